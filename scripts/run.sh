@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up, builds, and runs the client on the sample game directory against the
+# scripted test server. Extra arguments go to the client.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+prog=${ZV_PROGRAM:-zvmain}
+server_pid=""
+if [ -x "$root/build/zvserver" ]; then
+  "$root/build/zvserver" --port 8888 --script "$root/tools/server/default.script" &
+  server_pid=$!
+  trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
+fi
+cd "$root/build/game"
+"$root/build/$prog" "$@"
