@@ -1,0 +1,1 @@
+"""Contributors to the sample game directory; see mkgame.py."""
