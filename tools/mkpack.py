@@ -12,6 +12,9 @@ _STAMP = (2020, 1, 1, 0, 0, 0)
 
 
 def build_pack(folder, out_path):
+    # A misspelt folder would otherwise give an empty pack without a word.
+    if not os.path.isdir(folder):
+        raise SystemExit("mkpack: %s is not a folder" % folder)
     members = []
     for root, _dirs, files in os.walk(folder):
         for name in files:

@@ -7,9 +7,22 @@
 //
 // A pack (".dat") is a zip archive. OpenDataFile registers it for the whole process,
 // CloseDataFile unregisters it; registration is counted, so a pack registered twice
-// stays until it is unregistered twice. Open finds a name in the registered packs
-// (newest registration first), then as a loose file below the working directory.
-// Member and pack names are matched without case and with either slash.
+// stays until it is unregistered twice (registering again does not move it forward).
+// A pack is named by its path, absolute or relative to the working directory.
+//
+// Open looks a name up in this order:
+//  1. the registered packs, newest registration first;
+//  2. a loose file (relative names below the working directory).
+// So a pack member wins over a loose file of the same name. An absolute name inside the
+// working directory ("<cwd>/menu/quit/back.tcb", either slash) is looked up as the
+// member "menu/quit/back.tcb" as well; other absolute names are loose files only.
+//
+// Member and pack names are matched without case (ASCII letters; the second byte of a
+// GBK character is compared exactly) and with either slash; a leading "./" or a single
+// leading backslash is ignored. A member whose stored name has a backslash byte (a GBK
+// trail byte) cannot be read from a pack. A file that is open stays readable after its
+// pack is unregistered. Registration and look-ups may run on any thread; one WFile
+// object belongs to one thread at a time.
 class WFile {
 public:
     WFile();
@@ -28,14 +41,17 @@ public:
     int Open(const char* path);
     bool IsOpen() const;
     uint32_t GetSize() const;
-    // Reads up to count bytes; the number read goes to outCount when given. 0 on success.
+    // Reads up to count bytes; the number read goes to outCount when given. 0 on success,
+    // also when the end leaves fewer bytes (even none); non-zero when not open or damaged.
     int Read(void* buffer, uint32_t count, uint32_t* outCount);
     // Moves the read position forward (or back, for a negative count), kept inside the file.
+    // 0 when it moved by the whole count; non-zero when it stopped at an end or is not open.
     int Skip(int32_t bytes);
     uint32_t Tell() const;
     void Close();
 
-    // Opens, reads the whole file into Data() and closes it. 0 on success.
+    // Opens, reads the whole file into Data() and closes it. 0 on success; on failure
+    // (not found, or fewer bytes than its size) Data() is empty.
     int Load(const char* path);
     const std::vector<uint8_t>& Data() const { return data_; }
 

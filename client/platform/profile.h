@@ -7,7 +7,10 @@
 //
 // GetPrivateProfileStringA copies at most size - 1 bytes and terminates; it returns
 // the number of bytes copied. A null key lists the section's keys, a null section
-// lists the sections (each terminated, the list ended by an extra zero byte).
+// lists the sections (each terminated, the list ended by an extra zero byte; a list that
+// does not fit is cut, still ends with two zeros, and size - 2 is returned). A value in
+// matching quotes is read without them; a missing value gives the default without its
+// trailing blanks. With duplicate sections or keys the first one counts.
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                   char* out, uint32_t size, const char* fileName);
 
@@ -17,6 +20,9 @@ uint32_t GetPrivateProfileIntA(const char* section, const char* key, int default
                                const char* fileName);
 
 // Writes a value (creating the file, section or key as needed). A null value deletes the
-// key, a null key deletes the section. The file is replaced atomically (write, then rename).
+// key, a null key deletes the section (every copy of it). The file is replaced atomically
+// (temporary file in the same folder, fsync, rename); an unchanged value writes nothing.
+// Nothing can forge other lines: a value ends at its first line break, and a section or
+// key with a line break, or a key with '=' or beginning with ';' or '[', is refused (false).
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName);

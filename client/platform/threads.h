@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
-#include <chrono>
+// <chrono> itself does not compile with -fexec-charset=GBK (a "µs" literal); the
+// condition variable brings the duration types we need.
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>

@@ -1,0 +1,153 @@
+// The network client's receive path (decipher, frame, ring) on a 10 MB enciphered stream
+// of mixed short and long records, against a plain AES-256 decipher of the same bytes.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "net/netclient.h"
+
+namespace {
+
+constexpr size_t kStreamBytes = 10 * 1024 * 1024;
+constexpr size_t kReadBytes = 65536;  // what one socket read might deliver
+const uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+
+struct Stream {
+    std::vector<uint8_t> cipher;
+    size_t records = 0;
+};
+
+// Mostly short records (as the game sends), some long ones up to 4 KB; each "write" of
+// the server is zero-padded to whole blocks, so lone zeros appear between them (the
+// framer consumes those without queueing them).
+const Stream& TestStream() {
+    static Stream stream = [] {
+        Stream s;
+        std::mt19937 rng(7);
+        std::vector<uint8_t> plain;
+        plain.reserve(kStreamBytes + 8192);
+        while (plain.size() < kStreamBytes) {
+            size_t before = plain.size();
+            if (rng() % 8 == 0) {
+                size_t payload = 200 + rng() % 4000;
+                size_t n = payload + 3;
+                plain.insert(plain.end(), {0xFF, 0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 120});
+                for (size_t i = 0; i < payload; ++i) plain.push_back(static_cast<uint8_t>(rng() | 1));
+            } else {
+                size_t payload = 4 + rng() % 120;
+                plain.push_back(static_cast<uint8_t>(payload + 2));
+                plain.push_back(static_cast<uint8_t>(1 + rng() % 200));
+                for (size_t i = 0; i < payload; ++i) plain.push_back(static_cast<uint8_t>(rng() | 1));
+            }
+            plain.push_back(0);
+            ++s.records;
+            size_t pad = (16 - (plain.size() - before) % 16) % 16;
+            plain.insert(plain.end(), pad, 0);
+        }
+        s.cipher.resize(plain.size());
+        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+        EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey, nullptr);
+        EVP_CIPHER_CTX_set_padding(ctx, 0);
+        int out = 0;
+        EVP_EncryptUpdate(ctx, s.cipher.data(), &out, plain.data(), static_cast<int>(plain.size()));
+        EVP_CIPHER_CTX_free(ctx);
+        return s;
+    }();
+    return stream;
+}
+
+void BM_ReceivePath(benchmark::State& state) {
+    const Stream& stream = TestStream();
+    NetClient client{std::string()};
+    client.StartSession(kKey, 1);
+    std::vector<uint8_t> record(kRecordBufferBytes);
+    size_t records = 0;
+    for (auto _ : state) {
+        size_t fed = 0;
+        while (fed < stream.cipher.size()) {
+            // The copy into the client's buffer stands for the socket read.
+            size_t n = std::min(kReadBytes, stream.cipher.size() - fed);
+            const uint8_t* read = stream.cipher.data() + fed;
+            size_t taken = 0;
+            while (taken < n) {
+                size_t t = client.FeedReceived(read + taken, n - taken);
+                taken += t;
+                while (client.Receive(record.data(), record.size()) > 0) ++records;
+            }
+            fed += n;
+        }
+        while (client.Receive(record.data(), record.size()) > 0) ++records;
+    }
+    if (records != stream.records * state.iterations()) state.SkipWithError("records lost");
+    state.SetBytesProcessed(static_cast<int64_t>(stream.cipher.size() * state.iterations()));
+    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReceivePath)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_ReferenceAesDecipher(benchmark::State& state) {
+    const Stream& stream = TestStream();
+    std::vector<uint8_t> read(kReadBytes);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey, nullptr);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    for (auto _ : state) {
+        for (size_t fed = 0; fed < stream.cipher.size(); fed += kReadBytes) {
+            // The copy stands for the socket read, as in the receive path.
+            size_t n = std::min(kReadBytes, stream.cipher.size() - fed);
+            std::memcpy(read.data(), stream.cipher.data() + fed, n);
+            int out = 0;
+            EVP_DecryptUpdate(ctx, read.data(), &out, read.data(), static_cast<int>(n));
+            benchmark::DoNotOptimize(read.data());
+        }
+    }
+    EVP_CIPHER_CTX_free(ctx);
+    state.SetBytesProcessed(static_cast<int64_t>(stream.cipher.size() * state.iterations()));
+}
+BENCHMARK(BM_ReferenceAesDecipher)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Prints the receive path's throughput as a share of the reference's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // The best of the repetitions: a busy machine slows single runs, never speeds them up.
+        for (const auto& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+            std::string name = run.run_name.function_name;
+            double t = run.GetAdjustedRealTime();
+            auto it = seconds_.find(name);
+            if (it == seconds_.end() || t < it->second) seconds_[name] = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto path = seconds_.find("BM_ReceivePath");
+        auto ref = seconds_.find("BM_ReferenceAesDecipher");
+        if (path != seconds_.end() && ref != seconds_.end() && path->second > 0) {
+            double mb = static_cast<double>(TestStream().cipher.size()) / (1024.0 * 1024.0);
+            std::printf("receive path: %.0f MB/s, %.0f records/s; reference decipher: %.0f MB/s; ratio %.0f%% (goal 50%%)\n",
+                        mb / (path->second / 1000.0), static_cast<double>(TestStream().records) / (path->second / 1000.0),
+                        mb / (ref->second / 1000.0), 100.0 * ref->second / path->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;  // milliseconds per iteration
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

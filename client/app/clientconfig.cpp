@@ -1,0 +1,3 @@
+#include "app/clientconfig.h"
+
+ClientConfig g_ClientConfig;

@@ -1,0 +1,19 @@
+#pragma once
+
+class TcbImage;
+
+// Item pictures by picture id, cached for the life of the process (until
+// ReleaseItemIcons). Ids outside 0..199999 give null.
+//
+// Bag icons: "item/bag/%06d.tcb", or "item/bag/01.tcb" in its place when that picture
+// is missing or broken; the result is the cached image even when neither loads.
+TcbImage* LoadItemBagIcon(int pictureId);
+// Large icons: "item/big/%06d.tcb"; null when the member does not open or the picture is
+// not valid (no fallback).
+TcbImage* LoadItemBigIcon(int pictureId);
+// Frees both caches.
+void ReleaseItemIcons();
+// Bucket of a picture id in the caches' 10,000-bucket tables.
+int ItemIconBucket(int pictureId);
+// Number of cached nodes in a bucket (bag: 0, big: 1); for tests.
+int ItemIconBucketSize(int table, int bucket);

@@ -1,0 +1,394 @@
+#include "engine/wapp.h"
+
+#include <SDL.h>
+#include <iconv.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::atomic<int> g_forcedHeadless{-1};
+std::atomic<int> g_headless{-1};
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+}
+
+// Conversion at the SDL edge: titles and typed characters.
+std::string Convert(const char* to, const char* from, const std::string& in) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return in;
+    std::string out(in.size() * 4 + 8, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) {
+            if (dstLeft == 0) break;
+            *dst++ = '?';  // a byte that does not convert
+            --dstLeft;
+            ++src;
+            --srcLeft;
+        }
+    }
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+uint32_t VirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint32_t>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>('0' + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + static_cast<uint32_t>(k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + static_cast<uint32_t>(k - SDLK_KP_1);
+    switch (k) {
+        case SDLK_KP_0: return VK_NUMPAD0;
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT:
+        case SDLK_RALT: return VK_MENU;
+        case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_CAPSLOCK: return VK_CAPITAL;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_END: return VK_END;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+        case SDLK_KP_PLUS: return VK_ADD;
+        case SDLK_KP_MINUS: return VK_SUBTRACT;
+        case SDLK_KP_PERIOD: return VK_DECIMAL;
+        case SDLK_KP_DIVIDE: return VK_DIVIDE;
+        case SDLK_SEMICOLON: return VK_OEM_1;
+        case SDLK_EQUALS: return VK_OEM_PLUS;
+        case SDLK_COMMA: return VK_OEM_COMMA;
+        case SDLK_MINUS: return VK_OEM_MINUS;
+        case SDLK_PERIOD: return VK_OEM_PERIOD;
+        case SDLK_SLASH: return VK_OEM_2;
+        case SDLK_BACKQUOTE: return VK_OEM_3;
+        case SDLK_LEFTBRACKET: return VK_OEM_4;
+        case SDLK_BACKSLASH: return VK_OEM_5;
+        case SDLK_RIGHTBRACKET: return VK_OEM_6;
+        case SDLK_QUOTE: return VK_OEM_7;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool EngineIsHeadless() {
+    int forced = g_forcedHeadless.load();
+    if (forced >= 0) return forced != 0;
+    int h = g_headless.load();
+    if (h < 0) {
+        const char* drv = std::getenv("SDL_VIDEODRIVER");
+        bool headless = EnvSet("ZV_HEADLESS") || (drv != nullptr && std::strcmp(drv, "dummy") == 0) ||
+                        (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr);
+        h = headless ? 1 : 0;
+        g_headless.store(h);
+    }
+    return h != 0;
+}
+
+void EngineSetHeadless(bool headless) { g_forcedHeadless.store(headless ? 1 : 0); }
+
+// ---- window ----
+
+struct WWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0;
+};
+
+WWindowDC::WWindowDC(WWindow* window) : WDC(WCanvas::kViewWidth, WCanvas::kViewHeight), window_(window) {}
+void WWindowDC::Present() { window_->ShowPicture(Pixels(), Width()); }
+
+WWindow::WWindow() : impl_(new Impl) {}
+WWindow::~WWindow() {
+    Destroy();
+    delete impl_;
+}
+
+bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
+    Destroy();
+    title_ = title != nullptr ? title : "";
+    impl_->x = x;
+    impl_->y = y;
+    last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
+    dc_ = std::make_unique<WWindowDC>(this);
+    if (!EngineIsHeadless()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            std::string utf8 = Convert("UTF-8", "GBK", title_);
+            impl_->window = SDL_CreateWindow(utf8.c_str(), x, y, WCanvas::kViewWidth, WCanvas::kViewHeight,
+                                             SDL_WINDOW_SHOWN);
+            if (impl_->window != nullptr) {
+                impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+                if (impl_->renderer == nullptr)
+                    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (impl_->renderer != nullptr) {
+                SDL_RenderSetLogicalSize(impl_->renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
+                impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB565,
+                                                   SDL_TEXTUREACCESS_STREAMING, WCanvas::kViewWidth,
+                                                   WCanvas::kViewHeight);
+            }
+            if (impl_->texture == nullptr) {
+                // No usable display after all: keep running without one.
+                Destroy();
+                dc_ = std::make_unique<WWindowDC>(this);
+                last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
+                g_headless.store(1);
+            } else {
+                SDL_StartTextInput();
+            }
+        } else {
+            g_headless.store(1);
+        }
+    }
+    created_ = true;
+    return true;
+}
+
+void WWindow::Destroy() {
+    if (impl_->texture != nullptr) SDL_DestroyTexture(impl_->texture);
+    if (impl_->renderer != nullptr) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window != nullptr) {
+        SDL_DestroyWindow(impl_->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    impl_->texture = nullptr;
+    impl_->renderer = nullptr;
+    impl_->window = nullptr;
+    created_ = false;
+    fullScreen_ = false;
+}
+
+void WWindow::SetTitle(const char* gbkTitle) {
+    title_ = gbkTitle != nullptr ? gbkTitle : "";
+    if (impl_->window != nullptr) SDL_SetWindowTitle(impl_->window, Convert("UTF-8", "GBK", title_).c_str());
+}
+
+void WWindow::Move(int x, int y) {
+    impl_->x = x;
+    impl_->y = y;
+    if (impl_->window != nullptr) SDL_SetWindowPosition(impl_->window, x, y);
+}
+
+void WWindow::GetPosition(int* x, int* y) const {
+    if (impl_->window != nullptr && !fullScreen_) SDL_GetWindowPosition(impl_->window, &impl_->x, &impl_->y);
+    if (x != nullptr) *x = fullScreen_ ? 0 : impl_->x;
+    if (y != nullptr) *y = fullScreen_ ? 0 : impl_->y;
+}
+
+void WWindow::Minimize() {
+    if (impl_->window != nullptr) SDL_MinimizeWindow(impl_->window);
+}
+
+void WWindow::SetFullScreen(bool on) {
+    fullScreen_ = on;
+    if (impl_->window != nullptr) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void WWindow::ShowSystemCursor(bool show) {
+    if (impl_->window != nullptr) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WWindow::ShowPicture(const uint16_t* pixels, int stride) {
+    if (last_.size() != static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight)
+        last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
+    for (int y = 0; y < WCanvas::kViewHeight; ++y)
+        std::memcpy(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth,
+                    pixels + static_cast<size_t>(y) * stride, WCanvas::kViewWidth * 2);
+    if (impl_->texture == nullptr) return;
+    SDL_UpdateTexture(impl_->texture, nullptr, last_.data(), WCanvas::kViewWidth * 2);
+    SDL_RenderClear(impl_->renderer);
+    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+// ---- surface ----
+
+bool WSurface::Create(WWindow* window, WCanvas* canvas) {
+    if (window == nullptr) return false;
+    window_ = window;
+    canvas_ = canvas;
+    return true;
+}
+
+bool WSurface::SetDisplay(int, int) {
+    if (window_ == nullptr) return false;
+    window_->SetFullScreen(true);
+    return true;
+}
+
+void WSurface::Blit2Screen(int x, int y) {
+    if (window_ == nullptr || canvas_ == nullptr) return;
+    canvas_->Blit2DC(window_->GetDC(), x, y);
+}
+
+void WSurface::RestoreDesktop() {
+    if (window_ != nullptr) window_->SetFullScreen(false);
+}
+
+void WSurface::Release() { window_ = nullptr; }
+
+// ---- application ----
+
+namespace {
+const WMessageEntry kBaseEntries[] = {{0, nullptr}};
+}
+const WMessageMap WApplication::messageEntries = {nullptr, kBaseEntries};
+
+WApplication::WApplication(void* instance) : instance_(instance) {}
+WApplication::~WApplication() = default;
+
+const WMessageMap* WApplication::GetMessageEntries() const { return &messageEntries; }
+
+bool WApplication::CreateMainWindow() { return window_.Create("", 0, 800, 600, 0, 0); }
+
+void WApplication::PostQuitMessage(int code) {
+    quit_ = true;
+    exitCode_ = code;
+}
+
+void WApplication::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    queue_.push_back({message, wParam, lParam});
+}
+
+int WApplication::DispatchMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(wParam));
+        return 0;
+    }
+    if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP) {
+        cursorX_ = PointParamX(lParam);
+        cursorY_ = PointParamY(lParam);
+    }
+    int result = 0;
+    for (const WMessageMap* map = GetMessageEntries(); map != nullptr && result == 0; map = map->base) {
+        for (const WMessageEntry* e = map->entries; e != nullptr && e->message != 0; ++e) {
+            if (e->message != message || e->handler == nullptr) continue;
+            result = (this->*(e->handler))(wParam, lParam);
+            if (result != 0) break;
+        }
+    }
+    if (message == WM_CLOSE && result == 0) {
+        // Nobody refused: the window closes and the loop ends.
+        PostQuitMessage(0);
+    }
+    return result;
+}
+
+void WApplication::GetCursorPos(int* x, int* y) const {
+    int wx = 0, wy = 0;
+    const_cast<WWindow&>(window_).GetPosition(&wx, &wy);
+    if (x != nullptr) *x = wx + cursorX_;
+    if (y != nullptr) *y = wy + cursorY_;
+}
+
+void WApplication::PumpEvents() {
+    if (EngineIsHeadless() || window_.impl() == nullptr || window_.impl()->window == nullptr) return;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_SETFOCUS, 0, 0); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(WM_KILLFOCUS, 0, 0); break;
+                    case SDL_WINDOWEVENT_EXPOSED: PostMessage(WM_PAINT, 0, 0); break;
+                    case SDL_WINDOWEVENT_MOVED: PostMessage(WM_WINDOWPOSCHANGED, 0, 0); break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION: {
+                uint32_t keys = 0;
+                if (ev.motion.state & SDL_BUTTON_LMASK) keys |= MK_LBUTTON;
+                if (ev.motion.state & SDL_BUTTON_RMASK) keys |= MK_RBUTTON;
+                PostMessage(WM_MOUSEMOVE, keys, MakePointParam(ev.motion.x, ev.motion.y));
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                uint32_t msg = 0;
+                if (ev.button.button == SDL_BUTTON_LEFT) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+                if (ev.button.button == SDL_BUTTON_RIGHT) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+                if (ev.button.button == SDL_BUTTON_MIDDLE) msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+                if (msg != 0) PostMessage(msg, 0, MakePointParam(ev.button.x, ev.button.y));
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int delta = ev.wheel.y * 120;
+                if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+                uintptr_t w = static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16;
+                PostMessage(WM_MOUSEWHEEL, w, MakePointParam(cursorX_, cursorY_));
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                bool down = ev.type == SDL_KEYDOWN;
+                uint32_t vk = VirtualKey(ev.key.keysym.sym);
+                if (vk == 0) break;
+                bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
+                intptr_t l = alt ? (1 << 29) : 0;
+                if (!down) l |= static_cast<intptr_t>(3u << 30);
+                PostMessage(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, l);
+                if (!down) break;
+                // The characters that text input does not deliver.
+                int ch = 0;
+                if (vk == VK_RETURN) ch = 13;
+                if (vk == VK_BACK) ch = 8;
+                if (vk == VK_ESCAPE) ch = 27;
+                if (vk == VK_TAB) ch = 9;
+                if ((ev.key.keysym.mod & KMOD_CTRL) && vk >= 'A' && vk <= 'Z') ch = static_cast<int>(vk - 'A' + 1);
+                if (ch != 0) PostMessage(alt ? WM_SYSCHAR : WM_CHAR, static_cast<uintptr_t>(ch), l);
+                break;
+            }
+            case SDL_TEXTINPUT: {
+                std::string gbk = Convert("GBK", "UTF-8", ev.text.text);
+                for (unsigned char c : gbk) PostMessage(WM_CHAR, c, 1);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+int WApplication::Excute() {
+    if (!window_.IsCreated() && !CreateMainWindow()) return -1;
+    if (!quit_) AfterCreate();
+    while (!quit_) {
+        PumpEvents();
+        while (!queue_.empty() && !quit_) {
+            Msg m = queue_.front();
+            queue_.pop_front();
+            DispatchMessage(m.message, m.wParam, m.lParam);
+        }
+        if (quit_) break;
+        Idle();
+    }
+    BeforeExit();
+    return exitCode_;
+}

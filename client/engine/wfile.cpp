@@ -1,0 +1,417 @@
+#include "engine/wfile.h"
+
+#include <physfs.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/winpath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDbcsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Folds a name for matching: '\' becomes '/', ASCII letters become lower case, and the
+// two bytes of a double-byte character are kept as they are (a trail byte may be '\' or
+// a letter, and it must not be changed).
+std::string FoldName(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsDbcsLead(c) && i + 1 < s.size()) {
+            out += s[i];
+            out += s[++i];
+        } else if (c == '\\') {
+            out += '/';
+        } else if (c >= 'A' && c <= 'Z') {
+            out += static_cast<char>(c - 'A' + 'a');
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool IsSlash(char c) { return c == '/' || c == '\\'; }
+
+// Drops any number of leading "./" (either slash).
+std::string_view StripDotSlash(std::string_view s) {
+    while (s.size() >= 2 && s[0] == '.' && IsSlash(s[1])) s.remove_prefix(2);
+    return s;
+}
+
+// The key a member is found by: folded, runs of slashes made one, no slash at either end.
+std::string MemberKey(std::string_view name) {
+    std::string folded = FoldName(StripDotSlash(name));
+    std::string out;
+    out.reserve(folded.size());
+    for (char c : folded) {
+        if (c == '/' && (out.empty() || out.back() == '/')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == '/') out.pop_back();
+    return out;
+}
+
+// A name beginning with one backslash is relative to the working directory.
+bool HasSingleLeadingBackslash(std::string_view s) {
+    return s.size() >= 1 && s[0] == '\\' && (s.size() == 1 || s[1] != '\\');
+}
+
+// Turns a pack name into the absolute path of the file on disk (case resolved where the
+// file exists).
+std::string PackFilePath(const char* packPath) {
+    std::string_view s(packPath);
+    if (HasSingleLeadingBackslash(s)) s.remove_prefix(1);
+    s = StripDotSlash(s);
+    fs::path p(ResolvePath(s));
+    std::error_code ec;
+    if (p.is_relative()) p = fs::current_path(ec) / p;
+    return p.lexically_normal().string();
+}
+
+struct Pack {
+    std::string key;    // folded absolute path of the file
+    std::string file;   // the path PhysicsFS knows the archive by
+    std::string mount;  // where its members appear, ending in '/'
+    std::unordered_map<std::string, std::string> index;  // member key -> member name
+    int count = 0;      // registrations
+    bool mounted = false;
+
+    ~Pack() {
+        if (mounted) PHYSFS_unmount(file.c_str());
+    }
+};
+
+// Process-wide pack registry. Every shared_ptr<Pack> is copied, reset and destroyed
+// under the mutex, so a pack is unmounted only while nobody can mount it again.
+struct Registry {
+    std::mutex mu;
+    std::vector<std::shared_ptr<Pack>> order;  // registered packs, newest first
+    // Mounted packs, including unregistered ones that an open file still reads from.
+    std::unordered_map<std::string, std::weak_ptr<Pack>> live;
+    unsigned nextMount = 0;
+    bool initTried = false;
+    bool initOk = false;
+};
+
+Registry& Reg() {
+    static Registry* r = new Registry;  // never destroyed: files may close during exit
+    return *r;
+}
+
+const char* PhysfsError() {
+    PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
+    const char* text = PHYSFS_getErrorByCode(code);
+    return text ? text : "unknown error";
+}
+
+// Called with the registry locked.
+bool EnsureInit(Registry& r) {
+    if (r.initTried) return r.initOk;
+    r.initTried = true;
+    if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) {
+        std::fprintf(stderr, "zv: cannot start the pack reader: %s\n", PhysfsError());
+        return false;
+    }
+    // Our packs are zip archives only; the other archive readers would accept files
+    // that merely look like their formats.
+    std::vector<std::string> others;
+    for (const PHYSFS_ArchiveInfo** i = PHYSFS_supportedArchiveTypes(); i && *i; ++i) {
+        if ((*i)->extension && std::strcmp((*i)->extension, "ZIP") != 0) others.push_back((*i)->extension);
+    }
+    for (const std::string& ext : others) PHYSFS_deregisterArchiver(ext.c_str());
+    r.initOk = true;
+    return true;
+}
+
+// Fills the index of a mounted pack by walking its folders.
+void IndexFolder(Pack& pack, const std::string& rel, int depth) {
+    if (depth > 64) return;
+    std::string dir = pack.mount + rel;
+    char** list = PHYSFS_enumerateFiles(dir.c_str());
+    if (!list) return;
+    std::vector<std::string> names;
+    for (char** i = list; *i; ++i) names.emplace_back(*i);
+    PHYSFS_freeList(list);
+    for (const std::string& name : names) {
+        std::string member = rel.empty() ? name : rel + "/" + name;
+        PHYSFS_Stat st;
+        if (!PHYSFS_stat((pack.mount + member).c_str(), &st)) continue;
+        if (st.filetype == PHYSFS_FILETYPE_DIRECTORY) {
+            IndexFolder(pack, member, depth + 1);
+        } else if (st.filetype == PHYSFS_FILETYPE_REGULAR) {
+            // Two members differing only in case: the first in name order wins.
+            pack.index.emplace(MemberKey(member), member);
+        }
+    }
+}
+
+std::shared_ptr<Pack> FindRegistered(Registry& r, const std::string& key) {
+    for (const auto& p : r.order)
+        if (p->key == key) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+struct WFile::Impl {
+    PHYSFS_File* pf = nullptr;
+    std::shared_ptr<Pack> pack;
+    std::FILE* fp = nullptr;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+
+    bool open() const { return pf || fp; }
+
+    bool SeekTo(uint64_t to) {
+        if (pf) return PHYSFS_seek(pf, to) != 0;
+        return fp && fseeko(fp, static_cast<off_t>(to), SEEK_SET) == 0;
+    }
+
+    void CloseHandles() {
+        if (fp) std::fclose(fp);
+        fp = nullptr;
+        if (pf || pack) {
+            Registry& r = Reg();
+            std::lock_guard<std::mutex> lock(r.mu);
+            if (pf) PHYSFS_close(pf);
+            pf = nullptr;
+            pack.reset();  // may unmount an unregistered pack, hence under the lock
+        }
+        size = pos = 0;
+    }
+};
+
+WFile::WFile() : impl_(new Impl) {}
+
+WFile::~WFile() {
+    Close();
+    delete impl_;
+}
+
+int WFile::OpenDataFile(const char* packPath) {
+    if (!packPath || !*packPath) {
+        std::fprintf(stderr, "zv: data pack with an empty name\n");
+        return 1;
+    }
+    std::string file = PackFilePath(packPath);
+    std::string key = FoldName(file);
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mu);
+    if (auto p = FindRegistered(r, key)) {
+        ++p->count;
+        return 0;
+    }
+    // Unregistered but still read from: take it back instead of mounting it twice.
+    auto it = r.live.find(key);
+    if (it != r.live.end()) {
+        if (auto p = it->second.lock()) {
+            p->count = 1;
+            r.order.insert(r.order.begin(), p);
+            return 0;
+        }
+        r.live.erase(it);
+    }
+    if (!EnsureInit(r)) return 1;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        std::fprintf(stderr, "zv: data pack \"%s\" not found (%s)\n", packPath, file.c_str());
+        return 1;
+    }
+    auto pack = std::make_shared<Pack>();
+    pack->key = key;
+    pack->file = file;
+    std::string mountPoint = "/zvpack/" + std::to_string(r.nextMount++);
+    if (!PHYSFS_mount(file.c_str(), mountPoint.c_str(), 1)) {
+        std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath, PhysfsError());
+        return 1;
+    }
+    pack->mounted = true;
+    const char* actual = PHYSFS_getMountPoint(file.c_str());
+    pack->mount = actual ? actual : mountPoint;
+    if (pack->mount.empty() || pack->mount.back() != '/') pack->mount += '/';
+    IndexFolder(*pack, "", 0);
+    pack->count = 1;
+    r.order.insert(r.order.begin(), pack);
+    r.live[key] = pack;
+    return 0;
+}
+
+int WFile::CloseDataFile(const char* packPath) {
+    if (!packPath || !*packPath) return 1;
+    std::string key = FoldName(PackFilePath(packPath));
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mu);
+    for (auto it = r.order.begin(); it != r.order.end(); ++it) {
+        if ((*it)->key != key) continue;
+        if (--(*it)->count <= 0) r.order.erase(it);  // unmounted once no file reads from it
+        return 0;
+    }
+    return 1;
+}
+
+int WFile::DataFileCount(const char* packPath) {
+    if (!packPath || !*packPath) return 0;
+    std::string key = FoldName(PackFilePath(packPath));
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.mu);
+    auto p = FindRegistered(r, key);
+    return p ? p->count : 0;
+}
+
+int WFile::Open(const char* path) {
+    Close();
+    if (!path || !*path) return 1;
+    std::string_view s(path);
+
+    // The name inside the working directory, when it has one: relative names, names
+    // with one leading backslash, and absolute names below the working directory.
+    std::string rel;
+    bool hasRel = false;
+    if (HasSingleLeadingBackslash(s)) {
+        rel = s.substr(1);
+        hasRel = true;
+    } else if (s[0] == '/') {
+        std::error_code ec;
+        std::string cwd = fs::current_path(ec).string();
+        if (!ec && !cwd.empty()) {
+            if (cwd == "/") {
+                rel = s.substr(1);
+                hasRel = true;
+            } else if (s.size() > cwd.size() + 1 && s.compare(0, cwd.size(), cwd) == 0 && IsSlash(s[cwd.size()])) {
+                rel = s.substr(cwd.size() + 1);
+                hasRel = true;
+            }
+        }
+    } else if (!IsSlash(s[0])) {
+        rel = s;
+        hasRel = true;
+    }
+
+    if (hasRel) {
+        std::string key = MemberKey(rel);
+        if (!key.empty()) {
+            Registry& r = Reg();
+            std::lock_guard<std::mutex> lock(r.mu);
+            for (const auto& p : r.order) {
+                auto hit = p->index.find(key);
+                if (hit == p->index.end()) continue;
+                PHYSFS_File* f = PHYSFS_openRead((p->mount + hit->second).c_str());
+                if (!f) continue;  // a member the reader cannot open: try the next pack
+                PHYSFS_sint64 len = PHYSFS_fileLength(f);
+                impl_->pf = f;
+                impl_->pack = p;
+                impl_->size = len > 0 ? static_cast<uint64_t>(len) : 0;
+                impl_->pos = 0;
+                return 0;
+            }
+        }
+    }
+
+    // A loose file.
+    std::string name = hasRel ? ResolvePath(StripDotSlash(rel)) : ResolvePath(s);
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f) return 1;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return 1;
+    }
+    impl_->fp = f;
+    impl_->size = static_cast<uint64_t>(st.st_size);
+    impl_->pos = 0;
+    return 0;
+}
+
+bool WFile::IsOpen() const { return impl_->open(); }
+
+uint32_t WFile::GetSize() const {
+    return static_cast<uint32_t>(std::min<uint64_t>(impl_->size, UINT32_MAX));
+}
+
+int WFile::Read(void* buffer, uint32_t count, uint32_t* outCount) {
+    if (outCount) *outCount = 0;
+    if (!impl_->open()) return 1;
+    if (count == 0) return 0;
+    if (!buffer) return 1;
+    uint64_t left = impl_->size > impl_->pos ? impl_->size - impl_->pos : 0;
+    uint64_t want = std::min<uint64_t>(count, left);
+    if (want == 0) return 0;
+    int64_t got;
+    if (impl_->pf) {
+        got = PHYSFS_readBytes(impl_->pf, buffer, want);
+    } else {
+        size_t n = std::fread(buffer, 1, want, impl_->fp);
+        got = (n == 0 && std::ferror(impl_->fp)) ? -1 : static_cast<int64_t>(n);
+    }
+    if (got < 0) return 1;
+    impl_->pos += static_cast<uint64_t>(got);
+    if (outCount) *outCount = static_cast<uint32_t>(got);
+    return 0;
+}
+
+int WFile::Skip(int32_t bytes) {
+    if (!impl_->open()) return 1;
+    int64_t to = static_cast<int64_t>(impl_->pos) + bytes;
+    bool clamped = false;
+    if (to < 0) {
+        to = 0;
+        clamped = true;
+    } else if (static_cast<uint64_t>(to) > impl_->size) {
+        to = static_cast<int64_t>(impl_->size);
+        clamped = true;
+    }
+    if (!impl_->SeekTo(static_cast<uint64_t>(to))) {
+        // A damaged member may not seek; the position stays where the reader is.
+        int64_t at = impl_->pf ? PHYSFS_tell(impl_->pf) : static_cast<int64_t>(ftello(impl_->fp));
+        if (at >= 0) impl_->pos = std::min<uint64_t>(static_cast<uint64_t>(at), impl_->size);
+        return 1;
+    }
+    impl_->pos = static_cast<uint64_t>(to);
+    return clamped ? 1 : 0;
+}
+
+uint32_t WFile::Tell() const {
+    return static_cast<uint32_t>(std::min<uint64_t>(impl_->pos, UINT32_MAX));
+}
+
+void WFile::Close() { impl_->CloseHandles(); }
+
+int WFile::Load(const char* path) {
+    data_.clear();
+    if (Open(path) != 0) return 1;
+    const uint64_t size = impl_->size;
+    // The size comes from the pack's directory; a damaged one may claim far more than
+    // the member holds, so the buffer grows with what is really read.
+    data_.reserve(static_cast<size_t>(std::min<uint64_t>(size, 16u << 20)));
+    uint8_t chunk[65536];
+    int rc = 0;
+    while (data_.size() < size) {
+        uint32_t got = 0;
+        uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(sizeof chunk, size - data_.size()));
+        if (Read(chunk, want, &got) != 0) {
+            rc = 1;
+            break;
+        }
+        if (got == 0) break;
+        data_.insert(data_.end(), chunk, chunk + got);
+    }
+    if (data_.size() != size) rc = 1;
+    Close();
+    if (rc != 0) data_.clear();
+    return rc;
+}

@@ -1,0 +1,86 @@
+#include "engine/wsound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <mutex>
+
+#include "engine/wfile.h"
+
+namespace {
+std::mutex g_mixerLock;
+int g_mixerUsers = 0;
+bool g_mixerOpen = false;
+}  // namespace
+
+struct WMusic::Impl {
+    std::vector<uint8_t> bytes;
+    Mix_Chunk* chunk = nullptr;
+    int channel = -1;
+};
+
+WMusic::~WMusic() {
+    if (impl_ && impl_->chunk != nullptr) {
+        Stop();
+        Mix_FreeChunk(impl_->chunk);
+    }
+}
+
+bool WMusic::Play(int mode) {
+    if (!impl_ || impl_->chunk == nullptr) return false;
+    Stop();
+    impl_->channel = Mix_PlayChannel(-1, impl_->chunk, mode == 2 ? -1 : 0);
+    return impl_->channel >= 0;
+}
+
+void WMusic::Stop() {
+    if (!impl_ || impl_->chunk == nullptr || impl_->channel < 0) return;
+    if (Mix_GetChunk(impl_->channel) == impl_->chunk) Mix_HaltChannel(impl_->channel);
+    impl_->channel = -1;
+}
+
+bool WMusic::IsPlaying() const {
+    return impl_ && impl_->chunk != nullptr && impl_->channel >= 0 && Mix_Playing(impl_->channel) &&
+           Mix_GetChunk(impl_->channel) == impl_->chunk;
+}
+
+WSound::WSound(void*, int) {
+    std::lock_guard<std::mutex> lock(g_mixerLock);
+    if (g_mixerUsers++ == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            g_mixerOpen = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            if (g_mixerOpen) Mix_AllocateChannels(32);
+        }
+    }
+    audio_ = g_mixerOpen;
+}
+
+WSound::~WSound() {
+    std::lock_guard<std::mutex> lock(g_mixerLock);
+    if (--g_mixerUsers == 0) {
+        if (g_mixerOpen) {
+            Mix_HaltChannel(-1);
+            Mix_CloseAudio();
+        }
+        g_mixerOpen = false;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+WMusic* WSound::OpenMusic(const char* path) {
+    if (path == nullptr) return nullptr;
+    WFile file;
+    if (file.Load(path) != 0 || file.Data().empty()) return nullptr;
+    WMusic* m = new WMusic;
+    m->impl_ = std::make_unique<WMusic::Impl>();
+    m->impl_->bytes = file.Data();
+    if (audio_) {
+        SDL_RWops* rw = SDL_RWFromConstMem(m->impl_->bytes.data(), static_cast<int>(m->impl_->bytes.size()));
+        m->impl_->chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (m->impl_->chunk == nullptr) {
+            delete m;
+            return nullptr;
+        }
+    }
+    return m;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Sound objects over SDL2_mixer. Without an audio device (or with SDL_AUDIODRIVER=dummy
+// when the mixer cannot open) the objects exist and stay silent, so the program runs.
+class WMusic {
+public:
+    ~WMusic();
+    WMusic(const WMusic&) = delete;
+    WMusic& operator=(const WMusic&) = delete;
+    // 1: play once, 2: repeat until stopped. False when it cannot play.
+    bool Play(int mode);
+    void Stop();
+    bool IsPlaying() const;
+
+private:
+    friend class WSound;
+    WMusic() = default;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class WSound {
+public:
+    // The program passes its window and 1000000 (a buffer size it once needed).
+    WSound(void* window, int bufferSize);
+    ~WSound();
+    WSound(const WSound&) = delete;
+    WSound& operator=(const WSound&) = delete;
+    // Reads a sound (WAV or OGG) from a pack member or loose file; null when it cannot
+    // be read or decoded. The caller deletes the object.
+    WMusic* OpenMusic(const char* path);
+    bool HasAudio() const { return audio_; }
+
+private:
+    bool audio_ = false;
+};

@@ -1,0 +1,198 @@
+#include "engine/wsprite.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/wcanvas.h"
+
+namespace {
+
+inline int32_t Read32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+// Operation sizes and pixel counts; see the table in the header.
+inline void OpShape(const uint8_t* op, int* bytes, int* pixels) {
+    uint8_t b = op[0];
+    switch (b >> 6) {
+        case 0:
+            if (b & 0x20) {
+                *bytes = 2;
+                *pixels = 1;
+            } else {
+                *bytes = 3;
+                *pixels = b & 0x1F;
+            }
+            break;
+        case 1:
+            *bytes = 1 + (b & 0x3F);
+            *pixels = b & 0x3F;
+            break;
+        case 2:
+            *bytes = 2;
+            *pixels = b & 0x3F;
+            break;
+        default:
+            *bytes = 1;
+            *pixels = b & 0x3F;
+            break;
+    }
+}
+
+}  // namespace
+
+WSprite::~WSprite() = default;
+
+bool WSprite::Validate(const uint8_t* data, size_t length, std::string* why) {
+    auto fail = [&](const char* text) {
+        if (why != nullptr) *why = text;
+        return false;
+    };
+    if (data == nullptr || length < 16) return fail("sprite data shorter than its header");
+    int32_t w = Read32(data + 8), h = Read32(data + 12);
+    if (w < 0 || h < 0 || w > 32767 || h > 32767) return fail("sprite size out of range");
+    const size_t table = 16 + 4 * static_cast<size_t>(h);
+    if (table > length) return fail("sprite row table past the end of the data");
+    // A row holds at most one operation per pixel plus a few that cover nothing.
+    const int maxOps = w + 64;
+    for (int32_t r = 0; r < h; ++r) {
+        uint32_t off = static_cast<uint32_t>(Read32(data + 16 + 4 * r));
+        if (off < table || off >= length) return fail("sprite row offset outside the data");
+        size_t at = off;
+        int pixels = 0, ops = 0;
+        for (;;) {
+            if (at >= length) return fail("sprite row runs past the end of the data");
+            if (data[at] == 0) break;
+            int bytes, covered;
+            OpShape(data + at, &bytes, &covered);
+            if (at + static_cast<size_t>(bytes) > length) return fail("sprite operation past the end of the data");
+            pixels += covered;
+            if (pixels > w) return fail("sprite row wider than the sprite");
+            if (++ops > maxOps) return fail("sprite row with too many operations");
+            at += static_cast<size_t>(bytes);
+        }
+    }
+    if (why != nullptr) why->clear();
+    return true;
+}
+
+bool WSprite::Create(const uint16_t* palette, const uint8_t* data, size_t length) {
+    Destroy();
+    if (palette == nullptr) {
+        error_ = "sprite without a palette";
+        return false;
+    }
+    if (!Validate(data, length, &error_)) return false;
+    palette_ = palette;
+    data_ = data;
+    length_ = length;
+    refX_ = Read32(data);
+    refY_ = Read32(data + 4);
+    width_ = Read32(data + 8);
+    height_ = Read32(data + 12);
+    return true;
+}
+
+void WSprite::Destroy() {
+    palette_ = nullptr;
+    data_ = nullptr;
+    length_ = 0;
+    width_ = height_ = refX_ = refY_ = 0;
+}
+
+WObject* WSprite::Duplicate() const { return new WSprite(*this); }
+
+bool WSprite::IsCover(int x, int y) const {
+    if (data_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * y));
+    int px = 0;
+    while (*op != 0) {
+        int bytes, covered;
+        OpShape(op, &bytes, &covered);
+        if (x < px + covered) {
+            uint8_t b = op[0];
+            switch (b >> 6) {
+                case 3: return false;
+                case 0: return (b & 0x20) ? (b & 0x1F) != 0 : op[2] != 0;
+                default: return true;
+            }
+        }
+        px += covered;
+        op += bytes;
+    }
+    return false;
+}
+
+void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
+    if (data_ == nullptr) return;
+    int alpha = 255;
+    bool additive = style == kDrawAdditive;
+    if (style == kDrawAlpha || additive) alpha = static_cast<int>(std::min<uint32_t>(userData_, 255));
+    if (alpha <= 0) return;
+    const uint16_t* pal = palette_;
+    int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
+    int left = t.ClipX0() - x, right = t.ClipX1() - x;  // visible columns of the sprite
+    for (int r = r0; r < r1; ++r) {
+        const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * r));
+        int ty = y + r;
+        if (t.SpanCovered(x, ty, width_)) continue;  // hidden behind what was drawn before
+        int px = 0;
+        while (*op != 0 && px < right) {
+            uint8_t b = op[0];
+            int n = b & 0x3F;
+            switch (b >> 6) {
+                case 1:
+                    if (px + n > left) {
+                        if (additive)
+                            t.AddIndexed(x + px, ty, op + 1, n, pal, alpha);
+                        else if (alpha >= 255)
+                            t.PutIndexed(x + px, ty, op + 1, n, pal);
+                        else
+                            t.BlendIndexed(x + px, ty, op + 1, n, pal, alpha);
+                    }
+                    op += 1 + n;
+                    break;
+                case 2:
+                    if (px + n > left) {
+                        uint16_t c = pal[op[1]];
+                        if (additive) {
+                            for (int k = 0; k < n; ++k) t.AddSpan(x + px + k, ty, &c, 1, alpha);
+                        } else if (alpha >= 255) {
+                            t.Fill(x + px, ty, n, c);
+                        } else {
+                            t.BlendSpan(x + px, ty, n, c, alpha);
+                        }
+                    }
+                    op += 2;
+                    break;
+                case 3:
+                    op += 1;
+                    break;
+                default:
+                    if (b & 0x20) {
+                        n = 1;
+                        int a = LevelAlpha(b & 0x1F) * alpha / 255;
+                        uint16_t c = pal[op[1]];
+                        if (additive)
+                            t.AddSpan(x + px, ty, &c, 1, a);
+                        else
+                            t.BlendSpan(x + px, ty, 1, c, a);
+                        op += 2;
+                    } else {
+                        n = b & 0x1F;
+                        int a = op[2] * alpha / 255;
+                        uint16_t c = pal[op[1]];
+                        if (additive) {
+                            for (int k = 0; k < n; ++k) t.AddSpan(x + px + k, ty, &c, 1, a);
+                        } else {
+                            t.BlendSpan(x + px, ty, n, c, a);
+                        }
+                        op += 3;
+                    }
+                    break;
+            }
+            px += n;
+        }
+    }
+}

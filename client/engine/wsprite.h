@@ -1,0 +1,69 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/wobject.h"
+
+// Run-length sprite over a 256-entry RGB565 palette. The sprite does not copy: palette
+// and data must stay in memory while the sprite is used.
+//
+// Sprite data: x, y (signed 32-bit: the reference point, counted from the top-left
+// corner; kept for the callers, drawing always puts the top-left corner at the
+// position), width, height (32-bit), height row offsets (32-bit, from the start of the
+// data), then the rows. A row is a sequence of operations ended by a zero byte; the
+// first byte's top two bits give the kind:
+//   01nnnnnn i1..in    literal run: n pixels with their palette indices
+//   10nnnnnn i         solid run: n pixels of palette index i
+//   11nnnnnn           transparent run: n pixels
+//   001aaaaa i         one pixel of palette index i at alpha level a (0..31, 31 opaque)
+//   000nnnnn i a       translucent run: n pixels (1..31) of index i at alpha a (0..255)
+// Pixels after the row's last operation are transparent. The two "00" forms let the
+// image tools store soft edges and shadows; alpha level a means alpha (a * 255 + 15) / 31.
+class WSprite : public WObject {
+public:
+    WSprite() = default;
+    WSprite(const WSprite&) = default;
+    WSprite& operator=(const WSprite&) = default;
+    ~WSprite() override;
+
+    // Builds the sprite over the palette and the data. The data is checked completely
+    // against its length: the header, every row offset, every operation and every
+    // row's pixel count (at most the width). Returns true when the data is sound;
+    // otherwise the sprite stays invalid and LastError() says why. Width or height 0 is
+    // a valid, empty sprite. Widths and heights above 32767 are refused.
+    bool Create(const uint16_t* palette, const uint8_t* data, size_t length);
+    // Forgets palette and data (the sprite is invalid afterwards).
+    void Destroy();
+
+    bool IsValid() const override { return data_ != nullptr; }
+    int GetW() const override { return width_; }
+    int GetH() const override { return height_; }
+    int GetX() const { return refX_; }
+    int GetY() const { return refY_; }
+    void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;
+    WObject* Duplicate() const override;
+    void SetUserData(uint32_t value) override { userData_ = value; }
+
+    // True when the pixel (x, y), counted from the top-left corner, is drawn by the
+    // sprite (any operation but a transparent run, alpha above 0). False outside.
+    bool IsCover(int x, int y) const;
+
+    const uint16_t* Palette() const { return palette_; }
+    const uint8_t* Data() const { return data_; }
+    size_t DataLength() const { return length_; }
+    const std::string& LastError() const { return error_; }
+
+    // Checks sprite data without building a sprite: true when sound, otherwise the reason
+    // goes to *why (when given). Used by the loaders before they keep data.
+    static bool Validate(const uint8_t* data, size_t length, std::string* why);
+    // Alpha of a "001aaaaa" operation's level.
+    static constexpr int LevelAlpha(int level) { return (level * 255 + 15) / 31; }
+
+private:
+    const uint16_t* palette_ = nullptr;
+    const uint8_t* data_ = nullptr;
+    size_t length_ = 0;
+    int width_ = 0, height_ = 0, refX_ = 0, refY_ = 0;
+    std::string error_;
+};

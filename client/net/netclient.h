@@ -1,0 +1,203 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/cipher.h"
+
+// The client's one link to the game server.
+//
+// One TCP connection at a time, served by a network thread of its own. The main thread
+// talks to it through two rings: the send ring carries connect and close requests and
+// the (padded, enciphered) command lines to the thread, the receive ring carries whole
+// server messages and local status records (type 255) back.
+//
+// Server messages:
+//   short  [n][type][sub-type and payload ...][0]                 n + 1 bytes
+//   long   [FF][FF][N lo][N hi][type][payload ...][0]             N + 3 bytes
+//   a lone 0 is a short message with n = 0 (the padding between messages); every reader
+//   skips it, so the framer consumes it without queueing it
+// Local status records:
+//   [3][255][code][0], a socket error [7][255][8][errno, 32-bit LE][0],
+//   a resynchronisation [5][255][15][count, 16-bit LE][0] then [k+3][255][20][k bytes][0].
+
+// 1 tells the network thread to end; the frame then discards what it receives.
+extern std::atomic<uint8_t> NetStopFlag;
+// Operations in progress on the network client plus one for a running network thread;
+// the exit waits for it to reach 0.
+extern std::atomic<int32_t> NetBusyCount;
+
+// Status codes of the local type-255 records.
+enum NetStatus : uint8_t {
+    kNetConnected = 0,
+    kNetSocketFailed = 1,
+    kNetConnectFailed = 2,   // also: address too long, key exchange failed
+    kNetTimeoutFailed = 3,
+    kNetNotConnected = 5,
+    kNetWriteFailed = 6,
+    kNetReadFailed = 8,
+    kNetServerClosed = 9,
+    kNetFramingError = 10,
+    kNetResyncCount = 15,
+    kNetResyncBytes = 20,
+};
+
+constexpr uint8_t kStatusType = 255;
+constexpr size_t kMaxServerMessage = 65538;      // a long message with N = 65535
+constexpr size_t kReceiveBufferBytes = 196634;   // the thread's receive buffer
+constexpr size_t kRecordBufferBytes = 196616;    // what the frame hands the handlers
+constexpr size_t kMaxCommandBytes = 2045;
+constexpr size_t kMaxAddressChars = 59;
+// What a short record's length byte can carry without reading as a long form (255 255).
+constexpr size_t kMaxResyncReport = 251;
+
+// A single-producer, single-consumer ring of records: a 32-bit little-endian payload
+// length followed by the payload, written and read byte by byte modulo the ring size
+// (so a record may wrap). The producer owns the write index, the consumer the read index;
+// a record that does not fit is refused, never made room for.
+class RecordRing {
+public:
+    explicit RecordRing(size_t size);  // size: a power of two
+    ~RecordRing();
+    RecordRing(const RecordRing&) = delete;
+    RecordRing& operator=(const RecordRing&) = delete;
+
+    // Producer. False (nothing written) when the record does not fit now or ever.
+    bool Push(const void* payload, size_t length);
+    bool Push2(const void* head, size_t headLength, const void* body, size_t bodyLength);
+    // Consumer. The payload length, 0 when empty, -1 when the next record is longer than
+    // capacity (it stays in the ring).
+    int Pop(void* out, size_t capacity);
+    int PeekLength() const;
+    // Consumer: drops the oldest record.
+    void Drop();
+    // Consumer: drops everything written so far.
+    void Clear();
+
+    bool Empty() const;
+    size_t FreeSpace() const;
+    size_t Size() const { return size_; }
+    // The largest payload the ring can ever hold.
+    size_t MaxPayload() const { return size_ - 4; }
+
+private:
+    void CopyIn(uint64_t at, const void* data, size_t length);
+    void CopyOut(uint64_t at, void* data, size_t length) const;
+
+    uint8_t* bytes_;
+    size_t size_;
+    size_t mask_;
+    std::atomic<uint64_t> write_{0};
+    std::atomic<uint64_t> read_{0};
+};
+
+class NetClient {
+public:
+    static constexpr size_t kReceiveRingBytes = 1u << 18;
+    static constexpr size_t kSendRingBytes = 4096;
+
+    // Loads the cipher library from the program's own folder.
+    NetClient();
+    // Loads it from the given absolute folder (an empty text: no library).
+    explicit NetClient(const std::string& cipherFolder);
+    ~NetClient();
+    NetClient(const NetClient&) = delete;
+    NetClient& operator=(const NetClient&) = delete;
+
+    // "a.b.c.d:port" ('#' may stand for ':'; port 8888 without one). Ends the previous
+    // connection's thread first, then starts a new one. An address of 60 characters or
+    // more posts status 2 and starts nothing.
+    void Connect(const char* address);
+    // Asks the network thread to close the socket (it shuts down at once).
+    void Disconnect();
+
+    // Queues one line (1..2045 bytes): unpadded while the key exchange runs, else padded
+    // with 1 to 16 zero bytes to whole blocks and enciphered when a key is agreed.
+    // The bytes queued; 0 for an ignored line; -1 when the send ring is full.
+    int Send(const void* data, int length);
+
+    // Pops the oldest message into buffer; its length, 0 when none is waiting. A message
+    // longer than capacity is dropped (the frame's buffer holds any).
+    int Receive(void* buffer, size_t capacity = kRecordBufferBytes);
+    bool HasReceived() const;
+    bool HasSendPending() const;
+
+    // Handshake state: 0 waiting for the hello, 1 for the key reply, 2 key agreed,
+    // 3 enciphered stream, -1 plain stream.
+    int HandshakeState() const { return handshake_.load(std::memory_order_acquire); }
+    uint8_t CipherMode() const { return cipherMode_; }
+    const CipherLibrary& Library() const { return library_; }
+    bool ThreadRunning() const { return threadRunning_.load(); }
+    // Bytes waiting in the receive ring (for tests and diagnostics).
+    size_t ReceivedBytesWaiting() const;
+
+    void* mainWindow = nullptr;
+
+    // --- network-thread side; public so that tests and the benchmark can drive the
+    // receive path without a socket (never while a thread runs) ---
+
+    // Frames one message at the front of bytes: its length after pushing it, 0 when it is
+    // incomplete, -1 when its terminator is wrong, -2 when the receive ring has no room.
+    int FrameMessage(const uint8_t* bytes, size_t count);
+    // Skips to just after the first terminator that is followed by something, posting the
+    // two resynchronisation records; the number of bytes skipped (at most count).
+    size_t Resync(const uint8_t* bytes, size_t count);
+    // Posts [3][255][code][0]; waits while the receive ring is full (unless stopping).
+    void PostStatus(uint8_t code);
+    void PostSocketError(int error);
+    // Appends bytes as if the socket had delivered them and runs the handshake and framing
+    // step; the number of bytes taken (less when the buffer is full).
+    size_t FeedReceived(const uint8_t* data, size_t length);
+    // Puts the receiving side straight into the enciphered stream (benchmark, tests).
+    void StartSession(const uint8_t key[kSessionKeyBytes], uint8_t mode);
+    // Takes the oldest send-ring payload ([C lo][C hi][bytes]); only while no thread runs.
+    int PopSend(void* buffer, size_t capacity);
+    // The held bytes not framed yet.
+    size_t HeldBytes() const { return held_; }
+
+private:
+    void Init(const std::string& cipherFolder);
+    void StopThread();
+    void ThreadMain();
+    void HandleSendPayload(const uint8_t* payload, size_t length);
+    void OpenConnection(const char* address);
+    void CloseSocket();
+    void ReadSocket();
+    void AfterRead();
+    void DecipherPending();
+    bool FrameReady();
+    void Consume(size_t count);
+    bool PushReceived(const void* bytes, size_t length, bool wait);
+    void WakeThread();
+
+    RecordRing receiveRing_;
+    RecordRing sendRing_;
+
+    CipherLibrary library_;
+    SessionCipher cipher_;
+    RsaSessionKey rsa_;
+    uint8_t sessionKey_[kSessionKeyBytes] = {};
+    uint8_t cipherMode_ = 0;
+    int16_t cipherParameter_ = 0;
+    std::atomic<int> handshake_{0};
+
+    // Network thread state.
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t held_ = 0;   // received, not framed yet
+    size_t ready_ = 0;  // plain bytes at the front that may be framed
+    bool frameBlocked_ = false;
+
+    std::mutex socketMutex_;  // guards closing against another thread's shutdown
+    std::atomic<int> socket_{-1};
+    std::atomic<bool> closeRequested_{false};
+    int wakeFd_ = -1;
+    std::thread thread_;
+    std::atomic<bool> threadRunning_{false};
+};
+
+// The process's network client (made by the entry point).
+extern NetClient* g_NetClient;

@@ -1,0 +1,111 @@
+#include "net/sendcommand.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/branding.h"
+#include "app/clientconfig.h"
+#include "app/textconv.h"
+#include "app/wordfilter.h"
+#include "net/nethooks.h"
+#include "net/netclient.h"
+#include "net/trace.h"
+#include "platform/clock.h"
+
+const char kSensitiveWordNotice[] = "信息包含敏感字符!";
+
+SelectedTargetRef SelectedTarget;
+
+namespace {
+
+// Verbs of the chat-type lines whose words are masked, in the order they are compared.
+const char* const kMaskedVerbs[] = {"tell", "say", "LOGIN", "ct", "tt", "ot", "ft", "rumor", "et", "chat"};
+
+bool IsChatLine(const char* text) {
+    for (const char* verb : kMaskedVerbs)
+        if (std::strncmp(text, verb, std::strlen(verb)) == 0) return true;
+    return false;
+}
+
+constexpr size_t kTimedLineBytes = 256;
+
+}  // namespace
+
+void SendCommand(char* text, int length) {
+    if (!text) return;
+    if (TraditionalDisplay() && g_GbkBig5Table) g_GbkBig5Table->ToGbk(text);
+
+    bool masked = false;
+    if (!TraditionalDisplay() && g_ClientConfig.I_am_a_gm_yo != 1 && g_WordFilter && std::strlen(text) >= 6 &&
+        IsChatLine(text)) {
+        if (g_WordFilter->Check(text) == 0) {
+            g_WordFilter->Check(text);  // a second listed word, if there is one
+            masked = true;
+        }
+    }
+    bool refused = masked && std::strncmp(text, "LOGIN", 5) == 0;
+
+    if (text[0] == '\n') {
+        std::memmove(text, text + 1, std::strlen(text));
+        --length;
+    }
+    if (!refused && g_NetClient) g_NetClient->Send(text, length);
+
+    if (masked) {
+        NetGameHooks& hooks = GetNetGameHooks();
+        hooks.ClearNewCharacterBusy();
+        hooks.ShowNotice(kSensitiveWordNotice);
+        hooks.AddChatLog(kSensitiveWordNotice);
+    }
+}
+
+void SendTimedCommand(const char* text) {
+    if (!text) return;
+    NetGameHooks& hooks = GetNetGameHooks();
+    // The line without its CR LF; room is kept for the stamp, the '2' and the terminator.
+    char line[kTimedLineBytes + 1] = {};
+    size_t length = std::strlen(text);
+    length = length >= 2 ? length - 2 : 0;
+    if (length > kTimedLineBytes - 20) length = kTimedLineBytes - 20;
+    std::memcpy(line, text, length);
+
+    if (g_ClientConfig.local_action != 0) {
+        int32_t clock = hooks.UpdateActionClock();
+        std::snprintf(line + length, sizeof line - length, " %d%c%c", clock, 13, 10);
+        uint32_t now = timeGetTime();
+        int32_t mount = hooks.OwnMountId();
+        int32_t model = hooks.OwnModel();
+        bool fast = CurrentBranding().fastWalkNeedsMountSix ? mount == 6 : mount >= 6;
+        uint32_t wait = fast ? 440 : (model == 10002 || model == 11002) ? 870 : 902;
+        hooks.SetWalkTimer(now + wait);
+        // "go" becomes "go2": everything from position 2 moves one place right.
+        size_t used = std::strlen(line);
+        if (used >= 2) {
+            std::memmove(line + 3, line + 2, used - 2 + 1);
+            line[2] = '2';
+        }
+    } else {
+        long long clock = static_cast<long long>(hooks.ServerClock()) +
+                          static_cast<long long>(CalendarTime() - hooks.ServerClockLocalBase());
+        std::snprintf(line + length, sizeof line - length, " %lld%c%c", clock, 13, 10);
+    }
+    SendCommand(line, static_cast<int>(std::strlen(line)));
+    if (g_ClientConfig.RecordMode > 0) TraceLine(0, line);
+}
+
+bool IsSelectedTargetValid() {
+    if (SelectedTarget.id > 0 && SelectedTarget.person &&
+        GetNetGameHooks().PersonServerId(SelectedTarget.person) == SelectedTarget.id)
+        return true;
+    SelectedTarget.id = -1;
+    SelectedTarget.person = nullptr;
+    return false;
+}
+
+void ShowControlTooltip(const char* text, uint32_t packedPosition) {
+    int x = static_cast<int16_t>(packedPosition & 0xFFFF);
+    int y = static_cast<int16_t>(packedPosition >> 16);
+    char copy[501] = {};
+    if (text) std::strncpy(copy, text, 500);
+    GetNetGameHooks().ShowTooltip(x, y + 25, copy);
+}

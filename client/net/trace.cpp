@@ -1,0 +1,339 @@
+#include "net/trace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/clientconfig.h"
+#include "net/nethooks.h"
+#include "net/netclient.h"
+#include "platform/clock.h"
+#include "platform/winpath.h"
+
+namespace {
+
+// Opens a working-directory file for appending, created readable by its owner only.
+std::FILE* OpenPrivateAppend(const char* name) {
+    std::string path = ResolvePath(name);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    fchmod(fd, 0600);  // an older trace may have been made with wider rights
+    std::FILE* file = fdopen(fd, "a");
+    if (!file) close(fd);
+    return file;
+}
+
+bool Recording() { return g_ClientConfig.Record != 0 && g_ClientConfig.PlayMode == 0; }
+
+bool IsLong(const uint8_t* bytes, size_t count) { return count > 5 && bytes[0] == 0xFF && bytes[1] == 0xFF; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "%x" of a token: hexadecimal digits up to the first other character; false when none.
+bool ParseHex(const char* p, const char* end, uint32_t* value) {
+    uint32_t v = 0;
+    bool any = false;
+    while (p < end && HexValue(*p) >= 0) {
+        v = v * 16 + static_cast<uint32_t>(HexValue(*p));
+        any = true;
+        ++p;
+    }
+    *value = v;
+    return any;
+}
+
+constexpr uint8_t kSessionType = 73;
+constexpr uint8_t kLoginKeySubType = 1;
+constexpr size_t kLoginKeyFirst = 5;
+constexpr size_t kLoginKeyLast = 36;
+
+}  // namespace
+
+void TraceLine(int time, const char* text) {
+    if (!text || !Recording()) return;
+    std::FILE* file = OpenPrivateAppend(kTraceFileName);
+    if (!file) return;
+    if (time == -1)
+        std::fprintf(file, "%s\n", text);
+    else
+        std::fprintf(file, "%x %s", static_cast<unsigned>(time), text);
+    std::fclose(file);
+}
+
+void TraceCommand(const char* text) {
+    if (!text || !Recording()) return;
+    std::FILE* file = OpenPrivateAppend(kTraceFileName);
+    if (!file) return;
+    std::fprintf(file, "%x G%s\n", timeGetTime(), text);
+    std::fclose(file);
+}
+
+void WriteTempLog(const char* text) {
+    if (!text) return;
+    std::FILE* file = OpenPrivateAppend("templog.txt");
+    if (!file) return;
+    std::fprintf(file, "%x %s\n", timeGetTime(), text);
+    std::fclose(file);
+}
+
+size_t CheckMessageFrame(const uint8_t* bytes, size_t count) {
+    if (!bytes || count < 1) return 0;
+    if (IsLong(bytes, count)) {
+        size_t n = bytes[2] | static_cast<size_t>(bytes[3]) << 8;
+        if (n < 3 || n > count - 3 || bytes[n + 2] != 0) return 0;
+        return n + 3;
+    }
+    size_t n = bytes[0];
+    if (n > count - 1 || bytes[n] != 0) return 0;
+    return n + 1;
+}
+
+std::string FormatTraceRecord(uint32_t time, const uint8_t* record, size_t length) {
+    size_t whole = CheckMessageFrame(record, length);
+    if (whole == 0) return std::string();
+    // A long message is written without its terminator; the replay adds it back.
+    size_t shown = IsLong(record, length) ? whole - 1 : whole;
+    bool loginKey = !IsLong(record, length) && record[0] > kLoginKeyFirst && record[1] == kSessionType &&
+                    record[2] == kLoginKeySubType;
+    static const char* digits = "0123456789abcdef";
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%x ", time);
+    std::string line(stamp);
+    line.reserve(line.size() + shown * 3 + 1);
+    for (size_t i = 0; i < shown; ++i) {
+        uint8_t b = record[i];
+        if (loginKey && i >= kLoginKeyFirst && i <= kLoginKeyLast) b = 0;  // never write the key
+        line += digits[b >> 4];
+        line += digits[b & 15];
+        line += '_';
+    }
+    line += '\n';
+    return line;
+}
+
+size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity) {
+    if (!text || !out || capacity == 0) return 0;
+    size_t count = 0;
+    const char* p = text;
+    bool first = true;
+    while (*p && count + 1 < capacity) {
+        const char* end = std::strchr(p, '_');
+        bool last = !end || end[1] == 0;
+        if (!end) end = p + std::strlen(p);
+        uint32_t value;
+        if (!ParseHex(p, end, &value)) break;
+        if (first && value > 256 && count + 2 < capacity) {
+            out[count++] = static_cast<uint8_t>(value >> 8);
+            out[count++] = static_cast<uint8_t>(value);
+        } else {
+            out[count++] = static_cast<uint8_t>(value);
+        }
+        first = false;
+        if (last) break;
+        p = end + 1;
+    }
+    if (count < capacity) out[count++] = 0;
+    return count;
+}
+
+void ReceiveNetworkMessages(NetClient& client) {
+    std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
+    int length = client.Receive(buffer.data(), buffer.size());
+    std::FILE* file = OpenPrivateAppend(kTraceFileName);  // made even when nothing is written
+    while (length > 0 && g_ClientConfig.PlayMode == 0) {
+        size_t n = static_cast<size_t>(length);
+        if (g_ClientConfig.Record == 1 && buffer[0] != 0 && file) {
+            std::string line = FormatTraceRecord(timeGetTime(), buffer.data(), n);
+            std::fputs(line.c_str(), file);
+            std::fflush(file);
+        }
+        if (!NetStopFlag.load() && buffer[0] != 0) GetNetGameHooks().RouteMessage(buffer.data());
+        std::memset(buffer.data(), 0, buffer.size());
+        length = client.Receive(buffer.data(), buffer.size());
+    }
+    if (file) std::fclose(file);
+}
+
+bool ReadTraceFile(const char* path, void (*callback)(uint8_t*, size_t, void*), void* context) {
+    if (!path || !callback) return false;
+    std::FILE* file = OpenFile(path, "r");
+    if (!file) return false;
+    std::vector<char> line(TraceReplay::kMaxLineBytes + 2);
+    std::vector<uint8_t> record(kRecordBufferBytes);
+    while (std::fgets(line.data(), static_cast<int>(line.size()), file)) {
+        bool whole = std::strchr(line.data(), '\n') != nullptr;
+        if (!whole) {  // over-long line: pass over the rest of it
+            int c;
+            while ((c = std::fgetc(file)) != EOF && c != '\n') {
+            }
+            continue;
+        }
+        char* p = line.data();
+        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;  // the time
+        while (*p == ' ') ++p;
+        char* word = p;
+        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
+        *p = 0;
+        if (!*word || *word == 'G' || *word == 'E' || *word == 'g') continue;
+        std::fill(record.begin(), record.end(), 0);
+        size_t n = DecodeTraceMessage(word, record.data(), record.size());
+        size_t message = CheckMessageFrame(record.data(), n);
+        if (message > 0) callback(record.data(), message, context);
+    }
+    std::fclose(file);
+    return true;
+}
+
+// ---------------------------------------------------------------- replay
+
+TraceReplay::TraceReplay()
+    : line_(new char[kMaxLineBytes + 2]), record_(new uint8_t[kRecordBufferBytes]()) {}
+
+TraceReplay::~TraceReplay() { Close(); }
+
+void TraceReplay::Close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+bool TraceReplay::ReadLine(uint32_t* time, bool* timeIsZero) {
+    for (;;) {
+        if (!std::fgets(line_.get(), static_cast<int>(kMaxLineBytes + 2), file_)) return false;
+        if (!std::strchr(line_.get(), '\n')) {
+            // Longer than any recorded message: pass over the rest; the word is cut and
+            // fails the framing check.
+            int c;
+            while ((c = std::fgetc(file_)) != EOF && c != '\n') {
+            }
+        }
+        char* p = line_.get();
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+        if (!*p) continue;  // blank lines are passed over, as word reading does
+        char* end = p;
+        uint32_t value = 0;
+        if (!ParseHex(p, p + std::strlen(p), &value)) {
+            badLine_ = true;
+            return false;
+        }
+        while (HexValue(*end) >= 0) ++end;
+        while (*end == ' ' || *end == '\t') ++end;
+        char* word = end;
+        while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
+        *end = 0;
+        if (!*word) {
+            badLine_ = true;
+            return false;
+        }
+        *time = value;
+        *timeIsZero = value == 0;
+        word_ = word;
+        ++linesRead_;
+        if (started_ && g_ClientConfig.PlayMode > 0) ++g_ClientConfig.PlayMode;
+        return true;
+    }
+}
+
+bool TraceReplay::ReadStampedLine() {
+    uint32_t time;
+    bool zero;
+    do {
+        if (!ReadLine(&time, &zero)) return false;
+    } while (zero);  // timed walk lines (time 0) are passed over
+    time_ = time;
+    return true;
+}
+
+void TraceReplay::FeedMessage(const char* word) {
+    std::memset(record_.get(), 0, kRecordBufferBytes);
+    size_t n = DecodeTraceMessage(word, record_.get(), kRecordBufferBytes);
+    // A replayed record passes the same checks as a received one.
+    if (CheckMessageFrame(record_.get(), n) == 0 || record_[0] == 0) return;
+    GetNetGameHooks().RouteMessage(record_.get());
+}
+
+void TraceReplay::End(int playMode, bool announce) {
+    if (announce) GetNetGameHooks().AddChatLog(kFinishedText);
+    g_ClientConfig.PlayMode = playMode;
+    ended_ = true;
+    Close();
+}
+
+bool TraceReplay::Start() {
+    started_ = true;
+    int skip = g_ClientConfig.PlayMode;
+    file_ = OpenFile(kTraceFileName, "r");
+    if (!file_) {
+        End(-1, false);
+        return false;
+    }
+    linesRead_ = 0;
+    if (!ReadStampedLine()) {
+        End(-1, false);
+        return false;
+    }
+    localReference_ = timeGetTime();
+    recordedReference_ = time_;
+    GetNetGameHooks().ForgetOwnPersonId();
+    // Fast-forward over the first lines without pacing.
+    while (linesRead_ < skip) {
+        if (word_[0] == 'E') {
+            End(-1, false);
+            return false;
+        }
+        if (word_[0] != 'G') FeedMessage(word_);
+        if (!ReadStampedLine()) {
+            End(-1, true);
+            return false;
+        }
+    }
+    localReference_ = timeGetTime();
+    recordedReference_ = time_;
+    lastFed_ = time_;
+    return true;
+}
+
+bool TraceReplay::Step() {
+    if (ended_ || g_ClientConfig.PlayMode <= 0) return true;
+    if (!started_) return Start();
+    for (;;) {
+        uint32_t now = timeGetTime();
+        int64_t played = static_cast<int32_t>(now - localReference_);
+        int64_t recorded = static_cast<int32_t>(time_ - recordedReference_);
+        if (played < recorded * 32 / 30) {
+            if (static_cast<int32_t>(time_ - lastFed_) < 2000) return true;
+            localReference_ = now;  // a long pause in the recording is cut out
+            recordedReference_ = time_;
+        }
+        lastFed_ = time_;
+        bool message = false;
+        if (word_[0] == 'E') {
+            End(-1, false);
+            return false;
+        }
+        if (word_[0] == 'G') {
+            GetNetGameHooks().ReplayWalk(word_ + 1);
+        } else {
+            FeedMessage(word_);
+            message = true;
+        }
+        if (!ReadStampedLine()) {
+            End(message && !badLine_ ? -10 : -1, true);
+            return false;
+        }
+    }
+}
+
+TraceReplay& GetTraceReplay() {
+    static TraceReplay replay;
+    return replay;
+}

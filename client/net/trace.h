@@ -1,0 +1,91 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class NetClient;
+
+// The traffic trace "record.txt" in the working directory, and its replay.
+//
+// Lines (time stamps are timeGetTime values in lower-case hexadecimal):
+//   received message  "<time> 05_3d_03_01_02_00_"   short: bytes 0..n; long: 0..N+1
+//   marker            "<time> G<text>"               connect addresses, walk digits
+//   timed line        "0 <walk line with CR LF>"
+//   end               a word beginning with "E" ends a replay (put in by hand)
+// The file is created readable by its owner only, and the login key of message 73
+// sub-type 1 is written as zero bytes.
+
+constexpr const char* kTraceFileName = "record.txt";
+
+// Appends "%x %s" (time -1: "%s\n") when Record is on and no replay runs.
+void TraceLine(int time, const char* text);
+// Appends "%x G%s\n" with the current time, under the same condition.
+void TraceCommand(const char* text);
+// Appends "%x %s\n" to "templog.txt".
+void WriteTempLog(const char* text);
+
+// The trace line of one received record (with its line feed); empty for a record that
+// is not a whole message.
+std::string FormatTraceRecord(uint32_t time, const uint8_t* record, size_t length);
+
+// The length of the whole message at the front of bytes, by the framer's rules; 0 when
+// count does not hold one.
+size_t CheckMessageFrame(const uint8_t* bytes, size_t count);
+
+// Decodes the hexadecimal form of a message ("05_3d_..._00_") into out, adding the zero
+// byte that the recording of a long message leaves out; the number of bytes written.
+size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
+
+// The frame's network step: takes every waiting record from the client, writes the
+// trace lines (Record exactly 1) and routes it unless NetStopFlag is set. Each record
+// reaches the router in a cleared buffer of kRecordBufferBytes.
+void ReceiveNetworkMessages(NetClient& client);
+
+// Reads a trace file and hands every well-formed recorded message to the callback.
+// False when the file cannot be opened.
+bool ReadTraceFile(const char* path, void (*callback)(uint8_t* record, size_t length, void* context),
+                   void* context);
+
+// The replay of "record.txt" (PlayMode above 0), paced at 30/32 of the recorded speed
+// with pauses of 2 seconds or more cut out.
+class TraceReplay {
+public:
+    static constexpr size_t kMaxLineBytes = 200000;  // a recorded 65,538-byte message fits
+    static constexpr const char* kFinishedText = "播放结束";
+
+    TraceReplay();
+    ~TraceReplay();
+    TraceReplay(const TraceReplay&) = delete;
+    TraceReplay& operator=(const TraceReplay&) = delete;
+
+    // One frame's step. False when the replay ended in this frame (the frame stops).
+    bool Step();
+    void Close();
+    bool Started() const { return started_; }
+
+private:
+    bool Start();
+    // Reads the next line that has a time other than 0; false at the end or on a bad line.
+    bool ReadStampedLine();
+    bool ReadLine(uint32_t* time, bool* timeIsZero);
+    void FeedMessage(const char* word);
+    void End(int playMode, bool announce);
+
+    std::FILE* file_ = nullptr;
+    bool started_ = false;
+    bool ended_ = false;
+    uint32_t time_ = 0;
+    std::unique_ptr<char[]> line_;
+    const char* word_ = nullptr;
+    std::unique_ptr<uint8_t[]> record_;
+    uint32_t localReference_ = 0;
+    uint32_t recordedReference_ = 0;
+    uint32_t lastFed_ = 0;
+    long linesRead_ = 0;
+    bool badLine_ = false;
+};
+
+// The process's replay (used by the frame while PlayMode is above 0).
+TraceReplay& GetTraceReplay();

@@ -1,0 +1,391 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/nocase.h"
+#include "platform/winpath.h"
+
+namespace {
+
+// One mutex for every profile file: reads never see our own half-made model, and two
+// threads writing the same file do not lose each other's change.
+std::mutex& ProfileMutex() {
+    static std::mutex m;
+    return m;
+}
+
+enum class Kind { Other, Section, Entry };
+
+struct Line {
+    std::string text;  // without its terminator
+    std::string eol;   // "\r\n", "\n" or "" (last line without one)
+    Kind kind = Kind::Other;
+    std::string name;   // section or key name, trimmed
+    std::string value;  // entry value, trimmed (raw bytes)
+};
+
+struct Profile {
+    std::vector<Line> lines;
+    std::string eol = "\r\n";  // for lines we add: the file's own ending
+    bool exists = false;
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view UpToNul(std::string_view s) {
+    size_t z = s.find('\0');
+    return z == std::string_view::npos ? s : s.substr(0, z);
+}
+
+void Classify(Line& line, bool first) {
+    std::string_view t = line.text;
+    if (first && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    t = Trim(t);
+    line.kind = Kind::Other;
+    if (t.empty() || t.front() == ';') return;
+    if (t.front() == '[') {
+        size_t close = t.rfind(']');
+        if (close != std::string_view::npos) {
+            line.kind = Kind::Section;
+            line.name = std::string(Trim(t.substr(1, close - 1)));
+            return;
+        }
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return;
+    line.kind = Kind::Entry;
+    line.name = std::string(Trim(t.substr(0, eq)));
+    line.value = std::string(Trim(t.substr(eq + 1)));
+}
+
+Profile Parse(const std::string& bytes) {
+    Profile p;
+    bool eolChosen = false;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        Line line;
+        if (nl == std::string::npos) {
+            line.text = bytes.substr(pos);
+            pos = bytes.size();
+        } else {
+            bool crlf = nl > pos && bytes[nl - 1] == '\r';
+            line.text = bytes.substr(pos, nl - pos - (crlf ? 1 : 0));
+            line.eol = crlf ? "\r\n" : "\n";
+            if (!eolChosen) {
+                p.eol = line.eol;
+                eolChosen = true;
+            }
+            pos = nl + 1;
+        }
+        Classify(line, p.lines.empty());
+        p.lines.push_back(std::move(line));
+    }
+    return p;
+}
+
+std::optional<std::string> ReadAll(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+Profile Load(const std::string& path) {
+    std::optional<std::string> data = ReadAll(path);
+    if (!data) return {};
+    Profile p = Parse(*data);
+    p.exists = true;
+    return p;
+}
+
+// Index of the first section header with this name, or -1.
+long FindSection(const Profile& p, std::string_view name, size_t from = 0) {
+    for (size_t i = from; i < p.lines.size(); ++i)
+        if (p.lines[i].kind == Kind::Section && EqualsNoCaseGbk(p.lines[i].name, name))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// One past the last line of the section whose header is at `header`.
+size_t SectionEnd(const Profile& p, size_t header) {
+    size_t i = header + 1;
+    while (i < p.lines.size() && p.lines[i].kind != Kind::Section) ++i;
+    return i;
+}
+
+long FindEntry(const Profile& p, size_t header, std::string_view key) {
+    size_t end = SectionEnd(p, header);
+    for (size_t i = header + 1; i < end; ++i)
+        if (p.lines[i].kind == Kind::Entry && EqualsNoCaseGbk(p.lines[i].name, key))
+            return static_cast<long>(i);
+    return -1;
+}
+
+// A quoted value loses its quotes, as the Windows reader does.
+std::string_view Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+uint32_t CopyOut(std::string_view text, char* out, uint32_t size) {
+    if (!out || size == 0) return 0;
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    if (n) std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<uint32_t>(n);
+}
+
+// Names, each zero-terminated, then one more zero. A list that does not fit is cut and
+// still ends with two zeros; the answer is then size - 2, as Windows reports it.
+uint32_t CopyList(const std::vector<std::string>& names, char* out, uint32_t size) {
+    if (!out || size == 0) return 0;
+    std::string list;
+    for (const std::string& n : names) {
+        list += UpToNul(n);
+        list += '\0';
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(out, list.data(), list.size());
+        out[list.size()] = '\0';
+        return static_cast<uint32_t>(list.size());
+    }
+    if (size == 1) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::memcpy(out, list.data(), size - 2);
+    out[size - 2] = '\0';
+    out[size - 1] = '\0';
+    return size - 2;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string Serialize(const Profile& p) {
+    std::string out;
+    for (const Line& l : p.lines) {
+        out += l.text;
+        out += l.eol;
+    }
+    return out;
+}
+
+bool WriteFully(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Write-then-rename: a crash leaves either the old file or the new one, never a torn one.
+bool ReplaceFile(std::string path, const std::string& data) {
+    // Through a symbolic link, replace the file it points at and keep the link.
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+    struct stat old;
+    bool hadOld = ::stat(path.c_str(), &old) == 0;
+
+    static std::atomic<unsigned> counter{0};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + base +
+              ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    bool ok = WriteFully(fd, data);
+    if (ok && hadOld) ::fchmod(fd, old.st_mode & 07777);
+    if (ok) ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void EnsureTerminated(Profile& p, size_t index) {
+    if (index < p.lines.size() && p.lines[index].eol.empty()) p.lines[index].eol = p.eol;
+}
+
+Line MakeLine(std::string text, const std::string& eol) {
+    Line l;
+    l.text = std::move(text);
+    l.eol = eol;
+    Classify(l, false);
+    return l;
+}
+
+}  // namespace
+
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* out, uint32_t size, const char* fileName) {
+    if (!out || size == 0) return 0;
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    Profile p = fileName && *fileName ? Load(ResolvePath(fileName)) : Profile{};
+
+    if (!section) {
+        std::vector<std::string> names;
+        for (const Line& l : p.lines)
+            if (l.kind == Kind::Section) names.push_back(l.name);
+        return CopyList(names, out, size);
+    }
+    long header = FindSection(p, Trim(section));
+    if (!key) {
+        std::vector<std::string> names;
+        if (header >= 0) {
+            size_t end = SectionEnd(p, static_cast<size_t>(header));
+            for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+                if (p.lines[i].kind == Kind::Entry) names.push_back(p.lines[i].name);
+        }
+        return CopyList(names, out, size);
+    }
+    long entry = header >= 0 ? FindEntry(p, static_cast<size_t>(header), Trim(key)) : -1;
+    if (entry < 0) {
+        // Windows drops trailing blanks of the default.
+        std::string_view def = defaultValue ? defaultValue : "";
+        while (!def.empty() && (def.back() == ' ' || def.back() == '\t')) def.remove_suffix(1);
+        return CopyOut(def, out, size);
+    }
+    return CopyOut(UpToNul(Unquote(p.lines[static_cast<size_t>(entry)].value)), out, size);
+}
+
+uint32_t GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
+                               const char* fileName) {
+    char buf[64];
+    uint32_t n = GetPrivateProfileStringA(section, key, "", buf, sizeof buf, fileName);
+    if (n == 0 || !section || !key) return static_cast<uint32_t>(defaultValue);
+    const char* s = buf;
+    while (*s == ' ' || *s == '\t') ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    uint32_t v = 0;  // wraps like the Windows reader instead of overflowing
+    while (*s >= '0' && *s <= '9') v = v * 10u + static_cast<uint32_t>(*s++ - '0');
+    return negative ? 0u - v : v;
+}
+
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* fileName) {
+    if (!section || !fileName || !*fileName) return false;
+    std::string_view sec = Trim(section);
+    // Names that would read back as other lines (a break, '=', a comment or header start)
+    // are refused.
+    if (HasLineBreak(sec)) return false;
+    std::string_view k;
+    if (key) {
+        k = Trim(key);
+        if (HasLineBreak(k) || k.find('=') != std::string_view::npos) return false;
+        if (!k.empty() && (k.front() == ';' || k.front() == '[')) return false;
+    }
+    // A value is one line: whatever follows a line break would become lines of its own.
+    std::string_view v;
+    if (value) {
+        v = value;
+        v = v.substr(0, std::min(v.find_first_of("\r\n"), v.size()));
+    }
+
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    std::string path = ResolvePath(fileName);
+    Profile p = Load(path);
+    bool changed = false;
+
+    if (!key || !value) {
+        // Delete the section or the key everywhere it appears, so no later copy shows up.
+        long h = FindSection(p, sec);
+        while (h >= 0) {
+            size_t header = static_cast<size_t>(h);
+            if (!key) {
+                p.lines.erase(p.lines.begin() + h, p.lines.begin() + static_cast<long>(SectionEnd(p, header)));
+                changed = true;
+                h = FindSection(p, sec, header);
+                continue;
+            }
+            for (long e = FindEntry(p, header, k); e >= 0; e = FindEntry(p, header, k)) {
+                p.lines.erase(p.lines.begin() + e);
+                changed = true;
+            }
+            h = FindSection(p, sec, header + 1);
+        }
+    } else {
+        std::string line = std::string(k) + "=" + std::string(v);
+        long h = FindSection(p, sec);
+        if (h >= 0) {
+            size_t header = static_cast<size_t>(h);
+            long e = FindEntry(p, header, k);
+            if (e >= 0) {
+                Line& old = p.lines[static_cast<size_t>(e)];
+                if (old.value != Trim(v)) {
+                    // Keep the key as the file spells it.
+                    std::string eol = old.eol;
+                    old = MakeLine(old.name + "=" + std::string(v), eol);
+                    changed = true;
+                }
+            } else {
+                // After the section's last non-blank line, so a blank separator stays below.
+                size_t at = SectionEnd(p, header);
+                while (at > header + 1 && Trim(p.lines[at - 1].text).empty()) --at;
+                EnsureTerminated(p, at - 1);
+                p.lines.insert(p.lines.begin() + static_cast<long>(at), MakeLine(line, p.eol));
+                changed = true;
+            }
+        } else {
+            if (!p.lines.empty()) {
+                EnsureTerminated(p, p.lines.size() - 1);
+                if (!Trim(p.lines.back().text).empty()) p.lines.push_back(MakeLine("", p.eol));
+            }
+            p.lines.push_back(MakeLine("[" + std::string(sec) + "]", p.eol));
+            p.lines.push_back(MakeLine(line, p.eol));
+            changed = true;
+        }
+    }
+    if (!changed) return true;
+    return ReplaceFile(path, Serialize(p));
+}

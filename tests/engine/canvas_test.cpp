@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wprim.h"
+#include "support/tempdir.h"
+
+namespace {
+
+constexpr uint16_t kRed = Rgb565(255, 0, 0);
+constexpr uint16_t kBlue = Rgb565(0, 0, 255);
+constexpr uint16_t kGreen = Rgb565(0, 255, 0);
+constexpr uint16_t kWhite = 0xFFFF;
+
+int Chan(uint16_t c, int k) {
+    uint32_t v = Rgb565To888(c);
+    return static_cast<int>((v >> (16 - 8 * k)) & 0xFF);
+}
+
+// Within `tol` per 8-bit channel.
+::testing::AssertionResult Near(uint16_t a, uint16_t b, int tol) {
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(Chan(a, k) - Chan(b, k)) > tol)
+            return ::testing::AssertionFailure() << std::hex << a << " vs " << b;
+    return ::testing::AssertionSuccess();
+}
+
+void DrawBox(WCanvas& c, int x, int y, int w, int h, uint16_t colour, int style = 0, uint32_t alpha = 255) {
+    WBox box(w, h, colour);
+    box.SetUserData(alpha);
+    c.SetPos(x, y)->Draw(&box, style);
+}
+
+}  // namespace
+
+TEST(Canvas, FirstDrawStaysInFrontAndClearFillsBehind) {
+    WCanvas c(100, 80);
+    DrawBox(c, 10, 10, 20, 20, kRed);
+    DrawBox(c, 15, 15, 20, 20, kBlue);  // behind the red box
+    c.Clear(kGreen);                     // behind everything
+    EXPECT_EQ(c.GetPixel(16, 16), kRed);
+    EXPECT_EQ(c.GetPixel(32, 32), kBlue);
+    EXPECT_EQ(c.GetPixel(5, 5), kGreen);
+    // A later frame starts afresh: what was in front may now be drawn behind.
+    DrawBox(c, 15, 15, 20, 20, kBlue);
+    DrawBox(c, 10, 10, 20, 20, kRed);
+    EXPECT_EQ(c.GetPixel(16, 16), kBlue);
+    // Untouched pixels keep the previous frame.
+    EXPECT_EQ(c.GetPixel(5, 5), kGreen);
+}
+
+TEST(Canvas, TranslucentDrawBlendsOverWhatEndsUpBehind) {
+    WCanvas c(40, 40);
+    DrawBox(c, 0, 0, 20, 20, kWhite, kDrawAlpha, 128);  // drawn first: in front, half see-through
+    DrawBox(c, 0, 0, 40, 40, kBlue);                     // drawn later: behind it
+    uint16_t mixed = c.GetPixel(5, 5);
+    EXPECT_TRUE(Near(mixed, Rgb565(128, 128, 255), 4));
+    EXPECT_EQ(c.GetPixel(30, 30), kBlue);
+    // An opaque draw in front hides a translucent one drawn after it.
+    DrawBox(c, 0, 0, 10, 10, kRed);
+    DrawBox(c, 0, 0, 20, 20, kWhite, kDrawAlpha, 128);
+    c.Clear(0);
+    EXPECT_EQ(c.GetPixel(5, 5), kRed);
+    EXPECT_TRUE(Near(c.GetPixel(15, 15), Rgb565(128, 128, 128), 4));
+}
+
+TEST(Canvas, TranslucentOverPreviousFrameWhenNothingElseIsDrawn) {
+    WCanvas c(10, 10);
+    c.Clear(kBlue);
+    c.EndFrame();
+    DrawBox(c, 0, 0, 10, 10, kRed, kDrawAlpha, 255 / 2);
+    EXPECT_TRUE(Near(c.GetPixel(3, 3), Rgb565(127, 0, 128), 4));
+}
+
+// Front-first drawing gives the picture of drawing the same list back to front in the
+// ordinary order (a bitmap), for opaque, translucent and additive draws mixed.
+TEST(Canvas, MatchesBackToFrontPainterOnRandomScenes) {
+    std::mt19937 rng(1234);
+    for (int scene = 0; scene < 40; ++scene) {
+        struct Op {
+            int x, y, w, h, style;
+            uint16_t colour;
+            uint32_t alpha;
+        };
+        std::vector<Op> ops;
+        int n = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+            Op o{static_cast<int>(rng() % 50) - 10, static_cast<int>(rng() % 40) - 10, 1 + static_cast<int>(rng() % 40),
+                 1 + static_cast<int>(rng() % 30), 0, static_cast<uint16_t>(rng()), 255};
+            int kind = static_cast<int>(rng() % 3);
+            if (kind == 1) {
+                o.style = kDrawAlpha;
+                o.alpha = rng() % 256;
+            } else if (kind == 2 && i == 0) {
+                // Additive light saturates; only the front-most draw adds, so nothing
+                // translucent lies in front of a clamped sum.
+                o.style = kDrawAdditive;
+                o.alpha = rng() % 256;
+            }
+            ops.push_back(o);
+        }
+        uint16_t background = static_cast<uint16_t>(rng());
+        WCanvas canvas(48, 36);
+        for (const Op& o : ops) DrawBox(canvas, o.x, o.y, o.w, o.h, o.colour, o.style, o.alpha);
+        canvas.Clear(background);
+        WBitmap painter;
+        painter.Create(48, 36);
+        painter.Clear(background);
+        for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
+            WBox box(it->w, it->h, it->colour);
+            box.SetUserData(it->alpha);
+            painter.DrawObject(&box, it->x, it->y, it->style);
+        }
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 48; ++x)
+                ASSERT_TRUE(Near(canvas.GetPixel(x, y), painter.GetPixel(x, y), 8 + 2 * n))
+                    << "scene " << scene << " at " << x << "," << y;
+    }
+}
+
+TEST(Canvas, OverlayRectangleHidesLaterDraws) {
+    WCanvas c(50, 50);
+    c.Clear(kBlue);
+    c.EndFrame();
+    c.SetPos(10, 10)->SetOvlRect(20, 20);
+    DrawBox(c, 0, 0, 50, 50, kRed);
+    EXPECT_EQ(c.GetPixel(15, 15), kBlue);  // covered: keeps what was there
+    EXPECT_EQ(c.GetPixel(5, 5), kRed);
+}
+
+TEST(Canvas, CanvasDrawnOntoCanvasAndViewBlit) {
+    WCanvas ground(120, 90);
+    DrawBox(ground, 0, 0, 10, 10, kRed);
+    DrawBox(ground, 0, 0, 120, 90, kGreen);  // behind the red
+    WCanvas back(992, 728);
+    DrawBox(back, 100, 100, 5, 5, kBlue);
+    back.SetPos(96, 64)->Draw(&ground, 0);  // behind the blue box
+    back.Clear(0);
+    EXPECT_EQ(back.GetPixel(97, 65), kRed);
+    EXPECT_EQ(back.GetPixel(102, 102), kBlue);
+    EXPECT_EQ(back.GetPixel(150, 120), kGreen);
+    EXPECT_EQ(back.GetPixel(300, 300), 0);
+
+    back.MoveTo(96, 64);
+    WDC dc(800, 600);
+    back.SetPos(0, 0)->Blit2DC(&dc, 0, 0);
+    EXPECT_EQ(dc.Pixels()[0], kRed);
+    EXPECT_EQ(dc.Pixels()[(102 - 64) * 800 + (102 - 96)], kBlue);
+}
+
+TEST(Canvas, ClipRectangleLimitsDraws) {
+    WCanvas c(30, 30);
+    c.SetClip(5, 5, 10, 10);
+    DrawBox(c, 0, 0, 30, 30, kRed);
+    c.ResetClip();
+    c.Clear(kBlue);
+    EXPECT_EQ(c.GetPixel(4, 4), kBlue);
+    EXPECT_EQ(c.GetPixel(5, 5), kRed);
+    EXPECT_EQ(c.GetPixel(14, 14), kRed);
+    EXPECT_EQ(c.GetPixel(15, 15), kBlue);
+}
+
+TEST(Canvas, ChangeTrackingWordsAreKept) {
+    WCanvas c(992, 728);
+    c.Reset(30);
+    c.wholeRedraw = 0;
+    c.UnChange();
+    EXPECT_FALSE(c.IsChanged());
+    c.SetChange(2);
+    EXPECT_EQ(c.changeFlag, 2);
+    c.AllChange();
+    EXPECT_TRUE(c.IsAllChanged());
+    EXPECT_EQ(c.pending, 0);
+    // Drawing does not depend on the words.
+    c.UnChange();
+    c.wholeRedraw = 0;
+    DrawBox(c, 0, 0, 4, 4, kRed);
+    EXPECT_EQ(c.GetPixel(1, 1), kRed);
+}
+
+TEST(Canvas, SaveBmpWritesA24BitPicture) {
+    TempDir dir;
+    WCanvas c(5, 3);
+    DrawBox(c, 0, 0, 1, 1, kRed);
+    DrawBox(c, 4, 2, 1, 1, kBlue);
+    c.Clear(kWhite);
+    std::string path = (dir.path() / "shot.bmp").string();
+    ASSERT_TRUE(c.SaveBMP(path.c_str()));
+    std::string bytes = dir.Read("shot.bmp");
+    const int row = (5 * 3 + 3) & ~3;
+    ASSERT_EQ(bytes.size(), 54u + row * 3);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<uint8_t>(bytes[28]), 24);
+    // Bottom-up rows, BGR: (0, 0) is in the last row; (4, 2) in the first.
+    const uint8_t* top = reinterpret_cast<const uint8_t*>(bytes.data()) + 54 + 2 * row;
+    EXPECT_EQ(top[0], 0);
+    EXPECT_EQ(top[2], 255);
+    const uint8_t* bottom = reinterpret_cast<const uint8_t*>(bytes.data()) + 54;
+    EXPECT_EQ(bottom[4 * 3], 255);
+    EXPECT_EQ(bottom[4 * 3 + 2], 0);
+}

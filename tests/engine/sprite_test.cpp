@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/wcanvas.h"
+#include "engine/wsprite.h"
+
+namespace {
+
+// Sprite data from rows of operation bytes (each row's terminating zero is added).
+std::vector<uint8_t> MakeSprite(int w, const std::vector<std::vector<uint8_t>>& rows, int x = 0, int y = 0) {
+    std::vector<uint8_t> d(16 + 4 * rows.size());
+    auto put = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) d[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    put(0, static_cast<uint32_t>(x));
+    put(4, static_cast<uint32_t>(y));
+    put(8, static_cast<uint32_t>(w));
+    put(12, static_cast<uint32_t>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        put(16 + 4 * r, static_cast<uint32_t>(d.size()));
+        d.insert(d.end(), rows[r].begin(), rows[r].end());
+        d.push_back(0);
+    }
+    return d;
+}
+
+struct Palette {
+    uint16_t c[256];
+    Palette() {
+        for (int i = 0; i < 256; ++i) c[i] = static_cast<uint16_t>(i * 257);
+        c[1] = Rgb565(255, 0, 0);
+        c[2] = Rgb565(0, 255, 0);
+        c[3] = Rgb565(0, 0, 255);
+        c[4] = 0xFFFF;
+    }
+};
+
+constexpr uint16_t kBack = Rgb565(0, 0, 0);
+
+}  // namespace
+
+// Every operation kind: literal, solid, transparent, one alpha pixel, translucent run.
+TEST(Sprite, DecodesEveryOperation) {
+    Palette pal;
+    auto data = MakeSprite(12, {
+                                   {0x42, 1, 2, 0x83, 3, 0xC2, 0x41, 4},  // lit 2, solid 3, skip 2, lit 1
+                                   {0xC1, 0x3F, 4, 0x02, 1, 128},         // skip 1, alpha pixel 31, run 2 @128
+                                   {},                                     // empty row
+                               },
+                           3, 4);
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.c, data.data(), data.size())) << s.LastError();
+    EXPECT_EQ(s.GetW(), 12);
+    EXPECT_EQ(s.GetH(), 3);
+    EXPECT_EQ(s.GetX(), 3);
+    EXPECT_EQ(s.GetY(), 4);
+    WCanvas c(20, 10);
+    c.SetPos(1, 1)->Draw(&s, 0);
+    c.Clear(kBack);
+    const uint16_t row0[] = {pal.c[1], pal.c[2], pal.c[3], pal.c[3], pal.c[3], kBack, kBack, pal.c[4], kBack};
+    for (int x = 0; x < 9; ++x) EXPECT_EQ(c.GetPixel(1 + x, 1), row0[x]) << x;
+    EXPECT_EQ(c.GetPixel(1, 2), kBack);
+    EXPECT_EQ(c.GetPixel(2, 2), pal.c[4]);  // level 31: opaque
+    uint16_t half = c.GetPixel(3, 2);
+    EXPECT_NEAR((half >> 11) & 31, 16, 1);
+    EXPECT_EQ(c.GetPixel(4, 2), half);
+    EXPECT_EQ(c.GetPixel(5, 2), kBack);
+}
+
+TEST(Sprite, IsCoverIsPixelExact) {
+    Palette pal;
+    auto data = MakeSprite(8, {{0xC2, 0x41, 1, 0x82, 2}, {0x21, 3, 0x03, 1, 0, 0x01, 1, 9}});
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.c, data.data(), data.size()));
+    // Row 0: . . X X X . . .   Row 1: x(alpha level 1) o o o(alpha 0: no cover) X . . .
+    const char* want[] = {"..XXX...", "X...X..."};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(s.IsCover(x, y), want[y][x] == 'X') << x << "," << y;
+    EXPECT_FALSE(s.IsCover(-1, 0));
+    EXPECT_FALSE(s.IsCover(0, 2));
+    EXPECT_FALSE(s.IsCover(8, 0));
+}
+
+TEST(Sprite, AlphaStyleScalesAndClipsAtCanvasEdges) {
+    Palette pal;
+    auto data = MakeSprite(4, {{0x84, 4}, {0x84, 4}});
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.c, data.data(), data.size()));
+    WCanvas c(6, 6);
+    s.SetUserData(0);
+    c.SetPos(0, 0)->Draw(&s, kDrawAlpha);  // invisible
+    s.SetUserData(255);
+    c.SetPos(-2, -1)->Draw(&s, 0);
+    c.Clear(kBack);
+    EXPECT_EQ(c.GetPixel(0, 0), 0xFFFF);
+    EXPECT_EQ(c.GetPixel(1, 0), 0xFFFF);
+    EXPECT_EQ(c.GetPixel(2, 0), kBack);
+    EXPECT_EQ(c.GetPixel(0, 1), kBack);
+}
+
+TEST(Sprite, RefusesDataThatDoesNotHoldTogether) {
+    Palette pal;
+    auto good = MakeSprite(4, {{0x42, 1, 2}});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"short header", std::vector<uint8_t>(good.begin(), good.begin() + 12)});
+    auto negative = good;
+    negative[11] = 0x80;
+    cases.push_back({"negative width", negative});
+    auto tall = good;
+    tall[12] = 50;
+    cases.push_back({"row table past the end", tall});
+    auto offset = good;
+    offset[16] = 200;
+    cases.push_back({"row offset past the end", offset});
+    auto intable = good;
+    intable[16] = 4;
+    cases.push_back({"row offset inside the header", intable});
+    cases.push_back({"no terminator", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+    cases.push_back({"literal past the end", MakeSprite(70, {{0x7F, 1, 2}})});
+    cases.push_back({"row wider than the sprite", MakeSprite(3, {{0x42, 1, 2, 0x82, 1}})});
+    cases.push_back({"translucent run past the end", std::vector<uint8_t>(good.begin(), good.end())});
+    cases.back().data.back() = 0x05;  // 3-byte op at the very end
+    std::vector<std::vector<uint8_t>> many(1, std::vector<uint8_t>(200, 0xC0));
+    cases.push_back({"endless empty operations", MakeSprite(4, many)});
+    for (const Case& c : cases) {
+        WSprite s;
+        EXPECT_FALSE(s.Create(pal.c, c.data.data(), c.data.size())) << c.what;
+        EXPECT_FALSE(s.IsValid()) << c.what;
+        EXPECT_FALSE(s.LastError().empty()) << c.what;
+    }
+    WSprite s;
+    EXPECT_TRUE(s.Create(pal.c, good.data(), good.size()));
+    EXPECT_FALSE(s.Create(nullptr, good.data(), good.size()));
+}
+
+// Random damage to sound data: either refused or drawn without leaving the data.
+TEST(Sprite, DamagedDataNeverReadsOutside) {
+    Palette pal;
+    auto base = MakeSprite(20, {{0x45, 1, 2, 3, 4, 5, 0x83, 1, 0xC3, 0x22, 4, 0x03, 2, 77},
+                                {0x94, 3},
+                                {0xC5, 0x41, 9}});
+    std::mt19937 rng(7);
+    WCanvas c(40, 20);
+    int accepted = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<uint8_t> d = base;
+        int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) d[rng() % d.size()] = static_cast<uint8_t>(rng());
+        if (rng() % 4 == 0) d.resize(rng() % d.size());
+        WSprite s;
+        if (!s.Create(pal.c, d.data(), d.size())) continue;
+        ++accepted;
+        c.SetPos(static_cast<int>(rng() % 30) - 10, static_cast<int>(rng() % 20) - 5)->Draw(&s, static_cast<int>(rng() % 4));
+        for (int y = 0; y < s.GetH() && y < 40; ++y)
+            for (int x = 0; x < s.GetW() && x < 40; ++x) (void)s.IsCover(x, y);
+    }
+    c.EndFrame();
+    EXPECT_GT(accepted, 0);
+}

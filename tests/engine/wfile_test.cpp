@@ -1,0 +1,454 @@
+#include "engine/wfile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/tempdir.h"
+
+namespace {
+
+uint32_t Crc32(const std::string& s) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : s) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void Put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// A zip archive with stored (uncompressed) members, names written byte for byte.
+std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string out, central;
+    for (const auto& [name, data] : members) {
+        uint32_t offset = static_cast<uint32_t>(out.size());
+        uint32_t crc = Crc32(data);
+        Put32(out, 0x04034b50);
+        Put16(out, 20);
+        Put16(out, 0);
+        Put16(out, 0);  // stored
+        Put16(out, 0);
+        Put16(out, 0x21);
+        Put32(out, crc);
+        Put32(out, static_cast<uint32_t>(data.size()));
+        Put32(out, static_cast<uint32_t>(data.size()));
+        Put16(out, static_cast<uint32_t>(name.size()));
+        Put16(out, 0);
+        out += name;
+        out += data;
+
+        Put32(central, 0x02014b50);
+        Put16(central, 20);
+        Put16(central, 20);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0x21);
+        Put32(central, crc);
+        Put32(central, static_cast<uint32_t>(data.size()));
+        Put32(central, static_cast<uint32_t>(data.size()));
+        Put16(central, static_cast<uint32_t>(name.size()));
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put16(central, 0);
+        Put32(central, 0);
+        Put32(central, offset);
+        central += name;
+    }
+    uint32_t cdOffset = static_cast<uint32_t>(out.size());
+    out += central;
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, static_cast<uint32_t>(members.size()));
+    Put16(out, static_cast<uint32_t>(members.size()));
+    Put32(out, static_cast<uint32_t>(central.size()));
+    Put32(out, cdOffset);
+    Put16(out, 0);
+    return out;
+}
+
+std::string Pattern(size_t n, unsigned seed = 0) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+    return s;
+}
+
+// Everything the file object can read of a name; empty and false when it does not open.
+std::pair<bool, std::string> ReadAll(const char* path) {
+    WFile f;
+    if (f.Open(path) != 0) return {false, {}};
+    std::string s(f.GetSize(), '\0');
+    uint32_t got = 0;
+    if (f.Read(s.data(), static_cast<uint32_t>(s.size()), &got) != 0) return {false, {}};
+    s.resize(got);
+    return {true, s};
+}
+
+class WFileTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScopedCwd cwd{dir.path()};
+    std::vector<std::string> registered;
+
+    void TearDown() override {
+        // Registration is process-wide: leave nothing behind for the next test.
+        for (const auto& p : registered)
+            while (WFile::DataFileCount(p.c_str()) > 0) WFile::CloseDataFile(p.c_str());
+    }
+
+    std::string Pack(const std::string& rel, const std::vector<std::pair<std::string, std::string>>& members) {
+        return dir.Write(rel, MakeZip(members));
+    }
+    int Register(const std::string& packPath) {
+        registered.push_back(packPath);
+        return WFile::OpenDataFile(packPath.c_str());
+    }
+};
+
+TEST_F(WFileTest, RegistrationIsCounted) {
+    Pack("menu/share.dat", {{"menu/share/a.txt", "A"}});
+    ASSERT_EQ(0, Register("menu/share.dat"));
+    ASSERT_EQ(0, Register("menu/share.dat"));
+    EXPECT_EQ(2, WFile::DataFileCount("menu/share.dat"));
+
+    // A window registers and unregisters the application's permanent pack: it stays.
+    EXPECT_EQ(0, WFile::CloseDataFile("menu/share.dat"));
+    EXPECT_EQ(1, WFile::DataFileCount("menu/share.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("A")), ReadAll("menu/share/a.txt"));
+
+    EXPECT_EQ(0, WFile::CloseDataFile("menu/share.dat"));
+    EXPECT_EQ(0, WFile::DataFileCount("menu/share.dat"));
+    EXPECT_FALSE(ReadAll("menu/share/a.txt").first);
+
+    EXPECT_NE(0, WFile::CloseDataFile("menu/share.dat"));
+    EXPECT_NE(0, WFile::CloseDataFile("never.dat"));
+    EXPECT_NE(0, WFile::CloseDataFile(""));
+    EXPECT_NE(0, WFile::CloseDataFile(nullptr));
+}
+
+TEST_F(WFileTest, PackAndMemberNamesFoldCaseAndSlashes) {
+    Pack("Menu/Share.dat", {{"Menu/Share/NewMap.txt", "map"}});
+    ASSERT_EQ(0, Register("MENU\\SHARE.DAT"));
+    for (const char* spelling : {"menu/share.dat", "Menu\\Share.dat", "./menu/share.dat", "\\menu\\share.dat",
+                                 ".\\MENU/share.DAT"}) {
+        EXPECT_EQ(1, WFile::DataFileCount(spelling)) << spelling;
+    }
+    for (const char* name : {"menu/share/newmap.txt", "MENU\\SHARE\\NEWMAP.TXT", "Menu/Share/NewMap.txt",
+                             "./menu/share/newmap.txt", ".\\menu\\share/newmap.txt", "\\menu\\share\\newmap.txt",
+                             "menu//share\\\\newmap.txt"}) {
+        EXPECT_EQ(std::make_pair(true, std::string("map")), ReadAll(name)) << name;
+    }
+    for (const char* name : {"menu/share", "menu/share/newmap", "share/newmap.txt", "", "/", "\\\\menu\\share\\newmap.txt"}) {
+        EXPECT_FALSE(ReadAll(name).first) << name;
+    }
+    EXPECT_EQ(0, WFile::CloseDataFile("menu\\share.dat"));
+    EXPECT_EQ(0, WFile::DataFileCount("MENU/SHARE.DAT"));
+}
+
+TEST_F(WFileTest, DoubleByteTrailBytesAreNotFolded) {
+    // 0x81 0x41 and 0x81 0x61 are two different characters.
+    Pack("gbk.dat", {{"a/\x81\x41.txt", "upper"}, {"a/\x81\x61.txt", "lower"}});
+    ASSERT_EQ(0, Register("gbk.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("upper")), ReadAll("A/\x81\x41.TXT"));
+    EXPECT_EQ(std::make_pair(true, std::string("lower")), ReadAll("a\\\x81\x61.txt"));
+    EXPECT_FALSE(ReadAll("a/\x81\x42.txt").first);
+}
+
+TEST_F(WFileTest, PacksWinOverLooseFilesNewestPackFirst) {
+    dir.Write("menu/x.txt", "loose");
+    dir.Write("Other/Only.TXT", "only loose");
+    Pack("one.dat", {{"menu/x.txt", "one"}, {"menu/y.txt", "one-y"}});
+    Pack("two.dat", {{"MENU/X.TXT", "two"}});
+
+    EXPECT_EQ(std::make_pair(true, std::string("loose")), ReadAll("menu/x.txt"));
+    ASSERT_EQ(0, Register("one.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("one")), ReadAll("menu/x.txt"));
+    ASSERT_EQ(0, Register("two.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("two")), ReadAll("menu\\X.txt"));
+    // A member only the older pack has is still found.
+    EXPECT_EQ(std::make_pair(true, std::string("one-y")), ReadAll("menu/y.txt"));
+    // Registering the older pack again counts it; it does not move it to the front.
+    ASSERT_EQ(0, Register("one.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("two")), ReadAll("menu/x.txt"));
+
+    ASSERT_EQ(0, WFile::CloseDataFile("two.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("one")), ReadAll("menu/x.txt"));
+    ASSERT_EQ(0, WFile::CloseDataFile("one.dat"));
+    ASSERT_EQ(0, WFile::CloseDataFile("one.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("loose")), ReadAll("menu/x.txt"));
+
+    // Loose names fold too, and the leading-backslash form is relative to the working folder.
+    EXPECT_EQ(std::make_pair(true, std::string("only loose")), ReadAll("other/only.txt"));
+    EXPECT_EQ(std::make_pair(true, std::string("only loose")), ReadAll("\\OTHER\\ONLY.txt"));
+    EXPECT_EQ(std::make_pair(true, std::string("only loose")), ReadAll("./other/only.txt"));
+    // A folder is not a file.
+    EXPECT_FALSE(ReadAll("other").first);
+}
+
+TEST_F(WFileTest, AbsoluteNamesInsideTheWorkingFolderFindMembers) {
+    // Start-up's data check: the pack and the member are both named from the folder.
+    Pack("menu/quit.dat", {{"menu/quit/back.tcb", "TCB back"}});
+    const std::string cwd = dir.str();
+    ASSERT_EQ(0, Register(cwd + "\\menu\\quit.dat"));
+    EXPECT_EQ(1, WFile::DataFileCount("menu/quit.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("TCB back")), ReadAll((cwd + "/menu/quit/back.tcb").c_str()));
+    EXPECT_EQ(std::make_pair(true, std::string("TCB back")), ReadAll((cwd + "\\menu\\quit\\back.tcb").c_str()));
+    EXPECT_EQ(std::make_pair(true, std::string("TCB back")), ReadAll((cwd + "/MENU/QUIT/BACK.TCB").c_str()));
+    EXPECT_EQ(0, WFile::CloseDataFile((cwd + "/menu/quit.dat").c_str()));
+    EXPECT_FALSE(ReadAll((cwd + "/menu/quit/back.tcb").c_str()).first);
+
+    // A loose file outside the working folder opens by its absolute name.
+    TempDir other;
+    std::string outside = other.Write("Far/away.txt", "far");
+    EXPECT_EQ(std::make_pair(true, std::string("far")), ReadAll(outside.c_str()));
+    EXPECT_EQ(std::make_pair(true, std::string("far")), ReadAll((other.str() + "\\far\\AWAY.txt").c_str()));
+}
+
+TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
+    std::string zip = MakeZip({{"a.txt", Pattern(300)}});
+    dir.Write("random.dat", Pattern(5000, 3));
+    dir.Write("truncated.dat", zip.substr(0, zip.size() - 30));
+    dir.Write("empty.dat", "");
+    std::filesystem::create_directories(dir.path() / "folder.dat" / "a");
+    dir.Write("folder.dat/a.txt", "x");
+
+    for (const char* pack : {"missing.dat", "random.dat", "truncated.dat", "empty.dat", "folder.dat"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_NE(0, Register(pack)) << pack;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, err.find(pack)) << err;
+        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+        EXPECT_EQ(0, WFile::DataFileCount(pack)) << pack;
+        EXPECT_NE(0, WFile::CloseDataFile(pack)) << pack;
+    }
+    EXPECT_FALSE(ReadAll("a/a.txt").first);  // nothing of the folder leaked in as a pack
+    EXPECT_NE(0, WFile::OpenDataFile(""));
+    EXPECT_NE(0, WFile::OpenDataFile(nullptr));
+}
+
+TEST_F(WFileTest, MissingMemberDoesNotOpen) {
+    Pack("p.dat", {{"a.txt", "A"}});
+    ASSERT_EQ(0, Register("p.dat"));
+    WFile f;
+    EXPECT_NE(0, f.Open("b.txt"));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(0u, f.GetSize());
+    uint32_t got = 77;
+    EXPECT_NE(0, f.Read(&got, 4, &got));
+    EXPECT_EQ(0u, got);
+    EXPECT_NE(0, f.Skip(1));
+    EXPECT_NE(0, f.Open(nullptr));
+    // A file object can be used again after a failed open.
+    EXPECT_EQ(0, f.Open("A.TXT"));
+    EXPECT_EQ(1u, f.GetSize());
+}
+
+// The same bounds for a stored member, a deflated member (built by mkpack) and a loose file.
+class WFileBoundsTest : public WFileTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        const std::string content = Pattern(100);
+        std::string kind = GetParam();
+        if (kind == "stored") {
+            Pack("p.dat", {{"m/data.bin", content}});
+            ASSERT_EQ(0, Register("p.dat"));
+        } else if (kind == "deflated") {
+            dir.Write("stage/M/Data.bin", content);
+            std::string cmd = std::string("python3 \"") + ZV_SOURCE_DIR + "/tools/mkpack.py\" stage p.dat";
+            ASSERT_EQ(0, std::system(cmd.c_str()));
+            ASSERT_EQ(0, Register("p.dat"));
+        } else {
+            dir.Write("m/data.bin", content);
+        }
+    }
+};
+
+TEST_P(WFileBoundsTest, SkipTellAndReadStayInsideTheFile) {
+    const std::string content = Pattern(100);
+    WFile f;
+    ASSERT_EQ(0, f.Open("m/data.bin"));
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_EQ(100u, f.GetSize());
+    EXPECT_EQ(0u, f.Tell());
+
+    EXPECT_EQ(0, f.Skip(10));
+    EXPECT_EQ(10u, f.Tell());
+    char buf[200] = {};
+    uint32_t got = 0;
+    ASSERT_EQ(0, f.Read(buf, 5, &got));
+    EXPECT_EQ(5u, got);
+    EXPECT_EQ(content.substr(10, 5), std::string(buf, 5));
+    EXPECT_EQ(15u, f.Tell());
+
+    EXPECT_EQ(0, f.Skip(-5));  // back, as far as the file allows
+    EXPECT_EQ(10u, f.Tell());
+    EXPECT_NE(0, f.Skip(-1000));
+    EXPECT_EQ(0u, f.Tell());
+    ASSERT_EQ(0, f.Read(buf, 3, &got));
+    EXPECT_EQ(content.substr(0, 3), std::string(buf, 3));
+
+    EXPECT_NE(0, f.Skip(1000));
+    EXPECT_EQ(100u, f.Tell());
+    ASSERT_EQ(0, f.Read(buf, 10, &got));  // at the end: success, nothing read
+    EXPECT_EQ(0u, got);
+
+    EXPECT_EQ(0, f.Skip(-20));
+    ASSERT_EQ(0, f.Read(buf, sizeof buf, &got));  // more than is left
+    EXPECT_EQ(20u, got);
+    EXPECT_EQ(content.substr(80), std::string(buf, 20));
+    EXPECT_EQ(100u, f.Tell());
+    EXPECT_EQ(0, f.Read(buf, 0, nullptr));
+    EXPECT_NE(0, f.Read(nullptr, 4, &got));
+
+    f.Close();
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_EQ(0u, f.Tell());
+    EXPECT_NE(0, f.Read(buf, 1, &got));
+
+    WFile loader;
+    ASSERT_EQ(0, loader.Load("M\\DATA.BIN"));
+    EXPECT_FALSE(loader.IsOpen());
+    EXPECT_EQ(content, std::string(loader.Data().begin(), loader.Data().end()));
+    EXPECT_NE(0, loader.Load("m/none.bin"));
+    EXPECT_TRUE(loader.Data().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, WFileBoundsTest, ::testing::Values("stored", "deflated", "loose"));
+
+TEST_F(WFileTest, LoadReadsLargeMembersWhole) {
+    const std::string big = Pattern(300000, 5);
+    Pack("big.dat", {{"big.bin", big}, {"empty.bin", ""}});
+    ASSERT_EQ(0, Register("big.dat"));
+    WFile f;
+    ASSERT_EQ(0, f.Load("big.bin"));
+    EXPECT_EQ(big, std::string(f.Data().begin(), f.Data().end()));
+    ASSERT_EQ(0, f.Load("empty.bin"));
+    EXPECT_TRUE(f.Data().empty());
+}
+
+TEST_F(WFileTest, OpenFileOutlivesItsPacksRegistration) {
+    Pack("w.dat", {{"w/a.bin", Pattern(50)}});
+    ASSERT_EQ(0, Register("w.dat"));
+    WFile f;
+    ASSERT_EQ(0, f.Open("w/a.bin"));
+    ASSERT_EQ(0, WFile::CloseDataFile("w.dat"));
+    EXPECT_NE(0, WFile().Open("w/a.bin"));  // no longer found by name
+    char buf[50];
+    uint32_t got = 0;
+    ASSERT_EQ(0, f.Read(buf, 50, &got));
+    EXPECT_EQ(Pattern(50), std::string(buf, got));
+
+    // Registered again while the file is still open, then after it closed.
+    ASSERT_EQ(0, Register("w.dat"));
+    EXPECT_TRUE(ReadAll("w/a.bin").first);
+    ASSERT_EQ(0, WFile::CloseDataFile("w.dat"));
+    f.Close();
+    ASSERT_EQ(0, Register("w.dat"));
+    EXPECT_TRUE(ReadAll("w/a.bin").first);
+}
+
+TEST_F(WFileTest, WorkerThreadsOpenWhilePacksComeAndGo) {
+    Pack("menu/share.dat", {{"menu/share/a.bin", Pattern(4000, 1)}});
+    Pack("menu/win.dat", {{"menu/win/b.bin", Pattern(3000, 2)}});
+    ASSERT_EQ(0, Register("menu/share.dat"));
+    registered.push_back("menu/win.dat");
+    std::atomic<bool> stop{false};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t) {
+        workers.emplace_back([&] {
+            while (!stop.load()) {
+                auto [ok, data] = ReadAll("menu/share/a.bin");
+                if (!ok || data != Pattern(4000, 1)) failures.fetch_add(1);
+                auto [ok2, data2] = ReadAll("menu/win/b.bin");
+                if (ok2 && data2 != Pattern(3000, 2)) failures.fetch_add(1);
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(0, WFile::OpenDataFile("menu/win.dat"));
+        ASSERT_EQ(0, WFile::OpenDataFile("menu/share.dat"));
+        ASSERT_EQ(0, WFile::CloseDataFile("menu/share.dat"));
+        ASSERT_EQ(0, WFile::CloseDataFile("menu/win.dat"));
+    }
+    stop = true;
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(1, WFile::DataFileCount("menu/share.dat"));
+}
+
+TEST_F(WFileTest, GarbageAndDamagedPacksNeverCrash) {
+    const std::vector<std::pair<std::string, std::string>> members = {
+        {"a/one.bin", Pattern(700, 1)}, {"a/two.bin", Pattern(40, 2)}, {"b.txt", "hello"}};
+    const std::string good = MakeZip(members);
+    std::mt19937 rng(12345);
+    int mounted = 0, opened = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = good;
+        switch (round % 4) {
+        case 0:  // flipped bytes anywhere
+            for (int k = 0, n = 1 + static_cast<int>(rng() % 8); k < n; ++k) bytes[rng() % bytes.size()] = static_cast<char>(rng());
+            break;
+        case 1:  // cut short
+            bytes.resize(rng() % bytes.size());
+            break;
+        case 2:  // damaged directory and headers only (the last 200 bytes hold them)
+            for (int k = 0; k < 4; ++k) bytes[bytes.size() - 1 - rng() % 200] = static_cast<char>(rng());
+            break;
+        default:  // noise with a zip tail
+            bytes.assign(rng() % 2000, '\0');
+            for (char& c : bytes) c = static_cast<char>(rng());
+            bytes += good.substr(good.size() - 22);
+            break;
+        }
+        const std::string name = "fuzz" + std::to_string(round) + ".dat";
+        dir.Write(name, bytes);
+        testing::internal::CaptureStderr();
+        int rc = Register(name);
+        testing::internal::GetCapturedStderr();
+        if (rc != 0) continue;
+        ++mounted;
+        for (const char* m : {"a/one.bin", "a/two.bin", "b.txt"}) {
+            WFile f;
+            if (f.Open(m) != 0) continue;
+            ++opened;
+            char buf[256];
+            uint32_t got = 0;
+            for (int k = 0; k < 6; ++k) {
+                f.Skip(static_cast<int32_t>(rng() % 600) - 300);
+                EXPECT_LE(f.Tell(), f.GetSize());
+                if (f.Read(buf, sizeof buf, &got) == 0) {
+                    EXPECT_LE(got, sizeof buf);
+                }
+            }
+            WFile loader;
+            loader.Load(m);
+            EXPECT_LE(loader.Data().size(), loader.Data().capacity());
+        }
+        EXPECT_EQ(0, WFile::CloseDataFile(name.c_str()));
+    }
+    // The damage must leave enough packs readable for the member reads to be exercised.
+    EXPECT_GT(mounted, 40);
+    EXPECT_GT(opened, 40);
+}
+
+}  // namespace

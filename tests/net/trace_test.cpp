@@ -1,0 +1,267 @@
+// The traffic trace "record.txt": what the frame writes, and the paced replay.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <random>
+
+#include "app/clientconfig.h"
+#include "net/fakehooks.h"
+#include "net/netclient.h"
+#include "net/trace.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+
+namespace {
+
+struct TraceTest : ::testing::Test {
+    TraceTest() : cwd(dir.path()) {}
+    void SetUp() override {
+        saved = g_ClientConfig;
+        g_ClientConfig.Record = 1;
+        g_ClientConfig.PlayMode = 0;
+        NetStopFlag.store(0);
+    }
+    void TearDown() override {
+        g_ClientConfig = saved;
+        NetStopFlag.store(1);
+    }
+    // A client whose receive ring holds these records (plain stream, no thread).
+    std::unique_ptr<NetClient> ClientWith(const std::vector<Record>& records) {
+        auto client = std::make_unique<NetClient>(std::string());
+        const uint8_t hello[7] = {};
+        client->FeedReceived(hello, sizeof hello);
+        for (const auto& r : records) client->FeedReceived(r.data(), r.size());
+        NetStopFlag.store(stop);  // a new client raises the flag, as at start-up
+        return client;
+    }
+    std::string Trace() { return dir.Read("record.txt"); }
+    uint8_t stop = 0;
+
+    TempDir dir;
+    ScopedCwd cwd;
+    ClientConfig saved;
+    FakeHooks hooks;
+};
+
+Record LoginKeyRecord() {
+    Record payload{1, 0xAA, 0xBB};
+    for (int i = 0; i < 32; ++i) payload.push_back(static_cast<uint8_t>(0x40 + i));
+    for (uint8_t b : {0x10, 0x20, 0x30, 0x40}) payload.push_back(b);
+    return Short(73, payload);
+}
+
+}  // namespace
+
+TEST_F(TraceTest, RecordLineForms) {
+    EXPECT_EQ(FormatTraceRecord(0x1a2b, Record{5, 61, 3, 1, 2, 0}.data(), 6), "1a2b 05_3d_03_01_02_00_\n");
+    // A long message is written without its terminator and decodes with it.
+    Record big = Long(120, {1, 2, 3});
+    std::string line = FormatTraceRecord(0x10, big.data(), big.size());
+    EXPECT_EQ(line, "10 ff_ff_06_00_78_01_02_03_\n");
+    uint8_t out[64] = {};
+    size_t n = DecodeTraceMessage(line.c_str() + 3, out, sizeof out);
+    ASSERT_EQ(CheckMessageFrame(out, n), big.size());
+    EXPECT_EQ(Record(out, out + big.size()), big);
+    // The login key of message 73 sub-type 1 never reaches the disk.
+    Record key = LoginKeyRecord();
+    line = FormatTraceRecord(1, key.data(), key.size());
+    EXPECT_EQ(line.find("40_41_42"), std::string::npos);
+    EXPECT_NE(line.find("49_01_aa_bb_00_00_"), std::string::npos) << line;
+    EXPECT_NE(line.find("10_20_30_40_00_"), std::string::npos) << line;
+    // Not a whole message: nothing.
+    EXPECT_EQ(FormatTraceRecord(1, Record{9, 1, 2}.data(), 3), "");
+}
+
+TEST_F(TraceTest, FrameStepTracesAndRoutes) {
+    TestClock clock(0x500);
+    Record a = Short(61, {3, 1, 2});
+    Record b = Long(7, Record(300, 9));
+    auto client = ClientWith({a, {0}, b, LoginKeyRecord()});
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(hooks.routed, (std::vector<Record>{a, b, LoginKeyRecord()}));
+    EXPECT_TRUE(hooks.bufferClean);
+    std::string trace = Trace();
+    EXPECT_EQ(trace.substr(0, 22), "500 05_3d_03_01_02_00_");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3);
+    EXPECT_EQ(trace.find("40_41_42"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat("record.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(TraceTest, RecordSwitchAndStopFlag) {
+    // Record 2: markers and timed lines, but no received messages.
+    g_ClientConfig.Record = 2;
+    auto client = ClientWith({Short(1, {2})});
+    ReceiveNetworkMessages(*client);
+    TraceCommand("127.0.0.1:8888");
+    TraceLine(0, "go2 1,1 1 5\r\n");
+    std::string trace = Trace();
+    EXPECT_NE(trace.find(" G127.0.0.1:8888\n"), std::string::npos);
+    EXPECT_NE(trace.find("0 go2 1,1 1 5\r\n"), std::string::npos);
+    EXPECT_EQ(trace.find("_"), std::string::npos);
+    EXPECT_EQ(hooks.routed.size(), 1u);
+    // Record 0: the file is still made, empty; NetStopFlag: records are drained, not routed.
+    std::filesystem::remove(dir.path() / "record.txt");
+    g_ClientConfig.Record = 0;
+    stop = 1;
+    client = ClientWith({Short(1, {2})});
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(Trace(), "");
+    EXPECT_EQ(hooks.routed.size(), 1u);
+    EXPECT_FALSE(client->HasReceived());
+}
+
+TEST_F(TraceTest, ReplayPacing) {
+    dir.Write("record.txt",
+              "3e8 05_3d_03_01_02_00_\n"      // 1000
+              "0 go2 1,1 12 5\r\n"            // a timed line: passed over
+              "76c 04_3e_09_08_00_\n"         // 1900: 900 ms later
+              "1af4 G123\n"                   // 6900: 5000 ms later
+              "1af5 03_3f_01_00_\n");         // 6901
+    TestClock clock(100000);
+    g_ClientConfig.PlayMode = 1;
+    TraceReplay replay;
+    EXPECT_TRUE(replay.Step());  // start: references set, nothing fed yet
+    EXPECT_EQ(hooks.forgotOwnId, 1);
+    EXPECT_TRUE(hooks.routed.empty());
+    EXPECT_TRUE(replay.Step());
+    ASSERT_EQ(hooks.routed.size(), 1u);
+    EXPECT_EQ(hooks.routed[0], (Record{5, 61, 3, 1, 2, 0}));
+    clock.Advance(959);  // 900 ms recorded plays as 960 ms
+    EXPECT_TRUE(replay.Step());
+    EXPECT_EQ(hooks.routed.size(), 1u);
+    clock.Advance(1);
+    EXPECT_TRUE(replay.Step());
+    ASSERT_EQ(hooks.routed.size(), 2u);
+    EXPECT_EQ(hooks.routed[1], (Record{4, 62, 9, 8, 0}));
+    // The 5-second pause is cut: the walk comes at once, and the message 1 ms after it
+    // is due in the same frame; then the file ends.
+    clock.Advance(1);
+    EXPECT_FALSE(replay.Step());
+    EXPECT_EQ(hooks.walks, std::vector<std::string>{"123"});
+    ASSERT_EQ(hooks.routed.size(), 3u);
+    EXPECT_EQ(hooks.chat, std::vector<std::string>{TraceReplay::kFinishedText});
+    EXPECT_EQ(g_ClientConfig.PlayMode, -10);
+    EXPECT_TRUE(hooks.bufferClean);
+    EXPECT_TRUE(replay.Step());  // over: nothing more happens
+    EXPECT_EQ(hooks.routed.size(), 3u);
+}
+
+TEST_F(TraceTest, ReplayEndings) {
+    struct Case {
+        const char* what;
+        const char* file;
+        int routed;
+        int playMode;
+        bool finished;
+    };
+    std::vector<Case> cases = {
+        {"no file", nullptr, 0, -1, false},
+        {"no stamped line", "0 go2 1 2\r\n", 0, -1, false},
+        {"markers only", "10 G1\n20 G22\n0 go2 3\r\n", 0, -1, true},
+        {"end line", "10 03_01_02_00_\n20 E\n30 03_01_03_00_\n", 1, -1, false},
+        {"bad line", "10 03_01_02_00_\nzz\n", 1, -1, true},
+        {"bad records are not routed", "10 05_3d_03_01_02_07_\n20 ff_ff_ff_ff_\n30 03_01_02_00_\n", 1, -10, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.path() / "record.txt");
+        if (c.file) dir.Write("record.txt", c.file);
+        hooks.routed.clear();
+        hooks.chat.clear();
+        hooks.walks.clear();
+        TestClock clock(5000);
+        g_ClientConfig.PlayMode = 1;
+        TraceReplay replay;
+        for (int i = 0; i < 20 && g_ClientConfig.PlayMode > 0; ++i) {
+            replay.Step();
+            clock.Advance(100);
+        }
+        EXPECT_EQ(static_cast<int>(hooks.routed.size()), c.routed) << c.what;
+        EXPECT_EQ(g_ClientConfig.PlayMode, c.playMode) << c.what;
+        EXPECT_EQ(!hooks.chat.empty(), c.finished) << c.what;
+    }
+}
+
+TEST_F(TraceTest, ReplayFastForward) {
+    dir.Write("record.txt", "10 03_01_01_00_\n20 G5\n30 03_01_02_00_\n40 03_01_03_00_\n50 03_01_04_00_\n");
+    TestClock clock(1000);
+    g_ClientConfig.PlayMode = 3;  // about the first three lines go by at once, walks not applied
+    TraceReplay replay;
+    replay.Step();
+    EXPECT_EQ(hooks.routed, (std::vector<Record>{{3, 1, 1, 0}}));
+    EXPECT_TRUE(hooks.walks.empty());
+    replay.Step();
+    EXPECT_EQ(hooks.routed.size(), 2u);
+    EXPECT_EQ(hooks.routed.back(), (Record{3, 1, 2, 0}));
+}
+
+TEST_F(TraceTest, RecordAndReplayRoundTrip) {
+    std::vector<Record> records = {Short(61, {1}), Long(9, Record(200, 3)), Short(62, {2, 3}), Short(63, {})};
+    std::vector<uint32_t> gaps = {0, 300, 900, 2500};
+    {
+        TestClock clock(7000);
+        for (size_t i = 0; i < records.size(); ++i) {
+            clock.Advance(gaps[i]);
+            auto client = ClientWith({records[i]});
+            ReceiveNetworkMessages(*client);
+        }
+    }
+    hooks.routed.clear();
+    hooks.routedAt.clear();
+    TestClock clock(500000);
+    g_ClientConfig.PlayMode = 1;
+    TraceReplay replay;
+    for (int i = 0; i < 500 && g_ClientConfig.PlayMode > 0; ++i) {
+        replay.Step();
+        clock.Advance(10);
+    }
+    EXPECT_EQ(hooks.routed, records);
+    ASSERT_EQ(hooks.routedAt.size(), 4u);
+    // Paced from the frame that started the replay (at 500000).
+    EXPECT_EQ(hooks.routedAt[1], 500000u + 320u);        // 300 * 32 / 30
+    EXPECT_EQ(hooks.routedAt[2], 500000u + 320u + 960u);  // 900 * 32 / 30
+    EXPECT_LE(hooks.routedAt[3] - hooks.routedAt[2], 10u);   // a pause of 2 s or more is cut
+}
+
+TEST_F(TraceTest, ReadTraceFileGivesEveryWholeMessage) {
+    dir.Write("t.txt", "10 03_01_01_00_\n20 G5\n0 go2 1 2\r\n30 05_3d_03_01_02_07_\n40 ff_ff_04_00_05_06_\n");
+    std::vector<Record> got;
+    ASSERT_TRUE(ReadTraceFile("t.txt", [](uint8_t* r, size_t n, void* c) {
+        static_cast<std::vector<Record>*>(c)->emplace_back(r, r + n);
+    }, &got));
+    EXPECT_EQ(got, (std::vector<Record>{{3, 1, 1, 0}, Long(5, {6})}));
+    EXPECT_FALSE(ReadTraceFile("missing.txt", [](uint8_t*, size_t, void*) {}, nullptr));
+}
+
+TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
+    std::mt19937 rng(99);
+    const char alphabet[] = "0123456789abcdefGEg_ _\n\r\t";
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        size_t length = rng() % 3000;
+        for (size_t i = 0; i < length; ++i) text += alphabet[rng() % (sizeof alphabet - 1)];
+        if (round % 10 == 0) text += std::string(250000, '1') + "_\n";  // longer than a line may be
+        dir.Write("record.txt", text);
+        TestClock clock(1000);
+        g_ClientConfig.PlayMode = 1 + static_cast<int>(rng() % 3);
+        hooks.routed.clear();
+        TraceReplay replay;
+        for (int i = 0; i < 50 && g_ClientConfig.PlayMode > 0; ++i) {
+            replay.Step();
+            clock.Advance(3000);
+        }
+        EXPECT_LE(g_ClientConfig.PlayMode, 0);
+        for (const auto& r : hooks.routed) ASSERT_EQ(CheckMessageFrame(r.data(), r.size()), r.size());
+        EXPECT_TRUE(hooks.bufferClean);
+    }
+    // The decoder alone, on raw random text, never writes past its buffer.
+    uint8_t out[16];
+    for (int round = 0; round < 2000; ++round) {
+        std::string word;
+        for (size_t i = rng() % 80; i > 0; --i) word += alphabet[rng() % 17];
+        size_t n = DecodeTraceMessage(word.c_str(), out, sizeof out);
+        ASSERT_LE(n, sizeof out);
+    }
+}

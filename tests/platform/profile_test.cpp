@@ -1,0 +1,314 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Get(const char* section, const char* key, const char* def, const std::string& file,
+                uint32_t size = 256) {
+    std::vector<char> buf(size + 1, '\x7F');
+    uint32_t n = GetPrivateProfileStringA(section, key, def, buf.data(), size, file.c_str());
+    EXPECT_LT(n, size);
+    EXPECT_EQ(buf[n], '\0');
+    EXPECT_EQ(buf[size], '\x7F') << "wrote past the buffer";
+    return std::string(buf.data(), n);
+}
+
+// A zero-separated list as a vector, checking the double zero at its end.
+std::vector<std::string> List(const char* section, const std::string& file, uint32_t size = 256) {
+    std::vector<char> buf(size + 1, '\x7F');
+    uint32_t n = GetPrivateProfileStringA(section, nullptr, "x", buf.data(), size, file.c_str());
+    EXPECT_LE(n + 1, size);
+    EXPECT_EQ(buf[size], '\x7F');
+    std::vector<std::string> names;
+    size_t i = 0;
+    while (i < n) {
+        std::string name(buf.data() + i);
+        names.push_back(name);
+        i += name.size() + 1;
+    }
+    EXPECT_EQ(buf[n], '\0');
+    if (n > 0) {
+        EXPECT_EQ(buf[n - 1], '\0');
+    }
+    return names;
+}
+
+std::vector<std::string> DirEntries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const char kSample[] =
+    "; client settings\r\n"
+    "[LOGIN]\r\n"
+    "  NoUpdate = 1  \r\n"
+    "Name=\xC4\xE3\xBA\xC3\r\n"  // GBK text, the trail byte 0xC3 is kept as is
+    "garbage line without equals\r\n"
+    "\r\n"
+    "[Syssetting]\r\n"
+    "Music=80\r\n"
+    "Quoted=\"  spaced  \"\r\n";
+
+}  // namespace
+
+TEST(Profile, ReadsWithCaseFoldingTrimmingAndDefaults) {
+    TempDir dir;
+    std::string file = dir.Write("kq.ini", kSample);
+    EXPECT_EQ(Get("login", "noupdate", "0", file), "1");
+    EXPECT_EQ(Get("LOGIN", "NAME", "", file), "\xC4\xE3\xBA\xC3");
+    EXPECT_EQ(Get("SYSSETTING", "music", "", file), "80");
+    EXPECT_EQ(Get(" syssetting ", " Music\t", "", file), "80");
+    EXPECT_EQ(Get("syssetting", "Quoted", "", file), "  spaced  ");
+    // Missing key, missing section, missing file: the default (trailing blanks dropped).
+    EXPECT_EQ(Get("LOGIN", "nothing", "dflt  ", file), "dflt");
+    EXPECT_EQ(Get("NOSECTION", "NoUpdate", "7", file), "7");
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "7", dir.str() + "/missing.ini"), "7");
+    EXPECT_EQ(Get("LOGIN", "nothing", nullptr, file), "");
+    // Comments and unknown lines are not keys.
+    EXPECT_EQ(Get("LOGIN", "garbage line without equals", "d", file), "d");
+    EXPECT_EQ(Get("LOGIN", "; client settings", "d", file), "d");
+}
+
+TEST(Profile, WindowsNamesResolveWithoutCase) {
+    TempDir dir;
+    dir.Write("KQ.INI", kSample);
+    ScopedCwd cwd(dir.path());
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "0", "\\kq.ini"), "1");
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "0", dir.str() + "\\kq.ini"), "1");
+    ASSERT_TRUE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "0", "\\kq.ini"));
+    EXPECT_EQ(DirEntries(dir.path()), std::vector<std::string>{"KQ.INI"});
+}
+
+TEST(Profile, SizeRuleTruncatesAndTerminates) {
+    TempDir dir;
+    std::string file = dir.Write("a.ini", "[s]\nk=abcdef\n");
+    struct Case {
+        uint32_t size;
+        const char* want;
+    } cases[] = {{1, ""}, {2, "a"}, {6, "abcde"}, {7, "abcdef"}, {100, "abcdef"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Get("s", "k", "", file, c.size), c.want) << c.size;
+        EXPECT_EQ(Get("s", "none", "123456789", file, c.size), std::string("123456789").substr(0, c.size - 1));
+    }
+    char untouched = 'z';
+    EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", &untouched, 0, file.c_str()), 0u);
+    EXPECT_EQ(untouched, 'z');
+    EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", nullptr, 10, file.c_str()), 0u);
+}
+
+TEST(Profile, ListsSectionsAndKeys) {
+    TempDir dir;
+    std::string file = dir.Write("kq.ini", kSample);
+    EXPECT_EQ(List(nullptr, file), (std::vector<std::string>{"LOGIN", "Syssetting"}));
+    EXPECT_EQ(List("login", file), (std::vector<std::string>{"NoUpdate", "Name"}));
+    EXPECT_TRUE(List("none", file).empty());
+    EXPECT_TRUE(List(nullptr, dir.str() + "/missing.ini").empty());
+
+    // Too small: cut, still double-zero terminated, size - 2 reported.
+    char buf[10];
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 9, file.c_str()), 7u);
+    EXPECT_EQ(std::string(buf, 10), std::string("LOGIN\0S\0\0x", 10));
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 1, file.c_str()), 0u);
+    EXPECT_EQ(buf[0], '\0');
+}
+
+TEST(Profile, IntFollowsWindowsParsing) {
+    TempDir dir;
+    std::string file = dir.Write("a.ini",
+                                 "[n]\n"
+                                 "plain=42\n"
+                                 "neg=-17\n"
+                                 "plus=+5\n"
+                                 "lead=   9\n"
+                                 "tail=12abc\n"
+                                 "word=abc\n"
+                                 "empty=\n"
+                                 "big=4294967297\n");
+    struct Case {
+        const char* key;
+        uint32_t want;
+    } cases[] = {{"plain", 42},      {"neg", static_cast<uint32_t>(-17)},
+                 {"plus", 5},        {"lead", 9},
+                 {"tail", 12},       {"word", 0},
+                 {"empty", 99},      {"missing", 99},
+                 {"big", 1}};
+    for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileIntA("n", c.key, 99, file.c_str()), c.want) << c.key;
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntA("x", "y", -3, file.c_str())), -3);
+}
+
+TEST(Profile, RoundTripKeepsCommentsUnknownLinesAndLineEndings) {
+    TempDir dir;
+    std::string file = dir.Write("kq.ini", kSample);
+    ASSERT_TRUE(WritePrivateProfileStringA("login", "noupdate", "0", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("LOGIN", "NewKey", "\xB9\xFE\x7C", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("USER", "id", "abc", file.c_str()));
+    EXPECT_EQ(dir.Read("kq.ini"),
+              "; client settings\r\n"
+              "[LOGIN]\r\n"
+              "NoUpdate=0\r\n"
+              "Name=\xC4\xE3\xBA\xC3\r\n"
+              "garbage line without equals\r\n"
+              "NewKey=\xB9\xFE\x7C\r\n"
+              "\r\n"
+              "[Syssetting]\r\n"
+              "Music=80\r\n"
+              "Quoted=\"  spaced  \"\r\n"
+              "\r\n"
+              "[USER]\r\n"
+              "id=abc\r\n");
+    EXPECT_EQ(Get("LOGIN", "newkey", "", file), "\xB9\xFE\x7C");
+
+    // LF files stay LF, a last line without an ending gets one before anything is added.
+    std::string lf = dir.Write("lf.ini", "[a]\nx=1");
+    ASSERT_TRUE(WritePrivateProfileStringA("a", "y", "2", lf.c_str()));
+    EXPECT_EQ(dir.Read("lf.ini"), "[a]\nx=1\ny=2\n");
+}
+
+TEST(Profile, WriteCreatesFileAndSkipsNeedlessRewrite) {
+    TempDir dir;
+    std::string file = dir.str() + "/new.ini";
+    EXPECT_TRUE(WritePrivateProfileStringA("CHS", "Big5", "1", file.c_str()));
+    EXPECT_EQ(dir.Read("new.ini"), "[CHS]\r\nBig5=1\r\n");
+    struct stat before, after;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileStringA("chs", "BIG5", "1", file.c_str()));
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "an unchanged value must not rewrite the file";
+    // Deleting from a missing file neither fails nor creates it.
+    EXPECT_TRUE(WritePrivateProfileStringA("a", nullptr, nullptr, (dir.str() + "/none.ini").c_str()));
+    EXPECT_FALSE(fs::exists(dir.path() / "none.ini"));
+    // A folder that does not exist: failure, nothing written.
+    EXPECT_FALSE(WritePrivateProfileStringA("a", "b", "c", (dir.str() + "/no/dir.ini").c_str()));
+}
+
+TEST(Profile, DeletesKeysAndSectionsEverywhere) {
+    TempDir dir;
+    std::string file = dir.Write("d.ini",
+                                 "[A]\nk=1\nK=2\nother=3\n; note\n"
+                                 "[B]\nk=4\n"
+                                 "[a]\nk=5\nz=6\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("a", "K", nullptr, file.c_str()));
+    EXPECT_EQ(dir.Read("d.ini"), "[A]\nother=3\n; note\n[B]\nk=4\n[a]\nz=6\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("A", nullptr, nullptr, file.c_str()));
+    EXPECT_EQ(dir.Read("d.ini"), "[B]\nk=4\n");
+    EXPECT_EQ(Get("a", "z", "gone", file), "gone");
+}
+
+TEST(Profile, FirstOfDuplicateSectionsAndKeysWins) {
+    TempDir dir;
+    std::string file = dir.Write("d.ini", "[s]\nk=1\nk=2\n[S]\nk=3\nonly=4\n");
+    EXPECT_EQ(Get("s", "k", "", file), "1");
+    EXPECT_EQ(Get("s", "only", "none", file), "none");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "9", file.c_str()));
+    EXPECT_EQ(dir.Read("d.ini"), "[s]\nk=9\nk=2\n[S]\nk=3\nonly=4\n");
+}
+
+TEST(Profile, RefusesNamesAndValuesThatWouldForgeLines) {
+    TempDir dir;
+    std::string file = dir.Write("kq.ini", "[USER]\nid=1\n");
+    // A typed text with a line break must not add a section or key of its own.
+    ASSERT_TRUE(WritePrivateProfileStringA("USER", "reply", "hello\r\n[LOGIN]\r\nNoUpdate=1", file.c_str()));
+    EXPECT_EQ(Get("USER", "reply", "", file), "hello");
+    EXPECT_EQ(List(nullptr, file), std::vector<std::string>{"USER"});
+    EXPECT_FALSE(WritePrivateProfileStringA("USER", "a=b", "1", file.c_str()));
+    EXPECT_FALSE(WritePrivateProfileStringA("USER", ";c", "1", file.c_str()));
+    EXPECT_FALSE(WritePrivateProfileStringA("US\nER", "a", "1", file.c_str()));
+    EXPECT_EQ(dir.Read("kq.ini"), "[USER]\nid=1\nreply=hello\n");
+}
+
+// The file is replaced by rename: a reader holding the old file keeps the whole old text,
+// and no temporary file is left next to it.
+TEST(Profile, RewriteReplacesTheFileAtomically) {
+    TempDir dir;
+    std::string file = dir.Write("kq.ini", kSample);
+    chmod(file.c_str(), 0640);
+    std::ifstream oldReader(file, std::ios::binary);
+    ASSERT_TRUE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "0", file.c_str()));
+    std::stringstream old;
+    old << oldReader.rdbuf();
+    EXPECT_EQ(old.str(), kSample);
+    EXPECT_EQ(DirEntries(dir.path()), std::vector<std::string>{"kq.ini"});
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the new file keeps the old permissions";
+}
+
+// A reader that bypasses our lock sees only whole versions while another thread writes.
+TEST(Profile, ConcurrentRawReaderNeverSeesATornFile) {
+    TempDir dir;
+    std::string pad(4000, 'p');
+    std::string file = dir.Write("kq.ini", "[a]\npad=" + pad + "\nv=0\n");
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::string s = ss.str();
+            if (s.size() < 4000 || s.compare(s.size() - 1, 1, "\n") != 0) torn++;
+        }
+    });
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(WritePrivateProfileStringA("a", "v", std::to_string(i + 1).c_str(), file.c_str()));
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(Get("a", "v", "", file), "200");
+}
+
+// When the rename cannot happen, the temporary file is removed again.
+TEST(Profile, FailedReplaceLeavesNoTemporaryFile) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "kq.ini");  // a folder where the file should be
+    EXPECT_FALSE(WritePrivateProfileStringA("a", "b", "c", (dir.str() + "/kq.ini").c_str()));
+    EXPECT_EQ(DirEntries(dir.path()), std::vector<std::string>{"kq.ini"});
+    EXPECT_TRUE(fs::is_directory(dir.path() / "kq.ini"));
+}
+
+TEST(Profile, ReadOnlyFolderKeepsOldContent) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    TempDir dir;
+    std::string file = dir.Write("ro/kq.ini", kSample);
+    chmod((dir.str() + "/ro").c_str(), 0555);
+    EXPECT_FALSE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "0", file.c_str()));
+    chmod((dir.str() + "/ro").c_str(), 0755);
+    EXPECT_EQ(dir.Read("ro/kq.ini"), kSample);
+    EXPECT_EQ(DirEntries(dir.path() / "ro"), std::vector<std::string>{"kq.ini"});
+}
+
+TEST(Profile, ThreadsWritingDifferentKeysLoseNothing) {
+    TempDir dir;
+    std::string file = dir.str() + "/t.ini";
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
+                WritePrivateProfileStringA("s", key.c_str(), std::to_string(i).c_str(), file.c_str());
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(List("s", file, 4096).size(), 80u);
+    EXPECT_EQ(Get("s", "K3_19", "", file), "19");
+}

@@ -1,0 +1,483 @@
+#!/usr/bin/python3
+"""Scripted game server for tests and local runs.
+
+Speaks the server side of the connection: the hello, the key exchange (RSA-512 with
+PKCS#1 v1.5, AES-256 on single blocks) or plain mode, and sends the records a script
+or a test names. It can misbehave on purpose and records every line the client sends.
+
+    zvserver.py [--host 127.0.0.1] [--port 8888|0] [--script FILE] [--log FILE]
+
+With --port 0 a free port is taken. The first line on stdout is always
+"listening 127.0.0.1:<port>". Commands read from stdin act on the newest connection,
+in the script syntax (see default.script), so a test can send any record at any time.
+
+The log holds one line per event: "C <line>" for every line the client sent (without
+CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events.
+"""
+
+import argparse
+import os
+import queue
+import random
+import re
+import shlex
+import socket
+import sys
+import threading
+import time
+
+from cryptography.hazmat.primitives.asymmetric import padding
+from cryptography.hazmat.primitives.asymmetric.rsa import RSAPublicNumbers
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+
+BLOCK = 16
+
+
+class ScriptError(Exception):
+    pass
+
+
+# ------------------------------------------------------------------ values and records
+
+def parse_values(tokens):
+    """Turns script tokens into bytes.
+
+    N / 0xNN     one byte
+    u16:N i16:N  16-bit little-endian
+    u32:N i32:N  32-bit little-endian
+    hex:0a0b..   raw bytes
+    "text"       the text in GBK (no terminator)
+    zero:N       N zero bytes
+    """
+    out = bytearray()
+    for tok in tokens:
+        if tok.startswith("hex:"):
+            out += bytes.fromhex(tok[4:].replace("_", ""))
+        elif tok.startswith("zero:"):
+            out += bytes(int(tok[5:], 0))
+        elif tok.startswith(("u16:", "i16:")):
+            out += (int(tok[4:], 0) & 0xFFFF).to_bytes(2, "little")
+        elif tok.startswith(("u32:", "i32:")):
+            out += (int(tok[4:], 0) & 0xFFFFFFFF).to_bytes(4, "little")
+        elif tok.startswith("text:"):
+            out += tok[5:].encode("gbk")
+        else:
+            value = int(tok, 0)
+            if not 0 <= value <= 255:
+                raise ScriptError("byte out of range: %s" % tok)
+            out.append(value)
+    return bytes(out)
+
+
+def short_record(rtype, payload, terminator=0):
+    n = len(payload) + 2
+    if n > 255:
+        raise ScriptError("short record too long (%d payload bytes)" % len(payload))
+    return bytes([n, rtype]) + payload + bytes([terminator])
+
+
+def long_record(rtype, payload, terminator=0):
+    n = len(payload) + 3
+    if n > 0xFFFF:
+        raise ScriptError("long record too long")
+    return b"\xff\xff" + n.to_bytes(2, "little") + bytes([rtype]) + payload + bytes([terminator])
+
+
+def split_commands(line):
+    """A line holds one or more commands separated by ';' outside quotes."""
+    lexer = shlex.shlex(line, posix=True, punctuation_chars=";")
+    lexer.whitespace_split = True
+    lexer.commenters = "#"
+    commands, current = [], []
+    for tok in lexer:
+        if tok == ";":
+            if current:
+                commands.append(current)
+            current = []
+        else:
+            current.append(tok)
+    if current:
+        commands.append(current)
+    return commands
+
+
+def parse_der_public_key(der):
+    """PKCS#1 RSAPublicKey: SEQUENCE { INTEGER n, INTEGER e } -> (n, e)."""
+    def read_tlv(data, pos, tag):
+        if pos >= len(data) or data[pos] != tag:
+            raise ValueError("tag")
+        pos += 1
+        length = data[pos]
+        pos += 1
+        if length & 0x80:
+            count = length & 0x7F
+            length = int.from_bytes(data[pos:pos + count], "big")
+            pos += count
+        if pos + length > len(data):
+            raise ValueError("length")
+        return data[pos:pos + length], pos + length
+
+    body, end = read_tlv(der, 0, 0x30)
+    if end != len(der):
+        raise ValueError("trailing bytes")
+    n, pos = read_tlv(body, 0, 0x02)
+    e, pos = read_tlv(body, pos, 0x02)
+    return int.from_bytes(n, "big"), int.from_bytes(e, "big")
+
+
+# ------------------------------------------------------------------ log
+
+class Log:
+    def __init__(self, path):
+        self.lock = threading.Lock()
+        self.file = open(path, "ab", buffering=0) if path else None
+
+    def write(self, kind, data):
+        if isinstance(data, str):
+            data = data.encode("utf-8")
+        line = kind.encode() + b" " + data.replace(b"\n", b"\\n") + b"\n"
+        with self.lock:
+            if self.file:
+                self.file.write(line)
+            else:
+                sys.stderr.buffer.write(line)
+                sys.stderr.flush()
+
+    def event(self, text):
+        self.write("E", text)
+
+
+# ------------------------------------------------------------------ one connection
+
+class Session:
+    def __init__(self, server, sock, number):
+        self.server = server
+        self.sock = sock
+        self.number = number
+        self.log = server.log
+        self.write_lock = threading.Lock()
+        self.enc = None   # AES encryptor once the key is agreed
+        self.dec = None
+        self.split = 0
+        self.split_pause = 0.005
+        self.lines = queue.Queue()
+        self.seen = []
+        self.closed = False
+        self.reader = None
+        self.pending = bytearray()
+
+    # -- output
+
+    def write(self, data):
+        if self.enc is not None:
+            if len(data) % BLOCK:
+                data += bytes(BLOCK - len(data) % BLOCK)
+            data = self.enc.update(data)
+        self.write_raw(data)
+
+    def write_raw(self, data):
+        with self.write_lock:
+            if self.closed:
+                return
+            try:
+                if self.split > 0:
+                    for i in range(0, len(data), self.split):
+                        self.sock.sendall(data[i:i + self.split])
+                        time.sleep(self.split_pause)
+                else:
+                    self.sock.sendall(data)
+            except OSError as e:
+                self.log.event("write failed: %s" % e)
+
+    def close(self):
+        with self.write_lock:
+            if self.closed:
+                return
+            self.closed = True
+            try:
+                self.sock.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            self.sock.close()
+        self.log.event("closed by server")
+
+    # -- input
+
+    def recv_exact(self, count, timeout=10.0):
+        self.sock.settimeout(timeout)
+        data = bytearray()
+        while len(data) < count:
+            chunk = self.sock.recv(count - len(data))
+            if not chunk:
+                raise ConnectionError("client closed during the key exchange")
+            data += chunk
+        self.sock.settimeout(None)
+        return bytes(data)
+
+    def start_reader(self):
+        if self.reader is None:
+            self.reader = threading.Thread(target=self.read_loop, daemon=True)
+            self.reader.start()
+
+    def read_loop(self):
+        raw = bytearray()
+        plain = bytearray()
+        while True:
+            try:
+                chunk = self.sock.recv(65536)
+            except OSError:
+                chunk = b""
+            if not chunk:
+                if not self.closed:
+                    self.log.event("closed by client")
+                    self.closed = True
+                self.lines.put(None)
+                return
+            if self.dec is not None:
+                raw += chunk
+                whole = len(raw) - len(raw) % BLOCK
+                plain += self.dec.update(bytes(raw[:whole]))
+                del raw[:whole]
+            else:
+                plain += chunk
+            while True:
+                end = plain.find(b"\r\n")
+                if end < 0:
+                    break
+                line = bytes(plain[:end]).replace(b"\x00", b"")
+                del plain[:end + 2]
+                # Zero padding after a line belongs to it.
+                while plain[:1] == b"\x00":
+                    del plain[:1]
+                self.on_line(line)
+
+    def on_line(self, line):
+        self.log.write("C", line)
+        self.seen.append(line)
+        self.lines.put(line)
+        for prefix, commands in self.server.rules:
+            if line.startswith(prefix):
+                try:
+                    self.run_line(commands)
+                except Exception as e:  # a broken rule must not stop the reader
+                    self.log.event("rule failed: %s" % e)
+
+    # -- key exchange
+
+    def hello(self, args):
+        opts = {"mode": "1", "param": "0", "keylen": "32", "key": ""}
+        kind = args[0] if args else "key"
+        if kind not in ("plain", "key"):
+            raise ScriptError("hello plain|key [mode=N] [param=N] [keylen=N] [key=HEX]")
+        for a in args[1:]:
+            k, _, v = a.partition("=")
+            if k not in opts:
+                raise ScriptError("hello option %s" % k)
+            opts[k] = v
+        plain = kind == "plain"
+        if plain:
+            self.write_raw(b"\x00\x00\x00\x00\x00" + (0).to_bytes(2, "little"))
+            # The client knows a hello only when it arrives alone.
+            time.sleep(0.05)
+            self.log.event("hello plain")
+            self.start_reader()
+            return
+        param = int(opts["param"], 0)
+        self.write_raw(b"\x00\x00\x00\x00\x01" + (param & 0xFFFF).to_bytes(2, "little"))
+        message = self.recv_exact(90)
+        digest, der = message[:16], message[16:]
+        n, e = parse_der_public_key(der)
+        self.log.event("key digest=%s der=%s bits=%d e=%d" % (digest.hex(), der.hex(), n.bit_length(), e))
+        keylen = int(opts["keylen"], 0)
+        if opts["key"]:
+            key = bytes.fromhex(opts["key"])
+        else:
+            key = os.urandom(32)
+        sent_key = (key * 2)[:keylen]
+        public = RSAPublicNumbers(e, n).public_key()
+        blob = public.encrypt(sent_key, padding.PKCS1v15())
+        mode = int(opts["mode"], 0)
+        self.write_raw(blob + bytes([mode & 0xFF]))
+        aes = Cipher(algorithms.AES(key), modes.ECB())
+        self.enc = aes.encryptor()
+        self.dec = aes.decryptor()
+        self.log.event("key agreed mode=%d" % mode)
+        self.start_reader()
+
+    # -- script commands
+
+    def run_line(self, commands):
+        """Runs the commands of one line; records of one line go out in one write."""
+        batch = bytearray()
+
+        def flush():
+            if batch:
+                self.write(bytes(batch))
+                batch.clear()
+
+        for cmd in commands:
+            name, args = cmd[0], cmd[1:]
+            if name in ("short", "long", "badshort", "badlong", "raw", "garbage"):
+                batch += self.build(name, args)
+                continue
+            flush()
+            self.command(name, args)
+        flush()
+
+    def build(self, name, args):
+        if name == "raw":
+            return parse_values(args)
+        if name == "garbage":
+            count = int(args[0], 0)
+            rng = random.Random(int(args[1], 0) if len(args) > 1 else None)
+            return bytes(rng.randrange(256) for _ in range(count))
+        if not args:
+            raise ScriptError("%s needs a type" % name)
+        rtype, payload = int(args[0], 0), parse_values(args[1:])
+        if name == "short":
+            return short_record(rtype, payload)
+        if name == "long":
+            return long_record(rtype, payload)
+        if name == "badshort":
+            return short_record(rtype, payload, terminator=0x55)
+        return long_record(rtype, payload, terminator=0x55)
+
+    def command(self, name, args):
+        if name == "hello":
+            self.hello(args)
+        elif name == "plain":
+            self.start_reader()
+        elif name == "split":
+            self.split = int(args[0], 0)
+            if len(args) > 1:
+                self.split_pause = int(args[1], 0) / 1000.0
+        elif name == "pause":
+            time.sleep(int(args[0], 0) / 1000.0)
+        elif name == "expect":
+            self.expect(" ".join(args[:1]), float(args[1]) if len(args) > 1 else 10.0)
+        elif name == "close":
+            self.close()
+        elif name == "event":
+            self.log.event(" ".join(args))
+        else:
+            raise ScriptError("unknown command %s" % name)
+
+    def expect(self, prefix, timeout):
+        self.start_reader()
+        want = prefix.encode("gbk")
+        deadline = time.time() + timeout
+        while True:
+            left = deadline - time.time()
+            if left <= 0:
+                self.log.event("expect timed out: %s" % prefix)
+                return
+            try:
+                line = self.lines.get(timeout=left)
+            except queue.Empty:
+                continue
+            if line is None:
+                self.log.event("expect ended by close: %s" % prefix)
+                return
+            if line.startswith(want):
+                return
+
+    def run(self, script):
+        self.log.event("connected %d" % self.number)
+        try:
+            for commands in script:
+                if self.closed:
+                    break
+                self.run_line(commands)
+            self.start_reader()
+        except (ScriptError, ValueError, ConnectionError, OSError) as e:
+            self.log.event("script stopped: %s" % e)
+            self.close()
+
+
+# ------------------------------------------------------------------ server
+
+class Server:
+    def __init__(self, host, port, script_path, log_path):
+        self.log = Log(log_path)
+        self.script, self.rules = self.load_script(script_path)
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind((host, port))
+        self.listener.listen(16)
+        self.sessions = []
+        self.lock = threading.Lock()
+
+    @staticmethod
+    def load_script(path):
+        """Script lines run in order on every connection; "on PREFIX: commands" lines are
+        rules that run whenever the client sends a line beginning with PREFIX."""
+        script, rules = [], []
+        if not path:
+            return script, rules
+        with open(path, encoding="utf-8") as f:
+            for raw in f:
+                line = raw.strip()
+                if not line or line.startswith("#"):
+                    continue
+                m = re.match(r'^on\s+("([^"]*)"|(\S+?))\s*:\s*(.*)$', line)
+                if m:
+                    prefix = m.group(2) if m.group(2) is not None else m.group(3)
+                    rules.append((prefix.encode("gbk"), split_commands(m.group(4))))
+                    continue
+                script.append(split_commands(line))
+        return script, rules
+
+    def newest(self):
+        with self.lock:
+            return self.sessions[-1] if self.sessions else None
+
+    def serve(self):
+        number = 0
+        while True:
+            sock, _ = self.listener.accept()
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            number += 1
+            session = Session(self, sock, number)
+            with self.lock:
+                self.sessions.append(session)
+            threading.Thread(target=session.run, args=(self.script,), daemon=True).start()
+
+    def control(self):
+        """Commands from stdin act on the newest connection."""
+        for raw in sys.stdin:
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line == "quit":
+                os._exit(0)
+            session = self.newest()
+            if session is None:
+                self.log.event("no connection for: %s" % line)
+                continue
+            try:
+                session.run_line(split_commands(line))
+            except (ScriptError, ValueError, OSError) as e:
+                self.log.event("command failed: %s" % e)
+            self.log.event("done: %s" % line)
+        # stdin closed: keep serving until killed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=8888)
+    parser.add_argument("--script")
+    parser.add_argument("--log")
+    args = parser.parse_args()
+    server = Server(args.host, args.port, args.script, args.log)
+    host, port = server.listener.getsockname()
+    print("listening %s:%d" % (host, port), flush=True)
+    threading.Thread(target=server.control, daemon=True).start()
+    try:
+        server.serve()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
