@@ -7,10 +7,9 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 prog=${ZV_PROGRAM:-zvmain}
 server_pid=""
-if [ -x "$root/build/zvserver" ]; then
-  "$root/build/zvserver" --port 8888 --script "$root/tools/server/default.script" &
-  server_pid=$!
-  trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
-fi
+stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
+trap stop_server EXIT
+/usr/bin/python3 "$root/tools/server/zvserver.py" --port 8888 --script "$root/tools/server/default.script" &
+server_pid=$!
 cd "$root/build/game"
 "$root/build/$prog" "$@"

@@ -57,10 +57,10 @@ bool AppFonts::Create(bool traditional) {
         if (bigHandles_[i] == nullptr) bigHandles_[i] = Make(30, 0, kFwNormal, "宋体");
     }
 
-    struct Spec {
+    struct Made {
         const WFontHandle* handle;
         int style, cache;
-    } const specs[kAppFontCount] = {
+    } const made[kAppFontCount] = {
         {handles_[0], 0, 1024},    {handles_[1], 0, 1024},    {handles_[2], 0, 1024},
         {handles_[3], 0, 1024},    {handles_[4], 0, 1024},    {handles_[5], 0, 1024},
         {handles_[6], 0, 1024},    {handles_[7], 0, 1024},    {handles_[7], 0, 1024},
@@ -69,6 +69,6 @@ bool AppFonts::Create(bool traditional) {
         {handles_[2], 0, 1024},    {handles_[2], 0, 1024},
     };
     bool ok = true;
-    for (int i = 0; i < kAppFontCount; ++i) ok = fonts_[i].Create(specs[i].handle, specs[i].style, specs[i].cache) == 0 && ok;
+    for (int i = 0; i < kAppFontCount; ++i) ok = fonts_[i].Create(made[i].handle, made[i].style, made[i].cache) == 0 && ok;
     return ok;
 }

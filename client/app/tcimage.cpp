@@ -97,8 +97,10 @@ bool MirrorSpriteRows(const uint8_t* src, size_t length, std::vector<uint8_t>* o
                     break;
             }
             p += pixels;
-            // Transparent runs at the very start only move the row; the mirror leaves them out.
-            if (!(leading && (b >> 6) == 3)) {
+            // Transparent runs at the very start only move the row; the mirror leaves them
+            // out. Operations that cover no pixel draw nothing and are left out too, so the
+            // mirror never has more operations than a sound row may have.
+            if (pixels > 0 && !(leading && (b >> 6) == 3)) {
                 leading = false;
                 ops.push_back(op);
             }
@@ -211,6 +213,17 @@ TcaAnimation::TcaAnimation() = default;
 TcaAnimation::~TcaAnimation() { Free(); }
 
 int TcaAnimation::Free() {
+    // Only loaded frames are released; a header read alone stays as it is.
+    if (frames != nullptr) {
+        frames.reset();
+        dataBuffer.reset();
+        bufferLength = 0;
+        palette = nullptr;
+    }
+    return 0;
+}
+
+void TcaAnimation::Clear() {
     frames.reset();
     dataBuffer.reset();
     bufferLength = 0;
@@ -219,25 +232,24 @@ int TcaAnimation::Free() {
     width = height = 0;
     x = y = 0;
     extra = 0;
-    return 0;
 }
 
 int TcaAnimation::Load(const char* path, int skip, int size) {
-    Free();
+    Clear();
     std::vector<uint8_t> bytes;
     if (!ReadMember(path, skip, size, &bytes)) return kImageLoadError;
     return LoadFromMemory(bytes.data(), bytes.size());
 }
 
 int TcaAnimation::LoadHeader(const char* path, int full) {
-    Free();
+    Clear();
     std::vector<uint8_t> bytes;
     if (!ReadMember(path, 0, 0, &bytes)) return kImageLoadError;
     return LoadFromMemory(bytes.data(), bytes.size(), full == 0);
 }
 
 int TcaAnimation::LoadFromMemory(const uint8_t* data, size_t size, bool headerOnly) {
-    Free();
+    Clear();
     t_error.clear();
     if (data == nullptr || size < 4) return Fail(kMagicError);
     bool full;
@@ -281,7 +293,7 @@ int TcaAnimation::LoadFromMemory(const uint8_t* data, size_t size, bool headerOn
         size_t at = U32(offsets + 4 * i) - table;
         if (!frames[i].Create(palette, dataBuffer.get() + at, length - at)) {
             std::string why = "TCA frame " + std::to_string(i) + ": " + frames[i].LastError();
-            Free();
+            Clear();
             return Fail(why);
         }
     }
@@ -304,6 +316,14 @@ TcpAnimation::TcpAnimation() = default;
 TcpAnimation::~TcpAnimation() { Free(); }
 
 int TcpAnimation::Free() {
+    if (frames != nullptr) {
+        frames.reset();
+        frameBuffers.clear();
+    }
+    return 0;
+}
+
+void TcpAnimation::Clear() {
     frames.reset();
     frameBuffers.clear();
     dirCount = framesPerDir = 0;
@@ -311,18 +331,17 @@ int TcpAnimation::Free() {
     x = y = 0;
     extra = 0;
     frameCount = 0;
-    return 0;
 }
 
 int TcpAnimation::Load(const char* path, int skip, int size) {
-    Free();
+    Clear();
     std::vector<uint8_t> bytes;
     if (!ReadMember(path, skip, size, &bytes)) return kImageLoadError;
     return LoadFromMemory(bytes.data(), bytes.size());
 }
 
 int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
-    Free();
+    Clear();
     t_error.clear();
     if (data == nullptr || size < 4) return Fail(kMagicError);
     enum { kPlain, kFull, kMarked } form;
@@ -423,7 +442,7 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
             if (mirrorOf[static_cast<size_t>(k)] >= 0) mirror(k, mirrorOf[static_cast<size_t>(k)]);
     }
     if (!ok) {
-        Free();
+        Clear();
         return Fail("TCP frame cannot be mirrored");
     }
     std::memcpy(palette, base, 512);
@@ -441,7 +460,7 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
         std::vector<uint8_t>& buf = frameBuffers[static_cast<size_t>(i)];
         if (!frames[i].Create(palette, buf.data(), buf.size())) {
             std::string why = "TCP frame " + std::to_string(i) + ": " + frames[i].LastError();
-            Free();
+            Clear();
             return Fail(why);
         }
     }

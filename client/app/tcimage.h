@@ -68,6 +68,7 @@ public:
     // up to its header only (counts and sizes set, no frames; result 0).
     int LoadHeader(const char* path, int full);
     int LoadFromMemory(const uint8_t* data, size_t size, bool headerOnly = false);
+    // Releases loaded frames (the header words stay); nothing when no frames exist.
     int Free();
     // Frame i's sprite, or null.
     FrameSprite* Frame(int i) const {
@@ -82,6 +83,9 @@ public:
     uint16_t extra = 0;
     const uint16_t* palette = nullptr;
     std::unique_ptr<FrameSprite[]> frames;  // null when nothing is loaded
+
+private:
+    void Clear();  // back to empty, header words included
 };
 
 class TcpAnimation {
@@ -110,4 +114,7 @@ public:
     std::vector<std::vector<uint8_t>> frameBuffers;
     uint16_t palette[256] = {};
     std::unique_ptr<FrameSprite[]> frames;  // null when nothing is loaded
+
+private:
+    void Clear();  // back to empty, header words included
 };

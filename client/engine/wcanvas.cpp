@@ -31,11 +31,17 @@ inline uint16_t Resolve(const WDrawTarget::Accum& a, uint16_t behind) {
 }
 inline uint16_t Sat16(int v) { return static_cast<uint16_t>(std::min(v, 65535)); }
 
+
 }  // namespace
 
 // ---- WDrawTarget ----
 
 WDrawTarget::Accum* WDrawTarget::AccumAt(int i) { return canvas_->AccumBuffer() + i; }
+
+void WDrawTarget::CoverPartial(int i, uint16_t colour) {
+    pixels_[i] = Resolve(*AccumAt(i), colour);
+    cover_[i] = kCovered;
+}
 
 void WDrawTarget::BlendOne(int i, uint16_t colour, int a) {
     if (cover_ == nullptr) {
@@ -97,111 +103,6 @@ void WDrawTarget::AddOne(int i, uint16_t colour, int a) {
     acc->r = Sat16(acc->r + ((t * a * R8(colour)) >> 8));
     acc->g = Sat16(acc->g + ((t * a * G8(colour)) >> 8));
     acc->b = Sat16(acc->b + ((t * a * B8(colour)) >> 8));
-}
-
-// Opaque spans walk the cover states eight at a time: a word of all "covered" is
-// skipped at once (the usual case deep in a frame), a word of all "untouched" is
-// written at once (the usual case early in a frame).
-template <typename Src>
-inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
-    const int base = y * width_ + x;
-    uint16_t* p = pixels_ + base;
-    uint8_t* c = cover_ + base;
-    const uint8_t* rowCover = cover_ + static_cast<size_t>(y) * width_;
-    uint64_t* bits = blocks_ + static_cast<size_t>(y) * blockWords_;
-    auto one = [&](int j) {
-        uint8_t s = c[j];
-        if (s == kUntouched) {
-            p[j] = src(j);
-            c[j] = kCovered;
-        } else if (s == kPartial) {
-            p[j] = Resolve(*AccumAt(base + j), src(j));
-            c[j] = kCovered;
-        }
-    };
-    int k = 0;
-    while (k < n) {
-        const int block = (x + k) >> 4;
-        const int end = std::min(n, ((block + 1) << 4) - x);
-        uint64_t& word = bits[block >> 6];
-        const uint64_t bit = 1ull << (block & 63);
-        if (word & bit) {  // the whole block is covered already
-            k = end;
-            continue;
-        }
-        const int start = block << 4;
-#ifdef __SSE2__
-        if (start + 16 <= width_) {
-            // The block's 16 states at once: which pixels of this part are untouched or
-            // partly covered, and whether the block is whole afterwards.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowCover + start));
-            const int off = x + k - start, len = end - k;
-            const unsigned part = ((1u << len) - 1) << off;
-            unsigned fresh = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & part;
-            unsigned partial =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kPartial)))) & part;
-            const unsigned covered =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kCovered)))));
-            if (fresh == part) {
-                for (int j = k; j < end; ++j) p[j] = src(j);
-            } else {
-                while (fresh != 0) {
-                    int j = k + __builtin_ctz(fresh) - off;
-                    p[j] = src(j);
-                    fresh &= fresh - 1;
-                }
-                while (partial != 0) {
-                    int j = k + __builtin_ctz(partial) - off;
-                    p[j] = Resolve(*AccumAt(base + j), src(j));
-                    partial &= partial - 1;
-                }
-            }
-            std::memset(c + k, kCovered, static_cast<size_t>(len));
-            if ((covered | part) == 0xFFFFu) word |= bit;
-            k = end;
-            continue;
-        }
-#endif
-        for (int j = k; j < end; ++j) one(j);
-        if (end - k == 16) word |= bit;
-        k = end;
-    }
-}
-
-void WDrawTarget::PutIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette) {
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    index += skip;
-    int base = y * width_ + x;
-    if (cover_ == nullptr) {
-        uint16_t* p = pixels_ + base;
-        for (int k = 0; k < n; ++k) p[k] = palette[index[k]];
-        return;
-    }
-    PutOpaque(x, y, n, [index, palette](int k) { return palette[index[k]]; });
-}
-
-void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n) {
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    colours += skip;
-    int base = y * width_ + x;
-    if (cover_ == nullptr) {
-        std::memcpy(pixels_ + base, colours, static_cast<size_t>(n) * 2);
-        return;
-    }
-    PutOpaque(x, y, n, [colours](int k) { return colours[k]; });
-}
-
-void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    int base = y * width_ + x;
-    if (cover_ == nullptr) {
-        std::fill(pixels_ + base, pixels_ + base + n, colour);
-        return;
-    }
-    PutOpaque(x, y, n, [colour](int) { return colour; });
 }
 
 void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) {
@@ -453,29 +354,29 @@ void WCanvas::Clear(uint16_t colour) {
     const size_t n = pixels_.size();
     uint8_t* c = cover_.data();
     uint16_t* p = pixels_.data();
+    auto one = [&](size_t j) {
+        if (c[j] == WDrawTarget::kUntouched)
+            p[j] = colour;
+        else if (c[j] == WDrawTarget::kPartial)
+            p[j] = Resolve(accum_[j], colour);
+    };
     size_t i = 0;
-    // Eight states at a time: covered words are skipped, untouched ones filled.
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, c + i, 8);
-        if (word == ~0ull) continue;
-        if (word == 0) {
-            std::fill(p + i, p + i + 8, colour);
+#ifdef __SSE2__
+    // Sixteen states at a time: covered ones are skipped, untouched ones filled.
+    const __m128i covered = _mm_set1_epi8(static_cast<char>(WDrawTarget::kCovered));
+    const __m128i fill = _mm_set1_epi16(static_cast<short>(colour));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, covered)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), fill);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), fill);
             continue;
         }
-        for (size_t j = i; j < i + 8; ++j) {
-            if (c[j] == WDrawTarget::kUntouched)
-                p[j] = colour;
-            else if (c[j] == WDrawTarget::kPartial)
-                p[j] = Resolve(accum_[j], colour);
-        }
+        for (size_t j = i; j < i + 16; ++j) one(j);
     }
-    for (; i < n; ++i) {
-        if (c[i] == WDrawTarget::kUntouched)
-            p[i] = colour;
-        else if (c[i] == WDrawTarget::kPartial)
-            p[i] = Resolve(accum_[i], colour);
-    }
+#endif
+    for (; i < n; ++i) one(i);
     std::memset(c, WDrawTarget::kCovered, n);
     partialCount_ = 0;
 }

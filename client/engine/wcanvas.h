@@ -1,5 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -96,6 +101,11 @@ private:
         return n > 0;
     }
     Accum* AccumAt(int i);
+    // Covers a partly covered pixel with an opaque colour.
+    void CoverPartial(int i, uint16_t colour);
+    // 16 bytes of 0xFF then 16 of 0: loading at 16 - e gives e leading 0xFF bytes.
+    alignas(16) static constexpr uint8_t kMaskTable[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     template <typename Src>
     void PutOpaque(int x, int y, int n, Src src);
     void BlendOne(int i, uint16_t colour, int a256);
@@ -111,6 +121,116 @@ private:
     int width_ = 0, height_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
 };
+
+// ---- the opaque spans, inline: they are the inner loop of every sprite and picture ----
+
+// Opaque spans walk the cover states eight at a time: a word of all "covered" is
+// skipped at once (the usual case deep in a frame), a word of all "untouched" is
+// written at once (the usual case early in a frame).
+template <typename Src>
+inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
+    const int base = y * width_ + x;
+    uint16_t* p = pixels_ + base;
+    uint8_t* c = cover_ + base;
+    const uint8_t* rowCover = cover_ + static_cast<size_t>(y) * width_;
+    uint64_t* bits = blocks_ + static_cast<size_t>(y) * blockWords_;
+    auto one = [&](int j) {
+        uint8_t s = c[j];
+        if (s == kUntouched) {
+            p[j] = src(j);
+            c[j] = kCovered;
+        } else if (s == kPartial) {
+            CoverPartial(base + j, src(j));
+        }
+    };
+    int k = 0;
+    while (k < n) {
+        const int block = (x + k) >> 4;
+        const int end = std::min(n, ((block + 1) << 4) - x);
+        uint64_t& word = bits[block >> 6];
+        const uint64_t bit = 1ull << (block & 63);
+        if (word & bit) {  // the whole block is covered already
+            k = end;
+            continue;
+        }
+        const int start = block << 4;
+#ifdef __SSE2__
+        if (start + 16 <= width_) {
+            // The block's 16 states at once: which pixels of this part are untouched or
+            // partly covered, and whether the block is whole afterwards.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowCover + start));
+            const int off = x + k - start, len = end - k;
+            const unsigned part = ((1u << len) - 1) << off;
+            unsigned fresh = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & part;
+            unsigned partial =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kPartial)))) & part;
+            const unsigned covered =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kCovered)))));
+            if (fresh == part) {
+                for (int j = k; j < end; ++j) p[j] = src(j);
+            } else {
+                while (fresh != 0) {
+                    int j = k + __builtin_ctz(fresh) - off;
+                    p[j] = src(j);
+                    fresh &= fresh - 1;
+                }
+                while (partial != 0) {
+                    int j = k + __builtin_ctz(partial) - off;
+                    CoverPartial(base + j, src(j));
+                    partial &= partial - 1;
+                }
+            }
+            // Mark the part covered: the block's states OR 0xFF over the part.
+            const __m128i seg = _mm_andnot_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskTable + 16 - off)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskTable + 16 - off - len)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(const_cast<uint8_t*>(rowCover) + start), _mm_or_si128(v, seg));
+            if ((covered | part) == 0xFFFFu) word |= bit;
+            k = end;
+            continue;
+        }
+#endif
+        for (int j = k; j < end; ++j) one(j);
+        if (end - k == 16) word |= bit;
+        k = end;
+    }
+}
+
+inline void WDrawTarget::PutIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette) {
+    int skip;
+    if (!Clip(x, y, n, skip)) return;
+    index += skip;
+    int base = y * width_ + x;
+    if (cover_ == nullptr) {
+        uint16_t* p = pixels_ + base;
+        for (int k = 0; k < n; ++k) p[k] = palette[index[k]];
+        return;
+    }
+    PutOpaque(x, y, n, [index, palette](int k) { return palette[index[k]]; });
+}
+
+inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n) {
+    int skip;
+    if (!Clip(x, y, n, skip)) return;
+    colours += skip;
+    int base = y * width_ + x;
+    if (cover_ == nullptr) {
+        std::memcpy(pixels_ + base, colours, static_cast<size_t>(n) * 2);
+        return;
+    }
+    PutOpaque(x, y, n, [colours](int k) { return colours[k]; });
+}
+
+inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
+    int skip;
+    if (!Clip(x, y, n, skip)) return;
+    int base = y * width_ + x;
+    if (cover_ == nullptr) {
+        std::fill(pixels_ + base, pixels_ + base + n, colour);
+        return;
+    }
+    PutOpaque(x, y, n, [colour](int) { return colour; });
+}
 
 // A device context: an RGB565 picture the canvas can be copied into. The main window's
 // context shows what it receives (WWindow::GetDC); a memory context just keeps it

@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -21,12 +22,16 @@ namespace {
 std::atomic<int> g_encoding{static_cast<int>(WTextEncoding::Gbk)};
 std::atomic<int> g_encodingGeneration{0};
 
-// One FreeType library for the process; faces are per font.
-std::mutex g_ftMutex;
+// One FreeType library for the process; faces are per font. Both live to the end of the
+// process: fonts held by objects with static lifetime are destroyed during exit.
+std::mutex& FtMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
 FT_Library g_ft = nullptr;
 
 FT_Library Library() {
-    std::lock_guard<std::mutex> lock(g_ftMutex);
+    std::lock_guard<std::mutex> lock(FtMutex());
     if (g_ft == nullptr && FT_Init_FreeType(&g_ft) != 0) g_ft = nullptr;
     return g_ft;
 }
@@ -50,8 +55,15 @@ struct Resolved {
     int index = 0;
 };
 
-std::mutex g_resolveMutex;
-std::map<std::pair<std::string, bool>, Resolved> g_resolved;
+// Face names already resolved (fontconfig is slow to ask).
+std::mutex& ResolveMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::map<std::pair<std::string, bool>, Resolved>& ResolvedFaces() {
+    static auto* m = new std::map<std::pair<std::string, bool>, Resolved>;
+    return *m;
+}
 
 bool HasChar(FcPattern* font, uint32_t ch) {
     FcCharSet* cs = nullptr;
@@ -73,9 +85,20 @@ bool Take(FcPattern* font, Resolved* out) {
     return true;
 }
 
+// Fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak
+// checkers quiet about the parsed configuration files.
+bool InitFontconfig() {
+    static const bool ok = [] {
+        if (!FcInit()) return false;
+        std::atexit(FcFini);
+        return true;
+    }();
+    return ok;
+}
+
 Resolved ResolveLocked(const std::string& face, bool big5) {
     Resolved r;
-    if (!FcInit()) return r;
+    if (!InitFontconfig()) return r;
     // A character every Chinese face has in both scripts' forms (中).
     const uint32_t probe = 0x4E2D;
     const char* lang = big5 ? "zh-tw" : "zh-cn";
@@ -156,10 +179,11 @@ WFontHandle* CreateFontA(int height, int width, int escapement, int orientation,
 void DeleteFontHandle(WFontHandle* handle) { delete handle; }
 
 bool ResolveFontFace(const std::string& face, bool big5, std::string* file, int* index, std::string* family) {
-    std::lock_guard<std::mutex> lock(g_resolveMutex);
+    std::lock_guard<std::mutex> lock(ResolveMutex());
+    auto& resolved = ResolvedFaces();
     auto key = std::make_pair(face, big5);
-    auto it = g_resolved.find(key);
-    if (it == g_resolved.end()) it = g_resolved.emplace(key, ResolveLocked(face, big5)).first;
+    auto it = resolved.find(key);
+    if (it == resolved.end()) it = resolved.emplace(key, ResolveLocked(face, big5)).first;
     const Resolved& r = it->second;
     if (file) *file = r.file;
     if (index) *index = r.index;
@@ -225,7 +249,7 @@ int WFont::Create(const WFontHandle* handle, int style, int cacheSize) {
     if (lib == nullptr) return 0;
     FT_Face face = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_ftMutex);
+        std::lock_guard<std::mutex> lock(FtMutex());
         if (FT_New_Face(lib, handle->file.c_str(), handle->faceIndex, &face) != 0) face = nullptr;
     }
     if (face == nullptr) return 0;
@@ -254,7 +278,7 @@ int WFont::Create(const WFontHandle* handle, int style, int cacheSize) {
 
 void WFont::Destroy() {
     if (face_ != nullptr) {
-        std::lock_guard<std::mutex> lock(g_ftMutex);
+        std::lock_guard<std::mutex> lock(FtMutex());
         FT_Done_Face(static_cast<FT_Face>(face_));
         face_ = nullptr;
     }
@@ -272,7 +296,7 @@ void WFont::Flush() {
 int WFont::TextWidth(const char* text, size_t n) const {
     if (text == nullptr) return 0;
     int w = 0;
-    uint32_t code;
+    uint32_t code = 0;
     size_t i = 0;
     while (int len = NextTextCode(text, n, i, &code)) {
         w += CharAdvance(code);
@@ -367,7 +391,7 @@ int WFont::Draw(WCanvas* canvas, const char* text, uint16_t colour, int style) {
     int x0 = canvas->GetPosX(), y = canvas->GetPosY();
     int x = x0;
     WChar ch;
-    uint32_t code;
+    uint32_t code = 0;
     size_t i = 0;
     while (int len = NextTextCode(text, static_cast<size_t>(-1), i, &code)) {
         ch.Create(this, code, colour);
@@ -382,7 +406,7 @@ int WFont::Draw(WBitmap* bitmap, int x, int y, const char* text, uint16_t colour
     if (bitmap == nullptr || text == nullptr || !created_) return 0;
     int x0 = x;
     WChar ch;
-    uint32_t code;
+    uint32_t code = 0;
     size_t i = 0;
     while (int len = NextTextCode(text, static_cast<size_t>(-1), i, &code)) {
         ch.Create(this, code, colour);
@@ -415,13 +439,44 @@ void WChar::Destroy() {
     advance_ = 0;
 }
 
+const std::vector<WGlyph::Run>& WGlyph::Runs() const {
+    if (runsReady) return runs;
+    runs.clear();
+    if (coverage.size() == static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* r = Row(y);
+            int x = 0;
+            while (x < width) {
+                if (r[x] == 0) {
+                    ++x;
+                    continue;
+                }
+                // One run per stretch of equal kind: fully covered, or partly.
+                bool full = r[x] == 255;
+                int start = x;
+                while (x < width && r[x] != 0 && (r[x] == 255) == full) ++x;
+                runs.push_back(Run{static_cast<int16_t>(y), static_cast<int16_t>(start),
+                                   static_cast<int16_t>(x - start), full});
+            }
+        }
+    }
+    runsReady = true;
+    return runs;
+}
+
 void WChar::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     if (!glyph_) return;
     const WGlyph& g = *glyph_;
     int alpha = style == kDrawAlpha ? static_cast<int>(std::min<uint32_t>(userData_, 255)) : 255;
     if (alpha <= 0 || g.width <= 0) return;
-    for (int row = 0; row < g.height; ++row)
-        target.CoverageSpan(x + g.left, y + g.top + row, g.Row(row), g.width, colour_, alpha);
+    const int ox = x + g.left, oy = y + g.top;
+    // Fully covered runs of an opaque glyph are plain fills, the rest coverage spans.
+    for (const WGlyph::Run& run : g.Runs()) {
+        if (run.opaque && alpha == 255)
+            target.Fill(ox + run.x, oy + run.row, run.length, colour_);
+        else
+            target.CoverageSpan(ox + run.x, oy + run.row, g.Row(run.row) + run.x, run.length, colour_, alpha);
+    }
 }
 
 WObject* WChar::Duplicate() const {

@@ -57,8 +57,14 @@ uint32_t TextCodeToUnicode(uint32_t code, WTextEncoding encoding);
 
 // One glyph image: coverage 0..255 per pixel, placed relative to the pen (the top-left
 // corner of the character cell). Callers may rewrite the coverage (faded and outlined
-// text do) through WFont::GetChar / GetWiderChar.
+// text do) through WFont::GetChar / GetWiderChar, and then call Touch.
 struct WGlyph {
+    // A horizontal run of non-zero coverage, found once per image for drawing.
+    struct Run {
+        int16_t row, x, length;
+        bool opaque;  // every pixel fully covered
+    };
+
     uint32_t code = 0;
     int left = 0, top = 0;        // image position relative to the pen
     int width = 0, height = 0;    // image size
@@ -67,6 +73,14 @@ struct WGlyph {
     std::vector<uint8_t> coverage;  // width * height, row by row
     uint8_t* Row(int y) { return coverage.data() + static_cast<size_t>(y) * width; }
     const uint8_t* Row(int y) const { return coverage.data() + static_cast<size_t>(y) * width; }
+    // Forgets the runs after the coverage was rewritten.
+    void Touch() { runsReady = false; }
+    // The runs of the current image (made when missing).
+    const std::vector<Run>& Runs() const;
+
+private:
+    mutable std::vector<Run> runs;
+    mutable bool runsReady = false;
 };
 
 // Text codes of GBK/Big5 text: a byte of 0x80 or more leads a double-byte character when a

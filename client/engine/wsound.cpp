@@ -76,7 +76,9 @@ WMusic* WSound::OpenMusic(const char* path) {
     m->impl_->bytes = file.Data();
     if (audio_) {
         SDL_RWops* rw = SDL_RWFromConstMem(m->impl_->bytes.data(), static_cast<int>(m->impl_->bytes.size()));
-        m->impl_->chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        // The stream is closed here: the mixer does not close it on every failure.
+        m->impl_->chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw != nullptr) SDL_RWclose(rw);
         if (m->impl_->chunk == nullptr) {
             delete m;
             return nullptr;

@@ -142,6 +142,8 @@ TEST(TcaAnimation, LoadHeaderStopsAfterTheFullHeader) {
     EXPECT_EQ(a.height, 18);
     EXPECT_EQ(a.extra, 77);
     EXPECT_EQ(a.frames, nullptr);
+    EXPECT_EQ(a.Free(), 0);  // no frames: the header stays
+    EXPECT_EQ(a.frameCount, 3);
     ASSERT_EQ(a.LoadHeader("plain.tca", 0), 0);  // a plain file always loads whole
     EXPECT_NE(a.Frame(2), nullptr);
     ASSERT_EQ(a.LoadHeader("full.tca", 1), 0);
@@ -242,6 +244,27 @@ TEST(MirrorSpriteRows, LongRowsAreSizedFromTheData) {
     a.Clear(1);
     b.Clear(1);
     for (int x = 0; x < w; ++x) ASSERT_EQ(a.GetPixel(x, 0), b.GetPixel(w - 1 - x, 0)) << x;
+}
+
+// Operations that cover nothing are legal but must not make the mirror unsound.
+TEST(MirrorSpriteRows, EmptyOperationsAreLeftOut) {
+    std::vector<uint8_t> d(20, 0);
+    d[8] = 10;
+    d[12] = 1;
+    d[16] = 20;
+    d.insert(d.end(), 70, 0x40);  // 70 literal runs of no pixels
+    d.insert(d.end(), {0x41, 7, 0});
+    uint16_t pal[256] = {};
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal, d.data(), d.size()));
+    std::vector<uint8_t> m;
+    ASSERT_TRUE(MirrorSpriteRows(d.data(), d.size(), &m));
+    WSprite r;
+    ASSERT_TRUE(r.Create(pal, m.data(), m.size())) << r.LastError();
+    EXPECT_TRUE(s.IsCover(0, 0));
+    EXPECT_TRUE(r.IsCover(9, 0));
+    EXPECT_FALSE(r.IsCover(0, 0));
+    EXPECT_EQ(std::vector<uint8_t>(m.begin() + 20, m.end()), (std::vector<uint8_t>{0xC9, 0x41, 7, 0}));
 }
 
 // Every truncation and many single-byte damages of each fixture: refused or sound,

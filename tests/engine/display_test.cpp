@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,11 @@ const WMessageMap TestApp::map = {&TestApp::baseMap, entries};
 
 }  // namespace
 
-TEST(Display, HeadlessUnderTests) { EXPECT_TRUE(EngineIsHeadless()); }
+TEST(Display, HeadlessWhenAsked) {
+    const char* asked = std::getenv("ZV_HEADLESS");
+    if (asked == nullptr || std::string(asked) == "0") GTEST_SKIP() << "ZV_HEADLESS not set";
+    EXPECT_TRUE(EngineIsHeadless());
+}
 
 TEST(Display, MessageMapStopsAtTheFirstNonZeroResult) {
     TestApp app;

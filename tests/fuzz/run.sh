@@ -25,6 +25,7 @@ for target in tcb tca tcp sprite; do
   cp -f "$seeds"/*.tc? "$corpus"/ 2>/dev/null || true
   echo "fuzz_$target: ${seconds}s"
   if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=1 "$exe" -max_total_time="$seconds" -max_len=16384 \
+          -artifact_prefix="$work/crash_${target}_" \
           -print_final_stats=0 "$corpus" >"$work/fuzz_$target.log" 2>&1); then
     tail -50 "$work/fuzz_$target.log"
     status=1

@@ -1,0 +1,161 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+class Person;
+
+// One summoned pet, filled from the front of HeroData's four entries; id 0 = free.
+struct SummonedPetEntry {
+    int32_t id;
+    char name[40];
+    int32_t value8;
+    int32_t value7a, value7b;
+    int32_t values[6];       // [1] attack order code, [2] follow order code
+    int32_t value3, value4;
+    int32_t combatMode;      // 0 passive, 1 attack, 2 defence
+    int32_t orderState;
+    int32_t mapNumber;
+    int32_t personValue;
+    uint8_t listed;          // also in the character sheet's pet list
+};
+
+struct HeroTitleEntry {
+    char key[6];
+    char text[40];
+};
+
+// A walking-grid cell shown on the maps; id 0 = free entry.
+struct PositionMarker {
+    int32_t id;
+    int32_t x, y;
+};
+
+// What pet updates need of the character sheet's list of own pets.
+class PetSheet {
+public:
+    virtual ~PetSheet() = default;
+    virtual int FindPet(int32_t id) = 0;     // index 0..9, -1 when not listed
+    virtual void SelectPet(int index) = 0;   // -1 clears the selection
+    virtual bool HasSelection() = 0;
+};
+
+// The own character as the server reports it. One instance lives from start-up to exit
+// (g_HeroData); it is reset when the connection is lost, not when another character
+// enters. Texts are fixed fields holding at most size - 1 bytes.
+class HeroData {
+public:
+    static constexpr int kPets = 4;
+    static constexpr int kTitles = 20;
+    static constexpr int kQuestFlagBytes = 1000;
+    static constexpr int kRecentIds = 10;
+
+    HeroData();
+    ~HeroData();
+
+    // Back to the state of a client that has not entered the game; see the .cpp for the
+    // fields that keep their values.
+    void Reset();
+    // Index 0..3 of the summoned pet with that id; the scan stops at the first free entry.
+    int FindPet(int32_t id) const;
+    // Message 44's payload: operation byte, pet id (int32) and data from byte 5.
+    void UpdatePets(const uint8_t* record, size_t length, PetSheet* sheet);
+    void SetTitle(const char* key, const char* text);
+    void RemoveTitle(const char* key);
+    void ClearQueue();
+
+    // Quest flag n is bit n % 8 of byte n / 8; out-of-range flags read as clear and are
+    // never written.
+    bool QuestFlag(int32_t flag) const;
+    void SetQuestFlag(int32_t flag, bool on);
+
+    // Marker list updates of message 84 (list 12: both coordinates -1 removes; lists 21
+    // and 22: either does). A full list ignores new ids.
+    static void UpdateMarker(PositionMarker* list, int count, int32_t id, int32_t x, int32_t y,
+                             bool removeOnEither);
+
+    int32_t heroNumber;
+    char name[20];
+    char secondName[20];
+    char mapName[20];
+    char country[20];
+    char className[40];
+    char tribeName[40];
+    char occupation[20];
+    char description[200];
+    int32_t sex;
+    SummonedPetEntry pets[kPets];
+    int32_t selectedPet;     // 0..3, 99 all, -1 none
+    int32_t petCount;
+    int32_t shownPet;        // -1 none
+    PositionMarker markers12[10];
+    char title[20];
+    uint8_t tribePosition;
+    int32_t whisperNumber;
+    char whisperName[20];
+    HeroTitleEntry titles[kTitles];
+    int32_t titleCount;
+    PositionMarker singleMarker;
+    PositionMarker markers21[100];
+    PositionMarker markers22[100];
+    int32_t talents[5];
+    int32_t hp, maxHp;
+    int32_t mp, maxMp;
+    int32_t attack, defence;
+    int32_t dodge;
+    int32_t magicAttack, magicDefence;
+    int32_t attackMax, defenceMax, magicAttackMax, magicDefenceMax;
+    int32_t hit;
+    int32_t spellPoints, maxSpellPoints;
+    int32_t pkValue;
+    int32_t virtues[8];
+    int32_t occupationLevel, occupationExperience;
+    int32_t heroState;
+    int32_t attributePoints;
+    int32_t experience;
+    int32_t potential;
+    int32_t money;
+    int32_t stamina;
+    int32_t deposit;
+    int32_t mallCurrency;
+    int32_t level;
+    int32_t merit;
+    int32_t faith;
+    int32_t criticalRate;
+    int32_t attribute46;
+    int32_t experienceToNext;
+    int64_t totalExperience;
+    int32_t experienceGainFlag, experienceGain;
+    int32_t levelUpFlag;
+    int32_t troopKind, troopStrength, equipmentDegree, training, morale, actionPoints;
+    int32_t mapNumber;
+    int32_t targetId;
+    int32_t targetIsPlayer;
+    int32_t attackTargetId;
+    Person* attackTarget;
+    int32_t clickX, clickY;
+    int32_t walkMode;
+    int32_t pendingWalk[3];
+    int32_t heroMode;
+    uint8_t stallOpen;
+    uint8_t walkPending;
+    uint8_t instanceFlag;
+    uint8_t castFlag;
+    int32_t skillFlags;
+    int32_t stepTiming[5];
+    uint8_t value162_3;
+    int32_t value162_4;
+    int32_t stateIndex;
+    uint8_t pkMode;
+    uint8_t walkFlag242;
+    uint8_t pathFlag;
+    uint8_t partyFlag;
+    uint8_t QuestFlagBits[kQuestFlagBytes];
+    std::deque<int32_t> RecentPlayerIds;  // newest last
+};
+
+extern HeroData* g_HeroData;
+
+// The answer dialog's callback of the move-to-player skills: remembers the number read
+// from the text (newest last, at most 10, no duplicates).
+void AddRecentPlayerId(const char* text);

@@ -1,0 +1,36 @@
+#include "wnd/social/sysmsgwnd.h"
+
+#include <cstring>
+
+void SysMsgWnd::Append(std::deque<std::string>& list, const char* text) {
+    if (text == nullptr) return;
+    if (list.size() >= kMaxEntries) list.pop_front();
+    list.emplace_back(text, strnlen(text, kMaxTextBytes));
+}
+
+void SysMsgWnd::AddNotice(const char* text) { Append(notices_, text); }
+
+int SysMsgWnd::TabOf(int category) {
+    switch (category) {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 7;
+    case 3: return 5;
+    case 5: return 4;
+    case 6: return 8;
+    case 7: return 6;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+void SysMsgWnd::AddMessage(int category, const char* text) {
+    int tab = TabOf(category);
+    if (tab < 0) return;
+    Append(tabs_[tab], text);
+}
+
+const std::deque<std::string>& SysMsgWnd::Tab(int tab) const {
+    static const std::deque<std::string> none;
+    return tab >= 0 && tab < kTabs ? tabs_[tab] : none;
+}

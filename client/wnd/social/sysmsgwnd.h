@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <string>
+
+// The system and GM message window: the server's notices and a tab per group of chat
+// channels. For now it keeps the texts; its window face comes with the toolkit.
+class SysMsgWnd {
+public:
+    static constexpr int kTabs = 9;              // tabs 1..8 are used
+    static constexpr size_t kMaxEntries = 200;   // per tab and for the notices
+    static constexpr size_t kMaxTextBytes = 2047;
+
+    void AddNotice(const char* text);
+    // Categories 0, 1, 2, 3, 5, 6, 7, 8 go to tabs 1, 2, 7, 5, 4, 8, 6, 3; others are ignored.
+    void AddMessage(int category, const char* text);
+    // The tab of a category, -1 when the category has none.
+    static int TabOf(int category);
+
+    void Show(bool on) { visible_ = on; }
+    bool IsVisible() const { return visible_; }
+
+    const std::deque<std::string>& Notices() const { return notices_; }
+    const std::deque<std::string>& Tab(int tab) const;
+
+private:
+    static void Append(std::deque<std::string>& list, const char* text);
+
+    std::deque<std::string> notices_;
+    std::deque<std::string> tabs_[kTabs];
+    bool visible_ = false;
+};

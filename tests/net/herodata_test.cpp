@@ -1,0 +1,214 @@
+// The own character record: reset, pets, titles, recent numbers, markers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "net/herodata.h"
+#include "net/recordreader.h"
+
+namespace {
+
+std::vector<uint8_t> PetRecord(int op, int32_t id, std::vector<uint8_t> data = {}) {
+    std::vector<uint8_t> r{static_cast<uint8_t>(op), static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
+                           static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
+    r.insert(r.end(), data.begin(), data.end());
+    return r;
+}
+
+void Pet(HeroData& h, int op, int32_t id, std::vector<uint8_t> data = {}, PetSheet* sheet = nullptr) {
+    std::vector<uint8_t> r = PetRecord(op, id, std::move(data));
+    h.UpdatePets(r.data(), r.size(), sheet);
+}
+
+struct FakeSheet : PetSheet {
+    int FindPet(int32_t id) override {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (ids[i] == id) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    void SelectPet(int index) override { selected = index; }
+    bool HasSelection() override { return selected >= 0; }
+    std::vector<int32_t> ids;
+    int selected = -1;
+};
+
+}  // namespace
+
+TEST(HeroDataTest, ResetKeepsTheListedFields) {
+    HeroData h;
+    EXPECT_EQ(h.selectedPet, -1);
+    EXPECT_EQ(h.shownPet, -1);
+    EXPECT_EQ(h.stateIndex, -1);
+    EXPECT_EQ(h.experienceToNext, 1);
+    EXPECT_EQ(h.heroMode, 2);
+    std::strcpy(h.mapName, "map");
+    std::strcpy(h.name, "name");
+    h.sex = 1;
+    h.money = 10;
+    h.stamina = 5;
+    h.totalExperience = 99;
+    h.troopKind = 3;
+    h.troopStrength = 4;
+    h.targetIsPlayer = 1;
+    h.hp = 7;
+    h.level = 8;
+    h.QuestFlagBits[3] = 1;
+    h.RecentPlayerIds = {1, 2};
+    h.Reset();
+    EXPECT_STREQ(h.mapName, "map");
+    EXPECT_STREQ(h.name, "");
+    EXPECT_EQ(h.sex, 1);
+    EXPECT_EQ(h.money, 10);
+    EXPECT_EQ(h.stamina, 5);
+    EXPECT_EQ(h.totalExperience, 99);
+    EXPECT_EQ(h.troopKind, 0);
+    EXPECT_EQ(h.troopStrength, 4);
+    EXPECT_EQ(h.targetIsPlayer, 1);
+    EXPECT_EQ(h.hp, 0);
+    EXPECT_EQ(h.level, 0);
+    EXPECT_EQ(h.QuestFlagBits[3], 0);
+    EXPECT_TRUE(h.RecentPlayerIds.empty());
+}
+
+TEST(HeroDataTest, SummonedPets) {
+    HeroData h;
+    h.mapNumber = 12;
+    for (int id = 1; id <= 5; ++id) Pet(h, 1, id * 100, {'p', '0' + uint8_t(id), 0});
+    EXPECT_EQ(h.petCount, 4);  // a fifth pet changes nothing
+    EXPECT_EQ(h.FindPet(500), -1);
+    EXPECT_EQ(h.selectedPet, 0);
+    EXPECT_STREQ(h.pets[3].name, "p4");
+    EXPECT_EQ(h.pets[3].mapNumber, 12);
+
+    // Renaming keeps the count.
+    Pet(h, 1, 200, {'n', 'e', 'w', 0});
+    EXPECT_EQ(h.petCount, 4);
+    EXPECT_STREQ(h.pets[1].name, "new");
+
+    Pet(h, 2, 300, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0xFF, 0xFF});
+    EXPECT_EQ(h.pets[2].values[1], 2);
+    EXPECT_EQ(h.pets[2].values[5], 65535);
+    Pet(h, 3, 300, {0xFE});
+    EXPECT_EQ(h.pets[2].value3, -2);
+    Pet(h, 6, 300, {1});
+    EXPECT_EQ(h.pets[2].combatMode, 1);
+    Pet(h, 8, 300, {1, 2, 0, 0});
+    EXPECT_EQ(h.pets[2].value8, 0x201);
+    Pet(h, 8, 999, {1, 2, 0, 0});  // unknown id: nothing
+    // A record cut before its data reads zeros, never past its end.
+    Pet(h, 7, 300, {9});
+    EXPECT_EQ(h.pets[2].value7a, 9);
+    EXPECT_EQ(h.pets[2].value7b, 0);
+
+    // Removing moves the later entries down.
+    h.selectedPet = 3;
+    Pet(h, 0, 200);
+    EXPECT_EQ(h.petCount, 3);
+    EXPECT_EQ(h.pets[1].id, 300);
+    EXPECT_EQ(h.pets[3].id, 0);
+    EXPECT_EQ(h.selectedPet, 2);
+    Pet(h, 0, 100);
+    Pet(h, 0, 300);
+    Pet(h, 0, 400);
+    EXPECT_EQ(h.petCount, 0);
+    EXPECT_EQ(h.selectedPet, -1);
+    Pet(h, 0, 400);  // removing an unknown pet changes nothing
+    EXPECT_EQ(h.petCount, 0);
+}
+
+TEST(HeroDataTest, PetsListedInTheCharacterSheet) {
+    HeroData h;
+    FakeSheet sheet;
+    sheet.ids = {7, 100};
+    Pet(h, 1, 100, {'a', 0}, &sheet);
+    EXPECT_EQ(h.pets[0].listed, 1);
+    EXPECT_EQ(sheet.selected, 1);
+    EXPECT_EQ(h.shownPet, 0);
+    // A listed pet keeps values 3 and 4.
+    Pet(h, 3, 100, {5}, &sheet);
+    EXPECT_EQ(h.pets[0].value3, 0);
+    Pet(h, 0, 100, {}, &sheet);
+    EXPECT_EQ(sheet.selected, -1);
+    EXPECT_EQ(h.shownPet, -1);
+}
+
+TEST(HeroDataTest, Titles) {
+    HeroData h;
+    h.SetTitle("k1", "first");
+    h.SetTitle("k1", "again");
+    EXPECT_EQ(h.titleCount, 1);
+    EXPECT_STREQ(h.titles[0].text, "again");
+    h.SetTitle("longkey", std::string(60, 't').c_str());
+    EXPECT_STREQ(h.titles[1].key, "longk");
+    EXPECT_EQ(std::strlen(h.titles[1].text), 39u);
+    for (int i = 2; i < 20; ++i) h.SetTitle(std::to_string(i).c_str(), "x");
+    EXPECT_EQ(h.titleCount, 20);
+    h.SetTitle("k1", "full");  // a full list ignores even a known key
+    EXPECT_STREQ(h.titles[0].text, "again");
+
+    h.markers12[0] = {5, 1, 2};
+    h.RemoveTitle("19");
+    EXPECT_EQ(h.titleCount, 19);
+    EXPECT_STREQ(h.titles[19].key, "");
+    EXPECT_EQ(h.markers12[0].id, 5);
+    h.RemoveTitle("k1");
+    EXPECT_STREQ(h.titles[0].key, "longk");
+    h.RemoveTitle("nope");
+    EXPECT_EQ(h.titleCount, 18);
+}
+
+TEST(HeroDataTest, RecentPlayerNumbers) {
+    HeroData h;
+    g_HeroData = &h;
+    AddRecentPlayerId("15");
+    AddRecentPlayerId("abc");
+    AddRecentPlayerId("15");
+    EXPECT_EQ(h.RecentPlayerIds, (std::deque<int32_t>{15}));
+    for (int i = 1; i <= 10; ++i) AddRecentPlayerId(std::to_string(i).c_str());
+    EXPECT_EQ(h.RecentPlayerIds.size(), 10u);
+    EXPECT_EQ(h.RecentPlayerIds.front(), 1);
+    EXPECT_EQ(h.RecentPlayerIds.back(), 10);
+    h.ClearQueue();
+    EXPECT_TRUE(h.RecentPlayerIds.empty());
+    g_HeroData = nullptr;
+}
+
+TEST(HeroDataTest, Markers) {
+    PositionMarker list[3] = {};
+    HeroData::UpdateMarker(list, 3, 9, -1, -1, false);  // unknown id removed: nothing
+    EXPECT_EQ(list[0].id, 0);
+    HeroData::UpdateMarker(list, 3, 9, 4, 5, false);
+    HeroData::UpdateMarker(list, 3, 9, 6, 7, false);
+    EXPECT_EQ(list[0].x, 6);
+    EXPECT_EQ(list[1].id, 0);
+    HeroData::UpdateMarker(list, 3, 9, -1, 3, false);  // list 12 needs both -1
+    EXPECT_EQ(list[0].id, 9);
+    HeroData::UpdateMarker(list, 3, 9, -1, 3, true);
+    EXPECT_EQ(list[0].id, 0);
+    for (int id = 1; id <= 4; ++id) HeroData::UpdateMarker(list, 3, id, id, id, true);
+    EXPECT_EQ(list[2].id, 3);  // the full list ignores id 4
+}
+
+TEST(RecordReaderTest, FieldsOutsideTheRecordReadAsZero) {
+    const uint8_t record[] = {5, 61, 1, 0x34, 0x12, 0, 0xEE};  // n = 5: bytes 0..4
+    RecordReader r = RecordReader::ForRecord(record, sizeof record);
+    EXPECT_EQ(r.Length(), 5u);
+    EXPECT_EQ(r.U16(3), 0x1234);
+    EXPECT_TRUE(r.Has(3, 2));
+    EXPECT_FALSE(r.Has(3, 3));
+    EXPECT_EQ(r.U32(3), 0u);
+    EXPECT_EQ(r.U8(5), 0);
+    EXPECT_FALSE(r.Has(SIZE_MAX, 2));
+    char out[4];
+    EXPECT_EQ(r.Text(3, out, sizeof out), 2u);
+    EXPECT_EQ(r.Text(1, out, sizeof out), 3u);  // cut to the field
+    EXPECT_EQ(out[3], 0);
+    // The capacity bounds a record that claims more.
+    const uint8_t cut[] = {200, 1, 2};
+    EXPECT_EQ(RecordReader::ForRecord(cut, sizeof cut).Length(), 3u);
+    const uint8_t longForm[] = {0xFF, 0xFF, 10, 0, 34, 'a', 'b'};
+    EXPECT_EQ(RecordReader::ForRecord(longForm, sizeof longForm).Length(), 7u);
+    EXPECT_EQ(RecordReader::ForRecord(longForm, 3).Length(), 3u);
+}

@@ -1,0 +1,118 @@
+// Random records of every type through RouteServerMessage, in buffers of exactly their
+// own size (or less), so that AddressSanitizer sees any read or write past them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "net/dispatchfixture.h"
+#include "net/fakehooks.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// Attribute ids with handlers, to make the random attribute records hit them often.
+const int kAttributeIds[] = {1,   2,   4,   5,   6,   10,  11,  12,  13,  14,  20,  21,  22,  23,  24,  25,
+                             26,  27,  29,  30,  31,  32,  33,  35,  40,  41,  42,  43,  44,  46,  47,  48,
+                             49,  50,  51,  52,  53,  54,  60,  64,  67,  68,  70,  71,  72,  80,  81,  121,
+                             127, 130, 137, 143, 144, 145, 160, 161, 162, 163, 164, 165, 166, 177, 200, 201,
+                             205, 209, 240, 241, 242, 245, 246, 247};
+const int kLongTypes[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 77, 81, 86, 87, 93, 145, 149,
+                          162, 166};
+
+struct RouterFuzzTest : DispatchTest {
+    FakeHooks hooks;
+
+    // Puts the record in a heap buffer of exactly capacity bytes and routes it.
+    void RouteExact(const std::vector<uint8_t>& record, size_t capacity) {
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        std::memcpy(buffer.get(), record.data(), std::min(capacity, record.size()));
+        RouteServerMessage(buffer.get(), capacity);
+    }
+};
+
+}  // namespace
+
+TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    SetLaterHandlers(nullptr);  // the real registry: logged and ignored
+    std::mt19937 rng(20261212);
+    auto byte = [&] { return static_cast<uint8_t>(rng()); };
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+
+    for (int round = 0; round < 60000; ++round) {
+        std::vector<uint8_t> record;
+        int kind = pick(8);
+        if (kind < 5) {
+            // Short: a listed type (or any), a plausible or random sub-type, random bytes.
+            uint8_t type = kind == 0 ? 61 : kind == 1 ? 67 : kind == 2 ? 73 : kind == 3 ? 255 : byte();
+            size_t n = 2 + static_cast<size_t>(pick(kind == 2 ? 60 : 253));
+            record.assign(n + 1, 0);
+            record[0] = static_cast<uint8_t>(n);
+            record[1] = type;
+            for (size_t i = 2; i < n; ++i) record[i] = byte();
+            if (type == 61 && n > 2) record[2] = static_cast<uint8_t>(kAttributeIds[pick(std::size(kAttributeIds))]);
+            if (type == 73 && n > 2) record[2] = static_cast<uint8_t>(pick(14) == 13 ? 255 : pick(13));
+            if (type == 255 && n > 2 && pick(2)) record[2] = static_cast<uint8_t>(pick(21));
+            if (pick(4) == 0) {
+                // Texts without terminators: every remaining byte non-zero.
+                for (size_t i = 3; i <= n; ++i) record[i] |= 1;
+            }
+        } else {
+            // Long: a listed type, N up to a few thousand.
+            size_t payload = static_cast<size_t>(pick(kind == 7 ? 4000 : 300));
+            size_t n = payload + 3;
+            record.assign(n + 3, 0);
+            record[0] = record[1] = 0xFF;
+            record[2] = static_cast<uint8_t>(n);
+            record[3] = static_cast<uint8_t>(n >> 8);
+            record[4] = static_cast<uint8_t>(kLongTypes[pick(std::size(kLongTypes))]);
+            for (size_t i = 5; i < n + 2; ++i) record[i] = byte() | (pick(3) ? 1 : 0);
+            if (record[4] == 61) record[5] = 32;
+        }
+        // Usually the whole record, sometimes less than it claims.
+        size_t capacity = record.size();
+        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
+        MessageTraceFlag = pick(3) == 0;
+        // Keep the game going: a lost connection resets things the next rounds use.
+        NetStopFlag.store(0);
+        QuittingFlag = static_cast<uint8_t>(pick(10) == 0);
+        if (own_.serverId == -1) own_.serverId = 1000;
+        RouteExact(record, capacity);
+        ASSERT_LE(std::strlen(g_WinGame->statusText), sizeof g_WinGame->statusText - 1);
+        ASSERT_LE(Hero().petCount, HeroData::kPets);
+        ASSERT_LE(ChatLog().Count(), ChatLogBox::kMaxLines);
+    }
+    // Hero texts stay terminated within their fields.
+    EXPECT_LT(strnlen(Hero().name, sizeof Hero().name), sizeof Hero().name);
+    EXPECT_LT(strnlen(Hero().className, sizeof Hero().className), sizeof Hero().className);
+    EXPECT_LT(strnlen(Hero().title, sizeof Hero().title), sizeof Hero().title);
+    EXPECT_LT(strnlen(Hero().description, sizeof Hero().description), sizeof Hero().description);
+    EXPECT_LT(strnlen(own_.speech, sizeof own_.speech), sizeof own_.speech);
+}
+
+TEST_F(RouterFuzzTest, WithoutAGameNothingBreaks) {
+    // Before the game screen and the hero record exist every record is still safe.
+    delete g_WinGame;
+    g_WinGame = nullptr;
+    delete g_HeroData;
+    g_HeroData = nullptr;
+    OwnPerson = nullptr;
+    for (auto& p : PersonTable) p = nullptr;
+    std::mt19937 rng(7);
+    for (int round = 0; round < 5000; ++round) {
+        std::vector<uint8_t> record(2 + rng() % 80);
+        for (auto& b : record) b = static_cast<uint8_t>(rng());
+        record[0] = static_cast<uint8_t>(record.size() - 1);
+        if (round % 3 == 0) record[1] = 61;
+        if (round % 3 == 1) record[1] = 67;
+        if (round % 5 == 0) record[1] = 255;
+        NetStopFlag.store(0);
+        RouteExact(record, record.size());
+    }
+    for (int type : kLongTypes) {
+        RouteExact(Long(static_cast<uint8_t>(type), Payload().u8(32).text("text")), 12);
+    }
+    for (size_t capacity = 1; capacity < 6; ++capacity) RouteExact({0xFF, 0xFF, 0xFF, 0xFF, 34}, capacity);
+}
