@@ -39,7 +39,8 @@ int32_t WinGame::UpdateActionClock() {
     if (actionClock < 0) actionClock = 0;
     uint32_t now = timeGetTime();
     uint32_t tenths = (now - actionClockTick) / 100;
-    actionClock += static_cast<int32_t>(tenths);
+    // The server sets the clock at will: it wraps rather than overflows.
+    actionClock = static_cast<int32_t>(static_cast<uint32_t>(actionClock) + tenths);
     actionClockTick = now;
     return actionClock;
 }

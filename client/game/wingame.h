@@ -87,6 +87,19 @@ public:
 
 private:
     bool visible_ = false;
+
+    // --- application shell: the frame, focus and first-time tips (client/app) ---
+public:
+    uint32_t frameCounter = 0;      // advanced once per frame
+    uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
+    uint8_t viewMoved = 0;          // cleared at the end of every frame
+    uint8_t chatLineOpen = 0;
+    uint32_t keyboardLayout = 0;    // stored on focus loss
+    // The six first-tip flags and the tutorial Show flag ("kq.ini" [TUTORIAL]).
+    int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
+    int32_t PersonWindow = 0, SkillWindow = 0;
+    int32_t tutorialShow = 0;
+    int32_t savedSpeakerVolume = 0;
 };
 
 // The process's game screen (made by the entry point before any game window).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wsprite.h"
 
@@ -164,4 +165,41 @@ TEST(Sprite, DamagedDataNeverReadsOutside) {
     }
     c.EndFrame();
     EXPECT_GT(accepted, 0);
+}
+
+// Sprites with holes and soft edges piled up front-first give the same picture as the
+// same pile painted back to front on a bitmap.
+TEST(Sprite, PileMatchesBackToFrontPainter) {
+    Palette pal;
+    std::vector<std::vector<uint8_t>> rows;
+    for (int r = 0; r < 24; ++r) {
+        if (r % 5 == 0) {
+            rows.push_back({0xC4, 0x21, 1, 0x03, 2, 200, 0x50, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4});
+        } else {
+            rows.push_back({static_cast<uint8_t>(0xC0 | (r % 7)), 0xA0, static_cast<uint8_t>(r % 4 + 1), 0xC3,
+                            0x48, 4, 3, 2, 1, 4, 3, 2, 1});
+        }
+    }
+    auto data = MakeSprite(56, rows);
+    WSprite s;
+    ASSERT_TRUE(s.Create(pal.c, data.data(), data.size())) << s.LastError();
+    std::mt19937 rng(99);
+    for (int scene = 0; scene < 20; ++scene) {
+        std::vector<std::pair<int, int>> at;
+        for (int i = 0; i < 12; ++i) at.push_back({static_cast<int>(rng() % 90) - 20, static_cast<int>(rng() % 50) - 10});
+        WCanvas canvas(96, 64);
+        for (auto& p : at) canvas.SetPos(p.first, p.second)->Draw(&s, 0);
+        canvas.Clear(0x1234);
+        WBitmap painter;
+        painter.Create(96, 64);
+        painter.Clear(0x1234);
+        for (auto it = at.rbegin(); it != at.rend(); ++it) painter.DrawObject(&s, it->first, it->second, 0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) {
+                uint32_t a = Rgb565To888(canvas.GetPixel(x, y)), b = Rgb565To888(painter.GetPixel(x, y));
+                for (int k = 0; k < 24; k += 8)
+                    ASSERT_NEAR(static_cast<int>((a >> k) & 0xFF), static_cast<int>((b >> k) & 0xFF), 12)
+                        << "scene " << scene << " at " << x << "," << y;
+            }
+    }
 }

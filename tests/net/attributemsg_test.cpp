@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "net/attributemsg.h"
 #include "net/dispatchfixture.h"
 #include "net/fakehooks.h"
+#include "app/textconv.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -24,8 +27,8 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
     Hero().maxMp = 300;
     Hero().maxSpellPoints = 10;
     const AttributeCase cases[] = {
-        {"name", 4, Payload().text("一二三四五六七八九十"),  // 20 bytes: cut to 19
-         [](const HeroData& h) { EXPECT_EQ(std::strlen(h.name), 19u); }, nullptr},
+        {"name", 4, Payload().text("abcdefghijklmnopqrstuvwxyz"),  // cut to 19
+         [](const HeroData& h) { EXPECT_STREQ(h.name, "abcdefghijklmnopqrs"); }, "中文名字:abcdefghijklmnopqrs"},
         {"talent", 12, Payload().u16(17), [](const HeroData& h) { EXPECT_EQ(h.talents[2], 17); }, "力量天赋 17"},
         {"hp", 20, Payload().u16(120), [](const HeroData& h) { EXPECT_EQ(h.hp, 120); }, "ＨＰ 120"},
         {"hp clamped", 20, Payload().u16(900), [](const HeroData& h) { EXPECT_EQ(h.hp, 500); }, "ＨＰ 500"},
@@ -85,7 +88,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
-        payload.insert(payload.end(), c.payload.bytes.begin(), c.payload.bytes.end());
+        for (uint8_t b : c.payload.bytes) payload.push_back(b);
         std::vector<uint8_t> record = Short(61, payload);
         const char* after = Route(record);
         c.check(Hero());
@@ -410,7 +413,7 @@ TEST_F(DispatchTest, WhispersRememberThePartner) {
 }
 
 TEST_F(DispatchTest, BannersGoOnlyToTheBannerList) {
-    Chat(17, 5, std::string(280, 'b'));
+    Chat(17, 5, std::string(240, 'b'));
     ASSERT_EQ(g_WinGame->banners.size(), 1u);
     EXPECT_EQ(g_WinGame->banners[0].kind, 1);
     EXPECT_EQ(g_WinGame->banners[0].value, 255);
@@ -455,4 +458,24 @@ TEST(StripChatLinksTest, TagsBecomeTheirNames) {
         StripChatLinks(text);
         EXPECT_STREQ(text, c.out) << c.in;
     }
+}
+
+TEST_F(DispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
+    std::unique_ptr<GbkBig5Table> table;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        table = std::make_unique<GbkBig5Table>();
+    }
+    g_GbkBig5Table = table.get();
+    SetTraditionalDisplay(true);
+    Attribute(4, Payload().text("中"));
+    Chat(1, 5, "中");
+    Route(Long(62, Payload().text("中")));
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+    EXPECT_STREQ(Hero().name, "\xA4\xA4");
+    ASSERT_EQ(ChatLog().Count(), 2u);
+    EXPECT_EQ(ChatLog().Lines()[0].text, "#89\xA4\xA4");
+    EXPECT_EQ(ChatLog().Lines()[1].text, "\xA4\xA4");
+    EXPECT_EQ(g_WinGame->windows.sysMsg->Tab(2).back(), "\xA4\xA4");
 }

@@ -157,7 +157,8 @@ TEST_F(DispatchTest, LongQuestFlagsFillAtMostAThousandBytes) {
     Hero().Reset();
     Route(Long(61, Payload().u8(31).u8(1).u8(2)));
     EXPECT_EQ(Hero().QuestFlagBits[0], 0);
-    Route(Long(61, Payload().u8(32).u8(9).u8(8)));
+    // Bytes 6 .. N-1: with N = 8 two flag bytes.
+    Route(Long(61, Payload().u8(32).u8(9).u8(8).u8(7).u8(6)));
     EXPECT_EQ(Hero().QuestFlagBits[0], 9);
     EXPECT_EQ(Hero().QuestFlagBits[1], 8);
     EXPECT_EQ(Hero().QuestFlagBits[2], 0);
@@ -257,6 +258,11 @@ TEST_F(DispatchTest, ClockSubTypes) {
     EXPECT_EQ(g_WinGame->actionClockTick, 7000u);
     clock.Advance(1250);
     EXPECT_EQ(g_WinGame->UpdateActionClock(), 4333);
+    // A clock the server set near its limit wraps instead of overflowing.
+    Route(Short(73, Payload().u8(10).i32(0x7FFFFFFF)));
+    clock.Advance(200);
+    EXPECT_EQ(g_WinGame->UpdateActionClock(), -2147483647);
+    Route(Short(73, Payload().u8(10).i32(4333)));
     // Cut records change nothing.
     Route(Short(73, Payload().u8(3).u16(1)));
     Route(Short(73, Payload().u8(10).u16(1)));
@@ -462,4 +468,21 @@ TEST_F(DispatchTest, GameNetHooksRouteIntoTheDispatcher) {
     EXPECT_EQ(ChatLog().Last(), "notice");
     g_WinGame->serverClock = 42;
     EXPECT_EQ(hooks.ServerClock(), 42);
+}
+
+TEST_F(DispatchTest, UnbuiltHandlersAreCountedAndIgnored) {
+    SetLaterHandlers(nullptr);
+    ResetHandledLaterCounts();
+    Route(Short(2, Payload().zero(4)));
+    Route(Short(2, Payload().zero(4)));
+    Route(Short(43, Payload().zero(4)));
+    Route(Long(58, Payload().u8(5).text("talk")));
+    EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 2);
+    EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 1);
+    EXPECT_EQ(HandledLaterCount("LongWindowMessage"), 1);
+    EXPECT_EQ(HandledLaterCount("WindowFeedMessage"), 0);
+    // Queries of windows not built yet answer as if nothing were set.
+    Chat(1, 5, "shown");
+    EXPECT_EQ(ChatLog().Last(), "#89shown");
+    EXPECT_EQ(HandledLaterCount("SettingWnd::IsChannelOff"), 1);
 }

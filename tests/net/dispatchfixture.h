@@ -34,7 +34,7 @@ struct Payload {
         return u8(u & 0xFF).u8((u >> 8) & 0xFF).u8((u >> 16) & 0xFF).u8(u >> 24);
     }
     Payload& text(const std::string& t) {
-        bytes.insert(bytes.end(), t.begin(), t.end());
+        for (char c : t) u8(static_cast<uint8_t>(c));
         return *this;
     }
     // A text in a fixed field of width bytes (zero-padded, cut when longer).
@@ -211,7 +211,7 @@ protected:
     }
     const char* Attribute(int id, const Payload& p) {
         std::vector<uint8_t> payload{static_cast<uint8_t>(id)};
-        payload.insert(payload.end(), p.bytes.begin(), p.bytes.end());
+        for (uint8_t b : p.bytes) payload.push_back(b);
         return Route(Short(61, payload));
     }
     void Chat(int channel, int32_t sender, const std::string& text) {

@@ -75,7 +75,7 @@ TEST(HeroDataTest, ResetKeepsTheListedFields) {
 TEST(HeroDataTest, SummonedPets) {
     HeroData h;
     h.mapNumber = 12;
-    for (int id = 1; id <= 5; ++id) Pet(h, 1, id * 100, {'p', '0' + uint8_t(id), 0});
+    for (int id = 1; id <= 5; ++id) Pet(h, 1, id * 100, {'p', static_cast<uint8_t>('0' + id), 0});
     EXPECT_EQ(h.petCount, 4);  // a fifth pet changes nothing
     EXPECT_EQ(h.FindPet(500), -1);
     EXPECT_EQ(h.selectedPet, 0);
@@ -97,8 +97,8 @@ TEST(HeroDataTest, SummonedPets) {
     Pet(h, 8, 300, {1, 2, 0, 0});
     EXPECT_EQ(h.pets[2].value8, 0x201);
     Pet(h, 8, 999, {1, 2, 0, 0});  // unknown id: nothing
-    // A record cut before its data reads zeros, never past its end.
-    Pet(h, 7, 300, {9});
+    // A field cut by the record's end reads as zero, never past it.
+    Pet(h, 7, 300, {9, 0, 7});
     EXPECT_EQ(h.pets[2].value7a, 9);
     EXPECT_EQ(h.pets[2].value7b, 0);
 

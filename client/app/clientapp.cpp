@@ -1,0 +1,306 @@
+#include "app/clientapp.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "app/appsound.h"
+#include "app/clientconfig.h"
+#include "app/shellscreens.h"
+#include "app/startup.h"
+#include "app/textconv.h"
+#include "app/wordfilter.h"
+#include "engine/wfile.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/netclient.h"
+#include "net/trace.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/winpath.h"
+#include "world/person.h"
+
+ClientApp* g_App = nullptr;
+uint8_t g_DoubleClick = 0;
+ShellScreenSlots g_ShellScreens;
+ShellWindowHooks g_ShellHooks;
+
+namespace {
+std::atomic<bool> g_quitRequested{false};
+WheelReceiver g_wheel;
+
+constexpr uint32_t kInputMessage = 0x07E9;
+
+const WMessageEntry kEntries[] = {
+    W_MESSAGE_ENTRY(WM_PAINT, &ClientApp::OnPaint),
+    W_MESSAGE_ENTRY(WM_SYSKEYUP, &ClientApp::OnSysKeyUp),
+    W_MESSAGE_ENTRY(WM_SYSKEYDOWN, &ClientApp::OnSysKeyDown),
+    W_MESSAGE_ENTRY(WM_SYSCHAR, &ClientApp::OnSysChar),
+    W_MESSAGE_ENTRY(WM_KEYUP, &ClientApp::OnKeyUp),
+    W_MESSAGE_ENTRY(WM_KEYDOWN, &ClientApp::OnKeyDown),
+    W_MESSAGE_ENTRY(WM_CHAR, &ClientApp::OnChar),
+    W_MESSAGE_ENTRY(WM_MOUSEMOVE, &ClientApp::OnMouseMove),
+    W_MESSAGE_ENTRY(WM_LBUTTONUP, &ClientApp::OnLButtonUp),
+    W_MESSAGE_ENTRY(WM_RBUTTONUP, &ClientApp::OnRButtonUp),
+    W_MESSAGE_ENTRY(WM_LBUTTONDOWN, &ClientApp::OnLButtonDown),
+    W_MESSAGE_ENTRY(WM_RBUTTONDOWN, &ClientApp::OnRButtonDown),
+    W_MESSAGE_ENTRY(WM_MOUSEWHEEL, &ClientApp::OnMouseWheel),
+    W_MESSAGE_ENTRY(WM_MBUTTONUP, &ClientApp::OnMButtonUp),
+    W_MESSAGE_ENTRY(WM_WINDOWPOSCHANGED, &ClientApp::OnWindowPosChanged),
+    W_MESSAGE_ENTRY(WM_SETFOCUS, &ClientApp::OnSetFocus),
+    W_MESSAGE_ENTRY(WM_KILLFOCUS, &ClientApp::OnKillFocus),
+    W_MESSAGE_ENTRY(kInputMessage, &ClientApp::OnInputMessage),
+    W_MESSAGE_ENTRY(WM_CLOSE, &ClientApp::OnClose),
+    {0, nullptr},
+};
+const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
+
+bool GameExists() { return g_WinGame != nullptr; }
+bool GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+// The in-game screen's view when the screen is shown.
+ShellScreen* GameView() { return GameShown() ? g_ShellScreens.game : nullptr; }
+
+constexpr ShellScreenSlots::Start kRouteOrder[] = {
+    ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
+    ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
+}  // namespace
+
+void RequestShellQuit() { g_quitRequested.store(true); }
+bool ShellQuitRequested() { return g_quitRequested.load(); }
+void ClearShellQuitRequest() { g_quitRequested.store(false); }
+
+void AppKeyModifiers::OnKeyDown(uint32_t key) {
+    if (key == VK_MENU) alt = 1;
+    if (key == VK_CONTROL) ctrl = 1;
+    if (key == VK_SHIFT) shift = 1;
+}
+
+void AppKeyModifiers::OnKeyUp(uint32_t key) {
+    if (key == VK_MENU) alt = 0;
+    if (key == VK_CONTROL) ctrl = 0;
+    if (key == VK_SHIFT) shift = 0;
+}
+
+void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step) {
+    g_wheel = {receiver, callback, minimum, unread, range, step};
+}
+const WheelReceiver& GetWheelHandler() { return g_wheel; }
+
+ClientApp::ClientApp(void* instance, int x, int y, int width, int height) : WApplication(instance) {
+    fonts_.Create(TraditionalDisplay());
+    canvases_[0] = new WCanvas(width, height);
+    canvases_[1] = new WCanvas(width, height);
+    currentCanvas = 0;
+    windowed = 1;
+    if (g_GbkBig5Table == nullptr) g_GbkBig5Table = new GbkBig5Table();
+    // The permanent packs: registered once, for the life of the process.
+    WFile::OpenDataFile("menu/share.dat");
+    WFile::OpenDataFile("surface/tile.dat");
+    WFile::OpenDataFile("perform.dat");
+    WFile::OpenDataFile("menu/pic.dat");
+    tipsImage.Load("menu/share/tips2.tcb");
+    // Loaded in this order into the member order sell1, sell1_2, sell2, sell2_2, sell3, sell3_2.
+    sellImages[0].Load("menu/share/sell1.tcb");
+    sellImages[2].Load("menu/share/sell2.tcb");
+    sellImages[4].Load("menu/share/sell3.tcb");
+    sellImages[1].Load("menu/share/sell1_2.tcb");
+    sellImages[3].Load("menu/share/sell2_2.tcb");
+    sellImages[5].Load("menu/share/sell3_2.tcb");
+}
+
+ClientApp::~ClientApp() {
+    if (g_NetClient != nullptr) NetStopFlag.store(1);
+    if (!windowed) surface_.Release();
+    fonts_.Destroy();
+    delete g_GbkBig5Table;
+    g_GbkBig5Table = nullptr;
+    delete canvases_[0];
+    delete canvases_[1];
+    canvases_[0] = canvases_[1] = nullptr;
+    FreeConversionRing();
+    window_.Destroy();
+    if (g_App == this) g_App = nullptr;
+}
+
+const WMessageMap* ClientApp::GetMessageEntries() const { return &kMessageMap; }
+
+bool ClientApp::CreateMainWindow() {
+    // The outer size is the 800 x 600 client area; the window system adds its frame.
+    bool ok = window_.Create("窗口", 0, 800, 600, 0, 0);
+    if (ok) window_.Move(0, 0);
+    mainWindow = window_.GetHandle();
+    UpdateTitle();
+    return ok;
+}
+
+int ClientApp::UpdateTitle() {
+    char title[256];
+    if (g_HeroData != nullptr && g_HeroData->heroNumber != 0) {
+        const char* server = g_ShellHooks.selectedServerName != nullptr ? g_ShellHooks.selectedServerName() : "";
+        std::snprintf(title, sizeof title, "%s  %s--%d", ToDisplayText(server != nullptr ? server : ""),
+                      g_HeroData->name, g_HeroData->heroNumber);
+    } else {
+        std::snprintf(title, sizeof title, "澜岳图形MUD %s", ClientVersionString());
+        if (TraditionalDisplay()) ToBig5InPlace(title);
+    }
+    window_.SetTitle(title);
+    return 1;
+}
+
+void ClientApp::AfterCreate() {
+    if (!TraditionalDisplay()) {
+        delete g_WordFilter;
+        g_WordFilter = new WordFilter(500);
+        WFile::OpenDataFile("menu/share.dat");
+        if (!g_WordFilter->Load("menu/share/newmap.txt")) {
+            MessageBoxA(nullptr, "关键文件newmap.txt损坏,程序无法初始化,请重新更新!", "", MB_OK);
+            PostQuitMessage(0);
+            return;
+        }
+    }
+    canvases_[0]->Reset(30);
+    canvases_[1]->Reset(30);
+    if (!windowed) {
+        surface_.Create(&window_, CurrentCanvas());
+        surface_.SetDisplay(800, 600);
+    }
+    if (OwnPerson == nullptr) OwnPerson = new Person();
+    for (Person*& p : PersonTable) {
+        delete p;
+        p = nullptr;
+    }
+    ReadServerConfig();
+    if (g_ClientConfig.PlayMode == 0) RemoveFile("\\record.txt");
+    if (g_ClientConfig.CheckMap != 0 && g_ShellHooks.enterMapCheckMode != nullptr) g_ShellHooks.enterMapCheckMode();
+}
+
+void ClientApp::ShowSystemCursor(bool show) {
+    systemCursorShown = show ? 1 : 0;
+    window_.ShowSystemCursor(show);
+}
+
+void ClientApp::ResetFrameBookkeeping() {
+    frameStart = 0;
+    lastFrameTime = 0;
+    frameCount = 0;
+    totalFrameTime = 0;
+}
+
+void ClientApp::Idle() {
+    ++idleCount;
+    if (ShellQuitRequested() || (quitAfterFrames != 0 && idleCount > quitAfterFrames)) {
+        PostQuitMessage(0);
+        return;
+    }
+    ProgressLog("in Idle");
+    GetSoundMan()->Tick();
+    uint32_t now = timeGetTime();
+    ++frameCount;
+    if (frameStart != 0) {
+        lastFrameTime = now - frameStart;
+        totalFrameTime += lastFrameTime;
+    }
+    frameStart = now;
+    WCanvas* canvas = CurrentCanvas();
+    canvas->wholeRedraw = 1;
+
+    if (g_ClientConfig.PlayMode > 0) {
+        if (!GetTraceReplay().Step()) return;
+    } else if (g_NetClient != nullptr) {
+        ReceiveNetworkMessages(*g_NetClient);
+    }
+
+    int cursorX = 0, cursorY = 0;
+    GetCursorPos(&cursorX, &cursorY);
+    if (GameExists()) {
+        ++g_WinGame->frameCounter;
+        if (g_ShellHooks.updateOwnPerson != nullptr) g_ShellHooks.updateOwnPerson();
+        g_WinGame->lastFrameTime = timeGetTime();
+    }
+
+    ShellScreen* gameView = GameExists() ? g_ShellScreens.game : nullptr;
+    if (!windowed) {
+        if (systemCursorShown) ShowSystemCursor(false);
+        if (gameView != nullptr) gameView->DrawCursor(canvas, cursorX, cursorY);
+    } else if (!systemCursorShown && gameView != nullptr) {
+        gameView->DrawCursor(canvas, cursorX - clientOriginX, cursorY - clientOriginY);
+    }
+    if (gameView != nullptr) gameView->DrawNotice(canvas);
+
+    static const char* const kDrawLog[] = {nullptr, "menulogin draw", "menuserver draw", nullptr,
+                                           "menuserperson draw", nullptr};
+    for (ShellScreenSlots::Start which : kRouteOrder) {
+        if (ShellScreen* s = g_ShellScreens.Shown(which)) {
+            if (kDrawLog[which] != nullptr) ProgressLog(kDrawLog[which]);
+            s->Draw(canvas);
+        }
+    }
+    if (ShellScreen* g = GameView()) {
+        ProgressLog("game draw");
+        g->Draw(canvas);
+    }
+
+    if (canvas->pending == 0) canvas->wholeRedraw = 0;
+    canvas->Clear(0);
+
+    if (windowed) {
+        int cx = cursorX - clientOriginX, cy = cursorY - clientOriginY;
+        if (cx <= 0 || cy <= 0 || cx >= 800 || cy >= 600) {
+            if (!systemCursorShown) ShowSystemCursor(true);
+            if (GameExists() && g_ShellHooks.endWindowDrag != nullptr) g_ShellHooks.endWindowDrag();
+        } else if (systemCursorShown) {
+            ShowSystemCursor(false);
+        }
+        canvas->SetPos(0, 0);
+        canvas->Blit2DC(window_.GetDC(), 0, 0);
+    } else {
+        surface_.SetCanvas(canvas);
+        surface_.Blit2Screen(0, 0);
+    }
+    if (GameExists()) g_WinGame->viewMoved = 0;
+    // The headless display has no refresh to wait for; keep the loop from spinning.
+    if (EngineIsHeadless()) Sleep(5);
+}
+
+// ---- window and focus messages ----
+
+int ClientApp::OnPaint(uintptr_t, intptr_t) {
+    for (auto which : {ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin, ShellScreenSlots::kServerList,
+                       ShellScreenSlots::kStaffNotice})
+        if (ShellScreen* s = g_ShellScreens.Shown(which)) s->MarkRedraw();
+    if (ShellScreen* g = GameView()) g->MarkRedraw();
+    return 0;
+}
+
+int ClientApp::OnWindowPosChanged(uintptr_t, intptr_t) {
+    // The engine's window reports its client area's screen position directly.
+    window_.GetPosition(&clientOriginX, &clientOriginY);
+    if (ShellScreen* g = GameView()) g->MarkRedraw();
+    return 0;
+}
+
+int ClientApp::OnSetFocus(uintptr_t, intptr_t) {
+    canvases_[0]->AllChange();
+    canvases_[1]->AllChange();
+    for (auto which : {ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin, ShellScreenSlots::kServerList})
+        if (ShellScreen* s = g_ShellScreens.Shown(which)) s->MarkRedraw();
+    if (ShellScreen* g = GameView()) g->MarkRedraw();
+    active = 1;
+    return 0;
+}
+
+int ClientApp::OnKillFocus(uintptr_t, intptr_t) {
+    // Linux has no per-thread keyboard layout to restore; the input method keeps its own.
+    if (GameExists()) g_WinGame->keyboardLayout = 0;
+    active = 0;
+    if (focusMin != 0) window_.Minimize();
+    return 0;
+}
+
+int ClientApp::OnInputMessage(uintptr_t, intptr_t) { return 1; }
+
+int ClientApp::OnClose(uintptr_t, intptr_t) {
+    if (!GameShown()) return 0;
+    if (g_ShellHooks.showQuitWindow != nullptr) g_ShellHooks.showQuitWindow();
+    return -1;
+}

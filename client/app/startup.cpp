@@ -1,0 +1,552 @@
+#include "app/startup.h"
+
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "app/appsound.h"
+#include "app/branding.h"
+#include "app/clientapp.h"
+#include "app/clientconfig.h"
+#include "app/firsttips.h"
+#include "app/itemicons.h"
+#include "app/logprintf.h"
+#include "app/shellscreens.h"
+#include "app/textconv.h"
+#include "app/wordfilter.h"
+#include "engine/wfile.h"
+#include "engine/wsound.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "net/netclient.h"
+#include "net/router.h"
+#include "net/startscreens.h"
+#include "net/trace.h"
+#include "platform/msgbox.h"
+#include "platform/profile.h"
+#include "platform/winpath.h"
+#include "ui/inputfocus.h"
+#include "ui/uiservices.h"
+#include "world/person.h"
+
+extern char** environ;
+
+namespace {
+constexpr const char* kConfig = "\\kq.ini";
+constexpr const char* kLauncher = "Halvern.exe";
+
+char g_version[100] = "1.01.40";
+char g_argument[300] = {};
+StartupReport g_report;
+MediaGraphFactory g_graphFactory = nullptr;
+int g_lockFd = -1;
+
+std::unique_ptr<MediaGraph> DefaultGraph() { return std::make_unique<MediaGraph>(); }
+
+int ReadInt(const char* section, const char* key, const char* def, size_t bufferSize) {
+    char buf[64];
+    if (bufferSize > sizeof buf) bufferSize = sizeof buf;
+    GetPrivateProfileStringA(section, key, def, buf, static_cast<uint32_t>(bufferSize), kConfig);
+    int v = 0;
+    if (std::sscanf(buf, "%d", &v) != 1) v = 0;
+    return v;
+}
+
+// The shell's side of the operations the dispatcher hands on.
+class ShellLaterHandlers : public LaterHandlers {
+public:
+    void PlaySoundEffect(int id) override { ::PlaySoundEffect(id); }
+    void UpdateTitle() override {
+        if (g_App) g_App->UpdateTitle();
+    }
+    void PostQuit() override {
+        if (g_App) g_App->PostQuitMessage(0);
+    }
+    void ReleaseInputFocus() override { ::ReleaseInputFocus(); }
+    void ResetViewOrigin() override {
+        if (!g_App) return;
+        g_App->viewX = g_App->viewY = 0;
+        g_App->prevViewX = g_App->prevViewY = 0;
+    }
+    int LaunchMode() override { return g_App ? g_App->LaunchMode : 0; }
+    bool IsFullScreen() override { return g_App && !g_App->windowed; }
+    void ApplyScreenMode(bool fullScreen) override {
+        if (!g_App) return;
+        g_App->windowed = fullScreen ? 0 : 1;
+        g_App->ApplyScreenMode();
+    }
+};
+
+std::atomic<bool> g_signalsInstalled{false};
+void OnQuitSignal(int) { RequestShellQuit(); }
+
+// "mutex": a lock file in the working directory; a second instance is still not refused.
+void TakeInstanceLock() {
+    if (g_lockFd >= 0) return;
+    std::string path = ResolvePath("\\kqclient.exe.lock");
+    g_lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (g_lockFd >= 0) (void)flock(g_lockFd, LOCK_EX | LOCK_NB);
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool CopyFileBlocks(const std::string& from, const std::string& to) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    std::vector<char> block(65536);
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ssize_t done = 0;
+        while (done < n) {
+            ssize_t w = write(out, block.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    close(in);
+    fchmod(out, 0755);  // the launcher stays runnable
+    close(out);
+    return ok;
+}
+
+// Starts the game folder's launcher with an argument vector (never through a shell).
+bool StartLauncher(const std::vector<std::string>& args, int* pidOut) {
+    std::string path = ResolvePath(std::string("\\") + kLauncher);
+    if (!IsRegularFile(path) || access(path.c_str(), X_OK) != 0) return false;
+    std::vector<char*> argv;
+    std::string name = kLauncher;
+    argv.push_back(name.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) return false;
+    if (pidOut) *pidOut = pid;
+    return true;
+}
+
+std::string ProgramFolder(const std::string& programPath) {
+    std::string self = programPath;
+    if (self.empty()) {
+        char buf[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n > 0) self.assign(buf, static_cast<size_t>(n));
+    }
+    size_t slash = self.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : self.substr(0, slash);
+}
+
+WinGame* MakeGameScreen() {
+    auto* game = new WinGame();
+    LoadTutorialFlags(*game);
+    return game;
+}
+
+bool (*g_fontCheck)() = nullptr;
+}  // namespace
+
+void SetChineseFontCheck(bool (*check)()) { g_fontCheck = check; }
+
+void ProgressLog(const char* text) {
+    if (g_ClientConfig.WriteLog != 0 && text != nullptr) LogPrintf("\\log.txt", "%s\n", text);
+}
+
+const char* ClientVersionString() { return g_version; }
+void SetClientVersionString(const char* version) {
+    std::snprintf(g_version, sizeof g_version, "%s", version != nullptr ? version : "");
+}
+const char* LaunchArgument() { return g_argument; }
+const StartupReport& LastStartupReport() { return g_report; }
+void SetMediaGraphFactory(MediaGraphFactory factory) { g_graphFactory = factory; }
+
+bool ClientRunsFor(const std::string& c, int noUpdate) {
+    size_t L = c.size();
+    bool allowed = noUpdate != 0 || L != 0;
+    bool marked = L <= 3 || c[0] == 'r' || c[1] == 'a' || c[2] == 'n';
+    return allowed && marked;
+}
+
+int LaunchModeFor(const std::string& c, std::string* argument) {
+    if (argument) argument->clear();
+    if (c.size() <= 3 || c.size() >= 256) return 0;
+    std::string a = c.substr(4);
+    if (argument) *argument = a;
+    if (a.size() > 2 && a[0] == '/' && (a[1] == 'V' || a[1] == 'N') && a[2] == ':') return 1;
+    return 2;
+}
+
+void ReadServerConfig() {
+    ClientConfig& c = g_ClientConfig;
+    GetPrivateProfileStringA("LOGIN", "Host", "127.0.0.1", c.Host, sizeof c.Host, kConfig);
+    c.Port = ReadInt("LOGIN", "Port", "8888", 10);
+    c.NoClean = ReadInt("LOGIN", "NoClean", "0", 10);
+    c.RunMode = ReadInt("LOGIN", "RunMode", "0", 10);
+    c.PlayMode = ReadInt("LOGIN", "PlayMode", "0", 10);
+    c.RecordMode = ReadInt("LOGIN", "RecordMode", "1", 10);
+    c.CheckMap = ReadInt("LOGIN", "CheckMap", "0", 10);
+    // The walk gating of the game screen comes on with CheckMap's reading; no key controls it.
+    c.debug = ReadInt("LOGIN", "debug", "0", 10);
+    c.newchar_message = ReadInt("LOGIN", "newchar_message", "0", 10);
+    c.local_action = ReadInt("LOGIN", "local_action", "1", 10);
+    c.AutoFight = ReadInt("LOGIN", "AutoFight", "0", 10);
+}
+
+int GetACP() {
+    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        if (v == nullptr || *v == 0) continue;
+        return (std::strncmp(v, "zh_TW", 5) == 0 || std::strncmp(v, "zh_HK", 5) == 0) ? 950 : 936;
+    }
+    return 936;
+}
+
+bool ChineseFontInstalled() {
+    if (g_fontCheck != nullptr) return g_fontCheck();
+    // The counterpart of the East Asian language files: a font that covers Chinese.
+    if (!FcInit()) return false;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = pattern && os ? FcFontList(nullptr, pattern, os) : nullptr;
+    bool found = set != nullptr && set->nfont > 0;
+    if (set) FcFontSetDestroy(set);
+    if (os) FcObjectSetDestroy(os);
+    if (pattern) FcPatternDestroy(pattern);
+    return found;
+}
+
+bool FindLauncherProcess(const std::string& executable, int* pid, bool* failed) {
+    if (failed) *failed = false;
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::weakly_canonical(executable, ec);
+    std::filesystem::directory_iterator it("/proc", ec);
+    if (ec) {
+        if (failed) *failed = true;
+        return false;
+    }
+    uid_t me = getuid();
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        struct stat st;
+        if (stat(entry.path().c_str(), &st) != 0 || st.st_uid != me) continue;
+        char buf[PATH_MAX];
+        ssize_t n = readlink((entry.path() / "exe").c_str(), buf, sizeof buf - 1);
+        if (n <= 0) continue;
+        buf[n] = 0;
+        if (std::filesystem::path(buf) == target) {
+            if (pid) *pid = std::atoi(name.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsLauncherRunning() {
+    bool failed = false;
+    return FindLauncherProcess(ResolvePath(std::string("\\") + kLauncher), nullptr, &failed);
+}
+
+void InstallQuitSignals() {
+    if (g_signalsInstalled.exchange(true)) return;
+    struct sigaction sa = {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void ReleaseGlobals() {
+    delete g_WordFilter;
+    g_WordFilter = nullptr;
+    delete OwnPerson;
+    OwnPerson = nullptr;
+    for (Person*& p : PersonTable) {
+        delete p;
+        p = nullptr;
+    }
+    if (g_HeroData != nullptr) {
+        g_HeroData->ClearQueue();
+        delete g_HeroData;
+        g_HeroData = nullptr;
+    }
+    delete g_WinGame;
+    g_WinGame = nullptr;
+    if (g_ShellHooks.deleteStartScreens != nullptr) g_ShellHooks.deleteStartScreens();
+    ReleaseItemIcons();
+    GetTraceReplay().Close();
+    StopAllMusic();
+    if (CurrentBranding().releaseSoundObjectsAtExit) {
+        delete g_SoundEffectPlayer;
+        delete g_MusicPlayer;
+    }
+    g_SoundEffectPlayer = nullptr;
+    g_MusicPlayer = nullptr;
+}
+
+int WinMain(const StartupOptions& options) {
+    g_report = StartupReport();
+    ClearShellQuitRequest();
+    NetStopFlag.store(0);
+    std::string commandLine;
+    for (size_t i = 0; i < options.args.size(); ++i) {
+        if (i) commandLine += ' ';
+        commandLine += options.args[i];
+    }
+
+    // 1, 2: the instance lock; old logs go.
+    TakeInstanceLock();
+    RemoveFile("\\opendat.txt");
+    RemoveFile("\\log.txt");
+
+    // 3
+    g_ClientConfig.WriteLog = ReadInt("LOGIN", "WriteLog", "0", 40);
+    g_ClientConfig.CheckObj = ReadInt("LOGIN", "CheckObj", "0", 10);
+    ProgressLog("program start !");
+
+    // 4: the locale check. There is no control panel to open: Yes ends the program.
+    int local = ReadInt("CHS", "LOCAL", "0", 10);
+    if (!ChineseFontInstalled() && local == 0) {
+        int answer = MessageBoxA(
+            nullptr,
+            "In order to display the Chinese text properly. Please install the Chinese, Japanese, and Korean "
+            "language files. This will require 230MB or more of available disk space. The files will be installed "
+            "after you click OK and choose the \"Install files for East Asian language\" on the Regional and "
+            "Language Options dialog box you will need to restart your PC after the installation. Click NO, to "
+            "quit the installation.",
+            "Warnning", MB_ICONWARNING | MB_YESNO);
+        if (answer == IDYES) return 1;
+        WritePrivateProfileStringA("CHS", "LOCAL", "1", kConfig);
+    }
+
+    // 5: the code page follows the user's locale (950 traditional, else 936).
+    int acpFlag = ReadInt("CHS", "ACP", "0", 10);
+    int acp = GetACP();
+    if (acp != 936 && acp != 950 && acpFlag == 0) {
+        int answer = MessageBoxA(nullptr,
+                                 "In order to display the Chinese text properly. Please select the Chinese (PRC or "
+                                 "Taiwan) language under Advanced, you will need to restart your PC after the "
+                                 "selection.",
+                                 "Warnning", MB_ICONWARNING | MB_YESNO);
+        if (answer == IDYES) return 1;
+        WritePrivateProfileStringA("CHS", "ACP", "1", kConfig);
+    }
+    WritePrivateProfileStringA("LOGIN", "System", acp == 950 ? "1" : "0", kConfig);
+
+    // 6: the game folder. The program's own folder when it holds the game's "kq.ini";
+    // otherwise the folder it was started in (the launcher and the run script start it there).
+    std::string folder = ProgramFolder(options.programPath);
+    if (folder.empty()) {
+        MessageBoxA(nullptr, ToDisplayText("请在游戏目录或者用快捷方式执行游戏"), ToDisplayText("提示"), MB_OK);
+        return 1;
+    }
+    if (std::filesystem::exists(std::filesystem::path(folder) / "kq.ini")) SetWorkingDirectory(folder);
+    folder = GetWorkingDirectory();
+    ProgressLog("start scan process");
+    ProgressLog("end scan process");
+    ProgressLog("check version");
+
+    // 7: the data check.
+    {
+        std::string pack = folder + "/menu/quit.dat";
+        WFile::OpenDataFile(pack.c_str());
+        WFile file;
+        std::string member = folder + "/menu/quit/back.tcb";
+        if (file.Open(member.c_str()) != 0)
+            MessageBoxA(nullptr, "请下载游戏最新版本", "提示", MB_OK);
+        else
+            file.Close();
+        WFile::CloseDataFile(pack.c_str());
+    }
+    ProgressLog("check update for Halvern.exe");
+
+    // 8: a pending launcher update (a regular file only).
+    std::string playTmp = ResolvePath("\\play.tmp");
+    std::string launcher = ResolvePath(std::string("\\") + kLauncher);
+    if (IsRegularFile(playTmp) && access(playTmp.c_str(), R_OK) == 0) {
+        bool failed = false;
+        int pid = 0;
+        bool running = FindLauncherProcess(launcher, &pid, &failed);
+        if (failed) {
+            MessageBoxA(nullptr, "快照调用失败！", "警告", MB_OK);
+            return -1;
+        }
+        if (running) {
+            kill(pid, SIGKILL);
+            MessageBoxA(nullptr, "请重新打开游戏", "提示", MB_OK);
+            return 0;
+        }
+        if (CopyFileBlocks(playTmp, launcher)) {
+            unlink(playTmp.c_str());
+            ProgressLog("update Halvern.exe succeed");
+        }
+    }
+
+    // 9: the chat-log folder; "engine.dll" loses a read-only mark when there is one.
+    MakeDirectory("\\txt");
+    ProgressLog("read ini setting");
+    {
+        std::string engine = ResolvePath("\\engine.dll");
+        struct stat st;
+        if (stat(engine.c_str(), &st) == 0) chmod(engine.c_str(), st.st_mode | S_IWUSR);
+    }
+
+    // 10
+    g_ClientConfig.WalkMessage = ReadInt("LOGIN", "WalkMessage", "0", 40);
+    g_ClientConfig.System = ReadInt("LOGIN", "System", "0", 40);
+    g_ClientConfig.I_am_a_gm_yo = ReadInt("LOGIN", "I_am_a_gm_yo", "0", 40);
+    g_ClientConfig.NoUpdate = ReadInt("LOGIN", "NoUpdate", "0", 40);
+    g_ClientConfig.CharVersion = ReadInt("LOGIN", "CharVersion", "1", 40);
+    SetTraditionalDisplay(g_ClientConfig.System == 1);
+
+    // 11: the hand-off.
+    if (!ClientRunsFor(commandLine, g_ClientConfig.NoUpdate)) {
+        int pid = 0;
+        if (!StartLauncher(options.args, &pid)) {
+            MessageBoxA(nullptr, "遇到错误，请修复或重装客户端。", "提示", MB_OK);
+            if (g_ClientConfig.WriteLog == 0) return 1;
+            ProgressLog("execute play.exe error !");
+        }
+        g_report.launcherPid = pid;
+        ProgressLog("run Halvern.exe and execute Tessaran.exe !");
+        return 1;
+    }
+
+    // 12: an update left for the running client.
+    if (IsRegularFile(playTmp) && access(playTmp.c_str(), R_OK | W_OK) == 0) {
+        unlink(launcher.c_str());
+        rename(playTmp.c_str(), launcher.c_str());
+    }
+    WritePrivateProfileStringA("CHS", "LOCAL", "0", kConfig);
+    WritePrivateProfileStringA("CHS", "ACP", "0", kConfig);
+
+    // 13
+    std::string argument;
+    int launchMode = LaunchModeFor(commandLine, &argument);
+    std::snprintf(g_argument, sizeof g_argument, "%s", argument.c_str());
+    g_report.launchMode = launchMode;
+    g_report.argument = g_argument;
+
+    // 14, 15: the application object.
+    ProgressLog("new main object");
+    g_App = new ClientApp(nullptr, 0, 0, ClientApp::kCanvasWidth, ClientApp::kCanvasHeight);
+    g_App->LaunchMode = launchMode;
+    g_App->focusMin = ReadInt("LOGIN", "FocusMin", "0", 40);
+    g_ClientConfig.FocusMin = g_App->focusMin;
+    g_ClientConfig.Record = ReadInt("LOGIN", "Record", "1", 40);
+    g_App->quitAfterFrames = options.quitAfterFrames;
+
+    // 16: executables of old versions.
+    RemoveFile("\\kq.exe");
+    RemoveFile("\\zv.exe");
+
+    // 17
+    SetClientVersionString(CurrentBranding().clientVersion);
+    WFile::OpenDataFile("menu/share.dat");
+    ProgressLog("new 4 window");
+
+    // 18: the four start screens; the server list is shown.
+    StartScreens& screens = GetStartScreens();
+    screens.Create(StartScreens::kServerList);
+    screens.Create(StartScreens::kLogin);
+    screens.Create(StartScreens::kNewCharacter);
+    screens.Create(StartScreens::kStaffNotice);
+    screens.Show(StartScreens::kServerList, true);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    g_App->systemCursorShown = 0;
+    g_App->GetWindow()->ShowSystemCursor(false);
+    ProgressLog("new wingame");
+
+    // 19: the in-game screen.
+    g_WinGame = MakeGameScreen();
+    ProgressLog("new hero");
+    if (g_ClientConfig.CheckObj != 0 && g_ShellHooks.writeObjectCheckFile != nullptr)
+        g_ShellHooks.writeObjectCheckFile();
+
+    // 20
+    g_HeroData = new HeroData();
+
+    // 21
+    ProgressLog(g_App->CreateMainWindow() ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
+
+    // 22
+    g_NetClient = new NetClient();
+    g_NetClient->mainWindow = g_App->mainWindow;
+
+    // 23: the effect player and the music player.
+    g_SoundEffectPlayer = new WSound(g_App->mainWindow, 1000000);
+    g_MusicPlayer = new WSound(g_App->mainWindow, 1000000);
+
+    // 24: the media graph; without it the client does not run.
+    static ShellLaterHandlers laterHandlers;
+    static GameNetHooks netHooks;
+    std::unique_ptr<MediaGraph> graph = (g_graphFactory ? g_graphFactory : DefaultGraph)();
+    if (graph) {
+        // 25
+        LoadMusicList();
+        PlayMapMusic(1);
+        ProgressLog("Execute");
+
+        // 26: the loop.
+        SetLaterHandlers(&laterHandlers);
+        SetNetGameHooks(&netHooks);
+        g_UiServices.playSound = ::PlaySoundEffect;
+        InstallQuitSignals();
+        if (options.beforeLoop) options.beforeLoop();
+        g_report.ranLoop = true;
+        g_App->Excute();
+    } else {
+        MessageBoxA(nullptr, "Unable to create DirectShow Graph Builder object", "Error", MB_OK);
+    }
+
+    // Shut-down. (Without the graph the objects are freed all the same.)
+    g_App->GetWindow()->ShowSystemCursor(true);
+    delete g_App;
+    g_App = nullptr;
+    // The network client stops its thread (the socket is shut down) and joins it before
+    // it goes; no fixed wait, and no thread can outlive the client.
+    delete g_NetClient;
+    g_NetClient = nullptr;
+    ReleaseGlobals();
+    SetLaterHandlers(nullptr);
+    SetNetGameHooks(nullptr);
+    g_UiServices.playSound = nullptr;
+    if (graph) graph->Stop();
+    graph.reset();
+    return 0;
+}

@@ -1,0 +1,394 @@
+#include "ui/buttons.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/colorcode.h"
+#include "app/tcimage.h"
+#include "app/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfont.h"
+#include "ui/fontcache.h"
+#include "ui/gamewindow.h"
+
+ImageButton* HoveredImageButton = nullptr;
+MultiImageButton* HoveredMultiImageButton = nullptr;
+TextButton* HoveredTextButton = nullptr;
+
+namespace {
+
+// MingLiU in Big5.
+const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+
+void DrawGlyphs(WCanvas* canvas, WFont* font, const char* text, int x, int y, uint16_t pixel, int vertical,
+                int step) {
+    WChar glyph;
+    uint32_t code = 0;
+    size_t i = 0;
+    const int startX = x;
+    while (int len = NextTextCode(text, static_cast<size_t>(-1), i, &code)) {
+        if (glyph.Create(font, code, pixel) == 0) canvas->SetPos(x, y)->Draw(&glyph, kDrawText);
+        if (vertical) {
+            x = startX;
+            y += font->GetHeight() + 2;
+        } else {
+            x += step > 0 ? (len == 2 ? step * 2 : step) : glyph.GetWidth();
+        }
+        i += static_cast<size_t>(len);
+    }
+}
+
+bool StrictlyInside(const WidgetRect& r, int px, int py) {
+    int ox = r.owner != nullptr ? r.owner->x : 0, oy = r.owner != nullptr ? r.owner->y : 0;
+    return r.StrictlyContains(px, py, ox, oy);
+}
+
+WFontHandle* MakeButtonFontHandle(int weight) {
+    return CreateFontA(12, 0, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, TraditionalDisplay() ? kBig5Face : "宋体");
+}
+
+}  // namespace
+
+// ---- Label ----
+
+Label::Label(GameWindowBase* owner, int x, int y, int w, int h, const char* txt, const char* face, int weight,
+             int height, int width, int vert, int fontFlag) {
+    rect.Init(owner, x, y, w, h);
+    vertical = vert;
+    if (txt != nullptr) {
+        size_t n = strnlen(txt, kMaxText + 1);
+        if (n >= 1 && n <= static_cast<size_t>(kMaxText)) {
+            std::memcpy(text, txt, n);
+            text[n] = '\0';
+            textLength = static_cast<int32_t>(n);
+        }
+        FontDesc desc;
+        desc.height = height;
+        desc.width = width;
+        desc.weight = weight;
+        desc.style = fontFlag;
+        desc.SetFace(TraditionalDisplay() ? kBig5Face : face);
+        SetFont(desc);
+    }
+}
+
+Label::~Label() = default;
+
+bool Label::SetFont(const FontDesc& desc) {
+    WFont* f = SharedFontCache.Get(desc);
+    if (f == nullptr) return false;
+    font = f;
+    fontHeight = f->GetHeight();
+    halfFontHeight = fontHeight / 2;
+    rect.dirty = 1;
+    return true;
+}
+
+void Label::CentreText() {
+    if (font == nullptr || text[0] == '\0') return;
+    fontHeight = font->GetHeight();
+    halfFontHeight = fontHeight / 2;
+    int tw, th;
+    if (!vertical) {
+        tw = halfFontHeight * textLength;
+        th = fontHeight;
+    } else {
+        int count = 0;
+        for (int i = 0; i < textLength; ++i, ++count)
+            if (static_cast<uint8_t>(text[i]) >= 0x80 && i + 1 < textLength) ++i;
+        th = (fontHeight + 2) * count;
+        tw = halfFontHeight;
+    }
+    if (tw > rect.width) tw = 0;
+    if (th > rect.height) th = 0;
+    offsetX = (rect.width - tw) / 2;
+    offsetY = (rect.height - th) / 2;
+}
+
+void Label::DrawText(WCanvas* canvas, int x, int y) {
+    if (canvas == nullptr || font == nullptr || textSuppressed || text[0] == '\0') return;
+    int px = x + offsetX, py = y + offsetY;
+    if (colourIndex == pressedIndex) {
+        ++px;
+        ++py;
+    }
+    int index = colourIndex >= 0 && colourIndex < 4 ? colourIndex : 1;
+    DrawGlyphs(canvas, font, ToDisplayText(text), px, py, Rgb888To565(colours[index]), vertical, 0);
+}
+
+// ---- ImageButton ----
+
+ImageButton::ImageButton(GameWindowBase* owner, int x, int y, int w, int h, const char* txt, const char* face,
+                         int weight, int height, int width, int vert, int fontFlag)
+    : Label(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {}
+
+ImageButton::~ImageButton() {
+    if (HoveredImageButton == this) HoveredImageButton = nullptr;
+    delete animation;
+}
+
+void ImageButton::SetImage(const char* path) {
+    rect.dirty = 1;
+    changed = 1;
+    delete animation;
+    animation = new TcaAnimation();
+    if (path == nullptr || animation->Load(path) != 0 || animation->frameCount <= 0) {
+        textSuppressed = 1;
+        animation->Load("menu/share/close.tca");
+    }
+    if (FrameSprite* f = animation->Frame(0)) {
+        rect.width = f->GetW();
+        rect.height = f->GetH();
+    }
+    CentreText();
+}
+
+void ImageButton::SetTooltip(const char* t) { CopyBounded(tooltip, t, sizeof tooltip, sizeof tooltip); }
+
+void ImageButton::OnMouseEnter(uint32_t, PackedPoint) {
+    if (state == kButtonNormal) state = kButtonHover;
+    rect.dirty = changed = 1;
+}
+void ImageButton::OnMouseLeave(uint32_t, PackedPoint) {
+    if (state > kButtonNormal) state = kButtonNormal;
+    rect.dirty = changed = 1;
+}
+void ImageButton::OnMouseDown(uint32_t, PackedPoint) {
+    rect.dirty = changed = 1;
+    if (state > kButtonDisabled) {
+        state = kButtonPressed;
+        if (click != nullptr) click(clickUser != nullptr ? clickUser : this);
+    }
+}
+void ImageButton::OnMouseUp(uint32_t, PackedPoint) {
+    rect.dirty = changed = 1;
+    if (state > kButtonDisabled) state = kButtonHover;
+}
+
+void ImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
+    if (canvas == nullptr) return;
+    CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
+    scope.Track(dx, dy);
+    int frame = ButtonFrameOf(state);
+    int count = animation != nullptr ? animation->frameCount : 0;
+    if (frame > count - 1) frame = count - 1;
+    if (frame >= 0 && frame <= 3) colourIndex = frame;
+    DrawText(canvas, rect.x + dx, rect.y + dy);
+    if (FrameSprite* f = animation != nullptr ? animation->Frame(frame) : nullptr) {
+        f->SetUserData(dimmed ? static_cast<uint32_t>(alpha) : 255u);
+        canvas->SetPos(rect.x + dx, rect.y + dy)->Draw(f, kDrawAlpha);
+    }
+    changed = 0;
+}
+
+void ImageButton::Draw(WCanvas* canvas) {
+    if (canvas == nullptr || animation == nullptr) return;
+    int frame = ButtonFrameOf(state);
+    if (frame > animation->frameCount - 1) frame = animation->frameCount - 1;
+    if (FrameSprite* f = animation->Frame(frame)) {
+        f->SetUserData(dimmed ? 140u : 255u);
+        canvas->SetPos(rect.x, rect.y)->Draw(f, kDrawAlpha);
+    }
+}
+
+// ---- MultiImageButton ----
+
+MultiImageButton::MultiImageButton(GameWindowBase* owner, int x, int y, int w, int h, int count, const char* txt,
+                                   const char* face, int weight, int height, int width, int vert, int fontFlag)
+    : Label(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {
+    if (count < 1) return;
+    imageCount = count;
+    images = new TcbImage*[static_cast<size_t>(count)]();
+}
+
+MultiImageButton::~MultiImageButton() {
+    if (HoveredMultiImageButton == this) HoveredMultiImageButton = nullptr;
+    if (images != nullptr) {
+        for (int i = 0; i < imageCount; ++i) delete images[i];
+        delete[] images;
+    }
+}
+
+void MultiImageButton::LoadImages(const char* directory) {
+    if (images == nullptr) return;
+    rect.dirty = changed = 1;
+    for (int n = 1; n <= imageCount; ++n) {
+        char path[260];
+        std::snprintf(path, sizeof path, "%s/%d.tcb", directory != nullptr ? directory : "", n);
+        delete images[n - 1];
+        images[n - 1] = new TcbImage();
+        if (images[n - 1]->Load(path) != 0) {
+            images[n - 1]->Load("menu/pic/01.tcb");
+            textSuppressed = 1;
+        }
+    }
+    if (images[0]->IsLoaded()) {
+        rect.width = images[0]->width;
+        rect.height = images[0]->height;
+    }
+    CentreText();
+}
+
+void MultiImageButton::SetTooltip(const char* t) { CopyBounded(tooltip, t, sizeof tooltip, sizeof tooltip); }
+
+void MultiImageButton::OnMouseEnter(uint32_t, PackedPoint) {
+    if (state == kButtonNormal) state = kButtonHover;
+    rect.dirty = changed = 1;
+}
+void MultiImageButton::OnMouseLeave(uint32_t, PackedPoint) {
+    if (state > kButtonNormal) state = kButtonNormal;
+    rect.dirty = changed = 1;
+}
+void MultiImageButton::OnMouseDown(uint32_t, PackedPoint) {
+    rect.dirty = changed = 1;
+    if (state > kButtonDisabled) {
+        state = kButtonPressed;
+        if (click != nullptr) click(clickUser != nullptr ? clickUser : this);
+    }
+}
+void MultiImageButton::OnMouseUp(uint32_t, PackedPoint) {
+    rect.dirty = changed = 1;
+    if (state > kButtonDisabled) state = kButtonHover;
+}
+
+void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
+    if (canvas == nullptr || images == nullptr) return;
+    CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
+    scope.Track(dx, dy);
+    int frame = ButtonFrameOf(state);
+    if (frame > imageCount - 1) frame = imageCount - 1;
+    colourIndex = frame;
+    DrawText(canvas, rect.x + dx, rect.y + dy);
+    TcbImage* img = images[frame];
+    if (img != nullptr && img->IsLoaded()) {
+        WSprite sprite = img->sprite;
+        sprite.SetUserData(dimmed ? static_cast<uint32_t>(alpha) : 255u);
+        canvas->SetPos(rect.x + dx, rect.y + dy)->Draw(&sprite, kDrawAlpha);
+    }
+    changed = 0;
+}
+
+void MultiImageButton::Draw(WCanvas* canvas) {
+    if (canvas == nullptr || images == nullptr) return;
+    int frame = ButtonFrameOf(state);
+    if (frame > imageCount - 1) frame = imageCount - 1;
+    TcbImage* img = images[frame];
+    if (img == nullptr || !img->IsLoaded()) return;
+    WSprite sprite = img->sprite;
+    sprite.SetUserData(140);
+    canvas->SetPos(rect.x, rect.y)->Draw(&sprite, dimmed ? kDrawAlpha : kDrawNormal);
+}
+
+// ---- TextButton ----
+
+TextButton::TextButton(GameWindowBase* owner, int x, int y, int w, int h) {
+    rect.Init(owner, x, y, w, h);
+    fontHandle = MakeButtonFontHandle(400);
+    ownFont = new WFont();
+    if (fontHandle == nullptr || ownFont->Create(fontHandle, 0, 1024) != 0) {
+        delete ownFont;
+        ownFont = nullptr;
+    }
+    font = ownFont;
+    columns = DbcsColumns(w, font != nullptr ? font->GetHeight() : 12);
+}
+
+TextButton::~TextButton() {
+    if (HoveredTextButton == this) HoveredTextButton = nullptr;
+    DeleteFontHandle(fontHandle);
+    if (ownFont != nullptr) ownFont->Destroy();
+    delete ownFont;
+}
+
+void TextButton::SetText(const char* src) {
+    colours[1] = 0xFFFFFF;
+    rect.dirty = changed = 1;
+    if (src == nullptr) {
+        text[0] = '\0';
+        return;
+    }
+    size_t n = strnlen(src, 127);
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i) {
+        char c = src[i];
+        if (c == '\r') continue;
+        if (c == kEsc) {
+            if (i + 1 >= n) break;  // a final ESC ends the text
+            char letter = src[i + 1];
+            bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+            if (isLetter) {
+                char code[3] = {kEsc, letter, 0};
+                ColorCodeInfo info = ParseColorCodeIn(code, 2, kButtonColors);
+                if (info.op == ColorOp::Set) colours[1] = info.colour;
+                ++i;
+                continue;
+            }
+        }
+        text[out++] = c;
+    }
+    text[out] = '\0';
+}
+
+void TextButton::SetColors(uint32_t disabled, uint32_t normal, uint32_t hover, uint32_t pressed) {
+    colours[0] = disabled;
+    colours[1] = normal;
+    colours[2] = hover;
+    colours[3] = pressed;
+    rect.dirty = changed = 1;
+}
+
+void TextButton::OnMouseEnter(uint32_t, PackedPoint) {
+    if (state == kButtonNormal) state = kButtonHover;
+    rect.dirty = changed = 1;
+}
+void TextButton::OnMouseLeave(uint32_t, PackedPoint) {
+    if (state > kButtonNormal) state = kButtonNormal;
+    rect.dirty = changed = 1;
+}
+void TextButton::OnMouseDown(uint32_t, PackedPoint) {
+    rect.dirty = changed = 1;
+    if (state > kButtonDisabled) state = kButtonPressed;
+    if (click != nullptr) click(clickUser != nullptr ? clickUser : this);
+}
+void TextButton::OnMouseUp(uint32_t, PackedPoint) {
+    rect.dirty = changed = 1;
+    if (state > kButtonDisabled) state = kButtonHover;
+}
+
+void TextButton::DrawAt(WCanvas* canvas, int dx, int dy) {
+    if (canvas == nullptr || font == nullptr) return;
+    CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
+    scope.Track(dx, dy);
+    int p = state == kButtonPressed ? 1 : 0;
+    int fh = font->GetHeight();
+    int index = state >= 0 && state < 4 ? state : 1;
+    DrawGlyphs(canvas, font, ToDisplayText(text), rect.x + dx + p, rect.y + dy + p + (rect.height - fh) / 2,
+               Rgb888To565(colours[index]), 0, fh / 2);
+    changed = 0;
+}
+
+void TextButton::Draw(WCanvas* canvas) { DrawAt(canvas, 0, 0); }
+
+// ---- hovered registers ----
+
+void LeaveHoveredButtons(uint32_t msg, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (HoveredMultiImageButton != nullptr && !StrictlyInside(HoveredMultiImageButton->rect, px, py)) {
+        HoveredMultiImageButton->OnMouseLeave(msg, point);
+        HoveredMultiImageButton = nullptr;
+    }
+    if (HoveredImageButton != nullptr && !StrictlyInside(HoveredImageButton->rect, px, py)) {
+        HoveredImageButton->OnMouseLeave(msg, point);
+        HoveredImageButton = nullptr;
+    }
+    if (HoveredTextButton != nullptr && !StrictlyInside(HoveredTextButton->rect, px, py)) {
+        HoveredTextButton->OnMouseLeave(msg, point);
+        HoveredTextButton = nullptr;
+    }
+}
+
+void ClearHoveredButtons() {
+    HoveredImageButton = nullptr;
+    HoveredMultiImageButton = nullptr;
+    HoveredTextButton = nullptr;
+}

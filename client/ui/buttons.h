@@ -1,0 +1,172 @@
+#pragma once
+#include <cstdint>
+
+#include "ui/widget.h"
+
+class WCanvas;
+class WFont;
+struct WFontHandle;
+class TcaAnimation;
+class TcbImage;
+struct FontDesc;
+
+// States of the old-style buttons; the frame or colour shown is (state + 3) mod 4.
+enum ButtonState : int32_t {
+    kButtonDisabled = 0,
+    kButtonNormal = 1,
+    kButtonHover = 2,
+    kButtonPressed = 3,
+};
+constexpr int ButtonFrameOf(int state) { return ((state % 4) + 3) % 4; }
+
+// A text in a rectangle with one colour per button state: the text part of the image
+// buttons. The owning window hit-tests and draws it at its own position.
+class Label {
+public:
+    static constexpr int kMaxText = 29;
+
+    // The text is taken when 1 to 29 bytes long. With a text, the font comes from the
+    // shared font cache (face null: "宋体"; the traditional display mode uses MingLiU).
+    Label(GameWindowBase* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
+          int height, int width, int vertical, int fontFlag);
+    ~Label();
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
+
+    bool SetFont(const FontDesc& desc);
+    void SetTextOffsetX(int v) { offsetX = v; }
+    void SetTextOffsetY(int v) { offsetY = v; }
+    void SetStateColor(int index, uint32_t colour) {
+        if (index >= 0 && index < 4) colours[index] = colour;
+    }
+    void CentreText();
+    void DrawText(WCanvas* canvas, int x, int y);
+    const char* GetText() const { return text; }
+
+    WidgetRect rect;
+    uint8_t textSuppressed = 0;
+    int32_t colourIndex = 1;
+    int32_t pressedIndex = 2;
+    uint32_t colours[4] = {0xFFB63C, 0xFFFFFF, 0xFFFFFF, 0x4C4C4C};
+    int32_t textLength = 0;
+    int32_t offsetX = 0, offsetY = 0;
+    int32_t halfFontHeight = 0, fontHeight = 0;
+    int32_t vertical = 0;
+    WFont* font = nullptr;  // from the font cache, not owned
+    char text[kMaxText + 1] = {};
+};
+
+using ButtonClickFn = void (*)(void* button);
+
+// A label over a TCA animation with one frame per state (normal, hover, pressed,
+// disabled). The click fires on the press.
+class ImageButton : public Label {
+public:
+    ImageButton(GameWindowBase* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
+                int height, int width, int vertical, int fontFlag);
+    ~ImageButton();
+
+    // Loads the animation (fallback "menu/share/close.tca", then no text); the size
+    // becomes the first frame's.
+    void SetImage(const char* path);
+    void SetPos(int px, int py) {
+        rect.x = px;
+        rect.y = py;
+        rect.dirty = 1;
+    }
+    void SetTooltip(const char* text);
+    void OnMouseEnter(uint32_t msg, PackedPoint point);
+    void OnMouseLeave(uint32_t msg, PackedPoint point);
+    void OnMouseDown(uint32_t msg, PackedPoint point);
+    void OnMouseUp(uint32_t msg, PackedPoint point);
+    void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
+    void Draw(WCanvas* canvas);
+    void SetClick(ButtonClickFn fn, void* user) {
+        click = fn;
+        clickUser = user;
+    }
+
+    TcaAnimation* animation = nullptr;
+    uint8_t changed = 1;
+    int32_t state = kButtonNormal;
+    char tooltip[100] = {};
+    uint8_t dimmed = 0;
+    ButtonClickFn click = nullptr;
+    void* clickUser = nullptr;  // what click receives (the button when null)
+};
+
+// A label over a row of separate TCB images, one per state.
+class MultiImageButton : public Label {
+public:
+    MultiImageButton(GameWindowBase* owner, int x, int y, int w, int h, int imageCount, const char* text,
+                     const char* face, int weight, int height, int width, int vertical, int fontFlag);
+    ~MultiImageButton();
+
+    // Loads "<directory>/<n>.tcb" for n = 1..count; a missing one becomes
+    // "menu/pic/01.tcb" and suppresses the text.
+    void LoadImages(const char* directory);
+    void SetPos(int px, int py) {
+        rect.x = px;
+        rect.y = py;
+        rect.dirty = 1;
+    }
+    void SetTooltip(const char* text);
+    void OnMouseEnter(uint32_t msg, PackedPoint point);
+    void OnMouseLeave(uint32_t msg, PackedPoint point);
+    void OnMouseDown(uint32_t msg, PackedPoint point);
+    void OnMouseUp(uint32_t msg, PackedPoint point);
+    void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
+    void Draw(WCanvas* canvas);
+
+    TcbImage** images = nullptr;
+    uint8_t changed = 1;
+    int32_t state = kButtonNormal;
+    int32_t imageCount = 0;
+    char tooltip[100] = {};
+    uint8_t dimmed = 0;
+    ButtonClickFn click = nullptr;
+    void* clickUser = nullptr;
+};
+
+// A text-only button with its own 12-pixel font, drawn on a fixed half-height grid.
+class TextButton {
+public:
+    TextButton(GameWindowBase* owner, int x, int y, int w, int h);
+    ~TextButton();
+    TextButton(const TextButton&) = delete;
+    TextButton& operator=(const TextButton&) = delete;
+
+    // At most 127 bytes; CR dropped; ESC + letter removed, the letter setting the normal
+    // colour; an ESC at the end ends the text.
+    void SetText(const char* text);
+    void SetColors(uint32_t disabled, uint32_t normal, uint32_t hover, uint32_t pressed);
+    void SetFont(WFont* f) { font = f; }
+    void OnMouseEnter(uint32_t msg, PackedPoint point);
+    void OnMouseLeave(uint32_t msg, PackedPoint point);
+    void OnMouseDown(uint32_t msg, PackedPoint point);
+    void OnMouseUp(uint32_t msg, PackedPoint point);
+    void DrawAt(WCanvas* canvas, int dx, int dy);
+    void Draw(WCanvas* canvas);
+
+    WidgetRect rect;
+    char text[128] = {};
+    int32_t columns = 0;
+    uint8_t changed = 1;
+    int32_t state = kButtonNormal;
+    uint32_t colours[4] = {0xA0A0A0, 0xFFFFFF, 0xFF0000, 0x000000};
+    WFont* font = nullptr;  // owned unless replaced by SetFont
+    WFont* ownFont = nullptr;
+    WFontHandle* fontHandle = nullptr;
+    ButtonClickFn click = nullptr;
+    void* clickUser = nullptr;
+};
+
+// The old-style button of each kind under the mouse, or null.
+extern ImageButton* HoveredImageButton;
+extern MultiImageButton* HoveredMultiImageButton;
+extern TextButton* HoveredTextButton;
+// Calls the leave handler of each hovered button whose stored rectangle no longer
+// strictly contains the point, and forgets it (the application does this on every move).
+void LeaveHoveredButtons(uint32_t msg, PackedPoint point);
+// Forgets them all (a screen that owns them goes away).
+void ClearHoveredButtons();

@@ -1,0 +1,241 @@
+#include "ui/gamewindow.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/tcimage.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "ui/uiservices.h"
+
+GameWindowBase::GameWindowBase(int x0, int y0, int w, int h) : x(x0), y(y0), width(w), height(h) {}
+GameWindowBase::~GameWindowBase() = default;
+
+bool GameWindowBase::IsVisible() { return true; }
+void GameWindowBase::Show(bool) {}
+void GameWindowBase::Draw(WCanvas*) {}
+int GameWindowBase::OnLButtonDown(uint32_t, PackedPoint) { return 1; }
+int GameWindowBase::OnLButtonUp(uint32_t, PackedPoint) { return 1; }
+int GameWindowBase::OnMouseMove(uint32_t, PackedPoint) { return 1; }
+int GameWindowBase::OnRButtonDown(uint32_t, PackedPoint) { return 1; }
+int GameWindowBase::OnKey(uint32_t, uint32_t) { return 1; }
+int GameWindowBase::OnHover(int, int) { return 1; }
+int GameWindowBase::Reset(int) { return 1; }
+int GameWindowBase::SpareHandler(int) { return 1; }
+
+bool GameWindowBase::HitTest(int px, int py) {
+    return px >= x && px <= x + width && py >= y && py <= y + height;
+}
+
+int GameWindowBase::DrawAt(WCanvas* canvas, int dx, int dy) {
+    const int32_t oldX = x, oldY = y;
+    x += dx;
+    y += dy;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    Draw(canvas);
+    x = oldX;
+    y = oldY;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    return 1;
+}
+
+void GameWindowBase::Centre(int areaHeight) {
+    x = (800 - width) / 2;
+    y = (areaHeight - height) / 2;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+}
+
+void GameWindowBase::ApplyShow(uint8_t& shownByte, bool shown, int sound) {
+    bool opening = shown && shownByte == 0;
+    shownByte = shown ? 1 : 0;
+    UpdateWindowStack(this);
+    dirty = 1;
+    if (opening && sound != 0) UiPlaySound(sound);
+}
+
+void GameWindowBase::BeginBackground(WCanvas* canvas) const {
+    if (canvas == nullptr) return;
+    canvas->changeFlag = dirty != 0 ? 1 : (canvas->IsAllChanged() ? canvas->changeFlag : 0);
+}
+
+void GameWindowBase::EndBackground(WCanvas* canvas) const {
+    if (canvas != nullptr && !canvas->IsAllChanged()) canvas->changeFlag = 0;
+}
+
+// ---- the open-window stack ----
+
+int OpenWindowStack::IndexOf(const GameWindowBase* w) const {
+    for (int i = 0; i < count && i < kCapacity; ++i)
+        if (entries[i] == w) return i;
+    return -1;
+}
+
+void OpenWindowStack::Clear() {
+    for (auto& e : entries) e = nullptr;
+    count = 0;
+}
+
+namespace {
+OpenWindowStack g_ownStack;
+OpenWindowStack* g_activeStack = &g_ownStack;
+}  // namespace
+
+WindowDragState g_WindowDrag;
+
+OpenWindowStack& ActiveWindowStack() { return *g_activeStack; }
+void SetActiveWindowStack(OpenWindowStack* stack) { g_activeStack = stack != nullptr ? stack : &g_ownStack; }
+
+void UpdateWindowStack(OpenWindowStack& s, GameWindowBase* window) {
+    if (window == nullptr) return;
+    if (s.count < 0) s.count = 0;
+    if (s.count > OpenWindowStack::kCapacity) s.count = OpenWindowStack::kCapacity;
+    const bool visible = window->IsVisible();
+    int i = s.IndexOf(window);
+    if (i >= 0) {
+        if (visible) {
+            for (int k = i; k > 0; --k) s.entries[k] = s.entries[k - 1];
+            s.entries[0] = window;
+        } else {
+            for (int k = i; k < s.count - 1; ++k) s.entries[k] = s.entries[k + 1];
+            s.entries[s.count - 1] = nullptr;
+            --s.count;
+        }
+        return;
+    }
+    if (!visible || s.count >= OpenWindowStack::kCapacity) return;
+    for (int k = s.count; k > 0; --k) s.entries[k] = s.entries[k - 1];
+    s.entries[0] = window;
+    ++s.count;
+}
+
+void UpdateWindowStack(GameWindowBase* window) { UpdateWindowStack(ActiveWindowStack(), window); }
+
+GameWindowBase* StackLButtonDown(OpenWindowStack& s, uint32_t keyState, PackedPoint point) {
+    g_WindowDrag.leftHeld = true;
+    g_WindowDrag.window = nullptr;
+    g_WindowDrag.lastX = PackedX(point);
+    g_WindowDrag.lastY = PackedY(point);
+    for (int i = 0; i < s.count; ++i) {
+        GameWindowBase* w = s.entries[i];
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(PackedX(point), PackedY(point))) continue;
+        UpdateWindowStack(s, w);
+        w->dirty = 1;
+        w->OnLButtonDown(keyState, point);
+        return w;
+    }
+    return nullptr;
+}
+
+GameWindowBase* StackButtonUp(OpenWindowStack& s, uint32_t keyState, PackedPoint point) {
+    for (int i = 0; i < s.count; ++i) {
+        GameWindowBase* w = s.entries[i];
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(PackedX(point), PackedY(point))) continue;
+        w->OnLButtonUp(keyState, point);
+        return w;
+    }
+    return nullptr;
+}
+
+int StackKey(OpenWindowStack& s, uint32_t key, uint32_t keyData) {
+    // A window may hide itself (and leave the stack) while it handles the key.
+    GameWindowBase* order[OpenWindowStack::kCapacity];
+    int n = s.count;
+    for (int i = 0; i < n; ++i) order[i] = s.entries[i];
+    for (int i = 0; i < n; ++i) {
+        GameWindowBase* w = order[i];
+        if (w == nullptr || !w->IsVisible()) continue;
+        if (w->OnKey(key, keyData) == 0) return 0;
+    }
+    return 1;
+}
+
+bool StackMouseMove(OpenWindowStack& s, uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int dx = px - g_WindowDrag.lastX, dy = py - g_WindowDrag.lastY;
+    g_WindowDrag.lastX = px;
+    g_WindowDrag.lastY = py;
+    GameWindowBase* w = g_WindowDrag.window;
+    if (!g_WindowDrag.leftHeld || w == nullptr || !w->IsVisible()) return false;
+    if (!w->movable) {
+        w->OnMouseMove(keyState, point);
+        return true;
+    }
+    w->x += dx;
+    w->y += dy;
+    if (w->homeX == GameWindowBase::kUnplaced) w->homeX = w->x;
+    if (w->homeY == GameWindowBase::kUnplaced) w->homeY = w->y;
+    w->dirty = 1;
+    if (s.count == 0 || s.entries[0] != w) w->Show(true);
+    return true;
+}
+
+void EndWindowDrag() {
+    g_WindowDrag.window = nullptr;
+    g_WindowDrag.leftHeld = false;
+}
+
+GameWindowBase* StackHoverTarget(OpenWindowStack& s, int px, int py) {
+    for (int i = 0; i < s.count; ++i) {
+        GameWindowBase* w = s.entries[i];
+        if (w == nullptr || !w->IsVisible()) continue;
+        if (px > w->x && px < w->x + w->width && py > w->y && py < w->y + w->height) return w;
+    }
+    return nullptr;
+}
+
+void StackDraw(OpenWindowStack& s, WCanvas* canvas, int dx, int dy) {
+    for (int i = 0; i < s.count; ++i) {
+        GameWindowBase* w = s.entries[i];
+        if (w != nullptr && w->IsVisible()) w->DrawAt(canvas, dx, dy);
+    }
+}
+
+void StackHideAll(OpenWindowStack& s) {
+    GameWindowBase* order[OpenWindowStack::kCapacity];
+    int n = s.count;
+    for (int i = 0; i < n; ++i) order[i] = s.entries[i];
+    for (int i = 0; i < n; ++i)
+        if (order[i] != nullptr) order[i]->Show(false);
+    s.Clear();
+}
+
+void StackGoHome(OpenWindowStack& s) {
+    for (int i = 0; i < s.count; ++i) {
+        GameWindowBase* w = s.entries[i];
+        if (w == nullptr) continue;
+        if (w->homeX != GameWindowBase::kUnplaced) w->x = w->homeX;
+        if (w->homeY != GameWindowBase::kUnplaced) w->y = w->homeY;
+        w->dirty = 1;
+    }
+}
+
+// ---- construction from the pack ----
+
+WindowPackScope::WindowPackScope(const char* name) {
+    std::snprintf(path_, sizeof path_, "menu/%s.dat", name != nullptr ? name : "");
+    open_ = WFile::OpenDataFile(path_) == 0;
+    // The application keeps the shared pack; a window registers it only when it is missing
+    // (tests, tools), so the count does not grow with every window.
+    if (WFile::DataFileCount("menu/share.dat") == 0) WFile::OpenDataFile("menu/share.dat");
+}
+
+WindowPackScope::~WindowPackScope() {
+    if (open_) WFile::CloseDataFile(path_);
+}
+
+bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* path) {
+    if (image.Load(path) != 0 || !image.IsLoaded()) return false;
+    window.width = image.width;
+    window.height = image.height;
+    return true;
+}
+
+void DrawPicture(WCanvas* canvas, const TcbImage& image, int px, int py, int alpha) {
+    if (canvas == nullptr || !image.IsLoaded()) return;
+    WSprite sprite = image.sprite;
+    sprite.SetUserData(static_cast<uint32_t>(alpha));
+    canvas->SetPos(px, py)->Draw(&sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
+}

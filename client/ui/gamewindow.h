@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+
+#include "ui/widget.h"
+
+class WCanvas;
+class TcbImage;
+
+// The base of every window: rectangle, home position, dirty flag and twelve virtual
+// operations through which owners show, draw and feed input to a window without knowing
+// its class. Derived windows keep their own shown byte and return it from IsVisible.
+class GameWindowBase {
+public:
+    static constexpr int32_t kUnplaced = -1000;  // home position not set yet
+
+    GameWindowBase(int x, int y, int width, int height);
+    // Virtual, so that an owner may also delete a window through the base.
+    virtual ~GameWindowBase();
+
+    virtual bool IsVisible();                                          // 1
+    virtual void Show(bool shown);                                     // 2
+    virtual void Draw(WCanvas* canvas);                                // 3
+    virtual int OnLButtonDown(uint32_t keyState, PackedPoint point);   // 4
+    virtual int OnLButtonUp(uint32_t keyState, PackedPoint point);     // 5
+    virtual int OnMouseMove(uint32_t keyState, PackedPoint point);     // 6
+    virtual int OnRButtonDown(uint32_t keyState, PackedPoint point);   // 7
+    // 0 when the window used the key, 1 to let it go on to the next window.
+    virtual int OnKey(uint32_t key, uint32_t keyData);                 // 8
+    virtual int OnHover(int x, int y);                                 // 9
+    virtual int Reset(int unused);                                     // 10
+    virtual int SpareHandler(int value);                               // 11
+    virtual bool HitTest(int px, int py);                              // 12
+
+    // Draws the window as if it stood dx, dy further right and down; returns 1.
+    int DrawAt(WCanvas* canvas, int dx, int dy);
+
+    int32_t x, y;
+    int32_t width, height;
+    int32_t homeX = kUnplaced, homeY = kUnplaced;
+    int32_t dirty = 1;
+    uint8_t movable = 1;
+
+protected:
+    // The Reset convention: centred horizontally on 800 and vertically on areaHeight;
+    // an unset home position takes that place.
+    void Centre(int areaHeight = 600);
+    // The Show convention: stores the byte, restacks, marks dirty and plays the sound when
+    // the window opens (sound 0: none).
+    void ApplyShow(uint8_t& shownByte, bool shown, int sound);
+    // The drawing convention around the background blit.
+    void BeginBackground(WCanvas* canvas) const;
+    void EndBackground(WCanvas* canvas) const;
+};
+
+// The shown in-game windows, front first.
+struct OpenWindowStack {
+    static constexpr int kCapacity = 50;
+    GameWindowBase* entries[kCapacity] = {};
+    int32_t count = 0;
+
+    bool Contains(const GameWindowBase* w) const { return IndexOf(w) >= 0; }
+    int IndexOf(const GameWindowBase* w) const;
+    void Clear();
+};
+
+// The stack the windows' Show uses: the game screen's once it installs one, else one of
+// the toolkit's own.
+OpenWindowStack& ActiveWindowStack();
+void SetActiveWindowStack(OpenWindowStack* stack);
+
+// Moves a shown window to the front, stacks a newly shown one (not when 50 are stacked)
+// or takes a hidden one off. Asks the window's IsVisible.
+void UpdateWindowStack(OpenWindowStack& stack, GameWindowBase* window);
+void UpdateWindowStack(GameWindowBase* window);
+
+// The window being dragged and the left-button flag (the game screen's input state).
+struct WindowDragState {
+    GameWindowBase* window = nullptr;
+    bool leftHeld = false;
+    int lastX = 0, lastY = 0;
+};
+extern WindowDragState g_WindowDrag;
+// A window's OnLButtonDown that found no control of its own under the point calls this.
+inline void SetDraggedWindow(GameWindowBase* w) { g_WindowDrag.window = w; }
+
+// The game screen's walks over the stack.
+// Left press: the first visible window whose HitTest holds the point comes to the front,
+// is marked dirty and gets the press; returns it (null when none).
+GameWindowBase* StackLButtonDown(OpenWindowStack& stack, uint32_t keyState, PackedPoint point);
+// Release (left or right): the first visible window whose HitTest holds the point.
+GameWindowBase* StackButtonUp(OpenWindowStack& stack, uint32_t keyState, PackedPoint point);
+// Keys: every visible window from the front until one returns 0; returns that result.
+int StackKey(OpenWindowStack& stack, uint32_t key, uint32_t keyData);
+// Mouse move: drags the dragged window while the left button is held. True when a drag
+// (or the dragged window's own move) took it.
+bool StackMouseMove(OpenWindowStack& stack, uint32_t keyState, PackedPoint point);
+// Ends a drag (button release, mouse leaving the client area).
+void EndWindowDrag();
+// The front-most visible window whose rectangle strictly contains the point.
+GameWindowBase* StackHoverTarget(OpenWindowStack& stack, int px, int py);
+// Draws every visible window from the front to the back.
+void StackDraw(OpenWindowStack& stack, WCanvas* canvas, int dx, int dy);
+// Hides every stacked window and empties the stack.
+void StackHideAll(OpenWindowStack& stack);
+// F12: every stacked window back at its home position, dirty.
+void StackGoHome(OpenWindowStack& stack);
+
+// A window's pack, registered while the window loads: "menu/<name>.dat" with
+// "menu/share.dat" (kept registered: the application holds it). The own pack is
+// unregistered when the scope ends.
+class WindowPackScope {
+public:
+    explicit WindowPackScope(const char* name);
+    ~WindowPackScope();
+    WindowPackScope(const WindowPackScope&) = delete;
+    WindowPackScope& operator=(const WindowPackScope&) = delete;
+    bool IsOpen() const { return open_; }
+
+private:
+    char path_[96];
+    bool open_ = false;
+};
+
+// Loads a window's background and takes the window's size from it; false (size kept)
+// when the picture cannot be loaded.
+bool LoadWindowBackground(GameWindowBase& window, TcbImage& image, const char* path);
+// Blits a loaded picture at (x, y) with the window drawing convention; nothing when empty.
+void DrawPicture(WCanvas* canvas, const TcbImage& image, int x, int y, int alpha = 255);

@@ -1,0 +1,237 @@
+#include "ui/messagewnd.h"
+
+#include <cstring>
+
+#include "app/colortext.h"
+#include "app/textconv.h"
+#include "engine/wcanvas.h"
+#include "ui/fontcache.h"
+#include "ui/inputfocus.h"
+#include "ui/uiservices.h"
+
+namespace {
+
+void OkClicked(void* user) { static_cast<MessageWnd*>(user)->OnOk(); }
+void CancelClicked(void* user) { static_cast<MessageWnd*>(user)->OnCancel(); }
+
+bool LfEsc(const char* p) { return p[0] == '\n' && p[1] == 27; }
+
+}  // namespace
+
+MessageWnd::MessageWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
+    WindowPackScope pack("messagewnd");
+    LoadWindowBackground(*this, background, "menu/messagewnd/back.tcb");
+    okButton = new ImageButton(this, 36, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
+    okButton->SetImage("menu/share/newbutton.tca");
+    okButton->SetClick(OkClicked, this);
+    cancelButton = new ImageButton(this, 122, 128, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0);
+    cancelButton->SetImage("menu/share/newbutton.tca");
+    cancelButton->SetClick(CancelClicked, this);
+    children[0] = okButton;
+    children[1] = cancelButton;
+    Reset(0);
+}
+
+MessageWnd::~MessageWnd() {
+    delete okButton;
+    delete cancelButton;
+}
+
+int MessageWnd::Reset(int) {
+    Centre(600);
+    okOwner = nullptr;
+    okFn = nullptr;
+    okOffset = 0;
+    text.clear();
+    ClearCommand(okCommand, okFlag);
+    ClearCommand(cancelCommand, cancelFlag);
+    return 1;
+}
+
+void MessageWnd::ClearCommand(char* command, uint8_t& flag) {
+    std::memset(command, 0, kCommandSize);
+    flag = 0;
+}
+
+void MessageWnd::Show(bool on) {
+    bool opening = on && !shown;
+    shown = on ? 1 : 0;
+    UpdateWindowStack(this);
+    dirty = 1;
+    if (opening) UiPlaySound(kSoundMessageBox);
+    if (!on) {
+        okOwner = nullptr;
+        okFn = nullptr;
+        okOffset = 0;
+        ClearCommand(okCommand, okFlag);
+        // A Cancel command belongs to the question it came with: a later box must not
+        // send it again.
+        ClearCommand(cancelCommand, cancelFlag);
+        text.clear();
+    }
+}
+
+void MessageWnd::SetText(const char* t) {
+    if (t == nullptr) t = "";
+    char buffer[kTextChars + 1];
+    int n = DbcsCutLength(t, static_cast<int>(strnlen(t, kTextChars)));
+    std::memcpy(buffer, t, static_cast<size_t>(n));
+    buffer[n] = '\0';
+    ToDisplayTextInPlace(buffer);
+    text.assign(buffer);
+    dirty = 1;
+}
+
+void MessageWnd::StoreCommand(char* dst, uint8_t& flag, const char* src) {
+    std::memset(dst, 0, kCommandSize);
+    flag = 0;
+    if (src == nullptr) return;
+    int n = static_cast<int>(strnlen(src, kCommandChars));
+    if (n < static_cast<int>(strnlen(src, kCommandChars + 1))) n = DbcsCutLength(src, n);
+    std::memcpy(dst, src, static_cast<size_t>(n));
+    // Every line goes out ending in CR LF (the buffer keeps room for it after 249 characters).
+    if (n > 0 && dst[n - 1] != '\n') {
+        dst[n] = '\r';
+        dst[n + 1] = '\n';
+    }
+}
+
+void MessageWnd::SetOkCommand(const char* t) { StoreCommand(okCommand, okFlag, t); }
+void MessageWnd::SetCancelCommand(const char* t) { StoreCommand(cancelCommand, cancelFlag, t); }
+
+void MessageWnd::OnServerDialog(const char* record) {
+    if (record == nullptr) return;
+    OnServerDialog(record, 2 + std::strlen(record + 1));
+}
+
+void MessageWnd::OnServerDialog(const char* record, size_t length) {
+    if (record == nullptr || length < 2) {
+        Show(false);
+        return;
+    }
+    const std::string copy(record + 1, strnlen(record + 1, length - 1));
+    const char* t = copy.c_str();
+    if (*t == '\0') {
+        Show(false);
+        return;
+    }
+    size_t end = 0;
+    while (t[end] != '\0' && !LfEsc(t + end)) ++end;
+    char body[kBodyBytes + 1];
+    int n = DbcsCutLength(t, static_cast<int>(end < kBodyBytes ? end : kBodyBytes));
+    std::memcpy(body, t, static_cast<size_t>(n));
+    body[n] = '\0';
+    SetText(body);
+    ClearCommand(cancelCommand, cancelFlag);
+    size_t i = end;
+    while (t[i] != '\0') {
+        if (!LfEsc(t + i)) {
+            ++i;
+            continue;
+        }
+        i += 2;  // LF ESC
+        char code = t[i];
+        if (code != 1 && code != 2) continue;
+        // the code and two bytes that are not read, never past the end
+        for (int k = 0; k < 3 && t[i] != '\0'; ++k) ++i;
+        char command[kDialogCommandChars + 1];
+        int c = 0;
+        while (t[i] != '\0' && !LfEsc(t + i)) {
+            if (c < kDialogCommandChars) command[c++] = t[i];
+            ++i;
+        }
+        command[DbcsCutLength(command, c)] = '\0';
+        if (code == 1)
+            SetOkCommand(command);
+        else
+            SetCancelCommand(command);
+    }
+    Show(true);
+}
+
+void MessageWnd::OnOk() {
+    if (!shown) return;
+    UiClearPendingDialog();
+    if (okCommand[0] != '\0') {
+        char line[kCommandSize];
+        std::memcpy(line, okCommand, sizeof line);
+        UiSendCommand(line, static_cast<int>(strnlen(line, sizeof line - 1)));
+    }
+    void* owner = okOwner;
+    OkHandlerFn fn = okFn;
+    intptr_t offset = okOffset;
+    Show(false);
+    if (owner != nullptr && fn != nullptr) fn(static_cast<char*>(owner) + offset);
+}
+
+void MessageWnd::OnCancel() {
+    if (!shown) return;
+    UiClearPendingDialog();
+    if (cancelCommand[0] != '\0') {
+        char line[kCommandSize];
+        std::memcpy(line, cancelCommand, sizeof line);
+        UiSendCommand(line, static_cast<int>(strnlen(line, sizeof line - 1)));
+    }
+    Show(false);
+}
+
+ImageButton* MessageWnd::ButtonAt(PackedPoint point) {
+    for (ImageButton* b : children)
+        if (b != nullptr && b->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) return b;
+    return nullptr;
+}
+
+int MessageWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(point)) {
+        UiPlaySound(kSoundButton);
+        ReleaseInputFocus();
+        if (b->click != nullptr) b->OnMouseDown(keyState, point);
+    } else {
+        SetDraggedWindow(this);
+    }
+    return 1;
+}
+
+int MessageWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(point)) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int MessageWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(point)) {
+        b->OnMouseEnter(keyState, point);
+        HoveredImageButton = b;
+        if (b->tooltip[0] != '\0') UiShowTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
+    }
+    return 1;
+}
+
+int MessageWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(point) == nullptr) Show(false);
+    return 1;
+}
+
+int MessageWnd::OnKey(uint32_t key, uint32_t) {
+    if (key == 13)
+        OnOk();
+    else if (key == 27)
+        OnCancel();
+    return 0;
+}
+
+void MessageWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    for (ImageButton* b : children)
+        if (b != nullptr) b->DrawAt(canvas, x, y, 140);
+    if (!text.empty()) {
+        FontDesc desc;
+        desc.height = 12;
+        desc.width = 6;
+        if (WFont* f = SharedFontCache.Get(desc))
+            DrawColorTextWith(canvas, f, x + 15, y + 22, text.c_str(), 0xFFFFFF, 171, 14, 0);
+    }
+    BeginBackground(canvas);
+    DrawPicture(canvas, background, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}

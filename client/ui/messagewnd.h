@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "app/tcimage.h"
+#include "ui/buttons.h"
+#include "ui/gamewindow.h"
+
+// The shared OK/Cancel box. The server can fill it completely (text and the command lines
+// to send on OK and on Cancel); client code stores command lines or an OK handler.
+class MessageWnd : public GameWindowBase {
+public:
+    static constexpr int kCommandSize = 252;  // 249 characters, CR LF and the terminator
+    static constexpr int kCommandChars = 249;
+    static constexpr int kDialogCommandChars = 199;
+    static constexpr int kBodyBytes = 199;
+    static constexpr int kTextChars = 499;
+
+    using OkHandlerFn = void (*)(void* object);
+
+    MessageWnd(void* instance, int x, int y, int w, int h);
+    ~MessageWnd() override;
+
+    bool IsVisible() override { return shown != 0; }
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Enter: OK, Esc: Cancel; every key counts as handled (0).
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    // Centres the box and clears the OK handler, the text and both commands.
+    int Reset(int unused) override;
+
+    void SetText(const char* text);
+    // At most 249 characters; CR LF is appended unless the command ends in LF.
+    void SetOkCommand(const char* text);
+    void SetCancelCommand(const char* text);
+    // The OK handler: fn(owner + offset) after the OK command.
+    void SetOkHandler(void* owner, OkHandlerFn fn, intptr_t offset) {
+        okOwner = owner;
+        okFn = fn;
+        okOffset = offset;
+    }
+    // The dialog record of message 89 (from the message's byte 2; the text from its
+    // byte 1): body, then blocks LF ESC code x x command (code 1 OK, 2 Cancel). The
+    // record holds at least two bytes; with a length nothing past it is read.
+    void OnServerDialog(const char* record);
+    void OnServerDialog(const char* record, size_t length);
+    void OnOk();
+    void OnCancel();
+
+    const char* OkCommand() const { return okCommand; }
+    const char* CancelCommand() const { return cancelCommand; }
+    const std::string& Text() const { return text; }
+
+    uint8_t shown = 0;
+    TcbImage background;
+    ImageButton* okButton = nullptr;
+    ImageButton* cancelButton = nullptr;
+    ImageButton* children[2] = {};
+    int32_t childCount = 2;
+    void* okOwner = nullptr;
+    OkHandlerFn okFn = nullptr;
+    intptr_t okOffset = 0;
+    std::string text;  // the text view's content
+    char okCommand[kCommandSize] = {};
+    uint8_t okFlag = 0;
+    char cancelCommand[kCommandSize] = {};
+    uint8_t cancelFlag = 0;
+
+private:
+    static void StoreCommand(char* dst, uint8_t& flag, const char* src);
+    ImageButton* ButtonAt(PackedPoint point);
+    void ClearCommand(char* command, uint8_t& flag);
+};

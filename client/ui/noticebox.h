@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+
+#include "app/tcimage.h"
+#include "ui/widget.h"
+
+class WCanvas;
+class WFont;
+struct WFontHandle;
+
+// One short line (an error, a refusal, a status) in a framed box near the bottom centre,
+// over everything else; it hides itself after 128 drawn frames. Takes no input.
+class TimedNoticeBox {
+public:
+    static constexpr int kTextBytes = 70;
+    static constexpr int32_t kCountdown = 1275;
+
+    // Loads "menu/notice/back.tcb" from "menu/notice.dat"; size from the picture,
+    // x = (800 - w) / 2, y = h + (570 - h) / 2.
+    TimedNoticeBox(GameWindowBase* parent, int x, int y, int w, int h);
+    ~TimedNoticeBox();
+    TimedNoticeBox(const TimedNoticeBox&) = delete;
+    TimedNoticeBox& operator=(const TimedNoticeBox&) = delete;
+
+    // Shows the display-converted text (at most 70 bytes, never half a character) for
+    // 128 frames; a new text replaces the shown one at once.
+    void SetText(const char* text);
+    // Draws the box at the view origin + its position while shown.
+    void Draw(WCanvas* canvas, int originX = 0, int originY = 0);
+    // The drawing step: text, then the background (alpha 150), then the countdown.
+    void DrawBox(WCanvas* canvas, const char* text, int left, int top);
+    bool IsShown() const { return shown != 0; }
+
+    WidgetRect rect;
+    char text[kTextBytes + 1] = {};
+    WFont* font = nullptr;
+    TcbImage background;
+    WFontHandle* fontHandle = nullptr;
+    int32_t countdown = 0;
+    uint8_t shown = 0;
+};
+
+// The box of the game screen, which installs it; TimedNotice shows a text in it (nothing
+// while there is none).
+void SetSharedNoticeBox(TimedNoticeBox* box);
+TimedNoticeBox* SharedNoticeBox();
+void TimedNotice(const char* text);

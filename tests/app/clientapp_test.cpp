@@ -1,0 +1,326 @@
+// The application object driven headless with messages: routing, double clicks, the
+// wheel, Alt+Enter, Print Screen, WM_CLOSE, and the frame.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/clientapp.h"
+#include "app/clientconfig.h"
+#include "app/shellscreens.h"
+#include "engine/wprim.h"
+#include "game/wingame.h"
+#include "net/netclient.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "ui/gamewindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FakeScreen : ShellScreen {
+    bool visible = true;
+    int takes = 0;  // what the mouse handlers answer
+    int charResult = 0;
+    std::vector<std::string> calls;
+    std::vector<int> doubleClicks;
+    std::vector<uint32_t> chars;
+    int scrolls[3] = {};
+    int draws = 0;
+    uint16_t colour = 0;
+
+    bool IsVisible() const override { return visible; }
+    void Draw(WCanvas* canvas) override {
+        ++draws;
+        if (colour != 0) {  // the top half in the colour, the bottom half blue
+            WBox top(800, 300, colour), bottom(800, 300, 0x001F);
+            canvas->SetPos(0, 0)->Draw(&top, 0);
+            canvas->SetPos(0, 300)->Draw(&bottom, 0);
+        }
+    }
+    int OnLButtonDown(uint32_t, intptr_t) override {
+        calls.push_back("ldown");
+        doubleClicks.push_back(g_DoubleClick);
+        return takes;
+    }
+    int OnMouseMove(uint32_t, intptr_t) override {
+        calls.push_back("move");
+        return takes;
+    }
+    int OnKey(uint32_t, intptr_t) override {
+        calls.push_back("key");
+        return 0;
+    }
+    int OnChar(uint32_t ch, intptr_t) override {
+        chars.push_back(ch);
+        return charResult;
+    }
+    void ScrollChatDisplay(int how) override { ++scrolls[how]; }
+};
+
+int quitWindowShown = 0;
+
+class ClientAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cwd = std::make_unique<ScopedCwd>(dir.path());
+        g_App = new ClientApp(nullptr, 0, 0, ClientApp::kCanvasWidth, ClientApp::kCanvasHeight);
+        ASSERT_TRUE(g_App->CreateMainWindow());
+        app = g_App;
+        quitWindowShown = 0;
+    }
+    void TearDown() override {
+        g_ShellScreens = ShellScreenSlots();
+        g_ShellHooks = ShellWindowHooks();
+        SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
+        delete g_WinGame;
+        g_WinGame = nullptr;
+        delete g_App;
+        g_App = nullptr;
+        g_ClientConfig = ClientConfig();
+        cwd.reset();
+    }
+    void Play() {
+        g_WinGame = new WinGame();
+        g_WinGame->Show(true);
+        g_ShellScreens.game = &game;
+    }
+    int Send(uint32_t msg, uintptr_t w, intptr_t l) { return app->DispatchMessage(msg, w, l); }
+
+    TempDir dir;
+    std::unique_ptr<ScopedCwd> cwd;
+    ClientApp* app = nullptr;
+    FakeScreen server, login, game;
+};
+
+}  // namespace
+
+TEST_F(ClientAppTest, DoubleClickNeedsTheSamePointWithin300Ms) {
+    TestClock clock(5000);
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    intptr_t p = MakePointParam(100, 200);
+    Send(WM_LBUTTONDOWN, 0, p);
+    clock.Advance(299);
+    Send(WM_LBUTTONDOWN, 0, p);  // 299 ms: double
+    clock.Advance(300);
+    Send(WM_LBUTTONDOWN, 0, p);  // 300 ms: single
+    clock.Advance(10);
+    Send(WM_LBUTTONDOWN, 0, MakePointParam(101, 200));  // one pixel away
+    clock.Advance(10);
+    Send(WM_LBUTTONDOWN, 0, MakePointParam(101, 201));
+    EXPECT_EQ(server.doubleClicks, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(app->mouseButtonDown, 1);
+    Send(WM_LBUTTONUP, 0, p);
+    EXPECT_EQ(app->mouseButtonDown, 0);
+}
+
+TEST_F(ClientAppTest, MouseGoesToStartScreensInOrderThenTheGame) {
+    FakeScreen newChar;
+    g_ShellScreens.start[ShellScreenSlots::kNewCharacter] = &newChar;
+    g_ShellScreens.start[ShellScreenSlots::kLogin] = &login;
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    Play();
+    newChar.visible = false;  // hidden screens are skipped
+    login.takes = 0;
+    server.takes = 1;
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10)), 1);
+    EXPECT_TRUE(newChar.calls.empty());
+    EXPECT_EQ(login.calls.size(), 1u);
+    EXPECT_EQ(server.calls.size(), 1u);
+    EXPECT_TRUE(game.calls.empty());  // the server list took it
+    server.takes = 0;
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10)), 0);
+    EXPECT_EQ(game.calls.size(), 1u);
+    g_WinGame->Show(false);  // a hidden game screen gets nothing
+    Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10));
+    EXPECT_EQ(game.calls.size(), 1u);
+}
+
+TEST_F(ClientAppTest, MouseMovesOutsideTheViewReachNoScreen) {
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    for (auto [x, y] : {std::pair{0, 10}, {10, 0}, {800, 10}, {10, 600}, {900, 700}})
+        EXPECT_EQ(Send(WM_MOUSEMOVE, 0, MakePointParam(x, y)), -1);
+    EXPECT_TRUE(server.calls.empty());
+    EXPECT_EQ(Send(WM_MOUSEMOVE, 0, MakePointParam(1, 1)), -1);
+    EXPECT_EQ(server.calls.size(), 1u);
+}
+
+TEST_F(ClientAppTest, WheelMovesTheRegisteredListElseTheChat) {
+    static std::vector<int> values;
+    values.clear();
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    Play();
+    SetWheelHandler(&server, [](int v) { values.push_back(v); }, 10, 0, 3, 2);
+    auto wheel = [&](int delta) { Send(WM_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16, 0); };
+    wheel(120);
+    wheel(120);
+    wheel(120);
+    wheel(-120);
+    wheel(-120);
+    wheel(-120);
+    EXPECT_EQ(values, (std::vector<int>{12, 13, 13, 11, 10, 10}));
+    EXPECT_EQ(game.scrolls[0] + game.scrolls[1], 0);
+    server.visible = false;  // a hidden receiver does not get the wheel
+    wheel(120);
+    wheel(-120);
+    EXPECT_EQ(game.scrolls[1], 1);
+    EXPECT_EQ(game.scrolls[0], 1);
+    Send(WM_MBUTTONUP, 0, 0);
+    EXPECT_EQ(game.scrolls[2], 1);
+}
+
+TEST_F(ClientAppTest, AltEnterTwiceReturnsToWindowedMode) {
+    EXPECT_EQ(Send(WM_SYSCHAR, 13, 0), 0);  // without the Alt context nothing happens
+    EXPECT_EQ(app->windowed, 1);
+    EXPECT_EQ(Send(WM_SYSCHAR, 13, 1 << 29), -1);
+    EXPECT_EQ(app->windowed, 0);
+    EXPECT_TRUE(app->GetWindow()->IsFullScreen());
+    EXPECT_TRUE(app->Surface().IsCreated());
+    EXPECT_EQ(Send(WM_SYSCHAR, 13, 1 << 29), -1);
+    EXPECT_EQ(app->windowed, 1);
+    EXPECT_FALSE(app->GetWindow()->IsFullScreen());
+    EXPECT_FALSE(app->Surface().IsCreated());
+    EXPECT_EQ(Send(WM_SYSCHAR, 'x', 1 << 29), -1);  // any Alt character is taken
+    EXPECT_EQ(app->windowed, 1);
+}
+
+TEST_F(ClientAppTest, ScreenshotNamesCountWithinOneSecond) {
+    std::tm t = {};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 12;
+    t.tm_hour = 14;
+    t.tm_min = 5;
+    t.tm_sec = 9;
+    EXPECT_EQ(app->NextScreenshotName(t), "bmp\\26121214050900.bmp");
+    EXPECT_EQ(app->NextScreenshotName(t), "bmp\\26121214050901.bmp");
+    EXPECT_EQ(app->NextScreenshotName(t), "bmp\\26121214050902.bmp");
+    t.tm_sec = 10;
+    EXPECT_EQ(app->NextScreenshotName(t), "bmp\\26121214051000.bmp");
+    t.tm_year = 127;  // same clock time, another year
+    EXPECT_EQ(app->NextScreenshotName(t), "bmp\\27121214051000.bmp");
+}
+
+TEST_F(ClientAppTest, PrintScreenWritesA24BitBmpOfTheView) {
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    server.colour = 0xF800;  // red
+    app->Idle();
+    EXPECT_EQ(server.draws, 1);
+    Send(WM_KEYUP, VK_SNAPSHOT, 0);
+    std::vector<fs::path> shots;
+    for (const auto& e : fs::directory_iterator(dir.path() / "bmp")) shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u);
+    std::string name = shots[0].filename().string();
+    EXPECT_EQ(name.size(), 18u);
+    EXPECT_EQ(name.substr(12), "00.bmp");
+    std::ifstream in(shots[0], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 54u + 800 * 600 * 3);
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
+               static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+    };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u32(2), bytes.size());
+    EXPECT_EQ(u32(10), 54u);
+    EXPECT_EQ(u32(14), 40u);
+    EXPECT_EQ(u32(18), 800u);
+    EXPECT_EQ(u32(22), 600u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[28]), 24);
+    // Rows go bottom-up (B, G, R order): the first stored row is the blue bottom, the last
+    // the red top.
+    size_t bottomRow = 54 + 400 * 3, topRow = 54 + (599 * 800 + 400) * 3;
+    EXPECT_EQ(static_cast<uint8_t>(bytes[bottomRow]), 0xFF);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[bottomRow + 2]), 0);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[topRow + 2]), 0xFF);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[topRow]), 0);
+    fs::copy_file(shots[0], fs::temp_directory_path() / "zv-h9-frame.bmp", fs::copy_options::overwrite_existing);
+}
+
+TEST_F(ClientAppTest, CloseEndsTheLoopAtTheStartScreensButOpensTheQuitWindowInPlay) {
+    g_ShellHooks.showQuitWindow = [] { ++quitWindowShown; };
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    Play();
+    EXPECT_EQ(Send(WM_CLOSE, 0, 0), -1);
+    EXPECT_EQ(quitWindowShown, 1);
+    EXPECT_FALSE(app->QuitPosted());
+    g_WinGame->Show(false);
+    EXPECT_EQ(Send(WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(app->QuitPosted());
+    EXPECT_EQ(quitWindowShown, 1);
+}
+
+TEST_F(ClientAppTest, EnterThatOpenedTheChatLineTypesNoCharacter) {
+    g_ShellScreens.start[ShellScreenSlots::kLogin] = &login;
+    Send(WM_CHAR, 'a', 0);
+    app->suppressNextChar = 1;  // the game screen sets it when Enter opened the chat line
+    Send(WM_CHAR, 13, 0);
+    Send(WM_CHAR, 'b', 0);
+    EXPECT_EQ(login.chars, (std::vector<uint32_t>{'a', 'b'}));
+    // A key-down clears the flag before anything is routed.
+    app->suppressNextChar = 1;
+    Send(WM_KEYDOWN, 'C', 0);
+    EXPECT_EQ(app->suppressNextChar, 0);
+    EXPECT_EQ(login.calls, (std::vector<std::string>{"key"}));
+}
+
+TEST_F(ClientAppTest, FocusLossMinimisesOnlyWithFocusMin) {
+    Send(WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(app->active, 1);
+    Send(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(app->active, 0);
+    app->focusMin = 1;
+    Send(WM_KILLFOCUS, 0, 0);  // minimises (headless: no effect to observe beyond not failing)
+    EXPECT_EQ(Send(0x07E9, 0, 0), 1);
+}
+
+TEST_F(ClientAppTest, FrameCreatesAnEmptyRecordFileWithRecordOff) {
+    g_ClientConfig.Record = 0;
+    NetClient client("");
+    g_NetClient = &client;
+    Play();
+    app->Idle();
+    app->Idle();
+    g_NetClient = nullptr;
+    ASSERT_TRUE(fs::exists(dir.path() / "record.txt"));
+    EXPECT_EQ(fs::file_size(dir.path() / "record.txt"), 0u);
+    EXPECT_EQ(g_WinGame->frameCounter, 2u);
+    EXPECT_EQ(game.draws, 2);
+    EXPECT_EQ(app->frameCount, 2u);
+}
+
+namespace {
+// A start screen built on the toolkit's window base, with a character handler of its own.
+struct LoginLikeWindow : GameWindowBase {
+    LoginLikeWindow() : GameWindowBase(0, 0, 800, 600) {}
+    bool IsVisible() override { return shown; }
+    int OnLButtonDown(uint32_t, PackedPoint p) override {
+        presses.push_back(p);
+        return 1;
+    }
+    int OnChar(uint32_t ch, uint32_t) {
+        typed += static_cast<char>(ch);
+        return -1;
+    }
+    bool shown = true;
+    std::vector<PackedPoint> presses;
+    std::string typed;
+};
+}  // namespace
+
+TEST_F(ClientAppTest, ToolkitWindowsServeAsStartScreens) {
+    LoginLikeWindow window;
+    WindowShellScreen<LoginLikeWindow> screen(&window);
+    g_ShellScreens.start[ShellScreenSlots::kLogin] = &screen;
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(320, 240)), 1);
+    ASSERT_EQ(window.presses.size(), 1u);
+    EXPECT_EQ(PackedX(window.presses[0]), 320);
+    EXPECT_EQ(PackedY(window.presses[0]), 240);
+    Send(WM_CHAR, 'q', 0);
+    EXPECT_EQ(window.typed, "q");
+    window.shown = false;
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(320, 240)), 0);
+}

@@ -1,0 +1,296 @@
+// Start-up and shut-down: the hand-off rule, LaunchMode, the progress log, the launcher
+// update, the locale and code-page checks, the media graph failure path, and a run of
+// the real loop that must leave no thread behind.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/clientapp.h"
+#include "app/clientconfig.h"
+#include "app/startup.h"
+#include "app/textconv.h"
+#include "platform/msgbox.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ThreadCount() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// A temp copy of the sample game, made the working directory for the test.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetMessageBoxHeadless(true);
+        fs::copy(ZV_GAME_DIR, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::remove(dir.path() / ".stamp");
+        cwd = std::make_unique<ScopedCwd>(dir.path());
+        options.programPath = (dir.path() / "zvmain").string();
+        options.quitAfterFrames = 3;
+        g_ClientConfig = ClientConfig();
+    }
+    void TearDown() override {
+        SetMediaGraphFactory(nullptr);
+        SetChineseFontCheck(nullptr);
+        SetTraditionalDisplay(false);
+        g_ClientConfig = ClientConfig();
+        cwd.reset();
+    }
+    void Ini(const std::string& login) { dir.Write("kq.ini", "[LOGIN]\r\n" + login); }
+    // A stand-in launcher: a script that writes its arguments, one per line, to args.txt.
+    void StandInLauncher() {
+        std::string path = dir.Write("Halvern.exe", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\necho done >> \"$(dirname \"$0\")/args.txt\"\n");
+        chmod(path.c_str(), 0755);
+    }
+    std::string WaitForArgs(int pid) {
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        return fs::exists(dir.path() / "args.txt") ? dir.Read("args.txt") : "";
+    }
+
+    TempDir dir;
+    std::unique_ptr<ScopedCwd> cwd;
+    StartupOptions options;
+};
+
+}  // namespace
+
+TEST(HandOffRule, Table) {
+    struct Case {
+        std::string line;
+        int noUpdate;
+        bool runs;
+        int mode;
+        std::string argument;
+    } cases[] = {
+        {"", 0, false, 0, ""},                       // no argument, NoUpdate 0: hand over
+        {"", 1, true, 0, ""},                        // NoUpdate 1 runs without argument
+        {"ab", 0, true, 0, ""},                      // two characters
+        {"xyz", 0, true, 0, ""},                     // three characters
+        {"abcdefghij", 0, false, 2, "efghij"},       // none of r, a, n in place
+        {"abcdefghij", 1, false, 2, "efghij"},       // whatever NoUpdate says
+        {"rxxx/N:abc", 0, true, 1, "/N:abc"},        // 'r' first, slash N colon from the fifth
+        {"rxx/N:abc", 0, true, 2, "N:abc"},          // slash fourth: the argument begins with N
+        {"rxxx", 0, true, 2, ""},                    // exactly four: empty argument, mode 2
+        {"xaxx/V:1", 0, true, 1, "/V:1"},            // 'a' second
+        {"xxnx/V", 0, true, 2, "/V"},                // 'n' third; "/V" alone is mode 2
+        {"rxxx/X:1", 0, true, 2, "/X:1"},            // neither V nor N
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClientRunsFor(c.line, c.noUpdate), c.runs) << c.line;
+        std::string arg = "junk";
+        EXPECT_EQ(LaunchModeFor(c.line, &arg), c.mode) << c.line;
+        EXPECT_EQ(arg, c.argument) << c.line;
+    }
+    std::string longLine = "r" + std::string(255, 'x');
+    EXPECT_TRUE(ClientRunsFor(longLine, 0));
+    std::string arg = "junk";
+    EXPECT_EQ(LaunchModeFor(longLine, &arg), 0);
+    EXPECT_EQ(arg, "");
+    EXPECT_EQ(LaunchModeFor(longLine.substr(0, 255), &arg), 2);
+}
+
+TEST(CodePage, FollowsTheLocale) {
+    struct Case {
+        const char* lang;
+        int acp;
+    } cases[] = {{"zh_TW.UTF-8", 950}, {"zh_HK.Big5", 950}, {"zh_CN.UTF-8", 936}, {"en_US.UTF-8", 936}, {"C", 936}};
+    const char* oldAll = getenv("LC_ALL");
+    std::string saved = oldAll ? oldAll : "";
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.lang, 1);
+        EXPECT_EQ(GetACP(), c.acp) << c.lang;
+    }
+    if (oldAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+TEST_F(StartupTest, EmptyCommandLineHandsOverToTheLauncherWithNoArguments) {
+    Ini("NoUpdate=0\r\n");
+    StandInLauncher();
+    EXPECT_EQ(WinMain(options), 1);
+    EXPECT_FALSE(LastStartupReport().ranLoop);
+    EXPECT_EQ(WaitForArgs(LastStartupReport().launcherPid), "done\n");
+}
+
+TEST_F(StartupTest, UnmarkedCommandLineHandsOverItsWordsAsAnArgumentVector) {
+    Ini("NoUpdate=1\r\n");
+    StandInLauncher();
+    options.args = {"abcdefghij", "$(touch pwned)", "x;y"};
+    EXPECT_EQ(WinMain(options), 1);
+    EXPECT_EQ(WaitForArgs(LastStartupReport().launcherPid), "abcdefghij\n$(touch pwned)\nx;y\ndone\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "pwned"));  // never through a shell
+}
+
+TEST_F(StartupTest, MissingLauncherShowsTheErrorAndStops) {
+    Ini("NoUpdate=0\r\n");
+    EXPECT_EQ(WinMain(options), 1);
+    EXPECT_STREQ(LastMessageBoxText(), "遇到错误，请修复或重装客户端。");
+}
+
+TEST_F(StartupTest, ProgressLogLinesInOrderAndLaunchMode) {
+    Ini("NoUpdate=0\r\nWriteLog=1\r\n");
+    options.args = {"rxxx/N:abc"};
+    int before = ThreadCount();
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_TRUE(LastStartupReport().ranLoop);
+    EXPECT_EQ(LastStartupReport().launchMode, 1);
+    EXPECT_STREQ(LaunchArgument(), "/N:abc");
+    std::vector<std::string> lines = Lines(dir.Read("log.txt"));
+    std::vector<std::string> expected = {"program start !", "start scan process", "end scan process", "check version",
+                                         "check update for Halvern.exe", "read ini setting", "new main object",
+                                         "new 4 window", "new wingame", "new hero", "CreateMainWindow succeed !",
+                                         "Execute", "in Idle", "in Idle", "in Idle"};
+    ASSERT_GE(lines.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
+    // Declined offers are asked again on the next start; the network thread is gone.
+    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(fs::exists(dir.path() / "txt"));
+}
+
+TEST_F(StartupTest, PendingLauncherUpdateReplacesTheLauncher) {
+    Ini("NoUpdate=1\r\nWriteLog=1\r\n");
+    dir.Write("Halvern.exe", "old");
+    dir.Write("play.tmp", std::string(200000, 'n'));
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "play.tmp"));
+    EXPECT_EQ(dir.Read("Halvern.exe"), std::string(200000, 'n'));
+    std::string log = dir.Read("log.txt");
+    EXPECT_LT(log.find("check update for Halvern.exe\nupdate Halvern.exe succeed\nread ini setting\n"), log.size());
+}
+
+TEST_F(StartupTest, PlayTmpThatIsNoRegularFileIsLeftAlone) {
+    Ini("NoUpdate=1\r\n");
+    dir.Write("Halvern.exe", "old");
+    fs::create_directory(dir.path() / "play.tmp");
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_EQ(dir.Read("Halvern.exe"), "old");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "play.tmp"));
+}
+
+TEST_F(StartupTest, RunningLauncherIsEndedAndTheClientStops) {
+    Ini("NoUpdate=1\r\n");
+    fs::copy_file("/bin/sleep", dir.path() / "Halvern.exe");
+    dir.Write("play.tmp", "new");
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string exe = (dir.path() / "Halvern.exe").string();
+        execl(exe.c_str(), "Halvern.exe", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Wait until the child runs the launcher's executable.
+    std::string exeLink = "/proc/" + std::to_string(pid) + "/exe";
+    for (int i = 0; i < 200; ++i) {
+        std::error_code ec;
+        if (fs::read_symlink(exeLink, ec) == dir.path() / "Halvern.exe") break;
+        usleep(10000);
+    }
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_FALSE(LastStartupReport().ranLoop);
+    EXPECT_STREQ(LastMessageBoxText(), "请重新打开游戏");
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(fs::exists(dir.path() / "play.tmp"));  // applied on the next start
+}
+
+TEST_F(StartupTest, MediaGraphFailureShowsItsMessageAndDoesNotRunTheLoop) {
+    Ini("NoUpdate=1\r\n");
+    SetMediaGraphFactory([]() -> std::unique_ptr<MediaGraph> { return nullptr; });
+    int before = ThreadCount();
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_FALSE(LastStartupReport().ranLoop);
+    EXPECT_STREQ(LastMessageBoxText(), "Unable to create DirectShow Graph Builder object");
+    EXPECT_STREQ(LastMessageBoxCaption(), "Error");
+    EXPECT_EQ(ThreadCount(), before);
+}
+
+TEST_F(StartupTest, NoChineseFontOffersTheLanguageFilesOnce) {
+    Ini("NoUpdate=1\r\n");
+    SetChineseFontCheck([] { return false; });
+    // The headless box answers Yes: the program ends, as after the control panel.
+    EXPECT_EQ(WinMain(options), 1);
+    EXPECT_STREQ(LastMessageBoxCaption(), "Warnning");
+    // Declined before (LOCAL 1): no box, the client runs and writes LOCAL back to 0.
+    dir.Write("kq.ini", "[LOGIN]\r\nNoUpdate=1\r\n[CHS]\r\nLOCAL=1\r\n");
+    SetMessageBoxHeadless(true);
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_TRUE(LastStartupReport().ranLoop);
+    EXPECT_NE(dir.Read("kq.ini").find("LOCAL=0"), std::string::npos);
+}
+
+TEST_F(StartupTest, TraditionalLocaleWritesSystemOne) {
+    Ini("NoUpdate=1\r\n");
+    const char* oldAll = getenv("LC_ALL");
+    std::string saved = oldAll ? oldAll : "";
+    setenv("LC_ALL", "zh_TW.UTF-8", 1);
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_NE(dir.Read("kq.ini").find("System=1"), std::string::npos);
+    EXPECT_EQ(g_ClientConfig.System, 1);
+    setenv("LC_ALL", "zh_CN.UTF-8", 1);
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_NE(dir.Read("kq.ini").find("System=0"), std::string::npos);
+    if (oldAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+// The real program, headless, in a temp copy of the game: it ends after a number of
+// frames, and on SIGTERM.
+TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
+    fs::path program = fs::path(ZV_GAME_DIR).parent_path() / "zvmain";
+    if (!fs::exists(program)) GTEST_SKIP() << "zvmain not built";
+    auto run = [&](const char* quitAfter, bool terminate) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ZV_HEADLESS", "1", 1);
+            if (quitAfter) setenv("ZV_QUIT_AFTER_FRAMES", quitAfter, 1); else unsetenv("ZV_QUIT_AFTER_FRAMES");
+            execl(program.c_str(), "zvmain", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (terminate) {
+            usleep(1500000);
+            kill(pid, SIGTERM);
+        }
+        int status = -1;
+        for (int i = 0; i < 3000; ++i) {  // 30 s at most
+            if (waitpid(pid, &status, WNOHANG) == pid) return status;
+            usleep(10000);
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    };
+    int status = run("20", false);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "record.txt"));  // the frame ran
+    status = run(nullptr, true);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

@@ -1,0 +1,73 @@
+// Records from the scripted test server through the network client, the frame's receive
+// step and the game's network hooks into the dispatcher.
+#include <gtest/gtest.h>
+
+#include "net/dispatchfixture.h"
+#include "net/trace.h"
+#include "support/tempdir.h"
+
+namespace {
+
+struct DispatchLink : DispatchTest {
+    void SetUp() override {
+        DispatchTest::SetUp();
+        SetNetGameHooks(&hooks);
+        g_ClientConfig.Record = 0;
+    }
+    void TearDown() override {
+        client->Disconnect();
+        client.reset();
+        SetNetGameHooks(nullptr);
+        DispatchTest::TearDown();
+    }
+    // Runs the frame's receive step until check holds.
+    template <class Check>
+    bool Pump(Check check) {
+        return WaitUntil([&] {
+            ReceiveNetworkMessages(*client);
+            return check();
+        });
+    }
+
+    GameNetHooks hooks;
+    std::unique_ptr<NetClient> client = std::make_unique<NetClient>(std::string());
+};
+
+}  // namespace
+
+TEST_F(DispatchLink, ServerRecordsReachTheHeroTheChatAndTheScreens) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    // The script is UTF-8 (the server writes its texts as GBK); program texts are GBK.
+    TestServer server(reinterpret_cast<const char*>(
+        u8"hello key\n"
+        u8"short 73 1 0 0 hex:0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20 i32:777\n"
+        u8"short 61 4 \"text:英雄\" ; short 61 70 i32:1234 ; short 67 1 i32:5 \"text:大家好\"\n"
+        u8"long 62 \"text:长消息\"\n"));
+    ASSERT_TRUE(server.Started());
+    client->Connect(server.Address().c_str());
+    ASSERT_TRUE(Pump([&] { return ChatLog().Last() == "长消息"; }));
+    // The login key went into the session and the login step sent its line.
+    EXPECT_EQ(g_WinGame->session.key[0], 1);
+    EXPECT_EQ(g_WinGame->session.key[31], 0x20);
+    EXPECT_EQ(g_WinGame->serverClock, 777);
+    EXPECT_TRUE(screens_.Called("login"));
+    EXPECT_STREQ(Hero().name, "英雄");
+    EXPECT_EQ(Hero().money, 1234);
+    ASSERT_EQ(ChatLog().Count(), 2u);
+    EXPECT_EQ(ChatLog().Lines()[0].text, "#89大家好");
+    EXPECT_EQ(ChatLog().Lines()[0].value, 5);
+
+    // A test can make the server send any record at any time.
+    ASSERT_TRUE(server.Command("short 61 41 i32:99"));
+    ASSERT_TRUE(Pump([&] { return Hero().potential == 99; }));
+
+    // The server closes: the session is torn down and the server list shown.
+    g_WinGame->Show(true);
+    ASSERT_TRUE(server.Command("close"));
+    ASSERT_TRUE(Pump([&] { return NetStopFlag.load() == 1; }));
+    EXPECT_FALSE(g_WinGame->IsVisible());
+    EXPECT_TRUE(screens_.IsShown(StartScreens::kServerList));
+    EXPECT_STREQ(Hero().name, "");
+    EXPECT_EQ(ChatLog().Count(), 0u);
+}

@@ -1,0 +1,138 @@
+// The old-style buttons and labels: state frames, the hover cycle through the hovered
+// registers, text colours of the text button, label text limits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/tcimage.h"
+#include "engine/wcanvas.h"
+#include "engine/wmsg.h"
+#include "ui/buttons.h"
+#include "ui/gamewindow.h"
+#include "uifixture.h"
+
+namespace {
+
+int g_clicks = 0;
+void CountClick(void*) { ++g_clicks; }
+
+class ButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.WritePack("menu/t.dat", {{"menu/t/two.tca", uitest::Tca(2, 30, 12, 0x07E0)},
+                                      {"menu/t/b/1.tcb", uitest::Tcb(40, 20, 0x001F)},
+                                      {"menu/t/b/2.tcb", uitest::Tcb(40, 20, 0x07E0)}});
+        game.Register("menu/share.dat");
+        game.Register("menu/pic.dat");
+        game.Register("menu/t.dat");
+        g_clicks = 0;
+        ClearHoveredButtons();
+    }
+    uitest::GameFolder game;
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, ImageButtonFramesFollowTheStateAndTheClickFiresOnThePress) {
+    ImageButton b(nullptr, 10, 10, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
+    b.SetImage("menu/share/newbutton.tca");
+    EXPECT_EQ(b.rect.width, 64);
+    EXPECT_EQ(b.rect.height, 22);
+    EXPECT_EQ(b.textSuppressed, 0);
+    b.click = CountClick;
+    b.OnMouseEnter(0, 0);
+    EXPECT_EQ(b.state, kButtonHover);
+    b.OnMouseDown(0, 0);
+    EXPECT_EQ(b.state, kButtonPressed);
+    EXPECT_EQ(g_clicks, 1);
+    b.OnMouseUp(0, 0);
+    EXPECT_EQ(b.state, kButtonHover);
+    b.OnMouseLeave(0, 0);
+    EXPECT_EQ(b.state, kButtonNormal);
+    // Disabled: enter, down and up change nothing and fire nothing.
+    b.state = kButtonDisabled;
+    b.OnMouseEnter(0, 0);
+    b.OnMouseDown(0, 0);
+    b.OnMouseUp(0, 0);
+    b.OnMouseLeave(0, 0);
+    EXPECT_EQ(b.state, kButtonDisabled);
+    EXPECT_EQ(g_clicks, 1);
+}
+
+TEST_F(ButtonTest, TwoFrameButtonShowsFrameOneForEveryStateButNormal) {
+    ImageButton b(nullptr, 0, 0, 0, 0, nullptr, nullptr, 400, 12, 6, 0, 0);
+    b.SetImage("menu/t/two.tca");
+    WCanvas canvas(100, 50);
+    const int expected[4] = {1, 0, 1, 1};  // disabled, normal, hover, pressed
+    for (int s = 0; s < 4; ++s) {
+        b.state = s;
+        b.DrawAt(&canvas, 0, 0, 140);
+        int frame = ButtonFrameOf(s) > 1 ? 1 : ButtonFrameOf(s);
+        EXPECT_EQ(frame, expected[s]);
+        EXPECT_EQ(b.colourIndex, expected[s]);
+    }
+}
+
+TEST_F(ButtonTest, AMissingImageFallsBackAndSuppressesTheText) {
+    ImageButton b(nullptr, 0, 0, 0, 0, "OK", nullptr, 400, 12, 6, 0, 0);
+    b.SetImage("menu/t/none.tca");
+    EXPECT_EQ(b.textSuppressed, 1);
+    EXPECT_EQ(b.rect.width, 16);  // the close button
+    MultiImageButton m(nullptr, 0, 0, 0, 0, 3, "OK", nullptr, 400, 12, 6, 0, 0);
+    m.LoadImages("menu/t/b");
+    EXPECT_EQ(m.rect.width, 40);
+    EXPECT_EQ(m.textSuppressed, 1);  // 3.tcb is missing
+    ASSERT_NE(m.images[2], nullptr);
+    EXPECT_EQ(m.images[2]->width, 32);  // "menu/pic/01.tcb"
+}
+
+TEST_F(ButtonTest, HoveredRegistersLeaveWhenTheMouseIsNoLongerStrictlyInside) {
+    GameWindowBase wnd(200, 100, 300, 200);
+    ImageButton b(&wnd, 10, 10, 0, 0, nullptr, nullptr, 400, 12, 6, 0, 0);
+    b.SetImage("menu/share/newbutton.tca");  // 64 x 22 at surface (210, 110)
+    b.OnMouseEnter(0, 0);
+    HoveredImageButton = &b;
+    LeaveHoveredButtons(0, MakePackedPoint(250, 120));
+    EXPECT_EQ(HoveredImageButton, &b);
+    LeaveHoveredButtons(0, MakePackedPoint(210, 120));  // on the edge: out
+    EXPECT_EQ(HoveredImageButton, nullptr);
+    EXPECT_EQ(b.state, kButtonNormal);
+}
+
+TEST(Label, TakesTextsOfOneTo29Bytes) {
+    Label ok(nullptr, 0, 0, 100, 20, std::string(29, 'a').c_str(), nullptr, 400, 12, 6, 0, 0);
+    EXPECT_EQ(std::string(ok.GetText()).size(), 29u);
+    Label tooLong(nullptr, 0, 0, 100, 20, std::string(30, 'a').c_str(), nullptr, 400, 12, 6, 0, 0);
+    EXPECT_STREQ(tooLong.GetText(), "");
+    Label centred(nullptr, 0, 0, 100, 20, "abcd", nullptr, 400, 12, 6, 0, 0);
+    ASSERT_NE(centred.font, nullptr);
+    centred.CentreText();
+    EXPECT_EQ(centred.offsetX, (100 - 6 * 4) / 2);
+    EXPECT_EQ(centred.offsetY, (20 - 12) / 2);
+    centred.SetStateColor(7, 0x123456);  // ignored
+    centred.SetStateColor(3, 0x123456);
+    EXPECT_EQ(centred.colours[3], 0x123456u);
+}
+
+TEST(TextButton, EscapeLettersColourTheTextAndAFinalEscEndsIt) {
+    TextButton b(nullptr, 0, 0, 120, 16);
+    b.SetText("\x1bRword\x1b");
+    EXPECT_STREQ(b.text, "word");
+    EXPECT_EQ(b.colours[1], 0xFF0000u);
+    EXPECT_EQ(b.colours[2], 0xFF0000u);  // the hover colour is red too
+    b.SetText("\x1bGgo\x1bN on\r\n");
+    EXPECT_STREQ(b.text, "go on\n");
+    EXPECT_EQ(b.colours[1], 0x00FF00u);
+    // N is no colour letter: the colour chosen so far stays.
+    TextButton c(nullptr, 0, 0, 120, 16);
+    c.SetText("\x1bRa\x1bNb");
+    EXPECT_EQ(c.colours[1], 0xFF0000u);
+    c.SetText(std::string(300, 'x').c_str());
+    EXPECT_EQ(std::string(c.text).size(), 127u);
+    // Its down handler fires even when disabled.
+    g_clicks = 0;
+    c.click = CountClick;
+    c.state = kButtonDisabled;
+    c.OnMouseDown(0, 0);
+    EXPECT_EQ(g_clicks, 1);
+}

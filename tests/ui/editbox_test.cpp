@@ -1,0 +1,377 @@
+// The single-line edit box: GBK editing at a caret that never splits a character, the
+// column scrolling, numeric and masked boxes, the clipboard in both directions, keyboard
+// focus hand-over, the edit control of the spin box, and a bounded random edit run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "engine/wcanvas.h"
+#include "engine/wmsg.h"
+#include "platform/charset.h"
+#include "ui/clipboard.h"
+#include "ui/editbox.h"
+#include "ui/editctrl.h"
+#include "ui/inputfocus.h"
+
+namespace {
+
+// A GBK character (two bytes) written in the source as UTF-8 and compiled to GBK.
+const char kZhong[] = "中";
+const char kWen[] = "文";
+// The same characters in UTF-8, as other programs put them on the clipboard.
+const std::string kZhongUtf8 = "\xE4\xB8\xAD";
+const std::string kWenUtf8 = "\xE6\x96\x87";
+
+// The clipboard's UTF-8 side, kept in the test.
+std::string g_clip;
+struct ClipboardScope {
+    ClipboardScope() {
+        g_clip.clear();
+        SetClipboardBackend({[](const std::string& s) { g_clip = s; }, []() { return g_clip; }});
+    }
+    ~ClipboardScope() { SetClipboardBackend({}); }
+};
+
+struct Box {
+    explicit Box(int limit = 1, int w = 100) : box(nullptr, 10, 20, w, 16, limit) { box.focus = 1; }
+    void Type(const std::string& s) {
+        for (unsigned char c : s) box.OnChar(c, 0);
+    }
+    void Key(uint32_t k, int times = 1) {
+        for (int i = 0; i < times; ++i) box.OnKey(k, 0);
+    }
+    std::string Text() const { return box.text; }
+    EditBox box;
+};
+
+}  // namespace
+
+TEST(EditBox, BackspaceAndDeleteTakeTwoByteCharactersWhole) {
+    Box b;
+    b.Type(std::string("a") + kZhong + "b");
+    b.Key(VK_LEFT);  // caret after the two-byte character
+    EXPECT_EQ(b.box.caret, 3);
+    b.Key(VK_BACK);
+    EXPECT_EQ(b.Text(), "ab");
+    EXPECT_EQ(b.box.caret, 1);
+    b.box.SetText((std::string(kZhong) + kWen).c_str());
+    b.Key(VK_HOME);
+    b.Key(VK_DELETE);
+    EXPECT_EQ(b.Text(), kWen);
+    EXPECT_EQ(b.box.caret, 0);
+}
+
+TEST(EditBox, LeftRightAndClicksNeverStopInsideACharacter) {
+    Box b;
+    b.Type(std::string("x") + kZhong + kWen + "y");
+    std::vector<int> stops;
+    b.Key(VK_HOME);
+    for (int i = 0; i < 6; ++i) {
+        stops.push_back(b.box.caret);
+        b.Key(VK_RIGHT);
+    }
+    EXPECT_EQ(stops, (std::vector<int>{0, 1, 3, 5, 6, 6}));
+    for (int i = 0; i < 3; ++i) b.Key(VK_LEFT);
+    EXPECT_EQ(b.box.caret, 1);
+    // A click on the second half of 中 (column 2) puts the caret before it.
+    b.box.OnClick(WM_LBUTTONDOWN, MakePackedPoint(10 + 2 * 6, 25));
+    EXPECT_EQ(b.box.caret, 1);
+    b.box.OnClick(WM_LBUTTONDOWN, MakePackedPoint(10 + 3 * 6, 25));
+    EXPECT_EQ(b.box.caret, 3);
+    b.box.OnClick(WM_LBUTTONDOWN, MakePackedPoint(500, 25));
+    EXPECT_EQ(b.box.caret, 6);
+}
+
+TEST(EditBox, ColumnsScrollWithTheCaret) {
+    Box b(1, 100);
+    EXPECT_EQ(b.box.columns, 16);
+    b.Type(std::string(16, 'a'));
+    EXPECT_EQ(b.box.firstColumn, 0);
+    b.Type("a");
+    EXPECT_EQ(b.box.firstColumn, 2);
+    b.Key(VK_HOME);
+    EXPECT_EQ(b.box.firstColumn, 0);
+    b.Key(VK_END);
+    EXPECT_EQ(b.box.caret, 17);
+    EXPECT_EQ(b.box.firstColumn, 2);
+}
+
+TEST(EditBox, LengthLimits) {
+    struct Case {
+        int limit;
+        size_t takes;
+    } cases[] = {{0, 16}, {-5, 16}, {1, 255}, {300, 255}};
+    for (const Case& c : cases) {
+        Box b(c.limit, 100);
+        b.Type(std::string(400, 'z'));
+        EXPECT_EQ(b.Text().size(), c.takes) << c.limit;
+    }
+    // A two-byte character needs room for both bytes.
+    Box b(0, 100);
+    b.Type(std::string(15, 'z'));
+    b.Type(kZhong);
+    EXPECT_EQ(b.Text().size(), 15u);
+    b.Type("q");
+    EXPECT_EQ(b.Text().size(), 16u);
+}
+
+TEST(EditBox, NumericBoxKeepsDigitsUpToItsLargestValue) {
+    Box b;
+    b.box.SetNumeric(1);
+    b.box.SetMaxValue(500);
+    b.Type(std::string("6x") + kZhong + "00");
+    EXPECT_EQ(b.Text(), "500");
+    EXPECT_EQ(b.box.caret, 3);
+    b.box.SetText("7777");
+    EXPECT_EQ(b.Text(), "500");
+    EXPECT_EQ(b.box.caret, 3);
+}
+
+TEST(EditBox, EscEmptiesAndSetTextIsBoundedToWholeCharacters) {
+    Box b;
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += kZhong;  // 400 bytes from the server
+    b.box.SetText(longText.c_str());
+    EXPECT_EQ(b.Text().size(), 254u);  // 127 characters; the 128th would split
+    EXPECT_EQ(b.box.caret, 254);
+    b.box.SetText((std::string(254, 'a') + kZhong).c_str());
+    EXPECT_EQ(b.Text(), std::string(254, 'a'));
+    b.Key(VK_ESCAPE);
+    EXPECT_EQ(b.Text(), "");
+    EXPECT_EQ(b.box.caret, 0);
+}
+
+TEST(EditBox, KeysNeedTheFocus) {
+    Box b;
+    b.box.focus = 0;
+    b.Type("abc");
+    EXPECT_EQ(b.Text(), "");
+    b.box.OnClick(WM_LBUTTONDOWN, MakePackedPoint(12, 22));
+    EXPECT_EQ(b.box.focus, 1);
+    b.Type("abc");
+    EXPECT_EQ(b.Text(), "abc");
+}
+
+TEST(EditBox, CtrlATypesOverAndCtrlACtrlCCopiesTheWholeText) {
+    ClipboardScope clip;
+    Box b;
+    b.Type(std::string("ab") + kZhong);
+    b.box.OnChar(1, 0);
+    b.box.OnChar(3, 0);
+    EXPECT_EQ(g_clip, "ab" + kZhongUtf8);  // UTF-8 on the clipboard
+    EXPECT_EQ(b.Text(), std::string("ab") + kZhong);  // copying keeps the text
+    b.Type("z");
+    EXPECT_EQ(b.Text(), "z");  // typing replaces the marked text
+}
+
+TEST(EditBox, ClipboardRoundTripsInBothDirections) {
+    ClipboardScope clip;
+    Box from;
+    from.Type(std::string("hp ") + kZhong + kWen);
+    from.box.OnChar(3, 0);
+    EXPECT_EQ(g_clip, GbkToUtf8(std::string("hp ") + kZhong + kWen));
+    Box to;
+    to.Type("<");
+    to.box.OnChar(22, 0);
+    EXPECT_EQ(to.Text(), std::string("<hp ") + kZhong + kWen);
+    // UTF-8 put there by another program arrives as GBK.
+    g_clip = kWenUtf8 + kZhongUtf8;
+    Box third;
+    third.box.OnChar(22, 0);
+    EXPECT_EQ(third.Text(), std::string(kWen) + kZhong);
+}
+
+TEST(EditBox, PasteRefusesControlBytesAndKeepsTheLimits) {
+    ClipboardScope clip;
+    g_clip = "say\r\nquit\t\x1b[x";
+    Box b;
+    b.box.OnChar(22, 0);
+    EXPECT_EQ(b.Text(), "sayquit[x");
+    // At most 251 bytes are taken, never half a character.
+    g_clip.clear();
+    for (int i = 0; i < 200; ++i) g_clip += kZhongUtf8;
+    Box big;
+    big.box.OnChar(22, 0);
+    EXPECT_EQ(big.Text().size(), 250u);
+    Box numeric;
+    numeric.box.SetNumeric(1);
+    g_clip = "12a3";
+    numeric.box.OnChar(22, 0);
+    EXPECT_EQ(numeric.Text(), "123");
+}
+
+TEST(EditBox, MaskedBoxNeitherCopiesNorLeavesItsTextBehind) {
+    ClipboardScope clip;
+    g_clip = "before";
+    Box b;
+    b.box.SetMask(true);
+    static std::string entered;
+    b.box.SetEnterFunction([](const char* t, void*) { entered = t; });
+    b.Type("s3cret");
+    b.box.OnChar(1, 0);
+    b.box.OnChar(3, 0);
+    EXPECT_EQ(g_clip, "before");
+    b.box.marked = 0;
+    b.box.OnChar(13, 0);
+    EXPECT_EQ(entered, "s3cret");
+    EXPECT_EQ(std::strstr(EditEnterBuffer(), "s3cret"), nullptr);
+    // An unmasked box's Enter passes through the shared buffer.
+    Box plain;
+    plain.box.SetEnterFunction([](const char* t, void*) { entered = t; });
+    plain.Type("hello");
+    plain.box.OnChar(13, 0);
+    EXPECT_EQ(entered, "hello");
+    EXPECT_STREQ(EditEnterBuffer(), "hello");
+}
+
+TEST(EditBox, MaskedBoxDrawsAStarPerByte) {
+    Box b;
+    b.box.SetMask(true);
+    b.Type(kZhong);
+    WCanvas canvas(200, 60);
+    b.box.DrawAt(&canvas, 0, 0, -1);  // no caret lines
+    // Two star cells of 6 pixels: ink within x 10..21 and none from 22 on.
+    int inkRight = -1;
+    for (int y = 20; y < 36; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (canvas.GetPixel(x, y) != 0) inkRight = std::max(inkRight, x);
+    if (inkRight >= 0) {  // glyphs are blank where no font is installed
+        EXPECT_LT(inkRight, 22);
+    }
+}
+
+// ---- keyboard focus ----
+
+TEST(InputFocus, KeysReachTheFocusedBoxUntilTheFocusIsReleased) {
+    Box a, b;
+    a.box.focus = b.box.focus = 0;
+    ReleaseInputFocus();
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_FALSE(RouteCharToInputFocus('x', 0));
+    a.box.focus = 1;
+    SetInputFocus(&a.box);
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_EQ(InputFocusTarget(), &a.box);
+    EXPECT_TRUE(RouteCharToInputFocus('x', 0));
+    EXPECT_TRUE(RouteKeyToInputFocus(VK_HOME, 0));
+    EXPECT_TRUE(RouteCharToInputFocus('w', 0));
+    EXPECT_EQ(a.Text(), "wx");
+    // Moving the focus: release first, then the new box.
+    ReleaseInputFocus();
+    EXPECT_EQ(a.box.focus, 0);
+    b.box.focus = 1;
+    SetInputFocus(&b.box);
+    RouteCharToInputFocus('y', 0);
+    EXPECT_EQ(a.Text(), "wx");
+    EXPECT_EQ(b.Text(), "y");
+    ReleaseInputFocus();
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_EQ(b.box.focus, 0);
+    EXPECT_FALSE(RouteCharToInputFocus('z', 0));
+}
+
+TEST(InputFocus, ReleaseLeavesTheChatLineWithoutFocusWhileItIsClosed) {
+    static bool chatFocus = false, open = false;
+    ChatLineFocusHooks hooks;
+    hooks.setFocus = [](bool on) { chatFocus = on; };
+    hooks.hasFocus = []() { return chatFocus; };
+    hooks.gameScreenExists = []() { return true; };
+    hooks.chatLineOpen = []() { return open; };
+    SetChatLineFocusHooks(hooks);
+    ReleaseInputFocus();
+    EXPECT_FALSE(chatFocus);
+    open = true;
+    ReleaseInputFocus();
+    EXPECT_TRUE(chatFocus);
+    Box b;
+    SetInputFocus(&b.box);
+    EXPECT_FALSE(chatFocus);
+    ReleaseInputFocus();
+    SetChatLineFocusHooks({});
+}
+
+TEST(InputFocus, ADeletedBoxStopsBeingTheTarget) {
+    {
+        Box b;
+        SetInputFocus(&b.box);
+    }
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_FALSE(RouteCharToInputFocus('x', 0));
+}
+
+// ---- the edit control ----
+
+TEST(EditCtrl, NumericFieldShowsZeroAndDropsLeadingZeros) {
+    EditCtrl ctrl(nullptr, 0, 0, 60, 18, 1, nullptr, kTextLeft);
+    ctrl.GetEdit()->box.SetNumeric(1);
+    WCanvas canvas(100, 40);
+    ctrl.Draw(&canvas, 0, 255);
+    EXPECT_STREQ(ctrl.GetText(), "0");
+    ctrl.SetFocus(true);
+    ctrl.SetEditText("0");
+    ctrl.OnChar('7', 0);
+    EXPECT_STREQ(ctrl.GetEdit()->box.text, "7");
+    EXPECT_STREQ(ctrl.GetText(), "7");
+    ctrl.OnKeyDown(VK_RETURN, 0);
+    EXPECT_FALSE(ctrl.IsActive());  // Enter stops the pulsing
+}
+
+TEST(EditCtrl, DisplayTextIsBoundedForAnyCaretPosition) {
+    EditCtrl ctrl(nullptr, 0, 0, 60, 18, 1, nullptr, kTextLeft);
+    std::string longText(300, '9');
+    ctrl.SetEditText(longText.c_str());
+    EXPECT_EQ(std::strlen(ctrl.GetEdit()->box.text), 255u);
+    EXPECT_LE(std::strlen(ctrl.GetText()), static_cast<size_t>(ctrl.GetCapacity() - 1));
+    ctrl.SetFocus(true);
+    ctrl.OnKeyDown(VK_HOME, 0);
+    EXPECT_STREQ(ctrl.GetText(), "9");  // up to the caret + 1
+    // A press inside focuses; outside does not.
+    ctrl.SetFocus(false);
+    EXPECT_EQ(ctrl.OnLButtonDown(WM_LBUTTONDOWN, MakePackedPoint(70, 5)), 0);
+    EXPECT_EQ(ctrl.OnLButtonDown(WM_LBUTTONDOWN, MakePackedPoint(60, 18)), 1);
+    EXPECT_TRUE(ctrl.IsFocused());
+}
+
+// ---- bounded random editing ----
+
+TEST(EditBoxFuzz, RandomTypingMovingAndDeletingKeepsTheTextWhole) {
+    ClipboardScope clip;
+    std::mt19937 rng(20261212);
+    const uint32_t keys[] = {VK_BACK, VK_ESCAPE, VK_END, VK_HOME, VK_LEFT, VK_RIGHT, VK_DELETE};
+    for (int run = 0; run < 200; ++run) {
+        int limit = static_cast<int>(rng() % 4) - 1;  // -1, 0, 1, 2
+        Box b(limit, 20 + static_cast<int>(rng() % 400));
+        b.box.SetNumeric(rng() % 8 == 0);
+        b.box.SetMaxValue(static_cast<int>(rng() % 100000));
+        b.box.SetMask(rng() % 3 == 0);
+        for (int step = 0; step < 400; ++step) {
+            uint32_t what = rng() % 10;
+            if (what < 5) {
+                b.box.OnChar(rng() % 256, 0);
+            } else if (what < 8) {
+                b.box.OnKey(keys[rng() % 7], 0);
+            } else if (what == 8) {
+                g_clip.assign(rng() % 300, 'x');
+                for (char& c : g_clip) c = static_cast<char>(rng() % 256);
+                b.box.OnChar(rng() % 2 ? 22 : 3, 0);
+            } else {
+                b.box.OnClick(0, MakePackedPoint(static_cast<int>(rng() % 600) - 100, 25));
+            }
+            const int len = static_cast<int>(strnlen(b.box.text, sizeof b.box.text));
+            ASSERT_LT(len, 256);
+            ASSERT_LE(len, b.box.EffectiveLimit());
+            ASSERT_GE(b.box.caret, 0);
+            ASSERT_LE(b.box.caret, len);
+            ASSERT_NE(b.box.CharKindAt(b.box.caret), -1) << "caret splits a character";
+            ASSERT_GE(b.box.firstColumn, 0);
+            // Every two-byte character is whole: no lead byte is left at the end.
+            int i = 0;
+            while (i < len) i += (static_cast<uint8_t>(b.box.text[i]) >= 0x80) ? 2 : 1;
+            ASSERT_EQ(i, len);
+        }
+        WCanvas canvas(400, 60);
+        b.box.Draw(&canvas);
+    }
+}

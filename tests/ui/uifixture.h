@@ -1,0 +1,138 @@
+#pragma once
+// Test packs for the toolkit: zip archives of stored members holding TCB and TCA pictures
+// of solid colours, written into a temporary game folder that becomes the working
+// directory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/wfile.h"
+#include "support/tempdir.h"
+
+namespace uitest {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+inline void Put16(std::string& s, uint32_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void Put32(std::string& s, uint32_t v) {
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+inline std::string StoredZip(const Members& members) {
+    auto crc32 = [](const std::string& data) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : data) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    std::string zip, central;
+    for (const auto& [name, data] : members) {
+        uint32_t offset = static_cast<uint32_t>(zip.size());
+        uint32_t crc = crc32(data);
+        uint32_t size = static_cast<uint32_t>(data.size());
+        uint32_t nameLength = static_cast<uint32_t>(name.size());
+        Put32(zip, 0x04034b50);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) Put16(zip, v);
+        Put32(zip, crc), Put32(zip, size), Put32(zip, size);
+        Put16(zip, nameLength), Put16(zip, 0);
+        zip += name + data;
+        Put32(central, 0x02014b50);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) Put16(central, v);
+        Put32(central, crc), Put32(central, size), Put32(central, size);
+        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) Put16(central, v);
+        Put32(central, 0), Put32(central, offset);
+        central += name;
+    }
+    uint32_t centralOffset = static_cast<uint32_t>(zip.size());
+    zip += central;
+    Put32(zip, 0x06054b50);
+    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(members.size()), static_cast<uint32_t>(members.size())})
+        Put16(zip, v);
+    Put32(zip, static_cast<uint32_t>(central.size())), Put32(zip, centralOffset), Put16(zip, 0);
+    return zip;
+}
+
+// A palette whose index i is the RGB565 colour given (index 1 by default).
+inline std::string Palette(uint16_t colour) {
+    std::string p;
+    Put16(p, 0);
+    Put16(p, colour);
+    for (int i = 2; i < 256; ++i) Put16(p, 0);
+    return p;
+}
+
+// Sprite data of a w x h rectangle of palette index 1.
+inline std::string SolidSprite(int w, int h) {
+    std::string rows;
+    std::vector<uint32_t> offsets;
+    const uint32_t head = 16 + 4 * static_cast<uint32_t>(h);
+    for (int y = 0; y < h; ++y) {
+        offsets.push_back(head + static_cast<uint32_t>(rows.size()));
+        for (int left = w; left > 0;) {
+            int n = left > 63 ? 63 : left;
+            rows += static_cast<char>(0x80 | n);
+            rows += static_cast<char>(1);
+            left -= n;
+        }
+        rows += '\0';
+    }
+    std::string s;
+    Put32(s, 0), Put32(s, 0), Put32(s, static_cast<uint32_t>(w)), Put32(s, static_cast<uint32_t>(h));
+    for (uint32_t o : offsets) Put32(s, o);
+    return s + rows;
+}
+
+inline std::string Tcb(int w, int h, uint16_t colour) { return "TCB " + Palette(colour) + SolidSprite(w, h); }
+
+// n frames of w x h; all frames share the colour (the frame count is what tests read).
+inline std::string Tca(int frames, int w, int h, uint16_t colour) {
+    std::string out = "TCA ";
+    Put16(out, static_cast<uint32_t>(frames));
+    Put16(out, 0);
+    out += Palette(colour);
+    std::string sprite = SolidSprite(w, h);
+    uint32_t at = 512 + 4 * static_cast<uint32_t>(frames);
+    for (int i = 0; i < frames; ++i) Put32(out, at + static_cast<uint32_t>(i * sprite.size()));
+    for (int i = 0; i < frames; ++i) out += sprite;
+    return out;
+}
+
+// A temporary game folder as the working directory, with "menu/share.dat" (the button
+// strip and the close button) and "menu/pic.dat"; unregisters every pack it knows of at
+// the end.
+class GameFolder {
+public:
+    GameFolder() : cwd_(dir_.path()) {
+        WritePack("menu/share.dat", {{"menu/share/newbutton.tca", Tca(4, 64, 22, 0x3186)},
+                                     {"menu/share/close.tca", Tca(4, 16, 16, 0xF800)}});
+        WritePack("menu/pic.dat", {{"menu/pic/01.tcb", Tcb(32, 32, 0x8410)}});
+    }
+    ~GameFolder() {
+        for (const auto& p : packs_)
+            while (WFile::DataFileCount(p.c_str()) > 0) WFile::CloseDataFile(p.c_str());
+    }
+    void WritePack(const std::string& rel, const Members& members) {
+        dir_.Write(rel, StoredZip(members));
+        packs_.push_back(rel);
+    }
+    // Registers a pack for the test's life (the application keeps share.dat registered).
+    void Register(const std::string& rel) { WFile::OpenDataFile(rel.c_str()); }
+    const TempDir& dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    ScopedCwd cwd_;
+    std::vector<std::string> packs_;
+};
+
+}  // namespace uitest
