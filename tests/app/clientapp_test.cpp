@@ -12,6 +12,7 @@
 #include "app/shellscreens.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
+#include "net/herodata.h"
 #include "net/netclient.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
@@ -323,4 +324,16 @@ TEST_F(ClientAppTest, ToolkitWindowsServeAsStartScreens) {
     EXPECT_EQ(window.typed, "q");
     window.shown = false;
     EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(320, 240)), 0);
+}
+
+TEST_F(ClientAppTest, TitleShowsTheVersionOrTheCharacter) {
+    EXPECT_EQ(app->GetWindow()->GetTitle(), std::string("澜岳图形MUD 1.01.40"));
+    HeroData hero;
+    g_HeroData = &hero;
+    std::snprintf(hero.name, sizeof hero.name, "%s", "阿三");
+    hero.heroNumber = 42;
+    g_ShellHooks.selectedServerName = [] { return "一区"; };
+    app->UpdateTitle();
+    EXPECT_EQ(app->GetWindow()->GetTitle(), std::string("一区  阿三--42"));
+    g_HeroData = nullptr;
 }

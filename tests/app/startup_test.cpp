@@ -294,3 +294,19 @@ TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+TEST_F(StartupTest, MissingWordListEndsTheLoopAtOnceExceptInTheTraditionalMode) {
+    Ini("NoUpdate=1\r\nWriteLog=1\r\n");
+    fs::remove(dir.path() / "menu" / "share.dat");
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_STREQ(LastMessageBoxText(), "关键文件newmap.txt损坏,程序无法初始化,请重新更新!");
+    EXPECT_EQ(dir.Read("log.txt").find("in Idle"), std::string::npos);  // no frame ran
+    // Traditional Chinese: no word filter, and the missing list does not stop the client.
+    const char* oldAll = getenv("LC_ALL");
+    std::string saved = oldAll ? oldAll : "";
+    setenv("LC_ALL", "zh_HK.UTF-8", 1);
+    SetMessageBoxHeadless(true);
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_NE(dir.Read("log.txt").find("in Idle"), std::string::npos);
+    if (oldAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+}
