@@ -7,6 +7,7 @@
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
+#include "ui/buttons.h"
 #include "ui/inputfocus.h"
 
 namespace {
@@ -87,7 +88,7 @@ int ClientApp::OnMouseMove(uintptr_t wParam, intptr_t lParam) {
         }
     }
     if (x == 0 || x >= 800 || y == 0 || y >= 600) return -1;
-    if (g_ShellHooks.leaveHoveredButtons != nullptr) g_ShellHooks.leaveHoveredButtons(WM_MOUSEMOVE, lParam);
+    LeaveHoveredButtons(WM_MOUSEMOVE, static_cast<PackedPoint>(lParam));
     if (!RouteToStartScreens([&](ShellScreen* s) { return s->OnMouseMove(WM_MOUSEMOVE, lParam); }))
         if (ShellScreen* g = GameView()) g->OnMouseMove(static_cast<uint32_t>(wParam), lParam);
     return -1;

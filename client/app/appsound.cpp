@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include <SDL_mixer.h>
+
 #include "app/shellscreens.h"
 #include "engine/wsound.h"
 #include "game/wingame.h"
@@ -199,6 +201,16 @@ void PlayChatMusic(const char* name) {
     g_chatMusic = m;
     g_CurrentMusic = m;
     m->Play(2);
+}
+
+int SetSpeakerVolume(int volume) {
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return 1;
+    if (volume < 0) volume = 0;
+    if (volume > 65535) volume = 65535;
+    int current = Mix_Volume(-1, -1);
+    if (g_WinGame != nullptr) g_WinGame->savedSpeakerVolume = current * 65535 / MIX_MAX_VOLUME;
+    Mix_Volume(-1, volume * MIX_MAX_VOLUME / 65535);
+    return 0;
 }
 
 void SoundMan::Tick() { ++ticks; }

@@ -68,3 +68,7 @@ public:
     uint32_t ticks = 0;
 };
 SoundMan* GetSoundMan();
+
+// The speaker volume (0..65535): the current one is kept in the game screen, the new one
+// set on every mixer channel. 0 on success, 1 when no mixer is open. Nothing calls it.
+int SetSpeakerVolume(int volume);

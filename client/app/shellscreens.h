@@ -68,9 +68,6 @@ struct ShellWindowHooks {
     void (*addTip)(const uint8_t* record, size_t length) = nullptr;
     // The tutorial helper's Show flag.
     void (*setTipsShown)(int flag) = nullptr;
-    // The hovered buttons (multi-image, image, text): each whose rectangle no longer
-    // strictly holds the point gets its leave handler and is forgotten.
-    void (*leaveHoveredButtons)(uint32_t message, intptr_t lParam) = nullptr;
     // The screen's own person update of the frame (Person::Update with no canvas and 0),
     // run once the own person is placed on a map.
     void (*updateOwnPerson)() = nullptr;

@@ -27,6 +27,7 @@
 #include "app/shellscreens.h"
 #include "app/textconv.h"
 #include "app/wordfilter.h"
+#include "engine/wapp.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
 #include "game/wingame.h"
@@ -433,6 +434,8 @@ int WinMain(const StartupOptions& options) {
     g_ClientConfig.NoUpdate = ReadInt("LOGIN", "NoUpdate", "0", 40);
     g_ClientConfig.CharVersion = ReadInt("LOGIN", "CharVersion", "1", 40);
     SetTraditionalDisplay(g_ClientConfig.System == 1);
+    // Titles and typed text cross the SDL edge in the display code.
+    EngineSetBig5Text(g_ClientConfig.System == 1);
 
     // 11: the hand-off.
     if (!ClientRunsFor(commandLine, g_ClientConfig.NoUpdate)) {

@@ -18,6 +18,10 @@ bool EnvSet(const char* name) {
     return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
 }
 
+// The program's text code: GBK, or Big5 in the traditional-Chinese display mode.
+std::atomic<bool> g_big5Text{false};
+const char* TextCharset() { return g_big5Text.load() ? "BIG5" : "GBK"; }
+
 // Conversion at the SDL edge: titles and typed characters.
 std::string Convert(const char* to, const char* from, const std::string& in) {
     iconv_t cd = iconv_open(to, from);
@@ -95,6 +99,9 @@ uint32_t VirtualKey(SDL_Keycode k) {
 
 }  // namespace
 
+void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
+bool EngineBig5Text() { return g_big5Text.load(); }
+
 bool EngineIsHeadless() {
     int forced = g_forcedHeadless.load();
     if (forced >= 0) return forced != 0;
@@ -138,7 +145,7 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
     dc_ = std::make_unique<WWindowDC>(this);
     if (!EngineIsHeadless()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            std::string utf8 = Convert("UTF-8", "GBK", title_);
+            std::string utf8 = Convert("UTF-8", TextCharset(), title_);
             impl_->window = SDL_CreateWindow(utf8.c_str(), x, y, WCanvas::kViewWidth, WCanvas::kViewHeight,
                                              SDL_WINDOW_SHOWN);
             if (impl_->window != nullptr) {
@@ -185,7 +192,7 @@ void WWindow::Destroy() {
 
 void WWindow::SetTitle(const char* gbkTitle) {
     title_ = gbkTitle != nullptr ? gbkTitle : "";
-    if (impl_->window != nullptr) SDL_SetWindowTitle(impl_->window, Convert("UTF-8", "GBK", title_).c_str());
+    if (impl_->window != nullptr) SDL_SetWindowTitle(impl_->window, Convert("UTF-8", TextCharset(), title_).c_str());
 }
 
 void WWindow::Move(int x, int y) {
@@ -367,7 +374,7 @@ void WApplication::PumpEvents() {
                 break;
             }
             case SDL_TEXTINPUT: {
-                std::string gbk = Convert("GBK", "UTF-8", ev.text.text);
+                std::string gbk = Convert(TextCharset(), "UTF-8", ev.text.text);
                 for (unsigned char c : gbk) PostMessage(WM_CHAR, c, 1);
                 break;
             }

@@ -16,6 +16,10 @@
 bool EngineIsHeadless();
 // Forces the headless display (before the first window is made); for tests.
 void EngineSetHeadless(bool headless);
+// Texts at the SDL edge (titles, typed characters) are GBK, or Big5 while this is on
+// (the traditional-Chinese display mode).
+void EngineSetBig5Text(bool on);
+bool EngineBig5Text();
 
 class WWindow;
 

@@ -36,35 +36,56 @@ inline uint16_t Sat16(int v) { return static_cast<uint16_t>(std::min(v, 65535));
 
 // ---- WDrawTarget ----
 
-WDrawTarget::Accum* WDrawTarget::AccumAt(int i) { return canvas_->AccumBuffer() + i; }
+WDrawTarget::Accum* WDrawTarget::AccumAt(size_t i) { return canvas_->AccumBuffer() + i; }
 
-void WDrawTarget::CoverPartial(int i, uint16_t colour) {
-    pixels_[i] = Resolve(*AccumAt(i), colour);
-    cover_[i] = kCovered;
+void WDrawTarget::CoverPartial(size_t i, uint16_t colour) { pixels_[i] = Resolve(*AccumAt(i), colour); }
+
+void WDrawTarget::PaintBlend(size_t i, uint16_t colour, int a) {
+    uint16_t d = pixels_[i];
+    int na = 256 - a;
+    pixels_[i] = Pack((R8(colour) * a + R8(d) * na + 128) >> 8, (G8(colour) * a + G8(d) * na + 128) >> 8,
+                      (B8(colour) * a + B8(d) * na + 128) >> 8);
 }
 
-void WDrawTarget::BlendOne(int i, uint16_t colour, int a) {
-    if (cover_ == nullptr) {
-        uint16_t d = pixels_[i];
-        int na = 256 - a;
-        pixels_[i] = Pack((R8(colour) * a + R8(d) * na + 128) >> 8, (G8(colour) * a + G8(d) * na + 128) >> 8,
-                          (B8(colour) * a + B8(d) * na + 128) >> 8);
-        return;
+void WDrawTarget::PaintAdd(size_t i, uint16_t colour, int a) {
+    uint16_t d = pixels_[i];
+    pixels_[i] = Pack(R8(d) + ((R8(colour) * a) >> 8), G8(d) + ((G8(colour) * a) >> 8),
+                      B8(d) + ((B8(colour) * a) >> 8));
+}
+
+template <typename F>
+void WDrawTarget::ForOpen(int x, int y, int n, F f) {
+    const uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    const int end = x + n;
+    for (int at = x; at < end;) {
+        const int w = at >> 6, wordStart = w << 6;
+        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+        at = wordStart + hi;
+        // The word is read once: f only changes the bit of the pixel it is given.
+        for (uint64_t open = SpanMask(lo, hi) & ~cov[w]; open != 0; open &= open - 1)
+            f(wordStart + __builtin_ctzll(open) - x);
     }
-    uint8_t s = cover_[i];
-    if (s == kCovered) return;
+}
+
+void WDrawTarget::BlendAt(int x, int y, uint16_t colour, int a) {
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    const size_t w = static_cast<size_t>(y) * words_ + (x >> 6);
+    const uint64_t bit = 1ull << (x & 63);
+    if (cov_[w] & bit) return;
+    const bool partial = (part_[w] & bit) != 0;
     if (a >= 256) {
-        pixels_[i] = s == kUntouched ? colour : Resolve(*AccumAt(i), colour);
-        cover_[i] = kCovered;
+        pixels_[i] = partial ? Resolve(*AccumAt(i), colour) : colour;
+        cov_[w] |= bit;
+        part_[w] &= ~bit;
         return;
     }
     Accum* acc = AccumAt(i);
-    if (s == kUntouched) {
+    if (!partial) {
         acc->r = static_cast<uint16_t>(R8(colour) * a);
         acc->g = static_cast<uint16_t>(G8(colour) * a);
         acc->b = static_cast<uint16_t>(B8(colour) * a);
         acc->t = static_cast<uint16_t>(256 - a);
-        cover_[i] = kPartial;
+        part_[w] |= bit;
         ++canvas_->partialCount_;
         return;
     }
@@ -76,26 +97,23 @@ void WDrawTarget::BlendOne(int i, uint16_t colour, int a) {
     acc->t = static_cast<uint16_t>(t);
     if (t == 0) {
         pixels_[i] = Resolve(*acc, 0);
-        cover_[i] = kCovered;
+        cov_[w] |= bit;
+        part_[w] &= ~bit;
     }
 }
 
-void WDrawTarget::AddOne(int i, uint16_t colour, int a) {
-    if (cover_ == nullptr) {
-        uint16_t d = pixels_[i];
-        pixels_[i] = Pack(R8(d) + ((R8(colour) * a) >> 8), G8(d) + ((G8(colour) * a) >> 8),
-                          B8(d) + ((B8(colour) * a) >> 8));
-        return;
-    }
-    uint8_t s = cover_[i];
-    if (s == kCovered) return;
+void WDrawTarget::AddAt(int x, int y, uint16_t colour, int a) {
+    const size_t i = static_cast<size_t>(y) * width_ + x;
+    const size_t w = static_cast<size_t>(y) * words_ + (x >> 6);
+    const uint64_t bit = 1ull << (x & 63);
+    if (cov_[w] & bit) return;
     Accum* acc = AccumAt(i);
-    if (s == kUntouched) {
+    if ((part_[w] & bit) == 0) {
         acc->r = static_cast<uint16_t>(R8(colour) * a);
         acc->g = static_cast<uint16_t>(G8(colour) * a);
         acc->b = static_cast<uint16_t>(B8(colour) * a);
         acc->t = 256;
-        cover_[i] = kPartial;
+        part_[w] |= bit;
         ++canvas_->partialCount_;
         return;
     }
@@ -111,8 +129,12 @@ void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) {
     if (a >= 256) return Fill(x, y, n, colour);
     int skip;
     if (!Clip(x, y, n, skip)) return;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) BlendOne(base + k, colour, a);
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) PaintBlend(base + k, colour, a);
+        return;
+    }
+    ForOpen(x, y, n, [&](int k) { BlendAt(x + k, y, colour, a); });
 }
 
 void WDrawTarget::BlendIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha) {
@@ -122,8 +144,12 @@ void WDrawTarget::BlendIndexed(int x, int y, const uint8_t* index, int n, const 
     int skip;
     if (!Clip(x, y, n, skip)) return;
     index += skip;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) BlendOne(base + k, palette[index[k]], a);
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) PaintBlend(base + k, palette[index[k]], a);
+        return;
+    }
+    ForOpen(x, y, n, [&](int k) { BlendAt(x + k, y, palette[index[k]], a); });
 }
 
 void WDrawTarget::BlendColours(int x, int y, const uint16_t* colours, int n, int alpha) {
@@ -133,8 +159,12 @@ void WDrawTarget::BlendColours(int x, int y, const uint16_t* colours, int n, int
     int skip;
     if (!Clip(x, y, n, skip)) return;
     colours += skip;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) BlendOne(base + k, colours[k], a);
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) PaintBlend(base + k, colours[k], a);
+        return;
+    }
+    ForOpen(x, y, n, [&](int k) { BlendAt(x + k, y, colours[k], a); });
 }
 
 void WDrawTarget::BlendColoursMasked(int x, int y, const uint16_t* colours, const uint8_t* alphas, int n,
@@ -145,11 +175,18 @@ void WDrawTarget::BlendColoursMasked(int x, int y, const uint16_t* colours, cons
     if (!Clip(x, y, n, skip)) return;
     colours += skip;
     alphas += skip;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) {
-        int a = (A256(alphas[k]) * common) >> 8;
-        if (a > 0) BlendOne(base + k, colours[k], a);
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) {
+            int a = (A256(alphas[k]) * common) >> 8;
+            if (a > 0) PaintBlend(base + k, colours[k], a);
+        }
+        return;
     }
+    ForOpen(x, y, n, [&](int k) {
+        int a = (A256(alphas[k]) * common) >> 8;
+        if (a > 0) BlendAt(x + k, y, colours[k], a);
+    });
 }
 
 void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uint16_t colour, int alpha) {
@@ -158,11 +195,62 @@ void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uin
     int skip;
     if (!Clip(x, y, n, skip)) return;
     coverage += skip;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) {
-        if (coverage[k] == 0) continue;
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) {
+            int a = (A256(coverage[k]) * common) >> 8;
+            if (a > 0) PaintBlend(base + k, colour, a);
+        }
+        return;
+    }
+    ForOpen(x, y, n, [&](int k) {
         int a = (A256(coverage[k]) * common) >> 8;
-        if (a > 0) BlendOne(base + k, colour, a);
+        if (a > 0) BlendAt(x + k, y, colour, a);
+    });
+}
+
+void WDrawTarget::FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t colour) {
+    int skip;
+    if (!Clip(x, y, n, skip)) return;
+    mask += skip;
+    if (cov_ == nullptr) {
+        uint16_t* p = pixels_ + static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) {
+            if (mask[k] == 255)
+                p[k] = colour;
+            else if (mask[k] != 0)
+                PaintBlend(static_cast<size_t>(p + k - pixels_), colour, A256(mask[k]));
+        }
+        return;
+    }
+    const size_t rowBase = static_cast<size_t>(y) * width_;
+    uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    const uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    const int end = x + n;
+    for (int at = x; at < end;) {
+        const int w = at >> 6, wordStart = w << 6;
+        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+        at = wordStart + hi;
+        uint64_t open = SpanMask(lo, hi) & ~cov[w];
+        if (open == 0) continue;
+        const int k0 = wordStart - x;
+        // Which pixels of the word the mask fills and which it touches at all.
+        uint64_t full = 0, some = 0;
+        for (int b = lo; b < hi; ++b) {
+            const uint8_t v = mask[k0 + b];
+            full |= static_cast<uint64_t>(v == 255) << b;
+            some |= static_cast<uint64_t>(v != 0) << b;
+        }
+        // Untouched pixels under a full mask are written and closed at once; edges of the
+        // mask and pixels already partly covered go one by one.
+        const uint64_t direct = full & open & ~part[w];
+        for (uint64_t b = direct; b != 0; b &= b - 1) p[k0 + __builtin_ctzll(b)] = colour;
+        cov[w] |= direct;
+        for (uint64_t b = some & open & ~direct; b != 0; b &= b - 1) {
+            const int k = k0 + __builtin_ctzll(b);
+            BlendAt(x + k, y, colour, A256(mask[k]));
+        }
     }
 }
 
@@ -174,8 +262,12 @@ void WDrawTarget::AddSpan(int x, int y, const uint16_t* colours, int n, int alph
     int skip;
     if (!Clip(x, y, n, skip)) return;
     colours += skip;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) AddOne(base + k, colours[k], a);
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) PaintAdd(base + k, colours[k], a);
+        return;
+    }
+    ForOpen(x, y, n, [&](int k) { AddAt(x + k, y, colours[k], a); });
 }
 
 void WDrawTarget::AddIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha) {
@@ -184,20 +276,35 @@ void WDrawTarget::AddIndexed(int x, int y, const uint8_t* index, int n, const ui
     int skip;
     if (!Clip(x, y, n, skip)) return;
     index += skip;
-    int base = y * width_ + x;
-    for (int k = 0; k < n; ++k) AddOne(base + k, palette[index[k]], a);
+    if (cov_ == nullptr) {
+        const size_t base = static_cast<size_t>(y) * width_ + x;
+        for (int k = 0; k < n; ++k) PaintAdd(base + k, palette[index[k]], a);
+        return;
+    }
+    ForOpen(x, y, n, [&](int k) { AddAt(x + k, y, palette[index[k]], a); });
 }
 
 void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
-    if (cover_ == nullptr) return;
+    if (cov_ == nullptr) return;
     for (int row = y; row < y + h; ++row) {
         int cx = x, n = w, skip;
         if (!Clip(cx, row, n, skip)) continue;
-        int base = row * width_ + cx;
-        for (int k = 0; k < n; ++k) {
-            uint8_t s = cover_[base + k];
-            if (s == kPartial) pixels_[base + k] = Resolve(*AccumAt(base + k), pixels_[base + k]);
-            cover_[base + k] = kCovered;
+        const size_t rowBase = static_cast<size_t>(row) * width_;
+        uint64_t* cov = cov_ + static_cast<size_t>(row) * words_;
+        uint64_t* part = part_ + static_cast<size_t>(row) * words_;
+        const int end = cx + n;
+        for (int at = cx; at < end;) {
+            const int wd = at >> 6, wordStart = wd << 6;
+            const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+            at = wordStart + hi;
+            const uint64_t m = SpanMask(lo, hi);
+            // Partly covered pixels close over what is there now.
+            for (uint64_t b = part[wd] & m; b != 0; b &= b - 1) {
+                const size_t i = rowBase + static_cast<size_t>(wordStart + __builtin_ctzll(b));
+                pixels_[i] = Resolve(*AccumAt(i), pixels_[i]);
+            }
+            part[wd] &= ~m;
+            cov[wd] |= m;
         }
     }
 }
@@ -251,9 +358,9 @@ WCanvas::WCanvas(int width, int height)
     : width_(std::clamp(width, 1, 16384)), height_(std::clamp(height, 1, 16384)),
       clipX0_(0), clipY0_(0), clipX1_(width_), clipY1_(height_),
       pixels_(static_cast<size_t>(width_) * height_, 0),
-      cover_(static_cast<size_t>(width_) * height_, WDrawTarget::kUntouched),
-      blockWords_(((width_ + 15) / 16 + 63) / 64),
-      blocks_(static_cast<size_t>(blockWords_) * height_, 0) {}
+      words_((width_ + 63) / 64),
+      cov_(static_cast<size_t>(words_) * height_, 0),
+      part_(static_cast<size_t>(words_) * height_, 0) {}
 
 WCanvas::~WCanvas() = default;
 
@@ -266,8 +373,8 @@ WDrawTarget::Accum* WCanvas::AccumBuffer() {
 
 void WCanvas::BeginFrameLocked() {
     if (frameOpen_) return;
-    std::memset(cover_.data(), WDrawTarget::kUntouched, cover_.size());
-    std::fill(blocks_.begin(), blocks_.end(), 0);
+    // The partly covered bits are all clear here: EndFrameLocked and Clear leave them so.
+    std::memset(cov_.data(), 0, cov_.size() * sizeof(uint64_t));
     partialCount_ = 0;
     frameOpen_ = true;
 }
@@ -275,10 +382,18 @@ void WCanvas::BeginFrameLocked() {
 void WCanvas::EndFrameLocked() {
     if (!frameOpen_) return;
     if (partialCount_ > 0) {
-        const size_t n = cover_.size();
-        const uint8_t* c = cover_.data();
-        for (size_t i = 0; i < n; ++i) {
-            if (c[i] == WDrawTarget::kPartial) pixels_[i] = Resolve(accum_[i], pixels_[i]);
+        // What is still let through shows the previous picture.
+        uint64_t* part = part_.data();
+        for (int y = 0; y < height_; ++y, part += words_) {
+            uint16_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+            const WDrawTarget::Accum* acc = accum_.get() + static_cast<size_t>(y) * width_;
+            for (int w = 0; w < words_; ++w) {
+                for (uint64_t b = part[w]; b != 0; b &= b - 1) {
+                    const int x = (w << 6) + __builtin_ctzll(b);
+                    row[x] = Resolve(acc[x], row[x]);
+                }
+                part[w] = 0;
+            }
         }
     }
     partialCount_ = 0;
@@ -289,10 +404,10 @@ WDrawTarget WCanvas::TargetLocked() {
     BeginFrameLocked();
     WDrawTarget t;
     t.pixels_ = pixels_.data();
-    t.cover_ = cover_.data();
+    t.cov_ = cov_.data();
+    t.part_ = part_.data();
+    t.words_ = words_;
     t.canvas_ = this;
-    t.blocks_ = blocks_.data();
-    t.blockWords_ = blockWords_;
     t.width_ = width_;
     t.height_ = height_;
     t.cx0_ = clipX0_;
@@ -348,36 +463,78 @@ void WCanvas::Reset(int rectangles) {
     pending = 0;
 }
 
+namespace {
+
+// Fills a run with one colour, leaving it alone when it already holds that colour (the
+// usual case for a background cleared the same way every frame): reading a line is
+// cheaper than writing it back.
+void FillRun(uint16_t* p, int n, uint16_t colour) {
+    unsigned diff = 0;
+    for (int k = 0; k < n; ++k) diff |= static_cast<unsigned>(p[k] ^ colour);
+    if (diff != 0) std::fill(p, p + n, colour);
+}
+
+// Sets the pixels of a 64-pixel word whose bit is set in `bits`, leaving the others:
+// a select eight pixels at a time, without a branch per run of pixels (text leaves
+// words with many short gaps).
+void SelectFill64(uint16_t* p, uint64_t bits, uint16_t colour) {
+#ifdef __SSE2__
+    const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i fill = _mm_set1_epi16(static_cast<short>(colour));
+    for (int q = 0; q < 8; ++q, bits >>= 8) {
+        const int byte = static_cast<int>(bits & 0xFF);
+        if (byte == 0) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
+        const __m128i sel = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(byte)), lanes), lanes);
+        const __m128i old = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(sel, fill), _mm_andnot_si128(sel, old)));
+    }
+#else
+    for (int k = 0; k < 64; ++k)
+        if ((bits >> k) & 1) p[k] = colour;
+#endif
+}
+
+}  // namespace
+
 void WCanvas::Clear(uint16_t colour) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     BeginFrameLocked();
-    const size_t n = pixels_.size();
-    uint8_t* c = cover_.data();
-    uint16_t* p = pixels_.data();
-    auto one = [&](size_t j) {
-        if (c[j] == WDrawTarget::kUntouched)
-            p[j] = colour;
-        else if (c[j] == WDrawTarget::kPartial)
-            p[j] = Resolve(accum_[j], colour);
-    };
-    size_t i = 0;
-#ifdef __SSE2__
-    // Sixteen states at a time: covered ones are skipped, untouched ones filled.
-    const __m128i covered = _mm_set1_epi8(static_cast<char>(WDrawTarget::kCovered));
-    const __m128i fill = _mm_set1_epi16(static_cast<short>(colour));
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, covered)) == 0xFFFF) continue;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), fill);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), fill);
-            continue;
+    uint64_t* cov = cov_.data();
+    uint64_t* part = part_.data();
+    const bool partials = partialCount_ > 0;
+    for (int y = 0; y < height_; ++y, cov += words_, part += words_) {
+        uint16_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+        const WDrawTarget::Accum* acc = partials ? accum_.get() + static_cast<size_t>(y) * width_ : nullptr;
+        for (int w = 0; w < words_; ++w) {
+            const int start = w << 6, count = std::min(64, width_ - start);
+            const uint64_t valid = WDrawTarget::SpanMask(0, count);
+            const uint64_t c = cov[w], pb = partials ? part[w] & valid : 0;
+            uint64_t open = valid & ~c & ~pb;
+            cov[w] = ~0ull;
+            if (open == 0) {
+            } else if (open == valid) {
+                FillRun(row + start, count, colour);
+            } else if (count == 64) {
+                SelectFill64(row + start, open, colour);
+            } else {
+                while (open != 0) {
+                    const int s = __builtin_ctzll(open);
+                    const uint64_t rest = ~(open >> s);
+                    const int e = rest == 0 ? 64 : s + __builtin_ctzll(rest);
+                    FillRun(row + start + s, e - s, colour);
+                    open &= ~WDrawTarget::SpanMask(s, e);
+                }
+            }
+            if (pb != 0) {
+                for (uint64_t b = pb; b != 0; b &= b - 1) {
+                    const int x = start + __builtin_ctzll(b);
+                    row[x] = Resolve(acc[x], colour);
+                }
+                part[w] = 0;
+            }
         }
-        for (size_t j = i; j < i + 16; ++j) one(j);
     }
-#endif
-    for (; i < n; ++i) one(i);
-    std::memset(c, WDrawTarget::kCovered, n);
     partialCount_ = 0;
 }
 

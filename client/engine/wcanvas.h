@@ -2,9 +2,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,11 +26,14 @@ class WBitmap;
 // to front with ordinary blending, without keeping any list of draws, so objects may be
 // destroyed right after they were drawn.
 //
+// The states are two bit planes, one bit per pixel, 64 pixels a word, each row starting
+// on a word: "covered" and "partly covered" (neither: untouched). A span is then handled
+// a word at a time: a covered word is skipped, an untouched one written straight, and a
+// frame start, Clear or frame end reads 1/8 byte per pixel instead of a byte.
+//
 // On a bitmap the target paints in the ordinary order: what is drawn later lies on top.
 class WDrawTarget {
 public:
-    // Per-pixel state of a canvas frame.
-    enum : uint8_t { kUntouched = 0, kPartial = 1, kCovered = 255 };
     // Gathered colour of a partly covered pixel: channels scaled by 256, T in 0..256.
     struct Accum {
         uint16_t r, g, b, t;
@@ -41,7 +41,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool FrontFirst() const { return cover_ != nullptr; }
+    bool FrontFirst() const { return cov_ != nullptr; }
     // The clip rectangle, x0/y0 inclusive, x1/y1 exclusive.
     int ClipX0() const { return cx0_; }
     int ClipY0() const { return cy0_; }
@@ -52,6 +52,9 @@ public:
     void PutIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette);
     void PutColours(int x, int y, const uint16_t* colours, int n);
     void Fill(int x, int y, int n, uint16_t colour);
+    // Opaque where the mask is 255, nothing where it is 0, blended by the mask elsewhere
+    // (a glyph row of one colour; n pixels of mask).
+    void FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t colour);
     // Translucent: alpha 0..255 (255 behaves as opaque, 0 draws nothing).
     void BlendSpan(int x, int y, int n, uint16_t colour, int alpha);
     void BlendIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha);
@@ -68,15 +71,15 @@ public:
     // True when every pixel of the span is known to be covered (front-first targets):
     // a draw there would change nothing. False means "maybe not".
     bool SpanCovered(int x, int y, int n) const {
-        if (blocks_ == nullptr || y < cy0_ || y >= cy1_) return blocks_ != nullptr;
+        if (cov_ == nullptr) return false;
+        if (y < cy0_ || y >= cy1_) return true;
         int x0 = x < cx0_ ? cx0_ : x, x1 = x + n > cx1_ ? cx1_ : x + n;
         if (x1 <= x0) return true;
-        int b0 = x0 >> 4, b1 = (x1 - 1) >> 4;
-        const uint64_t* row = blocks_ + static_cast<size_t>(y) * blockWords_;
-        for (int w = b0 >> 6; w <= (b1 >> 6); ++w) {
-            int lo = w == (b0 >> 6) ? (b0 & 63) : 0, hi = w == (b1 >> 6) ? (b1 & 63) : 63;
-            uint64_t mask = (hi == 63 ? ~0ull : ((1ull << (hi + 1)) - 1)) & (~0ull << lo);
-            if ((row[w] & mask) != mask) return false;
+        const uint64_t* row = cov_ + static_cast<size_t>(y) * words_;
+        const int w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
+        for (int w = w0; w <= w1; ++w) {
+            const uint64_t m = SpanMask(w == w0 ? (x0 & 63) : 0, w == w1 ? ((x1 - 1) & 63) + 1 : 64);
+            if ((row[w] & m) != m) return false;
         }
         return true;
     }
@@ -87,6 +90,10 @@ private:
     friend class WCanvas;
     friend class WBitmap;
     WDrawTarget() = default;
+    // Bits lo..hi-1 of a word (0 <= lo < hi <= 64).
+    static uint64_t SpanMask(int lo, int hi) {
+        return (hi >= 64 ? ~0ull : ((1ull << hi) - 1)) & (~0ull << lo);
+    }
     // Clips a span to the clip rectangle: false when nothing is left; otherwise x, n and
     // the skipped count (how many source pixels to step over) are updated.
     bool Clip(int& x, int y, int& n, int& skip) const {
@@ -100,23 +107,23 @@ private:
         if (x + n > cx1_) n = cx1_ - x;
         return n > 0;
     }
-    Accum* AccumAt(int i);
+    Accum* AccumAt(size_t i);
     // Covers a partly covered pixel with an opaque colour.
-    void CoverPartial(int i, uint16_t colour);
-    // 16 bytes of 0xFF then 16 of 0: loading at 16 - e gives e leading 0xFF bytes.
-    alignas(16) static constexpr uint8_t kMaskTable[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    void CoverPartial(size_t i, uint16_t colour);
     template <typename Src>
     void PutOpaque(int x, int y, int n, Src src);
-    void BlendOne(int i, uint16_t colour, int a256);
-    void AddOne(int i, uint16_t colour, int a256);
+    // Calls f(k) for each pixel k (0..n-1) of a clipped span that is not covered yet.
+    template <typename F>
+    void ForOpen(int x, int y, int n, F f);
+    void BlendAt(int x, int y, uint16_t colour, int a256);
+    void AddAt(int x, int y, uint16_t colour, int a256);
+    void PaintBlend(size_t i, uint16_t colour, int a256);
+    void PaintAdd(size_t i, uint16_t colour, int a256);
 
     uint16_t* pixels_ = nullptr;
-    uint8_t* cover_ = nullptr;  // null: painter's order (bitmaps)
-    // One bit per 16-pixel block of a row: set once the whole block is covered, so a
-    // draw behind it skips the block without reading its states.
-    uint64_t* blocks_ = nullptr;
-    int blockWords_ = 0;
+    uint64_t* cov_ = nullptr;   // covered bits; null: painter's order (bitmaps)
+    uint64_t* part_ = nullptr;  // partly covered bits
+    int words_ = 0;             // state words per row
     WCanvas* canvas_ = nullptr;
     int width_ = 0, height_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
@@ -124,75 +131,46 @@ private:
 
 // ---- the opaque spans, inline: they are the inner loop of every sprite and picture ----
 
-// Opaque spans walk the cover states eight at a time: a word of all "covered" is
-// skipped at once (the usual case deep in a frame), a word of all "untouched" is
-// written at once (the usual case early in a frame).
+// Opaque spans go a state word (64 pixels) at a time: a covered word is skipped, the
+// untouched pixels are written as runs, partly covered ones are closed one by one.
+// src(k) gives the colour of pixel k of the span.
 template <typename Src>
 inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
-    const int base = y * width_ + x;
-    uint16_t* p = pixels_ + base;
-    uint8_t* c = cover_ + base;
-    const uint8_t* rowCover = cover_ + static_cast<size_t>(y) * width_;
-    uint64_t* bits = blocks_ + static_cast<size_t>(y) * blockWords_;
-    auto one = [&](int j) {
-        uint8_t s = c[j];
-        if (s == kUntouched) {
-            p[j] = src(j);
-            c[j] = kCovered;
-        } else if (s == kPartial) {
-            CoverPartial(base + j, src(j));
-        }
-    };
-    int k = 0;
-    while (k < n) {
-        const int block = (x + k) >> 4;
-        const int end = std::min(n, ((block + 1) << 4) - x);
-        uint64_t& word = bits[block >> 6];
-        const uint64_t bit = 1ull << (block & 63);
-        if (word & bit) {  // the whole block is covered already
-            k = end;
+    const size_t rowBase = static_cast<size_t>(y) * width_;
+    uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    const int end = x + n;
+    for (int at = x; at < end;) {
+        const int w = at >> 6, wordStart = w << 6;
+        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+        at = wordStart + hi;
+        const uint64_t m = SpanMask(lo, hi);
+        const uint64_t c = cov[w];
+        const uint64_t open = m & ~c;
+        if (open == 0) continue;
+        cov[w] = c | m;
+        const int k0 = wordStart - x;  // span index of the word's bit 0
+        if (open == m && (part[w] & m) == 0) {
+            for (int k = k0 + lo; k < k0 + hi; ++k) p[k] = src(k);
             continue;
         }
-        const int start = block << 4;
-#ifdef __SSE2__
-        if (start + 16 <= width_) {
-            // The block's 16 states at once: which pixels of this part are untouched or
-            // partly covered, and whether the block is whole afterwards.
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowCover + start));
-            const int off = x + k - start, len = end - k;
-            const unsigned part = ((1u << len) - 1) << off;
-            unsigned fresh = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & part;
-            unsigned partial =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(kPartial)))) & part;
-            const unsigned covered =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kCovered)))));
-            if (fresh == part) {
-                for (int j = k; j < end; ++j) p[j] = src(j);
-            } else {
-                while (fresh != 0) {
-                    int j = k + __builtin_ctz(fresh) - off;
-                    p[j] = src(j);
-                    fresh &= fresh - 1;
-                }
-                while (partial != 0) {
-                    int j = k + __builtin_ctz(partial) - off;
-                    CoverPartial(base + j, src(j));
-                    partial &= partial - 1;
-                }
+        const uint64_t partial = part[w] & open;
+        uint64_t fresh = open & ~partial;
+        while (fresh != 0) {
+            const int s = __builtin_ctzll(fresh);
+            const uint64_t rest = ~(fresh >> s);
+            const int e = rest == 0 ? 64 : s + __builtin_ctzll(rest);
+            for (int k = k0 + s; k < k0 + e; ++k) p[k] = src(k);
+            fresh &= ~SpanMask(s, e);
+        }
+        if (partial != 0) {
+            part[w] &= ~partial;
+            for (uint64_t b = partial; b != 0; b &= b - 1) {
+                const int k = k0 + __builtin_ctzll(b);
+                CoverPartial(rowBase + static_cast<size_t>(x + k), src(k));
             }
-            // Mark the part covered: the block's states OR 0xFF over the part.
-            const __m128i seg = _mm_andnot_si128(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskTable + 16 - off)),
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskTable + 16 - off - len)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(const_cast<uint8_t*>(rowCover) + start), _mm_or_si128(v, seg));
-            if ((covered | part) == 0xFFFFu) word |= bit;
-            k = end;
-            continue;
         }
-#endif
-        for (int j = k; j < end; ++j) one(j);
-        if (end - k == 16) word |= bit;
-        k = end;
     }
 }
 
@@ -200,9 +178,8 @@ inline void WDrawTarget::PutIndexed(int x, int y, const uint8_t* index, int n, c
     int skip;
     if (!Clip(x, y, n, skip)) return;
     index += skip;
-    int base = y * width_ + x;
-    if (cover_ == nullptr) {
-        uint16_t* p = pixels_ + base;
+    if (cov_ == nullptr) {
+        uint16_t* p = pixels_ + static_cast<size_t>(y) * width_ + x;
         for (int k = 0; k < n; ++k) p[k] = palette[index[k]];
         return;
     }
@@ -213,9 +190,8 @@ inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n
     int skip;
     if (!Clip(x, y, n, skip)) return;
     colours += skip;
-    int base = y * width_ + x;
-    if (cover_ == nullptr) {
-        std::memcpy(pixels_ + base, colours, static_cast<size_t>(n) * 2);
+    if (cov_ == nullptr) {
+        std::memcpy(pixels_ + static_cast<size_t>(y) * width_ + x, colours, static_cast<size_t>(n) * 2);
         return;
     }
     PutOpaque(x, y, n, [colours](int k) { return colours[k]; });
@@ -224,9 +200,9 @@ inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n
 inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
     int skip;
     if (!Clip(x, y, n, skip)) return;
-    int base = y * width_ + x;
-    if (cover_ == nullptr) {
-        std::fill(pixels_ + base, pixels_ + base + n, colour);
+    if (cov_ == nullptr) {
+        uint16_t* p = pixels_ + static_cast<size_t>(y) * width_ + x;
+        std::fill(p, p + n, colour);
         return;
     }
     PutOpaque(x, y, n, [colour](int) { return colour; });
@@ -357,9 +333,9 @@ private:
     bool frameOpen_ = false;
     int rectangles_ = 30;
     std::vector<uint16_t> pixels_;
-    std::vector<uint8_t> cover_;
-    int blockWords_;
-    std::vector<uint64_t> blocks_;
+    int words_;                   // state words per row
+    std::vector<uint64_t> cov_;   // covered bits of the open frame
+    std::vector<uint64_t> part_;  // partly covered bits of the open frame
     std::unique_ptr<WDrawTarget::Accum[]> accum_;
     size_t partialCount_ = 0;  // pixels left partly covered in the open frame (upper bound)
     mutable std::recursive_mutex mutex_;

@@ -470,12 +470,21 @@ void WChar::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     int alpha = style == kDrawAlpha ? static_cast<int>(std::min<uint32_t>(userData_, 255)) : 255;
     if (alpha <= 0 || g.width <= 0) return;
     const int ox = x + g.left, oy = y + g.top;
-    // Fully covered runs of an opaque glyph are plain fills, the rest coverage spans.
-    for (const WGlyph::Run& run : g.Runs()) {
-        if (run.opaque && alpha == 255)
-            target.Fill(ox + run.x, oy + run.row, run.length, colour_);
+    // One span per glyph row, from its first inked pixel to its last: an opaque glyph
+    // fills where the coverage is full and blends its edges in the same pass.
+    const std::vector<WGlyph::Run>& runs = g.Runs();
+    for (size_t i = 0; i < runs.size();) {
+        const int row = runs[i].row, x0 = runs[i].x;
+        size_t j = i;
+        while (j + 1 < runs.size() && runs[j + 1].row == row) ++j;
+        const int n = runs[j].x + runs[j].length - x0;
+        if (alpha < 255)
+            target.CoverageSpan(ox + x0, oy + row, g.Row(row) + x0, n, colour_, alpha);
+        else if (i == j && runs[i].opaque)
+            target.Fill(ox + x0, oy + row, n, colour_);
         else
-            target.CoverageSpan(ox + run.x, oy + run.row, g.Row(run.row) + run.x, run.length, colour_, alpha);
+            target.FillMasked(ox + x0, oy + row, g.Row(row) + x0, n, colour_);
+        i = j + 1;
     }
 }
 

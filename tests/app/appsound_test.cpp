@@ -145,6 +145,12 @@ TEST(Sounds, EffectsAndMapMusicPlayFromTheGameFolder) {
     game.Show(false);
     PlaySoundEffect(2036);
     EXPECT_NE(g_CurrentMusic, first);
+    if (effects.HasAudio()) {  // the speaker volume keeps the old one in the game screen
+        EXPECT_EQ(SetSpeakerVolume(0), 0);
+        EXPECT_EQ(game.savedSpeakerVolume, 65535);
+        EXPECT_EQ(SetSpeakerVolume(65535), 0);
+        EXPECT_EQ(game.savedSpeakerVolume, 0);
+    }
     g_WinGame = nullptr;
     StopAllMusic();
     EXPECT_EQ(g_CurrentMusic, nullptr);

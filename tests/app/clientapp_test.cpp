@@ -14,8 +14,10 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/netclient.h"
+#include "net/nethooks.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
+#include "ui/buttons.h"
 #include "ui/gamewindow.h"
 
 namespace fs = std::filesystem;
@@ -336,4 +338,48 @@ TEST_F(ClientAppTest, TitleShowsTheVersionOrTheCharacter) {
     app->UpdateTitle();
     EXPECT_EQ(app->GetWindow()->GetTitle(), std::string("一区  阿三--42"));
     g_HeroData = nullptr;
+}
+
+namespace {
+struct CountingHooks : NetGameHooks {
+    int routed = 0;
+    void RouteMessage(uint8_t*) override { ++routed; }
+};
+}  // namespace
+
+TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
+    TestClock clock(0x1234);
+    CountingHooks hooks;
+    SetNetGameHooks(&hooks);
+    NetClient client("");
+    g_NetClient = &client;
+    const uint8_t message[] = {3, 61, 1, 0};
+    auto frameWith = [&](int record, uint8_t stop) {
+        g_ClientConfig.Record = record;
+        NetStopFlag.store(stop);
+        clock.Set(0x1234);
+        ASSERT_GT(client.FrameMessage(message, sizeof message), 0);
+        app->Idle();
+    };
+    frameWith(1, 0);
+    frameWith(2, 0);  // only exactly 1 writes
+    frameWith(1, 1);  // stopped: traced, not routed
+    NetStopFlag.store(0);
+    g_NetClient = nullptr;
+    SetNetGameHooks(nullptr);
+    EXPECT_EQ(hooks.routed, 2);
+    EXPECT_EQ(dir.Read("record.txt"), "1234 03_3d_01_00_\n1234 03_3d_01_00_\n");
+}
+
+TEST_F(ClientAppTest, MouseMoveLeavesHoveredButtonsItIsNoLongerOver) {
+    GameWindowBase owner(0, 0, 800, 600);
+    TextButton button(&owner, 100, 100, 50, 20);
+    HoveredTextButton = &button;
+    Send(WM_MOUSEMOVE, 0, MakePointParam(120, 110));
+    EXPECT_EQ(HoveredTextButton, &button);
+    Send(WM_MOUSEMOVE, 0, MakePointParam(0, 110));  // outside the view: dropped first
+    EXPECT_EQ(HoveredTextButton, &button);
+    Send(WM_MOUSEMOVE, 0, MakePointParam(150, 110));  // on the right edge: no longer strictly inside
+    EXPECT_EQ(HoveredTextButton, nullptr);
+    ClearHoveredButtons();
 }

@@ -19,6 +19,7 @@
 #include "app/clientconfig.h"
 #include "app/startup.h"
 #include "app/textconv.h"
+#include "engine/wapp.h"
 #include "platform/msgbox.h"
 #include "support/tempdir.h"
 
@@ -59,6 +60,7 @@ protected:
         SetMediaGraphFactory(nullptr);
         SetChineseFontCheck(nullptr);
         SetTraditionalDisplay(false);
+        EngineSetBig5Text(false);
         g_ClientConfig = ClientConfig();
         cwd.reset();
     }
@@ -150,6 +152,14 @@ TEST_F(StartupTest, MissingLauncherShowsTheErrorAndStops) {
     Ini("NoUpdate=0\r\n");
     EXPECT_EQ(WinMain(options), 1);
     EXPECT_STREQ(LastMessageBoxText(), "遇到错误，请修复或重装客户端。");
+    // With the progress log on the failure is logged and the hand-off ends as usual.
+    Ini("NoUpdate=0\r\nWriteLog=1\r\n");
+    EXPECT_EQ(WinMain(options), 1);
+    std::vector<std::string> lines = Lines(dir.Read("log.txt"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "execute play.exe error !");
+    EXPECT_EQ(lines.back(), "run Halvern.exe and execute Tessaran.exe !");
+    EXPECT_EQ(lines[lines.size() - 3], "read ini setting");
 }
 
 TEST_F(StartupTest, ProgressLogLinesInOrderAndLaunchMode) {
@@ -252,6 +262,7 @@ TEST_F(StartupTest, TraditionalLocaleWritesSystemOne) {
     EXPECT_EQ(WinMain(options), 0);
     EXPECT_NE(dir.Read("kq.ini").find("System=1"), std::string::npos);
     EXPECT_EQ(g_ClientConfig.System, 1);
+    EXPECT_TRUE(EngineBig5Text());
     setenv("LC_ALL", "zh_CN.UTF-8", 1);
     EXPECT_EQ(WinMain(options), 0);
     EXPECT_NE(dir.Read("kq.ini").find("System=0"), std::string::npos);
@@ -274,7 +285,8 @@ TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
             _exit(127);
         }
         if (terminate) {
-            usleep(1500000);
+            // Once a frame has run (it makes "record.txt") the loop is up: end it.
+            for (int i = 0; i < 2000 && !fs::exists(dir.path() / "record.txt"); ++i) usleep(10000);
             kill(pid, SIGTERM);
         }
         int status = -1;
@@ -290,6 +302,7 @@ TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::exists(dir.path() / "record.txt"));  // the frame ran
+    fs::remove(dir.path() / "record.txt");
     status = run(nullptr, true);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);

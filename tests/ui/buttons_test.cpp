@@ -19,7 +19,7 @@ void CountClick(void*) { ++g_clicks; }
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.WritePack("menu/t.dat", {{"menu/t/two.tca", uitest::Tca(2, 30, 12, 0x07E0)},
+        game.WritePack("menu/t.dat", {{"menu/t/two.tca", uitest::TcaColoured(30, 12, {0xF800, 0x07E0})},
                                       {"menu/t/b/1.tcb", uitest::Tcb(40, 20, 0x001F)},
                                       {"menu/t/b/2.tcb", uitest::Tcb(40, 20, 0x07E0)}});
         game.Register("menu/share.dat");
@@ -62,14 +62,14 @@ TEST_F(ButtonTest, ImageButtonFramesFollowTheStateAndTheClickFiresOnThePress) {
 TEST_F(ButtonTest, TwoFrameButtonShowsFrameOneForEveryStateButNormal) {
     ImageButton b(nullptr, 0, 0, 0, 0, nullptr, nullptr, 400, 12, 6, 0, 0);
     b.SetImage("menu/t/two.tca");
-    WCanvas canvas(100, 50);
     const int expected[4] = {1, 0, 1, 1};  // disabled, normal, hover, pressed
+    const uint16_t colours[2] = {0xF800, 0x07E0};
     for (int s = 0; s < 4; ++s) {
+        WCanvas canvas(100, 50);
         b.state = s;
-        b.DrawAt(&canvas, 0, 0, 140);
-        int frame = ButtonFrameOf(s) > 1 ? 1 : ButtonFrameOf(s);
-        EXPECT_EQ(frame, expected[s]);
-        EXPECT_EQ(b.colourIndex, expected[s]);
+        b.DrawAt(&canvas, 10, 10, 140);
+        EXPECT_EQ(b.colourIndex, expected[s]) << s;
+        EXPECT_EQ(canvas.GetPixel(15, 15), colours[expected[s]]) << s;
     }
 }
 

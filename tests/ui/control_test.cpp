@@ -293,3 +293,36 @@ TEST(KeyModifiers, FollowShiftCtrlAndAlt) {
     EXPECT_EQ(m.ctrl, 0);
     EXPECT_EQ(m.shift, 1);
 }
+
+TEST(ImageButtonCtrl, FrameFollowsDisabledHeldAndHover) {
+    uitest::GameFolder game;
+    const std::vector<uint16_t> colours = {0x0001, 0x0002, 0x0003, 0x0004};
+    game.WritePack("menu/t.dat", {{"menu/t/b.tca", uitest::TcaColoured(20, 10, colours)}});
+    game.Register("menu/t.dat");
+    OwnerWnd wnd;
+    wnd.x = 0;
+    wnd.y = 0;
+    FileImageButtonCtrl b(&wnd, 5, 5, 20, 10, "menu/t/b.tca", nullptr, 0);
+    auto shown = [&]() {
+        WCanvas canvas(60, 30);
+        b.Paint(&canvas);
+        return canvas.GetPixel(10, 10);
+    };
+    EXPECT_EQ(shown(), colours[0]);
+    b.OnMouseMove(0, MakePackedPoint(10, 10));
+    EXPECT_EQ(shown(), colours[1]);
+    b.OnLButtonDown(0, MakePackedPoint(10, 10));
+    EXPECT_EQ(shown(), colours[2]);
+    b.SetEnabled(false);
+    EXPECT_EQ(shown(), colours[3]);
+    b.SetVisible(false);
+    WCanvas hidden(60, 30);
+    EXPECT_EQ(b.Paint(&hidden), 0);
+    // A shared animation draws the same way without owning it.
+    TcaAnimation anim;
+    ASSERT_EQ(anim.Load("menu/t/b.tca"), 0);
+    SharedImageButtonCtrl s(&wnd, 0, 0, 20, 10, &anim, nullptr, 0);
+    WCanvas canvas(60, 30);
+    EXPECT_EQ(s.Paint(&canvas), 1);
+    EXPECT_EQ(canvas.GetPixel(3, 3), colours[0]);
+}

@@ -71,8 +71,8 @@ inline std::string Palette(uint16_t colour) {
     return p;
 }
 
-// Sprite data of a w x h rectangle of palette index 1.
-inline std::string SolidSprite(int w, int h) {
+// Sprite data of a w x h rectangle of one palette index (1 by default).
+inline std::string SolidSprite(int w, int h, int index = 1) {
     std::string rows;
     std::vector<uint32_t> offsets;
     const uint32_t head = 16 + 4 * static_cast<uint32_t>(h);
@@ -81,7 +81,7 @@ inline std::string SolidSprite(int w, int h) {
         for (int left = w; left > 0;) {
             int n = left > 63 ? 63 : left;
             rows += static_cast<char>(0x80 | n);
-            rows += static_cast<char>(1);
+            rows += static_cast<char>(index);
             left -= n;
         }
         rows += '\0';
@@ -104,6 +104,27 @@ inline std::string Tca(int frames, int w, int h, uint16_t colour) {
     uint32_t at = 512 + 4 * static_cast<uint32_t>(frames);
     for (int i = 0; i < frames; ++i) Put32(out, at + static_cast<uint32_t>(i * sprite.size()));
     for (int i = 0; i < frames; ++i) out += sprite;
+    return out;
+}
+
+// Frames of w x h, frame i in colours[i] (RGB565), to tell the frames apart on a canvas.
+inline std::string TcaColoured(int w, int h, const std::vector<uint16_t>& colours) {
+    std::string out = "TCA ";
+    const int frames = static_cast<int>(colours.size());
+    Put16(out, static_cast<uint32_t>(frames));
+    Put16(out, 0);
+    std::string palette;
+    Put16(palette, 0);
+    for (int i = 1; i < 256; ++i) Put16(palette, i <= frames ? colours[i - 1] : 0);
+    out += palette;
+    std::vector<std::string> sprites;
+    for (int i = 0; i < frames; ++i) sprites.push_back(SolidSprite(w, h, i + 1));
+    uint32_t at = 512 + 4 * static_cast<uint32_t>(frames);
+    for (const auto& sp : sprites) {
+        Put32(out, at);
+        at += static_cast<uint32_t>(sp.size());
+    }
+    for (const auto& sp : sprites) out += sp;
     return out;
 }
 
