@@ -33,6 +33,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
+#include "net/loginscreens.h"
 #include "net/netclient.h"
 #include "net/router.h"
 #include "net/startscreens.h"
@@ -66,31 +67,6 @@ int ReadInt(const char* section, const char* key, const char* def, size_t buffer
     if (std::sscanf(buf, "%d", &v) != 1) v = 0;
     return v;
 }
-
-// The shell's side of the operations the dispatcher hands on.
-class ShellLaterHandlers : public LaterHandlers {
-public:
-    void PlaySoundEffect(int id) override { ::PlaySoundEffect(id); }
-    void UpdateTitle() override {
-        if (g_App) g_App->UpdateTitle();
-    }
-    void PostQuit() override {
-        if (g_App) g_App->PostQuitMessage(0);
-    }
-    void ReleaseInputFocus() override { ::ReleaseInputFocus(); }
-    void ResetViewOrigin() override {
-        if (!g_App) return;
-        g_App->viewX = g_App->viewY = 0;
-        g_App->prevViewX = g_App->prevViewY = 0;
-    }
-    int LaunchMode() override { return g_App ? g_App->LaunchMode : 0; }
-    bool IsFullScreen() override { return g_App && !g_App->windowed; }
-    void ApplyScreenMode(bool fullScreen) override {
-        if (!g_App) return;
-        g_App->windowed = fullScreen ? 0 : 1;
-        g_App->ApplyScreenMode();
-    }
-};
 
 std::atomic<bool> g_signalsInstalled{false};
 void OnQuitSignal(int) { RequestShellQuit(); }
@@ -180,6 +156,32 @@ WinGame* MakeGameScreen() {
 
 bool (*g_fontCheck)() = nullptr;
 }  // namespace
+
+void ShellLaterHandlers::PlaySoundEffect(int id) { ::PlaySoundEffect(id); }
+void ShellLaterHandlers::UpdateTitle() {
+    if (g_App) g_App->UpdateTitle();
+}
+void ShellLaterHandlers::PostQuit() {
+    if (g_App) g_App->PostQuitMessage(0);
+}
+void ShellLaterHandlers::ReleaseInputFocus() { ::ReleaseInputFocus(); }
+void ShellLaterHandlers::ResetViewOrigin() {
+    if (!g_App) return;
+    g_App->viewX = g_App->viewY = 0;
+    g_App->prevViewX = g_App->prevViewY = 0;
+}
+int ShellLaterHandlers::LaunchMode() { return g_App ? g_App->LaunchMode : 0; }
+bool ShellLaterHandlers::IsFullScreen() { return g_App && !g_App->windowed; }
+void ShellLaterHandlers::ApplyScreenMode(bool fullScreen) {
+    if (!g_App) return;
+    g_App->windowed = fullScreen ? 0 : 1;
+    g_App->ApplyScreenMode();
+}
+
+namespace {
+ShellLaterHandlers* g_laterHandlers = nullptr;
+}
+void SetShellLaterHandlers(ShellLaterHandlers* handlers) { g_laterHandlers = handlers; }
 
 void SetChineseFontCheck(bool (*check)()) { g_fontCheck = check; }
 
@@ -484,6 +486,7 @@ int WinMain(const StartupOptions& options) {
     ProgressLog("new 4 window");
 
     // 18: the four start screens; the server list is shown.
+    InstallLoginScreens();
     StartScreens& screens = GetStartScreens();
     screens.Create(StartScreens::kServerList);
     screens.Create(StartScreens::kLogin);
@@ -516,7 +519,8 @@ int WinMain(const StartupOptions& options) {
     g_MusicPlayer = new WSound(g_App->mainWindow, 1000000);
 
     // 24: the media graph; without it the client does not run.
-    static ShellLaterHandlers laterHandlers;
+    static ShellLaterHandlers defaultLaterHandlers;
+    ShellLaterHandlers* laterHandlers = g_laterHandlers ? g_laterHandlers : &defaultLaterHandlers;
     static GameNetHooks netHooks;
     std::unique_ptr<MediaGraph> graph = (g_graphFactory ? g_graphFactory : DefaultGraph)();
     if (graph) {
@@ -526,7 +530,7 @@ int WinMain(const StartupOptions& options) {
         ProgressLog("Execute");
 
         // 26: the loop.
-        SetLaterHandlers(&laterHandlers);
+        SetLaterHandlers(laterHandlers);
         SetNetGameHooks(&netHooks);
         g_UiServices.playSound = ::PlaySoundEffect;
         InstallQuitSignals();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "net/laterhandlers.h"
+
 // Process start-up and shut-down.
 
 // Appends "%s\n" to "log.txt" in the working directory when [LOGIN] WriteLog is set.
@@ -76,6 +78,23 @@ int WinMain(const StartupOptions& options);
 
 // Frees the global objects at exit, in order.
 void ReleaseGlobals();
+
+// The shell's side of the operations the dispatcher hands on (sounds, title, quit, focus,
+// launch mode, display mode). Installed for the loop; a later part that fills other
+// entries derives from it and hands its object over before start-up.
+class ShellLaterHandlers : public LaterHandlers {
+public:
+    void PlaySoundEffect(int id) override;
+    void UpdateTitle() override;
+    void PostQuit() override;
+    void ReleaseInputFocus() override;
+    void ResetViewOrigin() override;
+    int LaunchMode() override;
+    bool IsFullScreen() override;
+    void ApplyScreenMode(bool fullScreen) override;
+};
+// The handlers the loop installs (null: the shell's own). The caller keeps it alive.
+void SetShellLaterHandlers(ShellLaterHandlers* handlers);
 
 // Installs SIGTERM and SIGINT handlers that ask the frame to quit.
 void InstallQuitSignals();

@@ -209,6 +209,57 @@ void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uin
     });
 }
 
+namespace {
+
+// Bit k of *full: mask[k] == 255; of *some: mask[k] != 0 (n <= 64). Sixteen at a time
+// straight from the mask where sixteen are left, the tail (a glyph row) one by one.
+inline void MaskBits(const uint8_t* mask, int n, uint64_t* full, uint64_t* some) {
+    uint64_t f = 0, z = 0;
+    int b = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; b + 16 <= n; b += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + b));
+        f |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ones)))) << b;
+        z |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))) << b;
+    }
+#endif
+    for (; b < n; ++b) {
+        f |= static_cast<uint64_t>(mask[b] == 255) << b;
+        z |= static_cast<uint64_t>(mask[b] == 0) << b;
+    }
+    const uint64_t valid = n >= 64 ? ~0ull : ((1ull << n) - 1);
+    *full = f & valid;
+    *some = ~z & valid;
+}
+
+// Writes colour to the pixels of row[0..63] whose bit is set, bits only within lo..hi-1;
+// groups of eight wholly inside the row (row[0..limit-1]) go as one select.
+inline void SelectFill(uint16_t* row, uint64_t bits, int lo, int hi, int limit, uint16_t colour) {
+#ifdef __SSE2__
+    const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i fill = _mm_set1_epi16(static_cast<short>(colour));
+    for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+        const int byte = static_cast<int>((bits >> (8 * q)) & 0xFF);
+        uint16_t* at = row + 8 * q;
+        if (8 * q + 8 <= limit) {
+            const __m128i sel = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(byte)), lanes), lanes);
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(sel, fill), _mm_andnot_si128(sel, old)));
+        } else {
+            for (int k = 0; k < 8; ++k)
+                if ((byte >> k) & 1) at[k] = colour;
+        }
+    }
+#else
+    (void)limit;
+    for (int k = lo; k < hi; ++k)
+        if ((bits >> k) & 1) row[k] = colour;
+#endif
+}
+
+}  // namespace
+
 void WDrawTarget::FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t colour) {
     int skip;
     if (!Clip(x, y, n, skip)) return;
@@ -237,16 +288,17 @@ void WDrawTarget::FillMasked(int x, int y, const uint8_t* mask, int n, uint16_t 
         const int k0 = wordStart - x;
         // Which pixels of the word the mask fills and which it touches at all.
         uint64_t full = 0, some = 0;
-        for (int b = lo; b < hi; ++b) {
-            const uint8_t v = mask[k0 + b];
-            full |= static_cast<uint64_t>(v == 255) << b;
-            some |= static_cast<uint64_t>(v != 0) << b;
-        }
+        MaskBits(mask + k0 + lo, hi - lo, &full, &some);
+        full <<= lo;
+        some <<= lo;
+        if (some == 0) continue;
         // Untouched pixels under a full mask are written and closed at once; edges of the
         // mask and pixels already partly covered go one by one.
         const uint64_t direct = full & open & ~part[w];
-        for (uint64_t b = direct; b != 0; b &= b - 1) p[k0 + __builtin_ctzll(b)] = colour;
-        cov[w] |= direct;
+        if (direct != 0) {
+            SelectFill(p + k0, direct, lo, hi, width_ - wordStart, colour);
+            cov[w] |= direct;
+        }
         for (uint64_t b = some & open & ~direct; b != 0; b &= b - 1) {
             const int k = k0 + __builtin_ctzll(b);
             BlendAt(x + k, y, colour, A256(mask[k]));

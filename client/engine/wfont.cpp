@@ -470,21 +470,15 @@ void WChar::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     int alpha = style == kDrawAlpha ? static_cast<int>(std::min<uint32_t>(userData_, 255)) : 255;
     if (alpha <= 0 || g.width <= 0) return;
     const int ox = x + g.left, oy = y + g.top;
-    // One span per glyph row, from its first inked pixel to its last: an opaque glyph
-    // fills where the coverage is full and blends its edges in the same pass.
-    const std::vector<WGlyph::Run>& runs = g.Runs();
-    for (size_t i = 0; i < runs.size();) {
-        const int row = runs[i].row, x0 = runs[i].x;
-        size_t j = i;
-        while (j + 1 < runs.size() && runs[j + 1].row == row) ++j;
-        const int n = runs[j].x + runs[j].length - x0;
+    // One masked span per glyph row: it fills where the coverage is full and blends the
+    // edges in the same pass (cheaper than a call per run of equal coverage).
+    if (g.coverage.size() != static_cast<size_t>(g.width) * static_cast<size_t>(g.height)) return;
+    const int r0 = std::max(0, target.ClipY0() - oy), r1 = std::min(g.height, target.ClipY1() - oy);
+    for (int row = r0; row < r1; ++row) {
         if (alpha < 255)
-            target.CoverageSpan(ox + x0, oy + row, g.Row(row) + x0, n, colour_, alpha);
-        else if (i == j && runs[i].opaque)
-            target.Fill(ox + x0, oy + row, n, colour_);
+            target.CoverageSpan(ox, oy + row, g.Row(row), g.width, colour_, alpha);
         else
-            target.FillMasked(ox + x0, oy + row, g.Row(row) + x0, n, colour_);
-        i = j + 1;
+            target.FillMasked(ox, oy + row, g.Row(row), g.width, colour_);
     }
 }
 

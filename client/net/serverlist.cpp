@@ -131,11 +131,11 @@ void ParseServerList(const char* text, size_t size, ServerList* list) {
                 ended = true;
                 break;
             }
+            if (current >= 0) list->groups[current].serverCount = serversRead;
             if (list->groupsRead >= kMaxServerGroups) {
                 current = -1;  // beyond the table: its lines are skipped
                 continue;
             }
-            if (current >= 0) list->groups[current].serverCount = serversRead;
             current = list->groupsRead++;
             serversRead = 0;
             ServerGroupRecord& group = list->groups[current];

@@ -254,8 +254,9 @@ void ListCtrl::SetWidth(int w) {
     if (rect.width - w >= columnWidths_[last]) return;
     int others = 0;
     for (int j = 0; j < last; ++j) others += columnWidths_[j];
-    SetColumnWidth(last, w - others);
+    // The new width first, so that a growing list's last column can grow with it.
     rect.width = w;
+    SetColumnWidth(last, w - others);
     rect.dirty = 1;
     const int h = g_listFont.height + 2;
     MakeBar(selectionBars_[last], columnWidths_[last], h, selectionColour_);
@@ -411,10 +412,8 @@ int ListCtrl::HoverAt(uint32_t, PackedPoint point) {
     return 1;
 }
 
-// One cell text, glyph by glyph; colour codes change the colour and draw nothing.
-void ListCtrl::DrawText(WCanvas* canvas, const char* text, int x, int y, uint16_t pixel, uint16_t startPixel) {
-    WFont* font = g_listFont.font;
-    if (text == nullptr || font == nullptr) return;
+int DrawListText(WCanvas* canvas, WFont* font, const char* text, int x, int y, uint16_t pixel, uint16_t startPixel) {
+    if (canvas == nullptr || text == nullptr || font == nullptr) return x;
     const uint16_t rowPixel = pixel;
     const size_t n = std::strlen(text);
     WChar glyph;
@@ -445,6 +444,20 @@ void ListCtrl::DrawText(WCanvas* canvas, const char* text, int x, int y, uint16_
         i += static_cast<size_t>(len);
     }
     glyph.Destroy();
+    return x;
+}
+
+uint16_t ListCtrl::CellPixel(int row, int) const {
+    if (row < 0 || row >= rowCount_) return PainterPixel(defaultColour_);
+    if (row == selected_ && invertSelected_) return Complement565(PainterPixel(selectionColour_));
+    return PainterPixel(rows_[row]->colours[0]);
+}
+
+uint16_t GridListCtrl::CellPixel(int row, int col) const {
+    if (row < 0 || row >= rowCount_ || col < 0 || col >= kMaxColumns) return PainterPixel(defaultColour_);
+    if (row == selected_ && col == selectedColumn_ && invertSelected_)
+        return Complement565(PainterPixel(selectionColour_));
+    return PainterPixel(rows_[row]->colours[col]);
 }
 
 int ListCtrl::DrawBars(WCanvas* canvas, int X, int Y) {
@@ -470,12 +483,10 @@ int ListCtrl::Draw(WCanvas* canvas, int, int) {
     EnsureSharedFont();
     const int X = GetScreenX(), Y = GetScreenY();
     const int fh = g_listFont.height;
-    const uint16_t selectedPixel = Complement565(PainterPixel(selectionColour_));
     for (int i = 0; i < visibleRows_ && top_ + i < rowCount_; ++i) {
         const int row = top_ + i;
         const ListRow* r = rows_[row];
-        const uint16_t pixel =
-            row == selected_ && invertSelected_ ? selectedPixel : PainterPixel(r->colours[0]);
+        const uint16_t pixel = CellPixel(row, 0);
         int start = 0;
         for (int j = 0; j < columnCount_; ++j) {
             const char* text = r->texts[j];
@@ -487,8 +498,8 @@ int ListCtrl::Draw(WCanvas* canvas, int, int) {
                     offset = room;
                 else if (columnAligns_[j] == 2)
                     offset = room / 2;
-                DrawText(canvas, text, X + leftMargin_ + start + offset, Y + rowHeight_ * i + topMargin_, pixel,
-                         pixel);
+                DrawListText(canvas, g_listFont.font, text, X + leftMargin_ + start + offset,
+                             Y + rowHeight_ * i + topMargin_, pixel, pixel);
             }
             start += columnWidths_[j];
         }
@@ -595,7 +606,6 @@ int GridListCtrl::Draw(WCanvas* canvas, int, int) {
     EnsureSharedFont();
     const int X = GetScreenX(), Y = GetScreenY();
     const int fh = g_listFont.height;
-    const uint16_t selectedPixel = Complement565(PainterPixel(selectionColour_));
     auto cellX = [&](int j) {
         int start = X + leftMargin_;
         for (int k = 0; k < j; ++k) start += columnWidths_[k] + columnGap_;
@@ -608,13 +618,11 @@ int GridListCtrl::Draw(WCanvas* canvas, int, int) {
         for (int j = 0; j < columnCount_; ++j) {
             const char* text = r->texts[j];
             if (text == nullptr) continue;
-            const uint16_t pixel = row == selected_ && j == selectedColumn_ && invertSelected_
-                                       ? selectedPixel
-                                       : PainterPixel(r->colours[j]);
+            const uint16_t pixel = CellPixel(row, j);
             const int length = static_cast<int>(std::strlen(text));
             const int room = columnWidths_[j] - fh * length / 2;
             const int offset = columnAligns_[j] == 1 ? room : columnAligns_[j] == 2 ? room / 2 : 0;
-            DrawText(canvas, text, cellX(j) + offset, rowY(i), pixel, pixel);
+            DrawListText(canvas, g_listFont.font, text, cellX(j) + offset, rowY(i), pixel, pixel);
         }
     }
     auto shown = [&](int row) { return row >= top_ && row < top_ + visibleRows_ && row < rowCount_; };

@@ -18,6 +18,12 @@ enum ListNotifyKind : int {
     kListHover = 4,
 };
 
+// Draws one cell text glyph by glyph from (x, y) in pixel (RGB565). Colour codes draw
+// nothing: the ANSI forms (a digit for N) and ESC with a letter, '[' or ']'; ESC N goes
+// back to startPixel, ESC [2;37;0m to pixel; an ESC that starts no code is skipped alone.
+// Returns the pen's x at the end.
+int DrawListText(WCanvas* canvas, WFont* font, const char* text, int x, int y, uint16_t pixel, uint16_t startPixel);
+
 // One row of a list: up to five cell texts (heap GBK, null when empty) and their colours.
 class ListRow {
 public:
@@ -129,6 +135,9 @@ public:
     const WBitmap& SelectionBar(int col) const { return selectionBars_[col]; }
     const WBitmap& HoverBar(int col) const { return hoverBars_[col]; }
     TcbImage* GetBackground() const { return background_; }
+    // The RGB565 colour a cell's text starts in: the row colour (the cell's own in grids),
+    // or the complement of the selection bar colour in the selected row.
+    virtual uint16_t CellPixel(int row, int col) const;
 
     // The font shared by every list, made by the first list; 12 pixels by default.
     static WFont* SharedFont();
@@ -144,7 +153,6 @@ protected:
     void MakeRoom();
     // Makes a bar of the size and fills it; false when the size is empty.
     static bool MakeBar(WBitmap& bar, int w, int h, uint32_t rgb);
-    void DrawText(WCanvas* canvas, const char* text, int x, int y, uint16_t pixel, uint16_t startPixel);
     int DrawBars(WCanvas* canvas, int X, int Y);
 
     CallbackHolder ownerCallback_;
@@ -188,6 +196,7 @@ public:
 
     int SetCellColor(int row, int col, uint32_t rgb);
     uint32_t GetCellColor(int row, int col) const;
+    uint16_t CellPixel(int row, int col) const override;
     int GetSelectedColumn() const { return selectedColumn_; }
     int GetHoveredColumn() const { return hoveredColumn_; }
 

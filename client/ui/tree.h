@@ -94,7 +94,12 @@ public:
     void ScrollUp();
     void ScrollDown();
     int ShowSubtree(TreeNode* node);
-    void ShowAll() { displayRoot_ = root_; }
+    // The whole tree again (no re-layout). The root is expanded too: ShowSubtree collapsed
+    // it, and the root is never drawn, so nothing could open it again.
+    void ShowAll() {
+        displayRoot_ = root_;
+        root_->expanded = true;
+    }
     void SetSelected(TreeNode* node);
     void SetHighlightColor(uint32_t rgb);
     // Collapses every node, selects this one and expands it when it has children.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "app/startup.h"
 #include "app/textconv.h"
 #include "engine/wapp.h"
+#include "net/laterhandlers.h"
 #include "platform/msgbox.h"
 #include "support/tempdir.h"
 
@@ -174,9 +176,18 @@ TEST_F(StartupTest, ProgressLogLinesInOrderAndLaunchMode) {
     std::vector<std::string> expected = {"program start !", "start scan process", "end scan process", "check version",
                                          "check update for Halvern.exe", "read ini setting", "new main object",
                                          "new 4 window", "new wingame", "new hero", "CreateMainWindow succeed !",
-                                         "Execute", "in Idle", "in Idle", "in Idle"};
+                                         "Execute"};
     ASSERT_GE(lines.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << i;
+    // Then each frame: "in Idle" and the draw lines of the screens shown (the server list).
+    std::vector<std::string> frames(lines.begin() + static_cast<long>(expected.size()), lines.end());
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0], "in Idle");
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "in Idle"), 3);
+    for (const std::string& f : frames)
+        EXPECT_TRUE(f == "in Idle" || f == "menulogin draw" || f == "menuserver draw" || f == "menuserperson draw" ||
+                    f == "game draw")
+            << f;
     // Declined offers are asked again on the next start; the network thread is gone.
     EXPECT_EQ(ThreadCount(), before);
     EXPECT_TRUE(fs::exists(dir.path() / "txt"));
@@ -322,4 +333,21 @@ TEST_F(StartupTest, MissingWordListEndsTheLoopAtOnceExceptInTheTraditionalMode) 
     EXPECT_EQ(WinMain(options), 0);
     EXPECT_NE(dir.Read("log.txt").find("in Idle"), std::string::npos);
     if (oldAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+}
+
+TEST_F(StartupTest, TheLoopServesTheDispatchersShellOperations) {
+    Ini("NoUpdate=0\r\n");
+    options.args = {"rxxx/V:9"};
+    static int seenMode = -1;
+    static bool seenFull = true;
+    options.beforeLoop = [] {
+        seenMode = GetLaterHandlers().LaunchMode();
+        seenFull = GetLaterHandlers().IsFullScreen();
+        GetLaterHandlers().PostQuit();  // the dispatcher's quit ends the loop
+    };
+    options.quitAfterFrames = 0;
+    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_EQ(seenMode, 1);
+    EXPECT_FALSE(seenFull);
+    EXPECT_EQ(GetLaterHandlers().LaunchMode(), 0);  // the default set again after the run
 }

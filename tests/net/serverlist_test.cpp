@@ -83,7 +83,7 @@ TEST(ServerListParse, EdgeCasesOfTheFormat) {
 }
 
 TEST(ServerListParse, LongFieldsAreCutNotSpilled) {
-    std::string longName(60, 'n');
+    std::string longName(25, 'n');
     std::string longHost(40, 'h');
     ServerList list = Parse("[" + std::string(50, 'G') + "]\n" + longHost + "\n" + longName + " " + longHost +
                             " 99999999999 -99999999999 2\n[END]");

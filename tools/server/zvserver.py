@@ -257,10 +257,22 @@ class Session:
         self.lines.put(line)
         for prefix, commands in self.server.rules:
             if line.startswith(prefix):
-                try:
-                    self.run_line(commands)
-                except Exception as e:  # a broken rule must not stop the reader
-                    self.log.event("rule failed: %s" % e)
+                self.run_rule(commands)
+        matched = False
+        for pattern, commands in self.server.matches:
+            if pattern.fullmatch(line):
+                matched = True
+                self.run_rule(commands)
+                break
+        if not matched:
+            for commands in self.server.fallbacks:
+                self.run_rule(commands)
+
+    def run_rule(self, commands):
+        try:
+            self.run_line(commands)
+        except Exception as e:  # a broken rule must not stop the reader
+            self.log.event("rule failed: %s" % e)
 
     # -- key exchange
 
@@ -399,7 +411,7 @@ class Session:
 class Server:
     def __init__(self, host, port, script_path, log_path):
         self.log = Log(log_path)
-        self.script, self.rules = self.load_script(script_path)
+        self.script, self.rules, self.matches, self.fallbacks = self.load_script(script_path)
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind((host, port))
@@ -410,10 +422,12 @@ class Server:
     @staticmethod
     def load_script(path):
         """Script lines run in order on every connection; "on PREFIX: commands" lines are
-        rules that run whenever the client sends a line beginning with PREFIX."""
-        script, rules = [], []
+        rules that run whenever the client sends a line beginning with PREFIX;
+        'match "REGEX": commands' lines run for the first whole-line match, and
+        "else: commands" lines when no match rule took the line."""
+        script, rules, matches, fallbacks = [], [], [], []
         if not path:
-            return script, rules
+            return script, rules, matches, fallbacks
         with open(path, encoding="utf-8") as f:
             for raw in f:
                 line = raw.strip()
@@ -424,8 +438,16 @@ class Server:
                     prefix = m.group(2) if m.group(2) is not None else m.group(3)
                     rules.append((prefix.encode("gbk"), split_commands(m.group(4))))
                     continue
+                m = re.match(r'^match\s+"((?:[^"\\]|\\.)*)"\s*:\s*(.*)$', line)
+                if m:
+                    matches.append((re.compile(m.group(1).encode("gbk"), re.S), split_commands(m.group(2))))
+                    continue
+                m = re.match(r'^else\s*:\s*(.*)$', line)
+                if m:
+                    fallbacks.append(split_commands(m.group(1)))
+                    continue
                 script.append(split_commands(line))
-        return script, rules
+        return script, rules, matches, fallbacks
 
     def newest(self):
         with self.lock:

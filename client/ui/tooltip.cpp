@@ -1,0 +1,499 @@
+#include "ui/tooltip.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "app/colorcode.h"
+#include "app/tcimage.h"
+#include "app/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfont.h"
+#include "engine/wobject.h"
+#include "ui/fontcache.h"
+#include "ui/gamewindow.h"
+#include "ui/uiservices.h"
+
+namespace {
+
+uint32_t WallClock() { return static_cast<uint32_t>(std::time(nullptr)); }
+void NoCursor(int* x, int* y) { *x = *y = 0; }
+
+const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+constexpr size_t kDrawBuffer = 1024;
+
+// Length of the colour code at p for the tooltip's measuring (ESC alone: 1 invisible
+// byte); 0 when p is no ESC.
+int InvisibleLength(const char* p, size_t n) {
+    if (n == 0 || p[0] != 27) return 0;
+    ColorCodeInfo code = ParseColorCodeIn(p, n, kTooltipColors);
+    return code.length > 0 ? code.length : 1;
+}
+
+// Visible bytes of each line.
+template <class Fn>
+void ForEachLine(const char* text, Fn fn) {
+    const size_t n = strnlen(text, kDrawBuffer - 1);
+    size_t i = 0;
+    int visible = 0;
+    size_t lineStart = 0;
+    while (i < n) {
+        if (text[i] == '\n') {
+            fn(lineStart, i, visible);
+            visible = 0;
+            lineStart = ++i;
+            continue;
+        }
+        if (int inv = InvisibleLength(text + i, n - i); inv > 0) {
+            i += static_cast<size_t>(inv);
+            continue;
+        }
+        ++visible;
+        ++i;
+    }
+    if (lineStart < n) fn(lineStart, n, visible);
+}
+
+int PieceW(const TcbImage* p) { return p != nullptr ? p->width : 0; }
+int PieceH(const TcbImage* p) { return p != nullptr ? p->height : 0; }
+
+void Put(WCanvas* canvas, TcbImage* piece, int x, int y) {
+    if (piece == nullptr || !piece->IsLoaded()) return;
+    canvas->SetPos(x, y)->Draw(&piece->sprite, kDrawNormal);
+}
+
+}  // namespace
+
+uint32_t (*TooltipBox::clock)() = WallClock;
+void (*TooltipBox::cursor)(int* x, int* y) = NoCursor;
+
+bool TooltipDescriptionPresent(const char* d) { return d != nullptr && d[0] != '\0' && d[0] != 'X'; }
+
+int FormatFriendCard(char* out, size_t size, const FriendCard& c) {
+    if (out == nullptr || size == 0) return 0;
+    const bool withFriendship = c.friendlinessMax >= 1;
+    // Each piece is converted for display on its own: a converted text never becomes a
+    // format, and the name stays as the server sent it.
+    std::string fmt = ToDisplayText(withFriendship
+                                        ? "ID：%d\n姓名：%s\n性别：%s\n等级：%d\n职业：%s\n部落：%s\n友好度：%d/%d\n关系：%s\n"
+                                        : "ID：%d\n姓名：%s\n性别：%s\n等级：%d\n职业：%s\n部落：%s\n");
+    std::string sex = ToDisplayText(c.sex == 1 ? "男" : "女");
+    std::string profession = ToDisplayText(c.profession ? c.profession : "");
+    std::string tribe = ToDisplayText(c.tribe ? c.tribe : "");
+    std::string relation = ToDisplayText(c.relation ? c.relation : "");
+    const char* name = c.name ? c.name : "";
+    int n = withFriendship
+                ? std::snprintf(out, size, fmt.c_str(), c.id, name, sex.c_str(), c.level, profession.c_str(),
+                                tribe.c_str(), c.friendliness, c.friendlinessMax, relation.c_str())
+                : std::snprintf(out, size, fmt.c_str(), c.id, name, sex.c_str(), c.level, profession.c_str(),
+                                tribe.c_str());
+    if (n < 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    return static_cast<size_t>(n) < size ? n : static_cast<int>(size - 1);
+}
+
+TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int height) {
+    rect.Init(owner, x, y, width, height);
+    FontDesc d14;
+    d14.height = 14;
+    FontDesc d16;
+    d16.height = 16;
+    d16.SetFace("隶书");
+    if (TraditionalDisplay()) {
+        d14.SetFace(kBig5Face);
+        d16.SetFace(kBig5Face);
+    }
+    font14_ = SharedFontCache.Get(d14);
+    font16_ = SharedFontCache.Get(d16);
+    if (font16_ == nullptr) font16_ = font14_;
+    fontHeight_ = font14_ != nullptr && font14_->GetHeight() > 0 ? font14_->GetHeight() : 14;
+    closeImage = new TcaAnimation();
+    closeImage->Load("menu/share/close.tca");
+    confirmImage = new TcaAnimation();
+    confirmImage->Load("menu/share/confirm.tca");
+}
+
+TooltipBox::~TooltipBox() {
+    delete closeImage;
+    delete confirmImage;
+}
+
+void TooltipBox::Reset(uint32_t, PackedPoint point) {
+    anchor[0] = PackedX(point);
+    anchor[1] = PackedY(point);
+    subject = 0;
+    text[0] = '\0';
+    pinned = 0;
+    hoverOwner = nullptr;
+}
+
+void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
+    anchor[0] = topY;
+    anchor[1] = bottomY != 0 ? bottomY : topY;
+    anchor[2] = centreX;
+    pinned = flag;
+}
+
+void TooltipBox::SetHoverOwner(GameWindowBase* window) { hoverOwner = dynamic_cast<TooltipSource*>(window); }
+
+void TooltipBox::SetText(const char* hint) {
+    std::memset(text, 0, sizeof text);
+    if (hint != nullptr) std::strncpy(text, hint, kTextSize - 1);
+}
+
+int TooltipBox::VisibleLineLength(const char* t) {
+    if (t == nullptr) return 0;
+    int visible = 0;
+    const size_t n = strnlen(t, kDrawBuffer - 1);
+    for (size_t i = 0; i < n && t[i] != '\n';) {
+        if (int inv = InvisibleLength(t + i, n - i); inv > 0) {
+            i += static_cast<size_t>(inv);
+            continue;
+        }
+        ++visible;
+        ++i;
+    }
+    return visible;
+}
+
+void TooltipBox::MeasureText(const char* t, int* width, int* lines) const {
+    if (t == nullptr || t[0] == '\0') return;
+    int widest = 0, count = 0;
+    ForEachLine(t, [&](size_t, size_t, int visible) {
+        if (visible > widest) widest = visible;
+        ++count;
+    });
+    if (t[0] == '\n' && count == 0) count = 1;
+    if (width) *width = widest * (H() / 2);
+    if (lines) *lines = count;
+}
+
+int TooltipBox::LeftEdge() const { return frame ? PieceW(frame->left) : 0; }
+int TooltipBox::TopEdge() const { return frame ? PieceH(frame->top) : 0; }
+
+TooltipBox::Block TooltipBox::PlaceTextBox(const char* t) const {
+    Block b;
+    MeasureText(t, &b.width, &b.lines);
+    const int lh = LineHeight(), W = b.width, cx = anchor[2];
+    if (pinned) {
+        if (b.lines <= 1) {
+            b.top = anchor[0];
+            b.left = cx - W / 2;
+            if (b.left < 0) b.left = 9;
+            if (b.top + lh > kScreenH) b.top = anchor[1] - lh;
+            if (b.left + W > kScreenW) b.left = 791 - W;
+        } else {
+            b.left = cx - W / 2;
+            if (b.left < 48) b.left = cx;
+            if (b.left + W > kScreenW) b.left = kScreenW - W;
+            b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
+            b.centred = true;
+        }
+    } else {
+        const int bytes = VisibleLineLength(t);
+        b.oneRow = true;
+        b.lines = 1;
+        b.left = anchor[0] - bytes * H() / 2 - 8;
+        if (b.left < 48) b.left = anchor[0];
+        b.top = anchor[1];
+    }
+    return b;
+}
+
+TooltipBox::Block TooltipBox::PlaceHintText(const char* t) const {
+    Block b;
+    MeasureText(t, &b.width, &b.lines);
+    const int lh = LineHeight(), W = b.width, cx = anchor[2];
+    const int bytes = VisibleLineLength(t);
+    if (pinned) {
+        if (b.lines <= 1) {
+            b.left = cx - bytes * H() / 4;
+            if (b.left < 48) b.left = cx;
+            if (b.left + W > kScreenW) b.left = cx - W;
+            b.top = anchor[0];
+            if (b.top + lh > kScreenH) b.top = anchor[1] - lh;
+        } else {
+            b.left = cx;
+            if (b.left + W > kScreenW) b.left = kScreenW - W;
+            b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
+        }
+    } else {
+        b.oneRow = true;
+        b.lines = 1;
+        b.left = anchor[0] - bytes * H() / 2 - 8;
+        if (b.left < 48) b.left = anchor[0];
+        b.top = anchor[1];
+    }
+    return b;
+}
+
+TooltipBox::Block TooltipBox::PlaceColumnsText(const char* t, int columns) const {
+    Block b;
+    b.width = columns * (H() / 2);
+    b.lines = 1;
+    for (const char* p = t; *p != '\0'; ++p) {
+        if (*p == '\n' && p[1] != '\0') ++b.lines;
+    }
+    const int lh = LineHeight(), W = b.width, cx = anchor[2];
+    if (pinned) {
+        b.left = cx - W / 2;
+        if (b.left < 48) b.left = cx;
+        if ((b.lines <= 1 && b.left + W >= 791) || (b.lines > 1 && b.left + W > kScreenW)) b.left = cx - W;
+        b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
+    } else {
+        const int bytes = VisibleLineLength(t);
+        b.oneRow = true;
+        b.lines = 1;
+        b.left = anchor[0] - bytes * H() / 2 - 8;
+        if (b.left < 48) b.left = anchor[0];
+        b.top = anchor[1];
+    }
+    return b;
+}
+
+TooltipBox::Block TooltipBox::PlaceDescription(int x, int y, const char* t, int anchorKind, int badge) const {
+    Block b;
+    MeasureText(t, &b.width, &b.lines);
+    if (badge == 1 || badge == 2) ++b.lines;
+    const int lh = LineHeight();
+    b.left = (anchorKind == 1 || anchorKind == 3) ? x - b.width : x;
+    b.top = (anchorKind == 2 || anchorKind == 3) ? y - b.lines * lh : y;
+    if (b.left < 0) b.left = 0;
+    if (b.top < 0) b.top = 0;
+    if (b.left + b.width > kScreenW) b.left = kScreenW - b.width;
+    if (b.top + b.lines * lh > kScreenH) b.top = kScreenH - b.lines * lh;
+    return b;
+}
+
+void TooltipBox::DrawCharacters(WCanvas* canvas, const char* t, const Block& b, int firstLineOffset) {
+    if (canvas == nullptr || font14_ == nullptr) return;
+    const int half = H() / 2, lh = LineHeight();
+    int line = firstLineOffset;
+    WChar glyph, dark;
+    const size_t n = strnlen(t, kDrawBuffer - 1);
+    size_t i = 0;
+    while (i < n) {
+        size_t end = i;
+        while (end < n && t[end] != '\n') ++end;
+        const int visible = VisibleLineLength(t + i);
+        int pen = b.left + rect.x + (b.oneRow ? 8 : 0);
+        if (b.centred) pen = b.left + rect.x + b.width / 2 - visible * half / 2;
+        const int y = b.top + rect.y + line * lh;
+        uint32_t colour = 0xFFFFFF;
+        for (size_t k = i; k < end;) {
+            if (t[k] == 27) {
+                ColorCodeInfo code = ParseColorCodeIn(t + k, end - k, kTooltipColors);
+                colour = ApplyColorCode(code, colour, 0xFFFFFF);
+                k += code.length > 0 ? static_cast<size_t>(code.length) : 1;
+                continue;
+            }
+            uint32_t ch = 0;
+            int step = NextTextCode(t, end, k, &ch);
+            if (step == 0) break;
+            glyph.Create(font14_, ch, Rgb888To565(colour));
+            canvas->SetPos(pen, y)->Draw(&glyph, kDrawText);
+            dark.Create(font14_, ch, 0);
+            canvas->SetPos(pen + 1, y + 1)->Draw(&dark, kDrawText);
+            pen += glyph.GetWidth() > 0 ? glyph.GetWidth() : step * half;
+            k += static_cast<size_t>(step);
+        }
+        ++line;
+        i = end + 1;
+    }
+}
+
+void TooltipBox::DrawFrame(WCanvas* canvas, const Block& b) {
+    const int x = b.left + rect.x, y = b.top + rect.y, lh = LineHeight(), half = H() / 2;
+    lastBox[0] = x - LeftEdge();
+    lastBox[1] = y - TopEdge();
+    lastBox[2] = b.width + 2 * LeftEdge();
+    if (canvas == nullptr || frame == nullptr) return;
+    const int rowsH = b.lines * lh;
+    if (!b.oneRow && half > 0) {
+        for (int cy = 0; cy < b.lines; ++cy) {
+            for (int cx = 0; cx < b.width; cx += half) Put(canvas, frame->fill, x + cx, y + cy * lh);
+            Put(canvas, frame->left, x - PieceW(frame->left), y + cy * lh);
+            Put(canvas, frame->right, x + b.width, y + cy * lh);
+        }
+        for (int cx = 0; cx < b.width; cx += half) {
+            Put(canvas, frame->top, x + cx, y - PieceH(frame->top));
+            Put(canvas, frame->bottom, x + cx, y + rowsH);
+        }
+    }
+    Put(canvas, frame->corners[0], x - PieceW(frame->corners[0]), y - PieceH(frame->corners[0]));
+    Put(canvas, frame->corners[1], x + b.width, y - PieceH(frame->top));
+    Put(canvas, frame->corners[3], x - PieceW(frame->corners[3]), y + rowsH);
+    Put(canvas, frame->corners[2], x + b.width, y + rowsH);
+}
+
+void TooltipBox::DrawTextBox(WCanvas* canvas, const char* t) {
+    if (t == nullptr || t[0] == '\0') return;
+    Block b = PlaceTextBox(t);
+    DrawCharacters(canvas, t, b, 0);
+    DrawFrame(canvas, b);
+}
+
+void TooltipBox::DrawHintText(WCanvas* canvas, const char* t) {
+    if (t == nullptr || t[0] == '\0') return;
+    Block b = PlaceHintText(t);
+    DrawCharacters(canvas, t, b, 0);
+    DrawFrame(canvas, b);
+}
+
+void TooltipBox::DrawColumnsText(WCanvas* canvas, const char* t, int columns) {
+    if (t == nullptr || t[0] == '\0') return;
+    Block b = PlaceColumnsText(t, columns);
+    DrawCharacters(canvas, t, b, 0);
+    DrawFrame(canvas, b);
+}
+
+void TooltipBox::DrawIconTextBox(WCanvas* canvas, TcbImage* icon, const char* t) {
+    if (!pinned || t == nullptr || t[0] == '\0') return;
+    if (icon == nullptr) {
+        DrawTextBox(canvas, t);
+        return;
+    }
+    const int lh = LineHeight(), half = H() / 2;
+    const int besideRows = icon->height / lh + 1;
+    const int indent = icon->width + half;
+    Block b;
+    int row = 0;
+    ForEachLine(t, [&](size_t, size_t, int visible) {
+        int w = visible * half + (row < besideRows ? indent : 0);
+        if (w > b.width) b.width = w;
+        ++row;
+    });
+    b.lines = row > besideRows ? row : besideRows;
+    const int cx = anchor[2];
+    b.left = cx - b.width / 2;
+    if (b.left < 48) b.left = cx;
+    if (b.left + b.width > kScreenW) b.left = kScreenW - b.width;
+    b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
+    // The lines beside the icon start right of it; the later ones are centred.
+    Block beside = b;
+    beside.left += indent;
+    int k = 0;
+    std::string all(t, strnlen(t, kDrawBuffer - 1));
+    size_t pos = 0;
+    while (pos <= all.size() && k < row) {
+        size_t end = all.find('\n', pos);
+        if (end == std::string::npos) end = all.size();
+        std::string one = all.substr(pos, end - pos);
+        Block lineBlock = k < besideRows ? beside : b;
+        lineBlock.centred = k >= besideRows;
+        lineBlock.top = b.top + k * lh;
+        DrawCharacters(canvas, one.c_str(), lineBlock, 0);
+        pos = end + 1;
+        ++k;
+    }
+    if (canvas != nullptr && icon->IsLoaded()) canvas->SetPos(b.left + rect.x + 2, b.top + rect.y + 4)->Draw(&icon->sprite, kDrawNormal);
+    DrawFrame(canvas, b);
+}
+
+int* TooltipBox::DrawDescription(int* out, WCanvas* canvas, int x, int y, const char* t, int anchorKind, int badge,
+                                 bool centred) {
+    if (t == nullptr || t[0] == '\0') return out;
+    Block b = PlaceDescription(x, y, t, anchorKind, badge);
+    b.centred = centred;
+    if (out != nullptr) {
+        out[0] = b.left;
+        out[1] = b.top;
+        out[2] = b.left + b.width;
+        out[3] = b.top + b.lines * LineHeight();
+    }
+    DrawCharacters(canvas, t, b, badge == 1 ? 1 : 0);
+    if (canvas != nullptr) {
+        if (badge == 1 && closeImage != nullptr && closeImage->Frame(0) != nullptr) {
+            canvas->SetPos(b.left + rect.x + b.width - 15, b.top + rect.y)->Draw(closeImage->Frame(0), kDrawNormal);
+        } else if (badge == 2 && confirmImage != nullptr && confirmImage->Frame(0) != nullptr) {
+            canvas->SetPos(b.left + rect.x + b.width - 50, b.top + rect.y + (b.lines - 1) * LineHeight())
+                ->Draw(confirmImage->Frame(0), kDrawNormal);
+        }
+    }
+    DrawFrame(canvas, b);
+    return out;
+}
+
+bool TooltipBox::RequestDescription(char* slot, size_t size, int position, uint32_t now) {
+    if (slot == nullptr || size < 2 || position <= 0) return false;
+    if (slot[0] == 'X') {
+        const long stamp = std::strtol(slot + 1, nullptr, 10);
+        if (static_cast<long>(now) - stamp <= 10) return false;
+    } else if (slot[0] != '\0') {
+        return false;
+    }
+    char line[32];
+    int n = std::snprintf(line, sizeof line, "desc %d\r\n", position);
+    UiSendCommand(line, n);
+    std::snprintf(slot, size, "X%d", static_cast<int>(now));
+    return true;
+}
+
+void TooltipBox::DrawEquipmentPanel(WCanvas* canvas, char* slot, size_t size, int position) {
+    if (RequestDescription(slot, size, position, clock()) || !TooltipDescriptionPresent(slot)) return;
+    char panel[kDrawBuffer];
+    std::string label = ToDisplayText("当前装备");
+    std::snprintf(panel, sizeof panel, "%s：\n%s", label.c_str(), slot);
+    int w = 0, lines = 0;
+    MeasureText(panel, &w, &lines);
+    int x = lastBox[0] + lastBox[2] + LeftEdge();
+    if (x + w > kScreenW) x = lastBox[0] - 2 * LeftEdge() - w + LeftEdge();
+    const int y = lastBox[1] + TopEdge() - H() - 2;
+    int rectOut[4];
+    DrawDescription(rectOut, canvas, x - rect.x, y - rect.y, panel, 0, 0, true);
+}
+
+void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
+    rect.x += dx;
+    rect.y += dy;
+    Draw(canvas);
+    rect.x -= dx;
+    rect.y -= dy;
+    rect.dirty = 1;
+}
+
+void TooltipBox::Draw(WCanvas* canvas) {
+    if (!pinned) {
+        int x = 0, y = 0;
+        cursor(&x, &y);
+        anchor[0] = x;
+        anchor[1] = y - 16;
+    }
+    bool drawn = false;
+    bool hidden = false;
+    char buf[kDrawBuffer];
+    if (hoverOwner != nullptr) {
+        TooltipContent c;
+        TooltipAnswer answer = hoverOwner->TooltipFor(subject, &c);
+        if (answer == TooltipAnswer::Hidden || (answer == TooltipAnswer::Show && (c.text == nullptr || c.text[0] == '\0'))) {
+            hidden = true;
+        } else if (answer == TooltipAnswer::Show) {
+            std::strncpy(buf, c.text, sizeof buf - 1);
+            buf[sizeof buf - 1] = '\0';
+            switch (c.drawer) {
+                case TooltipDrawer::IconBox:
+                    if (c.icon != nullptr && pinned) {
+                        DrawIconTextBox(canvas, c.icon, buf);
+                        break;
+                    }
+                    [[fallthrough]];
+                case TooltipDrawer::TextBox:
+                    DrawTextBox(canvas, buf);
+                    if (c.equipped != nullptr) DrawEquipmentPanel(canvas, c.equipped, 500, c.equipPosition);
+                    break;
+                case TooltipDrawer::HintText: DrawHintText(canvas, buf); break;
+                case TooltipDrawer::Columns: DrawColumnsText(canvas, buf, c.columns); break;
+            }
+            drawn = true;
+        }
+    }
+    if (!drawn && !hidden && text[0] != '\0') {
+        DrawHintText(canvas, text);
+        drawn = true;
+    }
+    if (!drawn && canvas != nullptr && !canvas->IsAllChanged()) canvas->changeFlag = 0;
+}

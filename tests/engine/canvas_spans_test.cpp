@@ -1,0 +1,200 @@
+// The canvas keeps its per-pixel states as bit planes and handles spans a 64-pixel word
+// at a time (runs of untouched pixels written straight, masked glyph rows, Clear and the
+// frame end walking only the set bits). These scenes cross word edges, the canvas edges
+// and a width that is no multiple of 64, and compare with the same draws painted back to
+// front on a bitmap.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wprim.h"
+#include "engine/wsprite.h"
+
+namespace {
+
+constexpr int kW = 150, kH = 12;
+
+int Chan(uint16_t c, int k) {
+    uint32_t v = Rgb565To888(c);
+    return static_cast<int>((v >> (16 - 8 * k)) & 0xFF);
+}
+
+::testing::AssertionResult Near(uint16_t a, uint16_t b, int tol) {
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(Chan(a, k) - Chan(b, k)) > tol)
+            return ::testing::AssertionFailure() << std::hex << a << " vs " << b;
+    return ::testing::AssertionSuccess();
+}
+
+// A random run-length sprite: every kind of operation, runs up to 63 pixels.
+std::vector<uint8_t> RandomSprite(std::mt19937& rng, int w, int h, bool opaqueOnly) {
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
+    for (auto& r : rows) {
+        int x = 0;
+        while (x < w && rng() % 8 != 0) {
+            int n = 1 + static_cast<int>(rng() % std::min(63, w - x));
+            int kind = static_cast<int>(rng() % (opaqueOnly ? 3 : 5));
+            if (kind == 0) {
+                r.push_back(static_cast<uint8_t>(0x40 | n));
+                for (int k = 0; k < n; ++k) r.push_back(static_cast<uint8_t>(rng()));
+            } else if (kind == 1) {
+                r.push_back(static_cast<uint8_t>(0x80 | n));
+                r.push_back(static_cast<uint8_t>(rng()));
+            } else if (kind == 2) {
+                r.push_back(static_cast<uint8_t>(0xC0 | n));
+            } else if (kind == 3) {
+                n = 1;
+                r.push_back(static_cast<uint8_t>(0x20 | (rng() % 32)));
+                r.push_back(static_cast<uint8_t>(rng()));
+            } else {
+                n = std::min(n, 31);
+                r.push_back(static_cast<uint8_t>(n));
+                r.push_back(static_cast<uint8_t>(rng()));
+                r.push_back(static_cast<uint8_t>(rng()));
+            }
+            x += n;
+        }
+        r.push_back(0);
+    }
+    std::vector<uint8_t> d(16 + 4 * static_cast<size_t>(h));
+    auto put = [&](size_t at, uint32_t v) { std::memcpy(&d[at], &v, 4); };
+    put(8, static_cast<uint32_t>(w));
+    put(12, static_cast<uint32_t>(h));
+    for (int y = 0; y < h; ++y) {
+        put(16 + 4 * static_cast<size_t>(y), static_cast<uint32_t>(d.size()));
+        d.insert(d.end(), rows[static_cast<size_t>(y)].begin(), rows[static_cast<size_t>(y)].end());
+    }
+    return d;
+}
+
+// A glyph-like object: one masked span per row (0 nothing, 255 opaque, else blended).
+class MaskObject : public WObject {
+public:
+    MaskObject(int w, int h, uint16_t colour, std::vector<uint8_t> mask)
+        : w_(w), h_(h), colour_(colour), mask_(std::move(mask)) {}
+    bool IsValid() const override { return true; }
+    int GetW() const override { return w_; }
+    int GetH() const override { return h_; }
+    void DrawFunc(WDrawTarget& t, int x, int y, int) const override {
+        for (int r = 0; r < h_; ++r) t.FillMasked(x, y + r, mask_.data() + static_cast<size_t>(r) * w_, w_, colour_);
+    }
+
+private:
+    int w_, h_;
+    uint16_t colour_;
+    std::vector<uint8_t> mask_;
+};
+
+struct Draw {
+    const WObject* object;
+    int x, y, style;
+};
+
+// Draws front first on a canvas (with Clear behind everything when asked) and back to
+// front on a bitmap; fails at the first pixel farther apart than tol.
+::testing::AssertionResult SameAsPainter(const std::vector<Draw>& draws, uint16_t background, int tol,
+                                         bool clear) {
+    WCanvas canvas(kW, kH);
+    canvas.Clear(background);
+    canvas.EndFrame();
+    for (const Draw& d : draws) canvas.SetPos(d.x, d.y)->Draw(d.object, d.style);
+    if (clear) canvas.Clear(background);
+    WBitmap painter;
+    painter.Create(kW, kH);
+    painter.Clear(background);
+    for (auto it = draws.rbegin(); it != draws.rend(); ++it) painter.DrawObject(it->object, it->x, it->y, it->style);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            auto r = Near(canvas.GetPixel(x, y), painter.GetPixel(x, y), tol);
+            if (!r) return r << " at " << x << "," << y;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(CanvasSpans, SpritesMatchPainterAcrossWordEdges) {
+    std::mt19937 rng(77);
+    uint16_t palette[256];
+    for (auto& c : palette) c = static_cast<uint16_t>(rng());
+    for (int scene = 0; scene < 60; ++scene) {
+        const bool opaqueOnly = scene % 2 == 0;
+        const int n = 1 + static_cast<int>(rng() % 8);
+        std::vector<std::vector<uint8_t>> data;
+        std::vector<WSprite> sprites(static_cast<size_t>(n));
+        std::vector<Draw> draws;
+        for (int i = 0; i < n; ++i) {
+            int w = 1 + static_cast<int>(rng() % 140), h = 1 + static_cast<int>(rng() % 10);
+            data.push_back(RandomSprite(rng, w, h, opaqueOnly));
+        }
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(sprites[static_cast<size_t>(i)].Create(palette, data[static_cast<size_t>(i)].data(),
+                                                                data[static_cast<size_t>(i)].size()));
+            int style = 0;
+            if (!opaqueOnly && rng() % 3 == 0) {
+                style = kDrawAlpha;
+                sprites[static_cast<size_t>(i)].SetUserData(rng() % 256);
+            }
+            draws.push_back({&sprites[static_cast<size_t>(i)], static_cast<int>(rng() % 200) - 40,
+                             static_cast<int>(rng() % 16) - 4, style});
+        }
+        uint16_t background = static_cast<uint16_t>(rng());
+        // Opaque scenes are exact, translucent ones within the rounding of each layer.
+        const int tol = opaqueOnly ? 0 : 8 + 2 * n;
+        ASSERT_TRUE(SameAsPainter(draws, background, tol, scene % 3 != 0)) << "scene " << scene;
+    }
+}
+
+TEST(CanvasSpans, MaskedRowsMatchPainterAndClearFillsTheGaps) {
+    std::mt19937 rng(5);
+    for (int scene = 0; scene < 60; ++scene) {
+        const int n = 1 + static_cast<int>(rng() % 6);
+        std::vector<MaskObject> masks;
+        std::vector<Draw> draws;
+        masks.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            int w = 1 + static_cast<int>(rng() % 100), h = 1 + static_cast<int>(rng() % 10);
+            std::vector<uint8_t> m(static_cast<size_t>(w) * h);
+            // Mostly 0 and 255 (crisp text) with some soft edges in odd scenes.
+            for (auto& v : m) {
+                uint32_t k = rng() % 8;
+                v = k < 3 ? 0 : k < 7 || scene % 2 == 0 ? 255 : static_cast<uint8_t>(1 + rng() % 254);
+            }
+            masks.emplace_back(w, h, static_cast<uint16_t>(rng()), std::move(m));
+        }
+        for (int i = 0; i < n; ++i)
+            draws.push_back({&masks[static_cast<size_t>(i)], static_cast<int>(rng() % 200) - 40,
+                             static_cast<int>(rng() % 16) - 4, 0});
+        const int tol = scene % 2 == 0 ? 0 : 8 + 2 * n;
+        ASSERT_TRUE(SameAsPainter(draws, static_cast<uint16_t>(rng()), tol, scene % 4 != 0)) << "scene " << scene;
+    }
+}
+
+// Translucent pixels left open at the frame end show the previous frame; ones that a
+// Clear reaches show the Clear colour, on a canvas whose rows are no multiple of 64.
+TEST(CanvasSpans, OpenTranslucentPixelsResolveAtFrameEndAndClear) {
+    const uint16_t white = 0xFFFF;
+    WCanvas c(kW, kH);
+    c.Clear(Rgb565(0, 0, 255));
+    c.EndFrame();
+    WBox glass(kW, 1, white);
+    glass.SetUserData(128);
+    c.SetPos(0, 3)->Draw(&glass, kDrawAlpha);
+    c.SetPos(0, 5)->Draw(&glass, kDrawAlpha);
+    c.Clear(0);  // black shows through both half-open rows
+    EXPECT_TRUE(Near(c.GetPixel(149, 3), Rgb565(128, 128, 128), 4));
+    EXPECT_TRUE(Near(c.GetPixel(64, 5), Rgb565(128, 128, 128), 4));
+    EXPECT_EQ(c.GetPixel(149, 4), 0);
+    // No Clear: the previous frame (black now) shows through the open pixels.
+    WBox red(10, 1, Rgb565(255, 0, 0));
+    c.SetPos(60, 7)->Draw(&glass, kDrawAlpha);
+    c.SetPos(60, 7)->Draw(&red, 0);
+    c.EndFrame();
+    EXPECT_TRUE(Near(c.GetPixel(63, 7), Rgb565(255, 128, 128), 4));
+    EXPECT_TRUE(Near(c.GetPixel(149, 7), Rgb565(128, 128, 128), 4));
+    EXPECT_EQ(c.GetPixel(59, 8), 0);
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/wcanvas.h"
+#include "support/tempdir.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/linktag.h"
+#include "ui/messagelog.h"
+#include "ui/tooltip.h"
+
+namespace {
+
+// Everything a log line can hold, drawn with the sample game's emotes: the drawing must
+// stay inside its buffers and keep the view rules.
+const char* const kRich[] = {
+    "#89\x1bR红色 \t+7,[名字]=7\t- 说：#00你好 \x1b[下划线\x1b] ^vip*G绿色 \t*255,[剑]=1,2,3\t/",
+    "#03 raised \t#0,[门]=1,20,30\t/ \x1b[1;33myellow\x1b[2;37;0m back \x1bp kept \x1b",
+    "\t*1,[cut",
+};
+
+TEST(LogDrawTest, RichLinesDrawInBothLogs) {
+    EmoteTable emotes;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        emotes.Load();
+    }
+    WCanvas canvas(800, 600);
+    MessageLogBox msg(nullptr, 24, 64, 300, 80, &emotes);
+    msg.SetCapacity(4, 300);
+    msg.fade = 1;
+    ChatLogBox chat(nullptr, 0, 400, 400, 160, &emotes);
+    chat.SetCapacity(300, 300);
+    chat.SetTopLine(8);
+    for (int round = 0; round < 20; ++round) {
+        for (const char* t : kRich) {
+            msg.AddText(t);
+            chat.AddMessage(t, round);
+        }
+        emotes.Step();
+        EXPECT_EQ(msg.Draw(&canvas), 0);
+        EXPECT_EQ(chat.Draw(&canvas), 0);
+        EXPECT_EQ(chat.DrawAt(&canvas, 3, 4), 1);
+        EXPECT_EQ(msg.DrawAt(&canvas, 1, 1), 1);
+        canvas.EndFrame();
+    }
+    chat.viewLock = 1;
+    chat.ScrollUp();
+    chat.ScrollUp();
+    EXPECT_EQ(chat.Draw(&canvas), 0);
+    EXPECT_EQ(ChatLogBox().Draw(&canvas), 1);  // an empty log
+    EXPECT_GT(chat.VisibleLength((chat.RingEnd() + 299) % 300), 0);
+}
+
+TEST(LogDrawTest, EditBoxesAndTooltipDraw) {
+    WCanvas canvas(800, 600);
+    ChatEditBox line(nullptr, 10, 570, 400, 16);
+    line.focus = 1;
+    char link[64];
+    ItemChatLink(link, sizeof link, 0x00FF00, "宝剑", 1, 2);
+    line.InsertText("你好 ");
+    line.InsertText(link);
+    line.OnChar(1, 0);
+    for (int k = 0; k < 6; ++k) line.Draw(&canvas);
+    EXPECT_EQ(line.DrawAt(&canvas, 2, 2), 1);
+    MultiLineEditBox area(nullptr, 10, 10, 120, 60);
+    area.focus = 1;
+    area.SetText("第一行^N second line that wraps around^N三");
+    for (int k = 0; k < 6; ++k) area.Draw(&canvas);
+    area.DrawAt(&canvas, 5, 5);
+    TooltipBox tip(nullptr, 0, 0, 0, 0);
+    tip.SetText("\x1bYhint\nsecond line");
+    tip.Pin(300, 300, 400, 1);
+    tip.Draw(&canvas);
+    int r[4] = {};
+    tip.DrawDescription(r, &canvas, 100, 100, "desc\nmore", 0, 1, true);
+    EXPECT_EQ(r[0], 100);
+    tip.DrawColumnsText(&canvas, "a\nb\n", 18);
+    canvas.EndFrame();
+}
+
+}  // namespace
