@@ -165,7 +165,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
             fresh &= ~SpanMask(s, e);
         }
         if (partial != 0) {
-            (void)0;
+            part[w] &= ~partial;
             for (uint64_t b = partial; b != 0; b &= b - 1) {
                 const int k = k0 + __builtin_ctzll(b);
                 CoverPartial(rowBase + static_cast<size_t>(x + k), src(k));

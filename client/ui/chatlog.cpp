@@ -18,7 +18,10 @@ constexpr int kPadX = 7, kPadY = 5;
 
 uint32_t (*ChatLogBox::clock)() = WallClock;
 
-ChatLogBox::ChatLogBox() : ChatLogBox(nullptr, 0, 0, 1800, 96, nullptr) { SetCapacity(300, 300); }
+ChatLogBox::ChatLogBox() : ChatLogBox(nullptr, 0, 0, 1800, 96, nullptr) {
+    SetCapacity(300, 300);
+    SetTopLine(6);
+}
 
 ChatLogBox::ChatLogBox(GameWindowBase* owner, int x, int y, int width, int height, EmoteTable* emotes)
     : emotes_(emotes) {

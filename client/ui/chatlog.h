@@ -27,8 +27,8 @@ public:
         int32_t value;
     };
 
-    // A log of 300 lines of 300 bytes, wide enough that only the line width wraps; the
-    // in-game screen gives it its panel's geometry.
+    // A log of 300 lines of 300 bytes showing 6 rows, wide enough that only the line
+    // width wraps; the in-game screen gives it its panel's geometry.
     ChatLogBox();
     ChatLogBox(GameWindowBase* owner, int x, int y, int width, int height, EmoteTable* emotes);
     ~ChatLogBox();

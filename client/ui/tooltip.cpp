@@ -56,12 +56,13 @@ void ForEachLine(const char* text, Fn fn) {
     if (lineStart < n) fn(lineStart, n, visible);
 }
 
-int PieceW(const TcbImage* p) { return p != nullptr ? p->width : 0; }
-int PieceH(const TcbImage* p) { return p != nullptr ? p->height : 0; }
+int TileW(const TcbImage* p) { return p != nullptr ? p->width : 0; }
+int TileH(const TcbImage* p) { return p != nullptr ? p->height : 0; }
 
-void Put(WCanvas* canvas, TcbImage* piece, int x, int y) {
-    if (piece == nullptr || !piece->IsLoaded()) return;
-    canvas->SetPos(x, y)->Draw(&piece->sprite, kDrawNormal);
+// Panel positions are screen positions: the canvas's view origin is added when drawing.
+void Put(WCanvas* canvas, TcbImage* tile, int x, int y) {
+    if (tile == nullptr || !tile->IsLoaded()) return;
+    canvas->SetPos(canvas->GetViewX() + x, canvas->GetViewY() + y)->Draw(&tile->sprite, kDrawNormal);
 }
 
 }  // namespace
@@ -74,7 +75,7 @@ bool TooltipDescriptionPresent(const char* d) { return d != nullptr && d[0] != '
 int FormatFriendCard(char* out, size_t size, const FriendCard& c) {
     if (out == nullptr || size == 0) return 0;
     const bool withFriendship = c.friendlinessMax >= 1;
-    // Each piece is converted for display on its own: a converted text never becomes a
+    // Each text is converted for display on its own: a converted text never becomes a
     // format, and the name stays as the server sent it.
     std::string fmt = ToDisplayText(withFriendship
                                         ? "ID：%d\n姓名：%s\n性别：%s\n等级：%d\n职业：%s\n部落：%s\n友好度：%d/%d\n关系：%s\n"
@@ -172,8 +173,8 @@ void TooltipBox::MeasureText(const char* t, int* width, int* lines) const {
     if (lines) *lines = count;
 }
 
-int TooltipBox::LeftEdge() const { return frame ? PieceW(frame->left) : 0; }
-int TooltipBox::TopEdge() const { return frame ? PieceH(frame->top) : 0; }
+int TooltipBox::LeftEdge() const { return frame ? TileW(frame->left) : 0; }
+int TooltipBox::TopEdge() const { return frame ? TileH(frame->top) : 0; }
 
 TooltipBox::Block TooltipBox::PlaceTextBox(const char* t) const {
     Block b;
@@ -280,9 +281,10 @@ void TooltipBox::DrawCharacters(WCanvas* canvas, const char* t, const Block& b, 
         size_t end = i;
         while (end < n && t[end] != '\n') ++end;
         const int visible = VisibleLineLength(t + i);
-        int pen = b.left + rect.x + (b.oneRow ? 8 : 0);
-        if (b.centred) pen = b.left + rect.x + b.width / 2 - visible * half / 2;
-        const int y = b.top + rect.y + line * lh;
+        const int vx = canvas->GetViewX(), vy = canvas->GetViewY();
+        int pen = vx + b.left + rect.x + (b.oneRow ? 8 : 0);
+        if (b.centred) pen = vx + b.left + rect.x + b.width / 2 - visible * half / 2;
+        const int y = vy + b.top + rect.y + line * lh;
         uint32_t colour = 0xFFFFFF;
         for (size_t k = i; k < end;) {
             if (t[k] == 27) {
@@ -316,17 +318,17 @@ void TooltipBox::DrawFrame(WCanvas* canvas, const Block& b) {
     if (!b.oneRow && half > 0) {
         for (int cy = 0; cy < b.lines; ++cy) {
             for (int cx = 0; cx < b.width; cx += half) Put(canvas, frame->fill, x + cx, y + cy * lh);
-            Put(canvas, frame->left, x - PieceW(frame->left), y + cy * lh);
+            Put(canvas, frame->left, x - TileW(frame->left), y + cy * lh);
             Put(canvas, frame->right, x + b.width, y + cy * lh);
         }
         for (int cx = 0; cx < b.width; cx += half) {
-            Put(canvas, frame->top, x + cx, y - PieceH(frame->top));
+            Put(canvas, frame->top, x + cx, y - TileH(frame->top));
             Put(canvas, frame->bottom, x + cx, y + rowsH);
         }
     }
-    Put(canvas, frame->corners[0], x - PieceW(frame->corners[0]), y - PieceH(frame->corners[0]));
-    Put(canvas, frame->corners[1], x + b.width, y - PieceH(frame->top));
-    Put(canvas, frame->corners[3], x - PieceW(frame->corners[3]), y + rowsH);
+    Put(canvas, frame->corners[0], x - TileW(frame->corners[0]), y - TileH(frame->corners[0]));
+    Put(canvas, frame->corners[1], x + b.width, y - TileH(frame->top));
+    Put(canvas, frame->corners[3], x - TileW(frame->corners[3]), y + rowsH);
     Put(canvas, frame->corners[2], x + b.width, y + rowsH);
 }
 
@@ -390,7 +392,10 @@ void TooltipBox::DrawIconTextBox(WCanvas* canvas, TcbImage* icon, const char* t)
         pos = end + 1;
         ++k;
     }
-    if (canvas != nullptr && icon->IsLoaded()) canvas->SetPos(b.left + rect.x + 2, b.top + rect.y + 4)->Draw(&icon->sprite, kDrawNormal);
+    if (canvas != nullptr && icon->IsLoaded()) {
+        canvas->SetPos(canvas->GetViewX() + b.left + rect.x + 2, canvas->GetViewY() + b.top + rect.y + 4)
+            ->Draw(&icon->sprite, kDrawNormal);
+    }
     DrawFrame(canvas, b);
 }
 
@@ -407,10 +412,11 @@ int* TooltipBox::DrawDescription(int* out, WCanvas* canvas, int x, int y, const 
     }
     DrawCharacters(canvas, t, b, badge == 1 ? 1 : 0);
     if (canvas != nullptr) {
+        const int vx = canvas->GetViewX(), vy = canvas->GetViewY();
         if (badge == 1 && closeImage != nullptr && closeImage->Frame(0) != nullptr) {
-            canvas->SetPos(b.left + rect.x + b.width - 15, b.top + rect.y)->Draw(closeImage->Frame(0), kDrawNormal);
+            canvas->SetPos(vx + b.left + rect.x + b.width - 15, vy + b.top + rect.y)->Draw(closeImage->Frame(0), kDrawNormal);
         } else if (badge == 2 && confirmImage != nullptr && confirmImage->Frame(0) != nullptr) {
-            canvas->SetPos(b.left + rect.x + b.width - 50, b.top + rect.y + (b.lines - 1) * LineHeight())
+            canvas->SetPos(vx + b.left + rect.x + b.width - 50, vy + b.top + rect.y + (b.lines - 1) * LineHeight())
                 ->Draw(confirmImage->Frame(0), kDrawNormal);
         }
     }

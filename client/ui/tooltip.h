@@ -11,7 +11,7 @@ class TcaAnimation;
 class GameWindowBase;
 
 // The nine still pictures that frame the tooltip's text boxes; the in-game screen loads
-// and keeps them ("menu/main/wordback.tcb" and its siblings). Missing pieces draw
+// and keeps them ("menu/main/wordback.tcb" and its siblings). Missing tiles draw
 // nothing and count 0 pixels.
 struct TooltipFrame {
     TcbImage* fill = nullptr;

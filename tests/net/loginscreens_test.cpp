@@ -292,7 +292,7 @@ TEST_F(Screens, MalformedServerListStillLetsThePlayerLeave) {
 }
 
 TEST_F(Screens, ServerListChoiceAndClicks) {
-    dir.Write("server.lst", "[A]\n\nx 1.1.1.1 1 0 1\n[B]\n\nup 2.2.2.2 2 0 1\ndown 3.3.3.3 3 0 0\n[END]\n");
+    dir.Write("server.lst", "[A]\nh\nx 1.1.1.1 1 0 1\n[B]\nh\nup 2.2.2.2 2 0 1\ndown 3.3.3.3 3 0 0\n[END]\n");
     WritePrivateProfileStringA("LOGIN", "ServerGroup", "9", "\\kq.ini");
     WritePrivateProfileStringA("LOGIN", "SelServer", "9", "\\kq.ini");
     CreateLoginScreen(StartScreens::kServerList);

@@ -1,4 +1,4 @@
-"""Placeholder art of the tooltip panel: the nine frame pieces of its text boxes (in
+"""Placeholder art of the tooltip panel: the nine frame tiles of its text boxes (in
 "menu/main.dat") and the confirm badge next to the close badge (in "menu/share.dat")."""
 import tcimage
 
