@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+class Person;
+class TcpAnimation;
+class WCanvas;
+
 // The arithmetic of the perform effects (skills and spells) that the spawners give the
 // effect persons, and the ground-effect list the game screen draws under the persons.
 
@@ -51,3 +55,50 @@ public:
 private:
     std::vector<GroundEffectNode> nodes_;
 };
+
+// The ground effects the game screen draws under the persons (emptied at exit).
+GroundEffectList& GroundEffects();
+
+// ---- Spawning perform effects into the person table ----
+
+// The fixed effect animation of a slot 0..10 ("perform/%d.tcp" in "perform.dat"),
+// loaded on first use; null for other slots. A member that does not load leaves an
+// empty animation (no frames) and is not tried again.
+TcpAnimation* FixedPerformAnimation(int slot);
+
+// The first table slot that is empty (it gets a new person without sound) or holds a
+// free person (reset); null when every slot holds a live person.
+Person* TakeFreePersonSlot();
+
+// Plays "music/pf/<id>.mp3" on the person's own sound object, only while the settings
+// window exists with its sound on: mode 1 once, 2 repeating, anything else stops it.
+void PlayPerformSound(Person* person, int mode, int32_t performId);
+
+// A flying effect (kind 4) from one cell to another: facing, steps and arc words from
+// the cell distance, filed in the map's tile index. Equal cells spawn nothing.
+void SpawnMissileEffect(int32_t ownerId, int fromX, int fromY, int toX, int toY, int32_t effectId, int32_t value1,
+                        int32_t value2, int32_t value3, int32_t value4, int arc);
+// A standing effect (kind 5) at a cell: only the fixed effects are shown; the person of
+// that id and the effect turn to the direction digit (1..8, anything else 1).
+void SpawnCastEffect(int32_t personId, int x, int y, int digit, int32_t effectId, int32_t value1, int32_t value2,
+                     int32_t value3, int32_t value4);
+// The ground-effect list with the perform-cache animation of the effect id.
+void UpdateEffectList(int x, int y, int32_t effectId, int mode, int value, int state);
+
+// ---- Ambient creatures near the own person ----
+
+// The ambient creatures in diamond drawing order (ascending cell y - cell x).
+const std::vector<Person*>& AmbientPersons();
+int AmbientCount();
+// A creature of the variant (50 and above) at a random place about 13 cells from the own
+// person; a variant below 50 only takes a free slot.
+void SpawnAmbientPerson(int variant);
+// Drops every creature that is gone or 30 or more cells from the own person in x or y
+// (its slot becomes free).
+void PruneNearPersons();
+// Draws the creatures in state 8 (flag 0) or 1 (flag not 0), stamping the frame, and
+// drops those of them that are gone or far.
+void DrawNearPersons(WCanvas* canvas, int x, int flag);
+
+// At exit: empties both lists and frees the fixed animations.
+void ReleasePerformEffects();

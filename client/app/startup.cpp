@@ -24,6 +24,7 @@
 #include "app/firsttips.h"
 #include "app/itemicons.h"
 #include "app/logprintf.h"
+#include "app/performfx.h"
 #include "app/shellscreens.h"
 #include "app/textconv.h"
 #include "app/wordfilter.h"
@@ -43,6 +44,8 @@
 #include "platform/winpath.h"
 #include "ui/inputfocus.h"
 #include "ui/uiservices.h"
+#include "world/gamemap.h"
+#include "world/performcache.h"
 #include "world/person.h"
 
 extern char** environ;
@@ -297,6 +300,11 @@ void InstallQuitSignals() {
 void ReleaseGlobals() {
     delete g_WordFilter;
     g_WordFilter = nullptr;
+    // The effect lists and the map point at persons: they go first.
+    ReleasePerformEffects();
+    ReleasePerformCache();
+    delete g_GameMap;
+    g_GameMap = nullptr;
     delete OwnPerson;
     OwnPerson = nullptr;
     for (Person*& p : PersonTable) {
@@ -467,7 +475,8 @@ int WinMain(const StartupOptions& options) {
     g_report.launchMode = launchMode;
     g_report.argument = g_argument;
 
-    // 14, 15: the application object.
+    // 14, 15: the application object; the perform cache starts empty.
+    ClearPerformCache();
     ProgressLog("new main object");
     g_App = new ClientApp(nullptr, 0, 0, ClientApp::kCanvasWidth, ClientApp::kCanvasHeight);
     g_App->LaunchMode = launchMode;

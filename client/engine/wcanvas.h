@@ -91,9 +91,7 @@ private:
     friend class WBitmap;
     WDrawTarget() = default;
     // Bits lo..hi-1 of a word (0 <= lo < hi <= 64).
-    static uint64_t SpanMask(int lo, int hi) {
-        return (hi >= 64 ? ~0ull : ((1ull << hi) - 1)) & (~0ull << lo);
-    }
+    static uint64_t SpanMask(int lo, int hi) { return (~0ull >> (64 - hi)) & (~0ull << lo); }
     // Clips a span to the clip rectangle: false when nothing is left; otherwise x, n and
     // the skipped count (how many source pixels to step over) are updated.
     bool Clip(int& x, int y, int& n, int& skip) const {

@@ -134,9 +134,9 @@ void AgreementWnd::Draw(WCanvas* canvas) {
     blink = (blink + 1) % 4;
     agreeButton->DrawAt(canvas, 0, 0, 140);
     disagreeButton->DrawAt(canvas, 0, 0, 140);
-    if (g_App != nullptr) {
+    if (AppFonts* fonts = LoginScreenFonts()) {
         for (int i = 0; i < kVisibleLines && firstLine + i < static_cast<int>(lines.size()); ++i)
-            DrawPlainText(canvas, g_App->Fonts(), 150, 130 + 16 * i, lines[firstLine + i].c_str(), 0x000000);
+            DrawPlainText(canvas, *fonts, 150, 130 + 16 * i, lines[firstLine + i].c_str(), 0x000000);
     }
     BeginBackground(canvas);
     DrawPicture(canvas, back, 0, 0);

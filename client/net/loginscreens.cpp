@@ -12,6 +12,7 @@
 #include "net/loginproto.h"
 #include "net/loginwnd.h"
 #include "net/netclient.h"
+#include "net/quitwnd.h"
 #include "net/newloginwnd.h"
 #include "net/selpersonwnd.h"
 #include "net/serverlist.h"
@@ -213,7 +214,13 @@ void InstallLoginScreens() {
     SetStartScreens(&g_phaseScreens);
     ResetSelectedServer();
     g_ShellHooks.selectedServerName = SelectedServerName;
-    g_ShellHooks.deleteStartScreens = DeleteLoginScreens;
+    g_ShellHooks.deleteStartScreens = ReleaseLoginPhase;
+    if (g_ShellHooks.showQuitWindow == nullptr) g_ShellHooks.showQuitWindow = ShowQuitWindow;
+}
+
+void ReleaseLoginPhase() {
+    DeleteLoginScreens();
+    DeleteQuitWnd();
 }
 
 void DeleteLoginScreens() {
@@ -278,3 +285,14 @@ const char* LastLoginNotice() { return g_lastNotice; }
 void ClearLastLoginNotice() { g_lastNotice[0] = '\0'; }
 
 void PlayLoginSound(int id) { GetLaterHandlers().PlaySoundEffect(id); }
+
+namespace {
+AppFonts* g_screenFonts = nullptr;
+}  // namespace
+
+AppFonts* LoginScreenFonts() {
+    if (g_screenFonts != nullptr) return g_screenFonts;
+    return g_App != nullptr ? &g_App->Fonts() : nullptr;
+}
+
+void SetLoginScreenFonts(AppFonts* fonts) { g_screenFonts = fonts; }

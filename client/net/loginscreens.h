@@ -10,6 +10,7 @@ class SelPersonWnd;
 class StaffWnd;
 class AgreementWnd;
 class Cursor;
+class AppFonts;
 
 // The start screens of the login phase, one of each at a time. Each registers itself with
 // the application's shell screens while it exists.
@@ -32,6 +33,9 @@ void CreateLoginScreen(StartScreens::Screen screen);
 // Deletes every start screen (the game started, or exit). The session's password is
 // wiped: nothing after the game start needs it.
 void DeleteLoginScreens();
+
+// At exit: the start screens and the quit window.
+void ReleaseLoginPhase();
 
 // The launcher's value of launch mode 1 (from the "/V:" token), 200 bytes.
 extern char LauncherValue[200];
@@ -61,3 +65,7 @@ void LoginNotice(const char* text);
 const char* LastLoginNotice();
 void ClearLastLoginNotice();
 void PlayLoginSound(int id);
+// The fonts the screens draw their texts with: the application's, or the ones set here
+// (a headless picture of a screen); null draws no text.
+AppFonts* LoginScreenFonts();
+void SetLoginScreenFonts(AppFonts* fonts);

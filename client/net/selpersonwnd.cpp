@@ -7,6 +7,7 @@
 #include "app/colortext.h"
 #include "app/startup.h"
 #include "app/textconv.h"
+#include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/laterhandlers.h"
 #include "net/loginproto.h"
@@ -38,7 +39,7 @@ void BackClicked(void* user) {
 }
 
 void Text(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
-    if (g_App != nullptr && canvas != nullptr) DrawPlainText(canvas, g_App->Fonts(), x, y, text, colour);
+    if (AppFonts* fonts = LoginScreenFonts(); fonts != nullptr && canvas != nullptr) DrawPlainText(canvas, *fonts, x, y, text, colour);
 }
 
 int32_t ReadI32(const uint8_t* p) {
@@ -430,6 +431,14 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         Text(canvas, 330, 540, "删除。", 0xFFFF00);
         Text(canvas, 420, 540, "离开。", 0xFFFF00);
     }
+    auto mark = [&](TcaAnimation& animation, int mx, int my) {
+        if (animation.frameCount <= 0) return;
+        if (FrameSprite* f = animation.Frame((frameCounter / 3) % animation.frameCount)) {
+            f->SetUserData(255u);
+            canvas->SetPos(mx, my)->Draw(f, kDrawAlpha);
+        }
+    };
+    if (selected >= 0 && selected < kSlots) mark(selMark, kPreviewX[selected], kPreviewY[selected] + 40);
     for (int k = 0; k < kSlots; ++k)
         if (SlotFilled(k)) slots[k].preview.DrawAt(canvas, kPreviewX[k], kPreviewY[k]);
     for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 140);
@@ -445,6 +454,7 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         std::snprintf(number, sizeof number, "%d", s.level);
         Text(canvas, centred(130, 57, number), 305, number, 0xFFFFFF);
         Text(canvas, centred(40, 57, s.occupation), 306, s.occupation, 0xFFFFFF);
+        mark(charMark, kPreviewX[selected], kPreviewY[selected]);
     }
     BeginBackground(canvas);
     DrawPicture(canvas, back, 0, 0);

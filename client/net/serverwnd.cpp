@@ -45,7 +45,7 @@ void RecentWheel(int y) {
 }
 
 void Text(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
-    if (g_App != nullptr && canvas != nullptr) DrawPlainText(canvas, g_App->Fonts(), x, y, text, colour);
+    if (AppFonts* fonts = LoginScreenFonts(); fonts != nullptr && canvas != nullptr) DrawPlainText(canvas, *fonts, x, y, text, colour);
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ int ChatLogBox::RingIndexAbove(int n) const {
     return i;
 }
 
+int ChatLogBox::FirstShownOffset() const {
+    const int first = viewLock ? scroll_ : view_;
+    return ring_.Capacity() > 0 ? ring_.Offset(first) : 0;
+}
+
+void ChatLogBox::ShowFromOffset(int offset) {
+    if (ring_.Capacity() == 0) return;
+    const int held = ring_.Count();
+    if (offset > held - 1) offset = held - 1;
+    if (offset < 0) offset = 0;
+    view_ = scroll_ = (ring_.Start() + offset) % ring_.Capacity();
+    scrolled_ = 1;
+    rect.dirty = 1;
+}
+
 int ChatLogBox::PageSize() const {
     int page = ring_.Capacity() >= 200 ? rows_ - 11 : rows_;
     return page > 0 ? page : 1;  // a small panel still pages by a line

@@ -50,6 +50,11 @@ public:
     int ScrollToNewest();
     void SetTopLine(int n);
     int RingIndexAbove(int n) const;
+    // Lines from the oldest to the first line drawn.
+    int FirstShownOffset() const;
+    // Draws from the line that many lines after the oldest (clamped to the held lines)
+    // and stops following the newest lines.
+    void ShowFromOffset(int offset);
     void SetRect(int x, int y, int width, int height);
     void SetFont(const FontDesc& desc);
 

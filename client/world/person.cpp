@@ -27,6 +27,7 @@ void Person::Reset() {
     attribute209Byte = 0;
     attribute209Word = 0;
     attribute245 = 0;
+    ResetWorldFields();
 }
 
 void Person::QueueAction(int32_t action, int32_t argument) {

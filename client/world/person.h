@@ -2,6 +2,22 @@
 #include <cstddef>
 #include <cstdint>
 
+class WCanvas;
+class WMusic;
+class WSound;
+
+// ---- World placement and perform effects (begin) ----
+// What a person is: the own hero (also some windows' previews), another person or
+// creature, a ground item, a flying effect or a standing effect.
+enum PersonKind : int32_t {
+    kPersonOwnHero = 1,
+    kPersonOther = 2,
+    kPersonGroundItem = 3,
+    kPersonFlyingEffect = 4,
+    kPersonStandingEffect = 5,
+};
+// ---- World placement and perform effects (end) ----
+
 // One being in view: the own hero, other players, NPCs, monsters, ground items, effects.
 //
 // This is the part of the person that the message handlers read and write so far; the
@@ -11,7 +27,7 @@ class Person {
 public:
     static constexpr int kActionRing = 100;
 
-    Person() { Reset(); }
+    Person() : sound(nullptr), music(nullptr) { Reset(); }
     // Clears every field; the server id becomes -1 (a free person).
     void Reset();
 
@@ -49,6 +65,46 @@ public:
     uint8_t attribute209Byte;
     uint16_t attribute209Word;
     uint8_t attribute245;
+
+    // ---- World placement and perform effects (begin) ----
+    // With sound the person gets its own sound object when the application has sound;
+    // the start screens' previews are made without.
+    explicit Person(bool withSound);
+    ~Person();
+    Person(const Person&) = delete;
+    Person& operator=(const Person&) = delete;
+    // Back to a person without place, appearance or effect (part of Reset).
+    void ResetWorldFields();
+    // Rebuilds the appearance from the model numbers; a person whose pictures cannot be
+    // made gets server id -1.
+    void LoadAppearance();
+    // Draws the person (mode: the scene's drawing pass).
+    void Draw(WCanvas* canvas, int mode);
+
+    int32_t kind;            // PersonKind
+    int32_t cellX, cellY;    // current walking cell
+    int32_t startX, startY;  // start cell (an effect's launch cell)
+    int32_t endX, endY;      // destination cell (an effect's target cell)
+    int32_t tileX, tileY;    // diamond tile it is filed under; -1 while not filed
+    int32_t facing;          // 0..7
+    uint32_t frameStamp;     // game frame counter of its last update
+    int32_t stateWord;       // above 0 once placed; the scene's passes pick persons by it
+    int32_t model;
+    int32_t modelVariant;
+    // A perform effect: its animation (perform-cache slot value, -2 for a fixed effect),
+    // its motion per frame and its parameters.
+    int32_t performSlot;
+    int32_t effectId;
+    int32_t stepX, stepY;
+    uint8_t arc;
+    int32_t arcA, arcB, arcP, arcQ;
+    int32_t progress[2];
+    int32_t ownerId;
+    int32_t effectValue[4];
+    // Its own sound object (null without sound) and the sound last opened on it.
+    WSound* sound;
+    WMusic* music;
+    // ---- World placement and perform effects (end) ----
 };
 
 // The persons in view besides the own person: an empty slot is null, a person whose

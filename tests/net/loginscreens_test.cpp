@@ -15,6 +15,8 @@
 #include "net/loginscreens.h"
 #include "net/loginwnd.h"
 #include "net/newloginwnd.h"
+#include "net/quitwnd.h"
+#include "platform/clock.h"
 #include "net/selpersonwnd.h"
 #include "net/serverwnd.h"
 #include "platform/profile.h"
@@ -342,6 +344,63 @@ TEST_F(Screens, AgreementUnlocksAtTheEnd) {
     // Long lines wrap without splitting a double-byte character.
     aw.SetText(std::string(100, 'a').append("中文").c_str());
     for (const auto& line : aw.lines) EXPECT_LE(line.size(), static_cast<size_t>(AgreementWnd::kColumns));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Screens, QuitWindowButtonsAndReturnToServers) {
+    TestClock clock;  // the 800 ms waits advance the test clock
+    QuitWnd& q = *GetQuitWnd();
+    q.width = 200;
+    q.height = 150;
+    q.Reset(0);
+    EXPECT_EQ(q.x, 300);
+    EXPECT_EQ(q.y, 200);
+    for (ImageButton* b : {q.quitButton, q.cancelButton, q.backButton, q.settingsButton}) {
+        b->rect.width = 100;
+        b->rect.height = 20;
+    }
+    q.Show(true);
+    // A right click on a button keeps it open; elsewhere it closes.
+    EXPECT_EQ(q.OnRButtonDown(0, MakePackedPoint(300 + 50, 200 + 95 + 5)), 1);
+    EXPECT_TRUE(q.IsVisible());
+    EXPECT_EQ(q.OnRButtonDown(0, MakePackedPoint(300 + 150, 200 + 5)), 0);
+    EXPECT_FALSE(q.IsVisible());
+    // A waiting cursor leaves its mode over the dialog; a trade cursor keeps it.
+    g_WinGame->windows.cursor->mode = Cursor::kWaitingMode;
+    q.OnMouseMove(0, MakePackedPoint(305, 205));
+    EXPECT_EQ(CursorMode(), 0);
+    g_WinGame->windows.cursor->mode = 5;
+    q.OnMouseMove(0, MakePackedPoint(305, 205));
+    EXPECT_EQ(CursorMode(), 5);
+
+    // Back to the servers: the start screens exist again, hidden, then the lost-connection
+    // handling shows the server list.
+    RecentServerList saved;
+    saved.Add("G", "S", "1.2.3.4", 5);
+    saved.Save("\\kq.ini");
+    g_WinGame->Show(true);
+    ReturnToServerList();
+    ASSERT_NE(g_LoginScreens.server, nullptr);
+    EXPECT_EQ(g_LoginScreens.server->recent.count, 1);
+    EXPECT_TRUE(g_LoginScreens.server->IsVisible());
+    EXPECT_FALSE(g_LoginScreens.login->IsVisible());
+    EXPECT_FALSE(g_WinGame->IsVisible());
+    EXPECT_EQ(QuittingFlag, 0);
+    EXPECT_EQ(NetStopFlag.load(), 1);
+    DeleteQuitWnd();
+}
+
+TEST_F(Screens, QuitGameEndsTheLoop) {
+    TestClock clock;
+    g_WinGame->Show(true);
+    QuitGame();
+    EXPECT_EQ(later.quits, 1);
+    EXPECT_EQ(QuittingFlag, 1);
+    EXPECT_FALSE(g_WinGame->IsVisible());
+    QuittingFlag = 0;
 }
 
 }  // namespace

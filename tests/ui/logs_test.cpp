@@ -14,7 +14,9 @@
 #include "ui/chatlog.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
+#include "ui/logscroll.h"
 #include "ui/messagelog.h"
+#include "ui/scrollbar.h"
 
 namespace {
 
@@ -454,6 +456,38 @@ TEST(ChatLogTest, DumpWritesEveryLine) {
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "one\ntwo\nthree\n");
     log.DumpToFile((dir.path() / "no/such/dir.txt").string().c_str());  // nothing, no crash
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogScrollTest, ScrollBarAndLogsMoveTogether) {
+    ScrollBar bar(nullptr, 0, 0, 16, 100, nullptr, ScrollBar::kVertical, nullptr);
+    MessageLogBox log(nullptr, 0, 0, 300, 48, nullptr);  // 3 rows
+    log.SetCapacity(50, 100);
+    for (int k = 0; k < 10; ++k) log.AddText(("line " + std::to_string(k)).c_str());
+    log.ScrollToTop();
+    SyncScrollBarToLog(&bar, &log);
+    EXPECT_EQ(bar.GetRange(), 8);  // first lines 0..7 show full pages
+    EXPECT_EQ(bar.GetPos(), 0);
+    bar.SetPos(5);
+    ScrollLogToBar(&log, &bar);
+    EXPECT_EQ(log.GetFirstVisibleLine(), bar.GetPos());
+
+    ChatLogBox chat(nullptr, 0, 0, 600, 64, nullptr);  // 4 rows
+    chat.SetCapacity(100, 100);
+    chat.SetTopLine(4);
+    for (int k = 0; k < 10; ++k) chat.AddMessage("m");
+    SyncScrollBarToLog(&bar, &chat);
+    EXPECT_EQ(bar.GetRange(), 7);
+    EXPECT_NEAR(bar.GetPos(), 6, 1);  // following the newest (the bar may round down)
+    bar.SetPos(2);
+    ScrollLogToBar(&chat, &bar);
+    EXPECT_TRUE(chat.Scrolled());
+    EXPECT_EQ(chat.FirstShownOffset(), bar.GetPos());
+    chat.ShowFromOffset(99);
+    EXPECT_EQ(chat.FirstShownOffset(), 9);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ def build(ctx):
         full=True))
     ctx.member("menu/server.dat", "menu/server/listback.tcb", tcb(200, 76, (215, 205, 185)))
     ctx.member("menu/server.dat", "menu/server/bar.tcb", tcb(14, 24, (120, 100, 60)))
-    ctx.member("menu/server.dat", "menu/server/sel.tcb", tcb(160, 22, (90, 110, 160)))
+    ctx.member("menu/server.dat", "menu/server/sel.tcb", tcb(112, 22, (90, 110, 160)))
     ctx.member("menu/server.dat", "menu/server/sel1.tcb", tcb(240, 20, (90, 110, 160)))
     ctx.member("menu/server.dat", "menu/server/sel2.tcb", tcb(176, 17, (90, 110, 160)))
     ctx.member("menu/server.dat", "menu/server/tip.tcb", tcb(120, 20, (60, 60, 60)))

@@ -1,0 +1,231 @@
+#include "ui/inputcount.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/colortext.h"
+#include "app/textconv.h"
+#include "engine/wcanvas.h"
+#include "ui/fontcache.h"
+#include "ui/inputfocus.h"
+#include "ui/popupmenu.h"
+#include "ui/uiservices.h"
+
+namespace {
+
+void (*g_cursorCancel)() = nullptr;
+
+void OkClicked(void* user) { static_cast<InputCountWnd*>(user)->OnOk(); }
+void CancelClicked(void* user) { static_cast<InputCountWnd*>(user)->OnCancel(); }
+void MinClicked(void* user) { static_cast<InputCountWnd*>(user)->OnMin(); }
+void MaxClicked(void* user) { static_cast<InputCountWnd*>(user)->OnMax(); }
+
+// "%d" of the field; fallback when it holds no number.
+int ReadNumber(const char* text, int fallback) {
+    int v = 0;
+    return std::sscanf(text, "%d", &v) == 1 ? v : fallback;
+}
+
+}  // namespace
+
+void SetDialogCursorCancel(void (*cancel)()) { g_cursorCancel = cancel; }
+
+void CancelUntargetedCursorMode() {
+    if (g_cursorCancel != nullptr && !PopupKeepsCursorMode(UiCursorMode())) g_cursorCancel();
+}
+
+InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)
+    : GameWindowBase(x0, y0, w, h),
+      okButton(this, 24, 81, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0),
+      cancelButton(this, 114, 81, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
+      minButton(this, 9, 37, 0, 0, "Min", nullptr, 700, 12, 6, 0, 0),
+      maxButton(this, 128, 37, 0, 0, "Max", nullptr, 700, 12, 6, 0, 0),
+      buttons{&okButton, &cancelButton, &minButton, &maxButton},
+      edit(this, 70, 39, 142, 18, 1),
+      edits{&edit},
+      slider(this, 14, 70, 154, 9, true) {
+    WindowPackScope pack("inputcount");
+    LoadWindowBackground(*this, background, "menu/inputcount/back.tcb");
+    for (ImageButton* b : buttons) b->SetImage("menu/share/newbutton.tca");
+    okButton.SetClick(OkClicked, this);
+    cancelButton.SetClick(CancelClicked, this);
+    minButton.SetClick(MinClicked, this);
+    maxButton.SetClick(MaxClicked, this);
+    edit.SetNumeric(1);
+    slider.LoadThumb("menu/inputcount/bar.tca");
+    slider.changeFn = SliderChanged;
+    slider.changeOffset = 0;
+    Reset(0);
+}
+
+InputCountWnd::~InputCountWnd() {
+    for (ImageButton* b : buttons)
+        if (HoveredImageButton == b) HoveredImageButton = nullptr;
+    ForgetInputFocus(&edit);
+}
+
+InputCountWnd* InputCountWnd::Ensure(InputCountWnd*& slot) {
+    if (slot == nullptr) slot = new InputCountWnd(nullptr, 0, 0, 0, 0);
+    return slot;
+}
+
+InputCountWnd* InputCountWnd::Ask(InputCountWnd*& slot, int maximum, OkFn ok, ClosedFn closed, int initial) {
+    InputCountWnd* w = Ensure(slot);
+    w->SetMax(maximum);
+    w->okFn = ok;
+    w->closedFn = closed;
+    if (initial >= 0) w->SetValue(initial);
+    w->Show(true);
+    return w;
+}
+
+void InputCountWnd::SliderChanged(void* object, int value, int) {
+    auto* self = static_cast<InputCountWnd*>(static_cast<GameWindowBase*>(object));
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    self->edit.SetText(text);
+}
+
+void InputCountWnd::SetSliderQuietly(int v) {
+    UiCallbackFn fn = slider.changeFn;
+    slider.changeFn = nullptr;
+    slider.SetValue(v);
+    slider.changeFn = fn;
+}
+
+int InputCountWnd::Reset(int) {
+    Centre(600);
+    const bool wasShown = shown != 0;
+    shown = 0;
+    if (wasShown) UpdateWindowStack(this);
+    edit.Clear();
+    edit.focus = 0;
+    slider.SetMax(0);
+    SetSliderQuietly(0);
+    okFn = nullptr;
+    closedFn = nullptr;
+    dirty = 1;
+    return 1;
+}
+
+void InputCountWnd::SetMax(int n) {
+    edit.SetMaxValue(n);
+    slider.SetMax(n);
+}
+
+void InputCountWnd::SetValue(int n) {
+    if (n < 0) n = 0;
+    if (n > slider.maximum) n = slider.maximum;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    edit.SetText(text);
+    slider.SetValue(n);
+}
+
+int InputCountWnd::GetValue() const { return ReadNumber(edit.GetText(), 0); }
+
+void InputCountWnd::OnEditChar(uint32_t ch, uint32_t keyData) {
+    edit.OnChar(ch, keyData);
+    slider.SetValue(ReadNumber(edit.GetText(), -1));
+}
+
+void InputCountWnd::Show(bool on) {
+    ApplyShow(shown, on, kSoundWindowOpen);
+    if (on) {
+        ReleaseInputFocus();
+        edit.focus = 1;
+        return;
+    }
+    edit.Clear();
+    edit.focus = 0;
+    SetSliderQuietly(0);
+    okFn = nullptr;
+    ClosedFn closed = closedFn;
+    closedFn = nullptr;
+    if (closed != nullptr) closed();
+}
+
+void InputCountWnd::OnOk() {
+    if (okFn != nullptr) okFn(GetValue());
+    Show(false);
+}
+
+void InputCountWnd::OnCancel() { Show(false); }
+
+ImageButton* InputCountWnd::ButtonAt(int px, int py) {
+    for (ImageButton* b : buttons)
+        if (b->rect.StrictlyContains(px, py, x, y)) return b;
+    return nullptr;
+}
+
+int InputCountWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (slider.OnLButtonDown(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(px, py)) {
+        UiPlaySound(kSoundButton);
+        if (edit.focus) {
+            edit.focus = 0;
+            ForgetInputFocus(&edit);
+        }
+        b->OnMouseDown(keyState, point);
+        return 1;
+    }
+    if (edit.rect.StrictlyContains(px, py, x, y)) {
+        ReleaseInputFocus();
+        edit.focus = 1;
+        SetInputFocus(&edit);
+        edit.OnClick(keyState, MakePackedPoint(px - x, py - y));
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int InputCountWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    slider.OnLButtonUp(keyState, point);
+    return 1;
+}
+
+int InputCountWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        b->OnMouseEnter(keyState, point);
+        HoveredImageButton = b;
+        if (b->tooltip[0] != '\0')
+            UiShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+        return 1;
+    }
+    slider.OnMouseMove(keyState, point);
+    return 1;
+}
+
+int InputCountWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    edit.Clear();
+    Show(false);
+    return 1;
+}
+
+int InputCountWnd::OnKey(uint32_t key, uint32_t keyData) {
+    if (key == 13)
+        OnOk();
+    else
+        edit.OnKey(key, keyData);
+    return 0;
+}
+
+void InputCountWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    edit.DrawAt(canvas, x, y, 0);
+    for (ImageButton* b : buttons) b->DrawAt(canvas, x, y, 140);
+    FontDesc desc;
+    desc.height = 14;
+    desc.width = 7;
+    if (WFont* f = SharedFontCache.Get(desc))
+        DrawColorTextWith(canvas, f, x + 8, y + 12, ToDisplayText("请输入数量："), 0xFFFFFF, 0, 16, 0);
+    slider.Draw(canvas);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}

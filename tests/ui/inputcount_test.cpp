@@ -1,0 +1,177 @@
+// The quantity dialog: limits, keys, buttons and the order of its callbacks.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/wcanvas.h"
+#include "ui/inputcount.h"
+#include "ui/uiservices.h"
+#include "uifixture.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+std::vector<int> g_sounds;
+
+void OnOk(int n) { g_calls.push_back("ok " + std::to_string(n)); }
+void OnClosed() { g_calls.push_back("closed"); }
+
+class InputCountTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.WritePack("menu/inputcount.dat", {{"menu/inputcount/back.tcb", uitest::Tcb(182, 110, 0x2104)},
+                                               {"menu/inputcount/bar.tca", uitest::Tca(1, 8, 9, 0xFFFF)}});
+        game.Register("menu/share.dat");
+        g_calls.clear();
+        g_sounds.clear();
+        g_UiServices = UiServices{};
+        g_UiServices.playSound = [](int id) { g_sounds.push_back(id); };
+        SetActiveWindowStack(&stack);
+        InputCountWnd::Ensure(dialog);
+    }
+    void TearDown() override {
+        delete dialog;
+        SetActiveWindowStack(nullptr);
+        g_UiServices = UiServices{};
+    }
+    void Type(const char* digits) {
+        for (const char* p = digits; *p != '\0'; ++p) dialog->OnEditChar(static_cast<uint8_t>(*p), 0);
+    }
+    // A press and release at a point relative to the dialog.
+    void Click(int rx, int ry) {
+        const PackedPoint p = MakePackedPoint(dialog->x + rx, dialog->y + ry);
+        dialog->OnLButtonDown(0, p);
+        dialog->OnLButtonUp(0, p);
+    }
+    std::string Text() const { return dialog->edit.GetText(); }
+
+    uitest::GameFolder game;
+    OpenWindowStack stack;
+    InputCountWnd* dialog = nullptr;
+};
+
+TEST_F(InputCountTest, TakesItsSizeAndPlaceFromTheBackground) {
+    EXPECT_EQ(dialog->width, 182);
+    EXPECT_EQ(dialog->height, 110);
+    EXPECT_EQ(dialog->x, (800 - 182) / 2);
+    EXPECT_FALSE(dialog->IsVisible());
+    InputCountWnd* again = dialog;
+    EXPECT_EQ(InputCountWnd::Ensure(again), dialog);  // made once per slot
+}
+
+TEST_F(InputCountTest, TypedNumbersStayWithinTheMaximum) {
+    InputCountWnd::Ask(dialog, 30, OnOk);
+    Type("45");
+    EXPECT_EQ(Text(), "30");
+    EXPECT_EQ(dialog->slider.value, 30);
+    Type("7");  // still the maximum
+    EXPECT_EQ(Text(), "30");
+    dialog->OnEditChar('x', 0);  // not a digit
+    EXPECT_EQ(Text(), "30");
+}
+
+TEST_F(InputCountTest, BackspaceOverTheLastDigitLeavesZero) {
+    InputCountWnd::Ask(dialog, 50, OnOk);
+    Type("7");
+    EXPECT_EQ(dialog->slider.value, 7);
+    dialog->OnKey(8, 0);         // the key removes the digit
+    dialog->OnEditChar(8, 0);    // the character step finds no number
+    EXPECT_EQ(Text(), "0");
+    EXPECT_EQ(dialog->slider.value, 0);
+}
+
+TEST_F(InputCountTest, MinMaxAndSetValueClamp) {
+    struct Case {
+        int max;
+        int value;
+        std::string minText, maxText, setText;
+    } cases[] = {{20, 35, "1", "20", "20"}, {0, 5, "0", "0", "0"}, {100, -4, "1", "100", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        InputCountWnd::Ask(dialog, c.max, OnOk);
+        dialog->OnMin();
+        EXPECT_EQ(Text(), c.minText);
+        dialog->OnMax();
+        EXPECT_EQ(Text(), c.maxText);
+        dialog->SetValue(c.value);
+        EXPECT_EQ(Text(), c.setText);
+        EXPECT_EQ(dialog->slider.value, std::stoi(c.setText));
+        dialog->Show(false);
+    }
+}
+
+TEST_F(InputCountTest, OkCallsBackThenClosesAndForgetsTheCallbacks) {
+    InputCountWnd::Ask(dialog, 99, OnOk, OnClosed, 12);
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_TRUE(stack.Contains(dialog));
+    EXPECT_EQ(g_sounds, std::vector<int>{kSoundWindowOpen});
+    dialog->OnKey(13, 0);  // Enter is OK
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"ok 12", "closed"}));
+    EXPECT_FALSE(dialog->IsVisible());
+    EXPECT_FALSE(stack.Contains(dialog));
+    EXPECT_EQ(Text(), "");
+    // Shown again without new callbacks: OK only closes.
+    g_calls.clear();
+    dialog->SetMax(5);
+    dialog->Show(true);
+    Type("3");
+    dialog->OnOk();
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(InputCountTest, CancelAndRightClickCloseWithoutOk) {
+    InputCountWnd::Ask(dialog, 9, OnOk, OnClosed, 4);
+    dialog->OnRButtonDown(0, MakePackedPoint(dialog->x + 5, dialog->y + 5));
+    EXPECT_EQ(g_calls, std::vector<std::string>{"closed"});
+    g_calls.clear();
+    InputCountWnd::Ask(dialog, 9, OnOk, OnClosed, 4);
+    dialog->OnCancel();
+    dialog->OnCancel();  // the closed callback runs once
+    EXPECT_EQ(g_calls, std::vector<std::string>{"closed"});
+}
+
+TEST_F(InputCountTest, EmptyFieldGivesZero) {
+    InputCountWnd::Ask(dialog, 9, OnOk);
+    dialog->OnOk();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"ok 0"});
+}
+
+TEST_F(InputCountTest, ButtonsAndSliderByMouse) {
+    InputCountWnd::Ask(dialog, 40, OnOk, OnClosed);
+    g_sounds.clear();
+    Click(128 + 10, 37 + 10);  // Max
+    EXPECT_EQ(Text(), "40");
+    EXPECT_EQ(g_sounds, std::vector<int>{kSoundButton});
+    Click(9 + 10, 37 + 10);  // Min
+    EXPECT_EQ(Text(), "1");
+    // The slider's track: the far end gives the maximum, the start 0.
+    Click(14 + 153, 70 + 4);
+    EXPECT_EQ(Text(), "40");
+    Click(14, 70 + 4);
+    EXPECT_EQ(Text(), "0");
+    Click(70 + 20, 39 + 9);  // the field takes the keyboard
+    EXPECT_EQ(dialog->edit.focus, 1);
+    Click(24 + 10, 81 + 10);  // OK
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"ok 0", "closed"}));
+}
+
+TEST_F(InputCountTest, PressOutsideTheControlsDragsTheWindow) {
+    InputCountWnd::Ask(dialog, 5, OnOk);
+    g_WindowDrag = WindowDragState{};
+    dialog->OnLButtonDown(0, MakePackedPoint(dialog->x + 3, dialog->y + 105));
+    EXPECT_EQ(g_WindowDrag.window, dialog);
+    g_WindowDrag = WindowDragState{};
+}
+
+TEST_F(InputCountTest, DrawsOnACanvas) {
+    InputCountWnd::Ask(dialog, 5, OnOk, nullptr, 3);
+    WCanvas canvas(800, 600);
+    dialog->Draw(&canvas);
+    EXPECT_EQ(dialog->dirty, 0);
+    // The background shows at a corner no control covers.
+    EXPECT_EQ(canvas.GetPixel(dialog->x + 2, dialog->y + 105), 0x2104);
+}
+
+}  // namespace
