@@ -16,6 +16,7 @@
 WSound* g_SoundEffectPlayer = nullptr;
 WSound* g_MusicPlayer = nullptr;
 WMusic* g_CurrentMusic = nullptr;
+unsigned g_SoundEffectsStarted = 0;
 MusicListRow g_MusicList[kMusicListRows];
 int g_MusicListCount = 0;
 
@@ -136,6 +137,7 @@ void PlaySoundEffect(int id) {
     if (m == nullptr) return;
     g_effects.push_back(m);
     g_CurrentMusic = m;
+    ++g_SoundEffectsStarted;
     m->Play(1);
 }
 

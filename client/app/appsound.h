@@ -16,6 +16,8 @@ extern WSound* g_SoundEffectPlayer;  // the first sound object
 extern WSound* g_MusicPlayer;        // the second sound object
 // The WMusic last opened by either player; stopped (and deleted) at exit.
 extern WMusic* g_CurrentMusic;
+// Sound effects started so far (a finished effect's object may be reused at the same address).
+extern unsigned g_SoundEffectsStarted;
 
 // The path of a sound effect: "music/act/%06d.mp3" above 9999, otherwise by id / 1000:
 // 1 "music/main/%04d.mp3", 2 "music/act/%04d.mp3", 3 "music/scene/%04d.mp3"; anything

@@ -45,7 +45,11 @@ public:
     void SetMax(int v);
     int GetMin() const { return minimum_; }
     int GetMax() const { return maximum_; }
-    void SetValue(int v) { value_ = v; }
+    // The field shows it at once, so that a step before the next draw starts from it.
+    void SetValue(int v) {
+        value_ = v;
+        SyncValue(false);
+    }
     int GetValue() const { return value_; }
     void SetFont(WFont* font);
     void SetTextColor(uint32_t rgb);

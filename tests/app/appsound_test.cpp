@@ -131,9 +131,11 @@ TEST(Sounds, EffectsAndMapMusicPlayFromTheGameFolder) {
     PlaySoundEffect(2024);
     EXPECT_NE(g_CurrentMusic, nullptr);
     WMusic* first = g_CurrentMusic;
+    const unsigned started = g_SoundEffectsStarted;
     PlaySoundEffect(4500);  // no path: nothing changes
     PlaySoundEffect(2999);  // no file: skipped silently
     EXPECT_EQ(g_CurrentMusic, first);
+    EXPECT_EQ(g_SoundEffectsStarted, started);
     // In play with the sound setting off nothing is played; at the start screens it is.
     static int sound = 0;
     g_ShellHooks.soundSetting = [] { return sound; };
@@ -141,10 +143,10 @@ TEST(Sounds, EffectsAndMapMusicPlayFromTheGameFolder) {
     g_WinGame = &game;
     game.Show(true);
     PlaySoundEffect(2036);
-    EXPECT_EQ(g_CurrentMusic, first);
+    EXPECT_EQ(g_SoundEffectsStarted, started);
     game.Show(false);
     PlaySoundEffect(2036);
-    EXPECT_NE(g_CurrentMusic, first);
+    EXPECT_EQ(g_SoundEffectsStarted, started + 1);
     if (effects.HasAudio()) {  // the speaker volume keeps the old one in the game screen
         EXPECT_EQ(SetSpeakerVolume(0), 0);
         EXPECT_EQ(game.savedSpeakerVolume, 65535);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/wfile.h"
+#include "support/storedzip.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -32,50 +33,6 @@ std::string WordList(const std::vector<std::string>& words, size_t size) {
     return text;
 }
 
-// A zip archive with stored members, enough for the pack layer.
-std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members) {
-    auto crc32 = [](const std::string& data) {
-        uint32_t crc = 0xFFFFFFFFu;
-        for (unsigned char c : data) {
-            crc ^= c;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    auto u16 = [](std::string& out, uint32_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>((v >> 8) & 0xFF);
-    };
-    auto u32 = [&](std::string& out, uint32_t v) {
-        u16(out, v & 0xFFFF);
-        u16(out, v >> 16);
-    };
-    std::string zip, central;
-    for (const auto& [name, data] : members) {
-        uint32_t offset = static_cast<uint32_t>(zip.size());
-        uint32_t crc = crc32(data);
-        uint32_t size = static_cast<uint32_t>(data.size());
-        uint32_t nameLength = static_cast<uint32_t>(name.size());
-        u32(zip, 0x04034b50);
-        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) u16(zip, v);  // version, flags, stored, time, date
-        u32(zip, crc), u32(zip, size), u32(zip, size);
-        u16(zip, nameLength), u16(zip, 0);
-        zip += name + data;
-        u32(central, 0x02014b50);
-        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) u16(central, v);
-        u32(central, crc), u32(central, size), u32(central, size);
-        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) u16(central, v);
-        u32(central, 0), u32(central, offset);
-        central += name;
-    }
-    uint32_t centralOffset = static_cast<uint32_t>(zip.size());
-    zip += central;
-    u32(zip, 0x06054b50);
-    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(members.size()), static_cast<uint32_t>(members.size())})
-        u16(zip, v);
-    u32(zip, static_cast<uint32_t>(central.size())), u32(zip, centralOffset), u16(zip, 0);
-    return zip;
-}
 
 // Registers a pack for a scope.
 class ScopedPack {

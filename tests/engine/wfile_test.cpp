@@ -12,79 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/storedzip.h"
 #include "support/tempdir.h"
 
 namespace {
 
-uint32_t Crc32(const std::string& s) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : s) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void Put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-// A zip archive with stored (uncompressed) members, names written byte for byte.
-std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members) {
-    std::string out, central;
-    for (const auto& [name, data] : members) {
-        uint32_t offset = static_cast<uint32_t>(out.size());
-        uint32_t crc = Crc32(data);
-        Put32(out, 0x04034b50);
-        Put16(out, 20);
-        Put16(out, 0);
-        Put16(out, 0);  // stored
-        Put16(out, 0);
-        Put16(out, 0x21);
-        Put32(out, crc);
-        Put32(out, static_cast<uint32_t>(data.size()));
-        Put32(out, static_cast<uint32_t>(data.size()));
-        Put16(out, static_cast<uint32_t>(name.size()));
-        Put16(out, 0);
-        out += name;
-        out += data;
-
-        Put32(central, 0x02014b50);
-        Put16(central, 20);
-        Put16(central, 20);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0x21);
-        Put32(central, crc);
-        Put32(central, static_cast<uint32_t>(data.size()));
-        Put32(central, static_cast<uint32_t>(data.size()));
-        Put16(central, static_cast<uint32_t>(name.size()));
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put32(central, 0);
-        Put32(central, offset);
-        central += name;
-    }
-    uint32_t cdOffset = static_cast<uint32_t>(out.size());
-    out += central;
-    Put32(out, 0x06054b50);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, static_cast<uint32_t>(members.size()));
-    Put16(out, static_cast<uint32_t>(members.size()));
-    Put32(out, static_cast<uint32_t>(central.size()));
-    Put32(out, cdOffset);
-    Put16(out, 0);
-    return out;
-}
 
 std::string Pattern(size_t n, unsigned seed = 0) {
     std::string s(n, '\0');
@@ -116,7 +48,7 @@ protected:
     }
 
     std::string Pack(const std::string& rel, const std::vector<std::pair<std::string, std::string>>& members) {
-        return dir.Write(rel, MakeZip(members));
+        return dir.Write(rel, StoredZip(members));
     }
     int Register(const std::string& packPath) {
         registered.push_back(packPath);
@@ -224,7 +156,7 @@ TEST_F(WFileTest, AbsoluteNamesInsideTheWorkingFolderFindMembers) {
 }
 
 TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
-    std::string zip = MakeZip({{"a.txt", Pattern(300)}});
+    std::string zip = StoredZip({{"a.txt", Pattern(300)}});
     dir.Write("random.dat", Pattern(5000, 3));
     dir.Write("truncated.dat", zip.substr(0, zip.size() - 30));
     dir.Write("empty.dat", "");
@@ -399,7 +331,7 @@ TEST_F(WFileTest, WorkerThreadsOpenWhilePacksComeAndGo) {
 TEST_F(WFileTest, GarbageAndDamagedPacksNeverCrash) {
     const std::vector<std::pair<std::string, std::string>> members = {
         {"a/one.bin", Pattern(700, 1)}, {"a/two.bin", Pattern(40, 2)}, {"b.txt", "hello"}};
-    const std::string good = MakeZip(members);
+    const std::string good = StoredZip(members);
     std::mt19937 rng(12345);
     int mounted = 0, opened = 0;
     for (int round = 0; round < 400; ++round) {

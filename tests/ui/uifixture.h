@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/wfile.h"
+#include "support/storedzip.h"
 #include "support/tempdir.h"
 
 namespace uitest {
@@ -26,41 +27,7 @@ inline void Put32(std::string& s, uint32_t v) {
     Put16(s, v >> 16);
 }
 
-inline std::string StoredZip(const Members& members) {
-    auto crc32 = [](const std::string& data) {
-        uint32_t crc = 0xFFFFFFFFu;
-        for (unsigned char c : data) {
-            crc ^= c;
-            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    std::string zip, central;
-    for (const auto& [name, data] : members) {
-        uint32_t offset = static_cast<uint32_t>(zip.size());
-        uint32_t crc = crc32(data);
-        uint32_t size = static_cast<uint32_t>(data.size());
-        uint32_t nameLength = static_cast<uint32_t>(name.size());
-        Put32(zip, 0x04034b50);
-        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u}) Put16(zip, v);
-        Put32(zip, crc), Put32(zip, size), Put32(zip, size);
-        Put16(zip, nameLength), Put16(zip, 0);
-        zip += name + data;
-        Put32(central, 0x02014b50);
-        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u}) Put16(central, v);
-        Put32(central, crc), Put32(central, size), Put32(central, size);
-        for (uint32_t v : {nameLength, 0u, 0u, 0u, 0u}) Put16(central, v);
-        Put32(central, 0), Put32(central, offset);
-        central += name;
-    }
-    uint32_t centralOffset = static_cast<uint32_t>(zip.size());
-    zip += central;
-    Put32(zip, 0x06054b50);
-    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(members.size()), static_cast<uint32_t>(members.size())})
-        Put16(zip, v);
-    Put32(zip, static_cast<uint32_t>(central.size())), Put32(zip, centralOffset), Put16(zip, 0);
-    return zip;
-}
+using ::StoredZip;
 
 // A palette whose index i is the RGB565 colour given (index 1 by default).
 inline std::string Palette(uint16_t colour) {
