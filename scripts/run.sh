@@ -9,7 +9,7 @@ prog=${ZV_PROGRAM:-zvmain}
 server_pid=""
 stop_server() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true; }
 trap stop_server EXIT
-/usr/bin/python3 "$root/tools/server/zvserver.py" --port 8888 --script "$root/tools/server/default.script" &
+/usr/bin/python3 "$root/tools/server/zvserver.py" --port 8888 --script "$root/tools/server/login.script" &
 server_pid=$!
 cd "$root/build/game"
 "$root/build/$prog" "$@"

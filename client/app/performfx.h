@@ -82,7 +82,10 @@ void SpawnMissileEffect(int32_t ownerId, int fromX, int fromY, int toX, int toY,
 // that id and the effect turn to the direction digit (1..8, anything else 1).
 void SpawnCastEffect(int32_t personId, int x, int y, int digit, int32_t effectId, int32_t value1, int32_t value2,
                      int32_t value3, int32_t value4);
-// The ground-effect list with the perform-cache animation of the effect id.
+// The ground-effect list with the perform-cache animation of the effect id. The nodes'
+// animation is the slot value of AcquirePerformAnimation (as a pointer-sized key: it
+// names built-in effects too, which have no animation object); PerformAnimation gives
+// the frames.
 void UpdateEffectList(int x, int y, int32_t effectId, int mode, int value, int state);
 
 // ---- Ambient creatures near the own person ----

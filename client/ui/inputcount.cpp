@@ -65,7 +65,7 @@ InputCountWnd::~InputCountWnd() {
 }
 
 InputCountWnd* InputCountWnd::Ensure(InputCountWnd*& slot) {
-    if (slot == nullptr) slot = new InputCountWnd(nullptr, 0, 0, 0, 0);
+    if (slot == nullptr) slot = new InputCountWnd();
     return slot;
 }
 

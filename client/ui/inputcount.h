@@ -24,6 +24,8 @@ public:
     static constexpr int kEditCount = 1;
 
     InputCountWnd(void* instance, int x, int y, int width, int height);
+    // The form MakeWindow uses for a window table slot.
+    InputCountWnd() : InputCountWnd(nullptr, 0, 0, 0, 0) {}
     ~InputCountWnd() override;
 
     // Makes the dialog in its slot on first use (the slot keeps owning it) and returns it.

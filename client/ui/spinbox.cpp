@@ -128,6 +128,7 @@ void SpinBoxCtrl::SetMax(int v) {
 }
 
 void SpinBoxCtrl::SetFont(WFont* font) {
+    if (font == nullptr) return;  // the field keeps its own
     edit_->SetFont(font);
     edit_->SetWidth(edit_->rect.width);  // columns follow the new font
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/clientapp.h"
 #include "app/colortext.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
@@ -102,7 +101,7 @@ void UIMakerWnd::EditEnter(const char*, void* user) {
 
 bool UIMakerWnd::RunChatLine(UIMakerWnd*& slot, const char* text) {
     if (text == nullptr || strncasecmp(text, "/ui", 3) != 0) return false;
-    if (slot == nullptr) slot = new UIMakerWnd(nullptr, 0, 0, 0, 0);
+    if (slot == nullptr) slot = new UIMakerWnd();
     const char* words = text + 3;
     if (*words == ' ') ++words;
     slot->RunCommand(words);
@@ -236,8 +235,7 @@ void UIMakerWnd::Renumber() {
 }
 
 bool UIMakerWnd::Ctrl() const {
-    if (g_hooks.ctrlHeld != nullptr) return g_hooks.ctrlHeld();
-    return g_App != nullptr && g_App->keys.ctrl != 0;
+    return g_hooks.ctrlHeld != nullptr && g_hooks.ctrlHeld();
 }
 
 // ---- mouse ----
@@ -479,10 +477,7 @@ bool UIMakerWnd::Save() {
     std::fprintf(f, "// ----- %s Info End -----\n", name);
     std::fclose(f);
 
-    if (g_hooks.screenshot != nullptr)
-        g_hooks.screenshot(name);
-    else if (g_App != nullptr)
-        g_App->SaveScreenshot(name);
+    if (g_hooks.screenshot != nullptr) g_hooks.screenshot(name);
     return true;
 }
 

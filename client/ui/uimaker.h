@@ -28,7 +28,9 @@ public:
 
     // Where "打开%s出错" goes (the chat log); a screenshot of the game canvas into a
     // file (1 on success); the calendar time of a save; the Ctrl key. The game screen and
-    // the application install them; tests install their own.
+    // the application install them (the toolkit does not reach into the application);
+    // without them nothing is reported, no screenshot is taken, the time is the calendar
+    // time and Ctrl counts as held only through the press's key state.
     struct Hooks {
         void (*message)(const char* text) = nullptr;
         int (*screenshot)(const char* fileName) = nullptr;
@@ -38,6 +40,8 @@ public:
     static void SetHooks(const Hooks& hooks);
 
     UIMakerWnd(void* instance, int x, int y, int width, int height);
+    // The form MakeWindow uses for a window table slot.
+    UIMakerWnd() : UIMakerWnd(nullptr, 0, 0, 0, 0) {}
     ~UIMakerWnd() override;
 
     // A chat line starting with "/ui" (any case): makes the tool in its slot on first use,

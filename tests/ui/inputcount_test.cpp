@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,25 @@ TEST_F(InputCountTest, DrawsOnACanvas) {
     EXPECT_EQ(dialog->dirty, 0);
     // The background shows at a corner no control covers.
     EXPECT_EQ(canvas.GetPixel(dialog->x + 2, dialog->y + 105), 0x2104);
+}
+
+TEST_F(InputCountTest, RandomKeysKeepFieldAndSliderWithinTheLimits) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 40; ++round) {
+        const int max = static_cast<int>(rng() % 3) == 0 ? 0 : static_cast<int>(rng() % 100000);
+        InputCountWnd::Ask(dialog, max, OnOk);
+        for (int i = 0; i < 30; ++i) {
+            const uint32_t c = rng() % 256;
+            if (rng() % 4 == 0)
+                dialog->OnKey(rng() % 2 ? 8 : 46, 0);
+            else
+                dialog->OnEditChar(c == 13 ? '5' : c, 0);
+            ASSERT_GE(dialog->slider.value, 0);
+            ASSERT_LE(dialog->slider.value, max);
+            ASSERT_LE(dialog->GetValue(), max);  // the slider writes the clamped value back
+        }
+        dialog->OnOk();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,10 @@ With --port 0 a free port is taken. The first line on stdout is always
 "listening 127.0.0.1:<port>". Commands read from stdin act on the newest connection,
 in the script syntax (see default.script), so a test can send any record at any time.
 
+Besides the default script's commands, a script may hold 'match "REGEX": COMMANDS' rules,
+run for the first rule whose pattern matches a whole client line (login.script uses them
+for its login flow; run it with --script tools/server/login.script).
+
 The log holds one line per event: "C <line>" for every line the client sent (without
 CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events.
 """
