@@ -2,7 +2,9 @@
 
 class ChatLogBox;
 class Cursor;
+class InputCountWnd;
 class SysMsgWnd;
+class UIMakerWnd;
 
 // The game screen's window slots, one per in-game window class, null until the window
 // exists. A handler that needs a window whose slot is empty makes it (MakeWindow) and
@@ -12,6 +14,8 @@ struct GameWindowTable {
     ChatLogBox* chatLog = nullptr;   // eager
     Cursor* cursor = nullptr;        // eager
     SysMsgWnd* sysMsg = nullptr;     // made on first use
+    InputCountWnd* inputCount = nullptr;  // made on first use
+    UIMakerWnd* uiMaker = nullptr;        // made on first use (layout-tool switch)
 };
 
 // The window in a slot, made with new on first use.

@@ -7,6 +7,8 @@
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
+#include "ui/inputcount.h"
+#include "ui/uimaker.h"
 #include "wnd/social/sysmsgwnd.h"
 
 GameScreenPointerState g_GameScreenPointers;
@@ -22,6 +24,8 @@ WinGame::~WinGame() {
     delete windows.chatLog;
     delete windows.cursor;
     delete windows.sysMsg;
+    delete windows.inputCount;
+    delete windows.uiMaker;
     delete chatFilter;
 }
 
@@ -29,6 +33,8 @@ void WinGame::ResetGameScreen() {
     if (windows.chatLog) windows.chatLog->Clear();
     if (windows.cursor) windows.cursor->mode = 0;
     if (windows.sysMsg) windows.sysMsg->Show(false);
+    if (windows.inputCount) windows.inputCount->Show(false);
+    if (windows.uiMaker) windows.uiMaker->Show(false);
     banners.clear();
     std::memset(systemNotice, 0, sizeof systemNotice);
     std::memset(announcement, 0, sizeof announcement);
