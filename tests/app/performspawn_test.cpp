@@ -10,6 +10,7 @@
 
 #include "app/performfx.h"
 #include "app/shellscreens.h"
+#include "app/startup.h"
 #include "app/tcimage.h"
 #include "engine/wsound.h"
 #include "game/wingame.h"
@@ -393,4 +394,21 @@ TEST_F(PerformSpawn, PerformSoundOnlyWithSettingAndOwnSound) {
     PersonTable[0] = new Person(true);
     SpawnMissileEffect(5, 40, 40, 40, 45, 540010, 0, 0, 0, 0, 0);
     EXPECT_NE(PersonTable[0]->music, nullptr);
+}
+
+TEST_F(PerformSpawn, ReleaseGlobalsEmptiesListsCacheAndMap) {
+    SpawnAmbientPerson(60);
+    SpawnMissileEffect(5, 40, 40, 42, 40, 1001, 0, 0, 0, 0, 0);
+    UpdateEffectList(5, 5, 2002, 2, 7, 1);
+    ASSERT_EQ(AmbientCount(), 1);
+    ASSERT_NE(PerformCacheId(1), 0);
+    ReleaseGlobals();
+    EXPECT_TRUE(AmbientPersons().empty());
+    EXPECT_EQ(AmbientCount(), 0);
+    EXPECT_TRUE(GroundEffects().Nodes().empty());
+    EXPECT_EQ(PerformCacheId(1), 0);
+    EXPECT_EQ(PerformAnimation(1), nullptr);
+    EXPECT_EQ(g_GameMap, nullptr);
+    EXPECT_EQ(OwnPerson, nullptr);
+    for (Person* p : PersonTable) EXPECT_EQ(p, nullptr);
 }
