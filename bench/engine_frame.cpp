@@ -12,17 +12,13 @@
 #include <random>
 #include <vector>
 
+#include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "engine/wsprite.h"
 
 namespace {
 
-// <chrono> does not build with the GBK execution character set; the monotonic clock does.
-double NowNs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
-}
+using benchutil::NowNs;
 
 constexpr int kW = 992, kH = 728;
 
@@ -99,16 +95,11 @@ struct Assets {
     // One plain copy of a whole frame: the median of many.
     static double MeasureCopy() {
         std::vector<uint16_t> a(static_cast<size_t>(kW) * kH, 0x1234), b(a.size());
-        std::vector<double> t;
-        for (int i = 0; i < 300; ++i) {
-            double s = NowNs();
+        return benchutil::MedianNs(300, [&] {
             std::memcpy(b.data(), a.data(), a.size() * 2);
             benchmark::DoNotOptimize(b.data());
             benchmark::ClobberMemory();
-            t.push_back(NowNs() - s);
-        }
-        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-        return t[t.size() / 2];
+        });
     }
 };
 
@@ -119,13 +110,7 @@ Assets& A() {
 
 template <typename Body>
 void Timed(benchmark::State& state, Body body) {
-    double total = 0;
-    for (auto _ : state) {
-        double s = NowNs();
-        body();
-        total += NowNs() - s;
-    }
-    double per = total / static_cast<double>(state.iterations());
+    double per = benchutil::TimedNs(state, body);
     state.counters["ns_per_iter"] = per;
     state.counters["vs_copy"] = per / A().copyNs;
 }

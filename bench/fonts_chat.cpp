@@ -12,18 +12,14 @@
 #include <vector>
 
 #include "app/appfonts.h"
+#include "benchutil.h"
 #include "app/colortext.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 
 namespace {
 
-// <chrono> does not build with the GBK execution character set; the monotonic clock does.
-double NowNs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
-}
+using benchutil::NowNs;
 
 constexpr int kW = 992, kH = 728;
 constexpr int kLines = 40, kChars = 60, kLineStep = 14;
@@ -74,16 +70,11 @@ struct Fixture {
     double MeasureFill() const {
         WCanvas c(kW, kH);
         WBox box(areaW, kLines * kLineStep, Rgb565(20, 20, 20));
-        std::vector<double> t;
-        for (int i = 0; i < 300; ++i) {
-            double s = NowNs();
+        return benchutil::MedianNs(300, [&] {
             c.SetPos(100, 60)->Draw(&box, 0);
             c.Clear(0);
             c.EndFrame();
-            t.push_back(NowNs() - s);
-        }
-        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-        return t[t.size() / 2];
+        });
     }
 };
 
@@ -94,13 +85,7 @@ Fixture& F() {
 
 template <typename Body>
 void Timed(benchmark::State& state, Body body) {
-    double total = 0;
-    for (auto _ : state) {
-        double s = NowNs();
-        body();
-        total += NowNs() - s;
-    }
-    double per = total / static_cast<double>(state.iterations());
+    double per = benchutil::TimedNs(state, body);
     state.counters["us_per_frame"] = per / 1000.0;
     state.counters["vs_fill"] = per / F().fillNs;
 }

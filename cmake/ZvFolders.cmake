@@ -32,7 +32,7 @@ endfunction()
 
 # tests/<folder> mirrors client/<folder>; each gets test_<folder> linked with every client library.
 macro(zv_add_test_folders)
-  foreach(dir platform engine app ui net world game wnd/character wnd/trade wnd/social wnd/guide)
+  foreach(dir platform engine app ui net world game wnd/character wnd/trade wnd/social wnd/guide e2e)
     string(REPLACE "/" "_" flat ${dir})
     add_subdirectory(${dir} ${CMAKE_CURRENT_BINARY_DIR}/${flat})
   endforeach()

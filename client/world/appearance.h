@@ -21,6 +21,10 @@ bool IsAnimationCached(const char* path);
 TcpAnimation* CachedAnimation(int slot);
 int32_t AnimationSlotSerial(int slot);
 void TouchAnimationSlot(int slot, int32_t tick);
+// The tick of the figures drawn outside a game frame (the start screens' previews):
+// advanced once per preview draw, it stamps their layers so that the cache keeps them.
+int32_t FigureTick();
+void AdvanceFigureTick(int32_t steps = 1);
 // True when the last AcquireTcpAnimation failed because the cache was full.
 bool AnimationCacheWasFull();
 // Empties the cache at start; frees every animation at exit.

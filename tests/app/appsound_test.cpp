@@ -97,7 +97,9 @@ TEST(MusicList, RandomLinesNeverOverrunTheRow) {
         int len = rng() % 80;
         for (int i = 0; i < len; ++i) line.push_back(static_cast<char>(" (0):9az\xB0"[rng() % 10]));
         MusicListRow row;
-        if (ParseMusicListLine(line.c_str(), &row)) EXPECT_LT(std::strlen(row.name), sizeof row.name);
+        if (ParseMusicListLine(line.c_str(), &row)) {
+            EXPECT_LT(std::strlen(row.name), sizeof row.name);
+        }
     }
 }
 

@@ -290,7 +290,9 @@ TEST(ImageLoaders, CorruptMembersAreRefused) {
         for (size_t n = 0; n < good.size(); n += (n < 700 ? 1 : 13)) {
             std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(n));
             int rc = load(cut);
-            if (rc != 0 && n >= 4) EXPECT_FALSE(ImageLoadError().empty());
+            if (rc != 0 && n >= 4) {
+                EXPECT_FALSE(ImageLoadError().empty());
+            }
         }
         for (size_t at = 4; at < good.size(); at += 3) {
             auto bad = good;

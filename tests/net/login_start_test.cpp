@@ -75,7 +75,9 @@ TEST(LoginStart, EntryPointMakesTheScreensThroughTheLoginPhase) {
     EXPECT_TRUE(g_registeredAtLoop);
     EXPECT_EQ(g_groupsAtLoop, 1);
     EXPECT_GE(g_shot.draws, 3);
-    if (!g_shot.path.empty()) EXPECT_TRUE(g_shot.saved);
+    if (!g_shot.path.empty()) {
+        EXPECT_TRUE(g_shot.saved);
+    }
     g_ShellScreens.start[ShellScreenSlots::kAgreement] = nullptr;
     // The shut-down deleted the screens through the login phase.
     EXPECT_EQ(g_LoginScreens.server, nullptr);

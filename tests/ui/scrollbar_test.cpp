@@ -187,7 +187,9 @@ TEST_F(ScrollBarTest, DrawsThumbPiecesAlongTheBar) {
         EXPECT_EQ(canvas.GetPixel(x, c.top), kThumb) << c.range;
         EXPECT_EQ(canvas.GetPixel(x + 7, c.top + c.length - 1), kThumb) << c.range;
         EXPECT_EQ(canvas.GetPixel(x, c.top + c.length), 0) << c.range;
-        if (c.top > 0) EXPECT_EQ(canvas.GetPixel(x, c.top - 1), 0);
+        if (c.top > 0) {
+            EXPECT_EQ(canvas.GetPixel(x, c.top - 1), 0);
+        }
     }
     // Hidden bit, invisible control: nothing.
     ScrollBar hidden(&wnd, 0, 0, 10, 193, "menu/t/scroll.tca", ScrollBar::kVertical | ScrollBar::kHidden, nullptr);

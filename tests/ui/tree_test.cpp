@@ -294,7 +294,9 @@ TEST_F(TreeTest, RandomOperationsStayOnLiveNodes) {
             default: Press(static_cast<int>(rng() % 12), static_cast<int>(rng() % 60)); break;
         }
         tree->Paint(&canvas);
-        if (tree->GetSelected() != nullptr) EXPECT_NE(tree->GetSelected()->GetName(), nullptr);
+        if (tree->GetSelected() != nullptr) {
+            EXPECT_NE(tree->GetSelected()->GetName(), nullptr);
+        }
         EXPECT_TRUE(tree->GetRoot()->Contains(tree->GetDisplayRoot()));
         if (step % 50 == 0) {
             tree->Relayout();

@@ -1,0 +1,45 @@
+#pragma once
+// Timing helpers shared by the benchmark programs: each reports its figures against a
+// reference measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace benchutil {
+
+// <chrono> does not build with the GBK execution character set; the monotonic clock does.
+inline double NowNs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
+// The median time of a body over a number of runs, in nanoseconds: the reference figure.
+template <typename Body>
+double MedianNs(int runs, Body body) {
+    std::vector<double> t;
+    t.reserve(static_cast<size_t>(runs));
+    for (int i = 0; i < runs; ++i) {
+        double s = NowNs();
+        body();
+        t.push_back(NowNs() - s);
+    }
+    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+    return t[t.size() / 2];
+}
+
+// Times every iteration of the body; returns the mean nanoseconds per iteration.
+template <typename Body>
+double TimedNs(benchmark::State& state, Body body) {
+    double total = 0;
+    for (auto _ : state) {
+        double s = NowNs();
+        body();
+        total += NowNs() - s;
+    }
+    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+}  // namespace benchutil

@@ -1,0 +1,104 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/tempdir.h"
+
+// Helpers of the end-to-end tests: the built programs run as child processes (headless,
+// in a copy of the sample game) against the scripted test server on loopback.
+
+// The scripted test server (tools/server/zvserver.py) on a free port, with a script the
+// test wrote; its log holds "C <line>" for every client line and "E <text>" for events.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(const std::string& script);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    bool Started() const { return port_ > 0; }
+    int Port() const { return port_; }
+    std::string Log() const;
+    // The lines the client sent, in order.
+    std::vector<std::string> ClientLines() const;
+    // Waits until the log holds a line that begins with prefix.
+    bool WaitLine(const std::string& prefix, int timeoutMs) const;
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A copy of the sample game ("build/game") in a fresh folder, with a server list and a
+// "kq.ini" of the test's own.
+class GameCopy {
+public:
+    GameCopy();
+    const TempDir& dir() const { return dir_; }
+    std::string Folder() const { return (dir_.path() / "game").string(); }
+    std::string Path(const std::string& name) const { return (dir_.path() / "game" / name).string(); }
+    // One group "E2E" holding one server at 127.0.0.1:port.
+    void WriteServerList(int port) const;
+    // [LOGIN] with NoUpdate, Host/Port, WriteLog and Record 0; [CHS] LOCAL=1 so that the
+    // font question is not asked. extra is appended as it is.
+    void WriteConfig(int port, int noUpdate, bool writeLog, const std::string& extra = "") const;
+    bool Copied() const { return copied_; }
+
+private:
+    TempDir dir_;
+    bool copied_ = false;
+};
+
+struct RunResult {
+    bool started = false;
+    bool exited = false;    // ended by itself (exit code valid)
+    int exitCode = -1;
+    int signal = 0;         // the signal that ended it, 0 for none
+    bool timedOut = false;  // killed by the harness
+    double seconds = 0;     // from start to end
+    std::string output;     // stdout and stderr
+};
+
+// One run of build/<program> in a folder: an argument vector, the headless environment
+// (SDL_VIDEODRIVER, SDL_AUDIODRIVER, ZV_HEADLESS) plus the given variables; the
+// harness's own ZV_* switches are not inherited.
+class ProgramRun {
+public:
+    ProgramRun(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+               const std::vector<std::pair<std::string, std::string>>& env);
+    ~ProgramRun();  // kills a program still running
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Running();
+    void Signal(int sig);
+    // Waits for the end; past the time the program is killed (timedOut).
+    const RunResult& Wait(int timeoutMs);
+    const RunResult& Result() const { return result_; }
+
+private:
+    void Reap(int status);
+    pid_t pid_ = -1;
+    std::string outputPath_;
+    TempDir outDir_;
+    uint64_t startMs_ = 0;
+    RunResult result_;
+};
+
+// Describes a result for a failure message.
+std::string Describe(const RunResult& r);
+
+// A 24-bit bottom-up BMP read back.
+struct BmpPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // top-down rows, 3 bytes a pixel
+    bool Load(const std::string& path);
+    uint32_t At(int x, int y) const;  // 0xRRGGBB
+};
+
+uint64_t NowMs();
