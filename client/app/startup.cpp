@@ -44,6 +44,7 @@
 #include "platform/winpath.h"
 #include "ui/inputfocus.h"
 #include "ui/uiservices.h"
+#include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"
 #include "world/person.h"
@@ -320,6 +321,8 @@ void ReleaseGlobals() {
     g_WinGame = nullptr;
     if (g_ShellHooks.deleteStartScreens != nullptr) g_ShellHooks.deleteStartScreens();
     ReleaseItemIcons();
+    // After the screens and persons whose figures point into it.
+    ReleaseAnimationCache();
     GetTraceReplay().Close();
     StopAllMusic();
     if (CurrentBranding().releaseSoundObjectsAtExit) {
@@ -475,7 +478,8 @@ int WinMain(const StartupOptions& options) {
     g_report.launchMode = launchMode;
     g_report.argument = g_argument;
 
-    // 14, 15: the application object; the perform cache starts empty.
+    // 14, 15: the application object; the animation and perform caches start empty.
+    ClearAnimationCache();
     ClearPerformCache();
     ProgressLog("new main object");
     g_App = new ClientApp(nullptr, 0, 0, ClientApp::kCanvasWidth, ClientApp::kCanvasHeight);

@@ -113,6 +113,7 @@ void SelPersonWnd::StoreSlot(int k, int32_t id, int32_t level, int32_t model, co
                              const char* occupation, size_t occupationBytes) {
     Slot& s = slots[k];
     s.preview.Reset();
+    s.preview.serverId = id;
     s.id = id;
     s.level = level;
     s.preview.model = model;
