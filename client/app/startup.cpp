@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -28,6 +27,7 @@
 #include "app/shellscreens.h"
 #include "app/textconv.h"
 #include "app/wordfilter.h"
+#include "engine/wfont.h"
 #include "engine/wapp.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
@@ -246,15 +246,7 @@ int GetACP() {
 bool ChineseFontInstalled() {
     if (g_fontCheck != nullptr) return g_fontCheck();
     // The counterpart of the East Asian language files: a font that covers Chinese.
-    if (!FcInit()) return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* set = pattern && os ? FcFontList(nullptr, pattern, os) : nullptr;
-    bool found = set != nullptr && set->nfont > 0;
-    if (set) FcFontSetDestroy(set);
-    if (os) FcObjectSetDestroy(os);
-    if (pattern) FcPatternDestroy(pattern);
-    return found;
+    return ChineseFontAvailable();
 }
 
 bool FindLauncherProcess(const std::string& executable, int* pid, bool* failed) {
@@ -328,6 +320,11 @@ void ReleaseGlobals() {
     if (CurrentBranding().releaseSoundObjectsAtExit) {
         delete g_SoundEffectPlayer;
         delete g_MusicPlayer;
+    } else {
+        // The second branding keeps its two sound objects until the process ends.
+        static WSound* kept[2];
+        kept[0] = g_SoundEffectPlayer;
+        kept[1] = g_MusicPlayer;
     }
     g_SoundEffectPlayer = nullptr;
     g_MusicPlayer = nullptr;

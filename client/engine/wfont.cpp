@@ -492,3 +492,15 @@ int WFont::LoadFlags() const {
     // The faces found here carry no hinting of their own worth using at these sizes.
     return FT_LOAD_FORCE_AUTOHINT | (Crisp() ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
 }
+
+bool ChineseFontAvailable() {
+    if (!InitFontconfig()) return false;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn"));
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = pattern && os ? FcFontList(nullptr, pattern, os) : nullptr;
+    bool found = set != nullptr && set->nfont > 0;
+    if (set) FcFontSetDestroy(set);
+    if (os) FcObjectSetDestroy(os);
+    if (pattern) FcPatternDestroy(pattern);
+    return found;
+}

@@ -47,6 +47,9 @@ void DeleteFontHandle(WFontHandle* handle);
 bool ResolveFontFace(const std::string& face, bool big5, std::string* file, int* index,
                      std::string* family);
 
+// True when an installed font covers Chinese (the fonts of the program can then draw it).
+bool ChineseFontAvailable();
+
 // How the text codes given to fonts are read: GBK, or Big5 in the traditional display
 // mode. The application sets it once at start; fonts flush their glyphs when it changes.
 enum class WTextEncoding { Gbk, Big5 };

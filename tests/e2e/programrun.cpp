@@ -136,11 +136,10 @@ void GameCopy::WriteServerList(int port) const {
     out << "[E2E]\r\n127.0.0.1\r\nLocal 127.0.0.1 " << port << " 0 1\r\n[END]\r\n";
 }
 
-void GameCopy::WriteConfig(int port, int noUpdate, bool writeLog, const std::string& extra) const {
+void GameCopy::WriteConfig(int port, int noUpdate, bool writeLog) const {
     std::ofstream out(Path("kq.ini"), std::ios::binary | std::ios::trunc);
     out << "[LOGIN]\r\nNoUpdate=" << noUpdate << "\r\nWriteLog=" << (writeLog ? 1 : 0)
-        << "\r\nRecord=0\r\nHost=127.0.0.1\r\nPort=" << port << "\r\n[CHS]\r\nLOCAL=1\r\n"
-        << extra;
+        << "\r\nRecord=0\r\nHost=127.0.0.1\r\nPort=" << port << "\r\n[CHS]\r\nLOCAL=1\r\n";
 }
 
 // ---- program ----

@@ -45,8 +45,8 @@ public:
     // One group "E2E" holding one server at 127.0.0.1:port.
     void WriteServerList(int port) const;
     // [LOGIN] with NoUpdate, Host/Port, WriteLog and Record 0; [CHS] LOCAL=1 so that the
-    // font question is not asked. extra is appended as it is.
-    void WriteConfig(int port, int noUpdate, bool writeLog, const std::string& extra = "") const;
+    // font question is not asked.
+    void WriteConfig(int port, int noUpdate, bool writeLog) const;
     bool Copied() const { return copied_; }
 
 private:

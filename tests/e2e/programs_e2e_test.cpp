@@ -2,11 +2,14 @@
 // send, what they draw, and that they end cleanly however the server behaves.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "e2e/programrun.h"
@@ -21,6 +24,7 @@ struct Program {
     const char* version;
 };
 constexpr Program kPrograms[] = {{"zvmain", "1.01.40"}, {"vorlek", "1.01.25"}};
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
@@ -43,6 +47,11 @@ struct LauncherCase {
     std::vector<std::string> args;
     std::string expected;  // the login line without its version: "LOGIN3 %s hero tok123"
 };
+
+void PrintTo(const LauncherCase& c, std::ostream* os) {
+    *os << c.program.name;
+    for (const std::string& a : c.args) *os << ' ' << a;
+}
 
 std::string WithVersion(const std::string& pattern, const char* version) {
     std::string line = pattern;
@@ -215,6 +224,8 @@ const TermCase kTerm[] = {
     {"KeyExchangeServerSilent", "raw 0 0 0 0 1 0 0\npause 60000\n", "E connected 1"},
     {"LoggedInServerSilent", "hello key\nshort 73 1 0 0 zero:32 i32:1000\n", "C LOGIN2"},
 };
+
+void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
 
 class Termination : public ::testing::TestWithParam<TermCase> {};
 
