@@ -355,11 +355,8 @@ int ChatEditBox::OnClick(uint32_t, PackedPoint point) {
 }
 
 int ChatEditBox::DrawAt(WCanvas* canvas, int dx, int dy) {
-    rect.x += dx;
-    rect.y += dy;
+    WidgetRectShift shift(rect, dx, dy);
     Draw(canvas);
-    rect.x -= dx;
-    rect.y -= dy;
     return 1;
 }
 

@@ -303,11 +303,8 @@ int ChatLogBox::VisibleLength(int line) const {
 }
 
 int ChatLogBox::DrawAt(WCanvas* canvas, int dx, int dy) {
-    rect.x += dx;
-    rect.y += dy;
+    WidgetRectShift shift(rect, dx, dy);
     Draw(canvas);
-    rect.x -= dx;
-    rect.y -= dy;
     return 1;
 }
 

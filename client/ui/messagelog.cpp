@@ -190,11 +190,8 @@ void MessageLogBox::DropFaded(uint32_t now) {
 
 int MessageLogBox::DrawAt(WCanvas* canvas, int dx, int dy) {
     if (canvas != nullptr && (dx != 0 || dy != 0)) canvas->Change();
-    rect.x += dx;
-    rect.y += dy;
+    WidgetRectShift shift(rect, dx, dy);
     Draw(canvas);
-    rect.x -= dx;
-    rect.y -= dy;
     return 1;
 }
 

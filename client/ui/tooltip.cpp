@@ -454,11 +454,10 @@ void TooltipBox::DrawEquipmentPanel(WCanvas* canvas, char* slot, size_t size, in
 }
 
 void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
-    rect.x += dx;
-    rect.y += dy;
-    Draw(canvas);
-    rect.x -= dx;
-    rect.y -= dy;
+    {
+        WidgetRectShift shift(rect, dx, dy);
+        Draw(canvas);
+    }
     rect.dirty = 1;
 }
 

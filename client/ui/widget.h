@@ -31,6 +31,25 @@ struct WidgetRect {
     }
 };
 
+// Moves a rectangle by (dx, dy) for a scope: DrawAt draws a widget at an offset this way.
+class WidgetRectShift {
+public:
+    WidgetRectShift(WidgetRect& rect, int dx, int dy) : rect_(rect), dx_(dx), dy_(dy) {
+        rect_.x += dx_;
+        rect_.y += dy_;
+    }
+    ~WidgetRectShift() {
+        rect_.x -= dx_;
+        rect_.y -= dy_;
+    }
+    WidgetRectShift(const WidgetRectShift&) = delete;
+    WidgetRectShift& operator=(const WidgetRectShift&) = delete;
+
+private:
+    WidgetRect& rect_;
+    int dx_, dy_;
+};
+
 // Guard around a widget's drawing: keeps the canvas's change flag and the widget's dirty
 // flag consistent. Nested draws of one widget keep it dirty until the outermost ends.
 class CanvasDirtyScope {
