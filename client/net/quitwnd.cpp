@@ -74,17 +74,17 @@ void SettingsClicked(void* user) {
 QuitWnd::QuitWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
     WindowPackScope pack("quit");
     LoadWindowBackground(*this, back, "menu/quit/back.tcb");
-    struct Spec {
+    struct ButtonSetup {
         ImageButton** button;
         int y;
         const char* label;
         ButtonClickFn fn;
     };
-    const Spec specs[] = {{&quitButton, 95, "关闭游戏", QuitClicked},
+    const ButtonSetup buttons[] = {{&quitButton, 95, "关闭游戏", QuitClicked},
                           {&cancelButton, 117, "取消", CancelClicked},
                           {&backButton, 72, "返回服务器", BackClicked},
                           {&settingsButton, 49, "系统设置", SettingsClicked}};
-    for (const Spec& s : specs) {
+    for (const ButtonSetup& s : buttons) {
         *s.button = new ImageButton(this, 37, s.y, 0, 0, s.label, nullptr, 700, 12, 6, 0, 0);
         (*s.button)->SetImage("menu/quit/exit.tca");
         (*s.button)->SetClick(s.fn, this);
