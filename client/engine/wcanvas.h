@@ -68,6 +68,9 @@ public:
     // Additive light: colour scaled by alpha is added to what ends up behind.
     void AddSpan(int x, int y, const uint16_t* colours, int n, int alpha);
     void AddIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha);
+    // Opaque pixels of a narrow row: pixel x + k (k < 64) is drawn when bit k of mask is
+    // set, with palette index index[k]. One call per row of a small sprite (text).
+    void PutIndexedMask(int x, int y, uint64_t mask, const uint8_t* index, const uint16_t* palette);
     // True when every pixel of the span is known to be covered (front-first targets):
     // a draw there would change nothing. False means "maybe not".
     bool SpanCovered(int x, int y, int n) const {
@@ -204,6 +207,46 @@ inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
         return;
     }
     PutOpaque(x, y, n, [colour](int) { return colour; });
+}
+
+inline void WDrawTarget::PutIndexedMask(int x, int y, uint64_t mask, const uint8_t* index,
+                                        const uint16_t* palette) {
+    if (y < cy0_ || y >= cy1_) return;
+    const int lo = cx0_ - x, hi = cx1_ - x;  // visible bits lo..hi-1
+    if (lo > 0) mask = lo >= 64 ? 0 : mask & (~0ull << lo);
+    if (hi < 64) mask = hi <= 0 ? 0 : mask & (~0ull >> (64 - hi));
+    if (mask == 0) return;
+    const size_t rowBase = static_cast<size_t>(y) * width_;
+    uint16_t* row = pixels_ + rowBase;
+    if (cov_ == nullptr) {
+        for (uint64_t b = mask; b != 0; b &= b - 1) {
+            const int k = __builtin_ctzll(b);
+            row[x + k] = palette[index[k]];
+        }
+        return;
+    }
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    const int w0 = x >> 6, s = x & 63;  // the set bits lie in canvas words w0 and w0 + 1
+    const uint64_t parts[2] = {mask << s, s != 0 ? mask >> (64 - s) : 0};
+    for (int j = 0; j < 2; ++j) {
+        const uint64_t m = parts[j];
+        if (m == 0) continue;
+        const int w = w0 + j, first = (w << 6) - x;  // span index of the word's bit 0
+        const uint64_t open = m & ~cov[w];
+        if (open == 0) continue;
+        cov[w] |= m;
+        const uint64_t partial = part[w] & open;
+        part[w] &= ~partial;
+        for (uint64_t b = open; b != 0; b &= b - 1) {
+            const int k = __builtin_ctzll(b);
+            const uint16_t colour = palette[index[first + k]];
+            if (partial & (1ull << k))
+                CoverPartial(rowBase + static_cast<size_t>(x + first + k), colour);
+            else
+                row[x + first + k] = colour;
+        }
+    }
 }
 
 // A device context: an RGB565 picture the canvas can be copied into. The main window's

@@ -91,7 +91,45 @@ bool WSprite::Create(const uint16_t* palette, const uint8_t* data, size_t length
     refY_ = Read32(data + 4);
     width_ = Read32(data + 8);
     height_ = Read32(data + 12);
+    DecodeNarrow();
     return true;
+}
+
+void WSprite::DecodeNarrow() {
+    narrow_.reset();
+    if (width_ == 0 || width_ > kNarrow || height_ == 0) return;
+    auto d = std::make_shared<Narrow>();
+    d->masks.assign(static_cast<size_t>(height_), 0);
+    d->indices.assign(static_cast<size_t>(height_) * static_cast<size_t>(width_), 0);
+    for (int r = 0; r < height_; ++r) {
+        const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * r));
+        uint64_t& mask = d->masks[static_cast<size_t>(r)];
+        uint8_t* index = d->indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_);
+        int px = 0;
+        while (*op != 0) {
+            const uint8_t b = op[0];
+            const int n = b & 0x3F;
+            switch (b >> 6) {
+                case 1:
+                    for (int k = 0; k < n; ++k) index[px + k] = op[1 + k];
+                    mask |= n == 0 ? 0 : (~0ull >> (64 - n)) << px;
+                    op += 1 + n;
+                    break;
+                case 2:
+                    for (int k = 0; k < n; ++k) index[px + k] = op[1];
+                    mask |= n == 0 ? 0 : (~0ull >> (64 - n)) << px;
+                    op += 2;
+                    break;
+                case 3:
+                    op += 1;
+                    break;
+                default:
+                    return;  // translucent operations: keep walking them
+            }
+            px += n;
+        }
+    }
+    narrow_ = std::move(d);
 }
 
 void WSprite::Destroy() {
@@ -99,6 +137,7 @@ void WSprite::Destroy() {
     data_ = nullptr;
     length_ = 0;
     width_ = height_ = refX_ = refY_ = 0;
+    narrow_.reset();
 }
 
 WObject* WSprite::Duplicate() const { return new WSprite(*this); }
@@ -133,6 +172,13 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     const uint16_t* pal = palette_;
     int r0 = std::max(0, t.ClipY0() - y), r1 = std::min(height_, t.ClipY1() - y);
     int left = t.ClipX0() - x, right = t.ClipX1() - x;  // visible columns of the sprite
+    if (narrow_ != nullptr && alpha >= 255 && !additive) {
+        const Narrow& d = *narrow_;
+        for (int r = r0; r < r1; ++r)
+            t.PutIndexedMask(x, y + r, d.masks[static_cast<size_t>(r)],
+                             d.indices.data() + static_cast<size_t>(r) * static_cast<size_t>(width_), pal);
+        return;
+    }
     for (int r = r0; r < r1; ++r) {
         const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * r));
         int ty = y + r;

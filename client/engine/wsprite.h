@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/wobject.h"
 
@@ -61,9 +63,21 @@ public:
     static constexpr int LevelAlpha(int level) { return (level * 255 + 15) / 31; }
 
 private:
+    // Small sprites made only of literal, solid and transparent runs (text glyphs) are
+    // decoded once at Create: per row a mask of the opaque pixels and the indices of all
+    // columns, so an opaque draw costs one masked write per row instead of an operation
+    // walk with a span per run.
+    static constexpr int kNarrow = 32;
+    struct Narrow {
+        std::vector<uint64_t> masks;   // per row
+        std::vector<uint8_t> indices;  // height x width
+    };
+    void DecodeNarrow();
+
     const uint16_t* palette_ = nullptr;
     const uint8_t* data_ = nullptr;
     size_t length_ = 0;
     int width_ = 0, height_ = 0, refX_ = 0, refY_ = 0;
     std::string error_;
+    std::shared_ptr<const Narrow> narrow_;  // shared by duplicates; null: walk the operations
 };
