@@ -144,6 +144,8 @@ public:
     }
     int GetAlpha() const { return alpha_; }
     void SetAlpha(int a);
+    // The shared setter the windows' buttons use: the redraw word becomes 1 or 0.
+    void SetRedrawFlag(bool on) { rect.dirty = on ? 1 : 0; }
     GameWindowBase* GetOwner() const { return rect.owner; }
 
     WidgetRect rect;  // x, y relative to the parent (or the owner window at the top)
