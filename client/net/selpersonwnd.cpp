@@ -121,6 +121,16 @@ void SelPersonWnd::StoreSlot(int k, int32_t id, int32_t level, int32_t model, co
     DisplayField(s.occupation, sizeof s.occupation, occupation, occupationBytes);
 }
 
+// Every filled slot shows its figure the same way: standing, facing the viewer.
+void SelPersonWnd::ShowSlotFigure(PreviewFigure& p) {
+    p.variant = 4;
+    p.pose = 130;
+    p.kind = 2;
+    p.direction = 7;
+    p.LoadAppearance();
+    AfterSlotChange();
+}
+
 void SelPersonWnd::AfterSlotChange() {
     int filled = 0;
     for (int k = 0; k < kSlots; ++k) filled += SlotFilled(k);
@@ -151,12 +161,7 @@ void SelPersonWnd::SetSlot(const uint8_t* r, size_t length) {
     p.tint[1] = Rgb565ToRgb888(ReadU16(r + 33));
     p.tint[3] = Rgb565ToRgb888(ReadU16(r + 35));
     p.tint[0] = 0;
-    p.variant = 4;
-    p.pose = 130;
-    p.kind = 2;
-    p.direction = 7;
-    p.LoadAppearance();
-    AfterSlotChange();
+    ShowSlotFigure(p);
 }
 
 void SelPersonWnd::SetSlotAlt(const uint8_t* r, size_t length) {
@@ -168,12 +173,7 @@ void SelPersonWnd::SetSlotAlt(const uint8_t* r, size_t length) {
               reinterpret_cast<const char*>(r + 25), 6);
     PreviewFigure& p = slots[k].preview;
     p.actionBase = 60;
-    p.variant = 4;
-    p.pose = 130;
-    p.kind = 2;
-    p.direction = 7;
-    p.LoadAppearance();
-    AfterSlotChange();
+    ShowSlotFigure(p);
 }
 
 void SelPersonWnd::SetSlotFlag(const uint8_t* r, size_t length) {

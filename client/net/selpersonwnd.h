@@ -78,6 +78,7 @@ private:
     void StoreSlot(int index, int32_t id, int32_t level, int32_t model, const char* name, size_t nameBytes,
                    const char* occupation, size_t occupationBytes);
     void AfterSlotChange();
+    void ShowSlotFigure(PreviewFigure& figure);
     ImageButton* ButtonAt(PackedPoint point);
     TcbImage back;
     TcaAnimation selMark, charMark;

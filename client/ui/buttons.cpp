@@ -120,7 +120,7 @@ void Label::DrawText(WCanvas* canvas, int x, int y) {
 
 ImageButton::ImageButton(GameWindowBase* owner, int x, int y, int w, int h, const char* txt, const char* face,
                          int weight, int height, int width, int vert, int fontFlag)
-    : Label(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {}
+    : StateButton(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {}
 
 ImageButton::~ImageButton() {
     if (HoveredImageButton == this) HoveredImageButton = nullptr;
@@ -143,24 +143,24 @@ void ImageButton::SetImage(const char* path) {
     CentreText();
 }
 
-void ImageButton::SetTooltip(const char* t) { CopyBounded(tooltip, t, sizeof tooltip, sizeof tooltip); }
+void StateButton::SetTooltip(const char* t) { CopyBounded(tooltip, t, sizeof tooltip, sizeof tooltip); }
 
-void ImageButton::OnMouseEnter(uint32_t, PackedPoint) {
+void StateButton::OnMouseEnter(uint32_t, PackedPoint) {
     if (state == kButtonNormal) state = kButtonHover;
     rect.dirty = changed = 1;
 }
-void ImageButton::OnMouseLeave(uint32_t, PackedPoint) {
+void StateButton::OnMouseLeave(uint32_t, PackedPoint) {
     if (state > kButtonNormal) state = kButtonNormal;
     rect.dirty = changed = 1;
 }
-void ImageButton::OnMouseDown(uint32_t, PackedPoint) {
+void StateButton::OnMouseDown(uint32_t, PackedPoint) {
     rect.dirty = changed = 1;
     if (state > kButtonDisabled) {
         state = kButtonPressed;
         if (click != nullptr) click(clickUser != nullptr ? clickUser : this);
     }
 }
-void ImageButton::OnMouseUp(uint32_t, PackedPoint) {
+void StateButton::OnMouseUp(uint32_t, PackedPoint) {
     rect.dirty = changed = 1;
     if (state > kButtonDisabled) state = kButtonHover;
 }
@@ -195,7 +195,7 @@ void ImageButton::Draw(WCanvas* canvas) {
 
 MultiImageButton::MultiImageButton(GameWindowBase* owner, int x, int y, int w, int h, int count, const char* txt,
                                    const char* face, int weight, int height, int width, int vert, int fontFlag)
-    : Label(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {
+    : StateButton(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {
     if (count < 1) return;
     imageCount = count;
     images = new TcbImage*[static_cast<size_t>(count)]();
@@ -227,28 +227,6 @@ void MultiImageButton::LoadImages(const char* directory) {
         rect.height = images[0]->height;
     }
     CentreText();
-}
-
-void MultiImageButton::SetTooltip(const char* t) { CopyBounded(tooltip, t, sizeof tooltip, sizeof tooltip); }
-
-void MultiImageButton::OnMouseEnter(uint32_t, PackedPoint) {
-    if (state == kButtonNormal) state = kButtonHover;
-    rect.dirty = changed = 1;
-}
-void MultiImageButton::OnMouseLeave(uint32_t, PackedPoint) {
-    if (state > kButtonNormal) state = kButtonNormal;
-    rect.dirty = changed = 1;
-}
-void MultiImageButton::OnMouseDown(uint32_t, PackedPoint) {
-    rect.dirty = changed = 1;
-    if (state > kButtonDisabled) {
-        state = kButtonPressed;
-        if (click != nullptr) click(clickUser != nullptr ? clickUser : this);
-    }
-}
-void MultiImageButton::OnMouseUp(uint32_t, PackedPoint) {
-    rect.dirty = changed = 1;
-    if (state > kButtonDisabled) state = kButtonHover;
 }
 
 void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {

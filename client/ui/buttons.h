@@ -58,17 +58,12 @@ public:
 
 using ButtonClickFn = void (*)(void* button);
 
-// A label over a TCA animation with one frame per state (normal, hover, pressed,
-// disabled). The click fires on the press.
-class ImageButton : public Label {
+// The state machine shared by the picture buttons: normal, hover, pressed, disabled; the
+// click fires on the press.
+class StateButton : public Label {
 public:
-    ImageButton(GameWindowBase* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
-                int height, int width, int vertical, int fontFlag);
-    ~ImageButton();
+    using Label::Label;
 
-    // Loads the animation (fallback "menu/share/close.tca", then no text); the size
-    // becomes the first frame's.
-    void SetImage(const char* path);
     void SetPos(int px, int py) {
         rect.x = px;
         rect.y = py;
@@ -79,14 +74,11 @@ public:
     void OnMouseLeave(uint32_t msg, PackedPoint point);
     void OnMouseDown(uint32_t msg, PackedPoint point);
     void OnMouseUp(uint32_t msg, PackedPoint point);
-    void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
-    void Draw(WCanvas* canvas);
     void SetClick(ButtonClickFn fn, void* user) {
         click = fn;
         clickUser = user;
     }
 
-    TcaAnimation* animation = nullptr;
     uint8_t changed = 1;
     int32_t state = kButtonNormal;
     char tooltip[100] = {};
@@ -95,8 +87,25 @@ public:
     void* clickUser = nullptr;  // what click receives (the button when null)
 };
 
+// A label over a TCA animation with one frame per state (normal, hover, pressed,
+// disabled).
+class ImageButton : public StateButton {
+public:
+    ImageButton(GameWindowBase* owner, int x, int y, int w, int h, const char* text, const char* face, int weight,
+                int height, int width, int vertical, int fontFlag);
+    ~ImageButton();
+
+    // Loads the animation (fallback "menu/share/close.tca", then no text); the size
+    // becomes the first frame's.
+    void SetImage(const char* path);
+    void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
+    void Draw(WCanvas* canvas);
+
+    TcaAnimation* animation = nullptr;
+};
+
 // A label over a row of separate TCB images, one per state.
-class MultiImageButton : public Label {
+class MultiImageButton : public StateButton {
 public:
     MultiImageButton(GameWindowBase* owner, int x, int y, int w, int h, int imageCount, const char* text,
                      const char* face, int weight, int height, int width, int vertical, int fontFlag);
@@ -105,27 +114,11 @@ public:
     // Loads "<directory>/<n>.tcb" for n = 1..count; a missing one becomes
     // "menu/pic/01.tcb" and suppresses the text.
     void LoadImages(const char* directory);
-    void SetPos(int px, int py) {
-        rect.x = px;
-        rect.y = py;
-        rect.dirty = 1;
-    }
-    void SetTooltip(const char* text);
-    void OnMouseEnter(uint32_t msg, PackedPoint point);
-    void OnMouseLeave(uint32_t msg, PackedPoint point);
-    void OnMouseDown(uint32_t msg, PackedPoint point);
-    void OnMouseUp(uint32_t msg, PackedPoint point);
     void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
     void Draw(WCanvas* canvas);
 
     TcbImage** images = nullptr;
-    uint8_t changed = 1;
-    int32_t state = kButtonNormal;
     int32_t imageCount = 0;
-    char tooltip[100] = {};
-    uint8_t dimmed = 0;
-    ButtonClickFn click = nullptr;
-    void* clickUser = nullptr;
 };
 
 // A text-only button with its own 12-pixel font, drawn on a fixed half-height grid.
