@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appfonts.h"
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
 #include "benchutil.h"
-#include "app/colortext.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 

@@ -1,21 +1,36 @@
-# One static library per source folder: every .cpp of the folder (not its sub-folders).
-# Libraries may depend on each other in cycles; CMake repeats static libraries on the link line.
+# One static library per source folder: every .cpp of the folder (not its sub-folders,
+# which are libraries of their own). DEPS names the project libraries whose headers the
+# folder includes, and nothing else; LIBS names outside libraries. The graph must stay
+# acyclic and point down: tools/checkgraph.py (run by the tests) compares every include
+# with it and the README's picture of it.
 function(zv_folder_library name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
-    # A folder whose code is still to come: an empty object keeps the library real.
+    # A folder with headers only, or none yet: an empty object keeps the library real.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${stub} "")
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs} ${hdrs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/client)
-  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_LIBS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/client ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE ";" "," deps "${A_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY ZV_LIBRARY_GRAPH "${name} ${folder} ${deps}")
 endfunction()
 
-# One test program per test folder, linked with the library it tests.
+# Writes the declared graph for tools/checkgraph.py: one line per library,
+# "name folder dep,dep,...".
+function(zv_write_library_graph file)
+  get_property(lines GLOBAL PROPERTY ZV_LIBRARY_GRAPH)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE ${file} "${text}\n")
+endfunction()
+
+# One test program per test folder, linked with the one library it tests (and, through
+# it, what that library needs).
 function(zv_folder_tests name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -28,12 +43,13 @@ function(zv_folder_tests name)
   target_compile_definitions(${name} PRIVATE ZV_GAME_DIR="${ZV_GAME_DIR}" ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZV_HEADLESS=1" TIMEOUT 600)
+  string(REPLACE ";" "," deps "${A_DEPS}")
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY ZV_TEST_GRAPH "${name} ${folder} ${deps}")
 endfunction()
 
-# tests/<folder> mirrors client/<folder>; each gets test_<folder> linked with every client library.
-macro(zv_add_test_folders)
-  foreach(dir platform engine app ui net world game wnd/character wnd/trade wnd/social wnd/guide e2e)
-    string(REPLACE "/" "_" flat ${dir})
-    add_subdirectory(${dir} ${CMAKE_CURRENT_BINARY_DIR}/${flat})
-  endforeach()
-endmacro()
+function(zv_write_test_graph file)
+  get_property(lines GLOBAL PROPERTY ZV_TEST_GRAPH)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE ${file} "${text}\n")
+endfunction()

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "app/clientapp.h"
-#include "app/shellscreens.h"
+#include "app/core/shellscreens.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
@@ -13,7 +13,7 @@
 namespace {
 bool GameExists() { return g_WinGame != nullptr; }
 bool GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
-ShellScreen* GameView() { return GameShown() ? g_ShellScreens.game : nullptr; }
+ShellScreen* GameView() { return GameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
 
 constexpr ShellScreenSlots::Start kRouteOrder[] = {
     ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
@@ -195,12 +195,12 @@ void ClientApp::ApplyScreenMode() {
         surface_.Release();
         canvas->SetPos(0, 0);
         canvas->Blit2DC(window_.GetDC(), 0, 0);
-        if (g_ShellHooks.setDisplayMode != nullptr) g_ShellHooks.setDisplayMode(0);
+        if (GameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 0);
     } else {
         surface_.Create(&window_, canvas);
         surface_.SetDisplay(800, 600);
         surface_.Blit2Screen(0, 0);
-        if (g_ShellHooks.setDisplayMode != nullptr) g_ShellHooks.setDisplayMode(1);
+        if (GameExists()) g_WinGame->settings.SetToggle(GameSettings::kFullScreenRow, 1);
     }
 }
 

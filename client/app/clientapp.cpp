@@ -4,30 +4,35 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/appsound.h"
-#include "app/clientconfig.h"
-#include "app/shellscreens.h"
+#include "app/core/appsound.h"
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/logprintf.h"
+#include "app/core/shellscreens.h"
+#include "app/core/textconv.h"
+#include "app/core/wordfilter.h"
+#include "app/diagswitches.h"
 #include "app/startup.h"
-#include "app/textconv.h"
-#include "app/wordfilter.h"
 #include "engine/wfile.h"
+#include "game/gameview.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
+#include "net/laterhandlers.h"
 #include "net/netclient.h"
+#include "net/screens/loginscreens.h"
+#include "net/screens/quitwnd.h"
+#include "net/serverlist.h"
 #include "net/trace.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
+#include "ui/gamewindow.h"
 #include "world/person.h"
 
 ClientApp* g_App = nullptr;
-uint8_t g_DoubleClick = 0;
-ShellScreenSlots g_ShellScreens;
-ShellWindowHooks g_ShellHooks;
 
 namespace {
 std::atomic<bool> g_quitRequested{false};
-WheelReceiver g_wheel;
 
 constexpr uint32_t kInputMessage = 0x07E9;
 
@@ -58,7 +63,7 @@ const WMessageMap kMessageMap = {&WApplication::messageEntries, kEntries};
 bool GameExists() { return g_WinGame != nullptr; }
 bool GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
 // The in-game screen's view when the screen is shown.
-ShellScreen* GameView() { return GameShown() ? g_ShellScreens.game : nullptr; }
+ShellScreen* ShownGameView() { return GameShown() && g_App != nullptr ? &g_App->GameScreenView() : nullptr; }
 
 constexpr ShellScreenSlots::Start kRouteOrder[] = {
     ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
@@ -81,12 +86,10 @@ void AppKeyModifiers::OnKeyUp(uint32_t key) {
     if (key == VK_SHIFT) shift = 0;
 }
 
-void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step) {
-    g_wheel = {receiver, callback, minimum, unread, range, step};
-}
-const WheelReceiver& GetWheelHandler() { return g_wheel; }
 
-ClientApp::ClientApp(void* instance, int x, int y, int width, int height) : WApplication(instance) {
+ClientApp::ClientApp(void* instance, int x, int y, int width, int height)
+    : WApplication(instance), gameView_(std::make_unique<GameView>()) {
+    g_AppFonts = &fonts_;
     fonts_.Create(TraditionalDisplay());
     canvases_[0] = new WCanvas(width, height);
     canvases_[1] = new WCanvas(width, height);
@@ -112,6 +115,7 @@ ClientApp::~ClientApp() {
     if (g_NetClient != nullptr) NetStopFlag.store(1);
     if (!windowed) surface_.Release();
     fonts_.Destroy();
+    if (g_AppFonts == &fonts_) g_AppFonts = nullptr;
     delete g_GbkBig5Table;
     g_GbkBig5Table = nullptr;
     delete canvases_[0];
@@ -136,8 +140,8 @@ bool ClientApp::CreateMainWindow() {
 int ClientApp::UpdateTitle() {
     char title[256];
     if (g_HeroData != nullptr && g_HeroData->heroNumber != 0) {
-        const char* server = g_ShellHooks.selectedServerName != nullptr ? g_ShellHooks.selectedServerName() : "";
-        std::snprintf(title, sizeof title, "%s  %s--%d", ToDisplayText(server != nullptr ? server : ""),
+        const char* server = SelectedServer.server;
+        std::snprintf(title, sizeof title, "%s  %s--%d", ToDisplayText(server),
                       g_HeroData->name, g_HeroData->heroNumber);
     } else {
         std::snprintf(title, sizeof title, "澜岳图形MUD %s", ClientVersionString());
@@ -171,7 +175,7 @@ void ClientApp::AfterCreate() {
     }
     ReadServerConfig();
     if (g_ClientConfig.PlayMode == 0) RemoveFile("\\record.txt");
-    if (g_ClientConfig.CheckMap != 0 && g_ShellHooks.enterMapCheckMode != nullptr) g_ShellHooks.enterMapCheckMode();
+    if (g_ClientConfig.CheckMap != 0) NoteHandledLater("MapCheckMode");
 }
 
 void ClientApp::ShowSystemCursor(bool show) {
@@ -213,12 +217,11 @@ void ClientApp::Idle() {
     int cursorX = 0, cursorY = 0;
     GetCursorPos(&cursorX, &cursorY);
     if (GameExists()) {
-        ++g_WinGame->frameCounter;
-        if (g_ShellHooks.updateOwnPerson != nullptr) g_ShellHooks.updateOwnPerson();
+        ++g_GameFrameCounter;
         g_WinGame->lastFrameTime = timeGetTime();
     }
 
-    ShellScreen* gameView = GameExists() ? g_ShellScreens.game : nullptr;
+    ShellScreen* gameView = GameExists() ? gameView_.get() : nullptr;
     if (!windowed) {
         if (systemCursorShown) ShowSystemCursor(false);
         if (gameView != nullptr) gameView->DrawCursor(canvas, cursorX, cursorY);
@@ -235,7 +238,7 @@ void ClientApp::Idle() {
             s->Draw(canvas);
         }
     }
-    if (ShellScreen* g = GameView()) {
+    if (ShellScreen* g = ShownGameView()) {
         ProgressLog("game draw");
         g->Draw(canvas);
     }
@@ -247,7 +250,7 @@ void ClientApp::Idle() {
         int cx = cursorX - clientOriginX, cy = cursorY - clientOriginY;
         if (cx <= 0 || cy <= 0 || cx >= 800 || cy >= 600) {
             if (!systemCursorShown) ShowSystemCursor(true);
-            if (GameExists() && g_ShellHooks.endWindowDrag != nullptr) g_ShellHooks.endWindowDrag();
+            if (GameExists()) g_WindowDrag = {};
         } else if (systemCursorShown) {
             ShowSystemCursor(false);
         }
@@ -258,6 +261,7 @@ void ClientApp::Idle() {
         surface_.Blit2Screen(0, 0);
     }
     if (GameExists()) g_WinGame->viewMoved = 0;
+    DiagnosticFrameEnd();
     // The headless display has no refresh to wait for; keep the loop from spinning.
     if (EngineIsHeadless()) Sleep(5);
 }
@@ -268,14 +272,14 @@ int ClientApp::OnPaint(uintptr_t, intptr_t) {
     for (auto which : {ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin, ShellScreenSlots::kServerList,
                        ShellScreenSlots::kStaffNotice})
         if (ShellScreen* s = g_ShellScreens.Shown(which)) s->MarkRedraw();
-    if (ShellScreen* g = GameView()) g->MarkRedraw();
+    if (ShellScreen* g = ShownGameView()) g->MarkRedraw();
     return 0;
 }
 
 int ClientApp::OnWindowPosChanged(uintptr_t, intptr_t) {
     // The engine's window reports its client area's screen position directly.
     window_.GetPosition(&clientOriginX, &clientOriginY);
-    if (ShellScreen* g = GameView()) g->MarkRedraw();
+    if (ShellScreen* g = ShownGameView()) g->MarkRedraw();
     return 0;
 }
 
@@ -284,7 +288,7 @@ int ClientApp::OnSetFocus(uintptr_t, intptr_t) {
     canvases_[1]->AllChange();
     for (auto which : {ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin, ShellScreenSlots::kServerList})
         if (ShellScreen* s = g_ShellScreens.Shown(which)) s->MarkRedraw();
-    if (ShellScreen* g = GameView()) g->MarkRedraw();
+    if (ShellScreen* g = ShownGameView()) g->MarkRedraw();
     active = 1;
     return 0;
 }
@@ -301,6 +305,6 @@ int ClientApp::OnInputMessage(uintptr_t, intptr_t) { return 1; }
 
 int ClientApp::OnClose(uintptr_t, intptr_t) {
     if (!GameShown()) return 0;
-    if (g_ShellHooks.showQuitWindow != nullptr) g_ShellHooks.showQuitWindow();
+    ShowQuitWindow();
     return -1;
 }

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/appfonts.h"
-#include "app/tcimage.h"
+#include "app/core/appfonts.h"
+#include "app/core/globals.h"
+#include "app/core/tcimage.h"
 #include "engine/wapp.h"
 
 class ShellScreen;
@@ -17,21 +18,7 @@ struct AppKeyModifiers {
     void OnKeyUp(uint32_t key);
 };
 
-// The wheel receiver a list registers while the player works it (the server list).
-struct WheelReceiver {
-    ShellScreen* receiver = nullptr;  // gets the wheel only while visible
-    void (*callback)(int value) = nullptr;
-    int minimum = 0;
-    int unread = 0;
-    int range = 0;
-    int step = 0;
-};
-void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step);
-const WheelReceiver& GetWheelHandler();
 
-// Set for the duration of a left press that repeats the last one within 300 ms at the
-// same point; the windows read it while they handle the press.
-extern uint8_t g_DoubleClick;
 
 // The one application object: owns the main window, the two back canvases, the display
 // surface, the fonts, the shared images and the GBK/Big5 tables, keeps the permanent
@@ -86,6 +73,8 @@ public:
     WCanvas* CurrentCanvas() { return canvases_[currentCanvas]; }
     WCanvas* Canvas(int i) { return canvases_[i & 1]; }
     AppFonts& Fonts() { return fonts_; }
+    // The in-game screen as drawn and fed by the frame.
+    ShellScreen& GameScreenView() { return *gameView_; }
     WSurface& Surface() { return surface_; }
 
     // Members read and written by the frame, the input handlers and other parts.
@@ -127,10 +116,8 @@ private:
     WSurface surface_;
     WCanvas* canvases_[2] = {};
     AppFonts fonts_;
+    std::unique_ptr<ShellScreen> gameView_;
 };
-
-// The process's application object (null outside the loop's lifetime).
-extern ClientApp* g_App;
 
 // Set by the SIGTERM handler; the frame posts the quit message when it sees it.
 void RequestShellQuit();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/clientapp.h"
-#include "app/shellscreens.h"
 #include "app/startup.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
@@ -16,13 +15,11 @@ int g_charCount = 0;
 std::string g_shotPath;
 bool g_shotTaken = false;
 void (*g_previousBeforeLoop)() = nullptr;
-void (*g_previousFrameHook)() = nullptr;
 
-// Runs once per frame while the game screen object exists (the whole loop): the frame's
-// own-person hook, chained to whatever the game screen installed.
-void FrameHook() {
-    if (g_previousFrameHook != nullptr) g_previousFrameHook();
-    if (g_App == nullptr || g_shotTaken || g_App->quitAfterFrames == 0) return;
+}  // namespace
+
+void DiagnosticFrameEnd() {
+    if (g_shotPath.empty() || g_App == nullptr || g_shotTaken || g_App->quitAfterFrames == 0) return;
     // The frame after this one only posts the quit: this is the last picture to take.
     if (g_App->idleCount < g_App->quitAfterFrames) return;
     g_shotTaken = true;
@@ -30,14 +27,12 @@ void FrameHook() {
                WCanvas::kViewWidth);
 }
 
+namespace {
+
 void BeforeLoop() {
     if (g_previousBeforeLoop != nullptr) g_previousBeforeLoop();
     if (g_App == nullptr) return;
     for (int i = 0; i < g_charCount; ++i) g_App->PostMessage(WM_CHAR, g_chars[i], 0);
-    if (!g_shotPath.empty() && g_ShellHooks.updateOwnPerson != FrameHook) {
-        g_previousFrameHook = g_ShellHooks.updateOwnPerson;
-        g_ShellHooks.updateOwnPerson = FrameHook;
-    }
 }
 
 }  // namespace

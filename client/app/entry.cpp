@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/branding.h"
+#include "app/core/branding.h"
 #include "app/diagswitches.h"
 #include "app/startup.h"
 

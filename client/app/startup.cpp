@@ -16,38 +16,37 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/appsound.h"
-#include "app/branding.h"
+#include "app/applinks.h"
 #include "app/clientapp.h"
-#include "app/clientconfig.h"
-#include "app/firsttips.h"
-#include "app/itemicons.h"
-#include "app/logprintf.h"
-#include "app/performfx.h"
-#include "app/shellscreens.h"
-#include "app/textconv.h"
-#include "app/wordfilter.h"
-#include "engine/wfont.h"
+#include "app/core/appsound.h"
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/itemicons.h"
+#include "app/core/logprintf.h"
+#include "app/core/shellscreens.h"
+#include "app/core/textconv.h"
+#include "app/core/wordfilter.h"
 #include "engine/wapp.h"
 #include "engine/wfile.h"
+#include "engine/wfont.h"
 #include "engine/wsound.h"
+#include "game/firsttips.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
-#include "net/loginscreens.h"
 #include "net/netclient.h"
-#include "net/router.h"
-#include "net/startscreens.h"
+#include "net/screens/loginscreens.h"
 #include "net/trace.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "platform/winpath.h"
 #include "ui/inputfocus.h"
-#include "ui/uiservices.h"
 #include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"
+#include "world/performfx.h"
 #include "world/person.h"
+#include "world/worldobjects.h"
 
 extern char** environ;
 
@@ -55,8 +54,6 @@ namespace {
 constexpr const char* kConfig = "\\kq.ini";
 constexpr const char* kLauncher = "Halvern.exe";
 
-char g_version[100] = "1.01.40";
-char g_argument[300] = {};
 StartupReport g_report;
 MediaGraphFactory g_graphFactory = nullptr;
 int g_lockFd = -1;
@@ -159,45 +156,13 @@ WinGame* MakeGameScreen() {
 }
 
 bool (*g_fontCheck)() = nullptr;
+// Reachable to the end of the process, so that they are not reported as lost.
+WSound* g_keptSoundObjects[2] = {};
 }  // namespace
 
-void ShellLaterHandlers::PlaySoundEffect(int id) { ::PlaySoundEffect(id); }
-void ShellLaterHandlers::UpdateTitle() {
-    if (g_App) g_App->UpdateTitle();
-}
-void ShellLaterHandlers::PostQuit() {
-    if (g_App) g_App->PostQuitMessage(0);
-}
-void ShellLaterHandlers::ReleaseInputFocus() { ::ReleaseInputFocus(); }
-void ShellLaterHandlers::ResetViewOrigin() {
-    if (!g_App) return;
-    g_App->viewX = g_App->viewY = 0;
-    g_App->prevViewX = g_App->prevViewY = 0;
-}
-int ShellLaterHandlers::LaunchMode() { return g_App ? g_App->LaunchMode : 0; }
-bool ShellLaterHandlers::IsFullScreen() { return g_App && !g_App->windowed; }
-void ShellLaterHandlers::ApplyScreenMode(bool fullScreen) {
-    if (!g_App) return;
-    g_App->windowed = fullScreen ? 0 : 1;
-    g_App->ApplyScreenMode();
-}
-
-namespace {
-ShellLaterHandlers* g_laterHandlers = nullptr;
-}
-void SetShellLaterHandlers(ShellLaterHandlers* handlers) { g_laterHandlers = handlers; }
 
 void SetChineseFontCheck(bool (*check)()) { g_fontCheck = check; }
 
-void ProgressLog(const char* text) {
-    if (g_ClientConfig.WriteLog != 0 && text != nullptr) LogPrintf("\\log.txt", "%s\n", text);
-}
-
-const char* ClientVersionString() { return g_version; }
-void SetClientVersionString(const char* version) {
-    std::snprintf(g_version, sizeof g_version, "%s", version != nullptr ? version : "");
-}
-const char* LaunchArgument() { return g_argument; }
 const StartupReport& LastStartupReport() { return g_report; }
 void SetMediaGraphFactory(MediaGraphFactory factory) { g_graphFactory = factory; }
 
@@ -293,17 +258,7 @@ void InstallQuitSignals() {
 void ReleaseGlobals() {
     delete g_WordFilter;
     g_WordFilter = nullptr;
-    // The effect lists and the map point at persons: they go first.
-    ReleasePerformEffects();
-    ReleasePerformCache();
-    delete g_GameMap;
-    g_GameMap = nullptr;
-    delete OwnPerson;
-    OwnPerson = nullptr;
-    for (Person*& p : PersonTable) {
-        delete p;
-        p = nullptr;
-    }
+    ReleaseWorldObjects();
     if (g_HeroData != nullptr) {
         g_HeroData->ClearQueue();
         delete g_HeroData;
@@ -311,7 +266,7 @@ void ReleaseGlobals() {
     }
     delete g_WinGame;
     g_WinGame = nullptr;
-    if (g_ShellHooks.deleteStartScreens != nullptr) g_ShellHooks.deleteStartScreens();
+    ReleaseLoginPhase();
     ReleaseItemIcons();
     // After the screens and persons whose figures point into it.
     ReleaseAnimationCache();
@@ -322,15 +277,15 @@ void ReleaseGlobals() {
         delete g_MusicPlayer;
     } else {
         // The second branding keeps its two sound objects until the process ends.
-        static WSound* kept[2];
-        kept[0] = g_SoundEffectPlayer;
-        kept[1] = g_MusicPlayer;
+        g_keptSoundObjects[0] = g_SoundEffectPlayer;
+        g_keptSoundObjects[1] = g_MusicPlayer;
     }
     g_SoundEffectPlayer = nullptr;
     g_MusicPlayer = nullptr;
 }
 
 int WinMain(const StartupOptions& options) {
+    ConnectClientLibraries();
     g_report = StartupReport();
     ClearShellQuitRequest();
     NetStopFlag.store(0);
@@ -340,17 +295,17 @@ int WinMain(const StartupOptions& options) {
         commandLine += options.args[i];
     }
 
-    // 1, 2: the instance lock; old logs go.
+    // The instance lock; the old logs go.
     TakeInstanceLock();
     RemoveFile("\\opendat.txt");
     RemoveFile("\\log.txt");
 
-    // 3
+    // The log switches come first so that every later step can be logged.
     g_ClientConfig.WriteLog = ReadInt("LOGIN", "WriteLog", "0", 40);
     g_ClientConfig.CheckObj = ReadInt("LOGIN", "CheckObj", "0", 10);
     ProgressLog("program start !");
 
-    // 4: the locale check. There is no control panel to open: Yes ends the program.
+    // The locale check. There is no control panel to open: Yes ends the program.
     int local = ReadInt("CHS", "LOCAL", "0", 10);
     if (!ChineseFontInstalled() && local == 0) {
         int answer = MessageBoxA(
@@ -365,7 +320,7 @@ int WinMain(const StartupOptions& options) {
         WritePrivateProfileStringA("CHS", "LOCAL", "1", kConfig);
     }
 
-    // 5: the code page follows the user's locale (950 traditional, else 936).
+    // The code page follows the user's locale (950 traditional, else 936).
     int acpFlag = ReadInt("CHS", "ACP", "0", 10);
     int acp = GetACP();
     if (acp != 936 && acp != 950 && acpFlag == 0) {
@@ -379,7 +334,7 @@ int WinMain(const StartupOptions& options) {
     }
     WritePrivateProfileStringA("LOGIN", "System", acp == 950 ? "1" : "0", kConfig);
 
-    // 6: the game folder. The program's own folder when it holds the game's "kq.ini";
+    // The game folder. The program's own folder when it holds the game's "kq.ini";
     // otherwise the folder it was started in (the launcher and the run script start it there).
     std::string folder = ProgramFolder(options.programPath);
     if (folder.empty()) {
@@ -392,7 +347,7 @@ int WinMain(const StartupOptions& options) {
     ProgressLog("end scan process");
     ProgressLog("check version");
 
-    // 7: the data check.
+    // The data check.
     {
         std::string pack = folder + "/menu/quit.dat";
         WFile::OpenDataFile(pack.c_str());
@@ -406,7 +361,7 @@ int WinMain(const StartupOptions& options) {
     }
     ProgressLog("check update for Halvern.exe");
 
-    // 8: a pending launcher update (a regular file only).
+    // A pending launcher update (a regular file only).
     std::string playTmp = ResolvePath("\\play.tmp");
     std::string launcher = ResolvePath(std::string("\\") + kLauncher);
     if (IsRegularFile(playTmp) && access(playTmp.c_str(), R_OK) == 0) {
@@ -428,7 +383,7 @@ int WinMain(const StartupOptions& options) {
         }
     }
 
-    // 9: the chat-log folder; "engine.dll" loses a read-only mark when there is one.
+    // The chat-log folder; "engine.dll" loses a read-only mark when there is one.
     MakeDirectory("\\txt");
     ProgressLog("read ini setting");
     {
@@ -437,7 +392,7 @@ int WinMain(const StartupOptions& options) {
         if (stat(engine.c_str(), &st) == 0) chmod(engine.c_str(), st.st_mode | S_IWUSR);
     }
 
-    // 10
+    // The remaining [LOGIN] switches and the display code page.
     g_ClientConfig.WalkMessage = ReadInt("LOGIN", "WalkMessage", "0", 40);
     g_ClientConfig.System = ReadInt("LOGIN", "System", "0", 40);
     g_ClientConfig.I_am_a_gm_yo = ReadInt("LOGIN", "I_am_a_gm_yo", "0", 40);
@@ -447,7 +402,7 @@ int WinMain(const StartupOptions& options) {
     // Titles and typed text cross the SDL edge in the display code.
     EngineSetBig5Text(g_ClientConfig.System == 1);
 
-    // 11: the hand-off.
+    // The hand-off to the launcher.
     if (!ClientRunsFor(commandLine, g_ClientConfig.NoUpdate)) {
         int pid = 0;
         if (!StartLauncher(options.args, &pid)) {
@@ -460,7 +415,7 @@ int WinMain(const StartupOptions& options) {
         return 1;
     }
 
-    // 12: an update left for the running client.
+    // An update left for the running client.
     if (IsRegularFile(playTmp) && access(playTmp.c_str(), R_OK | W_OK) == 0) {
         unlink(launcher.c_str());
         rename(playTmp.c_str(), launcher.c_str());
@@ -468,14 +423,14 @@ int WinMain(const StartupOptions& options) {
     WritePrivateProfileStringA("CHS", "LOCAL", "0", kConfig);
     WritePrivateProfileStringA("CHS", "ACP", "0", kConfig);
 
-    // 13
+    // The launch mode and its argument.
     std::string argument;
     int launchMode = LaunchModeFor(commandLine, &argument);
-    std::snprintf(g_argument, sizeof g_argument, "%s", argument.c_str());
+    SetLaunchArgument(argument.c_str());
     g_report.launchMode = launchMode;
-    g_report.argument = g_argument;
+    g_report.argument = LaunchArgument();
 
-    // 14, 15: the application object; the animation and perform caches start empty.
+    // The application object; the animation and perform caches start empty.
     ClearAnimationCache();
     ClearPerformCache();
     ProgressLog("new main object");
@@ -486,18 +441,18 @@ int WinMain(const StartupOptions& options) {
     g_ClientConfig.Record = ReadInt("LOGIN", "Record", "1", 40);
     g_App->quitAfterFrames = options.quitAfterFrames;
 
-    // 16: executables of old versions.
+    // Executables of old versions.
     RemoveFile("\\kq.exe");
     RemoveFile("\\zv.exe");
 
-    // 17
-    SetClientVersionString(CurrentBranding().clientVersion);
+    // The version string and the shared pack the start screens draw from.
+    SetClientVersionString(nullptr);
     WFile::OpenDataFile("menu/share.dat");
     ProgressLog("new 4 window");
 
-    // 18: the four start screens; the server list is shown.
+    // The four start screens; the server list is shown.
     InstallLoginScreens();
-    StartScreens& screens = GetStartScreens();
+    StartScreens& screens = LoginPhase();
     screens.Create(StartScreens::kServerList);
     screens.Create(StartScreens::kLogin);
     screens.Create(StartScreens::kNewCharacter);
@@ -508,41 +463,34 @@ int WinMain(const StartupOptions& options) {
     g_App->GetWindow()->ShowSystemCursor(false);
     ProgressLog("new wingame");
 
-    // 19: the in-game screen.
+    // The in-game screen.
     g_WinGame = MakeGameScreen();
     ProgressLog("new hero");
-    if (g_ClientConfig.CheckObj != 0 && g_ShellHooks.writeObjectCheckFile != nullptr)
-        g_ShellHooks.writeObjectCheckFile();
+    if (g_ClientConfig.CheckObj != 0) NoteHandledLater("ObjectCheckFile");
 
-    // 20
+    // The own character's record.
     g_HeroData = new HeroData();
 
-    // 21
+    // The main window.
     ProgressLog(g_App->CreateMainWindow() ? "CreateMainWindow succeed !" : "CreateMainWindow error !");
 
-    // 22
+    // The network client.
     g_NetClient = new NetClient();
     g_NetClient->mainWindow = g_App->mainWindow;
 
-    // 23: the effect player and the music player.
+    // The effect player and the music player.
     g_SoundEffectPlayer = new WSound(g_App->mainWindow, 1000000);
     g_MusicPlayer = new WSound(g_App->mainWindow, 1000000);
 
-    // 24: the media graph; without it the client does not run.
-    static ShellLaterHandlers defaultLaterHandlers;
-    ShellLaterHandlers* laterHandlers = g_laterHandlers ? g_laterHandlers : &defaultLaterHandlers;
-    static GameNetHooks netHooks;
+    // The media graph; without it the client does not run.
     std::unique_ptr<MediaGraph> graph = (g_graphFactory ? g_graphFactory : DefaultGraph)();
     if (graph) {
-        // 25
+        // The music list and the map music of the start screens.
         LoadMusicList();
         PlayMapMusic(1);
         ProgressLog("Execute");
 
-        // 26: the loop.
-        SetLaterHandlers(laterHandlers);
-        SetNetGameHooks(&netHooks);
-        g_UiServices.playSound = ::PlaySoundEffect;
+        // The loop.
         InstallQuitSignals();
         if (options.beforeLoop) options.beforeLoop();
         g_report.ranLoop = true;
@@ -560,9 +508,6 @@ int WinMain(const StartupOptions& options) {
     delete g_NetClient;
     g_NetClient = nullptr;
     ReleaseGlobals();
-    SetLaterHandlers(nullptr);
-    SetNetGameHooks(nullptr);
-    g_UiServices.playSound = nullptr;
     if (graph) graph->Stop();
     graph.reset();
     return 0;

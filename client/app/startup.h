@@ -4,20 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "net/laterhandlers.h"
 
 // Process start-up and shut-down.
-
-// Appends "%s\n" to "log.txt" in the working directory when [LOGIN] WriteLog is set.
-void ProgressLog(const char* text);
-
-// The client version string ("1.01.40"; the branding may change it), sent first in the
-// login commands and shown in the title.
-const char* ClientVersionString();
-void SetClientVersionString(const char* version);
-
-// The launch argument: the command line from its fifth character on (300 bytes).
-const char* LaunchArgument();
 
 // The hand-off rule: the client runs when (NoUpdate is not 0 or the command line is not
 // empty) and (it is at most 3 characters, or its first character is 'r', or the second
@@ -78,23 +66,6 @@ int WinMain(const StartupOptions& options);
 
 // Frees the global objects at exit, in order.
 void ReleaseGlobals();
-
-// The shell's side of the operations the dispatcher hands on (sounds, title, quit, focus,
-// launch mode, display mode). Installed for the loop; a later part that fills other
-// entries derives from it and hands its object over before start-up.
-class ShellLaterHandlers : public LaterHandlers {
-public:
-    void PlaySoundEffect(int id) override;
-    void UpdateTitle() override;
-    void PostQuit() override;
-    void ReleaseInputFocus() override;
-    void ResetViewOrigin() override;
-    int LaunchMode() override;
-    bool IsFullScreen() override;
-    void ApplyScreenMode(bool fullScreen) override;
-};
-// The handlers the loop installs (null: the shell's own). The caller keeps it alive.
-void SetShellLaterHandlers(ShellLaterHandlers* handlers);
 
 // Installs SIGTERM and SIGINT handlers that ask the frame to quit.
 void InstallQuitSignals();

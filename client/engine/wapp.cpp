@@ -273,6 +273,31 @@ const WMessageMap* WApplication::GetMessageEntries() const { return &messageEntr
 
 bool WApplication::CreateMainWindow() { return window_.Create("", 0, 800, 600, 0, 0); }
 
+namespace {
+std::atomic<uint8_t> g_keyDown[256];
+// The side of the last shift and control keys the display reported.
+std::atomic<int> g_shiftSide{VK_LSHIFT}, g_controlSide{VK_LCONTROL};
+
+void TrackKey(uint32_t message, uintptr_t vk) {
+    bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+    if ((!down && !up) || vk >= 256) return;
+    SetKeyDown(static_cast<int>(vk), down);
+}
+}  // namespace
+
+void SetKeyDown(int virtualKey, bool down) {
+    if (virtualKey < 0 || virtualKey >= 256) return;
+    g_keyDown[virtualKey].store(down ? 1 : 0);
+    if (virtualKey == VK_SHIFT) g_keyDown[g_shiftSide.load()].store(down ? 1 : 0);
+    if (virtualKey == VK_CONTROL) g_keyDown[g_controlSide.load()].store(down ? 1 : 0);
+}
+
+int16_t GetKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= 256) return 0;
+    return g_keyDown[virtualKey].load() ? static_cast<int16_t>(0x8000) : 0;
+}
+
 void WApplication::PostQuitMessage(int code) {
     quit_ = true;
     exitCode_ = code;
@@ -287,6 +312,7 @@ int WApplication::DispatchMessage(uint32_t message, uintptr_t wParam, intptr_t l
         PostQuitMessage(static_cast<int>(wParam));
         return 0;
     }
+    TrackKey(message, wParam);
     if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP) {
         cursorX_ = PointParamX(lParam);
         cursorY_ = PointParamY(lParam);
@@ -358,6 +384,8 @@ void WApplication::PumpEvents() {
                 bool down = ev.type == SDL_KEYDOWN;
                 uint32_t vk = VirtualKey(ev.key.keysym.sym);
                 if (vk == 0) break;
+                if (vk == VK_SHIFT) g_shiftSide.store(ev.key.keysym.sym == SDLK_RSHIFT ? VK_RSHIFT : VK_LSHIFT);
+                if (vk == VK_CONTROL) g_controlSide.store(ev.key.keysym.sym == SDLK_RCTRL ? VK_RCONTROL : VK_LCONTROL);
                 bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
                 intptr_t l = alt ? (1 << 29) : 0;
                 if (!down) l |= static_cast<intptr_t>(3u << 30);

@@ -95,6 +95,13 @@ private:
 };
 
 class WApplication;
+
+// The state of a key as the dispatched key messages left it: the high bit set while it is
+// down. VK_LSHIFT, VK_RSHIFT, VK_LCONTROL and VK_RCONTROL tell the two sides apart (a
+// posted VK_SHIFT or VK_CONTROL counts as the left one).
+int16_t GetKeyState(int virtualKey);
+// Records a key going down or up, as a dispatched key message does (tests drive keys so).
+void SetKeyDown(int virtualKey, bool down);
 // A message handler: (wParam, lParam) -> result; non-zero ends the handling.
 using WMessageHandler = int (WApplication::*)(uintptr_t wParam, intptr_t lParam);
 struct WMessageEntry {

@@ -123,90 +123,64 @@ void WDrawTarget::AddAt(int x, int y, uint16_t colour, int a) {
     acc->b = Sat16(acc->b + ((t * a * B8(colour)) >> 8));
 }
 
-void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) {
-    int a = A256(alpha);
-    if (a == 0) return;
-    if (a >= 256) return Fill(x, y, n, colour);
+template <bool kAdditive, typename Source>
+void WDrawTarget::SpanOf(int x, int y, int n, Source source) {
     int skip;
     if (!Clip(x, y, n, skip)) return;
     if (cov_ == nullptr) {
         const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) PaintBlend(base + k, colour, a);
+        for (int k = 0; k < n; ++k) {
+            const SpanPixel px = source(skip + k);
+            if (px.a256 <= 0) continue;
+            if constexpr (kAdditive)
+                PaintAdd(base + k, px.colour, px.a256);
+            else
+                PaintBlend(base + k, px.colour, px.a256);
+        }
         return;
     }
-    ForOpen(x, y, n, [&](int k) { BlendAt(x + k, y, colour, a); });
+    ForOpen(x, y, n, [&](int k) {
+        const SpanPixel px = source(skip + k);
+        if (px.a256 <= 0) return;
+        if constexpr (kAdditive)
+            AddAt(x + k, y, px.colour, px.a256);
+        else
+            BlendAt(x + k, y, px.colour, px.a256);
+    });
+}
+
+void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) {
+    int a = A256(alpha);
+    if (a == 0) return;
+    if (a >= 256) return Fill(x, y, n, colour);
+    SpanOf<false>(x, y, n, [&](int) { return SpanPixel{colour, a}; });
 }
 
 void WDrawTarget::BlendIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha) {
     int a = A256(alpha);
     if (a == 0) return;
     if (a >= 256) return PutIndexed(x, y, index, n, palette);
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    index += skip;
-    if (cov_ == nullptr) {
-        const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) PaintBlend(base + k, palette[index[k]], a);
-        return;
-    }
-    ForOpen(x, y, n, [&](int k) { BlendAt(x + k, y, palette[index[k]], a); });
+    SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{palette[index[k]], a}; });
 }
 
 void WDrawTarget::BlendColours(int x, int y, const uint16_t* colours, int n, int alpha) {
     int a = A256(alpha);
     if (a == 0) return;
     if (a >= 256) return PutColours(x, y, colours, n);
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    colours += skip;
-    if (cov_ == nullptr) {
-        const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) PaintBlend(base + k, colours[k], a);
-        return;
-    }
-    ForOpen(x, y, n, [&](int k) { BlendAt(x + k, y, colours[k], a); });
+    SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colours[k], a}; });
 }
 
 void WDrawTarget::BlendColoursMasked(int x, int y, const uint16_t* colours, const uint8_t* alphas, int n,
                                      int alpha) {
     int common = A256(alpha);
     if (common == 0) return;
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    colours += skip;
-    alphas += skip;
-    if (cov_ == nullptr) {
-        const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) {
-            int a = (A256(alphas[k]) * common) >> 8;
-            if (a > 0) PaintBlend(base + k, colours[k], a);
-        }
-        return;
-    }
-    ForOpen(x, y, n, [&](int k) {
-        int a = (A256(alphas[k]) * common) >> 8;
-        if (a > 0) BlendAt(x + k, y, colours[k], a);
-    });
+    SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colours[k], (A256(alphas[k]) * common) >> 8}; });
 }
 
 void WDrawTarget::CoverageSpan(int x, int y, const uint8_t* coverage, int n, uint16_t colour, int alpha) {
     int common = A256(alpha);
     if (common == 0) return;
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    coverage += skip;
-    if (cov_ == nullptr) {
-        const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) {
-            int a = (A256(coverage[k]) * common) >> 8;
-            if (a > 0) PaintBlend(base + k, colour, a);
-        }
-        return;
-    }
-    ForOpen(x, y, n, [&](int k) {
-        int a = (A256(coverage[k]) * common) >> 8;
-        if (a > 0) BlendAt(x + k, y, colour, a);
-    });
+    SpanOf<false>(x, y, n, [&](int k) { return SpanPixel{colour, (A256(coverage[k]) * common) >> 8}; });
 }
 
 namespace {
@@ -311,29 +285,13 @@ void WDrawTarget::BlendPixel(int x, int y, uint16_t colour, int alpha) { BlendSp
 void WDrawTarget::AddSpan(int x, int y, const uint16_t* colours, int n, int alpha) {
     int a = A256(alpha);
     if (a == 0) return;
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    colours += skip;
-    if (cov_ == nullptr) {
-        const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) PaintAdd(base + k, colours[k], a);
-        return;
-    }
-    ForOpen(x, y, n, [&](int k) { AddAt(x + k, y, colours[k], a); });
+    SpanOf<true>(x, y, n, [&](int k) { return SpanPixel{colours[k], a}; });
 }
 
 void WDrawTarget::AddIndexed(int x, int y, const uint8_t* index, int n, const uint16_t* palette, int alpha) {
     int a = A256(alpha);
     if (a == 0) return;
-    int skip;
-    if (!Clip(x, y, n, skip)) return;
-    index += skip;
-    if (cov_ == nullptr) {
-        const size_t base = static_cast<size_t>(y) * width_ + x;
-        for (int k = 0; k < n; ++k) PaintAdd(base + k, palette[index[k]], a);
-        return;
-    }
-    ForOpen(x, y, n, [&](int k) { AddAt(x + k, y, palette[index[k]], a); });
+    SpanOf<true>(x, y, n, [&](int k) { return SpanPixel{palette[index[k]], a}; });
 }
 
 void WDrawTarget::MarkCovered(int x, int y, int w, int h) {

@@ -116,6 +116,14 @@ private:
     // Calls f(k) for each pixel k (0..n-1) of a clipped span that is not covered yet.
     template <typename F>
     void ForOpen(int x, int y, int n, F f);
+    // The shared walk of the translucent and additive spans: source(k) gives the colour
+    // and the 0..256 alpha of pixel k of the span as it was asked for (before clipping).
+    struct SpanPixel {
+        uint16_t colour;
+        int a256;
+    };
+    template <bool kAdditive, typename Source>
+    void SpanOf(int x, int y, int n, Source source);
     void BlendAt(int x, int y, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);

@@ -2,54 +2,41 @@
 
 #include <cstring>
 
-#include "app/wordfilter.h"
-#include "game/cursor.h"
+#include "app/core/wordfilter.h"
+#include "engine/wfile.h"
 #include "net/recordreader.h"
-#include "platform/clock.h"
+#include "net/session.h"
 #include "ui/chatlog.h"
-#include "ui/inputcount.h"
-#include "ui/uimaker.h"
-#include "wnd/social/sysmsgwnd.h"
+#include "ui/linktag.h"
+#include "ui/noticebox.h"
+#include "ui/tooltip.h"
 
 GameScreenPointerState g_GameScreenPointers;
-int32_t MouseButtonConvention = 0;
 WinGame* g_WinGame = nullptr;
 
-WinGame::WinGame() {
-    windows.chatLog = new ChatLogBox();
-    windows.cursor = new Cursor();
+WinGame::WinGame()
+    : chatLog(std::make_unique<ChatLogBox>()), notice(std::make_unique<TimedNoticeBox>(nullptr, 0, 0, 0, 0)),
+      tooltip(std::make_unique<TooltipBox>(nullptr, 0, 0, 0, 0)) {
+    settings.LoadLocal();
+    // The chat list masks received chat lines, names and messages.
+    WFile::OpenDataFile("menu/chatwnd.dat");
+    chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
+    WFile::CloseDataFile("menu/chatwnd.dat");
 }
 
-WinGame::~WinGame() {
-    delete windows.chatLog;
-    delete windows.cursor;
-    delete windows.sysMsg;
-    delete windows.inputCount;
-    delete windows.uiMaker;
-    delete chatFilter;
-}
+WinGame::~WinGame() = default;
 
 void WinGame::ResetGameScreen() {
-    if (windows.chatLog) windows.chatLog->Clear();
-    if (windows.cursor) windows.cursor->mode = 0;
-    if (windows.sysMsg) windows.sysMsg->Show(false);
-    if (windows.inputCount) windows.inputCount->Show(false);
-    if (windows.uiMaker) windows.uiMaker->Show(false);
+    chatLog->Clear();
+    cursor.mode = 0;
+    windows.HideAll();
     banners.clear();
     std::memset(systemNotice, 0, sizeof systemNotice);
     std::memset(announcement, 0, sizeof announcement);
     std::memset(statusText, 0, sizeof statusText);
 }
 
-int32_t WinGame::UpdateActionClock() {
-    if (actionClock < 0) actionClock = 0;
-    uint32_t now = timeGetTime();
-    uint32_t tenths = (now - actionClockTick) / 100;
-    // The server sets the clock at will: it wraps rather than overflows.
-    actionClock = static_cast<int32_t>(static_cast<uint32_t>(actionClock) + tenths);
-    actionClockTick = now;
-    return actionClock;
-}
+int32_t WinGame::UpdateActionClock() { return g_Session.UpdateActionClock(); }
 
 void WinGame::SetBarWidth(Bar bar, int width) {
     int full = barFullWidth[bar];
@@ -64,4 +51,10 @@ void WinGame::AddBanner(int32_t kind, int32_t value, uint32_t arrival, const cha
     BannerEntry entry = {kind, value, arrival, {}};
     CopyField(entry.text, sizeof entry.text, text);
     banners.push_back(entry);
+}
+
+void GameWindowTable::HideAll() {
+    for (auto& slot : slots_) {
+        if (slot) slot->Show(false);
+    }
 }

@@ -1,21 +1,19 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
+#include <memory>
 #include <vector>
 
+#include "app/core/globals.h"
+#include "game/cursor.h"
 #include "game/gamewindowtable.h"
+#include "game/settings.h"
 
 class BanWordFilter;
-class Person;
-
-// The login record of the session: kept by the game screen, written and read only by
-// the dispatcher and the login screens.
-struct SessionLogin {
-    uint8_t key[32];
-    char account[21];
-    char password[20];
-};
+class ChatLogBox;
+class EmoteTable;
+class TimedNoticeBox;
+class TooltipBox;
 
 // One entry of the game screen's banner list (chat channel 17).
 struct BannerEntry {
@@ -32,15 +30,10 @@ struct GameScreenPointerState {
     Person* second = nullptr;
     intptr_t third = 0;   // 1 while a drag on the game screen runs
 };
-extern GameScreenPointerState g_GameScreenPointers;
 
-// 0 (left) or 1 (right): which button walks and which acts; read by the click handlers.
-extern int32_t MouseButtonConvention;
-
-// The in-game screen. For now a plain holder of what the message handlers read and
-// write: the window table, the session login record, the clocks, the screen texts, the
-// banner list, the bar widths and the chat word filter. The toolkit makes it a window
-// (GameWindowBase) later; the game-screen work adds its drawing, input and the rest.
+// The in-game screen: the window table and the screen's own objects (cursor, chat log,
+// timed notice box), the screen texts, the banner list, the bars, the chat word filter,
+// and the state the frame and the input handlers keep.
 class WinGame {
 public:
     enum Bar { kHpBar = 0, kMpBar = 1, kExpBar = 2 };
@@ -57,8 +50,7 @@ public:
     // On a lost connection: empties the chat displays, the cursor mode, the banners and the
     // screen texts; hides every window of the table.
     void ResetGameScreen();
-    // A negative clock becomes 0; then it advances by the whole tenths of a second since
-    // its last tick (the rest below 100 ms is dropped), and the tick becomes now.
+    // The session's action clock (tenths of a second), advanced to now.
     int32_t UpdateActionClock();
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
@@ -66,14 +58,12 @@ public:
     void AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text);
 
     GameWindowTable windows;
-    SessionLogin session = {};
-    int32_t serverClock = 0;
-    uint32_t serverClockTick = 0;      // timeGetTime when it was set
-    std::time_t serverClockTime = 0;   // time() when it was set
-    int32_t actionClock = 0;
-    uint32_t actionClockTick = 0;
-    uint32_t loginTime = 0;
-    uint32_t walkTimer = 0;
+    Cursor cursor;
+    std::unique_ptr<ChatLogBox> chatLog;
+    std::unique_ptr<TimedNoticeBox> notice;
+    std::unique_ptr<TooltipBox> tooltip;    // the shared hint panel
+    std::unique_ptr<EmoteTable> emotes;     // loaded once the first login key arrives
+    GameSettings settings;
     uint8_t spellReady = 0;
     uint8_t chatEnabled = 1;
     char systemNotice[2048] = {};
@@ -83,24 +73,21 @@ public:
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
     int barWidth[3] = {0, 0, 0};
     int barBuilds[3] = {0, 0, 0};           // how often each bar was rebuilt
-    BanWordFilter* chatFilter = nullptr;    // the chat list, owned
+    std::unique_ptr<BanWordFilter> chatFilter;  // the chat list
 
-private:
-    bool visible_ = false;
-
-    // --- application shell: the frame, focus and first-time tips (client/app) ---
-public:
-    uint32_t frameCounter = 0;      // advanced once per frame
+    // The frame, focus and first-time tips.
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
     uint8_t viewMoved = 0;          // cleared at the end of every frame
     uint8_t chatLineOpen = 0;
+    int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss
     // The six first-tip flags and the tutorial Show flag ("kq.ini" [TUTORIAL]).
     int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
     int32_t PersonWindow = 0, SkillWindow = 0;
     int32_t tutorialShow = 0;
     int32_t savedSpeakerVolume = 0;
-};
+    uint8_t pendingDialog = 0;      // message 84 with byte 0 = 2; the message box clears it
 
-// The process's game screen (made by the entry point before any game window).
-extern WinGame* g_WinGame;
+private:
+    bool visible_ = false;
+};

@@ -5,20 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/clientconfig.h"
-#include "app/formulas.h"
-#include "app/textconv.h"
-#include "app/textfile.h"
-#include "app/wordfilter.h"
-#include "game/wingame.h"
+#include "app/core/clientconfig.h"
+#include "app/core/formulas.h"
+#include "app/core/textconv.h"
+#include "app/core/textfile.h"
+#include "app/core/appsound.h"
 #include "net/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/netlinks.h"
+#include "net/protocol.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
-#include "platform/clock.h"
-#include "ui/chatlog.h"
-#include "wnd/social/sysmsgwnd.h"
-#include "world/person.h"
+
+int32_t MouseButtonConvention = 0;
 
 namespace {
 
@@ -43,68 +41,110 @@ void TakeText(const RecordReader& r, size_t offset, char* field, size_t size, si
     ToDisplayTextInPlace(field);
 }
 
-int Bar(int full, int64_t current, int64_t maximum) {
-    if (current > maximum) return full;
-    return static_cast<int>(full * current / maximum);
-}
-
-void RebuildHpBar(const HeroData& hero) {
-    if (g_WinGame == nullptr || hero.maxHp <= 0) return;
-    g_WinGame->SetBarWidth(WinGame::kHpBar, Bar(g_WinGame->barFullWidth[WinGame::kHpBar], hero.hp, hero.maxHp));
-}
-
-void RebuildMpBar(const HeroData& hero) {
-    if (g_WinGame == nullptr || hero.maxMp <= 0) return;
-    g_WinGame->SetBarWidth(WinGame::kMpBar, Bar(g_WinGame->barFullWidth[WinGame::kMpBar], hero.mp, hero.maxMp));
-}
-
 void RebuildExpBar(HeroData& hero) {
     if (hero.experienceToNext == 0) hero.experienceToNext = 1;
-    if (g_WinGame == nullptr) return;
-    int full = g_WinGame->barFullWidth[WinGame::kExpBar];
-    int64_t e = hero.experience;
-    int64_t m = hero.experienceToNext;
-    int width;
-    if (e >= m) {
-        width = full;
-    } else if (e <= 99999) {
-        width = static_cast<int>(full * e / m);
-    } else {
-        int64_t m100 = m / 100;
-        width = m100 > 0 ? static_cast<int>(full * (e / 100) / m100) : full;
-    }
-    g_WinGame->SetBarWidth(WinGame::kExpBar, width);
-}
-
-void SetSpellReady(int32_t maximum) {
-    if (g_WinGame != nullptr) g_WinGame->spellReady = maximum > 1 ? 1 : 0;
+    NetGame().RefreshExpBar();
 }
 
 int32_t StaminaFromByte(uint8_t value) { return value > 200 ? int32_t(value) - 256 : value; }
 
-// Every NPC with quests in view, in slot order up to the first empty slot.
-void RefreshQuestNpcs(int32_t promotedFlag) {
-    for (Person* p : PersonTable) {
-        if (p == nullptr) break;
-        if (p->serverId >= 0 && p->classByte == 128) GetLaterHandlers().RefreshQuestMarker(p, promotedFlag);
-    }
-}
-
-void UpdateChatEnabled() {
-    if (g_WinGame != nullptr) g_WinGame->chatEnabled = GetLaterHandlers().AreAllChannelsOff() ? 0 : 1;
-}
-
-void OwnDeath(HeroData& hero, Person* own) {
-    LaterHandlers& later = GetLaterHandlers();
-    later.PlaySoundEffect(hero.sex == 1 ? 2001 : 2044);
-    own->dead = 1;
+// The own person died: the hero's attack ends, the screen shows and asks for its description.
+void OwnDeath(HeroData& hero) {
+    PlaySoundEffect(hero.sex == 1 ? 2001 : 2044);
     hero.attackTargetId = 0;
     hero.attackTarget = nullptr;
-    own->actionState = 3;
-    if (g_WinGame != nullptr) g_WinGame->Show(true);
-    own->QueueAction(own->StandAction(), 0);
+    NetGame().ShowGame(true);
     char line[] = "desc me\r\n";
     SendCommand(line, static_cast<int>(std::strlen(line)));
+}
+
+// The attributes that only store a number of the record at byte 3 in a field of
+// HeroData, optionally described for the trace and followed by a window update.
+enum class Width { kU8, kU16, kI32 };
+struct NumberAttribute {
+    HeroAttribute id;
+    Width width;
+    int32_t* (*field)(HeroData&);
+    const char* describe;       // printf format with the value; null: no description
+    void (*after)(HeroData&);   // null: nothing further
+};
+
+void AllocationChanged(HeroData&) { NetCharacterWindows().ResetAllocation(); }
+void MoneyChanged(HeroData& hero) { NetTradeWindows().ShopMoneyChanged(hero.money); }
+
+#define ZV_FIELD(member) [](HeroData& h) { return &h.member; }
+constexpr NumberAttribute kNumberAttributes[] = {
+    {HeroAttribute::kTalentFirst, Width::kU16, ZV_FIELD(talents[0]), "体魄天赋 %d", AllocationChanged},
+    {HeroAttribute{11}, Width::kU16, ZV_FIELD(talents[1]), "精神天赋 %d", AllocationChanged},
+    {HeroAttribute{12}, Width::kU16, ZV_FIELD(talents[2]), "力量天赋 %d", AllocationChanged},
+    {HeroAttribute{13}, Width::kU16, ZV_FIELD(talents[3]), "耐力天赋 %d", AllocationChanged},
+    {HeroAttribute::kTalentLast, Width::kU16, ZV_FIELD(talents[4]), "敏捷天赋 %d", AllocationChanged},
+    {HeroAttribute::kCriticalRate, Width::kU16, ZV_FIELD(criticalRate), nullptr, nullptr},
+    {HeroAttribute::kPotential, Width::kI32, ZV_FIELD(potential), "潜能 %d", nullptr},
+    {HeroAttribute::kMerit, Width::kI32, ZV_FIELD(merit), "功德 %d", nullptr},
+    {HeroAttribute::kAttributePoints, Width::kU16, ZV_FIELD(attributePoints), "属性点 %d", AllocationChanged},
+    {HeroAttribute::kAttribute46, Width::kI32, ZV_FIELD(attribute46), nullptr, nullptr},
+    {HeroAttribute::kOccupationLevel, Width::kI32, ZV_FIELD(occupationLevel), "职业等级 %d", nullptr},
+    {HeroAttribute::kOccupationExperience, Width::kI32, ZV_FIELD(occupationExperience), "职业经验 %d", nullptr},
+    {HeroAttribute::kVirtueFirst, Width::kI32, ZV_FIELD(virtues[0]), "仁爱 %d", nullptr},
+    {HeroAttribute{61}, Width::kI32, ZV_FIELD(virtues[1]), "正义 %d", nullptr},
+    {HeroAttribute{62}, Width::kI32, ZV_FIELD(virtues[2]), "忠实 %d", nullptr},
+    {HeroAttribute{63}, Width::kI32, ZV_FIELD(virtues[3]), "诚信 %d", nullptr},
+    {HeroAttribute{64}, Width::kI32, ZV_FIELD(virtues[4]), "勇敢 %d", nullptr},
+    {HeroAttribute{65}, Width::kI32, ZV_FIELD(virtues[5]), "智谋 %d", nullptr},
+    {HeroAttribute{66}, Width::kI32, ZV_FIELD(virtues[6]), "信仰 %d", nullptr},
+    {HeroAttribute::kVirtueLast, Width::kI32, ZV_FIELD(virtues[7]), "贡献 %d", nullptr},
+    {HeroAttribute::kMoney, Width::kI32, ZV_FIELD(money), "现金 %d", MoneyChanged},
+    {HeroAttribute::kDeposit, Width::kI32, ZV_FIELD(deposit), "存款 %d", nullptr},
+    {HeroAttribute::kTroopKind, Width::kU8, ZV_FIELD(troopKind), "兵种 %d", nullptr},
+    {HeroAttribute::kTroopStrength, Width::kU16, ZV_FIELD(troopStrength), "兵力 %d", nullptr},
+    {HeroAttribute{202}, Width::kU8, ZV_FIELD(equipmentDegree), "装备度 %d", nullptr},
+    {HeroAttribute{203}, Width::kU8, ZV_FIELD(training), "训练度 %d", nullptr},
+    {HeroAttribute{204}, Width::kU8, ZV_FIELD(morale), "士气 %d", nullptr},
+    {HeroAttribute::kActionPoints, Width::kU8, ZV_FIELD(actionPoints), "行动力 %d", nullptr},
+    {HeroAttribute::kDodge, Width::kI32, ZV_FIELD(dodge), nullptr, nullptr},
+    {HeroAttribute::kHit, Width::kI32, ZV_FIELD(hit), nullptr, nullptr},
+};
+
+// The attributes that only store a received text (display-converted) in a field.
+struct TextAttribute {
+    HeroAttribute id;
+    char* (*field)(HeroData&);
+    size_t size;
+    size_t maxChars;
+    const char* describe;       // printf format with the text; null: no description
+};
+constexpr TextAttribute kTextAttributes[] = {
+    {HeroAttribute::kDescription, ZV_FIELD(description[0]), sizeof HeroData::description, SIZE_MAX, nullptr},
+    {HeroAttribute::kClassName, ZV_FIELD(className[0]), sizeof HeroData::className, 39, nullptr},
+    {HeroAttribute::kSecondName, ZV_FIELD(secondName[0]), sizeof HeroData::secondName, 19, nullptr},
+    {HeroAttribute::kCountry, ZV_FIELD(country[0]), sizeof HeroData::country, 19, "国家 %s"},
+    {HeroAttribute::kOccupation, ZV_FIELD(occupation[0]), sizeof HeroData::occupation, 19, "职业 %s"},
+    {HeroAttribute::kTitle, ZV_FIELD(title[0]), sizeof HeroData::title, 19, "头衔 %s"},
+};
+#undef ZV_FIELD
+
+// Stores a table attribute; false when the id is not in the tables or the record is short.
+bool StoreTableAttribute(HeroAttribute id, const RecordReader& r, HeroData& hero, uint8_t* message,
+                         size_t capacity) {
+    for (const NumberAttribute& a : kNumberAttributes) {
+        if (a.id != id) continue;
+        static constexpr size_t kBytes[] = {1, 2, 4};
+        if (!r.Has(3, kBytes[static_cast<int>(a.width)])) return true;
+        int32_t* field = a.field(hero);
+        *field = a.width == Width::kU8 ? r.U8(3) : a.width == Width::kU16 ? r.U16(3) : r.I32(3);
+        if (a.after != nullptr) a.after(hero);
+        if (a.describe != nullptr) Describe(message, capacity, a.describe, *field);
+        return true;
+    }
+    for (const TextAttribute& a : kTextAttributes) {
+        if (a.id != id) continue;
+        char* field = a.field(hero);
+        TakeText(r, 3, field, a.size, a.maxChars);
+        if (a.describe != nullptr) Describe(message, capacity, a.describe, field);
+        return true;
+    }
+    return false;
 }
 
 struct Toggle {
@@ -124,101 +164,94 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
     if (!r.Has(2, 1) || g_HeroData == nullptr) return;
     HeroData& hero = *g_HeroData;
-    LaterHandlers& later = GetLaterHandlers();
     const int id = r.U8(2);
+    using A = HeroAttribute;
+    if (StoreTableAttribute(A(id), r, hero, message, capacity)) return;
+    const bool channel = A(id) >= A::kChannelFirst && A(id) <= A::kChannelLast;
+    if ((A(id) >= A::kSettingFirst && A(id) <= A::kSettingLast) || channel) {
+        if (!r.Has(3, 1)) return;
+        for (const Toggle& t : kSettingToggles) {
+            if (t.id == id) NetGame().SetSettingToggle(t.toggle, r.U8(3));
+        }
+        if (channel) NetGame().RefreshChatEnabled();
+        return;
+    }
     auto need = [&](size_t count) { return r.Has(3, count); };
     auto desc = [&](const char* format, auto... values) {
         Describe(message, capacity, format, values...);
     };
 
-    switch (id) {
-    case 1:
-    case 2:
-    case 245: {
+    switch (A(id)) {
+    case A::kPersonClass:
+    case A::kPersonDead:
+    case A::kPersonAttribute245: {
         if (!r.Has(3, 5)) return;
-        Person* p = FindPersonById(r.I32(3));
-        if (p == nullptr) return;
-        uint8_t value = r.U8(7);
-        if (id == 1) {
-            p->classByte = value;
-        } else if (id == 245) {
-            p->attribute245 = value;
-        } else if (p == OwnPerson) {
-            if (value != 0) {
-                OwnDeath(hero, p);
-            } else {
-                p->dead = 0;
-                p->actionState = 0;
-            }
-        } else {
-            p->dead = value != 0 ? 1 : 0;
-            p->actionState = value != 0 ? 3 : 0;
-        }
+        PersonLink& persons = NetPersons();
+        const int32_t who = r.I32(3);
+        const uint8_t value = r.U8(7);
+        if (A(id) == A::kPersonClass)
+            persons.SetPersonClass(who, value);
+        else if (A(id) == A::kPersonAttribute245)
+            persons.SetPersonAttribute245(who, value);
+        else if (persons.SetPersonDead(who, value != 0) && value != 0)
+            OwnDeath(hero);
         return;
     }
-    case 4:
+    case A::kHeroName:
         TakeText(r, 3, hero.name, sizeof hero.name, 19);
-        later.UpdateTitle();
+        NetShell().UpdateTitle();
         desc("中文名字:%s", hero.name);
         return;
-    case 5: {
+    case A::kPersonName: {
         if (!r.Has(3, 4)) return;
-        Person* p = FindTablePersonById(r.I32(3));
-        if (p != nullptr) TakeText(r, 7, p->name, sizeof p->name, 39);
+        char name[40];
+        TakeText(r, 7, name, sizeof name, 39);
+        NetPersons().SetPersonName(r.I32(3), name);
         return;
     }
-    case 6: {
+    case A::kBagItemName: {
         if (!r.Has(3, 35)) return;
         uint8_t record[31];
         r.Bytes(7, record, sizeof record);
-        later.RenameBagItem(r.I32(3), record);
+        NetGame().RenameBagItem(r.I32(3), record);
         return;
     }
-    case 10: case 11: case 12: case 13: case 14: {
+    case A::kHp:
         if (!need(2)) return;
-        static const char* const kTexts[5] = {"体魄天赋 %d", "精神天赋 %d", "力量天赋 %d", "耐力天赋 %d",
-                                              "敏捷天赋 %d"};
-        hero.talents[id - 10] = r.U16(3);
-        later.ResetAllocation();
-        desc(kTexts[id - 10], hero.talents[id - 10]);
-        return;
-    }
-    case 20:
-        if (!need(2)) return;
-        if (OwnPerson != nullptr && OwnPerson->dead) return;
+        if (NetPersons().OwnPersonDead()) return;
         hero.hp = r.U16(3);
         if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
-        RebuildHpBar(hero);
+        NetGame().RefreshHpBar();
         desc("ＨＰ %d", hero.hp);
         return;
-    case 21:
+    case A::kMaxHp:
         if (!need(2)) return;
         hero.maxHp = r.U16(3);
         if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
         if (hero.maxHp > 0) {
             desc("最大ＨＰ %d", hero.maxHp);
-            RebuildHpBar(hero);
+            NetGame().RefreshHpBar();
         }
         return;
-    case 22:
-    case 23:
+    case A::kMp:
+    case A::kMaxMp:
         if (!need(2)) return;
-        if (id == 22) {
+        if (A(id) == A::kMp) {
             hero.mp = r.U16(3);
         } else {
             hero.maxMp = r.U16(3);
         }
         if (hero.mp > hero.maxMp) hero.mp = hero.maxMp;
         if (hero.maxMp > 0) {
-            if (id == 22) {
+            if (A(id) == A::kMp) {
                 desc("ＭＰ %d", hero.mp);
             } else {
                 desc("最大ＭＰ %d", hero.maxMp);
             }
-            RebuildMpBar(hero);
+            NetGame().RefreshMpBar(false);
         }
         return;
-    case 24: case 25: case 26: case 27: {
+    case A::kAttack: case A::kDefence: case A::kMagicAttack: case A::kMagicDefence: {
         if (!need(4)) return;
         int32_t* low[4] = {&hero.attack, &hero.defence, &hero.magicAttack, &hero.magicDefence};
         int32_t* high[4] = {&hero.attackMax, &hero.defenceMax, &hero.magicAttackMax, &hero.magicDefenceMax};
@@ -228,24 +261,22 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         desc(kTexts[id - 24], *low[id - 24]);
         return;
     }
-    case 29:
-        if (!need(2)) return;
         hero.criticalRate = r.U16(3);
         return;
-    case 30:
+    case A::kSpellPoints:
         if (!need(1)) return;
         hero.spellPoints = r.U8(3);
         if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
         desc("法力 %d", hero.spellPoints);
         return;
-    case 31:
+    case A::kMaxSpellPoints:
         if (!need(1)) return;
         hero.maxSpellPoints = r.U8(3);
-        SetSpellReady(hero.maxSpellPoints);
+        NetGame().SetSpellReady(hero.maxSpellPoints > 1);
         if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
         desc("最大法力 %d", hero.maxSpellPoints);
         return;
-    case 32: {
+    case A::kQuestFlagBits: {
         // Bytes 3 .. n-1: the record's terminator is not a flag byte.
         size_t n = r.U8(0);
         for (size_t i = 3; i < n && i - 3 < sizeof hero.QuestFlagBits && r.Has(i, 1); ++i) {
@@ -253,18 +284,15 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         }
         return;
     }
-    case 33: {
+    case A::kQuestFlag: {
         if (!need(5)) return;
         int32_t flag = r.I32(3);
         if (flag < 0 || flag >= HeroData::kQuestFlagBytes * 8) return;
         hero.SetQuestFlag(flag, r.U8(7) != 0);
-        RefreshQuestNpcs(flag);
+        NetPersons().RefreshQuestMarkers(flag);
         return;
     }
-    case 35:
-        TakeText(r, 3, hero.description, sizeof hero.description);
-        return;
-    case 40: {
+    case A::kExperience: {
         if (!need(10)) return;
         hero.totalExperience = int64_t(r.U16(3)) * 10000000000LL + r.I32(5);
         int32_t levelExperience = r.I32(9);
@@ -277,151 +305,95 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         desc("经验 %d", r.I32(3));
         return;
     }
-    case 41:
-        if (!need(4)) return;
         hero.potential = r.I32(3);
         desc("潜能 %d", hero.potential);
         return;
-    case 42:
-        if (!need(4)) return;
         hero.merit = r.I32(3);
         desc("功德 %d", hero.merit);
         return;
-    case 43:
-        if (!need(2)) return;
         hero.attributePoints = r.U16(3);
-        later.ResetAllocation();
+        NetCharacterWindows().ResetAllocation();
         desc("属性点 %d", hero.attributePoints);
         return;
-    case 44: {
+    case A::kLevel: {
         if (!need(6)) return;
         int32_t level = r.U16(3);
         if (level > hero.level) hero.levelUpFlag = 1;
         hero.level = level;
         hero.experienceToNext = r.I32(5);
-        RefreshQuestNpcs(-1);
+        NetPersons().RefreshQuestMarkers(-1);
         RebuildExpBar(hero);
         desc("等级 %d", hero.level);
         return;
     }
-    case 46:
-        if (!need(4)) return;
         hero.attribute46 = r.I32(3);
         return;
-    case 47:
-        TakeText(r, 3, hero.className, sizeof hero.className, 39);
-        return;
-    case 48:
-        TakeText(r, 3, hero.secondName, sizeof hero.secondName, 19);
-        return;
-    case 49:
+    case A::kTribe:
         if (!need(1)) return;
         hero.tribePosition = r.U8(3);
         TakeText(r, 4, hero.tribeName, sizeof hero.tribeName, 39);
         return;
-    case 50:
-        TakeText(r, 3, hero.country, sizeof hero.country, 19);
-        desc("国家 %s", hero.country);
-        return;
-    case 51:
-        TakeText(r, 3, hero.occupation, sizeof hero.occupation, 19);
-        desc("职业 %s", hero.occupation);
-        return;
-    case 52:
-        TakeText(r, 3, hero.title, sizeof hero.title, 19);
-        desc("头衔 %s", hero.title);
-        return;
-    case 53:
-        if (!need(4)) return;
         hero.occupationLevel = r.I32(3);
         desc("职业等级 %d", hero.occupationLevel);
         return;
-    case 54:
-        if (!need(4)) return;
         hero.occupationExperience = r.I32(3);
         desc("职业经验 %d", hero.occupationExperience);
         return;
-    case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 67: {
-        if (!need(4)) return;
-        static const char* const kTexts[8] = {"仁爱 %d", "正义 %d", "忠实 %d", "诚信 %d",
-                                              "勇敢 %d", "智谋 %d", "信仰 %d", "贡献 %d"};
-        hero.virtues[id - 60] = r.I32(3);
-        desc(kTexts[id - 60], hero.virtues[id - 60]);
-        return;
-    }
-    case 68:
+    case A::kStamina:
         if (!need(1)) return;
         hero.stamina = StaminaFromByte(r.U8(3));
         desc("体力 %d", hero.stamina);
         return;
-    case 70:
-        if (!need(4)) return;
         hero.money = r.I32(3);
-        later.ShopMoneyChanged(hero.money);
+        NetTradeWindows().ShopMoneyChanged(hero.money);
         desc("现金 %d", hero.money);
         return;
-    case 71:
-        if (!need(4)) return;
         hero.deposit = r.I32(3);
         desc("存款 %d", hero.deposit);
         return;
-    case 72:
+    case A::kBagPages:
         if (!need(4)) return;
-        later.SetBagPageFlags(r.I32(3));
+        NetTradeWindows().SetBagPageFlags(r.I32(3));
         return;
-    case 80: {
+    case A::kStallName: {
         char name[256];
         TakeText(r, 3, name, sizeof name);
-        later.SetStallName(name);
+        NetTradeWindows().SetStallName(name);
         return;
     }
-    case 81: {
+    case A::kPersonStall: {
         if (!r.Has(3, 4)) return;
-        Person* p = FindPersonById(r.I32(3));
-        if (p == nullptr) return;
-        std::memset(p->stallTitle, 0, sizeof p->stallTitle);
-        if (r.TextLength(7) == 0) {
-            p->stall = 0;
-            return;
-        }
-        p->stall = 1;
-        r.Text(7, p->stallTitle, sizeof p->stallTitle, 19);
-        TrimBrokenDbcsTail(p->stallTitle);
-        ToDisplayTextInPlace(p->stallTitle);
+        char title[20] = {};
+        r.Text(7, title, sizeof title, 19);
+        TrimBrokenDbcsTail(title);
+        ToDisplayTextInPlace(title);
+        NetPersons().SetPersonStall(r.I32(3), title);
         return;
     }
-    case 121: case 122: case 123: case 124: case 125: case 126: case 127:
-    case 130: case 131: case 132: case 133: case 134: case 135: case 136: case 137: {
-        if (!need(1)) return;
-        for (const Toggle& t : kSettingToggles) {
-            if (t.id == id) later.SetSettingToggle(t.toggle, r.U8(3));
-        }
-        if (id >= 130) UpdateChatEnabled();
-        return;
-    }
-    case 143:
+    case A::kMouseButtons:
         if (!need(1)) return;
         if (r.U8(3) <= 1) MouseButtonConvention = r.U8(3);
         return;
-    case 144: {
+    case A::kScreenMode: {
         if (!need(1)) return;
         uint8_t mode = r.U8(3);
-        bool full = later.IsFullScreen();
-        if (mode == 1 && !full) later.ApplyScreenMode(true);
-        if (mode == 0 && full) later.ApplyScreenMode(false);
+        ShellLink& shell = NetShell();
+        bool full = shell.IsFullScreen();
+        if (mode == 1 && !full) shell.ApplyScreenMode(true);
+        if (mode == 0 && full) shell.ApplyScreenMode(false);
         return;
     }
-    case 145:
+    case A::kCastFlag:
         if (!need(1)) return;
         hero.castFlag = r.U8(3) != 0 ? 1 : 0;
         return;
-    case 160:
+    case A::kHeroNumber:
         if (!need(4)) return;
         hero.heroNumber = r.I32(3);
         TakeText(r, 7, hero.name, sizeof hero.name, 19);
-        later.UpdateTitle();
+        NetShell().UpdateTitle();
         return;
-    case 161: {
+    case A::kInitialPerson: {
         if (!need(43)) return;
         hero.sex = r.U8(3);
         TakeText(r, 4, hero.className, sizeof hero.className, 8);
@@ -436,13 +408,13 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         desc("初始化1:性别:%d, 国家:%s, 职业:%s, 头衔:%s", hero.sex, hero.country, hero.occupation, hero.title);
         return;
     }
-    case 162:
+    case A::kInitialTalents:
         if (!need(10)) return;
         for (int i = 0; i < 5; ++i) hero.talents[i] = r.U16(3 + 2 * i);
         desc("初始化2:体魄 %d, 灵性 %d, 力量 %d, 耐力 %d, 速度 %d", hero.talents[0], hero.talents[1],
              hero.talents[2], hero.talents[3], hero.talents[4]);
         return;
-    case 163: {
+    case A::kInitialVitals: {
         if (!need(28)) return;
         hero.hp = r.U16(3);
         hero.maxHp = r.U16(5);
@@ -458,19 +430,15 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.magicDefenceMax = r.U16(25);
         hero.spellPoints = r.U8(29);
         hero.maxSpellPoints = r.U8(30);
-        SetSpellReady(hero.maxSpellPoints);
+        NetGame().SetSpellReady(hero.maxSpellPoints > 1);
         TakeText(r, 31, hero.description, sizeof hero.description);
-        RebuildHpBar(hero);
-        if (g_WinGame != nullptr) {
-            int full = g_WinGame->barFullWidth[WinGame::kMpBar];
-            bool whole = hero.maxMp < 1 || hero.maxMp < hero.mp;
-            g_WinGame->SetBarWidth(WinGame::kMpBar, whole ? full : Bar(full, hero.mp, hero.maxMp));
-        }
+        NetGame().RefreshHpBar();
+        NetGame().RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
         desc("初始化3:HP:%d/%d, MP:%d/%d, 攻击:%d, 防御:%d, 法攻:%d, 法防:%d, 躲闪:%d", hero.hp, hero.maxHp,
              hero.mp, hero.maxMp, hero.attack, hero.defence, hero.magicAttack, hero.magicDefence, hero.dodge);
         return;
     }
-    case 164:
+    case A::kInitialExperience:
         if (!need(34)) return;
         hero.totalExperience = int64_t(r.U16(3)) * 10000000000LL + r.I32(5);
         hero.potential = r.I32(9);
@@ -482,12 +450,12 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.money = r.I32(29);
         hero.deposit = r.I32(33);
         RebuildExpBar(hero);
-        later.ResetAllocation();
-        later.ShopMoneyChanged(hero.money);
+        NetCharacterWindows().ResetAllocation();
+        NetTradeWindows().ShopMoneyChanged(hero.money);
         desc("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
              hero.attributePoints, hero.level, hero.money);
         return;
-    case 165:
+    case A::kInitialVirtues:
         if (!need(39)) return;
         for (int i = 0; i < 8; ++i) hero.virtues[i] = r.I32(3 + 4 * i);
         hero.stamina = StaminaFromByte(r.U8(35));
@@ -497,14 +465,14 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
              hero.virtues[0], hero.virtues[1], hero.virtues[2], hero.virtues[3], hero.virtues[4], hero.virtues[5],
              hero.virtues[6], hero.virtues[7], hero.stamina);
         return;
-    case 166:
+    case A::kInitialToggles:
         if (!need(15)) return;
-        for (int i = 0; i < 15; ++i) later.SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
-        UpdateChatEnabled();
+        for (int i = 0; i < 15; ++i) NetGame().SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
+        NetGame().RefreshChatEnabled();
         return;
-    case 177:
+    case A::kAttribute177:
         if (!need(1)) return;
-        if (OwnPerson != nullptr) OwnPerson->attribute177 = r.U8(3) != 0 ? 1 : 0;
+        NetPersons().SetOwnAttribute177(r.U8(3) != 0);
         if (r.U8(3) != 0) {
             hero.targetId = 0;
             hero.targetIsPlayer = 0;
@@ -512,53 +480,35 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
             hero.attackTarget = nullptr;
         }
         return;
-    case 200: case 202: case 203: case 204: case 205: {
-        if (!need(1)) return;
-        static const char* const kTexts[6] = {"兵种 %d", "兵力 %d", "装备度 %d", "训练度 %d", "士气 %d", "行动力 %d"};
-        int32_t* fields[6] = {&hero.troopKind, &hero.troopStrength, &hero.equipmentDegree,
-                              &hero.training, &hero.morale, &hero.actionPoints};
-        *fields[id - 200] = r.U8(3);
-        desc(kTexts[id - 200], *fields[id - 200]);
-        return;
-    }
-    case 201:
-        if (!need(2)) return;
         hero.troopStrength = r.U16(3);
         desc("兵力 %d", hero.troopStrength);
         return;
-    case 209: {
+    case A::kPersonAttribute209: {
         if (!need(7)) return;
-        Person* p = FindTablePersonById(r.I32(3));
-        if (p == nullptr) return;
-        p->attribute209Byte = r.U8(7);
-        p->attribute209Word = r.U16(8);
+        NetPersons().SetPersonAttribute209(r.I32(3), r.U8(7), r.U16(8));
         return;
     }
-    case 240:
+    case A::kRunMode:
         if (!need(1)) return;
         g_ClientConfig.RunMode = r.U8(3) != 0 ? 1 : 0;
         return;
-    case 241:
+    case A::kHeroMode:
         if (!need(1)) return;
         if (r.U8(3) == 1) {
-            if (OwnPerson != nullptr) OwnPerson->SetMarked(true);
+            NetPersons().SetOwnMarked(true);
             hero.heroMode = 1;
         } else {
-            if (OwnPerson != nullptr) OwnPerson->SetMarked(false);
+            NetPersons().SetOwnMarked(false);
             hero.heroMode = 2;
-            later.StartSkillCooldown(9000);
+            NetCharacterWindows().StartSkillCooldown(9000);
         }
         return;
-    case 242:
+    case A::kWalkFlag:
         if (!need(1)) return;
         if (r.U8(3) <= 1) hero.walkFlag242 = r.U8(3);
         return;
-    case 246:
-        if (!need(4)) return;
         hero.dodge = r.I32(3);
         return;
-    case 247:
-        if (!need(4)) return;
         hero.hit = r.I32(3);
         return;
     default:
@@ -608,46 +558,6 @@ void StripChatLinks(char* text) {
 
 namespace {
 
-// Where the speech of a chat line begins: after the first ESC "]" "：", or (when allowed)
-// after the first "-" followed by "：", or at the start.
-const char* SpeechStart(const char* text, bool afterDash) {
-    const char kSpeaker[] = "\x1b]：";
-    if (const char* p = std::strstr(text, kSpeaker)) return p + std::strlen(kSpeaker);
-    if (afterDash) {
-        if (const char* p = std::strstr(text, "-：")) return p + std::strlen("-：");
-    }
-    return text;
-}
-
-void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
-    std::memset(p->speech, 0, sizeof p->speech);
-    CopyField(p->speech, sizeof p->speech, speech, maxBytes);
-    if (p->speech[0] == 0) return;
-    StripChatLinks(p->speech);
-    p->speechShown = 1;
-    GetLaterHandlers().LayoutSpeech(p);
-    ToDisplayTextInPlace(p->speech);
-}
-
-void ShowSpeech(const char* text, int32_t sender) {
-    if (OwnPerson != nullptr && OwnPerson->playerNumber == sender) {
-        // The own speech takes the 252-byte speech and the three bytes after it.
-        GiveSpeech(OwnPerson, SpeechStart(text, true), 255);
-        return;
-    }
-    for (Person* p : PersonTable) {
-        if (p == nullptr) continue;
-        if (p->relation != 0 && p->playerNumber == sender) {
-            GiveSpeech(p, SpeechStart(text, true), sizeof p->speech - 1);
-            return;
-        }
-        if (p->serverId == sender) {
-            GiveSpeech(p, SpeechStart(text, false), sizeof p->speech - 1);
-            return;
-        }
-    }
-}
-
 // Channel 11: the partner's name lies between the "," after a "+digit" player link and
 // the first "=" after it.
 void TakeWhisperPartner(const char* text, int32_t sender) {
@@ -672,15 +582,15 @@ void TakeWhisperPartner(const char* text, int32_t sender) {
 void HandleChatLine(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
     if (!r.Has(3, 4)) return;
-    LaterHandlers& later = GetLaterHandlers();
+    GameLink& game = NetGame();
     int channel = r.I8(2);
     const int32_t sender = r.I32(3);
 
-    // 1, 2.
-    if (later.IsChannelOff(channel)) return;
-    if (sender > 0 && later.IsBlacklisted(sender)) return;
+    // Switched-off channels and black-listed senders are not shown.
+    if (game.IsChannelOff(channel)) return;
+    if (sender > 0 && NetSocialWindows().IsBlacklisted(sender)) return;
 
-    // 3.
+    // A line ending in a full-width colon gets a "_" so the speaker mark stays visible.
     char text[300] = {};
     r.Text(7, text, sizeof text, 299);
     RemoveChannelPictures(text, sizeof text);
@@ -689,40 +599,30 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
         text[length] = '_';
         text[length + 1] = 0;
     }
-    // 4.
-    if (channel != 10 && sender != 0 && g_WinGame != nullptr && g_WinGame->chatFilter != nullptr) {
-        g_WinGame->chatFilter->Mask(text);
-    }
-    // 5.
-    if (sender > 0 && (channel == 6 || channel == 7 || channel == 16)) ShowSpeech(text, sender);
+    if (channel != 10 && sender != 0) game.MaskChatText(text);
+    // Nearby speech shows above the speaker.
+    if (sender > 0 && (channel == 6 || channel == 7 || channel == 16)) NetPersons().ShowSpeech(sender, text);
     if (channel == 16) channel = 6;
 
-    // 6.
+    // Whispers keep their text; banners go to the banner list; others get the channel picture.
     char line[512];
     if (channel == 11) {
         TakeWhisperPartner(text, sender);
         CopyField(line, sizeof line, text);
     } else if (channel == 17) {
-        if (g_WinGame != nullptr) g_WinGame->AddBanner(1, 255, timeGetTime(), text);
+        game.AddBanner(text);
         return;
     } else {
         std::snprintf(line, sizeof line, "#%d%s", channel + 88, text);
     }
-    // 7.
+    // "#9" of the channel pictures reads as "#0" after the first character.
     ToDisplayTextInPlace(line);
     for (size_t i = 1; line[i] != 0; ++i) {
         if (line[i] == '#' && line[i + 1] == '9') line[i] = '0';
     }
-    // 8.
-    if (g_WinGame != nullptr && g_WinGame->windows.chatLog != nullptr) {
-        g_WinGame->windows.chatLog->AddMessage(line, sender);
-    }
-    // 9.
-    if (g_WinGame != nullptr) {
-        char copy[401];
-        CopyField(copy, sizeof copy, text);
-        StripChatLinks(copy);
-        MakeWindow(g_WinGame->windows.sysMsg)->AddMessage(channel, ToDisplayText(copy));
-    }
-    // 10. The chat-line log files under "txt\" are never written: their switch is off.
+    game.AddChatLog(line, sender);
+    char copy[401];
+    CopyField(copy, sizeof copy, text);
+    StripChatLinks(copy);
+    NetSocialWindows().AddSystemMessage(channel, ToDisplayText(copy));
 }

@@ -4,26 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/clientconfig.h"
-#include "game/cursor.h"
-#include "game/wingame.h"
+#include "app/core/clientconfig.h"
 #include "net/attributemsg.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
-#include "net/nethooks.h"
+#include "net/netlinks.h"
+#include "net/protocol.h"
 #include "net/recordreader.h"
+#include "net/session.h"
 #include "net/startscreens.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
-#include "ui/chatlog.h"
-#include "world/person.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
 
 uint8_t QuittingFlag = 0;
 
 namespace {
-
-constexpr uint8_t kSessionType = 73;
 
 std::bitset<256> TypeSet(std::initializer_list<int> types) {
     std::bitset<256> set;
@@ -40,13 +38,9 @@ const std::bitset<256> kWindowFeedTypes =
     TypeSet({32, 44, 56, 58, 59, 63, 68, 70, 77, 80, 81, 83, 84, 85, 86, 87, 88, 89, 90, 99, 100,
              102, 107, 115, 129, 131, 135, 137, 138, 139, 140, 149, 160, 161, 162, 164, 165, 166, 169});
 
-Cursor* GameCursor() { return g_WinGame ? g_WinGame->windows.cursor : nullptr; }
+void CancelCursorMode() { NetGame().CancelCursorMode(); }
 
-void CancelCursorMode() {
-    if (Cursor* cursor = GameCursor()) cursor->CancelMode();
-}
-
-void ShowNotice(const char* text) { GetNetGameHooks().ShowNotice(text); }
+void ShowNotice(const char* text) { TimedNotice(text); }
 
 void WriteOver(uint8_t* message, size_t capacity, const char* text) {
     CopyField(reinterpret_cast<char*>(message), capacity, text);
@@ -54,22 +48,13 @@ void WriteOver(uint8_t* message, size_t capacity, const char* text) {
 
 // --- type 73 ---
 
-void SetServerClock(int32_t seconds) {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->serverClock = seconds;
-    g_WinGame->serverClockTick = timeGetTime();
-    g_WinGame->serverClockTime = CalendarTime();
-}
-
 void OnLoginKey(const RecordReader& r) {
-    StartScreens& screens = GetStartScreens();
-    if (g_WinGame != nullptr) {
-        r.Bytes(5, g_WinGame->session.key, sizeof g_WinGame->session.key);
-        SetServerClock(r.I32(37));
-        uint32_t now = timeGetTime();
-        g_WinGame->loginTime = now;
-        g_WinGame->walkTimer = now;
-    }
+    StartScreens& screens = NetScreens();
+    r.Bytes(5, g_Session.login.key, sizeof g_Session.login.key);
+    g_Session.SetServerClock(r.I32(37));
+    uint32_t now = timeGetTime();
+    g_Session.loginTime = now;
+    g_Session.walkTimer = now;
     using S = StartScreens;
     if (screens.Exists(S::kCharacterSelection) && screens.IsShown(S::kCharacterSelection)) {
         switch (screens.SelPersonPurpose()) {
@@ -80,31 +65,27 @@ void OnLoginKey(const RecordReader& r) {
         }
     } else if (screens.IsShown(S::kNewCharacter)) {
         screens.NewLoginSendCreate();
-    } else if (GetLaterHandlers().LaunchMode() == 0) {
-        if (g_WinGame != nullptr && !g_WinGame->IsVisible()) {
+    } else if (NetShell().LaunchMode() == 0) {
+        if (!NetGame().GameShown()) {
             screens.Create(S::kLogin);
             screens.LoginSendLogin();
         }
-    } else if (g_WinGame != nullptr && !g_WinGame->IsVisible() && screens.Exists(S::kServerList) &&
-               screens.IsShown(S::kServerList)) {
+    } else if (!NetGame().GameShown() && screens.Exists(S::kServerList) && screens.IsShown(S::kServerList)) {
         screens.ServerSendLauncherLogin();
     }
-    GetLaterHandlers().LoadEmoteTable();
+    NetGame().LoadEmoteTable();
 }
 
 void OnLoginAccepted() {
-    if (Cursor* cursor = GameCursor()) {
-        cursor->mode = Cursor::kWaitingMode;
-        cursor->modeTimer = 0;
-    }
+    NetGame().SetWaitingCursor();
     if (g_ClientConfig.PlayMode > 0) {
-        if (OwnPerson != nullptr) OwnPerson->serverId = -1;
+        NetPersons().ForgetOwnServerId();
         return;
     }
-    StartScreens& screens = GetStartScreens();
-    if (screens.Exists(StartScreens::kLogin) && screens.LoginRemembersName() && g_WinGame != nullptr) {
-        char account[sizeof g_WinGame->session.account];
-        CopyField(account, sizeof account, g_WinGame->session.account);
+    StartScreens& screens = NetScreens();
+    if (screens.Exists(StartScreens::kLogin) && screens.LoginRemembersName()) {
+        char account[sizeof g_Session.login.account];
+        CopyField(account, sizeof account, g_Session.login.account);
         WritePrivateProfileStringA("USER", "name", account, "\\kq.ini");
     }
     if (screens.Exists(StartScreens::kServerList)) screens.ServerAddRecentServer();
@@ -112,14 +93,14 @@ void OnLoginAccepted() {
 
 void OnCharacterSlot(const RecordReader& r, bool alternate) {
     using S = StartScreens;
-    StartScreens& screens = GetStartScreens();
+    StartScreens& screens = NetScreens();
     screens.Create(S::kCharacterSelection);
     screens.SelPersonSetSlot(alternate, r.Data(), r.Length());
     CancelCursorMode();
     screens.Show(S::kCharacterSelection, true);
     screens.Show(S::kLogin, false);
     screens.Show(S::kNewCharacter, false);
-    if (g_WinGame != nullptr) g_WinGame->Show(false);
+    NetGame().ShowGame(false);
     screens.Show(S::kServerList, false);
     screens.Show(S::kStaffNotice, false);
     screens.Show(S::kAgreement, false);
@@ -128,37 +109,36 @@ void OnCharacterSlot(const RecordReader& r, bool alternate) {
 
 void HandleSession(const RecordReader& r) {
     if (!r.Has(2, 1)) return;
-    switch (r.U8(2)) {
-    case 1:
+    using M = SessionMessage;
+    switch (static_cast<M>(r.U8(2))) {
+    case M::kLoginKey:
         if (r.Has(37, 4)) OnLoginKey(r);
         break;
-    case 2:
+    case M::kLoginAccepted:
         OnLoginAccepted();
         break;
-    case 3:
-        if (r.Has(3, 4)) SetServerClock(r.I32(3));
+    case M::kServerClock:
+        if (r.Has(3, 4)) g_Session.SetServerClock(r.I32(3));
         break;
-    case 9:
+    case M::kCharacterSlotAlt:
         OnCharacterSlot(r, true);
         break;
-    case 11:
+    case M::kCharacterSlot:
         OnCharacterSlot(r, false);
         break;
-    case 10:
-        if (r.Has(3, 4) && g_WinGame != nullptr) {
-            g_WinGame->actionClock = r.I32(3);
-            g_WinGame->actionClockTick = timeGetTime();
+    case M::kActionClock:
+        if (r.Has(3, 4)) {
+            g_Session.actionClock = r.I32(3);
+            g_Session.actionClockTick = timeGetTime();
         }
         break;
-    case 12:
-        if (GetStartScreens().Exists(StartScreens::kCharacterSelection)) {
-            GetStartScreens().SelPersonSetSlotFlag(r.Data(), r.Length());
+    case M::kSlotFlag:
+        if (NetScreens().Exists(StartScreens::kCharacterSelection)) {
+            NetScreens().SelPersonSetSlotFlag(r.Data(), r.Length());
         }
         break;
-    case 255:
-        GetLaterHandlers().PostQuit();
-        break;
-    default:
+    case M::kQuit:
+        NetShell().PostQuit();
         break;
     }
 }
@@ -169,49 +149,38 @@ void HandleSession(const RecordReader& r) {
 // shown start screen takes input again.
 void ReleaseStartScreens() {
     CancelCursorMode();
-    GetStartScreens().ClearBusyFlags();
+    NetScreens().ClearBusyFlags();
 }
 
 void TearDownSession() {
     using S = StartScreens;
-    StartScreens& screens = GetStartScreens();
-    // 1.
-    if (g_WinGame != nullptr) {
-        if (g_WinGame->windows.chatLog) g_WinGame->windows.chatLog->Clear();
-        g_WinGame->Show(false);
-    }
-    // 2.
-    if (OwnPerson != nullptr) OwnPerson->serverId = -1;
-    for (Person* p : PersonTable) {
-        if (p != nullptr) p->serverId = -1;
-    }
-    g_GameScreenPointers.second = nullptr;
-    g_GameScreenPointers.third = 0;
-    // 3.
-    if (g_WinGame != nullptr) g_WinGame->ResetGameScreen();
-    // 4.
+    StartScreens& screens = NetScreens();
+    GameLink& game = NetGame();
+    game.ClearChatLog();
+    game.ShowGame(false);
+    // Every person loses its id, so that nothing left in view can be acted on.
+    NetPersons().ForgetAllServerIds();
+    game.ClearPointerState();
+    game.ResetGameScreen();
+    // The network thread stops; the server list is made for the return.
     NetStopFlag.store(1);
     screens.Create(S::kServerList);
-    // 5.
     if (g_HeroData != nullptr) g_HeroData->Reset();
-    g_GameScreenPointers = {};
-    // 6.
-    LaterHandlers& later = GetLaterHandlers();
-    later.ReleaseInputFocus();
-    later.UpdateTitle();
-    later.ResetViewOrigin();
-    // 7.
+    ReleaseInputFocus();
+    ShellLink& shell = NetShell();
+    shell.UpdateTitle();
+    shell.ResetViewOrigin();
+    // The character selection stays when it is shown (its step lost the connection).
     if (!(screens.Exists(S::kCharacterSelection) && screens.IsShown(S::kCharacterSelection))) {
         screens.Show(S::kServerList, true);
     }
-    // 8.
     if (screens.IsShown(S::kNewCharacter)) screens.NewLoginFocusName();
 }
 
 void ConnectionLost() {
     if (QuittingFlag) return;
     using S = StartScreens;
-    StartScreens& screens = GetStartScreens();
+    StartScreens& screens = NetScreens();
     if (screens.IsShown(S::kNewCharacter)) {
         screens.NewLoginClearBusy();
         screens.NewLoginEmptyName();
@@ -228,7 +197,7 @@ void ConnectionLost() {
 void HandleStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
     if (r.U8(0) < 3 || !r.Has(2, 1)) return;
     using S = StartScreens;
-    StartScreens& screens = GetStartScreens();
+    StartScreens& screens = NetScreens();
     uint8_t code = r.U8(2);
     const char* text = NetStatusText(code);
     if (text != nullptr) WriteOver(message, capacity, text);
@@ -258,7 +227,7 @@ void HandleStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
     case kNetResyncBytes:
         ConnectionLost();
         break;
-    case 17:
+    case static_cast<uint8_t>(ServerStatus::kStepRefused):
         if (screens.IsShown(S::kNewCharacter)) {
             screens.NewLoginClearBusy();
             screens.NewLoginEmptyName();
@@ -271,10 +240,6 @@ void HandleStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
     default:
         break;
     }
-}
-
-void ToLater(void (LaterHandlers::*entry)(uint8_t*, size_t), uint8_t* message, size_t capacity) {
-    (GetLaterHandlers().*entry)(message, capacity);
 }
 
 }  // namespace
@@ -302,51 +267,53 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     uint8_t n = r.U8(0);
     uint8_t type = r.U8(1);
     if (kTextInventoryTypes.test(type)) {
-        ToLater(&LaterHandlers::TextInventoryMessage, message, capacity);
+        NoteHandledLater("TextInventoryMessage");
         return;
     }
     if (kWindowFeedTypes.test(type)) {
-        ToLater(&LaterHandlers::WindowFeedMessage, message, capacity);
+        NoteHandledLater("WindowFeedMessage");
         return;
     }
-    switch (type) {
-    case 1:
-        if (OwnPerson != nullptr) OwnPerson->pendingCast = 0;
+    using T = MessageType;
+    switch (static_cast<T>(type)) {
+    case T::kCastDone:
+        NetPersons().EndPendingCast();
         return;
-    case 38:
-        ToLater(&LaterHandlers::TradeMessage, message, capacity);
+    case T::kTradeMessage:
+        NoteHandledLater("HandleTradeMessage");
         return;
-    case 75:
-        ToLater(&LaterHandlers::HotkeyBinding, message, capacity);
+    case T::kHotkeyBinding:
+        NoteHandledLater("ApplyHotkeyBinding");
         return;
-    case 61:
+    case T::kHeroAttribute:
         HandleHeroAttribute(message, capacity);
         return;
-    case 67:
+    case T::kChatLine:
         HandleChatLine(message, capacity);
         return;
-    case kSessionType:
+    case T::kSession:
         HandleSession(r);
         return;
-    case kStatusType:
+    case T::kStatus:
         HandleStatus(message, capacity, r);
         return;
-    case 128:
+    case T::kIgnored128:
         return;
-    case 47:
+    // Person records too short to carry a person are dropped.
+    case T::kPersonWithPath:
         if (n <= 5) return;
         break;
-    case 60:
+    case T::kNpcPortrait:
         if (n <= 3) return;
         break;
-    case 94:
+    case T::kPersonRecord94:
         if (n < 7) return;
         break;
-    case 103:
+    case T::kPersonRecord103:
         if (n < 11) return;
         break;
     default:
         break;
     }
-    ToLater(&LaterHandlers::PersonMessage, message, capacity);
+    NetPersons().HandlePersonMessage(message, capacity);
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/textconv.h"
+#include "app/core/textconv.h"
 #include "net/recordreader.h"
 
 HeroData* g_HeroData = nullptr;

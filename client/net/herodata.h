@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "app/core/globals.h"
+
 class Person;
 
 // One summoned pet, filled from the front of HeroData's four entries; id 0 = free.
@@ -153,8 +155,6 @@ public:
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last
 };
-
-extern HeroData* g_HeroData;
 
 // The answer dialog's callback of the move-to-player skills: remembers the number read
 // from the text (newest last, at most 10, no duplicates).

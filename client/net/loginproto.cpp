@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/clientconfig.h"
-#include "app/textconv.h"
-#include "app/wordfilter.h"
+#include "app/core/clientconfig.h"
+#include "app/core/textconv.h"
+#include "app/core/wordfilter.h"
 #include "net/sendcommand.h"
 
 namespace {

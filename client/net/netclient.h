@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/core/globals.h"
 #include "net/cipher.h"
 
 // The client's one link to the game server.
@@ -24,12 +25,6 @@
 // Local status records:
 //   [3][255][code][0], a socket error [7][255][8][errno, 32-bit LE][0],
 //   a resynchronisation [5][255][15][count, 16-bit LE][0] then [k+3][255][20][k bytes][0].
-
-// 1 tells the network thread to end; the frame then discards what it receives.
-extern std::atomic<uint8_t> NetStopFlag;
-// Operations in progress on the network client plus one for a running network thread;
-// the exit waits for it to reach 0.
-extern std::atomic<int32_t> NetBusyCount;
 
 // Status codes of the local type-255 records.
 enum NetStatus : uint8_t {
@@ -199,5 +194,3 @@ private:
     std::atomic<bool> threadRunning_{false};
 };
 
-// The process's network client (made by the entry point).
-extern NetClient* g_NetClient;

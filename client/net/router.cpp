@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/textconv.h"
-#include "game/wingame.h"
+#include "app/core/textconv.h"
 #include "net/dispatch.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
+#include "net/netlinks.h"
+#include "net/protocol.h"
 #include "net/recordreader.h"
-#include "ui/chatlog.h"
-#include "wnd/social/sysmsgwnd.h"
-#include "world/person.h"
 
 int32_t MessageTraceFlag = 0;
 
@@ -30,38 +28,38 @@ std::string TextCopy(const RecordReader& r, size_t offset) {
     return text;
 }
 
-ChatLogBox* ChatLog() { return g_WinGame ? g_WinGame->windows.chatLog : nullptr; }
-
-void RouteLong(uint8_t* message, size_t capacity, const RecordReader& r) {
+void RouteLong(const RecordReader& r) {
     if (!r.Has(4, 1)) return;
-    LaterHandlers& later = GetLaterHandlers();
-    uint8_t type = r.U8(4);
-    switch (type) {
-    case 34: {
-        if (g_WinGame == nullptr) return;
-        std::memset(g_WinGame->systemNotice, 0, sizeof g_WinGame->systemNotice);
+    using L = LongMessageType;
+    switch (static_cast<L>(r.U8(4))) {
+    case L::kSystemNotice: {
+        // The screen keeps 2046 bytes of it; the system message window the whole text.
         std::string text = TextCopy(r, 5);
-        CopyField(g_WinGame->systemNotice, sizeof g_WinGame->systemNotice, text.c_str(), 2046);
-        MakeWindow(g_WinGame->windows.sysMsg)->AddNotice(text.c_str());
+        char notice[2048] = {};
+        CopyField(notice, sizeof notice, text.c_str(), 2046);
+        NetGame().SetSystemNotice(notice);
+        NetSocialWindows().AddSystemNotice(text.c_str());
         return;
     }
-    case 38:
-        // The handler sees the sub-type at its byte 2.
-        if (capacity > 3) later.TradeMessage(message + 3, capacity - 3);
+    case L::kTrade:
+        NoteHandledLater("HandleTradeMessage");
         return;
-    case 39:
-        if (g_WinGame == nullptr) return;
-        std::memset(g_WinGame->announcement, 0, sizeof g_WinGame->announcement);
-        r.Text(5, g_WinGame->announcement, sizeof g_WinGame->announcement, 2047);
-        ToDisplayTextInPlace(g_WinGame->announcement);
+    case L::kAnnouncement: {
+        char text[2048] = {};
+        r.Text(5, text, sizeof text, 2047);
+        ToDisplayTextInPlace(text);
+        NetGame().SetAnnouncement(text);
         return;
-    case 57:
-        if (g_WinGame == nullptr) return;
-        // The server's text may be longer than the 500-byte field: it is cut.
-        CopyField(g_WinGame->statusText, sizeof g_WinGame->statusText, TextCopy(r, 9).c_str());
+    }
+    case L::kStatusText: {
+        // The server's text may be longer than the screen's 500-byte field: it is cut.
+        char text[500] = {};
+        CopyField(text, sizeof text, TextCopy(r, 9).c_str());
+        NetGame().SetStatusText(text);
         return;
-    case 61:
-        if (r.U8(5) != 32 || g_HeroData == nullptr) return;
+    }
+    case L::kQuestFlags:
+        if (r.U8(5) != kQuestFlagRecord || g_HeroData == nullptr) return;
         {
             size_t n = r.U16(2);
             for (size_t i = 6; i < n && i < 6 + HeroData::kQuestFlagBytes && r.Has(i, 1); ++i) {
@@ -69,18 +67,23 @@ void RouteLong(uint8_t* message, size_t capacity, const RecordReader& r) {
             }
         }
         return;
-    case 62:
-        if (ChatLog() != nullptr) ChatLog()->AddMessage(TextCopy(r, 5).c_str());
+    case L::kChatLogText:
+        NetGame().AddChatLog(TextCopy(r, 5).c_str(), 0);
         return;
-    case 93: {
+    case L::kSecondTextDisplay: {
         std::string text = TextCopy(r, 5);
-        later.AddSecondTextDisplay(text.c_str());
-        if (g_WinGame != nullptr) MakeWindow(g_WinGame->windows.sysMsg)->AddNotice(text.c_str());
+        NetGame().AddSecondTextDisplay(text.c_str());
+        NetSocialWindows().AddSystemNotice(text.c_str());
         return;
     }
+    default:
+        break;
+    }
+    switch (r.U8(4)) {
+    // Long forms of the window feeds.
     case 49: case 51: case 52: case 53: case 54: case 55: case 58: case 59: case 77: case 81:
     case 86: case 87: case 145: case 149: case 162: case 166:
-        later.LongWindowMessage(message, capacity);
+        NoteHandledLater("LongWindowMessage");
         return;
     default:
         return;
@@ -92,7 +95,7 @@ void RouteLong(uint8_t* message, size_t capacity, const RecordReader& r) {
 void RouteServerMessage(uint8_t* message, size_t capacity) {
     if (message == nullptr || capacity == 0) return;
     if (capacity >= 2 && message[0] == 0xFF && message[1] == 0xFF) {
-        RouteLong(message, capacity, RecordReader::ForRecord(message, capacity));
+        RouteLong(RecordReader::ForRecord(message, capacity));
         return;
     }
     // Short: the trace is built before the handler writes over the buffer.
@@ -110,21 +113,6 @@ void RouteServerMessage(uint8_t* message, size_t capacity) {
     if (tracing) {
         size_t limit = capacity < kMaxTraceText ? capacity : kMaxTraceText;
         trace.append(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), limit));
-        if (ChatLog() != nullptr) ChatLog()->AddMessage(trace.c_str());
+        NetGame().AddChatLog(trace.c_str(), 0);
     }
 }
-
-int32_t GameNetHooks::UpdateActionClock() { return g_WinGame ? g_WinGame->UpdateActionClock() : 0; }
-int32_t GameNetHooks::ServerClock() { return g_WinGame ? g_WinGame->serverClock : 0; }
-std::time_t GameNetHooks::ServerClockLocalBase() { return g_WinGame ? g_WinGame->serverClockTime : 0; }
-void GameNetHooks::SetWalkTimer(uint32_t when) {
-    if (g_WinGame != nullptr) g_WinGame->walkTimer = when;
-}
-void GameNetHooks::ForgetOwnPersonId() {
-    if (OwnPerson != nullptr) OwnPerson->serverId = -1;
-}
-int32_t GameNetHooks::PersonServerId(const Person* person) { return person ? person->serverId : -1; }
-void GameNetHooks::AddChatLog(const char* text) {
-    if (ChatLog() != nullptr) ChatLog()->AddMessage(text);
-}
-void GameNetHooks::RouteMessage(uint8_t* record) { RouteServerMessage(record, kRecordBufferBytes); }

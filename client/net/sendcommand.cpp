@@ -3,18 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/branding.h"
-#include "app/clientconfig.h"
-#include "app/textconv.h"
-#include "app/wordfilter.h"
-#include "net/nethooks.h"
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/textconv.h"
+#include "app/core/wordfilter.h"
 #include "net/netclient.h"
+#include "net/netlinks.h"
+#include "net/session.h"
+#include "net/startscreens.h"
 #include "net/trace.h"
 #include "platform/clock.h"
+#include "ui/noticebox.h"
 
 const char kSensitiveWordNotice[] = "信息包含敏感字符!";
-
-SelectedTargetRef SelectedTarget;
 
 namespace {
 
@@ -52,16 +53,14 @@ void SendCommand(char* text, int length) {
     if (!refused && g_NetClient) g_NetClient->Send(text, length);
 
     if (masked) {
-        NetGameHooks& hooks = GetNetGameHooks();
-        hooks.ClearNewCharacterBusy();
-        hooks.ShowNotice(kSensitiveWordNotice);
-        hooks.AddChatLog(kSensitiveWordNotice);
+        if (NetScreens().IsShown(StartScreens::kNewCharacter)) NetScreens().NewLoginClearBusy();
+        TimedNotice(kSensitiveWordNotice);
+        NetGame().AddChatLog(kSensitiveWordNotice, 0);
     }
 }
 
 void SendTimedCommand(const char* text) {
     if (!text) return;
-    NetGameHooks& hooks = GetNetGameHooks();
     // The line without its CR LF; room is kept for the stamp, the '2' and the terminator.
     char line[kTimedLineBytes + 1] = {};
     size_t length = std::strlen(text);
@@ -70,14 +69,14 @@ void SendTimedCommand(const char* text) {
     std::memcpy(line, text, length);
 
     if (g_ClientConfig.local_action != 0) {
-        int32_t clock = hooks.UpdateActionClock();
+        int32_t clock = g_Session.UpdateActionClock();
         std::snprintf(line + length, sizeof line - length, " %d%c%c", clock, 13, 10);
         uint32_t now = timeGetTime();
-        int32_t mount = hooks.OwnMountId();
-        int32_t model = hooks.OwnModel();
+        int32_t mount = NetPersons().OwnMount();
+        int32_t model = NetPersons().OwnModel();
         bool fast = CurrentBranding().fastWalkNeedsMountSix ? mount == 6 : mount >= 6;
         uint32_t wait = fast ? 440 : (model == 10002 || model == 11002) ? 870 : 902;
-        hooks.SetWalkTimer(now + wait);
+        g_Session.walkTimer = now + wait;
         // "go" becomes "go2": everything from position 2 moves one place right.
         size_t used = std::strlen(line);
         if (used >= 2) {
@@ -85,27 +84,10 @@ void SendTimedCommand(const char* text) {
             line[2] = '2';
         }
     } else {
-        long long clock = static_cast<long long>(hooks.ServerClock()) +
-                          static_cast<long long>(CalendarTime() - hooks.ServerClockLocalBase());
+        long long clock = static_cast<long long>(g_Session.serverClock) +
+                          static_cast<long long>(CalendarTime() - g_Session.serverClockTime);
         std::snprintf(line + length, sizeof line - length, " %lld%c%c", clock, 13, 10);
     }
     SendCommand(line, static_cast<int>(std::strlen(line)));
     if (g_ClientConfig.RecordMode > 0) TraceLine(0, line);
-}
-
-bool IsSelectedTargetValid() {
-    if (SelectedTarget.id > 0 && SelectedTarget.person &&
-        GetNetGameHooks().PersonServerId(SelectedTarget.person) == SelectedTarget.id)
-        return true;
-    SelectedTarget.id = -1;
-    SelectedTarget.person = nullptr;
-    return false;
-}
-
-void ShowControlTooltip(const char* text, uint32_t packedPosition) {
-    int x = static_cast<int16_t>(packedPosition & 0xFFFF);
-    int y = static_cast<int16_t>(packedPosition >> 16);
-    char copy[501] = {};
-    if (text) std::strncpy(copy, text, 500);
-    GetNetGameHooks().ShowTooltip(x, y + 25, copy);
 }

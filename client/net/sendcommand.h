@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class Person;
+#include "ui/uilinks.h"
 
 // Every command line to the server leaves through SendCommand: one GBK line ending in CR LF
 // (at most 2,045 bytes), converted back from Big5 in the traditional-Chinese display mode,
@@ -17,20 +17,11 @@ void SendCommand(char* text, int length);
 // the verb "go2"; with local_action 0: the server clock in seconds.
 void SendTimedCommand(const char* text);
 
-// The player's selected target: an id (-1 for none) and the person that had it.
-struct SelectedTargetRef {
-    int32_t id = -1;
-    Person* person = nullptr;
-};
-extern SelectedTargetRef SelectedTarget;
-
-// True when the target id is above 0 and its person still carries it; otherwise the
-// target is cleared.
-bool IsSelectedTargetValid();
-
-// The tooltip hook of the toolkit's buttons: x in the low 16 bits of the packed position,
-// y in the high 16 bits.
-void ShowControlTooltip(const char* text, uint32_t packedPosition);
-
 // The notice shown when a line held a sensitive word.
 extern const char kSensitiveWordNotice[];
+
+// The toolkit's way to the server: its message boxes and panels send through SendCommand.
+class NetCommandSink final : public ServerCommandSink {
+public:
+    void SendCommand(char* text, int length) override { ::SendCommand(text, length); }
+};

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/clientconfig.h"
-#include "app/textfile.h"
+#include "app/core/clientconfig.h"
+#include "app/core/textfile.h"
 #include "platform/profile.h"
 
 SelectedServerRecord SelectedServer = {"127.0.0.1", 8888, "", ""};
@@ -271,7 +271,7 @@ void RecentServerList::Load(const char* fileName) {
 
 void RecentServerList::Save(const char* fileName) const {
     for (int i = 0; i < count; ++i) {
-        char key[4];
+        char key[12];
         std::snprintf(key, sizeof key, "%d", i + 1);
         char value[100];
         const RecentServer& e = entries[i];

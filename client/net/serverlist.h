@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/globals.h"
+
 // The server list of the first screen: "\server.lst" (groups, their ping hosts and their
 // servers), the recently used servers in "kq.ini" [DEFAULT SERVER], and the server the
 // player took (SelectedServer).
@@ -102,7 +104,6 @@ struct SelectedServerRecord {
     char group[kServerTextBytes];
     char server[kServerTextBytes];
 };
-extern SelectedServerRecord SelectedServer;
 // Host and port from "kq.ini" [LOGIN] Host and Port (g_ClientConfig); names emptied.
 void ResetSelectedServer();
 void SetSelectedServer(const char* host, int32_t port, const char* group, const char* server);

@@ -3,10 +3,8 @@
 #include <cstdint>
 
 // What the dispatcher needs of the start screens (server list, login, new character,
-// character selection, staff notice, agreement). Those screens live in process-wide
-// references owned by the login phase, which installs its own implementation at start
-// (SetStartScreens). The default set has no screen: none exists, none is shown, and every
-// operation does nothing.
+// character selection, staff notice, agreement). The login phase implements it; the
+// application connects it (ConnectNet).
 class StartScreens {
 public:
     enum Screen { kServerList, kLogin, kNewCharacter, kCharacterSelection, kStaffNotice, kAgreement };
@@ -15,46 +13,41 @@ public:
 
     virtual ~StartScreens() = default;
 
-    virtual bool Exists(Screen screen) { return false; }
-    virtual bool IsShown(Screen screen) { return false; }
+    virtual bool Exists(Screen screen) = 0;
+    virtual bool IsShown(Screen screen) = 0;
     // Makes the screen when it does not exist yet.
-    virtual void Create(Screen screen) {}
+    virtual void Create(Screen screen) = 0;
     // Shows or hides the screen when it exists.
-    virtual void Show(Screen screen, bool on) {}
+    virtual void Show(Screen screen, bool on) = 0;
 
     // The login key has arrived: the step that opened this connection sends its line.
-    virtual Purpose SelPersonPurpose() { return kEnter; }
-    virtual void SelPersonSendDelete(int mode) {}
-    virtual void SelPersonSendEnter() {}
-    virtual void NewLoginSendCreate() {}
-    virtual void LoginSendLogin() {}
-    virtual void ServerSendLauncherLogin() {}
+    virtual Purpose SelPersonPurpose() = 0;
+    virtual void SelPersonSendDelete(int mode) = 0;
+    virtual void SelPersonSendEnter() = 0;
+    virtual void NewLoginSendCreate() = 0;
+    virtual void LoginSendLogin() = 0;
+    virtual void ServerSendLauncherLogin() = 0;
 
     // Login accepted.
-    virtual bool LoginRemembersName() { return false; }
+    virtual bool LoginRemembersName() = 0;
     // Adds the current server to the recent servers and saves them.
-    virtual void ServerAddRecentServer() {}
+    virtual void ServerAddRecentServer() = 0;
 
     // Character slots (message 73 sub-types 9, 11, 12): the whole message, bounded.
-    virtual void SelPersonSetSlot(bool alternateLayout, const uint8_t* message, size_t length) {}
-    virtual void SelPersonCheckEmpty() {}
-    virtual void SelPersonSetSlotFlag(const uint8_t* message, size_t length) {}
+    virtual void SelPersonSetSlot(bool alternateLayout, const uint8_t* message, size_t length) = 0;
+    virtual void SelPersonCheckEmpty() = 0;
+    virtual void SelPersonSetSlotFlag(const uint8_t* message, size_t length) = 0;
 
     // Recovery after a connection status.
-    virtual void LoginSubmitUsable() {}
-    virtual void LoginEmptyTextBoxes() {}
-    virtual void LoginEmptyPassword() {}
-    virtual void NewLoginClearBusy() {}
-    virtual void NewLoginEmptyName() {}
-    virtual void NewLoginSubmitUsable() {}
-    virtual void NewLoginFocusName() {}
-    virtual void SelPersonEnterUsable() {}
+    virtual void LoginSubmitUsable() = 0;
+    virtual void LoginEmptyTextBoxes() = 0;
+    virtual void LoginEmptyPassword() = 0;
+    virtual void NewLoginClearBusy() = 0;
+    virtual void NewLoginEmptyName() = 0;
+    virtual void NewLoginSubmitUsable() = 0;
+    virtual void NewLoginFocusName() = 0;
+    virtual void SelPersonEnterUsable() = 0;
     // Clears the busy flags of whichever screen is shown, so that it takes input again
     // after the connection ended.
-    virtual void ClearBusyFlags() {}
+    virtual void ClearBusyFlags() = 0;
 };
-
-// The screens in use; never null.
-StartScreens& GetStartScreens();
-// Installs an implementation (null: back to the default set). The caller keeps it alive.
-void SetStartScreens(StartScreens* screens);

@@ -9,9 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/clientconfig.h"
-#include "net/nethooks.h"
+#include "app/core/clientconfig.h"
 #include "net/netclient.h"
+#include "net/netlinks.h"
+#include "net/router.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
 
@@ -157,7 +158,7 @@ void ReceiveNetworkMessages(NetClient& client) {
             std::fputs(line.c_str(), file);
             std::fflush(file);
         }
-        if (!NetStopFlag.load() && buffer[0] != 0) GetNetGameHooks().RouteMessage(buffer.data());
+        if (!NetStopFlag.load() && buffer[0] != 0) RouteServerMessage(buffer.data(), buffer.size());
         std::memset(buffer.data(), 0, buffer.size());
         length = client.Receive(buffer.data(), buffer.size());
     }
@@ -258,11 +259,11 @@ void TraceReplay::FeedMessage(const char* word) {
     size_t n = DecodeTraceMessage(word, record_.get(), kRecordBufferBytes);
     // A replayed record passes the same checks as a received one.
     if (CheckMessageFrame(record_.get(), n) == 0 || record_[0] == 0) return;
-    GetNetGameHooks().RouteMessage(record_.get());
+    RouteServerMessage(record_.get(), kRecordBufferBytes);
 }
 
 void TraceReplay::End(int playMode, bool announce) {
-    if (announce) GetNetGameHooks().AddChatLog(kFinishedText);
+    if (announce) NetGame().AddChatLog(kFinishedText, 0);
     g_ClientConfig.PlayMode = playMode;
     ended_ = true;
     Close();
@@ -283,7 +284,7 @@ bool TraceReplay::Start() {
     }
     localReference_ = timeGetTime();
     recordedReference_ = time_;
-    GetNetGameHooks().ForgetOwnPersonId();
+    NetPersons().ForgetOwnServerId();
     // Fast-forward over the first lines without pacing.
     while (linesRead_ < skip) {
         if (word_[0] == 'E') {
@@ -321,7 +322,7 @@ bool TraceReplay::Step() {
             return false;
         }
         if (word_[0] == 'G') {
-            GetNetGameHooks().ReplayWalk(word_ + 1);
+            NetPersons().ReplayWalk(word_ + 1);
         } else {
             FeedMessage(word_);
             message = true;

@@ -11,7 +11,8 @@ void Sleep(uint32_t milliseconds);
 // Calendar time in seconds (the C library's time()).
 std::time_t CalendarTime();
 
-// Tests drive time: while a TestClock exists, timeGetTime returns its value.
+// Tests drive time: while a TestClock exists, timeGetTime returns its value and
+// CalendarTime a calendar second that moves with it (from now, or from SetCalendar).
 class TestClock {
 public:
     explicit TestClock(uint32_t start = 1000);
@@ -21,4 +22,5 @@ public:
     void Set(uint32_t now);
     void Advance(uint32_t milliseconds);
     uint32_t Now() const;
+    void SetCalendar(std::time_t seconds);
 };

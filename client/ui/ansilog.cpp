@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-#include "app/colorcode.h"
+#include "app/core/colorcode.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
+#include "ui/fontcache.h"
 #include "ui/gamewindow.h"
 
 namespace {
@@ -15,23 +16,13 @@ uint16_t To565(uint32_t rgb) {
 
 AnsiLogBox::AnsiLogBox(GameWindowBase* owner, int x, int y, int w, int h) {
     rect.Init(owner, x, y, w, h);
-    // 12 pixels, normal weight, PROOF_QUALITY.
-    fontHandle_ = CreateFontA(12, 0, 0, 0, kFwNormal, 0, 0, 0, 1, 0, 0, 2, 0, "宋体");
-    if (fontHandle_ != nullptr) {
-        ownFont_ = new WFont();
-        if (ownFont_->Create(fontHandle_, 0, 1024) != 0) {
-            delete ownFont_;
-            ownFont_ = nullptr;
-        }
-    }
-    font_ = ownFont_;
+    // "宋体" even in the traditional display.
+    ownFont_.Make(PlainFontDesc(12, kFwNormal, false));
+    font_ = ownFont_.Get();
     Measure();
 }
 
-AnsiLogBox::~AnsiLogBox() {
-    delete ownFont_;
-    DeleteFontHandle(fontHandle_);
-}
+AnsiLogBox::~AnsiLogBox() = default;
 
 int AnsiLogBox::FontHeight() const {
     if (font_ != nullptr && font_->GetHeight() > 0) return font_->GetHeight();
@@ -63,7 +54,7 @@ void AnsiLogBox::SetRect(int x, int y, int w, int h) {
 }
 
 void AnsiLogBox::SetFont(WFont* font) {
-    font_ = font != nullptr ? font : ownFont_;
+    font_ = font != nullptr ? font : ownFont_.Get();
     Measure();
     rect.dirty = 1;
 }

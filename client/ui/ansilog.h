@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/fontcache.h"
 #include "ui/widget.h"
 
 class WCanvas;
 class WFont;
-struct WFontHandle;
 
 // An old-style text log: the last lines in a ring of 100, wrapped at the box width on a
 // fixed pitch of half the font height per byte, coloured by in-band ANSI codes, scrolled
@@ -87,8 +87,7 @@ private:
     int32_t first_ = 0;
     uint8_t more_ = 0;
     uint32_t colour_ = 0xFFFFFF;
-    WFont* ownFont_ = nullptr;
-    WFontHandle* fontHandle_ = nullptr;
+    OwnedFont ownFont_;
     WFont* font_ = nullptr;
     int32_t rowsDrawn_ = 0;
 };

@@ -1,41 +1,36 @@
 #include "ui/buttonctrl.h"
 
-#include <SDL.h>
-
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
+#include "engine/wapp.h"
 #include "engine/wcanvas.h"
+#include "engine/wmsg.h"
 #include "ui/gamewindow.h"
-
-ControlTooltipFn ControlTooltipHook = nullptr;
+#include "ui/uilinks.h"
 
 namespace {
 
+// Left shift 1, right shift 2, left control 4, right control 8.
 int32_t KeyboardModifierBits() {
-    SDL_Keymod mod = SDL_GetModState();
     int32_t bits = 0;
-    if (mod & KMOD_LSHIFT) bits |= 1;
-    if (mod & KMOD_RSHIFT) bits |= 2;
-    if (mod & KMOD_LCTRL) bits |= 4;
-    if (mod & KMOD_RCTRL) bits |= 8;
+    if (GetKeyState(VK_LSHIFT) < 0) bits |= 1;
+    if (GetKeyState(VK_RSHIFT) < 0) bits |= 2;
+    if (GetKeyState(VK_LCONTROL) < 0) bits |= 4;
+    if (GetKeyState(VK_RCONTROL) < 0) bits |= 8;
     return bits;
 }
 
-ModifierBitsFn g_modifierSource = KeyboardModifierBits;
-
 }  // namespace
-
-void SetKeyBindingModifierSource(ModifierBitsFn fn) { g_modifierSource = fn != nullptr ? fn : KeyboardModifierBits; }
 
 KeyBinding::KeyBinding(uint32_t key, uint32_t keyData, void* target, void* value)
     : key_(key), target_(target), value_(value) {
-    modifiers_ = g_modifierSource();
+    modifiers_ = KeyboardModifierBits();
     if (keyData & (1u << 29)) modifiers_ |= 8;
 }
 
 KeyBinding::KeyBinding(void* target, void* value) : target_(target), value_(value) {}
 
-KeyBinding* KeyBinding::FromKeyEvent(uint32_t key, uint32_t keyData) {
-    return new KeyBinding(key, keyData, nullptr, nullptr);
+std::unique_ptr<KeyBinding> KeyBinding::FromKeyEvent(uint32_t key, uint32_t keyData) {
+    return std::make_unique<KeyBinding>(key, keyData, nullptr, nullptr);
 }
 
 bool KeyBinding::Matches(const KeyBinding& other) const {
@@ -54,22 +49,20 @@ bool KeyBinding::Dispatch(uint32_t key, uint32_t keyData) {
 ButtonCtrl::ButtonCtrl(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style)
     : Control(owner, x, y, w, h, style, parent) {}
 
-ButtonCtrl::~ButtonCtrl() { delete hotkey_; }
+ButtonCtrl::~ButtonCtrl() = default;
 
 void ButtonCtrl::SetHotkey(const KeyBinding* binding) {
-    KeyBinding* copy = binding != nullptr ? new KeyBinding(*binding) : nullptr;
-    delete hotkey_;
-    hotkey_ = copy;
+    hotkey_ = binding != nullptr ? std::make_unique<KeyBinding>(*binding) : nullptr;
 }
 
 void ButtonCtrl::SetTooltip(const char* text) { CopyBounded(tooltip_, text, sizeof tooltip_, sizeof tooltip_); }
 
 int ButtonCtrl::OnMouseMove(uint32_t, PackedPoint point) {
     int hit = Hit(point);
-    if (hit && ControlTooltipHook != nullptr) {
+    if (hit) {
         int ox = rect.owner != nullptr ? rect.owner->x : 0, oy = rect.owner != nullptr ? rect.owner->y : 0;
-        uint32_t at = (static_cast<uint32_t>(oy + rect.y) << 16) + (static_cast<uint32_t>(ox + rect.x) & 0xFFFF);
-        ControlTooltipHook(tooltip_, at);
+        // The hint sits 25 pixels below the control's top-left corner.
+        UiGame().ShowTooltip(tooltip_, ox + rect.x, oy + rect.y + 25);
     }
     return hit;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "ui/control.h"
 
@@ -15,7 +16,7 @@ public:
     KeyBinding(const KeyBinding&) = default;
     KeyBinding& operator=(const KeyBinding&) = default;
 
-    static KeyBinding* FromKeyEvent(uint32_t key, uint32_t keyData);
+    static std::unique_ptr<KeyBinding> FromKeyEvent(uint32_t key, uint32_t keyData);
     // Calls the callbacks when the event matches; true when one was called.
     virtual bool Dispatch(uint32_t key, uint32_t keyData);
     virtual bool Matches(const KeyBinding& other) const;
@@ -39,15 +40,7 @@ private:
     void* value_ = nullptr;
 };
 
-// Where the modifier bits of a key binding come from (the keyboard's state); tests
-// install their own.
-using ModifierBitsFn = int32_t (*)();
-void SetKeyBindingModifierSource(ModifierBitsFn fn);
 
-// The process-wide tooltip hook of the button controls (text, packed point); the game
-// screen installs it.
-using ControlTooltipFn = void (*)(const char* text, uint32_t point);
-extern ControlTooltipFn ControlTooltipHook;
 
 // The abstract button control: left-click owner and parent callbacks, a right-button
 // part, an optional hotkey and a short tooltip.
@@ -69,7 +62,7 @@ public:
     }
     int GetState() const { return pressed_; }
     void SetHotkey(const KeyBinding* binding);
-    KeyBinding* GetHotkey() const { return hotkey_; }
+    KeyBinding* GetHotkey() const { return hotkey_.get(); }
     void SetTooltip(const char* text);
     const char* GetTooltip() const { return tooltip_; }
     void SetOwnerCallback(UiCallbackFn fn, intptr_t adjustment) { ownerCallback_.Set(fn, adjustment); }
@@ -80,7 +73,7 @@ protected:
 
     CallbackHolder ownerCallback_;
     CallbackSlot parentCallback_;
-    KeyBinding* hotkey_ = nullptr;
+    std::unique_ptr<KeyBinding> hotkey_;
     int32_t pressed_ = 0;
     char tooltip_[24] = {};
 };

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colorcode.h"
-#include "app/tcimage.h"
-#include "app/textconv.h"
+#include "app/core/colorcode.h"
+#include "app/core/tcimage.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "ui/fontcache.h"
@@ -41,10 +41,6 @@ void DrawGlyphs(WCanvas* canvas, WFont* font, const char* text, int x, int y, ui
 bool StrictlyInside(const WidgetRect& r, int px, int py) {
     int ox = r.owner != nullptr ? r.owner->x : 0, oy = r.owner != nullptr ? r.owner->y : 0;
     return r.StrictlyContains(px, py, ox, oy);
-}
-
-WFontHandle* MakeButtonFontHandle(int weight) {
-    return CreateFontA(12, 0, 0, 0, weight, 0, 0, 0, 1, 0, 0, 2, 0, TraditionalDisplay() ? kBig5Face : "宋体");
 }
 
 }  // namespace
@@ -124,14 +120,12 @@ ImageButton::ImageButton(GameWindowBase* owner, int x, int y, int w, int h, cons
 
 ImageButton::~ImageButton() {
     if (HoveredImageButton == this) HoveredImageButton = nullptr;
-    delete animation;
 }
 
 void ImageButton::SetImage(const char* path) {
     rect.dirty = 1;
     changed = 1;
-    delete animation;
-    animation = new TcaAnimation();
+    animation = std::make_unique<TcaAnimation>();
     if (path == nullptr || animation->Load(path) != 0 || animation->frameCount <= 0) {
         textSuppressed = 1;
         animation->Load("menu/share/close.tca");
@@ -198,25 +192,20 @@ MultiImageButton::MultiImageButton(GameWindowBase* owner, int x, int y, int w, i
     : StateButton(owner, x, y, w, h, txt, face, weight, height, width, vert, fontFlag) {
     if (count < 1) return;
     imageCount = count;
-    images = new TcbImage*[static_cast<size_t>(count)]();
+    images.resize(static_cast<size_t>(count));
 }
 
 MultiImageButton::~MultiImageButton() {
     if (HoveredMultiImageButton == this) HoveredMultiImageButton = nullptr;
-    if (images != nullptr) {
-        for (int i = 0; i < imageCount; ++i) delete images[i];
-        delete[] images;
-    }
 }
 
 void MultiImageButton::LoadImages(const char* directory) {
-    if (images == nullptr) return;
+    if (images.empty()) return;
     rect.dirty = changed = 1;
     for (int n = 1; n <= imageCount; ++n) {
         char path[260];
         std::snprintf(path, sizeof path, "%s/%d.tcb", directory != nullptr ? directory : "", n);
-        delete images[n - 1];
-        images[n - 1] = new TcbImage();
+        images[n - 1] = std::make_unique<TcbImage>();
         if (images[n - 1]->Load(path) != 0) {
             images[n - 1]->Load("menu/pic/01.tcb");
             textSuppressed = 1;
@@ -230,14 +219,14 @@ void MultiImageButton::LoadImages(const char* directory) {
 }
 
 void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
-    if (canvas == nullptr || images == nullptr) return;
+    if (canvas == nullptr || images.empty()) return;
     CanvasDirtyScope scope(canvas, &rect, &rect.dirty);
     scope.Track(dx, dy);
     int frame = ButtonFrameOf(state);
     if (frame > imageCount - 1) frame = imageCount - 1;
     colourIndex = frame;
     DrawText(canvas, rect.x + dx, rect.y + dy);
-    TcbImage* img = images[frame];
+    TcbImage* img = images[frame].get();
     if (img != nullptr && img->IsLoaded()) {
         WSprite sprite = img->sprite;
         sprite.SetUserData(dimmed ? static_cast<uint32_t>(alpha) : 255u);
@@ -247,10 +236,10 @@ void MultiImageButton::DrawAt(WCanvas* canvas, int dx, int dy, int alpha) {
 }
 
 void MultiImageButton::Draw(WCanvas* canvas) {
-    if (canvas == nullptr || images == nullptr) return;
+    if (canvas == nullptr || images.empty()) return;
     int frame = ButtonFrameOf(state);
     if (frame > imageCount - 1) frame = imageCount - 1;
-    TcbImage* img = images[frame];
+    TcbImage* img = images[frame].get();
     if (img == nullptr || !img->IsLoaded()) return;
     WSprite sprite = img->sprite;
     sprite.SetUserData(140);
@@ -261,21 +250,13 @@ void MultiImageButton::Draw(WCanvas* canvas) {
 
 TextButton::TextButton(GameWindowBase* owner, int x, int y, int w, int h) {
     rect.Init(owner, x, y, w, h);
-    fontHandle = MakeButtonFontHandle(400);
-    ownFont = new WFont();
-    if (fontHandle == nullptr || ownFont->Create(fontHandle, 0, 1024) != 0) {
-        delete ownFont;
-        ownFont = nullptr;
-    }
-    font = ownFont;
+    ownFont.Make(PlainFontDesc(12, kFwNormal, TraditionalDisplay()));
+    font = ownFont.Get();
     columns = DbcsColumns(w, font != nullptr ? font->GetHeight() : 12);
 }
 
 TextButton::~TextButton() {
     if (HoveredTextButton == this) HoveredTextButton = nullptr;
-    DeleteFontHandle(fontHandle);
-    if (ownFont != nullptr) ownFont->Destroy();
-    delete ownFont;
 }
 
 void TextButton::SetText(const char* src) {

@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "ui/fontcache.h"
 #include "ui/widget.h"
 
 class WCanvas;
 class WFont;
-struct WFontHandle;
 class TcaAnimation;
 class TcbImage;
-struct FontDesc;
 
 // States of the old-style buttons; the frame or colour shown is (state + 3) mod 4.
 enum ButtonState : int32_t {
@@ -101,7 +102,7 @@ public:
     void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
     void Draw(WCanvas* canvas);
 
-    TcaAnimation* animation = nullptr;
+    std::unique_ptr<TcaAnimation> animation;
 };
 
 // A label over a row of separate TCB images, one per state.
@@ -117,7 +118,7 @@ public:
     void DrawAt(WCanvas* canvas, int dx, int dy, int alpha);
     void Draw(WCanvas* canvas);
 
-    TcbImage** images = nullptr;
+    std::vector<std::unique_ptr<TcbImage>> images;  // one per state, empty below one
     int32_t imageCount = 0;
 };
 
@@ -147,9 +148,8 @@ public:
     uint8_t changed = 1;
     int32_t state = kButtonNormal;
     uint32_t colours[4] = {0xA0A0A0, 0xFFFFFF, 0xFF0000, 0x000000};
-    WFont* font = nullptr;  // owned unless replaced by SetFont
-    WFont* ownFont = nullptr;
-    WFontHandle* fontHandle = nullptr;
+    WFont* font = nullptr;  // ownFont's unless replaced by SetFont
+    OwnedFont ownFont;
     ButtonClickFn click = nullptr;
     void* clickUser = nullptr;
 };

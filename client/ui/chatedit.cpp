@@ -9,6 +9,7 @@
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "ui/clipboard.h"
+#include "ui/inputfocus.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
 
@@ -428,6 +429,8 @@ MultiLineEditBox::MultiLineEditBox(GameWindowBase* owner, int x, int y, int w, i
     table[0] = 1;
     lineCount = 1;
 }
+
+MultiLineEditBox::~MultiLineEditBox() { ForgetInputFocus(this); }
 
 int MultiLineEditBox::FontHeight() const { return font != nullptr && font->GetHeight() > 0 ? font->GetHeight() : 12; }
 

@@ -90,7 +90,8 @@ public:
     static constexpr int kPasteMax = 1275;
 
     MultiLineEditBox(GameWindowBase* owner, int x, int y, int w, int h);
-    ~MultiLineEditBox() = default;
+    // A box going away stops being the keyboard target.
+    ~MultiLineEditBox();
     MultiLineEditBox(const MultiLineEditBox&) = delete;
     MultiLineEditBox& operator=(const MultiLineEditBox&) = delete;
 

@@ -4,19 +4,17 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/colorcode.h"
+#include "app/core/colorcode.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
+#include "platform/clock.h"
 #include "ui/fontcache.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
 
 namespace {
-uint32_t WallClock() { return static_cast<uint32_t>(std::time(nullptr)); }
 constexpr int kPadX = 7, kPadY = 5;
 }  // namespace
-
-uint32_t (*ChatLogBox::clock)() = WallClock;
 
 ChatLogBox::ChatLogBox() : ChatLogBox(nullptr, 0, 0, 1800, 96, nullptr) {
     SetCapacity(300, 300);
@@ -60,7 +58,7 @@ int ChatLogBox::AddMessage(const char* text, int32_t value) {
     rules.lineWidth = ring_.LineWidth();
     rules.chatLog = true;
     rules.emotes = emotes_;
-    const uint32_t now = clock();
+    const uint32_t now = static_cast<uint32_t>(CalendarTime());
     const uint8_t marker = text[0] == '#' ? 1 : 0;
     for (const LogLine& line : BuildLogLines(text, static_cast<size_t>(-1), rules)) {
         LogRing::Flags f;
@@ -81,7 +79,7 @@ int ChatLogBox::AddMessage(const char* text, int32_t value) {
 
 int ChatLogBox::NewLine() {
     LogRing::Flags f;
-    f.time = clock();
+    f.time = static_cast<uint32_t>(CalendarTime());
     f.saved = noSave ? 1 : 0;
     const int oldStart = ring_.Start();
     if (ring_.Push("", 0, 1, f)) {

@@ -91,7 +91,6 @@ public:
     int Capacity() const { return ring_.Capacity(); }
     int LineHeight() const { return lineHeight_; }
 
-    static uint32_t (*clock)();
 
     WidgetRect rect;
     int32_t noSave = 0;

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/textconv.h"
+#include "app/core/textconv.h"
 #include "platform/charset.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"
@@ -23,28 +23,25 @@ ComboBoxCtrl::ComboBoxCtrl(GameWindowBase* owner, int x, int y, int w, int h, co
                            const char* fieldBackground, const char* listBackground, const char* thumbImage,
                            ControlNode* parent, uint32_t style)
     : ControlContainer(owner, x, y, w, h, parent, style) {
-    list_ = new ListCtrl(nullptr, 0, 0, 0, 0, this, 0);
+    list_ = std::make_unique<ListCtrl>(nullptr, 0, 0, 0, 0, this, 0);
     list_->LoadBackground(listBackground);
     list_->SetParentCallback(ListThunk);
-    arrow_ = new FileImageButtonCtrl(owner, 0, 0, 0, 0, arrowImage, this, 0);
+    arrow_ = std::make_unique<FileImageButtonCtrl>(owner, 0, 0, 0, 0, arrowImage, this, 0);
     arrow_->SetParentCallback(ArrowThunk);
-    scroll_ = new ScrollBar(owner, 0, 0, 0, 0, thumbImage, ScrollBar::kVertical, this);
+    scroll_ = std::make_unique<ScrollBar>(owner, 0, 0, 0, 0, thumbImage, ScrollBar::kVertical, this);
     scroll_->SetChangeTarget(this);
     scroll_->SetChangeCallback(ScrollThunk, 0);
     scroll_->SetRange(0);
     scroll_->SetPos(0);
     LoadBackground(fieldBackground);
-    SetChildren(new Control*[3]{arrow_, scroll_, list_}, 3);
+    SetChildren({arrow_.get(), scroll_.get(), list_.get()});
     Layout();
     ShowList(false);
 }
 
 ComboBoxCtrl::~ComboBoxCtrl() {
-    SetChildren(nullptr, 0);
-    delete list_;
-    delete arrow_;
-    delete scroll_;
-    delete background_;
+    // The container's walks must not reach a child that is going.
+    SetChildren({});
 }
 
 void ComboBoxCtrl::ArrowThunk(void* node, int, int) {
@@ -132,15 +129,11 @@ void ComboBoxCtrl::SetWidth(int w) {
 
 void ComboBoxCtrl::LoadBackground(const char* path) {
     if (path == nullptr) return;
-    auto* fresh = new TcaAnimation();
-    if (fresh->Load(path) != 0 || fresh->frameCount <= 0) {
-        delete fresh;
-        return;
-    }
-    delete background_;
-    background_ = fresh;
-    rect.height = fresh->height;
-    SetWidth(fresh->width);
+    auto fresh = std::make_unique<TcaAnimation>();
+    if (fresh->Load(path) != 0 || fresh->frameCount <= 0) return;
+    background_ = std::move(fresh);
+    rect.height = background_->height;
+    SetWidth(background_->width);
 }
 
 int ComboBoxCtrl::LoadListBackground(const char* path) { return list_->LoadBackground(path); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "ui/buttonctrl.h"
 #include "ui/container.h"
@@ -50,9 +51,9 @@ public:
     void OnListEvent(int kind, int row);
     void OnScroll(int position);
 
-    ListCtrl* GetList() const { return list_; }
-    FileImageButtonCtrl* GetArrow() const { return arrow_; }
-    ScrollBar* GetScrollBar() const { return scroll_; }
+    ListCtrl* GetList() const { return list_.get(); }
+    FileImageButtonCtrl* GetArrow() const { return arrow_.get(); }
+    ScrollBar* GetScrollBar() const { return scroll_.get(); }
     int GetFramesPerPicture() const { return framesPerPicture_; }
     void SetFramesPerPicture(int n) { framesPerPicture_ = n > 0 ? n : 1; }
 
@@ -66,10 +67,10 @@ private:
     static void ScrollThunk(void* object, int position, int);
 
     CallbackHolder select_;
-    ListCtrl* list_;
-    FileImageButtonCtrl* arrow_;
-    ScrollBar* scroll_;
-    TcaAnimation* background_ = nullptr;
+    std::unique_ptr<ListCtrl> list_;
+    std::unique_ptr<FileImageButtonCtrl> arrow_;
+    std::unique_ptr<ScrollBar> scroll_;
+    std::unique_ptr<TcaAnimation> background_;
     uint8_t active_ = 1;
     int32_t framesPerPicture_ = 4;
     uint32_t colour_ = 0xFFFFFF;

@@ -1,6 +1,6 @@
 #include "ui/container.h"
 
-#include <cstring>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -13,14 +13,14 @@ ControlContainer::ControlContainer(GameWindowBase* owner, int x, int y, int w, i
                                    uint32_t style)
     : Control(owner, x, y, w, h, style, parent) {}
 
-ControlContainer::~ControlContainer() { delete[] children_; }
+ControlContainer::~ControlContainer() = default;
 
 template <class Fn>
 int ControlContainer::Pointer(PackedPoint point, Fn fn) {
     if (!IsVisible() || !IsEnabled()) return 0;
-    for (int i = 0; i < childCount_; ++i) {
-        if (children_[i] == nullptr) continue;
-        if (int r = fn(children_[i]); r != 0) return r;
+    for (Control* c : children_) {
+        if (c == nullptr) continue;
+        if (int r = fn(c); r != 0) return r;
     }
     return HitTestLocal(PackedX(point) - GetScreenX(), PackedY(point) - GetScreenY());
 }
@@ -37,26 +37,26 @@ int ControlContainer::OnLButtonDown(uint32_t msg, PackedPoint point) {
 
 int ControlContainer::OnChar(uint32_t ch, uint32_t keyData) {
     if (!acceptsKeys_ || !IsVisible() || !IsEnabled()) return 0;
-    for (int i = 0; i < childCount_; ++i) {
-        if (children_[i] == nullptr) continue;
-        if (int r = children_[i]->OnChar(ch, keyData); r != 0) return r;
+    for (Control* c : children_) {
+        if (c == nullptr) continue;
+        if (int r = c->OnChar(ch, keyData); r != 0) return r;
     }
     return 0;
 }
 
 int ControlContainer::OnKeyDown(uint32_t key, uint32_t keyData) {
     if (!acceptsKeys_ || !IsVisible() || !IsEnabled()) return 0;
-    for (int i = 0; i < childCount_; ++i) {
-        if (children_[i] == nullptr) continue;
-        if (int r = children_[i]->OnKeyDown(key, keyData); r != 0) return r;
+    for (Control* c : children_) {
+        if (c == nullptr) continue;
+        if (int r = c->OnKeyDown(key, keyData); r != 0) return r;
     }
     return 0;
 }
 
 int ControlContainer::Draw(WCanvas* canvas, int mode, int alpha) {
     if (!IsVisible()) return 0;
-    for (int i = 0; i < childCount_; ++i) {
-        if (children_[i] != nullptr) children_[i]->Draw(canvas, mode, alpha);
+    for (Control* c : children_) {
+        if (c != nullptr) c->Draw(canvas, mode, alpha);
     }
     return 0;
 }
@@ -103,12 +103,8 @@ int ControlPanel::Draw(WCanvas* canvas, int mode, int alpha) {
 ControlList::ControlList(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style)
     : Control(owner, x, y, w, h, style, parent) {}
 
-// The derived list has deleted its row panels by now: only the items and arrays go.
-ControlList::~ControlList() {
-    for (int i = 0; i < allocated_; ++i) delete items_[i];
-    delete[] items_;
-    delete[] rows_;
-}
+// The derived list has deleted its row panels by now: only the items go.
+ControlList::~ControlList() = default;
 
 template <class Fn>
 int ControlList::RowEvent(Fn fn) {
@@ -165,12 +161,13 @@ int ControlList::GetFreeRowCount() const {
 }
 
 void ControlList::RefillRows() {
-    if (rowCount_ <= 0 || rows_ == nullptr) return;
+    if (rowCount_ <= 0) return;
     for (int j = 0; j < rowCount_; ++j) {
         if (rows_[j] != nullptr) rows_[j]->Detach();
     }
     for (int j = 0; j < rowCount_ && top_ + j < count_; ++j) {
-        if (rows_[j] != nullptr && top_ + j >= 0 && items_[top_ + j] != nullptr) rows_[j]->Attach(items_[top_ + j]);
+        if (rows_[j] != nullptr && top_ + j >= 0 && items_[top_ + j] != nullptr)
+            rows_[j]->Attach(items_[top_ + j].get());
     }
 }
 
@@ -227,13 +224,12 @@ int ControlList::SetupRows() {
 
 int ControlList::Reserve(int n) {
     if (capacity_ >= n) return kListDone;
-    if (n > allocated_) {
-        auto* grown = new (std::nothrow) ListItemBase*[static_cast<size_t>(n)]();
-        if (grown == nullptr) return kListNoMemory;
-        for (int i = 0; i < allocated_; ++i) grown[i] = items_[i];
-        delete[] items_;
-        items_ = grown;
-        allocated_ = n;
+    if (n > static_cast<int>(items_.size())) {
+        try {
+            items_.resize(static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+            return kListNoMemory;
+        }
     }
     const int old = capacity_;
     capacity_ = n;
@@ -246,35 +242,28 @@ int ControlList::Reserve(int n) {
     return result;
 }
 
-int ControlList::Append(ListItemBase* item) {
-    if (capacity_ < count_ + 1 || allocated_ < count_ + 1) {
+int ControlList::Append(std::unique_ptr<ListItemBase> item) {
+    if (capacity_ < count_ + 1 || static_cast<int>(items_.size()) < count_ + 1) {
         int r = Reserve((capacity_ > count_ ? capacity_ : count_) + kGrowth);
         if (r == kListNoMemory) return r;
     }
     // A slot made by CreateItem is replaced by the stored item.
-    if (items_[count_] != nullptr && items_[count_] != item) {
-        delete items_[count_];
-        items_[count_] = nullptr;
-    }
-    StoreItem(item, count_);
+    items_[count_].reset();
+    StoreItem(std::move(item), count_);
     ++count_;
     RefillRows();
     return kListDone;
 }
 
-int ControlList::InsertAt(ListItemBase* item, int index) {
+int ControlList::InsertAt(std::unique_ptr<ListItemBase> item, int index) {
     if (index < 0 || index >= count_) return kListBadIndex;
-    if (count_ >= capacity_ || count_ >= allocated_) {
+    if (count_ >= capacity_ || count_ >= static_cast<int>(items_.size())) {
         int r = Reserve((capacity_ > count_ ? capacity_ : count_) + kGrowth);
         if (r == kListNoMemory) return r;
     }
-    if (items_[count_] != nullptr) {  // a spare made by CreateItem
-        delete items_[count_];
-        items_[count_] = nullptr;
-    }
-    std::memmove(items_ + index + 1, items_ + index, sizeof(ListItemBase*) * static_cast<size_t>(count_ - index));
-    items_[index] = nullptr;
-    StoreItem(item, index);
+    items_[count_].reset();  // a spare made by CreateItem
+    std::move_backward(items_.begin() + index, items_.begin() + count_, items_.begin() + count_ + 1);
+    StoreItem(std::move(item), index);
     ++count_;
     RefillRows();
     return kListDone;
@@ -282,11 +271,11 @@ int ControlList::InsertAt(ListItemBase* item, int index) {
 
 int ControlList::RemoveAt(int index) {
     if (index < 0 || index >= count_) return kListBadIndex;
-    ListItemBase* item = items_[index];
+    ListItemBase* item = items_[index].get();
     if (item != nullptr && item->GetPanel() != nullptr) item->GetPanel()->Detach();
-    delete item;
-    std::memmove(items_ + index, items_ + index + 1, sizeof(ListItemBase*) * static_cast<size_t>(count_ - index - 1));
-    items_[count_ - 1] = nullptr;
+    items_[index].reset();
+    std::move(items_.begin() + index + 1, items_.begin() + count_, items_.begin() + index);
+    items_[count_ - 1].reset();
     --count_;
     // The array keeps its room; the capacity counts one less, as before.
     --capacity_;
@@ -301,10 +290,8 @@ int ControlList::RemoveAll() {
     for (int i = 0; i < rowCount_; ++i) {
         if (rows_[i] != nullptr) rows_[i]->Detach();
     }
-    for (int i = 0; i < allocated_; ++i) delete items_[i];
-    delete[] items_;
-    items_ = nullptr;
-    count_ = capacity_ = top_ = allocated_ = 0;
+    items_.clear();
+    count_ = capacity_ = top_ = 0;
     selection_ = 0;
     return kListDone;
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "ui/control.h"
 
-// A control owning a fixed array of children: pointer and key events go to them in
-// order (the first that takes one ends the search), drawing draws them all. The derived
-// control builds the array and deletes the children; the container frees the array.
+// A control with a fixed list of children: pointer and key events go to them in order
+// (the first that takes one ends the search), drawing draws them all. The derived control
+// owns the children and names them to the container.
 class ControlContainer : public Control {
 public:
     ControlContainer(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style);
@@ -23,25 +25,19 @@ public:
     virtual void Setup() {}
 
     bool AcceptsKeys() const { return acceptsKeys_ != 0; }
-    int GetChildCount() const { return childCount_; }
-    Control* GetChild(int i) const { return i >= 0 && i < childCount_ ? children_[i] : nullptr; }
+    int GetChildCount() const { return static_cast<int>(children_.size()); }
+    Control* GetChild(int i) const { return i >= 0 && i < GetChildCount() ? children_[i] : nullptr; }
 
 protected:
-    // Gives the container its array (new[]'d; the container deletes the array, not the
-    // children).
-    void SetChildren(Control** children, int count) {
-        delete[] children_;
-        children_ = children;
-        childCount_ = children != nullptr ? count : 0;
-    }
+    // The children the events go to, in order.
+    void SetChildren(std::vector<Control*> children) { children_ = std::move(children); }
 
 private:
     template <class Fn>
     int Pointer(PackedPoint point, Fn fn);
 
     uint8_t acceptsKeys_ = 0;
-    Control** children_ = nullptr;
-    int32_t childCount_ = 0;
+    std::vector<Control*> children_;
 };
 
 class ControlPanel;
@@ -83,9 +79,9 @@ private:
     uint8_t mark_ = 0;
 };
 
-// A list of data items shown through a fixed set of row panels from a first shown item.
-// Concrete lists make the rows (CreateRows), the items (CreateItem) and store them
-// (StoreItem).
+// A list of data items, owned by the list, shown through a fixed set of row panels from
+// a first shown item. Concrete lists make the rows (CreateRows; they own the panels), the
+// items (CreateItem) and store them (StoreItem).
 class ControlList : public Control {
 public:
     static constexpr int kGrowth = 30;
@@ -108,20 +104,21 @@ public:
     virtual int ScrollUp(int n);
     virtual int ScrollDown(int n);
     virtual int SetupRows();
-    virtual int Append(ListItemBase* item);
-    virtual int InsertAt(ListItemBase* item, int index);
-    virtual ListItemBase* CreateItem(int index) = 0;
+    virtual int Append(std::unique_ptr<ListItemBase> item);
+    virtual int InsertAt(std::unique_ptr<ListItemBase> item, int index);
+    virtual std::unique_ptr<ListItemBase> CreateItem(int index) = 0;
     virtual int RemoveAll();
     virtual int RemoveAt(int index);
     virtual int OnRowEvent(int a, int b) { return 1; }
     virtual void RefillRows();
     virtual int Reserve(int n);
-    virtual int StoreItem(ListItemBase* item, int index) = 0;
+    // Puts the item in the empty slot at index (ItemSlot).
+    virtual int StoreItem(std::unique_ptr<ListItemBase> item, int index) = 0;
 
     bool GetFlag() const { return flag_ != 0; }
     int GetCount() const { return count_; }
     int GetCapacity() const { return capacity_; }
-    ListItemBase* GetItem(int index) const { return index >= 0 && index < count_ ? items_[index] : nullptr; }
+    ListItemBase* GetItem(int index) const { return index >= 0 && index < count_ ? items_[index].get() : nullptr; }
     ControlPanel* GetRow(int index) const { return index >= 0 && index < rowCount_ ? rows_[index] : nullptr; }
     ListItemBase* GetRowData(int row) const { return GetRow(row) ? GetRow(row)->GetData() : nullptr; }
     int GetFreeRowCount() const;
@@ -133,15 +130,13 @@ public:
     int GetRowCount() const { return rowCount_; }
 
 protected:
-    // The derived list's rows (new[]'d array, owned by the list; the panels are the
-    // derived list's to delete).
-    void SetRows(ControlPanel** rows, int count) {
-        delete[] rows_;
-        rows_ = rows;
-        rowCount_ = rows != nullptr ? count : 0;
+    // The derived list's row panels, in order.
+    void SetRows(std::vector<ControlPanel*> rows) {
+        rows_ = std::move(rows);
+        rowCount_ = static_cast<int32_t>(rows_.size());
     }
-    // The item slot array, for StoreItem.
-    ListItemBase** Items() { return items_; }
+    // An item slot, for StoreItem.
+    std::unique_ptr<ListItemBase>& ItemSlot(int index) { return items_[static_cast<size_t>(index)]; }
 
 private:
     template <class Fn>
@@ -149,7 +144,7 @@ private:
 
     uint8_t flag_ = 0;
     int32_t top_ = 0, rowCount_ = 0, count_ = 0, capacity_ = 0, selection_ = -1, hovered_ = -1;
-    int32_t allocated_ = 0;  // entries of the item array (capacity may count fewer)
-    ListItemBase** items_ = nullptr;
-    ControlPanel** rows_ = nullptr;
+    // The item slots (capacity may count fewer); spares made by CreateItem wait past count_.
+    std::vector<std::unique_ptr<ListItemBase>> items_;
+    std::vector<ControlPanel*> rows_;
 };

@@ -1,6 +1,6 @@
 #include "ui/control.h"
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "ui/gamewindow.h"
 
 bool CallbackHolder::Invoke(void* base) const {
@@ -95,17 +95,12 @@ void Control::SetAlpha(int a) {
 TcbImageSlot::TcbImageSlot(const char* path) {
     if (path != nullptr) Load(path);
 }
-TcbImageSlot::~TcbImageSlot() { delete image_; }
+TcbImageSlot::~TcbImageSlot() = default;
 
 void TcbImageSlot::Load(const char* path) {
     if (path == nullptr) return;
-    auto* fresh = new TcbImage();
-    if (fresh->Load(path) == 0 && fresh->IsLoaded()) {
-        delete image_;
-        image_ = fresh;
-    } else {
-        delete fresh;
-    }
+    auto fresh = std::make_unique<TcbImage>();
+    if (fresh->Load(path) == 0 && fresh->IsLoaded()) image_ = std::move(fresh);
 }
 
 int FrameSlot::GetFrame() {
@@ -121,17 +116,15 @@ void FrameSlot::SetFrame(int i) {
 TcaAnimationSlot::TcaAnimationSlot(const char* path) {
     if (path != nullptr) Load(path);
 }
-TcaAnimationSlot::~TcaAnimationSlot() { delete animation_; }
+TcaAnimationSlot::~TcaAnimationSlot() = default;
 
 void TcaAnimationSlot::Load(const char* path) {
     if (path == nullptr) return;
-    auto* fresh = new TcaAnimation();
+    auto fresh = std::make_unique<TcaAnimation>();
     if (fresh->Load(path) == 0 && fresh->frameCount > 0) {
-        delete animation_;
-        animation_ = fresh;
+        owned_ = std::move(fresh);
+        animation_ = owned_.get();
         frame_ = 0;
-    } else {
-        delete fresh;
     }
 }
 

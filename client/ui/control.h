@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "ui/widget.h"
 
@@ -169,10 +170,10 @@ public:
     virtual ~TcbImageSlot();
     // Replaces the held image only when the new one loads.
     virtual void Load(const char* path);
-    TcbImage* GetImage() const { return image_; }
+    TcbImage* GetImage() const { return image_.get(); }
 
 private:
-    TcbImage* image_ = nullptr;
+    std::unique_ptr<TcbImage> image_;
 };
 
 class FrameSlot {
@@ -193,6 +194,9 @@ public:
     explicit TcaAnimationSlot(const char* path = nullptr);
     ~TcaAnimationSlot() override;
     virtual void Load(const char* path);
+
+private:
+    std::unique_ptr<TcaAnimation> owned_;
 };
 
 // Refers to an animation owned elsewhere.

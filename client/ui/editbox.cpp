@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/textconv.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"
 #include "ui/clipboard.h"
+#include "ui/fontcache.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 char g_enterBuffer[EditBox::kTextSize];
 char g_pasteBuffer[EditBox::kPasteMax + 1];
-
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 
 void Wipe(void* p, size_t n) {
     volatile auto* b = static_cast<volatile unsigned char*>(p);
@@ -32,12 +31,8 @@ const char* EditEnterBuffer() { return g_enterBuffer; }
 
 EditBox::EditBox(GameWindowBase* owner, int x, int y, int w, int h, int lim) {
     rect.Init(owner, x, y, w, h);
-    fontHandle = CreateFontA(12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 2, 0, TraditionalDisplay() ? kBig5Face : "宋体");
-    font = new WFont();
-    if (fontHandle == nullptr || font->Create(fontHandle, 0, 1024) != 0) {
-        delete font;
-        font = nullptr;
-    }
+    ownFont_.Make(PlainFontDesc(12, kFwNormal, TraditionalDisplay()));
+    font = ownFont_.Get();
     columns = DbcsColumns(w, FontHeight());
     limit = lim > 0 ? 256 : lim;
     caretImage.Create(8, 16);
@@ -47,9 +42,6 @@ EditBox::EditBox(GameWindowBase* owner, int x, int y, int w, int h, int lim) {
 EditBox::~EditBox() {
     ForgetInputFocus(this);
     Wipe(text, sizeof text);
-    if (font != nullptr) font->Destroy();
-    delete font;
-    DeleteFontHandle(fontHandle);
 }
 
 int EditBox::FontHeight() const { return font != nullptr ? font->GetHeight() : 12; }

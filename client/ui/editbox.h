@@ -3,11 +3,11 @@
 
 #include "engine/wbitmap.h"
 #include "ui/control.h"
+#include "ui/fontcache.h"
 #include "ui/widget.h"
 
 class WCanvas;
 class WFont;
-struct WFontHandle;
 
 // Called with the entered text when Enter is typed (user: what SetEnterFunction was
 // given). The text is valid during the call only.
@@ -75,8 +75,7 @@ public:
     int32_t blink = 0;
     uint8_t focus = 0;
     uint32_t colour = 0xFFFFFF;
-    WFont* font = nullptr;  // owned
-    WFontHandle* fontHandle = nullptr;
+    WFont* font = nullptr;  // the box's own font
     int32_t limit = 256;
     int32_t numeric = 0;
     int32_t maxValue = 0;
@@ -95,6 +94,7 @@ private:
     void Enter();
 
     uint8_t pendingLead_ = 0;
+    OwnedFont ownFont_;
 };
 
 // The text handed to the Enter function of the last unmasked box (a masked box leaves

@@ -9,11 +9,11 @@ EditCtrl::EditCtrl(GameWindowBase* owner, int x, int y, int w, int h, int limit,
                    int)
     : TextPainter(nullptr), FramedTextCtrl(owner, x, y, w, h, parent, style) {
     SetCapacity(kDisplayCapacity);
-    edit_ = new EditBoxNode(owner, 0, 0, rect.width, rect.height, limit, this);
+    edit_ = std::make_unique<EditBoxNode>(owner, 0, 0, rect.width, rect.height, limit, this);
     SetFont(edit_->box.font);
 }
 
-EditCtrl::~EditCtrl() { delete edit_; }
+EditCtrl::~EditCtrl() = default;
 
 void EditCtrl::SetWidth(int w) {
     rect.width = w;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "ui/editbox.h"
 #include "ui/textctrl.h"
@@ -32,12 +33,12 @@ public:
     int DrawRange(WCanvas* canvas, WFont* font, const char* text, int x, int y, int mode, int spare, int first,
                   int last, int alpha, uint32_t colour) override;
 
-    EditBoxNode* GetEdit() const { return edit_; }
+    EditBoxNode* GetEdit() const { return edit_.get(); }
     int SetText(const char* text) { return TextCtrl::SetText(text); }
     void SetFocus(bool on);
     bool IsFocused() const { return edit_->box.focus != 0; }
 
 private:
-    EditBoxNode* edit_;
+    std::unique_ptr<EditBoxNode> edit_;
     uint32_t drawCounter_ = 0;
 };

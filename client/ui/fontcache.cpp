@@ -12,7 +12,52 @@ int Order(T a, T b) {
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
+// MingLiU in Big5.
+const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
+
+// The handle and the font of a description (OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+// PROOF_QUALITY, DEFAULT_PITCH); false, with both left empty, when either cannot be made.
+bool MakeFont(const FontDesc& desc, int cacheSize, FontHandlePtr& handle, std::unique_ptr<WFont>& font) {
+    handle.reset();
+    font.reset();
+    // The face may fill its 32 bytes without a terminator.
+    char face[sizeof desc.face + 1] = {};
+    std::memcpy(face, desc.face, sizeof desc.face);
+    WFont* made = nullptr;
+    WFontHandle* madeHandle = nullptr;
+    if (!CreateCachedFont(&made, &madeHandle, desc.height, desc.width, desc.weight, desc.style, cacheSize, face,
+                          desc.charSet, desc.escapement, desc.orientation, desc.italic, desc.underline,
+                          desc.strikeOut, 0, 0, 2, 0)) {
+        DeleteFontHandle(madeHandle);
+        return false;
+    }
+    handle.reset(madeHandle);
+    font.reset(made);
+    return true;
+}
+
 }  // namespace
+
+FontDesc PlainFontDesc(int height, int weight, bool traditional) {
+    FontDesc desc;
+    desc.height = height;
+    desc.weight = weight;
+    desc.SetFace(traditional ? kBig5Face : nullptr);
+    return desc;
+}
+
+bool OwnedFont::Make(const FontDesc& desc, int cacheSize) { return MakeFont(desc, cacheSize, handle_, font_); }
+
+void OwnedFont::MakeOrBlank(const FontDesc& desc, int cacheSize) {
+    if (Make(desc, cacheSize)) return;
+    font_ = std::make_unique<WFont>();
+    font_->CreateBlank(desc.height, 0, false, cacheSize);
+}
+
+void OwnedFont::Reset() {
+    font_.reset();
+    handle_.reset();
+}
 
 void FontDesc::SetFace(const char* name) {
     std::memset(face, 0, sizeof face);
@@ -45,31 +90,19 @@ bool CreateCachedFont(WFont** font, WFontHandle** handle, int height, int width,
     if (made == nullptr) return false;
     DeleteFontHandle(*handle);
     *handle = made;
-    auto* f = new WFont;
+    auto f = std::make_unique<WFont>();
     if (f->Create(made, style, cacheSize) != 0) {
-        delete f;
         DeleteFontHandle(made);
         *handle = nullptr;
         return false;
     }
-    *font = f;
+    *font = f.release();
     return true;
-}
-
-FontCache::~FontCache() {
-    for (int i = 0; i < capacity_; ++i) {
-        delete fonts_[i];
-        DeleteFontHandle(handles_[i]);
-        delete keys_[i];
-    }
 }
 
 bool FontCache::Grow() {
     try {
-        size_t n = static_cast<size_t>(capacity_) + kGrowth;
-        keys_.resize(n, nullptr);
-        fonts_.resize(n, nullptr);
-        handles_.resize(n, nullptr);
+        entries_.resize(static_cast<size_t>(capacity_) + kGrowth);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -79,30 +112,22 @@ bool FontCache::Grow() {
 
 int FontCache::IndexOf(const FontDesc& desc) const {
     for (int i = 0; i < count_; ++i)
-        if (keys_[i]->Compare(desc) == 0) return i;
+        if (entries_[i].key.Compare(desc) == 0) return i;
     return -1;
 }
 
 WFont* FontCache::Get(const FontDesc& desc) {
     int i = IndexOf(desc);
-    if (i >= 0) return fonts_[i];
+    if (i >= 0) return entries_[i].font.get();
     if (!Add(desc)) return nullptr;
-    return fonts_[count_ - 1];
+    return entries_[count_ - 1].font.get();
 }
 
 bool FontCache::Add(const FontDesc& desc) {
     if (count_ >= capacity_ && !Grow()) return false;
-    // Whatever a failed attempt left in the next entry goes first.
-    delete fonts_[count_];
-    fonts_[count_] = nullptr;
-    char face[sizeof desc.face + 1] = {};
-    std::memcpy(face, desc.face, sizeof desc.face);
-    // OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH.
-    CreateCachedFont(&fonts_[count_], &handles_[count_], desc.height, desc.width, desc.weight, desc.style, 1024,
-                     face, desc.charSet, desc.escapement, desc.orientation, desc.italic, desc.underline,
-                     desc.strikeOut, 0, 0, 2, 0);
-    if (fonts_[count_] == nullptr || handles_[count_] == nullptr) return false;
-    keys_[count_] = new FontDesc(desc);
+    Entry& e = entries_[count_];
+    if (!MakeFont(desc, 1024, e.handle, e.font)) return false;
+    e.key = desc;
     ++count_;
     return true;
 }

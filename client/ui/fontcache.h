@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/wfont.h"
@@ -35,6 +36,36 @@ bool CreateCachedFont(WFont** font, WFontHandle** handle, int height, int width,
                       uint32_t italic, uint32_t underline, uint32_t strikeOut, uint32_t outPrecision,
                       uint32_t clipPrecision, uint32_t quality, uint32_t pitchAndFamily);
 
+// The description of the toolkit's plain fonts: `height` pixels of "宋体" at the weight
+// (MingLiU, in Big5, for the traditional display), everything else as FontDesc has it.
+FontDesc PlainFontDesc(int height, int weight, bool traditional);
+
+struct FontHandleDeleter {
+    void operator()(WFontHandle* handle) const { DeleteFontHandle(handle); }
+};
+using FontHandlePtr = std::unique_ptr<WFontHandle, FontHandleDeleter>;
+
+// A font one widget keeps for itself, made from a description the way the cache makes its
+// fonts (PROOF_QUALITY) and released with the holder.
+class OwnedFont {
+public:
+    OwnedFont() = default;
+    OwnedFont(const OwnedFont&) = delete;
+    OwnedFont& operator=(const OwnedFont&) = delete;
+
+    // Makes the font in place of the held one; false, holding nothing, when the handle or
+    // the font cannot be made.
+    bool Make(const FontDesc& desc, int cacheSize = 1024);
+    // Make, but a font that cannot be made becomes a blank one of the description's height.
+    void MakeOrBlank(const FontDesc& desc, int cacheSize = 1024);
+    void Reset();
+    WFont* Get() const { return font_.get(); }
+
+private:
+    FontHandlePtr handle_;
+    std::unique_ptr<WFont> font_;
+};
+
 // Every distinct font of the toolkit, made once and kept until the cache goes; a font it
 // hands out stays valid as long as the cache lives. Main thread only.
 class FontCache {
@@ -42,7 +73,7 @@ public:
     static constexpr int kGrowth = 40;
 
     FontCache() = default;
-    virtual ~FontCache();
+    virtual ~FontCache() = default;
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
@@ -58,11 +89,14 @@ public:
     int Capacity() const { return capacity_; }
 
 private:
+    struct Entry {
+        FontDesc key;
+        FontHandlePtr handle;
+        std::unique_ptr<WFont> font;
+    };
     bool Grow();
 
-    std::vector<FontDesc*> keys_;
-    std::vector<WFont*> fonts_;
-    std::vector<WFontHandle*> handles_;
+    std::vector<Entry> entries_;  // the first count_ are made
     int count_ = 0;
     int capacity_ = 0;
 };

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 
 GameWindowBase::GameWindowBase(int x0, int y0, int w, int h) : x(x0), y(y0), width(w), height(h) {}
 GameWindowBase::~GameWindowBase() = default;
 
-bool GameWindowBase::IsVisible() { return true; }
-void GameWindowBase::Show(bool) {}
+bool GameWindowBase::IsVisible() { return shown != 0; }
+void GameWindowBase::Show(bool on) { ApplyShow(on, 0); }
 void GameWindowBase::Draw(WCanvas*) {}
 int GameWindowBase::OnLButtonDown(uint32_t, PackedPoint) { return 1; }
 int GameWindowBase::OnLButtonUp(uint32_t, PackedPoint) { return 1; }
@@ -42,15 +42,15 @@ int GameWindowBase::DrawAt(WCanvas* canvas, int dx, int dy) {
 }
 
 void GameWindowBase::Centre(int areaHeight) {
-    x = (800 - width) / 2;
+    x = (WCanvas::kViewWidth - width) / 2;
     y = (areaHeight - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
 }
 
-void GameWindowBase::ApplyShow(uint8_t& shownByte, bool shown, int sound) {
-    bool opening = shown && shownByte == 0;
-    shownByte = shown ? 1 : 0;
+void GameWindowBase::ApplyShow(bool on, int sound) {
+    bool opening = on && shown == 0;
+    shown = on ? 1 : 0;
     UpdateWindowStack(this);
     dirty = 1;
     if (opening && sound != 0) UiPlaySound(sound);

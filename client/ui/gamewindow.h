@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/wcanvas.h"
 #include "ui/widget.h"
 
-class WCanvas;
 class TcbImage;
 
-// The base of every window: rectangle, home position, dirty flag and twelve virtual
-// operations through which owners show, draw and feed input to a window without knowing
-// its class. Derived windows keep their own shown byte and return it from IsVisible.
+// The base of every window: rectangle, home position, dirty flag, shown byte and twelve
+// virtual operations through which owners show, draw and feed input to a window without
+// knowing its class. A window is a place on the screen that controls and stacks point
+// to: it is never copied.
 class GameWindowBase {
 public:
     static constexpr int32_t kUnplaced = -1000;  // home position not set yet
@@ -16,20 +17,24 @@ public:
     GameWindowBase(int x, int y, int width, int height);
     // Virtual, so that an owner may also delete a window through the base.
     virtual ~GameWindowBase();
+    GameWindowBase(const GameWindowBase&) = delete;
+    GameWindowBase& operator=(const GameWindowBase&) = delete;
 
-    virtual bool IsVisible();                                          // 1
-    virtual void Show(bool shown);                                     // 2
-    virtual void Draw(WCanvas* canvas);                                // 3
-    virtual int OnLButtonDown(uint32_t keyState, PackedPoint point);   // 4
-    virtual int OnLButtonUp(uint32_t keyState, PackedPoint point);     // 5
-    virtual int OnMouseMove(uint32_t keyState, PackedPoint point);     // 6
-    virtual int OnRButtonDown(uint32_t keyState, PackedPoint point);   // 7
+    // The shown byte.
+    virtual bool IsVisible();
+    // The Show convention without a sound (ApplyShow).
+    virtual void Show(bool on);
+    virtual void Draw(WCanvas* canvas);
+    virtual int OnLButtonDown(uint32_t keyState, PackedPoint point);
+    virtual int OnLButtonUp(uint32_t keyState, PackedPoint point);
+    virtual int OnMouseMove(uint32_t keyState, PackedPoint point);
+    virtual int OnRButtonDown(uint32_t keyState, PackedPoint point);
     // 0 when the window used the key, 1 to let it go on to the next window.
-    virtual int OnKey(uint32_t key, uint32_t keyData);                 // 8
-    virtual int OnHover(int x, int y);                                 // 9
-    virtual int Reset(int unused);                                     // 10
-    virtual int SpareHandler(int value);                               // 11
-    virtual bool HitTest(int px, int py);                              // 12
+    virtual int OnKey(uint32_t key, uint32_t keyData);
+    virtual int OnHover(int x, int y);
+    virtual int Reset(int unused);
+    virtual int SpareHandler(int value);
+    virtual bool HitTest(int px, int py);
 
     // Draws the window as if it stood dx, dy further right and down; returns 1.
     int DrawAt(WCanvas* canvas, int dx, int dy);
@@ -39,14 +44,15 @@ public:
     int32_t homeX = kUnplaced, homeY = kUnplaced;
     int32_t dirty = 1;
     uint8_t movable = 1;
+    uint8_t shown = 0;
 
 protected:
-    // The Reset convention: centred horizontally on 800 and vertically on areaHeight;
-    // an unset home position takes that place.
-    void Centre(int areaHeight = 600);
-    // The Show convention: stores the byte, restacks, marks dirty and plays the sound when
-    // the window opens (sound 0: none).
-    void ApplyShow(uint8_t& shownByte, bool shown, int sound);
+    // The Reset convention: centred horizontally on the view and vertically on
+    // areaHeight; an unset home position takes that place.
+    void Centre(int areaHeight = WCanvas::kViewHeight);
+    // The Show convention: stores the shown byte, restacks, marks dirty and plays the
+    // sound when the window opens (sound 0: none).
+    void ApplyShow(bool on, int sound);
     // The drawing convention around the background blit.
     void BeginBackground(WCanvas* canvas) const;
     void EndBackground(WCanvas* canvas) const;

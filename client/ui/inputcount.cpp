@@ -3,17 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colortext.h"
-#include "app/textconv.h"
+#include "app/core/colortext.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "ui/fontcache.h"
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 
 namespace {
-
-void (*g_cursorCancel)() = nullptr;
 
 void OkClicked(void* user) { static_cast<InputCountWnd*>(user)->OnOk(); }
 void CancelClicked(void* user) { static_cast<InputCountWnd*>(user)->OnCancel(); }
@@ -28,10 +26,9 @@ int ReadNumber(const char* text, int fallback) {
 
 }  // namespace
 
-void SetDialogCursorCancel(void (*cancel)()) { g_cursorCancel = cancel; }
-
 void CancelUntargetedCursorMode() {
-    if (g_cursorCancel != nullptr && !PopupKeepsCursorMode(UiCursorMode())) g_cursorCancel();
+    GameScreenServices& game = UiGame();
+    if (!PopupKeepsCursorMode(game.CursorMode())) game.CancelCursorMode();
 }
 
 InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)
@@ -64,12 +61,13 @@ InputCountWnd::~InputCountWnd() {
     ForgetInputFocus(&edit);
 }
 
-InputCountWnd* InputCountWnd::Ensure(InputCountWnd*& slot) {
-    if (slot == nullptr) slot = new InputCountWnd();
-    return slot;
+InputCountWnd* InputCountWnd::Ensure(std::unique_ptr<InputCountWnd>& slot) {
+    if (slot == nullptr) slot = std::make_unique<InputCountWnd>();
+    return slot.get();
 }
 
-InputCountWnd* InputCountWnd::Ask(InputCountWnd*& slot, int maximum, OkFn ok, ClosedFn closed, int initial) {
+InputCountWnd* InputCountWnd::Ask(std::unique_ptr<InputCountWnd>& slot, int maximum, OkFn ok, ClosedFn closed,
+                                  int initial) {
     InputCountWnd* w = Ensure(slot);
     w->SetMax(maximum);
     w->okFn = ok;
@@ -94,7 +92,7 @@ void InputCountWnd::SetSliderQuietly(int v) {
 }
 
 int InputCountWnd::Reset(int) {
-    Centre(600);
+    Centre();
     const bool wasShown = shown != 0;
     shown = 0;
     if (wasShown) UpdateWindowStack(this);
@@ -130,7 +128,7 @@ void InputCountWnd::OnEditChar(uint32_t ch, uint32_t keyData) {
 }
 
 void InputCountWnd::Show(bool on) {
-    ApplyShow(shown, on, kSoundWindowOpen);
+    ApplyShow(on, kSoundWindowOpen);
     if (on) {
         ReleaseInputFocus();
         edit.focus = 1;
@@ -193,7 +191,7 @@ int InputCountWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != '\0')
-            UiShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }
     slider.OnMouseMove(keyState, point);

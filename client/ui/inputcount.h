@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
@@ -28,13 +29,12 @@ public:
     InputCountWnd() : InputCountWnd(nullptr, 0, 0, 0, 0) {}
     ~InputCountWnd() override;
 
-    // Makes the dialog in its slot on first use (the slot keeps owning it) and returns it.
-    static InputCountWnd* Ensure(InputCountWnd*& slot);
+    // Makes the dialog in its slot on first use and returns it.
+    static InputCountWnd* Ensure(std::unique_ptr<InputCountWnd>& slot);
     // Ensure, SetMax, the callbacks, the starting value (none when below 0) and Show.
-    static InputCountWnd* Ask(InputCountWnd*& slot, int maximum, OkFn ok, ClosedFn closed = nullptr,
+    static InputCountWnd* Ask(std::unique_ptr<InputCountWnd>& slot, int maximum, OkFn ok, ClosedFn closed = nullptr,
                               int initial = -1);
 
-    bool IsVisible() override { return shown != 0; }
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -60,7 +60,6 @@ public:
     void OnMin() { SetValue(1); }
     void OnMax() { SetValue(slider.maximum); }
 
-    uint8_t shown = 0;
     TcbImage background;
     OkFn okFn = nullptr;
     ClosedFn closedFn = nullptr;
@@ -82,6 +81,5 @@ private:
 };
 
 // The game cursor's mode is left when the pointer moves over these dialogs in a mode
-// that is not a targeted one; the game screen installs how (none: nothing happens).
-void SetDialogCursorCancel(void (*cancel)());
+// that is not a targeted one.
 void CancelUntargetedCursorMode();

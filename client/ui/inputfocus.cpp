@@ -1,48 +1,41 @@
 #include "ui/inputfocus.h"
 
+#include "ui/chatedit.h"
 #include "ui/editbox.h"
+#include "ui/uilinks.h"
 
 namespace {
 
 void* g_target = nullptr;
 int g_kind = kFocusEditBox;
-bool g_chatFocus = false;  // used while no chat line hooks are installed
-ChatLineFocusHooks g_chat;
-MultiLineFocusHooks g_multi;
-
-void SetChatFocus(bool on) {
-    if (g_chat.setFocus != nullptr)
-        g_chat.setFocus(on);
-    else
-        g_chatFocus = on;
-}
+bool g_chatFocus = false;
 
 }  // namespace
 
-bool ChatLineHasFocus() { return g_chat.hasFocus != nullptr ? g_chat.hasFocus() : g_chatFocus; }
-
-void SetChatLineFocusHooks(const ChatLineFocusHooks& hooks) { g_chat = hooks; }
-void SetMultiLineFocusHooks(const MultiLineFocusHooks& hooks) { g_multi = hooks; }
+bool ChatLineHasFocus() { return g_chatFocus; }
+void SetChatLineFocus(bool on) { g_chatFocus = on; }
 
 void SetInputFocus(void* box, int kind) {
     g_target = box;
     g_kind = kind;
-    SetChatFocus(false);
+    g_chatFocus = false;
 }
 
 void ReleaseInputFocus() {
-    SetChatFocus(true);
+    g_chatFocus = true;
     if (g_target != nullptr) {
         if (g_kind == kFocusMultiLine) {
-            if (g_multi.clearFocus != nullptr) g_multi.clearFocus(g_target);
+            auto* box = static_cast<MultiLineEditBox*>(g_target);
+            box->focus = 0;
+            box->rect.dirty = 1;
         } else {
             static_cast<EditBox*>(g_target)->focus = 0;
         }
         g_target = nullptr;
     }
-    bool screen = g_chat.gameScreenExists != nullptr && g_chat.gameScreenExists();
-    bool open = g_chat.chatLineOpen != nullptr && g_chat.chatLineOpen();
-    if (screen && !open) SetChatFocus(false);
+    // In the game the chat line holds the keyboard only while Enter has opened it.
+    GameScreenServices& game = UiGame();
+    if (game.GameScreenExists() && !game.ChatLineOpen()) g_chatFocus = false;
 }
 
 void* InputFocusTarget() { return g_target; }
@@ -53,21 +46,19 @@ void ForgetInputFocus(void* box) {
 }
 
 bool RouteKeyToInputFocus(uint32_t key, uint32_t keyData) {
-    if (g_target == nullptr || ChatLineHasFocus()) return false;
-    if (g_kind == kFocusMultiLine) {
-        if (g_multi.onKey != nullptr) g_multi.onKey(g_target, key, keyData);
-    } else {
+    if (g_target == nullptr || g_chatFocus) return false;
+    if (g_kind == kFocusMultiLine)
+        static_cast<MultiLineEditBox*>(g_target)->OnKey(key, keyData);
+    else
         static_cast<EditBox*>(g_target)->OnKey(key, keyData);
-    }
     return true;
 }
 
 bool RouteCharToInputFocus(uint32_t ch, uint32_t keyData) {
-    if (g_target == nullptr || ChatLineHasFocus()) return false;
-    if (g_kind == kFocusMultiLine) {
-        if (g_multi.onChar != nullptr) g_multi.onChar(g_target, ch, keyData);
-    } else {
+    if (g_target == nullptr || g_chatFocus) return false;
+    if (g_kind == kFocusMultiLine)
+        static_cast<MultiLineEditBox*>(g_target)->OnChar(ch, keyData);
+    else
         static_cast<EditBox*>(g_target)->OnChar(ch, keyData);
-    }
     return true;
 }

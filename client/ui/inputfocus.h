@@ -2,6 +2,7 @@
 #include <cstdint>
 
 class EditBox;
+class MultiLineEditBox;
 
 // Keyboard text goes to one edit box at a time: the chat input line by default, another
 // box after SetInputFocus, the chat line again after ReleaseInputFocus. These two are the
@@ -12,13 +13,14 @@ class EditBox;
 
 enum InputFocusKind : int {
     kFocusEditBox = 0,    // a single-line EditBox
-    kFocusMultiLine = 1,  // a multi-line edit box (through its handlers below)
+    kFocusMultiLine = 1,  // a MultiLineEditBox
 };
 
 // Makes the box the keyboard target and takes the focus flag from the chat input line.
 // It does not set the box's own focus byte: the caller does.
 void SetInputFocus(void* box, int kind);
 inline void SetInputFocus(EditBox* box) { SetInputFocus(static_cast<void*>(box), kFocusEditBox); }
+inline void SetInputFocus(MultiLineEditBox* box) { SetInputFocus(static_cast<void*>(box), kFocusMultiLine); }
 
 // Gives the focus flag to the chat input line; clears the target's focus and forgets it;
 // then, while the game screen exists and its chat line is not open, takes the flag away
@@ -35,25 +37,10 @@ int InputFocusTargetKind();
 bool RouteKeyToInputFocus(uint32_t key, uint32_t keyData);
 bool RouteCharToInputFocus(uint32_t ch, uint32_t keyData);
 
-// The chat input line's side, filled in by the game screen. Without it the toolkit keeps
-// the chat line's focus flag itself and treats the game screen as absent.
-struct ChatLineFocusHooks {
-    void (*setFocus)(bool on) = nullptr;   // the chat line's focus flag
-    bool (*hasFocus)() = nullptr;
-    bool (*gameScreenExists)() = nullptr;  // the in-game screen exists
-    bool (*chatLineOpen)() = nullptr;      // the chat line is open (Enter opened it)
-};
-void SetChatLineFocusHooks(const ChatLineFocusHooks& hooks);
+// The chat input line's focus flag: set while typed text goes to the chat line. The
+// toolkit keeps it; the game screen's chat line reads it.
 bool ChatLineHasFocus();
-
-// The multi-line edit box's side (kind 1): clear its focus byte and mark it for redraw,
-// and its key and character handlers.
-struct MultiLineFocusHooks {
-    void (*clearFocus)(void* box) = nullptr;
-    void (*onKey)(void* box, uint32_t key, uint32_t keyData) = nullptr;
-    void (*onChar)(void* box, uint32_t ch, uint32_t keyData) = nullptr;
-};
-void SetMultiLineFocusHooks(const MultiLineFocusHooks& hooks);
+void SetChatLineFocus(bool on);
 
 // An edit box going away must not stay the target.
 void ForgetInputFocus(void* box);

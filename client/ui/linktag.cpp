@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wfont.h"
@@ -220,7 +220,7 @@ int ReduceLinkTags(char* text) {
 // ---- emotes ----
 
 EmoteTable::EmoteTable() = default;
-EmoteTable::~EmoteTable() { Free(); }
+EmoteTable::~EmoteTable() = default;
 
 int EmoteTable::Load() {
     WFile::OpenDataFile("emote.dat");
@@ -228,9 +228,9 @@ int EmoteTable::Load() {
     for (int k = 0; k < kCount; ++k) {
         char path[32];
         std::snprintf(path, sizeof path, "emote/%02d.tca", k + 1);
-        auto* anim = new TcaAnimation();
+        auto anim = std::make_unique<TcaAnimation>();
         anim->Load(path, 0, 0);
-        Set(k, anim);
+        Set(k, std::move(anim));
         if (HasFrames(k)) ++loaded;
     }
     tick_ = 0;
@@ -242,13 +242,9 @@ void EmoteTable::Free() {
     tick_ = 0;
 }
 
-void EmoteTable::Set(int n, TcaAnimation* animation) {
-    if (n < 0 || n >= kCount) {
-        delete animation;
-        return;
-    }
-    if (anims_[n] != animation) delete anims_[n];
-    anims_[n] = animation;
+void EmoteTable::Set(int n, std::unique_ptr<TcaAnimation> animation) {
+    if (n < 0 || n >= kCount) return;
+    anims_[n] = std::move(animation);
     frames_[n] = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class WCanvas;
 class WFont;
@@ -82,13 +83,13 @@ public:
 
     // Whether emote n (0..99) has frames.
     bool HasFrames(int n) const;
-    TcaAnimation* Animation(int n) const { return n >= 0 && n < kCount ? anims_[n] : nullptr; }
+    TcaAnimation* Animation(int n) const { return n >= 0 && n < kCount ? anims_[n].get() : nullptr; }
     int CurrentFrame(int n) const { return n >= 0 && n < kCount ? frames_[n] : 0; }
-    // Puts an animation in a slot (owned; null empties it).
-    void Set(int n, TcaAnimation* animation);
+    // Puts an animation in a slot (null empties it); out of range it is dropped.
+    void Set(int n, std::unique_ptr<TcaAnimation> animation);
 
 private:
-    TcaAnimation* anims_[kCount] = {};
+    std::unique_ptr<TcaAnimation> anims_[kCount];
     int32_t frames_[kCount] = {};
     int32_t tick_ = 0;
 };

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/colorcode.h"
-#include "app/tcimage.h"
-#include "app/textconv.h"
+#include "app/core/colorcode.h"
+#include "app/core/tcimage.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
+#include "ui/fontcache.h"
 #include "ui/gamewindow.h"
 #include "ui/textpainter.h"
 
 namespace {
-
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 
 // The list reads the application's codes, with a digit in the ANSI forms.
 const ColorDialect kListColors = [] {
@@ -23,28 +22,21 @@ const ColorDialect kListColors = [] {
 }();
 
 struct SharedListFont {
-    WFontHandle* handle = nullptr;
+    OwnedFont owned;
     WFont* font = nullptr;
     int height = 12;
 
     void Make(int h, bool traditional) {
-        Free();
         height = h;
-        handle = CreateFontA(h, 0, 0, 0, kFwNormal, 0, 0, 0, 1, 0, 0, 2, 0, traditional ? kBig5Face : "宋体");
-        font = new WFont();
-        if (handle == nullptr || font->Create(handle, 0, 1024) != 0) font->CreateBlank(h, 0, false, 1024);
+        owned.MakeOrBlank(PlainFontDesc(h, kFwNormal, traditional));
+        font = owned.Get();
     }
     void Free() {
-        if (font != nullptr) {
-            font->Destroy();
-            delete font;
-            font = nullptr;
-        }
-        DeleteFontHandle(handle);
-        handle = nullptr;
+        owned.Reset();
+        font = nullptr;
     }
 };
-// Left alive at exit: the application frees it at shut-down (FreeSharedFont).
+// The application frees it at shut-down (FreeSharedFont); else it goes at exit.
 SharedListFont g_listFont;
 
 void EnsureSharedFont() {
@@ -64,21 +56,15 @@ ListRow::ListRow(uint32_t colour) {
     for (uint32_t& c : colours) c = colour;
 }
 
-ListRow::~ListRow() {
-    for (char*& t : texts) {
-        delete[] t;
-        t = nullptr;
-    }
-}
+ListRow::~ListRow() = default;
 
 int ListRow::SetText(int col, const char* text) {
     if (col < 0 || col >= kCells) return 0;
-    delete[] texts[col];
-    texts[col] = nullptr;
+    texts[col].reset();
     if (text == nullptr) return 0;
     const size_t n = std::strlen(text) + 1;
-    texts[col] = new char[n];
-    std::memcpy(texts[col], text, n);
+    texts[col] = std::make_unique<char[]>(n);
+    std::memcpy(texts[col].get(), text, n);
     return static_cast<int>(n);
 }
 
@@ -101,7 +87,7 @@ void ListCtrl::FreeSharedFont() { g_listFont.Free(); }
 // ---------------------------------------------------------------- ListCtrl
 
 ListCtrl::ListCtrl(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style)
-    : Control(owner, x, y, w, h, style, parent), rows_(kRowGrowth, nullptr) {
+    : Control(owner, x, y, w, h, style, parent), rows_(kRowGrowth) {
     EnsureSharedFont();
     const int fh = g_listFont.height;
     rowHeight_ = fh + 2;
@@ -111,14 +97,7 @@ ListCtrl::ListCtrl(GameWindowBase* owner, int x, int y, int w, int h, ControlNod
     MakeBar(hoverBars_[0], rect.width, fh + 2, hoverColour_);
 }
 
-ListCtrl::~ListCtrl() {
-    for (ListRow*& r : rows_) {
-        delete r;
-        r = nullptr;
-    }
-    delete background_;
-    ownerCallback_.Clear();
-}
+ListCtrl::~ListCtrl() { ownerCallback_.Clear(); }
 
 bool ListCtrl::MakeBar(WBitmap& bar, int w, int h, uint32_t rgb) {
     bar.Destroy();
@@ -139,17 +118,17 @@ int ListCtrl::OnLButtonDown(uint32_t msg, PackedPoint point) {
     return ClickAt(msg, point);
 }
 
-ListRow* ListCtrl::NewRow() { return new ListRow(defaultColour_); }
+std::unique_ptr<ListRow> ListCtrl::NewRow() { return std::make_unique<ListRow>(defaultColour_); }
 
 void ListCtrl::MakeRoom() {
-    if (rowCount_ >= static_cast<int>(rows_.size())) rows_.resize(rows_.size() + kRowGrowth, nullptr);
+    if (rowCount_ >= static_cast<int>(rows_.size())) rows_.resize(rows_.size() + kRowGrowth);
 }
 
 int ListCtrl::AddRow(const char* text) {
     MakeRoom();
-    ListRow* row = NewRow();
+    std::unique_ptr<ListRow> row = NewRow();
     row->SetText(0, text);
-    rows_[rowCount_++] = row;
+    rows_[rowCount_++] = std::move(row);
     rect.dirty = 1;
     return rowCount_;
 }
@@ -157,10 +136,10 @@ int ListCtrl::AddRow(const char* text) {
 int ListCtrl::InsertRow(const char* text, int row) {
     if (row < 0 || row >= rowCount_) return AddRow(text);
     MakeRoom();
-    ListRow* fresh = NewRow();
+    std::unique_ptr<ListRow> fresh = NewRow();
     fresh->SetText(0, text);
-    for (int i = rowCount_; i > row; --i) rows_[i] = rows_[i - 1];
-    rows_[row] = fresh;
+    std::move_backward(rows_.begin() + row, rows_.begin() + rowCount_, rows_.begin() + rowCount_ + 1);
+    rows_[row] = std::move(fresh);
     ++rowCount_;
     if (selected_ >= row) ++selected_;
     rect.dirty = 1;
@@ -169,9 +148,9 @@ int ListCtrl::InsertRow(const char* text, int row) {
 
 bool ListCtrl::RemoveRow(int row) {
     if (row < 0 || row >= rowCount_) return false;
-    delete rows_[row];
-    for (int i = row; i + 1 < rowCount_; ++i) rows_[i] = rows_[i + 1];
-    rows_[--rowCount_] = nullptr;
+    rows_[row].reset();
+    std::move(rows_.begin() + row + 1, rows_.begin() + rowCount_, rows_.begin() + row);
+    rows_[--rowCount_].reset();
     if (selected_ == row)
         selected_ = -1;
     else if (selected_ > row)
@@ -183,10 +162,7 @@ bool ListCtrl::RemoveRow(int row) {
 
 int ListCtrl::Clear() {
     const int former = rowCount_;
-    for (int i = 0; i < rowCount_; ++i) {
-        delete rows_[i];
-        rows_[i] = nullptr;
-    }
+    for (int i = 0; i < rowCount_; ++i) rows_[i].reset();
     rowCount_ = 0;
     top_ = 0;
     selected_ = -1;
@@ -202,7 +178,7 @@ int ListCtrl::SetCellText(const char* text, int row, int col) {
 
 const char* ListCtrl::GetCellText(int row, int col) const {
     if (row < 0 || row >= rowCount_ || col < 0 || col >= kMaxColumns) return nullptr;
-    return rows_[row]->texts[col];
+    return rows_[row]->Text(col);
 }
 
 void ListCtrl::SetRowColor(int row, uint32_t rgb) {
@@ -225,7 +201,7 @@ int ListCtrl::GetMaxTextWidth() const {
     if (rowCount_ == 0) return -1;
     int best = 0;
     for (int i = 0; i < rowCount_; ++i) {
-        const char* t = rows_[i]->texts[0];
+        const char* t = rows_[i]->Text(0);
         const int w = t != nullptr ? g_listFont.height / 2 * static_cast<int>(std::strlen(t)) : 0;
         best = std::max(best, w);
     }
@@ -316,16 +292,13 @@ int ListCtrl::SetColumnAlign(int align, int col) {
 }
 
 int ListCtrl::LoadBackground(const char* path) {
-    delete background_;
-    background_ = nullptr;
+    background_.reset();
     if (path != nullptr) {
-        auto* image = new TcbImage();
+        auto image = std::make_unique<TcbImage>();
         if (image->Load(path) == 0 && image->IsLoaded()) {
-            background_ = image;
-            SetWidth(image->width);
-            SetHeight(image->height);
-        } else {
-            delete image;
+            background_ = std::move(image);
+            SetWidth(background_->width);
+            SetHeight(background_->height);
         }
     }
     rect.dirty = 1;
@@ -485,11 +458,11 @@ int ListCtrl::Draw(WCanvas* canvas, int, int) {
     const int fh = g_listFont.height;
     for (int i = 0; i < visibleRows_ && top_ + i < rowCount_; ++i) {
         const int row = top_ + i;
-        const ListRow* r = rows_[row];
+        const ListRow* r = rows_[row].get();
         const uint16_t pixel = CellPixel(row, 0);
         int start = 0;
         for (int j = 0; j < columnCount_; ++j) {
-            const char* text = r->texts[j];
+            const char* text = r->Text(j);
             if (text != nullptr) {
                 const int length = static_cast<int>(std::strlen(text));
                 int offset = 0;
@@ -526,7 +499,7 @@ GridListCtrl::GridListCtrl(GameWindowBase* owner, int x, int y, int w, int h, in
 
 int GridListCtrl::AddCell(const char* text) {
     if (rowCount_ > 0) {
-        ListRow* last = rows_[rowCount_ - 1];
+        ListRow* last = rows_[rowCount_ - 1].get();
         for (int j = 0; j < columnCount_; ++j) {
             if (last->texts[j] == nullptr) {
                 last->SetText(j, text);
@@ -614,9 +587,9 @@ int GridListCtrl::Draw(WCanvas* canvas, int, int) {
     auto rowY = [&](int i) { return Y + (rowHeight_ + rowGap_) * i + topMargin_; };
     for (int i = 0; i < visibleRows_ && top_ + i < rowCount_; ++i) {
         const int row = top_ + i;
-        const ListRow* r = rows_[row];
+        const ListRow* r = rows_[row].get();
         for (int j = 0; j < columnCount_; ++j) {
-            const char* text = r->texts[j];
+            const char* text = r->Text(j);
             if (text == nullptr) continue;
             const uint16_t pixel = CellPixel(row, j);
             const int length = static_cast<int>(std::strlen(text));
@@ -636,29 +609,22 @@ int GridListCtrl::Draw(WCanvas* canvas, int, int) {
 
 // ---------------------------------------------------------------- icons
 
-IconArray::~IconArray() {
-    for (IconEntry* e : entries_) {
-        if (e != nullptr) delete e->animation;
-        delete e;
-    }
-}
+IconArray::IconArray() = default;
+IconArray::~IconArray() = default;
 
 int IconArray::AddIcon(const char* path) {
     if (path == nullptr) return -1;
-    auto* a = new TcaAnimation();
-    if (a->Load(path) != 0 || a->frameCount <= 0 || a->frames == nullptr) {
-        delete a;
-        return -1;
-    }
+    auto a = std::make_unique<TcaAnimation>();
+    if (a->Load(path) != 0 || a->frameCount <= 0 || a->frames == nullptr) return -1;
     maxWidth_ = std::max<int32_t>(maxWidth_, a->width);
     maxHeight_ = std::max<int32_t>(maxHeight_, a->height);
-    auto* e = new IconEntry();
-    e->animation = a;
-    entries_.push_back(e);
+    auto e = std::make_unique<IconEntry>();
+    e->animation = std::move(a);
+    entries_.push_back(std::move(e));
     return Count() - 1;
 }
 
-ListRow* IconListCtrl::NewRow() { return new IconListRow(defaultColour_); }
+std::unique_ptr<ListRow> IconListCtrl::NewRow() { return std::make_unique<IconListRow>(defaultColour_); }
 
 int IconListCtrl::AddIcon(const char* path) {
     const int index = icons_.AddIcon(path);
@@ -668,18 +634,18 @@ int IconListCtrl::AddIcon(const char* path) {
 
 void IconListCtrl::SetRowIcon(int row, int icon) {
     if (row < 0 || row >= rowCount_ || icon < 0 || icon >= icons_.Count()) return;
-    static_cast<IconListRow*>(rows_[row])->icon = icon;
+    static_cast<IconListRow*>(rows_[row].get())->icon = icon;
     rect.dirty = 1;
 }
 
 int IconListCtrl::GetRowIcon(int row) const {
     if (row < 0 || row >= rowCount_) return -1;
-    return static_cast<const IconListRow*>(rows_[row])->icon;
+    return static_cast<const IconListRow*>(rows_[row].get())->icon;
 }
 
 void IconListCtrl::ClearRowIcon(int row) {
     if (row < 0 || row >= rowCount_) return;
-    static_cast<IconListRow*>(rows_[row])->icon = -1;
+    static_cast<IconListRow*>(rows_[row].get())->icon = -1;
     rect.dirty = 1;
 }
 
@@ -687,7 +653,7 @@ int IconListCtrl::Draw(WCanvas* canvas, int mode, int alpha) {
     if (!shown_ || canvas == nullptr) return 0;
     const int X = GetScreenX(), Y = GetScreenY();
     for (int i = 0; i < visibleRows_ && top_ + i < rowCount_; ++i) {
-        const IconEntry* e = icons_.Get(static_cast<IconListRow*>(rows_[top_ + i])->icon);
+        const IconEntry* e = icons_.Get(static_cast<IconListRow*>(rows_[top_ + i].get())->icon);
         if (e == nullptr) continue;
         const int per = e->ticksPerFrame > 0 ? e->ticksPerFrame : 1;
         canvas->SetPos(X, Y + rowHeight_ * i)->Draw(e->animation->Frame(e->tick / per), 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/wbitmap.h"
@@ -35,9 +36,10 @@ public:
 
     // Copies the text (null clears the cell); returns the bytes copied with the terminator.
     int SetText(int col, const char* text);
+    const char* Text(int col) const { return texts[col].get(); }
 
     uint32_t colours[kCells];
-    char* texts[kCells] = {};
+    std::unique_ptr<char[]> texts[kCells];
 };
 
 class IconListRow : public ListRow {
@@ -65,7 +67,7 @@ public:
     int Paint(WCanvas* canvas) override { return Draw(canvas, 0, 255); }
     int Draw(WCanvas* canvas, int mode, int alpha) override;
 
-    virtual ListRow* NewRow();
+    virtual std::unique_ptr<ListRow> NewRow();
     // The text goes to column 0; returns the new row count.
     virtual int AddRow(const char* text);
     // Before row (appends when row is out of range); a selection at or after it moves down.
@@ -131,10 +133,10 @@ public:
     void SetShown(bool on) { shown_ = on ? 1 : 0; }
     bool IsShown() const { return shown_ != 0; }
     void SetInvertSelected(bool on) { invertSelected_ = on ? 1 : 0; }
-    ListRow* GetRow(int row) const { return row >= 0 && row < rowCount_ ? rows_[row] : nullptr; }
+    ListRow* GetRow(int row) const { return row >= 0 && row < rowCount_ ? rows_[row].get() : nullptr; }
     const WBitmap& SelectionBar(int col) const { return selectionBars_[col]; }
     const WBitmap& HoverBar(int col) const { return hoverBars_[col]; }
-    TcbImage* GetBackground() const { return background_; }
+    TcbImage* GetBackground() const { return background_.get(); }
     // The RGB565 colour a cell's text starts in: the row colour (the cell's own in grids),
     // or the complement of the selection bar colour in the selected row.
     virtual uint16_t CellPixel(int row, int col) const;
@@ -157,7 +159,7 @@ protected:
 
     CallbackHolder ownerCallback_;
     CallbackSlot parentCallback_;
-    std::vector<ListRow*> rows_;
+    std::vector<std::unique_ptr<ListRow>> rows_;  // the first rowCount_ are rows
     int32_t rowCount_ = 0;
     int32_t top_ = 0;
     int32_t visibleRows_ = 0;
@@ -173,7 +175,7 @@ protected:
     int32_t columnWidths_[kMaxColumns] = {};
     int32_t columnAligns_[kMaxColumns] = {};
     uint8_t shown_ = 1;
-    TcbImage* background_ = nullptr;
+    std::unique_ptr<TcbImage> background_;
     int32_t leftMargin_ = 0;
     int32_t topMargin_ = 0;
     uint8_t invertSelected_ = 1;
@@ -215,12 +217,12 @@ protected:
 struct IconEntry {
     int32_t tick = 0;
     int32_t ticksPerFrame = 1;
-    TcaAnimation* animation = nullptr;
+    std::unique_ptr<TcaAnimation> animation;
 };
 
 class IconArray {
 public:
-    IconArray() = default;
+    IconArray();
     ~IconArray();
     IconArray(const IconArray&) = delete;
     IconArray& operator=(const IconArray&) = delete;
@@ -229,12 +231,12 @@ public:
     // index, or -1.
     int AddIcon(const char* path);
     int Count() const { return static_cast<int>(entries_.size()); }
-    IconEntry* Get(int i) const { return i >= 0 && i < Count() ? entries_[i] : nullptr; }
+    IconEntry* Get(int i) const { return i >= 0 && i < Count() ? entries_[i].get() : nullptr; }
     int MaxWidth() const { return maxWidth_; }
     int MaxHeight() const { return maxHeight_; }
 
 private:
-    std::vector<IconEntry*> entries_;
+    std::vector<std::unique_ptr<IconEntry>> entries_;
     int32_t maxWidth_ = 0, maxHeight_ = 0;
 };
 
@@ -245,7 +247,7 @@ public:
 
     int Paint(WCanvas* canvas) override { return Draw(canvas, 0, 255); }
     int Draw(WCanvas* canvas, int mode, int alpha) override;
-    ListRow* NewRow() override;
+    std::unique_ptr<ListRow> NewRow() override;
 
     // Adds an icon and makes room for the widest one at the left of the rows.
     int AddIcon(const char* path);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/colorcode.h"
-#include "app/tcimage.h"
+#include "app/core/colorcode.h"
+#include "app/core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"

@@ -4,23 +4,21 @@
 #include <cstring>
 #include <string>
 
-#include "app/colorcode.h"
-#include "app/textconv.h"
+#include "app/core/colorcode.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
+#include "platform/clock.h"
 #include "ui/fontcache.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
 
 namespace {
 
-uint32_t WallClock() { return static_cast<uint32_t>(std::time(nullptr)); }
 
 const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 
 }  // namespace
-
-uint32_t (*MessageLogBox::clock)() = WallClock;
 
 // The log font: height 12, width 6 from the shared cache.
 WFont* LogFont() {
@@ -72,7 +70,7 @@ void MessageLogBox::SetRect(int x, int y, int width, int height) {
 void MessageLogBox::AddText(const char* text) {
     rect.dirty = 1;
     if (text == nullptr || text[0] == '\0' || ring_.Capacity() == 0) return;
-    const uint32_t now = clock();
+    const uint32_t now = static_cast<uint32_t>(CalendarTime());
     LogLineRules rules;
     rules.columns = columns_;
     rules.lineWidth = ring_.LineWidth();
@@ -197,7 +195,7 @@ int MessageLogBox::DrawAt(WCanvas* canvas, int dx, int dy) {
 
 int MessageLogBox::Draw(WCanvas* canvas) {
     if (canvas == nullptr || LineCount() == 0) return 0;
-    const uint32_t now = clock();
+    const uint32_t now = static_cast<uint32_t>(CalendarTime());
     if (fade) DropFaded(now);
     if (LineCount() == 0) return 0;
     LogDrawStyle style;

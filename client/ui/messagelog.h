@@ -62,8 +62,6 @@ public:
     // Text of the k-th held line from the oldest (empty beyond).
     const char* HeldLine(int k) const;
 
-    // The clock, in seconds (replaceable for tests).
-    static uint32_t (*clock)();
 
     WidgetRect rect;
     uint8_t fade = 0;

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "app/colortext.h"
-#include "app/textconv.h"
+#include "app/core/colortext.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "ui/fontcache.h"
 #include "ui/inputfocus.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 
 namespace {
 
@@ -21,27 +21,22 @@ bool LfEsc(const char* p) { return p[0] == '\n' && p[1] == 27; }
 MessageWnd::MessageWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
     WindowPackScope pack("messagewnd");
     LoadWindowBackground(*this, background, "menu/messagewnd/back.tcb");
-    okButton = new ImageButton(this, 36, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
+    okButton = std::make_unique<ImageButton>(this, 36, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0);
     okButton->SetImage("menu/share/newbutton.tca");
     okButton->SetClick(OkClicked, this);
-    cancelButton = new ImageButton(this, 122, 128, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0);
+    cancelButton = std::make_unique<ImageButton>(this, 122, 128, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0);
     cancelButton->SetImage("menu/share/newbutton.tca");
     cancelButton->SetClick(CancelClicked, this);
-    children[0] = okButton;
-    children[1] = cancelButton;
+    children[0] = okButton.get();
+    children[1] = cancelButton.get();
     Reset(0);
 }
 
-MessageWnd::~MessageWnd() {
-    delete okButton;
-    delete cancelButton;
-}
+MessageWnd::~MessageWnd() = default;
 
 int MessageWnd::Reset(int) {
-    Centre(600);
-    okOwner = nullptr;
-    okFn = nullptr;
-    okOffset = 0;
+    Centre();
+    okHandler_ = nullptr;
     text.clear();
     ClearCommand(okCommand, okFlag);
     ClearCommand(cancelCommand, cancelFlag);
@@ -54,15 +49,9 @@ void MessageWnd::ClearCommand(char* command, uint8_t& flag) {
 }
 
 void MessageWnd::Show(bool on) {
-    bool opening = on && !shown;
-    shown = on ? 1 : 0;
-    UpdateWindowStack(this);
-    dirty = 1;
-    if (opening) UiPlaySound(kSoundMessageBox);
+    ApplyShow(on, kSoundMessageBox);
     if (!on) {
-        okOwner = nullptr;
-        okFn = nullptr;
-        okOffset = 0;
+        okHandler_ = nullptr;
         ClearCommand(okCommand, okFlag);
         // A Cancel command belongs to the question it came with: a later box must not
         // send it again.
@@ -151,22 +140,20 @@ void MessageWnd::OnServerDialog(const char* record, size_t length) {
 
 void MessageWnd::OnOk() {
     if (!shown) return;
-    UiClearPendingDialog();
+    UiGame().ClearPendingDialog();
     if (okCommand[0] != '\0') {
         char line[kCommandSize];
         std::memcpy(line, okCommand, sizeof line);
         UiSendCommand(line, static_cast<int>(strnlen(line, sizeof line - 1)));
     }
-    void* owner = okOwner;
-    OkHandlerFn fn = okFn;
-    intptr_t offset = okOffset;
+    std::function<void()> handler = std::move(okHandler_);
     Show(false);
-    if (owner != nullptr && fn != nullptr) fn(static_cast<char*>(owner) + offset);
+    if (handler) handler();
 }
 
 void MessageWnd::OnCancel() {
     if (!shown) return;
-    UiClearPendingDialog();
+    UiGame().ClearPendingDialog();
     if (cancelCommand[0] != '\0') {
         char line[kCommandSize];
         std::memcpy(line, cancelCommand, sizeof line);
@@ -201,7 +188,7 @@ int MessageWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(point)) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
-        if (b->tooltip[0] != '\0') UiShowTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
+        if (b->tooltip[0] != '\0') UiGame().ShowTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
     }
     return 1;
 }

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 
@@ -16,12 +18,9 @@ public:
     static constexpr int kBodyBytes = 199;
     static constexpr int kTextChars = 499;
 
-    using OkHandlerFn = void (*)(void* object);
-
     MessageWnd(void* instance, int x, int y, int w, int h);
     ~MessageWnd() override;
 
-    bool IsVisible() override { return shown != 0; }
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -37,12 +36,9 @@ public:
     // At most 249 characters; CR LF is appended unless the command ends in LF.
     void SetOkCommand(const char* text);
     void SetCancelCommand(const char* text);
-    // The OK handler: fn(owner + offset) after the OK command.
-    void SetOkHandler(void* owner, OkHandlerFn fn, intptr_t offset) {
-        okOwner = owner;
-        okFn = fn;
-        okOffset = offset;
-    }
+    // Called once after the OK command went out and the box hid; hiding by any other way
+    // drops it.
+    void SetOkHandler(std::function<void()> handler) { okHandler_ = std::move(handler); }
     // The dialog record of message 89 (from the message's byte 2; the text from its
     // byte 1): body, then blocks LF ESC code x x command (code 1 OK, 2 Cancel). The
     // record holds at least two bytes; with a length nothing past it is read.
@@ -55,15 +51,11 @@ public:
     const char* CancelCommand() const { return cancelCommand; }
     const std::string& Text() const { return text; }
 
-    uint8_t shown = 0;
     TcbImage background;
-    ImageButton* okButton = nullptr;
-    ImageButton* cancelButton = nullptr;
-    ImageButton* children[2] = {};
+    std::unique_ptr<ImageButton> okButton;
+    std::unique_ptr<ImageButton> cancelButton;
+    ImageButton* children[2] = {};  // the two above
     int32_t childCount = 2;
-    void* okOwner = nullptr;
-    OkHandlerFn okFn = nullptr;
-    intptr_t okOffset = 0;
     std::string text;  // the text view's content
     char okCommand[kCommandSize] = {};
     uint8_t okFlag = 0;
@@ -74,4 +66,6 @@ private:
     static void StoreCommand(char* dst, uint8_t& flag, const char* src);
     ImageButton* ButtonAt(PackedPoint point);
     void ClearCommand(char* command, uint8_t& flag);
+
+    std::function<void()> okHandler_;
 };

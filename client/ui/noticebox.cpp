@@ -2,32 +2,23 @@
 
 #include <cstring>
 
-#include "app/colorcode.h"
-#include "app/textconv.h"
+#include "app/core/colorcode.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wfont.h"
+#include "ui/fontcache.h"
 #include "ui/gamewindow.h"
+#include "ui/uilinks.h"
 
-namespace {
-TimedNoticeBox* g_shared = nullptr;
-const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
-}  // namespace
-
-void SetSharedNoticeBox(TimedNoticeBox* box) { g_shared = box; }
-TimedNoticeBox* SharedNoticeBox() { return g_shared; }
 void TimedNotice(const char* text) {
-    if (g_shared != nullptr) g_shared->SetText(text);
+    if (text != nullptr) UiGame().ShowNotice(text);
 }
 
 TimedNoticeBox::TimedNoticeBox(GameWindowBase* parent, int x, int y, int w, int h) {
     rect.Init(parent, x, y, w, h);
-    fontHandle = CreateFontA(14, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 2, 0, TraditionalDisplay() ? kBig5Face : "宋体");
-    font = new WFont();
-    if (fontHandle == nullptr || font->Create(fontHandle, 0, 1024) != 0) {
-        delete font;
-        font = nullptr;
-    }
+    ownFont_.Make(PlainFontDesc(14, kFwBold, TraditionalDisplay()));
+    font = ownFont_.Get();
     bool opened = WFile::OpenDataFile("menu/notice.dat") == 0;
     background.Load("menu/notice/back.tcb");
     if (opened) WFile::CloseDataFile("menu/notice.dat");
@@ -35,16 +26,11 @@ TimedNoticeBox::TimedNoticeBox(GameWindowBase* parent, int x, int y, int w, int 
         rect.width = background.width;
         rect.height = background.height;
     }
-    rect.x = (800 - rect.width) / 2;
+    rect.x = (WCanvas::kViewWidth - rect.width) / 2;
     rect.y = rect.height + (570 - rect.height) / 2;
 }
 
-TimedNoticeBox::~TimedNoticeBox() {
-    if (g_shared == this) g_shared = nullptr;
-    if (font != nullptr) font->Destroy();
-    delete font;
-    DeleteFontHandle(fontHandle);
-}
+TimedNoticeBox::~TimedNoticeBox() = default;
 
 void TimedNoticeBox::SetText(const char* src) {
     if (src == nullptr) src = "";

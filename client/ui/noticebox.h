@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
+#include "ui/fontcache.h"
 #include "ui/widget.h"
 
 class WCanvas;
 class WFont;
-struct WFontHandle;
 
 // One short line (an error, a refusal, a status) in a framed box near the bottom centre,
 // over everything else; it hides itself after 128 drawn frames. Takes no input.
@@ -16,7 +16,7 @@ public:
     static constexpr int32_t kCountdown = 1275;
 
     // Loads "menu/notice/back.tcb" from "menu/notice.dat"; size from the picture,
-    // x = (800 - w) / 2, y = h + (570 - h) / 2.
+    // centred on the view's width, y = h + (570 - h) / 2.
     TimedNoticeBox(GameWindowBase* parent, int x, int y, int w, int h);
     ~TimedNoticeBox();
     TimedNoticeBox(const TimedNoticeBox&) = delete;
@@ -33,15 +33,14 @@ public:
 
     WidgetRect rect;
     char text[kTextBytes + 1] = {};
-    WFont* font = nullptr;
+    WFont* font = nullptr;  // the box's own font
     TcbImage background;
-    WFontHandle* fontHandle = nullptr;
     int32_t countdown = 0;
     uint8_t shown = 0;
+
+private:
+    OwnedFont ownFont_;
 };
 
-// The box of the game screen, which installs it; TimedNotice shows a text in it (nothing
-// while there is none).
-void SetSharedNoticeBox(TimedNoticeBox* box);
-TimedNoticeBox* SharedNoticeBox();
+// Shows a text in the game screen's box (GameScreenServices::ShowNotice).
 void TimedNotice(const char* text);

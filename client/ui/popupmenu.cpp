@@ -3,20 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colortext.h"
-#include "app/textconv.h"
+#include "app/core/colortext.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "ui/fontcache.h"
 #include "ui/gamewindow.h"
 #include "ui/textpainter.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 
 namespace {
 
 PopupMenu* g_menus[PopupMenu::kRegistrySize];
 int g_menuCount = 0;
-void (*g_cancelCursor)() = nullptr;
 
 constexpr int kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
 
@@ -45,8 +44,6 @@ bool PopupKeepsCursorMode(int mode) {
         if (m == mode) return true;
     return false;
 }
-
-void SetPopupCursorCancel(void (*cancel)()) { g_cancelCursor = cancel; }
 
 int PopupMenuCount() { return g_menuCount; }
 PopupMenu* PopupMenuAt(int i) { return i >= 0 && i < g_menuCount ? g_menus[i] : nullptr; }
@@ -187,7 +184,8 @@ void* PopupMenu::OwnerObject(intptr_t offset) const {
 int PopupMenu::OnMouseMove(uint32_t keyState, PackedPoint point) {
     mouseX = PackedX(point);
     mouseY = PackedY(point);
-    if (!PopupKeepsCursorMode(UiCursorMode()) && g_cancelCursor != nullptr) g_cancelCursor();
+    GameScreenServices& game = UiGame();
+    if (!PopupKeepsCursorMode(game.CursorMode())) game.CancelCursorMode();
     if (!open) return -3;
     const bool on = MouseOnMenu() && rowHeight > 0;
     if (on) {

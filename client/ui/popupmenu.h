@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "ui/control.h"
 
@@ -104,8 +104,5 @@ PopupMenu* PopupMenuAt(int i);
 int OfferPopupMenusClick(uint32_t keyState, PackedPoint point);
 int OfferPopupMenusMove(uint32_t keyState, PackedPoint point);
 
-// Leaves the game cursor's mode when the mouse moves over a menu in a mode that a menu may
-// not sit on; the game screen installs it (none: nothing happens).
-void SetPopupCursorCancel(void (*cancel)());
 // The cursor modes a menu may sit on top of (targeted actions).
 bool PopupKeepsCursorMode(int mode);

@@ -287,23 +287,16 @@ SliderBar::SliderBar(GameWindowBase* owner, int x, int y, int w, int h, bool hor
     rect.Init(owner, x, y, w, h);
 }
 
-SliderBar::~SliderBar() {
-    delete track;
-    delete thumb;
-}
+SliderBar::~SliderBar() = default;
 
 int SliderBar::Left() const { return (rect.owner != nullptr ? rect.owner->x : 0) + rect.x; }
 int SliderBar::Top() const { return (rect.owner != nullptr ? rect.owner->y : 0) + rect.y; }
 
 bool SliderBar::LoadThumb(const char* path) {
     if (path == nullptr) return false;
-    auto* a = new TcaAnimation();
-    if (a->Load(path) != 0 || a->frameCount <= 0) {
-        delete a;
-        return false;
-    }
-    delete thumb;
-    thumb = a;
+    auto a = std::make_unique<TcaAnimation>();
+    if (a->Load(path) != 0 || a->frameCount <= 0) return false;
+    thumb = std::move(a);
     thumbCounter = 0;
     if (horizontal)
         thumbY = rect.height / 2 - thumb->height / 2;
@@ -314,13 +307,9 @@ bool SliderBar::LoadThumb(const char* path) {
 
 bool SliderBar::LoadTrack(const char* path) {
     if (path == nullptr) return false;
-    auto* a = new TcaAnimation();
-    if (a->Load(path) != 0 || a->frameCount <= 0) {
-        delete a;
-        return false;
-    }
-    delete track;
-    track = a;
+    auto a = std::make_unique<TcaAnimation>();
+    if (a->Load(path) != 0 || a->frameCount <= 0) return false;
+    track = std::move(a);
     trackCounter = 0;
     rect.width = track->width;
     rect.height = track->height;

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "ui/control.h"
 #include "ui/widget.h"
 
@@ -119,8 +120,8 @@ public:
     WidgetRect rect;
     int32_t value = 0;
     int32_t maximum = 0;
-    TcaAnimation* track = nullptr;
-    TcaAnimation* thumb = nullptr;
+    std::unique_ptr<TcaAnimation> track;
+    std::unique_ptr<TcaAnimation> thumb;
     // Called as changeFn (owner window + changeOffset, value, maximum).
     UiCallbackFn changeFn = nullptr;
     intptr_t changeOffset = 0;

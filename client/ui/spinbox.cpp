@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "ui/gamewindow.h"
 
 SpinBoxCtrl::SpinBoxCtrl(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style,
                          int minimum, int maximum, const char* upImage, const char* downImage, WFont* font)
     : ControlContainer(owner, x, y, w, h, parent, style), memo_(owner), minimum_(minimum), maximum_(maximum) {
-    up_ = new FileImageButtonCtrl(owner, 0, 0, 0, 0, nullptr, this, 0);
-    down_ = new FileImageButtonCtrl(owner, 0, 0, 0, 0, nullptr, this, 0);
-    edit_ = new EditCtrl(owner, 0, 0, 0, 0, 1, this, 0x854);
+    up_ = std::make_unique<FileImageButtonCtrl>(owner, 0, 0, 0, 0, nullptr, this, 0);
+    down_ = std::make_unique<FileImageButtonCtrl>(owner, 0, 0, 0, 0, nullptr, this, 0);
+    edit_ = std::make_unique<EditCtrl>(owner, 0, 0, 0, 0, 1, this, 0x854);
     if (font != nullptr) edit_->SetFont(font);
     EditBox& box = edit_->GetEdit()->box;
     box.SetNumeric(1);
@@ -23,14 +23,12 @@ SpinBoxCtrl::SpinBoxCtrl(GameWindowBase* owner, int x, int y, int w, int h, Cont
     up_->SetParentCallback(UpThunk);
     down_->SetParentCallback(DownThunk);
     UpdateButtons();
-    SetChildren(new Control*[3]{up_, down_, edit_}, 3);
+    SetChildren({up_.get(), down_.get(), edit_.get()});
 }
 
 SpinBoxCtrl::~SpinBoxCtrl() {
-    SetChildren(nullptr, 0);
-    delete up_;
-    delete down_;
-    delete edit_;
+    // The container's walks must not reach a child that is going.
+    SetChildren({});
 }
 
 void SpinBoxCtrl::UpThunk(void* node, int, int) {
@@ -44,7 +42,7 @@ void SpinBoxCtrl::Layout() {
     const int W = rect.width, H = rect.height;
     const int Uw = up_->rect.width, Uh = up_->rect.height;
     const int Dw = down_->rect.width, Dh = down_->rect.height;
-    auto place = [](Control* c, int px, int py) {
+    auto place = [](const auto& c, int px, int py) {
         c->rect.x = px;
         c->rect.y = py;
         c->rect.dirty = 1;
@@ -133,7 +131,7 @@ void SpinBoxCtrl::SetFont(WFont* font) {
     edit_->SetWidth(edit_->rect.width);  // columns follow the new font
 }
 
-void SpinBoxCtrl::SetTextColor(uint32_t rgb) { static_cast<TextColorHolder*>(edit_)->Set(rgb); }
+void SpinBoxCtrl::SetTextColor(uint32_t rgb) { static_cast<TextColorHolder*>(edit_.get())->Set(rgb); }
 
 void SpinBoxCtrl::SetUpImage(const char* path) {
     up_->SetImage(path);
@@ -187,7 +185,7 @@ int SpinBoxCtrl::Draw(WCanvas* canvas, int mode, int alpha) {
         ++repeat_;
         if ((repeat_ & 1) != 0 && repeat_ >= kRepeatDelay) {
             memo_.Swap();
-            for (FileImageButtonCtrl* arrow : {up_, down_}) {
+            for (FileImageButtonCtrl* arrow : {up_.get(), down_.get()}) {
                 arrow->OnLButtonUp(lastMsg_, lastPoint_);
                 arrow->OnLButtonDown(lastMsg_, lastPoint_);
             }

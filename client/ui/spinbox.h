@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "ui/buttonctrl.h"
 #include "ui/container.h"
@@ -55,9 +56,9 @@ public:
     void SetTextColor(uint32_t rgb);
     void SetUpImage(const char* path);
     void SetDownImage(const char* path);
-    EditCtrl* GetEditCtrl() const { return edit_; }
-    FileImageButtonCtrl* GetUpButton() const { return up_; }
-    FileImageButtonCtrl* GetDownButton() const { return down_; }
+    EditCtrl* GetEditCtrl() const { return edit_.get(); }
+    FileImageButtonCtrl* GetUpButton() const { return up_.get(); }
+    FileImageButtonCtrl* GetDownButton() const { return down_.get(); }
     CallbackSlot& ChangeCallback() { return change_; }
     bool IsHeld() const { return held_ != 0; }
     int GetRepeatCounter() const { return repeat_; }
@@ -76,7 +77,7 @@ private:
     uint8_t held_ = 0;
     uint32_t lastMsg_ = 0;
     PackedPoint lastPoint_ = 0;
-    EditCtrl* edit_;
-    FileImageButtonCtrl* up_;
-    FileImageButtonCtrl* down_;
+    std::unique_ptr<EditCtrl> edit_;
+    std::unique_ptr<FileImageButtonCtrl> up_;
+    std::unique_ptr<FileImageButtonCtrl> down_;
 };

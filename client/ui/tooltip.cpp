@@ -6,20 +6,19 @@
 #include <ctime>
 #include <string>
 
-#include "app/colorcode.h"
-#include "app/tcimage.h"
-#include "app/textconv.h"
+#include "app/core/colorcode.h"
+#include "app/core/tcimage.h"
+#include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wobject.h"
+#include "platform/clock.h"
 #include "ui/fontcache.h"
 #include "ui/gamewindow.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 
 namespace {
 
-uint32_t WallClock() { return static_cast<uint32_t>(std::time(nullptr)); }
-void NoCursor(int* x, int* y) { *x = *y = 0; }
 
 const char kBig5Face[] = "\xB2\xD3\xA9\xFA\xC5\xE9";
 constexpr size_t kDrawBuffer = 1024;
@@ -67,8 +66,6 @@ void Put(WCanvas* canvas, TcbImage* tile, int x, int y) {
 
 }  // namespace
 
-uint32_t (*TooltipBox::clock)() = WallClock;
-void (*TooltipBox::cursor)(int* x, int* y) = NoCursor;
 
 bool TooltipDescriptionPresent(const char* d) { return d != nullptr && d[0] != '\0' && d[0] != 'X'; }
 
@@ -112,16 +109,11 @@ TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int heigh
     font16_ = SharedFontCache.Get(d16);
     if (font16_ == nullptr) font16_ = font14_;
     fontHeight_ = font14_ != nullptr && font14_->GetHeight() > 0 ? font14_->GetHeight() : 14;
-    closeImage = new TcaAnimation();
-    closeImage->Load("menu/share/close.tca");
-    confirmImage = new TcaAnimation();
-    confirmImage->Load("menu/share/confirm.tca");
+    closeImage.Load("menu/share/close.tca");
+    confirmImage.Load("menu/share/confirm.tca");
 }
 
-TooltipBox::~TooltipBox() {
-    delete closeImage;
-    delete confirmImage;
-}
+TooltipBox::~TooltipBox() = default;
 
 void TooltipBox::Reset(uint32_t, PackedPoint point) {
     anchor[0] = PackedX(point);
@@ -176,31 +168,43 @@ void TooltipBox::MeasureText(const char* t, int* width, int* lines) const {
 int TooltipBox::LeftEdge() const { return frame ? TileW(frame->left) : 0; }
 int TooltipBox::TopEdge() const { return frame ? TileH(frame->top) : 0; }
 
+int TooltipBox::PlaceAxis(const Axis& a, int size) {
+    int p = a.start;
+    if (p < a.low) p = a.lowFallback;
+    // Wide arithmetic: an open high side is the largest int.
+    if (static_cast<int64_t>(p) + size > a.high) p = a.highFallback;
+    return p;
+}
+
+void TooltipBox::PlaceBlock(Block& b, const Axis& across, const Axis& down, int height) {
+    b.left = PlaceAxis(across, b.width);
+    b.top = PlaceAxis(down, height);
+}
+
+TooltipBox::Axis TooltipBox::BelowAnchor(int height) const {
+    return {.start = anchor[0], .high = kScreenH, .highFallback = anchor[1] - height};
+}
+
+void TooltipBox::PlaceBesideCursor(Block& b, const char* t) const {
+    const int bytes = VisibleLineLength(t);
+    b.oneRow = true;
+    b.lines = 1;
+    PlaceBlock(b, {.start = anchor[0] - bytes * H() / 2 - 8, .low = kMinLeft, .lowFallback = anchor[0]},
+               {.start = anchor[1]}, 0);
+}
+
 TooltipBox::Block TooltipBox::PlaceTextBox(const char* t) const {
     Block b;
     MeasureText(t, &b.width, &b.lines);
     const int lh = LineHeight(), W = b.width, cx = anchor[2];
-    if (pinned) {
-        if (b.lines <= 1) {
-            b.top = anchor[0];
-            b.left = cx - W / 2;
-            if (b.left < 0) b.left = 9;
-            if (b.top + lh > kScreenH) b.top = anchor[1] - lh;
-            if (b.left + W > kScreenW) b.left = 791 - W;
-        } else {
-            b.left = cx - W / 2;
-            if (b.left < 48) b.left = cx;
-            if (b.left + W > kScreenW) b.left = kScreenW - W;
-            b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
-            b.centred = true;
-        }
+    if (!pinned) {
+        PlaceBesideCursor(b, t);
+    } else if (b.lines <= 1) {
+        // One line keeps 9 pixels from either side.
+        PlaceBlock(b, {cx - W / 2, 0, 9, kScreenW, kScreenW - 9 - W}, BelowAnchor(lh), lh);
     } else {
-        const int bytes = VisibleLineLength(t);
-        b.oneRow = true;
-        b.lines = 1;
-        b.left = anchor[0] - bytes * H() / 2 - 8;
-        if (b.left < 48) b.left = anchor[0];
-        b.top = anchor[1];
+        PlaceBlock(b, {cx - W / 2, kMinLeft, cx, kScreenW, kScreenW - W}, BelowAnchor(b.lines * lh), b.lines * lh);
+        b.centred = true;
     }
     return b;
 }
@@ -209,25 +213,14 @@ TooltipBox::Block TooltipBox::PlaceHintText(const char* t) const {
     Block b;
     MeasureText(t, &b.width, &b.lines);
     const int lh = LineHeight(), W = b.width, cx = anchor[2];
-    const int bytes = VisibleLineLength(t);
-    if (pinned) {
-        if (b.lines <= 1) {
-            b.left = cx - bytes * H() / 4;
-            if (b.left < 48) b.left = cx;
-            if (b.left + W > kScreenW) b.left = cx - W;
-            b.top = anchor[0];
-            if (b.top + lh > kScreenH) b.top = anchor[1] - lh;
-        } else {
-            b.left = cx;
-            if (b.left + W > kScreenW) b.left = kScreenW - W;
-            b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
-        }
+    if (!pinned) {
+        PlaceBesideCursor(b, t);
+    } else if (b.lines <= 1) {
+        const int bytes = VisibleLineLength(t);
+        PlaceBlock(b, {cx - bytes * H() / 4, kMinLeft, cx, kScreenW, cx - W}, BelowAnchor(lh), lh);
     } else {
-        b.oneRow = true;
-        b.lines = 1;
-        b.left = anchor[0] - bytes * H() / 2 - 8;
-        if (b.left < 48) b.left = anchor[0];
-        b.top = anchor[1];
+        PlaceBlock(b, {.start = cx, .high = kScreenW, .highFallback = kScreenW - W}, BelowAnchor(b.lines * lh),
+                   b.lines * lh);
     }
     return b;
 }
@@ -240,19 +233,22 @@ TooltipBox::Block TooltipBox::PlaceColumnsText(const char* t, int columns) const
         if (*p == '\n' && p[1] != '\0') ++b.lines;
     }
     const int lh = LineHeight(), W = b.width, cx = anchor[2];
-    if (pinned) {
-        b.left = cx - W / 2;
-        if (b.left < 48) b.left = cx;
-        if ((b.lines <= 1 && b.left + W >= 791) || (b.lines > 1 && b.left + W > kScreenW)) b.left = cx - W;
-        b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
+    if (!pinned) {
+        PlaceBesideCursor(b, t);
     } else {
-        const int bytes = VisibleLineLength(t);
-        b.oneRow = true;
-        b.lines = 1;
-        b.left = anchor[0] - bytes * H() / 2 - 8;
-        if (b.left < 48) b.left = anchor[0];
-        b.top = anchor[1];
+        // One row may not reach x 791; more rows may end on the edge.
+        const int right = b.lines <= 1 ? kScreenW - 10 : kScreenW;
+        PlaceBlock(b, {cx - W / 2, kMinLeft, cx, right, cx - W}, BelowAnchor(b.lines * lh), b.lines * lh);
     }
+    return b;
+}
+
+TooltipBox::Block TooltipBox::PlaceIconTextBox(int width, int lines) const {
+    Block b;
+    b.width = width;
+    b.lines = lines;
+    const int h = lines * LineHeight(), cx = anchor[2];
+    PlaceBlock(b, {cx - width / 2, kMinLeft, cx, kScreenW, kScreenW - width}, BelowAnchor(h), h);
     return b;
 }
 
@@ -260,13 +256,10 @@ TooltipBox::Block TooltipBox::PlaceDescription(int x, int y, const char* t, int 
     Block b;
     MeasureText(t, &b.width, &b.lines);
     if (badge == 1 || badge == 2) ++b.lines;
-    const int lh = LineHeight();
-    b.left = (anchorKind == 1 || anchorKind == 3) ? x - b.width : x;
-    b.top = (anchorKind == 2 || anchorKind == 3) ? y - b.lines * lh : y;
-    if (b.left < 0) b.left = 0;
-    if (b.top < 0) b.top = 0;
-    if (b.left + b.width > kScreenW) b.left = kScreenW - b.width;
-    if (b.top + b.lines * lh > kScreenH) b.top = kScreenH - b.lines * lh;
+    const int h = b.lines * LineHeight();
+    const int left = (anchorKind == 1 || anchorKind == 3) ? x - b.width : x;
+    const int top = (anchorKind == 2 || anchorKind == 3) ? y - h : y;
+    PlaceBlock(b, {left, 0, 0, kScreenW, kScreenW - b.width}, {top, 0, 0, kScreenH, kScreenH - h}, h);
     return b;
 }
 
@@ -362,19 +355,13 @@ void TooltipBox::DrawIconTextBox(WCanvas* canvas, TcbImage* icon, const char* t)
     const int lh = LineHeight(), half = H() / 2;
     const int besideRows = icon->height / lh + 1;
     const int indent = icon->width + half;
-    Block b;
-    int row = 0;
+    int width = 0, row = 0;
     ForEachLine(t, [&](size_t, size_t, int visible) {
         int w = visible * half + (row < besideRows ? indent : 0);
-        if (w > b.width) b.width = w;
+        if (w > width) width = w;
         ++row;
     });
-    b.lines = row > besideRows ? row : besideRows;
-    const int cx = anchor[2];
-    b.left = cx - b.width / 2;
-    if (b.left < 48) b.left = cx;
-    if (b.left + b.width > kScreenW) b.left = kScreenW - b.width;
-    b.top = anchor[0] + b.lines * lh > kScreenH ? anchor[1] - b.lines * lh : anchor[0];
+    const Block b = PlaceIconTextBox(width, row > besideRows ? row : besideRows);
     // The lines beside the icon start right of it; the later ones are centred.
     Block beside = b;
     beside.left += indent;
@@ -413,11 +400,12 @@ int* TooltipBox::DrawDescription(int* out, WCanvas* canvas, int x, int y, const 
     DrawCharacters(canvas, t, b, badge == 1 ? 1 : 0);
     if (canvas != nullptr) {
         const int vx = canvas->GetViewX(), vy = canvas->GetViewY();
-        if (badge == 1 && closeImage != nullptr && closeImage->Frame(0) != nullptr) {
-            canvas->SetPos(vx + b.left + rect.x + b.width - 15, vy + b.top + rect.y)->Draw(closeImage->Frame(0), kDrawNormal);
-        } else if (badge == 2 && confirmImage != nullptr && confirmImage->Frame(0) != nullptr) {
+        if (badge == 1 && closeImage.Frame(0) != nullptr) {
+            canvas->SetPos(vx + b.left + rect.x + b.width - 15, vy + b.top + rect.y)
+                ->Draw(closeImage.Frame(0), kDrawNormal);
+        } else if (badge == 2 && confirmImage.Frame(0) != nullptr) {
             canvas->SetPos(vx + b.left + rect.x + b.width - 50, vy + b.top + rect.y + (b.lines - 1) * LineHeight())
-                ->Draw(confirmImage->Frame(0), kDrawNormal);
+                ->Draw(confirmImage.Frame(0), kDrawNormal);
         }
     }
     DrawFrame(canvas, b);
@@ -440,14 +428,16 @@ bool TooltipBox::RequestDescription(char* slot, size_t size, int position, uint3
 }
 
 void TooltipBox::DrawEquipmentPanel(WCanvas* canvas, char* slot, size_t size, int position) {
-    if (RequestDescription(slot, size, position, clock()) || !TooltipDescriptionPresent(slot)) return;
+    if (RequestDescription(slot, size, position, static_cast<uint32_t>(CalendarTime())) || !TooltipDescriptionPresent(slot)) return;
     char panel[kDrawBuffer];
     std::string label = ToDisplayText("当前装备");
     std::snprintf(panel, sizeof panel, "%s：\n%s", label.c_str(), slot);
     int w = 0, lines = 0;
     MeasureText(panel, &w, &lines);
-    int x = lastBox[0] + lastBox[2] + LeftEdge();
-    if (x + w > kScreenW) x = lastBox[0] - 2 * LeftEdge() - w + LeftEdge();
+    // Right of the item's box, or left of it when it would leave the surface.
+    const int x = PlaceAxis({.start = lastBox[0] + lastBox[2] + LeftEdge(), .high = kScreenW,
+                             .highFallback = lastBox[0] - LeftEdge() - w},
+                            w);
     const int y = lastBox[1] + TopEdge() - H() - 2;
     int rectOut[4];
     DrawDescription(rectOut, canvas, x - rect.x, y - rect.y, panel, 0, 0, true);
@@ -464,7 +454,7 @@ void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
 void TooltipBox::Draw(WCanvas* canvas) {
     if (!pinned) {
         int x = 0, y = 0;
-        cursor(&x, &y);
+        UiGame().CursorPosition(&x, &y);
         anchor[0] = x;
         anchor[1] = y - 16;
     }

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
+#include "app/core/tcimage.h"
+#include "engine/wcanvas.h"
 #include "ui/widget.h"
 
-class WCanvas;
 class WFont;
-class TcbImage;
-class TcaAnimation;
 class GameWindowBase;
 
 // The nine still pictures that frame the tooltip's text boxes; the in-game screen loads
@@ -73,7 +73,9 @@ int FormatFriendCard(char* out, size_t size, const FriendCard& card);
 class TooltipBox {
 public:
     static constexpr int kTextSize = 500;
-    static constexpr int kScreenW = 800, kScreenH = 600;
+    static constexpr int kScreenW = WCanvas::kViewWidth, kScreenH = WCanvas::kViewHeight;
+    // A pinned box starting left of this moves to start at its anchor instead.
+    static constexpr int kMinLeft = 48;
 
     TooltipBox(GameWindowBase* owner, int x, int y, int width, int height);
     ~TooltipBox();
@@ -100,7 +102,23 @@ public:
     Block PlaceTextBox(const char* text) const;
     Block PlaceHintText(const char* text) const;
     Block PlaceColumnsText(const char* text, int columns) const;
+    // The pinned box of an item icon with its text: width and rows as the drawer found them.
+    Block PlaceIconTextBox(int width, int lines) const;
     Block PlaceDescription(int x, int y, const char* text, int anchor, int badge) const;
+
+    // One axis of a box's place on the surface, the rule every drawer keeps its box on the
+    // surface with: the box starts at `start`; starting before `low` it starts at
+    // `lowFallback` instead; then, ending past `high`, at `highFallback`. The defaults
+    // leave a side open.
+    struct Axis {
+        int start = 0;
+        int low = std::numeric_limits<int>::min();
+        int lowFallback = 0;
+        int high = std::numeric_limits<int>::max();
+        int highFallback = 0;
+    };
+    // Where a box of `size` pixels starts along the axis.
+    static int PlaceAxis(const Axis& axis, int size);
 
     void DrawTextBox(WCanvas* canvas, const char* text);
     void DrawIconTextBox(WCanvas* canvas, TcbImage* icon, const char* text);
@@ -122,21 +140,25 @@ public:
     int H() const { return fontHeight_; }
     int LineHeight() const { return fontHeight_ + 2; }
 
-    static uint32_t (*clock)();                 // time() seconds
-    static void (*cursor)(int* x, int* y);      // the game cursor on the screen
-
     WidgetRect rect;
     int32_t subject = 0;
     int32_t anchor[3] = {};
     int32_t pinned = 0;
     TooltipSource* hoverOwner = nullptr;
     int32_t lastBox[3] = {};  // left, top, width of the last box, edges included
-    TcaAnimation* closeImage = nullptr;
-    TcaAnimation* confirmImage = nullptr;
+    TcaAnimation closeImage;
+    TcaAnimation confirmImage;
     const TooltipFrame* frame = nullptr;
     char text[kTextSize] = {};
 
 private:
+    // Sets the block's left and top edges for a box of its width and `height` pixels.
+    static void PlaceBlock(Block& b, const Axis& across, const Axis& down, int height);
+    // A pinned box goes below the top anchor, or above the bottom anchor when it would
+    // pass the surface's bottom.
+    Axis BelowAnchor(int height) const;
+    // The unpinned box: one row left of the cursor, right of it near the left edge.
+    void PlaceBesideCursor(Block& b, const char* text) const;
     void DrawCharacters(WCanvas* canvas, const char* text, const Block& b, int firstLineOffset);
     void DrawFrame(WCanvas* canvas, const Block& b);
     void DrawEquipmentPanel(WCanvas* canvas, char* slot, size_t size, int position);

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"
+#include "ui/fontcache.h"
 #include "ui/scrollbar.h"
 #include "ui/textpainter.h"
 
 namespace {
 
 struct TreeFontState {
-    WFontHandle* handle = nullptr;
+    OwnedFont owned;
     WFont* font = nullptr;
     int height = 12;
     int trees = 0;
@@ -22,23 +23,17 @@ TreeFontState g_treeFont;
 
 void AcquireTreeFont() {
     if (g_treeFont.trees++ > 0 && g_treeFont.font != nullptr) return;
-    g_treeFont.handle = CreateFontA(12, 0, 0, 0, kFwNormal, 0, 0, 0, 1, 0, 0, 2, 0, "宋体");
-    g_treeFont.font = new WFont();
-    if (g_treeFont.handle == nullptr || g_treeFont.font->Create(g_treeFont.handle, 0, 1024) != 0)
-        g_treeFont.font->CreateBlank(12, 0, false, 1024);
+    // "宋体" even in the traditional display.
+    g_treeFont.owned.MakeOrBlank(PlainFontDesc(12, kFwNormal, false));
+    g_treeFont.font = g_treeFont.owned.Get();
     g_treeFont.height = 12;
 }
 
 void ReleaseTreeFont() {
     if (--g_treeFont.trees > 0) return;
     g_treeFont.trees = 0;
-    DeleteFontHandle(g_treeFont.handle);
-    g_treeFont.handle = nullptr;
-    if (g_treeFont.font != nullptr) {
-        g_treeFont.font->Destroy();
-        delete g_treeFont.font;
-        g_treeFont.font = nullptr;
-    }
+    g_treeFont.owned.Reset();
+    g_treeFont.font = nullptr;
 }
 
 bool ClearRow(TreeNode* node, TreeCtrl*, void*) {
@@ -57,41 +52,40 @@ bool Collapse(TreeNode* node, TreeCtrl*, void*) {
 
 TreeNode::TreeNode(const char* name, uint32_t colour) : colour_(colour) { SetName(name); }
 
-TreeNode::~TreeNode() {
-    delete[] name_;
-    for (TreeNode* c : children_) delete c;
-}
+TreeNode::~TreeNode() = default;
 
 int TreeNode::SetName(const char* name) {
     if (name == nullptr) return 0;
     const size_t n = std::strlen(name);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, name, n + 1);
-    delete[] name_;
-    name_ = copy;
+    auto copy = std::make_unique<char[]>(n + 1);
+    std::memcpy(copy.get(), name, n + 1);
+    name_ = std::move(copy);
     return static_cast<int>(n);
 }
 
-void TreeNode::AddChild(TreeNode* child) {
-    if (child == nullptr || child == this) return;
+void TreeNode::AddChild(std::unique_ptr<TreeNode> child) {
+    if (child == nullptr) return;
     if (children_.capacity() == children_.size()) children_.reserve(children_.size() + 8);
     child->parent_ = this;
     child->depth = depth + 1;
-    children_.push_back(child);
+    children_.push_back(std::move(child));
 }
 
-void TreeNode::RemoveChild(TreeNode* child) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+std::unique_ptr<TreeNode> TreeNode::RemoveChild(TreeNode* child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const std::unique_ptr<TreeNode>& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<TreeNode> detached = std::move(*it);
     children_.erase(it);
-    child->parent_ = nullptr;
+    detached->parent_ = nullptr;
     if (children_.empty()) expanded = false;
+    return detached;
 }
 
 int TreeNode::CountShown() const {
     int n = 1;
     if (expanded)
-        for (const TreeNode* c : children_) n += c->CountShown();
+        for (const auto& c : children_) n += c->CountShown();
     return n;
 }
 
@@ -113,7 +107,7 @@ bool TreeNode::VisitShown(TreeShownVisitFn fn, void* data1, void* data2) {
 TreeNode* TreeNode::FindByRow(int r) {
     if (row == r) return this;
     if (!expanded) return nullptr;
-    for (TreeNode* c : children_)
+    for (const auto& c : children_)
         if (TreeNode* hit = c->FindByRow(r)) return hit;
     return nullptr;
 }
@@ -137,73 +131,64 @@ int TreeCtrl::TreeFontHeight() { return g_treeFont.height; }
 
 TreeCtrl::TreeCtrl(GameWindowBase* owner, int x, int y, int w, int h, const char* thumbPath, ControlNode* parent,
                    uint32_t style)
-    : Control(owner, x, y, w, h, style, parent), root_(new TreeNode("Root")) {
+    : Control(owner, x, y, w, h, style, parent), root_(std::make_unique<TreeNode>("Root")) {
     root_->expanded = true;
-    displayRoot_ = root_;
+    displayRoot_ = root_.get();
     allNodes_.reserve(80);
     AcquireTreeFont();
     rowHeight_ = g_treeFont.height;
     indent_ = g_treeFont.height;
     visibleRows_ = rect.height / rowHeight_;
-    scrollBar_ = new ScrollBar(owner, rect.width - 10, 0, 10, rect.height, thumbPath, ScrollBar::kVertical, this);
+    scrollBar_ =
+        std::make_unique<ScrollBar>(owner, rect.width - 10, 0, 10, rect.height, thumbPath, ScrollBar::kVertical, this);
     scrollBar_->SetChangeTarget(this);
     scrollBar_->SetChangeCallback(&TreeCtrl::OnScroll, 0);
     scrollBar_->SetRange(0);
     scrollBar_->SetPos(0);
 }
 
-TreeCtrl::~TreeCtrl() {
-    delete scrollBar_;
-    delete expander_;
-    delete root_;
-    ReleaseTreeFont();
-}
+TreeCtrl::~TreeCtrl() { ReleaseTreeFont(); }
 
 void TreeCtrl::OnScroll(void* tree, int position, int) { static_cast<TreeCtrl*>(tree)->SetFirstRow(position); }
 
 void TreeCtrl::LoadImage(const char* path) {
     if (path == nullptr) return;
-    auto* a = new TcaAnimation();
-    if (a->Load(path) != 0 || a->frameCount <= 0 || a->frames == nullptr) {
-        delete a;
-        return;
-    }
-    delete expander_;
-    expander_ = a;
+    auto a = std::make_unique<TcaAnimation>();
+    if (a->Load(path) != 0 || a->frameCount <= 0 || a->frames == nullptr) return;
+    expander_ = std::move(a);
     rect.dirty = 1;
 }
 
-int TreeCtrl::AddNode(TreeNode* parent, TreeNode* node) {
+int TreeCtrl::AddNode(TreeNode* parent, std::unique_ptr<TreeNode> node) {
     if (node == nullptr) return 0;
-    if (parent == nullptr) parent = root_;
-    if (!Owns(parent) || node->Contains(parent) || Owns(node)) return 0;
-    parent->AddChild(node);
-    allNodes_.push_back(node);
+    if (parent == nullptr) parent = root_.get();
+    if (!Owns(parent)) return 0;
+    allNodes_.push_back(node.get());
+    parent->AddChild(std::move(node));
     rect.dirty = 1;
     return parent->expanded ? Relayout() : 1;
 }
 
 void TreeCtrl::RemoveNode(TreeNode* node) {
-    if (node == nullptr || node == root_ || !Owns(node)) return;
+    if (node == nullptr || node == root_.get() || !Owns(node)) return;
     // Nothing may keep pointing into the subtree that goes.
     if (selected_ != nullptr && node->Contains(selected_)) SetSelected(nullptr);
     if (node->Contains(displayRoot_)) displayRoot_ = node->GetParent();
-    node->GetParent()->RemoveChild(node);
+    std::unique_ptr<TreeNode> gone = node->GetParent()->RemoveChild(node);
     allNodes_.erase(std::remove_if(allNodes_.begin(), allNodes_.end(),
                                    [node](const TreeNode* n) { return node->Contains(n); }),
                     allNodes_.end());
-    delete node;
+    gone.reset();
     root_->expanded = true;
     rect.dirty = 1;
 }
 
 void TreeCtrl::Reset() {
     SetSelected(nullptr);
-    delete root_;
     allNodes_.clear();
-    root_ = new TreeNode("Root");
+    root_ = std::make_unique<TreeNode>("Root");
     root_->expanded = true;
-    displayRoot_ = root_;
+    displayRoot_ = root_.get();
     shownRows_ = 0;
     firstRow_ = 0;
     rect.dirty = 1;
@@ -311,7 +296,7 @@ TreeNode* TreeCtrl::FindNodeAtDepth(int depth, TreePredicate pred, void* data) c
 
 TreeNode* TreeCtrl::FindChild(TreeNode* parent, TreePredicate pred, void* data) const {
     if (pred == nullptr) return nullptr;
-    if (parent == nullptr) parent = root_;
+    if (parent == nullptr) parent = root_.get();
     for (int i = 0; i < parent->ChildCount(); ++i)
         if (pred(parent->GetChild(i), data)) return parent->GetChild(i);
     return nullptr;

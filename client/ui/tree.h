@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/wbitmap.h"
@@ -22,24 +23,24 @@ class TreeNode {
 public:
     TreeNode() = default;
     explicit TreeNode(const char* name, uint32_t colour = 0);
-    // Frees the name and deletes the children.
     virtual ~TreeNode();
     TreeNode(const TreeNode&) = delete;
     TreeNode& operator=(const TreeNode&) = delete;
 
     // Copies the name; returns its length (0 for null, the name unchanged).
     int SetName(const char* name);
-    const char* GetName() const { return name_; }
+    const char* GetName() const { return name_.get(); }
     uint32_t GetColor() const { return colour_; }
     void SetColor(uint32_t rgb) { colour_ = rgb; }
     TreeNode* GetParent() const { return parent_; }
-    TreeNode* GetChild(int i) const { return i >= 0 && i < ChildCount() ? children_[i] : nullptr; }
+    TreeNode* GetChild(int i) const { return i >= 0 && i < ChildCount() ? children_[i].get() : nullptr; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
     bool HasChildren() const { return !children_.empty(); }
-    // Takes the child (it becomes this node's).
-    void AddChild(TreeNode* child);
-    // Detaches the child without deleting it; a node left without children collapses.
-    void RemoveChild(TreeNode* child);
+    // Takes the child (null: nothing).
+    void AddChild(std::unique_ptr<TreeNode> child);
+    // Detaches the child and hands it back (null when it is none of this node's); a node
+    // left without children collapses.
+    std::unique_ptr<TreeNode> RemoveChild(TreeNode* child);
     // 1 + the shown descendants (children of expanded nodes).
     int CountShown() const;
     bool Visit(TreeVisitFn fn, TreeCtrl* tree, void* data);
@@ -56,10 +57,10 @@ public:
     void* user = nullptr;
 
 private:
-    char* name_ = nullptr;
+    std::unique_ptr<char[]> name_;  // null until a name is set
     uint32_t colour_ = 0;
     TreeNode* parent_ = nullptr;
-    std::vector<TreeNode*> children_;
+    std::vector<std::unique_ptr<TreeNode>> children_;
 };
 
 // A tree of nodes shown as indented rows with expander pictures, a vertical scroll bar
@@ -79,9 +80,10 @@ public:
     int Paint(WCanvas* canvas) override;
     int Draw(WCanvas* canvas, int, int) override { return Paint(canvas); }
 
-    // Takes the node under parent (null: the root); 0 for a null node, otherwise the
-    // re-layout's result when the parent is expanded (else 1).
-    int AddNode(TreeNode* parent, TreeNode* node);
+    // Takes the node under parent (null: the root); 0 for a null node or a parent outside
+    // the tree (the node is dropped), otherwise the re-layout's result when the parent is
+    // expanded (else 1).
+    int AddNode(TreeNode* parent, std::unique_ptr<TreeNode> node);
     // Deletes the node with its subtree. A selection or display root inside it is moved
     // out first: the selection is cleared, the display root moves to the node's parent.
     void RemoveNode(TreeNode* node);
@@ -97,7 +99,7 @@ public:
     // The whole tree again (no re-layout). The root is expanded too: ShowSubtree collapsed
     // it, and the root is never drawn, so nothing could open it again.
     void ShowAll() {
-        displayRoot_ = root_;
+        displayRoot_ = root_.get();
         root_->expanded = true;
     }
     void SetSelected(TreeNode* node);
@@ -113,7 +115,7 @@ public:
     // Draws the connecting lines of an expanded node and its children (not used by Paint).
     bool DrawLines(WCanvas* canvas, TreeNode* node);
 
-    TreeNode* GetRoot() const { return root_; }
+    TreeNode* GetRoot() const { return root_.get(); }
     TreeNode* GetDisplayRoot() const { return displayRoot_; }
     TreeNode* GetSelected() const { return selected_; }
     int GetFirstRow() const { return firstRow_; }
@@ -122,9 +124,9 @@ public:
     int GetRowHeight() const { return rowHeight_; }
     int GetIndent() const { return indent_; }
     int NodeCount() const { return static_cast<int>(allNodes_.size()); }
-    ScrollBar* GetScrollBar() const { return scrollBar_; }
+    ScrollBar* GetScrollBar() const { return scrollBar_.get(); }
     const WBitmap& HighlightBar() const { return highlightBar_; }
-    TcaAnimation* GetImage() const { return expander_; }
+    TcaAnimation* GetImage() const { return expander_.get(); }
     void SetLineColor(uint32_t rgb) { lineColour_ = rgb; }
     void SetSelectedTextColor(uint32_t rgb) { selectedTextColour_ = rgb; }
 
@@ -139,7 +141,7 @@ private:
     static void OnScroll(void* tree, int position, int offset);
     int Inside(PackedPoint point) const;
 
-    TreeNode* root_;
+    std::unique_ptr<TreeNode> root_;
     TreeNode* displayRoot_;
     std::vector<TreeNode*> allNodes_;
     uint32_t lineColour_ = 0;
@@ -154,6 +156,6 @@ private:
     uint32_t selectedTextColour_ = 0xFFFFFF;
     uint32_t highlightColour_ = 0x0000C0;
     WBitmap highlightBar_;
-    TcaAnimation* expander_ = nullptr;
-    ScrollBar* scrollBar_;
+    std::unique_ptr<TcaAnimation> expander_;
+    std::unique_ptr<ScrollBar> scrollBar_;
 };

@@ -7,18 +7,20 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/colortext.h"
+#include "app/core/colortext.h"
+#include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wmsg.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
+#include "ui/uilinks.h"
 
 namespace {
 
-UIMakerWnd::Hooks g_hooks;
 
 constexpr uint32_t kCtrlButton = 0x8;  // MK_CONTROL in the key state of a press
 constexpr uint32_t kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40, kVkDelete = 46;
@@ -46,14 +48,13 @@ bool WordIs(const char* text, const char* word) {
 
 }  // namespace
 
-void UIMakerWnd::SetHooks(const Hooks& hooks) { g_hooks = hooks; }
 
 UIMakerWnd::UIMakerWnd(void*, int x0, int y0, int w, int h)
     : GameWindowBase(x0, y0, w, h), edit(this, 550, 276, 250, 12, 1) {
     x = 0;
     y = 0;
     width = 1024;
-    height = 600;
+    height = WCanvas::kViewHeight;
     if (homeX == kUnplaced) homeX = 0;
     if (homeY == kUnplaced) homeY = 0;
     picture.Create(kBitmapSize, kBitmapSize);
@@ -99,9 +100,9 @@ void UIMakerWnd::EditEnter(const char*, void* user) {
     self->dirty = 1;
 }
 
-bool UIMakerWnd::RunChatLine(UIMakerWnd*& slot, const char* text) {
+bool UIMakerWnd::RunChatLine(std::unique_ptr<UIMakerWnd>& slot, const char* text) {
     if (text == nullptr || strncasecmp(text, "/ui", 3) != 0) return false;
-    if (slot == nullptr) slot = new UIMakerWnd();
+    if (slot == nullptr) slot = std::make_unique<UIMakerWnd>();
     const char* words = text + 3;
     if (*words == ' ') ++words;
     slot->RunCommand(words);
@@ -152,12 +153,6 @@ void UIMakerWnd::SetAlpha(int a) {
     dirty = 1;
 }
 
-void UIMakerWnd::Show(bool on) {
-    shown = on ? 1 : 0;
-    UpdateWindowStack(this);
-    dirty = 1;
-}
-
 // ---- pictures ----
 
 void UIMakerWnd::RememberName(const char* path) {
@@ -168,12 +163,11 @@ void UIMakerWnd::RememberName(const char* path) {
 }
 
 void UIMakerWnd::ReportOpenError(const char* path) {
-    picture.Create(1024, 600);
+    picture.Create(1024, WCanvas::kViewHeight);
     picture.Clear();
-    if (g_hooks.message == nullptr) return;
     char text[512];
     std::snprintf(text, sizeof text, "打开%s出错", path);
-    g_hooks.message(text);
+    UiGame().AddChatLog(text);
 }
 
 void UIMakerWnd::ClearPicture() {
@@ -235,7 +229,7 @@ void UIMakerWnd::Renumber() {
 }
 
 bool UIMakerWnd::Ctrl() const {
-    return g_hooks.ctrlHeld != nullptr && g_hooks.ctrlHeld();
+    return GetKeyState(VK_CONTROL) < 0;
 }
 
 // ---- mouse ----
@@ -454,7 +448,7 @@ bool UIMakerWnd::Save() {
     struct stat st {};
     if (lstat(ResolvePath(kOutputFolder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
 
-    const std::time_t now = g_hooks.now != nullptr ? g_hooks.now() : CalendarTime();
+    const std::time_t now = CalendarTime();
     if (now == lastSave_)
         ++savesThisSecond_;
     else
@@ -477,7 +471,7 @@ bool UIMakerWnd::Save() {
     std::fprintf(f, "// ----- %s Info End -----\n", name);
     std::fclose(f);
 
-    if (g_hooks.screenshot != nullptr) g_hooks.screenshot(name);
+    UiShell().SaveScreenshot(name);
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <vector>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wprim.h"
 #include "ui/editbox.h"
@@ -26,19 +27,6 @@ public:
         int32_t spare = 0;
     };
 
-    // Where "打开%s出错" goes (the chat log); a screenshot of the game canvas into a
-    // file (1 on success); the calendar time of a save; the Ctrl key. The game screen and
-    // the application install them (the toolkit does not reach into the application);
-    // without them nothing is reported, no screenshot is taken, the time is the calendar
-    // time and Ctrl counts as held only through the press's key state.
-    struct Hooks {
-        void (*message)(const char* text) = nullptr;
-        int (*screenshot)(const char* fileName) = nullptr;
-        std::time_t (*now)() = nullptr;
-        bool (*ctrlHeld)() = nullptr;
-    };
-    static void SetHooks(const Hooks& hooks);
-
     UIMakerWnd(void* instance, int x, int y, int width, int height);
     // The form MakeWindow uses for a window table slot.
     UIMakerWnd() : UIMakerWnd(nullptr, 0, 0, 0, 0) {}
@@ -46,12 +34,10 @@ public:
 
     // A chat line starting with "/ui" (any case): makes the tool in its slot on first use,
     // runs the word after it and shows the tool. False (nothing done) for other lines.
-    static bool RunChatLine(UIMakerWnd*& slot, const char* line);
+    static bool RunChatLine(std::unique_ptr<UIMakerWnd>& slot, const char* line);
     // The word after "/ui " (with its argument) on this tool; then shows it.
     void RunCommand(const char* words);
 
-    bool IsVisible() override { return shown != 0; }
-    void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
@@ -86,7 +72,6 @@ public:
     bool IsDragging() const { return dragging_; }
     const WAlphaBitmap& Output() const { return output; }
 
-    uint8_t shown = 0;
     uint8_t translucent = 1;
     int32_t alpha = 0;
     WLine line;

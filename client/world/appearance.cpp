@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/formulas.h"
-#include "app/tcimage.h"
+#include "app/core/formulas.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wsprite.h"

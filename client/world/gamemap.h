@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/core/globals.h"
+
 class Person;
 
 // The map of the current scene: the walking grid the persons move on and the index of
-// the diamond tiles they are drawn under. For now it holds the sizes and the tile index;
-// the map loading, the layers, the walking-cell lists and the view join it with the
-// world work.
+// the diamond tiles they are drawn under: its sizes and the tile index.
 class GameMap {
 public:
     static constexpr int kMaxX = 700;  // both grids are 700 x 501 entries
@@ -59,5 +59,3 @@ private:
     std::unique_ptr<CellEntry[]> tileIndex_;
 };
 
-// The map of the scene (null before the application makes it).
-extern GameMap* g_GameMap;

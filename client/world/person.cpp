@@ -4,6 +4,9 @@
 
 Person* PersonTable[kPersonTableSize] = {};
 Person* OwnPerson = nullptr;
+SelectedTargetRef SelectedTarget;
+// The persons stamp it when updated; the application advances it once per frame.
+uint32_t g_GameFrameCounter = 0;
 
 void Person::Reset() {
     serverId = -1;
@@ -39,6 +42,37 @@ void Person::QueueAction(int32_t action, int32_t argument) {
 }
 
 void Person::SetMarked(bool on) { marker[0] = marker[1] = on ? 1 : 0; }
+
+void DigitStep(char digit, int* dx, int* dy) {
+    static const int kSteps[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    *dx = *dy = 0;
+    if (digit < '1' || digit > '8') return;
+    *dx = kSteps[digit - '1'][0];
+    *dy = kSteps[digit - '1'][1];
+}
+
+void Person::QueueWalkDigits(const char* digits, int count) {
+    if (digits == nullptr || serverId <= 0) return;
+    size_t n = std::strlen(digits);
+    if (count > 0 && static_cast<size_t>(count) < n) n = static_cast<size_t>(count);
+    for (size_t i = 0; i < n; ++i) {
+        if (digits[i] < '1' || digits[i] > '8') continue;  // a damaged trace line
+        int dx = 0, dy = 0;
+        DigitStep(digits[i], &dx, &dy);
+        actions[actionTail] = {digits[i] - '1', 0};
+        actionTail = (actionTail + 1) % kActionRing;
+        endX += dx;
+        endY += dy;
+    }
+}
+
+bool IsSelectedTargetValid() {
+    if (SelectedTarget.id > 0 && SelectedTarget.person != nullptr && SelectedTarget.person->serverId == SelectedTarget.id)
+        return true;
+    SelectedTarget.id = -1;
+    SelectedTarget.person = nullptr;
+    return false;
+}
 
 Person* FindTablePersonById(int32_t serverId) {
     if (serverId == -1) return nullptr;  // the mark of a free person, never an id

@@ -2,11 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/core/globals.h"
+
 class WCanvas;
 class WMusic;
 class WSound;
 
-// ---- World placement and perform effects (begin) ----
 // What a person is: the own hero (also some windows' previews), another person or
 // creature, a ground item, a flying effect or a standing effect.
 enum PersonKind : int32_t {
@@ -16,13 +17,8 @@ enum PersonKind : int32_t {
     kPersonFlyingEffect = 4,
     kPersonStandingEffect = 5,
 };
-// ---- World placement and perform effects (end) ----
 
 // One being in view: the own hero, other players, NPCs, monsters, ground items, effects.
-//
-// This is the part of the person that the message handlers read and write so far; the
-// world model (map filing, appearance, animation, drawing, sounds, effects) adds its
-// members to this class when it is built.
 class Person {
 public:
     static constexpr int kActionRing = 100;
@@ -38,6 +34,10 @@ public:
     int32_t StandAction() const { return actionBase + 3; }
     // Sets or clears the person's marker bytes.
     void SetMarked(bool on);
+    // Appends count walking steps (the whole string when count <= 0), each the digit
+    // '1'..'8' as action code 0..7, and moves the destination cell by each of them.
+    // Persons without a server id above 0 get nothing; the ring is not tested for room.
+    void QueueWalkDigits(const char* digits, int count);
 
     int32_t serverId;        // -1: free or removed
     int32_t playerNumber;
@@ -66,8 +66,7 @@ public:
     uint16_t attribute209Word;
     uint8_t attribute245;
 
-    // ---- World placement and perform effects (begin) ----
-    // With sound the person gets its own sound object when the application has sound;
+        // With sound the person gets its own sound object when the application has sound;
     // the start screens' previews are made without.
     explicit Person(bool withSound);
     ~Person();
@@ -91,6 +90,7 @@ public:
     int32_t stateWord;       // above 0 once placed; the scene's passes pick persons by it
     int32_t model;
     int32_t modelVariant;
+    int32_t mount;           // mount value (0: on foot)
     // A perform effect: its animation (perform-cache slot value, -2 for a fixed effect),
     // its motion per frame and its parameters.
     int32_t performSlot;
@@ -104,15 +104,20 @@ public:
     // Its own sound object (null without sound) and the sound last opened on it.
     WSound* sound;
     WMusic* music;
-    // ---- World placement and perform effects (end) ----
-};
+    };
 
-// The persons in view besides the own person: an empty slot is null, a person whose
-// server id is -1 is free. Searched in slot order.
-constexpr int kPersonTableSize = 400;
-extern Person* PersonTable[kPersonTableSize];
-// The own person (null before the application makes it).
-extern Person* OwnPerson;
+// The player's selected target: an id (-1 for none) and the person that had it.
+struct SelectedTargetRef {
+    int32_t id = -1;
+    Person* person = nullptr;
+};
+// True when the target id is above 0 and its person still carries it; otherwise the
+// target is cleared.
+bool IsSelectedTargetValid();
+
+// The one cell step of a direction digit '1'..'8' in server coordinates (y grows upward);
+// (0, 0) for anything else.
+void DigitStep(char digit, int* dx, int* dy);
 
 // The person with that server id: the own person first, then the first table person.
 Person* FindPersonById(int32_t serverId);

@@ -31,6 +31,7 @@ void Person::ResetWorldFields() {
     stateWord = 0;
     model = 0;
     modelVariant = 0;
+    mount = 0;
     performSlot = 0;
     effectId = 0;
     stepX = stepY = 0;
@@ -45,14 +46,11 @@ void Person::ResetWorldFields() {
 }
 
 void Person::LoadAppearance() {
-    // The sprite layers come with the animation store; until then only a person without
-    // any model counts as one whose pictures cannot be made.
+    // A person without any model has no pictures to make.
     if (model == 0) serverId = -1;
 }
 
 void Person::Draw(WCanvas* canvas, int mode) {
-    // The layers, effects and name are drawn by the scene drawing work; a person has no
-    // pictures yet to put on the canvas.
     (void)canvas;
     (void)mode;
 }

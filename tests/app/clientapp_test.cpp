@@ -7,18 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include "app/applinks.h"
 #include "app/clientapp.h"
-#include "app/clientconfig.h"
-#include "app/shellscreens.h"
+#include "app/core/clientconfig.h"
+#include "app/core/shellscreens.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
+#include "net/laterhandlers.h"
 #include "net/netclient.h"
-#include "net/nethooks.h"
+#include "net/screens/quitwnd.h"
+#include "net/serverlist.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/noticebox.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +35,6 @@ struct FakeScreen : ShellScreen {
     std::vector<std::string> calls;
     std::vector<int> doubleClicks;
     std::vector<uint32_t> chars;
-    int scrolls[3] = {};
     int draws = 0;
     uint16_t colour = 0;
 
@@ -61,23 +64,20 @@ struct FakeScreen : ShellScreen {
         chars.push_back(ch);
         return charResult;
     }
-    void ScrollChatDisplay(int how) override { ++scrolls[how]; }
 };
-
-int quitWindowShown = 0;
 
 class ClientAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ConnectClientLibraries();
         cwd = std::make_unique<ScopedCwd>(dir.path());
         g_App = new ClientApp(nullptr, 0, 0, ClientApp::kCanvasWidth, ClientApp::kCanvasHeight);
         ASSERT_TRUE(g_App->CreateMainWindow());
         app = g_App;
-        quitWindowShown = 0;
     }
     void TearDown() override {
         g_ShellScreens = ShellScreenSlots();
-        g_ShellHooks = ShellWindowHooks();
+        DeleteQuitWnd();
         SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
         delete g_WinGame;
         g_WinGame = nullptr;
@@ -86,17 +86,17 @@ protected:
         g_ClientConfig = ClientConfig();
         cwd.reset();
     }
+    // The game screen exists and is shown (the application object's own view draws it).
     void Play() {
         g_WinGame = new WinGame();
         g_WinGame->Show(true);
-        g_ShellScreens.game = &game;
     }
     int Send(uint32_t msg, uintptr_t w, intptr_t l) { return app->DispatchMessage(msg, w, l); }
 
     TempDir dir;
     std::unique_ptr<ScopedCwd> cwd;
     ClientApp* app = nullptr;
-    FakeScreen server, login, game;
+    FakeScreen server, login;
 };
 
 }  // namespace
@@ -120,11 +120,12 @@ TEST_F(ClientAppTest, DoubleClickNeedsTheSamePointWithin300Ms) {
     EXPECT_EQ(app->mouseButtonDown, 0);
 }
 
-TEST_F(ClientAppTest, MouseGoesToStartScreensInOrderThenTheGame) {
-    FakeScreen newChar;
+TEST_F(ClientAppTest, MouseGoesToStartScreensInOrderUntilOneTakesIt) {
+    FakeScreen newChar, staff;
     g_ShellScreens.start[ShellScreenSlots::kNewCharacter] = &newChar;
     g_ShellScreens.start[ShellScreenSlots::kLogin] = &login;
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    g_ShellScreens.start[ShellScreenSlots::kStaffNotice] = &staff;
     Play();
     newChar.visible = false;  // hidden screens are skipped
     login.takes = 0;
@@ -133,13 +134,12 @@ TEST_F(ClientAppTest, MouseGoesToStartScreensInOrderThenTheGame) {
     EXPECT_TRUE(newChar.calls.empty());
     EXPECT_EQ(login.calls.size(), 1u);
     EXPECT_EQ(server.calls.size(), 1u);
-    EXPECT_TRUE(game.calls.empty());  // the server list took it
+    EXPECT_TRUE(staff.calls.empty());  // the server list took it
+    // Nobody takes it: every shown screen had it, and the game view's answer is returned.
     server.takes = 0;
     EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10)), 0);
-    EXPECT_EQ(game.calls.size(), 1u);
-    g_WinGame->Show(false);  // a hidden game screen gets nothing
-    Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10));
-    EXPECT_EQ(game.calls.size(), 1u);
+    EXPECT_EQ(login.calls.size(), 2u);
+    EXPECT_EQ(staff.calls.size(), 1u);
 }
 
 TEST_F(ClientAppTest, MouseMovesOutsideTheViewReachNoScreen) {
@@ -151,7 +151,7 @@ TEST_F(ClientAppTest, MouseMovesOutsideTheViewReachNoScreen) {
     EXPECT_EQ(server.calls.size(), 1u);
 }
 
-TEST_F(ClientAppTest, WheelMovesTheRegisteredListElseTheChat) {
+TEST_F(ClientAppTest, WheelMovesTheRegisteredListOnlyWhileItIsShown) {
     static std::vector<int> values;
     values.clear();
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
@@ -165,14 +165,12 @@ TEST_F(ClientAppTest, WheelMovesTheRegisteredListElseTheChat) {
     wheel(-120);
     wheel(-120);
     EXPECT_EQ(values, (std::vector<int>{12, 13, 13, 11, 10, 10}));
-    EXPECT_EQ(game.scrolls[0] + game.scrolls[1], 0);
     server.visible = false;  // a hidden receiver does not get the wheel
     wheel(120);
     wheel(-120);
-    EXPECT_EQ(game.scrolls[1], 1);
-    EXPECT_EQ(game.scrolls[0], 1);
     Send(WM_MBUTTONUP, 0, 0);
-    EXPECT_EQ(game.scrolls[2], 1);
+    EXPECT_EQ(values.size(), 6u);
+    EXPECT_EQ(app->wheelValue, 10);
 }
 
 TEST_F(ClientAppTest, AltEnterTwiceReturnsToWindowedMode) {
@@ -244,16 +242,16 @@ TEST_F(ClientAppTest, PrintScreenWritesA24BitBmpOfTheView) {
 }
 
 TEST_F(ClientAppTest, CloseEndsTheLoopAtTheStartScreensButOpensTheQuitWindowInPlay) {
-    g_ShellHooks.showQuitWindow = [] { ++quitWindowShown; };
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
     Play();
     EXPECT_EQ(Send(WM_CLOSE, 0, 0), -1);
-    EXPECT_EQ(quitWindowShown, 1);
+    EXPECT_TRUE(GetQuitWnd()->IsVisible());
     EXPECT_FALSE(app->QuitPosted());
+    GetQuitWnd()->Show(false);
     g_WinGame->Show(false);
     EXPECT_EQ(Send(WM_CLOSE, 0, 0), 0);
     EXPECT_TRUE(app->QuitPosted());
-    EXPECT_EQ(quitWindowShown, 1);
+    EXPECT_FALSE(GetQuitWnd()->IsVisible());
 }
 
 TEST_F(ClientAppTest, EnterThatOpenedTheChatLineTypesNoCharacter) {
@@ -285,14 +283,32 @@ TEST_F(ClientAppTest, FrameCreatesAnEmptyRecordFileWithRecordOff) {
     NetClient client("");
     g_NetClient = &client;
     Play();
+    const uint32_t frames = g_GameFrameCounter;
     app->Idle();
     app->Idle();
     g_NetClient = nullptr;
     ASSERT_TRUE(fs::exists(dir.path() / "record.txt"));
     EXPECT_EQ(fs::file_size(dir.path() / "record.txt"), 0u);
-    EXPECT_EQ(g_WinGame->frameCounter, 2u);
-    EXPECT_EQ(game.draws, 2);
+    EXPECT_EQ(g_GameFrameCounter - frames, 2u);
     EXPECT_EQ(app->frameCount, 2u);
+}
+
+// A notice the program gives reaches the game screen's box; the frame draws it over the
+// start screens too and hides it after its 128 frames.
+TEST_F(ClientAppTest, NoticeBoxShowsOverTheStartScreensForItsFrames) {
+    TestClock clock;  // the headless frame's pause advances it
+    g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
+    g_WinGame = new WinGame();
+    TimedNotice("连接错误");
+    ASSERT_TRUE(g_WinGame->notice->IsShown());
+    EXPECT_STREQ(g_WinGame->notice->text, "连接错误");
+    app->Idle();
+    EXPECT_EQ(g_WinGame->notice->countdown, TimedNoticeBox::kCountdown - 10);
+    for (int frame = 2; frame < 128; ++frame) app->Idle();
+    EXPECT_TRUE(g_WinGame->notice->IsShown());
+    app->Idle();
+    EXPECT_FALSE(g_WinGame->notice->IsShown());
+    EXPECT_EQ(server.draws, 128);
 }
 
 namespace {
@@ -334,26 +350,19 @@ TEST_F(ClientAppTest, TitleShowsTheVersionOrTheCharacter) {
     g_HeroData = &hero;
     std::snprintf(hero.name, sizeof hero.name, "%s", "阿三");
     hero.heroNumber = 42;
-    g_ShellHooks.selectedServerName = [] { return "一区"; };
+    SetSelectedServer("1.2.3.4", 5, "电信", "一区");
     app->UpdateTitle();
     EXPECT_EQ(app->GetWindow()->GetTitle(), std::string("一区  阿三--42"));
     g_HeroData = nullptr;
+    ResetSelectedServer();
 }
-
-namespace {
-struct CountingHooks : NetGameHooks {
-    int routed = 0;
-    void RouteMessage(uint8_t*) override { ++routed; }
-};
-}  // namespace
 
 TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     TestClock clock(0x1234);
-    CountingHooks hooks;
-    SetNetGameHooks(&hooks);
+    ResetHandledLaterCounts();
     NetClient client("");
     g_NetClient = &client;
-    const uint8_t message[] = {3, 61, 1, 0};
+    const uint8_t message[] = {3, 38, 1, 0};
     auto frameWith = [&](int record, uint8_t stop) {
         g_ClientConfig.Record = record;
         NetStopFlag.store(stop);
@@ -366,9 +375,9 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     frameWith(1, 1);  // stopped: traced, not routed
     NetStopFlag.store(0);
     g_NetClient = nullptr;
-    SetNetGameHooks(nullptr);
-    EXPECT_EQ(hooks.routed, 2);
-    EXPECT_EQ(dir.Read("record.txt"), "1234 03_3d_01_00_\n1234 03_3d_01_00_\n");
+    // Type 38 is a trade message: the dispatcher counts it as handled later.
+    EXPECT_EQ(HandledLaterCount("HandleTradeMessage"), 2);
+    EXPECT_EQ(dir.Read("record.txt"), "1234 03_26_01_00_\n1234 03_26_01_00_\n");
 }
 
 TEST_F(ClientAppTest, MouseMoveLeavesHoveredButtonsItIsNoLongerOver) {

@@ -17,11 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "app/clientapp.h"
-#include "app/clientconfig.h"
+#include "app/core/clientconfig.h"
 #include "app/startup.h"
-#include "app/textconv.h"
+#include "app/core/textconv.h"
 #include "engine/wapp.h"
-#include "net/laterhandlers.h"
+#include "net/netlinks.h"
 #include "platform/msgbox.h"
 #include "support/tempdir.h"
 
@@ -341,13 +341,13 @@ TEST_F(StartupTest, TheLoopServesTheDispatchersShellOperations) {
     static int seenMode = -1;
     static bool seenFull = true;
     options.beforeLoop = [] {
-        seenMode = GetLaterHandlers().LaunchMode();
-        seenFull = GetLaterHandlers().IsFullScreen();
-        GetLaterHandlers().PostQuit();  // the dispatcher's quit ends the loop
+        seenMode = NetShell().LaunchMode();
+        seenFull = NetShell().IsFullScreen();
+        NetShell().PostQuit();  // the dispatcher's quit ends the loop
     };
     options.quitAfterFrames = 0;
     EXPECT_EQ(WinMain(options), 0);
     EXPECT_EQ(seenMode, 1);
     EXPECT_FALSE(seenFull);
-    EXPECT_EQ(GetLaterHandlers().LaunchMode(), 0);  // the default set again after the run
+    EXPECT_EQ(NetShell().LaunchMode(), 0);  // the application object went with the run
 }

@@ -1,7 +1,10 @@
 // The built programs, headless, against the scripted test server on loopback: what they
 // send, what they draw, and that they end cleanly however the server behaves.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -157,6 +160,55 @@ TEST(HandOff, WithoutALauncherEndsWithOne) {
     const char* text = reinterpret_cast<const char*>(u8"遇到错误，请修复或重装客户端。");
     EXPECT_NE(r.output.find(text), std::string::npos) << r.output;
 }
+
+// ---- notices ----
+
+// A loopback port that nothing listens on: bound, read back and closed again.
+int ClosedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
+}
+
+class RefusedConnection : public ::testing::TestWithParam<Program> {};
+
+// Started by the launcher against a server whose port is closed: the connection is refused
+// and the server list shows "连接错误" in the notice box, over the panels.
+TEST_P(RefusedConnection, ShowsItsNoticeOverTheServerList) {
+    int port = ClosedPort();
+    ASSERT_GT(port, 0);
+    GameCopy game;
+    ASSERT_TRUE(game.Copied());
+    game.WriteServerList(port);
+    game.WriteConfig(port, 0, false);
+    std::string shot = (game.dir().path() / "refused.bmp").string();
+
+    ProgramRun run(GetParam().name, {"run", "ticket-42"}, game.Folder(),
+                   Env{{"ZV_CHARS_AT_START", "13"}, {"ZV_QUIT_AFTER_FRAMES", "60"}, {"ZV_SCREENSHOT_AT_EXIT", shot}});
+    const RunResult& r = run.Wait(15000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+    BmpPicture picture;
+    ASSERT_TRUE(picture.Load(shot)) << Describe(r);
+
+    // The box darkens both panels where it lies over them.
+    for (int x : {250, 500}) EXPECT_TRUE(Near(picture.At(x, 330), 0x6B, 0x61, 0x52)) << x << ": " << Hex(picture.At(x, 330));
+    // Its text is white, centred in the box.
+    int white = 0;
+    for (int y = 335; y < 362; ++y)
+        for (int x = 365; x < 435; ++x) white += Near(picture.At(x, y), 255, 255, 255, 40) ? 1 : 0;
+    EXPECT_GT(white, 150) << "white text pixels in the notice box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RefusedConnection, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 // ---- hostile servers ----
 

@@ -3,11 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
+#include "app/core/textconv.h"
+#include "engine/wsound.h"
 #include "net/attributemsg.h"
 #include "net/dispatchfixture.h"
-#include "net/fakehooks.h"
-#include "app/textconv.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -18,7 +19,34 @@ struct AttributeCase {
     Payload payload;
     std::function<void(const HeroData&)> check;
     const char* description;  // what the record buffer reads afterwards, null: unchanged
+    std::vector<std::string> calls;  // what the links were asked, in order
 };
+
+// What the hero record held when a bar was asked to follow it.
+struct BarWatch {
+    BarWatch() {
+        FakeNetJournal().onCall = [this](const std::string& call) {
+            const HeroData& h = *g_HeroData;
+            if (call == "hp-bar") seen.push_back("hp " + std::to_string(h.hp) + "/" + std::to_string(h.maxHp));
+            if (call.rfind("mp-bar", 0) == 0)
+                seen.push_back(call + " " + std::to_string(h.mp) + "/" + std::to_string(h.maxMp));
+            if (call == "exp-bar")
+                seen.push_back("exp " + std::to_string(h.experience) + "/" + std::to_string(h.experienceToNext));
+        };
+    }
+    ~BarWatch() { FakeNetJournal().onCall = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(seen, {}); }
+    std::vector<std::string> seen;
+};
+
+// A short silent PCM sound the mixer reads whatever the file is called.
+std::string SilentWav() {
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string data(800, '\0');
+    return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) +
+           u32(22050) + u32(44100) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+}
 
 }  // namespace
 
@@ -28,65 +56,74 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
     Hero().maxSpellPoints = 10;
     const AttributeCase cases[] = {
         {"name", 4, Payload().text("abcdefghijklmnopqrstuvwxyz"),  // cut to 19
-         [](const HeroData& h) { EXPECT_STREQ(h.name, "abcdefghijklmnopqrs"); }, "中文名字:abcdefghijklmnopqrs"},
-        {"talent", 12, Payload().u16(17), [](const HeroData& h) { EXPECT_EQ(h.talents[2], 17); }, "力量天赋 17"},
-        {"hp", 20, Payload().u16(120), [](const HeroData& h) { EXPECT_EQ(h.hp, 120); }, "ＨＰ 120"},
-        {"hp clamped", 20, Payload().u16(900), [](const HeroData& h) { EXPECT_EQ(h.hp, 500); }, "ＨＰ 500"},
-        {"max mp", 23, Payload().u16(250), [](const HeroData& h) { EXPECT_EQ(h.maxMp, 250); }, "最大ＭＰ 250"},
-        {"mp", 22, Payload().u16(260), [](const HeroData& h) { EXPECT_EQ(h.mp, 250); }, "ＭＰ 250"},
+         [](const HeroData& h) { EXPECT_STREQ(h.name, "abcdefghijklmnopqrs"); }, "中文名字:abcdefghijklmnopqrs",
+         {"update-title"}},
+        {"talent", 12, Payload().u16(17), [](const HeroData& h) { EXPECT_EQ(h.talents[2], 17); }, "力量天赋 17",
+         {"reset-allocation"}},
+        {"hp", 20, Payload().u16(120), [](const HeroData& h) { EXPECT_EQ(h.hp, 120); }, "ＨＰ 120", {"hp-bar"}},
+        {"hp clamped", 20, Payload().u16(900), [](const HeroData& h) { EXPECT_EQ(h.hp, 500); }, "ＨＰ 500",
+         {"hp-bar"}},
+        {"max mp", 23, Payload().u16(250), [](const HeroData& h) { EXPECT_EQ(h.maxMp, 250); }, "最大ＭＰ 250",
+         {"mp-bar"}},
+        {"mp", 22, Payload().u16(260), [](const HeroData& h) { EXPECT_EQ(h.mp, 250); }, "ＭＰ 250", {"mp-bar"}},
         {"defence", 25, Payload().u16(30).u16(45),
          [](const HeroData& h) {
              EXPECT_EQ(h.defence, 30);
              EXPECT_EQ(h.defenceMax, 45);
          },
-         "防御力 30"},
-        {"critical", 29, Payload().u16(1234), [](const HeroData& h) { EXPECT_EQ(h.criticalRate, 1234); }, nullptr},
-        {"spell points", 30, Payload().u8(40), [](const HeroData& h) { EXPECT_EQ(h.spellPoints, 10); }, "法力 10"},
-        {"potential", 41, Payload().i32(-7), [](const HeroData& h) { EXPECT_EQ(h.potential, -7); }, "潜能 -7"},
-        {"merit", 42, Payload().i32(99), [](const HeroData& h) { EXPECT_EQ(h.merit, 99); }, "功德 99"},
-        {"points", 43, Payload().u16(6), [](const HeroData& h) { EXPECT_EQ(h.attributePoints, 6); }, "属性点 6"},
-        {"attr 46", 46, Payload().i32(46), [](const HeroData& h) { EXPECT_EQ(h.attribute46, 46); }, nullptr},
-        {"class", 47, Payload().text("武士"), [](const HeroData& h) { EXPECT_STREQ(h.className, "武士"); }, nullptr},
+         "防御力 30", {}},
+        {"critical", 29, Payload().u16(1234), [](const HeroData& h) { EXPECT_EQ(h.criticalRate, 1234); }, nullptr, {}},
+        {"spell points", 30, Payload().u8(40), [](const HeroData& h) { EXPECT_EQ(h.spellPoints, 10); }, "法力 10", {}},
+        {"potential", 41, Payload().i32(-7), [](const HeroData& h) { EXPECT_EQ(h.potential, -7); }, "潜能 -7", {}},
+        {"merit", 42, Payload().i32(99), [](const HeroData& h) { EXPECT_EQ(h.merit, 99); }, "功德 99", {}},
+        {"points", 43, Payload().u16(6), [](const HeroData& h) { EXPECT_EQ(h.attributePoints, 6); }, "属性点 6",
+         {"reset-allocation"}},
+        {"attr 46", 46, Payload().i32(46), [](const HeroData& h) { EXPECT_EQ(h.attribute46, 46); }, nullptr, {}},
+        {"class", 47, Payload().text("武士"), [](const HeroData& h) { EXPECT_STREQ(h.className, "武士"); }, nullptr, {}},
         {"second name", 48, Payload().text("second"), [](const HeroData& h) { EXPECT_STREQ(h.secondName, "second"); },
-         nullptr},
+         nullptr, {}},
         {"tribe", 49, Payload().u8(5).text("tribe"),
          [](const HeroData& h) {
              EXPECT_EQ(h.tribePosition, 5);
              EXPECT_STREQ(h.tribeName, "tribe");
          },
-         nullptr},
-        {"country", 50, Payload().text("魏"), [](const HeroData& h) { EXPECT_STREQ(h.country, "魏"); }, "国家 魏"},
-        {"occupation", 51, Payload().text("医"), [](const HeroData& h) { EXPECT_STREQ(h.occupation, "医"); }, "职业 医"},
-        {"title", 52, Payload().text("侠"), [](const HeroData& h) { EXPECT_STREQ(h.title, "侠"); }, "头衔 侠"},
+         nullptr, {}},
+        {"country", 50, Payload().text("魏"), [](const HeroData& h) { EXPECT_STREQ(h.country, "魏"); }, "国家 魏", {}},
+        {"occupation", 51, Payload().text("医"), [](const HeroData& h) { EXPECT_STREQ(h.occupation, "医"); }, "职业 医",
+         {}},
+        {"title", 52, Payload().text("侠"), [](const HeroData& h) { EXPECT_STREQ(h.title, "侠"); }, "头衔 侠", {}},
         {"occupation level", 53, Payload().i32(3), [](const HeroData& h) { EXPECT_EQ(h.occupationLevel, 3); },
-         "职业等级 3"},
+         "职业等级 3", {}},
         {"occupation exp", 54, Payload().i32(30), [](const HeroData& h) { EXPECT_EQ(h.occupationExperience, 30); },
-         "职业经验 30"},
-        {"virtue", 66, Payload().i32(8), [](const HeroData& h) { EXPECT_EQ(h.virtues[6], 8); }, "信仰 8"},
-        {"stamina", 68, Payload().u8(250), [](const HeroData& h) { EXPECT_EQ(h.stamina, -6); }, "体力 -6"},
-        {"stamina 200", 68, Payload().u8(200), [](const HeroData& h) { EXPECT_EQ(h.stamina, 200); }, "体力 200"},
-        {"money", 70, Payload().i32(5000), [](const HeroData& h) { EXPECT_EQ(h.money, 5000); }, "现金 5000"},
-        {"deposit", 71, Payload().i32(6000), [](const HeroData& h) { EXPECT_EQ(h.deposit, 6000); }, "存款 6000"},
-        {"cast flag", 145, Payload().u8(7), [](const HeroData& h) { EXPECT_EQ(h.castFlag, 1); }, nullptr},
+         "职业经验 30", {}},
+        {"virtue", 66, Payload().i32(8), [](const HeroData& h) { EXPECT_EQ(h.virtues[6], 8); }, "信仰 8", {}},
+        {"stamina", 68, Payload().u8(250), [](const HeroData& h) { EXPECT_EQ(h.stamina, -6); }, "体力 -6", {}},
+        {"stamina 200", 68, Payload().u8(200), [](const HeroData& h) { EXPECT_EQ(h.stamina, 200); }, "体力 200", {}},
+        {"money", 70, Payload().i32(5000), [](const HeroData& h) { EXPECT_EQ(h.money, 5000); }, "现金 5000", {}},
+        {"deposit", 71, Payload().i32(6000), [](const HeroData& h) { EXPECT_EQ(h.deposit, 6000); }, "存款 6000", {}},
+        {"cast flag", 145, Payload().u8(7), [](const HeroData& h) { EXPECT_EQ(h.castFlag, 1); }, nullptr, {}},
         {"hero number", 160, Payload().i32(4242).text("英雄"),
          [](const HeroData& h) {
              EXPECT_EQ(h.heroNumber, 4242);
              EXPECT_STREQ(h.name, "英雄");
          },
-         nullptr},
+         nullptr, {"update-title"}},
         {"talents", 162, Payload().u16(1).u16(2).u16(3).u16(4).u16(5),
-         [](const HeroData& h) { EXPECT_EQ(h.talents[4], 5); }, "初始化2:体魄 1, 灵性 2, 力量 3, 耐力 4, 速度 5"},
-        {"troop kind", 200, Payload().u8(3), [](const HeroData& h) { EXPECT_EQ(h.troopKind, 3); }, "兵种 3"},
+         [](const HeroData& h) { EXPECT_EQ(h.talents[4], 5); }, "初始化2:体魄 1, 灵性 2, 力量 3, 耐力 4, 速度 5", {}},
+        {"troop kind", 200, Payload().u8(3), [](const HeroData& h) { EXPECT_EQ(h.troopKind, 3); }, "兵种 3", {}},
         {"troop strength", 201, Payload().u16(900), [](const HeroData& h) { EXPECT_EQ(h.troopStrength, 900); },
-         "兵力 900"},
-        {"action points", 205, Payload().u8(9), [](const HeroData& h) { EXPECT_EQ(h.actionPoints, 9); }, "行动力 9"},
-        {"walk flag", 242, Payload().u8(1), [](const HeroData& h) { EXPECT_EQ(h.walkFlag242, 1); }, nullptr},
-        {"walk flag ignored", 242, Payload().u8(2), [](const HeroData& h) { EXPECT_EQ(h.walkFlag242, 1); }, nullptr},
-        {"dodge", 246, Payload().i32(11), [](const HeroData& h) { EXPECT_EQ(h.dodge, 11); }, nullptr},
-        {"hit", 247, Payload().i32(12), [](const HeroData& h) { EXPECT_EQ(h.hit, 12); }, nullptr},
+         "兵力 900", {}},
+        {"action points", 205, Payload().u8(9), [](const HeroData& h) { EXPECT_EQ(h.actionPoints, 9); }, "行动力 9",
+         {}},
+        {"walk flag", 242, Payload().u8(1), [](const HeroData& h) { EXPECT_EQ(h.walkFlag242, 1); }, nullptr, {}},
+        {"walk flag ignored", 242, Payload().u8(2), [](const HeroData& h) { EXPECT_EQ(h.walkFlag242, 1); }, nullptr,
+         {}},
+        {"dodge", 246, Payload().i32(11), [](const HeroData& h) { EXPECT_EQ(h.dodge, 11); }, nullptr, {}},
+        {"hit", 247, Payload().i32(12), [](const HeroData& h) { EXPECT_EQ(h.hit, 12); }, nullptr, {}},
     };
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
+        FakeNetJournal().entries.clear();
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
         for (uint8_t b : c.payload.bytes) payload.push_back(b);
         std::vector<uint8_t> record = Short(61, payload);
@@ -97,6 +134,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
         } else {
             EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
         }
+        EXPECT_EQ(FakeNetJournal().entries, c.calls);
     }
 }
 
@@ -107,60 +145,84 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     struct Case {
         int id;
         size_t bytes;  // payload bytes after the id, one short of the fields
-    } cases[] = {{20, 1}, {24, 3}, {40, 9}, {44, 5}, {70, 3}, {161, 42}, {163, 27}, {164, 33}, {165, 38},
-                 {166, 14}, {33, 4}, {6, 34}, {209, 6}, {1, 4}};
+    } cases[] = {{20, 1}, {21, 1}, {22, 1}, {24, 3}, {40, 9}, {44, 5}, {70, 3}, {72, 3}, {161, 42}, {163, 27},
+                 {164, 33}, {165, 38}, {166, 14}, {33, 4}, {6, 34}, {209, 6}, {1, 4}, {2, 4}, {245, 4}, {5, 3},
+                 {81, 3}, {10, 1}, {43, 1}, {31, 0}, {121, 0}, {130, 0}, {143, 0}, {144, 0}, {177, 0}, {241, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
         Hero().hp = 77;
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
         payload.insert(payload.end(), c.bytes, 0x41);
         std::vector<uint8_t> record = Short(61, payload);
         const char* after = Route(record);
-        EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0) << c.id;
-        EXPECT_EQ(Hero().hp, 77) << c.id;
-        EXPECT_EQ(Hero().money, 10) << c.id;
-        EXPECT_EQ(Hero().experience, 5) << c.id;
-        EXPECT_EQ(others_[0].classByte, 128) << c.id;
+        EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
+        EXPECT_EQ(Hero().hp, 77);
+        EXPECT_EQ(Hero().money, 10);
+        EXPECT_EQ(Hero().experience, 5);
     }
-    EXPECT_TRUE(later_.toggles.empty());
+    // Nothing was passed on to anyone.
+    EXPECT_TRUE(FakeNetJournal().entries.empty());
+    EXPECT_TRUE(Game().toggles.empty());
+    EXPECT_TRUE(Game().renamedItems.empty());
+    EXPECT_TRUE(Game().shopMoney.empty());
+    EXPECT_TRUE(Game().bagPageFlags.empty());
+    EXPECT_TRUE(Game().screenModes.empty());
+    EXPECT_TRUE(Persons().names.empty());
+    EXPECT_TRUE(Persons().stalls.empty());
+    EXPECT_TRUE(Persons().questRefreshes.empty());
 }
 
-TEST_F(DispatchTest, HitPointsAndBars) {
+TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
+    BarWatch bars;
     // While the own person is dead the HP stay.
     Hero().maxHp = 200;
     Hero().hp = 50;
-    own_.dead = 1;
+    Persons().ownDead = true;
     Attribute(20, Payload().u16(150));
     EXPECT_EQ(Hero().hp, 50);
-    own_.dead = 0;
+    EXPECT_TRUE(bars.Take().empty());
+    Persons().ownDead = false;
     Attribute(20, Payload().u16(150));
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kHpBar], 75);
+    // The bar is asked after the record holds the new value.
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 150/200"});
 
-    // A lower maximum lowers the HP.
+    // A lower maximum lowers the HP first.
     Attribute(21, Payload().u16(100));
-    EXPECT_EQ(Hero().hp, 100);
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kHpBar], 100);
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 100/100"});
 
     // A maximum of 0 leaves the bar as it was and writes no text.
-    int builds = g_WinGame->barBuilds[WinGame::kHpBar];
     std::vector<uint8_t> record = Short(61, {21, 0, 0});
     const char* after = Route(record);
-    EXPECT_EQ(g_WinGame->barBuilds[WinGame::kHpBar], builds);
+    EXPECT_TRUE(bars.Take().empty());
     EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
 }
 
-TEST_F(DispatchTest, ExperienceBarAvoidsOverflow) {
-    g_WinGame->barFullWidth[WinGame::kExpBar] = 3000;
+TEST_F(DispatchTest, ManaFollowsTheHeroAndItsBar) {
+    BarWatch bars;
+    // Without a maximum the MP is held at 0 and no bar is drawn.
+    Attribute(22, Payload().u16(5));
+    EXPECT_EQ(Hero().mp, 0);
+    EXPECT_TRUE(bars.Take().empty());
+    Attribute(23, Payload().u16(40));
+    Attribute(22, Payload().u16(60));
+    EXPECT_EQ(bars.Take(), (std::vector<std::string>{"mp-bar 0/40", "mp-bar 40/40"}));
+    // A lower maximum lowers the MP.
+    Attribute(23, Payload().u16(30));
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp-bar 30/30"});
+}
+
+TEST_F(DispatchTest, ExperienceBarGetsANonZeroDivisor) {
+    BarWatch bars;
     Attribute(44, Payload().u16(10).i32(300000));
     Attribute(40, Payload().u16(0).i32(0).i32(150000));
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kExpBar], 3000 * 1500 / 3000);
-    // Near the 32-bit limit the width stays in range.
-    Attribute(44, Payload().u16(11).i32(2000000000));
-    Attribute(40, Payload().u16(0).i32(0).i32(1999999999));
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kExpBar], 2999);
-    // Level experience at or above the next level fills the bar; 0 to the next level is 1.
+    EXPECT_EQ(bars.Take(), (std::vector<std::string>{"exp 0/300000", "exp 150000/300000"}));
+    // 0 to the next level becomes 1 before the bar reads it, by either record.
     Attribute(44, Payload().u16(12).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kExpBar], 3000);
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 150000/1"});
+    Attribute(164, Payload().u16(0).i32(0).i32(0).i32(0).u16(0).u16(13).i32(70).i32(0).i32(0).i32(0));
+    EXPECT_EQ(Hero().experienceToNext, 1);
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 70/1"});
 }
 
 TEST_F(DispatchTest, ExperienceGainAndLevelUp) {
@@ -175,10 +237,8 @@ TEST_F(DispatchTest, ExperienceGainAndLevelUp) {
 
     Attribute(44, Payload().u16(5).i32(100));
     EXPECT_EQ(Hero().levelUpFlag, 1);
-    // Every NPC with quests in view gets its marker refreshed, up to the first empty slot.
-    ASSERT_EQ(later_.questRefreshes.size(), 2u);
-    EXPECT_EQ(later_.questRefreshes[0].first, 2000);
-    EXPECT_EQ(later_.questRefreshes[1].first, 2002);
+    // The NPCs with quests in view refresh their markers without moving a quest forward.
+    EXPECT_EQ(Persons().questRefreshes, std::vector<int32_t>{-1});
     Hero().levelUpFlag = 0;
     Attribute(44, Payload().u16(5).i32(100));
     EXPECT_EQ(Hero().levelUpFlag, 0);
@@ -188,17 +248,16 @@ TEST_F(DispatchTest, QuestFlagsAreCheckedBeforeUse) {
     Attribute(33, Payload().i32(9).u8(1));
     EXPECT_EQ(Hero().QuestFlagBits[1], 0x02);
     EXPECT_TRUE(Hero().QuestFlag(9));
-    ASSERT_EQ(later_.questRefreshes.size(), 2u);
-    EXPECT_EQ(later_.questRefreshes[0].second, 9);
+    EXPECT_EQ(Persons().questRefreshes, std::vector<int32_t>{9});
     Attribute(33, Payload().i32(9).u8(0));
     EXPECT_EQ(Hero().QuestFlagBits[1], 0);
 
     // Flag numbers outside the 8000 flags change nothing.
-    later_.questRefreshes.clear();
+    Persons().questRefreshes.clear();
     for (int64_t flag : {int64_t(8000), int64_t(-1), int64_t(0x7FFFFFFF), int64_t(-2147483647 - 1)}) {
         Attribute(33, Payload().i32(flag).u8(1));
     }
-    EXPECT_TRUE(later_.questRefreshes.empty());
+    EXPECT_TRUE(Persons().questRefreshes.empty());
     for (uint8_t b : Hero().QuestFlagBits) ASSERT_EQ(b, 0);
 
     // Attribute 32 copies bytes 3 .. n-1; its terminator is not a flag byte.
@@ -208,64 +267,123 @@ TEST_F(DispatchTest, QuestFlagsAreCheckedBeforeUse) {
     EXPECT_EQ(Hero().QuestFlagBits[2], 0);
 }
 
-TEST_F(DispatchTest, PersonAttributes) {
-    FakeHooks hooks;
+TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     Attribute(1, Payload().i32(2001).u8(99));
-    EXPECT_EQ(others_[1].classByte, 99);
-    Attribute(1, Payload().i32(5555).u8(99));  // unknown id: nothing
-    Attribute(5, Payload().i32(2001).text("某某人"));
-    EXPECT_STREQ(others_[1].name, "某某人");
     Attribute(245, Payload().i32(2002).u8(3));
-    EXPECT_EQ(others_[2].attribute245, 3);
     Attribute(209, Payload().i32(2000).u8(4).u16(500));
-    EXPECT_EQ(others_[0].attribute209Byte, 4);
-    EXPECT_EQ(others_[0].attribute209Word, 500);
-
-    // Another person dies and revives.
     Attribute(2, Payload().i32(2001).u8(1));
-    EXPECT_EQ(others_[1].dead, 1);
-    EXPECT_EQ(others_[1].actionState, 3);
     Attribute(2, Payload().i32(2001).u8(0));
-    EXPECT_EQ(others_[1].dead, 0);
-    EXPECT_EQ(others_[1].actionState, 0);
+    Attribute(177, Payload().u8(0));
+    Attribute(241, Payload().u8(1));
+    EXPECT_EQ(Persons().calls, (std::vector<std::string>{"class 2001 99", "a245 2002 3", "a209 2000 4 500",
+                                                         "dead 2001 1", "dead 2001 0", "a177 off", "marked"}));
+    EXPECT_EQ(Hero().heroMode, 1);
+    // Another person's death is none of the hero's business.
+    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_EQ(FakeSound().asked, 0);
 
-    // The own person dies: sound by sex, target cleared, standing, screen shown.
-    Hero().sex = 1;
-    Hero().attackTargetId = 2001;
-    own_.QueueAction(5, 0);
-    Attribute(2, Payload().i32(1000).u8(1));
-    EXPECT_EQ(own_.dead, 1);
-    EXPECT_EQ(own_.actionState, 3);
+    Attribute(241, Payload().u8(0));
+    EXPECT_EQ(Persons().calls.back(), "unmarked");
+    EXPECT_EQ(Hero().heroMode, 2);
+    EXPECT_EQ(Game().cooldowns, std::vector<int32_t>{9000});
+
+    // Attribute 177 on drops every target of the hero.
+    Hero().targetId = 5;
+    Hero().targetIsPlayer = 1;
+    Hero().attackTargetId = 6;
+    Hero().attackTarget = reinterpret_cast<Person*>(0x1000);
+    Attribute(177, Payload().u8(5));
+    EXPECT_EQ(Persons().calls.back(), "a177 on");
+    EXPECT_EQ(Hero().targetId, 0);
+    EXPECT_EQ(Hero().targetIsPlayer, 0);
     EXPECT_EQ(Hero().attackTargetId, 0);
-    EXPECT_TRUE(g_WinGame->IsVisible());
-    ASSERT_EQ(own_.QueuedActions(), 1);
-    EXPECT_EQ(own_.actions[own_.actionHead].action, own_.StandAction());
-    ASSERT_EQ(later_.sounds.size(), 1u);
-    EXPECT_EQ(later_.sounds[0], 2001);
-    Hero().sex = 2;
-    Attribute(2, Payload().i32(1000).u8(1));
-    EXPECT_EQ(later_.sounds.back(), 2044);
+    EXPECT_EQ(Hero().attackTarget, nullptr);
+
+    // Names: cut to 39 bytes.
+    Attribute(5, Payload().i32(2001).text("某某人"));
+    Attribute(5, Payload().i32(2002).text(std::string(60, 'n')));
+    ASSERT_EQ(Persons().names.size(), 2u);
+    EXPECT_EQ(Persons().names[0], std::make_pair(2001, std::string("某某人")));
+    EXPECT_EQ(Persons().names[1], std::make_pair(2002, std::string(39, 'n')));
 
     // Stall titles: cut to 19 bytes without a broken double-byte tail; empty clears.
     Attribute(81, Payload().i32(2001).text("123456789012345678中"));
-    EXPECT_EQ(others_[1].stall, 1);
-    EXPECT_STREQ(others_[1].stallTitle, "123456789012345678");
     Attribute(81, Payload().i32(2001));
-    EXPECT_EQ(others_[1].stall, 0);
-    EXPECT_STREQ(others_[1].stallTitle, "");
+    ASSERT_EQ(Persons().stalls.size(), 2u);
+    EXPECT_EQ(Persons().stalls[0], std::make_pair(2001, std::string("123456789012345678")));
+    EXPECT_EQ(Persons().stalls[1], std::make_pair(2001, std::string()));
+}
 
-    Attribute(177, Payload().u8(5));
-    EXPECT_EQ(own_.attribute177, 1);
-    Attribute(241, Payload().u8(1));
-    EXPECT_EQ(Hero().heroMode, 1);
-    EXPECT_EQ(own_.marker[0], 1);
-    Attribute(241, Payload().u8(0));
-    EXPECT_EQ(Hero().heroMode, 2);
-    EXPECT_EQ(own_.marker[0], 0);
-    EXPECT_EQ(later_.cooldowns, std::vector<int32_t>{9000});
+class OwnDeathTest : public DispatchTest {
+protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        g_SoundEffectPlayer = &effects;
+        g_NetClient = &client;
+        NetStopFlag.store(0);
+    }
+    void TearDown() override {
+        StopAllMusic();
+        g_SoundEffectPlayer = nullptr;
+        g_NetClient = nullptr;
+        DispatchTest::TearDown();
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client.PopSend(buffer, sizeof buffer)) > 0)
+            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        return lines;
+    }
+
+    TempDir dir;
+    ScopedCwd cwd{dir.path()};
+    WSound effects{nullptr, 1000000};
+    NetClient client{std::string()};
+};
+
+TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
+    // Only one of the two death sounds exists at a time: the sex picks the one tried.
+    struct Case {
+        const char* file;
+        int sex;
+        bool plays;
+    } cases[] = {{"2001", 1, true}, {"2001", 2, false}, {"2044", 1, false}, {"2044", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " sex " + std::to_string(c.sex));
+        std::filesystem::remove_all(dir.path() / "music");
+        dir.Write(std::string("music/act/") + c.file + ".mp3", SilentWav());
+        FakeNet() = FakeNetLinks();
+        Hero().sex = c.sex;
+        Hero().attackTargetId = 2001;
+        Hero().attackTarget = reinterpret_cast<Person*>(0x1000);
+        unsigned started = g_SoundEffectsStarted;
+
+        Attribute(2, Payload().i32(1000).u8(1));
+        EXPECT_EQ(Persons().calls, std::vector<std::string>{"dead 1000 1"});
+        EXPECT_EQ(g_SoundEffectsStarted - started, c.plays ? 1u : 0u);
+        EXPECT_EQ(Hero().attackTargetId, 0);
+        EXPECT_EQ(Hero().attackTarget, nullptr);
+        EXPECT_EQ(Game().calls, std::vector<std::string>{"show-game"});
+        EXPECT_TRUE(Game().gameShown);
+        EXPECT_EQ(Sent(), std::vector<std::string>{"desc me\r\n"});
+    }
+
+    // The own person coming back to life asks nothing.
+    FakeNet() = FakeNetLinks();
+    Hero().attackTargetId = 2001;
+    FakeSound().asked = 0;
+    Attribute(2, Payload().i32(1000).u8(0));
+    EXPECT_EQ(Persons().calls, std::vector<std::string>{"dead 1000 0"});
+    EXPECT_EQ(FakeSound().asked, 0);
+    EXPECT_EQ(Hero().attackTargetId, 2001);
+    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(DispatchTest, InitialRecords) {
+    BarWatch bars;
     Hero().titleCount = 3;
     std::strcpy(Hero().titles[0].text, "old");
     Attribute(161, Payload().u8(1).field("剑客 xx", 8).field("second", 8).field("tribe", 10)
@@ -280,21 +398,30 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_STREQ(Hero().titles[0].text, "");
     EXPECT_EQ(Hero().titleCount, 3);
 
-    Payload p163;
-    p163.u16(80).u16(100).u16(30).u16(20).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7).u16(8).u16(0)
-        .u8(4).u8(9).text("desc");
-    const char* after = Attribute(163, p163);
+    // 163: the MP above its maximum shows a whole bar, as does a maximum of 0.
+    struct Case {
+        int mp, maxMp;
+        const char* mpBar;
+    } cases[] = {{30, 20, "mp-bar-whole 30/20"}, {0, 0, "mp-bar-whole 0/0"}, {10, 20, "mp-bar 10/20"},
+                 {20, 20, "mp-bar 20/20"}};
+    for (const Case& c : cases) {
+        Payload p163;
+        p163.u16(80).u16(100).u16(c.mp).u16(c.maxMp).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7).u16(8).u16(0)
+            .u8(4).u8(9).text("desc");
+        const char* after = Attribute(163, p163);
+        EXPECT_EQ(bars.Take(), (std::vector<std::string>{"hp 80/100", c.mpBar}));
+        if (c.mp == 30) {
+            EXPECT_STREQ(after, "初始化3:HP:80/100, MP:30/20, 攻击:1, 防御:3, 法攻:5, 法防:7, 躲闪:0");
+        }
+    }
     EXPECT_EQ(Hero().hp, 80);
-    EXPECT_EQ(Hero().maxMp, 20);
     EXPECT_EQ(Hero().magicDefenceMax, 8);
     EXPECT_EQ(Hero().spellPoints, 4);
     EXPECT_EQ(Hero().maxSpellPoints, 9);
-    EXPECT_EQ(g_WinGame->spellReady, 1);
+    EXPECT_TRUE(Game().spellReady);
     EXPECT_STREQ(Hero().description, "desc");
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kHpBar], 80);
-    EXPECT_EQ(g_WinGame->barWidth[WinGame::kMpBar], 100);  // MP above its maximum: full
-    EXPECT_STREQ(after, "初始化3:HP:80/100, MP:30/20, 攻击:1, 防御:3, 法攻:5, 法防:7, 躲闪:0");
 
+    FakeNet() = FakeNetLinks();
     Attribute(164, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0).i32(9).i32(10));
     EXPECT_EQ(Hero().totalExperience, 10000000002LL);
     EXPECT_EQ(Hero().potential, 3);
@@ -302,6 +429,8 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(Hero().money, 9);
     EXPECT_EQ(Hero().deposit, 10);
+    EXPECT_EQ(Game().calls, (std::vector<std::string>{"exp-bar", "reset-allocation"}));
+    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{9});
 
     Payload p165;
     for (int i = 1; i <= 8; ++i) p165.i32(i);
@@ -313,35 +442,48 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().occupationExperience, 13);
 }
 
+TEST_F(DispatchTest, WindowsFollowTheirAttributes) {
+    Attribute(6, Payload().i32(3141).field("新名字", 31));
+    EXPECT_EQ(Game().renamedItems, std::vector<int32_t>{3141});
+    Attribute(70, Payload().i32(-20));
+    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{-20});
+    Attribute(72, Payload().i32(0x55));
+    EXPECT_EQ(Game().bagPageFlags, std::vector<int32_t>{0x55});
+    Attribute(80, Payload().text("我的小摊"));
+    EXPECT_EQ(Game().stallNames, std::vector<std::string>{"我的小摊"});
+    for (int id : {10, 11, 12, 13, 14, 43}) Attribute(id, Payload().u16(1));
+    EXPECT_EQ(Game().calls, std::vector<std::string>(6, "reset-allocation"));
+}
+
 TEST_F(DispatchTest, SettingsAndSwitches) {
+    // Settings rows alone; the channel rows also refresh the chat-enabled byte.
     Attribute(123, Payload().u8(1));
+    EXPECT_FALSE(Game().Called("chat-enabled"));
     Attribute(137, Payload().u8(0));
-    ASSERT_EQ(later_.toggles.size(), 2u);
-    EXPECT_EQ(later_.toggles[0], std::make_pair(4, 1));
-    EXPECT_EQ(later_.toggles[1], std::make_pair(20, 0));
-    later_.allChannelsOff = true;
-    Attribute(130, Payload().u8(0));
-    EXPECT_EQ(g_WinGame->chatEnabled, 0);
-    later_.allChannelsOff = false;
-    later_.toggles.clear();
+    Attribute(130, Payload().u8(1));
+    EXPECT_EQ(Game().toggles, (std::vector<std::pair<int, int>>{{4, 1}, {20, 0}, {19, 1}}));
+    EXPECT_EQ(Game().calls, (std::vector<std::string>{"chat-enabled", "chat-enabled"}));
+    FakeNet() = FakeNetLinks();
     Attribute(166, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10).u8(11).u8(12)
                         .u8(13).u8(14).u8(15));
-    ASSERT_EQ(later_.toggles.size(), 15u);
-    EXPECT_EQ(later_.toggles[7], std::make_pair(15, 8));
-    EXPECT_EQ(later_.toggles[14], std::make_pair(14, 15));
-    EXPECT_EQ(g_WinGame->chatEnabled, 1);
+    ASSERT_EQ(Game().toggles.size(), 15u);
+    EXPECT_EQ(Game().toggles[0], std::make_pair(4, 1));
+    EXPECT_EQ(Game().toggles[7], std::make_pair(15, 8));
+    EXPECT_EQ(Game().toggles[14], std::make_pair(14, 15));
+    EXPECT_EQ(Game().calls, std::vector<std::string>{"chat-enabled"});
 
     Attribute(143, Payload().u8(1));
     EXPECT_EQ(MouseButtonConvention, 1);
     Attribute(143, Payload().u8(7));
     EXPECT_EQ(MouseButtonConvention, 1);
-    MouseButtonConvention = 0;
 
+    // The screen mode changes only when it differs.
     Attribute(144, Payload().u8(1));
-    later_.fullScreen = true;
+    Game().fullScreen = true;
     Attribute(144, Payload().u8(1));
     Attribute(144, Payload().u8(0));
-    EXPECT_EQ(later_.screenModes, (std::vector<bool>{true, false}));
+    Attribute(144, Payload().u8(2));
+    EXPECT_EQ(Game().screenModes, (std::vector<bool>{true, false}));
 
     Attribute(240, Payload().u8(2));
     EXPECT_EQ(g_ClientConfig.RunMode, 1);
@@ -349,9 +491,9 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
     EXPECT_EQ(g_ClientConfig.RunMode, 0);
 
     Attribute(31, Payload().u8(1));
-    EXPECT_EQ(g_WinGame->spellReady, 0);
+    EXPECT_FALSE(Game().spellReady);
     Attribute(31, Payload().u8(2));
-    EXPECT_EQ(g_WinGame->spellReady, 1);
+    EXPECT_TRUE(Game().spellReady);
 }
 
 // ------------------------------------------------------------------ chat lines
@@ -372,71 +514,87 @@ TEST_F(DispatchTest, ChatLinesCarryTheirChannelPicture) {
     };
     for (const Case& c : cases) {
         Chat(c.channel, 5, c.text);
-        EXPECT_EQ(ChatLog().Last(), c.shown) << c.channel << " " << c.text;
-        EXPECT_EQ(ChatLog().Lines().back().value, 5);
+        EXPECT_EQ(LastChat(), c.shown) << c.channel << " " << c.text;
+        EXPECT_EQ(LastChatSender(), 5);
     }
 }
 
 TEST_F(DispatchTest, DroppedChatLinesShowNothingAnywhere) {
-    later_.offChannels = {2};
-    later_.blacklisted = {66};
+    Game().offChannels = {2, 17};
+    Game().blacklisted = {66};
     Chat(2, 5, "off");
-    Chat(1, 66, "blacklisted");
-    EXPECT_EQ(ChatLog().Count(), 0u);
-    EXPECT_EQ(g_WinGame->windows.sysMsg, nullptr);
-    // Sender 0 is never looked up in the black list.
-    later_.blacklisted = {0};
+    Chat(17, 5, "banner off");
+    Chat(6, 66, "blacklisted");
+    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_TRUE(Game().systemMessages.empty());
+    EXPECT_TRUE(Game().banners.empty());
+    EXPECT_TRUE(Persons().speech.empty());
+    // Sender 0 and negative senders are never looked up in the black list.
+    Game().blacklisted = {0, -3};
     Chat(1, 0, "system");
-    EXPECT_EQ(ChatLog().Count(), 1u);
+    Chat(1, -3, "npc");
+    ASSERT_EQ(Game().chat.size(), 2u);
+    EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89system"), 0));
+    EXPECT_EQ(Game().chat[1], std::make_pair(std::string("#89npc"), -3));
 }
 
-TEST_F(DispatchTest, ChatLinesReachTheSystemWindowByCategory) {
+TEST_F(DispatchTest, ChatLinesReachTheSystemWindowByChannel) {
     Chat(1, 5, "world \t*5,[剑]=1,2,3\t/ end");
-    ASSERT_NE(g_WinGame->windows.sysMsg, nullptr);
-    const SysMsgWnd& sys = *g_WinGame->windows.sysMsg;
-    ASSERT_EQ(sys.Tab(2).size(), 1u);
-    EXPECT_EQ(sys.Tab(2)[0], "world [剑] end");
-    Chat(4, 5, "tribe");  // category 4 has no tab
-    for (int tab = 0; tab < SysMsgWnd::kTabs; ++tab) {
-        for (const auto& line : sys.Tab(tab)) EXPECT_NE(line, "tribe");
-    }
+    Chat(4, 5, "tribe");
+    Chat(16, 5, "near");  // local speech counts as channel 6
+    EXPECT_EQ(Game().systemMessages, (std::vector<std::pair<int, std::string>>{
+                                         {1, "world [剑] end"}, {4, "tribe"}, {6, "near"}}));
+}
+
+TEST_F(DispatchTest, ReceivedChatTextsAreMasked) {
+    Game().maskedWords = {"bad"};
+    Chat(6, 5, "a bad word");
+    EXPECT_EQ(LastChat(), "#94a *** word");
+    EXPECT_EQ(Game().systemMessages.back().second, "a *** word");
+    ASSERT_EQ(Persons().speech.size(), 1u);
+    EXPECT_EQ(Persons().speech[0].second, "a *** word");
+    Chat(17, 5, "bad banner");
+    EXPECT_EQ(Game().banners, std::vector<std::string>{"*** banner"});
+    // The system channel and lines without a sender are shown as sent.
+    Chat(10, 5, "bad system");
+    EXPECT_EQ(LastChat(), "#98bad system");
+    Chat(1, 0, "bad notice");
+    EXPECT_EQ(LastChat(), "#89bad notice");
 }
 
 TEST_F(DispatchTest, WhispersRememberThePartner) {
     Chat(11, 321, "\t+321,好友名字=x- 说：hi");
     EXPECT_EQ(Hero().whisperNumber, 321);
     EXPECT_STREQ(Hero().whisperName, "好友名字");
-    EXPECT_EQ(ChatLog().Last(), "\t+321,好友名字=x- 说：hi");
+    EXPECT_EQ(LastChat(), "\t+321,好友名字=x- 说：hi");
+    EXPECT_EQ(Game().systemMessages.back(), std::make_pair(11, std::string("好友名字 说：hi")));
     // A name longer than the field is cut.
     Chat(11, 9, "+1,abcdefghijklmnopqrstuvwxyz=");
     EXPECT_STREQ(Hero().whisperName, "abcdefghijklmnopqrs");
+    EXPECT_EQ(Hero().whisperNumber, 9);
+    // Without a player link the partner stays.
+    Chat(11, 12, "no link here");
+    EXPECT_EQ(Hero().whisperNumber, 9);
 }
 
 TEST_F(DispatchTest, BannersGoOnlyToTheBannerList) {
     Chat(17, 5, std::string(240, 'b'));
-    ASSERT_EQ(g_WinGame->banners.size(), 1u);
-    EXPECT_EQ(g_WinGame->banners[0].kind, 1);
-    EXPECT_EQ(g_WinGame->banners[0].value, 255);
-    EXPECT_EQ(std::strlen(g_WinGame->banners[0].text), 208u);
-    EXPECT_EQ(ChatLog().Count(), 0u);
-    EXPECT_EQ(g_WinGame->windows.sysMsg, nullptr);
+    EXPECT_EQ(Game().banners, std::vector<std::string>{std::string(240, 'b')});
+    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_TRUE(Game().systemMessages.empty());
 }
 
-TEST_F(DispatchTest, SpeechBubbles) {
-    // The own player's line on the local channel.
+TEST_F(DispatchTest, SpeechGoesToTheSpeakingPerson) {
     Chat(6, 77, "\x1b]：我来了");
-    EXPECT_STREQ(own_.speech, "我来了");
-    EXPECT_EQ(own_.speechShown, 1);
-    // A player found by number, speech after "-：".
     Chat(7, 88, "名字-：大家好");
-    EXPECT_STREQ(others_[1].speech, "大家好");
-    // A person found by server id: no "-：" rule.
     Chat(16, 2002, "怪-：吼");
-    EXPECT_STREQ(others_[2].speech, "怪-：吼");
-    EXPECT_EQ(ChatLog().Last(), "#94怪-：吼");  // channel 16 shows as 6
-    // Other channels make no bubble.
+    EXPECT_EQ(LastChat(), "#94怪-：吼");  // channel 16 shows as 6
+    // Other channels and lines without a speaker make no speech.
     Chat(1, 88, "world");
-    EXPECT_STREQ(others_[1].speech, "大家好");
+    Chat(6, 0, "nobody");
+    Chat(7, -4, "nobody either");
+    EXPECT_EQ(Persons().speech, (std::vector<std::pair<int32_t, std::string>>{
+                                    {77, "\x1b]：我来了"}, {88, "名字-：大家好"}, {2002, "怪-：吼"}}));
 }
 
 TEST(StripChatLinksTest, TagsBecomeTheirNames) {
@@ -469,13 +627,17 @@ TEST_F(DispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
     g_GbkBig5Table = table.get();
     SetTraditionalDisplay(true);
     Attribute(4, Payload().text("中"));
-    Chat(1, 5, "中");
+    Chat(6, 5, "中");
+    Chat(17, 5, "中");
     Route(Long(62, Payload().text("中")));
     SetTraditionalDisplay(false);
     g_GbkBig5Table = nullptr;
     EXPECT_STREQ(Hero().name, "\xA4\xA4");
-    ASSERT_EQ(ChatLog().Count(), 2u);
-    EXPECT_EQ(ChatLog().Lines()[0].text, "#89\xA4\xA4");
-    EXPECT_EQ(ChatLog().Lines()[1].text, "\xA4\xA4");
-    EXPECT_EQ(g_WinGame->windows.sysMsg->Tab(2).back(), "\xA4\xA4");
+    ASSERT_EQ(Game().chat.size(), 2u);
+    EXPECT_EQ(Game().chat[0].first, "#94\xA4\xA4");
+    EXPECT_EQ(Game().chat[1].first, "\xA4\xA4");
+    EXPECT_EQ(Game().systemMessages.back().second, "\xA4\xA4");
+    // The speaking person and the banner list take the text as received.
+    EXPECT_EQ(Persons().speech.back().second, "中");
+    EXPECT_EQ(Game().banners, std::vector<std::string>{"中"});
 }

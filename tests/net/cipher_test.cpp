@@ -9,7 +9,7 @@
 
 #include "net/cipher.h"
 #include "net/netclient.h"
-#include "net/testserver.h"
+#include "support/net/testserver.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-// Where every short and long server message lands, the session messages (73) and the
-// connection statuses (255).
+// Where every short and long server message lands, the session messages (73), the
+// connection statuses (255) and the teardown of a lost session.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "net/dispatchfixture.h"
-#include "net/fakehooks.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "support/tempdir.h"
@@ -20,35 +19,67 @@ const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 68, 70, 77, 80, 81, 83
                                   99, 100, 102, 107, 115, 129, 131, 135, 137, 138, 139, 140, 149, 160, 161,
                                   162, 164, 165, 166, 169};
 
+// The entries that count what has no window yet.
+const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage",
+                                     "ApplyHotkeyBinding", "LongWindowMessage"};
+
+// A counted entry, "person" for the persons, "" for what is handled here or dropped.
 std::string ExpectedLanding(int type) {
-    if (kTextTypes.count(type)) return "text";
-    if (kFeedTypes.count(type)) return "feed";
+    if (kTextTypes.count(type)) return "TextInventoryMessage";
+    if (kFeedTypes.count(type)) return "WindowFeedMessage";
     switch (type) {
-    case 38: return "trade";
-    case 75: return "hotkey";
-    case 1: case 61: case 67: case 73: case 128: case 255: return "";  // handled here or dropped
+    case 38: return "HandleTradeMessage";
+    case 75: return "ApplyHotkeyBinding";
+    case 1: case 61: case 67: case 73: case 128: case 255: return "";
     default: return "person";
     }
 }
 
 }  // namespace
 
-TEST_F(DispatchTest, EveryShortTypeLandsWhereTheTableSays) {
+class DispatchLandingTest : public DispatchTest {
+protected:
+    void Clear() {
+        ResetHandledLaterCounts();
+        FakeNet() = FakeNetLinks();
+        FakeNetJournal() = FakeNetCallJournal();
+    }
+    // Where the records since Clear went: counted entries and person messages, in that order.
+    std::vector<std::string> Landings() {
+        std::vector<std::string> landed;
+        for (const char* entry : kLaterEntries) landed.insert(landed.end(), HandledLaterCount(entry), entry);
+        landed.insert(landed.end(), Persons().personTypes.size(), "person");
+        return landed;
+    }
+};
+
+TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     for (int type = 0; type < 256; ++type) {
-        later_.calls.clear();
-        Route(Short(static_cast<uint8_t>(type), Payload().zero(16)));
+        SCOPED_TRACE(type);
+        Clear();
+        std::vector<uint8_t> record = Short(static_cast<uint8_t>(type), Payload().zero(16));
+        Route(record);
         std::string expected = ExpectedLanding(type);
         if (expected.empty()) {
-            EXPECT_TRUE(later_.calls.empty()) << "type " << type << " went to " << later_.Last();
-        } else {
-            ASSERT_EQ(later_.calls.size(), 1u) << "type " << type;
-            EXPECT_EQ(later_.calls[0].entry, expected) << "type " << type;
-            EXPECT_EQ(later_.calls[0].type, type);
+            EXPECT_TRUE(Landings().empty()) << Landings().front();
+            continue;
+        }
+        EXPECT_EQ(Landings(), std::vector<std::string>{expected});
+        if (expected == "person") {
+            // The persons get the whole message in the whole writable buffer.
+            ASSERT_EQ(Persons().messages.size(), 1u);
+            EXPECT_EQ(Persons().messages[0], record);
+            EXPECT_EQ(Persons().capacities[0], kBuffer);
         }
     }
+    // Counting goes on over records: nothing is counted once only.
+    Clear();
+    Route(Short(43, Payload().zero(4)));
+    Route(Short(43, Payload().zero(4)));
+    EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 2);
 }
 
-TEST_F(DispatchTest, TypesWithALengthThresholdAreDroppedWhenShort) {
+TEST_F(DispatchLandingTest, TypesWithALengthThresholdAreDroppedWhenShort) {
     struct Case {
         int type;
         size_t payload;  // n = payload + 2
@@ -61,83 +92,81 @@ TEST_F(DispatchTest, TypesWithALengthThresholdAreDroppedWhenShort) {
         {2, 0, true},                     // unlisted: persons
     };
     for (const Case& c : cases) {
-        later_.calls.clear();
+        Clear();
         Route(Short(static_cast<uint8_t>(c.type), Payload().zero(c.payload)));
-        EXPECT_EQ(!later_.calls.empty(), c.lands) << "type " << c.type << " n " << c.payload + 2;
-        if (c.lands) {
-            EXPECT_EQ(later_.Last(), "person");
-        }
+        EXPECT_EQ(Landings(), c.lands ? std::vector<std::string>{"person"} : std::vector<std::string>{})
+            << "type " << c.type << " n " << c.payload + 2;
     }
 }
 
-TEST_F(DispatchTest, TypeOneClearsThePendingCast) {
-    own_.pendingCast = 1;
+TEST_F(DispatchLandingTest, TypeOneEndsThePendingCast) {
     Route(Short(1, {}));
-    EXPECT_EQ(own_.pendingCast, 0);
-    OwnPerson = nullptr;
-    Route(Short(1, {}));  // no own person: nothing to do
+    EXPECT_EQ(Persons().calls, std::vector<std::string>{"end-pending-cast"});
+    EXPECT_TRUE(Landings().empty());
 }
 
-TEST_F(DispatchTest, LongTypesLandWhereTheRouterSays) {
+TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
-        std::string landing;
-    } windows[] = {{49, "longwindow"}, {51, "longwindow"}, {52, "longwindow"}, {53, "longwindow"},
-                   {54, "longwindow"}, {55, "longwindow"}, {58, "longwindow"}, {59, "longwindow"},
-                   {77, "longwindow"}, {81, "longwindow"}, {86, "longwindow"}, {87, "longwindow"},
-                   {145, "longwindow"}, {149, "longwindow"}, {162, "longwindow"}, {166, "longwindow"},
-                   {38, "trade"}};
-    for (const Case& c : windows) {
-        later_.calls.clear();
+        const char* landing;
+    } cases[] = {{49, "LongWindowMessage"}, {51, "LongWindowMessage"}, {52, "LongWindowMessage"},
+                 {53, "LongWindowMessage"}, {54, "LongWindowMessage"}, {55, "LongWindowMessage"},
+                 {58, "LongWindowMessage"}, {59, "LongWindowMessage"}, {77, "LongWindowMessage"},
+                 {81, "LongWindowMessage"}, {86, "LongWindowMessage"}, {87, "LongWindowMessage"},
+                 {145, "LongWindowMessage"}, {149, "LongWindowMessage"}, {162, "LongWindowMessage"},
+                 {166, "LongWindowMessage"}, {38, "HandleTradeMessage"}};
+    for (const Case& c : cases) {
+        Clear();
         Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));
-        ASSERT_EQ(later_.calls.size(), 1u) << c.type;
-        EXPECT_EQ(later_.calls[0].entry, c.landing) << c.type;
+        EXPECT_EQ(Landings(), std::vector<std::string>{c.landing}) << c.type;
     }
-    // The trade handler sees the long form's sub-type at its byte 2.
-    EXPECT_EQ(later_.tradeSubType, 7);
 
-    // Unknown long types are ignored, short types are never mistaken for long ones.
-    later_.calls.clear();
+    // Unknown long types are ignored; a long type is never taken for the short one.
+    Clear();
     Route(Long(200, Payload().text("x")));
     Route(Long(1, Payload().text("x")));
-    EXPECT_TRUE(later_.calls.empty());
-    EXPECT_EQ(ChatLog().Count(), 0u);
+    Route(Long(2, Payload().text("x")));
+    EXPECT_TRUE(Landings().empty());
+    EXPECT_TRUE(FakeNetJournal().entries.empty());
+    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_TRUE(Game().systemNotices.empty());
 }
 
 TEST_F(DispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     Route(Long(34, Payload().text("公告正文")));
-    EXPECT_STREQ(g_WinGame->systemNotice, "公告正文");
-    ASSERT_NE(g_WinGame->windows.sysMsg, nullptr);
-    ASSERT_EQ(g_WinGame->windows.sysMsg->Notices().size(), 1u);
+    EXPECT_EQ(Game().systemNotice, "公告正文");
     // The notice is the text alone, without the length and type bytes.
-    EXPECT_EQ(g_WinGame->windows.sysMsg->Notices()[0], "公告正文");
+    EXPECT_EQ(Game().systemNotices, std::vector<std::string>{"公告正文"});
 
     Route(Long(39, Payload().text("announcement")));
-    EXPECT_STREQ(g_WinGame->announcement, "announcement");
+    EXPECT_EQ(Game().announcement, "announcement");
 
     Route(Long(57, Payload().i32(5).text("status")));
-    EXPECT_STREQ(g_WinGame->statusText, "status");
+    EXPECT_EQ(Game().statusText, "status");
 
     Route(Long(62, Payload().text("long chat")));
-    EXPECT_EQ(ChatLog().Last(), "long chat");
+    ASSERT_EQ(Game().chat.size(), 1u);
+    EXPECT_EQ(Game().chat[0], std::make_pair(std::string("long chat"), 0));
 
     // Long 93 goes to the second text display and the system window, not the chat log.
-    size_t chatLines = ChatLog().Count();
     Route(Long(93, Payload().text("second")));
-    ASSERT_EQ(later_.secondDisplay.size(), 1u);
-    EXPECT_EQ(later_.secondDisplay[0], "second");
-    EXPECT_EQ(g_WinGame->windows.sysMsg->Notices().back(), "second");
-    EXPECT_EQ(ChatLog().Count(), chatLines);
+    EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
+    EXPECT_EQ(Game().systemNotices.back(), "second");
+    EXPECT_EQ(Game().chat.size(), 1u);
+    EXPECT_TRUE(Game().banners.empty());
 }
 
 TEST_F(DispatchTest, LongTextsAreCutToTheirFields) {
     std::string huge(3000, 'a');
     Route(Long(57, Payload().i32(0).text(huge)));
-    EXPECT_EQ(std::strlen(g_WinGame->statusText), sizeof g_WinGame->statusText - 1);
+    EXPECT_EQ(Game().statusText, std::string(499, 'a'));
+    // The screen keeps 2046 bytes of a notice, the system window the whole text.
     Route(Long(34, Payload().text(huge)));
-    EXPECT_EQ(std::strlen(g_WinGame->systemNotice), 2046u);
+    EXPECT_EQ(Game().systemNotice, std::string(2046, 'a'));
+    ASSERT_EQ(Game().systemNotices.size(), 1u);
+    EXPECT_EQ(Game().systemNotices[0], huge);
     Route(Long(39, Payload().text(huge)));
-    EXPECT_EQ(std::strlen(g_WinGame->announcement), 2047u);
+    EXPECT_EQ(Game().announcement, std::string(2047, 'a'));
 }
 
 TEST_F(DispatchTest, LongQuestFlagsFillAtMostAThousandBytes) {
@@ -168,16 +197,20 @@ TEST_F(DispatchTest, LongQuestFlagsFillAtMostAThousandBytes) {
 
 TEST_F(DispatchTest, LoginKeyStoresTheKeyAndClocks) {
     TestClock clock(5000);
+    clock.SetCalendar(1700000000);
     Payload p;
     p.u8(1).u8(0xEE).u8(0xEE);
     for (int i = 0; i < 32; ++i) p.u8(i + 1);
     p.i32(123456);
     Route(Short(73, p));
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(g_WinGame->session.key[i], i + 1);
-    EXPECT_EQ(g_WinGame->serverClock, 123456);
-    EXPECT_EQ(g_WinGame->serverClockTick, 5000u);
-    EXPECT_EQ(g_WinGame->loginTime, 5000u);
-    EXPECT_EQ(g_WinGame->walkTimer, 5000u);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(g_Session.login.key[i], i + 1);
+    EXPECT_EQ(g_Session.serverClock, 123456);
+    EXPECT_EQ(g_Session.serverClockTick, 5000u);
+    EXPECT_EQ(g_Session.serverClockTime, 1700000000);
+    EXPECT_EQ(g_Session.loginTime, 5000u);
+    EXPECT_EQ(g_Session.walkTimer, 5000u);
+    // The emote table comes with the key.
+    EXPECT_TRUE(Game().Called("emotes"));
 }
 
 TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
@@ -193,111 +226,126 @@ TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
         {{S::kCharacterSelection}, S::kDelete, 0, false, "delete 1"},
         {{S::kCharacterSelection}, S::kSecondPurpose, 0, false, "delete 3"},
         {{S::kCharacterSelection}, S::kThirdPurpose, 0, false, "delete 2"},
+        {{S::kCharacterSelection}, S::kEnter, 1, true, "enter"},
         {{S::kNewCharacter}, S::kEnter, 0, false, "create-character"},
         {{}, S::kEnter, 0, false, "login"},
         {{}, S::kEnter, 0, true, ""},
         {{S::kServerList}, S::kEnter, 1, false, "launcher-login"},
+        {{S::kServerList}, S::kEnter, 2, true, ""},
         {{}, S::kEnter, 1, false, ""},
     };
     for (const Case& c : cases) {
-        screens_ = RecordingScreens();
-        screens_.shown = c.shown;
-        screens_.purpose = c.purpose;
-        later_.launchMode = c.launchMode;
-        g_WinGame->Show(c.gameShown);
+        Screens() = RecordingScreens();
+        Screens().shown = c.shown;
+        Screens().purpose = c.purpose;
+        Game().launchMode = c.launchMode;
+        Game().gameShown = c.gameShown;
+        Game().calls.clear();
         Route(Short(73, Payload().u8(1).zero(38)));
         std::vector<std::string> sent;
-        for (const auto& call : screens_.calls) {
+        for (const auto& call : Screens().calls) {
             if (call.rfind("create ", 0) != 0) sent.push_back(call);
         }
-        if (c.expected.empty()) {
-            EXPECT_TRUE(sent.empty()) << sent.front();
-        } else {
-            ASSERT_EQ(sent.size(), 1u) << c.expected;
-            EXPECT_EQ(sent[0], c.expected);
-        }
+        EXPECT_EQ(sent, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
+            << c.expected;
+        // The login is sent from the login screen, made first when missing.
+        EXPECT_EQ(Screens().Called("create 1"), c.expected == "login");
+        EXPECT_TRUE(Game().Called("emotes"));
     }
 }
 
 TEST_F(DispatchTest, LoginKeyShorterThanItsFieldsIsRefused) {
-    g_WinGame->serverClock = 99;
+    g_Session.serverClock = 99;
     Route(Short(73, Payload().u8(1).zero(37)));  // the clock's last byte is missing
-    EXPECT_EQ(g_WinGame->serverClock, 99);
-    EXPECT_FALSE(screens_.Called("login"));
+    EXPECT_EQ(g_Session.serverClock, 99);
+    EXPECT_TRUE(FakeNetJournal().entries.empty());
 }
 
 TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    screens_.existing = {StartScreens::kLogin, StartScreens::kServerList};
-    screens_.rememberName = true;
-    std::strcpy(g_WinGame->session.account, "player1");
-    Route(Short(73, Payload().u8(2)));
-    EXPECT_EQ(g_WinGame->windows.cursor->mode, 49);
-    EXPECT_EQ(g_WinGame->windows.cursor->modeTimer, 0u);
-    EXPECT_TRUE(screens_.Called("recent-server"));
+    Screens().existing = {StartScreens::kLogin, StartScreens::kServerList};
+    std::strcpy(g_Session.login.account, "player1");
     char name[32] = {};
+
+    // Without "remember the name" only the server is remembered.
+    Route(Short(73, Payload().u8(2)));
+    EXPECT_TRUE(Game().Called("waiting-cursor"));
+    EXPECT_TRUE(Screens().Called("recent-server"));
+    GetPrivateProfileStringA("USER", "name", "", name, sizeof name, "\\kq.ini");
+    EXPECT_STREQ(name, "");
+
+    Screens().rememberName = true;
+    Route(Short(73, Payload().u8(2)));
     GetPrivateProfileStringA("USER", "name", "", name, sizeof name, "\\kq.ini");
     EXPECT_STREQ(name, "player1");
 
     // While replaying only the own person's id is forgotten.
-    screens_.calls.clear();
+    FakeNet() = FakeNetLinks();
+    Screens().existing = {StartScreens::kLogin, StartScreens::kServerList};
     g_ClientConfig.PlayMode = 1;
     Route(Short(73, Payload().u8(2)));
-    EXPECT_EQ(own_.serverId, -1);
-    EXPECT_FALSE(screens_.Called("recent-server"));
+    EXPECT_TRUE(Game().Called("waiting-cursor"));
+    EXPECT_EQ(Persons().calls, std::vector<std::string>{"forget-own-id"});
+    EXPECT_FALSE(Screens().Called("recent-server"));
 }
 
 TEST_F(DispatchTest, ClockSubTypes) {
     TestClock clock(7000);
     Route(Short(73, Payload().u8(3).i32(-5)));
-    EXPECT_EQ(g_WinGame->serverClock, -5);
-    EXPECT_EQ(g_WinGame->serverClockTick, 7000u);
+    EXPECT_EQ(g_Session.serverClock, -5);
+    EXPECT_EQ(g_Session.serverClockTick, 7000u);
     Route(Short(73, Payload().u8(10).i32(4321)));
-    EXPECT_EQ(g_WinGame->actionClock, 4321);
-    EXPECT_EQ(g_WinGame->actionClockTick, 7000u);
+    EXPECT_EQ(g_Session.actionClock, 4321);
+    EXPECT_EQ(g_Session.actionClockTick, 7000u);
     clock.Advance(1250);
-    EXPECT_EQ(g_WinGame->UpdateActionClock(), 4333);
+    EXPECT_EQ(g_Session.UpdateActionClock(), 4333);
     // A clock the server set near its limit wraps instead of overflowing.
     Route(Short(73, Payload().u8(10).i32(0x7FFFFFFF)));
     clock.Advance(200);
-    EXPECT_EQ(g_WinGame->UpdateActionClock(), -2147483647);
+    EXPECT_EQ(g_Session.UpdateActionClock(), -2147483647);
     Route(Short(73, Payload().u8(10).i32(4333)));
     // Cut records change nothing.
     Route(Short(73, Payload().u8(3).u16(1)));
     Route(Short(73, Payload().u8(10).u16(1)));
-    EXPECT_EQ(g_WinGame->serverClock, -5);
-    EXPECT_EQ(g_WinGame->actionClock, 4333);
+    EXPECT_EQ(g_Session.serverClock, -5);
+    EXPECT_EQ(g_Session.actionClock, 4333);
 }
 
 TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
     using S = StartScreens;
     for (int sub : {9, 11}) {
-        screens_ = RecordingScreens();
-        screens_.shown = {S::kLogin, S::kServerList, S::kNewCharacter, S::kStaffNotice, S::kAgreement};
-        g_WinGame->Show(true);
-        g_WinGame->windows.cursor->mode = 49;
+        SCOPED_TRACE(sub);
+        FakeNet() = FakeNetLinks();
+        Screens().shown = {S::kLogin, S::kServerList, S::kNewCharacter, S::kStaffNotice, S::kAgreement};
+        Game().gameShown = true;
         Route(Short(73, Payload().u8(sub).zero(20)));
-        EXPECT_EQ(screens_.shown, std::set<S::Screen>{S::kCharacterSelection}) << sub;
-        EXPECT_FALSE(g_WinGame->IsVisible());
-        EXPECT_EQ(g_WinGame->windows.cursor->mode, 0);
-        EXPECT_TRUE(screens_.Called(sub == 9 ? "slot-alt" : "slot"));
-        EXPECT_EQ(screens_.Called("check-empty"), sub == 11);
-        EXPECT_EQ(screens_.slotLength, 23u);  // the record up to its terminator
+        EXPECT_EQ(Screens().shown, std::set<S::Screen>{S::kCharacterSelection});
+        EXPECT_FALSE(Game().gameShown);
+        EXPECT_EQ(Game().cursorCancels, 1);
+        EXPECT_TRUE(Screens().Called(sub == 9 ? "slot-alt" : "slot"));
+        EXPECT_EQ(Screens().Called("check-empty"), sub == 11);
+        EXPECT_EQ(Screens().slotLength, 23u);  // the record up to its terminator
     }
-    screens_.calls.clear();
+    // The slot flag needs the selection.
+    Screens().calls.clear();
     Route(Short(73, Payload().u8(12).u8(1)));
-    EXPECT_TRUE(screens_.Called("slot-flag"));
+    EXPECT_TRUE(Screens().Called("slot-flag"));
+    Screens() = RecordingScreens();
+    Route(Short(73, Payload().u8(12).u8(1)));
+    EXPECT_FALSE(Screens().Called("slot-flag"));
+
     Route(Short(73, Payload().u8(255)));
-    EXPECT_EQ(later_.quits, 1);
+    EXPECT_EQ(Game().quits, 1);
+    FakeNetJournal().entries.clear();
     Route(Short(73, Payload().u8(77)));  // unknown sub-type
+    EXPECT_TRUE(FakeNetJournal().entries.empty());
+    EXPECT_EQ(Game().quits, 1);
 }
 
 // ------------------------------------------------------------------ statuses
 
-struct StatusTest : DispatchTest {
-    FakeHooks hooks;
-};
+using StatusTest = DispatchTest;
 
 TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
     struct Case {
@@ -315,26 +363,28 @@ TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
     const char* kept = Route(Status(9));
     EXPECT_EQ(static_cast<uint8_t>(kept[1]), 255);
     NetStopFlag.store(0);
-    size_t notices = hooks.notices.size();
+    size_t notices = FakeUi().notices.size();
     Route({2, 255, 1});
-    EXPECT_EQ(hooks.notices.size(), notices);
+    EXPECT_EQ(FakeUi().notices.size(), notices);
     EXPECT_EQ(NetStopFlag.load(), 0);
 }
 
 TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
     for (int code : {1, 2, 3, 5}) {
+        SCOPED_TRACE(code);
         NetStopFlag.store(0);
-        hooks.notices.clear();
-        screens_ = RecordingScreens();
-        screens_.existing = {StartScreens::kLogin};
-        g_WinGame->windows.cursor->mode = 49;
+        FakeUi().notices.clear();
+        FakeNet() = FakeNetLinks();
+        Screens().existing = {StartScreens::kLogin};
         Route(Status(static_cast<uint8_t>(code)));
-        EXPECT_EQ(NetStopFlag.load(), 1) << code;
-        ASSERT_EQ(hooks.notices.size(), 1u);
-        EXPECT_EQ(hooks.notices[0], code == 5 ? "无效连接" : "连接错误");
-        EXPECT_EQ(g_WinGame->windows.cursor->mode, 0) << code;
-        EXPECT_TRUE(screens_.Called("clear-busy")) << code;
-        EXPECT_EQ(screens_.Called("login-submit-usable"), code != 5);
+        EXPECT_EQ(NetStopFlag.load(), 1);
+        EXPECT_EQ(FakeUi().notices, std::vector<std::string>{code == 5 ? "无效连接" : "连接错误"});
+        EXPECT_EQ(Game().cursorCancels, 1);
+        EXPECT_TRUE(Screens().Called("clear-busy"));
+        EXPECT_EQ(Screens().Called("login-submit-usable"), code != 5);
+        // The session was not torn down: the game keeps its state.
+        EXPECT_TRUE(Game().calls.empty());
+        EXPECT_TRUE(Persons().calls.empty());
     }
 }
 
@@ -342,29 +392,72 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
     for (int code : {8, 9, 20, 6}) {
         SCOPED_TRACE(code);
         NetStopFlag.store(0);
-        screens_ = RecordingScreens();
-        g_WinGame->Show(true);
-        ChatLog().AddMessage("old line");
+        FakeUi().notices.clear();
+        FakeNet() = FakeNetLinks();
+        FakeNetJournal() = FakeNetCallJournal();
+        Game().gameShown = true;
+        Game().chat.push_back({"old line", 0});
         Hero().hp = 50;
         Hero().money = 1234;
         Hero().selectedPet = 2;
-        others_[1].serverId = 2001;
-        g_GameScreenPointers.highlighted = &others_[1];
-        later_.focusReleases = 0;
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 1);
-        EXPECT_FALSE(g_WinGame->IsVisible());
-        EXPECT_EQ(ChatLog().Count(), 0u);
-        EXPECT_EQ(own_.serverId, -1);
-        EXPECT_EQ(others_[1].serverId, -1);
-        EXPECT_EQ(g_GameScreenPointers.highlighted, nullptr);
+        EXPECT_FALSE(Game().gameShown);
+        EXPECT_TRUE(Game().chat.empty());
         EXPECT_EQ(Hero().hp, 0);
         EXPECT_EQ(Hero().money, 1234);  // kept by the reset
         EXPECT_EQ(Hero().selectedPet, -1);
-        EXPECT_EQ(later_.focusReleases, 1);
+        EXPECT_EQ(Game().titleUpdates, 1);
         // The server list is made and shown: a screen is always left to use.
-        EXPECT_TRUE(screens_.IsShown(StartScreens::kServerList));
-        own_.serverId = 1000;
+        EXPECT_TRUE(Screens().IsShown(StartScreens::kServerList));
+        EXPECT_EQ(FakeNetJournal().entries,
+                  (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "forget-all-ids",
+                                            "clear-pointers", "reset-game", "create 0", "update-title",
+                                            "reset-view"}));
+        // Only a failed write says so; a closed or broken connection is silent.
+        EXPECT_EQ(FakeUi().notices, code == 6 ? std::vector<std::string>{"传送失败"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
+    // What had happened by each call of the teardown (the new-character screen shown).
+    struct Seen {
+        std::string call;
+        bool stopped;
+        bool heroReset;
+        bool focusReleased;
+        bool serverListShown;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    Screens().shown = {StartScreens::kNewCharacter};
+    Game().gameShown = true;
+    Hero().hp = 50;
+    FakeNetJournal().onCall = [&](const std::string& call) {
+        seen.push_back({call, NetStopFlag.load() == 1, Hero().hp == 0, ChatLineHasFocus(),
+                        Screens().IsShown(StartScreens::kServerList)});
+    };
+    Route(Status(9));
+    FakeNetJournal().onCall = nullptr;
+    const std::vector<Seen> expected = {
+        {"newlogin-clear-busy", false, false, false, false},
+        {"newlogin-empty-name", false, false, false, false},
+        {"clear-busy", false, false, false, false},
+        {"clear-chat", false, false, false, false},
+        {"hide-game", false, false, false, false},
+        {"forget-all-ids", false, false, false, false},
+        {"clear-pointers", false, false, false, false},
+        {"reset-game", false, false, false, false},
+        {"create 0", true, false, false, false},
+        {"update-title", true, true, true, false},
+        {"reset-view", true, true, true, false},
+        {"newlogin-focus", true, true, true, true},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_TRUE(seen[i] == expected[i]) << i << ": " << seen[i].call << " stopped " << seen[i].stopped
+                                            << " reset " << seen[i].heroReset << " focus " << seen[i].focusReleased
+                                            << " list " << seen[i].serverListShown;
     }
 }
 
@@ -375,114 +468,90 @@ TEST_F(StatusTest, LostConnectionRecoversTheShownStartScreen) {
         std::vector<std::string> calls;
         bool serverListShown;
     } cases[] = {
-        {S::kNewCharacter, {"newlogin-clear-busy", "newlogin-empty-name", "newlogin-focus"}, true},
-        {S::kLogin, {"login-empty-password"}, true},
-        {S::kCharacterSelection, {"selperson-enter-usable"}, false},
+        {S::kNewCharacter, {"newlogin-clear-busy", "newlogin-empty-name", "clear-busy", "create 0", "newlogin-focus"}, true},
+        {S::kLogin, {"login-empty-password", "clear-busy", "create 0"}, true},
+        // The character selection stays: its step lost the connection.
+        {S::kCharacterSelection, {"selperson-enter-usable", "clear-busy", "create 0"}, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
         NetStopFlag.store(0);
-        screens_ = RecordingScreens();
-        screens_.shown = {c.shown};
-        g_WinGame->windows.cursor->mode = 49;
+        FakeNet() = FakeNetLinks();
+        Screens().shown = {c.shown};
         Route(Status(9));
-        for (const auto& call : c.calls) EXPECT_TRUE(screens_.Called(call)) << call;
-        EXPECT_TRUE(screens_.Called("clear-busy"));
-        EXPECT_EQ(g_WinGame->windows.cursor->mode, 0);
-        EXPECT_EQ(screens_.IsShown(S::kServerList), c.serverListShown);
+        EXPECT_EQ(Screens().calls, c.calls);
+        EXPECT_GE(Game().cursorCancels, 1);
+        EXPECT_EQ(Screens().IsShown(S::kServerList), c.serverListShown);
+        EXPECT_TRUE(Screens().IsShown(c.shown));
     }
 }
 
 TEST_F(StatusTest, WhileStoppedOnlyTheScreenRecovers) {
     NetStopFlag.store(1);
-    screens_.shown = {StartScreens::kLogin};
-    g_WinGame->Show(true);
+    Screens().shown = {StartScreens::kLogin};
+    Game().gameShown = true;
     Hero().hp = 10;
     Route(Status(20));
-    EXPECT_TRUE(screens_.Called("login-empty-password"));
-    EXPECT_TRUE(g_WinGame->IsVisible());
+    EXPECT_EQ(Screens().calls, (std::vector<std::string>{"login-empty-password", "clear-busy"}));
+    EXPECT_TRUE(Game().gameShown);
+    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_TRUE(Persons().calls.empty());
     EXPECT_EQ(Hero().hp, 10);
-    EXPECT_FALSE(screens_.IsShown(StartScreens::kServerList));
+    EXPECT_FALSE(Screens().IsShown(StartScreens::kServerList));
 }
 
 TEST_F(StatusTest, QuittingIgnoresTheClosedConnection) {
     QuittingFlag = 1;
-    screens_.shown = {StartScreens::kLogin};
-    g_WinGame->Show(true);
+    Screens().shown = {StartScreens::kLogin};
+    Game().gameShown = true;
     Route(Status(9));
-    EXPECT_TRUE(screens_.calls.empty());
-    EXPECT_TRUE(g_WinGame->IsVisible());
+    EXPECT_TRUE(FakeNetJournal().entries.empty());
+    EXPECT_EQ(Game().cursorCancels, 0);
+    EXPECT_TRUE(Game().gameShown);
     EXPECT_EQ(NetStopFlag.load(), 0);
 }
 
 TEST_F(StatusTest, Status17EmptiesTheLoginScreens) {
-    screens_.shown = {StartScreens::kNewCharacter};
-    g_WinGame->windows.cursor->mode = 49;
+    Screens().shown = {StartScreens::kNewCharacter};
     Route(Status(17));
-    EXPECT_TRUE(screens_.Called("newlogin-clear-busy"));
-    EXPECT_TRUE(screens_.Called("newlogin-empty-name"));
-    EXPECT_TRUE(screens_.Called("newlogin-submit-usable"));
-    EXPECT_TRUE(screens_.Called("clear-busy"));
-    EXPECT_EQ(g_WinGame->windows.cursor->mode, 0);
+    EXPECT_EQ(Screens().calls, (std::vector<std::string>{"newlogin-clear-busy", "newlogin-empty-name",
+                                                         "newlogin-submit-usable", "clear-busy"}));
+    EXPECT_EQ(Game().cursorCancels, 1);
 
-    screens_ = RecordingScreens();
-    screens_.shown = {StartScreens::kLogin};
+    Screens() = RecordingScreens();
+    Screens().shown = {StartScreens::kLogin};
     Route(Status(17));
-    EXPECT_TRUE(screens_.Called("login-empty-boxes"));
+    EXPECT_EQ(Screens().calls, (std::vector<std::string>{"login-empty-boxes", "clear-busy"}));
     EXPECT_EQ(NetStopFlag.load(), 0);
+    EXPECT_TRUE(Game().calls.empty());
 }
 
 TEST_F(StatusTest, InformationalCodesChangeNothing) {
+    Game().gameShown = true;
     for (int code : {0, 10, 16, 254, 255, 77}) {
-        g_WinGame->Show(true);
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 0) << code;
-        EXPECT_TRUE(g_WinGame->IsVisible());
     }
-    EXPECT_TRUE(screens_.calls.empty());
+    EXPECT_TRUE(Game().gameShown);
+    EXPECT_TRUE(FakeNetJournal().entries.empty());
+    EXPECT_EQ(Game().cursorCancels, 0);
+    EXPECT_TRUE(FakeUi().notices.empty());
 }
 
 // ------------------------------------------------------------------ trace
 
 TEST_F(DispatchTest, TraceEchoesShortMessagesOnly) {
     Route(Status(0));
-    EXPECT_EQ(ChatLog().Count(), 0u);
+    EXPECT_TRUE(Game().chat.empty());
     MessageTraceFlag = 1;
     Route(Status(0));
-    EXPECT_EQ(ChatLog().Last(), "3 ff 0 0 连接成功");
+    ASSERT_EQ(Game().chat.size(), 1u);
+    EXPECT_EQ(Game().chat.back(), std::make_pair(std::string("3 ff 0 0 连接成功"), 0));
     // An attribute shows its readable description after the bytes.
     Attribute(20, Payload().u16(0));
-    EXPECT_EQ(ChatLog().Last(), "5 3d 14 0 0 0 ＨＰ 0");
-    size_t lines = ChatLog().Count();
+    EXPECT_EQ(LastChat(), "5 3d 14 0 0 0 ＨＰ 0");
+    EXPECT_EQ(LastChatSender(), 0);
+    size_t lines = Game().chat.size();
     Route(Long(39, Payload().text("x")));
-    EXPECT_EQ(ChatLog().Count(), lines);
-}
-
-TEST_F(DispatchTest, GameNetHooksRouteIntoTheDispatcher) {
-    GameNetHooks hooks;
-    std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
-    std::vector<uint8_t> record = Short(61, Payload().u8(41).i32(321));
-    std::memcpy(buffer.data(), record.data(), record.size());
-    hooks.RouteMessage(buffer.data());
-    EXPECT_EQ(Hero().potential, 321);
-    hooks.AddChatLog("notice");
-    EXPECT_EQ(ChatLog().Last(), "notice");
-    g_WinGame->serverClock = 42;
-    EXPECT_EQ(hooks.ServerClock(), 42);
-}
-
-TEST_F(DispatchTest, UnbuiltHandlersAreCountedAndIgnored) {
-    SetLaterHandlers(nullptr);
-    ResetHandledLaterCounts();
-    Route(Short(2, Payload().zero(4)));
-    Route(Short(2, Payload().zero(4)));
-    Route(Short(43, Payload().zero(4)));
-    Route(Long(58, Payload().u8(5).text("talk")));
-    EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 2);
-    EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 1);
-    EXPECT_EQ(HandledLaterCount("LongWindowMessage"), 1);
-    EXPECT_EQ(HandledLaterCount("WindowFeedMessage"), 0);
-    // Queries of windows not built yet answer as if nothing were set.
-    Chat(1, 5, "shown");
-    EXPECT_EQ(ChatLog().Last(), "#89shown");
-    EXPECT_EQ(HandledLaterCount("SettingWnd::IsChannelOff"), 1);
+    EXPECT_EQ(Game().chat.size(), lines);
 }

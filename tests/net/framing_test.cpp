@@ -7,7 +7,7 @@
 #include <random>
 
 #include "net/netclient.h"
-#include "net/testserver.h"
+#include "support/net/testserver.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "app/clientconfig.h"
-#include "app/wordfilter.h"
+#include "app/core/clientconfig.h"
+#include "app/core/wordfilter.h"
 #include "net/loginproto.h"
 #include "support/tempdir.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "net/netclient.h"
-#include "net/testserver.h"
+#include "support/net/testserver.h"
 
 namespace {
 

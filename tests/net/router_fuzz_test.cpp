@@ -6,7 +6,6 @@
 #include <random>
 
 #include "net/dispatchfixture.h"
-#include "net/fakehooks.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -21,8 +20,6 @@ const int kLongTypes[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62
                           162, 166};
 
 struct RouterFuzzTest : DispatchTest {
-    FakeHooks hooks;
-
     // Puts the record in a heap buffer of exactly capacity bytes and routes it.
     void RouteExact(const std::vector<uint8_t>& record, size_t capacity) {
         std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
@@ -36,7 +33,6 @@ struct RouterFuzzTest : DispatchTest {
 TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    SetLaterHandlers(nullptr);  // the real registry: logged and ignored
     std::mt19937 rng(20261212);
     auto byte = [&] { return static_cast<uint8_t>(rng()); };
     auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
@@ -55,6 +51,12 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
             if (type == 61 && n > 2) record[2] = static_cast<uint8_t>(kAttributeIds[pick(std::size(kAttributeIds))]);
             if (type == 73 && n > 2) record[2] = static_cast<uint8_t>(pick(14) == 13 ? 255 : pick(13));
             if (type == 255 && n > 2 && pick(2)) record[2] = static_cast<uint8_t>(pick(21));
+            if (type == 61 && n > 6 && pick(2)) {
+                // Person attributes about the own person, so that its death is reached too.
+                record[3] = 0xE8;
+                record[4] = 0x03;
+                record[5] = record[6] = 0;
+            }
             if (pick(4) == 0) {
                 // Texts without terminators: every remaining byte non-zero.
                 for (size_t i = 3; i <= n; ++i) record[i] |= 1;
@@ -74,32 +76,52 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         // Usually the whole record, sometimes less than it claims.
         size_t capacity = record.size();
         if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
+
+        // The links answer at random too; what they were told is checked after each round.
+        FakeNet() = FakeNetLinks();
+        FakeNetJournal() = FakeNetCallJournal();
+        FakeUi().notices.clear();
+        RecordingScreens& screens = Screens();
+        for (int s = StartScreens::kServerList; s <= StartScreens::kAgreement; ++s) {
+            if (pick(4) == 0) screens.shown.insert(static_cast<StartScreens::Screen>(s));
+        }
+        screens.purpose = static_cast<StartScreens::Purpose>(pick(4));
+        Game().gameShown = pick(2);
+        Game().launchMode = pick(3);
+        Game().fullScreen = pick(2);
+        if (pick(3) == 0) Game().offChannels = {pick(20)};
+        if (pick(3) == 0) Game().blacklisted = {static_cast<int32_t>(rng())};
+        if (pick(3) == 0) Game().maskedWords = {std::string(1 + pick(3), static_cast<char>(byte() | 1))};
+        Persons().ownDead = pick(4) == 0;
         MessageTraceFlag = pick(3) == 0;
         // Keep the game going: a lost connection resets things the next rounds use.
         NetStopFlag.store(0);
         QuittingFlag = static_cast<uint8_t>(pick(10) == 0);
-        if (own_.serverId == -1) own_.serverId = 1000;
+
         RouteExact(record, capacity);
-        ASSERT_LE(std::strlen(g_WinGame->statusText), sizeof g_WinGame->statusText - 1);
+
+        ASSERT_LE(Game().statusText.size(), 499u);
+        ASSERT_LE(Game().systemNotice.size(), 2046u);
+        ASSERT_LE(Game().announcement.size(), 2047u);
+        for (const auto& banner : Game().banners) ASSERT_LE(banner.size(), 299u);
+        for (const auto& speech : Persons().speech) ASSERT_LE(speech.second.size(), 299u);
+        for (const auto& name : Persons().names) ASSERT_LE(name.second.size(), 39u);
+        for (const auto& stall : Persons().stalls) ASSERT_LE(stall.second.size(), 19u);
+        for (const auto& m : Persons().messages) ASSERT_LE(m.size(), capacity);
         ASSERT_LE(Hero().petCount, HeroData::kPets);
-        ASSERT_LE(ChatLog().Count(), ChatLogBox::kMaxLines);
     }
     // Hero texts stay terminated within their fields.
     EXPECT_LT(strnlen(Hero().name, sizeof Hero().name), sizeof Hero().name);
     EXPECT_LT(strnlen(Hero().className, sizeof Hero().className), sizeof Hero().className);
     EXPECT_LT(strnlen(Hero().title, sizeof Hero().title), sizeof Hero().title);
     EXPECT_LT(strnlen(Hero().description, sizeof Hero().description), sizeof Hero().description);
-    EXPECT_LT(strnlen(own_.speech, sizeof own_.speech), sizeof own_.speech);
+    EXPECT_LT(strnlen(Hero().whisperName, sizeof Hero().whisperName), sizeof Hero().whisperName);
 }
 
-TEST_F(RouterFuzzTest, WithoutAGameNothingBreaks) {
-    // Before the game screen and the hero record exist every record is still safe.
-    delete g_WinGame;
-    g_WinGame = nullptr;
+TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
+    // Before the hero record exists every record is still safe.
     delete g_HeroData;
     g_HeroData = nullptr;
-    OwnPerson = nullptr;
-    for (auto& p : PersonTable) p = nullptr;
     std::mt19937 rng(7);
     for (int round = 0; round < 5000; ++round) {
         std::vector<uint8_t> record(2 + rng() % 80);
@@ -115,4 +137,7 @@ TEST_F(RouterFuzzTest, WithoutAGameNothingBreaks) {
         RouteExact(Long(static_cast<uint8_t>(type), Payload().u8(32).text("text")), 12);
     }
     for (size_t capacity = 1; capacity < 6; ++capacity) RouteExact({0xFF, 0xFF, 0xFF, 0xFF, 34}, capacity);
+    // No attribute reached anyone without a hero to hold it.
+    for (const auto& call : Persons().calls) EXPECT_NE(call.rfind("dead ", 0), 0u) << call;
+    EXPECT_TRUE(Game().shopMoney.empty());
 }

@@ -1,18 +1,18 @@
-// Command sending: conversion, sensitive-word masking, the timed walk lines and the
-// small helpers beside them.
+// Command sending: conversion, sensitive-word masking and the timed walk lines.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
 
-#include "app/branding.h"
-#include "app/clientconfig.h"
-#include "app/textconv.h"
-#include "app/wordfilter.h"
-#include "net/fakehooks.h"
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/textconv.h"
+#include "app/core/wordfilter.h"
 #include "net/netclient.h"
 #include "net/sendcommand.h"
+#include "net/session.h"
 #include "platform/clock.h"
+#include "support/netfakes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -33,6 +33,7 @@ struct SendCommandTest : ::testing::Test {
         g_WordFilter = filter.get();
         g_NetClient = &client;  // no thread, key exchange not run: lines are queued as they are
         saved = g_ClientConfig;
+        g_Session = NetSession();
     }
     void TearDown() override {
         g_WordFilter = nullptr;
@@ -40,6 +41,7 @@ struct SendCommandTest : ::testing::Test {
         g_ClientConfig = saved;
         SetTraditionalDisplay(false);
         SetCurrentBranding(FirstBranding());
+        g_Session = NetSession();
     }
     // The lines queued so far.
     std::vector<std::string> Sent() {
@@ -59,7 +61,6 @@ struct SendCommandTest : ::testing::Test {
     TempDir dir;
     std::unique_ptr<WordFilter> filter;
     NetClient client{std::string()};
-    FakeHooks hooks;
     ClientConfig saved;
 };
 
@@ -68,16 +69,21 @@ struct SendCommandTest : ::testing::Test {
 TEST_F(SendCommandTest, ChatLineWithListedWordGoesOutMasked) {
     Send("say a badword and worse here\r\n");
     EXPECT_EQ(Sent(), std::vector<std::string>{"say a ******* and ***** here\r\n"});
-    EXPECT_EQ(hooks.notices, std::vector<std::string>{kSensitiveWordNotice});
-    EXPECT_EQ(hooks.chat, std::vector<std::string>{kSensitiveWordNotice});
-    EXPECT_EQ(hooks.busyCleared, 1);
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
+    ASSERT_EQ(FakeNet().game.chat.size(), 1u);
+    EXPECT_EQ(FakeNet().game.chat[0], std::make_pair(std::string(kSensitiveWordNotice), 0));
+    // No new character was being made: no screen to free.
+    EXPECT_TRUE(FakeNet().screens.calls.empty());
 }
 
 TEST_F(SendCommandTest, LoginLineWithListedWordIsRefused) {
+    // The new-character screen waits for an answer that will not come: it takes input again.
+    FakeNet().screens.shown = {StartScreens::kNewCharacter};
     Send("LOGIN 1.01.40 badword pass\r\n");
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(hooks.notices.size(), 1u);
-    EXPECT_EQ(hooks.busyCleared, 1);
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
+    EXPECT_EQ(FakeNet().screens.calls, std::vector<std::string>{"newlogin-clear-busy"});
+    EXPECT_EQ(FakeNet().game.chat.size(), 1u);
 }
 
 TEST_F(SendCommandTest, LinesThatAreNotMasked) {
@@ -99,7 +105,8 @@ TEST_F(SendCommandTest, LinesThatAreNotMasked) {
         Send(c.line);
         EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.what;
     }
-    EXPECT_TRUE(hooks.notices.empty());
+    EXPECT_TRUE(FakeUi().notices.empty());
+    EXPECT_TRUE(FakeNet().game.chat.empty());
     // Without a word table nothing is masked either.
     g_ClientConfig.I_am_a_gm_yo = 0;
     SetTraditionalDisplay(false);
@@ -118,7 +125,10 @@ TEST_F(SendCommandTest, TimedWalkWithLocalAction) {
     TestClock clock(50000);
     g_ClientConfig.local_action = 1;
     g_ClientConfig.RecordMode = 0;
-    hooks.actionClock = 1234;
+    g_Session.actionClock = 1234;
+    g_Session.actionClockTick = 50000;
+    // The walk timer: fast on a mount (from mount 6 on, or mount 6 alone in the second
+    // branding), then by the own person's model.
     struct Case {
         int32_t mount;
         int32_t model;
@@ -126,38 +136,52 @@ TEST_F(SendCommandTest, TimedWalkWithLocalAction) {
         uint32_t wait;
     };
     std::vector<Case> cases = {
-        {0, 10003, false, 902}, {0, 10002, false, 870}, {0, 11002, false, 870}, {6, 10002, false, 440},
-        {9, 10003, false, 440}, {6, 10003, true, 440},  {9, 10003, true, 902},
+        {0, 10003, false, 902}, {0, 10002, false, 870}, {0, 11002, false, 870}, {5, 10003, false, 902},
+        {6, 10002, false, 440}, {9, 10003, false, 440}, {6, 10003, true, 440},  {9, 10003, true, 902},
+        {9, 11002, true, 870},  {5, 10003, true, 902},  {0, 10002, true, 870},
     };
     for (const auto& c : cases) {
-        hooks.mount = c.mount;
-        hooks.model = c.model;
+        FakeNet().persons.mount = c.mount;
+        FakeNet().persons.model = c.model;
         SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
         SendTimedCommand("go 10,20 1234\r\n");
         EXPECT_EQ(Sent(), std::vector<std::string>{"go2 10,20 1234 1234\r\n"});
-        EXPECT_EQ(hooks.walkTimer, 50000u + c.wait) << c.mount << " " << c.model << " " << c.second;
+        EXPECT_EQ(g_Session.walkTimer, 50000u + c.wait) << c.mount << " " << c.model << " " << c.second;
     }
-    EXPECT_EQ(hooks.actionTicks, static_cast<int>(cases.size()));
+    // The stamp is the action clock, advanced by the whole tenths since its last tick.
+    FakeNet().persons.mount = 0;
+    FakeNet().persons.model = 10003;
+    clock.Advance(350);
+    SendTimedCommand("go 1,1 1\r\n");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 1,1 1 1237\r\n"});
+    EXPECT_EQ(g_Session.actionClockTick, 50350u);
+    EXPECT_EQ(g_Session.walkTimer, 50350u + 902u);
 }
 
 TEST_F(SendCommandTest, TimedWalkWithServerClock) {
+    TestClock clock(1000);
+    clock.SetCalendar(1700000000);
     g_ClientConfig.local_action = 0;
     g_ClientConfig.RecordMode = 0;
-    hooks.serverClock = 5000;
-    hooks.serverBase = CalendarTime() - 7;
+    g_Session.serverClock = 5000;
+    g_Session.serverClockTime = 1700000000 - 7;
     SendTimedCommand("go 1,2 3\r\n");
-    auto sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_TRUE(sent[0] == "go 1,2 3 5007\r\n" || sent[0] == "go 1,2 3 5008\r\n") << sent[0];
-    EXPECT_EQ(hooks.walkTimer, 0u);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 3 5007\r\n"});
+    clock.Advance(3000);
+    SendTimedCommand("go 1,2 4\r\n");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 4 5010\r\n"});
+    // Without the local action clock the walk timer is not armed.
+    EXPECT_EQ(g_Session.walkTimer, 0u);
 }
 
 TEST_F(SendCommandTest, TimedLineIsTracedWithRecordMode) {
     ScopedCwd cwd(dir.path());
+    TestClock clock(9000);
     g_ClientConfig.local_action = 1;
     g_ClientConfig.Record = 1;
     g_ClientConfig.PlayMode = 0;
-    hooks.actionClock = 77;
+    g_Session.actionClock = 77;
+    g_Session.actionClockTick = timeGetTime();
     g_ClientConfig.RecordMode = 0;
     SendTimedCommand("go 5,6 1\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
@@ -170,9 +194,11 @@ TEST_F(SendCommandTest, TimedLineIsTracedWithRecordMode) {
 }
 
 TEST_F(SendCommandTest, OverlongTimedLineStaysInItsBuffer) {
+    TestClock clock(9000);
     g_ClientConfig.local_action = 1;
     g_ClientConfig.RecordMode = 0;
-    hooks.actionClock = 2147483647;
+    g_Session.actionClock = 2147483647;
+    g_Session.actionClockTick = timeGetTime();
     std::string line = "go 1,1 " + std::string(400, '8') + "\r\n";
     SendTimedCommand(line.c_str());
     auto sent = Sent();
@@ -180,23 +206,4 @@ TEST_F(SendCommandTest, OverlongTimedLineStaysInItsBuffer) {
     EXPECT_LE(sent[0].size(), 255u);
     EXPECT_EQ(sent[0].substr(0, 4), "go2 ");
     EXPECT_EQ(sent[0].substr(sent[0].size() - 13), " 2147483647\r\n");
-}
-
-TEST_F(SendCommandTest, SelectedTargetAndTooltip) {
-    auto* a = reinterpret_cast<Person*>(0x1000);
-    hooks.ids[a] = 42;
-    SelectedTarget = {42, a};
-    EXPECT_TRUE(IsSelectedTargetValid());
-    hooks.ids[a] = 43;  // the person has since taken another id
-    EXPECT_FALSE(IsSelectedTargetValid());
-    EXPECT_EQ(SelectedTarget.id, -1);
-    EXPECT_EQ(SelectedTarget.person, nullptr);
-    SelectedTarget = {0, a};
-    EXPECT_FALSE(IsSelectedTargetValid());
-
-    std::string text(700, 'x');
-    ShowControlTooltip(text.c_str(), (200u << 16) | 100u);
-    EXPECT_EQ(hooks.tooltipX, 100);
-    EXPECT_EQ(hooks.tooltipY, 225);
-    EXPECT_EQ(hooks.tooltip, std::string(500, 'x'));
 }

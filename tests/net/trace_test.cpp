@@ -5,11 +5,13 @@
 #include <cstring>
 #include <random>
 
-#include "app/clientconfig.h"
-#include "net/fakehooks.h"
+#include "app/core/clientconfig.h"
 #include "net/netclient.h"
+#include "net/session.h"
 #include "net/trace.h"
 #include "platform/clock.h"
+#include "support/net/testserver.h"
+#include "support/netfakes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -20,10 +22,12 @@ struct TraceTest : ::testing::Test {
         saved = g_ClientConfig;
         g_ClientConfig.Record = 1;
         g_ClientConfig.PlayMode = 0;
+        g_Session = NetSession();
         NetStopFlag.store(0);
     }
     void TearDown() override {
         g_ClientConfig = saved;
+        g_Session = NetSession();
         NetStopFlag.store(1);
     }
     // A client whose receive ring holds these records (plain stream, no thread).
@@ -36,12 +40,21 @@ struct TraceTest : ::testing::Test {
         return client;
     }
     std::string Trace() { return dir.Read("record.txt"); }
+    // The short records that reached the router (the persons get every type used here),
+    // each in a cleared buffer of the frame's size.
+    const std::vector<Record>& Routed() { return FakeNet().persons.messages; }
+    bool BuffersClean() {
+        const RecordingPersons& p = FakeNet().persons;
+        for (size_t capacity : p.capacities)
+            if (capacity != kRecordBufferBytes) return false;
+        return p.uncleanBuffers == 0;
+    }
+    std::vector<std::pair<std::string, int32_t>>& Chat() { return FakeNet().game.chat; }
     uint8_t stop = 0;
 
     TempDir dir;
     ScopedCwd cwd;
     ClientConfig saved;
-    FakeHooks hooks;
 };
 
 Record LoginKeyRecord() {
@@ -75,15 +88,20 @@ TEST_F(TraceTest, RecordLineForms) {
 
 TEST_F(TraceTest, FrameStepTracesAndRoutes) {
     TestClock clock(0x500);
-    Record a = Short(61, {3, 1, 2});
-    Record b = Long(7, Record(300, 9));
-    auto client = ClientWith({a, {0}, b, LoginKeyRecord()});
+    Record a = Short(2, {3, 1, 2});
+    Record b = Long(62, Record(300, 'x'));
+    Record c = Short(3, {});
+    // The status handler writes its text over the buffer: the next record must not see it.
+    auto client = ClientWith({a, {0}, b, Status(0), c, LoginKeyRecord()});
     ReceiveNetworkMessages(*client);
-    EXPECT_EQ(hooks.routed, (std::vector<Record>{a, b, LoginKeyRecord()}));
-    EXPECT_TRUE(hooks.bufferClean);
+    EXPECT_EQ(Routed(), (std::vector<Record>{a, c}));
+    EXPECT_TRUE(BuffersClean());
+    EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{std::string(300, 'x'), 0}}));
+    EXPECT_EQ(g_Session.login.key[0], 0x40);
+    EXPECT_EQ(g_Session.login.key[31], 0x5F);
     std::string trace = Trace();
-    EXPECT_EQ(trace.substr(0, 22), "500 05_3d_03_01_02_00_");
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3);
+    EXPECT_EQ(trace.substr(0, 22), "500 05_02_03_01_02_00_");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 5);
     EXPECT_EQ(trace.find("40_41_42"), std::string::npos);
     struct stat st {};
     ASSERT_EQ(stat("record.txt", &st), 0);
@@ -93,7 +111,7 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
 TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     // Record 2: markers and timed lines, but no received messages.
     g_ClientConfig.Record = 2;
-    auto client = ClientWith({Short(1, {2})});
+    auto client = ClientWith({Short(2, {2})});
     ReceiveNetworkMessages(*client);
     TraceCommand("127.0.0.1:8888");
     TraceLine(0, "go2 1,1 1 5\r\n");
@@ -101,52 +119,53 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     EXPECT_NE(trace.find(" G127.0.0.1:8888\n"), std::string::npos);
     EXPECT_NE(trace.find("0 go2 1,1 1 5\r\n"), std::string::npos);
     EXPECT_EQ(trace.find("_"), std::string::npos);
-    EXPECT_EQ(hooks.routed.size(), 1u);
+    EXPECT_EQ(Routed().size(), 1u);
     // Record 0: the file is still made, empty; NetStopFlag: records are drained, not routed.
     std::filesystem::remove(dir.path() / "record.txt");
     g_ClientConfig.Record = 0;
     stop = 1;
-    client = ClientWith({Short(1, {2})});
+    client = ClientWith({Short(2, {2})});
     ReceiveNetworkMessages(*client);
     EXPECT_EQ(Trace(), "");
-    EXPECT_EQ(hooks.routed.size(), 1u);
+    EXPECT_EQ(Routed().size(), 1u);
     EXPECT_FALSE(client->HasReceived());
 }
 
 TEST_F(TraceTest, ReplayPacing) {
     dir.Write("record.txt",
-              "3e8 05_3d_03_01_02_00_\n"      // 1000
+              "3e8 05_02_03_01_02_00_\n"      // 1000
               "0 go2 1,1 12 5\r\n"            // a timed line: passed over
-              "76c 04_3e_09_08_00_\n"         // 1900: 900 ms later
+              "76c 04_03_09_08_00_\n"         // 1900: 900 ms later
               "1af4 G123\n"                   // 6900: 5000 ms later
-              "1af5 03_3f_01_00_\n");         // 6901
+              "1af5 03_04_01_00_\n");         // 6901
     TestClock clock(100000);
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
     EXPECT_TRUE(replay.Step());  // start: references set, nothing fed yet
-    EXPECT_EQ(hooks.forgotOwnId, 1);
-    EXPECT_TRUE(hooks.routed.empty());
+    EXPECT_EQ(FakeNet().persons.calls, std::vector<std::string>{"forget-own-id"});
+    EXPECT_TRUE(Routed().empty());
     EXPECT_TRUE(replay.Step());
-    ASSERT_EQ(hooks.routed.size(), 1u);
-    EXPECT_EQ(hooks.routed[0], (Record{5, 61, 3, 1, 2, 0}));
+    ASSERT_EQ(Routed().size(), 1u);
+    EXPECT_EQ(Routed()[0], (Record{5, 2, 3, 1, 2, 0}));
     clock.Advance(959);  // 900 ms recorded plays as 960 ms
     EXPECT_TRUE(replay.Step());
-    EXPECT_EQ(hooks.routed.size(), 1u);
+    EXPECT_EQ(Routed().size(), 1u);
     clock.Advance(1);
     EXPECT_TRUE(replay.Step());
-    ASSERT_EQ(hooks.routed.size(), 2u);
-    EXPECT_EQ(hooks.routed[1], (Record{4, 62, 9, 8, 0}));
+    ASSERT_EQ(Routed().size(), 2u);
+    EXPECT_EQ(Routed()[1], (Record{4, 3, 9, 8, 0}));
     // The 5-second pause is cut: the walk comes at once, and the message 1 ms after it
     // is due in the same frame; then the file ends.
     clock.Advance(1);
     EXPECT_FALSE(replay.Step());
-    EXPECT_EQ(hooks.walks, std::vector<std::string>{"123"});
-    ASSERT_EQ(hooks.routed.size(), 3u);
-    EXPECT_EQ(hooks.chat, std::vector<std::string>{TraceReplay::kFinishedText});
+    EXPECT_EQ(FakeNet().persons.walks, std::vector<std::string>{"123"});
+    ASSERT_EQ(Routed().size(), 3u);
+    EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{TraceReplay::kFinishedText, 0}}));
     EXPECT_EQ(g_ClientConfig.PlayMode, -10);
-    EXPECT_TRUE(hooks.bufferClean);
+    EXPECT_TRUE(BuffersClean());
     EXPECT_TRUE(replay.Step());  // over: nothing more happens
-    EXPECT_EQ(hooks.routed.size(), 3u);
+    EXPECT_EQ(Routed().size(), 3u);
+    EXPECT_EQ(FakeNet().persons.calls.size(), 1u);
 }
 
 TEST_F(TraceTest, ReplayEndings) {
@@ -161,16 +180,15 @@ TEST_F(TraceTest, ReplayEndings) {
         {"no file", nullptr, 0, -1, false},
         {"no stamped line", "0 go2 1 2\r\n", 0, -1, false},
         {"markers only", "10 G1\n20 G22\n0 go2 3\r\n", 0, -1, true},
-        {"end line", "10 03_01_02_00_\n20 E\n30 03_01_03_00_\n", 1, -1, false},
-        {"bad line", "10 03_01_02_00_\nzz\n", 1, -1, true},
-        {"bad records are not routed", "10 05_3d_03_01_02_07_\n20 ff_ff_ff_ff_\n30 03_01_02_00_\n", 1, -10, true},
+        {"end line", "10 03_05_02_00_\n20 E\n30 03_05_03_00_\n", 1, -1, false},
+        {"bad line", "10 03_05_02_00_\nzz\n", 1, -1, true},
+        {"bad records are not routed", "10 05_05_03_01_02_07_\n20 ff_ff_ff_ff_\n30 03_05_02_00_\n", 1, -10, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove(dir.path() / "record.txt");
         if (c.file) dir.Write("record.txt", c.file);
-        hooks.routed.clear();
-        hooks.chat.clear();
-        hooks.walks.clear();
+        FakeNet() = FakeNetLinks();
         TestClock clock(5000);
         g_ClientConfig.PlayMode = 1;
         TraceReplay replay;
@@ -178,27 +196,27 @@ TEST_F(TraceTest, ReplayEndings) {
             replay.Step();
             clock.Advance(100);
         }
-        EXPECT_EQ(static_cast<int>(hooks.routed.size()), c.routed) << c.what;
-        EXPECT_EQ(g_ClientConfig.PlayMode, c.playMode) << c.what;
-        EXPECT_EQ(!hooks.chat.empty(), c.finished) << c.what;
+        EXPECT_EQ(static_cast<int>(Routed().size()), c.routed);
+        EXPECT_EQ(g_ClientConfig.PlayMode, c.playMode);
+        EXPECT_EQ(!Chat().empty(), c.finished);
     }
 }
 
 TEST_F(TraceTest, ReplayFastForward) {
-    dir.Write("record.txt", "10 03_01_01_00_\n20 G5\n30 03_01_02_00_\n40 03_01_03_00_\n50 03_01_04_00_\n");
+    dir.Write("record.txt", "10 03_05_01_00_\n20 G5\n30 03_05_02_00_\n40 03_05_03_00_\n50 03_05_04_00_\n");
     TestClock clock(1000);
     g_ClientConfig.PlayMode = 3;  // about the first three lines go by at once, walks not applied
     TraceReplay replay;
     replay.Step();
-    EXPECT_EQ(hooks.routed, (std::vector<Record>{{3, 1, 1, 0}}));
-    EXPECT_TRUE(hooks.walks.empty());
+    EXPECT_EQ(Routed(), (std::vector<Record>{{3, 5, 1, 0}}));
+    EXPECT_TRUE(FakeNet().persons.walks.empty());
     replay.Step();
-    EXPECT_EQ(hooks.routed.size(), 2u);
-    EXPECT_EQ(hooks.routed.back(), (Record{3, 1, 2, 0}));
+    EXPECT_EQ(Routed().size(), 2u);
+    EXPECT_EQ(Routed().back(), (Record{3, 5, 2, 0}));
 }
 
 TEST_F(TraceTest, RecordAndReplayRoundTrip) {
-    std::vector<Record> records = {Short(61, {1}), Long(9, Record(200, 3)), Short(62, {2, 3}), Short(63, {})};
+    std::vector<Record> records = {Short(2, {1}), Long(62, Record(200, 'c')), Short(3, {2, 3}), Short(4, {})};
     std::vector<uint32_t> gaps = {0, 300, 900, 2500};
     {
         TestClock clock(7000);
@@ -208,8 +226,7 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
             ReceiveNetworkMessages(*client);
         }
     }
-    hooks.routed.clear();
-    hooks.routedAt.clear();
+    FakeNet() = FakeNetLinks();
     TestClock clock(500000);
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
@@ -217,12 +234,14 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
         replay.Step();
         clock.Advance(10);
     }
-    EXPECT_EQ(hooks.routed, records);
-    ASSERT_EQ(hooks.routedAt.size(), 4u);
-    // Paced from the frame that started the replay (at 500000).
-    EXPECT_EQ(hooks.routedAt[1], 500000u + 320u);        // 300 * 32 / 30
-    EXPECT_EQ(hooks.routedAt[2], 500000u + 320u + 960u);  // 900 * 32 / 30
-    EXPECT_LE(hooks.routedAt[3] - hooks.routedAt[2], 10u);   // a pause of 2 s or more is cut
+    EXPECT_EQ(Routed(), (std::vector<Record>{records[0], records[2], records[3]}));
+    ASSERT_GE(Chat().size(), 1u);
+    EXPECT_EQ(Chat()[0], std::make_pair(std::string(200, 'c'), 0));
+    const std::vector<uint32_t>& at = FakeNet().persons.messageTimes;
+    ASSERT_EQ(at.size(), 3u);
+    // Paced from the frame that started the replay (at 500000): 1200 ms recorded play as 1280.
+    EXPECT_EQ(at[1], 500000u + 1280u);
+    EXPECT_LE(at[2] - at[1], 10u);  // a pause of 2 s or more is cut
 }
 
 TEST_F(TraceTest, ReadTraceFileGivesEveryWholeMessage) {
@@ -246,15 +265,15 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
         dir.Write("record.txt", text);
         TestClock clock(1000);
         g_ClientConfig.PlayMode = 1 + static_cast<int>(rng() % 3);
-        hooks.routed.clear();
+        FakeNet() = FakeNetLinks();
         TraceReplay replay;
         for (int i = 0; i < 50 && g_ClientConfig.PlayMode > 0; ++i) {
             replay.Step();
             clock.Advance(3000);
         }
         EXPECT_LE(g_ClientConfig.PlayMode, 0);
-        for (const auto& r : hooks.routed) ASSERT_EQ(CheckMessageFrame(r.data(), r.size()), r.size());
-        EXPECT_TRUE(hooks.bufferClean);
+        for (const auto& r : Routed()) ASSERT_EQ(CheckMessageFrame(r.data(), r.size()), r.size());
+        EXPECT_TRUE(BuffersClean());
     }
     // The decoder alone, on raw random text, never writes past its buffer.
     uint8_t out[16];

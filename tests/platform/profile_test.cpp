@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/tempdir.h"
+#include "support/unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -285,13 +286,16 @@ TEST(Profile, FailedReplaceLeavesNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "kq.ini"));
 }
 
+// Checked as an unprivileged user (root ignores folder permissions).
 TEST(Profile, ReadOnlyFolderKeepsOldContent) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     TempDir dir;
     std::string file = dir.Write("ro/kq.ini", kSample);
-    chmod((dir.str() + "/ro").c_str(), 0555);
-    EXPECT_FALSE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "0", file.c_str()));
+    ASSERT_EQ(chmod(dir.str().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir.str() + "/ro").c_str(), 0555), 0);
+    int refused = RunUnprivileged([&] { return !WritePrivateProfileStringA("LOGIN", "NoUpdate", "0", file.c_str()); });
     chmod((dir.str() + "/ro").c_str(), 0755);
+    ASSERT_NE(refused, -1) << "cannot drop privileges here";
+    EXPECT_EQ(refused, 1);
     EXPECT_EQ(dir.Read("ro/kq.ini"), kSample);
     EXPECT_EQ(DirEntries(dir.path() / "ro"), std::vector<std::string>{"kq.ini"});
 }

@@ -1,6 +1,9 @@
 #include "platform/threads.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -36,13 +39,16 @@ TEST(LockWord, HolderBlocksOthersUntilUnlock) {
     WLockWord word{0};
     WThreadLock(&word);
     EXPECT_EQ(word.load(), 1);
-    std::atomic<bool> got{false};
+    std::atomic<bool> got{false}, trying{false};
     std::thread other([&] {
+        trying = true;
         WThreadLock(&word);
         got = true;
         WThreadUnlock(&word);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    while (!trying.load()) std::this_thread::yield();
+    // However long the other thread runs, it cannot pass the held word.
+    for (int i = 0; i < 20000; ++i) std::this_thread::yield();
     EXPECT_FALSE(got.load());
     WThreadUnlock(&word);
     other.join();
@@ -60,19 +66,20 @@ TEST(AutoResetEvent, SetBeforeWaitIsKeptForOneWaitOnly) {
 
 TEST(AutoResetEvent, EachSetReleasesExactlyOneWaiter) {
     AutoResetEvent ev;
-    std::atomic<int> released{0};
+    std::atomic<int> released{0}, started{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i)
         waiters.emplace_back([&] {
-            if (ev.Wait(5000)) released++;
+            ++started;
+            if (ev.Wait(-1)) released++;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (started.load() < 3) std::this_thread::yield();
     EXPECT_EQ(released.load(), 0);
     for (int expected = 1; expected <= 3; ++expected) {
         ev.Set();
-        for (int spin = 0; spin < 500 && released.load() < expected; ++spin)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // One set lets exactly one waiter through: the count reaches expected and stays.
+        while (released.load() < expected) std::this_thread::yield();
+        for (int i = 0; i < 2000; ++i) std::this_thread::yield();
         EXPECT_EQ(released.load(), expected);
     }
     for (auto& w : waiters) w.join();
@@ -81,16 +88,20 @@ TEST(AutoResetEvent, EachSetReleasesExactlyOneWaiter) {
 
 TEST(AutoResetEvent, InfiniteWaitWakesOnSet) {
     AutoResetEvent ev;
-    std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ev.Set();
-    });
+    std::thread setter([&] { ev.Set(); });
     EXPECT_TRUE(ev.Wait(-1));
     setter.join();
 }
 
-TEST(ThreadPriority, RaisingNeverFails) {
-    std::thread t([] { RaiseCurrentThreadPriority(); });
+// Without the privilege to raise it, the priority stays where it was; it never drops.
+TEST(ThreadPriority, RaisingNeverLowersIt) {
+    int before = 0, after = 0;
+    std::thread t([&] {
+        before = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        RaiseCurrentThreadPriority();
+        after = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    });
     t.join();
-    SUCCEED();
+    EXPECT_LE(after, before);
+    EXPECT_GE(after, before - 5);
 }

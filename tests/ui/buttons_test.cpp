@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "ui/buttons.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "ui/container.h"
@@ -25,18 +26,15 @@ private:
 class Box : public ControlContainer {
 public:
     explicit Box(std::vector<int> answers) : ControlContainer(nullptr, 100, 100, 50, 50, nullptr, 0) {
-        auto** kids = new Control*[answers.size()];
-        for (size_t i = 0; i < answers.size(); ++i) {
-            probes.push_back(new Probe(answers[i], this));
-            kids[i] = probes.back();
+        std::vector<Control*> kids;
+        for (int answer : answers) {
+            probes.push_back(std::make_unique<Probe>(answer, this));
+            kids.push_back(probes.back().get());
         }
-        SetChildren(kids, static_cast<int>(answers.size()));
-    }
-    ~Box() override {
-        for (Probe* p : probes) delete p;
+        SetChildren(std::move(kids));
     }
     int Refresh(int) override { return ++refreshes, 0; }
-    std::vector<Probe*> probes;
+    std::vector<std::unique_ptr<Probe>> probes;
     int refreshes = 0;
 };
 
@@ -70,40 +68,37 @@ struct Item : ListItemBase {
 
 class Row : public ControlPanel {
 public:
-    Row() : ControlPanel(nullptr, 0, 0, 10, 10, nullptr, 0) {
-        auto** kids = new Control*[1];
-        probe = new Probe(0, this);
-        kids[0] = probe;
-        SetChildren(kids, 1);
+    Row() : ControlPanel(nullptr, 0, 0, 10, 10, nullptr, 0), owned_(std::make_unique<Probe>(0, this)) {
+        probe = owned_.get();
+        SetChildren({probe});
     }
-    ~Row() override { delete probe; }
     int Refresh(int) override { return 0; }
     Probe* probe;
+
+private:
+    std::unique_ptr<Probe> owned_;
 };
 
 class TestList : public ControlList {
 public:
     explicit TestList(int rows) : ControlList(nullptr, 0, 0, 100, 100, nullptr, 0), n_(rows) { CreateRows(); }
-    ~TestList() override {
-        RemoveAll();
-        for (Row* r : rows) delete r;
-    }
+    ~TestList() override { RemoveAll(); }
     int CreateRows() override {
-        auto** panels = new ControlPanel*[n_];
+        std::vector<ControlPanel*> panels;
         for (int i = 0; i < n_; ++i) {
-            rows.push_back(new Row());
-            panels[i] = rows.back();
+            rows.push_back(std::make_unique<Row>());
+            panels.push_back(rows.back().get());
         }
-        SetRows(panels, n_);
+        SetRows(std::move(panels));
         SetupRows();
         return 0;
     }
-    ListItemBase* CreateItem(int) override { return nullptr; }
-    int StoreItem(ListItemBase* item, int index) override {
-        Items()[index] = item;
+    std::unique_ptr<ListItemBase> CreateItem(int) override { return nullptr; }
+    int StoreItem(std::unique_ptr<ListItemBase> item, int index) override {
+        ItemSlot(index) = std::move(item);
         return 0;
     }
-    std::vector<Row*> rows;
+    std::vector<std::unique_ptr<Row>> rows;
 
 private:
     int n_;
@@ -137,7 +132,7 @@ TEST(ListItemBaseTest, RegisterAdvancesTheCounterEvenWhenTheIdIsSet) {
 
 TEST(ControlListTest, ScrollingAndSelection) {
     TestList list(6);
-    for (int k = 0; k < 10; ++k) list.Append(new Item(k));
+    for (int k = 0; k < 10; ++k) list.Append(std::make_unique<Item>(k));
     EXPECT_EQ(list.GetFreeRowCount(), 0);
     EXPECT_EQ(static_cast<Item*>(list.GetRowData(5))->value, 5);
     EXPECT_EQ(list.ScrollDown(20), 9);
@@ -156,14 +151,15 @@ TEST(ControlListTest, ScrollingAndSelection) {
 
 TEST(ControlListTest, GrowsByThirtyAndRemovesSafely) {
     TestList list(6);
-    for (int k = 0; k < 30; ++k) list.Append(new Item(k));
+    for (int k = 0; k < 30; ++k) list.Append(std::make_unique<Item>(k));
     EXPECT_EQ(list.GetCapacity(), 30);
-    list.Append(new Item(30));
+    list.Append(std::make_unique<Item>(30));
     EXPECT_EQ(list.GetCapacity(), 60);
-    EXPECT_EQ(list.InsertAt(new Item(-1), 0), kListDone);
+    EXPECT_EQ(list.InsertAt(std::make_unique<Item>(-1), 0), kListDone);
     EXPECT_EQ(static_cast<Item*>(list.GetItem(0))->value, -1);
-    Item outside(0);
-    EXPECT_EQ(list.InsertAt(&outside, 99), kListBadIndex);
+    EXPECT_EQ(static_cast<Item*>(list.GetItem(1))->value, 0);
+    EXPECT_EQ(static_cast<Item*>(list.GetItem(31))->value, 30);
+    EXPECT_EQ(list.InsertAt(std::make_unique<Item>(0), 99), kListBadIndex);
     EXPECT_EQ(list.RemoveAt(-1), kListBadIndex);
     EXPECT_EQ(list.RemoveAt(0), kListDone);  // shown in row 0: detached first
     EXPECT_EQ(static_cast<Item*>(list.GetRowData(0))->value, 0);

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
+#include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "support/uifakes.h"
 #include "ui/buttonctrl.h"
 #include "ui/control.h"
 #include "ui/gamewindow.h"
@@ -236,40 +238,65 @@ TEST(ButtonCtrl, RightClickNeedsARightPressOnTheSameButton) {
     EXPECT_EQ(wnd.rightClicks, 1);
 }
 
-TEST(ButtonCtrl, HoverCallsTheTooltipHookWithTheButtonsSurfacePoint) {
-    static std::string text;
-    static uint32_t at = 0;
-    ControlTooltipHook = [](const char* t, uint32_t p) {
-        text = t;
-        at = p;
-    };
+TEST(ButtonCtrl, HoverShowsTheTooltipUnderTheButton) {
     OwnerWnd wnd;
     TestButton b(&wnd, 7, 9, 20, 20, nullptr, 0);
     b.SetTooltip("a tooltip longer than twenty-three bytes");
+    EXPECT_EQ(b.OnMouseMove(0, MakePackedPoint(90, 40)), 0);  // a miss shows nothing
+    EXPECT_EQ(FakeUi().tooltip, "");
     EXPECT_EQ(b.OnMouseMove(0, MakePackedPoint(110, 62)), 1);
-    EXPECT_EQ(text, "a tooltip longer than t");
-    EXPECT_EQ(at, MakePackedPoint(107, 59));
-    ControlTooltipHook = nullptr;
+    EXPECT_EQ(FakeUi().tooltip, "a tooltip longer than t");
+    EXPECT_EQ(FakeUi().tooltipX, 107);
+    EXPECT_EQ(FakeUi().tooltipY, 59 + 25);
 }
 
+// Holds engine keys down for one test and lets them go again.
+class HeldKeys {
+public:
+    ~HeldKeys() {
+        for (int vk : held_) SetKeyDown(vk, false);
+    }
+    void Press(int vk) {
+        SetKeyDown(vk, true);
+        held_.push_back(vk);
+    }
+    void Release(int vk) { SetKeyDown(vk, false); }
+
+private:
+    std::vector<int> held_;
+};
+
 TEST(KeyBinding, MatchesKeyAndModifiersAndCallsBothCallbacks) {
-    static int32_t mods = 0;
-    SetKeyBindingModifierSource([]() { return mods; });
+    HeldKeys keys;
     OwnerWnd wnd;
     Panel panel(&wnd, 0, 0, 10, 10, 0, nullptr);
-    mods = 4;  // left Ctrl
+    keys.Press(VK_LCONTROL);
     KeyBinding binding('P', 0, &wnd, &panel);
+    EXPECT_EQ(binding.GetModifiers(), 4);
     binding.member.Set(WindowThunk<OwnerWnd, &OwnerWnd::Clicked>, 0);
     binding.slot.Set(NodeThunk<Panel, &Panel::ChildClicked>);
-    mods = 0;
+    keys.Release(VK_LCONTROL);
     EXPECT_FALSE(binding.Dispatch('P', 0));
-    mods = 4;
+    keys.Press(VK_RCONTROL);  // the other side is another binding
+    EXPECT_FALSE(binding.Dispatch('P', 0));
+    keys.Release(VK_RCONTROL);
+    keys.Press(VK_LCONTROL);
     EXPECT_FALSE(binding.Dispatch('Q', 0));
     EXPECT_TRUE(binding.Dispatch('P', 0));
     EXPECT_EQ(wnd.clicks, 1);
     EXPECT_EQ(panel.childClicks, 1);
+    keys.Release(VK_LCONTROL);
+    // Each side of shift and control has its own bit.
+    const struct {
+        int vk;
+        int32_t bits;
+    } sides[] = {{VK_LSHIFT, 1}, {VK_RSHIFT, 2}, {VK_LCONTROL, 4}, {VK_RCONTROL, 8}};
+    for (auto side : sides) {
+        keys.Press(side.vk);
+        EXPECT_EQ(KeyBinding('A', 0, &wnd, nullptr).GetModifiers(), side.bits) << side.vk;
+        keys.Release(side.vk);
+    }
     // Alt comes from bit 29 of the key data.
-    mods = 0;
     KeyBinding alt('X', 1u << 29, &wnd, nullptr);
     EXPECT_EQ(alt.GetModifiers(), 8);
     alt.member.Set(WindowThunk<OwnerWnd, &OwnerWnd::Clicked>, 0);
@@ -278,7 +305,6 @@ TEST(KeyBinding, MatchesKeyAndModifiersAndCallsBothCallbacks) {
     EXPECT_EQ(b.OnChar('X', 0), 0);
     EXPECT_EQ(b.OnChar('X', 1u << 29), 1);
     EXPECT_EQ(wnd.clicks, 2);
-    SetKeyBindingModifierSource(nullptr);
 }
 
 TEST(KeyModifiers, FollowShiftCtrlAndAlt) {

@@ -10,6 +10,8 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "platform/charset.h"
+#include "support/uifakes.h"
+#include "ui/chatedit.h"
 #include "ui/clipboard.h"
 #include "ui/editbox.h"
 #include "ui/editctrl.h"
@@ -272,24 +274,55 @@ TEST(InputFocus, KeysReachTheFocusedBoxUntilTheFocusIsReleased) {
     EXPECT_FALSE(RouteCharToInputFocus('z', 0));
 }
 
-TEST(InputFocus, ReleaseLeavesTheChatLineWithoutFocusWhileItIsClosed) {
-    static bool chatFocus = false, open = false;
-    ChatLineFocusHooks hooks;
-    hooks.setFocus = [](bool on) { chatFocus = on; };
-    hooks.hasFocus = []() { return chatFocus; };
-    hooks.gameScreenExists = []() { return true; };
-    hooks.chatLineOpen = []() { return open; };
-    SetChatLineFocusHooks(hooks);
+TEST(InputFocus, ReleaseInTheGameLeavesTheChatLineWithoutFocusWhileItIsClosed) {
+    FakeUi().gameScreenExists = true;
+    FakeUi().chatLineOpen = false;
     ReleaseInputFocus();
-    EXPECT_FALSE(chatFocus);
-    open = true;
+    EXPECT_FALSE(ChatLineHasFocus());
+    FakeUi().chatLineOpen = true;
     ReleaseInputFocus();
-    EXPECT_TRUE(chatFocus);
+    EXPECT_TRUE(ChatLineHasFocus());
     Box b;
     SetInputFocus(&b.box);
-    EXPECT_FALSE(chatFocus);
+    EXPECT_FALSE(ChatLineHasFocus());
+    // Enter closed the line again: the box lets go and the chat line does not take over.
+    FakeUi().chatLineOpen = false;
     ReleaseInputFocus();
-    SetChatLineFocusHooks({});
+    EXPECT_EQ(b.box.focus, 0);
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_FALSE(RouteCharToInputFocus('x', 0));
+    EXPECT_EQ(b.Text(), "");
+}
+
+TEST(InputFocus, KeysAndCharactersReachAFocusedMultiLineBox) {
+    ReleaseInputFocus();
+    Box single;
+    MultiLineEditBox multi(nullptr, 0, 0, 100, 56);
+    multi.focus = 1;
+    SetInputFocus(&multi);
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_EQ(InputFocusTarget(), &multi);
+    EXPECT_EQ(InputFocusTargetKind(), kFocusMultiLine);
+    for (char c : std::string("abc")) EXPECT_TRUE(RouteCharToInputFocus(static_cast<unsigned char>(c), 0));
+    EXPECT_TRUE(RouteCharToInputFocus(13, 0));  // Enter breaks the line
+    EXPECT_TRUE(RouteCharToInputFocus('d', 0));
+    EXPECT_TRUE(RouteKeyToInputFocus(VK_UP, 0));
+    EXPECT_TRUE(RouteKeyToInputFocus(VK_BACK, 0));
+    EXPECT_STREQ(multi.GetText(), "bc\nd");
+    EXPECT_EQ(single.Text(), "");  // the single-line box saw none of it
+    // While the chat line holds the flag nothing reaches the box.
+    SetChatLineFocus(true);
+    EXPECT_FALSE(RouteCharToInputFocus('x', 0));
+    EXPECT_STREQ(multi.GetText(), "bc\nd");
+    SetChatLineFocus(false);
+    multi.rect.dirty = 0;
+    ReleaseInputFocus();
+    EXPECT_EQ(multi.focus, 0);
+    EXPECT_EQ(multi.rect.dirty, 1);  // drawn again without its caret
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_FALSE(RouteCharToInputFocus('y', 0));
+    EXPECT_FALSE(RouteKeyToInputFocus(VK_BACK, 0));
+    EXPECT_STREQ(multi.GetText(), "bc\nd");
 }
 
 TEST(InputFocus, ADeletedBoxStopsBeingTheTarget) {
@@ -299,6 +332,14 @@ TEST(InputFocus, ADeletedBoxStopsBeingTheTarget) {
     }
     EXPECT_EQ(InputFocusTarget(), nullptr);
     EXPECT_FALSE(RouteCharToInputFocus('x', 0));
+    {
+        MultiLineEditBox multi(nullptr, 0, 0, 100, 56);
+        multi.focus = 1;
+        SetInputFocus(&multi);
+    }
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_FALSE(RouteCharToInputFocus('x', 0));
+    ReleaseInputFocus();  // nothing left to clear
 }
 
 // ---- the edit control ----

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "engine/wcanvas.h"
+#include "support/uifakes.h"
 #include "ui/inputcount.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 #include "uifixture.h"
 
 namespace {
 
 std::vector<std::string> g_calls;
-std::vector<int> g_sounds;
 
 void OnOk(int n) { g_calls.push_back("ok " + std::to_string(n)); }
 void OnClosed() { g_calls.push_back("closed"); }
@@ -26,16 +26,12 @@ protected:
                                                {"menu/inputcount/bar.tca", uitest::Tca(1, 8, 9, 0xFFFF)}});
         game.Register("menu/share.dat");
         g_calls.clear();
-        g_sounds.clear();
-        g_UiServices = UiServices{};
-        g_UiServices.playSound = [](int id) { g_sounds.push_back(id); };
         SetActiveWindowStack(&stack);
         InputCountWnd::Ensure(dialog);
     }
     void TearDown() override {
-        delete dialog;
+        dialog.reset();
         SetActiveWindowStack(nullptr);
-        g_UiServices = UiServices{};
     }
     void Type(const char* digits) {
         for (const char* p = digits; *p != '\0'; ++p) dialog->OnEditChar(static_cast<uint8_t>(*p), 0);
@@ -50,7 +46,7 @@ protected:
 
     uitest::GameFolder game;
     OpenWindowStack stack;
-    InputCountWnd* dialog = nullptr;
+    std::unique_ptr<InputCountWnd> dialog;
 };
 
 TEST_F(InputCountTest, TakesItsSizeAndPlaceFromTheBackground) {
@@ -58,8 +54,8 @@ TEST_F(InputCountTest, TakesItsSizeAndPlaceFromTheBackground) {
     EXPECT_EQ(dialog->height, 110);
     EXPECT_EQ(dialog->x, (800 - 182) / 2);
     EXPECT_FALSE(dialog->IsVisible());
-    InputCountWnd* again = dialog;
-    EXPECT_EQ(InputCountWnd::Ensure(again), dialog);  // made once per slot
+    InputCountWnd* first = dialog.get();
+    EXPECT_EQ(InputCountWnd::Ensure(dialog), first);  // made once per slot
 }
 
 TEST_F(InputCountTest, TypedNumbersStayWithinTheMaximum) {
@@ -106,12 +102,12 @@ TEST_F(InputCountTest, MinMaxAndSetValueClamp) {
 TEST_F(InputCountTest, OkCallsBackThenClosesAndForgetsTheCallbacks) {
     InputCountWnd::Ask(dialog, 99, OnOk, OnClosed, 12);
     EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_TRUE(stack.Contains(dialog));
-    EXPECT_EQ(g_sounds, std::vector<int>{kSoundWindowOpen});
+    EXPECT_TRUE(stack.Contains(dialog.get()));
+    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundWindowOpen});
     dialog->OnKey(13, 0);  // Enter is OK
     EXPECT_EQ(g_calls, (std::vector<std::string>{"ok 12", "closed"}));
     EXPECT_FALSE(dialog->IsVisible());
-    EXPECT_FALSE(stack.Contains(dialog));
+    EXPECT_FALSE(stack.Contains(dialog.get()));
     EXPECT_EQ(Text(), "");
     // Shown again without new callbacks: OK only closes.
     g_calls.clear();
@@ -141,10 +137,10 @@ TEST_F(InputCountTest, EmptyFieldGivesZero) {
 
 TEST_F(InputCountTest, ButtonsAndSliderByMouse) {
     InputCountWnd::Ask(dialog, 40, OnOk, OnClosed);
-    g_sounds.clear();
+    FakeUi().TakeSounds();
     Click(128 + 10, 37 + 10);  // Max
     EXPECT_EQ(Text(), "40");
-    EXPECT_EQ(g_sounds, std::vector<int>{kSoundButton});
+    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundButton});
     Click(9 + 10, 37 + 10);  // Min
     EXPECT_EQ(Text(), "1");
     // The slider's track: the far end gives the maximum, the start 0.
@@ -162,7 +158,7 @@ TEST_F(InputCountTest, PressOutsideTheControlsDragsTheWindow) {
     InputCountWnd::Ask(dialog, 5, OnOk);
     g_WindowDrag = WindowDragState{};
     dialog->OnLButtonDown(0, MakePackedPoint(dialog->x + 3, dialog->y + 105));
-    EXPECT_EQ(g_WindowDrag.window, dialog);
+    EXPECT_EQ(g_WindowDrag.window, dialog.get());
     g_WindowDrag = WindowDragState{};
 }
 

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "support/tempdir.h"
 #include "ui/linktag.h"
 
 namespace {
 
-TcaAnimation* FakeEmote(int frames, int width = 24) {
-    auto* a = new TcaAnimation();
+std::unique_ptr<TcaAnimation> FakeEmote(int frames, int width = 24) {
+    auto a = std::make_unique<TcaAnimation>();
     a->frameCount = static_cast<int16_t>(frames);
     a->width = static_cast<uint16_t>(width);
     return a;

@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
+#include "platform/clock.h"
 #include "support/tempdir.h"
 #include "ui/chatlog.h"
 #include "ui/linktag.h"
@@ -20,8 +22,8 @@
 
 namespace {
 
-TcaAnimation* FakeEmote(int frames) {
-    auto* a = new TcaAnimation();
+std::unique_ptr<TcaAnimation> FakeEmote(int frames) {
+    auto a = std::make_unique<TcaAnimation>();
     a->frameCount = static_cast<int16_t>(frames);
     a->width = 24;
     return a;
@@ -229,23 +231,6 @@ TEST(LogLineFuzzTest, RandomTextsStayInsideTheirLines) {
 
 // ---- the message log ----
 
-uint32_t g_now = 1000;
-uint32_t FakeClock() { return g_now; }
-
-struct ClockScope {
-    uint32_t (*oldMessage)() = MessageLogBox::clock;
-    uint32_t (*oldChat)() = ChatLogBox::clock;
-    ClockScope() {
-        g_now = 1000;
-        MessageLogBox::clock = FakeClock;
-        ChatLogBox::clock = FakeClock;
-    }
-    ~ClockScope() {
-        MessageLogBox::clock = oldMessage;
-        ChatLogBox::clock = oldChat;
-    }
-};
-
 TEST(MessageLogTest, RingKeepsCapacityMinusOneLines) {
     MessageLogBox log(nullptr, 0, 0, 300, 64, nullptr);
     EXPECT_EQ(log.LineCount(), 0);
@@ -311,21 +296,22 @@ TEST(MessageLogTest, ScrollingStopsAtTheEnds) {
 }
 
 TEST(MessageLogTest, FadedLinesVanishAfterNineSeconds) {
-    ClockScope clock;
+    TestClock clock;
+    clock.SetCalendar(1000);
     MessageLogBox log(nullptr, 24, 64, 300, 80, nullptr);
     log.fade = 1;
     log.SetCapacity(4, 300);
     log.AddText("old");
-    g_now += 5;
+    clock.Advance(5000);
     log.AddText("new");
     WCanvas canvas(800, 600);
     log.Draw(&canvas);
     EXPECT_EQ(log.LineCount(), 2);
-    g_now += 5;  // "old" is 10 seconds old, "new" 5
+    clock.Advance(5000);  // "old" is 10 seconds old, "new" 5
     log.Draw(&canvas);
     ASSERT_EQ(log.LineCount(), 1);
     EXPECT_STREQ(log.HeldLine(0), "new");
-    g_now += 5;
+    clock.Advance(5000);
     log.Draw(&canvas);
     EXPECT_EQ(log.LineCount(), 0);
 }

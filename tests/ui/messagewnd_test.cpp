@@ -8,38 +8,27 @@
 
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "support/uifakes.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "ui/noticebox.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 #include "uifixture.h"
 
 namespace {
-
-std::vector<std::string> g_sent;
-std::vector<int> g_sounds;
-int g_pendingCleared = 0;
 
 class MessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.WritePack("menu/messagewnd.dat", {{"menu/messagewnd/back.tcb", uitest::Tcb(222, 162, 0x2104)}});
         game.Register("menu/share.dat");
-        g_sent.clear();
-        g_sounds.clear();
-        g_pendingCleared = 0;
-        g_UiServices = UiServices{};
-        g_UiServices.sendCommand = [](char* text, int length) { g_sent.emplace_back(text, length); };
-        g_UiServices.playSound = [](int id) { g_sounds.push_back(id); };
-        g_UiServices.clearPendingDialog = []() { ++g_pendingCleared; };
         SetActiveWindowStack(&stack);
         box = std::make_unique<MessageWnd>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
         box.reset();
         SetActiveWindowStack(nullptr);
-        g_UiServices = UiServices{};
     }
     // A message-89 record: a byte before the text, then the text.
     static std::string Record(const std::string& text) { return std::string("\x01", 1) + text; }
@@ -74,11 +63,11 @@ TEST_F(MessageTest, ServerDialogSendsExactlyItsOkCommandOnce) {
     EXPECT_TRUE(box->IsVisible());
     EXPECT_EQ(stack.entries[0], box.get());
     EXPECT_EQ(box->Text(), "Join the team?");
-    EXPECT_EQ(g_sounds, std::vector<int>{kSoundMessageBox});
+    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundMessageBox});
     box->OnKey(VK_RETURN, 0);
     box->OnKey(VK_RETURN, 0);  // hidden: nothing more goes out
-    EXPECT_EQ(g_sent, std::vector<std::string>{"team yes 5\r\n"});
-    EXPECT_EQ(g_pendingCleared, 1);
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"team yes 5\r\n"});
+    EXPECT_EQ(FakeUi().pendingDialogClears, 1);
     EXPECT_FALSE(box->IsVisible());
     EXPECT_EQ(stack.count, 0);
 }
@@ -86,10 +75,10 @@ TEST_F(MessageTest, ServerDialogSendsExactlyItsOkCommandOnce) {
 TEST_F(MessageTest, OnlyACancelBlockLeavesOkSilent) {
     Dialog("Leave?" + Block(2, "leave no"));
     box->OnOk();
-    EXPECT_TRUE(g_sent.empty());
+    EXPECT_TRUE(FakeUi().commands.empty());
     Dialog("Leave?" + Block(2, "leave no"));
     box->OnKey(VK_ESCAPE, 0);
-    EXPECT_EQ(g_sent, std::vector<std::string>{"leave no\r\n"});
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"leave no\r\n"});
 }
 
 TEST_F(MessageTest, ACancelCommandDoesNotOutliveItsBox) {
@@ -99,7 +88,7 @@ TEST_F(MessageTest, ACancelCommandDoesNotOutliveItsBox) {
     box->SetOkCommand("other");
     box->Show(true);
     box->OnCancel();
-    EXPECT_EQ(g_sent, std::vector<std::string>{"trade ok\r\n"});
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"trade ok\r\n"});
     // Hiding by a right click outside the buttons drops both commands as well.
     Dialog("Again?" + Block(1, "a") + Block(2, "b"));
     box->OnRButtonDown(0, MakePackedPoint(box->x + 5, box->y + 5));
@@ -131,29 +120,49 @@ TEST_F(MessageTest, EmptyDialogHidesAndEveryKeyCountsAsHandled) {
 }
 
 TEST_F(MessageTest, ClickingTheOkButtonSendsAndCallsTheHandler) {
-    static int handled = 0;
-    struct Owner {
-        int pad = 0;
-        int value = 7;
-    } owner;
+    // What had happened when the handler ran: commands sent, box shown.
+    std::vector<std::string> handled;
     box->SetOkCommand("repair all");
-    box->SetOkHandler(&owner, [](void* p) { handled = *static_cast<int*>(p); }, offsetof(Owner, value));
+    box->SetOkHandler([&] {
+        handled.push_back(std::to_string(FakeUi().commands.size()) + (box->IsVisible() ? " shown" : " hidden"));
+    });
     box->Show(true);
     EditBox edit(nullptr, 0, 0, 50, 12, 1);
     edit.focus = 1;
     SetInputFocus(&edit);
     const int bx = box->x + box->okButton->rect.x + 5, by = box->y + box->okButton->rect.y + 5;
+    FakeUi().TakeSounds();
     EXPECT_EQ(box->OnLButtonDown(MK_LBUTTON, MakePackedPoint(bx, by)), 1);
-    EXPECT_EQ(g_sent, std::vector<std::string>{"repair all\r\n"});
-    EXPECT_EQ(handled, 7);
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"repair all\r\n"});
+    EXPECT_EQ(handled, std::vector<std::string>{"1 hidden"});
     EXPECT_EQ(edit.focus, 0);  // the press took the keyboard away from the edit box
-    EXPECT_EQ(g_sounds.back(), kSoundButton);
+    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundButton});
     // A press elsewhere makes the box the dragged window.
     box->Show(true);
     g_WindowDrag.window = nullptr;
     box->OnLButtonDown(MK_LBUTTON, MakePackedPoint(box->x + 3, box->y + 3));
     EXPECT_EQ(g_WindowDrag.window, box.get());
     g_WindowDrag.window = nullptr;
+}
+
+TEST_F(MessageTest, AnOkHandlerDiesWithItsQuestion) {
+    int calls = 0;
+    box->SetOkHandler([&] { ++calls; });
+    box->Show(true);
+    box->OnCancel();
+    box->Show(true);
+    box->OnOk();
+    box->SetOkHandler([&] { ++calls; });
+    box->Reset(0);
+    box->Show(true);
+    box->OnKey(VK_RETURN, 0);
+    EXPECT_EQ(calls, 0);
+    box->SetOkHandler([&] { ++calls; });
+    box->Show(true);
+    box->OnKey(VK_RETURN, 0);
+    box->Show(true);
+    box->OnKey(VK_RETURN, 0);  // once only
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MessageTest, DialogParserSurvivesRandomRecords) {
@@ -223,12 +232,15 @@ TEST_F(NoticeTest, TextIsCutTo70BytesWithoutSplittingACharacter) {
     for (int i = 0; i < 40; ++i) wide += "字";
     box.SetText(wide.c_str());
     EXPECT_EQ(std::strlen(box.text), 69u);
-    SetSharedNoticeBox(&box);
-    TimedNotice("shared");
-    EXPECT_STREQ(box.text, "shared");
-    SetSharedNoticeBox(nullptr);
-    TimedNotice("nobody");  // no box: nothing happens
     WCanvas canvas(800, 600);
     box.SetText((std::string(60, 'w') + "\x1bR").c_str());  // long: wraps once
     box.Draw(&canvas);
+}
+
+TEST_F(NoticeTest, TimedNoticeGoesToTheGameScreensBox) {
+    TimedNoticeBox box(nullptr, 0, 0, 0, 0);
+    TimedNotice("shared");
+    TimedNotice(nullptr);
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{"shared"});
+    EXPECT_FALSE(box.IsShown());  // a box of the toolkit's own is not the game screen's
 }

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
 #include "ui/gamewindow.h"
+#include "ui/inputcount.h"
 #include "ui/popupmenu.h"
 #include "ui/scrollbar.h"
-#include "ui/uiservices.h"
-#include "support/tempdir.h"
+#include "ui/uilinks.h"
 #include "uifixture.h"
 
 namespace {
@@ -23,11 +25,9 @@ PackedPoint P(int x, int y) { return MakePackedPoint(x, y); }
 
 class MenuWnd : public GameWindowBase {
 public:
-    MenuWnd() : GameWindowBase(0, 0, 300, 200) {}
-    bool IsVisible() override { return shown; }
+    MenuWnd() : GameWindowBase(0, 0, 300, 200) { shown = 1; }
     void OnEntry(int value, int) { ran.push_back(value); }
     void OnMenuHover(int, int point) { hovers.push_back(point); }
-    bool shown = true;
     std::vector<int> ran;
     std::vector<int> hovers;
 };
@@ -48,10 +48,6 @@ protected:
         members.push_back({"menu/share/newbutton.tca", uitest::Tca(4, 64, 22, 0x3186)});
         game.WritePack("menu/share.dat", members);
         game.Register("menu/share.dat");
-    }
-    void TearDown() override {
-        g_UiServices.cursorMode = nullptr;
-        SetPopupCursorCancel(nullptr);
     }
     // A menu of n entries "e0" .. with callbacks running their index + 100.
     std::unique_ptr<PopupMenu> Menu(int n, int style = 1) {
@@ -173,10 +169,6 @@ TEST_F(PopupMenuTest, HoverCallbackFiresOncePerNewPositionWhileTheOwnerRectIsSet
 }
 
 TEST_F(PopupMenuTest, TargetedCursorModesSurviveAMoveOverAMenu) {
-    static int mode;
-    static int cancels;
-    g_UiServices.cursorMode = [] { return static_cast<int32_t>(mode); };
-    SetPopupCursorCancel([] { ++cancels; });
     auto m = Menu(2);
     m->Show(10, 10);
     struct Case {
@@ -185,10 +177,15 @@ TEST_F(PopupMenuTest, TargetedCursorModesSurviveAMoveOverAMenu) {
     };
     const Case cases[] = {{5, false}, {7, true}, {2, false}, {69, false}, {70, true}, {0, true}};
     for (const Case& c : cases) {
-        mode = c.mode;
-        cancels = 0;
+        FakeUi().cursorMode = c.mode;
+        FakeUi().cursorCancels = 0;
         m->OnMouseMove(0, P(15, 15));
-        EXPECT_EQ(cancels, c.cancelled ? 1 : 0) << c.mode;
+        EXPECT_EQ(FakeUi().cursorCancels, c.cancelled ? 1 : 0) << c.mode;
+        // The quantity dialog and the layout tool follow the same rule.
+        FakeUi().cursorMode = c.mode;
+        FakeUi().cursorCancels = 0;
+        CancelUntargetedCursorMode();
+        EXPECT_EQ(FakeUi().cursorCancels, c.cancelled ? 1 : 0) << c.mode;
     }
 }
 
@@ -265,7 +262,7 @@ TEST_F(PopupMenuTest, RegistryKeepsOrderAndIndices) {
     EXPECT_EQ(OfferPopupMenusClick(1, P(5, 5)), 1);
     EXPECT_FALSE(e->IsOpen());
     EXPECT_TRUE(d->IsOpen());
-    wnd.shown = false;
+    wnd.shown = 0;
     EXPECT_EQ(OfferPopupMenusClick(1, P(5, 5)), 0);
     EXPECT_TRUE(d->IsOpen());
     // Beyond 49 menus the registry takes no more, and the menus still work alone.

@@ -1,14 +1,15 @@
 // Draws a window with buttons, labels and edit boxes on a headless canvas and saves it as
-// "ui_window.bmp" in the test's folder, to be looked at; checks that the parts landed
+// "ui_window.bmp" (ShotPath: ZV_SCREENSHOT_DIR when set), to be looked at; checks that the parts landed
 // where they belong.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "support/shots.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/editctrl.h"
@@ -70,9 +71,7 @@ public:
 TEST(Screenshot, WindowWithButtonsLabelsAndEditBoxes) {
     uitest::GameFolder game;
     const std::filesystem::path real = ZV_GAME_DIR;
-    std::string out = (std::filesystem::path(std::getenv("ZV_SHOT_DIR") ? std::getenv("ZV_SHOT_DIR") : ".") /
-                       "ui_window.bmp").string();
-    out = std::filesystem::absolute(out).string();
+    const std::string out = ShotPath("ui_window.bmp");
     bool sample = std::filesystem::exists(real / "menu/share.dat") && std::filesystem::exists(real / "menu/messagewnd.dat");
     if (sample) {
         // The sample game's placeholder art.

@@ -151,6 +151,38 @@ TEST(FontCache, CreateCachedFontReplacesTheHandle) {
     DeleteFontHandle(handle);
 }
 
+// The fonts widgets keep for themselves: made as the cache makes them, gone with them.
+TEST(FontCache, OwnedFontsFollowThePlainDescription) {
+    FontDesc bold = PlainFontDesc(14, kFwBold, false);
+    EXPECT_STREQ(bold.face, "宋体");
+    EXPECT_EQ(bold.width, 0);
+    EXPECT_EQ(bold.charSet, 1u);
+    EXPECT_STREQ(PlainFontDesc(12, kFwNormal, true).face, "\xB2\xD3\xA9\xFA\xC5\xE9");
+    OwnedFont own;
+    EXPECT_EQ(own.Get(), nullptr);
+    ASSERT_TRUE(own.Make(bold));
+    ASSERT_NE(own.Get(), nullptr);
+    EXPECT_EQ(own.Get()->GetHeight(), 14);
+    EXPECT_TRUE(own.Get()->IsBold());
+    EXPECT_EQ(own.Get()->GetCacheSize(), 1024);
+    FontCache cache;
+    EXPECT_EQ(cache.Get(bold)->HasFace(), own.Get()->HasFace());
+    // A description that makes no font leaves nothing held; the blank form always leaves a
+    // font, as the lists and trees draw with theirs unchecked.
+    FontDesc none = PlainFontDesc(0, kFwNormal, false);
+    EXPECT_FALSE(own.Make(none));
+    EXPECT_EQ(own.Get(), nullptr);
+    FontDesc huge = PlainFontDesc(2000, kFwNormal, false);
+    own.MakeOrBlank(huge, 10);
+    ASSERT_NE(own.Get(), nullptr);
+    EXPECT_FALSE(own.Get()->HasFace());
+    own.MakeOrBlank(PlainFontDesc(12, kFwNormal, false), 100);
+    EXPECT_EQ(own.Get()->GetHeight(), 12);
+    EXPECT_EQ(own.Get()->GetCacheSize(), 100);
+    own.Reset();
+    EXPECT_EQ(own.Get(), nullptr);
+}
+
 // ---- painters ----
 
 TEST(TextPainter, AlignmentsPlaceTheText) {
@@ -360,4 +392,11 @@ TEST(TextPainter, RandomGarbageIsHarmless) {
             p->DrawCentredClipped(&canvas, nullptr, text.get(), 100, 5, w, 1, a, 0xFFFFFF);
         }
     }
+    // Every text stood at y 5 with glyphs 12 high (the shadow one further): rows from 20
+    // down were never reached, whatever the bytes were.
+    for (int y = 20; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(canvas.GetPixel(x, y), 0) << x << "," << y;
+    int lit = 0;
+    for (int x = 0; x < 200; ++x) lit += canvas.GetPixel(x, 10) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 0) << "the painters drew nothing at all";
 }

@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/wcanvas.h"
+#include "platform/clock.h"
+#include "support/uifakes.h"
 #include "ui/tooltip.h"
-#include "ui/uiservices.h"
+#include "ui/uilinks.h"
 
 namespace {
 
-std::vector<std::string> g_sent;
-void Capture(char* text, int length) { g_sent.emplace_back(text, static_cast<size_t>(length)); }
-
-struct SendScope {
-    UiServices saved = g_UiServices;
-    SendScope() {
-        g_sent.clear();
-        g_UiServices.sendCommand = Capture;
-    }
-    ~SendScope() { g_UiServices = saved; }
-};
-
-uint32_t g_now = 5000;
-uint32_t FakeClock() { return g_now; }
+std::vector<std::string>& Sent() { return FakeUi().commands; }
 
 TEST(TooltipMeasureTest, LinesWidthsAndCodes) {
     TooltipBox tip(nullptr, 0, 0, 0, 0);
@@ -74,6 +65,78 @@ TEST(TooltipPlaceTest, PinnedBoxesKeepToTheScreen) {
     EXPECT_EQ(b.top, 200);
 }
 
+// The one placement rule: the low side first, then the high side; a box ending on an edge
+// stays.
+TEST(TooltipPlaceTest, AxisRuleAtTheEdges) {
+    using Axis = TooltipBox::Axis;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        Axis axis;
+        int size, want;
+    } cases[] = {
+        {"inside", {100, 48, 5, 800, 1}, 70, 100},
+        {"on the low edge", {48, 48, 5, 800, 1}, 70, 48},
+        {"one before the low edge", {47, 48, 5, 800, 1}, 70, 5},
+        {"ends on the high edge", {730, 48, 5, 800, 1}, 70, 730},
+        {"ends one past the high edge", {731, 48, 5, 800, 1}, 70, 1},
+        {"the low fallback still too far right", {10, 48, 790, 800, 600}, 70, 600},
+        {"open low side", {.start = -5000}, 10, -5000},
+        {"open high side", {.start = 5000}, 10, 5000},
+        {"high side reached by a huge box", {.start = 10, .highFallback = 3}, kMax, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TooltipBox::PlaceAxis(c.axis, c.size), c.want) << c.what;
+}
+
+// Every drawer's box at the surface's edges (line height 16, half a cell 7 pixels).
+TEST(TooltipPlaceTest, DrawersFlipAtTheSurfaceEdges) {
+    TooltipBox tip(nullptr, 0, 0, 0, 0);
+    const char* ten = "0123456789";  // one line, W = 70
+    struct Case {
+        const char* what;
+        int top, bottom, cx;
+        std::function<TooltipBox::Block(TooltipBox&)> place;
+        int left, top2;
+    } cases[] = {
+        {"one line ends on the bottom", 584, 500, 400, [&](TooltipBox& t) { return t.PlaceTextBox(ten); }, 365, 584},
+        {"one line one below: above", 585, 500, 400, [&](TooltipBox& t) { return t.PlaceTextBox(ten); }, 365, 484},
+        {"one line ends on the right", 100, 0, 765, [&](TooltipBox& t) { return t.PlaceTextBox(ten); }, 730, 100},
+        {"one line past the right: 9 from it", 100, 0, 766, [&](TooltipBox& t) { return t.PlaceTextBox(ten); }, 721,
+         100},
+        {"one line past the left: 9 from it", 100, 0, 34, [&](TooltipBox& t) { return t.PlaceTextBox(ten); }, 9,
+         100},
+        {"three lines end on the bottom", 552, 400, 400, [&](TooltipBox& t) { return t.PlaceTextBox("a\nb\nc"); },
+         397, 552},
+        {"three lines one below: above", 553, 400, 400, [&](TooltipBox& t) { return t.PlaceTextBox("a\nb\nc"); },
+         397, 352},
+        {"three lines near the left: at the anchor", 100, 0, 40,
+         [&](TooltipBox& t) { return t.PlaceTextBox("abcdefghij\nb\nc"); }, 40, 100},
+        {"hint lines past the right: on the edge", 100, 0, 750,
+         [&](TooltipBox& t) { return t.PlaceHintText("0123456789\nab"); }, 730, 100},
+        {"one column row ends at 790", 100, 0, 755, [&](TooltipBox& t) { return t.PlaceColumnsText(ten, 10); }, 720,
+         100},
+        {"one column row reaches 791: left of the anchor", 100, 0, 756,
+         [&](TooltipBox& t) { return t.PlaceColumnsText(ten, 10); }, 686, 100},
+        {"two column rows end on the edge", 100, 0, 765,
+         [&](TooltipBox& t) { return t.PlaceColumnsText("ab\ncd", 10); }, 730, 100},
+        {"two column rows one past: left of the anchor", 100, 0, 766,
+         [&](TooltipBox& t) { return t.PlaceColumnsText("ab\ncd", 10); }, 696, 100},
+        {"icon box past the right", 300, 200, 760, [&](TooltipBox& t) { return t.PlaceIconTextBox(100, 2); }, 700, 300},
+        {"icon box near the left", 590, 200, 47, [&](TooltipBox& t) { return t.PlaceIconTextBox(100, 2); }, 47, 168},
+    };
+    for (const Case& c : cases) {
+        tip.Pin(c.top, c.bottom, c.cx, 1);
+        TooltipBox::Block b = c.place(tip);
+        EXPECT_EQ(b.left, c.left) << c.what;
+        EXPECT_EQ(b.top, c.top2) << c.what;
+    }
+    // Not pinned: left of the cursor, or right of it near the left edge.
+    tip.Reset(0, MakePackedPoint(126, 300));
+    EXPECT_EQ(tip.PlaceHintText(ten).left, 126 - 70 - 8);
+    tip.Reset(0, MakePackedPoint(125, 300));
+    EXPECT_EQ(tip.PlaceColumnsText(ten, 10).left, 125);
+}
+
 TEST(TooltipPlaceTest, DescriptionsAreClampedToTheScreen) {
     TooltipBox tip(nullptr, 0, 0, 0, 0);
     struct Case {
@@ -121,16 +184,15 @@ TEST(FriendCardTest, ServerTextsAreNeverFormats) {
 }
 
 TEST(TooltipRequestTest, AsksOnceThenAfterTenSeconds) {
-    SendScope send;
     char slot[500] = "";
     EXPECT_TRUE(TooltipBox::RequestDescription(slot, sizeof slot, 3, 1000));
-    ASSERT_EQ(g_sent.size(), 1u);
-    EXPECT_EQ(g_sent[0], "desc 3\r\n");
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0], "desc 3\r\n");
     EXPECT_STREQ(slot, "X1000");
     EXPECT_FALSE(TooltipDescriptionPresent(slot));
     for (uint32_t t = 1000; t <= 1010; ++t) EXPECT_FALSE(TooltipBox::RequestDescription(slot, sizeof slot, 3, t));
     EXPECT_TRUE(TooltipBox::RequestDescription(slot, sizeof slot, 3, 1011));
-    EXPECT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(Sent().size(), 2u);
     // An answered slot is never asked again.
     std::strcpy(slot, "a fine sword");
     EXPECT_FALSE(TooltipBox::RequestDescription(slot, sizeof slot, 3, 99999));
@@ -153,25 +215,29 @@ public:
 };
 
 TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
-    SendScope send;
-    auto oldClock = TooltipBox::clock;
-    TooltipBox::clock = FakeClock;
+    TestClock clock;
+    clock.SetCalendar(5000);
+    FakeUi().cursorX = 250;
+    FakeUi().cursorY = 140;
     WCanvas canvas(800, 600);
     TooltipBox tip(nullptr, 0, 0, 0, 0);
     BagWindow bag;
     tip.SetHoverSource(&bag);
     tip.subject = 5;
-    g_now = 5000;
     tip.Draw(&canvas);
-    EXPECT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc 2\r\n"});
+    EXPECT_STREQ(bag.equipped, "X5000");
+    // An unpinned box follows the game cursor.
+    EXPECT_EQ(tip.anchor[0], 250);
+    EXPECT_EQ(tip.anchor[1], 140 - 16);
     for (int k = 0; k < 10; ++k) {
-        g_now += 1;
+        clock.Advance(1000);
         tip.Draw(&canvas);
     }
-    EXPECT_EQ(g_sent.size(), 1u);
-    g_now += 1;  // 11 seconds
+    EXPECT_EQ(Sent().size(), 1u);
+    clock.Advance(1000);  // 11 seconds
     tip.Draw(&canvas);
-    EXPECT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(Sent().size(), 2u);
     // A waiting description shows nothing, not even the panel's own text.
     std::strcpy(bag.description, "X5000");
     tip.SetText("own hint");
@@ -184,7 +250,6 @@ TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
     canvas.changeFlag = 1;
     tip.Draw(&canvas);
     EXPECT_EQ(canvas.changeFlag, 1);
-    TooltipBox::clock = oldClock;
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ protected:
         tree = std::make_unique<TreeCtrl>(&wnd, 0, 0, 200, 120, "menu/t/scroll.tca", nullptr, 0);
     }
     TreeNode* Add(TreeNode* parent, const char* name) {
-        auto* n = new TreeNode(name);
-        tree->AddNode(parent, n);
+        auto owned = std::make_unique<TreeNode>(name);
+        TreeNode* n = owned.get();
+        tree->AddNode(parent, std::move(owned));
         return n;
     }
     // Names of the shown rows in order.
@@ -251,7 +252,11 @@ TEST_F(TreeTest, RemovingTheLastChildCollapsesItsParent) {
     EXPECT_FALSE(a->expanded);
     EXPECT_EQ(a->ChildCount(), 0);
     EXPECT_EQ(tree->AddNode(nullptr, nullptr), 0);
-    EXPECT_EQ(tree->AddNode(a, a), 0);  // a node cannot go under itself
+    // A parent outside the tree takes nothing.
+    TreeNode stranger("x");
+    EXPECT_EQ(tree->AddNode(&stranger, std::make_unique<TreeNode>("y")), 0);
+    EXPECT_EQ(stranger.ChildCount(), 0);
+    EXPECT_EQ(tree->NodeCount(), 1);
 }
 
 // Random operations on a tree, with a paint and a press after each: nothing may reach a

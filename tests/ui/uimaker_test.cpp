@@ -13,16 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/wapp.h"
 #include "engine/wcanvas.h"
+#include "engine/wmsg.h"
+#include "platform/clock.h"
+#include "support/uifakes.h"
 #include "ui/uimaker.h"
 #include "uifixture.h"
 
 namespace {
 
-std::vector<std::string> g_messages;
-std::vector<std::string> g_shots;
-std::time_t g_now = 1262304000;  // a fixed second
-bool g_ctrl = false;
+constexpr std::time_t kSecond = 1262304000;  // a fixed second
+std::vector<std::string>& Messages() { return FakeUi().chat; }
+std::vector<std::string>& Shots() { return FakeUi().screenshots; }
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,25 +63,14 @@ std::string ScreenMaskTga() {
 class UIMakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_messages.clear();
-        g_shots.clear();
-        g_ctrl = false;
-        UIMakerWnd::Hooks hooks;
-        hooks.message = [](const char* t) { g_messages.emplace_back(t); };
-        hooks.screenshot = [](const char* name) {
-            g_shots.emplace_back(name);
-            return 1;
-        };
-        hooks.now = []() { return g_now; };
-        hooks.ctrlHeld = []() { return g_ctrl; };
-        UIMakerWnd::SetHooks(hooks);
+        clock.SetCalendar(kSecond);
         SetActiveWindowStack(&stack);
         ASSERT_TRUE(UIMakerWnd::RunChatLine(tool, "/ui trs(255)"));
     }
     void TearDown() override {
-        delete tool;
+        tool.reset();
         SetActiveWindowStack(nullptr);
-        UIMakerWnd::SetHooks(UIMakerWnd::Hooks{});
+        SetKeyDown(VK_CONTROL, false);
     }
     void Drag(int x0, int y0, int x1, int y1, uint32_t keys = 0) {
         tool->OnLButtonDown(keys, MakePackedPoint(x0, y0));
@@ -90,9 +82,9 @@ protected:
         tool->OnLButtonUp(keys, MakePackedPoint(px, py));
     }
     void CtrlKey(char k) {
-        g_ctrl = true;
+        SetKeyDown(VK_CONTROL, true);
         tool->OnKey(static_cast<uint32_t>(k), 0);
-        g_ctrl = false;
+        SetKeyDown(VK_CONTROL, false);
     }
     // Three regions: 1 at (10,10) 20x20, 2 at (50,10) 30x20, 3 at (100,40) 10x15.
     void ThreeRegions() {
@@ -104,8 +96,9 @@ protected:
     const UIMakerWnd::Region& R(int id) const { return tool->Regions()[static_cast<size_t>(id - 1)]; }
 
     uitest::GameFolder game;
+    TestClock clock;
     OpenWindowStack stack;
-    UIMakerWnd* tool = nullptr;
+    std::unique_ptr<UIMakerWnd> tool;
 };
 
 TEST_F(UIMakerTest, ChatLinesMakeAndShowTheTool) {
@@ -113,11 +106,11 @@ TEST_F(UIMakerTest, ChatLinesMakeAndShowTheTool) {
     EXPECT_EQ(tool->alpha, 255);
     EXPECT_EQ(tool->width, 1024);
     EXPECT_EQ(tool->height, 600);
-    UIMakerWnd* same = tool;
-    EXPECT_TRUE(UIMakerWnd::RunChatLine(same, "/UI clt"));
-    EXPECT_EQ(same, tool);
+    UIMakerWnd* first = tool.get();
+    EXPECT_TRUE(UIMakerWnd::RunChatLine(tool, "/UI clt"));
+    EXPECT_EQ(tool.get(), first);  // made once per slot
     EXPECT_EQ(tool->alpha, 0);
-    EXPECT_FALSE(UIMakerWnd::RunChatLine(same, "/who"));
+    EXPECT_FALSE(UIMakerWnd::RunChatLine(tool, "/who"));
     tool->RunCommand("trs");  // no number: nothing changes
     EXPECT_EQ(tool->alpha, 0);
     tool->RunCommand("trs(999)");
@@ -233,22 +226,23 @@ TEST_F(UIMakerTest, SaveWritesBlocksAndNamesWithinASecond) {
     Drag(5, 100, 105, 150);
     tool->RunCommand("sav");
     tool->RunCommand("sav");
-    ASSERT_EQ(g_shots.size(), 2u);
+    ASSERT_EQ(Shots().size(), 2u);
     auto ends = [](const std::string& s, const std::string& tail) {
         return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
     };
-    EXPECT_TRUE(ends(g_shots[0], "00.bmp")) << g_shots[0];
-    EXPECT_TRUE(ends(g_shots[1], "01.bmp")) << g_shots[1];
-    EXPECT_EQ(g_shots[0].rfind("UIMaker\\", 0), 0u);
-    EXPECT_EQ(g_shots[0].size(), std::string("UIMaker\\").size() + 14 + 4);
+    EXPECT_TRUE(ends(Shots()[0], "00.bmp")) << Shots()[0];
+    EXPECT_TRUE(ends(Shots()[1], "01.bmp")) << Shots()[1];
+    EXPECT_EQ(Shots()[0].rfind("UIMaker\\", 0), 0u);
+    EXPECT_EQ(Shots()[0].size(), std::string("UIMaker\\").size() + 14 + 4);
     const std::string block = "id=001,x=010,y=010,w=020,h=020\nid=002,x=005,y=100,w=100,h=050\n";
-    const std::string expect = "// ----- " + g_shots[0] + " Info Start -----\n" + block + "// ----- " + g_shots[0] +
-                               " Info End -----\n" + "// ----- " + g_shots[1] + " Info Start -----\n" + block +
-                               "// ----- " + g_shots[1] + " Info End -----\n";
+    const std::string expect = "// ----- " + Shots()[0] + " Info Start -----\n" + block + "// ----- " + Shots()[0] +
+                               " Info End -----\n" + "// ----- " + Shots()[1] + " Info Start -----\n" + block +
+                               "// ----- " + Shots()[1] + " Info End -----\n";
     EXPECT_EQ(ReadAll((game.dir().path() / "UIMaker" / "ui_data.txt").string()), expect);
-    ++g_now;
+    clock.Advance(1000);
     tool->RunCommand("sav");
-    EXPECT_TRUE(ends(g_shots[2], "00.bmp"));
+    ASSERT_EQ(Shots().size(), 3u);
+    EXPECT_TRUE(ends(Shots()[2], "00.bmp"));
 }
 
 TEST_F(UIMakerTest, SaveRefusesAnOutputFolderThatLeadsElsewhere) {
@@ -257,7 +251,7 @@ TEST_F(UIMakerTest, SaveRefusesAnOutputFolderThatLeadsElsewhere) {
     Drag(10, 10, 30, 30);
     EXPECT_FALSE(tool->Save());
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "ui_data.txt"));
-    EXPECT_TRUE(g_shots.empty());
+    EXPECT_TRUE(Shots().empty());
 }
 
 TEST(UIMakerNames, OutputNamesStayInTheFolder) {
@@ -273,12 +267,12 @@ TEST_F(UIMakerTest, LongChatPathIsBoundedAndReported) {
     const std::string path = "menu/" + std::string(185, 'p') + ".jpg";
     tool->RunCommand(("jpg " + path).c_str());
     EXPECT_EQ(std::string(tool->PictureName()), path.substr(0, 99));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0], "打开" + path + "出错");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "打开" + path + "出错");
     EXPECT_EQ(tool->picture.GetW(), 1024);
     EXPECT_EQ(tool->picture.GetH(), 600);
     tool->RunCommand("tcb %s%n%s");  // a path is never a format
-    EXPECT_EQ(g_messages.back(), "打开%s%n%s出错");
+    EXPECT_EQ(Messages().back(), "打开%s%n%s出错");
 }
 
 TEST_F(UIMakerTest, LoadingAPictureEmptiesTheRegions) {
@@ -288,7 +282,7 @@ TEST_F(UIMakerTest, LoadingAPictureEmptiesTheRegions) {
     tool->RunCommand("tcb menu/lay/back.tcb");
     EXPECT_TRUE(tool->Regions().empty());
     EXPECT_TRUE(tool->tcbLoaded);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(Messages().empty());
     tool->RunCommand("trs(255)");
     tool->translucent = 0;
     WCanvas canvas(1024, 768);

@@ -3,25 +3,53 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
-#include "engine/wmsg.h"
 #include "engine/wfile.h"
+#include "engine/wmsg.h"
+#include "support/uifakes.h"
+#include "ui/ansilog.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/combobox.h"
 #include "ui/gamewindow.h"
-#include "ui/uiservices.h"
+#include "ui/inputcount.h"
+#include "ui/messagelog.h"
+#include "ui/messagewnd.h"
+#include "ui/noticebox.h"
+#include "ui/popupmenu.h"
+#include "ui/spinbox.h"
+#include "ui/textctrl.h"
+#include "ui/tooltip.h"
+#include "ui/tree.h"
+#include "ui/uilinks.h"
+#include "ui/uimaker.h"
 #include "uifixture.h"
 
 namespace {
+
+// Stacks, the focus, hover registers and callbacks point at windows and controls: none
+// of them may be copied.
+template <class... T>
+constexpr bool kNoneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>) && ...);
+static_assert(kNoneCopyable<GameWindowBase, MessageWnd, InputCountWnd, UIMakerWnd>);
+static_assert(kNoneCopyable<ControlNode, Control, ControlContainer, ControlPanel, ButtonCtrl, FileImageButtonCtrl,
+                            SharedImageButtonCtrl, ComboBoxCtrl, SpinBoxCtrl, EditCtrl, EditBoxNode, ListCtrl,
+                            GridListCtrl, IconListCtrl, ScrollBar, TextCtrl, FramedTextCtrl, ShadowTextCtrl, ImageCtrl,
+                            TreeCtrl>);
+static_assert(kNoneCopyable<Label, ImageButton, MultiImageButton, TextButton, EditBox, ChatEditBox, MultiLineEditBox,
+                            ChatLogBox, MessageLogBox, TimedNoticeBox, AnsiLogBox, PopupMenu, SliderBar, VThumbSlider,
+                            TooltipBox>);
 
 // A window that records what it received.
 class ProbeWnd : public GameWindowBase {
 public:
     explicit ProbeWnd(const char* n, int x0 = 0, int y0 = 0, int w = 100, int h = 80)
         : GameWindowBase(x0, y0, w, h), name(n) {}
-    bool IsVisible() override { return shown != 0; }
-    void Show(bool on) override { ApplyShow(shown, on, kSoundWindowOpen); }
+    void Show(bool on) override { ApplyShow(on, kSoundWindowOpen); }
     int OnLButtonDown(uint32_t, PackedPoint) override {
         events.push_back("down");
         SetDraggedWindow(this);
@@ -46,7 +74,6 @@ public:
     }
 
     std::string name;
-    uint8_t shown = 0;
     uint32_t keyTaken = 0;
     std::vector<std::string> events;
     std::vector<std::pair<int, int>> drawnAt;
@@ -63,12 +90,10 @@ protected:
     void SetUp() override {
         SetActiveWindowStack(&stack);
         EndWindowDrag();
-        g_UiServices = UiServices{};
     }
     void TearDown() override {
         SetActiveWindowStack(nullptr);
         EndWindowDrag();
-        g_UiServices = UiServices{};
     }
     OpenWindowStack stack;
 };
@@ -92,6 +117,39 @@ TEST_F(StackTest, ShowClickHideKeepFrontFirstOrder) {
     // Hiding a window that is not stacked changes nothing.
     c.Show(false);
     EXPECT_EQ(stack.count, 2);
+}
+
+// The base keeps the shown byte; a window of another library that keeps its own byte
+// and answers IsVisible from it is stacked by its own answer.
+TEST_F(StackTest, TheBaseKeepsTheShownByteAndOwnBytesStillCount) {
+    GameWindowBase plain(0, 0, 50, 50);
+    EXPECT_FALSE(plain.IsVisible());
+    plain.dirty = 0;
+    plain.Show(true);
+    EXPECT_TRUE(plain.IsVisible());
+    EXPECT_EQ(plain.shown, 1);
+    EXPECT_EQ(plain.dirty, 1);
+    EXPECT_EQ(stack.entries[0], &plain);
+    EXPECT_TRUE(FakeUi().TakeSounds().empty());  // the base plays no sound
+    plain.Show(false);
+    EXPECT_FALSE(plain.IsVisible());
+    EXPECT_EQ(stack.count, 0);
+
+    struct OwnByteWnd : GameWindowBase {
+        OwnByteWnd() : GameWindowBase(0, 0, 50, 50) {}
+        bool IsVisible() override { return visible != 0; }
+        void Show(bool on) override {
+            visible = on ? 1 : 0;
+            UpdateWindowStack(this);
+        }
+        uint8_t visible = 0;
+    } own;
+    own.Show(true);
+    EXPECT_TRUE(own.IsVisible());
+    EXPECT_EQ(own.shown, 0);  // the base's byte is not the one it answers from
+    EXPECT_EQ(StackLButtonDown(stack, MK_LBUTTON, MakePackedPoint(10, 10)), &own);
+    StackHideAll(stack);
+    EXPECT_FALSE(own.IsVisible());
 }
 
 TEST_F(StackTest, OverlappingWindowsGiveTheClickToTheFrontOneOnly) {
@@ -194,14 +252,12 @@ TEST_F(StackTest, KeysGoFrontToBackUntilOneIsUsed) {
 }
 
 TEST_F(StackTest, ShowPlaysTheOpenSoundOnlyWhenOpening) {
-    static std::vector<int> sounds;
-    sounds.clear();
-    g_UiServices.playSound = [](int id) { sounds.push_back(id); };
+    uitest::GameFolder game;
     ProbeWnd w("w");
     w.Show(true);
     w.Show(true);
     w.Show(false);
-    EXPECT_EQ(sounds, std::vector<int>{kSoundWindowOpen});
+    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundWindowOpen});
     EXPECT_EQ(w.dirty, 1);
 }
 
@@ -248,8 +304,7 @@ public:
         buttonLoaded = button.Load("menu/share/newbutton.tca") == 0;
         Reset(0);
     }
-    bool IsVisible() override { return shown != 0; }
-    void Show(bool on) override { ApplyShow(shown, on, kSoundWindowOpen); }
+    void Show(bool on) override { ApplyShow(on, kSoundWindowOpen); }
     int Reset(int) override {
         Centre(600);
         return 1;
@@ -257,7 +312,6 @@ public:
     TcbImage back;
     TcaAnimation button;
     bool packOpen = false, loaded = false, buttonLoaded = false;
-    uint8_t shown = 0;
 };
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "support/storedzip.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tcimage.h"
+#include "app/core/tcimage.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"

@@ -3,10 +3,15 @@
 #include <deque>
 #include <string>
 
+#include "game/gamewindowtable.h"
+#include "ui/gamewindow.h"
+
 // The system and GM message window: the server's notices and a tab per group of chat
-// channels. For now it keeps the texts; its window face comes with the toolkit.
-class SysMsgWnd {
+// channels, kept as texts.
+class SysMsgWnd : public GameWindowBase {
 public:
+    SysMsgWnd() : GameWindowBase(0, 0, 0, 0) {}
+
     static constexpr int kTabs = 9;              // tabs 1..8 are used
     static constexpr size_t kMaxEntries = 200;   // per tab and for the notices
     static constexpr size_t kMaxTextBytes = 2047;
@@ -17,8 +22,6 @@ public:
     // The tab of a category, -1 when the category has none.
     static int TabOf(int category);
 
-    void Show(bool on) { visible_ = on; }
-    bool IsVisible() const { return visible_; }
 
     const std::deque<std::string>& Notices() const { return notices_; }
     const std::deque<std::string>& Tab(int tab) const;
@@ -28,5 +31,9 @@ private:
 
     std::deque<std::string> notices_;
     std::deque<std::string> tabs_[kTabs];
-    bool visible_ = false;
+};
+
+template <>
+struct WindowSlotOf<SysMsgWnd> {
+    static constexpr WindowSlot value = WindowSlot::kSysMsg;
 };

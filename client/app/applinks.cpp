@@ -1,0 +1,53 @@
+#include "app/applinks.h"
+
+#include "app/clientapp.h"
+#include "app/core/appsound.h"
+#include "game/gamelinks.h"
+#include "net/screens/loginscreens.h"
+#include "net/sendcommand.h"
+#include "wnd/character/characterlinks.h"
+#include "wnd/social/sociallinks.h"
+#include "wnd/trade/tradelinks.h"
+#include "world/personlinks.h"
+
+void AppShellLinks::UpdateTitle() {
+    if (g_App != nullptr) g_App->UpdateTitle();
+}
+
+void AppShellLinks::PostQuit() {
+    if (g_App != nullptr) g_App->PostQuitMessage(0);
+}
+
+int AppShellLinks::LaunchMode() { return g_App != nullptr ? g_App->LaunchMode : 0; }
+
+bool AppShellLinks::IsFullScreen() { return g_App != nullptr && !g_App->windowed; }
+
+void AppShellLinks::ApplyScreenMode(bool fullScreen) {
+    if (g_App == nullptr) return;
+    g_App->windowed = fullScreen ? 0 : 1;
+    g_App->ApplyScreenMode();
+}
+
+void AppShellLinks::ResetViewOrigin() {
+    if (g_App == nullptr) return;
+    g_App->viewX = g_App->viewY = 0;
+    g_App->prevViewX = g_App->prevViewY = 0;
+    g_App->CurrentCanvas()->MoveTo(0, 0);
+}
+
+int AppShellLinks::SaveScreenshot(const char* fileName) {
+    return g_App != nullptr ? g_App->SaveScreenshot(fileName) : 0;
+}
+
+void ConnectClientLibraries() {
+    static NetCommandSink commands;
+    static GameScreenLinks game;
+    static WorldPersonLink persons;
+    static CharacterWindows characterWindows;
+    static TradeWindows tradeWindows;
+    static SocialWindows socialWindows;
+    static AppShellLinks shell;
+    ConnectSound(game);
+    ConnectUi(commands, game, shell);
+    ConnectNet(LoginPhase(), game, persons, characterWindows, tradeWindows, socialWindows, shell);
+}

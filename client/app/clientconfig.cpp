@@ -1,3 +1,0 @@
-#include "app/clientconfig.h"
-
-ClientConfig g_ClientConfig;

@@ -1,0 +1,28 @@
+#pragma once
+
+// The two programs built from this tree differ only in what this object says.
+// Code that behaves differently in the second branding asks CurrentBranding()
+// instead of testing the program name.
+struct Branding {
+    const char* programName;    // "zvmain" or "vorlek"
+    const char* clientVersion;  // sent first in the login commands and shown in the title
+    bool second;                // the second branding ("vorlek")
+
+    // Differences named by the rules of the game screen, windows and messages.
+    bool releaseSoundObjectsAtExit;  // the first branding deletes the two sound objects at exit
+    bool fastWalkNeedsMountSix;      // fast walk only for mount id exactly 6 (else 6 or more)
+    bool keepNegativePkValue;        // store a negative PK value as it comes (else as 0)
+    const char* classNames[5];       // class names by class number 1..5
+};
+
+const Branding& FirstBranding();
+const Branding& SecondBranding();
+
+// The branding of this process; the first until SetCurrentBranding is called by the entry file.
+const Branding& CurrentBranding();
+void SetCurrentBranding(const Branding& branding);
+
+// The client version string (the branding's, unless set otherwise), sent first in the
+// login commands and shown in the title.
+const char* ClientVersionString();
+void SetClientVersionString(const char* version);

@@ -1,0 +1,58 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+// Every process-wide object of the client, grouped by how long it lives. Each is defined
+// by the library that owns its type; code that uses one includes that type's header too.
+// Anything else that lives as long as a window or a screen is a member of it.
+
+class AppFonts;
+class ClientApp;
+class GameMap;
+class GbkBig5Table;
+class HeroData;
+class NetClient;
+class Person;
+class WinGame;
+class WordFilter;
+class WSound;
+struct ClientConfig;
+struct GameScreenPointerState;
+struct NetSession;
+struct SelectedServerRecord;
+struct SelectedTargetRef;
+
+// ---- The process: made at start-up, freed at exit (ReleaseGlobals, in this order) ----
+
+extern ClientConfig g_ClientConfig;      // "kq.ini" switches read at start
+extern ClientApp* g_App;                 // the application object (null outside the loop)
+extern AppFonts* g_AppFonts;             // the application's fonts (owned by the application object)
+extern GbkBig5Table* g_GbkBig5Table;     // conversion tables, owned by the application object
+extern WordFilter* g_WordFilter;         // sensitive words (null in the Big5 display mode)
+extern NetClient* g_NetClient;           // the network client
+extern HeroData* g_HeroData;             // the own character's record; reset on a lost connection
+extern WSound* g_SoundEffectPlayer;      // the first sound object: effects
+extern WSound* g_MusicPlayer;            // the second sound object: the chat line's music
+extern SelectedServerRecord SelectedServer;  // every login step connects to it
+
+// Written by the main thread, read by the network thread.
+extern std::atomic<uint8_t> NetStopFlag;   // 1: the network thread ends, received records are dropped
+extern std::atomic<int32_t> NetBusyCount;  // operations under way, plus one for a running thread
+
+// ---- The session: reset when the connection ends ----
+
+extern NetSession g_Session;       // the login record and the clocks of the connection
+extern uint8_t QuittingFlag;       // set while the quit window ends the session
+extern int32_t MessageTraceFlag;   // the chat line's "debug": every record echoed to the chat log
+
+// ---- The game screen and the world it shows (made at start, emptied on a lost connection) ----
+
+extern WinGame* g_WinGame;                         // the in-game screen
+extern uint32_t g_GameFrameCounter;                // advanced once per frame
+extern Person* OwnPerson;                          // the own person
+constexpr int kPersonTableSize = 400;
+extern Person* PersonTable[kPersonTableSize];      // the persons in view, by slot
+extern GameMap* g_GameMap;                         // the map of the scene
+extern SelectedTargetRef SelectedTarget;           // the player's selected target
+extern GameScreenPointerState g_GameScreenPointers;
+extern int32_t MouseButtonConvention;              // 0 left walks, 1 right walks

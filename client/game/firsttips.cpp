@@ -1,0 +1,95 @@
+#include "game/firsttips.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "platform/profile.h"
+
+namespace {
+constexpr const char* kConfig = "\\kq.ini";
+constexpr char kEsc = 0x1B;
+
+const char* const kTokenText =
+    "点击\x1bR门派信物\x1bN或者使用基础技能里面的使用信物技能，就可以把你传送回新手村或者你所在的门派。使用信物会消耗你50金钱。";
+
+// Sets the flag once, remembers it in the file and hands the tip to the helper.
+void GiveTip(int32_t WinGame::*flag, const char* key, uint16_t id, const char* title, const char* text) {
+    if (g_WinGame == nullptr) return;  // the flags live in the game screen
+    if (g_WinGame->*flag != 0) return;
+    g_WinGame->*flag = 1;
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", g_WinGame->*flag);
+    WritePrivateProfileStringA("TUTORIAL", key, value, kConfig);
+    NoteHandledLater("TutorialHelper::AddTip");
+}
+}  // namespace
+
+std::string BuildTipRecord(uint16_t id, const char* title, const char* text) {
+    std::string r;
+    r.push_back(static_cast<char>(id & 0xFF));
+    r.push_back(static_cast<char>(id >> 8));
+    std::string t(20, ' ');
+    size_t n = title != nullptr ? std::strlen(title) : 0;
+    t.replace(0, n < 20 ? n : 20, title != nullptr ? title : "", n < 20 ? n : 20);
+    r += t;
+    if (text != nullptr) r += text;
+    r.push_back('\0');
+    return r;
+}
+
+void ShowTipFirstMove() {
+    GiveTip(&WinGame::FirstMove, "FirstMove", 2, "移动", "用鼠标左键点击可移动的地面，就可以移动你的人物了。");
+}
+
+void ShowTipFirstLock() {
+    GiveTip(&WinGame::FirstLock, "FirstLock", 3, "锁定目标", "你可以用鼠标右键点击一个目标以锁定该目标。");
+}
+
+void ShowTipFirstClickPlayer() {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s%c%s%c%s", "锁定一个玩家后，右键点击屏幕", kEsc, "R正上方的玩家小头像", kEsc,
+                  "N可以打开与该玩家的交互菜单。");
+    GiveTip(&WinGame::FirstClickPlayer, "FirstClickPlayer", 5, "选定玩家", text);
+}
+
+void ShowTipFirstSeeBugbear() {
+    GiveTip(&WinGame::FirstSeeBugbear, "FirstSeeBugbear", 5, "战斗",
+            "把鼠标移到怪物身上点击左键，就可以对怪物发动攻击，同时自己进入战斗状态。");
+}
+
+void ShowTipPersonWindow() { GiveTip(&WinGame::PersonWindow, "PersonWindow", 39, "使用信物", kTokenText); }
+
+void ShowTipSkillWindow() { GiveTip(&WinGame::SkillWindow, "SkillWindow", 39, "使用信物", kTokenText); }
+
+void LoadTutorialFlags(WinGame& game) {
+    struct Key {
+        const char* name;
+        int32_t WinGame::*flag;
+    } keys[] = {{"FirstMove", &WinGame::FirstMove},       {"FirstLock", &WinGame::FirstLock},
+                {"FirstClickPlayer", &WinGame::FirstClickPlayer}, {"FirstSeeBugbear", &WinGame::FirstSeeBugbear},
+                {"PersonWindow", &WinGame::PersonWindow}, {"SkillWindow", &WinGame::SkillWindow},
+                {"Show", &WinGame::tutorialShow}};
+    for (const Key& k : keys) {
+        char buf[16];
+        GetPrivateProfileStringA("TUTORIAL", k.name, "0", buf, sizeof buf, kConfig);
+        int v = 0;
+        std::sscanf(buf, "%d", &v);
+        game.*(k.flag) = v;
+    }
+}
+
+void SetTipsShown(int flag) {
+    if (g_WinGame == nullptr) return;
+    g_WinGame->tutorialShow = flag;
+    NoteHandledLater("TutorialHelper::Show");
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", flag);
+    WritePrivateProfileStringA("TUTORIAL", "Show", value, kConfig);
+}
+
+bool CanInviteToTribe() { return g_HeroData != nullptr && g_HeroData->tribePosition >= 5; }
+
+bool CanOfferApprenticeship() { return false; }

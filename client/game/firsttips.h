@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class WinGame;
+
+// One-time hints for a new player. Each is given the first time its event happens; the
+// flag lives in the game screen and in "kq.ini" [TUTORIAL], so a hint comes once per
+// installation.
+void ShowTipFirstMove();
+void ShowTipFirstLock();
+void ShowTipFirstClickPlayer();
+void ShowTipFirstSeeBugbear();
+void ShowTipPersonWindow();
+void ShowTipSkillWindow();
+
+// The tip record of server message 99: 16-bit id (low byte first), the title padded with
+// blanks to 20 bytes, the text and its terminating zero.
+std::string BuildTipRecord(uint16_t id, const char* title, const char* text);
+
+// Reads the six flags and Show from "kq.ini" [TUTORIAL] into the game screen.
+void LoadTutorialFlags(WinGame& game);
+
+// Stores the tutorial helper's Show flag and writes [TUTORIAL] Show.
+void SetTipsShown(int flag);
+
+// Tribe invitations need tribe position 5 or more; apprenticeship is never offered.
+bool CanInviteToTribe();
+bool CanOfferApprenticeship();

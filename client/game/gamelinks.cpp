@@ -1,0 +1,178 @@
+#include "game/gamelinks.h"
+
+#include <cstring>
+
+#include "app/core/wordfilter.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "ui/chatlog.h"
+#include "ui/linktag.h"
+#include "ui/noticebox.h"
+#include "ui/tooltip.h"
+
+namespace {
+
+// The part of a bar's full width that current / maximum fills (all of it from maximum on).
+int BarWidth(int full, int64_t current, int64_t maximum) {
+    if (current > maximum) return full;
+    return static_cast<int>(full * current / maximum);
+}
+
+}  // namespace
+
+bool GameScreenLinks::GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+
+void GameScreenLinks::ShowGame(bool on) {
+    if (g_WinGame != nullptr) g_WinGame->Show(on);
+}
+
+void GameScreenLinks::ResetGameScreen() {
+    if (g_WinGame != nullptr) g_WinGame->ResetGameScreen();
+}
+
+void GameScreenLinks::ClearChatLog() {
+    if (g_WinGame != nullptr) g_WinGame->chatLog->Clear();
+}
+
+void GameScreenLinks::ClearPointerState() { g_GameScreenPointers = {}; }
+
+void GameScreenLinks::AddChatLog(const char* line, int32_t sender) {
+    if (g_WinGame != nullptr && line != nullptr) g_WinGame->chatLog->AddMessage(line, sender);
+}
+
+void GameScreenLinks::SetWaitingCursor() {
+    if (g_WinGame == nullptr) return;
+    g_WinGame->cursor.mode = Cursor::kWaitingMode;
+    g_WinGame->cursor.modeTimer = 0;
+}
+
+void GameScreenLinks::CancelCursorMode() {
+    if (g_WinGame != nullptr) g_WinGame->cursor.CancelMode();
+}
+
+void GameScreenLinks::SetSystemNotice(const char* text) {
+    if (g_WinGame != nullptr) CopyField(g_WinGame->systemNotice, sizeof g_WinGame->systemNotice, text);
+}
+
+void GameScreenLinks::SetAnnouncement(const char* text) {
+    if (g_WinGame != nullptr) CopyField(g_WinGame->announcement, sizeof g_WinGame->announcement, text);
+}
+
+void GameScreenLinks::SetStatusText(const char* text) {
+    if (g_WinGame != nullptr) CopyField(g_WinGame->statusText, sizeof g_WinGame->statusText, text);
+}
+
+void GameScreenLinks::AddSecondTextDisplay(const char*) { NoteHandledLater("SecondTextDisplay"); }
+
+void GameScreenLinks::AddBanner(const char* text) {
+    if (g_WinGame != nullptr) g_WinGame->AddBanner(1, 255, timeGetTime(), text);
+}
+
+void GameScreenLinks::RefreshHpBar() {
+    if (g_WinGame == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
+    WinGame& game = *g_WinGame;
+    game.SetBarWidth(WinGame::kHpBar, BarWidth(game.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
+}
+
+void GameScreenLinks::RefreshMpBar(bool whole) {
+    if (g_WinGame == nullptr || g_HeroData == nullptr) return;
+    WinGame& game = *g_WinGame;
+    const int full = game.barFullWidth[WinGame::kMpBar];
+    if (whole) {
+        game.SetBarWidth(WinGame::kMpBar, full);
+        return;
+    }
+    if (g_HeroData->maxMp <= 0) return;
+    game.SetBarWidth(WinGame::kMpBar, BarWidth(full, g_HeroData->mp, g_HeroData->maxMp));
+}
+
+void GameScreenLinks::RefreshExpBar() {
+    if (g_WinGame == nullptr || g_HeroData == nullptr) return;
+    WinGame& game = *g_WinGame;
+    const int full = game.barFullWidth[WinGame::kExpBar];
+    const int64_t e = g_HeroData->experience;
+    const int64_t m = g_HeroData->experienceToNext > 0 ? g_HeroData->experienceToNext : 1;
+    int width;
+    if (e >= m) {
+        width = full;
+    } else if (e <= 99999) {
+        width = static_cast<int>(full * e / m);
+    } else {
+        // Large values are compared in hundreds so that the product stays small.
+        int64_t m100 = m / 100;
+        width = m100 > 0 ? static_cast<int>(full * (e / 100) / m100) : full;
+    }
+    game.SetBarWidth(WinGame::kExpBar, width);
+}
+
+void GameScreenLinks::SetSpellReady(bool ready) {
+    if (g_WinGame != nullptr) g_WinGame->spellReady = ready ? 1 : 0;
+}
+
+void GameScreenLinks::MaskChatText(char* text) {
+    if (g_WinGame != nullptr && g_WinGame->chatFilter && text != nullptr) g_WinGame->chatFilter->Mask(text);
+}
+
+void GameScreenLinks::SetSettingToggle(int toggle, int value) {
+    if (g_WinGame != nullptr) g_WinGame->settings.SetToggle(toggle, value);
+}
+
+bool GameScreenLinks::IsChannelOff(int channel) {
+    return g_WinGame != nullptr && g_WinGame->settings.IsChannelOff(channel);
+}
+
+void GameScreenLinks::RefreshChatEnabled() {
+    if (g_WinGame != nullptr) g_WinGame->chatEnabled = g_WinGame->settings.AreAllChannelsOff() ? 0 : 1;
+}
+
+void GameScreenLinks::RenameBagItem(int32_t, const uint8_t*) { NoteHandledLater("Bag::RenameItem"); }
+
+void GameScreenLinks::LoadEmoteTable() {
+    if (g_WinGame == nullptr || g_WinGame->emotes) return;
+    g_WinGame->emotes = std::make_unique<EmoteTable>();
+    g_WinGame->emotes->Load();
+    g_WinGame->chatLog->SetEmotes(g_WinGame->emotes.get());
+}
+
+bool GameScreenLinks::GameScreenExists() { return g_WinGame != nullptr; }
+
+int32_t GameScreenLinks::CursorMode() { return g_WinGame != nullptr ? g_WinGame->cursor.mode : 0; }
+
+void GameScreenLinks::CursorPosition(int* x, int* y) {
+    *x = g_WinGame != nullptr ? g_WinGame->cursor.x : 0;
+    *y = g_WinGame != nullptr ? g_WinGame->cursor.y : 0;
+}
+
+void GameScreenLinks::ClearPendingDialog() {
+    if (g_WinGame != nullptr) g_WinGame->pendingDialog = 0;
+}
+
+void GameScreenLinks::ShowTooltip(const char* text, int x, int y) {
+    if (g_WinGame == nullptr || text == nullptr) return;
+    g_WinGame->tooltip->Pin(y, y, x, 1);
+    g_WinGame->tooltip->SetText(text);
+}
+
+bool GameScreenLinks::ChatLineOpen() { return g_WinGame != nullptr && g_WinGame->chatLineOpen != 0; }
+
+void GameScreenLinks::AddChatLog(const char* text) { AddChatLog(text, 0); }
+
+void GameScreenLinks::ShowNotice(const char* text) {
+    if (g_WinGame != nullptr) g_WinGame->notice->SetText(text);
+}
+
+void GameScreenLinks::PlaySound(int id) { PlaySoundEffect(id); }
+
+bool GameScreenLinks::GameScreenShown() { return GameShown(); }
+// Without the screen there are no settings: the persons' perform sounds need them on, while
+// the effects (only gated in the shown screen) and the music still play.
+bool GameScreenLinks::SoundOff() { return g_WinGame == nullptr || !g_WinGame->settings.SoundOn(); }
+bool GameScreenLinks::MusicOff() { return g_WinGame != nullptr && !g_WinGame->settings.MusicOn(); }
+int32_t GameScreenLinks::OwnMapNumber() { return g_HeroData != nullptr ? g_HeroData->mapNumber : 0; }
+
+void GameScreenLinks::KeepSpeakerVolume(int32_t volume) {
+    if (g_WinGame != nullptr) g_WinGame->savedSpeakerVolume = volume;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "app/core/appsound.h"
+#include "net/netlinks.h"
+#include "ui/uilinks.h"
+
+// The game screen's side of what the lower libraries ask of it: the message handlers
+// (GameLink), the toolkit (GameScreenServices) and sound (SoundSettings). Every call acts
+// on the process's game screen, g_WinGame; before it exists (and after it went) the calls
+// do nothing and the queries answer as for a screen that is not shown (with no settings,
+// sound counts as off).
+class GameScreenLinks final : public GameLink, public GameScreenServices, public SoundSettings {
+public:
+    // GameLink.
+    bool GameShown() override;
+    void ShowGame(bool on) override;
+    void ResetGameScreen() override;
+    void ClearChatLog() override;
+    void ClearPointerState() override;
+    void AddChatLog(const char* line, int32_t sender) override;
+    void SetWaitingCursor() override;
+    void CancelCursorMode() override;
+    void SetSystemNotice(const char* text) override;
+    void SetAnnouncement(const char* text) override;
+    void SetStatusText(const char* text) override;
+    void AddSecondTextDisplay(const char* text) override;
+    void AddBanner(const char* text) override;
+    void RefreshHpBar() override;
+    void RefreshMpBar(bool whole) override;
+    void RefreshExpBar() override;
+    void SetSpellReady(bool ready) override;
+    void MaskChatText(char* text) override;
+    void SetSettingToggle(int toggle, int value) override;
+    bool IsChannelOff(int channel) override;
+    void RefreshChatEnabled() override;
+    void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override;
+    void LoadEmoteTable() override;
+
+    // GameScreenServices.
+    bool GameScreenExists() override;
+    int32_t CursorMode() override;
+    void CursorPosition(int* x, int* y) override;
+    void ClearPendingDialog() override;
+    void ShowTooltip(const char* text, int x, int y) override;
+    bool ChatLineOpen() override;
+    void AddChatLog(const char* text) override;
+    void ShowNotice(const char* text) override;
+    void PlaySound(int id) override;
+
+    // SoundSettings.
+    bool GameScreenShown() override;
+    bool SoundOff() override;
+    bool MusicOff() override;
+    int32_t OwnMapNumber() override;
+    void KeepSpeakerVolume(int32_t volume) override;
+};

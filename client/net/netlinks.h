@@ -1,0 +1,151 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class StartScreens;
+
+// What the network library (command sending, replay and the message handlers) does to
+// the parts of the client above it. Each interface has one implementation in the program,
+// made by the library that owns what it changes; the application connects them all at
+// start-up (ConnectNet) and a test connects its own. Received texts arrive here already
+// display-converted unless a call says otherwise.
+
+// The persons in view and the own person (the world library).
+class PersonLink {
+public:
+    virtual ~PersonLink() = default;
+    // Every record type the dispatcher does not handle itself: persons and the scene. The
+    // whole short message in a writable buffer of capacity bytes.
+    virtual void HandlePersonMessage(uint8_t* message, size_t capacity) = 0;
+    // The session ended: every person, the own one too, loses its server id.
+    virtual void ForgetAllServerIds() = 0;
+    // A replay starts, or the login was accepted in replay mode: the own person's id goes.
+    virtual void ForgetOwnServerId() = 0;
+    // Message 1: the ground-targeted cast that waited for the walk timer is over.
+    virtual void EndPendingCast() = 0;
+    virtual bool OwnPersonDead() = 0;
+    // The own person's mount and model numbers: they decide the walk timer.
+    virtual int32_t OwnMount() = 0;
+    virtual int32_t OwnModel() = 0;
+    // A recorded walk line's digits: HeroData's pending walk takes the own person's cell,
+    // the walk-pending flag is set and the digits are queued on the own person.
+    virtual void ReplayWalk(const char* digits) = 0;
+
+    // Attribute messages about one person, found by server id (own person first).
+    virtual void SetPersonClass(int32_t id, uint8_t value) = 0;
+    virtual void SetPersonAttribute245(int32_t id, uint8_t value) = 0;
+    // Sets the dead flag and the action state; the own person dying also stands. True when
+    // the person is the own person.
+    virtual bool SetPersonDead(int32_t id, bool dead) = 0;
+    // Table persons only (never the own person).
+    virtual void SetPersonName(int32_t id, const char* name) = 0;
+    virtual void SetPersonAttribute209(int32_t id, uint8_t value, uint16_t word) = 0;
+    // The stall title ("" when the stall closed), at most 19 bytes, never half a character.
+    virtual void SetPersonStall(int32_t id, const char* title) = 0;
+    virtual void SetOwnAttribute177(bool on) = 0;
+    virtual void SetOwnMarked(bool on) = 0;
+    // Every NPC with quests in view refreshes its quest marker; a flag of 0 or more first
+    // moves that quest to the front of its lists.
+    virtual void RefreshQuestMarkers(int32_t promotedFlag) = 0;
+    // A chat line of channel 6, 7 or 16 from sender: the speaking person shows it (raw
+    // GBK; the person converts what it keeps).
+    virtual void ShowSpeech(int32_t sender, const char* text) = 0;
+};
+
+// The in-game screen (the game library).
+class GameLink {
+public:
+    virtual ~GameLink() = default;
+    virtual bool GameShown() = 0;
+    virtual void ShowGame(bool on) = 0;
+    // After a lost connection: chat displays, cursor mode, banners and screen texts are
+    // emptied and every window hides.
+    virtual void ResetGameScreen() = 0;
+    virtual void ClearChatLog() = 0;
+    // The highlighted person and the drag state of the screen are forgotten.
+    virtual void ClearPointerState() = 0;
+    // A line in the chat log (sender 0: not from a player).
+    virtual void AddChatLog(const char* line, int32_t sender) = 0;
+    // The waiting cursor of a login step, and leaving the cursor's mode.
+    virtual void SetWaitingCursor() = 0;
+    virtual void CancelCursorMode() = 0;
+
+    // The screen's texts (long messages 34, 39, 57, 93).
+    virtual void SetSystemNotice(const char* text) = 0;
+    virtual void SetAnnouncement(const char* text) = 0;
+    virtual void SetStatusText(const char* text) = 0;
+    virtual void AddSecondTextDisplay(const char* text) = 0;
+    // Chat channel 17: a banner arriving now (raw GBK).
+    virtual void AddBanner(const char* text) = 0;
+    // The HP, MP and experience bars follow HeroData; the MP bar shows full when whole.
+    virtual void RefreshHpBar() = 0;
+    virtual void RefreshMpBar(bool whole) = 0;
+    virtual void RefreshExpBar() = 0;
+    virtual void SetSpellReady(bool ready) = 0;
+    // The chat filter of the screen masks a received chat text in place (raw GBK).
+    virtual void MaskChatText(char* text) = 0;
+
+    // The settings the server reports (toggle rows of the settings window), and what the
+    // chat handler asks of them.
+    virtual void SetSettingToggle(int toggle, int value) = 0;
+    virtual bool IsChannelOff(int channel) = 0;
+    // The chat-enabled byte follows the channel toggles.
+    virtual void RefreshChatEnabled() = 0;
+    // Attribute 6: a bag item's new name (a 31-byte record).
+    virtual void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) = 0;
+    // The emote table, loaded once a login key arrives.
+    virtual void LoadEmoteTable() = 0;
+};
+
+// The character, skill and pet windows.
+class CharacterWindowLink {
+public:
+    virtual ~CharacterWindowLink() = default;
+    // The character sheet takes the talents and attribute points of HeroData again.
+    virtual void ResetAllocation() = 0;
+    virtual void StartSkillCooldown(int32_t skillId) = 0;
+};
+
+// The trade, shop and stall windows.
+class TradeWindowLink {
+public:
+    virtual ~TradeWindowLink() = default;
+    virtual void SetBagPageFlags(int32_t flags) = 0;
+    virtual void ShopMoneyChanged(int32_t money) = 0;
+    virtual void SetStallName(const char* name) = 0;
+};
+
+// The social windows.
+class SocialWindowLink {
+public:
+    virtual ~SocialWindowLink() = default;
+    virtual bool IsBlacklisted(int32_t sender) = 0;
+    // The system message window: a notice, and a chat line of a category.
+    virtual void AddSystemNotice(const char* text) = 0;
+    virtual void AddSystemMessage(int category, const char* text) = 0;
+};
+
+// The application object.
+class ShellLink {
+public:
+    virtual ~ShellLink() = default;
+    virtual void UpdateTitle() = 0;
+    virtual void PostQuit() = 0;
+    // 0 without a launch argument, else the launcher's mode 1 or 2.
+    virtual int LaunchMode() = 0;
+    virtual bool IsFullScreen() = 0;
+    virtual void ApplyScreenMode(bool fullScreen) = 0;
+    virtual void ResetViewOrigin() = 0;
+};
+
+// Connects the network library to its implementations; they outlive every message.
+void ConnectNet(StartScreens& screens, GameLink& game, PersonLink& persons, CharacterWindowLink& characterWindows,
+                TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows, ShellLink& shell);
+// The connected implementations. Using one before ConnectNet ends the program with a message.
+StartScreens& NetScreens();
+GameLink& NetGame();
+PersonLink& NetPersons();
+CharacterWindowLink& NetCharacterWindows();
+TradeWindowLink& NetTradeWindows();
+SocialWindowLink& NetSocialWindows();
+ShellLink& NetShell();

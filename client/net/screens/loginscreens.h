@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+
+#include "net/startscreens.h"
+
+class ServerWnd;
+class LoginWnd;
+class NewLoginWnd;
+class SelPersonWnd;
+class StaffWnd;
+class AgreementWnd;
+class Cursor;
+class AppFonts;
+
+// The start screens of the login phase, one of each at a time. Each registers itself with
+// the application's shell screens while it exists.
+struct LoginScreenSet {
+    ServerWnd* server = nullptr;
+    LoginWnd* login = nullptr;
+    NewLoginWnd* newLogin = nullptr;
+    SelPersonWnd* selPerson = nullptr;
+    StaffWnd* staff = nullptr;
+    AgreementWnd* agreement = nullptr;
+};
+extern LoginScreenSet g_LoginScreens;
+
+// The login phase as the dispatcher sees it (the application connects it).
+StartScreens& LoginPhase();
+// Resets the chosen server; call before the entry point makes the first screens.
+void InstallLoginScreens();
+// Makes the screen when it does not exist (and registers it with the shell).
+void CreateLoginScreen(StartScreens::Screen screen);
+// Deletes every start screen (the game started, or exit). The session's password is
+// wiped: nothing after the game start needs it.
+void DeleteLoginScreens();
+
+// At exit: the start screens and the quit window.
+void ReleaseLoginPhase();
+
+// The launcher's value of launch mode 1 (from the "/V:" token), 200 bytes.
+extern char LauncherValue[200];
+
+// Set when a new character is created: the first map message then binds the starter
+// items (the game screen reads and clears it).
+extern uint8_t NewCharacterFlag;
+
+// Helpers shared by the screens.
+int CurrentLaunchMode();
+Cursor* GameCursorObject();
+int32_t GameCursorMode();
+// Cursor mode 49 (waiting), its animation restarted.
+void SetWaitingCursor();
+void CancelGameCursor();
+// Connects the network client to SelectedServer; with trace, the address also goes to
+// the traffic record as a sent line.
+void ConnectSelectedServer(bool trace);
+// The shared `ConnectToServer`: resets the selection's previews and connects (traced).
+void ConnectToServer();
+// After a line was refused: the connection is dropped without taking the client back to
+// the server list (the stop flag first, so that the close is not a lost session).
+void AbandonConnection();
+// A notice for the player (the timed notice box).
+void LoginNotice(const char* text);
+// The last notice the screens gave (tests and diagnostics).
+const char* LastLoginNotice();
+void ClearLastLoginNotice();
+void PlayLoginSound(int id);
+// The fonts the screens draw their texts with (g_AppFonts); null draws no text.
+AppFonts* LoginScreenFonts();

@@ -1,0 +1,10 @@
+#pragma once
+#include "net/netlinks.h"
+
+// What the message handlers ask of the social windows.
+class SocialWindows final : public SocialWindowLink {
+public:
+    bool IsBlacklisted(int32_t sender) override;
+    void AddSystemNotice(const char* text) override;
+    void AddSystemMessage(int category, const char* text) override;
+};

@@ -1,0 +1,145 @@
+// The first-time tips: each given once per installation, its flag kept in the game
+// screen and in "kq.ini" [TUTORIAL]; the tip record; the two permission checks.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/firsttips.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "support/tempdir.h"
+
+namespace {
+
+constexpr const char* kAddTip = "TutorialHelper::AddTip";
+
+struct Tip {
+    void (*show)();
+    int32_t WinGame::*flag;
+    const char* key;
+};
+const Tip kTips[] = {
+    {ShowTipFirstMove, &WinGame::FirstMove, "FirstMove"},
+    {ShowTipFirstLock, &WinGame::FirstLock, "FirstLock"},
+    {ShowTipFirstClickPlayer, &WinGame::FirstClickPlayer, "FirstClickPlayer"},
+    {ShowTipFirstSeeBugbear, &WinGame::FirstSeeBugbear, "FirstSeeBugbear"},
+    {ShowTipPersonWindow, &WinGame::PersonWindow, "PersonWindow"},
+    {ShowTipSkillWindow, &WinGame::SkillWindow, "SkillWindow"},
+};
+
+// A game screen made from the sample game, then a fresh installation folder as the
+// working directory, where "kq.ini" is written.
+class FirstTips : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            ScopedCwd game(ZV_GAME_DIR);
+            game_ = std::make_unique<WinGame>();
+        }
+        cwd_ = std::make_unique<ScopedCwd>(dir_.path());
+        g_WinGame = game_.get();
+        ResetHandledLaterCounts();
+    }
+    void TearDown() override {
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        cwd_.reset();
+    }
+    bool IniHas(const std::string& line) const { return dir_.Read("kq.ini").find(line) != std::string::npos; }
+
+    TempDir dir_;
+    std::unique_ptr<ScopedCwd> cwd_;
+    std::unique_ptr<WinGame> game_;
+};
+
+}  // namespace
+
+TEST_F(FirstTips, EachTipIsGivenOnceAndItsFlagWritten) {
+    int given = 0;
+    for (const Tip& t : kTips) {
+        SCOPED_TRACE(t.key);
+        EXPECT_EQ((*game_).*(t.flag), 0);
+        t.show();
+        ++given;
+        EXPECT_EQ((*game_).*(t.flag), 1);
+        EXPECT_TRUE(IniHas(std::string(t.key) + "=1"));
+        EXPECT_EQ(HandledLaterCount(kAddTip), given);
+        t.show();  // the second time: nothing
+        EXPECT_EQ(HandledLaterCount(kAddTip), given);
+    }
+    EXPECT_TRUE(IniHas("[TUTORIAL]"));
+}
+
+TEST_F(FirstTips, AFlagAlreadySetGivesNothingAndWritesNothing) {
+    game_->FirstLock = 1;
+    ShowTipFirstLock();
+    EXPECT_EQ(HandledLaterCount(kAddTip), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
+    // Without a game screen there are no flags to keep.
+    g_WinGame = nullptr;
+    ShowTipFirstMove();
+    SetTipsShown(1);
+    EXPECT_EQ(HandledLaterCount(kAddTip), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
+}
+
+TEST_F(FirstTips, ANewGameScreenReadsTheFlagsBack) {
+    ShowTipFirstMove();
+    ShowTipSkillWindow();
+    SetTipsShown(1);
+    EXPECT_EQ(game_->tutorialShow, 1);
+    EXPECT_TRUE(IniHas("Show=1"));
+    EXPECT_EQ(HandledLaterCount("TutorialHelper::Show"), 1);
+
+    WinGame again;
+    LoadTutorialFlags(again);
+    EXPECT_EQ(again.FirstMove, 1);
+    EXPECT_EQ(again.SkillWindow, 1);
+    EXPECT_EQ(again.FirstLock, 0);
+    EXPECT_EQ(again.PersonWindow, 0);
+    EXPECT_EQ(again.tutorialShow, 1);
+    // Once per installation: the next screen gives those tips no more.
+    g_WinGame = &again;
+    ShowTipFirstMove();
+    ShowTipSkillWindow();
+    EXPECT_EQ(HandledLaterCount(kAddTip), 2);
+    ShowTipFirstLock();
+    EXPECT_EQ(HandledLaterCount(kAddTip), 3);
+
+    // A file written by another installation, with odd values and sections in any case.
+    dir_.Write("kq.ini", "[tutorial]\nfirstlock=1\nPersonWindow=2\nFirstMove=x\nShow=0\n");
+    WinGame other;
+    LoadTutorialFlags(other);
+    EXPECT_EQ(other.FirstLock, 1);
+    EXPECT_EQ(other.PersonWindow, 2);
+    EXPECT_EQ(other.FirstMove, 0);
+    EXPECT_EQ(other.tutorialShow, 0);
+}
+
+TEST(TipRecord, IdTitleFieldAndText) {
+    std::string lock = BuildTipRecord(3, "锁定目标", "你可以用鼠标右键点击一个目标以锁定该目标。");
+    EXPECT_EQ(lock.substr(0, 2), std::string("\x03\x00", 2));
+    EXPECT_EQ(lock.substr(2, 20), std::string("锁定目标") + std::string(20 - std::strlen("锁定目标"), ' '));
+    EXPECT_EQ(lock.substr(22), std::string("你可以用鼠标右键点击一个目标以锁定该目标。") + '\0');
+    // The id low byte first; a title of 20 bytes or more is cut to the field.
+    std::string r = BuildTipRecord(0x1234, "abcdefghijklmnopqrstuvwxyz", "t");
+    EXPECT_EQ(r, std::string("\x34\x12", 2) + "abcdefghijklmnopqrst" + "t" + '\0');
+    EXPECT_EQ(BuildTipRecord(0x2700, nullptr, nullptr), std::string("\x00\x27", 2) + std::string(20, ' ') + '\0');
+}
+
+TEST(TipPermissions, TribeInvitationsFromPositionFive) {
+    EXPECT_FALSE(CanInviteToTribe());  // no character record
+    HeroData hero;
+    g_HeroData = &hero;
+    hero.tribePosition = 4;
+    EXPECT_FALSE(CanInviteToTribe());
+    hero.tribePosition = 5;
+    EXPECT_TRUE(CanInviteToTribe());
+    hero.tribePosition = 200;
+    EXPECT_TRUE(CanInviteToTribe());
+    EXPECT_FALSE(CanOfferApprenticeship());
+    g_HeroData = nullptr;
+}

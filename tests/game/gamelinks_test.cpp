@@ -1,0 +1,401 @@
+// The game screen's side of the lower libraries' links (GameScreenLinks) on a real game
+// screen and character record, and the window table of the screen.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/gamelinks.h"
+#include "game/gamewindowtable.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "ui/chatlog.h"
+#include "ui/linktag.h"
+#include "ui/noticebox.h"
+#include "ui/tooltip.h"
+
+namespace {
+
+// Windows of the table's test slots; they count how many of them exist.
+struct CountedWnd : GameWindowBase {
+    CountedWnd() : GameWindowBase(0, 0, 0, 0) { ++alive; }
+    ~CountedWnd() override { --alive; }
+    void Show(bool on) override { shown = on; }
+    bool IsVisible() override { return shown; }
+    bool shown = false;
+    static int alive;
+};
+int CountedWnd::alive = 0;
+struct FirstTestWnd : CountedWnd {};
+struct SecondTestWnd : CountedWnd {};
+
+}  // namespace
+
+template <>
+struct WindowSlotOf<FirstTestWnd> {
+    static constexpr WindowSlot value = WindowSlot::kSysMsg;
+};
+template <>
+struct WindowSlotOf<SecondTestWnd> {
+    static constexpr WindowSlot value = WindowSlot::kUiMaker;
+};
+
+namespace {
+
+// A game screen made in the sample game folder (its packs give the chat list, the
+// notice box and the emotes) as g_WinGame, and a character record as g_HeroData.
+class GameLinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        g_HeroData = &hero_;
+        g_GameScreenPointers = {};
+        ResetHandledLaterCounts();
+    }
+    void TearDown() override {
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_GameScreenPointers = {};
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{5000};
+    HeroData hero_;
+    std::unique_ptr<WinGame> game_;
+    GameScreenLinks links_;
+};
+
+}  // namespace
+
+TEST_F(GameLinks, HpAndMpBarsArePartsOfTheirFullWidth) {
+    struct Case {
+        int full;
+        int32_t current, maximum;
+        int width;  // -1: the bar is left as it was
+    } cases[] = {
+        {100, 50, 100, 50},
+        {137, 1, 3, 45},                       // multiplied before divided
+        {100, 150, 100, 100},                  // above the maximum: full
+        {100, 100, 100, 100},
+        {100, 0, 100, 0},
+        {100, 2000000000, 2100000000, 95},     // no overflow of full * current
+        {100, 5, 0, -1},                       // no maximum: not rebuilt
+        {100, 5, -3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.current << "/" << c.maximum);
+        for (int bar : {WinGame::kHpBar, WinGame::kMpBar}) {
+            game_->barFullWidth[bar] = c.full;
+            game_->barWidth[bar] = 33;
+            const int builds = game_->barBuilds[bar];
+            if (bar == WinGame::kHpBar) {
+                hero_.hp = c.current;
+                hero_.maxHp = c.maximum;
+                links_.RefreshHpBar();
+            } else {
+                hero_.mp = c.current;
+                hero_.maxMp = c.maximum;
+                links_.RefreshMpBar(false);
+            }
+            EXPECT_EQ(game_->barWidth[bar], c.width < 0 ? 33 : c.width) << bar;
+            EXPECT_EQ(game_->barBuilds[bar], builds + (c.width < 0 ? 0 : 1)) << bar;
+        }
+        // A whole MP bar is full whatever the values.
+        links_.RefreshMpBar(true);
+        EXPECT_EQ(game_->barWidth[WinGame::kMpBar], c.full);
+    }
+}
+
+TEST_F(GameLinks, ExperienceBarComparesLargeValuesInHundreds) {
+    struct Case {
+        int full;
+        int32_t e, m;
+        int width;
+    } cases[] = {
+        {100, 300, 200, 100},                  // e >= m: full
+        {100, 200, 200, 100},
+        {1000, 99999, 100000, 999},            // up to 99999: full * e / m
+        {137, 1, 3, 45},
+        {1000, 100000, 100199, 999},           // above: full * (e / 100) / (m / 100), not 998
+        {100, 2000000000, 2100000000, 95},
+        {100, 5, 0, 100},                      // m 0 counts as 1
+        {100, 0, 0, 0},
+        {100, -5, 100, 0},                     // below 0 the bar is empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.e << "/" << c.m);
+        game_->barFullWidth[WinGame::kExpBar] = c.full;
+        hero_.experience = c.e;
+        hero_.experienceToNext = c.m;
+        links_.RefreshExpBar();
+        EXPECT_EQ(game_->barWidth[WinGame::kExpBar], c.width);
+    }
+}
+
+TEST_F(GameLinks, BarsNeedTheScreenAndTheRecord) {
+    hero_.hp = hero_.maxHp = 10;
+    g_HeroData = nullptr;
+    links_.RefreshHpBar();
+    links_.RefreshMpBar(true);
+    links_.RefreshExpBar();
+    g_HeroData = &hero_;
+    g_WinGame = nullptr;
+    links_.RefreshHpBar();
+    links_.RefreshMpBar(true);
+    links_.RefreshExpBar();
+    for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
+}
+
+TEST_F(GameLinks, BannersArriveNowAndTheOldestGoBeyondAHundred) {
+    links_.AddBanner("first");
+    ASSERT_EQ(game_->banners.size(), 1u);
+    EXPECT_EQ(game_->banners[0].kind, 1);
+    EXPECT_EQ(game_->banners[0].value, 255);
+    EXPECT_EQ(game_->banners[0].arrival, 5000u);
+    EXPECT_STREQ(game_->banners[0].text, "first");
+    for (int i = 1; i < 105; ++i) {
+        clock_.Advance(10);
+        links_.AddBanner(("b" + std::to_string(i)).c_str());
+    }
+    ASSERT_EQ(game_->banners.size(), WinGame::kMaxBanners);
+    EXPECT_STREQ(game_->banners.front().text, "b5");
+    EXPECT_EQ(game_->banners.front().arrival, 5050u);
+    EXPECT_STREQ(game_->banners.back().text, "b104");
+    // A banner keeps 208 bytes of its text.
+    links_.AddBanner(std::string(300, 'z').c_str());
+    EXPECT_EQ(std::strlen(game_->banners.back().text), 208u);
+}
+
+TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
+    const std::string text(3000, 't');
+    links_.SetSystemNotice(text.c_str());
+    links_.SetAnnouncement(text.c_str());
+    links_.SetStatusText(text.c_str());
+    EXPECT_EQ(std::strlen(game_->systemNotice), 2047u);
+    EXPECT_EQ(std::strlen(game_->announcement), 2047u);
+    EXPECT_EQ(std::strlen(game_->statusText), 499u);
+    links_.SetStatusText("short");
+    EXPECT_STREQ(game_->statusText, "short");
+    links_.AddSecondTextDisplay("second");
+    EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
+    const uint8_t name[31] = {'n'};
+    links_.RenameBagItem(5, name);
+    EXPECT_EQ(HandledLaterCount("Bag::RenameItem"), 1);
+}
+
+TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
+    links_.AddChatLog("hello", 42);
+    links_.AddChatLog("world");
+    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "hello");
+    EXPECT_EQ(lines[0].value, 42);
+    EXPECT_EQ(lines[1].value, 0);
+    links_.SetWaitingCursor();
+    EXPECT_EQ(links_.CursorMode(), Cursor::kWaitingMode);
+    links_.SetSystemNotice("notice");
+    links_.SetAnnouncement("announcement");
+    links_.SetStatusText("status");
+    links_.AddBanner("banner");
+    FirstTestWnd& window = game_->windows.Get<FirstTestWnd>();
+    window.Show(true);
+
+    links_.ResetGameScreen();
+    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_STREQ(game_->systemNotice, "");
+    EXPECT_STREQ(game_->announcement, "");
+    EXPECT_STREQ(game_->statusText, "");
+    EXPECT_TRUE(game_->banners.empty());
+
+    // Clearing the chat log leaves everything else.
+    links_.AddChatLog("again", 0);
+    links_.SetStatusText("status");
+    links_.ClearChatLog();
+    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_STREQ(game_->statusText, "status");
+}
+
+TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
+    EXPECT_TRUE(links_.GameScreenExists());
+    EXPECT_FALSE(links_.GameShown());
+    links_.ShowGame(true);
+    EXPECT_TRUE(game_->IsVisible());
+    EXPECT_TRUE(links_.GameShown());
+
+    game_->cursor.mode = 7;
+    game_->cursor.x = 120;
+    game_->cursor.y = 340;
+    int x = 0, y = 0;
+    links_.CursorPosition(&x, &y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 340);
+    links_.CancelCursorMode();
+    EXPECT_EQ(links_.CursorMode(), 0);
+    EXPECT_EQ(game_->cursor.cancelCount, 1);
+
+    game_->pendingDialog = 1;
+    links_.ClearPendingDialog();
+    EXPECT_EQ(game_->pendingDialog, 0);
+    game_->chatLineOpen = 1;
+    EXPECT_TRUE(links_.ChatLineOpen());
+    links_.SetSpellReady(true);
+    EXPECT_EQ(game_->spellReady, 1);
+    links_.SetSpellReady(false);
+    EXPECT_EQ(game_->spellReady, 0);
+
+    int person = 0;
+    g_GameScreenPointers.highlighted = reinterpret_cast<Person*>(&person);
+    g_GameScreenPointers.third = 1;
+    links_.ClearPointerState();
+    EXPECT_EQ(g_GameScreenPointers.highlighted, nullptr);
+    EXPECT_EQ(g_GameScreenPointers.third, 0);
+
+    // Without a game screen every call does nothing and the answers are those of no screen.
+    g_WinGame = nullptr;
+    links_.ShowGame(false);
+    links_.AddChatLog("lost", 1);
+    links_.SetStatusText("lost");
+    links_.AddBanner("lost");
+    links_.ShowTooltip("lost", 1, 2);
+    links_.ShowNotice("lost");
+    links_.LoadEmoteTable();
+    links_.SetWaitingCursor();
+    links_.ResetGameScreen();
+    EXPECT_FALSE(links_.GameScreenExists());
+    EXPECT_FALSE(links_.GameShown());
+    EXPECT_FALSE(links_.ChatLineOpen());
+    EXPECT_FALSE(links_.IsChannelOff(10));
+    EXPECT_EQ(links_.CursorMode(), 0);
+    links_.CursorPosition(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_TRUE(game_->IsVisible());
+    EXPECT_EQ(game_->chatLog->Count(), 0u);
+    EXPECT_TRUE(game_->banners.empty());
+    EXPECT_FALSE(game_->emotes);
+}
+
+TEST_F(GameLinks, SettingToggleRowsAndTheChatEnabledByte) {
+    links_.SetSettingToggle(13, 0);  // the system channel
+    EXPECT_TRUE(links_.IsChannelOff(10));
+    EXPECT_FALSE(links_.IsChannelOff(1));
+    links_.SetSettingToggle(12, 0);  // a heading: never set
+    EXPECT_EQ(game_->settings.Value(12), 1);
+    links_.RefreshChatEnabled();
+    EXPECT_EQ(game_->chatEnabled, 1);
+    for (int row = 14; row <= 20; ++row) links_.SetSettingToggle(row, 0);
+    EXPECT_EQ(game_->chatEnabled, 1);  // only a refresh changes the byte
+    links_.RefreshChatEnabled();
+    EXPECT_EQ(game_->chatEnabled, 0);
+    links_.SetSettingToggle(20, 1);
+    links_.RefreshChatEnabled();
+    EXPECT_EQ(game_->chatEnabled, 1);
+    EXPECT_FALSE(links_.IsChannelOff(11));
+}
+
+TEST_F(GameLinks, ChatTextIsMaskedWithTheScreensChatList) {
+    std::string line = "a chatban 违禁词";
+    links_.MaskChatText(line.data());
+    EXPECT_EQ(line, "a ******* ******");
+    std::string clean = "hello there";
+    links_.MaskChatText(clean.data());
+    EXPECT_EQ(clean, "hello there");
+    links_.MaskChatText(nullptr);
+}
+
+TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
+    EXPECT_FALSE(game_->emotes);
+    links_.LoadEmoteTable();
+    ASSERT_TRUE(game_->emotes);
+    EmoteTable* first = game_->emotes.get();
+    EXPECT_TRUE(first->HasFrames(0));   // "emote/01.tca"
+    EXPECT_TRUE(first->HasFrames(98));  // "emote/99.tca"
+    EXPECT_FALSE(first->HasFrames(10));
+    links_.LoadEmoteTable();
+    EXPECT_EQ(game_->emotes.get(), first);
+}
+
+TEST_F(GameLinks, TooltipIsPinnedWhereTheToolkitAsks) {
+    links_.ShowTooltip("hint", 30, 65);
+    EXPECT_EQ(game_->tooltip->anchor[0], 65);
+    EXPECT_EQ(game_->tooltip->anchor[1], 65);
+    EXPECT_EQ(game_->tooltip->anchor[2], 30);
+    EXPECT_EQ(game_->tooltip->pinned, 1);
+    EXPECT_STREQ(game_->tooltip->text, "hint");
+    links_.ShowTooltip(std::string(600, 'h').c_str(), 1, 2);
+    EXPECT_EQ(std::strlen(game_->tooltip->text), 499u);
+    links_.ShowTooltip(nullptr, 9, 9);  // nothing to show: left as it was
+    EXPECT_EQ(game_->tooltip->anchor[2], 1);
+}
+
+TEST_F(GameLinks, NoticeShowsInTheScreensBox) {
+    EXPECT_FALSE(game_->notice->IsShown());
+    links_.ShowNotice("背包已满");
+    EXPECT_TRUE(game_->notice->IsShown());
+    EXPECT_STREQ(game_->notice->text, "背包已满");
+    // At most 70 bytes, never half a character.
+    std::string wide = "a";
+    for (int i = 0; i < 40; ++i) wide += "满";
+    links_.ShowNotice(wide.c_str());
+    EXPECT_EQ(std::strlen(game_->notice->text), 69u);
+}
+
+TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
+    EXPECT_FALSE(links_.GameScreenShown());
+    game_->Show(true);
+    EXPECT_TRUE(links_.GameScreenShown());
+    EXPECT_FALSE(links_.SoundOff());
+    EXPECT_FALSE(links_.MusicOff());
+    game_->settings.SetToggle(GameSettings::kSoundRow, 0);
+    EXPECT_TRUE(links_.SoundOff());
+    EXPECT_FALSE(links_.MusicOff());
+    game_->settings.SetToggle(GameSettings::kMusicRow, 0);
+    EXPECT_TRUE(links_.MusicOff());
+
+    hero_.mapNumber = 80;
+    EXPECT_EQ(links_.OwnMapNumber(), 80);
+    links_.KeepSpeakerVolume(1234);
+    EXPECT_EQ(game_->savedSpeakerVolume, 1234);
+
+    // Before the character record: map 0. Without the screen there are no settings: the
+    // music plays, the persons' perform sounds keep quiet.
+    g_HeroData = nullptr;
+    EXPECT_EQ(links_.OwnMapNumber(), 0);
+    g_WinGame = nullptr;
+    EXPECT_FALSE(links_.GameScreenShown());
+    EXPECT_FALSE(links_.MusicOff());
+    EXPECT_TRUE(links_.SoundOff());
+    links_.KeepSpeakerVolume(99);
+    EXPECT_EQ(game_->savedSpeakerVolume, 1234);
+}
+
+TEST(GameWindowTableTest, WindowsAreMadeOnceAndHiddenTogether) {
+    CountedWnd::alive = 0;
+    {
+        GameWindowTable table;
+        EXPECT_EQ(table.Find<FirstTestWnd>(), nullptr);
+        EXPECT_EQ(table.Find<SecondTestWnd>(), nullptr);
+        table.HideAll();  // empty slots are passed over
+        FirstTestWnd& first = table.Get<FirstTestWnd>();
+        EXPECT_EQ(&table.Get<FirstTestWnd>(), &first);
+        EXPECT_EQ(table.Find<FirstTestWnd>(), &first);
+        EXPECT_EQ(table.Find<SecondTestWnd>(), nullptr);
+        EXPECT_EQ(CountedWnd::alive, 1);
+        SecondTestWnd& second = table.Get<SecondTestWnd>();
+        EXPECT_NE(static_cast<CountedWnd*>(&second), static_cast<CountedWnd*>(&first));
+        first.Show(true);
+        second.Show(true);
+        table.HideAll();
+        EXPECT_FALSE(first.IsVisible());
+        EXPECT_FALSE(second.IsVisible());
+        EXPECT_EQ(CountedWnd::alive, 2);
+    }
+    EXPECT_EQ(CountedWnd::alive, 0);  // the table deletes its windows
+}

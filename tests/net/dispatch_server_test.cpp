@@ -1,0 +1,79 @@
+// Records from the scripted test server through the network client and the frame's
+// receive step into the dispatcher, and on to the links.
+#include <gtest/gtest.h>
+
+#include "net/dispatchfixture.h"
+#include "net/trace.h"
+#include "support/tempdir.h"
+
+namespace {
+
+struct DispatchServerTest : DispatchTest {
+    void SetUp() override {
+        DispatchTest::SetUp();
+        g_ClientConfig.Record = 0;
+    }
+    void TearDown() override {
+        client->Disconnect();
+        client.reset();
+        DispatchTest::TearDown();
+    }
+    // Runs the frame's receive step until check holds.
+    template <class Check>
+    bool Pump(Check check) {
+        return WaitUntil([&] {
+            ReceiveNetworkMessages(*client);
+            return check();
+        });
+    }
+
+    std::unique_ptr<NetClient> client = std::make_unique<NetClient>(std::string());
+};
+
+}  // namespace
+
+TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    // The script is UTF-8 (the server writes its texts as GBK); program texts are GBK.
+    TestServer server(reinterpret_cast<const char*>(
+        u8"hello key\n"
+        u8"short 73 1 0 0 hex:0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20 i32:777\n"
+        u8"short 61 4 \"text:英雄\" ; short 61 70 i32:1234 ; short 67 1 i32:5 \"text:大家好\"\n"
+        u8"short 2 7 8 9\n"
+        u8"long 62 \"text:长消息\"\n"));
+    ASSERT_TRUE(server.Started());
+    client->Connect(server.Address().c_str());
+    ASSERT_TRUE(Pump([&] { return LastChat() == "长消息"; }));
+    // The login key went into the session and the login step sent its line.
+    EXPECT_EQ(g_Session.login.key[0], 1);
+    EXPECT_EQ(g_Session.login.key[31], 0x20);
+    EXPECT_EQ(g_Session.serverClock, 777);
+    EXPECT_TRUE(Screens().Called("login"));
+    EXPECT_TRUE(Game().Called("emotes"));
+    EXPECT_STREQ(Hero().name, "英雄");
+    EXPECT_EQ(Game().titleUpdates, 1);
+    EXPECT_EQ(Hero().money, 1234);
+    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{1234});
+    ASSERT_EQ(Game().chat.size(), 2u);
+    EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89大家好"), 5));
+    EXPECT_EQ(Game().chat[1], std::make_pair(std::string("长消息"), 0));
+    EXPECT_EQ(Persons().messages, std::vector<Record>{Short(2, {7, 8, 9})});
+
+    // A test can make the server send any record at any time.
+    ASSERT_TRUE(server.Command("short 61 41 i32:99"));
+    ASSERT_TRUE(Pump([&] { return Hero().potential == 99; }));
+
+    // The server closes: the session is torn down and the server list shown.
+    Game().gameShown = true;
+    FakeNetJournal().entries.clear();
+    ASSERT_TRUE(server.Command("close"));
+    ASSERT_TRUE(Pump([&] { return NetStopFlag.load() == 1; }));
+    EXPECT_FALSE(Game().gameShown);
+    EXPECT_TRUE(Screens().IsShown(StartScreens::kServerList));
+    EXPECT_STREQ(Hero().name, "");
+    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_EQ(FakeNetJournal().entries,
+              (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "forget-all-ids", "clear-pointers",
+                                        "reset-game", "create 0", "update-title", "reset-view"}));
+}

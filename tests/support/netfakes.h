@@ -1,0 +1,270 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "net/netlinks.h"
+#include "net/startscreens.h"
+#include "platform/clock.h"
+#include "support/uifakes.h"
+
+// Recording stand-ins for everything the network library hands on. One set is connected
+// before every test of a program that includes this header, and emptied again.
+
+// Every call the recorders below note, in the order made across all of them. A test may
+// watch each call as it is noted, to see what else had happened by then.
+struct FakeNetCallJournal {
+    std::vector<std::string> entries;
+    std::function<void(const std::string&)> onCall;
+    void Note(const std::string& call) {
+        entries.push_back(call);
+        if (onCall) onCall(call);
+    }
+};
+inline FakeNetCallJournal& FakeNetJournal() {
+    static FakeNetCallJournal journal;
+    return journal;
+}
+
+// A recorder's own list of calls; each one added also goes into the journal.
+struct CallList : std::vector<std::string> {
+    void push_back(std::string call) {
+        FakeNetJournal().Note(call);
+        std::vector<std::string>::push_back(std::move(call));
+    }
+};
+
+// Start screens with a shown set chosen by the test; every call is recorded by name.
+struct RecordingScreens final : StartScreens {
+    bool Exists(Screen s) override { return existing.count(s) > 0 || shown.count(s) > 0; }
+    bool IsShown(Screen s) override { return shown.count(s) > 0; }
+    void Create(Screen s) override {
+        if (!Exists(s)) calls.push_back("create " + std::to_string(s));
+        existing.insert(s);
+    }
+    void Show(Screen s, bool on) override {
+        if (!Exists(s)) return;
+        if (on)
+            shown.insert(s);
+        else
+            shown.erase(s);
+    }
+    Purpose SelPersonPurpose() override { return purpose; }
+    void SelPersonSendDelete(int mode) override { calls.push_back("delete " + std::to_string(mode)); }
+    void SelPersonSendEnter() override { calls.push_back("enter"); }
+    void NewLoginSendCreate() override { calls.push_back("create-character"); }
+    void LoginSendLogin() override { calls.push_back("login"); }
+    void ServerSendLauncherLogin() override { calls.push_back("launcher-login"); }
+    bool LoginRemembersName() override { return rememberName; }
+    void ServerAddRecentServer() override { calls.push_back("recent-server"); }
+    void SelPersonSetSlot(bool alt, const uint8_t*, size_t n) override {
+        calls.push_back(alt ? "slot-alt" : "slot");
+        slotLength = n;
+    }
+    void SelPersonCheckEmpty() override { calls.push_back("check-empty"); }
+    void SelPersonSetSlotFlag(const uint8_t*, size_t) override { calls.push_back("slot-flag"); }
+    void LoginSubmitUsable() override { calls.push_back("login-submit-usable"); }
+    void LoginEmptyTextBoxes() override { calls.push_back("login-empty-boxes"); }
+    void LoginEmptyPassword() override { calls.push_back("login-empty-password"); }
+    void NewLoginClearBusy() override { calls.push_back("newlogin-clear-busy"); }
+    void NewLoginEmptyName() override { calls.push_back("newlogin-empty-name"); }
+    void NewLoginSubmitUsable() override { calls.push_back("newlogin-submit-usable"); }
+    void NewLoginFocusName() override { calls.push_back("newlogin-focus"); }
+    void SelPersonEnterUsable() override { calls.push_back("selperson-enter-usable"); }
+    void ClearBusyFlags() override { calls.push_back("clear-busy"); }
+
+    bool Called(const std::string& what) const {
+        for (const auto& c : calls)
+            if (c == what) return true;
+        return false;
+    }
+
+    std::set<Screen> existing;
+    std::set<Screen> shown;
+    Purpose purpose = kEnter;
+    bool rememberName = false;
+    CallList calls;
+    size_t slotLength = 0;
+};
+
+// The game screen, the windows and the application object, recorded call by call.
+struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, SocialWindowLink, ShellLink {
+    // GameLink.
+    bool GameShown() override { return gameShown; }
+    void ShowGame(bool on) override {
+        gameShown = on;
+        calls.push_back(on ? "show-game" : "hide-game");
+    }
+    void ResetGameScreen() override { calls.push_back("reset-game"); }
+    void ClearChatLog() override {
+        calls.push_back("clear-chat");
+        chat.clear();
+    }
+    void ClearPointerState() override { calls.push_back("clear-pointers"); }
+    void AddChatLog(const char* line, int32_t sender) override { chat.push_back({line, sender}); }
+    void SetWaitingCursor() override { calls.push_back("waiting-cursor"); }
+    void CancelCursorMode() override { ++cursorCancels; }
+    void SetSystemNotice(const char* text) override { systemNotice = text; }
+    void SetAnnouncement(const char* text) override { announcement = text; }
+    void SetStatusText(const char* text) override { statusText = text; }
+    void AddSecondTextDisplay(const char* text) override { secondDisplay.push_back(text); }
+    void AddBanner(const char* text) override { banners.push_back(text); }
+    void RefreshHpBar() override { calls.push_back("hp-bar"); }
+    void RefreshMpBar(bool whole) override { calls.push_back(whole ? "mp-bar-whole" : "mp-bar"); }
+    void RefreshExpBar() override { calls.push_back("exp-bar"); }
+    void SetSpellReady(bool ready) override { spellReady = ready; }
+    void MaskChatText(char* text) override {
+        for (const std::string& word : maskedWords) {
+            for (char* p = text; (p = std::strstr(p, word.c_str())) != nullptr; p += word.size())
+                for (size_t i = 0; i < word.size(); ++i) p[i] = '*';
+        }
+    }
+    void SetSettingToggle(int toggle, int value) override { toggles.push_back({toggle, value}); }
+    bool IsChannelOff(int channel) override { return offChannels.count(channel) > 0; }
+    void RefreshChatEnabled() override { calls.push_back("chat-enabled"); }
+    void RenameBagItem(int32_t itemId, const uint8_t*) override { renamedItems.push_back(itemId); }
+    void LoadEmoteTable() override { calls.push_back("emotes"); }
+    // CharacterWindowLink.
+    void ResetAllocation() override { calls.push_back("reset-allocation"); }
+    void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
+    // TradeWindowLink.
+    void SetBagPageFlags(int32_t flags) override { bagPageFlags.push_back(flags); }
+    void ShopMoneyChanged(int32_t money) override { shopMoney.push_back(money); }
+    void SetStallName(const char* name) override { stallNames.push_back(name); }
+    // SocialWindowLink.
+    bool IsBlacklisted(int32_t sender) override { return blacklisted.count(sender) > 0; }
+    void AddSystemNotice(const char* text) override { systemNotices.push_back(text); }
+    void AddSystemMessage(int category, const char* text) override { systemMessages.push_back({category, text}); }
+    // ShellLink.
+    void UpdateTitle() override {
+        ++titleUpdates;
+        FakeNetJournal().Note("update-title");
+    }
+    void PostQuit() override { ++quits; }
+    int LaunchMode() override { return launchMode; }
+    bool IsFullScreen() override { return fullScreen; }
+    void ApplyScreenMode(bool full) override { screenModes.push_back(full); }
+    void ResetViewOrigin() override { calls.push_back("reset-view"); }
+
+    bool Called(const std::string& what) const {
+        for (const auto& c : calls)
+            if (c == what) return true;
+        return false;
+    }
+
+    CallList calls;
+    bool gameShown = false;
+    std::vector<std::pair<std::string, int32_t>> chat;
+    int cursorCancels = 0;
+    std::string systemNotice, announcement, statusText;
+    std::vector<std::string> secondDisplay, banners;
+    bool spellReady = false;
+    std::vector<std::string> maskedWords;
+    std::vector<std::pair<int, int>> toggles;
+    std::set<int> offChannels;
+    std::vector<int32_t> renamedItems;
+    std::vector<int32_t> cooldowns;
+    std::vector<int32_t> bagPageFlags, shopMoney;
+    std::vector<std::string> stallNames;
+    std::set<int32_t> blacklisted;
+    std::vector<std::string> systemNotices;
+    std::vector<std::pair<int, std::string>> systemMessages;
+    int titleUpdates = 0;
+    int quits = 0;
+    int launchMode = 0;
+    bool fullScreen = false;
+    std::vector<bool> screenModes;
+};
+
+// The persons in view, recorded call by call.
+struct RecordingPersons final : PersonLink {
+    void HandlePersonMessage(uint8_t* message, size_t capacity) override {
+        personTypes.push_back(message[1]);
+        size_t n = std::min(capacity, size_t(message[0]) + 1);
+        messages.emplace_back(message, message + n);
+        capacities.push_back(capacity);
+        messageTimes.push_back(timeGetTime());
+        for (size_t i = n; i < capacity; ++i) {
+            if (message[i] != 0) {
+                ++uncleanBuffers;
+                break;
+            }
+        }
+    }
+    void ForgetAllServerIds() override { calls.push_back("forget-all-ids"); }
+    void ForgetOwnServerId() override { calls.push_back("forget-own-id"); }
+    void EndPendingCast() override { calls.push_back("end-pending-cast"); }
+    bool OwnPersonDead() override { return ownDead; }
+    int32_t OwnMount() override { return mount; }
+    int32_t OwnModel() override { return model; }
+    void ReplayWalk(const char* digits) override { walks.push_back(digits); }
+    void SetPersonClass(int32_t id, uint8_t v) override { calls.push_back("class " + Id(id, v)); }
+    void SetPersonAttribute245(int32_t id, uint8_t v) override { calls.push_back("a245 " + Id(id, v)); }
+    bool SetPersonDead(int32_t id, bool dead) override {
+        calls.push_back("dead " + Id(id, dead));
+        return id == ownId;
+    }
+    void SetPersonName(int32_t id, const char* name) override { names.push_back({id, name}); }
+    void SetPersonAttribute209(int32_t id, uint8_t v, uint16_t w) override {
+        calls.push_back("a209 " + Id(id, v) + " " + std::to_string(w));
+    }
+    void SetPersonStall(int32_t id, const char* title) override { stalls.push_back({id, title}); }
+    void SetOwnAttribute177(bool on) override { calls.push_back(on ? "a177 on" : "a177 off"); }
+    void SetOwnMarked(bool on) override { calls.push_back(on ? "marked" : "unmarked"); }
+    void RefreshQuestMarkers(int32_t flag) override { questRefreshes.push_back(flag); }
+    void ShowSpeech(int32_t sender, const char* text) override { speech.push_back({sender, text}); }
+
+    static std::string Id(int32_t id, int v) { return std::to_string(id) + " " + std::to_string(v); }
+    bool Called(const std::string& what) const {
+        for (const auto& c : calls)
+            if (c == what) return true;
+        return false;
+    }
+
+    CallList calls;
+    std::vector<int> personTypes;
+    // Each person message up to its terminator, the buffer's capacity, when it came, and
+    // how many buffers held other bytes after the record.
+    std::vector<std::vector<uint8_t>> messages;
+    std::vector<size_t> capacities;
+    std::vector<uint32_t> messageTimes;
+    int uncleanBuffers = 0;
+    bool ownDead = false;
+    int32_t ownId = 1000;
+    int32_t mount = 0, model = 10003;
+    std::vector<std::string> walks;
+    std::vector<std::pair<int32_t, std::string>> names, stalls, speech;
+    std::vector<int32_t> questRefreshes;
+};
+
+struct FakeNetLinks {
+    RecordingScreens screens;
+    RecordingGame game;
+    RecordingPersons persons;
+    void Connect() { ConnectNet(screens, game, persons, game, game, game, game); }
+};
+
+inline FakeNetLinks& FakeNet() {
+    static FakeNetLinks links;
+    return links;
+}
+
+class FakeNetResetListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        FakeNet() = FakeNetLinks();
+        FakeNetJournal() = FakeNetCallJournal();
+        FakeNet().Connect();
+    }
+};
+inline const bool kFakeNetRegistered = [] {
+    FakeNet().Connect();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FakeNetResetListener);
+    return true;
+}();

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// Where a test writes a picture for people to look at: into the folder named by
+// ZV_SCREENSHOT_DIR when it is set, else into a temporary folder of the test program that
+// goes with the program. Never into the working directory.
+std::string ShotPath(const std::string& name);

@@ -1,0 +1,359 @@
+// What the message handlers do to the persons in view through the world's PersonLink:
+// attributes by server id, death and revival, forgotten ids, replayed walks and speech.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "world/person.h"
+#include "world/personlinks.h"
+
+namespace {
+
+constexpr int32_t kOwnId = 50;
+constexpr int32_t kOwnNumber = 777;
+
+// The own person (server id 50, player 777, at cell 10, 20) and an empty table; the
+// persons and the character record are the process's own, emptied again after each test.
+class PersonLinks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Release();
+        OwnPerson = new Person();
+        OwnPerson->serverId = kOwnId;
+        OwnPerson->playerNumber = kOwnNumber;
+        OwnPerson->relation = 2;
+        OwnPerson->actionBase = 60;
+        OwnPerson->cellX = OwnPerson->endX = 10;
+        OwnPerson->cellY = OwnPerson->endY = 20;
+        g_HeroData = &hero_;
+        SelectedTarget = {};
+        ResetHandledLaterCounts();
+    }
+    void TearDown() override {
+        Release();
+        g_HeroData = nullptr;
+        SelectedTarget = {};
+    }
+    static void Release() {
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+    }
+    // A table person in a slot.
+    static Person* Add(int slot, int32_t id, uint8_t relation = 0, int32_t number = 0) {
+        Person* p = PersonTable[slot] = new Person();
+        p->serverId = id;
+        p->relation = relation;
+        p->playerNumber = number;
+        p->actionBase = 70;
+        return p;
+    }
+    static std::string Speech(const Person* p) { return p->speech; }
+
+    HeroData hero_;
+    WorldPersonLink link_;
+};
+
+}  // namespace
+
+TEST_F(PersonLinks, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
+    Person* other = Add(3, 60);
+    OwnPerson->QueueAction(5, 1);
+    OwnPerson->QueueAction(6, 2);
+    other->QueueAction(7, 0);
+
+    EXPECT_TRUE(link_.SetPersonDead(kOwnId, true));
+    EXPECT_EQ(OwnPerson->dead, 1);
+    EXPECT_EQ(OwnPerson->actionState, 3);
+    // The stand action empties the ring and is the only one left.
+    ASSERT_EQ(OwnPerson->QueuedActions(), 1);
+    EXPECT_EQ(OwnPerson->actions[OwnPerson->actionHead].action, 63);
+    EXPECT_TRUE(link_.OwnPersonDead());
+
+    EXPECT_FALSE(link_.SetPersonDead(60, true));
+    EXPECT_EQ(other->dead, 1);
+    EXPECT_EQ(other->actionState, 3);
+    EXPECT_EQ(other->QueuedActions(), 1);  // another person's ring is left alone
+    EXPECT_EQ(other->actions[other->actionHead].action, 7);
+
+    // Revival: alive, action state 0, nothing queued; the own person still answers true.
+    EXPECT_TRUE(link_.SetPersonDead(kOwnId, false));
+    EXPECT_EQ(OwnPerson->dead, 0);
+    EXPECT_EQ(OwnPerson->actionState, 0);
+    EXPECT_EQ(OwnPerson->QueuedActions(), 1);
+    EXPECT_FALSE(link_.OwnPersonDead());
+    EXPECT_FALSE(link_.SetPersonDead(60, false));
+    EXPECT_EQ(other->dead, 0);
+    EXPECT_EQ(other->actionState, 0);
+
+    // Nobody with the id, and -1 (the free mark) even when a free person carries it.
+    Person* free = Add(4, -1);
+    EXPECT_FALSE(link_.SetPersonDead(99, true));
+    EXPECT_FALSE(link_.SetPersonDead(-1, true));
+    EXPECT_EQ(free->dead, 0);
+}
+
+TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
+    Person* twin = Add(0, kOwnId);  // the own id in the table too
+    Person* other = Add(5, 61);
+
+    link_.SetPersonClass(kOwnId, 128);
+    link_.SetPersonAttribute245(kOwnId, 9);
+    EXPECT_EQ(OwnPerson->classByte, 128);
+    EXPECT_EQ(OwnPerson->attribute245, 9);
+    EXPECT_EQ(twin->classByte, 0);
+    EXPECT_EQ(twin->attribute245, 0);
+    link_.SetPersonClass(61, 130);
+    link_.SetPersonAttribute245(61, 4);
+    EXPECT_EQ(other->classByte, 130);
+    EXPECT_EQ(other->attribute245, 4);
+
+    // Names and attribute 209 never reach the own person.
+    link_.SetPersonName(kOwnId, "twin");
+    link_.SetPersonAttribute209(kOwnId, 3, 0xBEEF);
+    EXPECT_STREQ(OwnPerson->name, "");
+    EXPECT_EQ(OwnPerson->attribute209Word, 0);
+    EXPECT_STREQ(twin->name, "twin");
+    EXPECT_EQ(twin->attribute209Byte, 3);
+    EXPECT_EQ(twin->attribute209Word, 0xBEEF);
+    delete twin;
+    PersonTable[0] = nullptr;
+    link_.SetPersonName(kOwnId, "own");
+    EXPECT_STREQ(OwnPerson->name, "");
+    // At most 39 bytes of a name.
+    link_.SetPersonName(61, std::string(60, 'n').c_str());
+    EXPECT_EQ(std::strlen(other->name), 39u);
+    link_.SetPersonName(62, "nobody");  // unknown ids change nothing
+    link_.SetPersonClass(62, 1);
+
+    link_.SetOwnAttribute177(true);
+    link_.SetOwnMarked(true);
+    EXPECT_EQ(OwnPerson->attribute177, 1);
+    EXPECT_EQ(OwnPerson->marker[0], 1);
+    EXPECT_EQ(OwnPerson->marker[1], 1);
+    EXPECT_EQ(other->marker[0], 0);
+    link_.SetOwnAttribute177(false);
+    link_.SetOwnMarked(false);
+    EXPECT_EQ(OwnPerson->attribute177, 0);
+    EXPECT_EQ(OwnPerson->marker[0], 0);
+
+    OwnPerson->mount = 3;
+    OwnPerson->model = 10004;
+    EXPECT_EQ(link_.OwnMount(), 3);
+    EXPECT_EQ(link_.OwnModel(), 10004);
+}
+
+TEST_F(PersonLinks, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
+    Person* seller = Add(2, 70);
+    link_.SetPersonStall(70, "好货便宜卖");
+    EXPECT_EQ(seller->stall, 1);
+    EXPECT_STREQ(seller->stallTitle, "好货便宜卖");
+    // A longer title is cut to 19 bytes; a new one replaces the whole field.
+    link_.SetPersonStall(70, std::string(30, 't').c_str());
+    EXPECT_EQ(std::string(seller->stallTitle), std::string(19, 't'));
+    link_.SetPersonStall(70, "ab");
+    EXPECT_EQ(std::string(seller->stallTitle, sizeof seller->stallTitle), std::string("ab") + std::string(18, '\0'));
+    link_.SetPersonStall(70, "");
+    EXPECT_EQ(seller->stall, 0);
+    EXPECT_STREQ(seller->stallTitle, "");
+    link_.SetPersonStall(kOwnId, "own stall");  // the own person has a stall too
+    EXPECT_EQ(OwnPerson->stall, 1);
+    link_.SetPersonStall(kOwnId, nullptr);
+    EXPECT_EQ(OwnPerson->stall, 0);
+}
+
+TEST_F(PersonLinks, ForgottenIdsAndTheEndOfAPendingCast) {
+    Person* a = Add(0, 5);
+    Person* b = Add(399, 6);
+    OwnPerson->pendingCast = 1;
+    a->pendingCast = 1;
+    link_.EndPendingCast();
+    EXPECT_EQ(OwnPerson->pendingCast, 0);
+    EXPECT_EQ(a->pendingCast, 1);
+
+    link_.ForgetOwnServerId();
+    EXPECT_EQ(OwnPerson->serverId, -1);
+    EXPECT_EQ(a->serverId, 5);
+    OwnPerson->serverId = kOwnId;
+    link_.ForgetAllServerIds();
+    EXPECT_EQ(OwnPerson->serverId, -1);
+    EXPECT_EQ(a->serverId, -1);
+    EXPECT_EQ(b->serverId, -1);
+
+    // Without an own person nothing happens and the own answers are empty.
+    delete OwnPerson;
+    OwnPerson = nullptr;
+    link_.ForgetAllServerIds();
+    link_.EndPendingCast();
+    link_.ReplayWalk("1");
+    link_.ShowSpeech(kOwnNumber, "x");
+    EXPECT_FALSE(link_.OwnPersonDead());
+    EXPECT_EQ(link_.OwnMount(), 0);
+    EXPECT_EQ(link_.OwnModel(), 0);
+}
+
+TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
+    struct Case {
+        char digit;
+        int dx, dy;
+    } cases[] = {{'1', 1, 0},  {'2', 1, -1}, {'3', 0, -1}, {'4', -1, -1},
+                 {'5', -1, 0}, {'6', -1, 1}, {'7', 0, 1},  {'8', 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.digit);
+        OwnPerson->actionHead = OwnPerson->actionTail = 0;
+        OwnPerson->endX = 10;
+        OwnPerson->endY = 20;
+        OwnPerson->cellX = 3;
+        OwnPerson->cellY = 4;
+        hero_.walkPending = 0;
+        const char digits[2] = {c.digit, 0};
+        link_.ReplayWalk(digits);
+        EXPECT_EQ(hero_.pendingWalk[0], 3);  // the pending walk starts at the own cell
+        EXPECT_EQ(hero_.pendingWalk[1], 4);
+        EXPECT_EQ(hero_.walkPending, 1);
+        ASSERT_EQ(OwnPerson->QueuedActions(), 1);
+        EXPECT_EQ(OwnPerson->actions[0].action, c.digit - '1');
+        EXPECT_EQ(OwnPerson->endX, 10 + c.dx);
+        EXPECT_EQ(OwnPerson->endY, 20 + c.dy);
+    }
+
+    // Bytes that are no direction digit are skipped; the rest queue in order.
+    OwnPerson->actionHead = OwnPerson->actionTail = 0;
+    OwnPerson->endX = 10;
+    OwnPerson->endY = 20;
+    link_.ReplayWalk("0a1\xB0" "9 72");
+    ASSERT_EQ(OwnPerson->QueuedActions(), 3);
+    EXPECT_EQ(OwnPerson->actions[0].action, 0);
+    EXPECT_EQ(OwnPerson->actions[1].action, 6);
+    EXPECT_EQ(OwnPerson->actions[2].action, 1);
+    EXPECT_EQ(OwnPerson->endX, 12);
+    EXPECT_EQ(OwnPerson->endY, 20);
+
+    // A person without a server id above 0 gets no steps.
+    for (int32_t id : {0, -1}) {
+        OwnPerson->serverId = id;
+        OwnPerson->actionHead = OwnPerson->actionTail = 0;
+        link_.ReplayWalk("1111");
+        EXPECT_EQ(OwnPerson->QueuedActions(), 0) << id;
+        EXPECT_EQ(OwnPerson->endX, 12) << id;
+    }
+    // Without a character record the own person still walks.
+    OwnPerson->serverId = kOwnId;
+    g_HeroData = nullptr;
+    link_.ReplayWalk("3");
+    EXPECT_EQ(OwnPerson->endY, 19);
+    link_.ReplayWalk(nullptr);
+    EXPECT_EQ(OwnPerson->QueuedActions(), 1);
+}
+
+TEST_F(PersonLinks, OwnSpeechByPlayerNumber) {
+    Person* twin = Add(0, 1, 1, kOwnNumber);  // the own number in the table: the own person wins
+    link_.ShowSpeech(kOwnNumber, "\x1b]我\x1b]：大家好");
+    EXPECT_EQ(Speech(OwnPerson), "大家好");
+    EXPECT_EQ(OwnPerson->speechShown, 1);
+    EXPECT_EQ(twin->speechShown, 0);
+    EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 1);
+
+    // "-：" counts when there is no ESC "]" "："; the first of each is taken.
+    link_.ShowSpeech(kOwnNumber, "名字-：你好-：再见");
+    EXPECT_EQ(Speech(OwnPerson), "你好-：再见");
+    link_.ShowSpeech(kOwnNumber, "a-b：c");
+    EXPECT_EQ(Speech(OwnPerson), "a-b：c");
+
+    // The own speech takes 255 bytes of a longer text.
+    const std::string longText = "x-：" + std::string(300, 'y');
+    link_.ShowSpeech(kOwnNumber, longText.c_str());
+    EXPECT_EQ(Speech(OwnPerson), std::string(255, 'y'));
+    EXPECT_EQ(OwnPerson->speech[255], 0);
+}
+
+TEST_F(PersonLinks, OtherSpeechByRelationAndNumberOrByServerId) {
+    Person* npc = Add(0, 5, 0, 888);       // an NPC: its player number does not count
+    Person* player = Add(1, 6, 1, 888);
+    Person* byId = Add(2, 7, 0, 0);
+
+    link_.ShowSpeech(888, "甲-：你好");
+    EXPECT_EQ(npc->speechShown, 0);
+    EXPECT_EQ(Speech(player), "你好");
+    EXPECT_EQ(player->speechShown, 1);
+    EXPECT_EQ(OwnPerson->speechShown, 0);
+
+    // By server id the "-：" start does not count, ESC "]" "：" does.
+    link_.ShowSpeech(7, "怪物-：吼");
+    EXPECT_EQ(Speech(byId), "怪物-：吼");
+    link_.ShowSpeech(7, "\x1b]怪物\x1b]：吼吼");
+    EXPECT_EQ(Speech(byId), "吼吼");
+    link_.ShowSpeech(5, "npc talk");
+    EXPECT_EQ(Speech(npc), "npc talk");
+
+    // The first table person that matches either way gets it.
+    Person* first = Add(3, 9, 2, 10);
+    Person* second = Add(4, 10, 0, 0);
+    link_.ShowSpeech(10, "mine");
+    EXPECT_EQ(Speech(first), "mine");
+    EXPECT_EQ(second->speechShown, 0);
+
+    // Link tags become their names.
+    link_.ShowSpeech(888, "a\t*12,[长剑]=1,2,3\t/b\t+5,某人=9-");
+    EXPECT_EQ(Speech(player), "a[长剑]b某人");
+    // Nobody with the number: nothing changes.
+    link_.ShowSpeech(4242, "lost");
+    EXPECT_EQ(Speech(player), "a[长剑]b某人");
+    link_.ShowSpeech(888, nullptr);
+    EXPECT_EQ(Speech(player), "a[长剑]b某人");
+    EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 6);
+}
+
+TEST_F(PersonLinks, EmptySpeechIsNotShown) {
+    Person* player = Add(0, 6, 1, 888);
+    link_.ShowSpeech(888, "名字-：");
+    EXPECT_EQ(Speech(player), "");
+    EXPECT_EQ(player->speechShown, 0);
+    link_.ShowSpeech(888, "\t*broken");  // a tag without its end cuts the speech to nothing
+    EXPECT_EQ(Speech(player), "");
+    EXPECT_EQ(player->speechShown, 1);  // not empty before the tags went
+    EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 1);
+}
+
+TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
+    Add(0, 3)->classByte = 128;
+    Add(1, -1)->classByte = 128;  // free
+    Add(2, 4)->classByte = 5;     // a player
+    Add(3, 0)->classByte = 128;
+    Add(5, 9)->classByte = 128;   // after the empty slot 4
+    link_.RefreshQuestMarkers(-1);
+    EXPECT_EQ(HandledLaterCount("QuestMarker"), 2);
+    uint8_t message[8] = {0, 47};
+    link_.HandlePersonMessage(message, sizeof message);
+    EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 1);
+}
+
+TEST_F(PersonLinks, SelectedTargetIsValidWhileItsPersonKeepsTheId) {
+    Person* p = Add(0, 60);
+    SelectedTarget = {60, p};
+    EXPECT_TRUE(IsSelectedTargetValid());
+    EXPECT_EQ(SelectedTarget.id, 60);
+    EXPECT_EQ(SelectedTarget.person, p);
+    p->serverId = -1;  // the person left
+    EXPECT_FALSE(IsSelectedTargetValid());
+    EXPECT_EQ(SelectedTarget.id, -1);
+    EXPECT_EQ(SelectedTarget.person, nullptr);
+
+    struct Case {
+        int32_t id;
+        Person* person;
+    } invalid[] = {{0, p}, {-1, p}, {61, nullptr}};
+    p->serverId = 0;
+    for (const Case& c : invalid) {
+        SelectedTarget = {c.id, c.person};
+        EXPECT_FALSE(IsSelectedTargetValid()) << c.id;
+        EXPECT_EQ(SelectedTarget.id, -1);
+        EXPECT_EQ(SelectedTarget.person, nullptr);
+    }
+}

@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Checks the library graph of the client against the sources.
+
+The build writes the graph it declares (library_graph.txt: "name folder dep,dep,..."
+per library; test_graph.txt the same for the test programs). This check fails when
+  - a source includes a header of a library its own library does not declare,
+  - a library declares a project library that none of its sources includes,
+  - the declared graph has a cycle,
+  - a test includes a header outside the library it tests and what that one needs,
+  - the README's picture of the graph differs from the declared one.
+
+Usage: checkgraph.py SOURCE_DIR BUILD_DIR
+"""
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def read_graph(path):
+    graph = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if not parts:
+                continue
+            name, folder = parts[0], parts[1]
+            deps = [d for d in (parts[2].split(",") if len(parts) > 2 else []) if d]
+            graph[name] = (folder, deps)
+    return graph
+
+
+def sources(folder):
+    """The .h/.cpp/.c files directly in folder (sub-folders are other libraries)."""
+    if not os.path.isdir(folder):
+        return []
+    return sorted(os.path.join(folder, n) for n in os.listdir(folder)
+                  if n.endswith((".h", ".cpp", ".c")) and os.path.isfile(os.path.join(folder, n)))
+
+
+def owner(include, folders):
+    """The library whose folder holds the included header (longest folder first)."""
+    directory = os.path.dirname(include)
+    return folders.get(directory)
+
+
+def find_cycle(graph):
+    state = {}
+    stack = []
+
+    def visit(n):
+        state[n] = 1
+        stack.append(n)
+        for d in graph[n][1]:
+            if d not in graph:
+                continue
+            if state.get(d) == 1:
+                return stack[stack.index(d):] + [d]
+            if d not in state:
+                found = visit(d)
+                if found:
+                    return found
+        stack.pop()
+        state[n] = 2
+        return None
+
+    for n in sorted(graph):
+        if n not in state:
+            found = visit(n)
+            if found:
+                return found
+    return None
+
+
+def closure(graph, name):
+    seen = set()
+    todo = [name]
+    while todo:
+        n = todo.pop()
+        if n in seen or n not in graph:
+            continue
+        seen.add(n)
+        todo.extend(graph[n][1])
+    return seen
+
+
+def readme_graph(path):
+    """The lines between the graph markers of the README: "name -> dep dep"."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"<!-- library graph -->\n```\n(.*?)```", text, re.S)
+    if not m:
+        return None
+    graph = {}
+    for line in m.group(1).splitlines():
+        if "->" not in line:
+            continue
+        name, deps = line.split("->", 1)
+        graph[name.strip()] = sorted(deps.split())
+    return graph
+
+
+def check(source_dir, build_dir):
+    errors = []
+    graph = read_graph(os.path.join(build_dir, "library_graph.txt"))
+    folders = {folder: name for name, (folder, _) in graph.items()}
+    client = os.path.join(source_dir, "client")
+
+    cycle = find_cycle(graph)
+    if cycle:
+        errors.append("cycle in the declared graph: " + " -> ".join(cycle))
+
+    for name, (folder, deps) in sorted(graph.items()):
+        used = set()
+        for path in sources(os.path.join(client, folder)):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for include in INCLUDE.findall(text):
+                lib = owner(include, folders)
+                if lib is None:
+                    if "/" in include:
+                        errors.append(f"{os.path.relpath(path, source_dir)}: \"{include}\" is in no library")
+                    continue
+                if lib == name:
+                    continue
+                used.add(lib)
+                if lib not in deps:
+                    errors.append(f"{os.path.relpath(path, source_dir)}: includes \"{include}\" of {lib}, "
+                                  f"which {name} does not declare")
+        for d in deps:
+            if d in graph and d not in used:
+                errors.append(f"{name} declares {d} but includes none of its headers")
+
+    test_graph_path = os.path.join(build_dir, "test_graph.txt")
+    if os.path.exists(test_graph_path):
+        tests = read_graph(test_graph_path)
+        tests_dir = os.path.join(source_dir, "tests")
+        for name, (folder, deps) in sorted(tests.items()):
+            allowed = set()
+            for d in deps:
+                allowed |= closure(graph, d)
+            for path in sources(os.path.join(tests_dir, folder)):
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                for include in INCLUDE.findall(text):
+                    lib = owner(include, folders)
+                    if lib is not None and lib not in allowed:
+                        errors.append(f"{os.path.relpath(path, source_dir)}: includes \"{include}\" of {lib}, "
+                                      f"outside what {name} links")
+
+    pictured = readme_graph(os.path.join(source_dir, "README.md"))
+    declared = {n: sorted(d for d in deps if d in graph) for n, (_, deps) in graph.items()}
+    if pictured is None:
+        errors.append("README.md: no library graph block")
+    elif pictured != declared:
+        for n in sorted(set(pictured) | set(declared)):
+            if pictured.get(n) != declared.get(n):
+                errors.append(f"README.md: {n} -> {' '.join(pictured.get(n, []) or ['?'])}, "
+                              f"declared -> {' '.join(declared.get(n, []) or ['?'])}")
+    return errors
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    errors = check(sys.argv[1], sys.argv[2])
+    for e in errors:
+        print(e)
+    if errors:
+        print(f"checkgraph: {len(errors)} problem(s)")
+        return 1
+    print("checkgraph: the includes follow the declared graph")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
