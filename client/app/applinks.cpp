@@ -2,6 +2,7 @@
 
 #include "app/clientapp.h"
 #include "app/core/appsound.h"
+#include "app/core/logprintf.h"
 #include "game/gamelinks.h"
 #include "net/screens/loginscreens.h"
 #include "net/sendcommand.h"
@@ -48,6 +49,7 @@ void ConnectClientLibraries() {
     static SocialWindows socialWindows;
     static AppShellLinks shell;
     ConnectSound(game);
+    ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, persons, characterWindows, tradeWindows, socialWindows, shell);
 }

@@ -176,3 +176,5 @@ int32_t GameScreenLinks::OwnMapNumber() { return g_HeroData != nullptr ? g_HeroD
 void GameScreenLinks::KeepSpeakerVolume(int32_t volume) {
     if (g_WinGame != nullptr) g_WinGame->savedSpeakerVolume = volume;
 }
+
+void GameScreenLinks::ShowLogLine(const char* text) { AddChatLog(text, 0); }

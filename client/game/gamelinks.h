@@ -1,14 +1,15 @@
 #pragma once
 #include "app/core/appsound.h"
+#include "app/core/logprintf.h"
 #include "net/netlinks.h"
 #include "ui/uilinks.h"
 
 // The game screen's side of what the lower libraries ask of it: the message handlers
-// (GameLink), the toolkit (GameScreenServices) and sound (SoundSettings). Every call acts
-// on the process's game screen, g_WinGame; before it exists (and after it went) the calls
-// do nothing and the queries answer as for a screen that is not shown (with no settings,
-// sound counts as off).
-class GameScreenLinks final : public GameLink, public GameScreenServices, public SoundSettings {
+// (GameLink), the toolkit (GameScreenServices), sound (SoundSettings) and the log
+// (LogDisplay). Every call acts on the process's game screen, g_WinGame; before it exists
+// (and after it went) the calls do nothing and the queries answer as for a screen that is
+// not shown (with no settings, sound counts as off).
+class GameScreenLinks final : public GameLink, public GameScreenServices, public SoundSettings, public LogDisplay {
 public:
     // GameLink.
     bool GameShown() override;
@@ -52,4 +53,7 @@ public:
     bool MusicOff() override;
     int32_t OwnMapNumber() override;
     void KeepSpeakerVolume(int32_t volume) override;
+
+    // LogDisplay.
+    void ShowLogLine(const char* text) override;
 };

@@ -79,14 +79,12 @@ void OpenWindowStack::Clear() {
 }
 
 namespace {
-OpenWindowStack g_ownStack;
-OpenWindowStack* g_activeStack = &g_ownStack;
+OpenWindowStack g_openWindows;
 }  // namespace
 
 WindowDragState g_WindowDrag;
 
-OpenWindowStack& ActiveWindowStack() { return *g_activeStack; }
-void SetActiveWindowStack(OpenWindowStack* stack) { g_activeStack = stack != nullptr ? stack : &g_ownStack; }
+OpenWindowStack& ActiveWindowStack() { return g_openWindows; }
 
 void UpdateWindowStack(OpenWindowStack& s, GameWindowBase* window) {
     if (window == nullptr) return;

@@ -69,10 +69,8 @@ struct OpenWindowStack {
     void Clear();
 };
 
-// The stack the windows' Show uses: the game screen's once it installs one, else one of
-// the toolkit's own.
+// The process's open-window stack: the game screen's windows are stacked here when shown.
 OpenWindowStack& ActiveWindowStack();
-void SetActiveWindowStack(OpenWindowStack* stack);
 
 // Moves a shown window to the front, stacks a newly shown one (not when 50 are stacked)
 // or takes a hidden one off. Asks the window's IsVisible.

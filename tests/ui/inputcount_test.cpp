@@ -26,12 +26,12 @@ protected:
                                                {"menu/inputcount/bar.tca", uitest::Tca(1, 8, 9, 0xFFFF)}});
         game.Register("menu/share.dat");
         g_calls.clear();
-        SetActiveWindowStack(&stack);
+        stack.Clear();
         InputCountWnd::Ensure(dialog);
     }
     void TearDown() override {
         dialog.reset();
-        SetActiveWindowStack(nullptr);
+        stack.Clear();
     }
     void Type(const char* digits) {
         for (const char* p = digits; *p != '\0'; ++p) dialog->OnEditChar(static_cast<uint8_t>(*p), 0);
@@ -45,7 +45,7 @@ protected:
     std::string Text() const { return dialog->edit.GetText(); }
 
     uitest::GameFolder game;
-    OpenWindowStack stack;
+    OpenWindowStack& stack = ActiveWindowStack();
     std::unique_ptr<InputCountWnd> dialog;
 };
 

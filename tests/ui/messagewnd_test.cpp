@@ -23,12 +23,12 @@ protected:
     void SetUp() override {
         game.WritePack("menu/messagewnd.dat", {{"menu/messagewnd/back.tcb", uitest::Tcb(222, 162, 0x2104)}});
         game.Register("menu/share.dat");
-        SetActiveWindowStack(&stack);
+        stack.Clear();
         box = std::make_unique<MessageWnd>(nullptr, 0, 0, 0, 0);
     }
     void TearDown() override {
         box.reset();
-        SetActiveWindowStack(nullptr);
+        stack.Clear();
     }
     // A message-89 record: a byte before the text, then the text.
     static std::string Record(const std::string& text) { return std::string("\x01", 1) + text; }
@@ -41,7 +41,7 @@ protected:
     }
 
     uitest::GameFolder game;
-    OpenWindowStack stack;
+    OpenWindowStack& stack = ActiveWindowStack();
     std::unique_ptr<MessageWnd> box;
 };
 

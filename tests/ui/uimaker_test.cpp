@@ -64,12 +64,12 @@ class UIMakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock.SetCalendar(kSecond);
-        SetActiveWindowStack(&stack);
+        stack.Clear();
         ASSERT_TRUE(UIMakerWnd::RunChatLine(tool, "/ui trs(255)"));
     }
     void TearDown() override {
         tool.reset();
-        SetActiveWindowStack(nullptr);
+        stack.Clear();
         SetKeyDown(VK_CONTROL, false);
     }
     void Drag(int x0, int y0, int x1, int y1, uint32_t keys = 0) {
@@ -97,7 +97,7 @@ protected:
 
     uitest::GameFolder game;
     TestClock clock;
-    OpenWindowStack stack;
+    OpenWindowStack& stack = ActiveWindowStack();
     std::unique_ptr<UIMakerWnd> tool;
 };
 

@@ -88,14 +88,14 @@ std::vector<std::string> Order(const OpenWindowStack& s) {
 class StackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetActiveWindowStack(&stack);
+        stack.Clear();
         EndWindowDrag();
     }
     void TearDown() override {
-        SetActiveWindowStack(nullptr);
+        stack.Clear();
         EndWindowDrag();
     }
-    OpenWindowStack stack;
+    OpenWindowStack& stack = ActiveWindowStack();
 };
 
 }  // namespace

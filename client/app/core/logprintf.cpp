@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "app/core/clientconfig.h"
+#include "app/core/links.h"
 #include "platform/winpath.h"
 
 namespace {
-std::atomic<LogPrintfSink> g_sink{nullptr};
+std::atomic<LogDisplay*> g_display{nullptr};
 }
 
-void SetLogPrintfSink(LogPrintfSink sink) { g_sink.store(sink); }
+void ConnectLogDisplay(LogDisplay& display) { g_display.store(&display); }
 
 void LogPrintf(const char* path, const char* format, ...) {
     if (format == nullptr) return;
@@ -25,7 +26,7 @@ void LogPrintf(const char* path, const char* format, ...) {
     size_t size = static_cast<size_t>(length) < sizeof buffer ? static_cast<size_t>(length) : sizeof buffer - 1;
 
     if (path == nullptr) {
-        if (LogPrintfSink sink = g_sink.load()) sink(buffer);
+        ConnectedLink(g_display.load(), "LogDisplay").ShowLogLine(buffer);
         return;
     }
     std::FILE* file = OpenFile(path, "a");

@@ -1,14 +1,19 @@
 #pragma once
 
 // printf-style log. With a path the text is appended to that file (a Windows-style
-// name); with a null path it goes to the sink the game screen installs (its chat and
-// system log), and nowhere while there is none. The text is cut at 10,239 bytes.
-// Outside text goes in as an argument ("%s"), never as the format.
+// name); with a null path it goes as a line to the game screen's chat log (LogDisplay).
+// The text is cut at 10,239 bytes. Outside text goes in as an argument ("%s"), never as
+// the format.
 void LogPrintf(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-using LogPrintfSink = void (*)(const char* text);
-// Installs (or, with null, removes) the receiver of LogPrintf(nullptr, ...).
-void SetLogPrintfSink(LogPrintfSink sink);
+// Where LogPrintf without a path writes: the game screen implements it (a line in its chat
+// log while the screen exists); the application connects it at start-up.
+class LogDisplay {
+public:
+    virtual ~LogDisplay() = default;
+    virtual void ShowLogLine(const char* text) = 0;
+};
+void ConnectLogDisplay(LogDisplay& display);
 
 constexpr int kLogPrintfBufferSize = 10240;
 

@@ -9,14 +9,17 @@
 
 namespace {
 std::vector<std::string> g_lines;
-void Capture(const char* text) { g_lines.emplace_back(text); }
+
+struct CapturedLines final : LogDisplay {
+    void ShowLogLine(const char* text) override { g_lines.emplace_back(text); }
+};
 
 struct SinkScope {
     SinkScope() {
+        static CapturedLines display;
         g_lines.clear();
-        SetLogPrintfSink(Capture);
+        ConnectLogDisplay(display);
     }
-    ~SinkScope() { SetLogPrintfSink(nullptr); }
 };
 }  // namespace
 
@@ -28,8 +31,7 @@ TEST(LogPrintf, AppendsToAFile) {
     EXPECT_EQ(dir.Read("debug.log"), "x=5 a\n100% %s %n\n");
 }
 
-TEST(LogPrintf, WithoutAPathGoesToTheSink) {
-    LogPrintf(nullptr, "nobody listens %d", 1);  // no sink: nothing happens
+TEST(LogPrintf, WithoutAPathGoesToTheDisplay) {
     SinkScope sink;
     LogPrintf(nullptr, "hp %d/%d", 30, 100);
     ASSERT_EQ(g_lines.size(), 1u);
