@@ -15,9 +15,10 @@ Pictures are RGBA rows: a list of rows, each a list of (r, g, b, a). In the spri
 alpha 0 is transparent, 255 opaque, anything between is stored with the two "00"
 operations: a lone pixel as 001aaaaa i (alpha level a = round(alpha * 31 / 255)), a run of
 2..31 equal pixels as 000nnnnn i alpha. Colours are RGB565 in a 256-entry palette shared
-by the frames of a file; more than 256 colours are reduced by dropping low bits.
+by the frames of a file; beyond 256 colours the rarest take the nearest kept colour.
 The PNG reader and writer are our own (8-bit, non-interlaced), so no imaging library is
 needed."""
+import collections
 import os
 import struct
 import sys
@@ -134,26 +135,38 @@ def level_alpha(level):
 
 
 def make_palette(frames):
-    """Palette (256 RGB565 words) and a colour -> index function for the visible pixels."""
-    colours = set()
+    """Palette (256 RGB565 words) and a colour -> index function for the visible pixels.
+    Beyond 256 colours the most used 256 are kept and every other colour takes the
+    nearest of them, so that large even areas keep their exact colour."""
+    tally = collections.Counter()
     for rows in frames:
         for row in rows:
-            for r, g, b, a in row:
-                if a:
-                    colours.add(rgb565(r, g, b))
-    drop = 0
-    reduced = colours
-    while len(reduced) > 256:
-        drop += 1
-        mask = ((0x1F << drop) & 0x1F) << 11 | ((0x3F << drop) & 0x3F) << 5 | ((0x1F << drop) & 0x1F)
-        reduced = {c & mask for c in colours}
-    mask = ((0x1F << drop) & 0x1F) << 11 | ((0x3F << drop) & 0x3F) << 5 | ((0x1F << drop) & 0x1F)
-    palette = sorted(reduced)
+            try:
+                tally.update(row)
+            except TypeError:  # pixels given as lists
+                tally.update(tuple(px) for px in row)
+    counts = {}
+    for px, n in tally.items():
+        if px[3]:
+            c = rgb565(px[0], px[1], px[2])
+            counts[c] = counts.get(c, 0) + n
+    palette = sorted(sorted(counts, key=lambda c: (-counts[c], c))[:256])
     index = {c: i for i, c in enumerate(palette)}
+    if len(counts) > 256:
+        kept = [(rgb888(c), i) for i, c in enumerate(palette)]
+        for c in sorted(counts):
+            if c not in index:
+                r, g, b = rgb888(c)
+                index[c] = min(kept, key=lambda k: (3 * (k[0][0] - r) ** 2 + 4 * (k[0][1] - g) ** 2
+                                                    + 2 * (k[0][2] - b) ** 2, k[1]))[1]
     palette += [0] * (256 - len(palette))
+    by_pixel = {px: index[rgb565(px[0], px[1], px[2])] for px in tally if px[3]}
 
     def lookup(px):
-        return index[rgb565(px[0], px[1], px[2]) & mask]
+        try:
+            return by_pixel[px]
+        except (KeyError, TypeError):
+            return index[rgb565(px[0], px[1], px[2])]
 
     return palette, lookup
 

@@ -19,13 +19,13 @@ constexpr ShellScreenSlots::Start kRouteOrder[] = {
     ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
     ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
 
-// Gives a mouse message to the shown start screens in order; true when one took it.
-template <typename F>
-bool RouteToStartScreens(F handler) {
+// The start screens fill the view, and the first shown in routing order is the one in
+// front (the frame draws them front first): it alone takes input, so that a screen
+// behind it never acts on a click or a key meant for the one the player sees.
+ShellScreen* FrontStartScreen() {
     for (ShellScreenSlots::Start which : kRouteOrder)
-        if (ShellScreen* s = g_ShellScreens.Shown(which))
-            if (handler(s) != 0) return true;
-    return false;
+        if (ShellScreen* s = g_ShellScreens.Shown(which)) return s;
+    return nullptr;
 }
 
 constexpr uint32_t kAltContext = 1u << 29;
@@ -39,7 +39,7 @@ int ClientApp::OnLButtonDown(uintptr_t, intptr_t lParam) {
     lastPressX = x;
     lastPressY = y;
     mouseButtonDown = 1;
-    if (RouteToStartScreens([&](ShellScreen* s) { return s->OnLButtonDown(WM_LBUTTONDOWN, lParam); })) return 1;
+    if (ShellScreen* s = FrontStartScreen()) return s->OnLButtonDown(WM_LBUTTONDOWN, lParam) != 0 ? 1 : 0;
     if (ShellScreen* g = GameView())
         if (g->OnLButtonDown(WM_LBUTTONDOWN, lParam) != 0) return 1;
     return 0;
@@ -47,14 +47,14 @@ int ClientApp::OnLButtonDown(uintptr_t, intptr_t lParam) {
 
 int ClientApp::OnLButtonUp(uintptr_t, intptr_t lParam) {
     mouseButtonDown = 0;
-    if (RouteToStartScreens([&](ShellScreen* s) { return s->OnLButtonUp(WM_LBUTTONUP, lParam); })) return 1;
+    if (ShellScreen* s = FrontStartScreen()) return s->OnLButtonUp(WM_LBUTTONUP, lParam) != 0 ? 1 : 0;
     if (ShellScreen* g = GameView())
         if (g->OnLButtonUp(WM_LBUTTONUP, lParam) != 0) return 1;
     return 0;
 }
 
 int ClientApp::OnRButtonUp(uintptr_t, intptr_t lParam) {
-    if (RouteToStartScreens([&](ShellScreen* s) { return s->OnRButtonUp(WM_RBUTTONUP, lParam); })) return 1;
+    if (ShellScreen* s = FrontStartScreen()) return s->OnRButtonUp(WM_RBUTTONUP, lParam) != 0 ? 1 : 0;
     if (ShellScreen* g = GameView())
         if (g->OnRButtonUp(WM_RBUTTONUP, lParam) != 0) return 1;
     return 0;
@@ -89,8 +89,8 @@ int ClientApp::OnMouseMove(uintptr_t wParam, intptr_t lParam) {
     }
     if (x == 0 || x >= 800 || y == 0 || y >= 600) return -1;
     LeaveHoveredButtons(WM_MOUSEMOVE, static_cast<PackedPoint>(lParam));
-    if (!RouteToStartScreens([&](ShellScreen* s) { return s->OnMouseMove(WM_MOUSEMOVE, lParam); }))
-        if (ShellScreen* g = GameView()) g->OnMouseMove(static_cast<uint32_t>(wParam), lParam);
+    if (ShellScreen* s = FrontStartScreen()) s->OnMouseMove(WM_MOUSEMOVE, lParam);
+    else if (ShellScreen* g = GameView()) g->OnMouseMove(static_cast<uint32_t>(wParam), lParam);
     return -1;
 }
 
@@ -158,7 +158,7 @@ int ClientApp::OnKeyDown(uintptr_t wParam, intptr_t lParam) {
     uint32_t key = static_cast<uint32_t>(wParam);
     suppressNextChar = 0;
     keys.OnKeyDown(key);
-    if (ShellScreen* login = g_ShellScreens.Shown(ShellScreenSlots::kLogin)) login->OnKey(key, lParam);
+    if (ShellScreen* front = FrontStartScreen()) front->OnKey(key, lParam);
     if (ShellScreen* g = GameView()) g->OnKey(key, lParam);
     // The screens' results do not keep the key from the keyboard target.
     if (GameExists()) RouteKeyToInputFocus(key, static_cast<uint32_t>(lParam));
@@ -172,11 +172,14 @@ int ClientApp::OnChar(uintptr_t wParam, intptr_t lParam) {
         return 0;
     }
     int result = 0;
-    ShellScreen* screen = nullptr;
-    for (auto which : {ShellScreenSlots::kLogin, ShellScreenSlots::kServerList, ShellScreenSlots::kCharacterSelection})
-        if ((screen = g_ShellScreens.Shown(which)) != nullptr) break;
-    if (screen != nullptr) {
-        result = screen->OnChar(ch, lParam);
+    if (ShellScreen* front = FrontStartScreen()) {
+        // Three start screens act on characters; the others' boxes get them as the keyboard
+        // target.
+        for (auto which : {ShellScreenSlots::kLogin, ShellScreenSlots::kServerList, ShellScreenSlots::kCharacterSelection})
+            if (front == g_ShellScreens.Shown(which)) {
+                result = front->OnChar(ch, lParam);
+                break;
+            }
     } else {
         if (!GameExists()) return 0;
         if (ShellScreen* g = GameView()) result = g->OnChar(ch, lParam);

@@ -7,6 +7,7 @@
 #include "net/screens/loginscreens.h"
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
+#include "wnd/guide/guidelinks.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/tradelinks.h"
 #include "world/personlinks.h"
@@ -52,4 +53,5 @@ void ConnectClientLibraries() {
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, persons, characterWindows, tradeWindows, socialWindows, shell);
+    ConnectGuide(SelectionDialogs());
 }

@@ -27,13 +27,12 @@
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
 #include "ui/gamewindow.h"
+#include "ui/noticebox.h"
 #include "world/person.h"
 
 ClientApp* g_App = nullptr;
 
 namespace {
-std::atomic<bool> g_quitRequested{false};
-
 constexpr uint32_t kInputMessage = 0x07E9;
 
 const WMessageEntry kEntries[] = {
@@ -70,9 +69,10 @@ constexpr ShellScreenSlots::Start kRouteOrder[] = {
     ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
 }  // namespace
 
-void RequestShellQuit() { g_quitRequested.store(true); }
-bool ShellQuitRequested() { return g_quitRequested.load(); }
-void ClearShellQuitRequest() { g_quitRequested.store(false); }
+// The flag lives with the process-wide objects so that the frame's long steps can see it.
+void RequestShellQuit() { QuitRequestFlag.store(true); }
+bool ShellQuitRequested() { return QuitRequestFlag.load(); }
+void ClearShellQuitRequest() { QuitRequestFlag.store(false); }
 
 void AppKeyModifiers::OnKeyDown(uint32_t key) {
     if (key == VK_MENU) alt = 1;
@@ -98,7 +98,8 @@ ClientApp::ClientApp(void* instance, int x, int y, int width, int height)
     if (g_GbkBig5Table == nullptr) g_GbkBig5Table = new GbkBig5Table();
     // The permanent packs: registered once, for the life of the process.
     WFile::OpenDataFile("menu/share.dat");
-    WFile::OpenDataFile("surface/tile.dat");
+    // The ground tiles serve the maps alone; a game without maps yet has none.
+    WFile::OpenOptionalDataFile("surface/tile.dat");
     WFile::OpenDataFile("perform.dat");
     WFile::OpenDataFile("menu/pic.dat");
     tipsImage.Load("menu/share/tips2.tcb");
@@ -158,7 +159,7 @@ void ClientApp::AfterCreate() {
         WFile::OpenDataFile("menu/share.dat");
         if (!g_WordFilter->Load("menu/share/newmap.txt")) {
             MessageBoxA(nullptr, "关键文件newmap.txt损坏,程序无法初始化,请重新更新!", "", MB_OK);
-            PostQuitMessage(0);
+            PostQuitMessage(kExitFailed);
             return;
         }
     }
@@ -168,7 +169,7 @@ void ClientApp::AfterCreate() {
         surface_.Create(&window_, CurrentCanvas());
         surface_.SetDisplay(800, 600);
     }
-    if (OwnPerson == nullptr) OwnPerson = new Person();
+    if (OwnPerson == nullptr) CreateOwnPerson();
     for (Person*& p : PersonTable) {
         delete p;
         p = nullptr;
@@ -207,6 +208,8 @@ void ClientApp::Idle() {
     frameStart = now;
     WCanvas* canvas = CurrentCanvas();
     canvas->wholeRedraw = 1;
+    // Records and a replay go on without input: the loop keeps its full rate for them.
+    if (g_ClientConfig.PlayMode > 0 || (g_NetClient != nullptr && g_NetClient->HasReceived())) KeepFrameRate();
 
     if (g_ClientConfig.PlayMode > 0) {
         if (!GetTraceReplay().Step()) return;
@@ -262,8 +265,12 @@ void ClientApp::Idle() {
     }
     if (GameExists()) g_WinGame->viewMoved = 0;
     DiagnosticFrameEnd();
-    // The headless display has no refresh to wait for; keep the loop from spinning.
-    if (EngineIsHeadless()) Sleep(5);
+    // The loop paces the frames and may wait for input while the start screens stand
+    // still. What moves on without input keeps the full rate: the game screen, lines
+    // still to send, the timed notice (it counts frames) and runs that end after a count.
+    bool noticeShown = GameExists() && g_WinGame->notice != nullptr && g_WinGame->notice->IsShown();
+    if (GameShown() || noticeShown || quitAfterFrames != 0 || (g_NetClient != nullptr && g_NetClient->HasSendPending()))
+        KeepFrameRate();
 }
 
 // ---- window and focus messages ----

@@ -1,14 +1,28 @@
 #include "app/diagswitches.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/clientapp.h"
+#include "app/core/shellscreens.h"
 #include "app/startup.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "platform/charset.h"
+#include "ui/noticebox.h"
 
 namespace {
+
+constexpr size_t kMaxEntries = 256;
+constexpr size_t kMaxScript = 16384;
+constexpr size_t kMaxTyped = 64;
+constexpr size_t kMaxPath = 255;
+constexpr uint32_t kMaxFrame = 1000000;
 
 unsigned g_chars[64];
 int g_charCount = 0;
@@ -16,26 +30,247 @@ std::string g_shotPath;
 bool g_shotTaken = false;
 void (*g_previousBeforeLoop)() = nullptr;
 
-}  // namespace
+// The input script: the next entry, and the frame its segment (start or last wait) began.
+std::vector<DiagnosticInput> g_input;
+size_t g_nextInput = 0;
+uint64_t g_segmentStart = 0;
+bool g_scriptQuit = false;
 
-void DiagnosticFrameEnd() {
-    if (g_shotPath.empty() || g_App == nullptr || g_shotTaken || g_App->quitAfterFrames == 0) return;
-    // The frame after this one only posts the quit: this is the last picture to take.
-    if (g_App->idleCount < g_App->quitAfterFrames) return;
-    g_shotTaken = true;
-    SaveBmp565(g_shotPath.c_str(), g_App->GetWindow()->LastPicture(), WCanvas::kViewWidth, WCanvas::kViewHeight,
+bool g_printNotices = false;
+int32_t g_lastCountdown = 0;
+// Notices the box started to show, and the count when the current wait began.
+uint64_t g_noticeCount = 0;
+uint64_t g_waitNoticeBase = 0;
+bool g_waitArmed = false;
+
+void SavePicture(const char* path) {
+    SaveBmp565(path, g_App->GetWindow()->LastPicture(), WCanvas::kViewWidth, WCanvas::kViewHeight,
                WCanvas::kViewWidth);
 }
 
-namespace {
+void TakeExitPicture() {
+    if (g_shotPath.empty() || g_shotTaken) return;
+    const bool lastFrame = g_scriptQuit || (g_App->quitAfterFrames != 0 && g_App->idleCount >= g_App->quitAfterFrames);
+    if (!lastFrame) return;
+    g_shotTaken = true;
+    SavePicture(g_shotPath.c_str());
+}
+
+// The routing order of the start screens: the first shown is the one in front.
+constexpr ShellScreenSlots::Start kFrontOrder[] = {
+    ShellScreenSlots::kNewCharacter, ShellScreenSlots::kLogin,  ShellScreenSlots::kServerList,
+    ShellScreenSlots::kStaffNotice,  ShellScreenSlots::kCharacterSelection, ShellScreenSlots::kAgreement};
+
+ShellScreen* FrontStartScreen() {
+    for (ShellScreenSlots::Start which : kFrontOrder)
+        if (ShellScreen* s = g_ShellScreens.Shown(which)) return s;
+    return nullptr;
+}
+
+bool WaitOver(DiagnosticInput::Target target) {
+    using T = DiagnosticInput;
+    ShellScreen* front = FrontStartScreen();
+    switch (target) {
+    case T::kServer: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kServerList);
+    case T::kLogin: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kLogin);
+    case T::kNewCharacter: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kNewCharacter);
+    case T::kSelection:
+        return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kCharacterSelection);
+    case T::kStaff: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kStaffNotice);
+    case T::kAgreement: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kAgreement);
+    case T::kGame: return front == nullptr && g_WinGame != nullptr && g_WinGame->IsVisible();
+    case T::kNotice: return g_noticeCount > g_waitNoticeBase;
+    case T::kReady: return g_WinGame != nullptr && g_WinGame->cursor.mode != Cursor::kWaitingMode;
+    }
+    return false;
+}
+
+// Posts what a real key press gives: the key down, the character of the keys that type
+// one, the key up.
+void PostKey(uint32_t code) {
+    g_App->PostMessage(WM_KEYDOWN, code, 0);
+    if (code == 8 || code == 9 || code == 13 || code == 27) g_App->PostMessage(WM_CHAR, code, 0);
+    g_App->PostMessage(WM_KEYUP, code, static_cast<intptr_t>(3u << 30));
+}
+
+void RunInput() {
+    while (g_nextInput < g_input.size()) {
+        const DiagnosticInput& e = g_input[g_nextInput];
+        if (g_App->idleCount - g_segmentStart < e.frame) return;
+        switch (e.kind) {
+        case DiagnosticInput::kClick: {
+            intptr_t point = MakePointParam(e.x, e.y);
+            g_App->PostMessage(WM_MOUSEMOVE, 0, point);
+            g_App->PostMessage(WM_LBUTTONDOWN, 0, point);
+            g_App->PostMessage(WM_LBUTTONUP, 0, point);
+            break;
+        }
+        case DiagnosticInput::kKey: PostKey(e.code); break;
+        case DiagnosticInput::kChars:
+            for (unsigned char c : e.text) g_App->PostMessage(WM_CHAR, c, 0);
+            break;
+        case DiagnosticInput::kWait:
+            if (!g_waitArmed) {
+                g_waitArmed = true;
+                g_waitNoticeBase = g_noticeCount;
+            }
+            if (!WaitOver(e.target)) return;
+            g_waitArmed = false;
+            g_segmentStart = g_App->idleCount;
+            break;
+        case DiagnosticInput::kShot: SavePicture(e.text.c_str()); break;
+        case DiagnosticInput::kQuit:
+            g_scriptQuit = true;
+            g_App->PostQuitMessage(0);
+            break;
+        }
+        ++g_nextInput;
+    }
+}
+
+void WatchNotices() {
+    if (g_WinGame == nullptr || g_WinGame->notice == nullptr) return;
+    const TimedNoticeBox& box = *g_WinGame->notice;
+    const int32_t countdown = box.IsShown() ? box.countdown : 0;
+    // A new text restarts the countdown.
+    if (countdown > g_lastCountdown) {
+        ++g_noticeCount;
+        if (g_printNotices) {
+            std::printf("notice: %s\n", GbkToUtf8(box.text).c_str());
+            std::fflush(stdout);
+        }
+    }
+    g_lastCountdown = countdown;
+}
 
 void BeforeLoop() {
     if (g_previousBeforeLoop != nullptr) g_previousBeforeLoop();
     if (g_App == nullptr) return;
     for (int i = 0; i < g_charCount; ++i) g_App->PostMessage(WM_CHAR, g_chars[i], 0);
+    g_segmentStart = g_App->idleCount;
+}
+
+// ---- the script's words ----
+
+std::string Trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    return s.substr(a, b - a);
+}
+
+// A whole decimal or 0x number within [low, high].
+bool ReadNumber(const std::string& s, long low, long high, long* out) {
+    if (s.empty() || s.size() > 10) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c)) && c != 'x' && c != 'X') return false;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 0);
+    if (end == s.c_str() || *end != '\0' || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+bool ReadTarget(const std::string& s, DiagnosticInput::Target* out) {
+    static const struct {
+        const char* name;
+        DiagnosticInput::Target target;
+    } kNames[] = {{"server", DiagnosticInput::kServer},       {"login", DiagnosticInput::kLogin},
+                  {"newchar", DiagnosticInput::kNewCharacter}, {"selection", DiagnosticInput::kSelection},
+                  {"staff", DiagnosticInput::kStaff},          {"agreement", DiagnosticInput::kAgreement},
+                  {"game", DiagnosticInput::kGame},            {"notice", DiagnosticInput::kNotice},
+                  {"ready", DiagnosticInput::kReady}};
+    for (const auto& n : kNames)
+        if (s == n.name) {
+            *out = n.target;
+            return true;
+        }
+    return false;
+}
+
+bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
+    const std::string entry = Trim(raw);
+    // "FRAME:" may be left out for frame 0; an action never begins with a digit.
+    size_t colon = entry.find(':');
+    long frame = 0;
+    const bool framed = !entry.empty() && std::isdigit(static_cast<unsigned char>(entry[0]));
+    if (framed && (colon == std::string::npos || !ReadNumber(Trim(entry.substr(0, colon)), 0, kMaxFrame, &frame)))
+        return false;
+    const std::string action = Trim(framed ? entry.substr(colon + 1) : entry);
+    size_t space = action.find_first_of(" \t");
+    const std::string verb = action.substr(0, space);
+    const std::string args = space == std::string::npos ? "" : Trim(action.substr(space));
+    e->frame = static_cast<uint32_t>(frame);
+    if (verb == "click") {
+        size_t comma = args.find(',');
+        long x = 0, y = 0;
+        if (comma == std::string::npos || !ReadNumber(Trim(args.substr(0, comma)), 0, WCanvas::kViewWidth - 1, &x) ||
+            !ReadNumber(Trim(args.substr(comma + 1)), 0, WCanvas::kViewHeight - 1, &y))
+            return false;
+        e->kind = DiagnosticInput::kClick;
+        e->x = static_cast<int>(x);
+        e->y = static_cast<int>(y);
+        return true;
+    }
+    if (verb == "key") {
+        long code = 0;
+        if (!ReadNumber(args, 1, 255, &code)) return false;
+        e->kind = DiagnosticInput::kKey;
+        e->code = static_cast<uint32_t>(code);
+        return true;
+    }
+    if (verb == "chars") {
+        if (args.empty() || args.size() > kMaxTyped) return false;
+        std::string gbk = Utf8ToGbk(args);
+        if (gbk.empty() || gbk.size() > kMaxTyped || gbk.find('\0') != std::string::npos) return false;
+        e->kind = DiagnosticInput::kChars;
+        e->text = gbk;
+        return true;
+    }
+    if (verb == "wait") {
+        e->kind = DiagnosticInput::kWait;
+        return ReadTarget(args, &e->target);
+    }
+    if (verb == "shot") {
+        if (args.empty() || args.size() > kMaxPath) return false;
+        for (char c : args)
+            if (static_cast<unsigned char>(c) < 32) return false;
+        e->kind = DiagnosticInput::kShot;
+        e->text = args;
+        return true;
+    }
+    if (verb == "quit" && args.empty()) {
+        e->kind = DiagnosticInput::kQuit;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text) {
+    std::vector<DiagnosticInput> out;
+    if (text == nullptr) return out;
+    const std::string script(text, strnlen(text, kMaxScript));
+    size_t at = 0;
+    while (at <= script.size() && out.size() < kMaxEntries) {
+        size_t end = script.find(';', at);
+        if (end == std::string::npos) end = script.size();
+        DiagnosticInput e;
+        if (ReadEntry(script.substr(at, end - at), &e)) out.push_back(e);
+        at = end + 1;
+    }
+    return out;
+}
+
+void DiagnosticFrameEnd() {
+    if (g_App == nullptr) return;
+    WatchNotices();
+    RunInput();
+    TakeExitPicture();
+    // A script still to run counts frames: the loop must not wait for input meanwhile.
+    if (g_nextInput < g_input.size()) g_App->KeepFrameRate();
+}
 
 int ParseDiagnosticChars(const char* text, unsigned out[64]) {
     int count = 0;
@@ -57,7 +292,16 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     const char* shot = std::getenv("ZV_SCREENSHOT_AT_EXIT");
     g_shotPath = shot != nullptr ? shot : "";
     g_shotTaken = false;
-    if (g_charCount == 0 && g_shotPath.empty()) return;
+    g_input = ParseDiagnosticInput(std::getenv("ZV_INPUT_AT_START"));
+    g_nextInput = 0;
+    g_segmentStart = 0;
+    g_scriptQuit = false;
+    const char* notices = std::getenv("ZV_PRINT_NOTICES");
+    g_printNotices = notices != nullptr && std::strcmp(notices, "1") == 0;
+    g_lastCountdown = 0;
+    g_noticeCount = g_waitNoticeBase = 0;
+    g_waitArmed = false;
+    if (g_charCount == 0 && g_input.empty()) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;
 }

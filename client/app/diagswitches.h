@@ -1,19 +1,52 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
 
 struct StartupOptions;
 
 // Diagnostic switches for headless runs of the programs (the end-to-end tests), read from
-// the environment. Nothing changes when neither is set.
+// the environment. Nothing changes when none is set.
 //   ZV_CHARS_AT_START=13[,c...]  characters posted as typed (WM_CHAR) before the first
 //                                frame, decimal or 0x hex; 13 on the server list takes the
 //                                stored server, as the Enter key does.
-//   ZV_SCREENSHOT_AT_EXIT=FILE   with ZV_QUIT_AFTER_FRAMES=N: the picture shown by frame N,
-//                                the last one, is written to FILE (a plain path) as an
-//                                800 x 600 24-bit BMP.
+//   ZV_INPUT_AT_START=SCRIPT     input posted at given frames (ParseDiagnosticInput).
+//   ZV_SCREENSHOT_AT_EXIT=FILE   the picture shown by the last frame (ZV_QUIT_AFTER_FRAMES=N
+//                                or the script's quit) is written to FILE (a plain path) as
+//                                an 800 x 600 24-bit BMP.
+//   ZV_PRINT_NOTICES=1           every text the notice box starts to show is printed on
+//                                standard output as "notice: TEXT" (UTF-8).
 void InstallDiagnosticSwitches(StartupOptions* options);
-// The end of every frame: takes the exit picture when it is due.
+// The end of every frame: the script's due input, the notices, the pictures.
 void DiagnosticFrameEnd();
 
 // The characters of a ZV_CHARS_AT_START value (at most 64; bad entries are skipped).
 // Exposed for its test.
 int ParseDiagnosticChars(const char* text, unsigned out[64]);
+
+// One entry of an input script. The script is entries separated by ';', each
+// "FRAME:ACTION" (or "ACTION" for frame 0), run in order; FRAME counts the frames since
+// the script began or since its last wait ended:
+//   click X,Y      a left press and release at a point of the view
+//   key N          a key pressed and released (virtual-key code 1..255; Enter, Tab,
+//                  Escape and Backspace also type their character, as the keyboard does)
+//   chars TEXT     TEXT typed (UTF-8 here, typed as GBK; at most 64 bytes, no ';')
+//   wait WHAT      later entries wait until WHAT is in front: server, login, newchar,
+//                  selection, staff, agreement, game (a start screen, or the game screen
+//                  with none of them shown), notice (the notice box starts to show a
+//                  text after the wait began) or ready (the cursor does not wait for
+//                  the server)
+//   shot FILE      the picture of that frame as a 24-bit BMP
+//   quit           the loop ends after that frame (the exit picture is taken)
+// Bad entries are skipped; at most 256 entries are kept.
+struct DiagnosticInput {
+    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit };
+    enum Target : uint8_t { kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady };
+    uint32_t frame = 0;
+    Kind kind = kClick;
+    int x = 0, y = 0;    // click
+    uint32_t code = 0;   // key
+    Target target = kServer;  // wait
+    std::string text;    // chars (GBK), shot (the path)
+};
+std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text);

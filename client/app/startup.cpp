@@ -37,6 +37,7 @@
 #include "net/netclient.h"
 #include "net/screens/loginscreens.h"
 #include "net/trace.h"
+#include "platform/charset.h"
 #include "platform/msgbox.h"
 #include "platform/profile.h"
 #include "platform/winpath.h"
@@ -156,12 +157,43 @@ WinGame* MakeGameScreen() {
 }
 
 bool (*g_fontCheck)() = nullptr;
+
+void ShowNoGameData(const std::string& folder) {
+    std::string text = NoGameDataText(folder);
+    if (!IsMessageBoxHeadless() && !ChineseFontInstalled()) {
+        // Without a font for them the box cannot draw the Chinese lines: the whole text
+        // goes to the terminal in UTF-8, and the box keeps to the English.
+        std::string utf8 = GbkToUtf8(text) + "\n";
+        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+        std::fflush(stderr);
+        text = text.substr(text.find("There is"));
+        MessageBoxA(nullptr, text.c_str(), "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
+    MessageBoxA(nullptr, text.c_str(), "错误 / Error", MB_OK | MB_ICONERROR);
+}
 // Reachable to the end of the process, so that they are not reported as lost.
 WSound* g_keptSoundObjects[2] = {};
 }  // namespace
 
 
 void SetChineseFontCheck(bool (*check)()) { g_fontCheck = check; }
+
+bool FolderHasGameData(const std::string& folder) {
+    struct stat st;
+    std::string pack = ResolvePath(folder + "/menu/share.dat");
+    if (stat(pack.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
+    std::string loose = ResolvePath(folder + "/menu/share");
+    return stat(loose.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string NoGameDataText(const std::string& folder) {
+    std::string where = Utf8ToGbk(folder);
+    return "这个文件夹里没有游戏数据（menu/share.dat）：\n" + where +
+           "\n请在游戏目录中运行游戏。\n\n"
+           "There is no game data (menu/share.dat) in this folder:\n" + where +
+           "\nRun the game from its game folder.";
+}
 
 const StartupReport& LastStartupReport() { return g_report; }
 void SetMediaGraphFactory(MediaGraphFactory factory) { g_graphFactory = factory; }
@@ -196,6 +228,8 @@ void ReadServerConfig() {
     c.newchar_message = ReadInt("LOGIN", "newchar_message", "0", 10);
     c.local_action = ReadInt("LOGIN", "local_action", "1", 10);
     c.AutoFight = ReadInt("LOGIN", "AutoFight", "0", 10);
+    // The size limit of "record.txt" and "log.txt", in megabytes.
+    c.RecordLimit = ReadInt("LOGIN", "RecordLimit", std::to_string(kDefaultRecordLimit).c_str(), 10);
 }
 
 int GetACP() {
@@ -295,6 +329,21 @@ int WinMain(const StartupOptions& options) {
         commandLine += options.args[i];
     }
 
+    // The game folder: the program's own folder when it holds the game's "kq.ini";
+    // otherwise the folder it was started in (the launcher and the run script start it
+    // there). It is settled first, so that nothing is written into a folder without data.
+    std::string folder = ProgramFolder(options.programPath);
+    if (folder.empty()) {
+        MessageBoxA(nullptr, ToDisplayText("请在游戏目录或者用快捷方式执行游戏"), ToDisplayText("提示"), MB_OK);
+        return kExitFailed;
+    }
+    if (std::filesystem::exists(std::filesystem::path(folder) / "kq.ini")) SetWorkingDirectory(folder);
+    folder = GetWorkingDirectory();
+    if (!FolderHasGameData(folder)) {
+        ShowNoGameData(folder);
+        return kExitFailed;
+    }
+
     // The instance lock; the old logs go.
     TakeInstanceLock();
     RemoveFile("\\opendat.txt");
@@ -316,7 +365,7 @@ int WinMain(const StartupOptions& options) {
             "Language Options dialog box you will need to restart your PC after the installation. Click NO, to "
             "quit the installation.",
             "Warnning", MB_ICONWARNING | MB_YESNO);
-        if (answer == IDYES) return 1;
+        if (answer == IDYES) return kExitStopped;
         WritePrivateProfileStringA("CHS", "LOCAL", "1", kConfig);
     }
 
@@ -329,20 +378,11 @@ int WinMain(const StartupOptions& options) {
                                  "Taiwan) language under Advanced, you will need to restart your PC after the "
                                  "selection.",
                                  "Warnning", MB_ICONWARNING | MB_YESNO);
-        if (answer == IDYES) return 1;
+        if (answer == IDYES) return kExitStopped;
         WritePrivateProfileStringA("CHS", "ACP", "1", kConfig);
     }
     WritePrivateProfileStringA("LOGIN", "System", acp == 950 ? "1" : "0", kConfig);
 
-    // The game folder. The program's own folder when it holds the game's "kq.ini";
-    // otherwise the folder it was started in (the launcher and the run script start it there).
-    std::string folder = ProgramFolder(options.programPath);
-    if (folder.empty()) {
-        MessageBoxA(nullptr, ToDisplayText("请在游戏目录或者用快捷方式执行游戏"), ToDisplayText("提示"), MB_OK);
-        return 1;
-    }
-    if (std::filesystem::exists(std::filesystem::path(folder) / "kq.ini")) SetWorkingDirectory(folder);
-    folder = GetWorkingDirectory();
     ProgressLog("start scan process");
     ProgressLog("end scan process");
     ProgressLog("check version");
@@ -370,12 +410,12 @@ int WinMain(const StartupOptions& options) {
         bool running = FindLauncherProcess(launcher, &pid, &failed);
         if (failed) {
             MessageBoxA(nullptr, "快照调用失败！", "警告", MB_OK);
-            return -1;
+            return kExitNoProcessList;
         }
         if (running) {
             kill(pid, SIGKILL);
             MessageBoxA(nullptr, "请重新打开游戏", "提示", MB_OK);
-            return 0;
+            return kExitStopped;
         }
         if (CopyFileBlocks(playTmp, launcher)) {
             unlink(playTmp.c_str());
@@ -407,12 +447,12 @@ int WinMain(const StartupOptions& options) {
         int pid = 0;
         if (!StartLauncher(options.args, &pid)) {
             MessageBoxA(nullptr, "遇到错误，请修复或重装客户端。", "提示", MB_OK);
-            if (g_ClientConfig.WriteLog == 0) return 1;
+            if (g_ClientConfig.WriteLog == 0) return kExitStopped;
             ProgressLog("execute play.exe error !");
         }
         g_report.launcherPid = pid;
         ProgressLog("run Halvern.exe and execute Tessaran.exe !");
-        return 1;
+        return kExitStopped;
     }
 
     // An update left for the running client.
@@ -484,6 +524,7 @@ int WinMain(const StartupOptions& options) {
 
     // The media graph; without it the client does not run.
     std::unique_ptr<MediaGraph> graph = (g_graphFactory ? g_graphFactory : DefaultGraph)();
+    int exitCode = kExitFailed;
     if (graph) {
         // The music list and the map music of the start screens.
         LoadMusicList();
@@ -494,7 +535,8 @@ int WinMain(const StartupOptions& options) {
         InstallQuitSignals();
         if (options.beforeLoop) options.beforeLoop();
         g_report.ranLoop = true;
-        g_App->Excute();
+        // A failure the loop met at its start (the damaged key file) comes back as its code.
+        exitCode = g_App->Excute();
     } else {
         MessageBoxA(nullptr, "Unable to create DirectShow Graph Builder object", "Error", MB_OK);
     }
@@ -510,5 +552,5 @@ int WinMain(const StartupOptions& options) {
     ReleaseGlobals();
     if (graph) graph->Stop();
     graph.reset();
-    return 0;
+    return exitCode;
 }

@@ -60,8 +60,26 @@ struct StartupReport {
 };
 const StartupReport& LastStartupReport();
 
+// The exit codes of the process, for a launcher or a script to tell the ends apart.
+enum StartupExit : int {
+    kExitRan = 0,      // the client ran and was closed (window, quit, SIGTERM, its frames)
+    kExitStopped = 1,  // it stopped before running, as meant: the hand-off to the launcher,
+                       // an accepted language offer, a launcher ended for its update
+    kExitFailed = 2,   // start-up failed: no game data, no folder, a damaged key file, no
+                       // media graph
+};
+// The process list could not be read for a pending launcher update: -1 (status 255).
+constexpr int kExitNoProcessList = -1;
+
+// Whether the folder holds the game's data: its shared pack "menu/share.dat" (or the
+// loose folder "menu/share"), names matched without case.
+bool FolderHasGameData(const std::string& folder);
+// The message of a folder without game data, in Chinese and English (GBK).
+std::string NoGameDataText(const std::string& folder);
+
 // The process entry: the checks, the hand-off, the global objects in order, the loop and
-// the shut-down. Returns 1 when it stops before running the client, 0 after a run.
+// the shut-down. Returns one of the exit codes above; after a run, the loop's code.
+// Nothing is written into a folder before it is known to hold the game's data.
 int WinMain(const StartupOptions& options);
 
 // Frees the global objects at exit, in order.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
+
 namespace {
 
 std::atomic<int> g_forcedHeadless{-1};
@@ -97,6 +99,24 @@ uint32_t VirtualKey(SDL_Keycode k) {
     }
 }
 
+// Whether the renderer draws through OpenGL on a software rasteriser (no graphics card:
+// a virtual machine, a virtual display). SDL's own software path, which hands the picture
+// to the display in shared memory, costs a fraction of that.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, soft) != nullptr) return true;
+    return false;
+}
+
 }  // namespace
 
 void EngineSetBig5Text(bool on) { g_big5Text.store(on); }
@@ -149,7 +169,17 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
             impl_->window = SDL_CreateWindow(utf8.c_str(), x, y, WCanvas::kViewWidth, WCanvas::kViewHeight,
                                              SDL_WINDOW_SHOWN);
             if (impl_->window != nullptr) {
-                impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+                // Presents in step with the display's refresh where the renderer can (no
+                // tearing); the loop's limiter keeps the frame rate either way.
+                impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+                if (impl_->renderer == nullptr) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+                const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+                if (impl_->renderer != nullptr && (chosen == nullptr || *chosen == '\0') &&
+                    SoftwareOpenGl(impl_->renderer)) {
+                    SDL_DestroyRenderer(impl_->renderer);
+                    impl_->renderer = nullptr;
+                    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                }
                 if (impl_->renderer == nullptr)
                     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
             }
@@ -188,6 +218,7 @@ void WWindow::Destroy() {
     impl_->window = nullptr;
     created_ = false;
     fullScreen_ = false;
+    presentDue_ = true;
 }
 
 void WWindow::SetTitle(const char* gbkTitle) {
@@ -213,6 +244,7 @@ void WWindow::Minimize() {
 
 void WWindow::SetFullScreen(bool on) {
     fullScreen_ = on;
+    presentDue_ = true;
     if (impl_->window != nullptr) SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -221,16 +253,77 @@ void WWindow::ShowSystemCursor(bool show) {
 }
 
 void WWindow::ShowPicture(const uint16_t* pixels, int stride) {
-    if (last_.size() != static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight)
+    if (last_.size() != static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight) {
         last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
-    for (int y = 0; y < WCanvas::kViewHeight; ++y)
-        std::memcpy(last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth,
-                    pixels + static_cast<size_t>(y) * stride, WCanvas::kViewWidth * 2);
-    if (impl_->texture == nullptr) return;
+        presentDue_ = true;
+    }
+    bool changed = false;
+    const size_t rowBytes = WCanvas::kViewWidth * 2;
+    for (int y = 0; y < WCanvas::kViewHeight; ++y) {
+        uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
+        const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
+        if (std::memcmp(row, from, rowBytes) == 0) continue;
+        std::memcpy(row, from, rowBytes);
+        changed = true;
+    }
+    report_.changed = report_.changed || changed;
+    if (impl_->texture == nullptr || (!changed && !presentDue_)) return;
+    presentDue_ = false;
+    report_.presented = true;
     SDL_UpdateTexture(impl_->texture, nullptr, last_.data(), WCanvas::kViewWidth * 2);
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);
+}
+
+WWindow::ShowReport WWindow::TakeShowReport() {
+    ShowReport r = report_;
+    report_ = ShowReport();
+    return r;
+}
+
+// ---- frame pace ----
+
+void FramePacer::Configure(bool headless) {
+    headless_ = headless;
+    resync_ = true;
+    quiet_ = 0;
+}
+
+uint64_t FramePacer::Extend(uint32_t nowMs) {
+    if (!started_) {
+        started_ = true;
+        lastMs_ = nowMs;
+    }
+    nowUs_ += static_cast<uint64_t>(nowMs - lastMs_) * 1000u;  // unsigned difference: wraps
+    lastMs_ = nowMs;
+    return nowUs_;
+}
+
+void FramePacer::Begin(uint32_t nowMs) {
+    const uint64_t now = Extend(nowMs);
+    if (resync_) idealStartUs_ = now;
+    resync_ = false;
+}
+
+FramePacer::Pause FramePacer::After(const Frame& frame, uint32_t nowMs) {
+    const uint64_t now = Extend(nowMs);
+    Pause pause;
+    quiet_ = frame.input || frame.changed || frame.busy ? 0 : quiet_ + 1;
+    if (!headless_ && quiet_ >= kQuietFramesBeforeWait) {
+        resync_ = true;  // the frame after the wait starts a fresh count
+        pause.eventWaitMs = kQuietWaitMs;
+        return pause;
+    }
+    // Ideal starts a period apart, so that sleeping whole milliseconds does not drift; a
+    // frame far behind starts a new count instead of a burst. A present that waits for
+    // the refresh makes the frame late by that wait, and the next one sleeps less.
+    const uint64_t period = headless_ ? kHeadlessFrameMs * 1000u : 1000000u / kFrameHz;
+    uint64_t target = idealStartUs_ + period;
+    if (target + period < now) target = now;
+    idealStartUs_ = target;
+    if (target > now) pause.sleepMs = static_cast<uint32_t>((target - now + 999) / 1000);
+    return pause;
 }
 
 // ---- surface ----
@@ -342,87 +435,117 @@ void WApplication::GetCursorPos(int* x, int* y) const {
 void WApplication::PumpEvents() {
     if (EngineIsHeadless() || window_.impl() == nullptr || window_.impl()->window == nullptr) return;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;
-            case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_SETFOCUS, 0, 0); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(WM_KILLFOCUS, 0, 0); break;
-                    case SDL_WINDOWEVENT_EXPOSED: PostMessage(WM_PAINT, 0, 0); break;
-                    case SDL_WINDOWEVENT_MOVED: PostMessage(WM_WINDOWPOSCHANGED, 0, 0); break;
-                    default: break;
-                }
-                break;
-            case SDL_MOUSEMOTION: {
-                uint32_t keys = 0;
-                if (ev.motion.state & SDL_BUTTON_LMASK) keys |= MK_LBUTTON;
-                if (ev.motion.state & SDL_BUTTON_RMASK) keys |= MK_RBUTTON;
-                PostMessage(WM_MOUSEMOVE, keys, MakePointParam(ev.motion.x, ev.motion.y));
-                break;
+    while (SDL_PollEvent(&ev)) TranslateEvent(ev);
+}
+
+bool WApplication::WaitForEvent(uint32_t ms) {
+    if (EngineIsHeadless() || window_.impl() == nullptr || window_.impl()->window == nullptr) {
+        Sleep(ms);
+        return false;
+    }
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, static_cast<int>(ms)) == 0) return false;
+    TranslateEvent(ev);
+    return true;
+}
+
+void WApplication::TranslateEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT: PostMessage(WM_CLOSE, 0, 0); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: window_.InvalidatePicture(); break;
+        case SDL_WINDOWEVENT:
+            // Whatever happened to the window, its next picture goes to the display.
+            window_.InvalidatePicture();
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: PostMessage(WM_SETFOCUS, 0, 0); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: PostMessage(WM_KILLFOCUS, 0, 0); break;
+                case SDL_WINDOWEVENT_EXPOSED: PostMessage(WM_PAINT, 0, 0); break;
+                case SDL_WINDOWEVENT_MOVED: PostMessage(WM_WINDOWPOSCHANGED, 0, 0); break;
+                default: break;
             }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                bool down = ev.type == SDL_MOUSEBUTTONDOWN;
-                uint32_t msg = 0;
-                if (ev.button.button == SDL_BUTTON_LEFT) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-                if (ev.button.button == SDL_BUTTON_RIGHT) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-                if (ev.button.button == SDL_BUTTON_MIDDLE) msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-                if (msg != 0) PostMessage(msg, 0, MakePointParam(ev.button.x, ev.button.y));
-                break;
-            }
-            case SDL_MOUSEWHEEL: {
-                int delta = ev.wheel.y * 120;
-                if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-                uintptr_t w = static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16;
-                PostMessage(WM_MOUSEWHEEL, w, MakePointParam(cursorX_, cursorY_));
-                break;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                bool down = ev.type == SDL_KEYDOWN;
-                uint32_t vk = VirtualKey(ev.key.keysym.sym);
-                if (vk == 0) break;
-                if (vk == VK_SHIFT) g_shiftSide.store(ev.key.keysym.sym == SDLK_RSHIFT ? VK_RSHIFT : VK_LSHIFT);
-                if (vk == VK_CONTROL) g_controlSide.store(ev.key.keysym.sym == SDLK_RCTRL ? VK_RCONTROL : VK_LCONTROL);
-                bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
-                intptr_t l = alt ? (1 << 29) : 0;
-                if (!down) l |= static_cast<intptr_t>(3u << 30);
-                PostMessage(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, l);
-                if (!down) break;
-                // The characters that text input does not deliver.
-                int ch = 0;
-                if (vk == VK_RETURN) ch = 13;
-                if (vk == VK_BACK) ch = 8;
-                if (vk == VK_ESCAPE) ch = 27;
-                if (vk == VK_TAB) ch = 9;
-                if ((ev.key.keysym.mod & KMOD_CTRL) && vk >= 'A' && vk <= 'Z') ch = static_cast<int>(vk - 'A' + 1);
-                if (ch != 0) PostMessage(alt ? WM_SYSCHAR : WM_CHAR, static_cast<uintptr_t>(ch), l);
-                break;
-            }
-            case SDL_TEXTINPUT: {
-                std::string gbk = Convert(TextCharset(), "UTF-8", ev.text.text);
-                for (unsigned char c : gbk) PostMessage(WM_CHAR, c, 1);
-                break;
-            }
-            default: break;
+            break;
+        case SDL_MOUSEMOTION: {
+            uint32_t keys = 0;
+            if (ev.motion.state & SDL_BUTTON_LMASK) keys |= MK_LBUTTON;
+            if (ev.motion.state & SDL_BUTTON_RMASK) keys |= MK_RBUTTON;
+            PostMessage(WM_MOUSEMOVE, keys, MakePointParam(ev.motion.x, ev.motion.y));
+            break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+            uint32_t msg = 0;
+            if (ev.button.button == SDL_BUTTON_LEFT) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            if (ev.button.button == SDL_BUTTON_RIGHT) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            if (ev.button.button == SDL_BUTTON_MIDDLE) msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            if (msg != 0) PostMessage(msg, 0, MakePointParam(ev.button.x, ev.button.y));
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int delta = ev.wheel.y * 120;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+            uintptr_t w = static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16;
+            PostMessage(WM_MOUSEWHEEL, w, MakePointParam(cursorX_, cursorY_));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = ev.type == SDL_KEYDOWN;
+            uint32_t vk = VirtualKey(ev.key.keysym.sym);
+            if (vk == 0) break;
+            if (vk == VK_SHIFT) g_shiftSide.store(ev.key.keysym.sym == SDLK_RSHIFT ? VK_RSHIFT : VK_LSHIFT);
+            if (vk == VK_CONTROL) g_controlSide.store(ev.key.keysym.sym == SDLK_RCTRL ? VK_RCONTROL : VK_LCONTROL);
+            bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
+            intptr_t l = alt ? (1 << 29) : 0;
+            if (!down) l |= static_cast<intptr_t>(3u << 30);
+            PostMessage(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, l);
+            if (!down) break;
+            // The characters that text input does not deliver.
+            int ch = 0;
+            if (vk == VK_RETURN) ch = 13;
+            if (vk == VK_BACK) ch = 8;
+            if (vk == VK_ESCAPE) ch = 27;
+            if (vk == VK_TAB) ch = 9;
+            if ((ev.key.keysym.mod & KMOD_CTRL) && vk >= 'A' && vk <= 'Z') ch = static_cast<int>(vk - 'A' + 1);
+            if (ch != 0) PostMessage(alt ? WM_SYSCHAR : WM_CHAR, static_cast<uintptr_t>(ch), l);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            std::string gbk = Convert(TextCharset(), "UTF-8", ev.text.text);
+            for (unsigned char c : gbk) PostMessage(WM_CHAR, c, 1);
+            break;
+        }
+        default: break;
     }
 }
 
 int WApplication::Excute() {
     if (!window_.IsCreated() && !CreateMainWindow()) return -1;
     if (!quit_) AfterCreate();
+    pacer_.Configure(EngineIsHeadless());
+    window_.TakeShowReport();
     while (!quit_) {
+        pacer_.Begin(timeGetTime());
         PumpEvents();
+        FramePacer::Frame frame;
         while (!queue_.empty() && !quit_) {
             Msg m = queue_.front();
             queue_.pop_front();
             DispatchMessage(m.message, m.wParam, m.lParam);
+            frame.input = true;
         }
         if (quit_) break;
+        busy_ = false;
         Idle();
+        if (quit_) break;
+        WWindow::ShowReport shown = window_.TakeShowReport();
+        frame.changed = shown.changed;
+        frame.busy = busy_ || !queue_.empty();
+        FramePacer::Pause pause = pacer_.After(frame, timeGetTime());
+        if (pause.eventWaitMs != 0) WaitForEvent(pause.eventWaitMs);
+        else if (pause.sleepMs != 0) Sleep(pause.sleepMs);
     }
     BeforeExit();
     return exitCode_;

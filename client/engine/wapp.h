@@ -22,6 +22,7 @@ void EngineSetBig5Text(bool on);
 bool EngineBig5Text();
 
 class WWindow;
+union SDL_Event;
 
 // The window's device context: what is blitted into it is shown in the window.
 class WWindowDC : public WDC {
@@ -58,10 +59,21 @@ public:
     void SetFullScreen(bool on);
     bool IsFullScreen() const { return fullScreen_; }
     void ShowSystemCursor(bool show);
-    // Shows an 800 x 600 RGB565 picture (the window context calls it).
+    // Shows an 800 x 600 RGB565 picture (the window context calls it). A picture equal to
+    // the one on the display is not sent again, unless the window asked to be drawn anew.
     void ShowPicture(const uint16_t* pixels, int stride);
     // The last picture shown (headless or not), 800 x 600.
     const uint16_t* LastPicture() const { return last_.data(); }
+    // Makes the next picture reach the display even when it is unchanged (the window was
+    // exposed, resized or switched between full screen and windowed).
+    void InvalidatePicture() { presentDue_ = true; }
+    // What the pictures shown since the last call did: changed the picture, reached the
+    // display.
+    struct ShowReport {
+        bool changed = false;
+        bool presented = false;
+    };
+    ShowReport TakeShowReport();
 
     struct Impl;
     Impl* impl() const { return impl_; }
@@ -70,9 +82,63 @@ private:
     Impl* impl_ = nullptr;
     bool created_ = false;
     bool fullScreen_ = false;
+    bool presentDue_ = true;
+    ShowReport report_;
     std::string title_;
     std::unique_ptr<WWindowDC> dc_;
     std::vector<uint16_t> last_;
+};
+
+// The pace of the loop, decided after each frame from what the frame did.
+//
+// With a display the loop runs at most kFrameHz frames a second: a limiter keeps the
+// frames that far apart on average (late frames are not made up in a burst), and the
+// renderer presents in step with the refresh where it can. Frame-counted timers of the
+// client (a notice's frames, a figure's animation steps) count at this rate whatever the
+// display's refresh.
+//
+// When kQuietFramesBeforeWait frames in a row took no input, changed no picture and were
+// not marked busy by the application, the loop waits for the next event for at most
+// kQuietWaitMs before each further frame, until a frame is no longer quiet.
+//
+// Headless, frames are at least kHeadlessFrameMs apart and the loop never waits for
+// events (runs that count frames end as soon as before).
+class FramePacer {
+public:
+    static constexpr int kFrameHz = 60;
+    static constexpr uint32_t kHeadlessFrameMs = 5;
+    static constexpr int kQuietFramesBeforeWait = 30;
+    static constexpr uint32_t kQuietWaitMs = 100;
+
+    struct Frame {
+        bool input = false;    // a message was dispatched before it
+        bool changed = false;  // the picture it showed differs from the one before
+        bool busy = false;     // the application keeps the full rate
+    };
+    struct Pause {
+        uint32_t sleepMs = 0;      // sleep this long
+        uint32_t eventWaitMs = 0;  // or wait at most this long for an event
+    };
+
+    void Configure(bool headless);
+    // A frame starts at nowMs (timeGetTime).
+    void Begin(uint32_t nowMs);
+    // The pause after a frame that ended at nowMs. The caller sleeps or waits as told;
+    // the next frame starts after that.
+    Pause After(const Frame& frame, uint32_t nowMs);
+    // Frames in a row that were quiet.
+    int QuietFrames() const { return quiet_; }
+
+private:
+    uint64_t Extend(uint32_t nowMs);
+
+    bool headless_ = true;
+    bool started_ = false;
+    bool resync_ = true;
+    uint32_t lastMs_ = 0;
+    uint64_t nowUs_ = 0;         // the clock, extended past the 32-bit wrap, in microseconds
+    uint64_t idealStartUs_ = 0;  // when the current frame should have started
+    int quiet_ = 0;
 };
 
 // The full-screen display surface of the program: Create takes the window's display for
@@ -118,7 +184,8 @@ struct WMessageMap {
 
 // The application: owns the loop. Excute calls CreateMainWindow (when no window exists),
 // AfterCreate once, then turns the loop: pending messages are dispatched through the
-// message map, then Idle is called; until the window closes or a quit message arrives.
+// message map, then Idle is called, then the loop pauses as its FramePacer says; until
+// the window closes or a quit message arrives.
 class WApplication {
 public:
     explicit WApplication(void* instance = nullptr);
@@ -145,6 +212,13 @@ public:
     int DispatchMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
     // Reads the window system's events and turns them into messages (one loop turn).
     void PumpEvents();
+    // Waits at most ms for a window-system event and turns it into messages; headless,
+    // or without a window, it sleeps. True when an event came.
+    bool WaitForEvent(uint32_t ms);
+    // Keeps this frame from counting as quiet (Idle calls it while something runs that the
+    // picture does not show yet, or that counts frames).
+    void KeepFrameRate() { busy_ = true; }
+    const FramePacer& Pacer() const { return pacer_; }
 
     WWindow* GetWindow() { return &window_; }
     void* GetInstance() const { return instance_; }
@@ -162,7 +236,10 @@ private:
         uintptr_t wParam;
         intptr_t lParam;
     };
+    void TranslateEvent(const SDL_Event& event);
     void* instance_;
+    FramePacer pacer_;
+    bool busy_ = false;
     bool quit_ = false;
     int exitCode_ = 0;
     std::deque<Msg> queue_;

@@ -251,6 +251,14 @@ int WFile::OpenDataFile(const char* packPath) {
     return 0;
 }
 
+int WFile::OpenOptionalDataFile(const char* packPath) {
+    if (packPath != nullptr && *packPath != '\0' && DataFileCount(packPath) == 0) {
+        std::error_code ec;
+        if (!fs::exists(PackFilePath(packPath), ec)) return 1;
+    }
+    return OpenDataFile(packPath);
+}
+
 int WFile::CloseDataFile(const char* packPath) {
     if (!packPath || !*packPath) return 1;
     std::string key = FoldName(PackFilePath(packPath));
@@ -391,27 +399,30 @@ uint32_t WFile::Tell() const {
 
 void WFile::Close() { impl_->CloseHandles(); }
 
+int WFile::ReadUpTo(std::vector<uint8_t>* out, uint64_t count) {
+    out->clear();
+    if (!impl_->open()) return 1;
+    constexpr uint64_t kChunk = 64 * 1024;
+    while (out->size() < count) {
+        const size_t have = out->size();
+        const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(kChunk, count - have));
+        out->resize(have + want);
+        uint32_t got = 0;
+        const int rc = Read(out->data() + have, want, &got);
+        out->resize(have + got);
+        if (rc != 0) return 1;
+        if (got == 0) break;
+    }
+    return 0;
+}
+
 int WFile::Load(const char* path) {
     data_.clear();
     if (Open(path) != 0) return 1;
     const uint64_t size = impl_->size;
-    // The size comes from the pack's directory; a damaged one may claim far more than
-    // the member holds, so the buffer grows with what is really read.
-    data_.reserve(static_cast<size_t>(std::min<uint64_t>(size, 16u << 20)));
-    uint8_t chunk[65536];
-    int rc = 0;
-    while (data_.size() < size) {
-        uint32_t got = 0;
-        uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(sizeof chunk, size - data_.size()));
-        if (Read(chunk, want, &got) != 0) {
-            rc = 1;
-            break;
-        }
-        if (got == 0) break;
-        data_.insert(data_.end(), chunk, chunk + got);
-    }
+    int rc = ReadUpTo(&data_, size);
     if (data_.size() != size) rc = 1;
     Close();
-    if (rc != 0) data_.clear();
+    if (rc != 0) std::vector<uint8_t>().swap(data_);
     return rc;
 }

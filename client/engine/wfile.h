@@ -32,6 +32,9 @@ public:
 
     // 0 on success, non-zero when the pack cannot be opened (missing or corrupt).
     static int OpenDataFile(const char* packPath);
+    // The same for a pack the game may not have: a missing pack is not reported (non-zero
+    // all the same); one that exists but cannot be read is.
+    static int OpenOptionalDataFile(const char* packPath);
     // 0 when the pack was registered (one count is taken away), non-zero otherwise.
     static int CloseDataFile(const char* packPath);
     // Number of registrations of a pack (0 when not registered); for tests and diagnostics.
@@ -40,10 +43,18 @@ public:
     // 0 on success (pack member or loose file), non-zero when it cannot be opened.
     int Open(const char* path);
     bool IsOpen() const;
+    // The size the pack's directory (or the file system) gives. A damaged pack may claim
+    // far more than the member holds: ReadUpTo and Load size their buffers from what is
+    // really read, never from this alone.
     uint32_t GetSize() const;
     // Reads up to count bytes; the number read goes to outCount when given. 0 on success,
     // also when the end leaves fewer bytes (even none); non-zero when not open or damaged.
     int Read(void* buffer, uint32_t count, uint32_t* outCount);
+    // Reads up to count bytes from the read position into *out (its old contents go).
+    // The buffer grows with the bytes really read, so a member claiming 2 GB that holds
+    // 2 KB costs 2 KB. 0 on success, also when the end comes first (out->size() says how
+    // many were had); non-zero when not open or damaged (out holds what came before).
+    int ReadUpTo(std::vector<uint8_t>* out, uint64_t count);
     // Moves the read position forward (or back, for a negative count), kept inside the file.
     // 0 when it moved by the whole count; non-zero when it stopped at an end or is not open.
     int Skip(int32_t bytes);
@@ -51,7 +62,7 @@ public:
     void Close();
 
     // Opens, reads the whole file into Data() and closes it. 0 on success; on failure
-    // (not found, or fewer bytes than its size) Data() is empty.
+    // (not found, damaged, or fewer bytes than its size claims) Data() is empty.
     int Load(const char* path);
     const std::vector<uint8_t>& Data() const { return data_; }
 

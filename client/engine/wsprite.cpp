@@ -12,8 +12,9 @@ inline int32_t Read32(const uint8_t* p) {
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
-// Operation sizes and pixel counts; see the table in the header.
-inline void OpShape(const uint8_t* op, int* bytes, int* pixels) {
+}  // namespace
+
+void WSprite::OperationShape(const uint8_t* op, int* bytes, int* pixels) {
     uint8_t b = op[0];
     switch (b >> 6) {
         case 0:
@@ -40,8 +41,6 @@ inline void OpShape(const uint8_t* op, int* bytes, int* pixels) {
     }
 }
 
-}  // namespace
-
 WSprite::~WSprite() = default;
 
 bool WSprite::Validate(const uint8_t* data, size_t length, std::string* why) {
@@ -54,22 +53,21 @@ bool WSprite::Validate(const uint8_t* data, size_t length, std::string* why) {
     if (w < 0 || h < 0 || w > 32767 || h > 32767) return fail("sprite size out of range");
     const size_t table = 16 + 4 * static_cast<size_t>(h);
     if (table > length) return fail("sprite row table past the end of the data");
-    // A row holds at most one operation per pixel plus a few that cover nothing.
-    const int maxOps = w + 64;
+    // Operations that cover no pixel are allowed in any number: every operation takes at
+    // least one byte, so a row's walk ends at its data's end whatever it holds.
     for (int32_t r = 0; r < h; ++r) {
         uint32_t off = static_cast<uint32_t>(Read32(data + 16 + 4 * r));
         if (off < table || off >= length) return fail("sprite row offset outside the data");
         size_t at = off;
-        int pixels = 0, ops = 0;
+        int pixels = 0;
         for (;;) {
             if (at >= length) return fail("sprite row runs past the end of the data");
             if (data[at] == 0) break;
             int bytes, covered;
-            OpShape(data + at, &bytes, &covered);
+            OperationShape(data + at, &bytes, &covered);
             if (at + static_cast<size_t>(bytes) > length) return fail("sprite operation past the end of the data");
             pixels += covered;
             if (pixels > w) return fail("sprite row wider than the sprite");
-            if (++ops > maxOps) return fail("sprite row with too many operations");
             at += static_cast<size_t>(bytes);
         }
     }
@@ -148,7 +146,7 @@ bool WSprite::IsCover(int x, int y) const {
     int px = 0;
     while (*op != 0) {
         int bytes, covered;
-        OpShape(op, &bytes, &covered);
+        OperationShape(op, &bytes, &covered);
         if (x < px + covered) {
             uint8_t b = op[0];
             switch (b >> 6) {

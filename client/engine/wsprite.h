@@ -22,6 +22,8 @@
 //   000nnnnn i a       translucent run: n pixels (1..31) of index i at alpha a (0..255)
 // Pixels after the row's last operation are transparent. The two "00" forms let the
 // image tools store soft edges and shadows; alpha level a means alpha (a * 255 + 15) / 31.
+// Runs of no pixels (n = 0 in the first three forms) are legal anywhere in a row, in
+// any number; they draw nothing.
 class WSprite : public WObject {
 public:
     WSprite() = default;
@@ -31,7 +33,7 @@ public:
 
     // Builds the sprite over the palette and the data. The data is checked completely
     // against its length: the header, every row offset, every operation and every
-    // row's pixel count (at most the width). Returns true when the data is sound;
+    // row's pixel count (at most the width). A row's check costs at most its bytes. Returns true when the data is sound;
     // otherwise the sprite stays invalid and LastError() says why. Width or height 0 is
     // a valid, empty sprite. Widths and heights above 32767 are refused.
     bool Create(const uint16_t* palette, const uint8_t* data, size_t length);
@@ -59,6 +61,8 @@ public:
     // Checks sprite data without building a sprite: true when sound, otherwise the reason
     // goes to *why (when given). Used by the loaders before they keep data.
     static bool Validate(const uint8_t* data, size_t length, std::string* why);
+    // Bytes and pixels of the operation at op (op[0] not 0); see the table above.
+    static void OperationShape(const uint8_t* op, int* bytes, int* pixels);
     // Alpha of a "001aaaaa" operation's level.
     static constexpr int LevelAlpha(int level) { return (level * 255 + 15) / 31; }
 

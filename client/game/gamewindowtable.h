@@ -9,6 +9,8 @@ enum class WindowSlot : int {
     kSysMsg,
     kInputCount,
     kUiMaker,
+    kTalk,
+    kAnswer,
     kCount
 };
 

@@ -30,6 +30,7 @@ std::bitset<256> TypeSet(std::initializer_list<int> types) {
 }
 
 // Texts, descriptions, inventory, goods and trade windows.
+constexpr uint8_t kNoticeTextType = 33;
 const std::bitset<256> kTextInventoryTypes =
     TypeSet({33, 34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53, 54, 55, 57, 62, 69, 78, 82, 91,
              92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168, 170, 185});
@@ -266,6 +267,14 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     if (!r.Has(1, 1)) return;
     uint8_t n = r.U8(0);
     uint8_t type = r.U8(1);
+    if (type == kNoticeTextType) {
+        // A text for the player (a refused login, a name already taken): the notice box,
+        // which converts it for display.
+        char text[256];
+        r.Text(2, text, sizeof text);
+        ShowNotice(text);
+        return;
+    }
     if (kTextInventoryTypes.test(type)) {
         NoteHandledLater("TextInventoryMessage");
         return;

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/core/clientconfig.h"
+#include "app/core/logprintf.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/router.h"
@@ -17,6 +20,80 @@
 #include "platform/winpath.h"
 
 namespace {
+
+// "record.txt", opened at its first line and kept open for the session. Each line is one
+// write, so nothing waits in a buffer and a line is never cut by the end of the program.
+// A file deleted or replaced under it (or another working directory) is opened anew; a
+// line that would take the file past the size limit, or a failed write, ends the
+// recording into it, with one line on stderr. Used by the main thread only.
+class TraceFile {
+public:
+    TraceFile() : path_(ResolvePath(kTraceFileName)) {}
+    ~TraceFile() { Close(); }
+
+    void Append(const char* text, size_t length) {
+        if (length == 0) return;
+        struct stat st = {};
+        bool exists = stat(path_.c_str(), &st) == 0;
+        if (fd_ >= 0 && (!exists || st.st_dev != dev_ || st.st_ino != ino_)) Close();
+        if (stopped_) return;
+        if (fd_ < 0 && !Open()) return;
+        uint64_t limit = LogFileLimitBytes();
+        if (size_ + length > limit) {
+            stopped_ = true;
+            ReportLogFileFull(kTraceFileName, limit);
+            return;
+        }
+        size_t done = 0;
+        while (done < length) {
+            ssize_t n = write(fd_, text + done, length - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                // A cut line would spoil the next one too: nothing more is written.
+                stopped_ = true;
+                std::fprintf(stderr, "%s: a write failed (%s): recording stops\n", kTraceFileName,
+                             std::strerror(n < 0 ? errno : ENOSPC));
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        size_ += done;
+    }
+
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        stopped_ = false;
+        size_ = 0;
+    }
+
+private:
+    bool Open() {
+        fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd_ < 0) return false;
+        fchmod(fd_, 0600);  // an older trace may have been made with wider rights
+        struct stat st = {};
+        fstat(fd_, &st);
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        size_ = static_cast<uint64_t>(st.st_size);
+        return true;
+    }
+
+    std::string path_;  // relative: it follows the working directory
+    int fd_ = -1;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    uint64_t size_ = 0;
+    bool stopped_ = false;  // kept with the open file, so that it lasts as long as that file
+};
+
+TraceFile& Trace() {
+    static TraceFile file;
+    return file;
+}
+
+void AppendTrace(const std::string& line) { Trace().Append(line.data(), line.size()); }
 
 // Opens a working-directory file for appending, created readable by its owner only.
 std::FILE* OpenPrivateAppend(const char* name) {
@@ -62,22 +139,19 @@ constexpr size_t kLoginKeyLast = 36;
 
 void TraceLine(int time, const char* text) {
     if (!text || !Recording()) return;
-    std::FILE* file = OpenPrivateAppend(kTraceFileName);
-    if (!file) return;
-    if (time == -1)
-        std::fprintf(file, "%s\n", text);
-    else
-        std::fprintf(file, "%x %s", static_cast<unsigned>(time), text);
-    std::fclose(file);
+    char stamp[16] = "";
+    if (time != -1) std::snprintf(stamp, sizeof stamp, "%x ", static_cast<unsigned>(time));
+    AppendTrace(std::string(stamp) + text + (time == -1 ? "\n" : ""));
 }
 
 void TraceCommand(const char* text) {
     if (!text || !Recording()) return;
-    std::FILE* file = OpenPrivateAppend(kTraceFileName);
-    if (!file) return;
-    std::fprintf(file, "%x G%s\n", timeGetTime(), text);
-    std::fclose(file);
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%x G", timeGetTime());
+    AppendTrace(std::string(stamp) + text + "\n");
 }
+
+void CloseTraceFile() { Trace().Close(); }
 
 void WriteTempLog(const char* text) {
     if (!text) return;
@@ -148,21 +222,19 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity) {
 }
 
 void ReceiveNetworkMessages(NetClient& client) {
+    uint32_t start = timeGetTime();
     std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
-    int length = client.Receive(buffer.data(), buffer.size());
-    std::FILE* file = OpenPrivateAppend(kTraceFileName);  // made even when nothing is written
-    while (length > 0 && g_ClientConfig.PlayMode == 0) {
-        size_t n = static_cast<size_t>(length);
-        if (g_ClientConfig.Record == 1 && buffer[0] != 0 && file) {
-            std::string line = FormatTraceRecord(timeGetTime(), buffer.data(), n);
-            std::fputs(line.c_str(), file);
-            std::fflush(file);
-        }
+    for (int taken = 0; taken < kReceiveRecordsPerFrame && g_ClientConfig.PlayMode == 0; ++taken) {
+        // What is left waits in the ring for the next frame, and the socket holds the rest.
+        if (QuitRequestFlag.load()) break;
+        if (taken > 0 && timeGetTime() - start >= kReceiveMillisecondsPerFrame) break;
+        int length = client.Receive(buffer.data(), buffer.size());
+        if (length <= 0) break;
+        if (g_ClientConfig.Record == 1 && buffer[0] != 0)
+            AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
         if (!NetStopFlag.load() && buffer[0] != 0) RouteServerMessage(buffer.data(), buffer.size());
         std::memset(buffer.data(), 0, buffer.size());
-        length = client.Receive(buffer.data(), buffer.size());
     }
-    if (file) std::fclose(file);
 }
 
 bool ReadTraceFile(const char* path, void (*callback)(uint8_t*, size_t, void*), void* context) {
@@ -271,6 +343,7 @@ void TraceReplay::End(int playMode, bool announce) {
 
 bool TraceReplay::Start() {
     started_ = true;
+    CloseTraceFile();
     int skip = g_ClientConfig.PlayMode;
     file_ = OpenFile(kTraceFileName, "r");
     if (!file_) {

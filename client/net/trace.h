@@ -15,9 +15,16 @@ class NetClient;
 //   timed line        "0 <walk line with CR LF>"
 //   end               a word beginning with "E" ends a replay (put in by hand)
 // The file is created readable by its owner only, and the login key of message 73
-// sub-type 1 is written as zero bytes.
+// sub-type 1 is written as zero bytes. It is opened at its first line and stays open;
+// every line reaches the file whole at once. A line that would take it past
+// LogFileLimitBytes() ([LOGIN] RecordLimit) ends the recording, with one line on stderr.
 
 constexpr const char* kTraceFileName = "record.txt";
+
+// What the frame's network step takes from the receive ring at most; the rest waits
+// there for the next frame (and the socket holds what the ring cannot).
+constexpr int kReceiveRecordsPerFrame = 500;
+constexpr uint32_t kReceiveMillisecondsPerFrame = 8;
 
 // Appends "%x %s" (time -1: "%s\n") when Record is on and no replay runs.
 void TraceLine(int time, const char* text);
@@ -25,6 +32,8 @@ void TraceLine(int time, const char* text);
 void TraceCommand(const char* text);
 // Appends "%x %s\n" to "templog.txt".
 void WriteTempLog(const char* text);
+// Closes "record.txt" (a replay reads it; the next line opens it again).
+void CloseTraceFile();
 
 // The trace line of one received record (with its line feed); empty for a record that
 // is not a whole message.
@@ -38,9 +47,12 @@ size_t CheckMessageFrame(const uint8_t* bytes, size_t count);
 // byte that the recording of a long message leaves out; the number of bytes written.
 size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 
-// The frame's network step: takes every waiting record from the client, writes the
-// trace lines (Record exactly 1) and routes it unless NetStopFlag is set. Each record
-// reaches the router in a cleared buffer of kRecordBufferBytes.
+// The frame's network step: takes the waiting records from the client, writes their
+// trace lines (Record exactly 1) and routes each unless NetStopFlag is set. It stops at
+// an empty ring, after kReceiveRecordsPerFrame records, once kReceiveMillisecondsPerFrame
+// have passed since it began (after its first record), and before any further record
+// when QuitRequestFlag is set. Each record reaches the router in a cleared buffer of
+// kRecordBufferBytes.
 void ReceiveNetworkMessages(NetClient& client);
 
 // Reads a trace file and hands every well-formed recorded message to the callback.

@@ -134,21 +134,21 @@ bool Probe(const char* path) {
 
 void DropAmbientNode(size_t i) {
     if (g_ambientCount > 0) --g_ambientCount;
-    g_ambient[i]->serverId = -1;
+    g_ambient[i]->id = -1;
     g_ambient.erase(g_ambient.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool FarOrGone(const Person* p) {
-    if (p->serverId == -1) return true;
+    if (p->id == -1) return true;
     if (OwnPerson == nullptr) return false;
-    return std::llabs(static_cast<long long>(p->cellX) - OwnPerson->cellX) >= 30 ||
-           std::llabs(static_cast<long long>(p->cellY) - OwnPerson->cellY) >= 30;
+    return std::llabs(static_cast<long long>(p->x) - OwnPerson->x) >= 30 ||
+           std::llabs(static_cast<long long>(p->y) - OwnPerson->y) >= 30;
 }
 
 // The fixed effect of a slot: id stored, animation loaded, launch sound.
 void StartFixedEffect(Person* p, int slot, int32_t effectId) {
-    p->performSlot = -2;
-    p->effectId = effectId;
+    p->magic[0] = -2;
+    p->groundPicture = effectId;
     FixedPerformAnimation(slot);
     PlayPerformSound(p, 1, effectId);
 }
@@ -169,26 +169,15 @@ TcpAnimation* FixedPerformAnimation(int slot) {
     return g_fixed[slot].get();
 }
 
-Person* TakeFreePersonSlot() {
-    for (Person*& slot : PersonTable) {
-        if (slot == nullptr) {
-            slot = new Person(false);
-            return slot;
+void ForgetAmbientPerson(const Person* person) {
+    for (size_t i = 0; i < g_ambient.size();) {
+        if (g_ambient[i] == person) {
+            if (g_ambientCount > 0) --g_ambientCount;
+            g_ambient.erase(g_ambient.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
-        if (slot->serverId != -1) continue;
-        // A free person may still be filed or listed from its last life; a reused one
-        // must not be drawn or dropped again in its old place.
-        if (g_GameMap != nullptr) g_GameMap->RemoveFromTileIndex(slot->tileX, slot->tileY, slot);
-        for (size_t i = 0; i < g_ambient.size();) {
-            if (g_ambient[i] == slot)
-                DropAmbientNode(i);
-            else
-                ++i;
-        }
-        slot->Reset();
-        return slot;
     }
-    return nullptr;
 }
 
 void PlayPerformSound(Person* person, int mode, int32_t performId) {
@@ -213,23 +202,23 @@ void SpawnMissileEffect(int32_t ownerId, int fromX, int fromY, int toX, int toY,
     if (fromX == toX && fromY == toY) return;
     Person* p = TakeFreePersonSlot();
     if (p == nullptr) return;
-    p->serverId = 0;
-    p->kind = kPersonFlyingEffect;
-    p->startX = p->cellX = fromX;
-    p->startY = p->cellY = fromY;
-    p->endX = toX;
-    p->endY = toY;
+    p->id = 0;
+    p->iFlag = kPersonFlyingEffect;
+    p->startX = p->x = fromX;
+    p->startY = p->y = fromY;
+    p->end_x = toX;
+    p->end_y = toY;
     const int fixed = FixedPerformEffectSlot(effectId);
     if (fixed >= 0)
         StartFixedEffect(p, fixed, effectId);
     else
-        p->performSlot = AcquirePerformAnimation(effectId);
+        p->magic[0] = AcquirePerformAnimation(effectId);
     // Cell distances in pixels; 64-bit products keep far cells from overflowing.
     const long long dx = (static_cast<long long>(toX) - fromX) * 48;
     const long long dy = (static_cast<long long>(toY) - fromY) * 32;
     const int dxi = static_cast<int>(std::clamp<long long>(dx, INT32_MIN / 2, INT32_MAX / 2));
     const int dyi = static_cast<int>(std::clamp<long long>(dy, INT32_MIN / 2, INT32_MAX / 2));
-    p->facing = MissileFacing(dxi, dyi, p->facing);
+    p->LastDir = MissileFacing(dxi, dyi, p->LastDir);
     const MissileMotion m = ComputeMissileMotion(dxi, dyi, arc != 0);
     p->stepX = m.stepX;
     p->stepY = m.stepY;
@@ -255,17 +244,17 @@ void SpawnCastEffect(int32_t personId, int x, int y, int digit, int32_t effectId
                      int32_t value3, int32_t value4) {
     Person* p = TakeFreePersonSlot();
     if (p == nullptr) return;
-    p->serverId = 0;
-    p->kind = kPersonStandingEffect;
-    p->startX = p->endX = p->cellX = x;
-    p->startY = p->endY = p->cellY = y;
+    p->id = 0;
+    p->iFlag = kPersonStandingEffect;
+    p->startX = p->end_x = p->x = x;
+    p->startY = p->end_y = p->y = y;
     const int fixed = FixedPerformEffectSlot(effectId);
     if (fixed < 0) return;  // only the fixed effects stand; the slot stays taken
     StartFixedEffect(p, fixed, effectId);
     if (digit < 1 || digit > 8) digit = 1;
     const int facing = CastFacing(digit);
-    if (Person* caster = FindPersonById(personId); caster != nullptr) caster->facing = facing;
-    p->facing = facing;
+    if (Person* caster = FindPersonById(personId); caster != nullptr) caster->LastDir = facing;
+    p->LastDir = facing;
     p->progress[0] = p->progress[1] = 0;
     p->ownerId = personId;
     p->effectValue[0] = value1;
@@ -293,14 +282,14 @@ void SpawnAmbientPerson(int variant) {
     Person* p = TakeFreePersonSlot();
     if (p == nullptr || variant < 50 || OwnPerson == nullptr) return;
     p->Reset();
-    p->serverId = 0;
-    p->kind = kPersonOther;
-    p->model = 100;
-    p->modelVariant = variant;
-    p->frameStamp = GameFrameCounter();
+    p->id = 0;
+    p->iFlag = kPersonOther;
+    p->cloth = 100;
+    p->hair = variant;
+    p->if_blit = GameFrameCounter();
     p->LoadAppearance();
-    if (p->serverId == -1) return;
-    const int X = OwnPerson->cellX, Y = OwnPerson->cellY;
+    if (p->id == -1) return;
+    const int X = OwnPerson->x, Y = OwnPerson->y;
     int x = X, y = Y;
     switch (win::rand() % 4) {
         case 0: x = Offset(X, -13); y = Offset(Y, win::rand() % 20 - 10); break;
@@ -308,13 +297,13 @@ void SpawnAmbientPerson(int variant) {
         case 2: x = Offset(X, win::rand() % 20 - 10); y = Offset(Y, -13); break;
         default: x = Offset(X, win::rand() % 20); y = Offset(Y, 13); break;
     }
-    p->cellX = p->startX = x;
-    p->cellY = p->startY = y;
-    p->actionState = 0;
-    p->facing = win::rand() % 8;
+    p->x = p->startX = x;
+    p->y = p->startY = y;
+    p->status = 0;
+    p->LastDir = win::rand() % 8;
     const long long order = static_cast<long long>(y) - x;
     auto it = g_ambient.begin();
-    while (it != g_ambient.end() && static_cast<long long>((*it)->cellY) - (*it)->cellX <= order) ++it;
+    while (it != g_ambient.end() && static_cast<long long>((*it)->y) - (*it)->x <= order) ++it;
     g_ambient.insert(it, p);
     ++g_ambientCount;
 }
@@ -332,11 +321,11 @@ void DrawNearPersons(WCanvas* canvas, int x, int flag) {
     const int32_t wanted = flag == 0 ? 8 : 1;
     for (size_t i = 0; i < g_ambient.size();) {
         Person* p = g_ambient[i];
-        if (p->stateWord != wanted) {
+        if (p->status != wanted) {
             ++i;
             continue;
         }
-        p->frameStamp = GameFrameCounter();
+        p->if_blit = GameFrameCounter();
         p->Draw(canvas, x);
         if (FarOrGone(p))
             DropAmbientNode(i);

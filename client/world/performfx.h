@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-class Person;
+#include "world/person.h"
+
 class TcpAnimation;
 class WCanvas;
 
@@ -36,7 +37,7 @@ int CastFacing(int digit);
 // after the nodes of equal order.
 struct GroundEffectNode {
     const void* animation = nullptr;
-    void* person = nullptr;
+    PersonRef person;  // the person the effect stays with, if any
     int32_t time = 0;
     int32_t value = 0;
     int32_t x = 0, y = 0;
@@ -66,11 +67,9 @@ GroundEffectList& GroundEffects();
 // empty animation (no frames) and is not tried again.
 TcpAnimation* FixedPerformAnimation(int slot);
 
-// The first table slot that is empty (it gets a new person without sound) or holds a
-// free person (reset); null when every slot holds a live person.
-Person* TakeFreePersonSlot();
+// Effects and creatures take their table slot with TakeFreePersonSlot (world/person.h).
 
-// Plays "music/pf/<id>.mp3" on the person's own sound object, only while the settings
+// Plays "music/pf/<id>.mp3" through the person's sound object, only while the settings
 // window exists with its sound on: mode 1 once, 2 repeating, anything else stops it.
 void PlayPerformSound(Person* person, int mode, int32_t performId);
 
@@ -96,6 +95,8 @@ int AmbientCount();
 // A creature of the variant (50 and above) at a random place about 13 cells from the own
 // person; a variant below 50 only takes a free slot.
 void SpawnAmbientPerson(int variant);
+// Takes a person off the creature list when its slot is taken for someone else.
+void ForgetAmbientPerson(const Person* person);
 // Drops every creature that is gone or 30 or more cells from the own person in x or y
 // (its slot becomes free).
 void PruneNearPersons();

@@ -1,6 +1,12 @@
 #include "world/person.h"
 
 #include <cstring>
+#include <new>
+
+#include "engine/wsound.h"
+#include "world/gamemap.h"
+#include "world/pathsearch.h"
+#include "world/performfx.h"
 
 Person* PersonTable[kPersonTableSize] = {};
 Person* OwnPerson = nullptr;
@@ -8,82 +14,190 @@ SelectedTargetRef SelectedTarget;
 // The persons stamp it when updated; the application advances it once per frame.
 uint32_t g_GameFrameCounter = 0;
 
-void Person::Reset() {
-    serverId = -1;
-    playerNumber = 0;
-    relation = 0;
-    classByte = 0;
-    actionBase = 0;
-    std::memset(actions, 0, sizeof actions);
-    actionHead = actionTail = 0;
-    actionState = 0;
-    dead = 0;
-    pendingCast = 0;
-    std::memset(name, 0, sizeof name);
-    std::memset(title, 0, sizeof title);
-    stall = 0;
-    std::memset(stallTitle, 0, sizeof stallTitle);
-    std::memset(speech, 0, sizeof speech);
-    speechShown = 0;
-    marker[0] = marker[1] = 0;
-    attribute177 = 0;
-    attribute209Byte = 0;
-    attribute209Word = 0;
-    attribute245 = 0;
-    ResetWorldFields();
+namespace {
+StateTypeTable g_stateTypes;
+}  // namespace
+
+StateTypeTable& StateTypes() { return g_stateTypes; }
+
+int32_t StateTypeTable::IdOf(int typeIndex) const {
+    return typeIndex >= 0 && typeIndex < kEntries ? stateId[typeIndex] : 0;
 }
 
-void Person::QueueAction(int32_t action, int32_t argument) {
-    if (action == StandAction()) actionHead = actionTail;
-    int next = (actionTail + 1) % kActionRing;
-    if (next == actionHead) return;
-    actions[actionTail] = {action, argument};
-    actionTail = next;
-}
+// ---- References ----
 
-void Person::SetMarked(bool on) { marker[0] = marker[1] = on ? 1 : 0; }
-
-void DigitStep(char digit, int* dx, int* dy) {
-    static const int kSteps[8][2] = {{1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    *dx = *dy = 0;
-    if (digit < '1' || digit > '8') return;
-    *dx = kSteps[digit - '1'][0];
-    *dy = kSteps[digit - '1'][1];
-}
-
-void Person::QueueWalkDigits(const char* digits, int count) {
-    if (digits == nullptr || serverId <= 0) return;
-    size_t n = std::strlen(digits);
-    if (count > 0 && static_cast<size_t>(count) < n) n = static_cast<size_t>(count);
-    for (size_t i = 0; i < n; ++i) {
-        if (digits[i] < '1' || digits[i] > '8') continue;  // a damaged trace line
-        int dx = 0, dy = 0;
-        DigitStep(digits[i], &dx, &dy);
-        actions[actionTail] = {digits[i] - '1', 0};
-        actionTail = (actionTail + 1) % kActionRing;
-        endX += dx;
-        endY += dy;
+PersonRef PersonRef::To(const Person* person) {
+    PersonRef ref;
+    if (person == nullptr || person->id == -1) return ref;
+    if (person == OwnPerson) {
+        ref.slot_ = kOwnSlot;
+    } else {
+        const int slot = TableSlotOf(person);
+        if (slot < 0 || person->id <= 0) return ref;
+        ref.slot_ = static_cast<int16_t>(slot);
     }
+    ref.id_ = person->id;
+    return ref;
+}
+
+Person* PersonRef::Get() const {
+    Person* p = nullptr;
+    if (slot_ == kOwnSlot)
+        p = OwnPerson;
+    else if (slot_ >= 0 && slot_ < kPersonTableSize)
+        p = PersonTable[slot_];
+    return p != nullptr && p->id == id_ && id_ != -1 ? p : nullptr;
 }
 
 bool IsSelectedTargetValid() {
-    if (SelectedTarget.id > 0 && SelectedTarget.person != nullptr && SelectedTarget.person->serverId == SelectedTarget.id)
-        return true;
-    SelectedTarget.id = -1;
-    SelectedTarget.person = nullptr;
+    if (SelectedTarget.Id() > 0 && SelectedTarget.Get() != nullptr) return true;
+    SelectedTarget.Clear();
     return false;
 }
 
-Person* FindTablePersonById(int32_t serverId) {
-    if (serverId == -1) return nullptr;  // the mark of a free person, never an id
+// ---- The record ----
+
+void Person::Reset() {
+    const AttachedEffects hitKept = hitEffects, aurasKept = auras;
+    const int32_t slack = endSlack;
+    const uint8_t bot = botRunning;
+    const uint32_t busy = busyUntil;
+    static_cast<PersonFields&>(*this) = PersonFields();
+    for (int i = 0; i < 2; ++i) {
+        hitEffects.type[i] = hitKept.type[i];
+        auras.type[i] = aurasKept.type[i];
+    }
+    endSlack = slack;
+    botRunning = bot;
+    busyUntil = busy;
+    framecount = 2 * endSlack;
+    // A reused record must not go on sounding the effect of the one before.
+    delete music;
+    music = nullptr;
+    bufferedMessages.clear();
+}
+
+void Person::QueueAction(int32_t code, int32_t arg) {
+    if (code == StandAction()) begin = end;
+    const int next = (end + 1) % kActionRing;
+    if (next == begin) return;
+    actionRing[end] = ActionEntry();
+    actionRing[end].code = static_cast<int8_t>(code);
+    actionRing[end].arg = arg;
+    end = next;
+}
+
+void Person::QueueWalkDigits(const char* digits, int count) {
+    if (digits == nullptr || id <= 0) return;
+    size_t n = std::strlen(digits);
+    if (count > 0 && static_cast<size_t>(count) < n) n = static_cast<size_t>(count);
+    for (size_t i = 0; i < n; ++i) {
+        int dx = 0, dy = 0;
+        if (!DirectionStepOf(digits[i], &dx, &dy)) continue;  // a damaged trace line
+        actionRing[end] = ActionEntry();
+        actionRing[end].code = static_cast<int8_t>(digits[i] - '1');
+        end = (end + 1) % kActionRing;
+        end_x += dx;
+        end_y += dy;
+    }
+}
+
+int Person::FindState(int32_t stateId) const {
+    const int n = stateCount < kStates ? stateCount : kStates;
+    for (int i = 0; i < n; ++i) {
+        if (StateTypes().IdOf(states[i].typeIndex) == stateId) return i;
+    }
+    return -1;
+}
+
+void Person::RemoveState(int index) {
+    const int n = stateCount < kStates ? stateCount : kStates;
+    if (index < 0 || index >= n) return;
+    for (int i = index; i + 1 < n; ++i) states[i] = states[i + 1];
+    states[n - 1] = PersonStateRecord();
+    stateCount = n - 1;
+}
+
+// ---- The own person and the table ----
+
+void CreateOwnPerson() {
+    if (OwnPerson != nullptr) return;
+    OwnPerson = new Person(true);
+    OwnPerson->iFlag = kPersonOwnHero;
+}
+
+Person* FindTablePersonById(int32_t id) {
+    if (id == -1) return nullptr;
     for (Person* p : PersonTable) {
-        if (p != nullptr && p->serverId == serverId) return p;
+        if (p != nullptr && p->id == id) return p;
     }
     return nullptr;
 }
 
-Person* FindPersonById(int32_t serverId) {
-    if (serverId == -1) return nullptr;
-    if (OwnPerson != nullptr && OwnPerson->serverId == serverId) return OwnPerson;
-    return FindTablePersonById(serverId);
+Person* FindPersonById(int32_t id) {
+    if (id == -1) return nullptr;
+    if (OwnPerson != nullptr && OwnPerson->id == id) return OwnPerson;
+    return FindTablePersonById(id);
+}
+
+int TableSlotOf(const Person* person) {
+    if (person == nullptr) return -1;
+    for (int i = 0; i < kPersonTableSize; ++i) {
+        if (PersonTable[i] == person) return i;
+    }
+    return -1;
+}
+
+Person* TakeFreePersonSlot() {
+    for (Person*& slot : PersonTable) {
+        if (slot == nullptr) {
+            // A record that cannot be made leaves the slot empty; the new person is dropped.
+            try {
+                slot = new Person(true);
+            } catch (const std::bad_alloc&) {
+                slot = nullptr;
+            }
+            return slot;
+        }
+        if (slot->id >= 0) continue;
+        // A free record may still be filed or listed from its last life (a lost
+        // connection forgets the ids only): a reused one must not be drawn or dropped
+        // again in its old place.
+        UnfilePersonFromMap(slot);
+        ForgetAmbientPerson(slot);
+        slot->Reset();
+        return slot;
+    }
+    return nullptr;
+}
+
+// ---- Filing ----
+
+void FilePersonInMap(Person* person, int mode) {
+    if (person == nullptr || g_GameMap == nullptr) return;
+    // One cell list at a time: the one it was filed in last gives it up.
+    g_GameMap->RemovePerson(person->cur_x, person->cur_y, person);
+    g_GameMap->AddPerson(person->end_x, person->end_y, person, mode);
+    g_GameMap->MoveInTileIndex(person->x, person->y, person, mode);
+}
+
+void UnfilePersonFromMap(Person* person) {
+    if (person == nullptr || g_GameMap == nullptr) return;
+    g_GameMap->RemovePerson(person->cur_x, person->cur_y, person);
+    g_GameMap->RemovePerson(person->end_x, person->end_y, person);
+    g_GameMap->RemoveFromTileIndex(person->cur_x2, person->cur_y2, person);
+}
+
+void MovePersonToCell(Person* person, int x, int y, int mode) {
+    if (person == nullptr) return;
+    UnfilePersonFromMap(person);
+    person->x = person->end_x = x;
+    person->y = person->end_y = y;
+    FilePersonInMap(person, mode);
+}
+
+void RemovePersonFromView(Person* person) {
+    if (person == nullptr) return;
+    UnfilePersonFromMap(person);
+    person->id = -1;
 }

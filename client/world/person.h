@@ -1,14 +1,19 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "app/core/globals.h"
 
+class Person;
 class WCanvas;
 class WMusic;
 class WSound;
+struct AnimationCacheSlot;
 
-// What a person is: the own hero (also some windows' previews), another person or
+// What a person is: the own hero (also every preview figure), another person or
 // creature, a ground item, a flying effect or a standing effect.
 enum PersonKind : int32_t {
     kPersonOwnHero = 1,
@@ -18,108 +23,358 @@ enum PersonKind : int32_t {
     kPersonStandingEffect = 5,
 };
 
-// One being in view: the own hero, other players, NPCs, monsters, ground items, effects.
-class Person {
+// A person that other code refers to, held as its table slot (or the own person) and the
+// server id it had then. Get() gives the person only while that slot still holds the same
+// id, so a slot reused for another creature never stands in for the one referred to.
+// Table persons without a server id (0 or -1: the client's own effects and creatures)
+// cannot be told apart once their slot is reused, and are never referred to; the own
+// person has no slot to lose and is referred to with any id but -1.
+class PersonRef {
 public:
+    static constexpr int16_t kNoSlot = -1;
+    static constexpr int16_t kOwnSlot = -2;
+
+    PersonRef() = default;
+    // The own person or a table person with a server id; an empty reference for anything
+    // else (records outside the table, free records, null).
+    static PersonRef To(const Person* person);
+    Person* Get() const;
+    void Clear() { *this = PersonRef(); }
+    bool Empty() const { return slot_ == kNoSlot; }
+    int Slot() const { return slot_; }
+    int32_t Id() const { return id_; }
+    bool operator==(const PersonRef&) const = default;
+
+private:
+    int16_t slot_ = kNoSlot;
+    int32_t id_ = -1;
+};
+
+// The player's selected target (set by clicks on persons of kind below 3, Tab and the own
+// portrait; cleared by Esc).
+struct SelectedTargetRef : PersonRef {
+    SelectedTargetRef() = default;
+    SelectedTargetRef(const PersonRef& ref) : PersonRef(ref) {}
+};
+// True when the selected target's server id is above 0 and its person still carries it;
+// otherwise the selection is cleared.
+bool IsSelectedTargetValid();
+
+// One element of a person's action ring (zeroed before it is written).
+struct ActionEntry {
+    int8_t code = 0;      // 0..7 step, 10..17 turn, 20.. slide, 30.. slide attack, 40.. weapon-relative
+    uint8_t sub = 0;      // action kind of a cast or attack
+    uint8_t param2 = 0;
+    uint8_t param3 = 0;
+    uint8_t param4 = 0;   // first weapon effect number of an attack
+    int32_t arg = 0;      // the scene message's value, or the cast time in 100 ms units
+    int32_t fromX = 0;
+    int32_t toX = 0;
+    int32_t fromY = 0;
+    int32_t toY = 0;
+    int32_t targetX = 0, targetY = 0;
+    int32_t targetSlot = 0;  // 1 + the table slot of the target; 0 none
+    bool operator==(const ActionEntry&) const = default;
+};
+
+// One timed state or buff of a person, shown as an icon.
+struct PersonStateRecord {
+    int32_t typeIndex = 0;  // index into the state-type table
+    uint8_t topRow = 0;     // drawn in the upper icon row
+    int32_t seconds = 0;
+    uint32_t endTime = 0;   // ms; 0 until the HUD first shows the state
+    char text[300] = {};
+    bool operator==(const PersonStateRecord&) const = default;
+};
+
+// The state icons the client knows: the state id of each type index (0: a free entry).
+// The scene messages fill it; a person's states name their icon by type index.
+struct StateTypeTable {
+    static constexpr int kEntries = 50;
+    int32_t stateId[kEntries] = {};
+    // The state id of a type index, 0 outside the table.
+    int32_t IdOf(int typeIndex) const;
+    void Clear() { *this = StateTypeTable(); }
+};
+StateTypeTable& StateTypes();
+
+// One quest list of an NPC: the minimum level and 30 quest ids (0 none; 31 and 32 mark).
+struct QuestList {
+    int32_t minLevel = 0;
+    int32_t quests[30] = {};
+    bool operator==(const QuestList&) const = default;
+};
+
+// A group of two attached effects: ids, clocks, frame times and types.
+struct AttachedEffects {
+    int32_t id[2] = {};
+    int32_t clock[2] = {};
+    int32_t frameTime[2] = {};
+    int32_t type[2] = {};
+    bool operator==(const AttachedEffects&) const = default;
+};
+
+// Everything of a person that Person::Reset returns to its initial value. The order is
+// that of the record; the fields of a flying or standing effect come last.
+struct PersonFields {
+    static constexpr int kLayers = 10;
     static constexpr int kActionRing = 100;
+    static constexpr int kStates = 20;
+    static constexpr int kQuestLists = 30;
 
-    Person() : sound(nullptr), music(nullptr) { Reset(); }
-    // Clears every field; the server id becomes -1 (a free person).
-    void Reset();
+    // Position and identity
+    int32_t x = 0, y = 0;          // walking cell (y grows upward on screen)
+    int32_t cur_x = 0, cur_y = 0;  // the cell whose list holds the person (ambient creatures: pixel remainder)
+    int32_t cur_x2 = 0, cur_y2 = 0;  // diamond tile it is filed under; -1 filed nowhere
+    int32_t end_x = 0, end_y = 0;  // destination: where the queued steps end
+    int32_t id = -1;               // server id; -1 a free or removed record
+    int32_t real_id = 0;           // the number a player is named by in commands
+    int8_t is_player = 0;          // 0 NPC, monster or object; 1 player; 2 player with life bar
+    uint8_t cType = 0;             // name colour and creature class: 128 NPC with quests, 130/132 monsters
 
-    // Appends an action to the action ring; the stand action (action base + 3) empties
-    // the ring first. A full ring drops the action.
-    void QueueAction(int32_t action, int32_t argument);
-    int QueuedActions() const { return (actionTail - actionHead + kActionRing) % kActionRing; }
-    int32_t StandAction() const { return actionBase + 3; }
-    // Sets or clears the person's marker bytes.
-    void SetMarked(bool on);
-    // Appends count walking steps (the whole string when count <= 0), each the digit
-    // '1'..'8' as action code 0..7, and moves the destination cell by each of them.
-    // Persons without a server id above 0 get nothing; the ring is not tested for room.
-    void QueueWalkDigits(const char* digits, int count);
+    // Sprite layers
+    AnimationCacheSlot* tcp[kLayers] = {};
+    int32_t order[kLayers] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    int32_t layerTint[kLayers] = {};  // 0xRRGGBB, 0 none
+    int32_t counts[kLayers] = {};     // load serial of the slot when attached
 
-    int32_t serverId;        // -1: free or removed
-    int32_t playerNumber;
-    uint8_t relation;        // 0 NPC or creature, 1 player, 2 own person or party member
-    uint8_t classByte;       // 128 NPC with quests, 130 and 132 monsters, below 128 players
-    int32_t actionBase;
-    struct Action {
-        int32_t action;
-        int32_t argument;
-    } actions[kActionRing];
-    int actionHead;
-    int actionTail;
-    int32_t actionState;
-    uint8_t dead;
-    uint8_t pendingCast;     // a ground-targeted cast waits for the walk timer
-    char name[40];
-    char title[40];
-    uint8_t stall;
-    char stallTitle[20];
-    char speech[256];
-    uint8_t speechShown;
-    uint8_t marker[2];
-    // Person values sent by attribute messages whose meaning the client does not use.
-    int32_t attribute177;
-    uint8_t attribute209Byte;
-    uint16_t attribute209Word;
-    uint8_t attribute245;
+    // Animation and movement state
+    int32_t CountChar = 0;
+    int32_t RunCountChar = 0;
+    int32_t CountDir = -1;  // 0..7 a step under way, -1 none, -2 a non-walking action
+    int32_t LastDir = 0;    // direction index the figure faces
+    int32_t iFlag = 0;      // PersonKind
+    int32_t deltax = 0, deltay = 0;
+    int32_t moved = 0;
+    ActionEntry actionRing[kActionRing] = {};
+    int32_t begin = 0, end = 0;
+    int32_t if_blit = 2;  // game frame counter last stamped on its cache slots
 
-        // With sound the person gets its own sound object when the application has sound;
-    // the start screens' previews are made without.
-    explicit Person(bool withSound);
+    // Texts
+    char charname[40] = "测试名字";
+    char shopname[20] = {};
+    int32_t shopflag = 0;
+    uint8_t shoptrans = 0;
+    int32_t signStyle = 0;
+    int32_t signLines = 0, signWidth = 0;
+    char title[40] = {};
+    char sign[50] = {};
+    char signShown[50] = {};
+    uint16_t signShownWord = 0;
+
+    // Appearance
+    uint8_t fallbackAction = 0;
+    uint8_t tintedPreview = 0;
+    int32_t cloth = 0;   // model: 99 monster set, 100 ambient objects, 10000.. player figures
+    int32_t action = 1;  // PersonState
+    int32_t hair = 0;    // monster or object number of models 99 and 100
+    int32_t weapon = 0;  // weapon code; action codes from 40 are relative to it
+    int32_t weaponlevel = 0;
+    int32_t weaponlight = 0, weaponlight2 = 0, effectLayer3 = 0;
+    int32_t statuslight = 0;
+    int32_t mount = 0;
+    int32_t equipmentId = 0, equipment2Id = 0, bodySet = 0, hairId = 0, weaponPart = 0, faceId = 0;
+    int32_t iLife = 0;
+    int32_t status = 1;  // the state it returns to after an action (3 once dead)
+    uint32_t status_time = 0;
+
+    // Floating numbers
+    int32_t floatValue[10] = {};
+    int32_t floatColour[10] = {};
+    int32_t floatAge[10] = {};
+    int32_t floatBadge[10] = {};
+    int32_t flash[10] = {};  // flash slots: their age, 0 free
+
+    // Effects
+    int32_t groundPicture = 0;  // item picture of kind 3; the perform id of kinds 4 and 5
+    int32_t is_trans = 0;
+    int32_t lastDrawnFrame = -1, markerFrame = -1;
+    int32_t magic[10] = {};  // perform-cache references (0 free; -2 a fixed cast effect)
+    int32_t effectClock[10] = {};
+    int32_t effectShownFrame[10] = {};
+    int32_t mcount[10] = {};
+    int32_t mflag[10] = {};
+    int32_t effectLayer[10] = {};
+    int32_t effectNext[10] = {};
+    AttachedEffects hitEffects;  // entry 0: the hit effect
+    AttachedEffects auras;       // entries 0 and 1: aura A and aura B
+
+    // Per-frame animation values
+    int32_t cur_dir = 0;
+    int32_t cur_frame = 0;
+    int32_t actionParam1 = 0, actionParam2 = 0, actionParam3 = 0;
+    int32_t alpha = -1;
+    int32_t life = 50;
+    int32_t maxframe = 1000, maxdir = 1000;
+    uint8_t if_die = 0;
+    int32_t holdFrames = 0;
+    char speechText[256] = {};
+    int32_t speechTimer = 0;  // non-zero while the bubble shows
+    int32_t speechLines = 0, speechWidth = 0;
+    uint8_t speechLineTall[20] = {};
+    int32_t walkSpeed = 0;
+    int32_t framecount = 16;
+    int32_t afterimageStep = 0;
+    int32_t iBusy = 0;
+    int32_t previewMode = 0;
+    int32_t rush = 0;
+    int32_t rush_bx = 0, rush_by = 0, rush_ex = 0, rush_ey = 0;
+    int32_t rush_dx = 0, rush_dy = 0;
+    int32_t rush_x[10] = {};
+    int32_t rush_y[10] = {};
+    int32_t rush_frame[10] = {};
+    int32_t rush_index = 0;
+    int32_t afterimageAlpha[10] = {};
+    uint8_t marked = 0, heroMarked = 0;
+    int32_t dart_ex = 0, dart_ey = 0;
+
+    // States and quests
+    PersonStateRecord states[kStates] = {};
+    int32_t stateCount = 0;
+    QuestList questLists[kQuestLists] = {};
+    int32_t questListCount = 0;
+    int32_t rankValue = 0;
+
+    // Sound
+    int32_t soundHandle = -1;
+    int32_t lastSoundAction = -1;
+
+    // Sign box and name colour
+    int32_t signBoxX = 0, signBoxY = 0, signBoxW = 0, signBoxH = 0;
+    uint8_t customNameColour = 0;
+    int32_t nameColour = 0;
+    uint8_t highlight = 0;
+
+    // Hero-only timing
+    uint32_t lastHealTime = 0, lastManaTime = 0;
+    uint32_t busyUntil = 0;  // no new walk before this time (kept by Reset)
+    uint8_t autoFollow = 0;
+    PersonRef autoTarget, lockedTarget;  // targets of the auto-fight
+    int32_t castTime = 0;
+    int32_t castCellX = 0, castCellY = 0;
+    float stepEndTime = 0, stepNowTime = 0;
+    int32_t stepTime = 451;
+
+    // Wandering
+    char lastWanderDigit = 0;
+    uint32_t lastWanderTime = 0;
+    int32_t replaying = 0;
+    int32_t engaged = 0;
+    int32_t mayWander = 0;
+    uint8_t botRunning = 0;  // the hero's auto-fight runs (kept by Reset)
+    int32_t endSlack = 8;    // kept by Reset
+    uint8_t dirty = 1;
+
+    // Values of the scene and attribute messages that the client keeps without using.
+    uint8_t pendingCast = 0;  // a ground-targeted cast waits for the walk timer
+    int32_t attribute177 = 0;
+    uint8_t attribute209Byte = 0;
+    uint16_t attribute209Word = 0;
+    uint8_t attribute245 = 0;
+
+    // A flying or standing effect: its launch cell, steps per frame, arc words, progress,
+    // the person that cast it and its four values.
+    int32_t startX = 0, startY = 0;
+    int32_t stepX = 0, stepY = 0;
+    uint8_t arc = 0;
+    int32_t arcA = 0, arcB = 0, arcP = 0, arcQ = 0;
+    int32_t progress[2] = {};
+    int32_t ownerId = 0;
+    int32_t effectValue[4] = {};
+
+    bool operator==(const PersonFields&) const = default;
+};
+
+// One being in view: the own hero, other players, NPCs, monsters, ground items, effects,
+// ambient creatures; also the preview figures of windows. Made once and reused: Reset
+// returns a record to the free state (id -1).
+class Person : public PersonFields {
+public:
+    static constexpr int kBufferedMessageBytes = 200;
+    using BufferedMessage = std::array<uint8_t, kBufferedMessageBytes>;
+
+    // The ten layer palettes are made here; with sound the person shares the persons'
+    // one sound object (made with the first person that asks for it, while audio works).
+    explicit Person(bool withSound = false);
     ~Person();
     Person(const Person&) = delete;
     Person& operator=(const Person&) = delete;
-    // Back to a person without place, appearance or effect (part of Reset).
-    void ResetWorldFields();
+
+    // Every field back to its initial value (id -1, kind 0, "测试名字", action and status
+    // 1, life 50, step time 451, ...). Kept: the palettes, the sound object, the storage
+    // of the buffered messages, the attached effects' types, endSlack, botRunning and
+    // busyUntil. An opened effect sound is dropped.
+    void Reset();
+
+    // Appends an action to the action ring; the stand action (weapon + 3) empties the
+    // ring first. A full ring drops the action.
+    void QueueAction(int32_t code, int32_t arg);
+    int QueuedActions() const { return (end - begin + kActionRing) % kActionRing; }
+    int32_t StandAction() const { return weapon + 3; }
+    // Appends count walking steps (the whole string when count <= 0), each the digit
+    // '1'..'8' as code 0..7, and moves the destination cell by each of them. Persons
+    // without a server id above 0 get nothing; the ring is not tested for room.
+    void QueueWalkDigits(const char* digits, int count);
+    // Sets or clears both marks.
+    void SetMarked(bool on) { marked = heroMarked = on ? 1 : 0; }
+    // The index of the first state whose type maps to the state id; -1 when none does.
+    int FindState(int32_t stateId) const;
+    // Removes a state and closes the gap; the freed last record is zeroed. An index
+    // outside the states is ignored.
+    void RemoveState(int index);
+    // The title, or null when it is empty.
+    const char* GetTitle() const { return title[0] != 0 ? title : nullptr; }
+
     // Rebuilds the appearance from the model numbers; a person whose pictures cannot be
     // made gets server id -1.
     void LoadAppearance();
     // Draws the person (mode: the scene's drawing pass).
     void Draw(WCanvas* canvas, int mode);
 
-    int32_t kind;            // PersonKind
-    int32_t cellX, cellY;    // current walking cell
-    int32_t startX, startY;  // start cell (an effect's launch cell)
-    int32_t endX, endY;      // destination cell (an effect's target cell)
-    int32_t tileX, tileY;    // diamond tile it is filed under; -1 while not filed
-    int32_t facing;          // 0..7
-    uint32_t frameStamp;     // game frame counter of its last update
-    int32_t stateWord;       // above 0 once placed; the scene's passes pick persons by it
-    int32_t model;
-    int32_t modelVariant;
-    int32_t mount;           // mount value (0: on foot)
-    // A perform effect: its animation (perform-cache slot value, -2 for a fixed effect),
-    // its motion per frame and its parameters.
-    int32_t performSlot;
-    int32_t effectId;
-    int32_t stepX, stepY;
-    uint8_t arc;
-    int32_t arcA, arcB, arcP, arcQ;
-    int32_t progress[2];
-    int32_t ownerId;
-    int32_t effectValue[4];
-    // Its own sound object (null without sound) and the sound last opened on it.
-    WSound* sound;
-    WMusic* music;
-    };
+    // The layer palettes (256 RGB565 entries each), owned.
+    uint16_t* layerPalette[kLayers] = {};
+    // The persons' shared sound object (null without sound) and the sound last opened on
+    // it for this person, owned.
+    WSound* sound = nullptr;
+    WMusic* music = nullptr;
+    // Scene messages kept while the person is busy.
+    std::vector<BufferedMessage> bufferedMessages;
 
-// The player's selected target: an id (-1 for none) and the person that had it.
-struct SelectedTargetRef {
-    int32_t id = -1;
-    Person* person = nullptr;
+private:
+    std::unique_ptr<uint16_t[]> palettes_;
 };
-// True when the target id is above 0 and its person still carries it; otherwise the
-// target is cleared.
-bool IsSelectedTargetValid();
 
-// The one cell step of a direction digit '1'..'8' in server coordinates (y grows upward);
-// (0, 0) for anything else.
-void DigitStep(char digit, int* dx, int* dy);
+// The sound objects the persons hold between them: 1 while any person with sound lives
+// (and audio works), else 0.
+int PersonSoundObjects();
 
-// The person with that server id: the own person first, then the first table person.
-Person* FindPersonById(int32_t serverId);
+// ---- The own person and the person table ----
+
+// Makes the own person (kind 1, with sound) unless there is one.
+void CreateOwnPerson();
+// The person with that server id: the own person first, then the table slots from 0 up.
+// -1 (the mark of a free record) finds nobody.
+Person* FindPersonById(int32_t id);
 // The first table person with that server id (the own person not included).
-Person* FindTablePersonById(int32_t serverId);
+Person* FindTablePersonById(int32_t id);
+// The table slot holding the record, -1 when it is not a table record.
+int TableSlotOf(const Person* person);
+// Takes a table slot for a new person: the first empty slot gets a new record (with
+// sound), else the first record with an id below 0 is unfiled from the map and reset.
+// The record comes back with id -1 and kind 0 for its creator to fill; null when every
+// slot holds a live person (or a new record could not be made).
+Person* TakeFreePersonSlot();
+
+// ---- Filing in the map's person indexes (no map: nothing happens) ----
+
+// Files the person in the walking-cell list of its destination (mode 2: as the cell's main
+// person), taking it out of the list it was filed in before, and under the tile of its
+// cell in the tile index (the same mode).
+void FilePersonInMap(Person* person, int mode);
+// Takes the person out of the lists of its filed cell and its destination and out of
+// the tile index.
+void UnfilePersonFromMap(Person* person);
+// A standing person moves to cell (x, y): unfiled, cell and destination set, filed again.
+void MovePersonToCell(Person* person, int x, int y, int mode);
+// The person leaves the view: unfiled, and its record becomes free (id -1).
+void RemovePersonFromView(Person* person);

@@ -23,13 +23,14 @@ const char* SpeechStart(const char* text, bool afterDash) {
 }
 
 void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
-    std::memset(p->speech, 0, sizeof p->speech);
-    CopyField(p->speech, sizeof p->speech, speech, maxBytes);
-    if (p->speech[0] == 0) return;
-    StripChatLinks(p->speech);
-    p->speechShown = 1;
+    std::memset(p->speechText, 0, sizeof p->speechText);
+    CopyField(p->speechText, sizeof p->speechText, speech, maxBytes);
+    if (p->speechText[0] == 0) return;
+    StripChatLinks(p->speechText);
+    // The bubble shows while its timer runs; a new speech starts it again.
+    p->speechTimer = 1;
     NoteHandledLater("Person::LayoutSpeechText");
-    ToDisplayTextInPlace(p->speech);
+    ToDisplayTextInPlace(p->speechText);
 }
 
 }  // namespace
@@ -37,36 +38,36 @@ void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
 void WorldPersonLink::HandlePersonMessage(uint8_t*, size_t) { NoteHandledLater("HandlePersonMessage"); }
 
 void WorldPersonLink::ForgetAllServerIds() {
-    if (OwnPerson != nullptr) OwnPerson->serverId = -1;
+    if (OwnPerson != nullptr) OwnPerson->id = -1;
     for (Person* p : PersonTable) {
-        if (p != nullptr) p->serverId = -1;
+        if (p != nullptr) p->id = -1;
     }
 }
 
 void WorldPersonLink::ForgetOwnServerId() {
-    if (OwnPerson != nullptr) OwnPerson->serverId = -1;
+    if (OwnPerson != nullptr) OwnPerson->id = -1;
 }
 
 void WorldPersonLink::EndPendingCast() {
     if (OwnPerson != nullptr) OwnPerson->pendingCast = 0;
 }
 
-bool WorldPersonLink::OwnPersonDead() { return OwnPerson != nullptr && OwnPerson->dead != 0; }
+bool WorldPersonLink::OwnPersonDead() { return OwnPerson != nullptr && OwnPerson->if_die != 0; }
 int32_t WorldPersonLink::OwnMount() { return OwnPerson != nullptr ? OwnPerson->mount : 0; }
-int32_t WorldPersonLink::OwnModel() { return OwnPerson != nullptr ? OwnPerson->model : 0; }
+int32_t WorldPersonLink::OwnModel() { return OwnPerson != nullptr ? OwnPerson->cloth : 0; }
 
 void WorldPersonLink::ReplayWalk(const char* digits) {
     if (OwnPerson == nullptr || digits == nullptr) return;
     if (g_HeroData != nullptr) {
-        g_HeroData->pendingWalk[0] = OwnPerson->cellX;
-        g_HeroData->pendingWalk[1] = OwnPerson->cellY;
+        g_HeroData->pendingWalk[0] = OwnPerson->x;
+        g_HeroData->pendingWalk[1] = OwnPerson->y;
         g_HeroData->walkPending = 1;
     }
     OwnPerson->QueueWalkDigits(digits, 0);
 }
 
 void WorldPersonLink::SetPersonClass(int32_t id, uint8_t value) {
-    if (Person* p = FindPersonById(id)) p->classByte = value;
+    if (Person* p = FindPersonById(id)) p->cType = value;
 }
 
 void WorldPersonLink::SetPersonAttribute245(int32_t id, uint8_t value) {
@@ -76,15 +77,15 @@ void WorldPersonLink::SetPersonAttribute245(int32_t id, uint8_t value) {
 bool WorldPersonLink::SetPersonDead(int32_t id, bool dead) {
     Person* p = FindPersonById(id);
     if (p == nullptr) return false;
-    p->dead = dead ? 1 : 0;
-    p->actionState = dead ? 3 : 0;
+    p->if_die = dead ? 1 : 0;
+    p->status = dead ? 3 : 0;
     if (p != OwnPerson) return false;
     if (dead) p->QueueAction(p->StandAction(), 0);
     return true;
 }
 
 void WorldPersonLink::SetPersonName(int32_t id, const char* name) {
-    if (Person* p = FindTablePersonById(id)) CopyField(p->name, sizeof p->name, name, 39);
+    if (Person* p = FindTablePersonById(id)) CopyField(p->charname, sizeof p->charname, name, 39);
 }
 
 void WorldPersonLink::SetPersonAttribute209(int32_t id, uint8_t value, uint16_t word) {
@@ -97,9 +98,9 @@ void WorldPersonLink::SetPersonAttribute209(int32_t id, uint8_t value, uint16_t 
 void WorldPersonLink::SetPersonStall(int32_t id, const char* title) {
     Person* p = FindPersonById(id);
     if (p == nullptr) return;
-    std::memset(p->stallTitle, 0, sizeof p->stallTitle);
-    p->stall = title != nullptr && title[0] != 0 ? 1 : 0;
-    if (p->stall) CopyField(p->stallTitle, sizeof p->stallTitle, title, 19);
+    std::memset(p->shopname, 0, sizeof p->shopname);
+    p->shopflag = title != nullptr && title[0] != 0 ? 1 : 0;
+    if (p->shopflag) CopyField(p->shopname, sizeof p->shopname, title, 19);
 }
 
 void WorldPersonLink::SetOwnAttribute177(bool on) {
@@ -114,25 +115,25 @@ void WorldPersonLink::RefreshQuestMarkers(int32_t) {
     // Every NPC with quests in view, in slot order up to the first empty slot.
     for (Person* p : PersonTable) {
         if (p == nullptr) break;
-        if (p->serverId >= 0 && p->classByte == 128) NoteHandledLater("QuestMarker");
+        if (p->id >= 0 && p->cType == 128) NoteHandledLater("QuestMarker");
     }
 }
 
 void WorldPersonLink::ShowSpeech(int32_t sender, const char* text) {
     if (text == nullptr) return;
-    if (OwnPerson != nullptr && OwnPerson->playerNumber == sender) {
+    if (OwnPerson != nullptr && OwnPerson->real_id == sender) {
         // The own speech takes the 252-byte speech and the three bytes after it.
         GiveSpeech(OwnPerson, SpeechStart(text, true), 255);
         return;
     }
     for (Person* p : PersonTable) {
         if (p == nullptr) continue;
-        if (p->relation != 0 && p->playerNumber == sender) {
-            GiveSpeech(p, SpeechStart(text, true), sizeof p->speech - 1);
+        if (p->is_player != 0 && p->real_id == sender) {
+            GiveSpeech(p, SpeechStart(text, true), sizeof p->speechText - 1);
             return;
         }
-        if (p->serverId == sender) {
-            GiveSpeech(p, SpeechStart(text, false), sizeof p->speech - 1);
+        if (p->id == sender) {
+            GiveSpeech(p, SpeechStart(text, false), sizeof p->speechText - 1);
             return;
         }
     }

@@ -1,53 +1,52 @@
-#include <cstring>
-
 #include "engine/wsound.h"
 #include "world/person.h"
 
-Person::Person(bool withSound) : sound(nullptr), music(nullptr) {
-    Reset();
-    // "Sound on" is the engine's: a sound object whose audio could not start is no use.
-    if (withSound) {
-        sound = new WSound(nullptr, 1000000);
-        if (!sound->HasAudio()) {
-            delete sound;
-            sound = nullptr;
+namespace {
+// Every person with sound plays through one sound object: each opened sound is its own
+// music, so one object serves them all. It is made for the first person that asks and
+// freed with the last one.
+WSound* g_personSound = nullptr;
+int g_personSoundUsers = 0;
+
+WSound* AcquirePersonSound() {
+    if (g_personSound == nullptr) {
+        g_personSound = new WSound(nullptr, 1000000);
+        // "Sound on" is the engine's: a sound object whose audio could not start is no use.
+        if (!g_personSound->HasAudio()) {
+            delete g_personSound;
+            g_personSound = nullptr;
+            return nullptr;
         }
     }
+    ++g_personSoundUsers;
+    return g_personSound;
+}
+
+void ReleasePersonSound(WSound* sound) {
+    if (sound == nullptr || sound != g_personSound) return;
+    if (--g_personSoundUsers > 0) return;
+    delete g_personSound;
+    g_personSound = nullptr;
+    g_personSoundUsers = 0;
+}
+}  // namespace
+
+int PersonSoundObjects() { return g_personSound != nullptr ? 1 : 0; }
+
+Person::Person(bool withSound) : palettes_(new uint16_t[kLayers * 256]()) {
+    for (int i = 0; i < kLayers; ++i) layerPalette[i] = palettes_.get() + i * 256;
+    if (withSound) sound = AcquirePersonSound();
 }
 
 Person::~Person() {
+    // The music was opened on the shared object; it goes before the object may.
     delete music;
-    delete sound;
-}
-
-void Person::ResetWorldFields() {
-    kind = 0;
-    cellX = cellY = 0;
-    startX = startY = 0;
-    endX = endY = 0;
-    tileX = tileY = -1;
-    facing = 0;
-    frameStamp = 0;
-    stateWord = 0;
-    model = 0;
-    modelVariant = 0;
-    mount = 0;
-    performSlot = 0;
-    effectId = 0;
-    stepX = stepY = 0;
-    arc = 0;
-    arcA = arcB = arcP = arcQ = 0;
-    progress[0] = progress[1] = 0;
-    ownerId = 0;
-    std::memset(effectValue, 0, sizeof effectValue);
-    // A reused person must not go on sounding the effect of the one before.
-    delete music;
-    music = nullptr;
+    ReleasePersonSound(sound);
 }
 
 void Person::LoadAppearance() {
     // A person without any model has no pictures to make.
-    if (model == 0) serverId = -1;
+    if (cloth == 0) id = -1;
 }
 
 void Person::Draw(WCanvas* canvas, int mode) {

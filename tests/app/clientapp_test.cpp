@@ -120,26 +120,42 @@ TEST_F(ClientAppTest, DoubleClickNeedsTheSamePointWithin300Ms) {
     EXPECT_EQ(app->mouseButtonDown, 0);
 }
 
-TEST_F(ClientAppTest, MouseGoesToStartScreensInOrderUntilOneTakesIt) {
+// The start screens fill the view: the one in front (the first shown in routing order)
+// alone has the mouse and the keys, whatever it does with them, so that a screen behind it
+// (the server list behind the new-character screen) never acts on them.
+TEST_F(ClientAppTest, OnlyTheFrontStartScreenTakesInput) {
     FakeScreen newChar, staff;
     g_ShellScreens.start[ShellScreenSlots::kNewCharacter] = &newChar;
     g_ShellScreens.start[ShellScreenSlots::kLogin] = &login;
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
     g_ShellScreens.start[ShellScreenSlots::kStaffNotice] = &staff;
     Play();
-    newChar.visible = false;  // hidden screens are skipped
-    login.takes = 0;
+    login.visible = false;
+    newChar.takes = 0;  // a press on empty space of the front screen
     server.takes = 1;
-    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10)), 1);
-    EXPECT_TRUE(newChar.calls.empty());
-    EXPECT_EQ(login.calls.size(), 1u);
-    EXPECT_EQ(server.calls.size(), 1u);
-    EXPECT_TRUE(staff.calls.empty());  // the server list took it
-    // Nobody takes it: every shown screen had it, and the game view's answer is returned.
-    server.takes = 0;
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(480, 490)), 0);
+    Send(WM_LBUTTONUP, 0, MakePointParam(480, 490));
+    Send(WM_MOUSEMOVE, 0, MakePointParam(480, 491));
+    Send(WM_KEYDOWN, 13, 0);
+    Send(WM_CHAR, 13, 0);
+    EXPECT_EQ(newChar.calls, (std::vector<std::string>{"ldown", "move", "key"}));
+    EXPECT_TRUE(server.calls.empty());
+    EXPECT_TRUE(server.chars.empty());  // Enter would take a server there
+    EXPECT_TRUE(staff.calls.empty());
+    EXPECT_TRUE(newChar.chars.empty());  // the new-character screen has no character handler
+    // Hidden screens are skipped: the next shown one is in front.
+    newChar.visible = false;
+    login.visible = true;
     EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10)), 0);
-    EXPECT_EQ(login.calls.size(), 2u);
-    EXPECT_EQ(staff.calls.size(), 1u);
+    Send(WM_KEYDOWN, 9, 0);
+    Send(WM_CHAR, 65, 0);
+    EXPECT_EQ(login.calls, (std::vector<std::string>{"ldown", "key"}));
+    EXPECT_EQ(login.chars, std::vector<uint32_t>{65});
+    EXPECT_TRUE(server.calls.empty());
+    newChar.visible = false;
+    login.visible = false;
+    EXPECT_EQ(Send(WM_LBUTTONDOWN, 0, MakePointParam(10, 10)), 1);
+    EXPECT_EQ(server.calls, std::vector<std::string>{"ldown"});
 }
 
 TEST_F(ClientAppTest, MouseMovesOutsideTheViewReachNoScreen) {
@@ -278,7 +294,8 @@ TEST_F(ClientAppTest, FocusLossMinimisesOnlyWithFocusMin) {
     EXPECT_EQ(Send(0x07E9, 0, 0), 1);
 }
 
-TEST_F(ClientAppTest, FrameCreatesAnEmptyRecordFileWithRecordOff) {
+// "record.txt" is made by its first line, never by a frame with nothing to write.
+TEST_F(ClientAppTest, FrameMakesNoRecordFileWithoutALine) {
     g_ClientConfig.Record = 0;
     NetClient client("");
     g_NetClient = &client;
@@ -287,8 +304,7 @@ TEST_F(ClientAppTest, FrameCreatesAnEmptyRecordFileWithRecordOff) {
     app->Idle();
     app->Idle();
     g_NetClient = nullptr;
-    ASSERT_TRUE(fs::exists(dir.path() / "record.txt"));
-    EXPECT_EQ(fs::file_size(dir.path() / "record.txt"), 0u);
+    EXPECT_FALSE(fs::exists(dir.path() / "record.txt"));
     EXPECT_EQ(g_GameFrameCounter - frames, 2u);
     EXPECT_EQ(app->frameCount, 2u);
 }

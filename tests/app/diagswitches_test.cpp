@@ -1,4 +1,5 @@
-// The diagnostic switch that types characters at the start of a headless run.
+// The diagnostic switches of headless runs: the characters typed at the start and the
+// input script.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,5 +44,70 @@ TEST(DiagnosticChars, RandomTextStaysInBounds) {
         ASSERT_GE(n, 0);
         ASSERT_LE(n, 64);
         for (int i = 0; i < n; ++i) ASSERT_TRUE(out[i] >= 1 && out[i] <= 255) << text;
+    }
+}
+
+TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
+    const std::string script = std::string(
+                                   " 10:click 460,490 ;20:key 9;22:chars abc;wait login;0x1e:key 0x1b;"
+                                   "3:shot /tmp/a b.bmp;quit;7:wait ready;1:chars ") +
+                               reinterpret_cast<const char*>(u8"青青");
+    std::vector<DiagnosticInput> in = ParseDiagnosticInput(script.c_str());
+    ASSERT_EQ(in.size(), 9u);
+    EXPECT_EQ(in[0].kind, DiagnosticInput::kClick);
+    EXPECT_EQ(in[0].frame, 10u);
+    EXPECT_EQ(in[0].x, 460);
+    EXPECT_EQ(in[0].y, 490);
+    EXPECT_EQ(in[1].kind, DiagnosticInput::kKey);
+    EXPECT_EQ(in[1].code, 9u);
+    EXPECT_EQ(in[2].kind, DiagnosticInput::kChars);
+    EXPECT_EQ(in[2].text, "abc");
+    EXPECT_EQ(in[3].kind, DiagnosticInput::kWait);  // no frame: 0
+    EXPECT_EQ(in[3].frame, 0u);
+    EXPECT_EQ(in[3].target, DiagnosticInput::kLogin);
+    EXPECT_EQ(in[4].frame, 30u);
+    EXPECT_EQ(in[4].code, 27u);
+    EXPECT_EQ(in[5].kind, DiagnosticInput::kShot);
+    EXPECT_EQ(in[5].text, "/tmp/a b.bmp");
+    EXPECT_EQ(in[6].kind, DiagnosticInput::kQuit);
+    EXPECT_EQ(in[7].target, DiagnosticInput::kReady);
+    EXPECT_EQ(in[8].text, "青青");  // typed as GBK
+
+    const char* bad[] = {
+        "click 800,10",    "click 10,600",  "click -1,5",  "click 5",       "click a,b",  "key 0",
+        "key 256",         "key",           "chars",       "wait nowhere",  "wait",       "shot",
+        "quit now",        "fly 3",         "5 click 1,1", "x:click 1,1",   "2000000:quit", "12",
+        ":quit",           "5:",            "",            "   ",
+    };
+    for (const char* b : bad) EXPECT_TRUE(ParseDiagnosticInput(b).empty()) << b;
+    EXPECT_TRUE(ParseDiagnosticInput(nullptr).empty());
+    EXPECT_TRUE(ParseDiagnosticInput(("chars " + std::string(65, 'a')).c_str()).empty());
+    // At most 256 entries are kept.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "1:key 13;";
+    EXPECT_EQ(ParseDiagnosticInput(many.c_str()).size(), 256u);
+}
+
+TEST(DiagnosticInput, RandomTextStaysInBounds) {
+    std::mt19937 rng(99);
+    const char alphabet[] = "0123456789:;, abcdeiklnoqrstuwx";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(rng() % 400, ' ');
+        for (char& ch : text)
+            ch = rng() % 8 == 0 ? static_cast<char>(rng() % 255 + 1) : alphabet[rng() % (sizeof alphabet - 1)];
+        std::vector<DiagnosticInput> in = ParseDiagnosticInput(text.c_str());
+        ASSERT_LE(in.size(), 256u);
+        for (const DiagnosticInput& e : in) {
+            ASSERT_LE(e.frame, 1000000u);
+            if (e.kind == DiagnosticInput::kClick) {
+                ASSERT_TRUE(e.x >= 0 && e.x < 800 && e.y >= 0 && e.y < 600) << text;
+            }
+            if (e.kind == DiagnosticInput::kKey) {
+                ASSERT_TRUE(e.code >= 1 && e.code <= 255) << text;
+            }
+            if (e.kind == DiagnosticInput::kChars) {
+                ASSERT_TRUE(!e.text.empty() && e.text.size() <= 64) << text;
+            }
+        }
     }
 }

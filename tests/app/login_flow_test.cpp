@@ -48,7 +48,7 @@ TEST_F(LoginFlow, LogInSeeTheSlotsAndEnter) {
 TEST_F(LoginFlow, WrongPasswordLeavesAUsableScreen) {
     LogIn("demo", "wrong");
     ASSERT_TRUE(Pump([&] { return NoticeShown() && CursorMode() != Cursor::kWaitingMode; }));
-    EXPECT_EQ(NoticeText(), "无效连接");
+    EXPECT_EQ(NoticeText(), "帐号或密码错误");
     EXPECT_TRUE(g_LoginScreens.login->IsVisible());
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
     EXPECT_FALSE(SelectionShown());
@@ -96,13 +96,13 @@ TEST_F(LoginFlow, DeleteNeedsTheNameAndConfirmation) {
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
     sel.SelectSlot(1);
     sel.AskDelete();
-    EXPECT_EQ(sel.deleteStage, SelPersonWnd::kAskName);
+    EXPECT_EQ(sel.DeletePrompt(), SelPersonWnd::kAskName);
     sel.ConfirmDelete("青");  // a shorter prefix is refused
     EXPECT_STREQ(LastLoginNotice(), "输入名称不符，请重新输入！");
-    EXPECT_EQ(sel.deleteStage, SelPersonWnd::kNoPrompt);
+    EXPECT_EQ(sel.DeletePrompt(), SelPersonWnd::kNoPrompt);
     sel.AskDelete();
     sel.ConfirmDelete("青青abc");  // the name followed by more is accepted
-    EXPECT_EQ(sel.deleteStage, SelPersonWnd::kConfirm);
+    EXPECT_EQ(sel.DeletePrompt(), SelPersonWnd::kConfirm);
     sel.ReconnectForDelete(1);
     EXPECT_EQ(sel.deletePurpose, 1);
     ASSERT_TRUE(WaitEvent("E deleted"));

@@ -1,6 +1,6 @@
 // Start-up and shut-down: the hand-off rule, LaunchMode, the progress log, the launcher
-// update, the locale and code-page checks, the media graph failure path, and a run of
-// the real loop that must leave no thread behind.
+// update, the locale and code-page checks, the failure paths and their exit codes, a
+// folder without game data, and a run of the real loop that must leave no thread behind.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "app/core/textconv.h"
 #include "engine/wapp.h"
 #include "net/netlinks.h"
+#include "platform/charset.h"
 #include "platform/msgbox.h"
 #include "support/tempdir.h"
 
@@ -37,6 +39,18 @@ int ThreadCount() {
         closedir(d);
     }
     return n;
+}
+
+// Rewrites a pack without one of its members (the pack layer has no writer of its own).
+bool DropPackMember(const fs::path& pack, const std::string& member) {
+    std::string command = "python3 -c \"import sys, zipfile\n"
+                          "src = zipfile.ZipFile(sys.argv[1])\n"
+                          "keep = [(i, src.read(i)) for i in src.infolist() if i.filename != sys.argv[2]]\n"
+                          "src.close()\n"
+                          "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                          "[out.writestr(i, d) for i, d in keep]\n"
+                          "out.close()\" '" + pack.string() + "' '" + member + "'";
+    return std::system(command.c_str()) == 0;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -231,7 +245,7 @@ TEST_F(StartupTest, RunningLauncherIsEndedAndTheClientStops) {
         if (fs::read_symlink(exeLink, ec) == dir.path() / "Halvern.exe") break;
         usleep(10000);
     }
-    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_EQ(WinMain(options), kExitStopped);
     EXPECT_FALSE(LastStartupReport().ranLoop);
     EXPECT_STREQ(LastMessageBoxText(), "请重新打开游戏");
     int status = 0;
@@ -244,7 +258,7 @@ TEST_F(StartupTest, MediaGraphFailureShowsItsMessageAndDoesNotRunTheLoop) {
     Ini("NoUpdate=1\r\n");
     SetMediaGraphFactory([]() -> std::unique_ptr<MediaGraph> { return nullptr; });
     int before = ThreadCount();
-    EXPECT_EQ(WinMain(options), 0);
+    EXPECT_EQ(WinMain(options), kExitFailed);
     EXPECT_FALSE(LastStartupReport().ranLoop);
     EXPECT_STREQ(LastMessageBoxText(), "Unable to create DirectShow Graph Builder object");
     EXPECT_STREQ(LastMessageBoxCaption(), "Error");
@@ -285,6 +299,8 @@ TEST_F(StartupTest, TraditionalLocaleWritesSystemOne) {
 TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
     fs::path program = fs::path(ZV_GAME_DIR).parent_path() / "zvmain";
     if (!fs::exists(program)) GTEST_SKIP() << "zvmain not built";
+    Ini("NoUpdate=1\r\nWriteLog=1\r\n");
+    auto frameRan = [&] { return dir.Read("log.txt").find("in Idle") != std::string::npos; };
     auto run = [&](const char* quitAfter, bool terminate) {
         pid_t pid = fork();
         if (pid == 0) {
@@ -296,8 +312,8 @@ TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
             _exit(127);
         }
         if (terminate) {
-            // Once a frame has run (it makes "record.txt") the loop is up: end it.
-            for (int i = 0; i < 2000 && !fs::exists(dir.path() / "record.txt"); ++i) usleep(10000);
+            // Once a frame has run (it logs "in Idle") the loop is up: end it.
+            for (int i = 0; i < 2000 && !frameRan(); ++i) usleep(10000);
             kill(pid, SIGTERM);
         }
         int status = -1;
@@ -312,8 +328,8 @@ TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
     int status = run("20", false);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(fs::exists(dir.path() / "record.txt"));  // the frame ran
-    fs::remove(dir.path() / "record.txt");
+    EXPECT_TRUE(frameRan());
+    fs::remove(dir.path() / "log.txt");
     status = run(nullptr, true);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -321,8 +337,8 @@ TEST_F(StartupTest, RealProgramRunsHeadlessAndStops) {
 
 TEST_F(StartupTest, MissingWordListEndsTheLoopAtOnceExceptInTheTraditionalMode) {
     Ini("NoUpdate=1\r\nWriteLog=1\r\n");
-    fs::remove(dir.path() / "menu" / "share.dat");
-    EXPECT_EQ(WinMain(options), 0);
+    ASSERT_TRUE(DropPackMember(dir.path() / "menu" / "share.dat", "menu/share/newmap.txt"));
+    EXPECT_EQ(WinMain(options), kExitFailed);
     EXPECT_STREQ(LastMessageBoxText(), "关键文件newmap.txt损坏,程序无法初始化,请重新更新!");
     EXPECT_EQ(dir.Read("log.txt").find("in Idle"), std::string::npos);  // no frame ran
     // Traditional Chinese: no word filter, and the missing list does not stop the client.
@@ -350,4 +366,66 @@ TEST_F(StartupTest, TheLoopServesTheDispatchersShellOperations) {
     EXPECT_EQ(seenMode, 1);
     EXPECT_FALSE(seenFull);
     EXPECT_EQ(NetShell().LaunchMode(), 0);  // the application object went with the run
+}
+
+// A folder without the game's data (no "menu/share.dat"): one message in Chinese and
+// English, exit code 2, and nothing written into the folder, not even where a stale
+// "kq.ini" sits; the traditional-Chinese locale and a machine without a Chinese font
+// change neither.
+TEST(NoGameData, OneMessageAndTheFolderStaysAsItWas) {
+    SetMessageBoxHeadless(true);
+    struct Case {
+        const char* what;
+        const char* kqIni;  // null: none
+        bool chineseFont;
+        const char* lang;
+    } cases[] = {
+        {"empty folder", nullptr, true, "zh_CN.UTF-8"},
+        {"stale kq.ini", "[LOGIN]\r\nNoUpdate=1\r\nWriteLog=1\r\n", true, "zh_CN.UTF-8"},
+        {"no Chinese font", nullptr, false, "en_US.UTF-8"},
+        {"traditional", nullptr, true, "zh_TW.UTF-8"},
+    };
+    const char* oldAll = getenv("LC_ALL");
+    std::string saved = oldAll ? oldAll : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        if (c.kqIni != nullptr) dir.Write("kq.ini", c.kqIni);
+        fs::create_directory(dir.path() / "menu");  // a folder alone holds no data
+        ScopedCwd cwd(dir.path());
+        setenv("LC_ALL", c.lang, 1);
+        static bool font;
+        font = c.chineseFont;
+        SetChineseFontCheck([] { return font; });
+        StartupOptions options;
+        options.programPath = (dir.path() / "zvmain").string();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WinMain(options), kExitFailed);
+        std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(LastStartupReport().ranLoop);
+        std::string text = GbkToUtf8(LastMessageBoxText());
+        EXPECT_NE(text.find(reinterpret_cast<const char*>(u8"这个文件夹里没有游戏数据")), std::string::npos) << text;
+        EXPECT_NE(text.find("There is no game data (menu/share.dat) in this folder:\n" + dir.str()), std::string::npos)
+            << text;
+        // The one message is all it printed.
+        EXPECT_EQ(printed.find("There is no game data"), printed.rfind("There is no game data")) << printed;
+        EXPECT_EQ(printed.find("zv:"), std::string::npos) << printed;
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            left.push_back(fs::relative(e.path(), dir.path()).string());
+        std::vector<std::string> expected = {"menu"};
+        if (c.kqIni != nullptr) expected.insert(expected.begin(), "kq.ini");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expected);
+        if (c.kqIni != nullptr) {
+            EXPECT_EQ(dir.Read("kq.ini"), c.kqIni);
+        }
+    }
+    SetChineseFontCheck(nullptr);
+    if (oldAll) setenv("LC_ALL", saved.c_str(), 1); else unsetenv("LC_ALL");
+    // A loose "menu/share" folder is game data as much as the pack.
+    TempDir loose;
+    fs::create_directories(loose.path() / "Menu" / "Share");
+    EXPECT_TRUE(FolderHasGameData(loose.str()));
+    EXPECT_FALSE(FolderHasGameData((loose.path() / "Menu").string()));
 }

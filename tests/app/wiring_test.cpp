@@ -147,7 +147,7 @@ TEST_F(ProgramWiring, OwnMountAndModelDecideTheWalkTimer) {
     for (const Case& c : cases) {
         SetCurrentBranding(c.branding);
         OwnPerson->mount = c.mount;
-        OwnPerson->model = c.model;
+        OwnPerson->cloth = c.model;
         clock.Advance(1000);
         SendTimedCommand("go 1,2 3\r\n");
         EXPECT_EQ(g_Session.walkTimer, clock.Now() + c.wait)

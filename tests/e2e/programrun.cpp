@@ -39,7 +39,8 @@ std::string ReadFile(const std::string& path) {
 // reach the program.
 bool OwnedVariable(const std::string& entry) {
     static const char* const kOwned[] = {"SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=", "ZV_HEADLESS=",
-                                         "ZV_QUIT_AFTER_FRAMES=", "ZV_CHARS_AT_START=", "ZV_SCREENSHOT_AT_EXIT="};
+                                         "ZV_QUIT_AFTER_FRAMES=", "ZV_CHARS_AT_START=", "ZV_SCREENSHOT_AT_EXIT=",
+                                         "ZV_INPUT_AT_START=", "ZV_PRINT_NOTICES="};
     for (const char* p : kOwned)
         if (entry.rfind(p, 0) == 0) return true;
     return false;

@@ -6,6 +6,7 @@
 
 #include "engine/wapp.h"
 #include "engine/wprim.h"
+#include "platform/clock.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -130,4 +131,121 @@ TEST(Display, SurfaceShowsTheCanvasAndScreenshotIsSaved) {
     std::string path = (dir.path() / "shot.bmp").string();
     ASSERT_TRUE(memory.SaveBMP(path.c_str()));
     EXPECT_EQ(dir.Read("shot.bmp").size(), 54u + 800 * 600 * 3);
+}
+
+namespace {
+
+// Frames through a pacer on a simulated clock: each takes its work time, then the pause
+// the pacer asks for (an event wait counts in full: no event comes).
+struct PacedRun {
+    explicit PacedRun(bool headless, uint32_t start = 1000) : now(start) { pacer.Configure(headless); }
+    FramePacer::Pause Frame(uint32_t workMs, FramePacer::Frame what = {}) {
+        pacer.Begin(now);
+        now += workMs;
+        FramePacer::Pause p = pacer.After(what, now);
+        now += p.sleepMs + p.eventWaitMs;
+        return p;
+    }
+    FramePacer pacer;
+    uint32_t now;
+};
+
+FramePacer::Frame Changed() {
+    FramePacer::Frame f;
+    f.changed = true;
+    return f;
+}
+
+}  // namespace
+
+TEST(FramePace, LimiterKeepsSixtyFramesASecondWithoutDrift) {
+    // Starting near the 32-bit wrap of the millisecond clock changes nothing.
+    for (uint32_t start : {1000u, 0xFFFFFF00u}) {
+        PacedRun run(false, start);
+        uint32_t first = run.now;
+        for (int i = 0; i < 60; ++i) {
+            FramePacer::Pause p = run.Frame(2, Changed());
+            EXPECT_EQ(p.eventWaitMs, 0u);
+            EXPECT_TRUE(p.sleepMs == 14 || p.sleepMs == 15) << i << ": " << p.sleepMs;
+        }
+        // 60 frames take one second, within the rounding of one millisecond.
+        EXPECT_NEAR(static_cast<double>(run.now - first), 1000.0, 1.0) << start;
+    }
+}
+
+TEST(FramePace, LateFrameIsNotMadeUpInABurst) {
+    PacedRun run(false);
+    for (int i = 0; i < 5; ++i) run.Frame(1, Changed());
+    EXPECT_EQ(run.Frame(80, Changed()).sleepMs, 0u);  // a long frame: no pause after it
+    // The next frames are paced again at once, not started back to back to catch up.
+    for (int i = 0; i < 5; ++i) EXPECT_GE(run.Frame(1, Changed()).sleepMs, 14u) << i;
+}
+
+TEST(FramePace, UnevenFramesKeepTheAverageRate) {
+    PacedRun run(false);
+    run.Frame(1, Changed());
+    // A frame whose present waited for the next refresh (17 ms): no pause after it.
+    EXPECT_EQ(run.Frame(17, Changed()).sleepMs, 0u);
+    // Long and short frames by turns: the count goes on from the ideal starts, and 60
+    // frames still take one second.
+    uint32_t first = run.now;
+    for (int i = 0; i < 60; ++i) run.Frame(i % 2 == 0 ? 12 : 3, Changed());
+    EXPECT_NEAR(static_cast<double>(run.now - first), 1000.0, 2.0);
+}
+
+TEST(FramePace, QuietFramesWaitForEventsOnlyWithADisplay) {
+    struct Case {
+        const char* what;
+        FramePacer::Frame frame;
+    };
+    FramePacer::Frame input, changed, busy;
+    input.input = true;
+    changed.changed = true;
+    busy.busy = true;
+    const Case keepers[] = {{"input", input}, {"changed picture", changed}, {"busy", busy}};
+    PacedRun run(false);
+    for (int i = 1; i < FramePacer::kQuietFramesBeforeWait; ++i) EXPECT_EQ(run.Frame(1).eventWaitMs, 0u) << i;
+    EXPECT_EQ(run.Frame(1).eventWaitMs, FramePacer::kQuietWaitMs);
+    EXPECT_EQ(run.Frame(1).eventWaitMs, FramePacer::kQuietWaitMs);
+    for (const Case& c : keepers) {
+        // One frame that is not quiet brings the full rate back for the next ones.
+        FramePacer::Pause p = run.Frame(1, c.frame);
+        EXPECT_EQ(p.eventWaitMs, 0u) << c.what;
+        EXPECT_GE(p.sleepMs, 15u) << c.what;  // a fresh period after the wait
+        EXPECT_EQ(run.pacer.QuietFrames(), 0) << c.what;
+        for (int i = 1; i < FramePacer::kQuietFramesBeforeWait; ++i) run.Frame(1);
+        EXPECT_EQ(run.Frame(1).eventWaitMs, FramePacer::kQuietWaitMs) << c.what;
+    }
+    // Headless runs count frames: they never wait, and run at most one frame each 5 ms.
+    PacedRun headless(true);
+    uint32_t first = headless.now;
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(headless.Frame(1).eventWaitMs, 0u);
+    EXPECT_NEAR(static_cast<double>(headless.now - first), 200.0 * FramePacer::kHeadlessFrameMs, 1.0);
+}
+
+// The real loop, headless, on the driven clock: its pauses are the pacer's, and a
+// picture equal to the last one counts as unchanged.
+TEST(FramePace, HeadlessLoopPausesFiveMillisecondsAFrame) {
+    TestClock clock;
+    TestApp app;
+    uint32_t before = clock.Now();
+    EXPECT_EQ(app.Excute(), 7);
+    // Three frames, the pauses after the first two (the third posted the quit).
+    EXPECT_GE(clock.Now() - before, 2 * FramePacer::kHeadlessFrameMs);
+    EXPECT_LE(clock.Now() - before, 3 * FramePacer::kHeadlessFrameMs);
+
+    WWindow window;
+    ASSERT_TRUE(window.Create("", 0, 800, 600, 0, 0));
+    window.TakeShowReport();
+    std::vector<uint16_t> picture(800 * 600, Rgb565(0, 0, 255));
+    window.ShowPicture(picture.data(), 800);
+    EXPECT_TRUE(window.TakeShowReport().changed);
+    window.ShowPicture(picture.data(), 800);
+    EXPECT_FALSE(window.TakeShowReport().changed);
+    picture[599 * 800 + 799] = Rgb565(255, 0, 0);  // the last pixel alone
+    window.ShowPicture(picture.data(), 800);
+    WWindow::ShowReport report = window.TakeShowReport();
+    EXPECT_TRUE(report.changed);
+    EXPECT_FALSE(report.presented);  // headless: nothing reaches a display
+    EXPECT_EQ(window.LastPicture()[599 * 800 + 799], Rgb565(255, 0, 0));
 }

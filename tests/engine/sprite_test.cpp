@@ -130,7 +130,9 @@ TEST(Sprite, RefusesDataThatDoesNotHoldTogether) {
     cases.push_back({"translucent run past the end", std::vector<uint8_t>(good.begin(), good.end())});
     cases.back().data.back() = 0x05;  // 3-byte op at the very end
     std::vector<std::vector<uint8_t>> many(1, std::vector<uint8_t>(200, 0xC0));
-    cases.push_back({"endless empty operations", MakeSprite(4, many)});
+    auto unended = MakeSprite(4, many);
+    unended.pop_back();
+    cases.push_back({"empty operations up to the end, no terminator", unended});
     for (const Case& c : cases) {
         WSprite s;
         EXPECT_FALSE(s.Create(pal.c, c.data.data(), c.data.size())) << c.what;
@@ -140,6 +142,49 @@ TEST(Sprite, RefusesDataThatDoesNotHoldTogether) {
     WSprite s;
     EXPECT_TRUE(s.Create(pal.c, good.data(), good.size()));
     EXPECT_FALSE(s.Create(nullptr, good.data(), good.size()));
+}
+
+// Runs of no pixels are legal in any number, far beyond one per pixel: the check walks
+// the row's bytes, and drawing and the hit test skip them. Narrow sprites (decoded once)
+// and wide ones (walked per draw) both.
+TEST(Sprite, ManyEmptyRunsAreAcceptedAndDrawNothing) {
+    Palette pal;
+    for (int w : {8, 40}) {
+        // Pixels: 2 literal, 1 transparent, 3 solid; thousands of empty runs of every
+        // kind around and between them.
+        std::vector<uint8_t> row;
+        auto empties = [&](int n) {
+            for (int k = 0; k < n; ++k) {
+                if (k % 3 == 0) row.push_back(0x40);
+                if (k % 3 == 1) row.insert(row.end(), {0x80, 2});
+                if (k % 3 == 2) row.push_back(0xC0);
+            }
+        };
+        empties(1000);
+        row.insert(row.end(), {0x42, 1, 2});
+        empties(1000);
+        row.push_back(0xC1);
+        empties(1000);
+        row.insert(row.end(), {0x83, 3});
+        empties(1000);
+        auto data = MakeSprite(w, {row, {}, row});
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal.c, data.data(), data.size())) << w << ": " << s.LastError();
+        WCanvas c(w + 2, 4);
+        c.SetPos(1, 0)->Draw(&s, 0);
+        c.Clear(kBack);
+        const uint16_t want[] = {pal.c[1], pal.c[2], kBack, pal.c[3], pal.c[3], pal.c[3], kBack};
+        for (int y : {0, 2})
+            for (int x = 0; x < 7; ++x) {
+                EXPECT_EQ(c.GetPixel(1 + x, y), want[x]) << w << " at " << x << "," << y;
+                EXPECT_EQ(s.IsCover(x, y), want[x] != kBack) << w << " at " << x << "," << y;
+            }
+        for (int x = 0; x < w + 2; ++x) EXPECT_EQ(c.GetPixel(x, 1), kBack) << w << " at " << x;
+        EXPECT_EQ(c.GetPixel(0, 0), kBack);
+        // The same row one pixel too wide for the sprite is still refused.
+        auto wide = MakeSprite(5, {row});
+        EXPECT_FALSE(s.Create(pal.c, wide.data(), wide.size()));
+    }
 }
 
 // Random damage to sound data: either refused or drawn without leaving the data.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "support/storedzip.h"
 #include "support/tempdir.h"
 
@@ -33,6 +34,29 @@ std::pair<bool, std::string> ReadAll(const char* path) {
     if (f.Read(s.data(), static_cast<uint32_t>(s.size()), &got) != 0) return {false, {}};
     s.resize(got);
     return {true, s};
+}
+
+// Makes a member of a zip archive claim another size, in its local header and in the
+// central directory alike, as a damaged or hostile pack does.
+std::string ClaimSize(std::string zip, const std::string& member, uint32_t size) {
+    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(zip[at]) | static_cast<uint8_t>(zip[at + 1]) << 8); };
+    auto put32 = [&](size_t at) {
+        for (int k = 0; k < 4; ++k) zip[at + k] = static_cast<char>(size >> (8 * k));
+    };
+    int patched = 0;
+    for (size_t at = 0; (at = zip.find("PK", at)) != std::string::npos; ++at) {
+        if (zip.compare(at, 4, "PK\x03\x04") == 0 && at + 30 <= zip.size() && u16(at + 26) == member.size() &&
+            zip.compare(at + 30, member.size(), member) == 0) {
+            put32(at + 22);
+            ++patched;
+        } else if (zip.compare(at, 4, "PK\x01\x02") == 0 && at + 46 <= zip.size() && u16(at + 28) == member.size() &&
+                   zip.compare(at + 46, member.size(), member) == 0) {
+            put32(at + 24);
+            ++patched;
+        }
+    }
+    EXPECT_EQ(2, patched) << member;
+    return zip;
 }
 
 class WFileTest : public ::testing::Test {
@@ -256,6 +280,21 @@ TEST_P(WFileBoundsTest, SkipTellAndReadStayInsideTheFile) {
     EXPECT_EQ(0u, f.Tell());
     EXPECT_NE(0, f.Read(buf, 1, &got));
 
+    // ReadUpTo: from the position on, as much as is there.
+    ASSERT_EQ(0, f.Open("m/data.bin"));
+    std::vector<uint8_t> bytes(7, 7);
+    ASSERT_EQ(0, f.Skip(10));
+    ASSERT_EQ(0, f.ReadUpTo(&bytes, 50));
+    EXPECT_EQ(content.substr(10, 50), std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(0, f.ReadUpTo(&bytes, 1000));
+    EXPECT_EQ(content.substr(60), std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(0, f.ReadUpTo(&bytes, 1000));
+    EXPECT_TRUE(bytes.empty());
+    f.Close();
+    bytes.assign(3, 3);
+    EXPECT_NE(0, f.ReadUpTo(&bytes, 10));
+    EXPECT_TRUE(bytes.empty());
+
     WFile loader;
     ASSERT_EQ(0, loader.Load("M\\DATA.BIN"));
     EXPECT_FALSE(loader.IsOpen());
@@ -265,6 +304,49 @@ TEST_P(WFileBoundsTest, SkipTellAndReadStayInsideTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, WFileBoundsTest, ::testing::Values("stored", "deflated", "loose"));
+
+// A member whose pack claims 0x7FFFFFFF bytes: its size is reported as claimed, but a
+// read costs only what the member holds (stored: the reader runs on to the end of the
+// pack; deflated: to the end of the member), Load refuses it at once, and the pack's
+// other members read as before.
+class WFileClaimTest : public WFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WFileClaimTest, AMemberClaimingTwoGigabytesCostsWhatItHolds) {
+    const std::string content = Pattern(3000, 9), other = Pattern(500, 4);
+    const bool stored = std::string(GetParam()) == "stored";
+    std::string zip;
+    if (stored) {
+        zip = StoredZip({{"big/claim.bin", content}, {"big/other.bin", other}});
+    } else {
+        dir.Write("stage/big/claim.bin", content);
+        dir.Write("stage/big/other.bin", other);
+        std::string cmd = std::string("python3 \"") + ZV_SOURCE_DIR + "/tools/mkpack.py\" stage plain.dat";
+        ASSERT_EQ(0, std::system(cmd.c_str()));
+        zip = dir.Read("plain.dat");
+    }
+    dir.Write("claim.dat", ClaimSize(zip, "big/claim.bin", 0x7FFFFFFF));
+    ASSERT_EQ(0, Register("claim.dat"));
+
+    const uint32_t start = timeGetTime();
+    WFile f;
+    ASSERT_EQ(0, f.Open("big/claim.bin"));
+    EXPECT_EQ(0x7FFFFFFFu, f.GetSize());
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, f.ReadUpTo(&bytes, f.GetSize()));
+    ASSERT_GE(bytes.size(), content.size());
+    EXPECT_LE(bytes.size(), stored ? zip.size() : content.size());
+    EXPECT_LT(bytes.capacity(), 1u << 20);
+    EXPECT_EQ(content, std::string(bytes.begin(), bytes.begin() + static_cast<long>(content.size())));
+    WFile loader;
+    EXPECT_NE(0, loader.Load("big/claim.bin"));
+    EXPECT_EQ(0u, loader.Data().capacity());
+    EXPECT_LT(timeGetTime() - start, 1000u);
+
+    ASSERT_EQ(0, loader.Load("big/other.bin"));
+    EXPECT_EQ(other, std::string(loader.Data().begin(), loader.Data().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, WFileClaimTest, ::testing::Values("stored", "deflated"));
 
 TEST_F(WFileTest, LoadReadsLargeMembersWhole) {
     const std::string big = Pattern(300000, 5);
@@ -384,3 +466,25 @@ TEST_F(WFileTest, GarbageAndDamagedPacksNeverCrash) {
 }
 
 }  // namespace
+
+// A pack the game may not have yet is registered when it is there and passed over in
+// silence when it is not; one that is there but damaged is still reported.
+TEST_F(WFileTest, OptionalPackIsQuietOnlyWhenMissing) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(0, WFile::OpenOptionalDataFile("surface/tile.dat"));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(0, WFile::DataFileCount("surface/tile.dat"));
+
+    dir.Write("surface/bad.dat", "not a zip archive");
+    registered.push_back("surface/bad.dat");
+    testing::internal::CaptureStderr();
+    EXPECT_NE(0, WFile::OpenOptionalDataFile("surface/bad.dat"));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("surface/bad.dat"));
+
+    Pack("surface/tile.dat", {{"surface/tile/1.til", "T"}});
+    registered.push_back("surface/tile.dat");
+    EXPECT_EQ(0, WFile::OpenOptionalDataFile("SURFACE\\Tile.dat"));
+    EXPECT_EQ(0, WFile::OpenOptionalDataFile("surface/tile.dat"));
+    EXPECT_EQ(2, WFile::DataFileCount("surface/tile.dat"));
+    EXPECT_EQ(std::make_pair(true, std::string("T")), ReadAll("surface/tile/1.til"));
+}

@@ -14,6 +14,10 @@ int WFile::Read(void*, uint32_t, uint32_t* outCount) {
     if (outCount != nullptr) *outCount = 0;
     return 1;
 }
+int WFile::ReadUpTo(std::vector<uint8_t>* out, uint64_t) {
+    out->clear();
+    return 1;
+}
 int WFile::Skip(int32_t) { return 1; }
 uint32_t WFile::Tell() const { return 0; }
 void WFile::Close() {}

@@ -12,7 +12,7 @@
 namespace {
 
 // The dispatcher's table, written out independently of the code.
-const std::set<int> kTextTypes = {33, 34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53, 54, 55, 57, 62, 69,
+const std::set<int> kTextTypes = {34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53, 54, 55, 57, 62, 69,
                                   78, 82, 91, 92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168,
                                   170, 185};
 const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 68, 70, 77, 80, 81, 83, 84, 85, 86, 87, 88, 89, 90,
@@ -30,7 +30,7 @@ std::string ExpectedLanding(int type) {
     switch (type) {
     case 38: return "HandleTradeMessage";
     case 75: return "ApplyHotkeyBinding";
-    case 1: case 61: case 67: case 73: case 128: case 255: return "";
+    case 1: case 33: case 61: case 67: case 73: case 128: case 255: return "";
     default: return "person";
     }
 }
@@ -367,6 +367,15 @@ TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
     Route({2, 255, 1});
     EXPECT_EQ(FakeUi().notices.size(), notices);
     EXPECT_EQ(NetStopFlag.load(), 0);
+}
+
+// Type 33 is a text for the player: the notice box shows it, cut at the record's end.
+TEST_F(StatusTest, NoticeTextsReachTheNoticeBox) {
+    FakeUi().notices.clear();
+    Route(Short(33, Payload().text("帐号或密码错误").u8(0)));
+    std::vector<uint8_t> unterminated = {7, 33, 'a', 'b', 'c', 'd', 'e'};
+    Route(unterminated);
+    EXPECT_EQ(FakeUi().notices, (std::vector<std::string>{"帐号或密码错误", "abcde"}));
 }
 
 TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "app/core/clientconfig.h"
@@ -29,6 +32,7 @@ struct TraceTest : ::testing::Test {
         g_ClientConfig = saved;
         g_Session = NetSession();
         NetStopFlag.store(1);
+        QuitRequestFlag.store(false);
     }
     // A client whose receive ring holds these records (plain stream, no thread).
     std::unique_ptr<NetClient> ClientWith(const std::vector<Record>& records) {
@@ -55,6 +59,53 @@ struct TraceTest : ::testing::Test {
     TempDir dir;
     ScopedCwd cwd;
     ClientConfig saved;
+};
+
+// The descriptors of this process that are open on a file.
+std::vector<int> DescriptorsOn(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = fs::canonical(file, ec);
+    std::vector<int> fds;
+    if (ec) return fds;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path(), linkError) == target && !linkError)
+            fds.push_back(std::stoi(entry.path().filename().string()));
+    }
+    std::sort(fds.begin(), fds.end());
+    return fds;
+}
+
+// Persons whose messages take time on the driven clock; one of them may ask to quit.
+struct SlowPersons final : PersonLink {
+    explicit SlowPersons(TestClock& c) : clock(c) {}
+    void HandlePersonMessage(uint8_t*, size_t) override {
+        clock.Advance(step);
+        if (++handled == quitAt) QuitRequestFlag.store(true);
+    }
+    void ForgetAllServerIds() override {}
+    void ForgetOwnServerId() override {}
+    void EndPendingCast() override {}
+    bool OwnPersonDead() override { return false; }
+    int32_t OwnMount() override { return 0; }
+    int32_t OwnModel() override { return 0; }
+    void ReplayWalk(const char*) override {}
+    void SetPersonClass(int32_t, uint8_t) override {}
+    void SetPersonAttribute245(int32_t, uint8_t) override {}
+    bool SetPersonDead(int32_t, bool) override { return false; }
+    void SetPersonName(int32_t, const char*) override {}
+    void SetPersonAttribute209(int32_t, uint8_t, uint16_t) override {}
+    void SetPersonStall(int32_t, const char*) override {}
+    void SetOwnAttribute177(bool) override {}
+    void SetOwnMarked(bool) override {}
+    void RefreshQuestMarkers(int32_t) override {}
+    void ShowSpeech(int32_t, const char*) override {}
+
+    TestClock& clock;
+    uint32_t step = 3;
+    int handled = 0;
+    int quitAt = 0;
 };
 
 Record LoginKeyRecord() {
@@ -120,15 +171,169 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     EXPECT_NE(trace.find("0 go2 1,1 1 5\r\n"), std::string::npos);
     EXPECT_EQ(trace.find("_"), std::string::npos);
     EXPECT_EQ(Routed().size(), 1u);
-    // Record 0: the file is still made, empty; NetStopFlag: records are drained, not routed.
+    // Record 0: no file is made; NetStopFlag: records are drained, not routed.
     std::filesystem::remove(dir.path() / "record.txt");
     g_ClientConfig.Record = 0;
     stop = 1;
     client = ClientWith({Short(2, {2})});
     ReceiveNetworkMessages(*client);
-    EXPECT_EQ(Trace(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
     EXPECT_EQ(Routed().size(), 1u);
     EXPECT_FALSE(client->HasReceived());
+}
+
+// Every writer's line, byte for byte, each in a file of its own.
+TEST_F(TraceTest, TraceLinesKeepTheirBytes) {
+    TestClock clock(0xabc);
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"timed line", [] { TraceLine(0, "go2 1,1 1 5\r\n"); }, "0 go2 1,1 1 5\r\n"},
+        {"stamped line", [] { TraceLine(0x1f, "x y"); }, "1f x y"},
+        {"plain line", [] { TraceLine(-1, "E"); }, "E\n"},
+        {"marker", [] { TraceCommand("127.0.0.1:8888"); }, "abc G127.0.0.1:8888\n"},
+        {"received record",
+         [this] {
+             auto client = ClientWith({Short(2, {3, 1, 2})});
+             ReceiveNetworkMessages(*client);
+         },
+         "abc 05_02_03_01_02_00_\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / "record.txt");
+        c.write();
+        EXPECT_EQ(Trace(), c.line);
+    }
+}
+
+// The file is opened once, at its first line, and stays open; frames with nothing to
+// write never touch it. A file deleted under it, or one left with wider rights, is
+// opened again owner-only.
+TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir.path() / "record.txt";
+    TestClock clock(0x20);
+    auto client = ClientWith({});
+    ReceiveNetworkMessages(*client);
+    g_ClientConfig.Record = 0;
+    client = ClientWith({Short(2, {1})});
+    ReceiveNetworkMessages(*client);
+    EXPECT_FALSE(fs::exists(file));
+
+    g_ClientConfig.Record = 1;
+    TraceCommand("first");
+    const std::vector<int> open = DescriptorsOn(file);
+    ASSERT_EQ(open.size(), 1u);
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    for (int frame = 0; frame < 20; ++frame) {
+        client = ClientWith({});
+        ReceiveNetworkMessages(*client);
+        EXPECT_EQ(DescriptorsOn(file), open);
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    for (uint8_t frame = 0; frame < 5; ++frame) {
+        client = ClientWith({Short(2, {frame})});
+        ReceiveNetworkMessages(*client);
+        TraceLine(0, "go2 1\r\n");
+        EXPECT_EQ(DescriptorsOn(file), open);
+    }
+    std::string lines = Trace();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 11);
+
+    fs::remove(file);
+    TraceCommand("again");
+    EXPECT_EQ(Trace(), "20 Gagain\n");
+    EXPECT_EQ(DescriptorsOn(file).size(), 1u);
+
+    TempDir other;
+    other.Write("record.txt", "old\n");
+    fs::permissions(other.path() / "record.txt", fs::perms(0644));
+    {
+        ScopedCwd there(other.path());
+        TraceCommand("there");
+    }
+    EXPECT_EQ(other.Read("record.txt"), "old\n20 Gthere\n");
+    struct stat st {};
+    ASSERT_EQ(stat((other.path() / "record.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(Trace(), "20 Gagain\n");
+}
+
+// A line that would take the file past [LOGIN] RecordLimit ends the recording: the file
+// holds whole lines only, stderr says so once, and records are still routed.
+TEST_F(TraceTest, RecordingStopsAtTheSizeLimit) {
+    g_ClientConfig.RecordLimit = 1;
+    const std::string text(999, 'x');  // 1000 bytes a line
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 1100; ++i) TraceLine(-1, text.c_str());
+    auto client = ClientWith({Short(2, {1})});
+    ReceiveNetworkMessages(*client);
+    TraceCommand("x");
+    std::string err = ::testing::internal::GetCapturedStderr();
+    std::string trace = Trace();
+    EXPECT_EQ(trace.size(), 1048u * 1000u);  // 1 MiB holds 1048 lines
+    EXPECT_EQ(trace.find_first_not_of(text + "\n"), std::string::npos);
+    EXPECT_EQ(trace.back(), '\n');
+    size_t first = err.find("record.txt reached its size limit of 1 MB");
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("record.txt", first + 1), std::string::npos) << err;
+    EXPECT_EQ(Routed().size(), 1u);
+}
+
+// The frame's receive step ends after its budget of records; the rest waits in the ring
+// in order for the next frames.
+TEST_F(TraceTest, FrameStepStopsAtItsRecordBudget) {
+    TestClock clock(0x500);  // time stands still: only the count ends the step
+    std::vector<Record> records;
+    for (int i = 0; i < kReceiveRecordsPerFrame + 7; ++i)
+        records.push_back(Short(2, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8 | 0x80)}));
+    auto client = ClientWith(records);
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(Routed().size(), static_cast<size_t>(kReceiveRecordsPerFrame));
+    EXPECT_TRUE(client->HasReceived());
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(Routed(), records);
+    EXPECT_FALSE(client->HasReceived());
+    std::string trace = Trace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), static_cast<long>(records.size()));
+}
+
+// Its time budget: no record starts once kReceiveMillisecondsPerFrame have passed (one
+// record always goes, however slow), and a quit request ends it before the next record.
+TEST_F(TraceTest, FrameStepStopsAtItsTimeBudgetAndAtAQuitRequest) {
+    static_assert(kReceiveMillisecondsPerFrame == 8, "the steps below assume 8 ms");
+    TestClock clock(1000);
+    SlowPersons slow(clock);
+    RecordingGame& game = FakeNet().game;
+    ConnectNet(FakeNet().screens, game, slow, game, game, game, game);
+    std::vector<Record> records;
+    for (uint8_t i = 0; i < 20; ++i) records.push_back(Short(2, {i}));
+    auto client = ClientWith(records);
+    ReceiveNetworkMessages(*client);  // records at 0, 3 and 6 ms; the fourth would start at 9
+    EXPECT_EQ(slow.handled, 3);
+    slow.step = 20;
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(slow.handled, 4);
+    slow.step = 3;
+    slow.quitAt = 6;
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(slow.handled, 6);
+    ReceiveNetworkMessages(*client);  // the request stands: nothing is taken
+    EXPECT_EQ(slow.handled, 6);
+    QuitRequestFlag.store(false);
+    ReceiveNetworkMessages(*client);
+    EXPECT_EQ(slow.handled, 9);
+    FakeNet().Connect();
+    std::string trace = Trace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 9);  // every record taken was traced
 }
 
 TEST_F(TraceTest, ReplayPacing) {

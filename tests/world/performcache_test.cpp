@@ -1,5 +1,4 @@
-// The perform cache over "perform.dat", the map's tile index and the world fields of a
-// person.
+// The perform cache over "perform.dat" and the map's tile index.
 #include <climits>
 #include <fstream>
 #include <random>
@@ -117,12 +116,11 @@ TEST(GameMapTileIndex, FilesMovesAndUnlinks) {
     GameMap map;
     map.SetSize(100, 100);
     Person a, b, c;
-    EXPECT_EQ(a.tileX, -1);  // not filed
     map.MoveInTileIndex(50, 40, &a, 2);
     map.MoveInTileIndex(50, 40, &b, 1);
     map.MoveInTileIndex(50, 40, &c, 1);
-    EXPECT_EQ(a.tileX, 47);
-    EXPECT_EQ(a.tileY, 27);
+    EXPECT_EQ(a.cur_x2, 47);
+    EXPECT_EQ(a.cur_y2, 27);
     const GameMap::CellEntry* e = map.TileEntry(47, 27);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->main, &a);
@@ -137,46 +135,19 @@ TEST(GameMapTileIndex, FilesMovesAndUnlinks) {
     map.MoveInTileIndex(60, 40, &a, 1);
     EXPECT_EQ(e->main, nullptr);
     // A cell outside the walking grid is ignored: the person stays where it was.
-    const int tx = a.tileX, ty = a.tileY;
+    const int tx = a.cur_x2, ty = a.cur_y2;
     for (auto [x, y] : {std::pair{-1, 5}, {5, -1}, {700, 5}, {5, 501}, {INT_MIN, INT_MAX}}) {
         map.MoveInTileIndex(x, y, &a, 2);
-        EXPECT_EQ(a.tileX, tx);
-        EXPECT_EQ(a.tileY, ty);
+        EXPECT_EQ(a.cur_x2, tx);
+        EXPECT_EQ(a.cur_y2, ty);
     }
     // A tile outside the index is stored but files nothing; leaving it is harmless.
     map.MoveInTileIndex(0, 0, &c, 1);
-    EXPECT_EQ(c.tileY, -50);
+    EXPECT_EQ(c.cur_y2, -50);
     EXPECT_EQ(e->list, nullptr);
-    map.RemoveFromTileIndex(c.tileX, c.tileY, &c);
+    map.RemoveFromTileIndex(c.cur_x2, c.cur_y2, &c);
     map.RemoveFromTileIndex(-1, -1, &a);
     map.RemoveFromTileIndex(10, 10, &a);  // not there: ignored
     EXPECT_EQ(map.TileEntry(-1, 0), nullptr);
     EXPECT_EQ(map.TileEntry(700, 0), nullptr);
-}
-
-TEST(PersonWorldFields, ResetClearsPlaceAndEffectButKeepsSound) {
-    EXPECT_EQ(Person(false).sound, nullptr);  // the previews' persons have none
-    Person p(true);
-    WSound* const own = p.sound;  // whatever the audio device allowed
-    p.kind = kPersonFlyingEffect;
-    p.tileX = 4;
-    p.performSlot = -2;
-    p.effectValue[3] = 9;
-    p.stateWord = 8;
-    p.Reset();
-    EXPECT_EQ(p.serverId, -1);
-    EXPECT_EQ(p.kind, 0);
-    EXPECT_EQ(p.tileX, -1);
-    EXPECT_EQ(p.performSlot, 0);
-    EXPECT_EQ(p.effectValue[3], 0);
-    EXPECT_EQ(p.stateWord, 0);
-    EXPECT_EQ(p.sound, own);
-    // Without a model no pictures can be made.
-    p.serverId = 0;
-    p.LoadAppearance();
-    EXPECT_EQ(p.serverId, -1);
-    p.serverId = 0;
-    p.model = 100;
-    p.LoadAppearance();
-    EXPECT_EQ(p.serverId, 0);
 }

@@ -38,9 +38,9 @@ protected:
         sound_.off = false;
         ConnectSound(sound_);
         OwnPerson = new Person();
-        OwnPerson->serverId = 77;
-        OwnPerson->cellX = 100;
-        OwnPerson->cellY = 100;
+        OwnPerson->id = 77;
+        OwnPerson->x = 100;
+        OwnPerson->y = 100;
         g_GameMap = new GameMap();
         g_GameMap->SetSize(100, 100);
     }
@@ -51,7 +51,7 @@ protected:
     }
     static int Live() {
         int n = 0;
-        for (Person* p : PersonTable) n += p != nullptr && p->serverId != -1;
+        for (Person* p : PersonTable) n += p != nullptr && p->id != -1;
         return n;
     }
     static const GameMap::CellEntry* TileOf(int x, int y) {
@@ -72,16 +72,15 @@ TEST_F(PerformSpawn, MissileOfACachedEffect) {
     SpawnMissileEffect(5, 40, 40, 42, 40, 1001, 1, 2, 3, 4, 0);
     Person* p = PersonTable[0];
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->serverId, 0);
-    EXPECT_EQ(p->kind, kPersonFlyingEffect);
-    EXPECT_EQ(p->sound, nullptr);  // spawned persons have no sound object
+    EXPECT_EQ(p->id, 0);
+    EXPECT_EQ(p->iFlag, kPersonFlyingEffect);
     EXPECT_EQ(p->startX, 40);
-    EXPECT_EQ(p->endX, 42);
-    EXPECT_EQ(p->endY, 40);
-    EXPECT_EQ(p->performSlot, 1);  // the perform cache's slot value
-    ASSERT_NE(PerformAnimation(p->performSlot), nullptr);
-    EXPECT_EQ(PerformAnimation(p->performSlot)->frameCount, 6);
-    EXPECT_EQ(p->facing, 5);
+    EXPECT_EQ(p->end_x, 42);
+    EXPECT_EQ(p->end_y, 40);
+    EXPECT_EQ(p->magic[0], 1);  // the perform cache's slot value
+    ASSERT_NE(PerformAnimation(p->magic[0]), nullptr);
+    EXPECT_EQ(PerformAnimation(p->magic[0])->frameCount, 6);
+    EXPECT_EQ(p->LastDir, 5);
     EXPECT_EQ(p->stepX, 35);
     EXPECT_EQ(p->stepY, 0);
     EXPECT_EQ(p->arc, 0);
@@ -103,7 +102,7 @@ TEST_F(PerformSpawn, MissileOfACachedEffect) {
     EXPECT_EQ(q->stepY, m.stepY);
     EXPECT_EQ(q->arcA, m.arcA);
     EXPECT_EQ(q->arcP, m.arcP);
-    EXPECT_EQ(q->facing, MissileFacing(48, 32, 0));
+    EXPECT_EQ(q->LastDir, MissileFacing(48, 32, 0));
 }
 
 TEST_F(PerformSpawn, MissileOfAFixedEffectLoadsItsAnimationOnce) {
@@ -114,10 +113,10 @@ TEST_F(PerformSpawn, MissileOfAFixedEffectLoadsItsAnimationOnce) {
     Person* down = PersonTable[1];
     ASSERT_NE(up, nullptr);
     ASSERT_NE(down, nullptr);
-    EXPECT_EQ(up->performSlot, -2);
-    EXPECT_EQ(up->effectId, 540010);
-    EXPECT_EQ(up->facing, 3);
-    EXPECT_EQ(down->facing, 7);
+    EXPECT_EQ(up->magic[0], -2);
+    EXPECT_EQ(up->groundPicture, 540010);
+    EXPECT_EQ(up->LastDir, 3);
+    EXPECT_EQ(down->LastDir, 7);
     EXPECT_EQ(TileOf(40, 40)->main, up);
     EXPECT_EQ(TileOf(60, 55)->main, down);
     EXPECT_EQ(TileOf(60, 60)->main, nullptr);
@@ -137,28 +136,28 @@ TEST_F(PerformSpawn, MissileOfAFixedEffectLoadsItsAnimationOnce) {
 TEST_F(PerformSpawn, FreeSlotRule) {
     // Slot 0 live, slot 1 free (and still filed from its last life), slot 2 empty.
     PersonTable[0] = new Person();
-    PersonTable[0]->serverId = 9;
+    PersonTable[0]->id = 9;
     Person* old = PersonTable[1] = new Person();
     g_GameMap->MoveInTileIndex(70, 70, old, 1);
-    old->serverId = -1;
-    old->stateWord = 8;
+    old->id = -1;
+    old->status = 8;
     SpawnMissileEffect(5, 40, 40, 42, 40, 1001, 0, 0, 0, 0, 0);
     EXPECT_EQ(PersonTable[1], old);  // reused in place
-    EXPECT_EQ(old->serverId, 0);
-    EXPECT_EQ(old->stateWord, 0);   // reset
+    EXPECT_EQ(old->id, 0);
+    EXPECT_EQ(old->status, 1);   // reset
     EXPECT_EQ(TileOf(70, 70)->list, nullptr);  // no longer drawn at its old tile
     EXPECT_EQ(PersonTable[2], nullptr);
 
     // A full table spawns nothing.
     for (Person*& p : PersonTable) {
         if (p == nullptr) p = new Person();
-        p->serverId = 1;
+        p->id = 1;
     }
     SpawnMissileEffect(5, 40, 40, 42, 40, 1001, 0, 0, 0, 0, 0);
     SpawnCastEffect(77, 40, 40, 3, 540010, 0, 0, 0, 0);
     SpawnAmbientPerson(60);
     EXPECT_EQ(AmbientCount(), 0);
-    for (Person* p : PersonTable) EXPECT_EQ(p->serverId, 1);
+    for (Person* p : PersonTable) EXPECT_EQ(p->id, 1);
 }
 
 TEST_F(PerformSpawn, CastEffectFacingAndFiling) {
@@ -179,12 +178,12 @@ TEST_F(PerformSpawn, CastEffectFacingAndFiling) {
         SpawnCastEffect(77, x, 50, c.digit, 530060, 1, 2, 3, 4);
         Person* e = PersonTable[0];
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->kind, kPersonStandingEffect);
-        EXPECT_EQ(e->performSlot, -2);
+        EXPECT_EQ(e->iFlag, kPersonStandingEffect);
+        EXPECT_EQ(e->magic[0], -2);
         EXPECT_EQ(e->startX, x);
-        EXPECT_EQ(e->endY, 50);
-        EXPECT_EQ(e->facing, c.facing);
-        EXPECT_EQ(OwnPerson->facing, c.facing);  // the caster turns too
+        EXPECT_EQ(e->end_y, 50);
+        EXPECT_EQ(e->LastDir, c.facing);
+        EXPECT_EQ(OwnPerson->LastDir, c.facing);  // the caster turns too
         EXPECT_EQ(e->ownerId, 77);
         EXPECT_EQ(e->effectValue[2], 3);
         EXPECT_EQ(TileOf(x, c.atCell ? 50 : 45)->main, e);
@@ -194,12 +193,12 @@ TEST_F(PerformSpawn, CastEffectFacingAndFiling) {
         delete p;
         p = nullptr;
     }
-    OwnPerson->facing = 2;
+    OwnPerson->LastDir = 2;
     SpawnCastEffect(77, 30, 30, 4, 1001, 0, 0, 0, 0);
     ASSERT_NE(PersonTable[0], nullptr);
-    EXPECT_EQ(PersonTable[0]->serverId, 0);
-    EXPECT_EQ(PersonTable[0]->performSlot, 0);
-    EXPECT_EQ(OwnPerson->facing, 2);
+    EXPECT_EQ(PersonTable[0]->id, 0);
+    EXPECT_EQ(PersonTable[0]->magic[0], 0);
+    EXPECT_EQ(OwnPerson->LastDir, 2);
     EXPECT_EQ(TileOf(30, 30)->main, nullptr);
 }
 
@@ -211,22 +210,23 @@ TEST_F(PerformSpawn, ExtremeCellsDoNotOverflow) {
         if (i % 50 == 0) {
             for (Person* p : PersonTable)
                 if (p != nullptr) {
-                    g_GameMap->RemoveFromTileIndex(p->tileX, p->tileY, p);
-                    p->serverId = -1;
+                    g_GameMap->RemoveFromTileIndex(p->cur_x2, p->cur_y2, p);
+                    p->id = -1;
                 }
         }
         const int32_t id = (rng() & 1) ? kFixedPerformEffectIds[rng() % kFixedPerformEffects] : 1001;
         SpawnMissileEffect(1, pick(), pick(), pick(), pick(), id, 0, 0, 0, 0, static_cast<int>(rng() & 1));
         SpawnCastEffect(77, pick(), pick(), static_cast<int>(rng() % 12) - 1, id, 0, 0, 0, 0);
-        OwnPerson->cellX = pick();
-        OwnPerson->cellY = pick();
+        OwnPerson->x = pick();
+        OwnPerson->y = pick();
         SpawnAmbientPerson(50 + static_cast<int>(rng() % 10));
         PruneNearPersons();
         // Every effect keeps a step that a frame can take, and its cells stay the ones asked for.
         for (Person* p : PersonTable) {
-            if (p == nullptr || p->serverId == -1) continue;
-            ASSERT_TRUE(p->kind == kPersonFlyingEffect || p->kind == kPersonStandingEffect || p->kind == kPersonOther)
-                << p->kind;
+            if (p == nullptr || p->id == -1) continue;
+            ASSERT_TRUE(p->iFlag == kPersonFlyingEffect || p->iFlag == kPersonStandingEffect ||
+                        p->iFlag == kPersonOther)
+                << p->iFlag;
             ASSERT_LE(std::llabs(static_cast<long long>(p->stepX)), 1LL << 24);
             ASSERT_LE(std::llabs(static_cast<long long>(p->stepY)), 1LL << 24);
         }
@@ -238,7 +238,7 @@ TEST_F(PerformSpawn, AmbientCreaturesAroundTheOwnPerson) {
     EXPECT_EQ(PersonTable[0], nullptr);
     SpawnAmbientPerson(10);  // takes (makes) a slot, spawns nothing
     ASSERT_NE(PersonTable[0], nullptr);
-    EXPECT_EQ(PersonTable[0]->serverId, -1);
+    EXPECT_EQ(PersonTable[0]->id, -1);
     EXPECT_EQ(AmbientCount(), 0);
 
     g_GameFrameCounter = 321;
@@ -265,17 +265,17 @@ TEST_F(PerformSpawn, AmbientCreaturesAroundTheOwnPerson) {
     for (int i = 0; i < 20; ++i) {
         Person* p = PersonTable[i];
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->cellX, expect[i].x) << i;
-        EXPECT_EQ(p->cellY, expect[i].y) << i;
+        EXPECT_EQ(p->x, expect[i].x) << i;
+        EXPECT_EQ(p->y, expect[i].y) << i;
         EXPECT_EQ(p->startX, expect[i].x);
-        EXPECT_EQ(p->facing, expect[i].facing);
-        EXPECT_EQ(p->kind, kPersonOther);
-        EXPECT_EQ(p->model, 100);
-        EXPECT_EQ(p->modelVariant, 50 + i);
-        EXPECT_EQ(p->frameStamp, 321u);
+        EXPECT_EQ(p->LastDir, expect[i].facing);
+        EXPECT_EQ(p->iFlag, kPersonOther);
+        EXPECT_EQ(p->cloth, 100);
+        EXPECT_EQ(p->hair, 50 + i);
+        EXPECT_EQ(p->if_blit, 321u);
     }
     for (size_t i = 1; i < list.size(); ++i)
-        EXPECT_LE(list[i - 1]->cellY - list[i - 1]->cellX, list[i]->cellY - list[i]->cellX);
+        EXPECT_LE(list[i - 1]->y - list[i - 1]->x, list[i]->y - list[i]->x);
 }
 
 TEST_F(PerformSpawn, PruneAndDrawDropFarAndGoneCreatures) {
@@ -283,38 +283,38 @@ TEST_F(PerformSpawn, PruneAndDrawDropFarAndGoneCreatures) {
     ASSERT_EQ(AmbientCount(), 5);
     Person* c[5];
     for (int i = 0; i < 5; ++i) c[i] = PersonTable[i];
-    c[0]->cellX = OwnPerson->cellX + 29;  // stays
-    c[0]->cellY = OwnPerson->cellY - 29;
-    c[1]->cellX = OwnPerson->cellX - 30;  // far in x
-    c[2]->cellY = OwnPerson->cellY + 30;  // far in y
-    c[3]->serverId = -1;                  // gone
-    c[4]->cellX = OwnPerson->cellX;
-    c[4]->cellY = OwnPerson->cellY;
+    c[0]->x = OwnPerson->x + 29;  // stays
+    c[0]->y = OwnPerson->y - 29;
+    c[1]->x = OwnPerson->x - 30;  // far in x
+    c[2]->y = OwnPerson->y + 30;  // far in y
+    c[3]->id = -1;                  // gone
+    c[4]->x = OwnPerson->x;
+    c[4]->y = OwnPerson->y;
 
     // Drawing looks only at creatures in the pass's state, and drops only those.
     g_GameFrameCounter = 55;
-    c[1]->stateWord = 8;
-    c[2]->stateWord = 1;
-    c[4]->stateWord = 8;
+    c[1]->status = 8;
+    c[2]->status = 1;
+    c[4]->status = 8;
     DrawNearPersons(nullptr, 0, 0);
-    EXPECT_EQ(c[1]->frameStamp, 55u);
-    EXPECT_EQ(c[1]->serverId, -1);  // drawn and far: dropped, its slot free
-    EXPECT_EQ(c[4]->frameStamp, 55u);
-    EXPECT_NE(c[2]->frameStamp, 55u);
-    EXPECT_EQ(c[2]->serverId, 0);   // far but not drawn in this pass: kept
+    EXPECT_EQ(c[1]->if_blit, 55u);
+    EXPECT_EQ(c[1]->id, -1);  // drawn and far: dropped, its slot free
+    EXPECT_EQ(c[4]->if_blit, 55u);
+    EXPECT_NE(c[2]->if_blit, 55u);
+    EXPECT_EQ(c[2]->id, 0);   // far but not drawn in this pass: kept
     EXPECT_EQ(AmbientCount(), 4);
     DrawNearPersons(nullptr, 0, 1);
-    EXPECT_EQ(c[2]->serverId, -1);
+    EXPECT_EQ(c[2]->id, -1);
     EXPECT_EQ(AmbientCount(), 3);
 
     PruneNearPersons();
     ASSERT_EQ(AmbientPersons().size(), 2u);
     EXPECT_EQ(AmbientCount(), 2);
-    EXPECT_EQ(c[0]->serverId, 0);
-    EXPECT_EQ(c[4]->serverId, 0);
+    EXPECT_EQ(c[0]->id, 0);
+    EXPECT_EQ(c[4]->id, 0);
     // The last ones go as well; the count stays at 0.
-    c[0]->serverId = -1;
-    c[4]->serverId = -1;
+    c[0]->id = -1;
+    c[4]->id = -1;
     PruneNearPersons();
     PruneNearPersons();
     EXPECT_TRUE(AmbientPersons().empty());
@@ -325,15 +325,15 @@ TEST_F(PerformSpawn, ReusingAListedCreaturesSlotTakesItOffTheList) {
     SpawnAmbientPerson(60);
     Person* creature = PersonTable[0];
     ASSERT_EQ(AmbientCount(), 1);
-    creature->serverId = -1;  // left without a prune
+    creature->id = -1;  // left without a prune
     SpawnMissileEffect(5, 40, 40, 42, 40, 1001, 0, 0, 0, 0, 0);
     EXPECT_EQ(PersonTable[0], creature);
-    EXPECT_EQ(creature->kind, kPersonFlyingEffect);
+    EXPECT_EQ(creature->iFlag, kPersonFlyingEffect);
     EXPECT_TRUE(AmbientPersons().empty());
     // The effect is not dropped (and freed) as a creature later on.
-    creature->cellX = 500;
+    creature->x = 500;
     PruneNearPersons();
-    EXPECT_EQ(creature->serverId, 0);
+    EXPECT_EQ(creature->id, 0);
 }
 
 TEST_F(PerformSpawn, GroundEffectsByPerformSlot) {
@@ -363,7 +363,7 @@ TEST_F(PerformSpawn, CorruptPerformPackLeavesEmptyFixedAnimations) {
     }
     SpawnMissileEffect(5, 40, 40, 40, 45, 530060, 0, 0, 0, 0, 0);
     ASSERT_NE(PersonTable[0], nullptr);
-    EXPECT_EQ(PersonTable[0]->performSlot, -2);
+    EXPECT_EQ(PersonTable[0]->magic[0], -2);
 }
 
 TEST_F(PerformSpawn, PerformSoundOnlyWithSettingAndOwnSound) {
@@ -394,10 +394,10 @@ TEST_F(PerformSpawn, PerformSoundOnlyWithSettingAndOwnSound) {
     SpawnMissileEffect(5, 40, 40, 40, 45, 540010, 0, 0, 0, 0, 0);
     EXPECT_NE(PersonTable[0]->music, nullptr);
     // Not while switched off.
-    PersonTable[0]->serverId = -1;
+    PersonTable[0]->id = -1;
     sound_.off = true;
     SpawnMissileEffect(5, 40, 40, 40, 45, 540010, 0, 0, 0, 0, 0);
-    EXPECT_EQ(PersonTable[0]->serverId, 0);
+    EXPECT_EQ(PersonTable[0]->id, 0);
     EXPECT_EQ(PersonTable[0]->music, nullptr);
 }
 

@@ -22,20 +22,18 @@ protected:
     void SetUp() override {
         Release();
         OwnPerson = new Person();
-        OwnPerson->serverId = kOwnId;
-        OwnPerson->playerNumber = kOwnNumber;
-        OwnPerson->relation = 2;
-        OwnPerson->actionBase = 60;
-        OwnPerson->cellX = OwnPerson->endX = 10;
-        OwnPerson->cellY = OwnPerson->endY = 20;
+        OwnPerson->id = kOwnId;
+        OwnPerson->real_id = kOwnNumber;
+        OwnPerson->is_player = 2;
+        OwnPerson->weapon = 60;
+        OwnPerson->x = OwnPerson->end_x = 10;
+        OwnPerson->y = OwnPerson->end_y = 20;
         g_HeroData = &hero_;
-        SelectedTarget = {};
         ResetHandledLaterCounts();
     }
     void TearDown() override {
         Release();
         g_HeroData = nullptr;
-        SelectedTarget = {};
     }
     static void Release() {
         delete OwnPerson;
@@ -46,15 +44,15 @@ protected:
         }
     }
     // A table person in a slot.
-    static Person* Add(int slot, int32_t id, uint8_t relation = 0, int32_t number = 0) {
+    static Person* Add(int slot, int32_t id, int8_t isPlayer = 0, int32_t number = 0) {
         Person* p = PersonTable[slot] = new Person();
-        p->serverId = id;
-        p->relation = relation;
-        p->playerNumber = number;
-        p->actionBase = 70;
+        p->id = id;
+        p->is_player = isPlayer;
+        p->real_id = number;
+        p->weapon = 70;
         return p;
     }
-    static std::string Speech(const Person* p) { return p->speech; }
+    static std::string Speech(const Person* p) { return p->speechText; }
 
     HeroData hero_;
     WorldPersonLink link_;
@@ -69,34 +67,34 @@ TEST_F(PersonLinks, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
     other->QueueAction(7, 0);
 
     EXPECT_TRUE(link_.SetPersonDead(kOwnId, true));
-    EXPECT_EQ(OwnPerson->dead, 1);
-    EXPECT_EQ(OwnPerson->actionState, 3);
+    EXPECT_EQ(OwnPerson->if_die, 1);
+    EXPECT_EQ(OwnPerson->status, 3);
     // The stand action empties the ring and is the only one left.
     ASSERT_EQ(OwnPerson->QueuedActions(), 1);
-    EXPECT_EQ(OwnPerson->actions[OwnPerson->actionHead].action, 63);
+    EXPECT_EQ(OwnPerson->actionRing[OwnPerson->begin].code, 63);
     EXPECT_TRUE(link_.OwnPersonDead());
 
     EXPECT_FALSE(link_.SetPersonDead(60, true));
-    EXPECT_EQ(other->dead, 1);
-    EXPECT_EQ(other->actionState, 3);
+    EXPECT_EQ(other->if_die, 1);
+    EXPECT_EQ(other->status, 3);
     EXPECT_EQ(other->QueuedActions(), 1);  // another person's ring is left alone
-    EXPECT_EQ(other->actions[other->actionHead].action, 7);
+    EXPECT_EQ(other->actionRing[other->begin].code, 7);
 
     // Revival: alive, action state 0, nothing queued; the own person still answers true.
     EXPECT_TRUE(link_.SetPersonDead(kOwnId, false));
-    EXPECT_EQ(OwnPerson->dead, 0);
-    EXPECT_EQ(OwnPerson->actionState, 0);
+    EXPECT_EQ(OwnPerson->if_die, 0);
+    EXPECT_EQ(OwnPerson->status, 0);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
     EXPECT_FALSE(link_.OwnPersonDead());
     EXPECT_FALSE(link_.SetPersonDead(60, false));
-    EXPECT_EQ(other->dead, 0);
-    EXPECT_EQ(other->actionState, 0);
+    EXPECT_EQ(other->if_die, 0);
+    EXPECT_EQ(other->status, 0);
 
     // Nobody with the id, and -1 (the free mark) even when a free person carries it.
     Person* free = Add(4, -1);
     EXPECT_FALSE(link_.SetPersonDead(99, true));
     EXPECT_FALSE(link_.SetPersonDead(-1, true));
-    EXPECT_EQ(free->dead, 0);
+    EXPECT_EQ(free->if_die, 0);
 }
 
 TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
@@ -105,46 +103,47 @@ TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
 
     link_.SetPersonClass(kOwnId, 128);
     link_.SetPersonAttribute245(kOwnId, 9);
-    EXPECT_EQ(OwnPerson->classByte, 128);
+    EXPECT_EQ(OwnPerson->cType, 128);
     EXPECT_EQ(OwnPerson->attribute245, 9);
-    EXPECT_EQ(twin->classByte, 0);
+    EXPECT_EQ(twin->cType, 0);
     EXPECT_EQ(twin->attribute245, 0);
     link_.SetPersonClass(61, 130);
     link_.SetPersonAttribute245(61, 4);
-    EXPECT_EQ(other->classByte, 130);
+    EXPECT_EQ(other->cType, 130);
     EXPECT_EQ(other->attribute245, 4);
 
     // Names and attribute 209 never reach the own person.
+    const std::string ownName = OwnPerson->charname;
     link_.SetPersonName(kOwnId, "twin");
     link_.SetPersonAttribute209(kOwnId, 3, 0xBEEF);
-    EXPECT_STREQ(OwnPerson->name, "");
+    EXPECT_EQ(OwnPerson->charname, ownName);
     EXPECT_EQ(OwnPerson->attribute209Word, 0);
-    EXPECT_STREQ(twin->name, "twin");
+    EXPECT_STREQ(twin->charname, "twin");
     EXPECT_EQ(twin->attribute209Byte, 3);
     EXPECT_EQ(twin->attribute209Word, 0xBEEF);
     delete twin;
     PersonTable[0] = nullptr;
     link_.SetPersonName(kOwnId, "own");
-    EXPECT_STREQ(OwnPerson->name, "");
+    EXPECT_EQ(OwnPerson->charname, ownName);
     // At most 39 bytes of a name.
     link_.SetPersonName(61, std::string(60, 'n').c_str());
-    EXPECT_EQ(std::strlen(other->name), 39u);
+    EXPECT_EQ(std::strlen(other->charname), 39u);
     link_.SetPersonName(62, "nobody");  // unknown ids change nothing
     link_.SetPersonClass(62, 1);
 
     link_.SetOwnAttribute177(true);
     link_.SetOwnMarked(true);
     EXPECT_EQ(OwnPerson->attribute177, 1);
-    EXPECT_EQ(OwnPerson->marker[0], 1);
-    EXPECT_EQ(OwnPerson->marker[1], 1);
-    EXPECT_EQ(other->marker[0], 0);
+    EXPECT_EQ(OwnPerson->marked, 1);
+    EXPECT_EQ(OwnPerson->heroMarked, 1);
+    EXPECT_EQ(other->marked, 0);
     link_.SetOwnAttribute177(false);
     link_.SetOwnMarked(false);
     EXPECT_EQ(OwnPerson->attribute177, 0);
-    EXPECT_EQ(OwnPerson->marker[0], 0);
+    EXPECT_EQ(OwnPerson->marked, 0);
 
     OwnPerson->mount = 3;
-    OwnPerson->model = 10004;
+    OwnPerson->cloth = 10004;
     EXPECT_EQ(link_.OwnMount(), 3);
     EXPECT_EQ(link_.OwnModel(), 10004);
 }
@@ -152,20 +151,20 @@ TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
 TEST_F(PersonLinks, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
     Person* seller = Add(2, 70);
     link_.SetPersonStall(70, "好货便宜卖");
-    EXPECT_EQ(seller->stall, 1);
-    EXPECT_STREQ(seller->stallTitle, "好货便宜卖");
+    EXPECT_EQ(seller->shopflag, 1);
+    EXPECT_STREQ(seller->shopname, "好货便宜卖");
     // A longer title is cut to 19 bytes; a new one replaces the whole field.
     link_.SetPersonStall(70, std::string(30, 't').c_str());
-    EXPECT_EQ(std::string(seller->stallTitle), std::string(19, 't'));
+    EXPECT_EQ(std::string(seller->shopname), std::string(19, 't'));
     link_.SetPersonStall(70, "ab");
-    EXPECT_EQ(std::string(seller->stallTitle, sizeof seller->stallTitle), std::string("ab") + std::string(18, '\0'));
+    EXPECT_EQ(std::string(seller->shopname, sizeof seller->shopname), std::string("ab") + std::string(18, '\0'));
     link_.SetPersonStall(70, "");
-    EXPECT_EQ(seller->stall, 0);
-    EXPECT_STREQ(seller->stallTitle, "");
+    EXPECT_EQ(seller->shopflag, 0);
+    EXPECT_STREQ(seller->shopname, "");
     link_.SetPersonStall(kOwnId, "own stall");  // the own person has a stall too
-    EXPECT_EQ(OwnPerson->stall, 1);
+    EXPECT_EQ(OwnPerson->shopflag, 1);
     link_.SetPersonStall(kOwnId, nullptr);
-    EXPECT_EQ(OwnPerson->stall, 0);
+    EXPECT_EQ(OwnPerson->shopflag, 0);
 }
 
 TEST_F(PersonLinks, ForgottenIdsAndTheEndOfAPendingCast) {
@@ -178,13 +177,13 @@ TEST_F(PersonLinks, ForgottenIdsAndTheEndOfAPendingCast) {
     EXPECT_EQ(a->pendingCast, 1);
 
     link_.ForgetOwnServerId();
-    EXPECT_EQ(OwnPerson->serverId, -1);
-    EXPECT_EQ(a->serverId, 5);
-    OwnPerson->serverId = kOwnId;
+    EXPECT_EQ(OwnPerson->id, -1);
+    EXPECT_EQ(a->id, 5);
+    OwnPerson->id = kOwnId;
     link_.ForgetAllServerIds();
-    EXPECT_EQ(OwnPerson->serverId, -1);
-    EXPECT_EQ(a->serverId, -1);
-    EXPECT_EQ(b->serverId, -1);
+    EXPECT_EQ(OwnPerson->id, -1);
+    EXPECT_EQ(a->id, -1);
+    EXPECT_EQ(b->id, -1);
 
     // Without an own person nothing happens and the own answers are empty.
     delete OwnPerson;
@@ -206,11 +205,11 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
                  {'5', -1, 0}, {'6', -1, 1}, {'7', 0, 1},  {'8', 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digit);
-        OwnPerson->actionHead = OwnPerson->actionTail = 0;
-        OwnPerson->endX = 10;
-        OwnPerson->endY = 20;
-        OwnPerson->cellX = 3;
-        OwnPerson->cellY = 4;
+        OwnPerson->begin = OwnPerson->end = 0;
+        OwnPerson->end_x = 10;
+        OwnPerson->end_y = 20;
+        OwnPerson->x = 3;
+        OwnPerson->y = 4;
         hero_.walkPending = 0;
         const char digits[2] = {c.digit, 0};
         link_.ReplayWalk(digits);
@@ -218,36 +217,36 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
         EXPECT_EQ(hero_.pendingWalk[1], 4);
         EXPECT_EQ(hero_.walkPending, 1);
         ASSERT_EQ(OwnPerson->QueuedActions(), 1);
-        EXPECT_EQ(OwnPerson->actions[0].action, c.digit - '1');
-        EXPECT_EQ(OwnPerson->endX, 10 + c.dx);
-        EXPECT_EQ(OwnPerson->endY, 20 + c.dy);
+        EXPECT_EQ(OwnPerson->actionRing[0].code, c.digit - '1');
+        EXPECT_EQ(OwnPerson->end_x, 10 + c.dx);
+        EXPECT_EQ(OwnPerson->end_y, 20 + c.dy);
     }
 
     // Bytes that are no direction digit are skipped; the rest queue in order.
-    OwnPerson->actionHead = OwnPerson->actionTail = 0;
-    OwnPerson->endX = 10;
-    OwnPerson->endY = 20;
+    OwnPerson->begin = OwnPerson->end = 0;
+    OwnPerson->end_x = 10;
+    OwnPerson->end_y = 20;
     link_.ReplayWalk("0a1\xB0" "9 72");
     ASSERT_EQ(OwnPerson->QueuedActions(), 3);
-    EXPECT_EQ(OwnPerson->actions[0].action, 0);
-    EXPECT_EQ(OwnPerson->actions[1].action, 6);
-    EXPECT_EQ(OwnPerson->actions[2].action, 1);
-    EXPECT_EQ(OwnPerson->endX, 12);
-    EXPECT_EQ(OwnPerson->endY, 20);
+    EXPECT_EQ(OwnPerson->actionRing[0].code, 0);
+    EXPECT_EQ(OwnPerson->actionRing[1].code, 6);
+    EXPECT_EQ(OwnPerson->actionRing[2].code, 1);
+    EXPECT_EQ(OwnPerson->end_x, 12);
+    EXPECT_EQ(OwnPerson->end_y, 20);
 
     // A person without a server id above 0 gets no steps.
     for (int32_t id : {0, -1}) {
-        OwnPerson->serverId = id;
-        OwnPerson->actionHead = OwnPerson->actionTail = 0;
+        OwnPerson->id = id;
+        OwnPerson->begin = OwnPerson->end = 0;
         link_.ReplayWalk("1111");
         EXPECT_EQ(OwnPerson->QueuedActions(), 0) << id;
-        EXPECT_EQ(OwnPerson->endX, 12) << id;
+        EXPECT_EQ(OwnPerson->end_x, 12) << id;
     }
     // Without a character record the own person still walks.
-    OwnPerson->serverId = kOwnId;
+    OwnPerson->id = kOwnId;
     g_HeroData = nullptr;
     link_.ReplayWalk("3");
-    EXPECT_EQ(OwnPerson->endY, 19);
+    EXPECT_EQ(OwnPerson->end_y, 19);
     link_.ReplayWalk(nullptr);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
 }
@@ -256,8 +255,8 @@ TEST_F(PersonLinks, OwnSpeechByPlayerNumber) {
     Person* twin = Add(0, 1, 1, kOwnNumber);  // the own number in the table: the own person wins
     link_.ShowSpeech(kOwnNumber, "\x1b]我\x1b]：大家好");
     EXPECT_EQ(Speech(OwnPerson), "大家好");
-    EXPECT_EQ(OwnPerson->speechShown, 1);
-    EXPECT_EQ(twin->speechShown, 0);
+    EXPECT_EQ(OwnPerson->speechTimer, 1);
+    EXPECT_EQ(twin->speechTimer, 0);
     EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 1);
 
     // "-：" counts when there is no ESC "]" "："; the first of each is taken.
@@ -270,7 +269,7 @@ TEST_F(PersonLinks, OwnSpeechByPlayerNumber) {
     const std::string longText = "x-：" + std::string(300, 'y');
     link_.ShowSpeech(kOwnNumber, longText.c_str());
     EXPECT_EQ(Speech(OwnPerson), std::string(255, 'y'));
-    EXPECT_EQ(OwnPerson->speech[255], 0);
+    EXPECT_EQ(OwnPerson->speechText[255], 0);
 }
 
 TEST_F(PersonLinks, OtherSpeechByRelationAndNumberOrByServerId) {
@@ -279,10 +278,10 @@ TEST_F(PersonLinks, OtherSpeechByRelationAndNumberOrByServerId) {
     Person* byId = Add(2, 7, 0, 0);
 
     link_.ShowSpeech(888, "甲-：你好");
-    EXPECT_EQ(npc->speechShown, 0);
+    EXPECT_EQ(npc->speechTimer, 0);
     EXPECT_EQ(Speech(player), "你好");
-    EXPECT_EQ(player->speechShown, 1);
-    EXPECT_EQ(OwnPerson->speechShown, 0);
+    EXPECT_EQ(player->speechTimer, 1);
+    EXPECT_EQ(OwnPerson->speechTimer, 0);
 
     // By server id the "-：" start does not count, ESC "]" "：" does.
     link_.ShowSpeech(7, "怪物-：吼");
@@ -297,7 +296,7 @@ TEST_F(PersonLinks, OtherSpeechByRelationAndNumberOrByServerId) {
     Person* second = Add(4, 10, 0, 0);
     link_.ShowSpeech(10, "mine");
     EXPECT_EQ(Speech(first), "mine");
-    EXPECT_EQ(second->speechShown, 0);
+    EXPECT_EQ(second->speechTimer, 0);
 
     // Link tags become their names.
     link_.ShowSpeech(888, "a\t*12,[长剑]=1,2,3\t/b\t+5,某人=9-");
@@ -314,46 +313,22 @@ TEST_F(PersonLinks, EmptySpeechIsNotShown) {
     Person* player = Add(0, 6, 1, 888);
     link_.ShowSpeech(888, "名字-：");
     EXPECT_EQ(Speech(player), "");
-    EXPECT_EQ(player->speechShown, 0);
+    EXPECT_EQ(player->speechTimer, 0);
     link_.ShowSpeech(888, "\t*broken");  // a tag without its end cuts the speech to nothing
     EXPECT_EQ(Speech(player), "");
-    EXPECT_EQ(player->speechShown, 1);  // not empty before the tags went
+    EXPECT_EQ(player->speechTimer, 1);  // not empty before the tags went
     EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 1);
 }
 
 TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
-    Add(0, 3)->classByte = 128;
-    Add(1, -1)->classByte = 128;  // free
-    Add(2, 4)->classByte = 5;     // a player
-    Add(3, 0)->classByte = 128;
-    Add(5, 9)->classByte = 128;   // after the empty slot 4
+    Add(0, 3)->cType = 128;
+    Add(1, -1)->cType = 128;  // free
+    Add(2, 4)->cType = 5;     // a player
+    Add(3, 0)->cType = 128;
+    Add(5, 9)->cType = 128;   // after the empty slot 4
     link_.RefreshQuestMarkers(-1);
     EXPECT_EQ(HandledLaterCount("QuestMarker"), 2);
     uint8_t message[8] = {0, 47};
     link_.HandlePersonMessage(message, sizeof message);
     EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 1);
-}
-
-TEST_F(PersonLinks, SelectedTargetIsValidWhileItsPersonKeepsTheId) {
-    Person* p = Add(0, 60);
-    SelectedTarget = {60, p};
-    EXPECT_TRUE(IsSelectedTargetValid());
-    EXPECT_EQ(SelectedTarget.id, 60);
-    EXPECT_EQ(SelectedTarget.person, p);
-    p->serverId = -1;  // the person left
-    EXPECT_FALSE(IsSelectedTargetValid());
-    EXPECT_EQ(SelectedTarget.id, -1);
-    EXPECT_EQ(SelectedTarget.person, nullptr);
-
-    struct Case {
-        int32_t id;
-        Person* person;
-    } invalid[] = {{0, p}, {-1, p}, {61, nullptr}};
-    p->serverId = 0;
-    for (const Case& c : invalid) {
-        SelectedTarget = {c.id, c.person};
-        EXPECT_FALSE(IsSelectedTargetValid()) << c.id;
-        EXPECT_EQ(SelectedTarget.id, -1);
-        EXPECT_EQ(SelectedTarget.person, nullptr);
-    }
 }

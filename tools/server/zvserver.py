@@ -180,9 +180,10 @@ class Session:
         self.write_raw(data)
 
     def write_raw(self, data):
+        """False when the bytes could not go out (closed, or the write failed)."""
         with self.write_lock:
             if self.closed:
-                return
+                return False
             try:
                 if self.split > 0:
                     for i in range(0, len(data), self.split):
@@ -192,6 +193,30 @@ class Session:
                     self.sock.sendall(data)
             except OSError as e:
                 self.log.event("write failed: %s" % e)
+                return False
+        return True
+
+    def flood(self, args):
+        """flood MS RECORD: the record (short/long/raw ...) again and again, as fast as
+        the socket takes it, for MS milliseconds or until the connection ends."""
+        if len(args) < 2:
+            raise ScriptError("flood MS RECORD (short/long/raw ...)")
+        seconds = int(args[0], 0) / 1000.0
+        record = self.build(args[1], args[2:])
+        # About 64 KB a write, whole records only (a write's padding is zeros).
+        batch = record * max(1, 65536 // len(record))
+        count = len(batch) // len(record)
+        if self.enc is not None and len(batch) % BLOCK:
+            batch += bytes(BLOCK - len(batch) % BLOCK)
+        deadline = time.time() + seconds
+        sent = 0
+        self.log.event("flood started")
+        while time.time() < deadline:
+            data = self.enc.update(batch) if self.enc is not None else batch
+            if not self.write_raw(data):
+                break
+            sent += count
+        self.log.event("flood ended: %d records" % sent)
 
     def close(self):
         with self.write_lock:
@@ -375,6 +400,8 @@ class Session:
             self.close()
         elif name == "event":
             self.log.event(" ".join(args))
+        elif name == "flood":
+            self.flood(args)
         else:
             raise ScriptError("unknown command %s" % name)
 

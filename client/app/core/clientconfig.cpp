@@ -3,6 +3,12 @@
 #include <cstdio>
 
 ClientConfig g_ClientConfig;
+std::atomic<bool> QuitRequestFlag{false};
+
+uint64_t LogFileLimitBytes() {
+    int megabytes = g_ClientConfig.RecordLimit > 0 ? g_ClientConfig.RecordLimit : kDefaultRecordLimit;
+    return static_cast<uint64_t>(megabytes) << 20;
+}
 
 namespace {
 char g_argument[300] = {};

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/core/globals.h"
+
+constexpr int kDefaultRecordLimit = 64;
 
 // Process-wide switches read from "kq.ini" [LOGIN] at start. The shell fills the struct
 // from the file; until then every value holds the file's default.
@@ -25,7 +29,11 @@ struct ClientConfig {
     int newchar_message = 0;
     int local_action = 1;  // walk lines carry the action clock and the verb "go2"
     int AutoFight = 0;
+    int RecordLimit = kDefaultRecordLimit;  // megabytes that "record.txt" and "log.txt" may each grow to
 };
+
+// RecordLimit in bytes; a value below 1 stands for its default.
+uint64_t LogFileLimitBytes();
 
 // The launch argument: the command line from its fifth character on (at most 299 bytes).
 const char* LaunchArgument();

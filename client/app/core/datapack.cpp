@@ -1,6 +1,8 @@
 #include "app/core/datapack.h"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "engine/wfile.h"
 
@@ -10,15 +12,14 @@ bool ReadPackedFile(const char* path, char** outBuffer, uint32_t* outSize) {
     const uint32_t size = file.GetSize();
     if (outSize) *outSize = size;
     if (size < 1000 || !outBuffer) return false;
-    // The size comes from the pack; a damaged one may claim more than can be had.
-    char* buffer = new (std::nothrow) char[static_cast<size_t>(size) + 1]();
+    // The size comes from the pack and a damaged one may claim far more than the member
+    // holds: nothing is allocated from the claim alone, and a short member is refused
+    // (the caller would parse a zero tail).
+    std::vector<uint8_t> bytes;
+    if (file.ReadUpTo(&bytes, size) != 0 || bytes.size() != size) return false;
+    char* buffer = new (std::nothrow) char[static_cast<size_t>(size) + 1];
     if (!buffer) return false;
-    uint32_t got = 0;
-    if (file.Read(buffer, size, &got) != 0 || got != size) {
-        // A short member is a damaged one: the reader's caller would parse the zero tail.
-        delete[] buffer;
-        return false;
-    }
+    std::memcpy(buffer, bytes.data(), size);
     buffer[size] = 0;
     *outBuffer = buffer;
     return true;

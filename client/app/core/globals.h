@@ -39,6 +39,9 @@ extern SelectedServerRecord SelectedServer;  // every login step connects to it
 extern std::atomic<uint8_t> NetStopFlag;   // 1: the network thread ends, received records are dropped
 extern std::atomic<int32_t> NetBusyCount;  // operations under way, plus one for a running thread
 
+// Set by the quit signals' handler; the frame and its long steps stop when they see it.
+extern std::atomic<bool> QuitRequestFlag;
+
 // ---- The session: reset when the connection ends ----
 
 extern NetSession g_Session;       // the login record and the clocks of the connection

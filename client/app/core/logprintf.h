@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 
 // printf-style log. With a path the text is appended to that file (a Windows-style
-// name); with a null path it goes as a line to the game screen's chat log (LogDisplay).
-// The text is cut at 10,239 bytes. Outside text goes in as an argument ("%s"), never as
-// the format.
+// name) unless that would take the file past LogFileLimitBytes(): from then on nothing
+// more goes into it, and one line on stderr says so. With a null path it goes as a line
+// to the game screen's chat log (LogDisplay). The text is cut at 10,239 bytes. Outside
+// text goes in as an argument ("%s"), never as the format.
 void LogPrintf(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Where LogPrintf without a path writes: the game screen implements it (a line in its chat
@@ -16,6 +18,9 @@ public:
 void ConnectLogDisplay(LogDisplay& display);
 
 constexpr int kLogPrintfBufferSize = 10240;
+
+// The one stderr line of a log file (full path or name) that has reached its size limit.
+void ReportLogFileFull(const char* name, uint64_t limitBytes);
 
 // Appends "%s\n" to "log.txt" in the working directory when [LOGIN] WriteLog is set.
 void ProgressLog(const char* text);

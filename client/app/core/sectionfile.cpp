@@ -1,6 +1,7 @@
 #include "app/core/sectionfile.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/wfile.h"
@@ -10,12 +11,11 @@ bool SectionFile::Load(const char* path) {
     if (path == nullptr) return false;
     WFile file;
     if (file.Open(path) != 0) return false;
-    std::vector<char> buffer(file.GetSize(), '\0');
-    uint32_t got = 0;
-    if (!buffer.empty() && file.Read(buffer.data(), static_cast<uint32_t>(buffer.size()), &got) != 0) return false;
+    // The size is what the pack claims; the buffer grows only with what is really read.
+    std::vector<uint8_t> buffer;
+    if (file.ReadUpTo(&buffer, file.GetSize()) != 0) return false;
     file.Close();
-    buffer.resize(got);
-    LoadText(buffer.data(), buffer.size());
+    LoadText(reinterpret_cast<const char*>(buffer.data()), buffer.size());
     return true;
 }
 

@@ -26,7 +26,8 @@ void Put32(uint8_t* p, uint32_t v) {
     for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
-// Reads the image part of a member: skip bytes, then size bytes (0: the rest).
+// Reads the image part of a member: skip bytes, then size bytes (0: the rest). The
+// member's size is what its pack claims; the buffer grows only with what is really read.
 bool ReadMember(const char* path, int skip, int size, std::vector<uint8_t>* out) {
     WFile file;
     if (path == nullptr || file.Open(path) != 0) {
@@ -44,10 +45,18 @@ bool ReadMember(const char* path, int skip, int size, std::vector<uint8_t>* out)
         t_error = "image size past the end of the member";
         return false;
     }
-    out->resize(want);
-    uint32_t got = 0;
-    if ((skip > 0 && file.Skip(skip) != 0) || file.Read(out->data(), want, &got) != 0 || got != want) {
-        t_error = "short read";
+    if (skip > 0 && file.Skip(skip) != 0) {
+        t_error = "member shorter than the skip its size claims room for";
+        return false;
+    }
+    if (file.ReadUpTo(out, want) != 0) {
+        t_error = "member cannot be read (damaged pack)";
+        return false;
+    }
+    if (out->size() != want) {
+        t_error = "member holds " + std::to_string(out->size()) + " image bytes, not the " + std::to_string(want) +
+                  " its size claims";
+        out->clear();
         return false;
     }
     return true;
@@ -76,31 +85,13 @@ bool MirrorSpriteRows(const uint8_t* src, size_t length, std::vector<uint8_t>* o
         int p = 0;
         bool leading = true;
         while (*op != 0) {
-            uint8_t b = *op;
             int bytes, pixels;
-            switch (b >> 6) {
-                case 0:
-                    bytes = (b & 0x20) ? 2 : 3;
-                    pixels = (b & 0x20) ? 1 : (b & 0x1F);
-                    break;
-                case 1:
-                    bytes = 1 + (b & 0x3F);
-                    pixels = b & 0x3F;
-                    break;
-                case 2:
-                    bytes = 2;
-                    pixels = b & 0x3F;
-                    break;
-                default:
-                    bytes = 1;
-                    pixels = b & 0x3F;
-                    break;
-            }
+            WSprite::OperationShape(op, &bytes, &pixels);
             p += pixels;
-            // Transparent runs at the very start only move the row; the mirror leaves them
-            // out. Operations that cover no pixel draw nothing and are left out too, so the
-            // mirror never has more operations than a sound row may have.
-            if (pixels > 0 && !(leading && (b >> 6) == 3)) {
+            // Transparent runs at the very start only move the row: the mirror's own run
+            // in front stands for them. Every other operation is kept, runs of no pixels
+            // included, so a mirror of a mirror gives the row back.
+            if (!(leading && (*op >> 6) == 3)) {
                 leading = false;
                 ops.push_back(op);
             }
@@ -117,13 +108,12 @@ bool MirrorSpriteRows(const uint8_t* src, size_t length, std::vector<uint8_t>* o
         row.insert(row.end(), static_cast<size_t>(fills), 0xFD);
         for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
             const uint8_t* o = *it;
-            uint8_t b = *o;
-            if ((b >> 6) == 1) {
-                int n = b & 0x3F;
-                row.push_back(b);
-                for (int k = n; k >= 1; --k) row.push_back(o[k]);
+            int bytes, pixels;
+            WSprite::OperationShape(o, &bytes, &pixels);
+            if ((*o >> 6) == 1) {
+                row.push_back(*o);
+                for (int k = pixels; k >= 1; --k) row.push_back(o[k]);
             } else {
-                int bytes = (b >> 6) == 0 ? ((b & 0x20) ? 2 : 3) : ((b >> 6) == 2 ? 2 : 1);
                 row.insert(row.end(), o, o + bytes);
             }
         }

@@ -27,8 +27,11 @@ public:
 };
 
 // Builds the left-right mirror of one frame's sprite data (x becomes width - x; y,
-// width and height are kept; rows are reversed operation by operation). False, with out
-// empty, when the source is not sound sprite data.
+// width and height are kept; rows are reversed operation by operation, a literal run's
+// indices reversed too). Transparent runs that open a row are dropped: the run put in
+// front for the pixels the row leaves uncovered stands for them. Every other operation,
+// runs of no pixels included, keeps its bytes. False, with out empty, when the source is
+// not sound sprite data.
 bool MirrorSpriteRows(const uint8_t* source, size_t length, std::vector<uint8_t>* out);
 
 class TcbImage {

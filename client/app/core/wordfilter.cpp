@@ -136,13 +136,13 @@ BanWordFilter::BanWordFilter(const char* listFile) : listFile_(listFile ? listFi
     WFile file;
     if (file.Open(listFile) != 0) return;
     uint32_t size = file.GetSize();
-    if (size <= kMaxListBytes) {
-        list_.assign(static_cast<size_t>(size) + 1, '\0');
-        uint32_t got = 0;
-        if (file.Read(list_.data(), size, &got) != 0) got = 0;
-        listLength_ = got < size ? got : size;
+    std::vector<uint8_t> bytes;
+    // The buffer follows what the member really holds, not the size its pack claims.
+    if (size <= kMaxListBytes && file.ReadUpTo(&bytes, size) == 0) {
+        listLength_ = bytes.size();
+        list_.assign(listLength_ + 1, '\0');
+        std::memcpy(list_.data(), bytes.data(), listLength_);
         Complement(list_.data(), listLength_);
-        list_[listLength_] = '\0';
     }
     file.Close();
 }

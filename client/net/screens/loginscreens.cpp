@@ -23,6 +23,7 @@
 #include "net/trace.h"
 #include "ui/buttons.h"
 #include "ui/noticebox.h"
+#include "wnd/guide/guidelinks.h"
 
 LoginScreenSet g_LoginScreens;
 char LauncherValue[200] = {};
@@ -164,6 +165,19 @@ public:
 
 LoginPhaseScreens g_phaseScreens;
 
+class SelectionDialogLink final : public CharacterSelectionLink {
+public:
+    bool SelectionShown() override { return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible(); }
+    void ConfirmDelete(const char* typed) override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ConfirmDelete(typed);
+    }
+    void ReconnectForDelete(int code) override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ReconnectForDelete(code);
+    }
+};
+
+SelectionDialogLink g_selectionDialogs;
+
 }  // namespace
 
 void CreateLoginScreen(StartScreens::Screen s) {
@@ -210,6 +224,8 @@ void CreateLoginScreen(StartScreens::Screen s) {
 }
 
 StartScreens& LoginPhase() { return g_phaseScreens; }
+
+CharacterSelectionLink& SelectionDialogs() { return g_selectionDialogs; }
 
 void InstallLoginScreens() {
     ResetSelectedServer();

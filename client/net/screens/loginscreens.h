@@ -11,6 +11,7 @@ class StaffWnd;
 class AgreementWnd;
 class Cursor;
 class AppFonts;
+class CharacterSelectionLink;
 
 // The start screens of the login phase, one of each at a time. Each registers itself with
 // the application's shell screens while it exists.
@@ -26,6 +27,9 @@ extern LoginScreenSet g_LoginScreens;
 
 // The login phase as the dispatcher sees it (the application connects it).
 StartScreens& LoginPhase();
+// The character selection as the borrowed prompt and dialogue windows see it (the
+// application connects it).
+CharacterSelectionLink& SelectionDialogs();
 // Resets the chosen server; call before the entry point makes the first screens.
 void InstallLoginScreens();
 // Makes the screen when it does not exist (and registers it with the shell).

@@ -53,7 +53,7 @@ void ForgetGameScreenPointers() {
     g_GameScreenPointers.highlighted = nullptr;
     g_GameScreenPointers.second = nullptr;
     g_GameScreenPointers.third = 0;
-    if (OwnPerson != nullptr) OwnPerson->serverId = 0;
+    if (OwnPerson != nullptr) OwnPerson->id = 0;
 }
 
 void QuitClicked(void*) { QuitGame(); }

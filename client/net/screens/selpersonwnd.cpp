@@ -19,12 +19,17 @@
 #include "net/session.h"
 #include "ui/inputfocus.h"
 #include "ui/uilinks.h"
+#include "wnd/guide/answerwnd.h"
+#include "wnd/guide/talkwnd.h"
 
 namespace {
 
 constexpr int kPreviewX[SelPersonWnd::kSlots] = {345, 505, 665, 345, 505, 665};
 constexpr int kPreviewY[SelPersonWnd::kSlots] = {245, 245, 245, 395, 395, 395};
-const char kLauncherDeleteText[] = "此登录方式不能删除人物";
+const char kDeletePrompt[] = "请输入删除人物名称";
+constexpr int kDeleteNameLimit = 20;
+// Beside a locked character, on the left of its slot: why its buttons stay grey.
+const char* const kBlockedLines[] = {"人物已锁定", "不能进入或删除"};
 
 SelPersonWnd* Self(void* user) { return static_cast<SelPersonWnd*>(user); }
 void EnterClicked(void* user) { Self(user)->EnterGame(); }
@@ -65,6 +70,14 @@ void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) 
 
 bool PromptCursorBusy() { return GameCursorMode() == 49; }
 
+// The game screen's prompt and dialogue windows; made on first use in its table.
+AnswerWnd* FindAnswer() { return g_WinGame != nullptr ? g_WinGame->windows.Find<AnswerWnd>() : nullptr; }
+TalkWnd* FindTalk() { return g_WinGame != nullptr ? g_WinGame->windows.Find<TalkWnd>() : nullptr; }
+
+void HideDialog(GameWindowBase* w) {
+    if (w != nullptr && w->IsVisible()) w->Show(false);
+}
+
 }  // namespace
 
 SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
@@ -92,12 +105,9 @@ SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800
     height = 600;
     enterButton->state = kButtonDisabled;
     deleteButton->state = kButtonDisabled;
-    promptField = new EditBox(this, 320, 500, 160, 16, 1);
 }
 
 SelPersonWnd::~SelPersonWnd() {
-    ForgetInputFocus(promptField);
-    delete promptField;
     delete enterButton;
     delete createButton;
     delete deleteButton;
@@ -109,6 +119,7 @@ void SelPersonWnd::Show(bool on) {
     dirty = 1;
     shown = on ? 1 : 0;
     if (on) SelectSlot(0);
+    else CancelDelete();
 }
 
 void SelPersonWnd::StoreSlot(int k, int32_t id, int32_t level, int32_t model, const char* name, size_t nameBytes,
@@ -236,39 +247,56 @@ void SelPersonWnd::SendEnter() {
 }
 
 void SelPersonWnd::AskDelete() {
-    if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0) return;
-    deleteStage = kAskName;
-    promptField->Clear();
-    ReleaseInputFocus();
-    promptField->focus = 1;
-    SetInputFocus(promptField);
+    if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0 || g_WinGame == nullptr) return;
+    HideDialog(FindTalk());
+    // The prompt's record: the name mode, its limit of 20 bytes (32 bits), the prompt.
+    uint8_t record[5 + sizeof kDeletePrompt] = {AnswerWnd::kName, kDeleteNameLimit, 0, 0, 0};
+    std::memcpy(record + 5, kDeletePrompt, sizeof kDeletePrompt);
+    g_WinGame->windows.Get<AnswerWnd>().Open(record, sizeof record);
     dirty = 1;
 }
 
+GameWindowBase* SelPersonWnd::ShownDialog() const {
+    if (AnswerWnd* a = FindAnswer(); a != nullptr && a->IsVisible()) return a;
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->IsVisible()) return t;
+    return nullptr;
+}
+
+SelPersonWnd::DeleteStage SelPersonWnd::DeletePrompt() const {
+    GameWindowBase* d = ShownDialog();
+    if (d == nullptr) return kNoPrompt;
+    return d == FindAnswer() ? kAskName : kConfirm;
+}
+
 void SelPersonWnd::CancelDelete() {
-    deleteStage = kNoPrompt;
-    promptField->Clear();
-    ForgetInputFocus(promptField);
-    promptField->focus = 0;
+    HideDialog(FindAnswer());
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->IsVisible()) {
+        t->SetDialogue("");
+        t->Show(false);
+    }
     dirty = 1;
 }
 
 void SelPersonWnd::ConfirmDelete(const char* typed) {
-    if (selected < 0 || !SlotFilled(selected)) return;
-    const char* name = slots[selected].name;
-    if (typed == nullptr || std::strncmp(typed, name, std::strlen(name)) != 0) {
+    if (selected < 0 || !SlotFilled(selected) || g_WinGame == nullptr) return;
+    const Slot& s = slots[selected];
+    HideDialog(FindAnswer());
+    dirty = 1;
+    if (typed == nullptr || std::strncmp(typed, s.name, std::strlen(s.name)) != 0) {
         LoginNotice("输入名称不符，请重新输入！");
-        CancelDelete();
         return;
     }
-    ForgetInputFocus(promptField);
-    promptField->focus = 0;
-    deleteStage = kConfirm;
-    dirty = 1;
+    char text[256];
+    std::snprintf(text, sizeof text, "你确定要删除：\n名称：%s\n等级：%d\nID：%d\n职业：%s\n%c删除。\n%cDELETE\n%c离开。\n%cCLOSE\n",
+                  s.name, s.level, s.id, s.occupation, 0x1B, 0x1B, 0x1B, 0x1B);
+    ToBig5InPlace(text);
+    TalkWnd& talk = g_WinGame->windows.Get<TalkWnd>();
+    talk.pinned = 1;
+    talk.SetDialogue(text);
+    talk.Show(true);
 }
 
 void SelPersonWnd::ReconnectForDelete(int) {
-    deleteStage = kNoPrompt;
     if (selected < 0) return;
     SetWaitingCursor();
     enterButton->state = kButtonDisabled;
@@ -282,16 +310,10 @@ void SelPersonWnd::SendDelete(int code) {
     deletePurpose = 0;
     if (selected < 0 || !SlotFilled(selected) || g_WinGame == nullptr) return;
     if (CurrentLaunchMode() != 0) {
-        // Nothing can be sent in the launcher modes: the character stays and says so.
+        // The launcher modes send no delete line: the slot empties here, and the connection
+        // made for the delete has nothing more to carry.
         AbandonConnection();
-        LoginNotice(kLauncherDeleteText);
-        SelectSlot(selected);
-        return;
-    }
-    char encoded[33];
-    EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
-    LoginCredentials who{ClientVersionString(), g_Session.login.account, encoded, "", ""};
-    if (!SendLoginLine(DeleteLine(who, slots[selected].id, code))) {
+    } else if (!SendDeleteLine(code)) {
         AbandonConnection();
         SelectSlot(selected);
         return;
@@ -302,6 +324,13 @@ void SelPersonWnd::SendDelete(int code) {
     enterButton->state = kButtonDisabled;
     deleteButton->state = kButtonDisabled;
     AfterSlotChange();
+}
+
+bool SelPersonWnd::SendDeleteLine(int code) {
+    char encoded[33];
+    EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
+    LoginCredentials who{ClientVersionString(), g_Session.login.account, encoded, "", ""};
+    return SendLoginLine(DeleteLine(who, slots[selected].id, code));
 }
 
 void SelPersonWnd::OpenNewCharacter() {
@@ -350,17 +379,14 @@ ImageButton* SelPersonWnd::ButtonAt(PackedPoint point) {
 }
 
 int SelPersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    if (busy) return 1;
     int px = PackedX(point), py = PackedY(point);
-    if (deleteStage == kAskName) {
-        if (promptField->rect.StrictlyContains(px, py)) promptField->OnClick(keyState, point);
+    if (GameWindowBase* dialog = ShownDialog()) {
+        // A press beside the prompt or the dialogue closes it, as Escape does.
+        if (dialog->HitTest(px, py)) dialog->OnLButtonDown(keyState, point);
+        else CancelDelete();
         return 1;
     }
-    if (deleteStage == kConfirm) {
-        if (py >= 540 && py <= 556 && px >= 330 && px <= 390) ReconnectForDelete(1);
-        else if (py >= 540 && py <= 556 && px >= 420 && px <= 480) CancelDelete();
-        return 1;
-    }
+    if (busy) return 1;
     if (ImageButton* b = ButtonAt(point)) {
         PlayLoginSound(kSoundButton);
         ReleaseInputFocus();
@@ -379,11 +405,19 @@ int SelPersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int SelPersonWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (GameWindowBase* dialog = ShownDialog()) {
+        dialog->OnLButtonUp(keyState, point);
+        return 1;
+    }
     if (ImageButton* b = ButtonAt(point)) b->OnMouseUp(keyState, point);
     return 1;
 }
 
 int SelPersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (GameWindowBase* dialog = ShownDialog()) {
+        dialog->OnMouseMove(keyState, point);
+        return 1;
+    }
     hovered = SlotAt(PackedX(point), PackedY(point));
     if (ImageButton* b = ButtonAt(point)) {
         if (b->state != kButtonDisabled) b->OnMouseEnter(keyState, point);
@@ -392,21 +426,17 @@ int SelPersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     return 1;
 }
 
-int SelPersonWnd::OnKey(uint32_t key, uint32_t) {
-    if (deleteStage != kNoPrompt && key == 27) CancelDelete();
+int SelPersonWnd::OnKey(uint32_t key, uint32_t keyData) {
+    if (GameWindowBase* dialog = ShownDialog()) {
+        if (key == 27) CancelDelete();
+        else dialog->OnKey(key, keyData);
+    }
     return 1;
 }
 
 int SelPersonWnd::OnChar(uint32_t ch, uint32_t) {
-    if (deleteStage == kAskName) {
-        if (ch == 13) ConfirmDelete(promptField->GetText());
-        return ch == 13 ? -1 : 0;
-    }
-    if (deleteStage == kConfirm) {
-        if (ch == 13) ReconnectForDelete(1);
-        else if (ch == 27) CancelDelete();
-        return -1;
-    }
+    // The prompt's box takes the typed text (Enter confirms it there).
+    if (ShownDialog() != nullptr) return 0;
     if (busy || PromptCursorBusy()) return 1;
     if (selected < 0) return 1;
     if (!SlotFilled(selected) || slots[selected].blocked != 0) return 0;
@@ -422,18 +452,9 @@ int SelPersonWnd::OnChar(uint32_t ch, uint32_t) {
 void SelPersonWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     ++frameCounter;
-    if (deleteStage == kAskName) {
-        Text(canvas, 320, 480, "请输入删除人物名称", 0xFFFFFF);
-        promptField->DrawAt(canvas, 0, 0, 1);
-    } else if (deleteStage == kConfirm && selected >= 0) {
-        char text[160];
-        const Slot& s = slots[selected];
-        std::snprintf(text, sizeof text, "你确定要删除：%s 等级：%d ID：%d 职业：%s", s.name, s.level, s.id,
-                      s.occupation);
-        Text(canvas, 200, 515, text, 0xFFFFFF);
-        Text(canvas, 330, 540, "删除。", 0xFFFF00);
-        Text(canvas, 420, 540, "离开。", 0xFFFF00);
-    }
+    // The prompt and the dialogue lie in front of the screen.
+    if (AnswerWnd* a = FindAnswer(); a != nullptr && a->IsVisible()) a->Draw(canvas);
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->IsVisible()) t->Draw(canvas);
     auto mark = [&](TcaAnimation& animation, int mx, int my) {
         if (animation.frameCount <= 0) return;
         if (FrameSprite* f = animation.Frame((frameCounter / 3) % animation.frameCount)) {
@@ -442,8 +463,13 @@ void SelPersonWnd::Draw(WCanvas* canvas) {
         }
     };
     if (selected >= 0 && selected < kSlots) mark(selMark, kPreviewX[selected], kPreviewY[selected] + 40);
-    for (int k = 0; k < kSlots; ++k)
-        if (SlotFilled(k)) slots[k].preview.DrawAt(canvas, kPreviewX[k], kPreviewY[k]);
+    for (int k = 0; k < kSlots; ++k) {
+        if (!SlotFilled(k)) continue;
+        slots[k].preview.DrawAt(canvas, kPreviewX[k], kPreviewY[k]);
+        if (slots[k].blocked == 0) continue;
+        for (int line = 0; line < 2; ++line)
+            Text(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
+    }
     for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 140);
     if (selected >= 0 && SlotFilled(selected)) {
         const Slot& s = slots[selected];

@@ -4,7 +4,6 @@
 
 #include "app/core/tcimage.h"
 #include "ui/buttons.h"
-#include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "world/previewfigure.h"
 
@@ -13,6 +12,8 @@
 class SelPersonWnd : public GameWindowBase {
 public:
     static constexpr int kSlots = 6;
+    // The colour of the lines that tell why a locked character's buttons are grey.
+    static constexpr uint32_t kBlockedTextColour = 0xFFB040;
     struct Slot {
         int32_t id = -1;
         int32_t level = 0;
@@ -21,7 +22,8 @@ public:
         char occupation[7] = {};
         PreviewFigure preview;
     };
-    // The delete prompt of this window: asking for the name, then the confirmation.
+    // The delete step shown: the name prompt, then the confirmation (the game screen's
+    // prompt and dialogue windows, borrowed while this screen is shown).
     enum DeleteStage { kNoPrompt = 0, kAskName = 1, kConfirm = 2 };
 
     SelPersonWnd(void* instance, int x, int y, int w, int h);
@@ -43,14 +45,18 @@ public:
     void SelectSlot(int slot);
     void EnterGame();
     void SendEnter();
-    // The delete button: asks for the name.
+    // The delete button: the prompt asks for the name.
     void AskDelete();
-    // The typed name was confirmed: it must begin with the character's name.
+    // The prompt was confirmed: the text must begin with the character's name; then the
+    // dialogue asks "删除。" or "离开。".
     void ConfirmDelete(const char* typed);
     // "删除。" chosen: reconnect for the delete.
     void ReconnectForDelete(int code);
+    // On the new key: the delete line (launch mode 0), and the slot shows empty at once.
     void SendDelete(int code);
+    // Escape or a press outside the prompt or the dialogue: both close, nothing is deleted.
     void CancelDelete();
+    DeleteStage DeletePrompt() const;
     void OpenNewCharacter();
     int FirstFreeSlot() const;
     void ResetPreviews();
@@ -64,20 +70,21 @@ public:
     int32_t hovered = -1;
     int32_t checkCalls = 0;
     int32_t frameCounter = 0;
-    DeleteStage deleteStage = kNoPrompt;
     Slot slots[kSlots];
     ImageButton* enterButton = nullptr;
     ImageButton* createButton = nullptr;
     ImageButton* deleteButton = nullptr;
     ImageButton* backButton = nullptr;
-    EditBox* promptField = nullptr;
 
 private:
+    bool SendDeleteLine(int code);
     void StoreSlot(int index, int32_t id, int32_t level, int32_t model, const char* name, size_t nameBytes,
                    const char* occupation, size_t occupationBytes);
     void AfterSlotChange();
     void ShowSlotFigure(PreviewFigure& figure);
     ImageButton* ButtonAt(PackedPoint point);
+    // The prompt or the dialogue when one is shown (it takes this screen's input).
+    GameWindowBase* ShownDialog() const;
     TcbImage back;
     TcaAnimation selMark, charMark;
 };

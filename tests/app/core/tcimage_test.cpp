@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -246,25 +247,166 @@ TEST(MirrorSpriteRows, LongRowsAreSizedFromTheData) {
     for (int x = 0; x < w; ++x) ASSERT_EQ(a.GetPixel(x, 0), b.GetPixel(w - 1 - x, 0)) << x;
 }
 
-// Operations that cover nothing are legal but must not make the mirror unsound.
-TEST(MirrorSpriteRows, EmptyOperationsAreLeftOut) {
-    std::vector<uint8_t> d(20, 0);
-    d[8] = 10;
-    d[12] = 1;
-    d[16] = 20;
-    d.insert(d.end(), 70, 0x40);  // 70 literal runs of no pixels
-    d.insert(d.end(), {0x41, 7, 0});
+// Sprite data from rows of operation bytes (each row's terminating zero is added).
+std::vector<uint8_t> MakeSprite(int w, const std::vector<std::vector<uint8_t>>& rows, int x = 0, int y = 0) {
+    std::vector<uint8_t> d(16 + 4 * rows.size());
+    auto put = [&](size_t at, uint32_t v) {
+        for (int k = 0; k < 4; ++k) d[at + k] = static_cast<uint8_t>(v >> (8 * k));
+    };
+    put(0, static_cast<uint32_t>(x));
+    put(4, static_cast<uint32_t>(y));
+    put(8, static_cast<uint32_t>(w));
+    put(12, static_cast<uint32_t>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        put(16 + 4 * r, static_cast<uint32_t>(d.size()));
+        d.insert(d.end(), rows[r].begin(), rows[r].end());
+        d.push_back(0);
+    }
+    return d;
+}
+
+std::vector<uint8_t> Repeat(std::vector<uint8_t> unit, int times) {
+    std::vector<uint8_t> out;
+    for (int k = 0; k < times; ++k) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Runs of no pixels are part of the row as the format gives it: the mirror keeps each one
+// with its bytes, in reverse order with the rest; only transparent runs that open the
+// row go (the run in front stands for them).
+TEST(MirrorSpriteRows, EmptyRunsAreKeptInReverseOrder) {
+    struct Case {
+        const char* what;
+        int w;
+        std::vector<uint8_t> row, mirrored;
+    };
+    const Case cases[] = {
+        {"every kind",
+         12,
+         {0xC0, 0xC2,             // opening transparent runs, one of them empty: dropped
+          0x40, 0x83, 5, 0xC0,    // empty literal, solid 3, empty transparent
+          0x80, 7, 0x42, 1, 2,    // empty solid, literal 2
+          0x21, 9, 0x03, 4, 200,  // alpha pixel, translucent run 3
+          0x40},
+         {0xC1, 0x40, 0x03, 4, 200, 0x21, 9, 0x42, 2, 1, 0x80, 7, 0xC0, 0x83, 5, 0x40}},
+        {"an empty literal ends the opening", 10, {0x40, 0xC3, 0x81, 6}, {0xC6, 0x81, 6, 0xC3, 0x40}},
+        {"seventy empty literals", 10, Cat({Repeat({0x40}, 70), {0x41, 7}}), Cat({{0xC9, 0x41, 7}, Repeat({0x40}, 70)})},
+        {"only empty runs", 70, {0xC0, 0x80, 3, 0xC0}, {0xC9, 0xFD, 0xC0, 0x80, 3}},
+    };
     uint16_t pal[256] = {};
-    WSprite s;
-    ASSERT_TRUE(s.Create(pal, d.data(), d.size()));
-    std::vector<uint8_t> m;
-    ASSERT_TRUE(MirrorSpriteRows(d.data(), d.size(), &m));
-    WSprite r;
-    ASSERT_TRUE(r.Create(pal, m.data(), m.size())) << r.LastError();
-    EXPECT_TRUE(s.IsCover(0, 0));
-    EXPECT_TRUE(r.IsCover(9, 0));
-    EXPECT_FALSE(r.IsCover(0, 0));
-    EXPECT_EQ(std::vector<uint8_t>(m.begin() + 20, m.end()), (std::vector<uint8_t>{0xC9, 0x41, 7, 0}));
+    for (const Case& c : cases) {
+        auto d = MakeSprite(c.w, {c.row, c.row}, 2, 5);
+        std::vector<uint8_t> m;
+        ASSERT_TRUE(MirrorSpriteRows(d.data(), d.size(), &m)) << c.what;
+        EXPECT_EQ(m, MakeSprite(c.w, {c.mirrored, c.mirrored}, c.w - 2, 5)) << c.what;
+        WSprite r;
+        EXPECT_TRUE(r.Create(pal, m.data(), m.size())) << c.what << ": " << r.LastError();
+    }
+}
+
+// A row in the mirror's own form (its opening transparent pixels as the mirror writes
+// them, no transparent run at its end) comes back byte for byte from two mirrors, and the
+// mirror draws the picture flipped; rows hold empty runs of every kind, far more than one
+// per pixel.
+TEST(MirrorSpriteRows, MirroringTwiceGivesTheRowsBack) {
+    std::mt19937 rng(1234);
+    uint16_t pal[256];
+    for (int i = 0; i < 256; ++i) pal[i] = static_cast<uint16_t>(i * 4099 + 1);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200; ++round) {
+        const int w = 1 + pick(round % 2 ? 20 : 300);
+        const int h = 1 + pick(6);
+        std::vector<std::vector<uint8_t>> rows;
+        for (int r = 0; r < h; ++r) {
+            std::vector<uint8_t> ops;
+            int used = pick(w + 1) / 2;  // opening transparent pixels
+            if (used > 0) {
+                int rem = used, fills = 0;
+                while (rem > 61) ++fills, rem -= 61;
+                ops.push_back(static_cast<uint8_t>(0xC0 | rem));
+                ops.insert(ops.end(), static_cast<size_t>(fills), 0xFD);
+            }
+            const size_t opening = ops.size();
+            for (int k = pick(40); k > 0; --k) {
+                const int room = w - used;
+                const int n = room > 0 ? pick(std::min(room, 31) + 1) : 0;
+                // A transparent run right after the opening one would belong to it.
+                const int kind = ops.size() == opening ? pick(2) : pick(6);
+                switch (kind) {
+                    case 0:
+                        ops.push_back(static_cast<uint8_t>(0x40 | n));
+                        for (int j = 0; j < n; ++j) ops.push_back(static_cast<uint8_t>(pick(256)));
+                        break;
+                    case 1: ops.insert(ops.end(), {static_cast<uint8_t>(0x80 | n), static_cast<uint8_t>(pick(256))}); break;
+                    case 2: ops.push_back(static_cast<uint8_t>(0xC0 | n)); break;
+                    case 3:
+                        if (n == 0) continue;
+                        ops.insert(ops.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(pick(256)),
+                                               static_cast<uint8_t>(pick(256))});
+                        break;
+                    case 4:
+                        if (room == 0) continue;
+                        ops.insert(ops.end(), {static_cast<uint8_t>(0x20 | pick(32)), static_cast<uint8_t>(pick(256))});
+                        used += 1;
+                        continue;
+                    default: ops.push_back(0x40); continue;  // empty runs come often
+                }
+                used += n;
+            }
+            // No transparent run at the end: the mirror would fold it into its opening run.
+            ops.insert(ops.end(), {0x80, static_cast<uint8_t>(pick(256))});
+            rows.push_back(ops);
+        }
+        auto d = MakeSprite(w, rows, pick(100) - 50, pick(100) - 50);
+        WSprite s;
+        ASSERT_TRUE(s.Create(pal, d.data(), d.size())) << round << ": " << s.LastError();
+        std::vector<uint8_t> once, twice;
+        ASSERT_TRUE(MirrorSpriteRows(d.data(), d.size(), &once)) << round;
+        ASSERT_TRUE(MirrorSpriteRows(once.data(), once.size(), &twice)) << round;
+        ASSERT_EQ(twice, d) << round;
+        WSprite m;
+        ASSERT_TRUE(m.Create(pal, once.data(), once.size())) << round << ": " << m.LastError();
+        WCanvas a(w, h), b(w, h);
+        a.SetPos(0, 0)->Draw(&s, 0);
+        b.SetPos(0, 0)->Draw(&m, 0);
+        a.Clear(kBack);
+        b.Clear(kBack);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(w - 1 - x, y)) << round << " at " << x << "," << y;
+                ASSERT_EQ(s.IsCover(x, y), m.IsCover(w - 1 - x, y)) << round << " at " << x << "," << y;
+            }
+    }
+}
+
+// A "TCP#" direction whose frame holds many empty runs loads, and its mirrored direction
+// holds the mirror's bytes.
+TEST(TcpAnimation, MarkedDirectionMirrorsAFrameWithEmptyRuns) {
+    const std::vector<uint8_t> row = Cat({{0x82, 1}, Repeat({0x40, 0xC0}, 300), {0x41, 2}});
+    const auto frame = MakeSprite(6, {row, row}, 1, 2);
+    std::vector<uint8_t> file = {'T', 'C', 'P', '#', 2, 0, 1, 0, 6, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> palette(512, 0);
+    palette[2] = 0xFF;
+    palette[4] = 0x1F;
+    file.insert(file.end(), palette.begin(), palette.end());
+    const uint32_t at = 512 + 8;
+    file.insert(file.end(), {static_cast<uint8_t>(at), static_cast<uint8_t>(at >> 8), 0, 0, 0, 0, 0, 0x80});
+    file.insert(file.end(), frame.begin(), frame.end());
+    TcpAnimation a;
+    ASSERT_EQ(a.LoadFromMemory(file.data(), file.size()), 0) << ImageLoadError();
+    ASSERT_EQ(a.frameCount, 2);
+    EXPECT_EQ(a.frameBuffers[0], frame);
+    const auto mirrored = Cat({{0xC3, 0x41, 2}, Repeat({0xC0, 0x40}, 300), {0x82, 1}});
+    EXPECT_EQ(a.frameBuffers[1], MakeSprite(6, {mirrored, mirrored}, 5, 2));
+    ASSERT_NE(a.Frame(1, 0), nullptr);
+    EXPECT_TRUE(a.Frame(1, 0)->IsCover(5, 1));
+    EXPECT_FALSE(a.Frame(1, 0)->IsCover(2, 1));
 }
 
 // Every truncation and many single-byte damages of each fixture: refused or sound,

@@ -143,23 +143,29 @@ TEST_F(Screens, OverlappingSlotRectanglesGoToTheLowerSlot) {
     EXPECT_EQ(sel.SlotAt(100, 100), -1);
 }
 
-TEST_F(Screens, LauncherModeDeleteKeepsTheSlot) {
-    Shell().launchMode = 1;
-    SelPersonWnd& sel = Sel();
-    auto r = FullSlot(1, 55, "老王");
-    sel.SetSlot(r.data(), r.size());
-    sel.SelectSlot(0);
-    sel.AskDelete();
-    sel.ConfirmDelete("老王");
-    sel.ReconnectForDelete(1);
-    EXPECT_EQ(CursorMode(), Cursor::kWaitingMode);
-    sel.SendDelete(1);
-    // Nothing was sent, so the character is still there and the screen takes input again.
-    EXPECT_TRUE(sel.SlotFilled(0));
-    EXPECT_EQ(sel.selected, 0);
-    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
-    EXPECT_EQ(sel.enterButton->state, kButtonNormal);
-    EXPECT_STRNE(LastLoginNotice(), "");
+TEST_F(Screens, LauncherModeDeleteEmptiesTheSlotWithoutALine) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Shell().launchMode = mode;
+        SelPersonWnd& sel = Sel();
+        auto r = FullSlot(1, 55, "老王");
+        sel.SetSlot(r.data(), r.size());
+        sel.Show(true);
+        sel.AskDelete();
+        sel.ConfirmDelete("老王");
+        sel.ReconnectForDelete(1);
+        EXPECT_EQ(CursorMode(), Cursor::kWaitingMode);
+        sel.SendDelete(1);
+        // The slot shows empty at once and the screen takes input again.
+        EXPECT_FALSE(sel.SlotFilled(0));
+        EXPECT_EQ(sel.selected, -1);
+        EXPECT_EQ(sel.enterButton->state, kButtonDisabled);
+        EXPECT_EQ(sel.deleteButton->state, kButtonDisabled);
+        EXPECT_EQ(sel.deletePurpose, 0);
+        EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+        EXPECT_STREQ(LastLoginNotice(), "");
+        DeleteLoginScreens();
+    }
 }
 
 // A word list as the game stores it: every byte complemented, at least 1000 bytes.

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "app/core/tcimage.h"
+#include "game/gamewindowtable.h"
+#include "ui/buttons.h"
+#include "ui/editbox.h"
+#include "ui/gamewindow.h"
+
+// The small prompt through which a value is asked for: a prompt text, one edit box, OK and
+// Cancel. A prompt record is the mode byte, its fields and the prompt, then after an ESC
+// the command format the typed text goes into. The character selection borrows it to ask
+// for the name of the character to delete.
+class AnswerWnd : public GameWindowBase {
+public:
+    static constexpr int kTextBytes = 255;
+    // The kinds of input a prompt asks for (its mode byte).
+    enum Mode : uint8_t { kNumber = 1, kQuantity = 2, kRemembered = 3, kText = 16, kName = 32, kSecret = 64 };
+
+    AnswerWnd();
+    ~AnswerWnd() override;
+
+    // Starts a prompt from a record (mode byte first, at most length bytes) and shows the
+    // window. Numeric modes take digits only up to their largest value; the text modes
+    // stop at their length limit (0 or less: the box's width).
+    void Open(const uint8_t* record, size_t length);
+    // OK and Enter in the box. An empty box does nothing; while the character selection is
+    // shown the typed text goes to it, else the line is sent.
+    void OnOk();
+
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int Reset(int unused) override;
+
+    const char* Prompt() const { return prompt_; }
+    const char* Format() const { return format_; }
+    // The prompt as drawn: lines broken at LF and before a character that would reach the
+    // right margin. Exposed for its test.
+    int PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontHeight) const;
+
+    uint8_t mode = 0;
+    int32_t unitValue = 0;
+    EditBox edit;
+    ImageButton okButton;
+    ImageButton cancelButton;
+    ImageButton closeButton;
+
+private:
+    ImageButton* ButtonAt(int px, int py);
+    TcbImage back_;
+    char prompt_[kTextBytes + 1] = {};
+    char format_[kTextBytes + 1] = {};
+};
+
+template <>
+struct WindowSlotOf<AnswerWnd> {
+    static constexpr WindowSlot value = WindowSlot::kAnswer;
+};

@@ -1,0 +1,11 @@
+#include "wnd/guide/guidelinks.h"
+
+#include "app/core/links.h"
+
+namespace {
+CharacterSelectionLink* g_selection = nullptr;
+}  // namespace
+
+void ConnectGuide(CharacterSelectionLink& selection) { g_selection = &selection; }
+
+CharacterSelectionLink& GuideSelection() { return ConnectedLink(g_selection, "CharacterSelectionLink"); }

@@ -1,0 +1,263 @@
+#include "wnd/guide/talkwnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/wcanvas.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "wnd/guide/guidelinks.h"
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr int kHomeX = 180, kHomeY = 255;
+constexpr int kOptionsPerColumn = 8;
+
+TalkWnd* Self(void* user) { return static_cast<TalkWnd*>(user); }
+void CloseClicked(void* user) { Self(user)->OnCloseButton(); }
+void OptionClicked(void* user) { Self(user)->OnOptionClicked(); }
+
+// Copies the bytes from text[*at] up to the next LF (not included), at most max of them,
+// stopping at the end of the text or at the body limit; *at is left on the byte that
+// ended the copy.
+void ReadLine(const char* text, size_t length, size_t* at, char* out, int max) {
+    int n = 0;
+    size_t i = *at;
+    while (i < length && i < TalkWnd::kBodyBytes && text[i] != '\n' && n < max) out[n++] = text[i++];
+    out[n] = '\0';
+    *at = i;
+}
+
+}  // namespace
+
+TalkWnd::TalkWnd()
+    : GameWindowBase(0, 0, 0, 0),
+      text(this, 33, 49, 360, kVisibleRows * MessageLogBox::kLinePitch, nullptr),
+      closeButton(this, 382, 16, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0) {
+    {
+        WindowPackScope pack("talk");
+        LoadWindowBackground(*this, back_, "menu/talk/back.tcb");
+        top_.Load("menu/talk/top.tcb");
+        bottom_.Load("menu/talk/bottom.tcb");
+        med_.Load("menu/talk/med.tcb");
+        closeButton.SetImage("menu/share/close.tca");
+    }
+    closeButton.SetClick(CloseClicked, this);
+    text.SetCapacity(300, 300);
+    text.colour = 0xFFFFFF;
+    for (auto& option : options) {
+        option = std::make_unique<TextButton>(this, 30, 0, 380, 0);
+        option->click = OptionClicked;
+        option->clickUser = this;
+    }
+    Reset(0);
+}
+
+TalkWnd::~TalkWnd() {
+    if (HoveredImageButton == &closeButton) HoveredImageButton = nullptr;
+    shown = 0;
+    UpdateWindowStack(this);
+}
+
+int TalkWnd::Reset(int) {
+    const bool wasShown = shown != 0;
+    shown = 0;
+    if (wasShown) UpdateWindowStack(this);
+    x = kHomeX;
+    y = kHomeY;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    body_[0] = '\0';
+    for (auto& c : commands_) c[0] = '\0';
+    text.Clear();
+    optionCount_ = 0;
+    chosen = 0;
+    pinned = 0;
+    overflow = 0;
+    for (auto& option : options) {
+        option->SetText("选择项");
+        option->state = kButtonNormal;
+    }
+    height = back_.height;
+    laidOut_ = false;
+    dirty = 1;
+    return 1;
+}
+
+void TalkWnd::SetDialogue(const char* dialogue) {
+    shown = 0;
+    optionCount_ = 0;
+    chosen = 0;
+    dirty = 1;
+    if (dialogue == nullptr || dialogue[0] == '\0') return;
+    const size_t length = strnlen(dialogue, kBodyBytes + 1);
+    size_t at = 0;
+    for (; at < length && at < kBodyBytes; ++at) {
+        if (dialogue[at] == kEsc && at > 0 && dialogue[at - 1] == '\n') break;
+        body_[at] = dialogue[at];
+    }
+    body_[at] = '\0';
+    text.Clear();
+    text.AddText(body_);
+    text.ScrollToTop();
+    overflow = text.LineCount() > kVisibleRows ? 1 : 0;
+
+    bool afterLineFeed = at > 0 && dialogue[at - 1] == '\n';
+    while (at < length && at < kBodyBytes) {
+        if (afterLineFeed && dialogue[at] == kEsc) {
+            ++at;
+            char label[kLabelBytes + 1];
+            ReadLine(dialogue, length, &at, label, kLabelBytes);
+            ++at;  // the label's LF
+            char rowText[kLabelBytes + 16];
+            if (label[0] == ' ') rowText[0] = '\0';
+            else std::snprintf(rowText, sizeof rowText, "%d.%s", optionCount_ + 1, label);
+            options[optionCount_]->SetText(rowText);
+            ReadLine(dialogue, length, &at, commands_[optionCount_], kCommandBytes);
+            if (++optionCount_ == kMaxOptions) break;
+            if (at >= length || at >= kBodyBytes) break;
+        }
+        afterLineFeed = dialogue[at] == '\n';
+        ++at;
+    }
+    const int rows = optionCount_ < kOptionsPerColumn ? optionCount_ : kOptionsPerColumn;
+    height = optionCount_ == 0 ? back_.height
+                               : back_.height + top_.height + bottom_.height + med_.height * (rows - 1);
+    LayOutOptions();
+}
+
+void TalkWnd::LayOutOptions() {
+    const int rowHeight = med_.height;
+    const int buttonWidth = optionCount_ <= kOptionsPerColumn ? 380 : 160;
+    for (int i = 0; i < kMaxOptions; ++i) {
+        WidgetRect& r = options[i]->rect;
+        r.x = i < kOptionsPerColumn ? 30 : 30 + width / 2;
+        r.y = back_.height + top_.height + rowHeight * (i % kOptionsPerColumn);
+        r.width = buttonWidth;
+        r.height = rowHeight;
+        r.dirty = 1;
+    }
+    laidOut_ = true;
+}
+
+const char* TalkWnd::Command(int option) const {
+    return option >= 0 && option < optionCount_ ? commands_[option] : "";
+}
+
+int TalkWnd::OptionAt(int px, int py) const {
+    for (int i = 0; i < optionCount_; ++i)
+        if (options[i]->rect.StrictlyContains(px, py, x, y)) return i;
+    return -1;
+}
+
+void TalkWnd::OnOptionClicked() {
+    UiPlaySound(kSoundButton);
+    const char* command = Command(chosen);
+    CharacterSelectionLink& selection = GuideSelection();
+    if (selection.SelectionShown()) {
+        // The delete confirmation: its commands follow the ESC that opens the command line.
+        if (command[0] != '\0' && std::strncmp(command + 1, "DELETE", 6) == 0) selection.ReconnectForDelete(1);
+        SetDialogue("");
+        Show(false);
+        return;
+    }
+    if (std::strncmp(command, "NONE", 4) == 0) return;
+    if (std::strncmp(command, "CLOSE", 5) == 0) {
+        SetDialogue("");
+        Show(false);
+        return;
+    }
+    char line[kCommandBytes + 3];
+    int n = std::snprintf(line, sizeof line, "%s\r\n", command);
+    UiSendCommand(line, n);
+    if (!pinned) Show(false);
+}
+
+void TalkWnd::TakeSingleOption() {
+    if (optionCount_ != 1) return;
+    chosen = 0;
+    options[0]->OnMouseDown(0, 0);
+}
+
+void TalkWnd::OnCloseButton() {
+    TakeSingleOption();
+    Show(false);
+}
+
+void TalkWnd::Show(bool on) {
+    ApplyShow(on, 0);
+    if (!on) return;
+    for (auto& option : options) option->state = kButtonNormal;
+    UiPlaySound(kSoundWindowOpen);
+}
+
+int TalkWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (closeButton.rect.StrictlyContains(px, py, x, y)) {
+        UiPlaySound(kSoundButton);
+        ReleaseInputFocus();
+        closeButton.OnMouseDown(keyState, point);
+        return 1;
+    }
+    if (int i = OptionAt(px, py); i >= 0) {
+        chosen = i;
+        options[i]->OnMouseDown(keyState, point);
+        return 1;
+    }
+    if (optionCount_ == 0) {
+        SetDialogue("");
+        Show(false);
+    } else if (optionCount_ == 1) {
+        TakeSingleOption();
+    }
+    return 1;
+}
+
+int TalkWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (closeButton.rect.StrictlyContains(px, py, x, y)) closeButton.OnMouseUp(keyState, point);
+    else if (int i = OptionAt(px, py); i >= 0) options[i]->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int TalkWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    if (closeButton.rect.StrictlyContains(px, py, x, y)) {
+        closeButton.OnMouseEnter(keyState, point);
+        HoveredImageButton = &closeButton;
+    } else if (int i = OptionAt(px, py); i >= 0) {
+        options[i]->OnMouseEnter(keyState, point);
+        HoveredTextButton = options[i].get();
+    }
+    return 1;
+}
+
+int TalkWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (closeButton.rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) return 1;
+    TakeSingleOption();
+    Show(false);
+    return 1;
+}
+
+void TalkWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr || body_[0] == '\0') return;
+    text.DrawAt(canvas, x, y);
+    if (!laidOut_) LayOutOptions();
+    for (int i = 0; i < optionCount_; ++i) options[i]->DrawAt(canvas, x, y);
+    closeButton.DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, back_, x, y);
+    if (optionCount_ > 0) {
+        const int rows = optionCount_ < kOptionsPerColumn ? optionCount_ : kOptionsPerColumn;
+        int stripY = y + back_.height;
+        DrawPicture(canvas, top_, x + 2, stripY);
+        stripY += top_.height;
+        for (int row = 0; row < rows; ++row, stripY += med_.height) DrawPicture(canvas, med_, x + 2, stripY);
+        DrawPicture(canvas, bottom_, x + 2, stripY);
+    }
+    EndBackground(canvas);
+    dirty = 0;
+}

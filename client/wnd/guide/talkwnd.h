@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/core/tcimage.h"
+#include "game/gamewindowtable.h"
+#include "ui/buttons.h"
+#include "ui/gamewindow.h"
+#include "ui/messagelog.h"
+
+// The NPC dialogue window: a body text over up to 16 option rows, each bound to a command
+// line. The server sends the whole dialogue as one text: the body, then per option an ESC,
+// the label, LF, the command and LF (an ESC counts as an option start only right after a
+// LF). The character selection borrows it as its delete confirmation.
+class TalkWnd : public GameWindowBase {
+public:
+    static constexpr int kMaxOptions = 16;
+    static constexpr int kBodyBytes = 4096;
+    static constexpr int kLabelBytes = 125;
+    static constexpr int kCommandBytes = 200;
+    static constexpr int kVisibleRows = 6;
+
+    TalkWnd();
+    ~TalkWnd() override;
+
+    // Parses a dialogue text into the window and hides it; callers show it afterwards. An
+    // empty text drops the options and keeps the body.
+    void SetDialogue(const char* text);
+    // The click of every option row: acts on the chosen option.
+    void OnOptionClicked();
+    // The close button: the only option of a one-option dialogue is taken, then the window hides.
+    void OnCloseButton();
+    // Presses the option when the dialogue has exactly one.
+    void TakeSingleOption();
+
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int Reset(int unused) override;
+
+    const char* Body() const { return body_; }
+    const char* Command(int option) const;
+    int OptionCount() const { return optionCount_; }
+    // The option row under a screen point, -1 for none.
+    int OptionAt(int px, int py) const;
+    // A dialogue that stays open after an option sent its command.
+    int32_t pinned = 0;
+    int32_t chosen = 0;
+    uint8_t overflow = 0;
+
+    MessageLogBox text;
+    ImageButton closeButton;
+    std::unique_ptr<TextButton> options[kMaxOptions];
+
+private:
+    void LayOutOptions();
+    TcbImage back_, top_, bottom_, med_;
+    char body_[kBodyBytes + 1] = {};
+    char commands_[kMaxOptions][kCommandBytes + 1] = {};
+    int32_t optionCount_ = 0;
+    bool laidOut_ = false;
+};
+
+template <>
+struct WindowSlotOf<TalkWnd> {
+    static constexpr WindowSlot value = WindowSlot::kTalk;
+};

@@ -1,0 +1,217 @@
+// A server that sends records as fast as the socket takes them: the real program keeps
+// drawing its frames, ends at once on SIGTERM, and its record file holds whole lines only,
+// up to the size limit of "kq.ini".
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/programrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The status text of the game screen (long message 57): cheap for the client, so the
+// flood measures the receive step itself.
+constexpr char kFloodText[] = "flood of status lines 0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::string FloodScript(int milliseconds) {
+    return std::string("hello key\n"
+                       "short 73 1 0 0 hex:0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20 i32:1000\n"
+                       "flood ") +
+           std::to_string(milliseconds) + " long 57 \"text:" + kFloodText + "\"\n";
+}
+
+// The trace of the flood record as "record.txt" writes it after its time stamp.
+std::string FloodTraceWord() {
+    std::vector<uint8_t> bytes = {0xFF, 0xFF, 0, 0, 57};
+    for (const char* p = kFloodText; *p; ++p) bytes.push_back(static_cast<uint8_t>(*p));
+    size_t n = bytes.size() - 2;  // the length field: the whole record, terminator included, less 3
+    bytes[2] = static_cast<uint8_t>(n);
+    bytes[3] = static_cast<uint8_t>(n >> 8);
+    std::string word;
+    char hex[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(hex, sizeof hex, "%02x_", b);
+        word += hex;
+    }
+    return word;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// "kq.ini" of a launcher start with the progress log (the frame writes "in Idle" to
+// "log.txt" once a frame: the frame count) and recording on, up to recordLimit MB.
+void WriteFloodConfig(const GameCopy& game, int port, int recordLimit) {
+    std::ofstream out(game.Path("kq.ini"), std::ios::binary | std::ios::trunc);
+    out << "[LOGIN]\r\nNoUpdate=0\r\nWriteLog=1\r\nRecord=1\r\nHost=127.0.0.1\r\nPort=" << port << "\r\n";
+    out << "RecordLimit=" << recordLimit << "\r\n";
+    out << "[CHS]\r\nLOCAL=1\r\n";
+}
+
+size_t FramesSoFar(const GameCopy& game) { return Count(ReadAll(game.Path("log.txt")), "in Idle\n"); }
+
+size_t RecordBytes(const GameCopy& game) {
+    std::error_code ec;
+    uintmax_t size = fs::file_size(game.Path("record.txt"), ec);
+    return ec ? 0 : static_cast<size_t>(size);
+}
+
+// A recorded message is whole when its bytes ("%02x_" each) match its own length: a
+// short one n + 1 bytes, a long one (ff ff, 16-bit length N) N + 2 without its terminator.
+bool WholeRecordWord(const std::string& word) {
+    if (word.empty() || word.size() % 3 != 0) return false;
+    std::vector<unsigned> bytes;
+    for (size_t i = 0; i < word.size(); i += 3) {
+        if (word[i + 2] != '_' || !std::isxdigit(static_cast<unsigned char>(word[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(word[i + 1])))
+            return false;
+        bytes.push_back(static_cast<unsigned>(std::stoul(word.substr(i, 2), nullptr, 16)));
+    }
+    if (bytes.size() > 4 && bytes[0] == 0xFF && bytes[1] == 0xFF) return bytes.size() == (bytes[2] | bytes[3] << 8) + 2u;
+    return bytes.size() == bytes[0] + 1u;
+}
+
+// Every line of the record file is whole: a time stamp, then the connection marker or a
+// whole message. Returns the number of flood lines.
+size_t CheckRecordLines(const std::string& trace, std::string* problem) {
+    const std::string flood = FloodTraceWord();
+    if (trace.empty() || trace.back() != '\n') {
+        *problem = "the file does not end with a whole line";
+        return 0;
+    }
+    size_t floodLines = 0;
+    std::string_view rest(trace);
+    while (!rest.empty()) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(line.size() + 1);
+        size_t blank = line.find(' ');
+        std::string_view word = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+        bool stamped = blank != std::string_view::npos && blank > 0 &&
+                       line.find_first_not_of("0123456789abcdef") == blank;
+        if (stamped && word == flood) {
+            ++floodLines;
+        } else if (!stamped || (word.substr(0, 11) != "G127.0.0.1:" && !WholeRecordWord(std::string(word)))) {
+            *problem = "unexpected line: " + std::string(line.substr(0, 120));
+            return floodLines;
+        }
+    }
+    return floodLines;
+}
+
+struct FloodRun {
+    ScriptedServer server;
+    GameCopy game;
+    std::unique_ptr<ProgramRun> run;
+
+    FloodRun(int floodMs, int recordLimit) : server(FloodScript(floodMs)) {
+        if (!server.Started() || !game.Copied()) return;
+        game.WriteServerList(server.Port());
+        WriteFloodConfig(game, server.Port(), recordLimit);
+        run = std::make_unique<ProgramRun>("zvmain", std::vector<std::string>{"run", "ticket-42"}, game.Folder(),
+                                           std::vector<std::pair<std::string, std::string>>{{"ZV_CHARS_AT_START", "13"}});
+    }
+    // The flood has begun and the frame runs.
+    bool WaitFlooding() {
+        if (!run || !server.WaitLine("E flood started", 10000)) return false;
+        for (uint64_t deadline = NowMs() + 10000; NowMs() < deadline && run->Running(); usleep(10000))
+            if (FramesSoFar(game) > 0) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// Under the flood the frame goes on at 30 frames a second or more (the receive step takes
+// a budget of records a frame; the rest waits in the ring and in the socket), SIGTERM ends
+// the program within a second, and every line it recorded is whole.
+TEST(Flood, FrameKeepsDrawingAndSigtermEndsTheProgramAtOnce) {
+    // A limit far above what the run writes: the recording goes on until the signal.
+    FloodRun f(15000, 1024);
+    ASSERT_TRUE(f.run && f.run->Result().started) << (f.run ? f.run->Result().output : "no server or game");
+    ASSERT_TRUE(f.WaitFlooding()) << f.server.Log() << "\n" << Describe(f.run->Wait(100));
+    usleep(500000);  // the ring and the socket fill up
+
+    uint64_t start = NowMs();
+    size_t framesBefore = FramesSoFar(f.game);
+    size_t bytesBefore = RecordBytes(f.game);
+    usleep(1500000);
+    size_t frames = FramesSoFar(f.game) - framesBefore;
+    // The records taken: the trace grew by their lines (a time stamp of about 7 digits each).
+    size_t lines = (RecordBytes(f.game) - bytesBefore) / (FloodTraceWord().size() + 9);
+    double seconds = static_cast<double>(NowMs() - start) / 1000.0;
+    double fps = static_cast<double>(frames) / seconds;
+    double recordsPerSecond = static_cast<double>(lines) / seconds;
+
+    std::string log = f.server.Log();
+    uint64_t signalled = NowMs();
+    f.run->Signal(SIGTERM);
+    const RunResult& r = f.run->Wait(10000);
+    double exitSeconds = static_cast<double>(NowMs() - signalled) / 1000.0;
+    std::printf("flood: %.1f frames/s, %.0f records/s taken; SIGTERM to exit %.3f s\n", fps, recordsPerSecond,
+                exitSeconds);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+    EXPECT_LT(exitSeconds, 1.0) << Describe(r);
+    EXPECT_GE(fps, 30.0) << frames << " frames in " << seconds << " s";
+    // The flood was still running: the server had more to send than the client took.
+    EXPECT_EQ(log.find("E flood ended"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_GT(recordsPerSecond, 1000.0);
+
+    std::string problem;
+    size_t floodLines = CheckRecordLines(ReadAll(f.game.Path("record.txt")), &problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_GT(floodLines, 0u);
+    EXPECT_EQ(r.output.find("reached its size limit"), std::string::npos) << r.output;
+}
+
+// "kq.ini" [LOGIN] RecordLimit=1: the record file stops below 1 MiB, with whole lines,
+// and the program says so once; the frame goes on.
+TEST(Flood, RecordFileStopsAtItsLimit) {
+    FloodRun f(15000, 1);
+    ASSERT_TRUE(f.run && f.run->Result().started) << (f.run ? f.run->Result().output : "no server or game");
+    ASSERT_TRUE(f.WaitFlooding()) << f.server.Log() << "\n" << Describe(f.run->Wait(100));
+    const std::string record = f.game.Path("record.txt");
+    // Until a flood line no longer fits: then the file stands still.
+    const size_t lineBytes = FloodTraceWord().size() + 10;
+    for (uint64_t deadline = NowMs() + 20000; NowMs() < deadline && f.run->Running(); usleep(20000)) {
+        std::error_code ec;
+        uintmax_t size = fs::file_size(record, ec);
+        if (!ec && size + lineBytes > (1u << 20)) break;
+    }
+    size_t frames = FramesSoFar(f.game);
+    usleep(300000);
+    EXPECT_GT(FramesSoFar(f.game), frames);
+    f.run->Signal(SIGTERM);
+    const RunResult& r = f.run->Wait(10000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+
+    std::string trace = ReadAll(record);
+    EXPECT_LE(trace.size(), 1u << 20);
+    EXPECT_GT(trace.size() + lineBytes, 1u << 20);
+    std::string problem;
+    CheckRecordLines(trace, &problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(Count(r.output, "record.txt reached its size limit of 1 MB"), 1u) << r.output;
+}

@@ -1,0 +1,100 @@
+// The built programs at start-up, headless: what a folder without game data, a damaged
+// key file and the sample game's start print, what they leave behind, and their exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+const char* U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Rewrites a pack without one of its members.
+bool DropPackMember(const std::string& pack, const std::string& member) {
+    std::string command = "python3 -c \"import sys, zipfile\n"
+                          "src = zipfile.ZipFile(sys.argv[1])\n"
+                          "keep = [(i, src.read(i)) for i in src.infolist() if i.filename != sys.argv[2]]\n"
+                          "src.close()\n"
+                          "out = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                          "[out.writestr(i, d) for i, d in keep]\n"
+                          "out.close()\" '" + pack + "' '" + member + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+class NoGameData : public ::testing::TestWithParam<const char*> {};
+
+// Started in a folder without the game's data, the program says so once, in Chinese and
+// in English, writes nothing there (no kq.ini, lock, log or "txt" folder) and ends with 2
+// before any frame.
+TEST_P(NoGameData, OneMessageNothingWrittenExitTwo) {
+    TempDir folder;
+    folder.Write("notes.txt", "mine");
+    ProgramRun run(GetParam(), {"run", "ticket-42"}, folder.str(), Env{{"ZV_QUIT_AFTER_FRAMES", "20"}});
+    const RunResult& r = run.Wait(10000);
+    ASSERT_TRUE(r.exited) << Describe(r);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_EQ(Count(r.output, U8(u8"这个文件夹里没有游戏数据")), 1u) << r.output;
+    EXPECT_EQ(Count(r.output, "There is no game data (menu/share.dat) in this folder:\n" + folder.str()), 1u)
+        << r.output;
+    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"notes.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, NoGameData, ::testing::Values("zvmain", "vorlek"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A damaged key file: the shared pack without its word list. The program shows its message
+// and ends with 2 before its first frame, not with 0 as after a run.
+TEST(DamagedKeyFile, EndsWithTwoAfterItsMessage) {
+    GameCopy game;
+    ASSERT_TRUE(game.Copied());
+    game.WriteServerList(9);
+    game.WriteConfig(9, 1, true);
+    ASSERT_TRUE(DropPackMember(game.Path("menu/share.dat"), "menu/share/newmap.txt"));
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "20"}});
+    const RunResult& r = run.Wait(10000);
+    ASSERT_TRUE(r.exited) << Describe(r);
+    EXPECT_EQ(r.exitCode, 2) << Describe(r);
+    EXPECT_EQ(Count(r.output, U8(u8"关键文件newmap.txt损坏,程序无法初始化,请重新更新!")), 1u) << r.output;
+    std::string log = game.dir().Read("game/log.txt");
+    EXPECT_NE(log.find("Execute"), std::string::npos) << log;
+    EXPECT_EQ(log.find("in Idle"), std::string::npos) << log;  // no frame ran
+}
+
+// The sample game starts without a word about the packs it does not have (the ground
+// tiles of its maps): the start prints nothing about data packs, and runs its frames.
+TEST(SampleGameStart, PrintsNoPackWarning) {
+    GameCopy game;
+    ASSERT_TRUE(game.Copied());
+    ASSERT_FALSE(fs::exists(game.Path("surface/tile.dat")));
+    game.WriteServerList(9);
+    game.WriteConfig(9, 1, false);
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "10"}});
+    const RunResult& r = run.Wait(10000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+    EXPECT_EQ(r.output.find("data pack"), std::string::npos) << r.output;
+}
+
+}  // namespace

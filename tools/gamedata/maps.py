@@ -1,0 +1,181 @@
+"""The map packs: "map/%04d.dat" holding "map/%04d/%04d.map" (int32 w, h, then h rows of
+w ground values), ".obj" (two unused int32, then the object values laid out alike),
+".block" (two unused int32, then two bit planes of walkH rows of ceil(walkW / 15) uint16
+words, bit 14 the first cell of a word), ".are" and ".hlp" (walkH rows of walkW bytes),
+and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), ".ani"
+(animated areas) and ".pos" ("id (x,y) name"), all little-endian and GBK.
+
+  map 1  a 50 x 50 town: a wall round it with a west gate, a house with a door, two
+         areas and a third inside the house, tip zones at the gate and the door, names,
+         sound sources, two animated areas and named positions; its alternative
+         positions are in "map/000.dat"
+  map 2  10 x 10 tiles (the client keeps it as 50 x 50)
+  map 3  900 x 900 tiles (kept as 700 x 500)
+  map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))"""
+from array import array
+
+from gamedata.shell import tone_wav
+
+TOWN, SMALL, HUGE, MAZE = 1, 2, 3, 4
+MAZE_SEED = 4
+
+
+def walk_grid(w, h):
+    w = min(max(w, 50), 700)
+    h = min(max(h, 50), 500)
+    return min(max(2 * (w + h) // 3 + 1, 50), 700), min(max((w + h) // 2 + 1, 50), 500)
+
+
+def plain(tile, variant):
+    return (variant & 63) << 10 | (tile - 1) << 5 | (tile - 1)
+
+
+class MapPack:
+    """One map: tile layers as h rows of w values, walking-grid layers as walkH rows of
+    walkW values (block: 0 free, 2 first plane, 1 second plane)."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.walk_w, self.walk_h = walk_grid(w, h)
+        self.ground = array("i", (plain(1, (x * 7 + y * 3) % 13) for y in range(h) for x in range(w)))
+        self.objects = array("i", bytes(4 * w * h))
+        cells = self.walk_w * self.walk_h
+        self.block = bytearray(cells)
+        self.areas = bytearray(cells)
+        self.tips = bytearray(cells)
+        self.texts = {}
+
+    def set_block(self, x, y, value):
+        self.block[y * self.walk_w + x] = value
+
+    def _tiles(self, values):
+        head = array("i", (self.w, self.h))
+        out = array("i", values)
+        if head.itemsize != 4 or array("i", [1]).tobytes() != b"\x01\0\0\0":
+            raise SystemExit("maps: int32 little-endian arrays are needed")
+        return head.tobytes() + out.tobytes()
+
+    def block_member(self):
+        out = bytearray(array("i", (self.w, self.h)).tobytes())
+        ww = self.walk_w
+        for bit in (2, 1):
+            for y in range(self.walk_h):
+                row = self.block[y * ww:(y + 1) * ww]
+                for x0 in range(0, ww, 15):
+                    word = 0
+                    for k, v in enumerate(row[x0:x0 + 15]):
+                        if v & bit:
+                            word |= 1 << (14 - k)
+                    out += bytes((word & 0xFF, word >> 8))
+        return bytes(out)
+
+    def members(self):
+        yield ".map", self._tiles(self.ground)
+        yield ".obj", self._tiles(self.objects)
+        if any(self.block):
+            yield ".block", self.block_member()
+        if any(self.areas):
+            yield ".are", bytes(self.areas)
+        if any(self.tips):
+            yield ".hlp", bytes(self.tips)
+        for suffix in (".co", ".mp", ".ani", ".pos"):
+            if suffix in self.texts:
+                yield suffix, self.texts[suffix].encode("gbk")
+
+    def add_to(self, ctx, number):
+        base = "map/%04d" % number
+        for suffix, data in self.members():
+            ctx.member(base + ".dat", "%s/%04d%s" % (base, number, suffix), data)
+
+
+def maze_cells(walk_w, walk_h, seed, corridor=3):
+    """Rooms of corridor x corridor cells with one-cell walls, every room reachable: a
+    depth-first maze driven by the C library's 15-bit sequence from the seed."""
+    cells = bytearray([2]) * (walk_w * walk_h)
+    pitch = corridor + 1
+    rooms_x, rooms_y = (walk_w - 1) // pitch, (walk_h - 1) // pitch
+    if rooms_x <= 0 or rooms_y <= 0:
+        return cells
+
+    def clear(x0, y0, cw, ch):
+        for y in range(y0, y0 + ch):
+            cells[y * walk_w + x0:y * walk_w + x0 + cw] = bytes(cw)
+
+    state = seed & 0xFFFFFFFF
+    seen = bytearray(rooms_x * rooms_y)
+    seen[0] = 1
+    clear(1, 1, corridor, corridor)
+    stack = [(0, 0)]
+    while stack:
+        i, j = stack[-1]
+        nxt = [(i + di, j + dj) for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1))
+               if 0 <= i + di < rooms_x and 0 <= j + dj < rooms_y and not seen[(j + dj) * rooms_x + i + di]]
+        if not nxt:
+            stack.pop()
+            continue
+        state = (state * 214013 + 2531011) & 0xFFFFFFFF
+        ni, nj = nxt[((state >> 16) & 0x7FFF) % len(nxt)]
+        seen[nj * rooms_x + ni] = 1
+        if ni != i:
+            clear(1 + max(i, ni) * pitch - 1, 1 + j * pitch, 1, corridor)
+        else:
+            clear(1 + i * pitch, 1 + max(j, nj) * pitch - 1, corridor, 1)
+        clear(1 + ni * pitch, 1 + nj * pitch, corridor, corridor)
+        stack.append((ni, nj))
+    return cells
+
+
+def town():
+    m = MapPack(50, 50)  # walking grid 67 x 51
+    for y in range(23, 27):
+        for x in range(m.w):
+            m.ground[y * m.w + x] = plain(2, (x + y) % 13)
+    for k in range(5):
+        m.objects[10 * m.w + 8 + 8 * k] = (k + 1) << 10 | 1 << 4
+    ww, wh = m.walk_w, m.walk_h
+    for x in range(ww):
+        m.set_block(x, 0, 2)
+        m.set_block(x, wh - 1, 2)
+    for y in range(wh):
+        m.set_block(0, y, 2)
+        m.set_block(ww - 1, y, 2)
+    m.set_block(0, 25, 0)
+    for x in range(20, 31):
+        m.set_block(x, 30, 1)
+        m.set_block(x, 38, 1)
+    for y in range(30, 39):
+        m.set_block(20, y, 1)
+        m.set_block(30, y, 1)
+    m.set_block(25, 30, 0)
+    for y in range(1, wh - 1):
+        for x in range(1, ww - 1):
+            m.areas[y * ww + x] = 1 if x < 33 else 2
+    for y in range(31, 38):
+        for x in range(21, 30):
+            m.areas[y * ww + x] = 25
+    for y in range(24, 28):
+        for x in range(0, 4):
+            m.tips[y * ww + x] = 1
+    m.tips[29 * ww + 25] = 30
+    m.texts[".co"] = "[area]\r\n1=西市\r\n2=东市\r\n20=后院\r\n"
+    m.texts[".mp"] = "(10,10) 3001\r\n(40,20) 3002\r\n"
+    m.texts[".ani"] = "#7 #8\r\n0 (5,5,15,12) (1,8,8) (25,10,10)\r\n1 (40,10,50,20) (2,45,15)\r\n"
+    m.texts[".pos"] = "1 (33,25) 城中\r\n2 (25,29) 屋门\r\n3 (1,25) 西门\r\n"
+    return m
+
+
+def maze():
+    m = MapPack(700, 500)
+    m.block = maze_cells(m.walk_w, m.walk_h, MAZE_SEED)
+    return m
+
+
+def build(ctx):
+    town().add_to(ctx, TOWN)
+    # Maps 1..9 take their alternative positions from "map/000.dat".
+    ctx.member("map/000.dat", "map/000/0000.pos", "1 (30,20) 城中\r\n2 (3,25) 西门外\r\n".encode("gbk"))
+    # The town's first sound source; the second one's file is missing on purpose.
+    ctx.write("music/scene/3001.mp3", tone_wav(((220, 0.2), (330, 0.2))))
+    MapPack(10, 10).add_to(ctx, SMALL)
+    MapPack(900, 900).add_to(ctx, HUGE)
+    maze().add_to(ctx, MAZE)
