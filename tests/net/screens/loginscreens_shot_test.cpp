@@ -49,9 +49,12 @@ TEST(LoginScreenPictures, ServerListLoginAndSelection) {
     g_WinGame = new WinGame();
     InstallLoginScreens();
     ResetPingTable();
-    PingEntry(0).result.store(120);
 
     CreateLoginScreen(StartScreens::kServerList);
+    // The list starts a real ping of the sample host; its answer would race the fixed
+    // speed set for the picture.
+    ASSERT_TRUE(WaitForPingDrivers(5000));
+    PingEntry(0).result.store(120);
     ServerWnd& sw = *g_LoginScreens.server;
     ASSERT_GE(sw.list.groupCount, 1);
     sw.selectedGroup = 0;
