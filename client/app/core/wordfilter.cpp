@@ -141,7 +141,7 @@ BanWordFilter::BanWordFilter(const char* listFile) : listFile_(listFile ? listFi
     if (size <= kMaxListBytes && file.ReadUpTo(&bytes, size) == 0) {
         listLength_ = bytes.size();
         list_.assign(listLength_ + 1, '\0');
-        std::memcpy(list_.data(), bytes.data(), listLength_);
+        if (listLength_ > 0) std::memcpy(list_.data(), bytes.data(), listLength_);
         Complement(list_.data(), listLength_);
     }
     file.Close();
