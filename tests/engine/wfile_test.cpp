@@ -18,7 +18,6 @@
 
 namespace {
 
-
 std::string Pattern(size_t n, unsigned seed = 0) {
     std::string s(n, '\0');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + seed) & 0xFF);
@@ -34,29 +33,6 @@ std::pair<bool, std::string> ReadAll(const char* path) {
     if (f.Read(s.data(), static_cast<uint32_t>(s.size()), &got) != 0) return {false, {}};
     s.resize(got);
     return {true, s};
-}
-
-// Makes a member of a zip archive claim another size, in its local header and in the
-// central directory alike, as a damaged or hostile pack does.
-std::string ClaimSize(std::string zip, const std::string& member, uint32_t size) {
-    auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(zip[at]) | static_cast<uint8_t>(zip[at + 1]) << 8); };
-    auto put32 = [&](size_t at) {
-        for (int k = 0; k < 4; ++k) zip[at + k] = static_cast<char>(size >> (8 * k));
-    };
-    int patched = 0;
-    for (size_t at = 0; (at = zip.find("PK", at)) != std::string::npos; ++at) {
-        if (zip.compare(at, 4, "PK\x03\x04") == 0 && at + 30 <= zip.size() && u16(at + 26) == member.size() &&
-            zip.compare(at + 30, member.size(), member) == 0) {
-            put32(at + 22);
-            ++patched;
-        } else if (zip.compare(at, 4, "PK\x01\x02") == 0 && at + 46 <= zip.size() && u16(at + 28) == member.size() &&
-                   zip.compare(at + 46, member.size(), member) == 0) {
-            put32(at + 24);
-            ++patched;
-        }
-    }
-    EXPECT_EQ(2, patched) << member;
-    return zip;
 }
 
 class WFileTest : public ::testing::Test {
