@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/claimsize.h"
 #include "support/storedzip.h"
 #include "support/tempdir.h"
 

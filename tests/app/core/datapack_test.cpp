@@ -15,7 +15,7 @@
 #include "app/core/tcimage.h"
 #include "engine/wfile.h"
 #include "platform/clock.h"
-#include "support/storedzip.h"
+#include "support/claimsize.h"
 #include "support/tempdir.h"
 
 namespace {
