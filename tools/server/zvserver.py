@@ -173,17 +173,19 @@ class Session:
     # -- output
 
     def write(self, data):
-        if self.enc is not None:
-            if len(data) % BLOCK:
-                data += bytes(BLOCK - len(data) % BLOCK)
-            data = self.enc.update(data)
-        self.write_raw(data)
+        self.write_raw(data, encipher=True)
 
-    def write_raw(self, data):
-        """False when the bytes could not go out (closed, or the write failed)."""
+    def write_raw(self, data, encipher=False):
+        """False when the bytes could not go out (closed, or the write failed). Enciphering
+        happens under the write lock: a played script and the rules write from two
+        threads, and the stream must stay in write order."""
         with self.write_lock:
             if self.closed:
                 return False
+            if encipher and self.enc is not None:
+                if len(data) % BLOCK:
+                    data += bytes(BLOCK - len(data) % BLOCK)
+                data = self.enc.update(data)
             try:
                 if self.split > 0:
                     for i in range(0, len(data), self.split):
@@ -212,8 +214,7 @@ class Session:
         sent = 0
         self.log.event("flood started")
         while time.time() < deadline:
-            data = self.enc.update(batch) if self.enc is not None else batch
-            if not self.write_raw(data):
+            if not self.write_raw(batch, encipher=True):
                 break
             sent += count
         self.log.event("flood ended: %d records" % sent)
@@ -402,8 +403,30 @@ class Session:
             self.log.event(" ".join(args))
         elif name == "flood":
             self.flood(args)
+        elif name == "play":
+            self.play(args)
         else:
             raise ScriptError("unknown command %s" % name)
+
+    def play(self, args):
+        """play FILE: the plain lines of FILE (beside the server's script) run in order on
+        a thread of their own, so their pauses hold up neither the rules nor the reader."""
+        if len(args) != 1:
+            raise ScriptError("play FILE")
+        lines = self.server.load_plain(args[0])
+        self.log.event("playing %s" % args[0])
+
+        def run():
+            try:
+                for commands in lines:
+                    if self.closed:
+                        return
+                    self.run_line(commands)
+                self.log.event("played %s" % args[0])
+            except (ScriptError, ValueError, OSError) as e:
+                self.log.event("play stopped: %s" % e)
+
+        threading.Thread(target=run, daemon=True).start()
 
     def expect(self, prefix, timeout):
         self.start_reader()
@@ -442,6 +465,7 @@ class Session:
 class Server:
     def __init__(self, host, port, script_path, log_path):
         self.log = Log(log_path)
+        self.folder = os.path.dirname(os.path.abspath(script_path)) if script_path else os.getcwd()
         self.script, self.rules, self.matches, self.fallbacks = self.load_script(script_path)
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -479,6 +503,18 @@ class Server:
                     continue
                 script.append(split_commands(line))
         return script, rules, matches, fallbacks
+
+    def load_plain(self, name):
+        """The command lines of a played file: a plain name beside the server's script."""
+        if os.path.basename(name) != name or not name.endswith(".script"):
+            raise ScriptError("play takes a .script file beside the server's script: %s" % name)
+        lines = []
+        with open(os.path.join(self.folder, name), encoding="utf-8") as f:
+            for raw in f:
+                line = raw.strip()
+                if line and not line.startswith("#"):
+                    lines.append(split_commands(line))
+        return lines
 
     def newest(self):
         with self.lock:
