@@ -3,6 +3,7 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -107,6 +108,9 @@ struct Registry {
     bool initTried = false;
     bool initOk = false;
 };
+
+std::atomic<uint64_t> g_openCalls{0};
+std::atomic<uint64_t> g_packMounts{0};
 
 Registry& Reg() {
     static Registry* r = new Registry;  // never destroyed: files may close during exit
@@ -241,6 +245,7 @@ int WFile::OpenDataFile(const char* packPath) {
         return 1;
     }
     pack->mounted = true;
+    g_packMounts.fetch_add(1, std::memory_order_relaxed);
     const char* actual = PHYSFS_getMountPoint(file.c_str());
     pack->mount = actual ? actual : mountPoint;
     if (pack->mount.empty() || pack->mount.back() != '/') pack->mount += '/';
@@ -281,7 +286,11 @@ int WFile::DataFileCount(const char* packPath) {
     return p ? p->count : 0;
 }
 
+uint64_t WFile::OpenCalls() { return g_openCalls.load(std::memory_order_relaxed); }
+uint64_t WFile::PackMounts() { return g_packMounts.load(std::memory_order_relaxed); }
+
 int WFile::Open(const char* path) {
+    g_openCalls.fetch_add(1, std::memory_order_relaxed);
     Close();
     if (!path || !*path) return 1;
     std::string_view s(path);

@@ -39,6 +39,11 @@ public:
     static int CloseDataFile(const char* packPath);
     // Number of registrations of a pack (0 when not registered); for tests and diagnostics.
     static int DataFileCount(const char* packPath);
+    // Read-only counts for tests that prove a path reads nothing: calls of Open (every
+    // member or loose-file look-up, also through Load) and packs mounted by OpenDataFile,
+    // since the process started.
+    static uint64_t OpenCalls();
+    static uint64_t PackMounts();
 
     // 0 on success (pack member or loose file), non-zero when it cannot be opened.
     int Open(const char* path);

@@ -1,102 +1,210 @@
 #include "world/appearance.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <initializer_list>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "app/core/appsound.h"
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
 #include "app/core/formulas.h"
-#include "app/core/tcimage.h"
+#include "app/core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wsound.h"
 #include "engine/wsprite.h"
+#include "platform/winpath.h"
+#include "world/charorder.h"
+#include "world/person.h"
+
+const char kAnimationCacheFullNotice[] = "角色超出上限，请与游戏制作者联系";
+
+// ---------------------------------------------------------------- the animation cache
 
 namespace {
 
-struct CacheSlot {
-    std::unique_ptr<TcpAnimation> animation;
-    int32_t serial = 0;  // 0: holds nothing (never loaded, or the last load failed)
-    int32_t lastTick = 0;
-};
-
 struct IndexNode {
+    std::string path;
     int slot = 0;
     int32_t serial = 0;  // the slot's serial when this path was loaded into it
     int loads = 0;
 };
 
-CacheSlot g_slots[kAnimationCacheSlots];
-// Keyed by the whole path: a long path is found again like a short one.
-std::unordered_map<std::string, IndexNode> g_index;
+AnimationCacheSlot g_slots[kAnimationCacheSlots];
+std::vector<IndexNode> g_index[kAnimationIndexBuckets];
 int g_cursor = 0;
 int32_t g_serialCounter = 0;
+// A load goes into this object first, so that a member that does not hold together
+// evicts nothing; a good load trades places with the victim's animation.
+std::unique_ptr<TcpAnimation> g_spare;
 bool g_wasFull = false;
-int32_t g_figureTick = 1;
+bool g_fullEpisode = false;
+bool g_fullNoticePending = false;
 
-bool Idle(const CacheSlot& s, int32_t tick, int32_t margin) {
-    return s.serial == 0 || static_cast<int64_t>(s.lastTick) + margin < tick;
+uint32_t PathBucket(const char* path) {
+    uint32_t h = 0;
+    for (const char* p = path; *p != '\0'; ++p)
+        h = h * 16u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+    return h % kAnimationIndexBuckets;
 }
 
-// The slot to load into, or -1 when every slot was used within the last two ticks.
+IndexNode* FindNode(const char* path) {
+    for (IndexNode& n : g_index[PathBucket(path)])
+        if (n.path == path) return &n;
+    return nullptr;
+}
+
+bool Holds(const IndexNode& n) {
+    const AnimationCacheSlot& s = g_slots[n.slot];
+    return s.serial > 0 && s.serial == n.serial && s.animation != nullptr;
+}
+
+// The slot a load may take, or -1 when every slot was used within the last two frames.
+// A slot that holds nothing is always free.
 int PickVictim(int32_t tick) {
+    const int64_t frame = static_cast<int64_t>(g_GameFrameCounter);
+    auto idle = [&](int c) {
+        const AnimationCacheSlot& s = g_slots[c];
+        return s.serial == 0 || (static_cast<int64_t>(s.lastTick) < static_cast<int64_t>(tick) - 2 &&
+                                 static_cast<int64_t>(s.lastTick) < frame - 2);
+    };
     int c = g_cursor;
-    if (Idle(g_slots[c], tick, 1)) return c;
+    if (g_slots[c].serial == 0 || static_cast<int64_t>(g_slots[c].lastTick) + 1 < tick) return c;
     for (int i = 0; i < kAnimationCacheSlots - 1; ++i) {
         c = (c + 1) % kAnimationCacheSlots;
-        if (Idle(g_slots[c], tick, 2)) return c;
+        if (idle(c)) return c;
     }
-    if (tick <= 0) return c;
-    return -1;
+    return tick <= 0 ? c : -1;
+}
+
+bool Usable(const TcpAnimation& a) { return a.frames != nullptr && a.dirCount > 0 && a.framesPerDir > 0; }
+
+// ---- Character packs kept registered ----
+
+struct KeptPack {
+    std::string path;  // absolute: the working directory may change while it is kept
+    bool registered = false;
+    uint64_t lastUse = 0;
+};
+constexpr size_t kKeptPacks = 48;
+std::vector<KeptPack> g_keptPacks;
+uint64_t g_packUses = 0;
+
+void ReleaseKeptPacks() {
+    for (const KeptPack& k : g_keptPacks)
+        if (k.registered) WFile::CloseDataFile(k.path.c_str());
+    g_keptPacks.clear();
 }
 
 }  // namespace
 
+void KeepCharPack(const char* packPath) {
+    if (packPath == nullptr || packPath[0] == '\0') return;
+    std::string path = packPath[0] == '/' ? std::string(packPath) : GetWorkingDirectory() + "/" + packPath;
+    ++g_packUses;
+    for (KeptPack& k : g_keptPacks) {
+        if (k.path == path) {
+            k.lastUse = g_packUses;
+            return;
+        }
+    }
+    if (g_keptPacks.size() >= kKeptPacks) {
+        auto oldest = std::min_element(g_keptPacks.begin(), g_keptPacks.end(),
+                                       [](const KeptPack& a, const KeptPack& b) { return a.lastUse < b.lastUse; });
+        if (oldest->registered) WFile::CloseDataFile(oldest->path.c_str());
+        g_keptPacks.erase(oldest);
+    }
+    KeptPack k;
+    k.registered = WFile::OpenOptionalDataFile(path.c_str()) == 0;
+    k.path = std::move(path);
+    k.lastUse = g_packUses;
+    g_keptPacks.push_back(std::move(k));
+}
+
 int AcquireTcpAnimation(const char* path, int32_t tick) {
     g_wasFull = false;
     if (path == nullptr || path[0] == '\0') return -1;
-    std::string key(path);
-    auto found = g_index.find(key);
-    if (found != g_index.end()) {
-        CacheSlot& s = g_slots[found->second.slot];
-        if (s.serial > 0 && s.serial == found->second.serial) {
-            s.lastTick = tick;
-            return found->second.slot;
-        }
+    IndexNode* node = FindNode(path);
+    if (node != nullptr && Holds(*node)) {
+        g_slots[node->slot].lastTick = tick;
+        return node->slot;
     }
-    int c = PickVictim(tick);
+    // The victim is chosen before anything is read: a full cache reads no file.
+    const int c = PickVictim(tick);
     if (c < 0) {
         g_wasFull = true;
+        if (!g_fullEpisode) g_fullNoticePending = true;
+        g_fullEpisode = true;
         return -1;
     }
-    CacheSlot& s = g_slots[c];
-    s.serial = 0;
-    s.lastTick = 0;
-    if (!s.animation) s.animation = std::make_unique<TcpAnimation>();
-    std::string member = key + ".tcp";
-    if (s.animation->Load(member.c_str()) != 0 || s.animation->frames == nullptr || s.animation->dirCount <= 0 ||
-        s.animation->framesPerDir <= 0) {
-        s.animation->Free();
+    WFile file;
+    const std::string member = std::string(path) + ".tcp";
+    if (file.Load(member.c_str()) != 0) return -1;
+    if (g_spare == nullptr) g_spare = std::make_unique<TcpAnimation>();
+    if (g_spare->LoadFromMemory(file.Data().data(), file.Data().size()) != 0 || !Usable(*g_spare)) {
+        g_spare->Free();
         return -1;
     }
-    s.serial = ++g_serialCounter;
-    if (s.serial <= 0) s.serial = g_serialCounter = 1;  // never 0 after a load
+    g_fullEpisode = false;
+    AnimationCacheSlot& s = g_slots[c];
+    std::swap(s.animation, g_spare);
+    if (g_spare != nullptr) g_spare->Free();
+    g_serialCounter = g_serialCounter >= INT32_MAX ? 1 : g_serialCounter + 1;
+    s.serial = g_serialCounter;
     s.lastTick = tick;
+    s.path = path;
     g_cursor = (c + 1) % kAnimationCacheSlots;
-    IndexNode& node = g_index[key];
-    node.slot = c;
-    node.serial = s.serial;
-    ++node.loads;
+    if (node == nullptr) {
+        std::vector<IndexNode>& chain = g_index[PathBucket(path)];
+        chain.push_back(IndexNode());
+        node = &chain.back();
+        node->path = path;
+    }
+    node->slot = c;
+    node->serial = s.serial;
+    ++node->loads;
     return c;
 }
 
-bool IsAnimationCached(const char* path) { return path != nullptr && g_index.count(path) != 0; }
+bool IsAnimationCached(const char* path) {
+    if (path == nullptr) return false;
+    const IndexNode* n = FindNode(path);
+    return n != nullptr && n->loads > 0;
+}
+
+bool IsAnimationResident(const char* path) {
+    if (path == nullptr) return false;
+    const IndexNode* n = FindNode(path);
+    return n != nullptr && Holds(*n);
+}
+
+int AnimationLoads(const char* path) {
+    if (path == nullptr) return 0;
+    const IndexNode* n = FindNode(path);
+    return n != nullptr ? n->loads : 0;
+}
+
+AnimationCacheSlot* AnimationSlot(int slot) {
+    return slot >= 0 && slot < kAnimationCacheSlots ? &g_slots[slot] : nullptr;
+}
+
+int AnimationSlotIndex(const AnimationCacheSlot* slot) {
+    if (slot < g_slots || slot >= g_slots + kAnimationCacheSlots) return -1;
+    return static_cast<int>(slot - g_slots);
+}
 
 TcpAnimation* CachedAnimation(int slot) {
     if (slot < 0 || slot >= kAnimationCacheSlots) return nullptr;
     return g_slots[slot].animation.get();
+}
+
+const char* AnimationSlotPath(int slot) {
+    if (slot < 0 || slot >= kAnimationCacheSlots || g_slots[slot].serial == 0) return "";
+    return g_slots[slot].path.c_str();
 }
 
 int32_t AnimationSlotSerial(int slot) {
@@ -108,220 +216,680 @@ void TouchAnimationSlot(int slot, int32_t tick) {
     if (slot >= 0 && slot < kAnimationCacheSlots) g_slots[slot].lastTick = tick;
 }
 
-int32_t FigureTick() { return g_figureTick; }
-
-void AdvanceFigureTick(int32_t steps) {
-    if (steps > 0) g_figureTick = g_figureTick > INT32_MAX - steps ? 1 : g_figureTick + steps;
-}
-
 bool AnimationCacheWasFull() { return g_wasFull; }
 
-void ClearAnimationCache() { ReleaseAnimationCache(); }
+bool TakeAnimationCacheFullNotice() {
+    const bool pending = g_fullNoticePending;
+    g_fullNoticePending = false;
+    return pending;
+}
 
-void ReleaseAnimationCache() {
-    for (CacheSlot& s : g_slots) {
+size_t AnimationCacheBytes() {
+    size_t bytes = sizeof g_slots + sizeof g_index;
+    for (const AnimationCacheSlot& s : g_slots) {
+        if (s.animation == nullptr) continue;
+        if (s.path.capacity() > 15) bytes += s.path.capacity() + 1;
+        const TcpAnimation& a = *s.animation;
+        bytes += sizeof(TcpAnimation) + a.frameBuffers.capacity() * sizeof(std::vector<uint8_t>);
+        for (const std::vector<uint8_t>& f : a.frameBuffers) bytes += f.capacity();
+        if (a.frames != nullptr) bytes += static_cast<size_t>(a.frameCount) * sizeof(FrameSprite);
+    }
+    for (const std::vector<IndexNode>& chain : g_index) {
+        bytes += chain.capacity() * sizeof(IndexNode);
+        for (const IndexNode& n : chain) bytes += n.path.capacity() > 15 ? n.path.capacity() + 1 : 0;
+    }
+    return bytes;
+}
+
+void ClearAnimationCache() {
+    for (AnimationCacheSlot& s : g_slots) {
         s.animation.reset();
         s.serial = 0;
         s.lastTick = 0;
+        std::string().swap(s.path);
     }
-    g_index.clear();
+    for (std::vector<IndexNode>& chain : g_index) std::vector<IndexNode>().swap(chain);
+    g_spare.reset();
     g_cursor = 0;
-    g_wasFull = false;
+    g_wasFull = g_fullEpisode = g_fullNoticePending = false;
 }
+
+void ReleaseAnimationCache() {
+    ClearAnimationCache();
+    ReleaseKeptPacks();
+}
+
+// ---------------------------------------------------------------- palettes, states, sounds
 
 void TintPalette565(uint16_t* palette, uint32_t tint) {
     if (palette == nullptr) return;
     const uint32_t tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
     for (int i = 0; i < 256; ++i) {
-        uint32_t c = palette[i];
-        uint32_t r = std::min<uint32_t>(255, ((c >> 11) & 31) * 8 * tr / 64);
-        uint32_t g = std::min<uint32_t>(255, ((c >> 5) & 63) * 4 * tg / 64);
-        uint32_t b = std::min<uint32_t>(255, (c & 31) * 8 * tb / 64);
+        const uint32_t c = palette[i];
+        const uint32_t r = std::min<uint32_t>(255, ((c >> 11) & 31) * 8 * tr / 64);
+        const uint32_t g = std::min<uint32_t>(255, ((c >> 5) & 63) * 4 * tg / 64);
+        const uint32_t b = std::min<uint32_t>(255, (c & 31) * 8 * tb / 64);
         palette[i] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
     }
 }
 
-// ---------------------------------------------------------------- layers
-
-void FigureLayers::Clear() {
-    for (int i = 0; i < kLayers; ++i) {
-        slot[i] = -1;
-        serial[i] = 0;
-        order[i] = i;
-    }
-    std::memset(palette, 0, sizeof palette);
-    maxFrame = maxDir = 1000;
-}
-
-int FigureLayers::Attach(int layer, const char* path, int32_t tick, uint32_t tint) {
-    if (layer < 0 || layer >= kLayers) return -1;
-    int s = AcquireTcpAnimation(path, tick);
-    if (s < 0) return s;
-    TcpAnimation* a = CachedAnimation(s);
-    if (a == nullptr || a->frames == nullptr) return -1;
-    if (slot[layer] == s && serial[layer] == AnimationSlotSerial(s)) return s;
-    slot[layer] = s;
-    serial[layer] = AnimationSlotSerial(s);
-    std::memcpy(palette[layer], a->palette, sizeof palette[layer]);
-    if (tint != 0) TintPalette565(palette[layer], tint);
-    return s;
-}
-
-bool FigureLayers::Empty() const {
-    for (int i = 0; i < kLayers; ++i)
-        if (slot[i] >= 0) return false;
-    return true;
-}
-
-bool FigureLayers::Stale() const {
-    for (int i = 0; i < kLayers; ++i)
-        if (slot[i] >= 0 && AnimationSlotSerial(slot[i]) != serial[i]) return true;
-    return false;
-}
-
-void FigureLayers::Touch(int32_t tick) const {
-    for (int i = 0; i < kLayers; ++i)
-        if (slot[i] >= 0) TouchAnimationSlot(slot[i], tick);
-}
-
-void FigureLayers::Draw(WCanvas* canvas, int x, int y, int dir, int frame) const {
-    if (canvas == nullptr) return;
-    // The canvas keeps what is drawn first in front: walk the order from the front back.
-    for (int i = kLayers - 1; i >= 0; --i) {
-        int layer = order[i];
-        if (layer < 0 || layer >= kLayers || slot[layer] < 0) continue;
-        if (AnimationSlotSerial(slot[layer]) != serial[layer]) continue;
-        const TcpAnimation* a = CachedAnimation(slot[layer]);
-        if (a == nullptr || a->frames == nullptr || a->dirCount <= 0 || a->framesPerDir <= 0) continue;
-        int d = std::clamp(dir, 0, a->dirCount - 1);
-        int f = std::clamp(frame, 0, a->framesPerDir - 1);
-        const FrameSprite* source = a->Frame(d, f);
-        if (source == nullptr || !source->IsValid()) continue;
-        WSprite sprite;
-        if (!sprite.Create(palette[layer], source->Data(), source->DataLength())) continue;
-        canvas->SetPos(x - sprite.GetX(), y - sprite.GetY())->Draw(&sprite, kDrawNormal);
+int ActionForState(int state) {
+    switch (state) {
+        case 1: return 1;
+        case 2: return 2;
+        case 3: return 6;
+        case 4: return 1;
+        case 5: return 7;
+        case 6: case 7: case 8: return 3;
+        case 9: case 10: return 4;
+        case 11: return 1;
+        case 12: return 5;
+        default: return state;
     }
 }
 
-// ---------------------------------------------------------------- player figures
+namespace {
+bool SoundBuffer(char* out, size_t size) {
+    if (out == nullptr || size == 0) return false;
+    out[0] = '\0';
+    return size >= 48;
+}
+}  // namespace
+
+void MonsterSoundPath(int32_t figure, int animation, bool sixDigits, char* out, size_t size) {
+    if (!SoundBuffer(out, size)) return;
+    std::snprintf(out, size, sixDigits ? "music/char/99/%06d/%02d.ogg" : "music/char/99/%04d/%02d.ogg",
+                  static_cast<int>(figure), animation);
+}
+
+void WeaponSoundPath(int32_t weaponSet, int animation, int effect, char* out, size_t size) {
+    if (!SoundBuffer(out, size)) return;
+    std::snprintf(out, size, "music/char/w%05d/%02d/00/%02d.mp3", static_cast<int>(weaponSet), animation, effect);
+}
+
+void WeaponPartSoundPath(int32_t weaponPart, int animation, int effect, char* out, size_t size) {
+    if (!SoundBuffer(out, size)) return;
+    std::snprintf(out, size, "music/char/p%04d/%02d/00/%d.ogg", static_cast<int>(weaponPart), animation, effect);
+}
+
+FigureDiagnostics& AppearanceDiagnostics() {
+    static FigureDiagnostics values;
+    return values;
+}
+
+// ---------------------------------------------------------------- a person's layers
 
 namespace {
 
-// Registers a pack for the time of one appearance load.
-class PackScope {
+// A character pack registered the first time one of its members must really be read:
+// a figure whose animations are all cached touches no file.
+class LookPack {
 public:
-    explicit PackScope(const char* path) : path_(path), open_(WFile::OpenDataFile(path) == 0) {}
-    ~PackScope() {
-        if (open_) WFile::CloseDataFile(path_.c_str());
+    LookPack() = default;
+    template <typename... Args>
+    explicit LookPack(const char* format, Args... args) {
+        std::snprintf(name_, sizeof name_, format, args...);
     }
-    PackScope(const PackScope&) = delete;
-    PackScope& operator=(const PackScope&) = delete;
+    void Ensure() {
+        if (ensured_ || name_[0] == '\0') return;
+        ensured_ = true;
+        KeepCharPack(name_);
+    }
 
 private:
-    std::string path_;
-    bool open_;
+    char name_[48] = {};
+    bool ensured_ = false;
 };
 
-int Family(int32_t model) { return model / 10000 % 10; }
+// Figure sounds play through the effect player while the settings allow sound.
+bool FigureSoundOn() { return g_SoundEffectPlayer != nullptr && !SoundSwitchedOff(); }
+void PlayFigureSound(const char* path) {
+    if (FigureSoundOn()) PlaySoundFileOnce(path);
+}
 
-}  // namespace
+int VariantClass(int k) { return k == 3 || k == 4 || k == 13 || k == 14 ? 98 : 97; }
+bool IsBow(int32_t e) { return e == 7 || e == 8 || e == 1007 || e == 1008; }
 
-bool LoadPlayerFigure(FigureLayers* layers, const PlayerLook& look, int32_t tick) {
-    if (layers == nullptr) return false;
-    layers->Clear();
-    const int32_t model = look.model;
-    if (model < 10000 || model > 99999) return false;
-    int state = look.state == 0 ? 1 : look.state;
-    int a = AnimationForAction(state, look.actionParam);
-    const int family = Family(model);
-    const int k = WeaponClassForCode(look.weaponCode, model);
+// The member forms of the alternative set's look parts: number, class, animation.
+enum class Part { kBody1, kBody2, kHair, kFace, kEquipment, kBowEquipment, kSecondEquipment };
+
+void PartPath(Part part, int id, int cls, int a, char* out, size_t size) {
+    switch (part) {
+        case Part::kBody1: std::snprintf(out, size, "char/b%04d/%02d/%02d/01", id, cls, a); break;
+        case Part::kBody2: std::snprintf(out, size, "char/b%04d/%02d/%02d/02", id, cls, a); break;
+        case Part::kHair: std::snprintf(out, size, "char/h%04d/%02d/%02d", id, cls, a); break;
+        case Part::kFace: std::snprintf(out, size, "char/f%04d/%02d/%02d", id, cls, a); break;
+        case Part::kEquipment: std::snprintf(out, size, "char/e%04d/%02d/%02d", id, cls, a); break;
+        case Part::kBowEquipment: std::snprintf(out, size, "char/e%04d/%02d/%02d/02", id, cls, a); break;
+        case Part::kSecondEquipment: std::snprintf(out, size, "char/e%04d/%02d/%02d/01", id, cls, a); break;
+    }
+}
+
+// Attaches a member after registering its pack when the cache does not hold it.
+int AttachFrom(Person& p, LookPack& pack, int layer, const char* path) {
+    if (!IsAnimationResident(path)) pack.Ensure();
+    return p.AttachLayer(layer, path, p.if_blit);
+}
+
+// The fallback chain of a look part: the exact member or its variant-class member when
+// the cache has had them; else the common member (class 99); else the variant member,
+// then the exact one.
+void AttachChain(Person& p, LookPack& pack, int layer, Part part, int id, int k, int a) {
+    char exact[64], variant[64], common[64];
+    PartPath(part, id, k, a, exact, sizeof exact);
+    PartPath(part, id, VariantClass(k), a, variant, sizeof variant);
+    PartPath(part, id, 99, a, common, sizeof common);
+    if (IsAnimationCached(exact)) AttachFrom(p, pack, layer, exact);
+    if (!p.HasLayer(layer) && IsAnimationCached(variant)) AttachFrom(p, pack, layer, variant);
+    if (!p.HasLayer(layer)) AttachFrom(p, pack, layer, common);
+    if (!p.HasLayer(layer)) AttachFrom(p, pack, layer, variant);
+    if (!p.HasLayer(layer)) AttachFrom(p, pack, layer, exact);
+}
+
+// The member of a monster-set or NPC figure for an animation.
+void FigurePath(int32_t figure, int a, bool sixDigits, char* out, size_t size) {
+    int anim = a;
+    if ((figure >= 9901 && figure <= 9904) || figure == 9380) anim = 1;
+    if (((figure >= 3007 && figure <= 3030) || figure == 8100) && a == 5) anim = 1;
+    std::snprintf(out, size, sixDigits ? "char/99/%06d/%02d" : "char/99/%04d/%02d", static_cast<int>(figure), anim);
+}
+
+// Frame and direction counts from the attached layers, every attached slot stamped, and the
+// animation speed of the new look.
+void FinishLayers(Person& p) {
+    p.maxframe = p.maxdir = 1000;
+    for (int i = 0; i < Person::kLayers; ++i) {
+        if (p.tcp[i] == nullptr || p.tcp[i]->animation == nullptr) continue;
+        const TcpAnimation& a = *p.tcp[i]->animation;
+        p.maxframe = std::min<int32_t>(p.maxframe, a.framesPerDir);
+        p.maxdir = std::min<int32_t>(p.maxdir, a.dirCount);
+    }
+    p.StampLayers(p.if_blit);
+    p.ComputeAnimationSpeed();
+}
+
+// What every figure does first: the walking step time, the diagnostic model preview, and
+// the layers emptied. False for the effects, which have no layers of their own.
+bool BeginAppearance(Person& p) {
+    if (g_ClientConfig.local_action != 0) {
+        const bool fast = CurrentBranding().fastWalkNeedsMountSix ? p.mount == 6 : p.mount >= 6;
+        const bool slowModel = p.cloth == 10002 || p.cloth == 11002;
+        if (fast)
+            p.stepTime = 220;
+        else if (p.marked != 0 && OwnPerson != nullptr && OwnPerson->marked != 0)
+            p.stepTime = slowModel ? 870 : 902;
+        else
+            p.stepTime = slowModel ? 435 : 451;
+    }
+    const FigureDiagnostics& diag = AppearanceDiagnostics();
+    if (diag.modelPreview && p.iFlag == kPersonOwnHero) {
+        p.cloth = diag.model;
+        p.weapon = diag.weaponCode + (diag.model / 100 % 10 == 1 ? 10 : 0);
+        p.action = 2;
+        p.weaponlevel = diag.weaponLook;
+    }
+    if (p.iFlag == kPersonFlyingEffect || p.iFlag == kPersonStandingEffect) return false;
+    const int64_t frame = static_cast<int64_t>(g_GameFrameCounter);
+    if (frame <= INT32_MAX && frame > p.if_blit) p.if_blit = static_cast<int32_t>(frame);
+    p.maxframe = p.maxdir = 1000;
+    p.dirty = 1;
+    delete p.music;
+    p.music = nullptr;
+    p.ClearLayers();
+    if (p.action == 0) p.action = 1;
+    return true;
+}
+
+void MonsterSetFigure(Person& p, bool alternative) {
+    const bool monsterSet = p.cloth == 99;
+    int32_t figure = monsterSet ? p.hair : p.cloth;
+    if (monsterSet && figure == 9905) figure = p.hair = 9904;
+    const int a = ActionForState(p.action);
+    const bool six = alternative && (!monsterSet || (figure >= 400000 && figure <= 499999));
+    char path[64];
+    MonsterSoundPath(figure, a, six, path, sizeof path);
+    if (!alternative) {
+        PlayFigureSound(path);
+    } else {
+        // A dead figure's sound is not played again for the animation that follows.
+        if (FigureSoundOn() && (!monsterSet || (p.lastSoundAction != 6 && FileExists(path)))) PlaySoundFileOnce(path);
+        p.lastSoundAction = a;
+    }
+    LookPack pack("char/99.dat");
+    FigurePath(figure, a, six, path, sizeof path);
+    AttachFrom(p, pack, 0, path);
+    if (!p.HasLayer(0)) {
+        if (monsterSet) {
+            if (alternative) {
+                std::snprintf(path, sizeof path, "char/99/000000/%02d", a);
+            } else {
+                p.hair = 53;
+                FigurePath(53, a, false, path, sizeof path);
+            }
+            AttachFrom(p, pack, 0, path);
+        } else {
+            p.fallbackAction = 1;
+            FigurePath(figure, 1, six, path, sizeof path);
+            AttachFrom(p, pack, 0, path);
+            if (!p.HasLayer(0) && alternative) {
+                p.hair = 0;
+                std::snprintf(path, sizeof path, "char/99/000000/%02d", 1);
+                AttachFrom(p, pack, 0, path);
+            }
+        }
+    }
+    if (p.HasLayer(0)) {
+        FinishLayers(p);
+        p.ApplyLayerColours(p.layerTint[1]);
+    } else if (monsterSet) {
+        p.id = -1;
+    }
+}
+
+void AmbientFigure(Person& p) {
+    LookPack pack("char/100.dat");
+    char path[48];
+    std::snprintf(path, sizeof path, "char/100/%02d", static_cast<int>(p.hair));
+    AttachFrom(p, pack, 0, path);
+    FinishLayers(p);
+    p.ApplyLayerColours(p.layerTint[4]);
+}
+
+// The figure family's rule on the attack animations, with the weapon class k.
+int FamilyAnimation(int32_t model, int k, int a) {
+    const int family = model / 10000 % 10;
     if (family == 1 || (family >= 5 && family <= 8)) {
         if (a == 7 || a == 8) a = 6;
     } else if (family == 3 || family == 4) {
         if (a == 8) a = 6;
     }
     if (family != 2 && (k == 0 || k == 10) && (a == 7 || a == 8)) a = 6;
-    const int weaponLook = std::clamp(look.weaponLook, 1, 14);
-    // Paths use at most two digits where the numbers are meant to fit; larger values
-    // only make a member that does not exist.
-    const int kk = std::clamp(k, 0, 99);
-    char pack[48];
-    char path[64];
+    return a;
+}
 
-    const bool mounted = look.mount > 0;
+void ClassicPlayerFigure(Person& p) {
+    const int32_t model = p.cloth;
+    const int k = WeaponClassForCode(p.weapon, model);
+    int a = FamilyAnimation(model, k, AnimationForAction(p.action, p.actionParam1));
+    if (AppearanceDiagnostics().animation > 0) a = AppearanceDiagnostics().animation;
+    const int look = std::clamp<int32_t>(p.weaponlevel, 1, 14);
+    const bool mounted = p.mount > 0;
     const int beforeMount = a;
     if (mounted) {
-        if (a == 1 || a == 11) a = 12;
-        else if (a == 2) a = 13;
+        if (a == 1 || a == 11)
+            a = 12;
+        else if (a == 2)
+            a = 13;
     }
+    char path[64];
     {
-        std::snprintf(pack, sizeof pack, "char/c%05d.dat", static_cast<int>(model));
-        PackScope scope(pack);
+        LookPack pack("char/c%05d.dat", static_cast<int>(model));
         char exact[64];
-        std::snprintf(exact, sizeof exact, "char/c%05d/%02d/%02d", static_cast<int>(model), kk, a);
+        std::snprintf(exact, sizeof exact, "char/c%05d/%02d/%02d", static_cast<int>(model), k, a);
         if (IsAnimationCached(exact)) {
-            layers->Attach(0, exact, tick, look.tint[0]);
+            AttachFrom(p, pack, 0, exact);
         } else {
+            // The common clothes stand in until the exact member is known.
             std::snprintf(path, sizeof path, "char/c%05d/99/%02d", static_cast<int>(model), a);
-            bool known = IsAnimationCached(path);
-            layers->Attach(0, path, tick, look.tint[0]);
-            if (!known && !layers->Has(0)) layers->Attach(0, exact, tick, look.tint[0]);
+            const bool known = IsAnimationCached(path);
+            AttachFrom(p, pack, 0, path);
+            if (!known && !p.HasLayer(0)) AttachFrom(p, pack, 0, exact);
         }
-    }
-    if (!layers->Has(0)) {
-        layers->Clear();
-        return false;
     }
     if (!mounted || a < 12) {
         const int g = k + model / 100 * 100;
-        std::snprintf(pack, sizeof pack, "char/w%05d.dat", g);
-        PackScope scope(pack);
+        LookPack pack("char/w%05d.dat", g);
         if (g / 100 != 200) {
-            std::snprintf(path, sizeof path, "char/w%05d/%02d/%02d", g, a, weaponLook);
-            layers->Attach(1, path, tick, look.tint[1]);
+            std::snprintf(path, sizeof path, "char/w%05d/%02d/%02d", g, a, look);
+            AttachFrom(p, pack, 1, path);
         }
+        const int32_t lights[3] = {p.weaponlight, p.weaponlight2, p.effectLayer3};
         for (int i = 0; i < 3; ++i) {
-            if (look.weaponLight[i] <= 0) continue;
-            std::snprintf(path, sizeof path, "char/w%05d/%02d/00/%02d", g, a, std::min(look.weaponLight[i], 99));
-            layers->Attach(2 + i, path, tick, look.tint[2 + i]);
+            if (lights[i] <= 0) continue;
+            std::snprintf(path, sizeof path, "char/w%05d/%02d/00/%02d", g, a, static_cast<int>(lights[i]));
+            AttachFrom(p, pack, 2 + i, path);
+        }
+        // The glow's sound waits as the person's music for its frame.
+        if (p.weaponlight > 0 && p.sound != nullptr && !SoundSwitchedOff()) {
+            WeaponSoundPath(g, a, p.weaponlight - 1, path, sizeof path);
+            if (FileExists(path)) p.music = p.sound->OpenMusic(path);
         }
     } else {
         if (beforeMount == 11) a = 14;
-        std::snprintf(pack, sizeof pack, "char/r%03d.dat", std::min(look.mount, 999));
-        PackScope scope(pack);
+        LookPack pack("char/r%03d.dat", static_cast<int>(p.mount));
         for (int i = 0; i < 2; ++i) {
-            std::snprintf(path, sizeof path, "char/r%03d/%02d/%02d", std::min(look.mount, 999), a, i + 1);
-            layers->Attach(1 + i, path, tick, look.tint[1 + i]);
+            std::snprintf(path, sizeof path, "char/r%03d/%02d/%02d", static_cast<int>(p.mount), a, i + 1);
+            AttachFrom(p, pack, 1 + i, path);
         }
     }
-    // The hair as a layer of its own, when the model has a hair pack: its tint is the
-    // hair colour chosen for the character.
-    {
-        int s = model == 10000 || model == 10100 || model > 19999 ? model / 10000 + (model / 100 % 100) * 1000
-                                                                  : model - 10000;
-        int hair = look.hair;
-        if (hair == 0 || !((hair >= 1 && hair <= 8) || (hair >= 1001 && hair <= 1008))) hair = s;
-        int h = hair % 1000 + s / 1000 * 1000;
-        if (h > 0 && h <= 9999) {
-            std::snprintf(pack, sizeof pack, "char/h%04d.dat", h);
-            PackScope scope(pack);
-            char exact[64];
-            std::snprintf(exact, sizeof exact, "char/h%04d/%02d/%02d", h, kk, a);
-            if (IsAnimationCached(exact)) layers->Attach(5, exact, tick, look.tint[5]);
-            if (!layers->Has(5)) {
-                std::snprintf(path, sizeof path, "char/h%04d/99/%02d", h, a);
-                layers->Attach(5, path, tick, look.tint[5]);
-            }
-            if (!layers->Has(5)) layers->Attach(5, exact, tick, look.tint[5]);
-        }
+    FinishLayers(p);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Person
+
+void Person::ClearLayers() {
+    for (int i = 0; i < kLayers; ++i) {
+        tcp[i] = nullptr;
+        counts[i] = 0;
     }
-    layers->maxFrame = layers->maxDir = 1000;
-    for (int i = 0; i < FigureLayers::kLayers; ++i) {
-        if (!layers->Has(i)) continue;
-        const TcpAnimation* anim = CachedAnimation(layers->slot[i]);
-        layers->maxFrame = std::min<int>(layers->maxFrame, anim->framesPerDir);
-        layers->maxDir = std::min<int>(layers->maxDir, anim->dirCount);
-    }
-    layers->Touch(tick);
+}
+
+bool Person::HasLayer(int layer) const { return layer >= 0 && layer < kLayers && tcp[layer] != nullptr; }
+
+bool Person::LayersEmpty() const {
+    for (const AnimationCacheSlot* s : tcp)
+        if (s != nullptr) return false;
     return true;
+}
+
+bool Person::LayersStale() const {
+    for (int i = 0; i < kLayers; ++i)
+        if (tcp[i] != nullptr && tcp[i]->serial != counts[i]) return true;
+    return false;
+}
+
+void Person::StampLayers(int32_t tick) const {
+    for (AnimationCacheSlot* s : tcp)
+        if (s != nullptr) s->lastTick = tick;
+}
+
+int Person::LayerSlot(int layer) const { return HasLayer(layer) ? AnimationSlotIndex(tcp[layer]) : -1; }
+
+int Person::AttachLayer(int layer, const char* path, int32_t tick) {
+    if (layer < 0 || layer >= kLayers) return -1;
+    int slot = AcquireTcpAnimation(path, tick);
+    if (slot < 0 && cloth == 99 && cType == 128 && action == 5 && !AnimationCacheWasFull()) {
+        // A quest NPC without its idle variant stands instead.
+        action = 1;
+        CountChar = 0;
+        KeepCharPack("char/99.dat");
+        char fallback[48];
+        std::snprintf(fallback, sizeof fallback, "char/99/%04d/%02d", static_cast<int>(hair), 1);
+        slot = AcquireTcpAnimation(fallback, tick);
+        if (slot < 0) {
+            std::snprintf(fallback, sizeof fallback, "char/99/000000/%02d", 1);
+            slot = AcquireTcpAnimation(fallback, tick);
+        }
+    }
+    if (slot < 0) return slot;
+    AnimationCacheSlot* s = AnimationSlot(slot);
+    if (s == nullptr || s->animation == nullptr || !Usable(*s->animation)) return slot;
+    if (tcp[layer] == s && counts[layer] == s->serial) return slot;
+    tcp[layer] = s;
+    s->lastTick = tick;
+    counts[layer] = s->serial;
+    std::memcpy(layerPalette[layer], s->animation->palette, 256 * sizeof(uint16_t));
+    if (layerTint[layer] != 0) TintPalette565(layerPalette[layer], static_cast<uint32_t>(layerTint[layer]));
+    return slot;
+}
+
+void Person::TintLayer(int layer, int32_t tint) {
+    if (layer < 0 || layer >= kLayers) return;
+    TintPalette565(layerPalette[layer], static_cast<uint32_t>(tint));
+}
+
+void Person::ApplyLayerColours(int32_t c1, int32_t c2, int32_t c3, int32_t c4, int32_t c5, int32_t c6) {
+    (void)c3;  // the second glow keeps its own colours
+    dirty = 1;
+    if (cloth == 99 || cloth < 10000) {
+        if (tcp[0] == nullptr || tcp[0]->animation == nullptr) return;
+        std::memcpy(layerPalette[0], tcp[0]->animation->palette, 256 * sizeof(uint16_t));
+        if (c1 != 0) TintLayer(0, c1);
+        return;
+    }
+    const int layers[5] = {1, 2, 4, 5, 6};
+    const int32_t tints[5] = {c1, c2, c4, c5, c6};
+    for (int i = 0; i < 5; ++i)
+        if (tcp[layers[i]] != nullptr && tints[i] != 0) TintLayer(layers[i], tints[i]);
+}
+
+void Person::LoadDefaultPart(int layer, int32_t equipment, int weaponClass, int animation) {
+    if (HasLayer(layer)) return;
+    Part part;
+    int id;
+    switch (layer) {
+        case 0: part = Part::kBody1; id = 1; break;
+        case 4: part = Part::kSecondEquipment; id = 7; break;
+        case 5: part = Part::kHair; id = 1; break;
+        case 6: part = Part::kBody2; id = 1; break;
+        case 7: part = IsBow(equipment) ? Part::kBowEquipment : Part::kEquipment; id = 1; break;
+        default: return;
+    }
+    LookPack pack(layer == 0 || layer == 6 ? "char/b%04d.dat" : layer == 5 ? "char/h%04d.dat" : "char/e%04d.dat", id);
+    char path[64];
+    PartPath(part, id, VariantClass(weaponClass), animation, path, sizeof path);
+    AttachFrom(*this, pack, layer, path);
+    if (HasLayer(layer)) return;
+    PartPath(part, id, weaponClass, animation, path, sizeof path);
+    AttachFrom(*this, pack, layer, path);
+}
+
+void Person::LoadAppearance() {
+    if (AlternativeModelSet()) {
+        LoadAppearanceAlt();
+        return;
+    }
+    if (!BeginAppearance(*this)) return;
+    if (cloth == 0) {
+        id = -1;  // nothing to make pictures of
+        return;
+    }
+    if (cloth >= 10000)
+        ClassicPlayerFigure(*this);
+    else if (cloth == 100)
+        AmbientFigure(*this);
+    else if (cloth > 0)
+        MonsterSetFigure(*this, false);
+}
+
+void Person::LoadAppearanceAlt() {
+    if (!BeginAppearance(*this)) return;
+    const int32_t model = cloth;
+    if (model == 0) {
+        id = -1;
+        return;
+    }
+    if (model == 100) {
+        AmbientFigure(*this);
+        return;
+    }
+    if (model < 10000 || model > 100000) {
+        if (model > 0) MonsterSetFigure(*this, true);
+        return;
+    }
+    // The look ids: body set, hair, equipment and weapon part.
+    int32_t s = model;
+    if (model > 9999)
+        s = model > 19999 || model == 10000 || model == 10100 ? model / 10000 + (model / 100 % 100) * 1000
+                                                              : model - 10000;
+    int32_t hairStyle = hair;
+    if (hairStyle == 0 || !((hairStyle >= 1 && hairStyle <= 8) || (hairStyle >= 1001 && hairStyle <= 1008)))
+        hairStyle = s;
+    int32_t equipment = equipmentId, equipment2 = equipment2Id;
+    if (model > 10000 && s > 1000) {
+        // A female figure's parts lie in the thousands; zero stays "none".
+        auto lift = [](int32_t v) { return v > 0 && v < 1000 ? v + 1000 : v; };
+        equipment = lift(equipment);
+        equipment2 = lift(equipment2);
+        hairStyle = lift(hairStyle);
+    }
+    int32_t part = weapon > 69 ? weapon * 100 - 7000 : weapon * 100 - 6000;
+    part = std::clamp<int32_t>(part, 0, 300);
+    bodySet = s;
+    hairId = hairStyle;
+    weaponPart = part;
+    const int k = part / 100;
+
+    int a = AnimationForAction(action, actionParam1);
+    if (a == 5)
+        a = 1;
+    else if (a == 7 || a == 8)
+        a = 6;
+    else if (a == 10)
+        a = 9;
+    a = FamilyAnimation(model, k, a);
+    if (AppearanceDiagnostics().animation > 0) a = AppearanceDiagnostics().animation;
+    const int look = std::clamp<int32_t>(weaponlevel, 1, 14);
+    const bool mounted = mount > 0;
+    const int beforeMount = a;
+    if (mounted) {
+        if (a == 1 || a == 11)
+            a = 12;
+        else if (a == 2)
+            a = 13;
+    } else if (a == 11) {
+        a = 6;
+    }
+
+    {
+        LookPack pack("char/b%04d.dat", static_cast<int>(s));
+        AttachChain(*this, pack, 0, Part::kBody1, s, k, a);
+        LoadDefaultPart(0, equipment, k, a);
+        AttachChain(*this, pack, 6, Part::kBody2, s, k, a);
+        LoadDefaultPart(6, equipment, k, a);
+    }
+    const int32_t h = hairStyle % 1000 + s / 1000 * 1000;
+    if (h != 0) {
+        LookPack pack("char/h%04d.dat", static_cast<int>(h));
+        AttachChain(*this, pack, 5, Part::kHair, h, k, a);
+        if (!HasLayer(5)) {
+            LookPack fallback("char/h%04d.dat", 1);
+            char path[48];
+            std::snprintf(path, sizeof path, "char/h0001/%02d/%02d", VariantClass(k), a);
+            AttachFrom(*this, fallback, 5, path);
+        }
+    }
+    const int32_t f = faceId % 1000 + s / 1000 * 1000;
+    if (f != 0) {
+        LookPack pack("char/f%04d.dat", static_cast<int>(f));
+        AttachChain(*this, pack, 9, Part::kFace, f, k, a);
+    }
+    if (equipment != 0) {
+        LookPack pack("char/e%04d.dat", static_cast<int>(equipment));
+        AttachChain(*this, pack, 7, IsBow(equipment) ? Part::kBowEquipment : Part::kEquipment, equipment, k, a);
+        if (IsBow(equipment2)) {
+            pack.Ensure();
+            LookPack second("char/e%04d.dat", static_cast<int>(equipment2));
+            AttachChain(*this, second, 4, Part::kSecondEquipment, equipment2, k, a);
+        }
+    }
+    char path[64];
+    if (!mounted || a < 12) {
+        if (part > 0) {
+            const int t = part % 1000 + s / 1000 * 1000;
+            LookPack pack("char/p%04d.dat", t);
+            std::snprintf(path, sizeof path, "char/p%04d/%02d/%02d", t, a, look);
+            AttachFrom(*this, pack, 1, path);
+            if (layerTint[3] > 0) {
+                std::snprintf(path, sizeof path, "char/p%04d/%02d/00/02", t, a);
+                AttachFrom(*this, pack, 3, path);
+            }
+            const int plain = part % 1000;
+            LookPack glow("char/p%04d.dat", plain);
+            if (weaponlight >= 1) {
+                std::snprintf(path, sizeof path, "char/p%04d/%02d/00/%d", plain, a, static_cast<int>(weaponlight));
+                AttachFrom(*this, glow, 2, path);
+                WeaponPartSoundPath(plain, a, weaponlight, path, sizeof path);
+                PlayFigureSound(path);
+            }
+        }
+    } else {
+        if (beforeMount == 11) a = 14;
+        LookPack pack("char/nr%03d.dat", static_cast<int>(mount));
+        LookPack fallback("char/nr%03d.dat", 1);
+        for (int i = 0; i < 2; ++i) {
+            std::snprintf(path, sizeof path, "char/nr%03d/%02d/%02d", static_cast<int>(mount), a, i + 1);
+            AttachFrom(*this, pack, 1 + i, path);
+            if (HasLayer(1 + i)) continue;
+            std::snprintf(path, sizeof path, "char/nr001/%02d/%02d", a, i + 1);
+            AttachFrom(*this, fallback, 1 + i, path);
+        }
+    }
+    FinishLayers(*this);
+}
+
+// ---------------------------------------------------------------- draw order
+
+void Person::ComputeDrawOrder() {
+    if (AlternativeModelSet()) {
+        ComputeDrawOrderSpecial();
+        return;
+    }
+    if (cloth == 99 || cloth == 100) return;
+    for (int i = 0; i < kLayers; ++i) order[i] = i;
+    const int dir = cur_dir;
+    if (mount > 0 && (action == 1 || action == 2 || action == 11)) {
+        if (dir == 1 || dir == 5) {
+            order[0] = 0, order[1] = 1, order[2] = 2;
+        } else if (dir == 3 || ((dir == 2 || dir == 4) && (mount == 4 || mount == 7))) {
+            order[0] = 0, order[1] = 2, order[2] = 1;
+        } else if (dir == 2 || dir == 4) {
+            order[0] = 0, order[1] = 1, order[2] = 2;
+        } else {
+            order[0] = 1, order[1] = 0, order[2] = 2;
+        }
+        return;
+    }
+    if (g_CharDrawOrder != nullptr)
+        g_CharDrawOrder->GetOrderByPart(cloth, weapon, action, actionParam1, cur_frame, dir, order);
+}
+
+void Person::ComputeDrawOrderSpecial() {
+    if (cloth < 10000 || cloth > 100000) return;
+    for (int i = 0; i < kLayers; ++i) order[i] = i;
+    const int dir = cur_dir;
+    if (mount > 0 && (action == 1 || action == 2 || action == 11)) {
+        const int f = mount == 4 ? 1 : 0;
+        // Directions 2 and 4 take the order of 3 for mounts 4 and 7, else that of 1.
+        const int d = (dir == 2 || dir == 4) ? (mount == 4 || mount == 7 ? 3 : 1) : dir;
+        // The entries after the list keep their own numbers.
+        auto set = [&](std::initializer_list<int32_t> values) {
+            int i = 0;
+            for (int32_t v : values) order[i++] = v;
+        };
+        if (IsBow(equipmentId)) {
+            if (d == 1 || d == 5)
+                set({9, 5, 7, 4, 6, 0, 1, 2});
+            else if (d == 3)
+                set({9, 5, 7, 4, 6, 0, 2, 1});
+            else
+                set({f ? 2 : 1, 9, 5, 6, 0, 7, 4, f ? 1 : 2});
+        } else if (d == 1 || d == 5) {
+            set({9, 5, 7, 6, 0, 1, 2});
+        } else if (d == 3) {
+            set({9, 5, 7, 6, 0, 2, 1});
+        } else {
+            set({f + 1, 9, 5, 6, 0, 7, 2 - f});
+        }
+        return;
+    }
+    if (g_CharDrawOrder != nullptr)
+        g_CharDrawOrder->GetOrder(bodySet, equipmentId, weaponPart / 100, action, actionParam1, cur_frame, dir,
+                                  order);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void DrawFigureLayers(WCanvas* canvas, const Person& person, int x, int y, int dir, int frame, int alpha) {
+    if (canvas == nullptr) return;
+    for (int i = 0; i < Person::kLayers; ++i) {
+        const int layer = person.order[i];
+        if (layer < 0 || layer >= Person::kLayers) continue;
+        const AnimationCacheSlot* s = person.tcp[layer];
+        if (s == nullptr || s->serial != person.counts[layer] || s->animation == nullptr) continue;
+        const TcpAnimation& a = *s->animation;
+        if (!Usable(a)) continue;
+        const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
+        if (source == nullptr || !source->IsValid()) continue;
+        WSprite sprite;
+        if (!sprite.Create(person.layerPalette[layer], source->Data(), source->DataLength())) continue;
+        int style = kDrawNormal;
+        if (alpha >= 0) {
+            sprite.SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
+            style = kDrawAlpha;
+        }
+        canvas->SetPos(x - sprite.GetX(), y - sprite.GetY())->Draw(&sprite, style);
+    }
 }

@@ -2,9 +2,16 @@
 
 #include <cstring>
 
+#include "app/core/globals.h"
+#include "world/appearance.h"
+
 namespace {
 // Clock units per animation frame.
 constexpr int kFrameClock = 16;
+
+int32_t FrameStamp() {
+    return g_GameFrameCounter > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(g_GameFrameCounter);
+}
 }  // namespace
 
 void PreviewFigure::Reset() {
@@ -24,34 +31,43 @@ void PreviewFigure::Reset() {
     frame = 0;
     clock = 0;
     reloads = 0;
-    layers.Clear();
+    figure.Reset();
 }
 
 void PreviewFigure::LoadAppearance() {
     ++reloads;
-    PlayerLook look;
-    look.model = model;
-    look.weaponCode = actionBase;
-    look.state = 1;
-    look.weaponLook = weaponLook;
-    look.hair = hair;
-    std::memcpy(look.tint, tint, sizeof look.tint);
-    if (!LoadPlayerFigure(&layers, look, FigureTick())) serverId = -1;
+    Person& p = figure;
+    p.id = serverId;
+    p.iFlag = kind;
+    p.cloth = model;
+    p.weapon = actionBase;
+    p.action = 1;
+    p.actionParam1 = 0;
+    p.weaponlevel = weaponLook;
+    p.hair = hair;
+    p.faceId = subId;
+    for (int i = 0; i < kLayers; ++i) p.layerTint[i] = static_cast<int32_t>(tint[i] & 0xFFFFFF);
+    p.if_blit = FrameStamp();
+    p.LoadAppearance();
+    if (p.LayersEmpty()) serverId = -1;
 }
 
 int PreviewFigure::CurrentFrame() const {
-    if (layers.maxFrame <= 0 || layers.maxFrame >= 1000) return 0;
-    return clock / kFrameClock % layers.maxFrame;
+    if (figure.maxframe <= 0 || figure.maxframe >= 1000) return 0;
+    return clock / kFrameClock % figure.maxframe;
 }
 
 void PreviewFigure::DrawAt(WCanvas* canvas, int x, int y) {
     ++frame;
-    AdvanceFigureTick();
     if (kind > 2 || model == 0) return;
-    if (layers.Stale()) LoadAppearance();
-    if (layers.Empty()) return;
-    layers.Touch(FigureTick());
-    layers.Draw(canvas, x, y, direction & 7, CurrentFrame());
+    figure.if_blit = FrameStamp();
+    if (figure.LayersStale()) LoadAppearance();
+    if (figure.LayersEmpty()) return;
+    figure.StampLayers(figure.if_blit);
+    figure.cur_dir = direction & 7;
+    figure.cur_frame = CurrentFrame();
+    figure.ComputeDrawOrder();
+    DrawFigureLayers(canvas, figure, x, y, figure.cur_dir, figure.cur_frame);
     clock = clock >= 1000000000 ? 0 : clock + 10;
 }
 

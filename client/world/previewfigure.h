@@ -1,17 +1,17 @@
 #pragma once
 #include <cstdint>
 
-#include "world/appearance.h"
+#include "world/person.h"
 
 class WCanvas;
 
 // A figure of the start screens: the appearance numbers a character slot or the
-// new-character choices set, the layer tints, the pose and direction, and the sprite
-// layers they make (through the person animation cache). Drawn with its feet at a point,
-// turning its standing animation.
+// new-character choices set, the layer tints, the pose and direction. Its pictures are a
+// person's (`figure`, never in the person table), made by the same loader and cache as the
+// world's figures. Drawn with its feet at a point, turning its standing animation.
 class PreviewFigure {
 public:
-    static constexpr int kLayers = FigureLayers::kLayers;
+    static constexpr int kLayers = Person::kLayers;
 
     PreviewFigure() { Reset(); }
     // Back to an empty figure (no model, no layers, server id -1).
@@ -20,7 +20,8 @@ public:
     // gets server id -1 and draws nothing.
     void LoadAppearance();
     // Draws the figure with its feet at (x, y) and advances its animation; reloads the
-    // layers first when the cache has reused one of their animations.
+    // layers first when the cache has reused one of their animations. The layers are
+    // stamped with the game frame counter, as the world's figures are.
     void DrawAt(WCanvas* canvas, int x, int y);
     // Direction 0..7 with wrapping.
     void Turn(int step);
@@ -44,7 +45,7 @@ public:
     uint32_t frame;       // draws so far
     int32_t clock;        // animation clock, 10 per draw
     int reloads;
-    FigureLayers layers;
+    Person figure;        // the layers, palettes and draw order
 };
 
 // 0xRRGGBB from an RGB565 value: each component moved to the top of its byte.

@@ -1,12 +1,13 @@
-// The preview figures of the start screens drawn with the sample game's character packs:
-// "figures_selection.bmp" (two characters) and "figures_new_character.bmp" (ShotPath:
-// ZV_SCREENSHOT_DIR when set), to be looked at; checks that each figure stands at its slot in
-// its occupation's colours.
+// The preview figures of the start screens drawn with the sample game's character packs (its
+// alternative model set): "figures_selection.bmp" (two characters) and
+// "figures_new_character.bmp" (ShotPath: ZV_SCREENSHOT_DIR when set), to be looked at; checks
+// that each figure stands at its slot in its occupation's colours.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/core/appfonts.h"
+#include "app/core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"
@@ -17,6 +18,7 @@
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "world/appearance.h"
+#include "world/charorder.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +50,10 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     fs::copy(game / "char", dir.path() / "char", fs::copy_options::recursive);
     ScopedCwd cwd(dir.path());
     ReleaseAnimationCache();
+    // The sample game's draw-order files: its figures are of the alternative model set.
+    CharDrawOrder order;
+    ASSERT_TRUE(AlternativeModelSet());
+    g_CharDrawOrder = &order;
     WFile::OpenDataFile("menu/share.dat");
     AppFonts fonts;
     if (fonts.Create(false)) g_AppFonts = &fonts;
@@ -62,8 +68,8 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     sel.SetSlot(a.data(), a.size());
     sel.SetSlot(b.data(), b.size());
     sel.Show(true);
-    ASSERT_FALSE(sel.slots[0].preview.layers.Empty());
-    ASSERT_FALSE(sel.slots[1].preview.layers.Empty());
+    ASSERT_FALSE(sel.slots[0].preview.figure.LayersEmpty());
+    ASSERT_FALSE(sel.slots[1].preview.figure.LayersEmpty());
     WCanvas selCanvas(800, 600);
     for (int i = 0; i < 5; ++i) sel.Draw(&selCanvas);  // a few frames: the chosen one breathes
     EXPECT_TRUE(selCanvas.SaveBMP(selectionShot.c_str(), true));
@@ -71,9 +77,8 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     EXPECT_EQ(selCanvas.GetPixel(345, 212), Rgb565(200, 40, 40));
     EXPECT_EQ(selCanvas.GetPixel(505, 212), Rgb565(40, 90, 210));
     EXPECT_NE(selCanvas.GetPixel(665, 212), Rgb565(200, 40, 40));
-    // The female figure's weapon set (action base 70) and tinted hair are drawn too.
-    EXPECT_GE(sel.slots[1].preview.layers.slot[1], 0);
-    EXPECT_GE(sel.slots[1].preview.layers.slot[5], 0);
+    // The female figure's arms, tinted hair and face are drawn too.
+    for (int layer : {6, 5, 9}) EXPECT_TRUE(sel.slots[1].preview.figure.HasLayer(layer)) << layer;
 
     CreateLoginScreen(StartScreens::kNewCharacter);
     NewLoginWnd& nw = *g_LoginScreens.newLogin;
@@ -88,6 +93,8 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     delete g_WinGame;
     g_WinGame = nullptr;
     WFile::CloseDataFile("menu/share.dat");
+    g_CharDrawOrder = nullptr;
+    SetAlternativeModelSet(false);
     ReleaseAnimationCache();
 }
 
