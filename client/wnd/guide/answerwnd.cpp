@@ -11,6 +11,7 @@
 #include "ui/inputfocus.h"
 #include "ui/uilinks.h"
 #include "wnd/guide/guidelinks.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -61,12 +62,13 @@ int FormatLine(const char* format, const char* typed, char* out, int size) {
 
 }  // namespace
 
-AnswerWnd::AnswerWnd()
-    : GameWindowBase(0, 0, 0, 0),
+AnswerWnd::AnswerWnd(void*, int x0, int y0, int w, int h)
+    : GameWindowBase(x0, y0, w, h),
       edit(this, 28, 104, 133, 18, 1),
       okButton(this, 42, 128, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0),
       cancelButton(this, 126, 128, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
-      closeButton(this, 174, 6, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0) {
+      closeButton(this, 174, 6, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
+      lines(this, 14, 100, 125, 100, nullptr, 0) {
     {
         WindowPackScope pack("answer");
         LoadWindowBackground(*this, back_, "menu/answer/back.tcb");
@@ -179,9 +181,14 @@ void AnswerWnd::OnOk() {
     line[n++] = '\n';
     line[n] = '\0';
     UiSendCommand(line, n);
+    if (answerFn != nullptr) answerFn(typed);
     Show(false);
     ReleaseInputFocus();
 }
+
+void AnswerWnd::SetPrompt(const char* text) { CopyGbkText(prompt_, sizeof prompt_, text); }
+
+void AnswerWnd::SetFormat(const char* text) { CopyGbkText(format_, sizeof format_, text); }
 
 void AnswerWnd::Show(bool on) {
     ApplyShow(on, 0);
@@ -196,6 +203,8 @@ void AnswerWnd::Show(bool on) {
         edit.focus = 0;
         ForgetInputFocus(&edit);
     }
+    listMode = 0;
+    answerFn = nullptr;
 }
 
 ImageButton* AnswerWnd::ButtonAt(int px, int py) {

@@ -7,6 +7,7 @@
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
+#include "ui/listctrl.h"
 
 // The small prompt through which a value is asked for: a prompt text, one edit box, OK and
 // Cancel. A prompt record is the mode byte, its fields and the prompt, then after an ESC
@@ -18,7 +19,11 @@ public:
     // The kinds of input a prompt asks for (its mode byte).
     enum Mode : uint8_t { kNumber = 1, kQuantity = 2, kRemembered = 3, kText = 16, kName = 32, kSecret = 64 };
 
-    AnswerWnd();
+    // Called with the typed text after the line was sent.
+    using AnswerFn = void (*)(const char* typed);
+
+    AnswerWnd(void* instance, int x, int y, int w, int h);
+    AnswerWnd() : AnswerWnd(nullptr, 0, 0, 0, 0) {}
     ~AnswerWnd() override;
 
     // Starts a prompt from a record (mode byte first, at most length bytes) and shows the
@@ -37,8 +42,16 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
+    // The line list that callers fill with earlier answers and read back; it stays hidden.
+    void SetListMode(bool on) { listMode = on ? 1 : 0; }
+    void ClearLines() { lines.Clear(); }
+    void AddLine(const char* text) { lines.AddRow(text); }
+
     const char* Prompt() const { return prompt_; }
     const char* Format() const { return format_; }
+    // The game screen's own questions set the prompt and the command the answer completes.
+    void SetPrompt(const char* text);
+    void SetFormat(const char* text);
     // The prompt as drawn: lines broken at LF and before a character that would reach the
     // right margin. Exposed for its test.
     int PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontHeight) const;
@@ -49,6 +62,9 @@ public:
     ImageButton okButton;
     ImageButton cancelButton;
     ImageButton closeButton;
+    ListCtrl lines;
+    uint8_t listMode = 0;
+    AnswerFn answerFn = nullptr;   // cleared whenever the window hides
 
 private:
     ImageButton* ButtonAt(int px, int py);
@@ -59,5 +75,5 @@ private:
 
 template <>
 struct WindowSlotOf<AnswerWnd> {
-    static constexpr WindowSlot value = WindowSlot::kAnswer;
+    static constexpr WindowSlot value = WindowSlot::kAnswerWnd;
 };

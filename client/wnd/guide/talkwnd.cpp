@@ -32,8 +32,8 @@ void ReadLine(const char* text, size_t length, size_t* at, char* out, int max) {
 
 }  // namespace
 
-TalkWnd::TalkWnd()
-    : GameWindowBase(0, 0, 0, 0),
+TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
+    : GameWindowBase(x0, y0, w, h),
       text(this, 33, 49, 360, kVisibleRows * MessageLogBox::kLinePitch, nullptr),
       closeButton(this, 382, 16, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0) {
     {
@@ -82,6 +82,45 @@ int TalkWnd::Reset(int) {
     }
     height = back_.height;
     laidOut_ = false;
+    currentPortrait_ = -1;
+    for (Portrait& p : portraits_) p = Portrait();
+    dirty = 1;
+    return 1;
+}
+
+void TalkWnd::SetPortrait(int number) {
+    currentPortrait_ = -1;
+    if (number == 0) return;
+    for (int i = 0; i < kPortraitCache; ++i)
+        if (portraits_[i].number == number && portraits_[i].image) {
+            currentPortrait_ = i;
+            return;
+        }
+    char path[48];
+    std::snprintf(path, sizeof path, "menu/talk/npcpic/%04d.tcb", number);
+    auto image = std::make_unique<TcbImage>();
+    {
+        WindowPackScope pack("talk");
+        if (image->Load(path) != 0 || !image->IsLoaded()) return;
+    }
+    int entry = 0;
+    while (entry < kPortraitCache && portraits_[entry].number != 0) ++entry;
+    if (entry == kPortraitCache) {
+        // The oldest portrait gives way.
+        for (int i = 0; i + 1 < kPortraitCache; ++i) portraits_[i] = std::move(portraits_[i + 1]);
+        entry = kPortraitCache - 1;
+    }
+    portraits_[entry].number = number;
+    portraits_[entry].image = std::move(image);
+    currentPortrait_ = entry;
+}
+
+int TalkWnd::CurrentPortrait() const { return currentPortrait_ >= 0 ? portraits_[currentPortrait_].number : 0; }
+
+int TalkWnd::ScrollText(int delta) {
+    if (text.LineCount() <= kVisibleRows) return 0;
+    if (delta > 0) text.ScrollUp();
+    else text.ScrollDown();
     dirty = 1;
     return 1;
 }
@@ -248,6 +287,10 @@ void TalkWnd::Draw(WCanvas* canvas) {
     if (!laidOut_) LayOutOptions();
     for (int i = 0; i < optionCount_; ++i) options[i]->DrawAt(canvas, x, y);
     closeButton.DrawAt(canvas, x, y, 140);
+    if (currentPortrait_ >= 0) {
+        const TcbImage& portrait = *portraits_[currentPortrait_].image;
+        DrawPicture(canvas, portrait, x + 40, y + 35 - portrait.height);
+    }
     BeginBackground(canvas);
     DrawPicture(canvas, back_, x, y);
     if (optionCount_ > 0) {

@@ -19,8 +19,10 @@ public:
     static constexpr int kLabelBytes = 125;
     static constexpr int kCommandBytes = 200;
     static constexpr int kVisibleRows = 6;
+    static constexpr int kPortraitCache = 10;
 
-    TalkWnd();
+    TalkWnd(void* instance, int x, int y, int w, int h);
+    TalkWnd() : TalkWnd(nullptr, 0, 0, 0, 0) {}
     ~TalkWnd() override;
 
     // Parses a dialogue text into the window and hides it; callers show it afterwards. An
@@ -32,6 +34,14 @@ public:
     void OnCloseButton();
     // Presses the option when the dialogue has exactly one.
     void TakeSingleOption();
+    // The NPC's picture "menu/talk/npcpic/%04d.tcb" above the window, through a cache of
+    // the last ten; 0, or a picture that cannot be loaded, shows none.
+    void SetPortrait(int number);
+    // The number of the portrait shown, 0 for none.
+    int CurrentPortrait() const;
+    // The mouse wheel over the dialogue: a positive delta shows one earlier line, else one
+    // later line. 0 when the whole body fits in the view.
+    int ScrollText(int delta);
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
@@ -56,7 +66,13 @@ public:
     std::unique_ptr<TextButton> options[kMaxOptions];
 
 private:
+    struct Portrait {
+        int32_t number = 0;   // 0: a free entry
+        std::unique_ptr<TcbImage> image;
+    };
     void LayOutOptions();
+    Portrait portraits_[kPortraitCache];
+    int currentPortrait_ = -1;
     TcbImage back_, top_, bottom_, med_;
     char body_[kBodyBytes + 1] = {};
     char commands_[kMaxOptions][kCommandBytes + 1] = {};
@@ -66,5 +82,5 @@ private:
 
 template <>
 struct WindowSlotOf<TalkWnd> {
-    static constexpr WindowSlot value = WindowSlot::kTalk;
+    static constexpr WindowSlot value = WindowSlot::kTalkWnd;
 };

@@ -1,12 +1,12 @@
 #include "wnd/social/sociallinks.h"
 
 #include "game/wingame.h"
-#include "net/laterhandlers.h"
+#include "wnd/social/friendwnd.h"
 #include "wnd/social/sysmsgwnd.h"
 
-bool SocialWindows::IsBlacklisted(int32_t) {
-    NoteHandledLater("FriendWnd::FindBlacklisted");
-    return false;
+bool SocialWindows::IsBlacklisted(int32_t sender) {
+    if (g_WinGame == nullptr) return false;
+    return (g_WinGame->windows.Get<FriendWnd>().FindBlacklisted(sender) & 0xFF) != 0;
 }
 
 void SocialWindows::AddSystemNotice(const char* text) {

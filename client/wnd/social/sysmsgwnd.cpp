@@ -1,11 +1,42 @@
 #include "wnd/social/sysmsgwnd.h"
 
-#include <cstring>
+#include "wnd/itemtext.h"
+
+namespace {
+
+WindowLook Look() {
+    WindowLook look;
+    look.pack = "sysmsn";
+    look.background = "menu/sysmsn/1.tcb";
+    look.width = 440;
+    look.height = 350;
+    look.closeX = 381;
+    look.closeY = 17;
+    look.home = {WindowHome::kCentred, WindowHome::kCentred, 550};
+    return look;
+}
+
+}  // namespace
+
+SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+
+int SysMsgWnd::Reset(int unused) {
+    PackWindow::Reset(unused);
+    currentTab = 0;
+    return 1;
+}
+
+void SysMsgWnd::Show(bool on) {
+    PackWindow::Show(on);
+    if (on) newMessages = 0;
+}
 
 void SysMsgWnd::Append(std::deque<std::string>& list, const char* text) {
     if (text == nullptr) return;
     if (list.size() >= kMaxEntries) list.pop_front();
-    list.emplace_back(text, strnlen(text, kMaxTextBytes));
+    char kept[kMaxTextBytes + 1];
+    list.emplace_back(kept, CopyGbkText(kept, sizeof kept, text));
+    if (!IsVisible()) newMessages = 1;
 }
 
 void SysMsgWnd::AddNotice(const char* text) { Append(notices_, text); }

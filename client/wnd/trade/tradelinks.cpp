@@ -1,7 +1,25 @@
 #include "wnd/trade/tradelinks.h"
 
-#include "net/laterhandlers.h"
+#include "game/wingame.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/repairwnd.h"
+#include "wnd/trade/shopwnd.h"
+#include "wnd/trade/stallwnd.h"
 
-void TradeWindows::SetBagPageFlags(int32_t) { NoteHandledLater("BagPageFlags"); }
-void TradeWindows::ShopMoneyChanged(int32_t) { NoteHandledLater("ShopWnd::OnMoneyChanged"); }
-void TradeWindows::SetStallName(const char*) { NoteHandledLater("StallWnd::SetName"); }
+void TradeWindows::SetBagPageFlags(int32_t flags) {
+    if (g_WinGame == nullptr) return;
+    // The bag keeps the value; the two windows that draw the pages split it.
+    if (g_WinGame->bag) g_WinGame->bag->pageFlags = flags;
+    g_WinGame->windows.Get<ItemWnd>().SetPageFlags(flags);
+    if (RepairWnd* repair = g_WinGame->windows.Find<RepairWnd>()) repair->SetPageFlags(flags);
+}
+
+void TradeWindows::ShopMoneyChanged(int32_t money) {
+    if (g_WinGame == nullptr) return;
+    ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>();
+    if (shop != nullptr && shop->IsVisible()) shop->OnMoneyChanged(money);
+}
+
+void TradeWindows::SetStallName(const char* name) {
+    if (g_WinGame != nullptr && name != nullptr) g_WinGame->windows.Get<StallWnd>().SetName(name);
+}

@@ -8,6 +8,8 @@
 #include "game/wingame.h"
 #include "net/laterhandlers.h"
 #include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "wnd/social/friendwnd.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/social/sysmsgwnd.h"
 
@@ -103,8 +105,12 @@ TEST_F(SocialLinks, NothingWithoutAGameScreenOrAText) {
     EXPECT_EQ(game_->windows.Find<SysMsgWnd>(), nullptr);
 }
 
-TEST_F(SocialLinks, NoSenderIsBlacklistedYetEveryAskIsCounted) {
+TEST_F(SocialLinks, SendersOnTheFriendWindowsBlacklistAreRefused) {
     EXPECT_FALSE(links_.IsBlacklisted(5));
-    EXPECT_FALSE(links_.IsBlacklisted(0));
-    EXPECT_EQ(HandledLaterCount("FriendWnd::FindBlacklisted"), 2);
+    game_->windows.Get<FriendWnd>().blacklist.push_back({5, "甲"});
+    EXPECT_TRUE(links_.IsBlacklisted(5));
+    EXPECT_FALSE(links_.IsBlacklisted(6));
+    EXPECT_EQ(HandledLaterCount("FriendWnd::FindBlacklisted"), 0);
+    g_WinGame = nullptr;
+    EXPECT_FALSE(links_.IsBlacklisted(5));
 }

@@ -1,0 +1,102 @@
+#include "wnd/itemtext.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ui/linktag.h"
+
+size_t CopyGbkText(char* out, size_t size, const char* text) {
+    if (out == nullptr || size == 0) return 0;
+    size_t n = 0;
+    if (text != nullptr) {
+        while (text[n] != '\0') {
+            const bool lead = static_cast<uint8_t>(text[n]) >= 0x80;
+            const size_t bytes = lead ? 2 : 1;
+            if (lead && text[n + 1] == '\0') break;  // a lone lead byte ends the text
+            if (n + bytes > size - 1) break;
+            n += bytes;
+        }
+        std::memcpy(out, text, n);
+    }
+    out[n] = '\0';
+    return n;
+}
+
+template <size_t N>
+std::time_t DescText<N>::AskedAt() const {
+    if (GetState() != State::kAsked) return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text_ + 1, &end, 10);
+    if (end == text_ + 1 || errno != 0) return 0;
+    return static_cast<std::time_t>(value);
+}
+
+template <size_t N>
+bool DescText<N>::NeedsRequest(std::time_t now) const {
+    switch (GetState()) {
+    case State::kNotAsked: return true;
+    case State::kAsked: return now - AskedAt() > kRetrySeconds;
+    case State::kKnown: return false;
+    }
+    return false;
+}
+
+template <size_t N>
+void DescText<N>::MarkAsked(std::time_t now) {
+    std::snprintf(text_, N, "X%" PRId64, static_cast<int64_t>(now));
+}
+
+template <size_t N>
+void DescText<N>::Set(const char* text) {
+    CopyGbkText(text_, N, text);
+}
+
+template class DescText<200>;
+template class DescText<300>;
+template class DescText<500>;
+
+int FormatItemChatLink(char* out, size_t size, uint32_t colour, const char* name, int32_t player, int32_t itemId) {
+    if (out == nullptr || size == 0) return 0;
+    char clean[256];
+    size_t n = 0;
+    for (const char* p = name != nullptr ? name : ""; *p != '\0' && n < sizeof clean - 1; ++p)
+        if (*p != '\t') clean[n++] = *p;
+    clean[n] = '\0';
+    return ItemChatLink(out, size, colour, clean, player, itemId);
+}
+
+int FormatCarriedItemText(char* out, size_t size, int32_t pictureId, const char* name, int32_t itemId) {
+    if (out == nullptr || size == 0) return 0;
+    char head[16], tail[16];
+    const int headLength = std::snprintf(head, sizeof head, "%" PRId32 " ", pictureId);
+    const int tailLength = std::snprintf(tail, sizeof tail, " %" PRId32, itemId);
+    if (static_cast<size_t>(headLength + tailLength) >= size) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::memcpy(out, head, static_cast<size_t>(headLength));
+    const size_t nameLength = CopyGbkText(out + headLength, size - static_cast<size_t>(headLength + tailLength), name);
+    std::memcpy(out + headLength + nameLength, tail, static_cast<size_t>(tailLength) + 1);
+    return headLength + static_cast<int>(nameLength) + tailLength;
+}
+
+bool ParseCarriedItemText(const char* text, int32_t* pictureId, int32_t* itemId) {
+    if (text == nullptr) return false;
+    errno = 0;
+    char* afterFirst = nullptr;
+    const long first = std::strtol(text, &afterFirst, 10);
+    if (afterFirst == text || errno != 0) return false;
+    const char* lastSpace = std::strrchr(text, ' ');
+    if (lastSpace == nullptr || lastSpace < afterFirst) return false;
+    char* afterLast = nullptr;
+    const long last = std::strtol(lastSpace + 1, &afterLast, 10);
+    if (afterLast == lastSpace + 1 || *afterLast != '\0' || errno != 0) return false;
+    if (first < INT32_MIN || first > INT32_MAX || last < INT32_MIN || last > INT32_MAX) return false;
+    if (pictureId != nullptr) *pictureId = static_cast<int32_t>(first);
+    if (itemId != nullptr) *itemId = static_cast<int32_t>(last);
+    return true;
+}

@@ -1,0 +1,81 @@
+#include "wnd/social/mailrecord.h"
+
+#include <cstring>
+
+#include "app/core/textconv.h"
+#include "wnd/itemtext.h"
+
+namespace {
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The display form keeps the length of the text.
+size_t ToDisplay(char* out) {
+    ToDisplayTextInPlace(out);
+    return std::strlen(out);
+}
+
+// Drops trailing blanks of a field of n bytes.
+size_t TrimBlanks(const char* field, size_t n) {
+    while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
+    return n;
+}
+
+}  // namespace
+
+uint8_t GetMailKind(const MailRecord& record) { return record.Reader().U8(MailRecord::kKind); }
+
+int32_t GetMailSenderId(const MailRecord& record) { return record.Reader().I32(MailRecord::kSender); }
+
+size_t GetMailSenderName(const MailRecord& record, char* out, size_t size) {
+    if (out == nullptr || size == 0) return 0;
+    char field[MailRecord::kNameBytes + 1] = {};
+    record.Reader().Bytes(MailRecord::kName, field, MailRecord::kNameBytes);
+    for (size_t i = 0; i + 2 < MailRecord::kNameBytes; ++i)
+        if (field[i] == '#' && field[i + 1] == '9' && IsDigit(static_cast<uint8_t>(field[i + 2])))
+            field[i] = field[i + 1] = field[i + 2] = ' ';
+    const size_t n = TrimBlanks(field, MailRecord::kNameBytes);
+    field[n] = '\0';
+    CopyGbkText(out, size, field);
+    return ToDisplay(out);
+}
+
+size_t GetMailTime(const MailRecord& record, char* out, size_t size) {
+    if (out == nullptr || size == 0) return 0;
+    char field[MailRecord::kTimeBytes + 1] = {};
+    record.Reader().Bytes(MailRecord::kTime, field, MailRecord::kTimeBytes);
+    field[TrimBlanks(field, MailRecord::kTimeBytes)] = '\0';
+    CopyGbkText(out, size, field);
+    return ToDisplay(out);
+}
+
+size_t GetMailText(const MailRecord& record, char* out, size_t size) {
+    if (out == nullptr || size == 0) return 0;
+    const RecordReader& r = record.Reader();
+    const size_t length = r.TextLength(MailRecord::kText);
+    const uint8_t* text = r.Has(MailRecord::kText, length) && length > 0 ? r.Data() + MailRecord::kText : nullptr;
+    size_t n = 0;
+    for (size_t i = 0; text != nullptr && i < length && n + 1 < size;) {
+        const uint8_t c = text[i];
+        if (c == '\t') {
+            ++i;
+            continue;
+        }
+        if (c == '#' && i + 2 < length && IsDigit(text[i + 1]) && IsDigit(text[i + 2])) {
+            const int code = (text[i + 1] - '0') * 10 + (text[i + 2] - '0');
+            if (code >= 88 && code <= 99) {
+                i += 3;
+                continue;
+            }
+        }
+        if (c >= 0x80) {
+            if (i + 1 >= length || n + 2 >= size) break;  // never half a character
+            out[n++] = static_cast<char>(text[i++]);
+            out[n++] = static_cast<char>(text[i++]);
+            continue;
+        }
+        out[n++] = static_cast<char>(text[i++]);
+    }
+    out[n] = '\0';
+    return ToDisplay(out);
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "game/gamewindowtable.h"
+#include "wnd/itemtext.h"
+#include "wnd/packwindow.h"
+
+// The player's bag: four pages of 24 cells over the bag model, the page tabs the bag page
+// flags allow, and the named-owner mode in which it shows another player's items.
+class ItemWnd : public PackWindow {
+public:
+    static constexpr int kPages = 4;
+    static constexpr int kCellsPerPage = 24;
+    static constexpr int kColumns = 6, kRows = 4;
+    static constexpr int kCellSize = 38;
+    static constexpr int kGridX = 13, kGridY = 72;
+    static constexpr int kOwnerNameBytes = 39;
+
+    ItemWnd(void* instance, int x, int y, int w, int h);
+    ItemWnd() : ItemWnd(nullptr, 0, 0, 0, 0) {}
+
+    int Reset(int unused) override;
+
+    // Splits the bag page flags into the four page values (two decimal digits each, page 0
+    // lowest) and forgets the page tabs' descriptions.
+    void SetPageFlags(int32_t flags);
+    int32_t PageValue(int page) const { return page >= 0 && page < kPages ? pageValues_[page] : 0; }
+    // The bag position (current page × 24 + cell) under a screen point, -1 off the grid.
+    int BagSlotAt(int px, int py) const;
+    // Shows the window as another player's item list, titled "%s的道具栏".
+    void ShowOtherPlayer(const char* name);
+
+    const char* Title() const { return title_; }
+
+    int32_t currentPage = 0;
+    int32_t selectedCell = -1;
+    int32_t lastClicked = -1;    // bag position of the last click on a cell
+    int32_t petMode = 0;         // only items usable on a pet are offered
+    uint8_t namedOwner = 0;      // the window shows another player's items
+    DescText<300> pageTexts[3];  // the hints of the tabs of pages 1 to 3
+
+private:
+    int32_t pageValues_[kPages] = {};
+    char title_[kOwnerNameBytes + 16] = {};
+};
+
+template <>
+struct WindowSlotOf<ItemWnd> {
+    static constexpr WindowSlot value = WindowSlot::kItemWnd;
+};

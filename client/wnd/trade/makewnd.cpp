@@ -1,0 +1,49 @@
+#include "wnd/trade/makewnd.h"
+
+#include <cstdio>
+
+#include "ui/uilinks.h"
+
+namespace {
+
+WindowLook Look() {
+    WindowLook look;
+    look.pack = "make";
+    look.background = "menu/make/back.tcb";
+    look.width = 240;
+    look.height = 300;
+    look.closeX = 210;
+    look.closeY = 16;
+    return look;
+}
+
+}  // namespace
+
+MakeWnd::MakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+
+int MakeWnd::Reset(int unused) {
+    PackWindow::Reset(unused);
+    for (MaterialSlot& slot : extra) slot = MaterialSlot();
+    return 1;
+}
+
+bool MakeWnd::SendRateQuery() {
+    if (extra[0].itemId == 0 && extra[1].itemId == 0 && extra[2].itemId == 0) return false;
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "make ? %x# %x# %x#\r\n", static_cast<unsigned>(extra[0].itemId),
+                                static_cast<unsigned>(extra[1].itemId), static_cast<unsigned>(extra[2].itemId));
+    UiSendCommand(line, n);
+    return true;
+}
+
+bool MakeWnd::RemoveExtraMaterial(int32_t itemId) {
+    if (itemId == 0) return false;
+    for (MaterialSlot& slot : extra) {
+        if (slot.itemId != itemId) continue;
+        slot = MaterialSlot();
+        dirty = 1;
+        SendRateQuery();
+        return true;
+    }
+    return false;
+}

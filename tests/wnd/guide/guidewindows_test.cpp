@@ -1,0 +1,321 @@
+// The quest, dialogue and guide windows of the game screen's table: every one made, shown,
+// hidden and reset the same way; the corner notice's layout and countdown, the tip box's
+// fade, the casting bar, the NPC finder and the tutorial helper with its tips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../windowchecks.h"
+#include "app/core/appfonts.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "support/shots.h"
+#include "support/uifakes.h"
+#include "wnd/guide/bookwnd.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/guide/noticewnd.h"
+#include "wnd/guide/npcfindwnd.h"
+#include "wnd/guide/progresswnd.h"
+#include "wnd/guide/questwnd.h"
+#include "wnd/guide/taketaskwnd.h"
+#include "wnd/guide/tipswnd.h"
+#include "wnd/guide/tutorialhelper.h"
+#include "wnd/guide/tutorialhistorywnd.h"
+
+using wndtest::Case;
+using wndtest::OnReset;
+
+namespace {
+
+class GuideWindows : public ::testing::Test {
+protected:
+    void SetUp() override { ActiveWindowStack().Clear(); }
+    void TearDown() override { ActiveWindowStack().Clear(); }
+    ScopedCwd cwd_{ZV_GAME_DIR};
+};
+
+// A tip record: 16-bit id, 20 title bytes (blank-padded), the text and its zero.
+std::vector<uint8_t> Tip(int16_t id, const std::string& title, const std::string& text) {
+    std::vector<uint8_t> r = {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>((id >> 8) & 0xFF)};
+    std::string t = title;
+    t.resize(20, ' ');
+    r.insert(r.end(), t.begin(), t.end());
+    r.insert(r.end(), text.begin(), text.end());
+    r.push_back(0);
+    return r;
+}
+
+}  // namespace
+
+TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
+    wndtest::WindowCase notice = Case<NoticeWnd>("NoticeWnd", 380, 64, OnReset::kKeeps);
+    notice.show = [](GameWindowBase& w) { static_cast<NoticeWnd&>(w).ShowNotice(7, "你有新消息"); };
+    const std::vector<wndtest::WindowCase> cases = {
+        Case<QuestWnd>("QuestWnd", 390, 400),
+        notice,
+        Case<ProgressWnd>("ProgressWnd", 140, 24, OnReset::kKeeps, false),
+        Case<TipsWnd>("TipsWnd", 388, 120, OnReset::kKeeps, false),
+        Case<TakeTaskWnd>("TakeTaskWnd", 200, 350),
+        Case<HelpWnd>("HelpWnd", 360, 400),
+        Case<TutorialHistoryWnd>("TutorialHistoryWnd", 300, 300),
+        Case<BookWnd>("BookWnd", 420, 340),
+        Case<NpcFindWnd>("NpcFindWnd", 200, 400),
+    };
+    wndtest::CheckAll(cases, ZV_GAME_DIR);
+}
+
+TEST(CornerNotice, LaysTextOutInThreeLinesOfFortyTwoColumns) {
+    const std::string han60 = [] {
+        std::string s;
+        for (int i = 0; i < 30; ++i) s += "字";
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::string text;
+        int lines, widest;
+        std::string kept;  // the text after the layout
+    } cases[] = {
+        {"short", "你好", 0, 4, "你好"},
+        {"one full line", std::string(60, 'a'), 1, 42, std::string(60, 'a')},
+        {"line feeds", "ab\ncd\ne", 2, 3, "ab\ncd\ne"},
+        // The next line counts from the LF's own column.
+        {"a line after a LF", "x\n" + std::string(41, 'b'), 2, 42, "x\n" + std::string(41, 'b')},
+        {"three lines and more", "a\nb\nc\nd", 3, 2, "a\nb\n.."},
+        {"double-byte lines cut with dots", han60 + han60, 2, 42, han60 + han60.substr(0, 34) + ".."},
+        {"the first dot would split", std::string(93, 'a') + "字bccc", 2, 42, std::string(93, 'a') + "..."},
+        {"a character past the limit", std::string(95, 'a') + "字zz", 2, 42, std::string(93, 'a') + ".."},
+        // What ends within the text's 100 bytes is whole.
+        {"a character at the end", std::string(95, 'a') + "字", 2, 42, std::string(95, 'a') + "字"},
+        {"empty", "", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> text(c.text.begin(), c.text.end());
+        text.push_back('\0');
+        const NoticeWnd::Layout layout = NoticeWnd::LayOut(text.data());
+        EXPECT_EQ(layout.lines, c.lines);
+        EXPECT_EQ(layout.widest, c.widest);
+        EXPECT_EQ(std::string(text.data()), c.kept);
+    }
+}
+
+TEST_F(GuideWindows, TheNoticeStaysItsTimeAndFadesOut) {
+    NoticeWnd notice;
+    EXPECT_TRUE(notice.HasFramePieces());
+    EXPECT_EQ(notice.x, 760 - 380);
+    EXPECT_EQ(notice.y, 540 - 64);
+    notice.ShowNotice(1002, std::string(60, 'a').c_str(), "这是一个很长很长的标题文字");
+    EXPECT_TRUE(notice.IsVisible());
+    EXPECT_TRUE(ActiveWindowStack().Contains(&notice));
+    EXPECT_EQ(notice.senderId, 1002);
+    EXPECT_EQ(std::strlen(notice.Header()), 18u);  // 19 bytes would split a character
+    // The close button follows the widest line.
+    ASSERT_NE(notice.CloseButton(), nullptr);
+    EXPECT_EQ(notice.CloseButton()->rect.x, 7 * 42 + 39);
+
+    struct Alpha {
+        int left, alpha;
+    } alphas[] = {{720, 178}, {31, 178}, {30, 178}, {15, 89}, {1, 5}, {0, 0}};
+    for (const Alpha& a : alphas) EXPECT_EQ(NoticeWnd::AlphaFor(a.left), a.alpha) << a.left;
+
+    for (int frame = 1; frame < NoticeWnd::kFrames; ++frame) notice.Draw(nullptr);
+    EXPECT_TRUE(notice.IsVisible());
+    notice.Draw(nullptr);
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_FALSE(ActiveWindowStack().Contains(&notice));
+    notice.Draw(nullptr);
+    EXPECT_EQ(notice.countdown, 0);
+
+    // A new notice replaces the shown one and starts its time again; hiding ends it.
+    notice.ShowNotice(1, "a");
+    notice.Draw(nullptr);
+    notice.ShowNotice(2, "b");
+    EXPECT_EQ(notice.countdown, NoticeWnd::kFrames);
+    EXPECT_STREQ(notice.Text(), "b");
+    notice.Show(false);
+    EXPECT_EQ(notice.countdown, 0);
+    EXPECT_FALSE(notice.IsVisible());
+}
+
+TEST_F(GuideWindows, TheTipBoxFadesInStaysAndFadesOut) {
+    TipsWnd tips;
+    tips.Show(true);
+    EXPECT_FALSE(ActiveWindowStack().Contains(&tips));
+    std::vector<int> alphas;
+    while (tips.IsVisible() && alphas.size() < 1000) {
+        tips.Draw(nullptr);
+        alphas.push_back(tips.alpha);
+    }
+    ASSERT_EQ(alphas.size(), static_cast<size_t>(TipsWnd::kShownFrames + 1));
+    EXPECT_EQ(alphas[0], 255 / TipsWnd::kFadeFrames);
+    EXPECT_EQ(alphas[TipsWnd::kFadeFrames - 1], 255);
+    EXPECT_EQ(alphas[100], 255);
+    EXPECT_EQ(alphas[TipsWnd::kShownFrames - 1], 0);
+    EXPECT_FALSE(tips.IsVisible());
+
+    // Shown again while it fades out, it is fully there again for its whole time.
+    tips.Show(true);
+    for (int i = 0; i < TipsWnd::kShownFrames - 5; ++i) tips.Draw(nullptr);
+    EXPECT_LT(tips.alpha, 255);
+    tips.Show(true);
+    tips.Draw(nullptr);
+    EXPECT_EQ(tips.alpha, 255);
+}
+
+TEST_F(GuideWindows, TheCastingBarIsClearedWhenItHides) {
+    ProgressWnd bar;
+    bar.state = ProgressWnd::kRunning;
+    bar.startTime = 5;
+    bar.duration = 3000;
+    bar.Show(true);
+    EXPECT_TRUE(bar.IsVisible());
+    bar.Reset(0);  // the game screen's reset leaves it running
+    EXPECT_EQ(bar.state, ProgressWnd::kRunning);
+    bar.Show(false);
+    EXPECT_EQ(bar.state, ProgressWnd::kIdle);
+    EXPECT_EQ(bar.duration, 0u);
+    // It takes every press, so that nothing under it does.
+    EXPECT_EQ(bar.OnLButtonDown(0, MakePackedPoint(bar.x + 1, bar.y + 1)), 1);
+}
+
+TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
+    NpcFindWnd finder;
+    finder.OpenOnMap("长安城");
+    EXPECT_TRUE(finder.IsVisible());
+    EXPECT_STREQ(finder.Area(), "长安城");
+    finder.OpenOnMap("一个名字非常长的地图名字");
+    EXPECT_LE(std::strlen(finder.Area()), static_cast<size_t>(NpcFindWnd::kAreaBytes));
+    finder.Reset(0);
+    EXPECT_FALSE(finder.IsVisible());
+}
+
+TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
+    TutorialHelper helper;
+    EXPECT_EQ(helper.spriteCount, TutorialHelper::kSprites);
+    EXPECT_FALSE(helper.IsVisible());
+    helper.Show(true);  // resting: nothing to show
+    EXPECT_FALSE(helper.IsVisible());
+    const PackedPoint onFigure = MakePackedPoint(792 + 10, 142 + 10);
+    EXPECT_EQ(helper.OnLButtonDown(0, onFigure), 0);
+    EXPECT_FALSE(helper.HitTest(792 + 10, 142 + 10));
+
+    helper.SetActive(true);
+    EXPECT_EQ(helper.x, 792);
+    EXPECT_EQ(helper.state, TutorialHelper::kActive);
+    EXPECT_FALSE(helper.IsVisible());
+    helper.Show(true);
+    EXPECT_TRUE(helper.IsVisible());
+    EXPECT_FALSE(ActiveWindowStack().Contains(&helper));
+    EXPECT_TRUE(helper.HitTest(792 + 10, 142 + 10));
+    EXPECT_FALSE(helper.HitTest(792 - 1, 142 + 10));
+
+    EXPECT_EQ(helper.OnLButtonDown(0, onFigure), 1);
+    EXPECT_EQ(helper.dragging, 1);
+    EXPECT_EQ(helper.OnLButtonUp(0, onFigure), 1);
+    EXPECT_EQ(helper.OnLButtonUp(0, onFigure), 0);
+    EXPECT_EQ(helper.OnRButtonDown(0, onFigure), 0);
+
+    // Over the figure the mouse ends a cursor mode unless it is a held one.
+    FakeUi().cursorMode = 1;
+    EXPECT_EQ(helper.OnMouseMove(0, onFigure), 1);
+    EXPECT_EQ(FakeUi().cursorCancels, 1);
+    FakeUi().cursorMode = 32;
+    helper.OnMouseMove(0, onFigure);
+    EXPECT_EQ(FakeUi().cursorCancels, 1);
+    EXPECT_EQ(helper.OnMouseMove(0, MakePackedPoint(10, 10)), 0);
+
+    helper.Show(false);
+    EXPECT_FALSE(helper.IsVisible());
+    helper.SetActive(false);
+    EXPECT_EQ(helper.state, TutorialHelper::kInactive);
+}
+
+TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {
+    TutorialHelper helper;
+    auto add = [&](const std::vector<uint8_t>& r) { helper.AddTip(r.data(), r.size()); };
+    add(Tip(3, "移动", "点击地面\r\n即可移动"));
+    add(Tip(-2, "战斗", "按住Ctrl攻击"));
+    ASSERT_EQ(helper.Tips().size(), 2u);
+    EXPECT_EQ(helper.Tips()[0].id, 3);
+    EXPECT_STREQ(helper.Tips()[0].title, "移动");  // the padding goes
+    EXPECT_STREQ(helper.Tips()[0].text, "点击地面即可移动");
+    EXPECT_EQ(helper.Tips()[1].id, -2);
+    add(Tip(3, "行走", "新的说明"));
+    ASSERT_EQ(helper.Tips().size(), 2u);
+    EXPECT_STREQ(helper.Tips()[0].title, "行走");
+    EXPECT_STREQ(helper.Tips()[0].text, "新的说明");
+
+    // A long text keeps 499 bytes of whole characters; a title fills its 20 bytes.
+    std::string han;
+    for (int i = 0; i < 300; ++i) han += "字";
+    add(Tip(9, "一二三四五六七八九十", han));
+    ASSERT_EQ(helper.Tips().size(), 3u);
+    EXPECT_STREQ(helper.Tips()[2].title, "一二三四五六七八九十");
+    EXPECT_EQ(std::strlen(helper.Tips()[2].text), 498u);
+
+    // Records too short for an id add nothing; one without a text adds an empty tip.
+    const uint8_t one = 1;
+    helper.AddTip(&one, 1);
+    helper.AddTip(nullptr, 30);
+    EXPECT_EQ(helper.Tips().size(), 3u);
+    const uint8_t idOnly[] = {5, 0};
+    helper.AddTip(idOnly, sizeof idOnly);
+    ASSERT_EQ(helper.Tips().size(), 4u);
+    EXPECT_STREQ(helper.Tips()[3].title, "");
+}
+
+// Random tip records and notice texts of random bytes in buffers of their exact size.
+TEST(TutorialTips, RandomRecordsAndNoticeTextsStayInBounds) {
+    std::mt19937 rng(9110);
+    TutorialHelper helper;
+    for (int round = 0; round < 20000; ++round) {
+        const size_t length = rng() % 700;
+        std::unique_ptr<uint8_t[]> record(new uint8_t[length == 0 ? 1 : length]);
+        for (size_t i = 0; i < length; ++i) record[i] = rng() % 5 == 0 ? '\n' : static_cast<uint8_t>(rng());
+        helper.AddTip(record.get(), length);
+        if (length >= 2) {
+            const int16_t id = static_cast<int16_t>(record[0] | record[1] << 8);
+            int found = 0;
+            for (const TutorialTip& tip : helper.Tips()) {
+                if (tip.id != id) continue;
+                ++found;
+                ASSERT_LT(std::strlen(tip.title), sizeof tip.title);
+                ASSERT_LT(std::strlen(tip.text), sizeof tip.text);
+            }
+            ASSERT_EQ(found, 1);
+        }
+
+        std::string text(rng() % 140, 'a');
+        for (char& c : text) c = rng() % 6 == 0 ? '\n' : static_cast<char>(1 + rng() % 255);
+        std::unique_ptr<char[]> buffer(new char[text.size() + 1]);
+        std::memcpy(buffer.get(), text.c_str(), text.size() + 1);
+        const NoticeWnd::Layout layout = NoticeWnd::LayOut(buffer.get());
+        ASSERT_LE(layout.lines, NoticeWnd::kMaxLines);
+        ASSERT_LE(layout.widest, NoticeWnd::kMaxColumns);
+        ASSERT_LE(std::strlen(buffer.get()), 96u);
+    }
+    EXPECT_LE(helper.Tips().size(), 65536u);
+}
+
+TEST_F(GuideWindows, TheNoticeDrawsItsFrameAndText) {
+    AppFonts fonts;
+    if (fonts.Create(false)) g_AppFonts = &fonts;
+    NoticeWnd notice;
+    notice.ShowNotice(1002, "青青：明天一起去长安城打怪吧，记得带上药。\n好的！");
+    WCanvas canvas(800, 600);
+    notice.Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("corner_notice.bmp").c_str(), true));
+    WCanvas plain(800, 600);
+    // The frame's first corner stands at the box's corner; the lines below it too.
+    EXPECT_NE(canvas.GetPixel(notice.x + 4, notice.y + 7), plain.GetPixel(notice.x + 4, notice.y + 7));
+    EXPECT_NE(canvas.GetPixel(notice.x + 4, notice.y + 14 + 7), plain.GetPixel(notice.x + 4, notice.y + 14 + 7));
+    // Nothing right of the frame.
+    const int right = notice.x + 9 + 7 * (notice.TextLayout().widest + 6) + 9;
+    EXPECT_EQ(canvas.GetPixel(right + 2, notice.y + 7), plain.GetPixel(right + 2, notice.y + 7));
+    g_AppFonts = nullptr;
+}

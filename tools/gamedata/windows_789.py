@@ -1,0 +1,146 @@
+"""Placeholder art of the trade, social and guide windows of the game screen's table: one
+background per window in its own pack "menu/<pack>.dat" (a framed panel of the window's
+size with its title), the close buttons that are not the shared one, the corner notice's
+nine frame pieces and the NPC finder's three tab backgrounds.
+
+  menu/<pack>/<background>.tcb   the panel; its size is the window's size
+  menu/share/cancel.tca          the round close button of the crafting and form windows
+  menu/<pack>/close.tca          the close buttons of their own (steal, task, election, ...)
+  menu/notice/1.tcb .. 9.tcb     the corner notice: corners 9 x 14, edges 7 x 14, middle 7 x 14"""
+import tcimage
+
+from gamedata import text
+from gamedata.ui_share import close_frames, framed
+
+GOLD = (180, 150, 90)
+TITLE = (240, 220, 160)
+
+# pack, background member, width, height, title, panel colour
+WINDOWS = [
+    # trade, crafting and economy
+    ("exchange", "menu/exchange/exchangeback.tcb", 240, 340, "交易", (38, 44, 52)),
+    ("buy", "menu/buy/newback.tcb", 240, 345, "商店", (44, 40, 32)),
+    ("sell", "menu/sell/tradeitems.tcb", 240, 345, "摆摊", (44, 40, 32)),
+    ("pawn", "menu/pawn/back.tcb", 250, 340, "仓库", (40, 40, 44)),
+    ("give", "menu/give/back.tcb", 160, 165, "给予", (40, 44, 36)),
+    ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),
+    ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
+    ("steal", "menu/steal/back.tcb", 250, 350, "偷窃", (34, 34, 40)),
+    ("itemwnd", "menu/itemwnd/back.tcb", 252, 345, "道具栏", (40, 36, 30)),
+    ("compoundwnd", "menu/compoundwnd/back.tcb", 240, 345, "合成", (40, 38, 44)),
+    ("decompoundwnd", "menu/decompoundwnd/back.tcb", 195, 160, "分解", (40, 38, 44)),
+    ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),
+    ("equipproficiency", "menu/equipproficiency/back.tcb", 120, 140, "装备精炼", (40, 40, 48)),
+    ("sparcompound", "menu/sparcompound/back.tcb", 120, 140, "晶石合成", (40, 40, 48)),
+    ("distribute", "menu/distribute/back.tcb", 120, 200, "分配", (36, 44, 40)),
+    ("throwsice", "menu/throwsice/back.tcb", 180, 90, "掷骰", (36, 44, 40)),
+    ("DianCard", "menu/DianCard/sales.tcb", 410, 455, "点卡寄售", (44, 40, 30)),
+    ("ernie", "menu/ernie/back.tcb", 200, 260, "抽奖", (48, 36, 36)),
+    ("lifecs", "menu/lifecs/back.tcb", 230, 200, "生活技能", (36, 40, 36)),
+    ("lifemake", "menu/lifemake/back.tcb", 210, 330, "打造合成", (36, 40, 36)),
+    ("metcomp", "menu/metcomp/back.tcb", 230, 170, "材料合成", (36, 40, 36)),
+    # social and organisation
+    ("friend", "menu/friend/friendback.tcb", 170, 400, "好友", (32, 40, 48)),
+    ("find", "menu/find/back.tcb", 210, 165, "查找玩家", (32, 40, 48)),
+    ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
+    ("Auto", "menu/Auto/back.tcb", 160, 165, "自动回复", (32, 40, 48)),
+    ("sysmsn", "menu/sysmsn/1.tcb", 440, 350, "系统消息", (30, 34, 44)),
+    ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
+    ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
+    ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
+    ("findfriend", "menu/findfriend/back.tcb", 175, 340, "查找好友", (32, 40, 48)),
+    ("chatwnd", "menu/chatwnd/back.tcb", 245, 345, "私聊", (30, 38, 46)),
+    ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
+    ("orgstate", "menu/orgstate/back.tcb", 275, 440, "部落状态", (44, 36, 32)),
+    ("lookorg", "menu/lookorg/back.tcb", 250, 340, "部落列表", (44, 36, 32)),
+    ("gourd", "menu/gourd/back.tcb", 260, 170, "经验葫芦", (36, 44, 32)),
+    ("gourd", "menu/gourd/channel_back.tcb", 290, 210, "葫芦列表", (36, 44, 32)),
+    ("gourd", "menu/gourd/quest_back.tcb", 210, 110, "葫芦等级", (36, 44, 32)),
+    ("checkorgstate", "menu/checkorgstate/back.tcb", 430, 330, "选择部落", (44, 36, 32)),
+    ("mastersys", "menu/mastersys/back.tcb", 430, 340, "师父列表", (40, 36, 44)),
+    ("mastersys", "menu/mastersys/rookieback.tcb", 430, 340, "徒弟列表", (40, 36, 44)),
+    ("mastersys", "menu/mastersys/par_info_back.tcb", 240, 340, "师父资料", (40, 36, 44)),
+    ("mastersys", "menu/mastersys/enounce_back.tcb", 270, 220, "师父宣言", (40, 36, 44)),
+    ("mastersys", "menu/mastersys/promoteback.tcb", 270, 190, "星级晋升", (40, 36, 44)),
+    ("GMhelp", "menu/gmhelp/back1.tcb", 430, 350, "GM求助", (34, 34, 40)),
+    ("OnLineMsg", "menu/OnLineMsg/back.tcb", 430, 345, "公告", (34, 34, 40)),
+    # quests, dialogue and guides
+    ("quest", "menu/quest/genback.tcb", 390, 400, "任务", (40, 36, 28)),
+    ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
+    ("tips", "menu/tips/back.tcb", 388, 120, "提示", (30, 36, 44)),
+    ("taketask", "menu/taketask/back.tcb", 200, 350, "领取任务", (40, 36, 28)),
+    ("help", "menu/help/back.tcb", 360, 400, "帮助", (30, 36, 44)),
+    ("tutorial", "menu/tutorial/back.tcb", 300, 300, "新手指引", (30, 36, 44)),
+    ("book", "menu/book/back.tcb", 420, 340, "等级辞典", (40, 36, 28)),
+    ("NpcFind", "menu/NpcFind/back1.tcb", 200, 400, "查找NPC", (30, 40, 36)),
+    ("NpcFind", "menu/NpcFind/back2.tcb", 200, 400, "查找NPC", (30, 40, 36)),
+    ("NpcFind", "menu/NpcFind/back3.tcb", 200, 400, "查找NPC", (30, 40, 36)),
+]
+
+# Close buttons a window loads from its own pack.
+OWN_CLOSE = [
+    ("steal", "menu/steal/close.tca"),
+    ("taketask", "menu/taketask/close.tca"),
+    ("compete", "menu/compete/close.tca"),
+    ("checkorgstate", "menu/checkorgstate/close.tca"),
+    ("sparcompound", "menu/sparcompound/close.tca"),
+]
+
+
+def panel(w, h, title, colour):
+    rows = framed(w, h, colour, GOLD)
+    if title and h >= 30:
+        text.draw(rows, 14, 6, title, TITLE, size=14, bold=True)
+    return rows
+
+
+def cancel_frames(n):
+    """The round close button: a dark disc with a light cross, four states."""
+    frames = []
+    c = (n - 1) / 2
+    for colour in [(120, 60, 40), (170, 90, 60), (90, 45, 30), (80, 80, 80)]:
+        rows = []
+        for y in range(n):
+            row = []
+            for x in range(n):
+                d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+                if d > n / 2 - 0.5:
+                    row.append((0, 0, 0, 0))
+                elif d > n / 2 - 2:
+                    row.append((220, 200, 160, 255))
+                elif abs((x - c) - (y - c)) < 1 or abs((x - c) + (y - c)) < 1:
+                    row.append((255, 255, 255, 255))
+                else:
+                    row.append(colour + (255,))
+            rows.append(row)
+        frames.append(rows)
+    return frames
+
+
+def notice_piece(w, h, left, top, right, bottom):
+    """A piece of the notice's frame: dark, with the gold rim on the sides it closes."""
+    rows = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            rim = (left and x < 2) or (right and x >= w - 2) or (top and y < 2) or (bottom and y >= h - 2)
+            row.append((GOLD if rim else (20, 24, 32)) + (255,))
+        rows.append(row)
+    return rows
+
+
+def build(ctx):
+    for pack, member, w, h, title, colour in WINDOWS:
+        ctx.member("menu/%s.dat" % pack, member, tcimage.tcb(panel(w, h, title, colour), full=True))
+    for pack, member in OWN_CLOSE:
+        ctx.member("menu/%s.dat" % pack, member, tcimage.tca(close_frames(16), full=True))
+    ctx.member("menu/share.dat", "menu/share/cancel.tca", tcimage.tca(cancel_frames(18), full=True))
+    # Pieces 1..9: top-left, top, top-right, right, bottom-right, bottom, bottom-left, left, middle.
+    pieces = [
+        (9, True, True, False, False), (7, False, True, False, False), (9, False, True, True, False),
+        (9, False, False, True, False), (9, False, False, True, True), (7, False, False, False, True),
+        (9, True, False, False, True), (9, True, False, False, False), (7, False, False, False, False),
+    ]
+    for n, (w, left, top, right, bottom) in enumerate(pieces, 1):
+        ctx.member("menu/notice.dat", "menu/notice/%d.tcb" % n,
+                   tcimage.tcb(notice_piece(w, 14, left, top, right, bottom), full=True))
