@@ -309,16 +309,16 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     case T::kIgnored128:
         return;
     // Person records too short to carry a person are dropped.
-    case T::kPersonWithPath:
+    case T::kPersonLeaves:
         if (n <= 5) return;
         break;
-    case T::kNpcPortrait:
+    case T::kMapChange:
         if (n <= 3) return;
         break;
-    case T::kPersonRecord94:
+    case T::kTurnOrAct:
         if (n < 7) return;
         break;
-    case T::kPersonRecord103:
+    case T::kCompactStep:
         if (n < 11) return;
         break;
     default:

@@ -7,17 +7,56 @@
 // Short message types (byte 1).
 enum class MessageType : uint8_t {
     kCastDone = 1,            // the ground-targeted cast that waited is over
-    kPersonWithPath = 47,     // a person record (taken only above 5 bytes)
-    kNpcPortrait = 60,        // taken only above 3 bytes
+    kPersonLeaves = 47,       // taken only above 5 bytes
+    kMapChange = 60,          // taken only above 3 bytes
     kHeroAttribute = 61,
     kChatLine = 67,
     kSession = 73,
     kTradeMessage = 38,
     kHotkeyBinding = 75,
-    kPersonRecord94 = 94,     // taken only from 7 bytes
-    kPersonRecord103 = 103,   // taken only from 11 bytes
+    kTurnOrAct = 94,          // taken only from 7 bytes
+    kCompactStep = 103,       // taken only from 11 bytes
     kIgnored128 = 128,
     kStatus = 255,            // a connection status record, made locally or sent
+};
+
+// The person and scene records the world handles (byte 1; the payload starts at byte 2).
+enum class PersonMessage : uint8_t {
+    kOwnPlaced = 7,
+    kSoundEffect = 13,
+    kNamedPositions = 30,      // and the map name
+    kPositionsOnly = 31,
+    kModelChange = 35,
+    kLifeByte = 36,
+    kAppearanceByte = 42,
+    kGroundItem = 46,
+    kPersonLeaves = 47,
+    kMapChange = 60,
+    kAction = 64,
+    kAttack = 65,
+    kAttackPerform = 66,
+    kFloatingValue = 68,       // reaches the world only when replayed
+    kWalk = 71,
+    kHitEffect = 72,
+    kNumber74 = 74,
+    kPerformEffects = 79,
+    kTurnOrAct = 94,
+    kSitDown = 95,
+    kMount = 98,
+    kCompactStep = 103,
+    kNumber104 = 104,
+    kFullPerson = 105,
+    kNumber109 = 109,
+    kAttachedEffects = 111,
+    kNumber112 = 112,
+    kNpcQuests = 113,
+    kOtherNpcQuests = 114,
+    kServerClock = 116,
+    kDeathOrRemoval = 120,
+    kLook = 122,
+    kActionBase = 124,
+    kVariant = 126,
+    kPassingFigure = 136,
 };
 
 // Long message types (byte 4 of FF FF N N type ...).

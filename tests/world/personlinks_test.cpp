@@ -330,5 +330,6 @@ TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     EXPECT_EQ(HandledLaterCount("QuestMarker"), 2);
     uint8_t message[8] = {0, 47};
     link_.HandlePersonMessage(message, sizeof message);
-    EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 1);
+    // Scene records have their handlers now: nothing is left for later.
+    EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 0);
 }

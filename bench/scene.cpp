@@ -1,0 +1,340 @@
+// The person and scene records through the receive path (decipher, frame, ring) and the
+// dispatcher: a burst of 400 persons placed, then 10,000 walk records spread over them,
+// against the same stream framed and routed to a link that only counts them; and one
+// frame's update of 400 walking persons.
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/core/appsound.h"
+#include "benchutil.h"
+#include "net/dispatch.h"
+#include "net/netclient.h"
+#include "net/netlinks.h"
+#include "net/startscreens.h"
+#include "platform/clock.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/personlinks.h"
+#include "world/personmessages.h"
+
+namespace {
+
+constexpr int kPersons = 400;
+constexpr int kWalks = 10000;
+
+struct Quiet final : SoundSettings {
+    bool GameScreenShown() override { return true; }
+    bool SoundOff() override { return true; }
+    bool MusicOff() override { return true; }
+    int32_t OwnMapNumber() override { return 0; }
+    void KeepSpeakerVolume(int32_t) override {}
+};
+
+struct NoScreens final : StartScreens {
+    bool Exists(Screen screen) override { return false; }
+    bool IsShown(Screen screen) override { return false; }
+    void Create(Screen screen) override {}
+    void Show(Screen screen, bool on) override {}
+    Purpose SelPersonPurpose() override { return kEnter; }
+    void SelPersonSendDelete(int mode) override {}
+    void SelPersonSendEnter() override {}
+    void NewLoginSendCreate() override {}
+    void LoginSendLogin() override {}
+    void ServerSendLauncherLogin() override {}
+    bool LoginRemembersName() override { return false; }
+    void ServerAddRecentServer() override {}
+    void SelPersonSetSlot(bool alternateLayout, const uint8_t* message, size_t length) override {}
+    void SelPersonCheckEmpty() override {}
+    void SelPersonSetSlotFlag(const uint8_t* message, size_t length) override {}
+    void LoginSubmitUsable() override {}
+    void LoginEmptyTextBoxes() override {}
+    void LoginEmptyPassword() override {}
+    void NewLoginClearBusy() override {}
+    void NewLoginEmptyName() override {}
+    void NewLoginSubmitUsable() override {}
+    void NewLoginFocusName() override {}
+    void SelPersonEnterUsable() override {}
+    void ClearBusyFlags() override {}
+    void DeleteAll() override {}
+};
+
+struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialWindowLink, ShellLink {
+    void UpdateSeasonalEffect() override {}
+    bool GameShown() override { return false; }
+    void ShowGame(bool on) override {}
+    void ResetGameScreen() override {}
+    void ClearChatLog() override {}
+    void ClearPointerState() override {}
+    void AddChatLog(const char* line, int32_t sender) override {}
+    void SetWaitingCursor() override {}
+    void CancelCursorMode() override {}
+    void EnterGame() override {}
+    void SetSystemNotice(const char* text) override {}
+    void SetAnnouncement(const char* text) override {}
+    void SetStatusText(const char* text) override {}
+    void AddSecondTextDisplay(const char* text) override {}
+    void AddBanner(const char* text) override {}
+    void RefreshHpBar() override {}
+    void RefreshMpBar(bool whole) override {}
+    void RefreshExpBar() override {}
+    void SetSpellReady(bool ready) override {}
+    void MaskChatText(char* text) override {}
+    void SetSettingToggle(int toggle, int value) override {}
+    bool IsChannelOff(int channel) override { return false; }
+    void RefreshChatEnabled() override {}
+    void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override {}
+    void LoadEmoteTable() override {}
+    void ResetAllocation() override {}
+    void StartSkillCooldown(int32_t skillId) override {}
+    void SetBagPageFlags(int32_t flags) override {}
+    void ShopMoneyChanged(int32_t money) override {}
+    void SetStallName(const char* name) override {}
+    bool IsBlacklisted(int32_t sender) override { return false; }
+    void AddSystemNotice(const char* text) override {}
+    void AddSystemMessage(int category, const char* text) override {}
+    void UpdateTitle() override {}
+    void PostQuit() override {}
+    int LaunchMode() override { return {}; }
+    bool IsFullScreen() override { return false; }
+    void ApplyScreenMode(bool fullScreen) override {}
+    void ResetViewOrigin() override {}
+};
+
+// Routing only: the records reach the person link, which counts them.
+struct CountingPersons final : PersonLink {
+    void HandlePersonMessage(uint8_t* message, size_t) override { count += message[1]; }
+    void ForgetAllServerIds() override {}
+    void ForgetOwnServerId() override {}
+    void EndPendingCast() override {}
+    bool OwnPersonDead() override { return false; }
+    int32_t OwnMount() override { return 0; }
+    int32_t OwnModel() override { return 0; }
+    void ReplayWalk(const char*) override {}
+    void SetPersonClass(int32_t, uint8_t) override {}
+    void SetPersonAttribute245(int32_t, uint8_t) override {}
+    bool SetPersonDead(int32_t, bool) override { return false; }
+    void SetPersonName(int32_t, const char*) override {}
+    void SetPersonAttribute209(int32_t, uint8_t, uint16_t) override {}
+    void SetPersonStall(int32_t, const char*) override {}
+    void SetOwnAttribute177(bool) override {}
+    void SetOwnMarked(bool) override {}
+    void RefreshQuestMarkers(int32_t) override {}
+    void ShowSpeech(int32_t, const char*) override {}
+    uint64_t count = 0;
+};
+
+Quiet g_quiet;
+NoScreens g_screens;
+NoWindows g_windows;
+
+void Put16(std::vector<uint8_t>& b, int v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, int32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+}
+std::vector<uint8_t> Finish(std::vector<uint8_t> b) {
+    b[0] = static_cast<uint8_t>(b.size());
+    b.push_back(0);
+    return b;
+}
+
+// The burst: 400 players placed in a 20 x 20 block, then walks of one to three steps
+// spread round-robin over them, each starting where the last one ended.
+std::vector<std::vector<uint8_t>> Burst() {
+    std::vector<std::vector<uint8_t>> records;
+    std::vector<int> x(kPersons), y(kPersons);
+    for (int i = 0; i < kPersons; ++i) {
+        x[i] = 100 + (i % 20) * 3;
+        y[i] = 100 + (i / 20) * 3;
+        std::vector<uint8_t> b = {0, 105, 0};
+        Put32(b, 1 + i);
+        Put16(b, x[i]);
+        Put16(b, y[i]);
+        b.insert(b.end(), {1, 5, 1});
+        Put32(b, 10002);
+        Put16(b, 0);
+        b.insert(b.end(), {60, 0, 100, 0, 0, 0});
+        Put32(b, 5000 + i);
+        const char name[16] = "路人";
+        b.insert(b.end(), name, name + 16);
+        records.push_back(Finish(b));
+    }
+    const char* paths[] = {"1", "15", "373", "8", "24", "6"};
+    const int ends[][2] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}, {0, -2}, {-1, 1}};
+    for (int w = 0; w < kWalks; ++w) {
+        const int i = w % kPersons, k = (w / kPersons + i) % 6;
+        std::vector<uint8_t> b = {0, 71};
+        Put32(b, 1 + i);
+        Put32(b, 0);
+        Put16(b, x[i]);
+        Put16(b, y[i]);
+        b.push_back(static_cast<uint8_t>(ends[k][0]));
+        b.push_back(static_cast<uint8_t>(ends[k][1]));
+        b.push_back(0);
+        b.insert(b.end(), paths[k], paths[k] + std::strlen(paths[k]));
+        x[i] += ends[k][0];
+        y[i] += ends[k][1];
+        records.push_back(Finish(b));
+    }
+    return records;
+}
+
+void ClearWorld() {
+    for (Person*& p : PersonTable) {
+        delete p;
+        p = nullptr;
+    }
+    delete OwnPerson;
+    OwnPerson = nullptr;
+}
+
+const uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                          17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+constexpr size_t kReadBytes = 65536;  // what one socket read might deliver
+
+// The records as the server sends them: one enciphered stream, zero-padded to whole blocks.
+std::vector<uint8_t> Wire(std::vector<std::vector<uint8_t>>::const_iterator first,
+                          std::vector<std::vector<uint8_t>>::const_iterator last) {
+    std::vector<uint8_t> plain;
+    for (auto r = first; r != last; ++r) plain.insert(plain.end(), r->begin(), r->end());
+    plain.resize((plain.size() + 15) / 16 * 16, 0);
+    std::vector<uint8_t> cipher(plain.size());
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey, nullptr);
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    int out = 0;
+    EVP_EncryptUpdate(ctx, cipher.data(), &out, plain.data(), static_cast<int>(plain.size()));
+    EVP_CIPHER_CTX_free(ctx);
+    return cipher;
+}
+
+// Feeds the stream read by read and hands every record to the dispatcher, as the frame's
+// receive step does. Returns the records dispatched.
+size_t PlayStream(NetClient& client, const std::vector<uint8_t>& cipher, std::vector<uint8_t>& record) {
+    size_t records = 0;
+    auto drain = [&] {
+        int n;
+        while ((n = client.Receive(record.data(), record.size())) > 0) {
+            DispatchServerMessage(record.data(), record.size());
+            ++records;
+        }
+    };
+    for (size_t fed = 0; fed < cipher.size();) {
+        const size_t n = std::min(kReadBytes, cipher.size() - fed);
+        for (size_t taken = 0; taken < n;) {
+            taken += client.FeedReceived(cipher.data() + fed + taken, n - taken);
+            drain();
+        }
+        fed += n;
+    }
+    drain();
+    return records;
+}
+
+struct World {
+    World() {
+        ConnectSound(g_quiet);
+        map.SetSize(200, 200);
+        g_GameMap = &map;
+        CreateOwnPerson();
+        OwnPerson->id = 99999;
+        OwnPerson->x = OwnPerson->end_x = 130;
+        OwnPerson->y = OwnPerson->end_y = 130;
+    }
+    ~World() {
+        ClearWorld();
+        g_GameMap = nullptr;
+    }
+    GameMap map;
+};
+
+void BM_SceneRecords(benchmark::State& state) {
+    const auto burst = Burst();
+    const std::vector<uint8_t> wire = Wire(burst.begin(), burst.end());
+    const std::vector<uint8_t> walkWire = Wire(burst.begin() + kPersons, burst.end());
+    NetClient client{std::string()};
+    client.StartSession(kKey, 1);
+    std::vector<uint8_t> record(kRecordBufferBytes);
+    CountingPersons counting;
+    WorldPersonLink world;
+    World w;
+    // The reference: the same stream framed and routed only.
+    ConnectNet(g_screens, g_windows, counting, g_windows, g_windows, g_windows, g_windows);
+    const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record); });
+    ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
+    double handledNs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearWorld();
+        CreateOwnPerson();
+        OwnPerson->id = 99999;
+        w.map.ClearTileIndex();
+        state.ResumeTiming();
+        const double s = benchutil::NowNs();
+        if (PlayStream(client, wire, record) != burst.size()) state.SkipWithError("records lost");
+        handledNs += benchutil::NowNs() - s;
+        ++runs;
+    }
+    // The walks alone, on persons already placed.
+    const double walkNs = benchutil::MedianNs(5, [&] { PlayStream(client, walkWire, record); });
+    ConnectNet(g_screens, g_windows, counting, g_windows, g_windows, g_windows, g_windows);
+    const double walkRouteNs = benchutil::MedianNs(15, [&] { PlayStream(client, walkWire, record); });
+    state.counters["walk_records_per_s"] = kWalks / (walkNs * 1e-9);
+    state.counters["walks_vs_routing"] = walkNs / walkRouteNs;
+    const double records = static_cast<double>(burst.size());
+    const double perRun = handledNs / runs;
+    state.counters["records_per_s"] = records / (perRun * 1e-9);
+    state.counters["routing_records_per_s"] = records / (routeNs * 1e-9);
+    state.counters["handlers_vs_routing"] = perRun / routeNs;
+}
+BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Update400Walking(benchmark::State& state) {
+    World w;
+    CountingPersons counting;
+    WorldPersonLink world;
+    ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
+    const auto burst = Burst();
+    NetClient client{std::string()};
+    client.StartSession(kKey, 1);
+    std::vector<uint8_t> record(kRecordBufferBytes);
+    PlayStream(client, Wire(burst.begin(), burst.end()), record);
+    // Each person keeps walking: a new path whenever its ring runs dry.
+    const char* loop = "15151515151515151515";
+    double total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Person* p : PersonTable)
+            if (p != nullptr && p->id > 0 && p->QueuedActions() < 2) p->QueueWalkPath(p->end_x, p->end_y, p->end_x, p->end_y, 0, loop, 0);
+        state.ResumeTiming();
+        const double s = benchutil::NowNs();
+        for (Person* p : PersonTable)
+            if (p != nullptr && p->id >= 0) p->Update(nullptr, 33);
+        total += benchutil::NowNs() - s;
+        ++frames;
+    }
+    // The reference: one pass over the same persons reading their cells.
+    const double touchNs = benchutil::MedianNs(101, [&] {
+        int64_t sum = 0;
+        for (Person* p : PersonTable)
+            if (p != nullptr) sum += p->x + p->CountChar;
+        benchmark::DoNotOptimize(sum);
+    });
+    state.counters["frame_ms"] = total / frames * 1e-6;
+    state.counters["vs_plain_pass"] = (total / frames) / touchNs;
+}
+BENCHMARK(BM_Update400Walking)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class Person;
+
+// The person and scene records of the server (the types of PersonMessage in
+// net/protocol.h): they place, move, change and remove the persons in view, change the
+// map, keep the NPC quest lists and set the server clock. Every field is read through the
+// bounded record reader; a record shorter than its type's fields is refused, ids and
+// cells that name nothing are ignored. Other types are ignored.
+void HandleSceneRecord(uint8_t* message, size_t capacity);
+
+// The persons in view, as the scene records count them.
+int32_t& PersonsInView();
+
+// A number that floats above the person for a while: the first free of its ten slots
+// (the oldest when none is free).
+void AddFloatingNumber(Person* person, int32_t value, int32_t colour, int32_t kind);
+
+// The own person goes back to the cell of the pending walk and replays what it queued
+// since (messages 68 and 95 while a walk is pending).
+void RewindHeroWalk(int action, int state);
+
+// Something that runs beside the main thread on the map's layers (the ground renderer,
+// the strict path search): a map change stops it before the layers change.
+class WorldWorker {
+public:
+    virtual ~WorldWorker() = default;
+    // Returns once the worker no longer reads the map.
+    virtual void StopForMapChange() = 0;
+};
+// A worker registers while it runs and unregisters when it ends.
+void RegisterWorldWorker(WorldWorker* worker);
+void UnregisterWorldWorker(WorldWorker* worker);
+// Stops every running worker (the map change calls it first).
+void StopWorldWorkers();
+
+// The global NPC quest table of message 114: entries in use.
+int StoredNpcQuestLists();
+void ClearNpcQuestTable();

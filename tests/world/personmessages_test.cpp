@@ -1,0 +1,333 @@
+// The person and scene records: what each type leaves in the persons, the entry rules
+// (own-person suppression, buffering, short records), the full person table, the map
+// change, and random and cut records through the dispatcher.
+#include "world/personmessages.h"
+
+#include <functional>
+#include <random>
+
+#include "net/dispatch.h"
+#include "net/laterhandlers.h"
+#include "net/session.h"
+#include "personscene.h"
+#include "world/personlinks.h"
+
+namespace {
+
+using PersonMessages = PersonScene;
+
+constexpr int32_t kOther = 7;
+
+struct TypeCase {
+    const char* what;
+    std::function<SceneRecord()> record;
+    std::function<void(const Person& other, const Person& own)> check;
+};
+
+TEST_F(PersonMessages, EachTypeLeavesItsPersonState) {
+    const TypeCase cases[] = {
+        {"35 model change", [] { return SceneRecord(35).I32(kOther).I32(10004).I16(0xF800); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.cloth, 10004);
+             EXPECT_EQ(p.layerTint[1], 0xF80000);
+         }},
+        {"36 life byte", [] { return SceneRecord(36).I32(kOther).U8(42); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.iLife, 42); }},
+        {"42 appearance byte", [] { return SceneRecord(42).I32(kOther).U8(9); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.appearanceByte, 9); }},
+        {"64 action 6", [] { return SceneRecord(64).I32(kOther).I32(3).U8(6); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.status, kStateCombat);
+             ASSERT_EQ(p.QueuedActions(), 1);
+             EXPECT_EQ(p.actionRing[p.begin].code, 66);
+             EXPECT_EQ(p.actionRing[p.begin].arg, 3);
+         }},
+        {"64 action 154", [] { return SceneRecord(64).I32(kOther).I32(0).U8(154); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.status, kStateDead); }},
+        {"65 attack with two hits",
+         [] { return SceneRecord(65).I32(kOther).I32(1).U8(3).U8(0).U8(4).U8(2).U8(0).I32(kOwnId); },
+         [](const Person& p, const Person&) {
+             ASSERT_EQ(p.QueuedActions(), 3);
+             EXPECT_EQ(p.actionRing[p.begin].code, 9);  // action 0 + 9: a turn
+             EXPECT_EQ(p.actionRing[p.begin + 1].code, 66);
+             EXPECT_EQ(p.actionRing[p.begin + 1].sub, 3);
+             EXPECT_EQ(p.actionRing[p.begin + 2].param3, 2);
+             EXPECT_EQ(p.actionRing[p.begin + 2].param4, 2);
+             EXPECT_EQ(SelectedTarget.Get(), &p);  // it attacked the own person
+         }},
+        {"66 attack, no hits", [] { return SceneRecord(66).I32(kOther).I32(1).U8(5).I32(kOwnId); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.QueuedActions(), 1);
+             EXPECT_EQ(TheHeroView().lastAttacker.Get(), &p);
+         }},
+        {"71 walk", [] { return WalkRecord(kOther, 50, 50, 2, -1, "12"); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.QueuedActions(), 2);
+             EXPECT_EQ(p.end_x, 52);
+             EXPECT_EQ(p.end_y, 49);
+             EXPECT_EQ(p.x, 50);
+         }},
+        {"72 hit with effect", [] { return SceneRecord(72).I32(kOther).I16(12).U8(0).I32(kOwnId).I32(3); },
+         [](const Person& p, const Person& own) {
+             EXPECT_EQ(p.floatValue[0], 12);
+             EXPECT_EQ(own.magic[0], 10003);
+         }},
+        {"74 number", [] { return SceneRecord(74).I32(kOther).I16(-5); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.floatValue[0], -5);
+             EXPECT_EQ(p.floatBadge[0], 1);
+         }},
+        {"109 number", [] { return SceneRecord(109).I32(kOther).I16(8); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.floatColour[0], 2); }},
+        {"112 number", [] { return SceneRecord(112).I32(kOther).I16(8); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.floatColour[0], 1); }},
+        {"94 turn of an idle person", [] { return SceneRecord(94).I32(kOther).U8(4); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.LastDir, 3);
+             EXPECT_EQ(p.turned, 1);
+             EXPECT_EQ(p.QueuedActions(), 0);
+         }},
+        {"95 sit down when idle", [] { return SceneRecord(95).I32(kOther).U8(2).I32(0); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.action, kStateDead);
+             EXPECT_EQ(p.status, kStateDead);
+             EXPECT_EQ(p.LastDir, 1);
+         }},
+        {"98 mount", [] { return SceneRecord(98).I32(kOther).I32(6); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.mount, 6); }},
+        {"103 compact step 4", [] { return SceneRecord(103).I32(kOther).I32(0).I16(50).I16(50).U8('4'); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.end_x, 49);
+             EXPECT_EQ(p.end_y, 49);
+             ASSERT_EQ(p.QueuedActions(), 1);
+             EXPECT_EQ(p.actionRing[p.begin].code, 3);
+         }},
+        {"111 mark", [] { return SceneRecord(111).I32(kOther).I32(9000).U8(0).U8(0).U8(1); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.marked, 1); }},
+        {"111 effect added", [] { return SceneRecord(111).I32(kOther).I32(5).U8(1).U8(2).U8(1); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.magic[0], 10005);
+             EXPECT_EQ(p.mcount[0], 2);
+         }},
+        {"120 removal", [] { return SceneRecord(120).I32(kOther); },
+         [](const Person& p, const Person&) { EXPECT_EQ(p.id, -1); }},
+        {"120 death", [] { return SceneRecord(120).I32(kOther).I32(3).U8(1).U8(0); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.if_die, 1);
+             EXPECT_EQ(p.status, kStateDead);
+             EXPECT_EQ(p.auras.id[0], 10003);
+             ASSERT_EQ(p.QueuedActions(), 1);
+             EXPECT_EQ(p.actionRing[0].code, p.StandAction());
+         }},
+        {"122 look", [] { return SceneRecord(122).I32(kOther).U8(4).U8(0).I16(0x07E0); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.lookValue, 4);
+             EXPECT_EQ(p.layerTint[9], 0x00FC00);
+         }},
+        {"124 action base", [] { return SceneRecord(124).I32(kOther).U8(70).U8(3).I16(0).I16(0); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.weapon, 70);
+             EXPECT_EQ(p.weaponlevel, 3);
+         }},
+        {"126 variant", [] { return SceneRecord(126).I32(kOther).U8(2).U8(0).I16(0x001F).I16(0); },
+         [](const Person& p, const Person&) {
+             EXPECT_EQ(p.hair, 2);
+             EXPECT_EQ(p.layerTint[1], 0x0000F8);
+         }},
+    };
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Person* p : PersonTable)
+            if (p != nullptr) RemovePersonFromView(p);
+        SelectedTarget.Clear();
+        Person* p = Place(PlayerRecord(kOther, 50, 50), kOther);
+        ASSERT_NE(p, nullptr);
+        OwnPerson->magic[0] = 0;
+        c.record().Send();
+        c.check(*p, *OwnPerson);
+    }
+}
+
+TEST_F(PersonMessages, LocallyPlayedTypesLeaveTheOwnPersonAlone) {
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.PlayMode = 0;
+    hero_.attackTargetId = 5;
+    SceneRecord(65).I32(kOwnId).I32(0).U8(0).I32(0).Send();
+    EXPECT_EQ(OwnPerson->QueuedActions(), 0);
+    EXPECT_EQ(hero_.attackTargetId, 0);
+    SceneRecord(64).I32(kOwnId).I32(0).U8(6).Send();
+    EXPECT_EQ(OwnPerson->QueuedActions(), 0);
+    EXPECT_EQ(OwnPerson->status, kStateCombat);
+    // Replaying a recording plays them.
+    g_ClientConfig.PlayMode = 1;
+    SceneRecord(64).I32(kOwnId).I32(0).U8(6).Send();
+    EXPECT_EQ(OwnPerson->QueuedActions(), 1);
+    // The own walk only with RunMode on.
+    g_ClientConfig.RunMode = 0;
+    hero_.walkPending = 1;
+    WalkRecord(kOwnId, kOwnX, kOwnY, 1, 0, "1").Send();
+    EXPECT_EQ(hero_.walkPending, 0);
+    EXPECT_EQ(OwnPerson->QueuedActions(), 1);
+    g_ClientConfig.RunMode = 1;
+    WalkRecord(kOwnId, kOwnX, kOwnY, 1, 0, "1").Send();
+    EXPECT_EQ(OwnPerson->QueuedActions(), 2);
+}
+
+TEST_F(PersonMessages, ShortRecordsAreRefused) {
+    Person* p = Place(PlayerRecord(kOther, 50, 50), kOther);
+    SceneRecord(71).I32(kOther).I32(0).I16(50).I16(50).U8(1).Send();  // no dy
+    SceneRecord(64).I32(kOther).I32(0).Send();                        // no action
+    SceneRecord(65).I32(kOther).I32(0).U8(0).Send();                  // no target
+    SceneRecord(35).I32(kOther).I32(10004).Send();                    // no colour
+    EXPECT_EQ(p->QueuedActions(), 0);
+    EXPECT_EQ(p->cloth, 10002);
+    SceneRecord(105).U8(0).I32(77).I16(1).Send();
+    EXPECT_EQ(FindTablePersonById(77), nullptr);
+}
+
+TEST_F(PersonMessages, FullRecordsFillThePersonAndTheTableHolds400) {
+    Person* p = Place(PlayerRecord(kOther, 50, 60, "阿福"), kOther);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->iFlag, kPersonOther);
+    EXPECT_EQ(p->is_player, 1);
+    EXPECT_EQ(p->weapon, 60);
+    EXPECT_EQ(std::string(p->charname), "阿福");
+    EXPECT_EQ(std::string(p->title), "称号");
+    EXPECT_EQ(p->real_id, 5000 + kOther);
+    Person* c = Place(CreatureRecord(9, 70, 70), 9);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->cloth, 99);
+    EXPECT_EQ(c->hair, kSlime);
+    EXPECT_EQ(std::string(c->charname), "史莱姆");
+    EXPECT_EQ(std::string(c->title), "怪物");
+    EXPECT_EQ(c->mayWander, 1);
+    // A negative cell is reported and adds nobody.
+    SceneRecord neg = PlayerRecord(11, 5, -1);
+    neg.Send();
+    EXPECT_EQ(FindTablePersonById(11), nullptr);
+    ASSERT_FALSE(FakeNet().game.chat.empty());
+    for (int id = 100; PersonsInView() < kPersonTableSize; ++id) PlayerRecord(id, 10 + id % 300, 10 + id / 300).Send();
+    EXPECT_NE(FindTablePersonById(497), nullptr);
+    PlayerRecord(2000, 20, 20).Send();
+    EXPECT_EQ(FindTablePersonById(2000), nullptr);  // the 401st is dropped
+    // A person that left frees its slot for the next.
+    SceneRecord(47).I32(kOther).Send();
+    PlayerRecord(2000, 20, 20).Send();
+    EXPECT_NE(FindTablePersonById(2000), nullptr);
+}
+
+struct OrderWorker : WorldWorker {
+    uint32_t serialAtStop = 0;
+    int stops = 0;
+    void StopForMapChange() override {
+        ++stops;
+        serialAtStop = g_GameMap->loadSerial;
+    }
+};
+
+TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTable) {
+    Place(PlayerRecord(kOther, 50, 50), kOther);
+    Place(CreatureRecord(9, 70, 70), 9);
+    OrderWorker worker;
+    RegisterWorldWorker(&worker);
+    TheHeroView().newCharacter = 1;
+    ResetHandledLaterCounts();
+    const uint32_t serial = g_GameMap->loadSerial;
+    SceneRecord(60).I16(1).I16(40).I16(45).Text("副本").Text("地下城").Send();
+    UnregisterWorldWorker(&worker);
+    EXPECT_EQ(worker.stops, 1);
+    EXPECT_EQ(worker.serialAtStop, serial);  // stopped before the layers changed
+    EXPECT_NE(g_GameMap->loadSerial, serial);
+    EXPECT_EQ(hero_.mapNumber, 1);
+    EXPECT_EQ(hero_.instanceFlag, 1);
+    EXPECT_EQ(std::string(hero_.mapName), "地下城");
+    EXPECT_EQ(OwnPerson->id, kOwnId);
+    EXPECT_EQ(OwnPerson->x, 40);
+    EXPECT_EQ(OwnPerson->y, 45);
+    EXPECT_EQ(FindTablePersonById(kOther), nullptr);
+    EXPECT_EQ(FindTablePersonById(9), nullptr);
+    EXPECT_EQ(TheHeroView().mapEntryCounter, 32u);
+    EXPECT_EQ(TheHeroView().newCharacter, 0);
+    EXPECT_EQ(HandledLaterCount("ApplyHotkeyBinding"), 1);
+    // Without the marker the name starts at offset 8.
+    SceneRecord(60).I16(1).I16(40).I16(45).Text("村庄").Send();
+    EXPECT_EQ(hero_.instanceFlag, 0);
+    EXPECT_EQ(std::string(hero_.mapName), "村庄");
+}
+
+TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
+    SceneRecord(46).I32(300).I16(60).I16(61).I32(1).U8(2).Text("铜钱").Send();
+    Person* item = FindTablePersonById(300);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->iFlag, kPersonGroundItem);
+    EXPECT_EQ(std::string(item->charname), "铜钱");
+    SceneRecord(46).I32(300).I16(62).I16(61).I32(1).U8(2).Text("铜钱").Send();
+    EXPECT_EQ(item->cur_x, 62);
+
+    Person* npc = Place(CreatureRecord(9, 70, 70), 9);
+    npc->cType = 128;
+    SceneRecord(113).I32(9).U8(1).I16(11).I16(12).I16(32).Send();
+    EXPECT_EQ(npc->questListCount, 1);
+    EXPECT_EQ(npc->questLists[0].quests[1], 12);
+    SceneRecord(114).I32(444).U8(1).I16(5).Send();
+    EXPECT_EQ(StoredNpcQuestLists(), 1);
+
+    SceneRecord(116).I32(0).Send();
+    EXPECT_EQ(g_Session.serverClockTick, timeGetTime());
+
+    SceneRecord(136).I16(80).I16(80).I32(0).I16(82).I16(80).U8(1).I32(10002).Text("", 10).Send();
+    Person* figure = nullptr;
+    for (Person* p : PersonTable)
+        if (p != nullptr && p->cType == 64 && p->id == 0) figure = p;
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->action, kStateAttack);
+    EXPECT_EQ(figure->end_x, 81);  // d = 5: the cell left of the point
+    EXPECT_EQ(figure->end_y, 80);
+}
+
+// Random and cut records of the person types through the real dispatcher: nothing may
+// read or write outside the records or the tables (run under the sanitizers).
+TEST_F(PersonMessages, RandomAndCutRecordsThroughTheDispatcher) {
+    WorldPersonLink link;
+    FakeNetLinks& fake = FakeNet();
+    ConnectNet(fake.screens, fake.game, link, fake.game, fake.game, fake.game, fake.game);
+    const int types[] = {7,  13, 30, 31, 35, 36, 42, 46, 47, 60,  64,  65,  66,  68,  71,  72,  74,  79,
+                         94, 95, 98, 103, 104, 105, 109, 111, 112, 113, 114, 116, 120, 122, 124, 126, 136};
+    std::mt19937 rng(19);
+    for (int id = 1; id <= 40; ++id) PlayerRecord(id, 40 + id, 40).Send();
+    for (int round = 0; round < 6000; ++round) {
+        uint8_t buffer[260] = {};
+        const int type = types[rng() % (sizeof types / sizeof types[0])];
+        const size_t n = 2 + rng() % 60;
+        buffer[0] = static_cast<uint8_t>(n);
+        buffer[1] = static_cast<uint8_t>(type);
+        for (size_t i = 2; i < n; ++i) buffer[i] = static_cast<uint8_t>(rng());
+        // Ids and cells near the persons in view half of the time.
+        if (rng() % 2 == 0 && n >= 6) {
+            const int32_t id = static_cast<int32_t>(1 + rng() % 45);
+            std::memcpy(buffer + 2, &id, 4);
+        }
+        if (type == 60 && rng() % 8 != 0) continue;  // map loads are slow
+        const size_t capacity = n + 1;
+        std::vector<uint8_t> record(buffer, buffer + capacity);
+        DispatchServerMessage(record.data(), record.size());
+        for (Person* p : PersonTable)
+            if (p != nullptr && p->id >= 0 && rng() % 16 == 0) {
+                p->Update(nullptr, 33);
+                p->Wander();
+            }
+        if (OwnPerson != nullptr) OwnPerson->Update(nullptr, 33);
+        clock_.Advance(33);
+    }
+    int live = 0;
+    for (Person* p : PersonTable)
+        if (p != nullptr && p->id >= 0) {
+            ++live;
+            EXPECT_GE(p->begin, 0);
+            EXPECT_LT(p->begin, 100);
+            EXPECT_LE(p->bufferedMessages.size(), kMaxBufferedMessages);
+        }
+    EXPECT_LE(live, kPersonTableSize);
+}
+
+}  // namespace
