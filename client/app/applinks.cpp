@@ -1,9 +1,11 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
+#include "app/windowfactory.h"
 #include "app/core/appsound.h"
 #include "app/core/logprintf.h"
 #include "game/gamelinks.h"
+#include "game/gamewindowtable.h"
 #include "net/screens/loginscreens.h"
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
@@ -49,9 +51,11 @@ void ConnectClientLibraries() {
     static TradeWindows tradeWindows;
     static SocialWindows socialWindows;
     static AppShellLinks shell;
+    static AppWindowFactory windows;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, persons, characterWindows, tradeWindows, socialWindows, shell);
     ConnectGuide(SelectionDialogs());
+    ConnectWindowFactory(windows);
 }

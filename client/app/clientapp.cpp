@@ -219,9 +219,15 @@ void ClientApp::Idle() {
 
     int cursorX = 0, cursorY = 0;
     GetCursorPos(&cursorX, &cursorY);
+    GameView& view = static_cast<GameView&>(*gameView_);
     if (GameExists()) {
         ++g_GameFrameCounter;
         g_WinGame->lastFrameTime = timeGetTime();
+        view.Step();
+        // The game's pointer sits lower while a button is held and follows the view's scroll.
+        view.buttonHeld = mouseButtonDown != 0;
+        view.scrollX = viewX;
+        view.scrollY = viewY;
     }
 
     ShellScreen* gameView = GameExists() ? gameView_.get() : nullptr;

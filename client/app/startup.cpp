@@ -30,10 +30,8 @@
 #include "engine/wfile.h"
 #include "engine/wfont.h"
 #include "engine/wsound.h"
-#include "game/firsttips.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
-#include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/screens/loginscreens.h"
 #include "net/trace.h"
@@ -44,6 +42,7 @@
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
 #include "world/gamemap.h"
+#include "world/mapobjects.h"
 #include "world/performcache.h"
 #include "world/performfx.h"
 #include "world/person.h"
@@ -150,11 +149,7 @@ std::string ProgramFolder(const std::string& programPath) {
     return slash == 0 ? "/" : self.substr(0, slash);
 }
 
-WinGame* MakeGameScreen() {
-    auto* game = new WinGame();
-    LoadTutorialFlags(*game);
-    return game;
-}
+WinGame* MakeGameScreen() { return new WinGame(nullptr, 0, 0, 800, 600); }
 
 bool (*g_fontCheck)() = nullptr;
 
@@ -292,14 +287,16 @@ void InstallQuitSignals() {
 void ReleaseGlobals() {
     delete g_WordFilter;
     g_WordFilter = nullptr;
+    // The game screen owns the map and joins its workers first; the persons filed in the
+    // map go after it.
+    delete g_WinGame;
+    g_WinGame = nullptr;
     ReleaseWorldObjects();
     if (g_HeroData != nullptr) {
         g_HeroData->ClearQueue();
         delete g_HeroData;
         g_HeroData = nullptr;
     }
-    delete g_WinGame;
-    g_WinGame = nullptr;
     ReleaseLoginPhase();
     ReleaseItemIcons();
     // After the screens and persons whose figures point into it.
@@ -506,7 +503,7 @@ int WinMain(const StartupOptions& options) {
     // The in-game screen.
     g_WinGame = MakeGameScreen();
     ProgressLog("new hero");
-    if (g_ClientConfig.CheckObj != 0) NoteHandledLater("ObjectCheckFile");
+    if (g_ClientConfig.CheckObj != 0 && g_MapObjectImages != nullptr) g_MapObjectImages->WriteCheckFile();
 
     // The own character's record.
     g_HeroData = new HeroData();

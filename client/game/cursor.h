@@ -1,21 +1,108 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
-// The mouse cursor object of the game screen. Its mode number (CursorMode) is set by the
-// screens and windows and read by the click handlers; 49 is the waiting mode the login
-// screens show while a step is under way.
+#include "app/core/tcimage.h"
+
+class WCanvas;
+
+// Icons of what a mode drags: skills of the skill window's tables and the hotkey bar's
+// slots. The windows that own those icons answer; null draws the plain pointer.
+class DragIconSource {
+public:
+    virtual ~DragIconSource() = default;
+    // Modes 17 and 20: entry of a category of the skill window's shown table.
+    virtual TcbImage* SkillIcon(int category, int entry) = 0;
+    // Modes 21 and 22: an entry of the third table.
+    virtual TcbImage* ThirdTableIcon(int index) = 0;
+    // Modes 33, 34, 35: the item, skill or third-table skill of a hotkey-bar slot.
+    virtual TcbImage* HotkeyIcon(int mode, int slot) = 0;
+};
+
+// What the pointer's drawing needs of the screen around it.
+struct CursorScene {
+    int originX = 0, originY = 0;  // the application's display offset
+    bool buttonHeld = false;       // a mouse button is down: the pointer sits 2 pixels lower
+    int heroX = 0, heroY = 0;      // the hero's walking cell (the walk marker's reference)
+    int scrollX = 0, scrollY = 0;  // the view's current scroll
+    DragIconSource* icons = nullptr;
+};
+
+// The pointer the game draws itself, and the CursorMode that says what the next click on
+// the world does. Hover logic, keys, HUD buttons and windows set the mode; the click
+// handlers read it. A steady mode with a start and an end state is entered through its
+// start animation and left through its end animation (each played once).
 class Cursor {
 public:
+    static constexpr int kModes = 80;
+    static constexpr int kGroundTargets = 3;
+    static constexpr int kCommandSize = 100;
     static constexpr int32_t kWaitingMode = 49;
 
-    // Leaves the current mode: every mode ends in 0.
-    void CancelMode() {
-        mode = 0;
-        ++cancelCount;
+    // Loads the pictures from "cursor.dat" (opened for this and closed again) and
+    // "menu/share.dat"; mode 0, no command, nothing dragged.
+    Cursor();
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // Sets the mode and restarts that mode's animation; with a command, the command text
+    // becomes its first 99 characters.
+    void SetMode(int32_t newMode, const char* commandText = nullptr);
+    // Leaves the current mode (the end state of a steady mode, 0 for the others; a few
+    // modes stay). Always 0.
+    int CancelMode();
+    // True for the modes a window's mouse move leaves alone: the targeted, carry and drag
+    // modes and the start states of give, invite, trade and add-friend.
+    static bool IsHeldMode(int32_t mode);
+    // The mode that follows a start or end state once its animation has played (0 for
+    // the others).
+    static int32_t FollowUpOf(int32_t mode);
+
+    // Draws the pointer at (x, y) of the view, then advances its animation.
+    void Draw(WCanvas* canvas, int x, int y, const CursorScene& scene = {});
+    void AdvanceAnimation();
+
+    // The animation a mode draws with (a mode without one of its own has the mode-0
+    // animation's place: "cursor/00.tca"); null outside 0..79.
+    TcaAnimation* ModeAnimation(int32_t m) const { return m >= 0 && m < kModes ? anims_[m].get() : nullptr; }
+    TcaAnimation* GroundTargetImage(int n) const {
+        return n >= 1 && n <= kGroundTargets ? groundTargets_[n - 1].get() : nullptr;
     }
+    int32_t ModeFrame(int32_t m) const { return m >= 0 && m < kModes ? modeFrames_[m] : 0; }
+    void SetModeFrame(int32_t m, int32_t frame) {
+        if (m >= 0 && m < kModes) modeFrames_[m] = frame;
+    }
+    const char* Command() const { return command; }
+    // What the last Draw put where (tests and the screen's diagnostics).
+    struct DrawReport {
+        int x = 0, y = 0;         // the drawing point of the pointer
+        int animationMode = -1;   // whose animation was drawn (-1 none)
+        int frame = 0;
+        int groundTarget = 0;     // the ground-target image drawn (0 none)
+        bool icon = false;        // a dragged icon was drawn
+        bool marker = false;      // the walk marker was drawn
+        int markerX = 0, markerY = 0;
+    };
+    const DrawReport& LastDraw() const { return lastDraw_; }
 
     int32_t mode = 0;
-    int32_t x = 0, y = 0;    // where it stands on the 800 x 600 surface
-    uint32_t modeTimer = 0;  // timer of the current mode state
-    int cancelCount = 0;     // how often a mode was left (diagnostics)
+    int32_t groundTargetImage = 0;  // mode 14: 0 the mode-1 animation, 1..3 that image
+    char command[kCommandSize] = {};
+    int32_t dragValue = 0;
+    int32_t x = 0, y = 0;              // where the last Draw put the pointer
+    int32_t markerX = 0, markerY = 0;  // the walk marker's cell (mode 18)
+    TcbImage stillImage;               // "cursor/01.tcb"
+    TcbImage blockImage;               // "menu/share/block.tcb"
+    int32_t frameDivider = 0;
+    int cancelCount = 0;  // how often a mode was left (diagnostics)
+
+private:
+    void DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf = -1);
+    void DrawIcon(WCanvas* canvas, TcbImage* icon, int px, int py);
+
+    std::unique_ptr<TcaAnimation> anims_[kModes];
+    std::unique_ptr<TcaAnimation> groundTargets_[kGroundTargets];
+    int32_t modeFrames_[kModes] = {};
+    DrawReport lastDraw_;
 };

@@ -8,7 +8,9 @@
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
+#include "ui/chatedit.h"
 #include "ui/chatlog.h"
+#include "ui/inputfocus.h"
 #include "ui/linktag.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
@@ -45,20 +47,36 @@ void GameScreenLinks::AddChatLog(const char* line, int32_t sender) {
 
 void GameScreenLinks::SetWaitingCursor() {
     if (g_WinGame == nullptr) return;
-    g_WinGame->cursor.mode = Cursor::kWaitingMode;
-    g_WinGame->cursor.modeTimer = 0;
+    g_WinGame->cursor.SetMode(Cursor::kWaitingMode);
 }
 
 void GameScreenLinks::CancelCursorMode() {
     if (g_WinGame != nullptr) g_WinGame->cursor.CancelMode();
 }
 
+void GameScreenLinks::EnterGame() {
+    if (g_WinGame == nullptr) return;
+    WinGame& game = *g_WinGame;
+    if (game.startTime == 0) game.startTime = timeGetTime();
+    game.Show(true);
+    ReleaseInputFocus();
+    SetChatLineFocus(true);
+    game.chatLineOpen = 1;
+    game.chatEdit->focus = 1;
+    // The end of the waiting pointer plays once, then the normal pointer follows.
+    game.cursor.SetMode(50);
+}
+
+void GameScreenLinks::UpdateSeasonalEffect() {
+    if (g_WinGame != nullptr) g_WinGame->UpdateSeasonalEffect();
+}
+
 void GameScreenLinks::SetSystemNotice(const char* text) {
-    if (g_WinGame != nullptr) CopyField(g_WinGame->systemNotice, sizeof g_WinGame->systemNotice, text);
+    if (g_WinGame != nullptr) CopyField(g_WinGame->pendingSystemText, sizeof g_WinGame->pendingSystemText, text);
 }
 
 void GameScreenLinks::SetAnnouncement(const char* text) {
-    if (g_WinGame != nullptr) CopyField(g_WinGame->announcement, sizeof g_WinGame->announcement, text);
+    if (g_WinGame != nullptr) CopyField(g_WinGame->serverNoticeText, sizeof g_WinGame->serverNoticeText, text);
 }
 
 void GameScreenLinks::SetStatusText(const char* text) {
@@ -131,10 +149,9 @@ void GameScreenLinks::RefreshChatEnabled() {
 void GameScreenLinks::RenameBagItem(int32_t, const uint8_t*) { NoteHandledLater("Bag::RenameItem"); }
 
 void GameScreenLinks::LoadEmoteTable() {
-    if (g_WinGame == nullptr || g_WinGame->emotes) return;
-    g_WinGame->emotes = std::make_unique<EmoteTable>();
+    if (g_WinGame == nullptr || g_WinGame->emotesLoaded) return;
+    g_WinGame->emotesLoaded = true;
     g_WinGame->emotes->Load();
-    g_WinGame->chatLog->SetEmotes(g_WinGame->emotes.get());
 }
 
 bool GameScreenLinks::GameScreenExists() { return g_WinGame != nullptr; }

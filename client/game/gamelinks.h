@@ -20,6 +20,8 @@ public:
     void AddChatLog(const char* line, int32_t sender) override;
     void SetWaitingCursor() override;
     void CancelCursorMode() override;
+    void EnterGame() override;
+    void UpdateSeasonalEffect() override;
     void SetSystemNotice(const char* text) override;
     void SetAnnouncement(const char* text) override;
     void SetStatusText(const char* text) override;

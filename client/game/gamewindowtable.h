@@ -1,16 +1,101 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 
 #include "ui/gamewindow.h"
 
-// The in-game windows that live in a slot of the game screen's table, made on first use.
+// The slots of the game screen's table, one per in-game object class, in the table's order.
+// Every window slot holds a GameWindowBase made on first use (or by the constructor); the
+// rows that are not windows (the chat controls, the bag, the roster, the cursor, the word
+// filter and the seasonal effects) are kept by the game screen as members of their own.
 enum class WindowSlot : int {
-    kSysMsg,
-    kInputCount,
-    kUiMaker,
-    kTalk,
-    kAnswer,
+    kChatEditBox,
+    kChatLogBox,
+    kMessageLogBox,
+    kTimedNoticeBox,
+    kTalkWnd,
+    kBag,
+    kExchangeWnd,
+    kShopWnd,
+    kStallWnd,
+    kPawnWnd,
+    kAnswerWnd,
+    kGiveWnd,
+    kRepairWnd,
+    kFriendWnd,
+    kFindWnd,
+    kSettingWnd,
+    kTeamRoster,
+    kCursor,
+    kQuestWnd,
+    kOthersWnd,
+    kLookWnd,
+    kMakeWnd,
+    kStealWnd,
+    kOrgWnd,
+    kQuitWnd,
+    kNoticeWnd,
+    kLearnWnd,
+    kAutoReplyWnd,
+    kSysMsgWnd,
+    kPersonWnd,
+    kApprenticeRewardWnd,
+    kMeritWnd,
+    kUnchainRelationWnd,
+    kPetCmdWnd,
+    kProgressWnd,
+    kWorldMap,
+    kBanWordFilter,
+    kTipsWnd,
+    kInputCountWnd,
+    kFindFriendWnd,
+    kItemWnd,
+    kMessageWnd,
+    kChatWnd,
+    kSkillWnd,
+    kTakeTaskWnd,
+    kCompoundWnd,
+    kCompeteWnd,
+    kDecompoundWnd,
+    kOrgStateWnd,
+    kLookOrgTravelWnd,
+    kLookOrgWnd,
+    kPetQualityWnd,
+    kItemMallWnd,
+    kEquipRefineWnd,
+    kSparCompoundWnd,
+    kPetExchangeWnd,
+    kHelpWnd,
+    kDistributeWnd,
+    kDiceWnd,
+    kTutorialHistoryWnd,
+    kGourdWnd,
+    kGourdListWnd,
+    kGourdLevelWnd,
+    kCheckOrgStateWnd,
+    kConsignWnd,
+    kBookWnd,
+    kLotteryWnd,
+    kMasterListWnd,
+    kRookieListWnd,
+    kPartnerInfoWnd,
+    kDeclarationWnd,
+    kStarPromoteWnd,
+    kCatchPetWnd,
+    kTutorialHelper,
+    kParticleEmitter,
+    kDeerCarEffect,
+    kDakMap,
+    kHairChangeWnd,
+    kUIMakerWnd,
+    kGmHelpWnd,
+    kNpcFindWnd,
+    kOnLineMsgWnd,
+    kLifeCsWnd,
+    kLifeMakeWnd,
+    kMetCompWnd,
     kCount
 };
 
@@ -19,30 +104,95 @@ template <class W>
 struct WindowSlotOf;
 
 class InputCountWnd;
+class MessageWnd;
 class UIMakerWnd;
 template <>
 struct WindowSlotOf<InputCountWnd> {
-    static constexpr WindowSlot value = WindowSlot::kInputCount;
+    static constexpr WindowSlot value = WindowSlot::kInputCountWnd;
+};
+template <>
+struct WindowSlotOf<MessageWnd> {
+    static constexpr WindowSlot value = WindowSlot::kMessageWnd;
 };
 template <>
 struct WindowSlotOf<UIMakerWnd> {
-    static constexpr WindowSlot value = WindowSlot::kUiMaker;
+    static constexpr WindowSlot value = WindowSlot::kUIMakerWnd;
 };
 
+// True for the rows of the table that hold a window; the others are kept by the game
+// screen itself and their slots stay empty.
+bool IsWindowSlot(WindowSlot slot);
+// The class name of a slot's row ("ShopWnd"), for messages and tests.
+const char* WindowSlotName(WindowSlot slot);
+
+// A row of the table that is no window but whose class lies above the game library (the
+// team roster): made by the factory, kept in its slot until the game screen goes, and
+// emptied when the connection is lost.
+class TableObject {
+public:
+    virtual ~TableObject() = default;
+    virtual void ClearForNewSession() = 0;
+};
+
+// The holder of such an object: T has Clear(), which empties it.
+template <class T>
+class HeldObject final : public TableObject {
+public:
+    void ClearForNewSession() override { value.Clear(); }
+    T value;
+};
+
+// Makes the window of a slot with the constructor (instance 0, 0, 0, 0, 0); the window
+// places itself. The game library cannot name the windows of the libraries above it, so
+// the application implements this for every slot and connects it (ConnectWindowFactory).
+// Null: no window for that slot (a row that is not a window, or a window that could not
+// be made); the slot stays empty and every caller copes with that.
+class WindowFactory {
+public:
+    virtual ~WindowFactory() = default;
+    virtual std::unique_ptr<GameWindowBase> Make(WindowSlot slot) = 0;
+    // The object of a row that is no window (null for the others).
+    virtual std::unique_ptr<TableObject> MakeObject(WindowSlot slot) = 0;
+    // What the game screen asks of two windows it cannot name: the tutorial helper
+    // switched on or off, and the NPC finder shown on a map's name.
+    virtual void SetTutorialActive(GameWindowBase& helper, bool on) = 0;
+    virtual void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) = 0;
+};
+
+// The windows the game library itself can make (the toolkit's dialogs, the settings
+// window and the others bar); null for every other slot.
+std::unique_ptr<GameWindowBase> MakeGameLibraryWindow(WindowSlot slot);
+
+// The factory the window tables use. Until the application connects its own, the game
+// library's (MakeGameLibraryWindow) stands in, so that a game screen made by a library's
+// own tests holds the windows it can know.
+void ConnectWindowFactory(WindowFactory& factory);
+WindowFactory& ConnectedWindowFactory();
+
 // The game screen's window slots, one per in-game window class, empty until the window
-// exists. A handler that needs a window whose slot is empty makes it (Get) and keeps
-// using it; the table deletes them all when the game screen goes.
+// exists. A handler that needs a window whose slot is empty makes it and keeps using it;
+// nothing ever replaces a slot's window, and the table deletes them all (in table order)
+// when the game screen goes.
 class GameWindowTable {
 public:
+    static constexpr size_t kSlots = static_cast<size_t>(WindowSlot::kCount);
+
     GameWindowTable() = default;
+    ~GameWindowTable() { DeleteAll(); }
     GameWindowTable(const GameWindowTable&) = delete;
     GameWindowTable& operator=(const GameWindowTable&) = delete;
 
-    // The window, made with its default constructor when the slot is empty.
+    // The window, made with its own constructor when the slot is empty (the caller knows
+    // the class).
     template <class W>
     W& Get() {
         std::unique_ptr<GameWindowBase>& slot = slots_[Index<W>()];
-        if (!slot) slot = std::make_unique<W>();
+        if (!slot) {
+            if constexpr (std::is_default_constructible_v<W>)
+                slot = std::make_unique<W>();
+            else
+                slot = std::make_unique<W>(nullptr, 0, 0, 0, 0);
+        }
         return static_cast<W&>(*slot);
     }
     // The window when it exists, else null.
@@ -50,13 +200,38 @@ public:
     W* Find() const {
         return static_cast<W*>(slots_[Index<W>()].get());
     }
+    // By slot, for code that does not know the class: the window when it exists, else
+    // null; Ensure makes it through the connected factory first (null when it makes none).
+    GameWindowBase* Find(WindowSlot slot) const;
+    GameWindowBase* Ensure(WindowSlot slot);
+    // The same for the rows that are no windows.
+    TableObject* FindObject(WindowSlot slot) const;
+    TableObject* EnsureObject(WindowSlot slot);
+    // The object of a row as its class, null while it does not exist (or holds another).
+    template <class T>
+    T* FindHeld(WindowSlot slot) const {
+        auto* held = dynamic_cast<HeldObject<T>*>(FindObject(slot));
+        return held != nullptr ? &held->value : nullptr;
+    }
+
     // Hides every window that exists.
     void HideAll();
+    // Reset(0) on every window that exists, except those of the slots given.
+    void ResetAllExcept(const WindowSlot* kept, size_t keptCount);
+    // Empties every object of the rows that are no windows.
+    void ClearObjects();
+    // How many windows (and objects) exist.
+    int Count() const;
+    int ObjectCount() const;
+    // Deletes every object, then every window, in table order.
+    void DeleteAll();
 
 private:
     template <class W>
     static constexpr size_t Index() {
         return static_cast<size_t>(WindowSlotOf<W>::value);
     }
-    std::array<std::unique_ptr<GameWindowBase>, static_cast<size_t>(WindowSlot::kCount)> slots_;
+    static bool InRange(WindowSlot slot) { return static_cast<size_t>(slot) < kSlots; }
+    std::array<std::unique_ptr<GameWindowBase>, kSlots> slots_;
+    std::array<std::unique_ptr<TableObject>, kSlots> objects_;
 };

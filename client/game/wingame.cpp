@@ -1,39 +1,546 @@
 #include "game/wingame.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <strings.h>
 
+#include "app/core/appsound.h"
+#include "app/core/randomtable.h"
+#include "app/core/textconv.h"
 #include "app/core/wordfilter.h"
+#include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wmsg.h"
+#include "game/firsttips.h"
+#include "game/otherswnd.h"
+#include "game/settingwnd.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "net/session.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "ui/chatedit.h"
 #include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
 #include "ui/linktag.h"
+#include "ui/messagelog.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
+#include "ui/uimaker.h"
+#include "world/appearance.h"
+#include "world/charorder.h"
+#include "world/gamemap.h"
+#include "world/mapobjects.h"
+#include "world/pathsearch.h"
+#include "world/performfx.h"
+#include "world/person.h"
 
 GameScreenPointerState g_GameScreenPointers;
 WinGame* g_WinGame = nullptr;
 
-WinGame::WinGame()
-    : chatLog(std::make_unique<ChatLogBox>()), notice(std::make_unique<TimedNoticeBox>(nullptr, 0, 0, 0, 0)),
-      tooltip(std::make_unique<TooltipBox>(nullptr, 0, 0, 0, 0)) {
-    settings.LoadLocal();
-    // The chat list masks received chat lines, names and messages.
-    WFile::OpenDataFile("menu/chatwnd.dat");
-    chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
-    WFile::CloseDataFile("menu/chatwnd.dat");
+namespace {
+
+constexpr const char* kConfig = "\\kq.ini";
+
+// The display names of the nine chat channels, by channel index.
+constexpr const char* kChannelNames[WinGame::kChannels] = {"当前频道", "世界频道", "交易频道", "国家频道", "职业频道",
+                                                           "部落频道", "队伍频道", "谣言频道", "VIP频道"};
+// The six channel slots at start: command word, label and the channel index it selects.
+constexpr const char* kChannelPrefixes[WinGame::kChannelSlots] = {"say", "ft", "ot", "rumor", "chat", "tt"};
+constexpr const char* kChannelLabels[WinGame::kChannelSlots] = {"当前", "职业", "帮会", "谣言", "世界", "队伍"};
+constexpr int32_t kChannelTargets[WinGame::kChannelSlots] = {0, 4, 5, 7, 1, 6};
+
+// Windows a lost connection leaves as they are: they keep state of their own across a
+// new login, or are no windows of the session.
+constexpr WindowSlot kKeptOnReset[] = {
+    WindowSlot::kAutoReplyWnd,    WindowSlot::kApprenticeRewardWnd, WindowSlot::kMeritWnd,
+    WindowSlot::kUnchainRelationWnd, WindowSlot::kPetCmdWnd,        WindowSlot::kHairChangeWnd,
+    WindowSlot::kUIMakerWnd,      WindowSlot::kWorldMap,            WindowSlot::kDakMap,
+    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect,       WindowSlot::kTutorialHelper};
+
+// Each emitter of the winter scene: its Init step and LoadImages (count, first).
+struct EmitterSetup {
+    int step, count, first;
+};
+constexpr EmitterSetup kEmitters[6] = {{360, 1, 2}, {30, 2, 0}, {160, 1, 2}, {60, 1, 2}, {18, 1, 2}, {36, 1, 2}};
+
+// A switch read as text and taken as a decimal number (0 when it starts with none; a
+// number beyond the int range is held at its end).
+int ReadSwitch(const char* section, const char* key, const char* fallback) {
+    char text[32];
+    GetPrivateProfileStringA(section, key, fallback, text, sizeof text, kConfig);
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text) return 0;
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-WinGame::~WinGame() = default;
+void OnWhisperTargetEnter(const char*, void*) { NoteHandledLater("OnWhisperTargetEnter"); }
+
+}  // namespace
+
+void RunChatCommand(const char* line) {
+    if (g_WinGame != nullptr) g_WinGame->RunChatLine(line);
+}
+
+WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
+    // The object images and the draw order, then the map of the scene. The ground
+    // pre-render worker that reads them is handed over with AdoptWorker and ends before
+    // they go.
+    if (g_MapObjectImages == nullptr) {
+        objectImages = std::make_unique<MapObjectImages>();
+        g_MapObjectImages = objectImages.get();
+    }
+    if (g_CharDrawOrder == nullptr) {
+        drawOrder = std::make_unique<CharDrawOrder>();
+        g_CharDrawOrder = drawOrder.get();
+    }
+    map = std::make_unique<GameMap>();
+    g_GameMap = map.get();
+
+    targetArea.cellImage.Load("menu/share/block.tcb");
+
+    randomTable = std::make_unique<RandomTable>();
+    randomTable->SetRange(-32768, 32767);
+
+    ReadSwitches();
+    settings.LoadLocal();
+
+    // The emote table exists from the start (the chat displays draw with it); its
+    // pictures load once the first login key arrives.
+    emotes = std::make_unique<EmoteTable>();
+    MakeChatControls();
+
+    const bool shareOpened = WFile::OpenDataFile("menu/share.dat") == 0;
+    const bool mainOpened = WFile::OpenDataFile("menu/main.dat") == 0;
+    skillCosts.Load("menu/main/cashexp.biao");
+
+    notice = std::make_unique<TimedNoticeBox>(this, 0, 0, 0, 0);
+    hud.LoadBlindArea();
+    hud.LoadMarkers();
+    hud.LoadBars();
+    const HudImages::BarId fullBars[3] = {HudImages::kHeroHp, HudImages::kHeroMp, HudImages::kHeroExp};
+    for (int b = 0; b < 3; ++b) {
+        const HudImages::Bar& bar = hud.bars[fullBars[b]];
+        if (bar.loaded && bar.full.GetW() > 0) barFullWidth[b] = bar.full.GetW();
+    }
+
+    // The chat display and the second text display, as wide as [LOGIN] maxchar allows.
+    const int chatWidth = switches.maxChar * 14;
+    chatLog = std::make_unique<ChatLogBox>(this, 35, 462, chatWidth, 100, emotes.get());
+    chatLog->SetCapacity(300, 300);
+    chatLog->SetTopLine(6);
+    chatPanelMode = 6;
+    messageLog = std::make_unique<MessageLogBox>(this, 24, 64, chatWidth, 80, emotes.get());
+    messageLog->SetCapacity(4, 300);
+    messageLog->fade = 1;
+    x = y = 0;
+    if (homeX == kUnplaced) homeX = 0;
+    if (homeY == kUnplaced) homeY = 0;
+
+    windows.Get<OthersWnd>();
+
+    MakeChannelTables();
+    hud.LoadChannelHighlight();
+
+    for (WhisperEntry& e : whisperRing) e.playerId = 0;
+    whisperHead = 1;
+    whisperCursor = 1;
+
+    bag = std::make_unique<Bag>();
+    tooltip = std::make_unique<TooltipBox>(this, 0, 0, 0, 0);
+    MakeEagerWindows();
+
+    // The HUD's buttons are built between the two registrations of the HUD packs.
+    if (shareOpened) WFile::CloseDataFile("menu/share.dat");
+    if (mainOpened) WFile::CloseDataFile("menu/main.dat");
+    const bool shareAgain = WFile::OpenDataFile("menu/share.dat") == 0;
+    const bool mainAgain = WFile::OpenDataFile("menu/main.dat") == 0;
+    shareRegistered_ = shareAgain;
+
+    if (GameWindowBase* helper = windows.Ensure(WindowSlot::kTutorialHelper); helper != nullptr && tutorialShow == 1)
+        ConnectedWindowFactory().SetTutorialActive(*helper, true);
+
+    emitterCount = 0;
+    ActiveWindowStack().Clear();
+    shortcutPage = 0;
+    partyPanelShown = 0;
+    // The others bar stands beside the chat display from the start.
+    if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(true);
+
+    hud.LoadItemFrames();
+    itemBagRegistered_ = WFile::OpenOptionalDataFile("item/bag.dat") == 0;
+    itemBigRegistered_ = WFile::OpenOptionalDataFile("item/big.dat") == 0;
+    hud.LoadMagicPair();
+
+    groundCanvas[0] = canvasPool.Take();
+    groundCanvas[1] = canvasPool.Take();
+    currentGroundCanvas = 0;
+
+    hud.LoadMinimapBitmaps();
+    hud.LoadMinimapImages();
+    hud.LoadPersonEffects();
+    hud.LoadWordFrames();
+    tooltip->frame = &hud.TooltipFrameSet();
+
+    serverNoticeText[0] = 0;
+    pendingSystemText[0] = 0;
+    monsterLabels = 1;
+    chatDisplayShown = 1;
+    fullRedraw = 1;
+    hud.LoadFreezeMarks();
+
+    walkThrottle = timeGetTime() - 250;
+    CopyField(lootModeText, sizeof lootModeText, "自由拣取");
+    CopyField(lootColourText, sizeof lootColourText, "蓝色");
+    for (int32_t& f : centreTextFade) f = 0;
+    hud.LoadKeyBitmap();
+
+    // The chat list masks received chat lines, names and messages.
+    const bool chatOpened = WFile::OpenDataFile("menu/chatwnd.dat") == 0;
+    chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
+    if (chatOpened) WFile::CloseDataFile("menu/chatwnd.dat");
+    if (mainAgain) WFile::CloseDataFile("menu/main.dat");
+}
+
+void WinGame::ReadSwitches() {
+    switches.noDraw = ReadSwitch("LOGIN", "NoDraw", "0");
+    switches.cmd = ReadSwitch("LOGIN", "cmd", "0");
+    channelIndex = ReadSwitch("channelsetting", "channelsetting", "0");
+    switches.useUiMaker = ReadSwitch("LOGIN", "useuimaker", "0");
+    switches.useChatFirst = ReadSwitch("LOGIN", "UseChatFirst", "0");
+    LoadTutorialFlags(*this);
+    // At least 10 characters; at most what fits between the display's left edge and the
+    // view's right edge (a larger number would only overflow the width).
+    const int maxChar = ReadSwitch("LOGIN", "maxchar", "23");
+    switches.maxChar = std::clamp(maxChar, 10, kMaxChatChars);
+    map->ground.noDraw = switches.noDraw != 0 ? 1 : 0;
+}
+
+void WinGame::MakeChatControls() {
+    chatEdit = std::make_unique<ChatEditBox>(this, 102, 570, 240, 16);
+    chatEdit->SetEnterFunction(RunChatCommand);
+    chatEdit->focus = 0;
+    chatEdit->SetMaxLength(200);
+    chatEditHomeY = chatEdit->rect.y;
+}
+
+void WinGame::MakeChannelTables() {
+    for (int i = 0; i < kChannels; ++i) {
+        channelNames[i] = std::make_unique<char[]>(10);
+        CopyField(channelNames[i].get(), 10, ToDisplayText(kChannelNames[i]));
+    }
+    whisperTarget = std::make_unique<EditBox>(this, 33, 570, 35, 18, 1);
+    whisperTarget->SetEnterFunction(OnWhisperTargetEnter);
+    whisperTarget->Clear();
+    for (int i = 0; i < kChannelSlots; ++i) {
+        channelPrefixes[i] = kChannelPrefixes[i];
+        channelCallbacks[i] = kChannelTargets[i];
+        CopyField(channelLabels[i], sizeof channelLabels[i], kChannelLabels[i]);
+    }
+    chatChannel = channelIndex;
+    SwapChannelSlot(channelIndex);
+}
+
+void WinGame::MakeEagerWindows() {
+    // Each with the instance handle and 0, 0, 0, 0; the window places itself.
+    windows.EnsureObject(WindowSlot::kTeamRoster);
+    for (WindowSlot slot :
+         {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd})
+        windows.Ensure(slot);
+}
+
+WinGame::~WinGame() {
+    // Nothing a worker reads may go before every worker has ended.
+    StopWorkers();
+
+    // No window of this screen stays reachable from the process-wide input state.
+    StackHideAll(ActiveWindowStack());
+    ActiveWindowStack().Clear();
+    EndWindowDrag();
+    g_WindowDrag = {};
+    ReleaseInputFocus();
+    if (tooltip) tooltip->SetHoverSource(nullptr);
+
+    randomTable.reset();
+    whisperTarget.reset();
+    chatEdit.reset();
+    chatLog.reset();
+    messageLog.reset();
+    chatFilter.reset();
+    notice.reset();
+    bag.reset();
+    tooltip.reset();
+    canvasPool.Give(groundCanvas[0]);
+    canvasPool.Give(groundCanvas[1]);
+    groundCanvas[0] = groundCanvas[1] = nullptr;
+    banners.clear();
+
+    windows.DeleteAll();
+    emitters.reset();
+    emitterCount = 0;
+    deerCar.reset();
+
+    pathSearch.reset();
+    for (auto& name : channelNames) name.reset();
+    emotes.reset();
+
+    if (itemBagRegistered_) WFile::CloseDataFile("item/bag.dat");
+    if (itemBigRegistered_) WFile::CloseDataFile("item/big.dat");
+    if (shareRegistered_) WFile::CloseDataFile("menu/share.dat");
+    if (g_GameMap == map.get()) g_GameMap = nullptr;
+    if (objectImages && g_MapObjectImages == objectImages.get()) g_MapObjectImages = nullptr;
+    if (drawOrder && g_CharDrawOrder == drawOrder.get()) g_CharDrawOrder = nullptr;
+    // The remaining members (the cursor, the pictures, the map last) go in reverse order
+    // of declaration.
+}
+
+void WinGame::AdoptWorker(std::unique_ptr<GameScreenWorker> worker) {
+    if (worker) workers_.push_back(std::move(worker));
+}
+
+void WinGame::StopWorkers() {
+    for (auto& w : workers_) w->StopAndJoin();
+    workers_.clear();
+}
+
+// ---- the window-base part ----
+
+void WinGame::Show(bool on) {
+    active_ = on;
+    if (!on) {
+        // Hiding the screen ends typing in its chat line.
+        SetChatLineFocus(false);
+        chatLineOpen = 0;
+        chatEdit->focus = 0;
+    }
+    fullRedraw = 1;
+    dirty = 1;
+}
+
+void WinGame::StepFrame() {
+    if (emotes) emotes->Step();
+    // The figure cache is filled by the world, which cannot reach the notice box.
+    if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
+}
+
+void WinGame::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
+    // Front first: the tooltip, the windows from the front, the chat controls; what lies
+    // behind them (the HUD and the ground) is drawn after.
+    tooltip->DrawAt(canvas, ox, oy);
+    StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    whisperTarget->DrawAt(canvas, ox, oy, 0);
+    chatEdit->DrawAt(canvas, ox, oy);
+    if (chatDisplayShown) chatLog->DrawAt(canvas, ox, oy);
+    messageLog->DrawAt(canvas, ox, oy);
+    fullRedraw = 0;
+    dirty = 0;
+}
+
+int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (StackLButtonDown(ActiveWindowStack(), keyState, point) != nullptr) return 1;
+    const WidgetRect& r = chatEdit->rect;
+    const int px = PackedX(point), py = PackedY(point);
+    if (px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height) {
+        chatEdit->OnClick(WM_LBUTTONDOWN, point);
+        return 1;
+    }
+    return 0;
+}
+
+int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
+    tooltip->Reset(keyState, point);
+    return 0;
+}
+
+int WinGame::OnRButtonDown(uint32_t, PackedPoint) { return 0; }
+
+int WinGame::OnKey(uint32_t key, uint32_t keyData) {
+    int result = StackKey(ActiveWindowStack(), key, keyData);
+    if (key == VK_F12) StackGoHome(ActiveWindowStack());
+    if (ChatLineHasFocus()) chatEdit->OnKey(key, keyData);
+    return result;
+}
+
+int WinGame::DispatchButtonUp(uint32_t keyState, PackedPoint point) {
+    if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
+        count->OnLButtonUp(keyState, point);
+        return 1;
+    }
+    return StackButtonUp(ActiveWindowStack(), keyState, point) != nullptr ? 1 : 0;
+}
+
+int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
+    if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
+        count->OnEditChar(ch, keyData);
+        return -1;
+    }
+    if (UIMakerWnd* maker = windows.Find<UIMakerWnd>(); maker != nullptr && maker->IsVisible()) {
+        maker->OnChar(ch, keyData);
+        return -1;
+    }
+    if (ChatLineHasFocus()) {
+        chatEdit->OnChar(ch, keyData);
+        return -1;
+    }
+    return 0;
+}
+
+void WinGame::ScrollChatDisplay(int how) {
+    if (how == 0) chatLog->PageDown();
+    else if (how == 1) chatLog->PageUp();
+    else chatLog->ScrollToNewest();
+}
+
+void WinGame::RunChatLine(const char* line) {
+    if (line == nullptr) return;
+    if (switches.useUiMaker != 0 && strncasecmp(line, "/ui", 3) == 0) {
+        UIMakerWnd& maker = windows.Get<UIMakerWnd>();
+        const char* words = line + 3;
+        if (*words == ' ') ++words;
+        maker.RunCommand(words);
+        return;
+    }
+    NoteHandledLater("RunChatCommand");
+}
+
+// ---- construction's companions ----
+
+void WinGame::SwapChannelSlot(int i) {
+    const int last = kChannelSlots - 1;
+    if (i < 0 || i >= last) return;
+    std::swap(channelPrefixes[i], channelPrefixes[last]);
+    std::swap(channelCallbacks[i], channelCallbacks[last]);
+    char label[10];
+    std::memcpy(label, channelLabels[i], sizeof label);
+    std::memcpy(channelLabels[i], channelLabels[last], sizeof label);
+    std::memcpy(channelLabels[last], label, sizeof label);
+}
+
+int WinGame::ScreenToWorldX(int sx) const {
+    const int heroX = OwnPerson != nullptr ? OwnPerson->x : 0;
+    return heroX * 48 + sx - 406 - map->heroPixelX;
+}
+
+int WinGame::ScreenToWorldY(int sy) const {
+    const int heroY = OwnPerson != nullptr ? OwnPerson->y : 0;
+    return map->heroPixelY + heroY * 32 - sy + 318;
+}
 
 void WinGame::ResetGameScreen() {
     chatLog->Clear();
-    cursor.mode = 0;
-    windows.HideAll();
+    messageLog->Clear();
+    serverNoticeText[0] = 0;
+    pendingSystemText[0] = 0;
+    statusText[0] = 0;
+    cursor.CancelMode();
+    std::memset(cursor.command, 0, sizeof cursor.command);
+    hotkeys.Reset();
+
+    for (WhisperEntry& e : whisperRing) e.playerId = 0;
+    whisperHead = 0;
+    monsterLabels = 1;
+    viewCounter = 0;
+    for (int32_t& f : centreTextFade) f = 0;
+    othersBarFlag = 0;
+
+    bag->Clear();
     banners.clear();
-    std::memset(systemNotice, 0, sizeof systemNotice);
-    std::memset(announcement, 0, sizeof announcement);
-    std::memset(statusText, 0, sizeof statusText);
+    // The party roster empties all 12 members.
+    windows.ClearObjects();
+    EmptyScene();
+
+    windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);
+    if (tutorialShow == 1) {
+        if (GameWindowBase* helper = windows.Find(WindowSlot::kTutorialHelper))
+            ConnectedWindowFactory().SetTutorialActive(*helper, true);
+    }
+
+    partyPanelShown = 0;
+    partyPanelExtended = 0;
+    shortcutPage = 0;
+    minimapSecondStep = 0;
+    fullRedraw = 1;
+    playersShown = 1;
+    skillBarShown = 1;
+    hudExtraButtons = 5;
+
+    // Every window hides, stacked or not; then the others bar stands alone.
+    StackHideAll(ActiveWindowStack());
+    windows.HideAll();
+    ActiveWindowStack().Clear();
+    if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(true);
+
+    minimapShown = 1;
+    chatDisplayShown = 1;
+    dispatcherFlag = 0;
+
+    selectedPartyMember = -1;
+    lootColourText[0] = 0;
+    CopyField(lootModeText, sizeof lootModeText, "自由拣取");
+}
+
+void WinGame::UpdateSeasonalEffect() {
+    if (g_HeroData == nullptr || g_HeroData->mapNumber != 104) return;
+    std::time_t now = CalendarTime();
+    std::tm local = {};
+    localtime_r(&now, &local);
+    if (local.tm_mon != 11 || local.tm_mday < 24) return;
+    if (!deerCar) deerCar = std::make_unique<DeerCarEffect>();
+    emitterCount = 6;
+    if (emitters) return;
+    emitters = std::make_unique<ParticleEmitter[]>(6);
+    for (int i = 0; i < 6; ++i) {
+        ParticleEmitter& e = emitters[i];
+        e.Init(kEmitters[i].step, 2);
+        e.LoadImages(e.LoadImageCount() > 0 ? kEmitters[i].count : 0, kEmitters[i].first);
+        e.Start();
+        e.Spawn();
+    }
+}
+
+bool WinGame::SetTeamPanelVisible(bool shown) {
+    const bool previous = partyPanelShown != 0;
+    if (previous != shown) fullRedraw = 1;
+    if (!previous && shown) PlaySoundEffect(1102);
+    partyPanelShown = shown ? 1 : 0;
+    if (!shown) partyPanelExtended = 0;
+    return previous;
+}
+
+void WinGame::OpenNpcFinder() {
+    GameWindowBase* finder = windows.Ensure(WindowSlot::kNpcFindWnd);
+    if (finder == nullptr) return;
+    ConnectedWindowFactory().OpenNpcFinderOnMap(*finder, g_HeroData != nullptr ? g_HeroData->mapName : "");
+}
+
+void WinGame::EmptyScene() {
+    // Nothing of the lost session stays filed: every person in view leaves it (its record
+    // becomes free), the own person leaves the map, and the ground effects and the
+    // ambient creatures go with them. The next session's scene messages fill them anew.
+    for (Person* p : PersonTable) {
+        if (p == nullptr) continue;
+        ForgetAmbientPerson(p);
+        RemovePersonFromView(p);
+    }
+    if (OwnPerson != nullptr) UnfilePersonFromMap(OwnPerson);
+    GroundEffects().Clear();
+    map->ClearTileIndex();
+    g_GameScreenPointers = {};
+}
+
+void WinGame::OpenGmHelp() {
+    if (GameWindowBase* help = windows.Ensure(WindowSlot::kGmHelpWnd)) help->Show(true);
 }
 
 int32_t WinGame::UpdateActionClock() { return g_Session.UpdateActionClock(); }
@@ -51,10 +558,4 @@ void WinGame::AddBanner(int32_t kind, int32_t value, uint32_t arrival, const cha
     BannerEntry entry = {kind, value, arrival, {}};
     CopyField(entry.text, sizeof entry.text, text);
     banners.push_back(entry);
-}
-
-void GameWindowTable::HideAll() {
-    for (auto& slot : slots_) {
-        if (slot) slot->Show(false);
-    }
 }

@@ -5,13 +5,27 @@
 #include <vector>
 
 #include "app/core/globals.h"
+#include "game/bag.h"
 #include "game/cursor.h"
 #include "game/gamewindowtable.h"
+#include "game/groundcanvas.h"
+#include "game/hotkeybar.h"
+#include "game/hudimages.h"
+#include "game/screenworker.h"
+#include "game/seasonal.h"
 #include "game/settings.h"
+#include "game/skillcosts.h"
+#include "ui/gamewindow.h"
 
 class BanWordFilter;
+class ChatEditBox;
 class ChatLogBox;
+class EditBox;
 class EmoteTable;
+class GameMap;
+class GridPathSearch;
+class MessageLogBox;
+class RandomTable;
 class TimedNoticeBox;
 class TooltipBox;
 
@@ -31,25 +45,98 @@ struct GameScreenPointerState {
     intptr_t third = 0;   // 1 while a drag on the game screen runs
 };
 
-// The in-game screen: the window table and the screen's own objects (cursor, chat log,
-// timed notice box), the screen texts, the banner list, the bars, the chat word filter,
-// and the state the frame and the input handlers keep.
-class WinGame {
+// One partner of the whisper ring.
+struct WhisperEntry {
+    char name[20];
+    int32_t playerId;
+};
+
+// The ground-target rectangle: its corners in tiles and the cell picture it is drawn with.
+struct TargetArea {
+    uint8_t active = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int32_t width = 0, height = 0;
+    TcbImage cellImage;  // "menu/share/block.tcb"
+};
+
+// The "kq.ini" switches the constructor reads (each as text, default "0", parsed "%d").
+struct GameScreenSwitches {
+    int32_t noDraw = 0;        // [LOGIN] NoDraw
+    int32_t cmd = 0;           // [LOGIN] cmd
+    int32_t useUiMaker = 0;    // [LOGIN] useuimaker: "/ui" lines reach the layout tool
+    int32_t useChatFirst = 0;  // [LOGIN] UseChatFirst
+    int32_t maxChar = 23;      // [LOGIN] maxchar (default 23, at least 10): chat width / 14
+};
+
+// The in-game screen: the one object that exists while the player is in the world and the
+// owner of nearly everything it shows (the map, the HUD pictures, the chat controls, the
+// window table, the cursor). Made once at start-up, shown when the game starts, reset in
+// place on a lost connection, destroyed at exit. Every subsystem reaches it through
+// g_WinGame; code that holds it as a GameWindowBase reaches the same object.
+class WinGame : public GameWindowBase {
 public:
     enum Bar { kHpBar = 0, kMpBar = 1, kExpBar = 2 };
     static constexpr size_t kMaxBanners = 100;
+    static constexpr int kWhisperRing = 20;
+    static constexpr int kChannels = 9;
+    static constexpr int kChannelSlots = 6;
+    static constexpr int kPartyRows = 12;
+    // The chat display's width in characters of 14 pixels, from x 35 to the view's edge.
+    static constexpr int kMaxChatChars = (800 - 35) / 14;
 
-    WinGame();
-    ~WinGame();
-    WinGame(const WinGame&) = delete;
-    WinGame& operator=(const WinGame&) = delete;
+    // Loads the HUD and the settings, makes the chat controls and the eager windows; the
+    // screen starts hidden. The instance handle is not used.
+    WinGame(void* instance, int x, int y, int w, int h);
+    WinGame() : WinGame(nullptr, 0, 0, 800, 600) {}
+    // Stops and joins every worker first, then frees in order: the chat controls, the
+    // canvases, the windows of the table, the cursor, the images, the map.
+    ~WinGame() override;
 
-    void Show(bool on) { visible_ = on; }
-    bool IsVisible() const { return visible_; }
+    // The window-base operations the application's frame and input call.
+    bool IsVisible() override { return active_; }
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    // A release (left or right): the number dialog first while shown, then the windows.
+    int DispatchButtonUp(uint32_t keyState, PackedPoint point);
+    // Typed characters: the number dialog, the layout tool, else the chat line. -1 when used.
+    int OnChar(uint32_t ch, uint32_t keyData);
+    // 0 and 1 scroll the chat display a page, 2 to its end.
+    void ScrollChatDisplay(int how);
+    // The part of a frame that runs whenever the screen exists (the emote animations).
+    void StepFrame();
 
-    // On a lost connection: empties the chat displays, the cursor mode, the banners and the
-    // screen texts; hides every window of the table.
+    // On a lost connection: everything shown is emptied, every window that exists is reset
+    // (a few keep their state) and hidden, the others bar shown again.
     void ResetGameScreen();
+    // Makes the winter effects of map 104 from 24 December on, once.
+    void UpdateSeasonalEffect();
+    // Shows or hides the party panel; returns the previous state. Opening plays 1102.
+    bool SetTeamPanelVisible(bool shown);
+    // Two HUD callbacks: the NPC finder (opened on the hero's map) and the GM help.
+    void OpenNpcFinder();
+    void OpenGmHelp();
+    // Exchanges channel slot i with the sixth (the selected channel) in both tables.
+    void SwapChannelSlot(int i);
+    // The selected chat channel (0..8), saved by the quit window.
+    int32_t GetChannelIndex() const { return chatChannel; }
+    // A chat line entered: "/ui" lines go to the layout tool when the switch allows it.
+    void RunChatLine(const char* line);
+
+    // Screen point to world pixel: the hero stands at screen (406, 318) plus its offset in
+    // its cell; world y grows upward.
+    int ScreenToWorldX(int sx) const;
+    int ScreenToWorldY(int sy) const;
+
+    // A worker thread that reads what the screen owns; joined before anything is freed.
+    void AdoptWorker(std::unique_ptr<GameScreenWorker> worker);
+    size_t WorkerCount() const { return workers_.size(); }
+    // Stops and joins every worker (the destructor's first step).
+    void StopWorkers();
+
     // The session's action clock (tenths of a second), advanced to now.
     int32_t UpdateActionClock();
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
@@ -57,26 +144,96 @@ public:
     // Appends a banner (the oldest goes when the list is full).
     void AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text);
 
+    // ---- members, in the screen's order ----
+
+    // The map objects' images with their cache, and the figures' layer draw order; the
+    // process-wide pointers name them while the screen exists (unless a test set its own).
+    std::unique_ptr<MapObjectImages> objectImages;
+    std::unique_ptr<CharDrawOrder> drawOrder;
+    // The map of the scene (g_GameMap while the screen exists); its scroll fields hold the
+    // hero's offset inside its cell.
+    std::unique_ptr<GameMap> map;
+    // Screen flags of the input and chat code.
+    uint8_t chatDisplayShown = 1;
+    char serverNoticeText[2048] = {};   // message 39, drawn at the top right
+    char pendingSystemText[2048] = {};  // message 34, added to the chat display by the next frame
+    WhisperEntry whisperRing[kWhisperRing] = {};
+    int32_t whisperHead = 1, whisperCursor = 1;
+    uint8_t tutorialFlag = 1;
+    uint8_t mapBlockEdited = 0;
+    uint8_t sceneDebugView = 0;
+    uint8_t dispatcherFlag = 0;
+    uint8_t fullRedraw = 1;
+    uint8_t textEntry = 0;
+    uint8_t othersBarFlag = 0;
+    // Input, walking and action state.
+    uint32_t walkThrottle = 0;  // no walk line goes out before this time
+    uint32_t frameTimeTotal = 0, frameTimeCount = 0;
+    int32_t viewCounter = 0;
+    int32_t emitterCount = 0;
+    // HUD state.
+    uint8_t mailFlag = 0;
+    uint8_t bookFlag = 0;
+    uint8_t monsterLabels = 1;
+    uint8_t playersShown = 1;
+    uint8_t minimapShown = 1;
+    uint8_t minimapSecondStep = 0;
+    uint8_t skillBarShown = 1;
+    int32_t hudExtraButtons = 5;
+    int32_t shortcutPage = 0;
+    uint8_t partyPanelShown = 0;
+    uint8_t partyPanelExtended = 0;
+    int32_t selectedPartyMember = -1;
+    char lootModeText[20] = {};
+    char lootColourText[20] = {};
+    int32_t centreTextFade[3] = {};
+    // The window table, the chat panel's size, and the objects of the table's rows that
+    // are no windows.
     GameWindowTable windows;
-    Cursor cursor;
+    int32_t chatPanelMode = 6;
+    std::unique_ptr<ChatEditBox> chatEdit;
+    int32_t chatEditHomeY = 570;
     std::unique_ptr<ChatLogBox> chatLog;
+    std::unique_ptr<MessageLogBox> messageLog;
     std::unique_ptr<TimedNoticeBox> notice;
-    std::unique_ptr<TooltipBox> tooltip;    // the shared hint panel
-    std::unique_ptr<EmoteTable> emotes;     // loaded once the first login key arrives
+    std::unique_ptr<Bag> bag;
+    Cursor cursor;
+    std::unique_ptr<BanWordFilter> chatFilter;  // the chat list "menu/chatwnd/banstr.dat"
+    std::unique_ptr<ParticleEmitter[]> emitters;
+    std::unique_ptr<DeerCarEffect> deerCar;
+    HotkeyBar hotkeys;
+    TargetArea targetArea;
+    std::unique_ptr<TooltipBox> tooltip;  // the shared hint panel
+    int32_t sceneValue = 0;
+    std::unique_ptr<GridPathSearch> pathSearch;  // made on the first walk
+    // HUD pictures, the ground canvases and the chat channel tables.
+    HudImages hud;
+    SkillCostTable skillCosts;
+    CanvasPool canvasPool;
+    GroundCanvas* groundCanvas[2] = {};
+    int32_t currentGroundCanvas = 0;
+    std::unique_ptr<char[]> channelNames[kChannels];  // display form, 10-byte buffers
+    const char* channelPrefixes[kChannelSlots] = {};
+    int32_t channelCallbacks[kChannelSlots] = {};  // the channel each entry selects
+    char channelLabels[kChannelSlots][10] = {};
+    int32_t channelIndex = 0;  // "kq.ini" [channelsetting]
+    std::unique_ptr<EditBox> whisperTarget;
+    std::unique_ptr<RandomTable> randomTable;
+    std::unique_ptr<EmoteTable> emotes;  // stepped every frame; its pictures load with the first login key
+    bool emotesLoaded = false;
     GameSettings settings;
+    GameScreenSwitches switches;
+
+    // What the lower libraries read and write of the screen.
     uint8_t spellReady = 0;
     uint8_t chatEnabled = 1;
-    char systemNotice[2048] = {};
-    char announcement[2048] = {};
     char statusText[500] = {};
     std::vector<BannerEntry> banners;
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
     int barWidth[3] = {0, 0, 0};
     int barBuilds[3] = {0, 0, 0};           // how often each bar was rebuilt
-    std::unique_ptr<BanWordFilter> chatFilter;  // the chat list
-
-    // The frame, focus and first-time tips.
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
+    uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame
     uint8_t chatLineOpen = 0;
     int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
@@ -89,5 +246,18 @@ public:
     uint8_t pendingDialog = 0;      // message 84 with byte 0 = 2; the message box clears it
 
 private:
-    bool visible_ = false;
+    void ReadSwitches();
+    void MakeChatControls();
+    void MakeChannelTables();
+    void MakeEagerWindows();
+    // Takes every person out of the map's lists and empties the world's effect lists.
+    void EmptyScene();
+
+    bool active_ = false;
+    // Pack registrations the screen holds until it goes.
+    bool shareRegistered_ = false, itemBagRegistered_ = false, itemBigRegistered_ = false;
+    std::vector<std::unique_ptr<GameScreenWorker>> workers_;
 };
+
+// The Enter function of the chat line: hands the line to the game screen.
+void RunChatCommand(const char* line);

@@ -69,6 +69,11 @@ public:
     // The waiting cursor of a login step, and leaving the cursor's mode.
     virtual void SetWaitingCursor() = 0;
     virtual void CancelCursorMode() = 0;
+    // The own person entered the world: the screen shows with the chat line taking the
+    // keys, and the waiting pointer plays its end.
+    virtual void EnterGame() = 0;
+    // The hero entered a map: the winter scene of map 104 is made in its season.
+    virtual void UpdateSeasonalEffect() = 0;
 
     // The screen's texts (long messages 34, 39, 57, 93).
     virtual void SetSystemNotice(const char* text) = 0;

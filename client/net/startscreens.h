@@ -50,4 +50,8 @@ public:
     // Clears the busy flags of whichever screen is shown, so that it takes input again
     // after the connection ended.
     virtual void ClearBusyFlags() = 0;
+
+    // The game started: every start screen is deleted (the session's password with them).
+    // Without screens it does nothing.
+    virtual void DeleteAll() = 0;
 };

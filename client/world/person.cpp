@@ -78,7 +78,16 @@ void Person::Reset() {
 }
 
 void Person::QueueAction(int32_t code, int32_t arg) {
-    if (code == StandAction()) begin = end;
+    if (code == StandAction()) {
+        // A dying person stays where it stands: a diagonal walk under way gives up its
+        // destination (one in the same row or column is kept).
+        if (end_x != x && end_y != y) {
+            if (g_GameMap != nullptr) g_GameMap->RemovePerson(end_x, end_y, this);
+            end_x = cur_x = x;
+            end_y = cur_y = y;
+        }
+        begin = end = 0;
+    }
     const int next = (end + 1) % kActionRing;
     if (next == begin) return;
     actionRing[end] = ActionEntry();

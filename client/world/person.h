@@ -226,6 +226,11 @@ struct PersonFields {
     int32_t rush_index = 0;
     int32_t afterimageAlpha[10] = {};
     uint8_t marked = 0, heroMarked = 0;
+    int32_t afterimageCount = 0;
+    uint8_t turned = 0;          // a turn record faced an idle person
+    uint32_t mapEntryStamp = 0;  // the game screen's map-entry counter when it was placed
+    uint8_t appearanceByte = 0;  // of the full record and message 42
+    uint8_t lookValue = 0;       // the look value of message 122
     int32_t dart_ex = 0, dart_ey = 0;
 
     // States and quests
@@ -325,11 +330,61 @@ public:
     // The title, or null when it is empty.
     const char* GetTitle() const { return title[0] != 0 ? title : nullptr; }
 
-    // Rebuilds the appearance from the model numbers; a person whose pictures cannot be
-    // made gets server id -1.
+    // ---- Appearance: the layers from the character packs, through the animation cache ----
+    // Rebuilds every layer from the model, weapon, mount, looks and state (the alternative
+    // model set's loader while that set is in use). A monster-set figure without any body
+    // animation, and a person without a model, get server id -1.
     void LoadAppearance();
+    void LoadAppearanceAlt();
+    // Fills a still empty layer 0, 4, 5, 6 or 7 from the default parts of the alternative
+    // set, the variant class first.
+    void LoadDefaultPart(int layer, int32_t equipment, int weaponClass, int animation);
+    // Attaches the cached animation of `path` to a layer, its palette copied and the layer's
+    // tint applied; the slot, or a negative value when it could not be loaded.
+    int AttachLayer(int layer, const char* path, int32_t tick);
+    // Refreshes palettes and tints: a monster-set or NPC figure's layer 0 copied again and
+    // tinted with c1; a player figure's layers 1, 2, 4, 5, 6 tinted with c1, c2, c4, c5, c6.
+    void ApplyLayerColours(int32_t c1, int32_t c2 = 0, int32_t c3 = 0, int32_t c4 = 0, int32_t c5 = 0,
+                           int32_t c6 = 0);
+    void TintLayer(int layer, int32_t tint);
+    void ClearLayers();
+    bool HasLayer(int layer) const;
+    bool LayersEmpty() const;
+    // A layer's slot was reloaded with another animation: the appearance must be reloaded.
+    bool LayersStale() const;
+    // Stamps every attached slot: a slot used in the last two frames is never evicted.
+    void StampLayers(int32_t tick) const;
+    // The cache slot of a layer, -1 when empty.
+    int LayerSlot(int layer) const;
+    // Fills `order` from the draw-order tables for the current state, frame and direction
+    // (the alternative set's form while that set is in use; fixed orders when mounted).
+    void ComputeDrawOrder();
+    void ComputeDrawOrderSpecial();
     // Draws the person (mode: the scene's drawing pass).
     void Draw(WCanvas* canvas, int mode);
+
+    // ---- Actions and movement (personaction.cpp) ----
+    // Appends an attack; the own hero turns toward a target in view first.
+    void QueueAttack(int32_t code, int32_t targetId, int32_t arg);
+    // Appends an attack or cast of a kind; ranged kinds need a target standing on a cell.
+    void QueueSkillAction(int kind, int param2, int param3, int param4, bool isPerform, int32_t arg,
+                          int32_t targetId);
+    // Appends a slide or slide attack from one cell to another.
+    void QueuePerformAction(int32_t code, int sub, int32_t arg, int fromX, int fromY, int toX, int toY);
+    // Queues a direction string from cell (x, y) ending at (destX, destY).
+    void QueueWalkPath(int x, int y, int destX, int destY, int ignored, const char* path, int32_t arg);
+    // Keeps a copy of a scene record while the person is busy; true when kept.
+    bool BufferMessage(const uint8_t* record, size_t length);
+    // One idle step of a creature, or the replay of a buffered record.
+    void Wander();
+    // The per-frame update (canvas null for the own hero; frameMs 0 when not known).
+    void Update(WCanvas* canvas, int frameMs);
+    void TakeNextAction();
+    void ComputeAnimationSpeed();
+    void UpdateTileIndex();
+    // Free movement of the ambient creatures (model 100).
+    void UpdateObjectAnimation(WCanvas* canvas);
+    void StepAmbientCreature();
 
     // The layer palettes (256 RGB565 entries each), owned.
     uint16_t* layerPalette[kLayers] = {};

@@ -2,12 +2,18 @@
 
 #include <cstring>
 
+#include "app/core/appsound.h"
 #include "app/core/textconv.h"
 #include "net/attributemsg.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
+#include "net/netlinks.h"
 #include "net/recordreader.h"
+#include "net/startscreens.h"
+#include "world/gamemap.h"
 #include "world/person.h"
+#include "world/personmessages.h"
+#include "world/previewfigure.h"
 
 namespace {
 
@@ -33,9 +39,99 @@ void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
     ToDisplayTextInPlace(p->speechText);
 }
 
+// The type of a full person record.
+constexpr uint8_t kFullPersonRecord = 105;
+// The sound of the first own record of a session: the game starts.
+constexpr int kGameStartSound = 810010;
+
+// A name field of a full record: cut at its first blank.
+void CopyName(char* out, size_t size, const RecordReader& r, size_t offset, size_t count) {
+    char field[64] = {};
+    r.Text(offset, field, count + 1 < sizeof field ? count + 1 : sizeof field, count);
+    if (char* blank = std::strchr(field, ' ')) *blank = 0;
+    CopyField(out, size, field);
+}
+
+// Fills a person from the player layout of a full record (own person).
+void FillFromPlayerRecord(Person* p, const RecordReader& r) {
+    const uint8_t form = r.U8(2);
+    const bool extended = form >= 10 && form <= 13;
+    const int effects = (extended ? form - 10 : form) & 0x7F;
+    size_t at = 14;
+    if (extended) at += 2;  // a value the person only stores
+    p->cloth = r.I32(at);
+    p->layerTint[1] = static_cast<int32_t>(Rgb565ToRgb888(r.U16(at + 4)));
+    at += 6;
+    if (extended) at += 16;  // four stored values with their layer colours
+    int base = r.U8(at);
+    if (base == 50) base = (p->cloth / 100) % 2 != 0 ? 70 : 60;
+    p->weapon = base;
+    at += 2;
+    if (extended) at += 4;   // two more layer colours
+    p->iLife = r.U8(at);
+    at += 3;
+    at += static_cast<size_t>(effects) * 6;
+    // The texts part: a person value, the player number, the name and the title.
+    p->real_id = r.I32(at + 1);
+    CopyName(p->charname, sizeof p->charname, r, at + 5, 16);
+    r.Text(at + 21, p->title, sizeof p->title, 39);
+}
+
+// A full record for the own person: the game starts (or restarts on a map server). False
+// when the record is another person's.
+bool EnterWithOwnRecord(const RecordReader& r) {
+    const int32_t id = r.I32(3);
+    const int x = r.I16(7), y = r.I16(9);
+    if (x < 0 || y < 0) {
+        NetGame().AddChatLog("接收到坐标是负数的人物", 0);
+        return true;
+    }
+    if (OwnPerson == nullptr) CreateOwnPerson();
+    Person* own = OwnPerson;
+    if (own->id != id && own->id != -1) return false;
+    if (own->id == -1)
+        PlaySoundEffect(kGameStartSound);
+    else
+        UnfilePersonFromMap(own);
+    // Every other person in view is dropped: the server sends the scene again.
+    for (Person* p : PersonTable) {
+        if (p != nullptr && p->id != -1) RemovePersonFromView(p);
+    }
+    if (g_HeroData != nullptr) {
+        g_HeroData->walkPending = 0;
+        g_HeroData->targetId = 0;
+    }
+    if (g_GameMap != nullptr) g_GameMap->SetViewCenter(x, y);
+    // The start screens go (a second record finds none) and the game screen takes over.
+    NetScreens().DeleteAll();
+    NetGame().EnterGame();
+
+    own->Reset();
+    own->iFlag = kPersonOwnHero;
+    own->id = id;
+    own->x = own->end_x = x;
+    own->y = own->end_y = y;
+    const uint8_t facing = r.U8(11);
+    own->LastDir = facing >= 1 && facing <= 8 ? facing - 1 : 0;
+    own->cType = r.U8(12);
+    const uint8_t state = r.U8(13);
+    own->action = state == 154 ? 3 : state;
+    own->if_die = state == 154 ? 1 : 0;
+    if (own->action == 3) own->status_time = 10000;
+    own->is_player = 2;
+    FillFromPlayerRecord(own, r);
+    FilePersonInMap(own, 1);
+    own->LoadAppearance();
+    return true;
+}
+
 }  // namespace
 
-void WorldPersonLink::HandlePersonMessage(uint8_t*, size_t) { NoteHandledLater("HandlePersonMessage"); }
+void WorldPersonLink::HandlePersonMessage(uint8_t* message, size_t capacity) {
+    RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (r.U8(1) == kFullPersonRecord && r.Has(2, 12) && r.U8(2) < 128 && EnterWithOwnRecord(r)) return;
+    HandleSceneRecord(message, capacity);
+}
 
 void WorldPersonLink::ForgetAllServerIds() {
     if (OwnPerson != nullptr) OwnPerson->id = -1;

@@ -44,11 +44,6 @@ Person::~Person() {
     ReleasePersonSound(sound);
 }
 
-void Person::LoadAppearance() {
-    // A person without any model has no pictures to make.
-    if (cloth == 0) id = -1;
-}
-
 void Person::Draw(WCanvas* canvas, int mode) {
     (void)canvas;
     (void)mode;

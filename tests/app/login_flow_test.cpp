@@ -112,7 +112,15 @@ TEST_F(LoginFlow, DeleteNeedsTheNameAndConfirmation) {
     ASSERT_TRUE(Pump([&] { return sel.SlotFilled(0) && !sel.SlotFilled(1) && CursorMode() != Cursor::kWaitingMode; }));
 }
 
-TEST_F(LoginFlow, ConnectionLostAtTheSelectionKeepsItUsable) {
+// A server that takes the entering line and never answers it.
+class SilentEntry : public ProgramWithServer {
+protected:
+    SilentEntry()
+        : ProgramWithServer("match \"LOGIN 1\\.01\\.\\d+ demo " + std::string(kDemoPassword) +
+                            " [12]\": event entered\n" + LoginScript()) {}
+};
+
+TEST_F(SilentEntry, ConnectionLostAtTheSelectionKeepsItUsable) {
     LogIn("demo", "demo123");
     ASSERT_TRUE(Pump([&] { return SelectionShown() && g_LoginScreens.selPerson->SlotFilled(1); }));
     SelPersonWnd& sel = *g_LoginScreens.selPerson;

@@ -43,6 +43,9 @@ inline constexpr char kGuestPassword[] = "5900189908800B319617DAB282F58D70";
 
 class ProgramWithServer : public ::testing::Test {
 protected:
+    // The login flow, or a script of the test's own.
+    explicit ProgramWithServer(const std::string& script = LoginScript()) : server(script) {}
+
     void SetUp() override {
         ConnectClientLibraries();
         ASSERT_TRUE(server.Started());
@@ -135,7 +138,7 @@ protected:
             << server.Log();
     }
 
-    TestServer server{LoginScript()};
+    TestServer server;
     TempDir dir;
     ScopedCwd cwd{dir.path()};
     std::unique_ptr<NetClient> client = std::make_unique<NetClient>(std::string());

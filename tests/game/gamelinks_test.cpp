@@ -37,11 +37,11 @@ struct SecondTestWnd : CountedWnd {};
 
 template <>
 struct WindowSlotOf<FirstTestWnd> {
-    static constexpr WindowSlot value = WindowSlot::kSysMsg;
+    static constexpr WindowSlot value = WindowSlot::kSysMsgWnd;
 };
 template <>
 struct WindowSlotOf<SecondTestWnd> {
-    static constexpr WindowSlot value = WindowSlot::kUiMaker;
+    static constexpr WindowSlot value = WindowSlot::kUIMakerWnd;
 };
 
 namespace {
@@ -176,8 +176,8 @@ TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
     links_.SetSystemNotice(text.c_str());
     links_.SetAnnouncement(text.c_str());
     links_.SetStatusText(text.c_str());
-    EXPECT_EQ(std::strlen(game_->systemNotice), 2047u);
-    EXPECT_EQ(std::strlen(game_->announcement), 2047u);
+    EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
+    EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
     EXPECT_EQ(std::strlen(game_->statusText), 499u);
     links_.SetStatusText("short");
     EXPECT_STREQ(game_->statusText, "short");
@@ -209,8 +209,8 @@ TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_FALSE(window.IsVisible());
-    EXPECT_STREQ(game_->systemNotice, "");
-    EXPECT_STREQ(game_->announcement, "");
+    EXPECT_STREQ(game_->pendingSystemText, "");
+    EXPECT_STREQ(game_->serverNoticeText, "");
     EXPECT_STREQ(game_->statusText, "");
     EXPECT_TRUE(game_->banners.empty());
 
@@ -237,7 +237,7 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, 340);
     links_.CancelCursorMode();
-    EXPECT_EQ(links_.CursorMode(), 0);
+    EXPECT_EQ(links_.CursorMode(), 46) << "pick-up ends through its end state";
     EXPECT_EQ(game_->cursor.cancelCount, 1);
 
     game_->pendingDialog = 1;
@@ -279,7 +279,7 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_TRUE(game_->IsVisible());
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_TRUE(game_->banners.empty());
-    EXPECT_FALSE(game_->emotes);
+    EXPECT_FALSE(game_->emotesLoaded);
 }
 
 TEST_F(GameLinks, SettingToggleRowsAndTheChatEnabledByte) {
@@ -311,10 +311,13 @@ TEST_F(GameLinks, ChatTextIsMaskedWithTheScreensChatList) {
 }
 
 TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
-    EXPECT_FALSE(game_->emotes);
-    links_.LoadEmoteTable();
+    // The table exists from the start (the chat displays draw with it), without pictures.
     ASSERT_TRUE(game_->emotes);
     EmoteTable* first = game_->emotes.get();
+    EXPECT_FALSE(first->HasFrames(0));
+    links_.LoadEmoteTable();
+    EXPECT_TRUE(game_->emotesLoaded);
+    EXPECT_EQ(game_->emotes.get(), first);
     EXPECT_TRUE(first->HasFrames(0));   // "emote/01.tca"
     EXPECT_TRUE(first->HasFrames(98));  // "emote/99.tca"
     EXPECT_FALSE(first->HasFrames(10));

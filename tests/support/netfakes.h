@@ -79,6 +79,11 @@ struct RecordingScreens final : StartScreens {
     void NewLoginFocusName() override { calls.push_back("newlogin-focus"); }
     void SelPersonEnterUsable() override { calls.push_back("selperson-enter-usable"); }
     void ClearBusyFlags() override { calls.push_back("clear-busy"); }
+    void DeleteAll() override {
+        calls.push_back("delete-all");
+        existing.clear();
+        shown.clear();
+    }
 
     bool Called(const std::string& what) const {
         for (const auto& c : calls)
@@ -110,6 +115,11 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void ClearPointerState() override { calls.push_back("clear-pointers"); }
     void AddChatLog(const char* line, int32_t sender) override { chat.push_back({line, sender}); }
     void SetWaitingCursor() override { calls.push_back("waiting-cursor"); }
+    void EnterGame() override {
+        gameShown = true;
+        calls.push_back("enter-game");
+    }
+    void UpdateSeasonalEffect() override { calls.push_back("seasonal"); }
     void CancelCursorMode() override { ++cursorCancels; }
     void SetSystemNotice(const char* text) override { systemNotice = text; }
     void SetAnnouncement(const char* text) override { announcement = text; }

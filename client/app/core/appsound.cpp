@@ -137,14 +137,18 @@ void PlaySoundEffect(int id) {
     if (Settings().GameScreenShown() && Settings().SoundOff()) return;
     char path[50];
     SoundPathForId(id, path, sizeof path);
-    if (path[0] == 0 || !Probe(path) || g_SoundEffectPlayer == nullptr) return;
+    PlaySoundFileOnce(path);
+}
+
+bool PlaySoundFileOnce(const char* path) {
+    if (path == nullptr || path[0] == 0 || !Probe(path) || g_SoundEffectPlayer == nullptr) return false;
     PruneEffects();
     WMusic* m = g_SoundEffectPlayer->OpenMusic(path);
-    if (m == nullptr) return;
+    if (m == nullptr) return false;
     g_effects.push_back(m);
     g_CurrentMusic = m;
     ++g_SoundEffectsStarted;
-    m->Play(1);
+    return m->Play(1);
 }
 
 void PlayMapMusicMci(int map) {

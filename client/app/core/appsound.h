@@ -68,6 +68,10 @@ bool SoundSwitchedOff();
 // Plays a sound effect once on the first player, unless the game screen is shown and
 // its sound setting is off. Missing files are skipped silently.
 void PlaySoundEffect(int id);
+// Plays a sound file (a loose file of the game folder) once on the first player, as the
+// figures' action sounds do; false when it does not exist or cannot play. The caller
+// asks the settings first.
+bool PlaySoundFileOnce(const char* path);
 // Stops the map music; when on (and music is not switched off), plays the music of the
 // own character's map.
 void PlayMapMusic(int on);

@@ -7,10 +7,12 @@
 // Anything else that lives as long as a window or a screen is a member of it.
 
 class AppFonts;
+class CharDrawOrder;
 class ClientApp;
 class GameMap;
 class GbkBig5Table;
 class HeroData;
+class MapObjectImages;
 class NetClient;
 class Person;
 class WinGame;
@@ -56,6 +58,8 @@ extern Person* OwnPerson;                          // the own person
 constexpr int kPersonTableSize = 400;
 extern Person* PersonTable[kPersonTableSize];      // the persons in view, by slot
 extern GameMap* g_GameMap;                         // the map of the scene
+extern MapObjectImages* g_MapObjectImages;         // object images and their cache
+extern CharDrawOrder* g_CharDrawOrder;             // the figures' layer draw-order tables
 extern SelectedTargetRef SelectedTarget;           // the player's selected target
 extern GameScreenPointerState g_GameScreenPointers;
 extern int32_t MouseButtonConvention;              // 0 left walks, 1 right walks

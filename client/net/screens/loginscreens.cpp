@@ -161,6 +161,7 @@ public:
         if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->busy = 0;
         if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
     }
+    void DeleteAll() override { DeleteLoginScreens(); }
 };
 
 LoginPhaseScreens g_phaseScreens;
@@ -257,10 +258,7 @@ int32_t GameCursorMode() {
 }
 
 void SetWaitingCursor() {
-    if (Cursor* c = GameCursorObject()) {
-        c->mode = Cursor::kWaitingMode;
-        c->modeTimer = 0;
-    }
+    if (Cursor* c = GameCursorObject()) c->SetMode(Cursor::kWaitingMode);
 }
 
 void CancelGameCursor() {

@@ -165,7 +165,8 @@ TEST_F(DeletePrompt, HidingTheScreenClosesTheBorrowedWindows) {
     Sel().ConfirmDelete("青青");
     Sel().Show(false);
     EXPECT_FALSE(Talk().IsVisible());
-    EXPECT_EQ(ActiveWindowStack().count, 0);
+    EXPECT_FALSE(ActiveWindowStack().Contains(&Talk()));
+    EXPECT_FALSE(ActiveWindowStack().Contains(&Answer()));
 }
 
 }  // namespace

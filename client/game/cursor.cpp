@@ -1,0 +1,229 @@
+#include "game/cursor.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/itemicons.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+
+namespace {
+
+// Start state -> steady mode, and every even state 42..70 -> 0.
+int32_t FollowUp(int32_t mode) {
+    switch (mode) {
+    case 41: return 24;
+    case 43: return 31;
+    case 45: return 7;
+    case 47: return 25;
+    case 49: return 15;
+    case 51: return 29;
+    case 53: return 1;
+    case 55: return 8;
+    case 57: return 4;
+    case 59: return 30;
+    case 61: return 27;
+    case 63: return 28;
+    case 65: return 26;
+    case 67: return 5;
+    case 69: return 3;
+    default: return 0;
+    }
+}
+
+// The end state a steady mode (or its start state) is left through; -1 for the others.
+int32_t EndStateOf(int32_t mode) {
+    switch (mode) {
+    case 1: case 53: return 54;
+    case 3: case 69: return 70;
+    case 4: case 57: return 58;
+    case 5: case 67: return 68;
+    case 7: case 45: return 46;
+    case 8: case 55: return 56;
+    case 15: return 50;
+    case 24: case 41: return 42;
+    case 25: case 47: return 48;
+    case 26: case 65: return 66;
+    case 27: case 61: return 62;
+    case 28: case 63: return 64;
+    case 29: case 51: return 52;
+    case 31: case 43: return 44;
+    default: return -1;
+    }
+}
+
+bool IsEndState(int32_t mode) { return mode >= 42 && mode <= 70 && mode % 2 == 0; }
+
+int FrameCount(const TcaAnimation* a) { return a != nullptr && a->frames != nullptr ? a->frameCount : 0; }
+
+std::unique_ptr<TcaAnimation> LoadWithFallback(const char* path) {
+    auto a = std::make_unique<TcaAnimation>();
+    a->Load(path);
+    if (FrameCount(a.get()) <= 0) {
+        a = std::make_unique<TcaAnimation>();
+        a->Load("cursor/00.tca");
+    }
+    return a;
+}
+
+}  // namespace
+
+Cursor::Cursor() {
+    const bool opened = WFile::OpenDataFile("cursor.dat") == 0;
+    char path[32];
+    for (int m = 0; m < kModes; ++m) {
+        std::snprintf(path, sizeof path, "cursor/%02d.tca", m);
+        anims_[m] = LoadWithFallback(path);
+    }
+    for (int n = 1; n <= kGroundTargets; ++n) {
+        std::snprintf(path, sizeof path, "cursor/ex%02d.tca", n);
+        groundTargets_[n - 1] = LoadWithFallback(path);
+    }
+    stillImage.Load("cursor/01.tcb");
+    blockImage.Load("menu/share/block.tcb");
+    if (opened) WFile::CloseDataFile("cursor.dat");
+}
+
+Cursor::~Cursor() = default;
+
+void Cursor::SetMode(int32_t newMode, const char* commandText) {
+    mode = newMode;
+    SetModeFrame(newMode, 0);
+    if (commandText != nullptr) {
+        std::memset(command, 0, sizeof command);
+        std::strncpy(command, commandText, kCommandSize - 1);
+    }
+}
+
+int Cursor::CancelMode() {
+    ++cancelCount;
+    const int32_t end = EndStateOf(mode);
+    if (end >= 0) {
+        mode = end;
+        SetModeFrame(end, 0);
+        return 0;
+    }
+    if (mode == 0 || mode == 18 || mode == 30 || mode == 59 || mode == 60 || IsEndState(mode)) return 0;
+    SetMode(0, nullptr);
+    return 0;
+}
+
+bool Cursor::IsHeldMode(int32_t m) {
+    switch (m) {
+    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17:
+    case 19: case 20: case 21: case 22: case 23:
+    case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t Cursor::FollowUpOf(int32_t m) { return FollowUp(m); }
+
+void Cursor::DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf) {
+    TcaAnimation* a = ModeAnimation(m);
+    const int count = FrameCount(a);
+    if (count <= 0) return;
+    // The frame of a mode (the current one unless told) steps this picture; it never
+    // leaves the picture's frames.
+    int frame = ModeFrame(frameOf >= 0 ? frameOf : mode);
+    if (frame < 0 || frame >= count) frame %= count;
+    if (frame < 0) frame += count;
+    lastDraw_.animationMode = m;
+    lastDraw_.frame = frame;
+    if (canvas != nullptr) canvas->SetPos(px, py)->Draw(a->Frame(frame), kDrawNormal);
+}
+
+void Cursor::DrawIcon(WCanvas* canvas, TcbImage* icon, int px, int py) {
+    if (icon == nullptr || !icon->IsLoaded()) return;
+    lastDraw_.icon = true;
+    if (canvas != nullptr) canvas->SetPos(px, py)->Draw(&icon->sprite, kDrawNormal);
+}
+
+void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
+    x = px;
+    y = py;
+    lastDraw_ = DrawReport();
+    const int dx = px + scene.originX;
+    const int dy = py + scene.originY + (scene.buttonHeld ? 2 : 0);
+    lastDraw_.x = dx;
+    lastDraw_.y = dy;
+    switch (mode) {
+    case 16: case 19: case 23: case 32:
+        if (dragValue > 0) {
+            DrawAnimation(canvas, 16, dx, dy);
+            DrawIcon(canvas, LoadItemBagIcon(dragValue), dx, dy);
+            break;
+        }
+        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : 0, dx, dy);
+        break;
+    case 17: case 20:
+        DrawAnimation(canvas, 0, dx, dy);
+        if (scene.icons != nullptr) DrawIcon(canvas, scene.icons->SkillIcon(dragValue / 100, dragValue % 100), dx, dy);
+        break;
+    case 21: case 22:
+        DrawAnimation(canvas, 0, dx, dy);
+        if (scene.icons != nullptr) DrawIcon(canvas, scene.icons->ThirdTableIcon(dragValue), dx, dy);
+        break;
+    case 33: case 34: case 35:
+        DrawAnimation(canvas, 0, dx, dy);
+        if (scene.icons != nullptr) DrawIcon(canvas, scene.icons->HotkeyIcon(mode, dragValue), dx, dy);
+        break;
+    case 14:
+        if (groundTargetImage == 0) {
+            DrawAnimation(canvas, 1, dx, dy);
+        } else if (TcaAnimation* g = GroundTargetImage(groundTargetImage); g != nullptr && FrameCount(g) > 0) {
+            lastDraw_.groundTarget = groundTargetImage;
+            if (canvas != nullptr) canvas->SetPos(dx, dy)->Draw(g->Frame(0), kDrawNormal);
+        } else {
+            // No such picture: nothing is drawn and the animation stands still.
+            return;
+        }
+        break;
+    case 18: {
+        // The pointer under the marker keeps its own frames running.
+        DrawAnimation(canvas, 0, dx, dy, 0);
+        const int mx = (markerX - scene.heroX) * 48 + scene.scrollX + 430 + scene.originX;
+        const int my = (scene.heroY - markerY) * 32 + scene.scrollY + 302 + scene.originY;
+        DrawAnimation(canvas, 18, mx, my);
+        lastDraw_.marker = true;
+        lastDraw_.markerX = mx;
+        lastDraw_.markerY = my;
+        if (ModeFrame(18) >= FrameCount(ModeAnimation(18)) - 1) mode = 0;
+        break;
+    }
+    case 71:
+        DrawAnimation(canvas, 71, dx, dy);
+        break;
+    default:
+        DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : 0, dx, dy);
+        break;
+    }
+    AdvanceAnimation();
+}
+
+void Cursor::AdvanceAnimation() {
+    if (mode == 31 || mode < 0 || mode >= kModes) return;
+    const int count = FrameCount(ModeAnimation(mode));
+    if (mode <= 40) {
+        ++frameDivider;
+        const int period = mode == 18 ? 2 : 6;
+        if (frameDivider % period != 0) return;
+        if (count > 0) modeFrames_[mode] = (modeFrames_[mode] + 1) % count;
+        if (mode == 18) {
+            const int pointer = FrameCount(ModeAnimation(0));
+            if (pointer > 0) modeFrames_[0] = (modeFrames_[0] + 1) % pointer;
+        }
+        return;
+    }
+    // A start or end state plays once, then its follow-up takes over from its first frame.
+    const int next = modeFrames_[mode] + 1;
+    if (next >= count) {
+        const int32_t follow = FollowUp(mode);
+        mode = follow;
+        SetModeFrame(follow, 0);
+        return;
+    }
+    modeFrames_[mode] = next;
+}

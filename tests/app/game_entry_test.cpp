@@ -1,0 +1,124 @@
+// Entering the game and losing the connection in it, with the program's own wiring
+// against the test server's login flow: the own person's record makes the game screen
+// take over from the start screens; a lost connection takes the player back to the
+// server list with every window hidden and nothing of the world left filed; a second
+// session reuses the same windows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/serverfixture.h"
+#include "game/otherswnd.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "world/gamemap.h"
+#include "wnd/social/teamroster.h"
+
+namespace {
+
+using GameEntry = ProgramWithServer;
+
+// The script's own person of the first slot: id 1001 on cell (100, 100) (the second
+// slot's stands there too).
+constexpr int32_t kOwnId = 1001;
+constexpr int kOwnX = 100, kOwnY = 100;
+
+bool ChatHolds(const std::string& text) {
+    for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool OwnPersonFiled() {
+    const GameMap::CellEntry* cell = g_GameMap->CellPersons(kOwnX, kOwnY);
+    for (const GameMap::PersonNode* n = cell->list; n != nullptr; n = n->next)
+        if (n->person == OwnPerson) return true;
+    return cell->main == OwnPerson;
+}
+
+// Frames pass for the pointer: its start and end states play out.
+void LetThePointerSettle() {
+    for (int i = 0; i < 20 && g_WinGame->cursor.mode >= 41; ++i) g_WinGame->cursor.Draw(nullptr, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
+    ASSERT_NO_FATAL_FAILURE(OpenSession());
+    g_LoginScreens.selPerson->SelectSlot(0);
+    g_LoginScreens.selPerson->EnterGame();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && ChatHolds("欢迎来到游戏世界"); })) << server.Log();
+    WinGame& game = *g_WinGame;
+
+    // The start screens are gone; the own person stands filed on its cell; the chat line
+    // takes the keys; the waiting pointer has ended.
+    EXPECT_EQ(g_LoginScreens.server, nullptr);
+    EXPECT_EQ(g_LoginScreens.login, nullptr);
+    EXPECT_EQ(g_LoginScreens.selPerson, nullptr);
+    ASSERT_NE(OwnPerson, nullptr);
+    EXPECT_EQ(OwnPerson->id, kOwnId);
+    EXPECT_EQ(OwnPerson->x, kOwnX);
+    EXPECT_STREQ(OwnPerson->charname, "小龙");
+    EXPECT_TRUE(OwnPersonFiled());
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+    // The windows the screen made at once, through the application's factory.
+    for (WindowSlot s : {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd,
+                         WindowSlot::kTutorialHelper, WindowSlot::kOthersWnd})
+        EXPECT_NE(game.windows.Find(s), nullptr) << WindowSlotName(s);
+    TeamRoster* roster = game.windows.FindHeld<TeamRoster>(WindowSlot::kTeamRoster);
+    ASSERT_NE(roster, nullptr);
+    roster->memberId[0] = kOwnId;
+
+    // Windows opened during play, and typed text in the chat line.
+    std::vector<GameWindowBase*> opened;
+    for (WindowSlot s :
+         {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd, WindowSlot::kQuestWnd}) {
+        GameWindowBase* w = game.windows.Ensure(s);
+        ASSERT_NE(w, nullptr) << WindowSlotName(s);
+        w->Show(true);
+        EXPECT_TRUE(w->IsVisible()) << WindowSlotName(s);
+        opened.push_back(w);
+    }
+    game.OnChar('h', 0);
+    EXPECT_STREQ(game.chatEdit->text, "h");
+
+    // The server goes away.
+    ASSERT_TRUE(server.Command("close"));
+    ASSERT_TRUE(Pump([&] { return g_LoginScreens.server != nullptr && g_LoginScreens.server->IsVisible(); }))
+        << server.Log();
+    EXPECT_FALSE(game.IsVisible());
+    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+        GameWindowBase* w = game.windows.Find(static_cast<WindowSlot>(i));
+        if (w != nullptr && w != game.windows.Find<OthersWnd>())
+            EXPECT_FALSE(w->IsVisible()) << WindowSlotName(static_cast<WindowSlot>(i));
+    }
+    ASSERT_EQ(ActiveWindowStack().count, 1);
+    EXPECT_EQ(ActiveWindowStack().entries[0], game.windows.Find<OthersWnd>());
+    EXPECT_EQ(game.chatLog->Count(), 0u);
+    EXPECT_EQ(roster->memberId[0], 0);
+    EXPECT_EQ(OwnPerson->id, -1);
+    EXPECT_FALSE(OwnPersonFiled());
+    EXPECT_EQ(g_GameMap->CellPersons(kOwnX, kOwnY)->list, nullptr);
+    EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
+
+    // A second session: the same windows, hidden until opened again.
+    LetThePointerSettle();
+    EXPECT_EQ(CursorMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenSession());
+    g_LoginScreens.selPerson->SelectSlot(1);
+    g_LoginScreens.selPerson->EnterGame();
+    ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && ChatHolds("欢迎来到游戏世界，青青"); })) << server.Log();
+    EXPECT_EQ(g_WinGame, &game);
+    const WindowSlot again[] = {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd,
+                                WindowSlot::kQuestWnd};
+    for (size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(game.windows.Find(again[i]), opened[i]) << WindowSlotName(again[i]);
+        EXPECT_FALSE(opened[i]->IsVisible()) << WindowSlotName(again[i]);
+    }
+    // The second character this time.
+    EXPECT_EQ(OwnPerson->id, 1002);
+    EXPECT_STREQ(OwnPerson->charname, "青青");
+    EXPECT_TRUE(OwnPersonFiled());
+}

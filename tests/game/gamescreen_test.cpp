@@ -1,0 +1,785 @@
+// The game screen object: its window table (one slot per row, made on first use, deleted
+// with the screen), construction against the sample game and against a folder without
+// any picture, the reset on a lost connection, the ordered destruction with windows
+// shown and a worker running, and the small operations beside them.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/appsound.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/gamelinks.h"
+#include "game/gamewindowtable.h"
+#include "game/otherswnd.h"
+#include "game/settingwnd.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/messagelog.h"
+#include "ui/messagewnd.h"
+#include "ui/uimaker.h"
+#include "world/gamemap.h"
+#include "world/performfx.h"
+#include "world/person.h"
+
+namespace {
+
+// What the test's windows, objects and workers did, in order.
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+// A window of the table that remembers its slot, its resets and its deletion.
+class SlotWindow final : public GameWindowBase {
+public:
+    explicit SlotWindow(WindowSlot s) : GameWindowBase(0, 0, 20, 20), slot(s) {}
+    ~SlotWindow() override { Events().push_back(std::string("delete ") + WindowSlotName(slot)); }
+    void Show(bool on) override { ApplyShow(on, 0); }
+    int Reset(int) override {
+        ++resets;
+        return 1;
+    }
+    WindowSlot slot;
+    int resets = 0;
+};
+
+// The party roster's stand-in: members until it is cleared.
+struct Roster {
+    ~Roster() { Events().push_back("delete roster"); }
+    void Clear() {
+        ++clears;
+        members = 0;
+    }
+    int clears = 0;
+    int members = 0;
+};
+
+// Makes a SlotWindow for every window row (the game library's own windows as they are),
+// the roster for its row, and records what the screen asked of it.
+class RecordingFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
+        made.push_back(slot);
+        if (refused.count(slot) != 0) return nullptr;
+        if (auto own = MakeGameLibraryWindow(slot)) return own;
+        return std::make_unique<SlotWindow>(slot);
+    }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot slot) override {
+        made.push_back(slot);
+        if (slot != WindowSlot::kTeamRoster) return nullptr;
+        return std::make_unique<HeldObject<Roster>>();
+    }
+    void SetTutorialActive(GameWindowBase&, bool on) override { tutorial.push_back(on); }
+    void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) override {
+        finder.Show(true);
+        npcMap = mapName;
+    }
+    void Clear() { *this = RecordingFactory(); }
+
+    std::vector<WindowSlot> made;
+    std::set<WindowSlot> refused;
+    std::vector<bool> tutorial;
+    std::string npcMap;
+};
+
+RecordingFactory& Factory() {
+    static RecordingFactory factory;
+    return factory;
+}
+
+// The game library's own factory, connected again after every test that connected its own.
+class LibraryFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
+};
+
+void ConnectLibraryFactory() {
+    static LibraryFactory factory;
+    ConnectWindowFactory(factory);
+}
+
+// A game screen made in a folder (the sample game unless told), as g_WinGame, with the
+// recording factory, the game screen's own links as the toolkit's and the sound's view of
+// it, and a character record.
+class GameScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Events().clear();
+        Factory().Clear();
+        ConnectWindowFactory(Factory());
+        ConnectUi(FakeUi(), links_, FakeUi());
+        ConnectSound(links_);
+        g_HeroData = &hero_;
+        ResetHandledLaterCounts();
+    }
+    void TearDown() override {
+        DeleteGame();
+        ReleaseWorld();
+        g_HeroData = nullptr;
+        ConnectLibraryFactory();
+    }
+    void MakeGame() {
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+    }
+    void DeleteGame() {
+        game_.reset();
+        g_WinGame = nullptr;
+    }
+    // The persons the test made.
+    static void ReleaseWorld() {
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        GroundEffects().Clear();
+    }
+    SlotWindow* Window(WindowSlot slot) { return static_cast<SlotWindow*>(game_->windows.Ensure(slot)); }
+
+    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+    TestClock clock_{50000};
+    HeroData hero_;
+    GameScreenLinks links_;
+    std::unique_ptr<WinGame> game_;
+};
+
+// The same in a folder of the test's own ("kq.ini" as given, no game data at all).
+class GameScreenInFolder : public GameScreen {
+protected:
+    void UseFolder(const std::string& ini) {
+        // No pack of the sample game stays registered from an earlier test (the toolkit's
+        // windows keep the shared pack registered, as the application does).
+        for (const char* pack : {"menu/share.dat", "menu/main.dat", "perform.dat", "cursor.dat", "item/bag.dat"}) {
+            while (WFile::DataFileCount(pack) > 0) WFile::CloseDataFile(pack);
+        }
+        cwd_.reset();
+        if (!ini.empty()) dir_.Write("kq.ini", ini);
+        cwd_ = std::make_unique<ScopedCwd>(dir_.path());
+    }
+    TempDir dir_;
+};
+
+int RowsNamed(const char* name) {
+    int n = 0;
+    for (size_t i = 0; i < GameWindowTable::kSlots; ++i)
+        n += std::strcmp(WindowSlotName(static_cast<WindowSlot>(i)), name) == 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// ---- the table ----
+
+TEST(GameWindowTableRows, OneSlotPerRowInTheTablesOrder) {
+    EXPECT_EQ(GameWindowTable::kSlots, 85u);
+    EXPECT_STREQ(WindowSlotName(WindowSlot::kChatEditBox), "ChatEditBox");
+    EXPECT_STREQ(WindowSlotName(WindowSlot::kTalkWnd), "TalkWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlot::kQuitWnd), "QuitWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlot::kUIMakerWnd), "UIMakerWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlot::kMetCompWnd), "MetCompWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlot::kCount), "");
+    const std::set<std::string> notWindows = {"ChatEditBox", "ChatLogBox",    "MessageLogBox",   "TimedNoticeBox",
+                                              "Bag",         "TeamRoster",    "Cursor",          "BanWordFilter",
+                                              "ParticleEmitter", "DeerCarEffect"};
+    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+        const auto slot = static_cast<WindowSlot>(i);
+        const std::string name = WindowSlotName(slot);
+        EXPECT_FALSE(name.empty()) << i;
+        EXPECT_EQ(RowsNamed(name.c_str()), 1) << name;
+        EXPECT_EQ(IsWindowSlot(slot), notWindows.count(name) == 0) << name;
+    }
+    EXPECT_FALSE(IsWindowSlot(WindowSlot::kCount));
+    // The game library's windows name their own rows.
+    EXPECT_STREQ(WindowSlotName(WindowSlotOf<OthersWnd>::value), "OthersWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlotOf<SettingWnd>::value), "SettingWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlotOf<InputCountWnd>::value), "InputCountWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlotOf<MessageWnd>::value), "MessageWnd");
+    EXPECT_STREQ(WindowSlotName(WindowSlotOf<UIMakerWnd>::value), "UIMakerWnd");
+}
+
+TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesObjectsThenWindowsInOrder) {
+    {
+        GameWindowTable table;
+        EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), nullptr);
+        EXPECT_TRUE(Factory().made.empty()) << "nothing is made before it is needed";
+        GameWindowBase* talk = table.Ensure(WindowSlot::kTalkWnd);
+        ASSERT_NE(talk, nullptr);
+        EXPECT_EQ(table.Ensure(WindowSlot::kTalkWnd), talk);
+        EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), talk);
+        EXPECT_EQ(Factory().made, std::vector<WindowSlot>{WindowSlot::kTalkWnd});
+        // Rows that are no windows have no window; windows have no object.
+        EXPECT_EQ(table.Ensure(WindowSlot::kBag), nullptr);
+        EXPECT_EQ(table.EnsureObject(WindowSlot::kTalkWnd), nullptr);
+        EXPECT_EQ(table.Ensure(WindowSlot::kCount), nullptr);
+        EXPECT_EQ(Factory().made.size(), 1u);
+        // The roster is an object of its row, found as its class.
+        TableObject* roster = table.EnsureObject(WindowSlot::kTeamRoster);
+        ASSERT_NE(roster, nullptr);
+        EXPECT_EQ(table.EnsureObject(WindowSlot::kTeamRoster), roster);
+        ASSERT_NE(table.FindHeld<Roster>(WindowSlot::kTeamRoster), nullptr);
+        EXPECT_EQ(table.FindHeld<int>(WindowSlot::kTeamRoster), nullptr);
+        table.FindHeld<Roster>(WindowSlot::kTeamRoster)->members = 3;
+        table.ClearObjects();
+        EXPECT_EQ(table.FindHeld<Roster>(WindowSlot::kTeamRoster)->members, 0);
+        // A window that cannot be made leaves its slot empty, and is asked for again.
+        Factory().refused.insert(WindowSlot::kDiceWnd);
+        EXPECT_EQ(table.Ensure(WindowSlot::kDiceWnd), nullptr);
+        EXPECT_EQ(table.Ensure(WindowSlot::kDiceWnd), nullptr);
+        EXPECT_EQ(Factory().made.size(), 4u);
+        // A class of the game library reaches the same slot by class and by row.
+        OthersWnd& others = table.Get<OthersWnd>();
+        EXPECT_EQ(table.Ensure(WindowSlot::kOthersWnd), &others);
+        EXPECT_EQ(table.Find<OthersWnd>(), &others);
+        table.Ensure(WindowSlot::kExchangeWnd);
+        EXPECT_EQ(table.Count(), 3);
+        EXPECT_EQ(table.ObjectCount(), 1);
+        // Reset passes over the kept rows; hiding reaches every window.
+        talk->Show(true);
+        auto* exchange = static_cast<SlotWindow*>(table.Find(WindowSlot::kExchangeWnd));
+        exchange->Show(true);
+        const WindowSlot kept[] = {WindowSlot::kExchangeWnd};
+        table.ResetAllExcept(kept, 1);
+        EXPECT_EQ(static_cast<SlotWindow*>(talk)->resets, 1);
+        EXPECT_EQ(exchange->resets, 0);
+        table.HideAll();
+        EXPECT_FALSE(talk->IsVisible());
+        EXPECT_FALSE(exchange->IsVisible());
+        ActiveWindowStack().Clear();
+    }
+    EXPECT_EQ(Events(), (std::vector<std::string>{"delete roster", "delete TalkWnd", "delete ExchangeWnd"}));
+}
+
+// ---- construction ----
+
+TEST_F(GameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEagerWindows) {
+    // The effect pictures come from the pack the application holds for the whole run.
+    ASSERT_EQ(WFile::OpenDataFile("perform.dat"), 0);
+    const int mainBefore = WFile::DataFileCount("menu/main.dat");
+    const int cursorBefore = WFile::DataFileCount("cursor.dat");
+    MakeGame();
+    WFile::CloseDataFile("perform.dat");
+    WinGame& g = *game_;
+    EXPECT_FALSE(g.IsVisible()) << "the screen starts hidden";
+
+    // Every HUD picture of the sample game loads; none of the item frames is a stand-in.
+    EXPECT_GE(g.hud.Asked(), 150);
+    EXPECT_EQ(g.hud.Loaded(), g.hud.Asked());
+    EXPECT_FALSE(g.hud.itemBlockFallback || g.hud.itemBlock2Fallback || g.hud.itemFrameFallback);
+    EXPECT_GT(g.hud.mouseTrackLength, 0);
+    EXPECT_EQ(g.skillCosts.filled, 151);
+    EXPECT_EQ(g.skillCosts.rows[0].experience, 20);
+    EXPECT_EQ(g.skillCosts.rows[0].money, 2);
+    EXPECT_GT(g.skillCosts.rows[150].experience, g.skillCosts.rows[149].experience);
+
+    // The chat controls where the screen puts them, 23 characters wide.
+    EXPECT_EQ(g.chatEdit->rect.x, 102);
+    EXPECT_EQ(g.chatEdit->rect.y, 570);
+    EXPECT_EQ(g.chatEditHomeY, 570);
+    EXPECT_EQ(g.chatLog->rect.x, 35);
+    EXPECT_EQ(g.chatLog->rect.y, 462);
+    EXPECT_EQ(g.chatLog->rect.width, 322);
+    EXPECT_EQ(g.chatLog->rect.height, 100);
+    EXPECT_EQ(g.messageLog->rect.width, 322);
+    EXPECT_EQ(g.chatPanelMode, 6);
+    EXPECT_EQ(g.whisperHead, 1);
+    EXPECT_EQ(g.whisperCursor, 1);
+
+    // The channel tables, the saved channel 0 (the current place) swapped into the sixth
+    // entries: the selected one.
+    EXPECT_STREQ(g.channelNames[0].get(), "当前频道");
+    EXPECT_STREQ(g.channelNames[8].get(), "VIP频道");
+    EXPECT_STREQ(g.channelPrefixes[5], "say");
+    EXPECT_STREQ(g.channelLabels[5], "当前");
+    EXPECT_EQ(g.channelCallbacks[5], 0);
+    EXPECT_STREQ(g.channelPrefixes[0], "tt");
+    EXPECT_STREQ(g.channelLabels[0], "队伍");
+
+    // The eager windows, in their order, and no other window.
+    const std::vector<WindowSlot> eager = {WindowSlot::kTeamRoster, WindowSlot::kFriendWnd,
+                                           WindowSlot::kChatWnd,    WindowSlot::kShopWnd,
+                                           WindowSlot::kSettingWnd, WindowSlot::kTutorialHelper};
+    EXPECT_EQ(Factory().made, eager);
+    EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
+    EXPECT_NE(g.windows.FindHeld<Roster>(WindowSlot::kTeamRoster), nullptr);
+    EXPECT_EQ(g.windows.Count(), 6);
+    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kQuitWnd, WindowSlot::kWorldMap, WindowSlot::kUIMakerWnd})
+        EXPECT_EQ(g.windows.Find(s), nullptr) << WindowSlotName(s);
+    // Of them only the others bar is shown.
+    ASSERT_EQ(ActiveWindowStack().count, 1);
+    EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());
+
+    // Two ground canvases of the view and its margins.
+    ASSERT_NE(g.groundCanvas[0], nullptr);
+    ASSERT_NE(g.groundCanvas[1], nullptr);
+    EXPECT_NE(g.groundCanvas[0], g.groundCanvas[1]);
+    EXPECT_EQ(g.groundCanvas[0]->canvas->GetW(), 1760);
+    EXPECT_EQ(g.groundCanvas[1]->canvas->GetH(), 1112);
+    EXPECT_EQ(g.canvasPool.Allocated(), 32);
+
+    EXPECT_EQ(g.walkThrottle, 50000u - 250u);
+    EXPECT_STREQ(g.lootModeText, "自由拣取");
+    EXPECT_STREQ(g.lootColourText, "蓝色");
+    EXPECT_EQ(g.monsterLabels, 1);
+    EXPECT_EQ(g_GameMap, g.map.get());
+    EXPECT_EQ(g.randomTable != nullptr, true);
+    // The HUD packs are let go again; the pointer's pack was open only while it loaded.
+    EXPECT_EQ(WFile::DataFileCount("menu/main.dat"), mainBefore);
+    EXPECT_EQ(WFile::DataFileCount("cursor.dat"), cursorBefore);
+
+    // A frame of the shown screen with the pointer.
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    g.Show(true);
+    g.Draw(&canvas);
+    g.cursor.Draw(&canvas, 300, 200);
+    EXPECT_EQ(g.cursor.LastDraw().animationMode, 0);
+    EXPECT_EQ(g.fullRedraw, 0);
+
+    DeleteGame();
+    EXPECT_EQ(g_GameMap, nullptr);
+}
+
+TEST_F(GameScreenInFolder, ConstructionWithoutAnyPictureUsesTheStandInsAndStillWorks) {
+    UseFolder("");
+    MakeGame();
+    WinGame& g = *game_;
+    EXPECT_GT(g.hud.Asked(), 0);
+    EXPECT_EQ(g.hud.Loaded(), 0);
+    // The item frames are coloured stand-ins of their sizes.
+    ASSERT_TRUE(g.hud.itemBlockFallback && g.hud.itemBlock2Fallback && g.hud.itemFrameFallback);
+    EXPECT_EQ(g.hud.itemBlock.GetW(), 48);
+    EXPECT_EQ(g.hud.itemBlock.GetPixel(10, 10), 0x7800);
+    EXPECT_EQ(g.hud.itemBlock2.GetPixel(47, 31), 0xF800);
+    EXPECT_EQ(g.hud.itemFrame.GetW(), 64);
+    EXPECT_EQ(g.hud.itemFrame.GetPixel(0, 0), 0xF800);
+    EXPECT_EQ(g.hud.mouseTrackLength, 0);
+    EXPECT_EQ(g.skillCosts.filled, 0);
+    EXPECT_EQ(g.skillCosts.rows[42].money, 0);
+    EXPECT_EQ(g.cursor.ModeAnimation(0)->frameCount, 0);
+    // The screen is whole: its controls, the others bar, the canvases, the defaults.
+    EXPECT_NE(g.chatEdit, nullptr);
+    EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
+    EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
+    EXPECT_NE(g.groundCanvas[0], nullptr);
+    EXPECT_EQ(g.chatLog->rect.width, 322);
+
+    // It runs: shown, drawn, typed into, hovered, every cursor mode drawn.
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    g.Show(true);
+    for (int32_t m = 0; m < Cursor::kModes; ++m) {
+        g.cursor.SetMode(m);
+        g.StepFrame();
+        g.Draw(&canvas);
+        g.cursor.Draw(&canvas, 400, 300);
+    }
+    g.OnMouseMove(0, MakePackedPoint(400, 300));
+    g.ResetGameScreen();
+    EXPECT_EQ(ActiveWindowStack().count, 1);
+}
+
+TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
+    struct Case {
+        const char* ini;
+        int width;
+    } cases[] = {
+        {"[LOGIN]\nmaxchar=5\n", 140},  {"[LOGIN]\nmaxchar=10\n", 140}, {"[LOGIN]\nmaxchar=30\n", 420},
+        {"[LOGIN]\nmaxchar=x\n", 140},  {"[LOGIN]\nNoDraw=0\n", 322},
+        // Never wider than the view: no width past its right edge, no overflow.
+        {"[LOGIN]\nmaxchar=54\n", 756}, {"[LOGIN]\nmaxchar=99999999999\n", 756},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        UseFolder(c.ini);
+        MakeGame();
+        EXPECT_EQ(game_->chatLog->rect.width, c.width);
+        EXPECT_EQ(game_->messageLog->rect.width, c.width);
+        DeleteGame();
+    }
+
+    // The saved channel is swapped into the sixth entries; the tutorial helper is switched
+    // on; "/ui" reaches the layout tool.
+    UseFolder("[LOGIN]\nuseuimaker=1\nUseChatFirst=1\n[channelsetting]\nchannelsetting=2\n[TUTORIAL]\nShow=1\n");
+    MakeGame();
+    WinGame& g = *game_;
+    EXPECT_EQ(g.channelIndex, 2);
+    EXPECT_EQ(g.GetChannelIndex(), 2);
+    EXPECT_STREQ(g.channelLabels[5], "帮会");
+    EXPECT_STREQ(g.channelLabels[2], "队伍");
+    EXPECT_STREQ(g.channelPrefixes[5], "ot");
+    EXPECT_EQ(g.switches.useUiMaker, 1);
+    EXPECT_EQ(g.switches.useChatFirst, 1);
+    EXPECT_EQ(Factory().tutorial, std::vector<bool>{true});
+    EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
+    RunChatCommand("/ui align");
+    ASSERT_NE(g.windows.Find<UIMakerWnd>(), nullptr);
+    EXPECT_TRUE(g.windows.Find<UIMakerWnd>()->IsVisible());
+    // A lost connection switches the helper on again.
+    g.ResetGameScreen();
+    EXPECT_EQ(Factory().tutorial, (std::vector<bool>{true, true}));
+}
+
+TEST_F(GameScreen, SlashUiLinesNeedTheSwitch) {
+    MakeGame();
+    RunChatCommand("/ui align");
+    EXPECT_EQ(game_->windows.Find<UIMakerWnd>(), nullptr);
+    EXPECT_EQ(HandledLaterCount("RunChatCommand"), 1);
+}
+
+// ---- input routed by the screen ----
+
+TEST_F(GameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
+    MakeGame();
+    WinGame& g = *game_;
+    // Entering the game gives the chat line the keys.
+    links_.EnterGame();
+    EXPECT_TRUE(g.IsVisible());
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_EQ(g.cursor.mode, 50) << "the waiting pointer plays its end";
+    g.OnChar('h', 0);
+    g.OnChar('i', 0);
+    EXPECT_STREQ(g.chatEdit->text, "hi");
+    InputCountWnd& count = g.windows.Get<InputCountWnd>();
+    count.SetMax(99);
+    count.Show(true);
+    EXPECT_EQ(g.OnChar('4', 0), -1);
+    EXPECT_EQ(g.OnChar('2', 0), -1);
+    EXPECT_EQ(count.GetValue(), 42);
+    EXPECT_STREQ(g.chatEdit->text, "hi");
+    count.Show(false);
+    g.OnChar('!', 0);
+    EXPECT_STREQ(g.chatEdit->text, "hi!");
+    ReleaseInputFocus();
+}
+
+// ---- reset ----
+
+TEST_F(GameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheWorld) {
+    MakeGame();
+    WinGame& g = *game_;
+    g.Show(true);
+    // Windows made and shown, among them some that keep their state.
+    SlotWindow* talk = Window(WindowSlot::kTalkWnd);
+    SlotWindow* exchange = Window(WindowSlot::kExchangeWnd);
+    SlotWindow* autoReply = Window(WindowSlot::kAutoReplyWnd);
+    for (SlotWindow* w : {talk, exchange, autoReply}) w->Show(true);
+    g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
+    g.windows.FindHeld<Roster>(WindowSlot::kTeamRoster)->members = 4;
+    // What the session filled in.
+    links_.AddChatLog("hello", 7);
+    links_.SetAnnouncement("announcement");
+    g.whisperRing[3].playerId = 77;
+    g.cursor.SetMode(7, "get 1 2");
+    g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
+    g.bag->slots[5].itemId = 900;
+    links_.AddBanner("banner");
+    g.partyPanelShown = 1;
+    g.shortcutPage = 2;
+    g.monsterLabels = 0;
+    g.chatDisplayShown = 0;
+    // The world: the own person and two others filed in the map, and a ground effect.
+    CreateOwnPerson();
+    OwnPerson->id = 1001;
+    MovePersonToCell(OwnPerson, 100, 400, 1);
+    Person* others[2] = {TakeFreePersonSlot(), TakeFreePersonSlot()};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(others[i], nullptr);
+        others[i]->id = 2000 + i;
+        MovePersonToCell(others[i], 101 + i, 400, 1);
+    }
+    int effectKey = 0;
+    GroundEffects().Update(&effectKey, 100, 400, 1, 0, 0);
+    ASSERT_NE(g.map->CellPersons(100, 400)->list, nullptr);
+    int tileX = 0, tileY = 0;
+    g.map->TileOfCell(100, 400, &tileX, &tileY);
+    ASSERT_NE(g.map->TileEntry(tileX, tileY), nullptr);
+    ASSERT_NE(g.map->TileEntry(tileX, tileY)->list, nullptr);
+    ASSERT_EQ(GroundEffects().Nodes().size(), 1u);
+
+    g.ResetGameScreen();
+
+    // Every window is hidden but the others bar, alone on the stack; the same objects stay
+    // in their slots; all but the kept ones were reset.
+    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+        GameWindowBase* w = g.windows.Find(static_cast<WindowSlot>(i));
+        if (w != nullptr && w != g.windows.Find<OthersWnd>())
+            EXPECT_FALSE(w->IsVisible()) << WindowSlotName(static_cast<WindowSlot>(i));
+    }
+    ASSERT_EQ(ActiveWindowStack().count, 1);
+    EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());
+    EXPECT_TRUE(g.windows.Find<OthersWnd>()->IsVisible());
+    EXPECT_EQ(g.windows.Find(WindowSlot::kTalkWnd), talk);
+    EXPECT_EQ(talk->resets, 1);
+    EXPECT_EQ(exchange->resets, 1);
+    EXPECT_EQ(autoReply->resets, 0);
+    EXPECT_EQ(g.windows.FindHeld<Roster>(WindowSlot::kTeamRoster)->members, 0);
+    // The screen's own state.
+    EXPECT_EQ(g.chatLog->Count(), 0u);
+    EXPECT_STREQ(g.serverNoticeText, "");
+    EXPECT_EQ(g.whisperRing[3].playerId, 0);
+    EXPECT_EQ(g.whisperHead, 0);
+    EXPECT_EQ(g.cursor.mode, 46) << "pick-up ends through its end state";
+    EXPECT_STREQ(g.cursor.Command(), "");
+    EXPECT_EQ(g.hotkeys.Bound(), 0);
+    EXPECT_EQ(g.bag->Count(), 0);
+    EXPECT_TRUE(g.banners.empty());
+    EXPECT_EQ(g.partyPanelShown, 0);
+    EXPECT_EQ(g.shortcutPage, 0);
+    EXPECT_EQ(g.monsterLabels, 1);
+    EXPECT_EQ(g.chatDisplayShown, 1);
+    EXPECT_STREQ(g.lootModeText, "自由拣取");
+    // Nothing of the world is filed any more.
+    for (int x = 100; x <= 102; ++x) {
+        const GameMap::CellEntry* cell = g.map->CellPersons(x, 400);
+        EXPECT_EQ(cell->list, nullptr) << x;
+        EXPECT_EQ(cell->main, nullptr) << x;
+    }
+    EXPECT_EQ(g.map->TileEntry(tileX, tileY)->list, nullptr);
+    EXPECT_EQ(g.map->TileEntry(tileX, tileY)->main, nullptr);
+    EXPECT_EQ(others[0]->id, -1);
+    EXPECT_EQ(others[1]->id, -1);
+    EXPECT_TRUE(GroundEffects().Nodes().empty());
+
+    // A second session reuses the same windows.
+    Window(WindowSlot::kTalkWnd)->Show(true);
+    g.ResetGameScreen();
+    EXPECT_EQ(g.windows.Find(WindowSlot::kTalkWnd), talk);
+    EXPECT_EQ(talk->resets, 2);
+    EXPECT_FALSE(talk->IsVisible());
+}
+
+TEST_F(GameScreen, ResetWithOnlyTheEagerWindowsLeavesTheOthersBarAlone) {
+    MakeGame();
+    game_->ResetGameScreen();
+    EXPECT_EQ(game_->windows.Count(), 6);
+    ASSERT_EQ(ActiveWindowStack().count, 1);
+    EXPECT_EQ(ActiveWindowStack().entries[0], game_->windows.Find<OthersWnd>());
+}
+
+// ---- destruction ----
+
+namespace {
+
+// Reads what the ground worker reads (the map's cells, the ground canvases) until it is
+// stopped; its end goes into the event list.
+class ReadingWorker final : public GameScreenWorker {
+public:
+    explicit ReadingWorker(WinGame& game)
+        : thread_([this, &game] {
+              while (!stop_.load()) {
+                  int sum = game.map->GetGroundCell(reads_.load() % 50, 3) & 1;
+                  for (GroundCanvas* c : game.groundCanvas) sum += c->canvas->GetW() + c->marginX;
+                  sum += game.map->ground.request.load();
+                  seen_.store(sum);
+                  reads_.fetch_add(1);
+              }
+          }) {}
+    ~ReadingWorker() override { StopAndJoin(); }
+    void StopAndJoin() override {
+        stop_.store(true);
+        if (!thread_.joinable()) return;
+        thread_.join();
+        Events().push_back("worker joined");
+    }
+    int Reads() const { return reads_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> reads_{0};
+    std::atomic<int> seen_{0};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFirst) {
+    MakeGame();
+    WinGame& g = *game_;
+    g.Show(true);
+    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kGiveWnd, WindowSlot::kDakMap})
+        Window(s)->Show(true);
+    g.windows.Get<InputCountWnd>().Show(true);
+    g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
+    SetChatLineFocus(true);
+    SetInputFocus(g.whisperTarget.get());
+    g.cursor.SetMode(16, "5 短剑 9");
+    auto worker = std::make_unique<ReadingWorker>(g);
+    ReadingWorker* reading = worker.get();
+    g.AdoptWorker(std::move(worker));
+    g.AdoptWorker(std::make_unique<LoopWorker>([](const std::atomic<bool>&) { std::this_thread::yield(); }));
+    EXPECT_EQ(g.WorkerCount(), 2u);
+    while (reading->Reads() < 100) std::this_thread::yield();
+    ASSERT_GT(ActiveWindowStack().count, 4);
+
+    DeleteGame();
+
+    // The worker ended before any window (or anything else) went; every window went.
+    ASSERT_FALSE(Events().empty());
+    EXPECT_EQ(Events().front(), "worker joined");
+    const std::set<std::string> deleted(Events().begin() + 1, Events().end());
+    for (const char* name : {"delete roster", "delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete DakMap",
+                             "delete FriendWnd", "delete ChatWnd", "delete ShopWnd", "delete TutorialHelper"})
+        EXPECT_EQ(deleted.count(name), 1u) << name;
+    // Nothing of it stays reachable from the process-wide input state.
+    EXPECT_EQ(ActiveWindowStack().count, 0);
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
+    EXPECT_EQ(g_GameMap, nullptr);
+}
+
+TEST(ScreenWorker, LoopWorkerRunsUntilStoppedAndStopsOnce) {
+    std::atomic<int> rounds{0};
+    LoopWorker worker([&](const std::atomic<bool>& stop) {
+        if (!stop.load()) rounds.fetch_add(1);
+    });
+    while (rounds.load() < 3) std::this_thread::yield();
+    EXPECT_TRUE(worker.Running());
+    worker.StopAndJoin();
+    EXPECT_FALSE(worker.Running());
+    const int after = rounds.load();
+    worker.StopAndJoin();
+    EXPECT_EQ(rounds.load(), after);
+}
+
+// ---- the operations beside construction ----
+
+namespace {
+
+std::time_t LocalDate(int year, int month, int day) {
+    std::tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+}  // namespace
+
+TEST_F(GameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
+    MakeGame();
+    WinGame& g = *game_;
+    struct Case {
+        int map, month, day;
+    } none[] = {{104, 12, 23}, {103, 12, 25}, {104, 11, 30}, {104, 1, 1}};
+    for (const Case& c : none) {
+        hero_.mapNumber = c.map;
+        clock_.SetCalendar(LocalDate(2026, c.month, c.day));
+        g.UpdateSeasonalEffect();
+        EXPECT_EQ(g.emitterCount, 0) << c.map << " " << c.month << "/" << c.day;
+        EXPECT_EQ(g.emitters, nullptr);
+        EXPECT_EQ(g.deerCar, nullptr);
+    }
+    // The scene handler reaches it through the game link when the hero enters a map.
+    hero_.mapNumber = 104;
+    clock_.SetCalendar(LocalDate(2026, 12, 24));
+    links_.UpdateSeasonalEffect();
+    ASSERT_NE(g.emitters, nullptr);
+    ASSERT_NE(g.deerCar, nullptr);
+    EXPECT_EQ(g.emitterCount, 6);
+    const int particles[6] = {1, 12, 2, 6, 20, 10};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(g.emitters[i].particles, particles[i]) << i;
+        EXPECT_TRUE(g.emitters[i].running);
+        EXPECT_EQ(g.emitters[i].spawned, particles[i]);
+    }
+    EXPECT_EQ(g.emitters[1].imageCount, 2);
+    EXPECT_EQ(g.emitters[1].firstImage, 0);
+    EXPECT_EQ(g.emitters[0].firstImage, 2);
+    ParticleEmitter* first = g.emitters.get();
+    DeerCarEffect* sleigh = g.deerCar.get();
+    clock_.SetCalendar(LocalDate(2026, 12, 31));
+    g.UpdateSeasonalEffect();
+    EXPECT_EQ(g.emitters.get(), first);
+    EXPECT_EQ(g.deerCar.get(), sleigh);
+    EXPECT_EQ(g.emitterCount, 6);
+}
+
+TEST_F(GameScreen, PartyPanelSwitchReturnsThePreviousState) {
+    MakeGame();
+    WinGame& g = *game_;
+    g.fullRedraw = 0;
+    EXPECT_FALSE(g.SetTeamPanelVisible(true));
+    EXPECT_EQ(g.partyPanelShown, 1);
+    EXPECT_EQ(g.fullRedraw, 1);
+    g.fullRedraw = 0;
+    g.partyPanelExtended = 1;
+    EXPECT_TRUE(g.SetTeamPanelVisible(true));
+    EXPECT_EQ(g.fullRedraw, 0) << "no change, no redraw";
+    EXPECT_EQ(g.partyPanelExtended, 1);
+    EXPECT_TRUE(g.SetTeamPanelVisible(false));
+    EXPECT_EQ(g.partyPanelShown, 0);
+    EXPECT_EQ(g.partyPanelExtended, 0);
+}
+
+TEST_F(GameScreen, NpcFinderOpensOnTheHerosMapAndGmHelpShows) {
+    MakeGame();
+    WinGame& g = *game_;
+    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "长安城");
+    g.OpenNpcFinder();
+    GameWindowBase* finder = g.windows.Find(WindowSlot::kNpcFindWnd);
+    ASSERT_NE(finder, nullptr);
+    EXPECT_TRUE(finder->IsVisible());
+    EXPECT_EQ(Factory().npcMap, "长安城");
+    g.OpenNpcFinder();
+    EXPECT_EQ(g.windows.Find(WindowSlot::kNpcFindWnd), finder);
+    g.OpenGmHelp();
+    ASSERT_NE(g.windows.Find(WindowSlot::kGmHelpWnd), nullptr);
+    EXPECT_TRUE(g.windows.Find(WindowSlot::kGmHelpWnd)->IsVisible());
+    // Without those windows nothing happens.
+    DeleteGame();
+    Factory().refused = {WindowSlot::kNpcFindWnd, WindowSlot::kGmHelpWnd};
+    MakeGame();
+    game_->OpenNpcFinder();
+    game_->OpenGmHelp();
+    EXPECT_EQ(game_->windows.Find(WindowSlot::kNpcFindWnd), nullptr);
+}
+
+TEST_F(GameScreen, ScreenPointsToWorldPixelsAroundTheHero) {
+    MakeGame();
+    CreateOwnPerson();
+    OwnPerson->x = 10;
+    OwnPerson->y = 20;
+    game_->map->heroPixelX = 5;
+    game_->map->heroPixelY = 3;
+    EXPECT_EQ(game_->ScreenToWorldX(406), 10 * 48 - 5);
+    EXPECT_EQ(game_->ScreenToWorldX(406 + 48), 11 * 48 - 5);
+    EXPECT_EQ(game_->ScreenToWorldY(318), 3 + 20 * 32);
+    EXPECT_EQ(game_->ScreenToWorldY(318 - 32), 3 + 21 * 32) << "world y grows upward";
+}
+
+TEST_F(GameScreen, ChannelSlotsSwapWithTheSixthInBothTables) {
+    MakeGame();
+    WinGame& g = *game_;
+    g.SwapChannelSlot(1);
+    EXPECT_STREQ(g.channelPrefixes[5], "ft");
+    EXPECT_STREQ(g.channelLabels[5], "职业");
+    EXPECT_STREQ(g.channelPrefixes[1], "say");
+    EXPECT_STREQ(g.channelLabels[1], "当前");
+    EXPECT_EQ(g.channelCallbacks[5], 4);
+    EXPECT_EQ(g.channelCallbacks[1], 0);
+    // The sixth with itself and places outside the table change nothing.
+    for (int i : {5, -1, 6}) g.SwapChannelSlot(i);
+    EXPECT_STREQ(g.channelPrefixes[5], "ft");
+}
