@@ -96,6 +96,9 @@ public:
     bool IsVisible() override { return active_; }
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The ground, drawn last in a frame (front first): the pre-rendered canvas, or the
+    // diamonds themselves when pre-rendering is off.
+    void DrawGround(WCanvas* canvas);
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;

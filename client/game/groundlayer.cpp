@@ -1,0 +1,3 @@
+#include "game/wingame.h"
+
+void WinGame::DrawGround(WCanvas*) {}
