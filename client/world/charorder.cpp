@@ -16,6 +16,23 @@ namespace {
 
 bool g_alternativeModelSet = false;
 
+// The table row an action (a = animation + 1) reads: actions 1-4 and 9 share the rows of
+// other figure states.
+int RemapRow(int a, int row) {
+    if (a == 1 || a == 2) {
+        if (row == 0 || row == 2 || row == 5 || row == 6) return 1;
+        if (row == 4) return 3;
+    } else if (a == 3) {
+        return 1;
+    } else if (a == 4) {
+        return 0;
+    } else if (a == 9) {
+        if (row == 2) return 1;
+        if (row == 5 || row == 6) return 0;
+    }
+    return row;
+}
+
 // The whole of a loose file of the game folder; false when it cannot be opened.
 bool ReadTextFile(const char* name, std::string* out) {
     std::FILE* f = OpenFile(name, "r");
@@ -238,21 +255,7 @@ void CharDrawOrder::GetOrder(int32_t bodySet, int32_t equipment, int32_t row, in
         h = 0;
     else
         h = 1;
-    if (a == 1 || a == 2) {
-        if (row == 0 || row == 2 || row == 5 || row == 6)
-            row = 1;
-        else if (row == 4)
-            row = 3;
-    } else if (a == 3) {
-        row = 1;
-    } else if (a == 4) {
-        row = 0;
-    } else if (a == 9) {
-        if (row == 2)
-            row = 1;
-        else if (row == 5 || row == 6)
-            row = 0;
-    }
+    row = RemapRow(a, row);
     // The tables hold rows 0..6 only: a larger row has no order.
     if (row >= kRows) return;
     const uint8_t v = Order1(g, h, row, d, frame, direction);
@@ -278,21 +281,7 @@ void CharDrawOrder::GetOrderSpecial(int g, int row, int d, int frame, int direct
         direction < kDirections && g >= 0 && g < kGroups) {
         b = Order1(g, 0, row, d, frame, direction);
         const int a = d + 1;
-        if (a == 1 || a == 2) {
-            if (row == 0 || row == 2 || row == 5 || row == 6)
-                row = 1;
-            else if (row == 4)
-                row = 3;
-        } else if (a == 3) {
-            row = 1;
-        } else if (a == 4) {
-            row = 0;
-        } else if (a == 9) {
-            if (row == 2)
-                row = 1;
-            else if (row == 5 || row == 6)
-                row = 0;
-        }
+        row = RemapRow(a, row);
         p = Order2a(g, row, d, frame, direction);
         q = Order2b(g, row, d, frame, direction);
         if (p != 1 && p != 2) p = 0;
