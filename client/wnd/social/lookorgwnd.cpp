@@ -1,8 +1,6 @@
 #include "wnd/social/lookorgwnd.h"
 
-namespace {
-
-WindowLook Look() {
+WindowLook LookOrgWindowLook() {
     WindowLook look;
     look.pack = "lookorg";
     look.background = "menu/lookorg/back.tcb";
@@ -13,9 +11,7 @@ WindowLook Look() {
     return look;
 }
 
-}  // namespace
-
-LookOrgWnd::LookOrgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+LookOrgWnd::LookOrgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LookOrgWindowLook()) { Reset(0); }
 
 int LookOrgWnd::Reset(int unused) {
     PackWindow::Reset(unused);

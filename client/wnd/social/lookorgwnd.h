@@ -15,6 +15,9 @@ public:
     int32_t npcId = 0;
 };
 
+// The tribe windows' pack, background and close button (the travel list shares them).
+WindowLook LookOrgWindowLook();
+
 template <>
 struct WindowSlotOf<LookOrgWnd> {
     static constexpr WindowSlot value = WindowSlot::kLookOrgWnd;
