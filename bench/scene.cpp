@@ -104,6 +104,7 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     bool IsFullScreen() override { return false; }
     void ApplyScreenMode(bool fullScreen) override {}
     void ResetViewOrigin() override {}
+    void PlaceGameView() override {}
 };
 
 // Routing only: the records reach the person link, which counts them.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the world and game tests under
+# ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -10,7 +11,13 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF
+# The thread tests of the world and the game screen (the ground worker) under ThreadSanitizer.
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zvclient-ccache}
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF >/dev/null
+cmake --build "$root/build-tsan" -j"$(nproc)" --target test_world test_game
 status=0
+(cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --output-on-failure -j"$(nproc)" -R '^test_(world|game)$') || status=1
 (cd "$root/build-asan" && ctest --output-on-failure -j"$(nproc)") || status=1
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
 exit $status

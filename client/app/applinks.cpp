@@ -39,6 +39,13 @@ void AppShellLinks::ResetViewOrigin() {
     g_App->CurrentCanvas()->MoveTo(0, 0);
 }
 
+void AppShellLinks::PlaceGameView() {
+    if (g_App == nullptr) return;
+    g_App->viewX = g_App->prevViewX = ClientApp::kViewMarginX;
+    g_App->viewY = g_App->prevViewY = ClientApp::kViewMarginY;
+    g_App->CurrentCanvas()->MoveTo(g_App->viewX, g_App->viewY);
+}
+
 int AppShellLinks::SaveScreenshot(const char* fileName) {
     return g_App != nullptr ? g_App->SaveScreenshot(fileName) : 0;
 }

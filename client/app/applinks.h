@@ -12,6 +12,7 @@ public:
     bool IsFullScreen() override;
     void ApplyScreenMode(bool fullScreen) override;
     void ResetViewOrigin() override;
+    void PlaceGameView() override;
     // ShellServices.
     int SaveScreenshot(const char* fileName) override;
 };

@@ -222,6 +222,11 @@ void ClientApp::Idle() {
     GameView& view = static_cast<GameView&>(*gameView_);
     if (GameExists()) {
         ++g_GameFrameCounter;
+        // The own person moves once a frame, whether or not the scene is drawn.
+        if (OwnPerson != nullptr && OwnPerson->id > 0) {
+            OwnPerson->if_blit = static_cast<int32_t>(g_GameFrameCounter);
+            OwnPerson->Update(nullptr, 0);
+        }
         g_WinGame->lastFrameTime = timeGetTime();
         view.Step();
         // The game's pointer sits lower while a button is held and follows the view's scroll.

@@ -27,6 +27,9 @@ class ClientApp : public WApplication {
 public:
     static constexpr int kCanvasWidth = 992;
     static constexpr int kCanvasHeight = 728;
+    // Where the 800 x 600 view lies in the back canvas while the world is shown.
+    static constexpr int kViewMarginX = 96;
+    static constexpr int kViewMarginY = 64;
 
     ClientApp(void* instance, int x, int y, int width, int height);
     ~ClientApp() override;

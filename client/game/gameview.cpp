@@ -22,7 +22,7 @@ int GameView::OnLButtonDown(uint32_t, intptr_t lParam) {
 }
 
 int GameView::OnLButtonUp(uint32_t, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->DispatchButtonUp(0, static_cast<PackedPoint>(lParam)) : 0;
+    return g_WinGame != nullptr ? g_WinGame->HandleLButtonUp(0, static_cast<PackedPoint>(lParam)) : 0;
 }
 
 int GameView::OnRButtonDown(uint32_t, intptr_t lParam) {
@@ -30,7 +30,7 @@ int GameView::OnRButtonDown(uint32_t, intptr_t lParam) {
 }
 
 int GameView::OnRButtonUp(uint32_t, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->DispatchButtonUp(0, static_cast<PackedPoint>(lParam)) : 0;
+    return g_WinGame != nullptr ? g_WinGame->HandleRButtonUp(0, static_cast<PackedPoint>(lParam)) : 0;
 }
 
 int GameView::OnMouseMove(uint32_t keyState, intptr_t lParam) {

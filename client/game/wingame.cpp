@@ -183,6 +183,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     groundCanvas[0] = canvasPool.Take();
     groundCanvas[1] = canvasPool.Take();
     currentGroundCanvas = 0;
+    StartGroundLayer();
 
     hud.LoadMinimapBitmaps();
     hud.LoadMinimapImages();
@@ -331,53 +332,11 @@ void WinGame::StepFrame() {
     if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
 }
 
-void WinGame::Draw(WCanvas* canvas) {
-    if (canvas == nullptr) return;
-    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
-    // Front first: the tooltip, the windows from the front, the chat controls; what lies
-    // behind them (the HUD and the ground) is drawn after.
-    tooltip->DrawAt(canvas, ox, oy);
-    StackDraw(ActiveWindowStack(), canvas, ox, oy);
-    whisperTarget->DrawAt(canvas, ox, oy, 0);
-    chatEdit->DrawAt(canvas, ox, oy);
-    if (chatDisplayShown) chatLog->DrawAt(canvas, ox, oy);
-    messageLog->DrawAt(canvas, ox, oy);
-    fullRedraw = 0;
-    dirty = 0;
-}
-
-int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    if (StackLButtonDown(ActiveWindowStack(), keyState, point) != nullptr) return 1;
-    const WidgetRect& r = chatEdit->rect;
-    const int px = PackedX(point), py = PackedY(point);
-    if (px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height) {
-        chatEdit->OnClick(WM_LBUTTONDOWN, point);
-        return 1;
-    }
-    return 0;
-}
-
-int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
-    tooltip->Reset(keyState, point);
-    return 0;
-}
-
-int WinGame::OnRButtonDown(uint32_t, PackedPoint) { return 0; }
-
 int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     int result = StackKey(ActiveWindowStack(), key, keyData);
     if (key == VK_F12) StackGoHome(ActiveWindowStack());
     if (ChatLineHasFocus()) chatEdit->OnKey(key, keyData);
     return result;
-}
-
-int WinGame::DispatchButtonUp(uint32_t keyState, PackedPoint point) {
-    if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
-        count->OnLButtonUp(keyState, point);
-        return 1;
-    }
-    return StackButtonUp(ActiveWindowStack(), keyState, point) != nullptr ? 1 : 0;
 }
 
 int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
@@ -452,6 +411,7 @@ void WinGame::ResetGameScreen() {
     monsterLabels = 1;
     viewCounter = 0;
     for (int32_t& f : centreTextFade) f = 0;
+    frame = GameFrameState();
     othersBarFlag = 0;
 
     bag->Clear();

@@ -7,10 +7,12 @@
 #include "app/core/globals.h"
 #include "game/bag.h"
 #include "game/cursor.h"
+#include "game/gameframe.h"
 #include "game/gamewindowtable.h"
 #include "game/groundcanvas.h"
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
+#include "game/mapclick.h"
 #include "game/screenworker.h"
 #include "game/seasonal.h"
 #include "game/settings.h"
@@ -99,6 +101,28 @@ public:
     // The ground, drawn last in a frame (front first): the pre-rendered canvas, or the
     // diamonds themselves when pre-rendering is off.
     void DrawGround(WCanvas* canvas);
+    // The two halves of a frame before the ground: what lies in front of the world (the
+    // HUD, windows, chat, banners) and the world itself (effects, the scene, the dying fade).
+    void DrawFrameFront(WCanvas* canvas);
+    void DrawFrameWorld(WCanvas* canvas);
+    // Message 165 sub-type 1: title and subtitle split at the first "|"; both fades restart.
+    void SetCentreTitle(const char* text);
+    // The area name the hero entered, faded in over the world.
+    void SetCentreBanner(const char* text);
+    // Renders the ground layer with its origin tile at (originX, originY): mode 1 into the
+    // hidden canvas over the shifted shown picture, any other mode straight into the shown
+    // canvas (main thread, with the worker idle). False when the render gave up.
+    bool RedrawGroundLayer(int originX, int originY, int mode, int unused = 1);
+    // Renders the layer at once around the view tile (map changes, view jumps); a map
+    // change blacks the shown canvas first.
+    void RedrawGroundNow(bool clearFirst);
+    // Ends a running worker render and keeps the worker from starting another until the
+    // next synchronous render (a map change calls it before the layers change).
+    void HaltGroundRender();
+    // Makes the ground's tiles and starts its pre-render worker (construction).
+    void StartGroundLayer();
+    // The ground drawn diamond by diamond every frame, used while NoDraw is set.
+    void DrawGroundOverlays(WCanvas* canvas);
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -142,6 +166,28 @@ public:
 
     // The session's action clock (tenths of a second), advanced to now.
     int32_t UpdateActionClock();
+
+    // Clicks and walks on the world view (mapclick.cpp). The person whose figure, stall sign
+    // or ground-item icon covers a screen point, or null.
+    Person* PickPersonAt(int x, int y);
+    // A click on a person or a cell by cursor mode and keys; false when the caller walks.
+    bool OnMapLeftClick(int x, int y);
+    // The last stage of a left press: the world click by cursor mode.
+    int WorldLeftClick(int x, int y);
+    // Walks toward the cell under a point; 1 when the steps wait in the pending path.
+    int WalkToScreenPoint(int x, int y, int oneStep);
+    // At most two steps toward a cell (auto-navigation).
+    void WalkToTile(int x, int y);
+    // The two-step walk toward a point that the server orders.
+    int WalkTwoSteps(int x, int y);
+    // "go X,Y DIGITS" from the hero's destination cell; moveNow queues the steps locally.
+    void SendWalkLine(const char* digits, bool armThrottle, bool moveNow = true);
+    void MoveHeroNow(const char* digits);
+    // Where a person stands on the screen: the own person at (430, 302), others by cell.
+    void PersonBasePoint(const Person& p, int* bx, int* by) const;
+    // The mouse's releases (mouserouting.cpp); both end in DispatchButtonUp.
+    int HandleLButtonUp(uint32_t keyState, PackedPoint point);
+    int HandleRButtonUp(uint32_t keyState, PackedPoint point);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).
@@ -205,6 +251,8 @@ public:
     std::unique_ptr<ParticleEmitter[]> emitters;
     std::unique_ptr<DeerCarEffect> deerCar;
     HotkeyBar hotkeys;
+    WalkState walk;
+    MouseState mouse;
     TargetArea targetArea;
     std::unique_ptr<TooltipBox> tooltip;  // the shared hint panel
     int32_t sceneValue = 0;
@@ -215,6 +263,9 @@ public:
     CanvasPool canvasPool;
     GroundCanvas* groundCanvas[2] = {};
     int32_t currentGroundCanvas = 0;
+    // The ground's diamonds and overlays, and the handshake with the ground worker.
+    std::unique_ptr<GroundTiles> groundTiles;
+    std::unique_ptr<GroundLayerSync> groundSync;
     std::unique_ptr<char[]> channelNames[kChannels];  // display form, 10-byte buffers
     const char* channelPrefixes[kChannelSlots] = {};
     int32_t channelCallbacks[kChannelSlots] = {};  // the channel each entry selects
@@ -247,8 +298,23 @@ public:
     int32_t tutorialShow = 0;
     int32_t savedSpeakerVolume = 0;
     uint8_t pendingDialog = 0;      // message 84 with byte 0 = 2; the message box clears it
+    GameFrameState frame;           // the per-frame state of the frame
 
 private:
+    // Parts of the world click and the walks (mapclick.cpp).
+    void ApplyPersonMode(Person& p);
+    void SendAttackLine(const Person& p);
+    void StartLocalAttack(Person& own, Person& p);
+    void CutAndSend(const char* path, bool keepRest);
+    int DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int stepTime);
+    void WalkDebugText(const char* format, int x, int y);
+    bool CellWalkable(int x, int y) const;
+    GridPathSearch& PathSearch();
+    // Stages of the mouse routing (mouserouting.cpp).
+    int OfferOpenWindows(uint32_t keyState, PackedPoint point);
+    void WorldHover(int x, int y);
+    int RightPressOnWorld(int x, int y);
+
     void ReadSwitches();
     void MakeChatControls();
     void MakeChannelTables();

@@ -36,8 +36,9 @@ const std::bitset<256> kTextInventoryTypes =
              92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168, 170, 185});
 // Skill, quest, dialogue and social windows, mail, persons.
 const std::bitset<256> kWindowFeedTypes =
-    TypeSet({32, 44, 56, 58, 59, 63, 68, 70, 77, 80, 81, 83, 84, 85, 86, 87, 88, 89, 90, 99, 100,
-             102, 107, 115, 129, 131, 135, 137, 138, 139, 140, 149, 160, 161, 162, 164, 165, 166, 169});
+    TypeSet({32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 89, 90, 99, 100,
+             115, 137, 149, 160, 161, 162, 164, 165, 166, 169});
+// The rows of that group that act on the persons in view go to the persons' handler.
 
 void CancelCursorMode() { NetGame().CancelCursorMode(); }
 

@@ -141,6 +141,8 @@ public:
     virtual bool IsFullScreen() = 0;
     virtual void ApplyScreenMode(bool fullScreen) = 0;
     virtual void ResetViewOrigin() = 0;
+    // The world's view: the back canvas shows from (96, 64), its scrolling margin.
+    virtual void PlaceGameView() = 0;
 };
 
 // Connects the network library to its implementations; they outlive every message.

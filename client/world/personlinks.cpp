@@ -12,7 +12,9 @@
 #include "net/startscreens.h"
 #include "world/gamemap.h"
 #include "world/person.h"
+#include "world/persondraw.h"
 #include "world/personmessages.h"
+#include "world/personstates.h"
 #include "world/previewfigure.h"
 
 namespace {
@@ -35,8 +37,8 @@ void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
     StripChatLinks(p->speechText);
     // The bubble shows while its timer runs; a new speech starts it again.
     p->speechTimer = 1;
-    NoteHandledLater("Person::LayoutSpeechText");
     ToDisplayTextInPlace(p->speechText);
+    LayoutSpeechText(*p);
 }
 
 // The type of a full person record.
@@ -105,6 +107,7 @@ bool EnterWithOwnRecord(const RecordReader& r) {
     // The start screens go (a second record finds none) and the game screen takes over.
     NetScreens().DeleteAll();
     NetGame().EnterGame();
+    NetShell().PlaceGameView();
 
     own->Reset();
     own->iFlag = kPersonOwnHero;
@@ -130,6 +133,7 @@ bool EnterWithOwnRecord(const RecordReader& r) {
 void WorldPersonLink::HandlePersonMessage(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
     if (r.U8(1) == kFullPersonRecord && r.Has(2, 12) && r.U8(2) < 128 && EnterWithOwnRecord(r)) return;
+    if (HandlePersonRow(message, capacity)) return;
     HandleSceneRecord(message, capacity);
 }
 

@@ -119,6 +119,7 @@ void OnOwnPlaced(const RecordReader& r) {
     own->action = kStateStanding;
     own->LoadAppearance();
     NetGame().ShowGame(true);
+    NetShell().PlaceGameView();
     if (g_ClientConfig.RecordMode > 1) g_ClientConfig.RecordMode = 1;
 }
 

@@ -43,8 +43,3 @@ Person::~Person() {
     delete music;
     ReleasePersonSound(sound);
 }
-
-void Person::Draw(WCanvas* canvas, int mode) {
-    (void)canvas;
-    (void)mode;
-}

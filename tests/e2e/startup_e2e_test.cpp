@@ -83,12 +83,11 @@ TEST(DamagedKeyFile, EndsWithTwoAfterItsMessage) {
     EXPECT_EQ(log.find("in Idle"), std::string::npos) << log;  // no frame ran
 }
 
-// The sample game starts without a word about the packs it does not have (the ground
-// tiles of its maps): the start prints nothing about data packs, and runs its frames.
+// The sample game holds every pack the start opens: the start prints nothing about data
+// packs, and runs its frames.
 TEST(SampleGameStart, PrintsNoPackWarning) {
     GameCopy game;
     ASSERT_TRUE(game.Copied());
-    ASSERT_FALSE(fs::exists(game.Path("surface/tile.dat")));
     game.WriteServerList(9);
     game.WriteConfig(9, 1, false);
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_QUIT_AFTER_FRAMES", "10"}});

@@ -628,7 +628,7 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
     ReadingWorker* reading = worker.get();
     g.AdoptWorker(std::move(worker));
     g.AdoptWorker(std::make_unique<LoopWorker>([](const std::atomic<bool>&) { std::this_thread::yield(); }));
-    EXPECT_EQ(g.WorkerCount(), 2u);
+    EXPECT_EQ(g.WorkerCount(), 3u);  // with the ground worker of the construction
     while (reading->Reads() < 100) std::this_thread::yield();
     ASSERT_GT(ActiveWindowStack().count, 4);
 

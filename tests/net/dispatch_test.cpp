@@ -15,9 +15,9 @@ namespace {
 const std::set<int> kTextTypes = {34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53, 54, 55, 57, 62, 69,
                                   78, 82, 91, 92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168,
                                   170, 185};
-const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 68, 70, 77, 80, 81, 83, 84, 85, 86, 87, 88, 89, 90,
-                                  99, 100, 102, 107, 115, 129, 131, 135, 137, 138, 139, 140, 149, 160, 161,
-                                  162, 164, 165, 166, 169};
+// The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
+const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 89, 90,
+                                  99, 100, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
 
 // The entries that count what has no window yet.
 const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage",

@@ -162,6 +162,7 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     bool IsFullScreen() override { return fullScreen; }
     void ApplyScreenMode(bool full) override { screenModes.push_back(full); }
     void ResetViewOrigin() override { calls.push_back("reset-view"); }
+    void PlaceGameView() override { calls.push_back("place-view"); }
 
     bool Called(const std::string& what) const {
         for (const auto& c : calls)

@@ -257,7 +257,8 @@ TEST_F(PersonLinks, OwnSpeechByPlayerNumber) {
     EXPECT_EQ(Speech(OwnPerson), "大家好");
     EXPECT_EQ(OwnPerson->speechTimer, 1);
     EXPECT_EQ(twin->speechTimer, 0);
-    EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 1);
+    EXPECT_EQ(OwnPerson->speechLines, 1);  // laid out: "大家好" is 6 units on one line
+    EXPECT_EQ(OwnPerson->speechWidth, 6);
 
     // "-：" counts when there is no ESC "]" "："; the first of each is taken.
     link_.ShowSpeech(kOwnNumber, "名字-：你好-：再见");
@@ -306,7 +307,7 @@ TEST_F(PersonLinks, OtherSpeechByRelationAndNumberOrByServerId) {
     EXPECT_EQ(Speech(player), "a[长剑]b某人");
     link_.ShowSpeech(888, nullptr);
     EXPECT_EQ(Speech(player), "a[长剑]b某人");
-    EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 6);
+    EXPECT_EQ(player->speechWidth, 12);
 }
 
 TEST_F(PersonLinks, EmptySpeechIsNotShown) {
@@ -317,7 +318,7 @@ TEST_F(PersonLinks, EmptySpeechIsNotShown) {
     link_.ShowSpeech(888, "\t*broken");  // a tag without its end cuts the speech to nothing
     EXPECT_EQ(Speech(player), "");
     EXPECT_EQ(player->speechTimer, 1);  // not empty before the tags went
-    EXPECT_EQ(HandledLaterCount("Person::LayoutSpeechText"), 1);
+    EXPECT_EQ(player->speechWidth, 0);
 }
 
 TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {

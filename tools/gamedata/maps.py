@@ -5,7 +5,8 @@ words, bit 14 the first cell of a word), ".are" and ".hlp" (walkH rows of walkW 
 and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), ".ani"
 (animated areas) and ".pos" ("id (x,y) name"), all little-endian and GBK.
 
-  map 1  a 50 x 50 town: a wall round it with a west gate, a house with a door, two
+  map 1  a 50 x 50 town on the sample tiles (a flagstone square, a meadow, a pond with
+         animated water, a road, flat objects): a wall round it with a west gate, a house with a door, two
          areas and a third inside the house, tip zones at the gate and the door, names,
          sound sources, two animated areas and named positions; its alternative
          positions are in "map/000.dat"
@@ -14,6 +15,7 @@ and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), 
   map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))"""
 from array import array
 
+from gamedata import ground, objects
 from gamedata.shell import tone_wav
 
 TOWN, SMALL, HUGE, MAZE = 1, 2, 3, 4
@@ -28,6 +30,15 @@ def walk_grid(w, h):
 
 def plain(tile, variant):
     return (variant & 63) << 10 | (tile - 1) << 5 | (tile - 1)
+
+
+def pair(tile_a, tile_b, variant):
+    """Transition of tile A into tile B (A < B draws a diamond; A > B only an overlay)."""
+    return (variant & 63) << 10 | (tile_b - 1) << 5 | (tile_a - 1)
+
+
+def flat_object(index):
+    return index << 10 | objects.FLAT_GROUP << 4
 
 
 class MapPack:
@@ -125,11 +136,45 @@ def maze_cells(walk_w, walk_h, seed, corridor=3):
     return cells
 
 
+def lay_town_ground(m):
+    """The town's ground from the sample tiles: a flagstone square round the centre with
+    grass running into it, a meadow of the grass's second texture, a pond of animated water
+    with a grass shore, and flat objects (flowers, stones, puddles) strewn about."""
+    w = m.w
+
+    def put(x, y, value):
+        m.ground[y * w + x] = value
+
+    for y in range(18, 31):
+        for x in range(18, 31):
+            if 23 <= y <= 26:
+                continue  # the road crosses the square
+            edge = x in (18, 30) or y in (18, 30)
+            put(x, y, pair(ground.GRASS, ground.STONE, (x * 5 + y) % 60) if edge else plain(ground.STONE, (x + 2 * y) % 13))
+    for y in range(34, 44):
+        for x in range(6, 18):
+            put(x, y, plain(ground.GRASS, 14 + (x * 3 + y * 7) % 50))
+    for y in range(8, 16):
+        for x in range(32, 42):
+            shore = x in (32, 41) or y in (8, 15)
+            put(x, y, pair(ground.GRASS, ground.WATER, (x + y * 3) % 60) if shore
+                else plain(ground.WATER, ground.WATER_OVERLAY_VARIANTS[(x + y) % 4]))
+    state = 20
+    for k in range(36):
+        state = (state * 214013 + 2531011) & 0xFFFFFFFF
+        x = (state >> 16) % (w - 4) + 2
+        state = (state * 214013 + 2531011) & 0xFFFFFFFF
+        y = (state >> 16) % (m.h - 4) + 2
+        if m.objects[y * w + x] == 0:
+            m.objects[y * w + x] = flat_object(1 + k % 3)
+
+
 def town():
     m = MapPack(50, 50)  # walking grid 67 x 51
     for y in range(23, 27):
         for x in range(m.w):
             m.ground[y * m.w + x] = plain(2, (x + y) % 13)
+    lay_town_ground(m)
     for k in range(5):
         m.objects[10 * m.w + 8 + 8 * k] = (k + 1) << 10 | 1 << 4
     ww, wh = m.walk_w, m.walk_h

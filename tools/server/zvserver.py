@@ -26,6 +26,7 @@ import random
 import re
 import shlex
 import socket
+import struct
 import sys
 import threading
 import time
@@ -153,6 +154,24 @@ class Log:
 
 # ------------------------------------------------------------------ one connection
 
+_DIGIT_STEPS = None
+
+
+def digit_steps():
+    """The walking digits '1'..'8' and their steps, read from the client's own path search
+    (kDigitSteps in client/world/pathsearch.cpp), so that both sides share one table."""
+    global _DIGIT_STEPS
+    if _DIGIT_STEPS is None:
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "client", "world",
+                              "pathsearch.cpp")
+        with open(source, encoding="utf-8") as f:
+            text = f.read()
+        table = re.search(r"kDigitSteps\[8\]\[2\]\s*=\s*\{(.*?)\};", text, re.S)
+        pairs = re.findall(r"\{\s*(-?\d+)\s*,\s*(-?\d+)\s*\}", table.group(1))
+        _DIGIT_STEPS = {str(i + 1): (int(a), int(b)) for i, (a, b) in enumerate(pairs)}
+    return _DIGIT_STEPS
+
+
 class Session:
     def __init__(self, server, sock, number):
         self.server = server
@@ -169,6 +188,8 @@ class Session:
         self.closed = False
         self.reader = None
         self.pending = bytearray()
+        self.line = b""    # the client line the rules run for
+        self.hero = None   # the own person's cell as the last position record (type 7) gave it
 
     # -- output
 
@@ -282,6 +303,7 @@ class Session:
                 self.on_line(line)
 
     def on_line(self, line):
+        self.line = line
         self.log.write("C", line)
         self.seen.append(line)
         self.lines.put(line)
@@ -376,6 +398,8 @@ class Session:
         if not args:
             raise ScriptError("%s needs a type" % name)
         rtype, payload = int(args[0], 0), parse_values(args[1:])
+        if name == "short" and rtype == 7 and len(payload) >= 4:
+            self.hero = struct.unpack("<hh", bytes(payload[:4]))
         if name == "short":
             return short_record(rtype, payload)
         if name == "long":
@@ -405,8 +429,40 @@ class Session:
             self.flood(args)
         elif name == "play":
             self.play(args)
+        elif name == "walk":
+            self.walk()
         else:
             raise ScriptError("unknown command %s" % name)
+
+    def walk(self):
+        """walk: checks the walk line the rule runs for ("go X,Y DIGITS ..." or "go2 ...")
+        against the hero's cell and the client's own digit table, and answers with the
+        position record at the walk's end once the steps had time to be walked (at once at
+        the hero's cell when the line is refused)."""
+        m = re.match(rb"go2? (-?\d+),(-?\d+) (\d+)", self.line)
+        if not m:
+            raise ScriptError("walk: no walk line")
+        x, y, digits = int(m.group(1)), int(m.group(2)), m.group(3).decode()
+        steps = digit_steps()
+        why = None
+        if self.hero is not None and (x, y) != self.hero:
+            why = "start %d,%d is not the hero's cell %d,%d" % (x, y, self.hero[0], self.hero[1])
+        elif not 1 <= len(digits) <= 2 or any(d not in steps for d in digits):
+            why = "digits %s" % digits
+        if why is not None:
+            self.log.event("walk refused %d,%d %s: %s" % (x, y, digits, why))
+            if self.hero is not None:
+                self.write(short_record(7, struct.pack("<hh", *self.hero)))
+            return
+        ex, ey = x, y
+        for d in digits:
+            ex, ey = ex + steps[d][0], ey + steps[d][1]
+        self.hero = (ex, ey)
+        self.log.event("walk %d,%d %s -> %d,%d" % (x, y, digits, ex, ey))
+        answer = short_record(7, struct.pack("<hh", ex, ey))
+        timer = threading.Timer(0.5 * len(digits) + 0.3, lambda: self.write(answer))
+        timer.daemon = True
+        timer.start()
 
     def play(self, args):
         """play FILE: the plain lines of FILE (beside the server's script) run in order on

@@ -1,0 +1,206 @@
+// The ground layer on the sample tiles: one worker render of a whole 1760 x 1112 canvas
+// (a 700 x 500 map of plain, pair, transition and water tiles with 200 flat objects in
+// reach), a worker render over the shifted previous picture, the synchronous render after
+// a map change, and one frame of the direct mode (NoDraw), each against a plain copy of
+// the same canvas measured in the same run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+#include "benchutil.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/groundcanvas.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "world/gamemap.h"
+#include "world/groundtiles.h"
+#include "world/mapobjects.h"
+
+namespace {
+
+constexpr int kFlatObjects = 200;
+
+int32_t Plain(int tile, int v) { return (v & 63) << 10 | (tile - 1) << 5 | (tile - 1); }
+int32_t Pair(int a, int b, int v) { return (v & 63) << 10 | (b - 1) << 5 | (a - 1); }
+
+// A sample-like ground: patches of the four tiles, meadows of the pair texture, shores of
+// transitions and water with its overlays; flat objects strewn around the view.
+void FillMap(GameMap& m, int viewX, int viewY) {
+    m.SetSize(700, 500);
+    uint32_t s = 1;
+    auto next = [&s] {
+        s = s * 214013u + 2531011u;
+        return static_cast<int>((s >> 16) & 0x7FFF);
+    };
+    for (int x = 0; x < 700; ++x)
+        for (int y = 0; y < 500; ++y) {
+            const int patch = ((x / 12) * 7 + (y / 9) * 3) % 9;
+            int32_t code;
+            if (patch < 3) code = Plain(1, next() % 13);
+            else if (patch == 3) code = Plain(1, 14 + next() % 50);
+            else if (patch == 4) code = Plain(2, next() % 13);
+            else if (patch == 5) code = Plain(4, next() % 13);
+            else if (patch == 6) code = Plain(3, 12 + next() % 4);
+            else if (patch == 7) code = Pair(1, 3, next() % 60);
+            else code = Pair(1, 2, next() % 60);
+            m.SetGroundCell(x, y, code);
+            m.SetObjectCell(x, y, 0);
+        }
+    m.SetViewCenter(viewX, viewY);
+    // The layer reaches from its origin (view tile - 10) some 37 columns and 70 rows on.
+    for (int k = 0; k < kFlatObjects; ++k) {
+        const int ta = m.viewTileX - 10 + next() % 60, tb = m.viewTileY - 20 + next() % 50;
+        m.SetObjectCell(ta, tb, (1 + k % 3) << 10 | 2 << 4);
+    }
+}
+
+struct Shared {
+    Shared() {
+        if (chdir(ZV_GAME_DIR) != 0) std::perror(ZV_GAME_DIR);
+        WFile::OpenDataFile("surface/tile.dat");
+        map = std::make_unique<GameMap>();
+        FillMap(*map, 330, 250);
+        tiles = std::make_unique<GroundTiles>();
+        tiles->ScanOverlays();
+        images = std::make_unique<MapObjectImages>();
+        source = std::make_unique<WCanvas>(GroundCanvas::kWidth, GroundCanvas::kHeight);
+        target = std::make_unique<WCanvas>(GroundCanvas::kWidth, GroundCanvas::kHeight);
+        // The reference: one plain copy of a whole ground canvas.
+        copyNs = benchutil::MedianNs(31, [&] {
+            target->SetPos(0, 0);
+            target->Draw(source.get(), 0);
+            target->EndFrame();
+        });
+    }
+    std::unique_ptr<GameMap> map;
+    std::unique_ptr<GroundTiles> tiles;
+    std::unique_ptr<MapObjectImages> images;
+    std::unique_ptr<WCanvas> source, target;
+    double copyNs = 0;
+};
+
+Shared& S() {
+    static Shared s;
+    return s;
+}
+
+void Report(benchmark::State& state, double ns) {
+    state.counters["ms"] = ns * 1e-6;
+    state.counters["copy_ms"] = S().copyNs * 1e-6;
+    state.counters["vs_copy"] = ns / S().copyNs;
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+    Shared& s = S();
+    Report(state, benchutil::TimedNs(state, [&] {
+               s.target->SetPos(0, 0);
+               s.target->Draw(s.source.get(), 0);
+               s.target->EndFrame();
+           }));
+}
+
+// What the worker does: every cell checks the request and the generation.
+void WorkerRender(benchmark::State& state, bool previous) {
+    Shared& s = S();
+    std::atomic<int32_t> request{1};
+    std::atomic<uint32_t> live{7};
+    GroundRender in;
+    in.map = s.map.get();
+    in.tiles = s.tiles.get();
+    in.images = s.images.get();
+    in.job = {s.map->viewTileX - 10, s.map->viewTileY, s.map->viewTileX, s.map->viewTileY, 0, 0, 100, 7};
+    in.target = s.target.get();
+    in.request = &request;
+    in.live = &live;
+    if (previous) {
+        // The picture of the last render, its origin two tiles back: the usual scroll.
+        GroundRender first = in;
+        first.target = s.source.get();
+        first.request = nullptr;
+        first.job.originX -= 2;
+        GroundRenderResult out;
+        RenderGroundLayer(first, &out);
+        in.previous = s.source.get();
+        in.previousX = first.job.originX;
+        in.previousY = first.job.originY;
+    }
+    GroundRenderResult out;
+    RenderGroundLayer(in, &out);  // loads the textures and the object images once
+    int32_t tick = 100;
+    Report(state, benchutil::TimedNs(state, [&] {
+               in.job.tick = ++tick;
+               RenderGroundLayer(in, &out);
+           }));
+    state.counters["finished"] = out.finished ? 1 : 0;
+}
+
+void BM_WorkerRenderWholeCanvas(benchmark::State& state) { WorkerRender(state, false); }
+void BM_WorkerRenderOverShiftedPicture(benchmark::State& state) { WorkerRender(state, true); }
+
+// The game screen's own paths: the synchronous render after a map change (the shown
+// canvas blacked, rendered, its standing objects preloaded) and a frame of NoDraw.
+struct Screen {
+    Screen() {
+        S();
+        g_HeroData = &hero;
+        game = std::make_unique<WinGame>();
+        g_WinGame = game.get();
+        FillMap(*game->map, 330, 250);
+    }
+    HeroData hero;
+    std::unique_ptr<WinGame> game;
+};
+
+Screen* g_screen = nullptr;
+Screen& G() {
+    if (g_screen == nullptr) g_screen = new Screen;
+    return *g_screen;
+}
+Screen* ScreenIfMade() { return g_screen; }
+
+void BM_SynchronousRenderAfterMapChange(benchmark::State& state) {
+    WinGame& game = *G().game;
+    game.RedrawGroundNow(true);
+    Report(state, benchutil::TimedNs(state, [&] { game.RedrawGroundNow(true); }));
+}
+
+void BM_DirectModeFrame(benchmark::State& state) {
+    WinGame& game = *G().game;
+    WCanvas screen(992, 728);
+    game.map->ground.noDraw = 1;
+    game.DrawGround(&screen);
+    Report(state, benchutil::TimedNs(state, [&] {
+               game.DrawGround(&screen);
+               screen.EndFrame();
+           }));
+    game.map->ground.noDraw = 0;
+}
+
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+}  // namespace
+
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_WorkerRenderWholeCanvas)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_WorkerRenderOverShiftedPicture)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_SynchronousRenderAfterMapChange)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_DirectModeFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The screen's teardown reaches the toolkit's links, which a benchmark never connects:
+    // its worker is stopped and the rest is left to the end of the process.
+    if (Screen* g = ScreenIfMade()) {
+        g->game->StopWorkers();
+        (void)g->game.release();
+    }
+    return 0;
+}

@@ -1,0 +1,298 @@
+#include "game/gameframe.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
+#include "app/core/tcimage.h"
+#include "engine/wapp.h"
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wmsg.h"
+#include "game/wingame.h"
+#include "platform/clock.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/gamewindow.h"
+#include "ui/messagelog.h"
+#include "ui/tooltip.h"
+#include "ui/uilinks.h"
+#include "world/gamemap.h"
+#include "world/mapobjects.h"
+#include "world/performcache.h"
+#include "world/performfx.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/persondraw.h"
+
+namespace {
+
+// A colour scaled by an alpha: the fades of the centre texts over the dark world.
+uint32_t Faded(uint32_t rgb, int alpha) {
+    const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+    const uint32_t r = ((rgb >> 16) & 0xFF) * a / 255, g = ((rgb >> 8) & 0xFF) * a / 255, b = (rgb & 0xFF) * a / 255;
+    return (r << 16) | (g << 8) | b;
+}
+
+// A centre text: white at its place with its black copy 3 pixels right and down (drawn
+// after, so it lies behind), centred on x 431 by cells of the font's width.
+void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool big, int ox, int oy) {
+    if (g_AppFonts == nullptr || text[0] == 0 || alpha <= 0) return;
+    const int cell = big ? 18 : 14;
+    const int len = static_cast<int>(strnlen(text, 256));
+    const int x = ox + 431 - len * cell / 4;
+    const int shadow = big ? 3 : 2;
+    if (big) {
+        DrawColorText18(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0);
+        DrawColorText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0);
+    } else {
+        DrawColorText14(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0, false);
+        DrawColorText14(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0, false);
+    }
+}
+
+// The black cover of the dying hero.
+WBitmap& DeathCover() {
+    static WBitmap cover;
+    if (!cover.IsValid()) {
+        cover.Create(992, 728);
+        cover.Clear(0);
+    }
+    return cover;
+}
+
+bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
+
+}  // namespace
+
+int CentreFadeAlpha(int c) {
+    if (c < 32) return (c * 255) >> 5;
+    if (c < 160) return 255;
+    return std::max((48960 - c * 255) >> 5, 0);
+}
+
+int DyingFadeAlpha(int frame, int frames) {
+    if (frames <= 0) return 154;
+    return std::clamp(frame, 0, frames) * 154 / frames;
+}
+
+bool HudSlide::Step(int end, uint8_t shownState, uint8_t hiddenState) {
+    if (showing) {
+        offset -= 4;
+        if (offset <= 0) {
+            offset = 0;
+            showing = 0;
+            state = shownState;
+            return true;
+        }
+    } else if (hiding) {
+        offset += 4;
+        if (offset >= end) {
+            offset = end;
+            hiding = 0;
+            state = hiddenState;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FrameEffectList::DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy) {
+    for (size_t i = 0; i < nodes_.size();) {
+        FrameEffectNode& n = nodes_[i];
+        if ((n.layer > 1) != above) {
+            ++i;
+            continue;
+        }
+        const TcaAnimation* a = n.animation;
+        const int per = std::max(n.framesPerImage, 1);
+        const int frames = a != nullptr ? a->frameCount : 0;
+        if (frames > 0) {
+            int image = n.counter / per;
+            if (image >= frames) {
+                image = frames - 1;
+                n.counter = image * per;
+            }
+            if (canvas != nullptr) {
+                if (FrameSprite* s = a->Frame(image); s != nullptr && s->IsValid()) {
+                    const int x = wx + (n.cellX - hx) * 48 + 430, y = wy + (hy - n.cellY) * 32 + 314;
+                    canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
+                }
+            }
+        }
+        ++n.counter;
+        if (n.counter / per < frames) {
+            ++i;
+            continue;
+        }
+        if (n.followUp != -1 && n.followUp != 0) {
+            n.animation = PerformAnimation(AcquirePerformAnimation(n.followUp));
+            n.counter = 0;
+            n.followUp = -1;
+            ++i;
+        } else if (n.mode == 2) {
+            n.counter = 0;
+            ++i;
+        } else {
+            nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void WinGame::SetCentreTitle(const char* text) {
+    const char* bar = std::strchr(text, '|');
+    const size_t titleLen = bar != nullptr ? static_cast<size_t>(bar - text) : std::strlen(text);
+    std::snprintf(frame.centreTitle, sizeof frame.centreTitle, "%.*s", static_cast<int>(std::min<size_t>(titleLen, 256)), text);
+    std::snprintf(frame.centreSubtitle, sizeof frame.centreSubtitle, "%s", bar != nullptr ? bar + 1 : "");
+    frame.titleFade = 0;
+    frame.bannerFade = 0;
+}
+
+void WinGame::SetCentreBanner(const char* text) {
+    std::snprintf(frame.centreBanner, sizeof frame.centreBanner, "%s", text);
+}
+
+void WinGame::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    DrawFrameFront(canvas);
+    DrawFrameWorld(canvas);
+    DrawGround(canvas);
+    fullRedraw = 0;
+    dirty = 0;
+    if (frame.teamButtonMoved && frame.teamBlink == 1) frame.teamButtonMoved = 0;
+}
+
+void WinGame::DrawFrameFront(WCanvas* canvas) {
+    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
+    const uint32_t now = timeGetTime();
+
+    // Stale targets: the hovered person and the selection go with their persons.
+    HeroView& view = TheHeroView();
+    if (Person* h = view.hovered.Get(); h == nullptr || h->id < 1) view.hovered.Clear();
+    IsSelectedTargetValid();
+
+    // Centre texts, the banner alone or the title with its subtitle.
+    if (frame.centreTitle[0] == 0 && frame.centreBanner[0] != 0) {
+        DrawCentreText(canvas, frame.centreBanner, 84, CentreFadeAlpha(frame.bannerFade), true, ox, oy);
+        if (++frame.bannerFade > GameFrameState::kFadeEnd) {
+            frame.bannerFade = 0;
+            frame.centreBanner[0] = 0;
+        }
+    } else if (frame.centreTitle[0] != 0) {
+        const int alpha = CentreFadeAlpha(frame.titleFade);
+        DrawCentreText(canvas, frame.centreTitle, 84, alpha, true, ox, oy);
+        DrawCentreText(canvas, frame.centreSubtitle, 84 - 14, alpha, false, ox, oy);
+        if (++frame.titleFade > GameFrameState::kFadeEnd) {
+            frame.titleFade = 0;
+            frame.centreTitle[0] = 0;
+            frame.centreSubtitle[0] = 0;
+        }
+    }
+
+    // Ambient persons: every 33rd frame, one in five, while fewer than four are placed.
+    if (map && map->ambientIdCount > 0) {
+        if (++frame.ambientCounter > 32) {
+            frame.ambientCounter = 0;
+            if (std::rand() % 5 == 0 && frame.ambientPlaced < 4) {
+                ++frame.ambientPlaced;
+                SpawnAmbientPerson(map->ambientIds[std::rand() % map->ambientIdCount]);
+            }
+        }
+    }
+
+    // Slides and blinking.
+    if (frame.skillBar.Step(60, 1, 0)) dirty = 1;
+    if (frame.petBar.Step(60, 0, 1)) dirty = 1;
+    if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
+    if (mailFlag) frame.mailBlink = (frame.mailBlink + 1) % 20;
+    if (frame.teamNotice) {
+        frame.teamBlink = (frame.teamBlink + 1) % 10;
+        if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
+    }
+
+    // Keep-alive: an empty line after 150 seconds without a command (counted from the
+    // first frame of the screen when nothing was sent yet).
+    if (frame.lastCommandTime == 0) frame.lastCommandTime = now;
+    if (now - frame.lastCommandTime > GameFrameState::kKeepAliveMs) {
+        char line[3] = "\r\n";
+        UiSendCommand(line, 2);
+        frame.lastCommandTime = now;
+        ++frame.keepAlives;
+    }
+
+    // The tooltip is repainted every fifth frame, or on a full redraw.
+    frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
+    if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
+    if (tooltip) tooltip->DrawAt(canvas, ox, oy);
+    StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
+    if (chatEdit) chatEdit->DrawAt(canvas, ox, oy);
+    if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
+    if (messageLog) messageLog->DrawAt(canvas, ox, oy);
+}
+
+void WinGame::DrawFrameWorld(WCanvas* canvas) {
+    const HeroView& view = TheHeroView();
+    // What the person drawing borrows from the screen this frame.
+    PersonDrawContext& ctx = PersonDrawing();
+    ctx.fonts = g_AppFonts;
+    ctx.footMarker = hud.shadow.IsLoaded() ? &hud.shadow.sprite : nullptr;
+    ctx.hoverAttackable = &hud.selRed;
+    ctx.hoverOther = &hud.selBlue;
+    ctx.highlightMarker = &hud.selBlue;
+    for (int s = 0; s < HudImages::kDigitSets; ++s)
+        for (int z = 0; z < HudImages::kDigitSizes; ++z) ctx.digits[s][z] = &hud.digits[s][z];
+    ctx.playersShown = playersShown;
+    ctx.monsterLabels = monsterLabels;
+    ctx.altHeld = AltHeld() ? 1 : 0;
+
+    for (Person* p : PersonTable) {
+        if (p != nullptr && p->id >= 0) p->Wander();
+    }
+    const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
+    frame.effects.DrawPass(canvas, true, view.originX, view.originY, hx, hy);
+
+    // The dying hero and the black cover over everything behind it.
+    if (OwnPerson != nullptr && OwnPerson->id == -1 && OwnPerson->action == 3) {
+        const int saved = OwnPerson->id;
+        OwnPerson->id = 0;  // drawn although marked removed
+        OwnPerson->Draw(canvas, 0);
+        OwnPerson->id = saved;
+        const int frames = OwnPerson->maxframe;
+        if (OwnPerson->cur_frame < frames - 1) canvas->Change();
+        WBitmap& cover = DeathCover();
+        cover.SetUserData(static_cast<uint32_t>(DyingFadeAlpha(OwnPerson->cur_frame + 1, frames)));
+        canvas->SetPos(0, 0)->Draw(&cover, kDrawAlpha);
+    }
+
+    // The mouse track of a walk after the mouse.
+    const int track = hud.mouseTrack.frameCount;
+    if (frame.walkByMouse && track > 0) {
+        frame.mouseTrack.push_back({ScreenToWorldX(frame.mouseX), ScreenToWorldY(frame.mouseY), 0});
+    }
+    for (size_t i = 0; i < frame.mouseTrack.size();) {
+        MouseTrackPoint& m = frame.mouseTrack[i];
+        if (++m.age >= track) {
+            frame.mouseTrack.erase(frame.mouseTrack.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (FrameSprite* s = hud.mouseTrack.Frame(m.age); s != nullptr && s->IsValid())
+            canvas->SetPos(m.x - ScreenToWorldX(0) - s->GetX(), ScreenToWorldY(0) - m.y - s->GetY())->Draw(s, kDrawNormal);
+        ++i;
+    }
+
+    SceneDrawState& scene = frame.scene;
+    scene.frameCounter = g_GameFrameCounter;
+    scene.frameTimeTotal = frameTimeTotal;
+    scene.frameTimeCount = frameTimeCount;
+    scene.fullRedraw = fullRedraw != 0;
+    scene.altHeld = ctx.altHeld != 0;
+    DrawScene(canvas, g_GameMap, g_MapObjectImages, scene);
+    frameTimeTotal = scene.frameTimeTotal;
+    frameTimeCount = scene.frameTimeCount;
+    frame.effects.DrawPass(canvas, false, view.originX, view.originY, hx, hy);
+}

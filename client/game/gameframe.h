@@ -1,0 +1,85 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "world/scenedraw.h"
+
+class TcaAnimation;
+class WCanvas;
+
+// One placed effect animation of the frame: drawn at its cell, one image per
+// framesPerImage frames; at its end it chains to its follow-up, loops (mode 2) or goes.
+struct FrameEffectNode {
+    const TcaAnimation* animation = nullptr;
+    int32_t counter = 0;
+    int32_t framesPerImage = 1;
+    int32_t cellX = 0, cellY = 0;
+    int32_t mode = 0;      // 2 loops
+    int32_t layer = 0;     // above the persons when greater than 1
+    int32_t followUp = -1; // perform id played next; -1 or 0 none
+};
+
+// The effect list the frame draws in two passes: the layers above the persons before
+// the scene (front), the layers 0 and 1 after it (behind).
+class FrameEffectList {
+public:
+    void Add(const FrameEffectNode& node) { nodes_.push_back(node); }
+    void Clear() { nodes_.clear(); }
+    size_t Size() const { return nodes_.size(); }
+    const std::vector<FrameEffectNode>& Nodes() const { return nodes_; }
+    // Draws and advances the nodes of one pass; (wx, wy) the world origin, (hx, hy) the
+    // hero's cell.
+    void DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy);
+
+private:
+    std::vector<FrameEffectNode> nodes_;
+};
+
+// A slide of the HUD: offset in pixels moved 4 a frame toward 0 (showing) or its end.
+struct HudSlide {
+    int32_t offset = 0;
+    uint8_t showing = 0, hiding = 0;
+    uint8_t state = 0;
+    // One frame's step; true when the slide ended this frame.
+    bool Step(int end, uint8_t shownState, uint8_t hiddenState);
+};
+
+struct MouseTrackPoint {
+    int32_t x = 0, y = 0, age = 0;
+};
+
+// The frame's own state (banners and fades, slides, blink counters, keep-alive, ambient
+// spawns, effects, the mouse track and the dying fade). ResetGameScreen puts it back.
+struct GameFrameState {
+    static constexpr uint32_t kKeepAliveMs = 150000;
+    static constexpr int kFadeEnd = 191;
+
+    char centreBanner[100] = {};
+    int32_t bannerFade = 0;
+    char centreTitle[257] = {};
+    char centreSubtitle[257] = {};
+    int32_t titleFade = 0;
+    HudSlide skillBar{0, 0, 0, 1};
+    HudSlide petBar;
+    HudSlide hudButtons;
+    uint32_t lastCommandTime = 0;
+    uint32_t lastMouseMoveTime = 0;
+    int32_t mouseX = 0, mouseY = 0;  // the last mouse point on the screen
+    int32_t mailBlink = 0, teamBlink = 0;
+    uint8_t teamNotice = 0;
+    uint8_t teamButtonMoved = 0;
+    int32_t tooltipRepaint = 0;
+    int32_t ambientCounter = 0, ambientPlaced = 0;
+    uint8_t walkByMouse = 0;  // the follow-mouse walking flag
+    FrameEffectList effects;
+    std::vector<MouseTrackPoint> mouseTrack;
+    SceneDrawState scene;
+    // Keep-alive lines sent (diagnostics and tests).
+    int32_t keepAlives = 0;
+};
+
+// Alpha of a centre text's fade counter: rising over 32 frames, held to 160, then falling.
+int CentreFadeAlpha(int counter);
+// Alpha of the dying hero's black cover at a frame of its death animation.
+int DyingFadeAlpha(int frame, int frames);

@@ -1,0 +1,884 @@
+#include "game/mapclick.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/itemicons.h"
+#include "app/core/tcimage.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/firsttips.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "net/sendcommand.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/inputfocus.h"
+#include "world/gamemap.h"
+#include "world/pathsearch.h"
+#include "world/personaction.h"
+#include "world/person.h"
+
+// ---- walk path and geometry ----
+
+void PendingWalkPath::Keep(const char* path, int count) {
+    std::snprintf(digits, sizeof digits, "%s", path != nullptr ? path : "");
+    const int n = static_cast<int>(std::strlen(digits));
+    sent = count < 0 ? 0 : (count > n ? n : count);
+}
+
+void PendingWalkPath::KeepWaiting(const char* path) {
+    if (path == nullptr || path[0] == 0) {
+        Clear();
+        return;
+    }
+    digits[0] = kPlaceholder;
+    std::snprintf(digits + 1, sizeof digits - 1, "%.98s", path);
+    sent = 1;
+}
+
+const char* PendingWalkPath::Waiting() const {
+    const int n = static_cast<int>(std::strlen(digits));
+    return digits + (sent < 0 ? 0 : (sent > n ? n : sent));
+}
+
+ScreenCell CellUnderPoint(int heroX, int heroY, int x, int y) {
+    return {(heroX * 48 + x - 406) / 48, (heroY * 32 - y + 318) / 32};
+}
+
+namespace {
+
+// The five bands of a slope s = dy * 100 / dx, from steep up to steep down.
+char DigitOfSlope(int s, bool right) {
+    static const char kRight[5] = {'7', '8', '1', '2', '3'};
+    static const char kLeft[5] = {'3', '4', '5', '6', '7'};
+    int band;
+    if (s >= 233) band = 0;
+    else if (s >= 42) band = 1;
+    else if (s >= -42) band = 2;
+    else if (s >= -233) band = 3;
+    else band = 4;
+    return right ? kRight[band] : kLeft[band];
+}
+
+}  // namespace
+
+char DigitTowardCell(int fromX, int fromY, int toX, int toY) {
+    if (toX == fromX) return toY > fromY ? '7' : '3';
+    return DigitOfSlope((toY - fromY) * 100 / (toX - fromX), toX > fromX);
+}
+
+char DigitTowardPoint(int x, int y) {
+    if (x == 432) return y < 304 ? '7' : '3';
+    return DigitOfSlope((304 - y) * 100 / (x - 432), x > 432);
+}
+
+namespace {
+
+bool Held(int vk) { return GetKeyState(vk) < 0; }
+bool AltHeld() { return Held(VK_MENU); }
+bool CtrlHeld() { return Held(VK_CONTROL); }
+bool ShiftHeld() { return Held(VK_SHIFT); }
+
+bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+bool ThrottlePassed(uint32_t now) { return Passed(now, g_Session.walkTimer); }
+bool OwnFree(const Person& own, uint32_t now) { return Passed(now, own.busyUntil); }
+bool RingEmpty(const Person& own) { return own.QueuedActions() == 0; }
+
+bool IsPlayer(const Person& p) { return p.is_player != 0; }
+// A player of kind 2: passed through while other players are hidden.
+bool HiddenPlayer(const WinGame& g, const Person& p) {
+    return g.playersShown == 0 && IsPlayer(p) && p.iFlag == kPersonOther;
+}
+
+void Chat(WinGame& g, const char* text) {
+    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+}
+
+void Send(const char* text) {
+    char line[320];
+    std::snprintf(line, sizeof line, "%.300s\r\n", text);
+    SendCommand(line, static_cast<int>(std::strlen(line)));
+}
+
+// A person's line word: "%x#" (server id) for others, "%d" (player number) for players.
+void PersonWord(const Person& p, char* out, size_t size) {
+    if (IsPlayer(p)) std::snprintf(out, size, "%d", p.real_id);
+    else std::snprintf(out, size, "%x#", static_cast<unsigned>(p.id));
+}
+
+bool InsideGrid(const GameMap& map, int x, int y) { return x >= 0 && y >= 0 && x < map.walkW && y < map.walkH; }
+
+Person* MainOccupant(const GameMap* map, int x, int y) {
+    if (map == nullptr) return nullptr;
+    const GameMap::CellEntry* e = map->CellPersons(x, y);
+    return e != nullptr ? e->main : nullptr;
+}
+
+int StepTime(const Person& own) {
+    const bool fast = CurrentBranding().fastWalkNeedsMountSix ? own.mount == 6 : own.mount >= 6;
+    if (fast) return 220;
+    return own.cloth == 10002 || own.cloth == 11002 ? 435 : 451;
+}
+
+void SetApproach(Person* p) {
+    if (g_HeroData == nullptr) return;
+    g_HeroData->attackTargetId = p != nullptr ? p->id : 0;
+    g_HeroData->attackTarget = p;
+}
+
+}  // namespace
+
+// ---- walk lines ----
+
+// "go X,Y DIGITS" from the hero's destination cell through the timed sender (nothing in
+// check-map mode), then with RunMode 0 the hero takes the steps at once.
+void WinGame::SendWalkLine(const char* digits, bool armThrottle, bool moveNow) {
+    Person* own = OwnPerson;
+    if (own == nullptr || digits == nullptr || digits[0] == 0) return;
+    const uint32_t now = timeGetTime();
+    char line[160];
+    std::snprintf(line, sizeof line, "go %d,%d %.100s\r\n", own->end_x, own->end_y, digits);
+    if (armThrottle) g_Session.walkTimer = now + 500;
+    if (g_ClientConfig.CheckMap == 0) {
+        SendTimedCommand(line);
+        if (g_HeroData != nullptr) g_HeroData->walkPending = 1;
+    }
+    walk.lastWalkTime = walk.lastCommandTime = now;
+    if (walk.debugDisplay != 0) {
+        line[std::strlen(line) - 2] = 0;
+        Chat(*this, line);
+    }
+    if (moveNow) MoveHeroNow(digits);
+}
+
+// With RunMode 0 the hero's ring takes the steps before the server answers; the last-walk
+// record keeps where they started, for a rewind.
+void WinGame::MoveHeroNow(const char* digits) {
+    Person* own = OwnPerson;
+    if (own == nullptr || g_ClientConfig.RunMode != 0) return;
+    if (g_HeroData != nullptr) {
+        g_HeroData->pendingWalk[0] = own->end_x;
+        g_HeroData->pendingWalk[1] = own->end_y;
+        g_HeroData->pendingWalk[2] = own->end;
+    }
+    own->QueueWalkDigits(digits, 0);
+}
+
+void WinGame::WalkDebugText(const char* format, int x, int y) {
+    if (g_ClientConfig.WalkMessage == 0) return;
+    char text[100];
+    std::snprintf(text, sizeof text, format, x, y);
+    Chat(*this, text);
+}
+
+GridPathSearch& WinGame::PathSearch() {
+    if (!pathSearch) pathSearch = std::make_unique<GridPathSearch>();
+    return *pathSearch;
+}
+
+bool WinGame::CellWalkable(int x, int y) const {
+    if (map == nullptr || !InsideGrid(*map, x, y)) return false;
+    if (map->GetBlock(x, y) > 0) return false;
+    return !(MainOccupant(map.get(), x, y) != nullptr && playersShown != 0 && walk.followMouse == 0);
+}
+
+// ---- the person under the mouse ----
+
+void WinGame::PersonBasePoint(const Person& p, int* bx, int* by) const {
+    if (&p == OwnPerson || OwnPerson == nullptr) {
+        *bx = 430;
+        *by = 302;
+        return;
+    }
+    const int vx = map ? map->heroPixelX : 0, vy = map ? map->heroPixelY : 0;
+    *bx = (p.x - OwnPerson->x) * 48 - p.deltax + 430 + vx;
+    *by = (OwnPerson->y - p.y) * 32 - p.deltay + 302 + vy;
+}
+
+namespace {
+
+bool InFigure(const Person& p, int bx, int by, int x, int y) {
+    const bool npc = p.cType == 128 && (p.hair < 2000 || p.hair > 2999);
+    const int w = npc ? 35 : 16, h = npc ? 82 : 65;
+    return x >= bx - w && x < bx + w && y >= by - h && y < by;
+}
+
+int StallHalfWidth(const Person& p) { return static_cast<int>(strnlen(p.shopname, sizeof p.shopname)) * 7 / 2 + 25; }
+
+}  // namespace
+
+Person* WinGame::PickPersonAt(int x, int y) {
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return nullptr;
+    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+
+    if (AltHeld()) {
+        if (c.x == own->x && c.y >= own->y && c.y <= own->y + 2) return own;
+        Person* first = nullptr;
+        Person* second = nullptr;
+        bool ended = false;
+        for (int dy = 2; dy >= 0 && !ended; --dy) {
+            const GameMap::CellEntry* e = map->CellPersons(c.x, c.y + dy);
+            if (e == nullptr) continue;
+            bool firstOfCell = true;
+            for (const GameMap::PersonNode* n = e->list; n != nullptr && !ended; n = n->next) {
+                Person* p = n->person;
+                if (p == nullptr || p->iFlag == kPersonOwnHero) continue;
+                int bx, by;
+                PersonBasePoint(*p, &bx, &by);
+                bool hit = InFigure(*p, bx, by, x, y);
+                if (!hit && p->shopflag == 1) {
+                    if (firstOfCell)
+                        hit = std::abs(x - bx) <= StallHalfWidth(*p) && y >= by - 152 && y < by - 122;
+                    else
+                        hit = std::abs(x - bx) <= 16 && y >= by - 152 && y < by;
+                }
+                firstOfCell = false;
+                if (!hit) continue;
+                if (IsPlayer(*p) && playersShown != 0) return p;
+                if (p->cType < 160) {
+                    if (first == nullptr) first = p;
+                    else ended = true;
+                } else if (second == nullptr) {
+                    second = p;
+                }
+            }
+        }
+        if (second != nullptr && (!IsPlayer(*second) || playersShown != 0)) return second;
+        if (first != nullptr && (!IsPlayer(*first) || playersShown != 0)) return first;
+        return nullptr;
+    }
+
+    // Rows from the one nearest the viewer (lower map y) upward.
+    for (int cy = c.y - 4; cy <= c.y + 4; ++cy) {
+        for (int cx = c.x - 4; cx <= c.x + 4; ++cx) {
+            if (!InsideGrid(*map, cx, cy)) continue;
+            const GameMap::CellEntry* e = map->CellPersons(cx, cy);
+            if (e == nullptr) continue;
+            for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+                Person* p = n->person;
+                if (p == nullptr || p->iFlag == kPersonGroundItem) continue;
+                int bx, by;
+                PersonBasePoint(*p, &bx, &by);
+                if (InFigure(*p, bx, by, x, y)) {
+                    const bool shownPlayer = (p == own || p->is_player == 1 || p->is_player == 2) && playersShown != 0;
+                    if (shownPlayer || (p->action != 3 && !(IsPlayer(*p) && p->iFlag == kPersonOther))) return p;
+                }
+                if (p->shopflag != 0 && std::abs(x - bx) <= StallHalfWidth(*p) && y >= by - 128 && y < by - 105) {
+                    p->shoptrans = 1;
+                    p->dirty = 1;
+                    return p;
+                }
+            }
+            for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+                Person* p = n->person;
+                if (p == nullptr || p->iFlag != kPersonGroundItem) continue;
+                TcbImage* icon = LoadItemBagIcon(p->groundPicture);
+                if (icon == nullptr || !icon->IsLoaded()) continue;
+                int bx, by;
+                PersonBasePoint(*p, &bx, &by);
+                if (icon->sprite.IsCover(x - bx, y - by)) return p;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- clicks on persons and cells ----
+
+// The person modes of a world click (3, 4, 5, 8, 57; 55, 67, 69 only take the click).
+void WinGame::ApplyPersonMode(Person& p) {
+    const int32_t mode = cursor.mode;
+    char word[32];
+    PersonWord(p, word, sizeof word);
+    char line[200];
+    switch (mode) {
+    case 5:
+    case 8:
+        std::snprintf(line, sizeof line, "%s %s", cursor.command, word);
+        Send(line);
+        cursor.CancelMode();
+        break;
+    case 3:
+        if (p.if_die == 0 && p.iFlag != kPersonOwnHero) {
+            if (GameWindowBase* give = windows.Ensure(WindowSlot::kGiveWnd)) give->Show(true);
+            NoteHandledLater("GiveWnd::OpenFor");
+            if (GameWindowBase* items = windows.Ensure(WindowSlot::kItemWnd)) items->Show(true);
+            cursor.CancelMode();
+        }
+        break;
+    case 4:
+    case 57:
+        if (IsPlayer(p) && p.if_die == 0) {
+            std::snprintf(line, sizeof line, "team + %d", p.real_id);
+            Send(line);
+            cursor.SetMode(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WinGame::SendAttackLine(const Person& p) {
+    if (OwnPerson == nullptr || OwnPerson->maxframe <= 2) return;
+    char word[32], line[64];
+    PersonWord(p, word, sizeof word);
+    std::snprintf(line, sizeof line, "kill %s", word);
+    Send(line);
+}
+
+void WinGame::StartLocalAttack(Person& own, Person& p) {
+    if (p.id == -1 || own.iBusy != 0) return;
+    own.autoFollow = 1;
+    own.autoTarget = PersonRef::To(&p);
+}
+
+bool WinGame::OnMapLeftClick(int x, int y) {
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return true;
+    const uint32_t now = timeGetTime();
+    const bool localAction = g_ClientConfig.local_action != 0;
+    const bool checkMap = g_ClientConfig.CheckMap != 0;
+    char line[300];
+
+    if (GameWindowBase* talk = windows.Find(WindowSlot::kTalkWnd); talk != nullptr && talk->IsVisible()) {
+        talk->Show(false);
+        return true;
+    }
+    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    const bool inside = InsideGrid(*map, c.x, c.y);
+
+    if (cursor.mode == 7 && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
+        std::snprintf(line, sizeof line, "get %d %d", c.x, c.y);
+        Send(line);
+        cursor.SetMode(46);
+    }
+    if (cursor.mode == 16) cursor.SetMode(0);
+    if (cursor.mode == 0 && AltHeld() && inside) {
+        if (Person* m = MainOccupant(map.get(), c.x, c.y)) {
+            std::snprintf(line, sizeof line, "get %d %d", m->x, m->y);
+            Send(line);
+        }
+    }
+    if (cursor.mode == 14) {
+        if (!localAction || walk.castPending == 0) {
+            std::snprintf(line, sizeof line, "%s %d,%d", cursor.command, c.x, c.y);
+            Send(line);
+        } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
+            walk.castInProgress = walk.castPending;
+            NoteHandledLater("Person::StartLocalAction");
+            const int32_t clock = UpdateActionClock();
+            std::snprintf(line, sizeof line, "pf6 %d %s %d,%d", clock, cursor.command, c.x, c.y);
+            Send(line);
+            walk.castPending = walk.castInProgress = 0;
+        } else {
+            if (walk.castInProgress == 0) {
+                own->castTime = walk.castTime;
+                walk.castInProgress = walk.castPending;
+                own->autoFollow = 1;
+                own->castCellX = c.x;
+                own->castCellY = c.y;
+            }
+            targetArea.active = 0;
+            return true;
+        }
+        cursor.SetMode(0);
+        cursor.groundTargetImage = 0;
+        walk.castMarkCopied = walk.lastCastMark;
+        targetArea.active = 0;
+    }
+    if (checkMap && CtrlHeld() && walk.blockValue > 0 && inside) {
+        map->SetBlock(c.x, c.y, walk.blockValue);
+        mapBlockEdited = 1;
+    }
+
+    Person* p = PickPersonAt(x, y);
+    if (p == nullptr || HiddenPlayer(*this, *p)) p = inside ? MainOccupant(map.get(), c.x, c.y) : nullptr;
+
+    if (cursor.mode == 6) {
+        std::snprintf(line, sizeof line, "%s %d,%d", cursor.command, p != nullptr ? p->x : c.x,
+                      p != nullptr ? p->y : c.y);
+        Send(line);
+        cursor.SetMode(0);
+    }
+
+    if (p == nullptr) {
+        if (cursor.mode != 0 && cursor.mode != 18) cursor.CancelMode();
+        if (own->if_die != 0 || own->iBusy != 0) return true;
+        if (!ShiftHeld()) return false;
+        if (own->action == 1 || own->action == 11) {
+            const char d = DigitTowardCell(own->cur_x, own->cur_y, c.x, c.y);
+            if (!checkMap) {
+                std::snprintf(line, sizeof line, "go >%d", d - '0');
+                Send(line);
+                Send("act 11");
+            }
+            walk.lastCommandTime = now;
+        }
+        return true;
+    }
+
+    if (p->iFlag == kPersonGroundItem) {
+        if (std::abs(p->x - own->end_x) <= 3 && std::abs(p->y - own->end_y) <= 3) {
+            std::snprintf(line, sizeof line, "get %d %d", p->x, p->y);
+            Send(line);
+            cursor.SetMode(46);
+        } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own->rush == 0) {
+            own->autoFollow = 0;
+            char path[101] = {};
+            PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
+            const bool walkNow = path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now);
+            if (g_HeroData != nullptr) {
+                g_HeroData->clickX = walkNow ? p->x : c.x;
+                g_HeroData->clickY = walkNow ? p->y : c.y;
+            }
+            if (walkNow) {
+                WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own->end_x, own->end_y);
+                CutAndSend(path, false);
+                WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
+            }
+        }
+        return true;
+    }
+
+    if (p->heroMarked != 0) {
+        if (cursor.mode == 28) SetChatLineFocus(false);
+        cursor.CancelMode();
+        return true;
+    }
+    if (p->iFlag < kPersonGroundItem) {
+        SelectedTarget = PersonRef::To(p);
+        if (IsPlayer(*p)) ShowTipFirstClickPlayer();
+    }
+    const int32_t mode = cursor.mode;
+    if (CtrlHeld() && (mode == 29 || mode == 51) && IsPlayer(*p)) {
+        std::snprintf(line, sizeof line, "desc user %d", p->real_id);
+        Send(line);
+        return true;
+    }
+    if (mode == 0 || mode == 25 || mode == 47) {
+        if (!IsPlayer(*p) && p->cType == 128) {
+            windows.Ensure(WindowSlot::kTalkWnd);
+            NoteHandledLater("TalkWnd::SetPortrait");
+            std::snprintf(line, sizeof line, "look %x#", static_cast<unsigned>(p->id));
+            Send(line);
+            return true;
+        }
+        if (mode == 0 && p == own && own->if_die != 0) {
+            Send("desc me");
+            return true;
+        }
+    }
+
+    const bool shift = ShiftHeld();
+    if ((!shift && p->cType == 128) || (mode != 1 && mode != 53) || p->shopflag != 0) {
+        switch (mode) {
+        case 0: {
+            line[0] = 0;
+            if (p == own && own->if_die != 0) {
+                std::snprintf(line, sizeof line, "desc me");
+            } else if (!IsPlayer(*p)) {
+                if (p->cType == 128) std::snprintf(line, sizeof line, "look %x#", static_cast<unsigned>(p->id));
+            } else {
+                int nx = 430, ny = 302;
+                if (p != own) PersonBasePoint(*p, &nx, &ny);
+                const bool onSign = p->shopflag != 0 && std::abs(x - nx) <= StallHalfWidth(*p) && y >= ny - 128 &&
+                                    y <= ny - 105;
+                if (onSign && p == own) std::snprintf(line, sizeof line, "store");
+                else if (onSign) std::snprintf(line, sizeof line, "list %d", p->real_id);
+                else std::snprintf(line, sizeof line, "look %d", p->real_id);
+            }
+            if (line[0] != 0) Send(line);
+            break;
+        }
+        case 2: {
+            char word[32];
+            PersonWord(*p, word, sizeof word);
+            const bool playerCast = IsPlayer(*p) && localAction &&
+                                    (std::strcmp(cursor.command, "550140") == 0 ||
+                                     std::strcmp(cursor.command, "5114") == 0);
+            if (!playerCast) {
+                std::snprintf(line, sizeof line, "%s %s", cursor.command, word);
+                Send(line);
+            } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
+                const int32_t clock = UpdateActionClock();
+                walk.castInProgress = walk.castPending;
+                std::snprintf(line, sizeof line, "pf6 %d %s %d", clock, cursor.command, p->real_id);
+                Send(line);
+                walk.castPending = walk.castInProgress = 0;
+            } else {
+                break;
+            }
+            cursor.SetMode(0);
+            walk.castMarkCopied = walk.lastCastMark;
+            NoteHandledLater("MeleeApproach");
+            break;
+        }
+        case 3:
+        case 4:
+        case 57:
+        case 5:
+        case 8:
+            ApplyPersonMode(*p);
+            break;
+        case 24:
+        case 41:
+            break;
+        default:
+            if (mode == 28) SetChatLineFocus(false);
+            cursor.CancelMode();
+            break;
+        }
+        return true;
+    }
+
+    // An attack.
+    if (own->if_die != 0 || p->if_die != 0 || p == own || own->rush != 0) return true;
+    if (g_HeroData != nullptr && g_HeroData->stallOpen != 0) return true;
+    if (walk.rangedAttack != 0) {
+        if (!localAction) {
+            SendAttackLine(*p);
+        } else if (p->id > 0 && own->iBusy == 0) {
+            own->autoFollow = 1;
+            own->autoTarget = PersonRef::To(p);
+            SetApproach(p);
+        }
+        return true;
+    }
+    char path[101] = {};
+    PathSearch().FindPath(own->end_x, own->end_y, p->end_x, p->end_y, path, 100);
+    if (shift) {
+        walk.chase = 1;
+        SetApproach(p);
+    } else {
+        walk.chase = 0;
+    }
+    if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {
+        const int beforeX = own->end_x, beforeY = own->end_y;
+        char cut[101];
+        std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
+        walk.pending.Clear();
+        // The line goes first; the local steps follow the attack decision.
+        WalkDebugText("你发送了走路指令12,起点坐标%d,%d", own->end_x, own->end_y);
+        SendWalkLine(cut, true, false);
+        SetApproach(p);
+        if (std::abs(beforeX - p->end_x) <= 1 && std::abs(beforeY - p->end_y) <= 1) {
+            if (beforeX == p->end_x && beforeY == p->end_y) NoteHandledLater("SendWalkCommand");
+            if (!localAction) SendAttackLine(*p);
+            else StartLocalAttack(*own, *p);
+            if (!shift) {
+                walk.chase = 0;
+                SetApproach(nullptr);
+            }
+        }
+        MoveHeroNow(cut);
+        WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
+    } else if (path[0] == 0) {
+        if (!localAction) {
+            SendAttackLine(*p);
+        } else {
+            if (own->autoFollow != 0) own->autoTarget = PersonRef::To(p);
+            if (OwnFree(*own, now) && p->id != -1 && own->iBusy == 0) {
+                own->autoFollow = 1;
+                own->autoTarget = PersonRef::To(p);
+                SetApproach(p);
+            }
+        }
+    } else if (!localAction) {
+        SendAttackLine(*p);
+    } else {
+        if (own->autoFollow != 0) own->autoFollow = 0;
+        SetApproach(p);
+    }
+    return true;
+}
+
+// A path cut to the steps per walk line and sent; the rest is dropped, or kept whole in
+// PendingWalkPath when keepRest says so.
+void WinGame::CutAndSend(const char* path, bool keepRest) {
+    const int n = static_cast<int>(std::strlen(path));
+    char cut[101];
+    if (n > walk.stepsPerLine) {
+        std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
+        if (keepRest) walk.pending.Keep(path, walk.stepsPerLine);
+        else walk.pending.Clear();
+    } else {
+        std::snprintf(cut, sizeof cut, "%s", path);
+    }
+    SendWalkLine(cut, false);
+}
+
+// ---- walking ----
+
+int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return 0;
+    own->autoFollow = 0;
+    if (own->if_die != 0 || own->iBusy != 0) return 0;
+    const uint32_t now = timeGetTime();
+    ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    if (!InsideGrid(*map, c.x, c.y)) {
+        cursor.SetMode(0);
+        return 0;
+    }
+    if (g_ClientConfig.CheckMap != 0 && CtrlHeld() && walk.blockValue > 0) {
+        map->SetBlock(c.x, c.y, 0);
+        mapBlockEdited = 1;
+        return 0;
+    }
+    if (c.x == own->end_x && c.y == own->end_y) return 0;
+    const int stepTime = StepTime(*own);
+    if (walk.followMouse != 0 && !Passed(now, g_Session.walkTimer - stepTime)) return 0;
+    if (walk.confused != 0) {
+        c.x = 2 * own->x - c.x;
+        c.y = 2 * own->y - c.y;
+        if (!InsideGrid(*map, c.x, c.y)) return 0;
+    }
+    SetApproach(nullptr);
+    walk.chase = 0;
+    walk.pending.Clear();
+    cursor.markerX = c.x;
+    cursor.markerY = c.y;
+    if (g_HeroData != nullptr && (g_HeroData->walkPending != 0 || g_HeroData->stallOpen != 0)) return 0;
+    if (own->rush != 0) return 0;
+    walk.walkWanted = 0;
+
+    const bool leftYoung = mouse.leftWalkHold == 0 || now - mouse.leftWalkTime < 200;
+    const bool rightYoung = mouse.rightWalkHold == 0 || now - mouse.rightWalkTime < 200;
+    if (walk.followMouse == 0 && leftYoung && rightYoung) {
+        char path[101] = {};
+        PathSearch().FindPath(own->end_x, own->end_y, c.x, c.y, path, 100);
+        if (path[0] != 0) {
+            if (ThrottlePassed(now) && RingEmpty(*own) && OwnFree(*own, now)) {
+                cursor.SetMode(18);
+                if (oneStep != 0 && std::strlen(path) > 1) {
+                    path[1] = 0;
+                    walk.pending.Clear();
+                }
+                CutAndSend(path, true);
+                WalkDebugText("你发送了走路指令3,最终坐标%d,%d", own->end_x, own->end_y);
+                return 0;
+            }
+            walk.pending.KeepWaiting(path);
+            return 1;
+        }
+        walk.walkWanted = 1;
+        if (!ThrottlePassed(now)) return 0;
+        const int sx = own->end_x + (c.x > own->end_x) - (c.x < own->end_x);
+        const int sy = own->end_y + (c.y > own->end_y) - (c.y < own->end_y);
+        if (!InsideGrid(*map, sx, sy) || map->GetBlock(sx, sy) > 0) return 0;
+        if (MainOccupant(map.get(), sx, sy) != nullptr && playersShown != 0 && walk.followMouse == 0) return 0;
+        const char step[2] = {DirectionDigitOf(sx - own->end_x, sy - own->end_y), 0};
+        if (step[0] == 0) return 0;
+        SendWalkLine(step, false);
+        WalkDebugText("你发送了走路指令4,最终坐标%d,%d", own->end_x, own->end_y);
+        return 0;
+    }
+    return DirectionWalk(x, y, c.x, c.y, oneStep != 0, stepTime);
+}
+
+int WinGame::DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int stepTime) {
+    Person* own = OwnPerson;
+    const uint32_t now = timeGetTime();
+    if (!RingEmpty(*own)) return 0;
+    const char d = DigitTowardPoint(x, y);
+    int dx = 0, dy = 0;
+    DirectionStepOf(d, &dx, &dy);
+    const bool near = std::abs(cellX - own->end_x) <= 1 && std::abs(cellY - own->end_y) <= 1;
+    char steps[3] = {d, near || oneStep ? '\0' : d, 0};
+    if (!CellWalkable(own->end_x + dx, own->end_y + dy)) {
+        char path[101] = {};
+        PathSearch().FindPath(own->end_x, own->end_y, cellX, cellY, path, 100);
+        if (path[0] == 0 || !Passed(now, g_Session.walkTimer - stepTime)) {
+            walk.walkWanted = 1;
+            const bool facing = own->action == 1 && own->LastDir == d - '1';
+            if (!facing && ThrottlePassed(now)) {
+                if (g_ClientConfig.CheckMap == 0) {
+                    char line[16];
+                    std::snprintf(line, sizeof line, "go >%c", d);
+                    Send(line);
+                }
+                walk.lastCommandTime = now;
+                g_Session.walkTimer = now + 100;
+            }
+            return 0;
+        }
+        if (!ThrottlePassed(now) || !RingEmpty(*own) || !OwnFree(*own, now)) {
+            walk.pending.KeepWaiting(path);
+            return 1;
+        }
+        CutAndSend(path, false);
+        WalkDebugText("走两步，目标是%d,%d", own->end_x, own->end_y);
+        return 0;
+    }
+    if (steps[1] != 0 &&
+        (!CellWalkable(own->end_x + 2 * dx, own->end_y + 2 * dy) || walk.stepsPerLine == 1 || oneStep))
+        steps[1] = 0;
+    if (ThrottlePassed(now) && RingEmpty(*own) && OwnFree(*own, now)) {
+        cursor.SetMode(18);
+        SendWalkLine(steps, false);
+        WalkDebugText("走路目标是%d,%d", own->end_x, own->end_y);
+        return 0;
+    }
+    walk.pending.KeepWaiting(steps);
+    return 1;
+}
+
+void WinGame::WalkToTile(int x, int y) {
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr || g_ClientConfig.CheckMap != 0) return;
+    const uint32_t now = timeGetTime();
+    if (!ThrottlePassed(now) || !OwnFree(*own, now) || own->if_die != 0 || own->iBusy != 0 || own->rush != 0) return;
+    if (x == own->end_x && y == own->end_y) return;
+    if (walk.confused != 0) {
+        x = 2 * own->x - x;
+        y = 2 * own->y - y;
+    }
+    SetApproach(nullptr);
+    walk.chase = 0;
+    walk.pending.Clear();
+    char path[101] = {};
+    PathSearch().FindPath(own->end_x, own->end_y, x, y, path, 100);
+    if (path[0] == 0) return;
+    if (cursor.mode == 18) {
+        cursor.markerX = x;
+        cursor.markerY = y;
+    }
+    path[2] = 0;
+    walk.pending.KeepWaiting(path);
+    SendWalkLine(path, true);
+    WalkDebugText("你发送了走路指令3,最终坐标%d,%d", own->end_x, own->end_y);
+}
+
+int WinGame::WalkTwoSteps(int x, int y) {
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return 0;
+    if (own->if_die != 0 || own->iBusy != 0 || !RingEmpty(*own)) return 0;
+    const uint32_t now = timeGetTime();
+    SetApproach(nullptr);
+    walk.spareApproach = 0;
+    walk.walkWanted = 0;
+    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    const char d = DigitTowardPoint(x, y);
+    int dx = 0, dy = 0;
+    DirectionStepOf(d, &dx, &dy);
+    const bool near = std::abs(c.x - own->end_x) <= 1 && std::abs(c.y - own->end_y) <= 1;
+    char steps[3] = {d, near ? '\0' : d, 0};
+    if (CellWalkable(own->end_x + dx, own->end_y + dy)) {
+        if (steps[1] != 0 && (!CellWalkable(own->end_x + 2 * dx, own->end_y + 2 * dy) || walk.stepsPerLine == 1))
+            steps[1] = 0;
+        if (ThrottlePassed(now) && RingEmpty(*own)) SendWalkLine(steps, true);
+        else walk.pending.KeepWaiting(steps);
+        return 1;
+    }
+    char path[101] = {};
+    if (InsideGrid(*map, c.x, c.y)) PathSearch().FindPath(own->end_x, own->end_y, c.x, c.y, path, 100);
+    if (path[0] != 0 && Passed(now + 250, g_Session.walkTimer)) {
+        if (ThrottlePassed(now) && RingEmpty(*own)) {
+            path[walk.stepsPerLine > 0 ? walk.stepsPerLine : 1] = 0;
+            SendWalkLine(path, true);
+            return 0;
+        }
+        walk.pending.KeepWaiting(path);
+        return 1;
+    }
+    walk.walkWanted = 1;
+    const bool facing = own->action == 1 && own->LastDir == d - '1';
+    if (facing || !ThrottlePassed(now)) return 0;
+    if (g_ClientConfig.CheckMap == 0) {
+        char line[16];
+        std::snprintf(line, sizeof line, "go >%c", d);
+        Send(line);
+    }
+    walk.lastCommandTime = now;
+    g_Session.walkTimer = now + 100;
+    return 0;
+}
+
+// ---- the world part of a left press ----
+
+int WinGame::WorldLeftClick(int x, int y) {
+    const int32_t mode = cursor.mode;
+    const uint32_t now = timeGetTime();
+    switch (mode) {
+    case 3: case 4: case 5: case 8: case 55: case 57: case 67: case 69: {
+        Person* p = PickPersonAt(x, y);
+        if (p == nullptr || HiddenPlayer(*this, *p)) break;
+        ApplyPersonMode(*p);
+        return 1;
+    }
+    case 19: case 20: case 22: {
+        const int slot = std::atoi(cursor.command);
+        char line[32];
+        std::snprintf(line, sizeof line, "key %d 0", slot);
+        Send(line);
+        cursor.SetMode(0);
+        cursor.dragValue = 0;
+        NoteHandledLater("ApplyHotkeyBinding");
+        return 0;
+    }
+    case 34: case 35: {
+        const int slot = cursor.dragValue;
+        if (slot >= 0 && slot < 20) {
+            char line[32];
+            std::snprintf(line, sizeof line, "key %d 0", slot + 41);
+            Send(line);
+            hotkeys.slots[slot] = HotkeyBar::Slot();
+        }
+        cursor.SetMode(0);
+        return 0;
+    }
+    default:
+        break;
+    }
+
+    if (MouseButtonConvention != 0) {
+        Person* hovered = TheHeroView().hovered.Get();
+        if (hovered != nullptr && hovered->id > 0) {
+            if (hovered->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(hovered);
+            walk.lockTarget = PersonRef::To(hovered);
+            walk.lockFlag = 1;
+            ShowTipFirstLock();
+        }
+    } else {
+        if (!OnMapLeftClick(x, y)) {
+            mouse.leftWalkHold = 1;
+            mouse.leftWalkTime = now;
+            ShowTipFirstMove();
+            WalkToScreenPoint(x, y, 0);
+            walk.followMouse = 0;
+            cursor.SetMode(18);
+        }
+        if (walk.followMouse != 0) {
+            walk.followMouse = 0;
+            walk.pending.sent = 0;
+        }
+    }
+    if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
+    if (MouseButtonConvention != 0 && cursor.mode == 14) {
+        char word[100];
+        int number = 0;
+        if (std::sscanf(cursor.command, "%99s %d", word, &number) == 2 && number != 2216) {
+            const Person* own = OwnPerson;
+            if (own != nullptr) {
+                const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+                char line[200];
+                std::snprintf(line, sizeof line, "%s %d,%d", cursor.command, c.x, c.y);
+                Send(line);
+            }
+            cursor.SetMode(0);
+            walk.castMarkCopied = walk.lastCastMark;
+            return 0;
+        }
+    }
+    if (walk.lockFlag != 0) NoteHandledLater("AutoCastOnPress");
+    return 0;
+}

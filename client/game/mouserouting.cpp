@@ -1,0 +1,491 @@
+// The game screen's mouse: every press, move and release is offered to the screen's parts
+// in a fixed order, the first taker ending the search; what is left reaches the world.
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/clientconfig.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/firsttips.h"
+#include "game/otherswnd.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "net/sendcommand.h"
+#include "platform/clock.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/linktag.h"
+#include "ui/tooltip.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+bool Held(int vk) { return GetKeyState(vk) < 0; }
+
+bool Inside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
+
+bool StrictlyInside(const WidgetRect& r, int px, int py) {
+    return px > r.x && px < r.x + r.width && py > r.y && py < r.y + r.height;
+}
+
+void Send(const char* text) {
+    char line[320];
+    std::snprintf(line, sizeof line, "%.300s\r\n", text);
+    SendCommand(line, static_cast<int>(std::strlen(line)));
+}
+
+GameWindowBase* Shown(const GameWindowTable& windows, WindowSlot slot) {
+    GameWindowBase* w = windows.Find(slot);
+    return w != nullptr && w->IsVisible() ? w : nullptr;
+}
+
+}  // namespace
+
+// ---- left press ----
+
+int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int x = PackedX(point), y = PackedY(point);
+    if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnLButtonDown(keyState, point);
+    if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) {
+        targetArea.active = 0;
+        return world->OnLButtonDown(keyState, point);
+    }
+    if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
+        targetArea.active = 0;
+        if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd)) return talk->OnLButtonDown(keyState, point);
+        return dak->OnLButtonDown(keyState, point);
+    }
+    mouse.draggedHudButton = -1;
+
+    // The others bar's emote grid: an emote that exists goes into the typed text.
+    if (OthersWnd* others = windows.Find<OthersWnd>();
+        others != nullptr && others->IsVisible() && others->panelState == 1 && Inside(x, y, 30, 50, 629, 449)) {
+        const int index = (x - 30) / 60 + 10 * ((y - 50) / 40);
+        if (index < 89 && emotes && emotes->HasFrames(index)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "#%02d", index);
+            if (ChatLineHasFocus() || InputFocusTarget() == nullptr) {
+                chatEdit->InsertText(code);
+                if (!ChatLineHasFocus()) {
+                    SetChatLineFocus(true);
+                    cursor.SetMode(0);
+                }
+            } else if (InputFocusTargetKind() == kFocusEditBox) {
+                static_cast<EditBox*>(InputFocusTarget())->TypeText(code);
+            } else {
+                NoteHandledLater("MultiLineEditBox::InsertText");
+            }
+            others->panelState = 0;
+            return 1;
+        }
+    }
+
+    mouse.buttonHeld = 1;
+    mouse.pressX = x;
+    mouse.pressY = y;
+    g_WindowDrag.window = nullptr;
+
+    // The whisper-target box and the chat input.
+    if (whisperTarget) {
+        const WidgetRect& r = whisperTarget->rect;
+        if (Inside(x, y, r.x, r.y, r.x + r.width, r.y + r.height)) {
+            ReleaseInputFocus();
+            whisperTarget->Clear();
+            whisperTarget->focus = 1;
+            whisperTarget->OnClick(WM_LBUTTONDOWN, point);
+            SetInputFocus(whisperTarget.get());
+            return 1;
+        }
+        if (whisperTarget->focus != 0) {
+            whisperTarget->focus = 0;
+            if (InputFocusTarget() == whisperTarget.get()) ReleaseInputFocus();
+            fullRedraw = 1;
+        }
+    }
+    if (!ChatLineHasFocus() && switches.useChatFirst == 0 && StrictlyInside(chatEdit->rect, x, y)) {
+        ReleaseInputFocus();
+        SetChatLineFocus(true);
+        return 1;
+    }
+
+    if (OfferOpenWindows(keyState, point) != 0) return 1;
+
+    if (ChatLineHasFocus() && StrictlyInside(chatEdit->rect, x, y)) return chatEdit->OnClick(WM_LBUTTONDOWN, point);
+
+    // A player's name in the chat display becomes the whisper target.
+    int number = 0;
+    char name[14] = {};
+    if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
+        mouse.whisperNumber = number;
+        chatEdit->Clear();
+        SetChatLineFocus(true);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", number);
+        whisperTarget->SetText(text);
+        return 1;
+    }
+    // The target portrait makes the selected target the hero's target.
+    if (IsSelectedTargetValid() && Inside(x, y, 357, 0, 469, 28)) {
+        if (g_HeroData != nullptr) {
+            g_HeroData->attackTarget = SelectedTarget.Get();
+            g_HeroData->attackTargetId = SelectedTarget.Id();
+        }
+        return 0;
+    }
+    int a = 0, b = 0, c = 0;
+    if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
+        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        mouse.itemPinned = 1;
+        mouse.pinnedX = x;
+        mouse.pinnedY = y;
+        if (b != mouse.askedItem) {
+            mouse.askedItem = b;
+            mouse.itemDescription[0] = 0;
+            char line[64];
+            std::snprintf(line, sizeof line, "desc %d %x#", a, static_cast<unsigned>(b));
+            Send(line);
+        }
+        return 1;
+    }
+    // The own portrait selects the own person.
+    if (Inside(x, y, 17, 24, 65, 72)) {
+        if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
+        return 1;
+    }
+    // The shortcut bar's row belongs to the skill casting.
+    if (Inside(x, y, 374, 552, 743, 600)) {
+        NoteHandledLater("ShortcutBarPress");
+        return 0;
+    }
+    // A carried bag item is dropped.
+    if (cursor.mode == 16) {
+        if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
+        int kind = 0, id = 0;
+        char word[40] = {};
+        if (std::sscanf(cursor.command, "%d %39s %d", &kind, word, &id) == 3 && bag) {
+            for (int slot = 0; slot < Bag::kBagSlots; ++slot) {
+                const BagSlot& s = bag->slots[slot];
+                if (s.itemId != id || id <= 0) continue;
+                if (s.count > 1) {
+                    NoteHandledLater("InputCountWnd::OpenForDrop");
+                } else {
+                    char line[48];
+                    std::snprintf(line, sizeof line, "drop %x#1", static_cast<unsigned>(id));
+                    Send(line);
+                }
+                cursor.SetMode(0);
+                return 1;
+            }
+        }
+    }
+    // The world.
+    if (OwnPerson != nullptr && OwnPerson->if_die != 0) {
+        Send("desc me");
+        return 1;
+    }
+    if ((y <= 526 || x >= 360) && y <= 550) return WorldLeftClick(x, y);
+    return 1;
+}
+
+// The first visible window of the stack under the point takes the press; all but the
+// others bar come to the front first.
+int WinGame::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
+    OpenWindowStack& stack = ActiveWindowStack();
+    const int x = PackedX(point), y = PackedY(point);
+    OthersWnd* others = windows.Find<OthersWnd>();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        if (w != others) {
+            UpdateWindowStack(stack, w);
+            w->dirty = 1;
+        }
+        w->OnLButtonDown(keyState, point);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- mouse move ----
+
+int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int x = PackedX(point), y = PackedY(point);
+    if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnMouseMove(keyState, point);
+    if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) return world->OnMouseMove(keyState, point);
+    if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
+        if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd); talk != nullptr && talk->HitTest(x, y))
+            return talk->OnMouseMove(keyState, point);
+        return dak->OnMouseMove(keyState, point);
+    }
+    int number = 0;
+    char name[14] = {};
+    if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
+        cursor.SetMode(43);
+        return 0;
+    }
+    mouse.lastX = x;
+    mouse.lastY = y;
+    // A window being dragged follows the mouse.
+    if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
+    mouse.lastMoveTime = timeGetTime();
+    tooltip->Reset(keyState, point);
+
+    auto cancel = [this] {
+        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+    };
+    // The open windows, front first.
+    OpenWindowStack& stack = ActiveWindowStack();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        w->OnMouseMove(keyState, point);
+        tooltip->SetHoverOwner(w);
+        return 0;
+    }
+    int a = 0, b = 0, c = 0;
+    if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
+        cursor.SetMode(43);
+        if (Held(VK_SHIFT)) {
+            mouse.itemPinned = 1;
+            mouse.pinnedX = x;
+            mouse.pinnedY = y;
+            if (b != mouse.askedItem) {
+                mouse.askedItem = b;
+                mouse.itemDescription[0] = 0;
+                char line[64];
+                std::snprintf(line, sizeof line, "desc %d %x#", a, static_cast<unsigned>(b));
+                Send(line);
+            }
+        }
+        return 0;
+    }
+    if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && others->IsVisible()) {
+        const bool grid = (others->panelState == 1 && Inside(x, y, 30, 50, 629, 449)) ||
+                          (others->panelState == 2 && Inside(x, y, 30, 50, 729, 449));
+        if (grid && !Cursor::IsHeldMode(cursor.mode)) {
+            cursor.CancelMode();
+            return 0;
+        }
+    }
+    if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
+        ReleaseInputFocus();
+        SetChatLineFocus(true);
+        return 0;
+    }
+    // The mini-map corner: the world map's tooltip.
+    if (x >= 654 && y <= 28) {
+        cancel();
+        tooltip->Pin(38, 38, 700, 1);
+        tooltip->SetText("世界地图（M）");
+        return 0;
+    }
+    WorldHover(x, y);
+    return 0;
+}
+
+void WinGame::WorldHover(int x, int y) {
+    if (walk.followMouse != 0) {
+        WalkToScreenPoint(x, y, 0);
+        return;
+    }
+    Person* own = OwnPerson;
+    HeroView& view = TheHeroView();
+    if (own == nullptr || map == nullptr) {
+        view.hovered.Clear();
+        return;
+    }
+    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    const bool inside = c.x >= 0 && c.y >= 0 && c.x < map->walkW && c.y < map->walkH;
+    const bool ctrl = Held(VK_CONTROL);
+    if (g_ClientConfig.CheckMap != 0 && ctrl && walk.blockValue > 0 && mouse.rightPressed != 0 && inside) {
+        map->SetBlock(c.x, c.y, 0);
+        mapBlockEdited = 1;
+        return;
+    }
+    Person* p = PickPersonAt(x, y);
+    if (p == nullptr || (playersShown == 0 && p->is_player != 0 && p != own)) {
+        const GameMap::CellEntry* e = inside ? map->CellPersons(c.x, c.y) : nullptr;
+        p = e != nullptr ? e->main : nullptr;
+    }
+    // The person hovered before is re-found by its server id: a reused slot is not it.
+    Person* before = view.hovered.Get();
+    if (before != nullptr && before->id > 0 && before != p) {
+        before->highlight = 0;
+        before->shoptrans = 0;
+        before->dirty = 1;
+    }
+    const int32_t mode = cursor.mode;
+    const bool held = Cursor::IsHeldMode(mode);
+    auto setMode = [this, held](int32_t m, int32_t keepA, int32_t keepB) {
+        if (held || cursor.mode == keepA || cursor.mode == keepB) return;
+        cursor.SetMode(m);
+    };
+    if (p != nullptr && (p == own || p->marked == 0)) {
+        if (playersShown == 0 && p->is_player != 0 && p->iFlag != kPersonOwnHero && p->iFlag != kPersonGroundItem)
+            return;
+        if (mode == 14) return;
+        view.hovered = PersonRef::To(p);
+        if (p->shopflag != 0) {
+            const int vy = map->heroPixelY;
+            const int top = (own->y - p->y) * 32 - p->deltay + vy;
+            if (y - top >= 150 && y - top <= 180) {
+                p->shoptrans = 1;
+                p->dirty = 1;
+            } else if (ctrl && p->is_player != 0 && !held) {
+                setMode(51, 29, 51);
+                p->highlight = 1;
+            }
+            return;
+        }
+        p->highlight = 1;
+        p->dirty = 1;
+        if (held) return;
+        if (p->iFlag == kPersonGroundItem) setMode(45, 7, 45);
+        else if (p == own) {
+            if (ctrl) setMode(51, 29, 51);
+            else if (own->if_die != 0) setMode(41, 24, 41);
+        } else if (p->is_player == 0 && p->cType == 128) setMode(47, 25, 47);
+        else if (p->is_player == 0) setMode(53, 1, 53);
+        else if (ctrl) setMode(51, 29, 51);
+        else {
+            NoteHandledLater("IsAttackable");
+            if (mode != 0) cursor.SetMode(0);
+        }
+        return;
+    }
+    view.hovered.Clear();
+    if (held) return;
+    cursor.CancelMode();
+}
+
+// ---- right press ----
+
+int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
+    const int x = PackedX(point), y = PackedY(point);
+    if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnRButtonDown(keyState, point);
+    if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) return world->OnRButtonDown(keyState, point);
+    if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
+        if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd)) {
+            talk->Show(false);
+            return 1;
+        }
+        return dak->OnRButtonDown(keyState, point);
+    }
+    targetArea.active = 0;
+    switch (cursor.mode) {
+    case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
+    case 67: case 69:
+        cursor.CancelMode();
+        return 1;
+    default:
+        break;
+    }
+    OpenWindowStack& stack = ActiveWindowStack();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        w->OnRButtonDown(keyState, point);
+        return 1;
+    }
+    if (x >= 374 && x <= 743 && y >= 552) {
+        NoteHandledLater("ShortcutBarRightPress");
+        return 0;
+    }
+    return RightPressOnWorld(x, y);
+}
+
+int WinGame::RightPressOnWorld(int x, int y) {
+    Person* hovered = TheHeroView().hovered.Get();
+    if (Held(VK_CONTROL) && g_ClientConfig.CheckMap == 0 && hovered != nullptr && hovered->id > 0 &&
+        hovered->highlight != 0) {
+        char line[48];
+        if (hovered->is_player != 0) std::snprintf(line, sizeof line, "desc char %d", hovered->real_id);
+        else std::snprintf(line, sizeof line, "desc npc %x#", static_cast<unsigned>(hovered->id));
+        Send(line);
+        return 0;
+    }
+    Person* own = OwnPerson;
+    if (own == nullptr || own->if_die != 0 || own->iBusy != 0) return 0;
+    if ((x < 360 && y > 526) || (x > 727 && y > 521) || y > 550) return 0;
+    if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
+    if (cursor.mode == 14) {
+        char word[100];
+        int number = 0;
+        if (std::sscanf(cursor.command, "%99s %d", word, &number) == 2 && number != 2216) {
+            cursor.SetMode(0);
+            cursor.groundTargetImage = 0;
+            return 0;
+        }
+    }
+    if (MouseButtonConvention != 0) {
+        if (!OnMapLeftClick(x, y)) {
+            mouse.rightWalkHold = 1;
+            mouse.rightWalkTime = timeGetTime();
+            ShowTipFirstMove();
+            WalkToScreenPoint(x, y, 0);
+            cursor.SetMode(18);
+        }
+        walk.followMouse = 0;
+    } else {
+        if (hovered != nullptr && hovered->id > 0) {
+            if (hovered->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(hovered);
+            walk.lockTarget = PersonRef::To(hovered);
+            walk.lockFlag = 1;
+            ShowTipFirstLock();
+        }
+        ShowTipFirstMove();
+    }
+    mouse.rightPressed = 1;
+    return 0;
+}
+
+// ---- releases ----
+
+int WinGame::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (Shown(windows, WindowSlot::kWorldMap) != nullptr) {
+        mouse.leftWalkHold = 0;
+        mouse.leftWalkTime = 0;
+        return 1;
+    }
+    if (Shown(windows, WindowSlot::kDakMap) != nullptr) return 1;
+    mouse.buttonHeld = 0;
+    g_WindowDrag.window = nullptr;
+    mouse.pressX = mouse.pressY = -1;
+    mouse.leftWalkHold = 0;
+    mouse.leftWalkTime = 0;
+    if (cursor.mode == 32) {
+        GameWindowBase* items = Shown(windows, WindowSlot::kItemWnd);
+        cursor.SetMode(0);
+        cursor.dragValue = 0;
+        if (items != nullptr && items->HitTest(PackedX(point), PackedY(point))) {
+            NoteHandledLater("ShopWnd::BuyCount");
+            return 1;
+        }
+    }
+    return DispatchButtonUp(keyState, point);
+}
+
+int WinGame::HandleRButtonUp(uint32_t keyState, PackedPoint point) {
+    mouse.buttonHeld = 0;
+    g_WindowDrag.window = nullptr;
+    mouse.pressX = mouse.pressY = -1;
+    mouse.rightPressed = 0;
+    mouse.rightWalkHold = 0;
+    mouse.rightWalkTime = 0;
+    return DispatchButtonUp(keyState, point);
+}
+
+int WinGame::DispatchButtonUp(uint32_t keyState, PackedPoint point) {
+    if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
+        count->OnLButtonUp(keyState, point);
+        return 1;
+    }
+    StackButtonUp(ActiveWindowStack(), keyState, point);
+    return 1;
+}

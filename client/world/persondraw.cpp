@@ -1,0 +1,705 @@
+#include "world/persondraw.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
+#include "app/core/itemicons.h"
+#include "app/core/tcimage.h"
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wobject.h"
+#include "engine/wsprite.h"
+#include "world/appearance.h"
+#include "world/charorder.h"
+#include "world/performcache.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+constexpr int kSpeechLineUnits = 20;  // 140 pixels of 7
+constexpr int kSpeechMaxLines = 5;
+constexpr int kSignLineUnits = 56;    // 392 pixels of 7
+constexpr int kSignMaxLines = 5;
+constexpr uint32_t kTitleColour = 0x39D339;
+constexpr uint32_t kStallColour = 0x00FFFF;
+constexpr int kMarkerAlpha = 150;
+constexpr int kFootMarkerAlpha = 90;
+constexpr int kHitEffectFrames = 0;  // the hit effect's frame time when none is stored
+
+bool IsLead(uint8_t c) { return c >= 0x80; }
+
+// Bytes of the character at s (1 or 2; a lead byte before the terminator counts one).
+int CharBytes(const char* s) {
+    return IsLead(static_cast<uint8_t>(s[0])) && s[1] != 0 ? 2 : 1;
+}
+
+// Length of a colour code at s that takes no room: ESC and a letter (or "[" / "]"),
+// "^vip*" and a letter; 0 when s holds none.
+int ColourCodeBytes(const char* s) {
+    if (s[0] == 27 && s[1] != 0) return 2;
+    if (std::strncmp(s, "^vip*", 5) == 0 && s[5] != 0) return 6;
+    return 0;
+}
+
+// A sprite frame drawn with its reference point at (x, y); alpha -1 opaque.
+void DrawFrameAt(WCanvas* canvas, const TcaAnimation* a, int frame, int x, int y, int alpha = -1) {
+    if (canvas == nullptr || a == nullptr || a->frameCount <= 0) return;
+    FrameSprite* s = a->Frame(std::clamp(frame, 0, a->frameCount - 1));
+    if (s == nullptr || !s->IsValid()) return;
+    int style = kDrawNormal;
+    if (alpha >= 0) {
+        s->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
+        style = kDrawAlpha;
+    }
+    canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, style);
+}
+
+// The frame a clock shows at a frame time; a frame time of 0 counts as 1.
+int ClockFrame(int clock, int frameTime) { return clock / std::max(frameTime, 1); }
+
+// A looping frame of an animation: frame count 0 shows frame 0.
+int LoopFrame(int counter, const TcaAnimation* a) {
+    if (a == nullptr || a->frameCount <= 0) return 0;
+    return (counter % a->frameCount + a->frameCount) % a->frameCount;
+}
+
+// One effect slot of a person: its perform animation at the figure point.
+void DrawEffectSlot(WCanvas* canvas, const Person& p, int i, int x, int y) {
+    const TcaAnimation* a = PerformAnimation(p.magic[i]);
+    if (a == nullptr) return;
+    DrawFrameAt(canvas, a, ClockFrame(p.effectClock[i], p.mcount[i]), x, y);
+}
+
+// The small pictures the drawing makes for itself: the bar's empty column and frame, and
+// the bubble's plain piece when the screen lends none.
+struct OwnPictures {
+    WBitmap barEmpty, playerFrame, creatureFrame, bubblePiece;
+    bool made = false;
+    void Make() {
+        if (made) return;
+        made = true;
+        barEmpty.Create(1, 4);
+        barEmpty.Clear(Rgb888To565(0x202020));
+        for (WBitmap* f : {&playerFrame, &creatureFrame}) {
+            f->Create(40, 4);
+            f->Clear(Rgb888To565(f == &playerFrame ? 0x20C020 : 0xE02020));
+            for (int i = 0; i < 40; ++i) {
+                f->SetPixel(i, 0, 0);
+                f->SetPixel(i, 3, 0);
+            }
+        }
+        bubblePiece.Create(7, 16);
+        bubblePiece.Clear(Rgb888To565(0x101828));
+    }
+};
+OwnPictures& Pictures() {
+    static OwnPictures pictures;
+    pictures.Make();
+    return pictures;
+}
+
+// The sprites of figure layers over their persons' palettes. Building a sprite checks all
+// of its data, which costs more than drawing it; a sprite only refers to its palette and
+// data, so one built for the same palette and frame data of the same load (the slot's
+// serial changes with every reload) is the same sprite and is kept. Direct-mapped: a
+// clash builds the newer one.
+class LayerSpriteCache {
+public:
+    const WSprite* Get(const uint16_t* palette, const FrameSprite& source, int32_t serial) {
+        const uint8_t* data = source.Data();
+        const size_t h = (reinterpret_cast<uintptr_t>(palette) * 31 + reinterpret_cast<uintptr_t>(data)) >> 4;
+        Entry& e = entries_[h % kEntries];
+        if (e.palette != palette || e.data != data || e.length != source.DataLength() || e.serial != serial) {
+            e.palette = nullptr;
+            if (!e.sprite.Create(palette, data, source.DataLength())) return nullptr;
+            e.palette = palette;
+            e.data = data;
+            e.length = source.DataLength();
+            e.serial = serial;
+        }
+        return &e.sprite;
+    }
+
+private:
+    static constexpr size_t kEntries = 8192;
+    struct Entry {
+        const uint16_t* palette = nullptr;
+        const uint8_t* data = nullptr;
+        size_t length = 0;
+        int32_t serial = 0;
+        WSprite sprite;
+    };
+    std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kEntries);
+};
+
+// The layers in the person's order (the first listed in front), each over its own
+// palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
+void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
+    static LayerSpriteCache cache;
+    for (int i = 0; i < Person::kLayers; ++i) {
+        const int layer = p.order[i];
+        if (layer < 0 || layer >= Person::kLayers) continue;
+        const AnimationCacheSlot* s = p.tcp[layer];
+        if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) continue;
+        const TcpAnimation& a = *s->animation;
+        if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) continue;
+        const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
+        if (source == nullptr || !source->IsValid()) continue;
+        const WSprite* sprite = cache.Get(p.layerPalette[layer], *source, s->serial);
+        if (sprite == nullptr) continue;
+        int style = kDrawNormal;
+        if (alpha >= 0) {
+            const_cast<WSprite*>(sprite)->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
+            style = kDrawAlpha;
+        }
+        canvas->SetPos(x - sprite->GetX(), y - sprite->GetY())->Draw(sprite, style);
+    }
+}
+
+// Previews share a state sequence and its draw counter.
+struct PreviewSequence {
+    int counter = 0;
+    int index = 0;
+};
+PreviewSequence g_preview;
+
+bool IsMonsterSetFigure(const Person& p) {
+    const int32_t figure = p.cloth == 99 ? p.hair : p.cloth;
+    return figure >= 2000 && figure <= 2999;
+}
+
+void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
+    const PersonDrawContext& ctx = PersonDrawing();
+    for (int i = 0; i < 10; ++i) {
+        const int32_t v = p.floatValue[i];
+        if (v == 0) continue;
+        const int t = p.floatAge[i];
+        const int alpha = FloatingNumberAlpha(t);
+        if (alpha <= 0) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, v > 0 ? "-%d" : "+%d", v > 0 ? v : -v);
+        int set = 6;
+        if (v > 0) set = p.floatColour[i] == 1 ? 4 : p.floatColour[i] == 2 ? 5 : (p.iFlag == kPersonOwnHero ? 0 : 1);
+        const TcaAnimation* strip = ctx.digits[set][FloatingNumberSize(t)];
+        const int top = y - t * 100 / 64 - 90;
+        if (strip == nullptr || strip->frameCount < 12) {
+            if (ctx.fonts == nullptr) continue;
+            const int w = static_cast<int>(std::strlen(text)) * 7;
+            DrawColorText14(canvas, *ctx.fonts, x - w / 2, top, text, v > 0 ? 0xFF3030 : 0x30FF30, 0, true);
+            continue;
+        }
+        int width = 0;
+        for (const char* c = text; *c; ++c) {
+            const int f = *c == '+' ? 0 : *c == '-' ? 1 : 2 + (*c - '0');
+            if (const FrameSprite* s = strip->Frame(f)) width += s->GetW();
+        }
+        int at = x - width / 2;
+        for (const char* c = text; *c; ++c) {
+            const int f = *c == '+' ? 0 : *c == '-' ? 1 : 2 + (*c - '0');
+            FrameSprite* s = strip->Frame(f);
+            if (s == nullptr || !s->IsValid()) continue;
+            s->SetUserData(static_cast<uint32_t>(alpha));
+            canvas->SetPos(at, top)->Draw(s, kDrawAlpha);
+            at += s->GetW();
+        }
+    }
+}
+
+// The bubble: text first (front), then the frame behind it at alpha 150.
+void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
+    const PersonDrawContext& ctx = PersonDrawing();
+    if (p.speechTimer == 0 || p.speechText[0] == 0) return;
+    const int lines = std::max(p.speechLines, 1);
+    const int width = std::max(p.speechWidth, 1) * 7;
+    const int left = x - p.speechWidth * 7 / 2;
+    const int top = y - 107 - lines * 16 - StallSignHeight(p);
+    if (ctx.fonts != nullptr) DrawColorText14(canvas, *ctx.fonts, left, top, p.speechText, 0xFFFFFF, 147, false);
+    const WObject* plain = &Pictures().bubblePiece;
+    for (int row = -1; row <= lines; ++row) {
+        for (int col = -1; col * 7 < width + 7; ++col) {
+            const int r = row < 0 ? 0 : row >= lines ? 2 : 1;
+            const int c = col < 0 ? 0 : col * 7 >= width ? 2 : 1;
+            const WObject* piece = ctx.bubble[r * 3 + c] != nullptr ? ctx.bubble[r * 3 + c] : plain;
+            const_cast<WObject*>(piece)->SetUserData(kMarkerAlpha);
+            canvas->SetPos(left + col * 7, top + row * 16)->Draw(piece, kDrawAlpha);
+        }
+    }
+}
+
+void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
+    const PersonDrawContext& ctx = PersonDrawing();
+    if (ctx.fonts == nullptr || ctx.altHeld || IsMonsterSetFigure(p) || !ctx.monsterLabels) return;
+    char name[sizeof p.charname];
+    std::snprintf(name, sizeof name, "%s", p.charname);
+    if (p.cType == 132) {
+        if (char* cut = std::strrchr(name, '(')) *cut = 0;
+    }
+    const int len = static_cast<int>(std::strlen(name));
+    const int ny = y + (&p == OwnPerson ? 8 : 12);
+    DrawOutlinedText(canvas, *ctx.fonts, name, x - len * 7 / 2, ny, Rgb888To565(PersonNameColour(p)));
+    if (p.title[0] != 0) {
+        const int tl = TitleVisibleLength(p);
+        DrawColorText14(canvas, *ctx.fonts, x - tl * 7 / 2, ny + 14, p.title, kTitleColour, 0, false);
+    }
+}
+
+}  // namespace
+
+PersonDrawContext& PersonDrawing() {
+    static PersonDrawContext context;
+    return context;
+}
+
+void PersonFigurePoint(const Person& p, int* x, int* y) {
+    const HeroView& v = TheHeroView();
+    if (&p == OwnPerson || OwnPerson == nullptr) {
+        *x = v.originX + 430 - (OwnPerson == nullptr ? p.deltax : 0);
+        *y = v.originY + 302 - (OwnPerson == nullptr ? p.deltay : 0);
+        return;
+    }
+    *x = (p.x - OwnPerson->x) * 48 + v.baseX - p.deltax + 430;
+    *y = (OwnPerson->y - p.y) * 32 + v.baseY - p.deltay + 302;
+}
+
+uint32_t PersonNameColour(const Person& p) {
+    if (p.customNameColour) return static_cast<uint32_t>(p.nameColour) & 0xFFFFFF;
+    const int c = p.cType;
+    if (p.is_player == 2 && (c == 0 || c == 2 || (c >= 5 && c <= 15))) return 0x4867C0;
+    switch (c) {
+    case 0: case 128: return 0x96FFFF;
+    case 1: return 0x00FF00;
+    case 2: return 0x6DCFF6;
+    case 3: return 0x0A0A0A;
+    case 4: case 21: return 0xFF0000;
+    case 16: return 0xFF00FF;
+    case 17: return 0xF0AAAA;
+    case 18: return 0xF38888;
+    case 19: return 0xF75555;
+    case 20: return 0xFA2222;
+    case 129: return 0xFFC800;
+    case 130: case 132: return 0xFFFFFF;
+    case 131: return 0xFFFF7F;
+    case 160: return 0xACAEF5;
+    case 161: return 0x00AEEF;
+    case 162: return 0x0072BC;
+    case 163: return 0x0054A6;
+    case 164: return 0x2E3192;
+    default: return 0x000000;
+    }
+}
+
+uint32_t ItemQualityColour(int quality) {
+    switch (quality) {
+    case 0: return 0xFFFFFF;
+    case 1: return 0x00FFFF;
+    case 2: return 0xFFFF00;
+    case 3: return 0xF076FC;
+    case 4: return 0x00FF00;
+    default: return 0xFFFF00;
+    }
+}
+
+int TitleVisibleLength(const Person& p) {
+    int n = 0;
+    for (const char* s = p.title; *s != 0 && s < p.title + sizeof p.title; ++s) {
+        if (s[0] == 27 && s[1] != 0 &&
+            ((s[1] >= 'A' && s[1] <= 'Z') || (s[1] >= 'a' && s[1] <= 'z') || s[1] == '[' || s[1] == ']')) {
+            ++s;
+            continue;
+        }
+        ++n;
+    }
+    return n;
+}
+
+int FloatingNumberAlpha(int t) {
+    if (t <= 9) return std::min(295 - 4 * t, 255);
+    if (t <= 20) return 255;
+    return std::max(335 - 4 * t, 0);
+}
+
+int FloatingNumberSize(int t) {
+    switch (t / 5) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 2;
+    case 5: return 1;
+    default: return 0;
+    }
+}
+
+int StartFlash(Person& p) {
+    for (int i = 0; i < 10; ++i) {
+        if (p.flash[i] == 0) {
+            p.flash[i] = 1;
+            return i;
+        }
+    }
+    return 10;
+}
+
+void LayoutSpeechText(Person& p) {
+    char* s = p.speechText;
+    const size_t size = sizeof p.speechText;
+    s[size - 1] = 0;
+    // Emotes 88..99 do not exist: their "#" shows as a digit.
+    for (size_t i = 0; i + 2 < size && s[i] != 0; ++i) {
+        if (IsLead(static_cast<uint8_t>(s[i])) && s[i + 1] != 0) {
+            ++i;
+            continue;
+        }
+        if (s[i] == '#' && (s[i + 1] == '8' || s[i + 1] == '9') && s[i + 2] >= (s[i + 1] == '8' ? '8' : '0') &&
+            s[i + 2] <= '9')
+            s[i] = '0';
+    }
+    std::memset(p.speechLineTall, 0, sizeof p.speechLineTall);
+    int line = 0, width = 0, widest = 0, breaks = 0;
+    auto newLine = [&](bool tall) {
+        widest = std::max(widest, width);
+        width = 0;
+        ++line;
+        ++breaks;
+        if (tall && line < static_cast<int>(sizeof p.speechLineTall)) p.speechLineTall[line] = 1;
+    };
+    for (const char* c = s; *c != 0 && line < kSpeechMaxLines && breaks < 20;) {
+        if (*c == '\n') {
+            newLine(false);
+            ++c;
+            continue;
+        }
+        if (const int code = ColourCodeBytes(c)) {
+            c += code;
+            continue;
+        }
+        if (c[0] == '#' && c[1] >= '0' && c[1] <= '9' && c[2] >= '0' && c[2] <= '9') {
+            if (width + 10 > kSpeechLineUnits) newLine(true);
+            p.speechLineTall[line] = 1;
+            width += 10;
+            c += 3;
+            continue;
+        }
+        const int n = CharBytes(c);
+        const int units = n == 2 ? 2 : 1;
+        if (width + units > kSpeechLineUnits) newLine(false);
+        if (line >= kSpeechMaxLines) break;
+        width += units;
+        c += n;
+    }
+    widest = std::max(widest, width);
+    int lines = std::min(line + 1, kSpeechMaxLines);
+    int counted = 0;
+    for (int i = 0; i < lines; ++i) counted += p.speechLineTall[i] ? 2 : 1;
+    p.speechLines = counted;
+    p.speechWidth = widest;
+}
+
+void LayoutSign(Person& p, bool expanded) {
+    p.sign[sizeof p.sign - 1] = 0;
+    const size_t len = std::strlen(p.sign);
+    if (expanded || len < 16) {
+        std::snprintf(p.signShown, sizeof p.signShown, "%s", p.sign);
+    } else {
+        size_t at = 0;
+        for (int chars = 0; chars < 8 && p.sign[at] != 0; ++chars) at += static_cast<size_t>(CharBytes(p.sign + at));
+        std::snprintf(p.signShown, sizeof p.signShown, "%.*s...", static_cast<int>(at), p.sign);
+    }
+    MeasureSign(p);
+}
+
+void MeasureSign(Person& p) {
+    int line = 0, width = 0, widest = 0;
+    for (const char* c = p.signShown; *c != 0 && line < kSignMaxLines;) {
+        if (*c == '\n') {
+            widest = std::max(widest, width);
+            width = 0;
+            ++line;
+            ++c;
+            continue;
+        }
+        if (const int code = ColourCodeBytes(c)) {
+            c += code;
+            continue;
+        }
+        const int n = CharBytes(c);
+        const int units = n == 2 ? 2 : 1;
+        if (width + units > kSignLineUnits) {
+            widest = std::max(widest, width);
+            width = 0;
+            if (++line >= kSignMaxLines) break;
+        }
+        width += units;
+        c += n;
+    }
+    widest = std::max(widest, width);
+    p.signLines = p.signShown[0] == 0 ? 0 : std::min(line + 1, kSignMaxLines);
+    p.signWidth = widest;
+}
+
+bool HitTestSign(Person& p, int x, int y) {
+    if (p.sign[0] == 0) return false;
+    const bool inside = x >= p.signBoxX && x <= p.signBoxX + p.signBoxW && y >= p.signBoxY && y <= p.signBoxY + p.signBoxH;
+    LayoutSign(p, inside);
+    return inside;
+}
+
+int StallSignHeight(const Person& p) { return p.shopflag > 0 ? 20 : 0; }
+
+void DrawStallSign(WCanvas* canvas, const Person& p, int x, int y) {
+    const PersonDrawContext& ctx = PersonDrawing();
+    if (p.shopflag <= 0 || ctx.fonts == nullptr) return;
+    char name[sizeof p.shopname];
+    std::snprintf(name, sizeof name, "%s", p.shopname);
+    const int len = static_cast<int>(std::strlen(name));
+    const int top = y - (&p == OwnPerson ? 122 : 120);
+    const int left = x - len * 4;
+    DrawColorText14(canvas, *ctx.fonts, left, top, name, kStallColour, 0, false);
+    // The frame behind the name; the second frame for a translucent stall.
+    WBitmap& piece = Pictures().bubblePiece;
+    piece.SetUserData(p.shoptrans == 1 ? 90 : 180);
+    for (int at = left - 7; at < left + len * 8 + 7; at += 7) canvas->SetPos(at, top - 2)->Draw(&piece, kDrawAlpha);
+}
+
+void DrawSign(WCanvas* canvas, Person& p, int x, int y) {
+    const PersonDrawContext& ctx = PersonDrawing();
+    if (p.signStyle < 0 || p.signStyle > 7 || p.signShown[0] == 0 || !ctx.signsShown || ctx.fonts == nullptr) return;
+    const int w = std::max(p.signWidth * 7, 28);
+    const int left = x - p.signWidth * 7 / 2;
+    const int top = y - 128 - p.signLines * 16 - StallSignHeight(p);
+    DrawColorText14(canvas, *ctx.fonts, left, top, p.signShown, 0xFFFFFF, 392, false);
+    WBitmap& piece = Pictures().bubblePiece;
+    piece.SetUserData(200);
+    for (int row = -1; row <= p.signLines; ++row)
+        for (int at = left - 7; at < left + w + 7; at += 7) canvas->SetPos(at, top + row * 16)->Draw(&piece, kDrawAlpha);
+    p.signBoxX = left - 7;
+    p.signBoxY = top - 16;
+    p.signBoxW = w + 14;
+    p.signBoxH = (p.signLines + 2) * 16;
+}
+
+void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha) {
+    if (canvas == nullptr) return;
+    OwnPictures& pic = Pictures();
+    const int filled = std::clamp(life, 0, 50) * 40 / 50;
+    const int style = alpha >= 255 ? kDrawNormal : kDrawAlpha;
+    pic.barEmpty.SetUserData(static_cast<uint32_t>(alpha));
+    for (int i = filled; i < 40; ++i) canvas->SetPos(x + i - 19, y)->Draw(&pic.barEmpty, style);
+    WBitmap& frame = player ? pic.playerFrame : pic.creatureFrame;
+    frame.SetUserData(static_cast<uint32_t>(alpha));
+    canvas->SetPos(x - 19, y)->Draw(&frame, style);
+}
+
+void DrawStateIcons(WCanvas* canvas, const Person& p, int x, int y, int dx, int dy, const WObject* const* icons,
+                    int count) {
+    if (canvas == nullptr || icons == nullptr) return;
+    int top = x, bottom = x;
+    for (int i = 0; i < std::min(p.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
+        const PersonStateRecord& s = p.states[i];
+        if (s.typeIndex < 0 || s.typeIndex >= count || icons[s.typeIndex] == nullptr) continue;
+        int& at = s.topRow ? top : bottom;
+        canvas->SetPos(at, s.topRow ? y : y + dy)->Draw(icons[s.typeIndex], kDrawNormal);
+        at += dx;
+    }
+}
+
+void DrawPersonOverlays(WCanvas* canvas, Person& p, int x, int y) {
+    if (canvas == nullptr || p.iFlag == kPersonFlyingEffect || p.iFlag == kPersonStandingEffect || p.cloth == 100) return;
+    DrawFloatingNumbers(canvas, p, x, y);
+    DrawSpeechBubble(canvas, p, x, y);
+    DrawStallSign(canvas, p, x, y);
+    DrawNameAndTitle(canvas, p, x, y);
+    const bool barred = &p == OwnPerson || p.is_player == 2;
+    if (barred && p.cType != 128 && !p.if_die && p.shopflag <= 0)
+        DrawLifeBar(canvas, x, y - 88 - (p.mount > 0 ? 70 : 20), p.life, true);
+}
+
+void Person::Draw(WCanvas* canvas, int mode) {
+    (void)mode;
+    if (canvas == nullptr || id == -1) return;
+    const PersonDrawContext& ctx = PersonDrawing();
+    int x = 0, y = 0;
+    PersonFigurePoint(*this, &x, &y);
+    if (!ctx.playersShown && is_player >= 1 && this != OwnPerson) {
+        DrawStallSign(canvas, *this, x, y);
+        return;
+    }
+    if (iFlag == kPersonGroundItem) {
+        if (TcbImage* icon = LoadItemBagIcon(groundPicture)) {
+            if (icon->sprite.IsValid()) {
+                int style = kDrawNormal;
+                if (is_trans >= 1) {
+                    icon->sprite.SetUserData(191);
+                    style = kDrawAlpha;
+                }
+                canvas->SetPos(x - icon->width / 2, y - icon->height / 2)->Draw(&icon->sprite, style);
+            }
+        }
+        return;
+    }
+    if (iFlag == kPersonFlyingEffect || iFlag == kPersonStandingEffect) {
+        const HeroView& v = TheHeroView();
+        const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
+        const int ex = (rush_bx - hx) * 48 + deltax + v.baseX + 430;
+        const int ey = (hy - rush_by) * 32 + deltay + v.baseY + 270;
+        if (magic[0] > 0) DrawFrameAt(canvas, PerformAnimation(magic[0]), iFlag == kPersonFlyingEffect ? LastDir : cur_frame, ex, ey);
+        return;
+    }
+    if (iFlag != kPersonOwnHero && iFlag != kPersonOther) return;
+    ComputeDrawOrder();
+    const int frame = (action == 11 && AlternativeModelSet()) ? 1 : cur_frame;
+    if (frame != lastDrawnFrame || moved) canvas->Change();
+    lastDrawnFrame = frame;
+
+    if (rush >= 1) {
+        DrawPersonOverlays(canvas, *this, x, y);
+        for (int k = 0; k < std::min(afterimageCount, 10); ++k) {
+            const int i = ((rush_index - 1 - k) % 10 + 10) % 10;
+            int saved[kLayers];
+            std::copy(order, order + kLayers, saved);
+            for (int& l : order) {
+                if (l == 8 || l == 9) l = -1;
+            }
+            DrawLayers(canvas, *this, rush_x[i], rush_y[i], cur_dir, rush_frame[i], afterimageAlpha[i]);
+            std::copy(saved, saved + kLayers, order);
+            afterimageAlpha[i] = std::max(afterimageAlpha[i] - 1, 0);
+        }
+        DrawLayers(canvas, *this, x + rush_dx, y + rush_dy, cur_dir, frame, -1);
+        return;
+    }
+
+    // Flash slots age while drawn and free themselves after 100 draws.
+    for (int i = 0; i < 10; ++i) {
+        if (flash[i] <= 0) continue;
+        DrawFrameAt(canvas, ctx.flashAnimation, flash[i] - 1, x, y - 110);
+        if (++flash[i] > 100) flash[i] = 0;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (auras.id[i] == 0 || (i == 0 && auras.id[0] >= 100 && PerformAnimation(auras.id[0]) == nullptr)) continue;
+        DrawFrameAt(canvas, PerformAnimation(auras.id[i]), ClockFrame(auras.clock[i], auras.frameTime[i]), x, y);
+    }
+    if (hitEffects.id[0] != 0) {
+        const TcaAnimation* hit = PerformAnimation(hitEffects.id[0]);
+        const int f = ClockFrame(hitEffects.clock[0], hitEffects.frameTime[0] > 0 ? hitEffects.frameTime[0] : kHitEffectFrames);
+        if (hit != nullptr && f < hit->frameCount) {
+            DrawFrameAt(canvas, hit, f, x, y);
+            return;
+        }
+    }
+    DrawPersonOverlays(canvas, *this, x, y);
+    DrawSign(canvas, *this, x, y);
+
+    // Effects of layer 2 and above: drawn before the figure, so they lie in front of it.
+    bool drew820002 = false;
+    int deferred = -1;
+    for (int i = 0; i < 10; ++i) {
+        if (magic[i] == 0 || mflag[i] == 0 || effectLayer[i] < 2) continue;
+        const int32_t pid = PerformCacheId(magic[i]);
+        if (pid == 820000) {
+            deferred = i;
+            continue;
+        }
+        if (pid == 820002) drew820002 = true;
+        DrawEffectSlot(canvas, *this, i, x, y);
+    }
+    if (deferred >= 0 && !drew820002 && mflag[deferred] == 2) DrawEffectSlot(canvas, *this, deferred, x, y);
+
+    if (marked)
+        DrawLayers(canvas, *this, x, y, cur_dir, frame, 150);
+    else
+        DrawLayers(canvas, *this, x, y, cur_dir, frame, alpha);
+    if (cloth != 100 && ctx.footMarker != nullptr) {
+        // The marker lies on the ground under the feet as a shadow: translucent.
+        WObject* marker = const_cast<WObject*>(ctx.footMarker);
+        marker->SetUserData(kFootMarkerAlpha);
+        canvas->SetPos(x - marker->GetW() / 2, y - marker->GetH() / 2)->Draw(marker, kDrawAlpha);
+    }
+
+    // Markers lie behind the figure: the hover ring, the selection ring, the highlight.
+    const bool hovered = is_trans == 1 && cloth != 100;
+    const Person* selected = SelectedTarget.Get();
+    const bool isSelected = selected == this && !if_die && cloth != 100;
+    if (hovered || isSelected || highlight) {
+        ++markerFrame;
+        const int step = std::max(markerFrame, 0) / 6;
+        const bool attackable = is_player == 0 && cType != 128 && this != OwnPerson;
+        const TcaAnimation* ring = attackable ? ctx.hoverAttackable : ctx.hoverOther;
+        if (hovered) DrawFrameAt(canvas, ring, LoopFrame(step, ring), x, y, kMarkerAlpha);
+        if (isSelected) DrawFrameAt(canvas, ring, LoopFrame(step, ring), x, y);
+        if (highlight) DrawFrameAt(canvas, ctx.highlightMarker, LoopFrame(step, ctx.highlightMarker), x, y);
+    }
+
+    // Effects of layers 0 and 1: drawn after the figure, so they lie behind it.
+    for (int i = 0; i < 10; ++i) {
+        if (magic[i] == 0 || mflag[i] == 0 || effectLayer[i] > 1) continue;
+        DrawEffectSlot(canvas, *this, i, x, y);
+    }
+    moved = 0;
+}
+
+void ResetPreviewSequence() { g_preview = PreviewSequence(); }
+
+void DrawPersonAt(WCanvas* canvas, Person& p, int x, int y) {
+    if (canvas == nullptr || p.iFlag > 2) return;
+    p.if_blit = static_cast<int32_t>(g_GameFrameCounter);
+    if (p.LayersStale()) p.LoadAppearance();
+    const int frames = std::max(p.framecount, 1);
+    const int alpha = p.is_trans > 0 ? p.is_trans : -1;
+    int lastFrame = std::max(p.maxframe, 1) - 1;
+    lastFrame = std::min(lastFrame, 999);
+    if (p.previewMode == 0 && p.action == 3) {
+        p.ComputeDrawOrder();
+        DrawLayers(canvas, p, x, y, p.cur_dir, lastFrame, alpha);
+        return;
+    }
+    const int span = frames * (p.action == 2 ? 2 : 1);
+    int length = span * std::max(std::min(p.maxframe, 1000), 1);
+    if (p.previewMode == 1) {
+        p.CountChar += 10;
+        if (p.CountChar >= length) {
+            p.CountChar = 0;
+            if (p.is_trans != -1) {
+                p.action = 4;
+            } else if (p.action == 1 && std::rand() % 3 == 0) {
+                static const int kNext[3] = {1, 9, 6};
+                p.action = kNext[std::rand() % 3];
+            } else if (p.action == 6 || p.action == 9) {
+                p.action = 11;
+            } else if (p.action != 3 && p.action != 4) {
+                p.action = 1;
+            }
+            p.LoadAppearance();
+        }
+    } else if (p.previewMode >= 2 && p.previewMode <= 4) {
+        p.CountChar += 10;
+        if (p.CountChar >= length) {
+            p.CountChar = 0;
+            if (p.action >= 6 && p.action <= 10)
+                p.action = 11;
+            else if (p.action != 1)
+                p.action = 1;
+            p.LoadAppearance();
+        }
+        if (p.action == 0) {
+            p.action = 1;
+            p.LoadAppearance();
+        } else if (p.action == 1 && ++g_preview.counter >= 32) {
+            static const int kSequence[9] = {0, 1, 2, 5, 6, 7, 8, 9, 10};
+            static const int kAltSequence[2] = {1, 2};
+            g_preview.counter = 0;
+            ++g_preview.index;
+            p.action = AlternativeModelSet() ? kAltSequence[g_preview.index % 2] : kSequence[g_preview.index % 9];
+            p.LoadAppearance();
+        }
+    }
+    int frame = p.CountChar / span;
+    frame = std::min(frame, (p.action == 11 && AlternativeModelSet()) ? 1 : lastFrame);
+    p.cur_frame = frame;
+    p.ComputeDrawOrder();
+    DrawLayers(canvas, p, x, y, p.cur_dir, frame, alpha);
+}

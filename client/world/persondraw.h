@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+
+class AppFonts;
+class Person;
+class TcaAnimation;
+class WCanvas;
+class WObject;
+
+// What the person drawing borrows from the game screen each frame: its pictures (null
+// draws nothing of that piece) and the switches of the screen. The game screen fills it
+// before the scene is drawn; tests fill it themselves.
+struct PersonDrawContext {
+    static constexpr int kDigitSets = 7;
+    static constexpr int kDigitSizes = 4;
+    static constexpr int kBubblePieces = 9;
+
+    AppFonts* fonts = nullptr;
+    const WObject* footMarker = nullptr;            // under every figure but ambient objects
+    const TcaAnimation* hoverAttackable = nullptr;  // hover marker of persons one may attack
+    const TcaAnimation* hoverOther = nullptr;       // hover marker of everybody else
+    const TcaAnimation* highlightMarker = nullptr;
+    const TcaAnimation* flashAnimation = nullptr;   // the flash slots' animation
+    // Each strip holds "+", "-", "0".."9" as frames 0..11.
+    const TcaAnimation* digits[kDigitSets][kDigitSizes] = {};
+    // Bubble pieces in the order top-left, top, top-right, left, middle, right,
+    // bottom-left, bottom, bottom-right; missing pieces leave the bubble plain.
+    const WObject* bubble[kBubblePieces] = {};
+    uint8_t playersShown = 1;   // F11
+    uint8_t monsterLabels = 1;  // Shift+F9: names of every person
+    uint8_t altHeld = 0;
+    uint8_t signsShown = 1;     // the settings window's signature option
+    uint8_t alternativeModels = 0;
+};
+PersonDrawContext& PersonDrawing();
+
+// The screen point a person stands on: the hero at (430, 302) plus the view origin,
+// everybody else relative to the hero's cell plus the view base and its step offset.
+void PersonFigurePoint(const Person& person, int* x, int* y);
+
+// Name colour (0xRRGGBB) of a figure by its class, player flag and custom colour.
+uint32_t PersonNameColour(const Person& person);
+// Name colour (0xRRGGBB) of a ground item by its quality byte.
+uint32_t ItemQualityColour(int quality);
+
+// Length of the title without its colour codes: ESC followed by a letter, "[" or "]"
+// counts two bytes less.
+int TitleVisibleLength(const Person& person);
+
+// Floating numbers: alpha and digit strip size of a number of age t.
+int FloatingNumberAlpha(int age);
+int FloatingNumberSize(int age);
+
+// Marks the first free flash slot and returns its index; 10 when every slot is busy.
+int StartFlash(Person& person);
+
+// Measures speechText into speechLines, speechWidth (7-pixel units) and the tall-line
+// flags; emote codes 88..99 are neutralised first ("#" becomes "0").
+void LayoutSpeechText(Person& person);
+
+// Signatures: the shown form (whole when expanded or shorter than 16 bytes, else the
+// first 8 characters and "..."), measured into signLines and signWidth.
+void LayoutSign(Person& person, bool expanded);
+void MeasureSign(Person& person);
+// A point inside the stored sign box (edges included) expands the sign and answers true;
+// any other point shortens it and answers false.
+bool HitTestSign(Person& person, int x, int y);
+// Height of the stall sign while the stall is open (0 otherwise): speech and signature
+// move up by it.
+int StallSignHeight(const Person& person);
+
+// Name, title, floating numbers, speech bubble, stall sign and life bars of a figure
+// standing at (x, y).
+void DrawPersonOverlays(WCanvas* canvas, Person& person, int x, int y);
+void DrawSign(WCanvas* canvas, Person& person, int x, int y);
+void DrawStallSign(WCanvas* canvas, const Person& person, int x, int y);
+// A 40-column life bar starting 19 pixels left of (x, y): the empty columns from
+// life * 40 / 50 on first (front first, they cover the frame), then the frame.
+void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha = 255);
+// The state icons in two rows (top-row states at y, the others at y + dy), dx apart.
+// icons[typeIndex] is the small picture of a type (null or beyond count: the state is
+// skipped).
+void DrawStateIcons(WCanvas* canvas, const Person& person, int x, int y, int dx, int dy,
+                    const WObject* const* icons, int count);
+
+// A preview figure of a window at (x, y) (kinds 1 and 2 only), advancing its own clock.
+void DrawPersonAt(WCanvas* canvas, Person& person, int x, int y);
+// Shared state of the previews (the state sequence and its draw counter), for tests.
+void ResetPreviewSequence();

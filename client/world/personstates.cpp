@@ -1,0 +1,183 @@
+#include "world/personstates.h"
+
+#include <cstring>
+
+#include "net/herodata.h"
+#include "net/netlinks.h"
+#include "net/recordreader.h"
+#include "world/performfx.h"
+#include "world/person.h"
+#include "world/persondraw.h"
+
+const char kStateTableFullNotice[] = "无法载入更多状态图标";
+
+namespace {
+
+enum RowType : uint8_t {
+    kFlash = 68,
+    kOwnIdDropped = 88,
+    kNameColour = 102,
+    kTargetByPlayer = 107,
+    kOwnStates = 129,
+    kPersonStates = 131,
+    kSlide = 135,
+    kMissileAtPerson = 138,
+    kMissileAtCell = 139,
+    kCastEffect = 140,
+};
+
+// The own person or the person in view with that server id; ids of 0 and below name
+// nobody here.
+Person* Named(int32_t id) { return id > 0 ? FindPersonById(id) : nullptr; }
+
+Person* TablePersonByPlayerId(int32_t playerId) {
+    for (Person* p : PersonTable) {
+        if (p != nullptr && p->id != -1 && p->real_id == playerId) return p;
+    }
+    return nullptr;
+}
+
+int StateTypeFor(int32_t stateId) {
+    StateTypeTable& table = StateTypes();
+    for (int i = 0; i < StateTypeTable::kEntries; ++i) {
+        if (table.stateId[i] == stateId) return i;
+    }
+    for (int i = 0; i < StateTypeTable::kEntries; ++i) {
+        if (table.stateId[i] == 0) {
+            table.stateId[i] = stateId;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void OnOwnStates(const RecordReader& r, uint8_t n) {
+    if (OwnPerson == nullptr || n < 3) return;
+    const uint8_t flag = r.U8(n - 1u);
+    const int count = (n - 3) / 6;
+    for (int i = 0; i < count; ++i) {
+        const size_t at = 2 + static_cast<size_t>(i) * 6;
+        if (!r.Has(at, 6)) return;
+        const int32_t stateId = r.I32(at);
+        const int32_t value = r.I16(at + 4);
+        if (value > 0) {
+            if (!AddPersonState(*OwnPerson, stateId, flag, value)) return;
+        } else if (value == 0) {
+            RemovePersonState(*OwnPerson, stateId);
+        }
+    }
+}
+
+void OnPersonStates(const RecordReader& r, uint8_t n) {
+    if (n < 8 || !r.Has(2, 4)) return;
+    Person* p = Named(r.I32(2));
+    if (p == nullptr) return;
+    const bool add = r.U8(n - 2u) != 0;
+    const uint8_t flag = r.U8(n - 1u);
+    const int count = (n - 8) / 4;
+    for (int i = 0; i < count; ++i) {
+        const size_t at = 6 + static_cast<size_t>(i) * 4;
+        if (!r.Has(at, 4)) return;
+        if (add) {
+            if (!AddPersonState(*p, r.I32(at), flag, 0)) return;
+        } else {
+            RemovePersonState(*p, r.I32(at));
+        }
+    }
+}
+
+}  // namespace
+
+bool AddPersonState(Person& p, int32_t stateId, uint8_t flag, int32_t value) {
+    const int type = StateTypeFor(stateId);
+    if (type < 0) {
+        NetGame().AddChatLog(kStateTableFullNotice, 0);
+        return false;
+    }
+    for (int i = 0; i < p.stateCount && i < Person::kStates; ++i) {
+        if (p.states[i].typeIndex == type) {
+            p.states[i].topRow = flag;
+            p.states[i].seconds = value;
+            return true;
+        }
+    }
+    if (p.stateCount < 0 || p.stateCount >= Person::kStates) return true;
+    PersonStateRecord& s = p.states[p.stateCount++];
+    s = PersonStateRecord();
+    s.typeIndex = type;
+    s.topRow = flag;
+    s.seconds = value;
+    return true;
+}
+
+void RemovePersonState(Person& p, int32_t stateId) {
+    const int i = p.FindState(stateId);
+    if (i >= 0) p.RemoveState(i);
+}
+
+bool HandlePersonRow(uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (!r.Has(0, 2)) return false;
+    const uint8_t n = r.U8(0);
+    switch (r.U8(1)) {
+    case kFlash:
+        if (Person* p = Named(r.I32(2))) StartFlash(*p);
+        return true;
+    case kOwnIdDropped:
+        if (OwnPerson != nullptr) OwnPerson->id = -1;
+        return true;
+    case kNameColour:
+        if (!r.Has(2, 8)) return true;
+        if (Person* p = Named(r.I32(2)); p != nullptr && p->iFlag != kPersonOther) {
+            p->customNameColour = 1;
+            p->nameColour = r.I32(6);
+        }
+        return true;
+    case kTargetByPlayer:
+        if (!r.Has(2, 4)) return true;
+        if (Person* p = TablePersonByPlayerId(r.I32(2)); p != nullptr && g_HeroData != nullptr) {
+            g_HeroData->targetIsPlayer = 1;
+            g_HeroData->targetId = p->id;
+            g_HeroData->attackTarget = p;
+        }
+        return true;
+    case kOwnStates:
+        OnOwnStates(r, n);
+        return true;
+    case kPersonStates:
+        OnPersonStates(r, n);
+        return true;
+    case kSlide: {
+        if (!r.Has(2, 18)) return true;
+        Person* p = Named(r.I32(2));
+        if (p == nullptr) return true;
+        const int action = r.U8(18), kind = r.U8(19);
+        const int v0 = r.I16(10), v1 = r.I16(12), v2 = r.I16(14), v3 = r.I16(16);
+        if (kind == 0)
+            p->QueuePerformAction(action + 20, 0, 0, v0, v1, v2, v3);
+        else if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7) || kind == 9)
+            p->QueuePerformAction(action + 30, kind, 0, v0, v1, v2, v3);
+        return true;
+    }
+    case kMissileAtPerson: {
+        if (!r.Has(2, 26)) return true;
+        const Person* target = FindPersonById(r.I32(14));
+        if (target == nullptr || target->id == -1) return true;
+        SpawnMissileEffect(r.I32(2), r.I16(10), r.I16(12), target->x, target->y, r.I32(18), r.I16(24), r.U8(26),
+                           r.U8(27), 1, r.U8(23) == 3 ? 1 : 0);
+        return true;
+    }
+    case kMissileAtCell:
+        if (!r.Has(2, 24)) return true;
+        SpawnMissileEffect(r.I32(2), r.I16(10), r.I16(12), r.I16(14), r.I16(16), r.U16(18), r.I16(22), r.U8(24),
+                           r.U8(25), 1, r.U8(21) == 3 ? 1 : 0);
+        return true;
+    case kCastEffect:
+        if (!r.Has(2, 26)) return true;
+        if (Named(r.I32(2)) == nullptr) return true;
+        SpawnCastEffect(r.I32(2), r.I16(10), r.I16(12), r.I16(14), r.I32(16), r.I32(22), r.U8(26), r.U8(27), 1);
+        return true;
+    default:
+        return false;
+    }
+}

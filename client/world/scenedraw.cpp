@@ -1,0 +1,269 @@
+#include "world/scenedraw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
+#include "app/core/tcimage.h"
+#include "engine/wcanvas.h"
+#include "engine/wobject.h"
+#include "net/herodata.h"
+#include "net/netlinks.h"
+#include "world/gamemap.h"
+#include "world/mapobjects.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/persondraw.h"
+
+namespace {
+
+constexpr const char kObjectLimitNotice[] = "设置的最大载入地表物品上限太小";
+
+int HeroX() { return OwnPerson != nullptr ? OwnPerson->x : 0; }
+int HeroY() { return OwnPerson != nullptr ? OwnPerson->y : 0; }
+
+// Point of a person relative to the hero's cell, with the purpose's y constant.
+void RelativePoint(const Person& p, int k, int* x, int* y) {
+    const HeroView& v = TheHeroView();
+    *x = (p.x - HeroX()) * 48 - p.deltax + v.baseX + 430;
+    *y = (HeroY() - p.y) * 32 - p.deltay + v.baseY + k;
+}
+
+void DrawName(WCanvas* canvas, const char* name, int x, int y, uint32_t colour) {
+    AppFonts* fonts = PersonDrawing().fonts;
+    if (fonts == nullptr || name[0] == 0) return;
+    const int len = static_cast<int>(strnlen(name, 40));
+    DrawOutlinedText(canvas, *fonts, name, x - len * 7 / 2, y, Rgb888To565(colour));
+}
+
+void DrawTitle(WCanvas* canvas, const Person& p, int x, int y) {
+    AppFonts* fonts = PersonDrawing().fonts;
+    if (fonts == nullptr || p.title[0] == 0) return;
+    DrawColorText14(canvas, *fonts, x - TitleVisibleLength(p) * 7 / 2, y + 14, p.title, 0x39D339, 0, false);
+}
+
+// The hovered person's label and bar.
+void DrawHovered(WCanvas* canvas) {
+    Person* p = TheHeroView().hovered.Get();
+    if (p == nullptr || p->id <= 0 || p->is_trans != 1) return;
+    int x = -1000, y = -1000;
+    if (p->iFlag == kPersonOwnHero) {
+        SceneNamePoint(*p, &x, &y);
+    } else if (p->iFlag == kPersonGroundItem) {
+        RelativePoint(*p, 302, &x, &y);
+    } else if (p->is_player != 0) {
+        SceneNamePoint(*p, &x, &y);
+    }
+    if ((p->iFlag == kPersonOwnHero || p->iFlag == kPersonOther) && !p->if_die) {
+        DrawName(canvas, p->charname, x, y, PersonNameColour(*p));
+        DrawTitle(canvas, *p, x, y);
+    } else if (p->iFlag == kPersonGroundItem) {
+        DrawName(canvas, p->charname, x, y, ItemQualityColour(p->cType));
+    }
+    if ((p->iFlag == kPersonOwnHero || p->iFlag == kPersonOther) && p->cType != 128 && p->shopflag <= 0 &&
+        (!p->if_die || p->is_player == 1)) {
+        int bx = -1000, by = -1000;
+        if (p->iFlag == kPersonOwnHero || p->is_player != 0) SceneBarPoint(*p, &bx, &by);
+        DrawLifeBar(canvas, bx, by - (p->is_player != 0 ? 20 : 0), p->life, p->is_player != 0);
+    }
+}
+
+// Walks the walking cells around the hero, front (low y on screen... high dy) first.
+template <typename F>
+void ForCellsAroundHero(const GameMap& map, F f) {
+    const int hx = HeroX(), hy = HeroY();
+    for (int dx = 10; dx >= -10; --dx) {
+        for (int dy = 15; dy >= -15; --dy) {
+            const int cx = hx + dx, cy = hy + dy;
+            if (cx < 0 || cy < 0 || cx >= map.walkW || cy >= map.walkH) continue;
+            if (const GameMap::CellEntry* e = map.CellPersons(cx, cy)) f(*e);
+        }
+    }
+}
+
+void DrawAttackTargetBar(WCanvas* canvas, const GameMap& map) {
+    if (g_HeroData == nullptr) return;
+    const Person* target = g_HeroData->attackTarget;
+    const int32_t targetId = g_HeroData->attackTargetId;
+    if (target == nullptr) return;
+    ForCellsAroundHero(map, [&](const GameMap::CellEntry& e) {
+        for (const GameMap::PersonNode* n = e.list; n != nullptr; n = n->next) {
+            const Person* p = n->person;
+            if (p == nullptr || p == OwnPerson || p->if_die || p->heroMarked || p->id == -1) continue;
+            if (p->cType == 128 && p->is_player <= 0) continue;
+            if (p != target || p->id != targetId || p->life > 50) continue;
+            int x, y;
+            SceneBarPoint(*p, &x, &y);
+            DrawLifeBar(canvas, x, y - ((p->iFlag == kPersonOwnHero || p->is_player > 0) ? 20 : 0), p->life, true);
+        }
+    });
+}
+
+void DrawAltNames(WCanvas* canvas, const GameMap& map) {
+    ForCellsAroundHero(map, [&](const GameMap::CellEntry& e) {
+        for (const GameMap::PersonNode* n = e.list; n != nullptr; n = n->next) {
+            const Person* p = n->person;
+            if (p == nullptr || p->id == -1 || p->if_die) continue;
+            if (p->iFlag != kPersonOwnHero && p->heroMarked) continue;
+            int x, y;
+            if (p->iFlag == kPersonGroundItem)
+                RelativePoint(*p, 302, &x, &y);
+            else
+                SceneNamePoint(*p, &x, &y);
+            char name[sizeof p->charname];
+            std::memcpy(name, p->charname, sizeof name);
+            name[sizeof name - 1] = 0;
+            uint32_t colour = p->iFlag >= kPersonGroundItem ? ItemQualityColour(p->cType) : PersonNameColour(*p);
+            if (p->cType == 132 && p->iFlag < kPersonGroundItem) {
+                colour = 0xFFFFFF;
+                // Cut before the last '(' searched from the second-to-last byte down to
+                // the second; without one the name is not shown.
+                const int len = static_cast<int>(std::strlen(name));
+                int cut = -1;
+                for (int i = len - 2; i >= 1; --i) {
+                    if (name[i] == '(') {
+                        cut = i;
+                        break;
+                    }
+                }
+                if (cut < 0) name[0] = 0;
+                else name[cut] = 0;
+            }
+            DrawName(canvas, name, x, y, colour);
+            if (p->iFlag < kPersonGroundItem) DrawTitle(canvas, *p, x, y);
+            if ((p->iFlag == kPersonOwnHero || p->iFlag == kPersonOther) && p->cType != 128 && p->life <= 50) {
+                int bx, by;
+                SceneBarPoint(*p, &bx, &by);
+                DrawLifeBar(canvas, bx, by - (p->is_player != 0 ? 20 : 0), p->life, p->is_player != 0);
+            }
+        }
+        if (const Person* item = e.main; item != nullptr && item->id != -1) {
+            int x, y;
+            RelativePoint(*item, 303, &x, &y);
+            DrawName(canvas, item->charname, x, y, ItemQualityColour(item->cType));
+        }
+    });
+}
+
+int Mod2(int v) { return ((v % 2) + 2) % 2; }
+
+}  // namespace
+
+int ObjectCodeGroup(int32_t code) {
+    const int g = ((code >> 4) & 63) + 64 * ((code >> 3) & 1) + 128 * ((code >> 2) & 1);
+    return g != 0 && ((code >> 10) & 63) != 0 ? g : 0;
+}
+
+int ObjectCodeIndex(int32_t code) { return ObjectCodeGroup(code) != 0 ? (code >> 10) & 63 : 0; }
+
+void SceneNamePoint(const Person& p, int* x, int* y) {
+    if (&p == OwnPerson) {
+        const HeroView& v = TheHeroView();
+        *x = v.originX + 430;
+        *y = v.originY + 310;
+        return;
+    }
+    RelativePoint(p, p.iFlag == kPersonGroundItem ? 302 : 314, x, y);
+}
+
+void SceneBarPoint(const Person& p, int* x, int* y) {
+    if (&p == OwnPerson) {
+        const HeroView& v = TheHeroView();
+        *x = v.originX + 430;
+        *y = v.originY + 214;
+        return;
+    }
+    RelativePoint(p, 214, x, y);
+    if (p.mount > 0) *y -= 50;
+}
+
+void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDrawState& state) {
+    if (canvas == nullptr || map == nullptr) return;
+    state.personsDrawn = state.objectsDrawn = 0;
+    // Person updates.
+    if (state.updatePersons) {
+        const int frameMs = state.frameTimeCount == 0 ? 0 : static_cast<int>(state.frameTimeTotal / state.frameTimeCount);
+        for (Person* p : PersonTable) {
+            if (p == nullptr || p->id < 0 || p->cur_x2 == -1) continue;
+            p->if_blit = static_cast<int32_t>(state.frameCounter);
+            if (p->cloth == 100 && p->iFlag != kPersonFlyingEffect && p->iFlag != kPersonStandingEffect) {
+                if (p->hair >= 50) p->UpdateObjectAnimation(canvas);
+            } else {
+                p->Update(canvas, frameMs);
+            }
+        }
+    }
+    if (state.frameTimeCount >= 20) {
+        state.frameTimeTotal -= state.frameTimeTotal / state.frameTimeCount;
+        --state.frameTimeCount;
+    }
+    const HeroView& v = TheHeroView();
+    // The hero: drawn here when it stands outside the map (the rows would not find it),
+    // and its own bars over it.
+    if (OwnPerson != nullptr && OwnPerson->id > 0) {
+        if (OwnPerson->cur_x2 < 0 || OwnPerson->cur_x2 >= map->w || OwnPerson->cur_y2 < 0 || OwnPerson->cur_y2 >= map->h)
+            OwnPerson->Draw(canvas, 0);
+        if (OwnPerson->shopflag <= 0 && !OwnPerson->if_die) {
+            const int bx = v.originX + 430, by = v.originY + (OwnPerson->mount > 0 ? 144 : 194);
+            DrawLifeBar(canvas, bx, by, OwnPerson->life, true, 77);
+        }
+    }
+    canvas->Change();
+    DrawHovered(canvas);
+    DrawAttackTargetBar(canvas, *map);
+    if (state.altHeld) DrawAltNames(canvas, *map);
+
+    const int32_t counter = static_cast<int32_t>(state.frameCounter);
+    for (int row = 106; row >= -30; --row) {
+        const int p2 = Mod2(row);
+        for (int col = 23; col >= -10; --col) {
+            const int tx = map->viewTileX + row / 2 + p2 + col;
+            const int ty = map->viewTileY - row / 2 + col;
+            const int X = 32 * (p2 + 2 * col) + 48, Y = 16 * row + 32;
+            if (tx >= 0 && tx < GameMap::kMaxX && ty >= 0 && ty < 501) {
+                if (const GameMap::CellEntry* e = map->TileEntry(tx, ty)) {
+                    for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
+                        Person* p = n->person;
+                        if (p == nullptr || (p->heroMarked && p != OwnPerson)) continue;
+                        const bool changed = p->dirty || p->deltax != 0 || p->deltay != 0 || state.fullRedraw ||
+                                             p->action == 4 || v.offsetX != 0 || v.offsetY != 0;
+                        if (changed) {
+                            p->dirty = 0;
+                            canvas->Change();
+                        } else if (!canvas->IsAllChanged()) {
+                            canvas->UnChange();
+                        }
+                        p->Draw(canvas, 0);
+                        ++state.personsDrawn;
+                    }
+                }
+            }
+            if (objects == nullptr || tx < 0 || ty < 0 || tx >= map->w || ty >= map->h) continue;
+            const int32_t code = map->GetObjectCell(tx, ty);
+            const int group = ObjectCodeGroup(code), index = ObjectCodeIndex(code);
+            if (group == 0) continue;
+            const MapObjectRecord* record = objects->Record(group, index);
+            if (record == nullptr || record->flat) continue;
+            const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
+            const int result = objects->Acquire(group, index, counter, ox, oy, MapObjectImages::kSceneQuery);
+            if (result == MapObjectImages::kNoSlot) {
+                NetGame().AddChatLog(kObjectLimitNotice, 0);
+            } else if (result == MapObjectImages::kLoadFailed) {
+                map->SetObjectCell(tx, ty, code & ~0xFFFF);
+            } else if (result == MapObjectImages::kReady) {
+                const TcaAnimation* image = objects->ResidentImage(group, index);
+                if (image == nullptr) continue;
+                FrameSprite* s = image->Frame(objects->ShownFrame(group, index));
+                if (s == nullptr || !s->IsValid()) continue;
+                if (image->frameCount > 1)
+                    canvas->Change();
+                else if (!canvas->IsAllChanged())
+                    canvas->UnChange();
+                canvas->SetPos(ox - s->GetX(), oy - s->GetY())->Draw(s, kDrawNormal);
+                ++state.objectsDrawn;
+            }
+        }
+    }
+    if (objects != nullptr) objects->AdvanceFrameCounters();
+}

@@ -1,0 +1,215 @@
+// The game screen's frame on the driven clock: the keep-alive line at 150 seconds, the
+// centre texts' fades, the slides, the effect list's passes, chains and loops, the dying
+// fade, and a whole frame drawing the world behind the HUD.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/appsound.h"
+#include "engine/wcanvas.h"
+#include "game/gameframe.h"
+#include "game/gamelinks.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "world/gamemap.h"
+#include "world/performcache.h"
+#include "world/performfx.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/persondraw.h"
+
+namespace {
+
+class GameFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConnectUi(FakeUi(), links_, FakeUi());
+        ConnectSound(links_);
+        g_HeroData = &hero_;
+        ResetHeroView();
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        canvas_ = std::make_unique<WCanvas>(992, 728);
+    }
+    void TearDown() override {
+        game_.reset();
+        g_WinGame = nullptr;
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        GroundEffects().Clear();
+        g_HeroData = nullptr;
+        PersonDrawing() = PersonDrawContext();
+        ResetHeroView();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            game_->Draw(canvas_.get());
+            canvas_->EndFrame();
+        }
+    }
+    int KeepAliveLines() const {
+        int n = 0;
+        for (const std::string& c : FakeUi().commands) n += c == "\r\n";
+        return n;
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{1000000};
+    HeroData hero_;
+    GameScreenLinks links_;
+    std::unique_ptr<WinGame> game_;
+    std::unique_ptr<WCanvas> canvas_;
+};
+
+TEST_F(GameFrame, KeepAliveSendsCrLfAfter150SecondsWithoutACommand) {
+    Frames(1);  // the wait starts with the first frame
+    EXPECT_EQ(KeepAliveLines(), 0);
+    clock_.Advance(150000);
+    Frames(1);
+    EXPECT_EQ(KeepAliveLines(), 0);
+    clock_.Advance(1);
+    Frames(3);
+    EXPECT_EQ(KeepAliveLines(), 1);
+    EXPECT_EQ(FakeUi().commands.back(), "\r\n");
+    EXPECT_EQ(game_->frame.lastCommandTime, timeGetTime());
+    // A command sent in between moves the wait.
+    clock_.Advance(100000);
+    game_->frame.lastCommandTime = timeGetTime();
+    clock_.Advance(100000);
+    Frames(1);
+    EXPECT_EQ(KeepAliveLines(), 1);
+    clock_.Advance(50001);
+    Frames(1);
+    EXPECT_EQ(KeepAliveLines(), 2);
+}
+
+TEST_F(GameFrame, CentreTextsFadeInHoldAndOutThenEmpty) {
+    struct Case {
+        int counter, alpha;
+    };
+    for (const Case c : {Case{0, 0}, Case{16, 127}, Case{31, 247}, Case{32, 255}, Case{159, 255}, Case{160, 255},
+                         Case{176, 127}, Case{191, 7}, Case{300, 0}})
+        EXPECT_EQ(CentreFadeAlpha(c.counter), c.alpha) << c.counter;
+
+    game_->SetCentreBanner("新手村");
+    Frames(100);
+    EXPECT_EQ(game_->frame.bannerFade, 100);
+    // A banner set while another fades restarts nothing.
+    game_->SetCentreBanner("城中");
+    EXPECT_EQ(game_->frame.bannerFade, 100);
+    Frames(92);
+    EXPECT_STREQ(game_->frame.centreBanner, "");
+    EXPECT_EQ(game_->frame.bannerFade, 0);
+
+    // A title resets both counters; its subtitle is split at the first "|".
+    game_->SetCentreBanner("x");
+    Frames(10);
+    game_->SetCentreTitle("第一关|小心|陷阱");
+    EXPECT_STREQ(game_->frame.centreTitle, "第一关");
+    EXPECT_STREQ(game_->frame.centreSubtitle, "小心|陷阱");
+    EXPECT_EQ(game_->frame.bannerFade, 0);
+    game_->SetCentreTitle("没有副标题");
+    EXPECT_STREQ(game_->frame.centreSubtitle, "");
+    Frames(192);
+    EXPECT_STREQ(game_->frame.centreTitle, "");
+    // The banner waited behind the title.
+    EXPECT_STREQ(game_->frame.centreBanner, "x");
+}
+
+TEST_F(GameFrame, SlidesMoveFourPixelsAFrameToTheirEnds) {
+    HudSlide skill{0, 0, 1, 1};
+    int frames = 0;
+    while (!skill.Step(60, 1, 0)) ++frames;
+    EXPECT_EQ(frames, 14);
+    EXPECT_EQ(skill.offset, 60);
+    EXPECT_EQ(skill.state, 0);
+    skill.showing = 1;
+    skill.Step(60, 1, 0);
+    EXPECT_EQ(skill.offset, 56);
+    game_->frame.hudButtons.hiding = 1;
+    Frames(14);
+    EXPECT_EQ(game_->frame.hudButtons.offset, 56);
+    EXPECT_EQ(game_->frame.hudButtons.state, 1);
+    EXPECT_EQ(game_->frame.hudButtons.hiding, 0);
+}
+
+TEST_F(GameFrame, EffectListPassesChainsLoopsAndFrees) {
+    const TcaAnimation* a = PerformAnimation(AcquirePerformAnimation(820007));
+    ASSERT_NE(a, nullptr);
+    const int frames = a->frameCount;
+    ASSERT_GT(frames, 0);
+    FrameEffectList list;
+    FrameEffectNode once;
+    once.animation = a;
+    once.framesPerImage = 2;
+    once.layer = 2;
+    FrameEffectNode chained = once;
+    chained.followUp = 820008;
+    FrameEffectNode looping = once;
+    looping.mode = 2;
+    FrameEffectNode below = once;
+    below.layer = 1;
+    below.framesPerImage = 0;  // no frame time: one image a frame, no division
+    for (const FrameEffectNode& n : {once, chained, looping, below}) list.Add(n);
+
+    // The pass above the persons leaves the layer-1 node alone.
+    for (int i = 0; i < 2 * frames - 1; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
+    EXPECT_EQ(list.Size(), 4u);
+    EXPECT_EQ(list.Nodes()[3].counter, 0);
+    list.DrawPass(nullptr, true, 0, 0, 0, 0);
+    ASSERT_EQ(list.Size(), 3u);  // the single play went; the chain switched
+    EXPECT_EQ(list.Nodes()[0].followUp, -1);
+    EXPECT_EQ(list.Nodes()[0].counter, 0);
+    EXPECT_NE(list.Nodes()[0].animation, nullptr);
+    const int next = list.Nodes()[0].animation->frameCount;
+    for (int i = 0; i < 2 * next; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
+    EXPECT_EQ(list.Size(), 2u);  // the follow-up played once
+    EXPECT_EQ(list.Nodes()[0].mode, 2);
+    for (int i = 0; i < frames; ++i) list.DrawPass(nullptr, false, 0, 0, 0, 0);
+    EXPECT_EQ(list.Size(), 1u);  // the layer-1 node played through in its own pass
+    for (int i = 0; i < 10 * frames; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
+    EXPECT_EQ(list.Size(), 1u);  // the loop stays
+}
+
+TEST_F(GameFrame, DyingFadeAndAWholeFrameWithTheWorld) {
+    EXPECT_EQ(DyingFadeAlpha(0, 0), 154);  // no frames: no division
+    EXPECT_EQ(DyingFadeAlpha(2, 4), 77);
+    EXPECT_EQ(DyingFadeAlpha(9, 4), 154);
+
+    // The hero on the town's map, a figure of the sample game, drawn over the black canvas.
+    CreateOwnPerson();
+    OwnPerson->id = 1001;
+    OwnPerson->cloth = 10002;
+    OwnPerson->weapon = 60;
+    OwnPerson->x = OwnPerson->end_x = 30;
+    OwnPerson->y = OwnPerson->end_y = 25;
+    FilePersonInMap(OwnPerson, 1);
+    OwnPerson->LoadAppearance();
+    game_->map->SetViewCenter(30, 25);
+    canvas_->Clear(0);
+    canvas_->EndFrame();
+    Frames(1);
+    int lit = 0;
+    for (int y = 364 - 100; y < 364; ++y)
+        for (int x = 526 - 24; x < 526 + 24; ++x) lit += canvas_->GetPixel(x, y) != 0;
+    EXPECT_GT(lit, 100);
+
+    // Dying: the black cover lies over the world behind the hero.
+    OwnPerson->id = -1;
+    OwnPerson->action = 3;
+    OwnPerson->maxframe = 4;
+    OwnPerson->cur_frame = 3;
+    Frames(1);
+    EXPECT_EQ(canvas_->GetPixel(5, 700), 0);
+}
+
+}  // namespace

@@ -1,0 +1,535 @@
+// Clicks on the world view: the person under a point, the world click by cursor mode and
+// keys, walk lines with their throttles and the hero's local steps, the direction tables
+// and the action clock. Lines are read from the network client's send queue.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/mapclick.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/netclient.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "support/netfakes.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "world/gamemap.h"
+#include "world/pathsearch.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+constexpr uint32_t kStart = 50000;
+
+// The screen point at the middle of a walking cell while the hero stands on (100, 100).
+struct Point {
+    int x, y;
+};
+Point CellPoint(int cx, int cy) { return {406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16}; }
+
+// A game screen in the sample game with the hero standing on (100, 100) of an open map,
+// the network client as the command sink and the session's clocks at the test's start.
+class MapClick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = g_ClientConfig;
+        g_Session = NetSession();
+        g_Session.actionClockTick = kStart;
+        g_Session.walkTimer = kStart;
+        hero_.Reset();
+        hero_.walkPending = 0;
+        hero_.attackTargetId = 0;
+        hero_.attackTarget = nullptr;
+        g_HeroData = &hero_;
+        g_NetClient = &client_;
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        // What the screen writes from here on ("kq.ini" tips) goes to the test's folder.
+        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
+        CreateOwnPerson();
+        own_ = OwnPerson;
+        own_->id = 1001;
+        own_->real_id = 1;
+        own_->is_player = 1;
+        Place(own_, 100, 100);
+        ResetHeroView();
+    }
+    void TearDown() override {
+        folderCwd_.reset();
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        ResetHeroView();
+        SelectedTarget = SelectedTargetRef();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_NetClient = nullptr;
+        g_ClientConfig = saved_;
+        g_Session = NetSession();
+        for (int vk : {VK_MENU, VK_CONTROL, VK_SHIFT, VK_LCONTROL, VK_LSHIFT}) SetKeyDown(vk, false);
+        SetCurrentBranding(FirstBranding());
+    }
+    // Persons are filed in their cell's list; a ground item is its cell's main occupant.
+    static void Place(Person* p, int x, int y) {
+        p->x = p->end_x = p->cur_x = x;
+        p->y = p->end_y = p->cur_y = y;
+        FilePersonInMap(p, p->iFlag == kPersonGroundItem ? 2 : 1);
+    }
+    // A person of the table: kind 2 unless told, standing on (x, y).
+    Person* Add(int32_t id, int x, int y, uint8_t cType, int8_t player = 0, int32_t kind = kPersonOther) {
+        Person* p = TakeFreePersonSlot();
+        p->id = id;
+        p->iFlag = kind;
+        p->cType = cType;
+        p->is_player = player;
+        p->real_id = player != 0 ? id + 3000 : 0;
+        Place(p, x, y);
+        return p;
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
+            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        return lines;
+    }
+    // A left press on the world at a point (the last stage of the mouse routing).
+    int Click(Point p) { return game_->WorldLeftClick(p.x, p.y); }
+    // The figure's middle of a person standing still.
+    Point On(const Person* p) {
+        int bx, by;
+        game_->PersonBasePoint(*p, &bx, &by);
+        return {bx, by - 20};
+    }
+
+    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+    TempDir folder_;
+    std::unique_ptr<ScopedCwd> folderCwd_;
+    TestClock clock_{kStart};
+    HeroData hero_;
+    NetClient client_{std::string()};
+    ClientConfig saved_;
+    std::unique_ptr<WinGame> game_;
+    Person* own_ = nullptr;
+};
+
+std::string Walk(const char* from, const char* digits, int clock) {
+    return std::string("go2 ") + from + " " + digits + " " + std::to_string(clock) + "\r\n";
+}
+
+}  // namespace
+
+// ---- geometry and tables ----
+
+TEST(MapClickGeometry, CellUnderAPointTruncatesTowardZero) {
+    EXPECT_EQ(CellUnderPoint(100, 100, 430, 302).x, 100);
+    EXPECT_EQ(CellUnderPoint(100, 100, 430, 302).y, 100);
+    EXPECT_EQ(CellUnderPoint(100, 100, 526, 238).x, 102);
+    EXPECT_EQ(CellUnderPoint(100, 100, 526, 238).y, 102);
+    // Left of the map's first column: -10 / 48 truncates to 0, one cell further is -1.
+    EXPECT_EQ(CellUnderPoint(0, 0, 396, 302).x, 0);
+    EXPECT_EQ(CellUnderPoint(0, 0, 350, 302).x, -1);
+}
+
+TEST(MapClickGeometry, DirectionDigitsByCellAndByPoint) {
+    struct Case {
+        int dx, dy;
+        char digit;
+    } cells[] = {{1, 0, '1'}, {1, -1, '2'}, {0, -1, '3'}, {-1, -1, '4'}, {-1, 0, '5'}, {-1, 1, '6'},
+                 {0, 1, '7'}, {1, 1, '8'}, {3, 7, '7'}, {10, 4, '1'}, {10, 5, '8'}, {10, -4, '1'}, {-10, -5, '4'},
+                 {-10, -4, '5'}, {-3, -7, '3'}, {-3, 8, '7'}, {3, -8, '3'}, {1, -2, '2'}};
+    for (const Case& c : cells)
+        EXPECT_EQ(DigitTowardCell(50, 50, 50 + c.dx, 50 + c.dy), c.digit) << c.dx << "," << c.dy;
+    // From the hero's screen point (432, 304); screen y grows downward.
+    EXPECT_EQ(DigitTowardPoint(432, 200), '7');
+    EXPECT_EQ(DigitTowardPoint(432, 304), '3');
+    EXPECT_EQ(DigitTowardPoint(532, 304), '1');
+    EXPECT_EQ(DigitTowardPoint(532, 204), '8');
+    EXPECT_EQ(DigitTowardPoint(332, 404), '4');
+    EXPECT_EQ(DigitTowardPoint(332, 204), '6');
+    EXPECT_EQ(DigitTowardPoint(332, 304), '5');
+    // Every digit the tables give is a step of the path search's own table.
+    for (char d = '1'; d <= '8'; ++d) {
+        int dx, dy;
+        ASSERT_TRUE(DirectionStepOf(d, &dx, &dy));
+        EXPECT_EQ(DigitTowardCell(0, 0, dx, dy), d);
+    }
+}
+
+TEST(MapClickGeometry, PendingPathKeepsWholePathsAndWaitingOnes) {
+    PendingWalkPath p;
+    p.Keep("123456", 2);
+    EXPECT_STREQ(p.digits, "123456");
+    EXPECT_STREQ(p.Waiting(), "3456");
+    p.KeepWaiting("88");
+    EXPECT_EQ(p.sent, 1);
+    EXPECT_STREQ(p.Waiting(), "88");
+    p.KeepWaiting("");
+    EXPECT_EQ(p.sent, 0);
+    EXPECT_STREQ(p.Waiting(), "");
+    std::string longPath(150, '1');
+    p.KeepWaiting(longPath.c_str());
+    EXPECT_EQ(std::strlen(p.Waiting()), 98u);
+}
+
+// ---- ground clicks ----
+
+TEST_F(MapClick, GroundClicksSendTheWalkLineAndMoveTheHeroAtOnce) {
+    struct Case {
+        const char* name;
+        int cx, cy;
+        const char* line;  // null: nothing is sent
+        int endX, endY;
+        const char* pending;  // the digits still waiting
+    } cases[] = {
+        {"near", 101, 101, "8", 101, 101, ""},
+        {"far: two steps go, the path waits", 104, 100, "11", 102, 100, "11"},
+    };
+    // The hero's own destination cell sends nothing.
+    EXPECT_EQ(game_->WalkToScreenPoint(CellPoint(100, 100).x, CellPoint(100, 100).y, 0), 0);
+    EXPECT_TRUE(Sent().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(Click(CellPoint(c.cx, c.cy)), 0);
+        const auto lines = Sent();
+        if (c.line == nullptr) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], Walk("100,100", c.line, 0));
+            EXPECT_EQ(hero_.walkPending, 1);
+            EXPECT_EQ(own_->QueuedActions(), static_cast<int>(std::strlen(c.line)));
+            EXPECT_EQ(game_->cursor.mode, 18);
+            EXPECT_EQ(game_->cursor.markerX, c.cx);
+            EXPECT_EQ(game_->cursor.markerY, c.cy);
+        }
+        EXPECT_EQ(own_->end_x, c.endX);
+        EXPECT_EQ(own_->end_y, c.endY);
+        EXPECT_STREQ(game_->walk.pending.Waiting(), c.pending);
+    }
+}
+
+TEST_F(MapClick, BlockedCellsAndPointsOffTheGridNeverWalkOntoThem) {
+    game_->map->SetBlock(102, 100, 1);
+    ASSERT_EQ(Click(CellPoint(102, 100)), 0);
+    // The search stops one step short of a blocked target.
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("100,100", "1", 0)});
+    EXPECT_EQ(own_->end_x, 101);
+
+    // A hero at the map's corner: a point left of column 0 is outside the grid.
+    TearDown();
+    SetUp();
+    UnfilePersonFromMap(own_);
+    Place(own_, 0, 0);
+    game_->cursor.SetMode(7);
+    EXPECT_EQ(game_->WalkToScreenPoint(200, 500, 0), 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(own_->end_x, 0);
+}
+
+TEST_F(MapClick, WalkThrottlesFollowTheModelAndMount) {
+    struct Case {
+        int32_t mount, model;
+        bool secondBranding;
+        uint32_t wait;
+    } cases[] = {{0, 10003, false, 902}, {0, 10002, false, 870}, {0, 11002, false, 870},
+                 {7, 10003, false, 440}, {7, 10003, true, 902},  {6, 10003, true, 440}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        FakeNet().persons.mount = own_->mount = c.mount;
+        FakeNet().persons.model = own_->cloth = c.model;
+        if (c.secondBranding) SetCurrentBranding(SecondBranding());
+        Click(CellPoint(101, 100));
+        ASSERT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(g_Session.walkTimer, kStart + c.wait) << c.mount << " " << c.model;
+    }
+}
+
+TEST_F(MapClick, NoSecondWalkWhileTheFirstIsUnansweredOrThrottled) {
+    Click(CellPoint(101, 100));
+    ASSERT_EQ(Sent().size(), 1u);
+    // Unanswered: nothing goes out and nothing waits.
+    clock_.Advance(2000);
+    Click(CellPoint(103, 100));
+    EXPECT_TRUE(Sent().empty());
+
+    // Answered, but the throttle has not passed and the ring still walks: the path waits.
+    hero_.walkPending = 0;
+    g_Session.walkTimer = timeGetTime() + 300;
+    EXPECT_EQ(game_->WalkToScreenPoint(CellPoint(103, 100).x, CellPoint(103, 100).y, 0), 1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_STREQ(game_->walk.pending.Waiting(), "11");
+
+    // The ring walked, the throttle passed: the walk goes from the destination cell.
+    own_->begin = own_->end;
+    clock_.Advance(300);
+    Click(CellPoint(103, 100));
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("101,100", "11", 23)});
+}
+
+TEST_F(MapClick, WithoutLocalActionTheServerClockStampsAndTwoStepsArmTheThrottle) {
+    g_ClientConfig.local_action = 0;
+    g_Session.serverClock = 7000;
+    g_Session.serverClockTime = CalendarTime();
+    Click(CellPoint(101, 101));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 100,100 8 7000\r\n"});
+    // A path walk sets no throttle of its own without the timed sender's re-arming.
+    EXPECT_EQ(g_Session.walkTimer, kStart);
+
+    hero_.walkPending = 0;
+    own_->begin = own_->end;
+    // The server's two-step walk toward a point right of the hero.
+    EXPECT_EQ(game_->WalkTwoSteps(CellPoint(105, 101).x, CellPoint(105, 101).y), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 101,101 11 7000\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, kStart + 500);
+    EXPECT_EQ(own_->end_x, 103);
+}
+
+TEST_F(MapClick, RunModeOneLeavesMovingToTheServer) {
+    g_ClientConfig.RunMode = 1;
+    Click(CellPoint(102, 102));
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("100,100", "88", 0)});
+    EXPECT_EQ(own_->QueuedActions(), 0);
+    EXPECT_EQ(own_->end_x, 100);
+    EXPECT_EQ(own_->end_y, 100);
+}
+
+TEST_F(MapClick, CheckMapModeMovesLocallyButSendsNothing) {
+    g_ClientConfig.CheckMap = 1;
+    Click(CellPoint(101, 100));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(hero_.walkPending, 0);
+    EXPECT_EQ(own_->end_x, 101);
+}
+
+TEST_F(MapClick, LocalStepsKeepTheLastWalkRecordForARewind) {
+    Click(CellPoint(102, 102));
+    EXPECT_EQ(hero_.pendingWalk[0], 100);
+    EXPECT_EQ(hero_.pendingWalk[1], 100);
+    EXPECT_EQ(hero_.pendingWalk[2], 0);
+    EXPECT_EQ(own_->actionRing[0].code, 7);
+    EXPECT_EQ(own_->actionRing[1].code, 7);
+}
+
+TEST_F(MapClick, StepsPerLineOneAndOneStepWalksSendOneDigit) {
+    game_->walk.stepsPerLine = 1;
+    Click(CellPoint(104, 100));
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("100,100", "1", 0)});
+    EXPECT_STREQ(game_->walk.pending.Waiting(), "111");
+
+    TearDown();
+    SetUp();
+    EXPECT_EQ(game_->WalkToScreenPoint(CellPoint(104, 100).x, CellPoint(104, 100).y, 1), 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("100,100", "1", 0)});
+    EXPECT_STREQ(game_->walk.pending.Waiting(), "");
+}
+
+TEST_F(MapClick, AHeldButtonWalksByDirection) {
+    // A press held 200 ms: the point's direction, two steps.
+    game_->mouse.leftWalkHold = 1;
+    game_->mouse.leftWalkTime = kStart;
+    clock_.Advance(200);
+    const Point far = CellPoint(100, 105);
+    EXPECT_EQ(game_->WalkToScreenPoint(far.x, far.y, 0), 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("100,100", "77", 2)});
+    EXPECT_EQ(own_->end_y, 102);
+
+    // A blocked first step turns the hero instead when no path leads there.
+    TearDown();
+    SetUp();
+    game_->mouse.leftWalkHold = 1;
+    game_->mouse.leftWalkTime = kStart;
+    clock_.Advance(200);
+    // A hero walled in: no path at all.
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx != 0 || dy != 0) game_->map->SetBlock(100 + dx, 100 + dy, 1);
+    own_->action = 1;
+    own_->LastDir = 0;
+    EXPECT_EQ(game_->WalkToScreenPoint(far.x, far.y, 0), 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go >7\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, timeGetTime() + 100);
+    EXPECT_EQ(game_->walk.walkWanted, 1);
+}
+
+TEST_F(MapClick, WalkToTileSendsTwoStepsAndArmsTheThrottle) {
+    g_ClientConfig.local_action = 0;
+    game_->WalkToTile(104, 104);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(own_->end_x, 102);
+    EXPECT_EQ(own_->end_y, 102);
+    EXPECT_EQ(g_Session.walkTimer, kStart + 500);
+    // Before the throttle time nothing more.
+    hero_.walkPending = 0;
+    game_->WalkToTile(106, 106);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// ---- clicks on persons ----
+
+TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
+    struct Case {
+        const char* name;
+        int32_t mode;
+        const char* command;
+        int vk;  // a key held, 0 none
+        int what;  // 0 NPC of class 128, 1 monster, 2 player, 3 ground item near, 4 own person
+        std::vector<std::string> lines;
+        int32_t modeAfter;
+    } cases[] = {
+        {"NPC, no mode: look", 0, "", 0, 0, {"look 7d1#\r\n"}, 0},
+        {"NPC hovered: look", 47, "", 0, 0, {"look 7d1#\r\n"}, 47},
+        {"monster, no mode: nothing", 0, "", 0, 1, {}, 0},
+        {"player, no mode: look by number", 0, "", 0, 2, {"look 5003\r\n"}, 0},
+        {"ground item near: pick up", 45, "", 0, 3, {"get 101 99\r\n"}, 46},
+        {"targeted command on a monster", 2, "cast 7", 0, 1, {"cast 7 7d2#\r\n"}, 0},
+        {"targeted command on a player", 2, "cast 7", 0, 2, {"cast 7 5003\r\n"}, 0},
+        {"trade mode on a monster: its end state", 5, "use 3", 0, 1, {"use 3 7d2#\r\n"}, 68},
+        {"team invite", 4, "", 0, 2, {"team + 5003\r\n"}, 0},
+        {"team invite on a monster", 4, "", 0, 1, {}, 4},
+        {"Ctrl in mode 51 on a player", 51, "", VK_CONTROL, 2, {"desc user 5003\r\n"}, 51},
+        {"mode 6: the person's cell", 6, "mark", 0, 1, {"mark 101,101\r\n"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Person* npc = Add(2001, 99, 101, 128);
+        Person* monster = Add(2002, 101, 101, 130);
+        Person* player = Add(2003, 98, 102, 5, 1);
+        Person* item = Add(2004, 101, 99, 0, 0, kPersonGroundItem);
+        Person* targets[] = {npc, monster, player, item, own_};
+        game_->cursor.SetMode(c.mode, c.command);
+        if (c.vk != 0) SetKeyDown(c.vk, true);
+        Point at = On(targets[c.what]);
+        if (c.what == 3) at = CellPoint(101, 99);
+        if (c.what == 3) {
+            // The item's icon is not drawn in a library test: it is the cell's occupant.
+            ASSERT_TRUE(game_->OnMapLeftClick(at.x, at.y));
+        } else {
+            ASSERT_EQ(game_->PickPersonAt(at.x, at.y), targets[c.what]);
+            Click(at);
+        }
+        EXPECT_EQ(Sent(), c.lines);
+        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+        EXPECT_EQ(own_->end_x, 100) << "a click on a person does not walk here";
+    }
+}
+
+TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
+    Person* monster = Add(2002, 102, 100, 130);
+    game_->cursor.SetMode(53);
+    // With local_action the hero walks up and the auto-fight takes the target.
+    Click(On(monster));
+    // The path's first steps, as far as one line carries them.
+    EXPECT_EQ(Sent(), std::vector<std::string>{Walk("100,100", "11", 0)});
+    EXPECT_EQ(own_->end_x, 102);
+    EXPECT_EQ(own_->autoFollow, 0);
+    EXPECT_EQ(hero_.attackTargetId, 2002);
+    EXPECT_EQ(SelectedTarget.Get(), monster);
+
+    // From beside it: without local_action the attack line follows the step.
+    TearDown();
+    SetUp();
+    g_ClientConfig.local_action = 0;
+    g_Session.serverClockTime = CalendarTime();
+    monster = Add(2002, 101, 100, 130);
+    game_->cursor.SetMode(53);
+    Click(On(monster));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"go 100,100 1 0\r\n", "kill 7d2#\r\n"}));
+    EXPECT_EQ(g_Session.walkTimer, kStart + 500);
+
+    // With local_action beside it: the auto-fight is armed on it.
+    TearDown();
+    SetUp();
+    monster = Add(2002, 101, 100, 130);
+    game_->cursor.SetMode(53);
+    Click(On(monster));
+    EXPECT_EQ(own_->autoFollow, 1);
+    EXPECT_EQ(own_->autoTarget.Get(), monster);
+}
+
+TEST_F(MapClick, ADeadHeroAsksForItsDescriptionAndDoesNotWalk) {
+    own_->if_die = 1;
+    Click(On(own_));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc me\r\n"});
+    // Ground under a dead hero's click is taken without a walk.
+    EXPECT_TRUE(game_->OnMapLeftClick(CellPoint(103, 103).x, CellPoint(103, 103).y));
+    EXPECT_EQ(game_->WalkToScreenPoint(CellPoint(103, 103).x, CellPoint(103, 103).y, 0), 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(own_->end_x, 100);
+}
+
+TEST_F(MapClick, PickUpModeUsesTheDestinationCellWithinThreeCells) {
+    game_->cursor.SetMode(7);
+    ASSERT_FALSE(game_->OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"get 103 97\r\n"});
+
+    // Crossing a cell does not count: four cells from the destination walks.
+    own_->end_x = 99;
+    game_->cursor.SetMode(7);
+    game_->OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MapClick, ShiftOnEmptyGroundTurnsTheHero) {
+    SetKeyDown(VK_SHIFT, true);
+    own_->action = 1;
+    EXPECT_TRUE(game_->OnMapLeftClick(CellPoint(100, 104).x, CellPoint(100, 104).y));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"go >7\r\n", "act 11\r\n"}));
+    EXPECT_EQ(own_->end_y, 100);
+}
+
+TEST_F(MapClick, AltScanPrefersPlayersAndTheOwnPerson) {
+    SetKeyDown(VK_MENU, true);
+    // The hero's own column up to two cells above it is the hero.
+    Point above = CellPoint(100, 101);
+    EXPECT_EQ(game_->PickPersonAt(above.x, above.y), own_);
+    Person* monster = Add(2002, 103, 101, 130);
+    Person* player = Add(2003, 103, 101, 5, 1);
+    // The scan looks at the cell under the point and the two above it.
+    const Point low = {On(monster).x, On(monster).y + 15};
+    EXPECT_EQ(game_->PickPersonAt(low.x, low.y), player);
+    game_->playersShown = 0;
+    EXPECT_EQ(game_->PickPersonAt(low.x, low.y), monster);
+    // Away from anybody: nobody.
+    EXPECT_EQ(game_->PickPersonAt(CellPoint(90, 90).x, CellPoint(90, 90).y), nullptr);
+}
+
+TEST_F(MapClick, HiddenPlayersLetClicksPassToTheGround) {
+    Person* player = Add(2003, 102, 103, 5, 1);
+    game_->playersShown = 0;
+    const Point at = On(player);
+    EXPECT_EQ(game_->PickPersonAt(at.x, at.y), nullptr);
+    EXPECT_FALSE(game_->OnMapLeftClick(at.x, at.y));
+}
+
+TEST_F(MapClick, ActionClockCountsWholeTenths) {
+    EXPECT_EQ(game_->UpdateActionClock(), 0);
+    clock_.Advance(250);
+    EXPECT_EQ(game_->UpdateActionClock(), 2);
+    clock_.Advance(90);
+    EXPECT_EQ(game_->UpdateActionClock(), 2);  // what was left of a tenth is dropped
+    g_Session.actionClock = -5;
+    clock_.Advance(100);
+    EXPECT_EQ(game_->UpdateActionClock(), 1);
+}

@@ -1,0 +1,366 @@
+// The game screen's mouse routing: the order in which a left press, a move and a right
+// press are offered (the quit window alone, windows before the world, the chat controls,
+// the others bar's grid), the hover cursor modes over persons and ground, the held modes
+// under the right button and the releases. Lines are read from the network client.
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/clientconfig.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/gamewindowtable.h"
+#include "game/otherswnd.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/netclient.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "support/netfakes.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/chatedit.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+#include "ui/linktag.h"
+#include "ui/tooltip.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+constexpr uint32_t kStart = 80000;
+
+// A window that counts what reached it; its rectangle is its hit area.
+class CountingWindow final : public GameWindowBase {
+public:
+    CountingWindow() : GameWindowBase(100, 100, 200, 150) {}
+    void Show(bool on) override { ApplyShow(on, 0); }
+    int OnLButtonDown(uint32_t, PackedPoint) override { return ++presses, 1; }
+    int OnMouseMove(uint32_t, PackedPoint) override { return ++moves, 1; }
+    int OnRButtonDown(uint32_t, PackedPoint) override { return ++rightPresses, 1; }
+    int OnLButtonUp(uint32_t, PackedPoint) override { return ++releases, 1; }
+    bool HitTest(int px, int py) override { return px >= x && px < x + width && py >= y && py < y + height; }
+    int presses = 0, moves = 0, rightPresses = 0, releases = 0;
+};
+
+// The game library's own windows, and a counting window for every other slot.
+class CountingFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
+        if (auto own = MakeGameLibraryWindow(slot)) return own;
+        return std::make_unique<CountingWindow>();
+    }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
+class LibraryFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
+PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
+
+// The screen point at the middle of a walking cell while the hero stands on (100, 100).
+PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
+
+class MouseRouting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static CountingFactory factory;
+        ConnectWindowFactory(factory);
+        saved_ = g_ClientConfig;
+        g_Session = NetSession();
+        g_Session.actionClockTick = kStart;
+        g_Session.walkTimer = kStart;
+        hero_.Reset();
+        hero_.walkPending = 0;
+        g_HeroData = &hero_;
+        g_NetClient = &client_;
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        // What the screen writes from here on ("kq.ini" tips) goes to the test's folder.
+        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
+        game_->Show(true);
+        CreateOwnPerson();
+        own_ = OwnPerson;
+        own_->id = 1001;
+        own_->real_id = 1;
+        own_->is_player = 1;
+        Place(own_, 100, 100);
+        ResetHeroView();
+    }
+    void TearDown() override {
+        folderCwd_.reset();
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        ResetHeroView();
+        SelectedTarget = SelectedTargetRef();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_NetClient = nullptr;
+        g_ClientConfig = saved_;
+        g_Session = NetSession();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        for (int vk : {VK_MENU, VK_CONTROL, VK_SHIFT}) SetKeyDown(vk, false);
+        static LibraryFactory library;
+        ConnectWindowFactory(library);
+    }
+    static void Place(Person* p, int x, int y) {
+        p->x = p->end_x = p->cur_x = x;
+        p->y = p->end_y = p->cur_y = y;
+        FilePersonInMap(p, p->iFlag == kPersonGroundItem ? 2 : 1);
+    }
+    Person* Add(int32_t id, int x, int y, uint8_t cType, int8_t player = 0, int32_t kind = kPersonOther) {
+        Person* p = TakeFreePersonSlot();
+        p->id = id;
+        p->iFlag = kind;
+        p->cType = cType;
+        p->is_player = player;
+        p->real_id = player != 0 ? id + 3000 : 0;
+        Place(p, x, y);
+        return p;
+    }
+    // A point on a person's figure.
+    PackedPoint On(const Person* p) {
+        int bx, by;
+        game_->PersonBasePoint(*p, &bx, &by);
+        return At(bx, by - 20);
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
+            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        return lines;
+    }
+    CountingWindow& Window(WindowSlot slot) { return static_cast<CountingWindow&>(*game_->windows.Ensure(slot)); }
+
+    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+    TempDir folder_;
+    std::unique_ptr<ScopedCwd> folderCwd_;
+    TestClock clock_{kStart};
+    HeroData hero_;
+    NetClient client_{std::string()};
+    ClientConfig saved_;
+    std::unique_ptr<WinGame> game_;
+    Person* own_ = nullptr;
+};
+
+}  // namespace
+
+// ---- the left press ----
+
+TEST_F(MouseRouting, TheQuitWindowTakesEveryPressAndMoveAlone) {
+    CountingWindow& quit = Window(WindowSlot::kQuitWnd);
+    quit.Show(true);
+    const PackedPoint world = CellAt(102, 102);
+    EXPECT_EQ(game_->OnLButtonDown(0, world), 1);
+    game_->OnMouseMove(0, world);
+    EXPECT_EQ(game_->OnRButtonDown(0, world), 1);
+    EXPECT_EQ(quit.presses, 1);
+    EXPECT_EQ(quit.moves, 1);
+    EXPECT_EQ(quit.rightPresses, 1);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(own_->end_x, 100);
+}
+
+TEST_F(MouseRouting, AShownWindowTakesThePressBeforeTheWorld) {
+    CountingWindow& shop = Window(WindowSlot::kExchangeWnd);
+    CountingWindow& other = Window(WindowSlot::kGiveWnd);
+    other.Show(true);
+    shop.Show(true);  // in front
+    const PackedPoint inside = At(150, 150);
+    ASSERT_EQ(ActiveWindowStack().entries[0], &shop);
+    EXPECT_EQ(game_->OnLButtonDown(0, inside), 1);
+    EXPECT_EQ(shop.presses, 1);
+    EXPECT_EQ(other.presses, 0);
+    EXPECT_TRUE(Sent().empty());
+
+    // The window behind, hit where the front one is not, comes to the front.
+    other.x = 300;
+    EXPECT_EQ(game_->OnLButtonDown(0, At(450, 150)), 1);
+    EXPECT_EQ(other.presses, 1);
+    EXPECT_EQ(ActiveWindowStack().entries[0], &other);
+
+    // Hidden windows let the press through to the world: the hero walks.
+    shop.Show(false);
+    other.Show(false);
+    game_->OnLButtonDown(0, At(150, 150));
+    const auto lines = Sent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("go2 100,100 ", 0), 0u) << lines[0];
+    EXPECT_EQ(shop.presses, 1);
+}
+
+TEST_F(MouseRouting, TheChatControlsTakeTheirPresses) {
+    // The whisper-target box takes the keyboard.
+    EXPECT_EQ(game_->OnLButtonDown(0, At(40, 575)), 1);
+    EXPECT_EQ(InputFocusTarget(), game_->whisperTarget.get());
+    EXPECT_EQ(game_->whisperTarget->focus, 1);
+    // A press inside the chat input gives it the focus flag and takes it from the box.
+    game_->OnLButtonDown(0, At(150, 578));
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_EQ(game_->whisperTarget->focus, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MouseRouting, TheEmoteGridPassesPressesWithoutAnEmoteOn) {
+    OthersWnd* others = game_->windows.Find<OthersWnd>();
+    ASSERT_NE(others, nullptr);
+    others->panelState = 1;
+    // (629, 449) is cell 9 + 10 * 9 = 99: no emote; the press reaches the world.
+    game_->OnLButtonDown(0, At(629, 449));
+    EXPECT_EQ(others->panelState, 1);
+    EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(MouseRouting, ADeadHeroAsksForItsDescriptionOnAnyWorldPress) {
+    own_->if_die = 1;
+    EXPECT_EQ(game_->OnLButtonDown(0, CellAt(103, 103)), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc me\r\n"});
+    EXPECT_EQ(own_->end_x, 100);
+}
+
+TEST_F(MouseRouting, TheOwnPortraitSelectsTheOwnPerson) {
+    EXPECT_EQ(game_->OnLButtonDown(0, At(40, 50)), 1);
+    EXPECT_EQ(SelectedTarget.Get(), own_);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// ---- hover ----
+
+TEST_F(MouseRouting, HoverSetsTheCursorModeByWhatIsUnderTheMouse) {
+    Person* npc = Add(2001, 99, 101, 128);
+    Person* monster = Add(2002, 101, 101, 130);
+    Person* player = Add(2003, 98, 102, 5, 1);
+    Add(2004, 104, 97, 0, 0, kPersonGroundItem);
+    struct Case {
+        const char* name;
+        int32_t modeBefore;
+        PackedPoint point;
+        int vk;
+        int32_t modeAfter;
+        Person* hovered;
+    } cases[] = {
+        {"NPC", 0, On(npc), 0, 47, npc},
+        {"monster", 0, On(monster), 0, 53, monster},
+        {"monster in the attack mode keeps it", 1, On(monster), 0, 1, monster},
+        {"player with Ctrl", 0, On(player), VK_CONTROL, 51, player},
+        {"ground item", 0, CellAt(104, 97), 0, 45, nullptr},
+        {"empty ground cancels (to the mode's end state)", 53, CellAt(95, 95), 0, 54, nullptr},
+        {"empty ground cancels", 6, CellAt(95, 95), 0, 0, nullptr},
+        {"a held mode stays over ground", 3, CellAt(95, 95), 0, 3, nullptr},
+        {"a held mode stays over a monster", 2, On(monster), 0, 2, monster},
+        {"ground target: nobody is hovered", 14, On(monster), 0, 14, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheHeroView().hovered.Clear();
+        game_->cursor.SetMode(c.modeBefore);
+        SetKeyDown(VK_CONTROL, c.vk == VK_CONTROL);
+        game_->OnMouseMove(0, c.point);
+        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+        if (c.hovered != nullptr) EXPECT_EQ(TheHeroView().hovered.Get(), c.hovered);
+        else if (std::strcmp(c.name, "ground item") != 0) EXPECT_EQ(TheHeroView().hovered.Get(), nullptr);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MouseRouting, TheMinimapCornerShowsTheWorldMapTooltip) {
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(700, 10));
+    EXPECT_STREQ(game_->tooltip->text, "世界地图（M）");
+    EXPECT_EQ(game_->tooltip->anchor[2], 700);
+    EXPECT_EQ(game_->tooltip->anchor[0], 38);
+    EXPECT_EQ(game_->cursor.mode, 54);
+}
+
+TEST_F(MouseRouting, AReusedSlotNeverTakesTheRightPressOfTheRemovedPerson) {
+    Person* monster = Add(2002, 101, 101, 130);
+    game_->OnMouseMove(0, On(monster));
+    ASSERT_EQ(TheHeroView().hovered.Get(), monster);
+    const int slot = TableSlotOf(monster);
+    RemovePersonFromView(monster);
+    Person* other = Add(2077, 101, 101, 130);
+    ASSERT_EQ(TableSlotOf(other), slot);
+    // No move since: the hovered reference still names the removed creature.
+    EXPECT_EQ(TheHeroView().hovered.Get(), nullptr);
+    game_->OnRButtonDown(0, CellAt(95, 95));
+    EXPECT_TRUE(SelectedTarget.Empty());
+    EXPECT_EQ(game_->walk.lockFlag, 0);
+    // A fresh hover over it locks it.
+    game_->OnMouseMove(0, On(other));
+    game_->OnRButtonDown(0, On(other));
+    EXPECT_EQ(SelectedTarget.Get(), other);
+    EXPECT_EQ(game_->walk.lockTarget.Get(), other);
+    EXPECT_EQ(game_->walk.lockFlag, 1);
+}
+
+// ---- right press and releases ----
+
+TEST_F(MouseRouting, ARightPressInAHeldModeOnlyLeavesTheMode) {
+    for (int32_t mode : {16, 14, 3, 23}) {
+        game_->cursor.SetMode(mode, "1 x 77");
+        EXPECT_EQ(game_->OnRButtonDown(0, CellAt(102, 102)), 1) << mode;
+        EXPECT_NE(game_->cursor.mode, mode);
+    }
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(own_->end_x, 100);
+    EXPECT_EQ(game_->mouse.rightPressed, 0);
+}
+
+TEST_F(MouseRouting, TheRightButtonWalksUnderItsConvention) {
+    MouseButtonConvention = 1;
+    game_->OnRButtonDown(0, CellAt(101, 100));
+    MouseButtonConvention = 0;
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(own_->end_x, 101);
+    EXPECT_EQ(game_->mouse.rightWalkHold, 1);
+    EXPECT_EQ(game_->mouse.rightPressed, 1);
+    EXPECT_EQ(game_->cursor.mode, 18);
+    game_->HandleRButtonUp(0, CellAt(101, 100));
+    EXPECT_EQ(game_->mouse.rightWalkHold, 0);
+    EXPECT_EQ(game_->mouse.rightPressed, 0);
+}
+
+TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {
+    game_->OnLButtonDown(0, CellAt(101, 100));
+    EXPECT_EQ(game_->mouse.leftWalkHold, 1);
+    EXPECT_EQ(game_->mouse.buttonHeld, 1);
+    EXPECT_EQ(game_->HandleLButtonUp(0, CellAt(101, 100)), 1);
+    EXPECT_EQ(game_->mouse.leftWalkHold, 0);
+    EXPECT_EQ(game_->mouse.buttonHeld, 0);
+    EXPECT_EQ(game_->mouse.pressX, -1);
+
+    // Goods carried from the shop and let go outside the item window are dropped.
+    game_->cursor.SetMode(32);
+    game_->cursor.dragValue = 4;
+    game_->HandleLButtonUp(0, At(500, 100));
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->cursor.dragValue, 0);
+
+    // A release over a shown window reaches it.
+    CountingWindow& w = Window(WindowSlot::kGiveWnd);
+    w.Show(true);
+    game_->HandleLButtonUp(0, At(150, 150));
+    EXPECT_EQ(w.releases, 1);
+}

@@ -1,0 +1,326 @@
+// Person drawing: the figure's layers, effects and overlays drawn front first on the
+// canvas must give the picture of painting the same pieces back to front; and the
+// texts' layouts, the floating numbers' fades, flashes and signs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wsprite.h"
+#include "figurepacks.h"
+#include "personscene.h"
+#include "world/appearance.h"
+#include "world/performcache.h"
+#include "world/persondraw.h"
+
+namespace {
+
+using figurepacks::Sprite;
+using figurepacks::Tcp;
+
+constexpr int kW = 300, kH = 300;
+
+// A square of palette index 1, size s, reference point at (rx, ry).
+std::string Square(int s, int rx, int ry) {
+    std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(s), std::vector<uint8_t>(static_cast<size_t>(s), 1));
+    return Sprite(rows, rx, ry);
+}
+
+// A figure whose layers are squares of their own colours and offsets, held in slots of
+// the test (not the cache).
+struct SyntheticFigure {
+    struct Layer {
+        int size, rx, ry;
+        uint16_t colour;
+    };
+    AnimationCacheSlot slots[Person::kLayers];
+    std::vector<Layer> layers;
+
+    void AttachTo(Person& p) {
+        for (size_t l = 0; l < layers.size(); ++l) {
+            const Layer& L = layers[l];
+            const std::string tcp = Tcp({{Square(L.size, L.rx, L.ry)}}, {L.colour}, L.size, L.size);
+            slots[l].animation = std::make_unique<TcpAnimation>();
+            ASSERT_EQ(slots[l].animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size()), 0);
+            slots[l].serial = 7;
+            p.tcp[l] = &slots[l];
+            p.counts[l] = 7;
+            p.layerPalette[l][1] = L.colour;
+        }
+    }
+    // Paints layer l of the figure standing at (x, y) into a bitmap (painter's order).
+    void Paint(WBitmap& b, int l, int x, int y, int alpha = -1) const {
+        const FrameSprite* f = slots[l].animation->Frame(0, 0);
+        WSprite s;
+        ASSERT_TRUE(s.Create(f->Palette(), f->Data(), f->DataLength()));
+        if (alpha >= 0) s.SetUserData(static_cast<uint32_t>(alpha));
+        b.DrawObject(&s, x - s.GetX(), y - s.GetY(), alpha >= 0 ? kDrawAlpha : kDrawNormal);
+    }
+};
+
+std::vector<uint16_t> CanvasPixels(WCanvas& c) {
+    const uint16_t* p = c.Pixels();
+    return std::vector<uint16_t>(p, p + kW * kH);
+}
+std::vector<uint16_t> BitmapPixels(const WBitmap& b) { return std::vector<uint16_t>(b.Pixels(), b.Pixels() + kW * kH); }
+
+// "" when the pictures are equal, else where they first differ and how many pixels do.
+std::string Difference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
+    int count = 0, first = -1;
+    for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        if (first < 0) first = static_cast<int>(i);
+        ++count;
+    }
+    if (count == 0) return "";
+    char text[120];
+    std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, wanted %04X", count, first % kW,
+                  first / kW, got[static_cast<size_t>(first)], want[static_cast<size_t>(first)]);
+    return text;
+}
+
+class PersonDraw : public PersonScene {
+protected:
+    void SetUp() override {
+        PersonScene::SetUp();
+        PersonDrawing() = PersonDrawContext();
+        canvas_ = std::make_unique<WCanvas>(kW, kH);
+        canvas_->Clear(0);
+        canvas_->EndFrame();
+        reference_.Create(kW, kH);
+        reference_.Clear(0);
+        // The view puts the hero's figure point at (150, 200).
+        TheHeroView().originX = TheHeroView().baseX = 150 - 430;
+        TheHeroView().originY = TheHeroView().baseY = 200 - 302;
+        figure_.layers = {{60, 30, 50, 0xF800}, {40, 10, 30, 0x07E0}, {50, 40, 20, 0x001F}};
+        // A creature on the hero's cell: its figure point is the hero's.
+        p_ = TakeFreePersonSlot();
+        ASSERT_NE(p_, nullptr);
+        p_->id = 5;
+        p_->iFlag = kPersonOther;
+        p_->x = OwnPerson->x;
+        p_->y = OwnPerson->y;
+        p_->cloth = 99;  // the monster set keeps the order it is given
+        p_->hair = 1201;
+        p_->cur_dir = p_->cur_frame = 0;
+        p_->is_player = 0;
+        figure_.AttachTo(*p_);
+    }
+    void TearDown() override {
+        for (int i = 0; i < Person::kLayers; ++i) p_->tcp[i] = nullptr;
+        PersonDrawing() = PersonDrawContext();
+        PersonScene::TearDown();
+    }
+    // An empty frame: the next draws start a new one over black.
+    void Blank() {
+        canvas_->Clear(0);
+        canvas_->EndFrame();
+    }
+    // The reference: the layers of `frontFirst` painted from the back.
+    void PaintLayersBackToFront(const std::vector<int>& frontFirst, int alpha = -1) {
+        for (auto it = frontFirst.rbegin(); it != frontFirst.rend(); ++it) figure_.Paint(reference_, *it, 150, 200, alpha);
+    }
+
+    std::unique_ptr<WCanvas> canvas_;
+    WBitmap reference_;
+    SyntheticFigure figure_;
+    Person* p_ = nullptr;
+};
+
+TEST_F(PersonDraw, LayersInTheTablesOrderMatchABackToFrontPaint) {
+    // Every order of the three layers: the first listed lies in front.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {2, 0, 1}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? order[static_cast<size_t>(i)] : -1;
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        reference_.Clear(0);
+        PaintLayersBackToFront(order);
+        EXPECT_EQ(Difference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+    }
+}
+
+TEST_F(PersonDraw, MarkedAndTranslucentFiguresBlendAsPaintedFromTheBack) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
+    p_->marked = 1;  // every layer at alpha 150
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    PaintLayersBackToFront({0, 1, 2}, 150);
+    const std::vector<uint16_t> got = CanvasPixels(*canvas_), want = BitmapPixels(reference_);
+    // The front-first blend rounds per pixel: allow one step of each channel.
+    int worst = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        worst = std::max(worst, std::abs((got[i] >> 11) - (want[i] >> 11)));
+        worst = std::max(worst, std::abs(((got[i] >> 5) & 63) - ((want[i] >> 5) & 63)));
+        worst = std::max(worst, std::abs((got[i] & 31) - (want[i] & 31)));
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_NE(got[200 * kW + 150], 0);
+}
+
+TEST_F(PersonDraw, EffectsOfLayerTwoAndAboveLieInFrontOfTheFigureLayersZeroAndOneBehind) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
+    const int32_t slot = AcquirePerformAnimation(820007);
+    const TcaAnimation* effect = PerformAnimation(slot);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_GT(effect->frameCount, 0);
+    FrameSprite* e = effect->Frame(0);
+    auto paintEffect = [&] { reference_.DrawObject(e, 150 - e->GetX(), 200 - e->GetY(), kDrawNormal); };
+    struct Case {
+        int layer;
+        bool inFront;
+    };
+    for (const Case c : {Case{3, true}, Case{2, true}, Case{1, false}, Case{0, false}}) {
+        SCOPED_TRACE(c.layer);
+        p_->magic[4] = slot;
+        p_->mflag[4] = 2;
+        p_->mcount[4] = 0;  // a frame time of 0 must not divide
+        p_->effectClock[4] = 0;
+        p_->effectLayer[4] = c.layer;
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        reference_.Clear(0);
+        if (!c.inFront) paintEffect();
+        PaintLayersBackToFront({0, 1, 2});
+        if (c.inFront) paintEffect();
+        EXPECT_EQ(Difference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+    }
+    p_->magic[4] = 0;
+}
+
+TEST_F(PersonDraw, OverlaysLieOnTopOfTheFigure) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
+    // A tall figure reaches the bubble above it and the bar.
+    figure_.layers = {{150, 75, 140, 0xFFE0}};
+    p_->ClearLayers();
+    figure_.AttachTo(*p_);
+    p_->is_player = 2;
+    p_->cType = 5;
+    p_->life = 20;
+    std::strcpy(p_->speechText, "hello");
+    p_->speechTimer = 1;
+    LayoutSpeechText(*p_);
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    const std::vector<uint16_t> got = CanvasPixels(*canvas_);
+    // The bar (opaque, 20 above the 88 line) shows its colours where the figure is.
+    const int barY = 200 - 88 - 20 + 1;
+    EXPECT_NE(got[static_cast<size_t>(barY * kW + 150)], 0xFFE0);
+    // Right of the filled part the empty columns cover the frame.
+    const uint16_t emptyColumn = got[static_cast<size_t>(barY * kW + 150 - 19 + 39)];
+    const uint16_t filledColumn = got[static_cast<size_t>(barY * kW + 150 - 19 + 1)];
+    EXPECT_NE(emptyColumn, filledColumn);
+    // The bubble's frame lies over the figure, translucent: neither the figure nor black.
+    const int bubbleY = 200 - 107 - p_->speechLines * 16 + 4;
+    const uint16_t bubble = got[static_cast<size_t>(bubbleY * kW + 150)];
+    EXPECT_NE(bubble, 0xFFE0);
+    EXPECT_NE(bubble, 0);
+    // Below the overlays the figure itself.
+    EXPECT_EQ(got[static_cast<size_t>(190 * kW + 150)], 0xFFE0);
+}
+
+TEST_F(PersonDraw, RemovedPersonsDrawNothing) {
+    p_->id = -1;
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    EXPECT_EQ(CanvasPixels(*canvas_), std::vector<uint16_t>(kW * kH, 0));
+}
+
+TEST(PersonText, SpeechLayoutCountsUnitsTallLinesAndNeutralisesMissingEmotes) {
+    Person p;
+    struct Case {
+        const char* text;
+        int lines, width;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abc", 1, 3, "abc"},
+        {"一二三", 1, 6, "一二三"},
+        {"a\nbb", 2, 2, "a\nbb"},
+        {"\x1bRred", 1, 3, "\x1bRred"},     // a colour code takes no room
+        {"^vip*Bhi", 1, 2, "^vip*Bhi"},
+        {"#12x", 2, 11, "#12x"},            // an emote: 10 units, the line counts twice
+        {"#88", 1, 3, "088"},               // emotes 88..99 do not exist
+        {"#95!", 1, 4, "095!"},
+        {"abcdefghijklmnopqrstuv", 2, 20, "abcdefghijklmnopqrstuv"},  // wraps at 140 pixels
+        {"1\n2\n3\n4\n5\n6\n7", 5, 1, "1\n2\n3\n4\n5\n6\n7"},        // five lines at most
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::memset(p.speechText, 0, sizeof p.speechText);
+        std::strcpy(p.speechText, c.text);
+        LayoutSpeechText(p);
+        EXPECT_EQ(p.speechLines, c.lines);
+        EXPECT_EQ(p.speechWidth, c.width);
+        EXPECT_STREQ(p.speechText, c.after);
+    }
+    // A text filling the whole field without a terminator is measured within it.
+    std::memset(p.speechText, 'x', sizeof p.speechText);
+    LayoutSpeechText(p);
+    EXPECT_EQ(p.speechLines, 5);
+}
+
+TEST(PersonText, SignsAreCutOnCharacterBoundariesUntilExpandedByAHit) {
+    Person p;
+    std::strcpy(p.sign, "123456789012345");  // 15 bytes: whole
+    LayoutSign(p, false);
+    EXPECT_STREQ(p.signShown, "123456789012345");
+    std::strcpy(p.sign, "一二三四五六七八九十");  // 20 bytes: 8 characters and "..."
+    LayoutSign(p, false);
+    EXPECT_STREQ(p.signShown, "一二三四五六七八...");
+    EXPECT_EQ(p.signLines, 1);
+    EXPECT_EQ(p.signWidth, 19);
+    p.signBoxX = 10, p.signBoxY = 20, p.signBoxW = 30, p.signBoxH = 16;
+    EXPECT_TRUE(HitTestSign(p, 40, 36));  // the far corner counts
+    EXPECT_STREQ(p.signShown, "一二三四五六七八九十");
+    EXPECT_FALSE(HitTestSign(p, 41, 36));
+    EXPECT_STREQ(p.signShown, "一二三四五六七八...");
+    // A sign of wide characters cut into 56-unit lines, five at most.
+    std::memset(p.sign, 0, sizeof p.sign);
+    std::memset(p.sign, 'w', 49);
+    LayoutSign(p, true);
+    EXPECT_EQ(p.signLines, 1);
+    EXPECT_EQ(p.signWidth, 49);
+}
+
+TEST(PersonText, NumbersFadeAndGrowByAgeAndFlashesRunOut) {
+    EXPECT_EQ(FloatingNumberAlpha(0), 255);
+    EXPECT_EQ(FloatingNumberAlpha(9), 259 > 255 ? 255 : 259);
+    EXPECT_EQ(FloatingNumberAlpha(15), 255);
+    EXPECT_EQ(FloatingNumberAlpha(21), 251);
+    EXPECT_EQ(FloatingNumberAlpha(84), 0);
+    EXPECT_EQ(FloatingNumberAlpha(200), 0);
+    const int sizes[] = {0, 1, 2, 3, 2, 1, 0};
+    for (int q = 0; q < 7; ++q) EXPECT_EQ(FloatingNumberSize(q * 5 + 2), sizes[q]);
+    Person p;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(StartFlash(p), i);
+    EXPECT_EQ(StartFlash(p), 10);
+}
+
+TEST(PersonText, NameColoursByClassPlayerFlagAndCustomColour) {
+    Person p;
+    struct Case {
+        int cType, isPlayer;
+        uint32_t colour;
+    };
+    const Case cases[] = {{0, 0, 0x96FFFF}, {128, 0, 0x96FFFF}, {4, 1, 0xFF0000}, {21, 0, 0xFF0000},
+                          {131, 0, 0xFFFF7F}, {164, 0, 0x2E3192}, {77, 0, 0}, {5, 2, 0x4867C0},
+                          {2, 2, 0x4867C0}, {1, 2, 0x00FF00}};
+    for (const Case& c : cases) {
+        p.cType = static_cast<uint8_t>(c.cType);
+        p.is_player = static_cast<int8_t>(c.isPlayer);
+        EXPECT_EQ(PersonNameColour(p), c.colour) << c.cType << "/" << c.isPlayer;
+    }
+    p.customNameColour = 1;
+    p.nameColour = 0x123456;
+    EXPECT_EQ(PersonNameColour(p), 0x123456u);
+    std::strcpy(p.title, "\x1bR红\x1b[x");
+    EXPECT_EQ(TitleVisibleLength(p), 3);
+}
+
+}  // namespace

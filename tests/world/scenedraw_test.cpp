@@ -1,0 +1,235 @@
+// The scene pass: persons filed under the tiles and the standing objects of the sample
+// game, drawn front first row by row, must give the picture of painting them back to
+// front; and the labels and bars of the pass.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wsprite.h"
+#include "figurepacks.h"
+#include "personscene.h"
+#include "world/appearance.h"
+#include "world/mapobjects.h"
+#include "world/persondraw.h"
+#include "world/scenedraw.h"
+
+namespace {
+
+constexpr int kW = 992, kH = 728;
+constexpr int32_t kTreeCode = 1 << 10 | 1 << 4;  // group 1, index 1: the tree
+constexpr int kRow = 18, kCol = 5;               // the rows of the view the test uses
+
+class SceneDraw : public PersonScene {
+protected:
+    void SetUp() override {
+        PersonScene::SetUp();
+        PersonDrawing() = PersonDrawContext();
+        images_ = std::make_unique<MapObjectImages>();
+        canvas_ = std::make_unique<WCanvas>(kW, kH);
+        Blank();
+        reference_.Create(kW, kH);
+        reference_.Clear(0);
+        // The hero draws nothing here: the figures under test are the creatures.
+        OwnPerson->id = -1;
+        std::vector<std::vector<uint8_t>> rows(80, std::vector<uint8_t>(40, 1));
+        figure_ = figurepacks::Tcp({{figurepacks::Sprite(rows, 20, 70)}}, {0x07E0}, 40, 80);
+        state_.updatePersons = 0;
+        state_.frameCounter = 10;
+    }
+    void TearDown() override {
+        for (Person* p : PersonTable) {
+            if (p != nullptr)
+                for (auto& t : p->tcp) t = nullptr;
+        }
+        PersonDrawing() = PersonDrawContext();
+        PersonScene::TearDown();
+    }
+    void Blank() {
+        canvas_->Clear(0);
+        canvas_->EndFrame();
+    }
+    // A creature at a walking cell, shown at the screen point (px, py) whatever its cell.
+    Person* Creature(int32_t id, int cx, int cy, int px, int py, uint16_t colour) {
+        Person* p = TakeFreePersonSlot();
+        p->id = id;
+        p->iFlag = kPersonOther;
+        p->cloth = 99;
+        p->hair = 1201;
+        p->x = p->end_x = cx;
+        p->y = p->end_y = cy;
+        const HeroView& v = TheHeroView();
+        p->deltax = (cx - OwnPerson->x) * 48 + v.baseX + 430 - px;
+        p->deltay = (OwnPerson->y - cy) * 32 + v.baseY + 302 - py;
+        slots_.emplace_back(std::make_unique<AnimationCacheSlot>());
+        AnimationCacheSlot& s = *slots_.back();
+        s.animation = std::make_unique<TcpAnimation>();
+        EXPECT_EQ(s.animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(figure_.data()), figure_.size()), 0);
+        s.serial = 3;
+        p->tcp[0] = &s;
+        p->counts[0] = 3;
+        p->layerPalette[0][1] = colour;
+        for (int i = 0; i < Person::kLayers; ++i) p->order[i] = i == 0 ? 0 : -1;
+        map_->MoveInTileIndex(cx, cy, p, 1);
+        return p;
+    }
+    void PaintFigure(const Person& p, int px, int py) {
+        const FrameSprite* f = p.tcp[0]->animation->Frame(0, 0);
+        WSprite s;
+        ASSERT_TRUE(s.Create(p.layerPalette[0], f->Data(), f->DataLength()));
+        reference_.DrawObject(&s, px - s.GetX(), py - s.GetY(), kDrawNormal);
+    }
+    void PaintObject(int ox, int oy) {
+        const TcaAnimation* a = images_->ResidentImage(1, 1);
+        ASSERT_NE(a, nullptr);
+        FrameSprite* s = a->Frame(images_->ShownFrame(1, 1));
+        reference_.DrawObject(s, ox - s->GetX(), oy - s->GetY(), kDrawNormal);
+    }
+    std::string Difference() {
+        const uint16_t* got = canvas_->Pixels();
+        const uint16_t* want = reference_.Pixels();
+        int count = 0, first = -1;
+        for (int i = 0; i < kW * kH; ++i) {
+            if (got[i] == want[i]) continue;
+            if (first < 0) first = i;
+            ++count;
+        }
+        if (count == 0) return "";
+        char text[120];
+        std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, wanted %04X", count, first % kW,
+                      first / kW, got[first], want[first]);
+        return text;
+    }
+
+    std::unique_ptr<MapObjectImages> images_;
+    std::unique_ptr<WCanvas> canvas_;
+    WBitmap reference_;
+    std::string figure_;
+    std::vector<std::unique_ptr<AnimationCacheSlot>> slots_;
+    SceneDrawState state_;
+};
+
+TEST_F(SceneDraw, APersonBehindAnObjectOnTheRowInFrontAndOneOnTheObjectsTileInFrontOfIt) {
+    // The tile of the first creature's cell lies at row kRow, column kCol of the view.
+    const int ax = 200, ay = 250;  // tile (250, 50)
+    int ta, tb;
+    map_->TileOfCell(ax, ay, &ta, &tb);
+    map_->viewTileX = ta - kRow / 2 - kCol;
+    map_->viewTileY = tb + kRow / 2 - kCol;
+    map_->viewPixelX = map_->viewPixelY = 0;
+    // The object two rows further down (in front): tile (ta + 1, tb - 1).
+    map_->SetObjectCell(ta + 1, tb - 1, kTreeCode);
+    const int ox = 32 * (2 * kCol) + 48 - 1, oy = 16 * (kRow + 2) + 32 + 15;
+    ASSERT_EQ(images_->Acquire(1, 1, 1, 0, 0, MapObjectImages::kPreload), MapObjectImages::kReady);
+    // A cell filed under the object's own tile.
+    int bx = -1, by = -1;
+    for (int x = ax - 3; x <= ax + 3 && bx < 0; ++x)
+        for (int y = ay - 3; y <= ay + 3; ++y) {
+            int a, b;
+            map_->TileOfCell(x, y, &a, &b);
+            if (a == ta + 1 && b == tb - 1) {
+                bx = x, by = y;
+                break;
+            }
+        }
+    ASSERT_GE(bx, 0);
+
+    // Behind: the figure overlaps the tree's trunk and crown; the tree covers it.
+    Person* behind = Creature(7, ax, ay, ox - 10, oy - 30, 0x07E0);
+    DrawScene(canvas_.get(), map_.get(), images_.get(), state_);
+    EXPECT_EQ(state_.personsDrawn, 1);
+    EXPECT_EQ(state_.objectsDrawn, 1);
+    PaintFigure(*behind, ox - 10, oy - 30);
+    PaintObject(ox, oy);
+    EXPECT_EQ(Difference(), "");
+
+    // On the object's tile: the person is drawn before its tile's object, in front of it.
+    Blank();
+    reference_.Clear(0);
+    Person* onTile = Creature(8, bx, by, ox + 10, oy - 20, 0xF81F);
+    DrawScene(canvas_.get(), map_.get(), images_.get(), state_);
+    EXPECT_EQ(state_.personsDrawn, 2);
+    PaintFigure(*behind, ox - 10, oy - 30);
+    PaintObject(ox, oy);
+    PaintFigure(*onTile, ox + 10, oy - 20);
+    EXPECT_EQ(Difference(), "");
+}
+
+TEST_F(SceneDraw, ObjectCodesDecodeGroupAndIndex) {
+    EXPECT_EQ(ObjectCodeGroup(kTreeCode), 1);
+    EXPECT_EQ(ObjectCodeIndex(kTreeCode), 1);
+    // Group bits: 4..9, then 64 for bit 3 and 128 for bit 2.
+    EXPECT_EQ(ObjectCodeGroup(5 << 10 | 1 << 3 | 2 << 4), 66);
+    EXPECT_EQ(ObjectCodeGroup(5 << 10 | 1 << 2 | 1 << 3 | 63 << 4), 255);
+    EXPECT_EQ(ObjectCodeIndex(63 << 10 | 1 << 4), 63);
+    EXPECT_EQ(ObjectCodeGroup(1 << 4), 0);  // no index: nothing
+    EXPECT_EQ(ObjectCodeGroup(5 << 10), 0);  // no group: nothing
+}
+
+TEST_F(SceneDraw, FrameTimeWindowKeepsTwentyFrames) {
+    state_.frameTimeTotal = 20 * 40;
+    state_.frameTimeCount = 20;
+    DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+    EXPECT_EQ(state_.frameTimeCount, 19u);
+    EXPECT_EQ(state_.frameTimeTotal, 19u * 40);
+    // No frames counted: no division.
+    state_.frameTimeTotal = state_.frameTimeCount = 0;
+    state_.updatePersons = 1;
+    DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+    EXPECT_EQ(state_.frameTimeCount, 0u);
+}
+
+TEST_F(SceneDraw, AHoveredNpcGetsNoLabelOrBar) {
+    map_->viewTileX = 100;
+    map_->viewTileY = 100;
+    Person* npc = Creature(9, 120, 120, 500, 400, 0x001F);
+    npc->is_player = 0;
+    npc->is_trans = 1;
+    TheHeroView().hovered = PersonRef::To(npc);
+    // Moved far off: any label or bar would be the only thing on the canvas.
+    npc->deltax += 5000;
+    DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+    const uint16_t* got = canvas_->Pixels();
+    int drawn = 0;
+    for (int i = 0; i < kW * kH; ++i) drawn += got[i] != 0;
+    EXPECT_EQ(drawn, 0);
+    // A player hovered the same way gets its bar.
+    npc->is_player = 1;
+    npc->deltax -= 5000;
+    Blank();
+    DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+    int bx, by;
+    SceneBarPoint(*npc, &bx, &by);
+    EXPECT_NE(canvas_->GetPixel(bx, by - 20 + 1), 0);
+}
+
+TEST_F(SceneDraw, TheHeroOutsideTheMapIsStillDrawnWithItsBar) {
+    // A figure on the hero, filed on no tile of the map.
+    Person* hero = OwnPerson;
+    hero->id = kOwnId;
+    hero->ClearLayers();
+    hero->cloth = 99;
+    hero->hair = 1201;
+    UnfilePersonFromMap(hero);
+    hero->cur_x2 = map_->w + 5;
+    Person* stand = Creature(11, 10, 10, 0, 0, 0x07FF);
+    hero->tcp[0] = stand->tcp[0];
+    hero->counts[0] = stand->counts[0];
+    hero->layerPalette[0][1] = 0x07FF;
+    for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = i == 0 ? 0 : -1;
+    stand->id = -1;  // the stand-in draws nothing itself
+    DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+    const HeroView& v = TheHeroView();
+    EXPECT_EQ(canvas_->GetPixel(v.originX + 430, v.originY + 302 - 10), 0x07FF);
+    // The hero's own bar over it, translucent (alpha 77) over black.
+    const uint16_t bar = canvas_->GetPixel(v.originX + 430, v.originY + 194 + 1);
+    EXPECT_NE(bar, 0);
+    EXPECT_LT(bar >> 11, 16);
+    hero->tcp[0] = nullptr;
+}
+
+}  // namespace
