@@ -7,6 +7,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
+#include "engine/wthread.h"
 #include "game/wingame.h"
 #include "ui/chatlog.h"
 #include "world/gamemap.h"
@@ -78,7 +79,10 @@ class GroundWorker final : public GameScreenWorker, public WorldWorker {
 public:
     explicit GroundWorker(WinGame& game) : game_(game), sync_(*game.groundSync), images_(g_MapObjectImages) {
         RegisterWorldWorker(this);
-        thread_ = std::thread([this] { Run(); });
+        thread_ = std::thread([this] {
+            Run();
+            ReleaseEngineThreadState();
+        });
     }
     ~GroundWorker() override { StopAndJoin(); }
 

@@ -1,0 +1,5 @@
+#include "engine/wthread.h"
+
+#include <SDL.h>
+
+void ReleaseEngineThreadState() { SDL_TLSCleanup(); }
