@@ -16,7 +16,9 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zvclient-ccache}
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" -j"$(nproc)" --target test_world test_game
 status=0
+# Only the tests that run threads: the rest gains nothing from the slow instrumented run.
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:GameScreen.Destruction*' \
     ctest --output-on-failure -j"$(nproc)" -R '^test_(world|game)$') || status=1
 (cd "$root/build-asan" && ctest --output-on-failure -j"$(nproc)") || status=1
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
