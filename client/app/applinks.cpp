@@ -6,6 +6,9 @@
 #include "app/core/logprintf.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/inventorylinks.h"
+#include "game/skillslots.h"
+#include "net/inventorylink.h"
 #include "net/screens/loginscreens.h"
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
@@ -59,10 +62,14 @@ void ConnectClientLibraries() {
     static SocialWindows socialWindows;
     static AppShellLinks shell;
     static AppWindowFactory windows;
+    static GameInventoryLinks inventory;
+    static SkillSlotsHandledLater skillSlots;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, persons, characterWindows, tradeWindows, socialWindows, shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);
+    ConnectInventory(inventory);
+    ConnectSkillSlots(skillSlots);
 }

@@ -1,35 +1,103 @@
 #pragma once
 #include <cstdint>
 
-// The inventory: 96 bag slots (0..95) and 9 equipment slots (96..104). A slot is filled
-// while its item id is not 0.
+#include "net/inventorylink.h"
+
+class HotkeyBar;
+class TcbImage;
+
+// One slot of the inventory.
 struct BagSlot {
-    int32_t itemId = 0;
+    int32_t itemId = 0;           // filled while above 0
+    char name[32] = {};           // at most 31 bytes (Big5 in the traditional display)
+    int8_t type = 0;              // one cooldown per type; below 10: consumables totalled by name
+    char description[500] = {};   // "" not asked, "X" and a time asked, else the text
     int32_t count = 0;
-    char nameRecord[32] = {};  // 28 bytes of text, a 16-bit value and a byte
-    uint8_t type = 0;
+    int32_t countNotOffered = 0;  // the count less what the give and trade windows offer
     int32_t pictureId = 0;
-    uint8_t equipPosition = 0;  // 1..9: the equipment slot 95 + position it goes to; 0 none
-    char description[500] = {};
+    int8_t quality = 0;           // 1..9: the name's colour
+    int32_t requiredLevel = 0;
+    int32_t cooldownSeconds = 0;  // 0: none
+    uint32_t cooldownStart = 0;   // timeGetTime
+    int32_t flags = 0;            // bit 0: on sale in the own stall
 };
 
+// The client's copy of what the own character carries: 96 bag slots (0..95, four pages
+// of 24) and 9 equipment slots (96..104). The server's messages change it; it sends
+// nothing itself. Stack totals go to the hotkey bar and the skill window's shortcut slots.
 class Bag {
 public:
     static constexpr int kSlots = 105;
     static constexpr int kBagSlots = 96;
+    static constexpr int kPageSlots = 24;
 
-    // Every slot empty, the page flags 0.
+    Bag() { Clear(); }
+    Bag(const Bag&) = delete;
+    Bag& operator=(const Bag&) = delete;
+
+    // The hotkey bar that shows the bag's stack totals (the game screen's).
+    void AttachHotkeyBar(HotkeyBar* bar) { hotkeys_ = bar; }
+
+    // Every slot empty, no carried or count-request slot, the page flags 0.
     void Clear();
-    bool HasItem(int slot) const { return slot >= 0 && slot < kSlots && slots[slot].itemId > 0; }
-    // The type byte, -1 for an empty slot or one outside the bag.
-    int GetItemType(int slot) const { return HasItem(slot) ? slots[slot].type : -1; }
-    // The description of a slot, null outside the bag.
-    const char* GetItemDescription(int slot) const {
-        return slot >= 0 && slot < kSlots ? slots[slot].description : nullptr;
-    }
+    // The index of a server slot number (1..96 bag, 101..109 equipment), -1 for others.
+    static int IndexOfServerSlot(int number);
+
+    // Message 43: server slot 0 is the bag slot already holding the id (none: ignored).
+    void SetItem(int32_t itemId, int serverSlot, const ItemRecord& record);
+    // Message 45.
+    void ItemUsedUp(int32_t itemId);
+    // Message 48: every slot of the type; type 0: equipment slot 1..9 alone.
+    void StartCooldown(int type, int equipSlot, int32_t seconds);
+    // Message 92 (server slot numbers).
+    void Swap(int serverSlotA, int serverSlotB);
+    // Message 78.
+    void SetCountById(int32_t itemId, int32_t count);
+    // Message 49: the first slot with the id takes the text; false when none holds it.
+    bool SetDescriptionById(int32_t itemId, const char* text);
+    // Once a frame: cooldowns that have run their length end.
+    void ExpireCooldowns();
+    // Value 0 marks a slot on sale in the stall, 1 clears the mark; others do nothing.
+    void SetSlotLocked(int slot, int value);
+    // A swap's recount of one slot over the first page.
+    void RefreshShortcutCount(int slot);
+
+    bool HasItem(int slot) const { return Valid(slot) && slots[slot].itemId > 0; }
+    int32_t GetItemId(int slot) const { return Valid(slot) ? slots[slot].itemId : -1; }
+    int32_t GetItemCount(int slot) const { return Valid(slot) ? slots[slot].count : 0; }
+    const char* GetItemName(int slot) const { return Valid(slot) ? slots[slot].name : nullptr; }
+    int GetItemType(int slot) const { return Valid(slot) ? slots[slot].type : -1; }
+    int32_t GetItemPicture(int slot) const { return Valid(slot) ? slots[slot].pictureId : -1; }
+    const char* GetItemDescription(int slot) const { return Valid(slot) ? slots[slot].description : nullptr; }
+    int GetItemQuality(int slot) const { return Valid(slot) ? slots[slot].quality : -1; }
+    int32_t GetRequiredLevel(int slot) const { return Valid(slot) ? slots[slot].requiredLevel : 0; }
+    bool HasCooldown(int slot) const { return Valid(slot) && slots[slot].cooldownSeconds != 0; }
+    int32_t GetCooldownSeconds(int slot) const { return Valid(slot) ? slots[slot].cooldownSeconds : 0; }
+    uint32_t GetCooldownStart(int slot) const { return Valid(slot) ? slots[slot].cooldownStart : 0; }
+    uint32_t GetQualityColour(int slot) const;
+    TcbImage* GetItemIcon(int slot) const;
+
+    // 0 when the slot's count is below 1; else the counts of the first page's items of
+    // its name (a stack of 0 counts 1).
+    int32_t GetStackTotal(int slot) const;
+    // The same over all 96 bag slots for a name.
+    int32_t TotalCountByName(const char* name) const;
+    // The first bag slot (0..95) holding the id, or a name; -1 for none.
+    int FindItem(int32_t itemId) const;
+    int FindByName(const char* name) const;
     // Filled slots.
     int Count() const;
 
     BagSlot slots[kSlots];
-    int32_t pageFlags = 0;
+    int32_t carriedSlot = -1;       // the item held on the cursor
+    int32_t countRequestSlot = -1;  // the item the count dialog asks about
+    int32_t pageFlags = 0;          // four base-100 digits: page n usable
+
+private:
+    static bool Valid(int slot) { return slot >= 0 && slot < kSlots; }
+    // Sum of the counts of the bag items (ids above 0) of a name in slots [0, end), but skip.
+    int32_t SumByName(const char* name, int end, int skip) const;
+    void UpdateHotkeys(const char* name, int32_t total);
+
+    HotkeyBar* hotkeys_ = nullptr;
 };

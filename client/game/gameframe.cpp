@@ -229,6 +229,8 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    if (bag) bag->ExpireCooldowns();
+    hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
     if (chatEdit) chatEdit->DrawAt(canvas, ox, oy);
     if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);

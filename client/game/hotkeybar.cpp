@@ -1,11 +1,555 @@
 #include "game/hotkeybar.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "app/core/itemicons.h"
+#include "engine/wcanvas.h"
+#include "engine/wmsg.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/skillslots.h"
+#include "net/herodata.h"
+#include "net/inventorylink.h"
+#include "net/laterhandlers.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "ui/uilinks.h"
+
+namespace {
+
+const char* const kLabels[HotkeyBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "F3", "F4",
+                                                "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
+
+void SendLine(const char* text) {
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, "%.80s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+bool HeldMode(int32_t mode) { return Cursor::IsHeldMode(mode); }
+
+// The description rule of items and skills: a text is shown; "X" and a time under 11
+// seconds old waits for the server; otherwise it is asked for and marked.
+void DescribeOrAsk(char* description, size_t size, const char* request) {
+    if (description[0] != 'X') return;
+    const long asked = std::atol(description + 1);
+    if (description[1] != 0 && std::time(nullptr) - asked < 11) return;
+    SendLine(request);
+    std::snprintf(description, size, "X%ld", static_cast<long>(std::time(nullptr)));
+}
+
+}  // namespace
+
 void HotkeyBar::Reset() {
     for (Slot& s : slots) s = Slot();
+    Place();
+    hovered = -1;
+    draggingPanel_ = false;
+    changed = 1;
+}
+
+void HotkeyBar::Place() {
+    for (int k = 0; k < 8; ++k) {
+        slots[k].x = 764;
+        slots[k].y = 185 + kCell * k;
+    }
+    slots[kPetSlotA].x = slots[kPetSlotB].x = 618;
+    slots[kPetSlotA].y = 3;
+    slots[kPetSlotB].y = kCell + 11;
+    for (int k = 10; k < kSlots; ++k) {
+        slots[k].x = 727 - kCell * (k - 10);
+        slots[k].y = 520;
+    }
 }
 
 int HotkeyBar::Bound() const {
     int n = 0;
     for (const Slot& s : slots) n += s.kind != kEmpty ? 1 : 0;
     return n;
+}
+
+void HotkeyBar::VisibleRange(int* first, int* end) const {
+    int f = 8, e = 10;
+    if (letterMode && digitMode) f = 0, e = 20;
+    else if (letterMode) f = 0, e = 10;
+    else if (digitMode) f = 8, e = 20;
+    if (first) *first = f;
+    if (end) *end = e;
+}
+
+bool HotkeyBar::IsShown(int slot) const {
+    int f, e;
+    VisibleRange(&f, &e);
+    return slot >= f && slot < e;
+}
+
+int HotkeyBar::MapKey(int code) const {
+    if (ChatLineHasFocus()) return -1;
+    if (code == 90 || code == 122) return 8;
+    if (code == 88 || code == 120) return 9;
+    if (digitMode) {
+        if (code == 48 || code == 96) return 10;
+        if (code >= 49 && code <= 57) return 68 - code;
+        if (code >= 97 && code <= 105) return 116 - code;
+    }
+    if (letterMode) {
+        static const int kLetters[8] = {'Q', 'W', 'E', 'R', 'A', 'S', 'D', 'F'};
+        for (int k = 0; k < 8; ++k)
+            if (code == kLetters[k] || code == kLetters[k] + 32) return k;
+    }
+    return -1;
+}
+
+void HotkeyBar::SendKey(int slot, int32_t value) const {
+    char line[40];
+    std::snprintf(line, sizeof line, "key %d %d", slot + kFirstKey, value);
+    SendLine(line);
+}
+
+void HotkeyBar::SendKeyName(int slot, const char* name) const {
+    char line[64];
+    std::snprintf(line, sizeof line, "key %d %.29s", slot + kFirstKey, name);
+    SendLine(line);
+}
+
+void HotkeyBar::Activate(int slot) {
+    if (!Valid(slot) || !IsShown(slot)) return;
+    changed = 1;
+    NoteHandledLater("ClearShortcutSelection");
+    const Slot& s = slots[slot];
+    switch (s.kind) {
+    case kItem:
+        if (IsPetSlot(slot))
+            UsePetItem(s.itemName);
+        else
+            NoteHandledLater("UseItemByName");
+        break;
+    case kThirdSkill: NoteHandledLater("CastAssistantSkill"); break;
+    case kSkill: NoteHandledLater("SendCastCommand"); break;
+    default: break;
+    }
+}
+
+void HotkeyBar::AssignSkill(int slot, int kind, int32_t skillId, int table, int category, int entry) {
+    if (!Valid(slot)) return;
+    Slot& s = slots[slot];
+    s.kind = static_cast<uint8_t>(kind);
+    s.skillId = skillId;
+    s.table = table;
+    s.category = category;
+    s.entry = entry;
+    changed = 1;
+    SendKey(slot, skillId);
+}
+
+void HotkeyBar::ClearSlot(int slot) {
+    if (!Valid(slot)) return;
+    Slot& s = slots[slot];
+    s.kind = kEmpty;
+    s.skillId = s.table = s.category = s.entry = 0;
+    changed = 1;
+    SendKey(slot, 0);
+}
+
+void HotkeyBar::EmptySlot(int slot) {
+    if (!Valid(slot)) return;
+    const int x = slots[slot].x, y = slots[slot].y;
+    slots[slot] = Slot();
+    slots[slot].x = x;
+    slots[slot].y = y;
+    changed = 1;
+    SendKey(slot, 0);
+}
+
+void HotkeyBar::SwapSlots(int a, int b) {
+    if (!Valid(a) || !Valid(b)) return;
+    Slot& sa = slots[a];
+    Slot& sb = slots[b];
+    Slot held = sa;
+    // Everything but the places moves.
+    auto take = [](Slot& to, const Slot& from) {
+        const int x = to.x, y = to.y;
+        to = from;
+        to.x = x;
+        to.y = y;
+    };
+    take(sa, sb);
+    take(sb, held);
+    changed = 1;
+    for (int k : {a, b}) {
+        const Slot& s = slots[k];
+        if (s.skillId != 0) SendKey(k, s.skillId);
+        if (s.itemName[0] != 0) SendKeyName(k, s.itemName);
+    }
+}
+
+void HotkeyBar::DropOtherItemSlots(const char* name, int keep) {
+    for (int k = 0; k < kSlots; ++k) {
+        if (k != keep && slots[k].kind == kItem && std::strcmp(slots[k].itemName, name) == 0) {
+            const int x = slots[k].x, y = slots[k].y;
+            slots[k] = Slot();
+            slots[k].x = x;
+            slots[k].y = y;
+        }
+    }
+}
+
+void HotkeyBar::SetItemSlot(int slot, int bagIndex) {
+    const char* name = bag_->GetItemName(bagIndex);
+    DropOtherItemSlots(name, slot);
+    Slot& s = slots[slot];
+    s.kind = kItem;
+    s.skillId = s.table = s.category = s.entry = 0;
+    CopyGbkField(s.itemName, sizeof s.itemName, name, std::strlen(name));
+    s.count = bag_->GetStackTotal(bagIndex);
+    s.picture = bag_->GetItemPicture(bagIndex);
+    s.bagSlot = bagIndex;
+    changed = 1;
+}
+
+void HotkeyBar::AssignItem(int slot, const char* name) {
+    if (!Valid(slot) || bag_ == nullptr || name == nullptr) return;
+    const int index = bag_->FindByName(name);
+    if (index < 0) return;
+    SetItemSlot(slot, index);
+}
+
+void HotkeyBar::AssignSkillById(int slot, int32_t skillId) {
+    if (!Valid(slot)) return;
+    SkillPlace place;
+    if (!GameSkillSlots().FindSkill(skillId, &place)) return;
+    Slot& s = slots[slot];
+    s.kind = place.kind == kThirdSkill ? kThirdSkill : kSkill;
+    s.skillId = skillId;
+    s.table = place.table;
+    s.category = place.category;
+    s.entry = place.entry;
+    changed = 1;
+}
+
+void HotkeyBar::UpdateItemCount(const char* name, int32_t count) {
+    if (name == nullptr || name[0] == 0) return;
+    for (int k = 0; k < kSlots; ++k) {
+        if (slots[k].kind == kItem && std::strcmp(slots[k].itemName, name) == 0) {
+            if (count == 0) {
+                EmptySlot(k);
+            } else {
+                slots[k].count = count;
+                changed = 1;
+            }
+            return;
+        }
+    }
+}
+
+void HotkeyBar::RemapItemSlots(int a, int b) {
+    for (Slot& s : slots) {
+        if (s.kind != kItem) continue;
+        if (s.bagSlot == a)
+            s.bagSlot = b;
+        else if (s.bagSlot == b)
+            s.bagSlot = a;
+    }
+}
+
+void HotkeyBar::UsePetItem(const char* name) {
+    changed = 1;
+    if (bag_ == nullptr || name == nullptr || name[0] == 0) return;
+    int chosen = -1;
+    for (int i = Bag::kBagSlots - 1; i >= 0; --i) {
+        if (!bag_->HasItem(i) || std::strcmp(bag_->GetItemName(i), name) != 0) continue;
+        chosen = i;
+        if (bag_->GetItemCount(i) < 30) break;
+    }
+    if (chosen < 0 || g_HeroData == nullptr) return;
+    const HeroData& hero = *g_HeroData;
+    if (hero.petCount <= 0 || hero.selectedPet < 0 || hero.selectedPet >= HeroData::kPets) return;
+    const int32_t petId = hero.pets[hero.selectedPet].id;
+    if (petId <= 0) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "use %x# pet %x#", static_cast<unsigned>(bag_->GetItemId(chosen)),
+                  static_cast<unsigned>(petId));
+    SendLine(line);
+}
+
+void HotkeyBar::TakeShortcut(int slot, int shortcut) {
+    if (!Valid(slot) || shortcut < 0 || shortcut >= 40) return;
+    if (slots[slot].kind != kEmpty) EmptySlot(slot);
+    SkillSlotsLink& skills = GameSkillSlots();
+    const ShortcutContent c = skills.Shortcut(shortcut);
+    if (c.IsEmpty()) return;
+    Slot& s = slots[slot];
+    if (c.name[0] != 0) {
+        DropOtherItemSlots(c.name, slot);
+        s.kind = kItem;
+        CopyGbkField(s.itemName, sizeof s.itemName, c.name, sizeof c.name);
+        s.count = c.count;
+        s.picture = c.picture;
+        s.bagSlot = c.code;
+        SendKeyName(slot, s.itemName);
+    } else {
+        s.skillId = c.skillId;
+        if (c.skillId >= 1000) {
+            s.kind = kSkill;
+            s.table = c.tableMark == 2 ? 1 : 0;
+            s.category = (c.code - 1) / 100;
+            s.entry = (c.code - 1) % 100;
+        } else {
+            s.kind = kThirdSkill;
+            s.category = c.code - 1;
+        }
+        SendKey(slot, s.skillId);
+    }
+    changed = 1;
+    skills.ClearShortcut(shortcut);
+    if (cursor_ != nullptr) cursor_->SetMode(0);
+}
+
+void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
+    if (!Valid(slot) || shortcut < 0 || shortcut >= 40) return;
+    SkillSlotsLink& skills = GameSkillSlots();
+    char line[64];
+    if (!skills.Shortcut(shortcut).IsEmpty()) {
+        std::snprintf(line, sizeof line, "key %d 0", shortcut + 1);
+        SendLine(line);
+        skills.ClearShortcut(shortcut);
+    }
+    const Slot& s = slots[slot];
+    ShortcutContent c;
+    switch (s.kind) {
+    case kSkill:
+        c.skillId = s.skillId;
+        c.tableMark = s.table == 1 ? 2 : 0;
+        c.code = s.entry + s.category * 100 + 1;
+        std::snprintf(line, sizeof line, "key %d %d", shortcut + 1, s.skillId);
+        break;
+    case kThirdSkill:
+        c.skillId = s.skillId;
+        c.code = s.category + 1;
+        std::snprintf(line, sizeof line, "key %d %d", shortcut + 1, s.skillId);
+        break;
+    case kItem: {
+        // Slots of the current page showing the same picture give it up.
+        const int page = shortcut / 10 * 10;
+        for (int k = page; k < page + 10; ++k) {
+            if (k != shortcut && skills.Shortcut(k).name[0] != 0 && skills.Shortcut(k).picture == s.picture)
+                skills.ClearShortcut(k);
+        }
+        CopyGbkField(c.name, sizeof c.name, s.itemName, sizeof s.itemName);
+        c.picture = s.picture;
+        c.count = s.count;
+        c.type = bag_ != nullptr ? bag_->GetItemType(s.bagSlot) : -1;
+        c.code = s.bagSlot;
+        std::snprintf(line, sizeof line, "key %d %.29s", shortcut + 1, s.itemName);
+        break;
+    }
+    default:
+        return;
+    }
+    skills.StoreShortcut(shortcut, c);
+    SendLine(line);
+    EmptySlot(slot);
+    if (cursor_ != nullptr) cursor_->SetMode(0);
+}
+
+TcbImage* HotkeyBar::GetItemIcon(int slot) const {
+    return Valid(slot) && slots[slot].kind == kItem ? LoadItemBagIcon(slots[slot].picture) : nullptr;
+}
+
+int HotkeyBar::HitTest(int x, int y, bool* strip) const {
+    int f, e;
+    VisibleRange(&f, &e);
+    for (int k = f; k < e; ++k) {
+        const Slot& s = slots[k];
+        if (x >= s.x && x <= s.x + kCell && y >= s.y && y <= s.y + kCell) {
+            if (strip) *strip = k == kPetSlotA && y <= s.y + kStripHeight;
+            return k;
+        }
+    }
+    return -1;
+}
+
+void HotkeyBar::UseFromPress(int slot) {
+    const Slot& s = slots[slot];
+    changed = 1;
+    if (s.kind == kItem || s.kind == kThirdSkill) {
+        Activate(slot);
+    } else if (s.kind == kSkill) {
+        NoteHandledLater("SendCastCommand");
+    }
+}
+
+void HotkeyBar::DropCarriedItem(int slot) {
+    // The cursor's command: "<kind> <name>"; the name runs to the end (it may hold blanks).
+    const char* command = cursor_->command;
+    const char* name = command;
+    while (*name == ' ') ++name;
+    while (*name >= '0' && *name <= '9') ++name;
+    if (name == command || *name != ' ') return;
+    ++name;
+    char wanted[32];
+    CopyGbkField(wanted, sizeof wanted, name, std::strlen(name));
+    const int index = bag_->FindByName(wanted);
+    if (IsPetSlot(slot)) {
+        const int type = index >= 0 ? bag_->GetItemType(index) : -1;
+        if (type != 9 && type != 10 && type != 11 && type != 26) {
+            cursor_->SetMode(0);
+            TimedNotice("该格子只能放宠物物品!");
+            return;
+        }
+    }
+    if (index < 0) return;
+    SetItemSlot(slot, index);
+    cursor_->SetMode(0);
+    SendKeyName(slot, slots[slot].itemName);
+}
+
+int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    bool strip = false;
+    const int slot = HitTest(PackedX(point), PackedY(point), &strip);
+    if (slot < 0) return 0;
+    if (strip) {
+        draggingPanel_ = true;
+        grabX_ = PackedX(point) - slots[kPetSlotA].x;
+        grabY_ = PackedY(point) - slots[kPetSlotA].y;
+        return 1;
+    }
+    changed = 1;
+    const int32_t mode = cursor_ != nullptr ? cursor_->mode : 0;
+    switch (mode) {
+    case 17: case 21:
+        // Skills dragged out of the skill window: its tables answer through the seam.
+        NoteHandledLater("HotkeyDropFromSkillWindow");
+        if (cursor_) cursor_->SetMode(0);
+        return 1;
+    case 16:
+        if (bag_ != nullptr) DropCarriedItem(slot);
+        return 1;
+    case 19: case 20: case 22: {
+        const int number = std::atoi(cursor_->command);
+        if (number >= 1 && number <= 40) TakeShortcut(slot, number - 1);
+        return 1;
+    }
+    case 33: case 34: case 35: {
+        const int from = cursor_->dragValue;
+        if (Valid(from)) {
+            if (IsPetSlot(from) == IsPetSlot(slot))
+                SwapSlots(from, slot);
+            else
+                TimedNotice("不能交换这两个快捷栏！");
+        }
+        cursor_->SetMode(0);
+        return 1;
+    }
+    default:
+        break;
+    }
+    if (mode != 0 && HeldMode(mode)) return 1;
+    if ((keyState & MK_SHIFT) == 0) {
+        UseFromPress(slot);
+        return 1;
+    }
+    // Shift picks the slot up.
+    const Slot& s = slots[slot];
+    if (s.kind == kEmpty || cursor_ == nullptr) return 1;
+    cursor_->SetMode(s.kind == kSkill ? 34 : s.kind == kItem ? 33 : 35);
+    cursor_->dragValue = slot;
+    return 1;
+}
+
+int HotkeyBar::OnRButtonDown(uint32_t, PackedPoint point) {
+    bool strip = false;
+    const int slot = HitTest(PackedX(point), PackedY(point), &strip);
+    if (slot < 0) return 0;
+    if (strip) return 1;
+    if (cursor_ != nullptr && cursor_->mode != 0 && HeldMode(cursor_->mode)) return 1;
+    UseFromPress(slot);
+    return 1;
+}
+
+int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int x = PackedX(point), y = PackedY(point);
+    if (draggingPanel_) {
+        if ((keyState & MK_LBUTTON) == 0) {
+            draggingPanel_ = false;
+        } else {
+            slots[kPetSlotA].x = slots[kPetSlotB].x = x - grabX_;
+            slots[kPetSlotA].y = y - grabY_;
+            slots[kPetSlotB].y = slots[kPetSlotA].y + kCell + kStripHeight;
+            changed = 1;
+            return 1;
+        }
+    }
+    bool strip = false;
+    const int slot = HitTest(x, y, &strip);
+    if (slot != hovered) changed = 1;
+    hovered = strip ? -1 : slot;
+    if (slot < 0 || strip) return slot >= 0 ? 1 : 0;
+    if (cursor_ != nullptr && !HeldMode(cursor_->mode)) cursor_->CancelMode();
+    const Slot& s = slots[slot];
+    if (s.kind == kItem && bag_ != nullptr && bag_->HasItem(s.bagSlot)) {
+        BagSlot& item = bag_->slots[s.bagSlot];
+        if (item.description[0] == 0) std::snprintf(item.description, sizeof item.description, "X");
+        char request[48];
+        std::snprintf(request, sizeof request, "desc %x#", static_cast<unsigned>(item.itemId));
+        DescribeOrAsk(item.description, sizeof item.description, request);
+        if (item.description[0] != 'X') UiGame().ShowTooltip(item.description, s.x, s.y - 20);
+        else UiGame().ShowTooltip(item.name, s.x, s.y - 20);
+    } else if (s.kind == kEmpty && IsPetSlot(slot)) {
+        UiGame().ShowTooltip("可摆放宠物用品", s.x - kCell, s.y + 22);
+    }
+    return 1;
+}
+
+void HotkeyBar::LoadImages() {
+    titleGrid_.Load("menu/main/titlegrid.tcb");
+    grid_.Load("menu/main/grid.tcb");
+}
+
+void HotkeyBar::Draw(WCanvas* canvas, int ox, int oy, bool chatFirst) {
+    if (canvas == nullptr) return;
+    int f, e;
+    VisibleRange(&f, &e);
+    const uint32_t now = timeGetTime();
+    for (int k = f; k < e; ++k) {
+        const Slot& s = slots[k];
+        const int x = s.x + ox, y = s.y + oy + (k == kPetSlotA ? kStripHeight : 0);
+        // Front first: the texts, the icon, the highlight, the frame.
+        if (g_AppFonts != nullptr) {
+            if (!chatFirst) {
+                DrawColorText12(canvas, *g_AppFonts, x + 21, y + 21, kLabels[k], 0x00FF00, 0, false);
+                DrawColorText12(canvas, *g_AppFonts, x + 22, y + 22, kLabels[k], 0x000000, 0, false);
+            }
+            if (s.kind == kItem) {
+                char text[16];
+                if (bag_ != nullptr && bag_->HasCooldown(s.bagSlot)) {
+                    const uint32_t elapsed = (now - bag_->GetCooldownStart(s.bagSlot)) / 1000u;
+                    const int32_t left = bag_->GetCooldownSeconds(s.bagSlot) - static_cast<int32_t>(elapsed);
+                    std::snprintf(text, sizeof text, "%d", left > 0 ? left : 0);
+                    DrawColorText12(canvas, *g_AppFonts, x + 10, y + 10, text, 0xFF0000, 0, false);
+                    DrawColorText12(canvas, *g_AppFonts, x + 11, y + 11, text, 0x000000, 0, false);
+                }
+                if (s.count > 1) {
+                    std::snprintf(text, sizeof text, "%d", s.count);
+                    DrawColorText12(canvas, *g_AppFonts, x + 2, y + 2, text, 0xFFFFFF, 0, false);
+                    DrawColorText12(canvas, *g_AppFonts, x + 3, y + 3, text, 0x000000, 0, false);
+                }
+            }
+        }
+        if (s.kind == kItem) {
+            if (TcbImage* icon = LoadItemBagIcon(s.picture); icon != nullptr && icon->IsLoaded()) {
+                canvas->SetPos(x + (kCell - icon->sprite.GetW()) / 2, y + (kCell - icon->sprite.GetH()) / 2)
+                    ->Draw(&icon->sprite, 0);
+            }
+        }
+        TcbImage& frame = k == kPetSlotA ? titleGrid_ : grid_;
+        if (frame.IsLoaded()) canvas->SetPos(x, y - (k == kPetSlotA ? kStripHeight : 0))->Draw(&frame.sprite, 0);
+    }
+    changed = 0;
 }

@@ -1,23 +1,117 @@
 #pragma once
 #include <cstdint>
 
-// The 20 hotkey slots bound to the server's key numbers 41..60: each holds an item (by
-// name) or a skill (by id), or nothing.
+#include "app/core/tcimage.h"
+#include "ui/widget.h"
+
+class Bag;
+class Cursor;
+class WCanvas;
+
+// The 20 hotkey slots bound to the server's key numbers 41..60: a skill of the skill
+// window's first two tables, an item by name, or a skill of its third table. The server
+// keeps the bindings (message 75 at login; every change here goes out as a "key" line).
+// Slots 8 and 9 are the pet-item slots, shown at the top of the screen and used with F3
+// and F4; the letter (0..7) and digit (10..19) groups are shown only in their modes.
 class HotkeyBar {
 public:
     static constexpr int kSlots = 20;
     static constexpr int kFirstKey = 41;
-    enum Kind : uint8_t { kEmpty = 0, kItem = 1, kSkill = 2 };
+    static constexpr int kPetSlotA = 8, kPetSlotB = 9;
+    static constexpr int kCell = 36;
+    static constexpr int kNameSize = 30;
+    static constexpr int kStripHeight = 8;  // the pet panel's drag strip above slot 8
+    enum Kind : uint8_t { kEmpty = 0, kSkill = 1, kItem = 2, kThirdSkill = 3 };
     struct Slot {
         uint8_t kind = kEmpty;
-        char itemName[32] = {};
         int32_t skillId = 0;
+        int32_t table = 0;     // kSkill: 0 first table, 1 second
+        int32_t category = 0;  // kSkill: 0..63; kThirdSkill: the index in the third table
+        int32_t entry = 0;     // kSkill: 0..13
+        char itemName[kNameSize] = {};
         int32_t count = 0;
+        int32_t bagSlot = 0;
+        int32_t picture = 0;
+        int32_t x = 0, y = 0;
     };
 
-    // Every slot empty.
+    HotkeyBar() { Reset(); }
+    HotkeyBar(const HotkeyBar&) = delete;
+    HotkeyBar& operator=(const HotkeyBar&) = delete;
+    // The bag the item slots read, and the cursor the mouse handlers drive.
+    void Attach(Bag* bag, Cursor* cursor) {
+        bag_ = bag;
+        cursor_ = cursor;
+    }
+
+    // The slot frames of "menu/main.dat" (registered by the caller).
+    void LoadImages();
+    // Every slot empty and at its place; changed.
     void Reset();
     int Bound() const;
+    // The shown slots [first, end).
+    void VisibleRange(int* first, int* end) const;
+    bool IsShown(int slot) const;
+    // The slot a key binds to (the skill window's binding), -1 for none or while the chat
+    // input has the focus.
+    int MapKey(int keyCode) const;
+    // Uses a shown slot (F3, F4, the key handler).
+    void Activate(int slot);
+
+    // Changes made here, each told to the server.
+    void AssignSkill(int slot, int kind, int32_t skillId, int table, int category, int entry);
+    void ClearSlot(int slot);
+    void EmptySlot(int slot);
+    void SwapSlots(int a, int b);
+    void TakeShortcut(int slot, int shortcut);
+    void MoveToShortcut(int slot, int shortcut);
+    // The server's bindings (message 75): nothing is sent.
+    void AssignItem(int slot, const char* name);
+    void AssignSkillById(int slot, int32_t skillId);
+    // The bag's stack totals: the first item slot of the name shows the count; 0 empties it.
+    void UpdateItemCount(const char* name, int32_t count);
+    // After a bag swap of indices a and b.
+    void RemapItemSlots(int a, int b);
+    // Uses the pet item of the name on the selected summoned pet.
+    void UsePetItem(const char* name);
+
+    // The icons of a slot (the cursor's drag), null when the slot is of another kind.
+    TcbImage* GetItemIcon(int slot) const;
+
+    // Mouse events at a point of the game screen: 1 when it was on a shown slot.
+    int OnLButtonDown(uint32_t keyState, PackedPoint point);
+    int OnRButtonDown(uint32_t keyState, PackedPoint point);
+    int OnMouseMove(uint32_t keyState, PackedPoint point);
+    // Draws the shown slots at the display offset (ox, oy); chat-first mode hides the labels.
+    void Draw(WCanvas* canvas, int ox, int oy, bool chatFirst = false);
+
+    // The slot under a point, -1 for none; *strip tells the pet panel's drag strip.
+    int HitTest(int x, int y, bool* strip = nullptr) const;
 
     Slot slots[kSlots];
+    int32_t changed = 1;
+    uint8_t letterMode = 0, digitMode = 0;
+    int32_t hovered = -1;
+    // Message 75 with key 100: the server's number, and whether it came.
+    int32_t serverNumber = 0;
+    uint8_t serverNumberReceived = 0;
+
+private:
+    static bool Valid(int slot) { return slot >= 0 && slot < kSlots; }
+    static bool IsPetSlot(int slot) { return slot == kPetSlotA || slot == kPetSlotB; }
+    void Place();
+    void SendKey(int slot, int32_t value) const;
+    void SendKeyName(int slot, const char* name) const;
+    // Every item slot of the name but keep loses it (nothing sent).
+    void DropOtherItemSlots(const char* name, int keep);
+    void SetItemSlot(int slot, int bagIndex);
+    // A press that uses the slot (the left press without Shift, the right press).
+    void UseFromPress(int slot);
+    void DropCarriedItem(int slot);
+
+    Bag* bag_ = nullptr;
+    Cursor* cursor_ = nullptr;
+    bool draggingPanel_ = false;
+    int grabX_ = 0, grabY_ = 0;
+    TcbImage titleGrid_, grid_;
 };

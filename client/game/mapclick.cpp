@@ -827,12 +827,8 @@ int WinGame::WorldLeftClick(int x, int y) {
     }
     case 34: case 35: {
         const int slot = cursor.dragValue;
-        if (slot >= 0 && slot < 20) {
-            char line[32];
-            std::snprintf(line, sizeof line, "key %d 0", slot + 41);
-            Send(line);
-            hotkeys.slots[slot] = HotkeyBar::Slot();
-        }
+        // A hotkey slot dropped on the world is emptied ("key N 0").
+        hotkeys.EmptySlot(slot);
         cursor.SetMode(0);
         return 0;
     }

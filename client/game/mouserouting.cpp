@@ -158,6 +158,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
         return 1;
     }
+    if (hotkeys.OnLButtonDown(keyState, point)) return 1;
     // The shortcut bar's row belongs to the skill casting.
     if (Inside(x, y, 374, 552, 743, 600)) {
         NoteHandledLater("ShortcutBarPress");
@@ -248,6 +249,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
         tooltip->SetHoverOwner(w);
         return 0;
     }
+    if (hotkeys.OnMouseMove(keyState, point)) return 0;
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
         cursor.SetMode(43);
@@ -397,6 +399,7 @@ int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         NoteHandledLater("ShortcutBarRightPress");
         return 0;
     }
+    if (hotkeys.OnRButtonDown(keyState, point)) return 1;
     return RightPressOnWorld(x, y);
 }
 

@@ -14,6 +14,7 @@
 #include "net/recordreader.h"
 #include "net/session.h"
 #include "net/startscreens.h"
+#include "net/textinventory.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "ui/inputfocus.h"
@@ -268,6 +269,7 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     if (!r.Has(1, 1)) return;
     uint8_t n = r.U8(0);
     uint8_t type = r.U8(1);
+    if (HandleTextInventoryMessage(r)) return;
     if (type == kNoticeTextType) {
         // A text for the player (a refused login, a name already taken): the notice box,
         // which converts it for display.
@@ -291,9 +293,6 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
         return;
     case T::kTradeMessage:
         NoteHandledLater("HandleTradeMessage");
-        return;
-    case T::kHotkeyBinding:
-        NoteHandledLater("ApplyHotkeyBinding");
         return;
     case T::kHeroAttribute:
         HandleHeroAttribute(message, capacity);

@@ -12,6 +12,7 @@
 #include "net/netlinks.h"
 #include "net/protocol.h"
 #include "net/recordreader.h"
+#include "net/textinventory.h"
 
 int32_t MessageTraceFlag = 0;
 
@@ -79,6 +80,9 @@ void RouteLong(const RecordReader& r) {
     default:
         break;
     }
+    // The long descriptions: the short form's bytes from the type on.
+    const uint8_t type = r.U8(4);
+    if ((type == 49 || type == 53 || type == 55) && HandleTextInventoryMessage(r.From(3))) return;
     switch (r.U8(4)) {
     // Long forms of the window feeds.
     case 49: case 51: case 52: case 53: case 54: case 55: case 58: case 59: case 77: case 81:

@@ -29,11 +29,29 @@ void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
-std::string LoginScript() {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
+std::string ReadSource(const char* path) {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The login flow with the starting bag's lines in place of its "play" (the server plays
+// files only from its own folder) and without the demo scene, so that the world stays dark.
+std::string LoginScript() {
+    std::string script = ReadSource("/tools/server/login.script");
+    std::stringstream bagText(ReadSource("/tools/server/bag.script"));
+    std::string bag, line;
+    while (std::getline(bagText, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        bag += (bag.empty() ? "" : " ; ") + line;
+    }
+    for (const std::string play : {" ; play scene.script", "play bag.script"}) {
+        const std::string with = play[0] == ' ' ? std::string() : bag;
+        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
+            script.replace(at, play.size(), with);
+    }
+    return script;
 }
 
 struct Rect {
@@ -64,6 +82,7 @@ constexpr Rect kChatDisplay = {35, 462, 357, 478};  // the first line of the cha
 constexpr Rect kChatLine = {102, 568, 342, 588};    // the chat input line
 constexpr Rect kWorld = {60, 0, 800, 440};          // the world above the chat, nothing drawn there yet
 constexpr Rect kPointer = {300, 190, 340, 230};     // the pointer stands at the last click (310, 200)
+constexpr Rect kPetPanel = {618, 0, 656, 92};       // the hotkey bar's two pet slots
 
 class GameEntry : public ::testing::TestWithParam<Program> {};
 
@@ -93,6 +112,8 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
                                 0))
         << server.Log();
     EXPECT_TRUE(server.WaitLine("E entered", 0)) << server.Log();
+    // The server's skill description came empty: the client asked for it again.
+    EXPECT_TRUE(server.WaitLine("C desc skl 2101", 3000)) << server.Log();
 
     BmpPicture before, picture;
     ASSERT_TRUE(before.Load(selection)) << r.output;
@@ -105,7 +126,8 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
     EXPECT_GT(BrightPixels(picture, kChatDisplay, 500), 60) << "the greeting";
     EXPECT_GT(BrightPixels(picture, kChatLine, 500), 30) << "the typed line";
     // Nothing of the start screens is left above: the world is dark but for the pointer.
-    EXPECT_LT(BrightPixels(picture, kWorld, 60), kPointer.Area());
+    EXPECT_LT(BrightPixels(picture, kWorld, 60) - BrightPixels(picture, kPetPanel, 60), kPointer.Area());
+    EXPECT_GT(BrightPixels(picture, kPetPanel, 200), 200) << "the pet slots' frames";
     EXPECT_GT(BrightPixels(picture, kPointer, 500), 20) << "the game's own pointer";
     EXPECT_GT(DifferingPixels(before, picture, kWorld), kWorld.Area() / 2);
 }

@@ -12,9 +12,10 @@
 namespace {
 
 // The dispatcher's table, written out independently of the code.
-const std::set<int> kTextTypes = {34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53, 54, 55, 57, 62, 69,
-                                  78, 82, 91, 92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168,
-                                  170, 185};
+const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 54, 69, 82, 91, 96, 97, 118, 123, 130, 132,
+                                  144, 145, 146, 163, 168, 170, 185};
+// The bag, the hotkey bar and the skill texts.
+const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
 const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 89, 90,
                                   99, 100, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
@@ -26,11 +27,13 @@ const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage"
 // A counted entry, "person" for the persons, "" for what is handled here or dropped.
 std::string ExpectedLanding(int type) {
     if (kTextTypes.count(type)) return "TextInventoryMessage";
+    if (kInventoryTypes.count(type)) return "inventory";
     if (kFeedTypes.count(type)) return "WindowFeedMessage";
     switch (type) {
     case 38: return "HandleTradeMessage";
-    case 75: return "ApplyHotkeyBinding";
-    case 1: case 33: case 61: case 67: case 73: case 128: case 255: return "";
+    // Key number 0 binds nothing; the screen's texts are checked below.
+    case 1: case 33: case 34: case 39: case 57: case 61: case 62: case 67: case 73: case 75: case 93: case 128:
+    case 255: return "";
     default: return "person";
     }
 }
@@ -48,6 +51,7 @@ protected:
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
         for (const char* entry : kLaterEntries) landed.insert(landed.end(), HandledLaterCount(entry), entry);
+        landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
         landed.insert(landed.end(), Persons().personTypes.size(), "person");
         return landed;
     }
@@ -74,8 +78,8 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     }
     // Counting goes on over records: nothing is counted once only.
     Clear();
-    Route(Short(43, Payload().zero(4)));
-    Route(Short(43, Payload().zero(4)));
+    Route(Short(40, Payload().zero(4)));
+    Route(Short(40, Payload().zero(4)));
     EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 2);
 }
 
@@ -109,8 +113,8 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{49, "LongWindowMessage"}, {51, "LongWindowMessage"}, {52, "LongWindowMessage"},
-                 {53, "LongWindowMessage"}, {54, "LongWindowMessage"}, {55, "LongWindowMessage"},
+    } cases[] = {{49, "inventory"}, {51, "LongWindowMessage"}, {52, "LongWindowMessage"},
+                 {53, "inventory"}, {54, "LongWindowMessage"}, {55, "inventory"},
                  {58, "LongWindowMessage"}, {59, "LongWindowMessage"}, {77, "LongWindowMessage"},
                  {81, "LongWindowMessage"}, {86, "LongWindowMessage"}, {87, "LongWindowMessage"},
                  {145, "LongWindowMessage"}, {149, "LongWindowMessage"}, {162, "LongWindowMessage"},

@@ -1,0 +1,71 @@
+#include "game/inventorylinks.h"
+
+#include <cstdlib>
+
+#include "app/core/globals.h"
+#include "game/skillslots.h"
+#include "game/wingame.h"
+
+namespace {
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+}  // namespace
+
+void ApplyHotkeyBinding(int key, const char* text) {
+    ApplyHotkeyBinding(g_WinGame != nullptr ? &g_WinGame->hotkeys : nullptr, key, text);
+}
+
+void ApplyHotkeyBinding(HotkeyBar* target, int key, const char* text) {
+    if (key <= 0 || text == nullptr) return;
+    if (key <= 40) {
+        GameSkillSlots().BindShortcut(key - 1, text);
+        return;
+    }
+    if (target == nullptr) return;
+    HotkeyBar& bar = *target;
+    const bool number = text[0] >= '0' && text[0] <= '9';
+    if (key == 100) {
+        bar.serverNumber = std::atoi(text);
+        bar.serverNumberReceived = 1;
+        return;
+    }
+    const int slot = key - HotkeyBar::kFirstKey;
+    if (slot >= HotkeyBar::kSlots) return;
+    if (number)
+        bar.AssignSkillById(slot, std::atoi(text));
+    else
+        bar.AssignItem(slot, text);
+}
+
+void GameInventoryLinks::SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
+    if (Bag* bag = TheBag()) bag->SetItem(itemId, serverSlot, record);
+}
+
+void GameInventoryLinks::BagItemUsedUp(int32_t itemId) {
+    if (Bag* bag = TheBag()) bag->ItemUsedUp(itemId);
+}
+
+void GameInventoryLinks::StartItemCooldown(int type, int equipSlot, int32_t seconds) {
+    if (Bag* bag = TheBag()) bag->StartCooldown(type, equipSlot, seconds);
+}
+
+void GameInventoryLinks::SwapBagSlots(int a, int b) {
+    if (Bag* bag = TheBag()) bag->Swap(a, b);
+}
+
+void GameInventoryLinks::SetBagItemCount(int32_t itemId, int32_t count) {
+    if (Bag* bag = TheBag()) bag->SetCountById(itemId, count);
+}
+
+void GameInventoryLinks::SetItemDescription(int32_t itemId, const char* text) {
+    if (Bag* bag = TheBag()) bag->SetDescriptionById(itemId, text);
+}
+
+void GameInventoryLinks::ApplyHotkeyBinding(int key, const char* text) { ::ApplyHotkeyBinding(key, text); }
+
+void GameInventoryLinks::SetSkillDescription(int32_t skillId, const char* text) {
+    GameSkillSlots().SetSkillText(skillId, text);
+}
+
+void GameInventoryLinks::SetSkillLevelDescription(int32_t levelId, const char* text) {
+    GameSkillSlots().SetSkillLevelText(levelId, text);
+}

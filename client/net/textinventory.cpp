@@ -1,0 +1,137 @@
+#include "net/textinventory.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/textconv.h"
+#include "net/inventorylink.h"
+#include "net/netlinks.h"
+#include "net/recordreader.h"
+#include "net/sendcommand.h"
+
+namespace {
+
+// A received text from offset, at most capacity - 1 bytes on a character boundary,
+// display-converted in place.
+template <size_t N>
+void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBytes = N - 1) {
+    out[0] = 0;
+    if (offset < r.Length()) {
+        const size_t limit = maxBytes + 1 < N ? maxBytes + 1 : N;
+        CopyGbkField(out, limit, reinterpret_cast<const char*>(r.Data() + offset), r.TextLength(offset));
+    }
+    ToDisplayTextInPlace(out);
+}
+
+void SendLine(const char* format, long value) {
+    char line[64];
+    int n = std::snprintf(line, sizeof line, format, value);
+    if (n > 0) SendCommand(line, n);
+}
+
+void OnSkillText(const RecordReader& r) {
+    if (!r.Has(2, 4)) return;
+    const int32_t id = r.I32(2);
+    char text[500];
+    ReadText(r, 6, text);
+    // An empty text means the server had none ready: it is asked for again.
+    if (text[0] == 0) SendLine("desc skl %ld\r\n", id);
+    NetInventory().SetSkillDescription(id, text);
+}
+
+}  // namespace
+
+bool HandleTextInventoryMessage(const RecordReader& r) {
+    if (!r.Has(1, 1)) return false;
+    const uint8_t n = r.U8(0);
+    switch (r.U8(1)) {
+    case 34: {
+        char text[2048];
+        ReadText(r, 2, text, 2046);
+        NetGame().SetSystemNotice(text);
+        NetSocialWindows().AddSystemNotice(text);
+        return true;
+    }
+    case 39: {
+        char text[2048];
+        ReadText(r, 2, text, 2047);
+        NetGame().SetAnnouncement(text);
+        return true;
+    }
+    case 57: {
+        char text[500];
+        ReadText(r, 6, text);
+        NetGame().SetStatusText(text);
+        return true;
+    }
+    case 62: {
+        char text[2048];
+        ReadText(r, 2, text);
+        if (text[0] != 'I') NetGame().AddChatLog(text, 0);
+        return true;
+    }
+    case 93: {
+        char text[2048];
+        ReadText(r, 2, text);
+        NetGame().AddSecondTextDisplay(text);
+        NetSocialWindows().AddSystemNotice(text);
+        return true;
+    }
+    case 43:
+        // The id, the server slot and at least the fixed part of the item record.
+        if (r.Has(2, 4 + 1 + 10)) NetInventory().SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+        return true;
+    case 45:
+        if (n > 5 && r.Has(2, 4)) NetInventory().BagItemUsedUp(r.I32(2));
+        return true;
+    case 48:
+        if (r.Has(2, 6)) NetInventory().StartItemCooldown(r.I8(2), r.U8(3), r.I32(4));
+        return true;
+    case 92:
+        if (n > 3 && r.Has(2, 2)) NetInventory().SwapBagSlots(r.U8(2), r.U8(3));
+        return true;
+    case 78:
+        if (r.Has(2, 6)) NetInventory().SetBagItemCount(r.I32(2), r.I16(6));
+        return true;
+    case 49:
+        if (r.Has(2, 4)) {
+            char text[500];
+            ReadText(r, 6, text);
+            NetInventory().SetItemDescription(r.I32(2), text);
+        }
+        return true;
+    case 53:
+        OnSkillText(r);
+        return true;
+    case 55:
+        if (r.Has(2, 4)) {
+            char text[500];
+            ReadText(r, 6, text);
+            NetInventory().SetSkillLevelDescription(r.I32(2), text);
+        }
+        return true;
+    case 75:
+        // The key number and the text, cut to 199 bytes (on a character boundary).
+        if (r.Has(2, 1) && r.U8(2) > 0) {
+            char text[200];
+            ReadText(r, 3, text);
+            NetInventory().ApplyHotkeyBinding(r.U8(2), text);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SendHexCommand(const uint8_t* bytes, int count) {
+    if (bytes == nullptr || count < 0 || count >= 250) return 0;
+    char line[2 + 2 * 250 + 3];
+    int n = 0;
+    line[n++] = '+';
+    for (int i = 0; i < count; ++i) n += std::snprintf(line + n, sizeof line - n, "%02x", bytes[i]);
+    line[n++] = '\r';
+    line[n++] = '\n';
+    line[n] = 0;
+    SendCommand(line, n);
+    return 1;
+}

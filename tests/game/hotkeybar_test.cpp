@@ -1,0 +1,259 @@
+// The hotkey bar: bindings from the server and from the bag, the lines each change sends,
+// drags between slots and with the shortcut slots, keys, pet items and hit tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/wmsg.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/hotkeybar.h"
+#include "game/inventorylinks.h"
+#include "game/skillslotsfake.h"
+#include "net/herodata.h"
+#include "support/uifakes.h"
+#include "ui/inputfocus.h"
+
+namespace {
+
+ItemRecord Record(int count, int type, const char* name, uint32_t picture = 5) {
+    ItemRecord r;
+    r.pictureId = picture;
+    r.count = static_cast<int16_t>(count);
+    r.type = static_cast<int8_t>(type);
+    std::strncpy(r.name, name, sizeof r.name - 1);
+    return r;
+}
+
+PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
+
+class HotkeyBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConnectSkillSlots(skills_);
+        bag_.AttachHotkeyBar(&bar_);
+        bar_.Attach(&bag_, &cursor_);
+        g_HeroData = &hero_;
+    }
+    void TearDown() override {
+        g_HeroData = nullptr;
+        SetChatLineFocus(false);
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        for (const std::string& c : FakeUi().commands) lines.push_back(c.substr(0, c.size() - 2));
+        FakeUi().commands.clear();
+        return lines;
+    }
+    // The middle of a slot.
+    PackedPoint On(int slot) const { return At(bar_.slots[slot].x + 18, bar_.slots[slot].y + 18); }
+
+    RecordingSkillSlots skills_;
+    Bag bag_;
+    HotkeyBar bar_;
+    Cursor cursor_;
+    HeroData hero_;
+};
+
+}  // namespace
+
+TEST_F(HotkeyBarTest, ResetPlacesTheSlotsAndShowsThePetSlotsAlone) {
+    EXPECT_EQ(bar_.slots[0].x, 764);
+    EXPECT_EQ(bar_.slots[7].y, 185 + 36 * 7);
+    EXPECT_EQ(bar_.slots[8].y, 3);
+    EXPECT_EQ(bar_.slots[9].y, 47);
+    EXPECT_EQ(bar_.slots[10].x, 727);
+    EXPECT_EQ(bar_.slots[19].x, 727 - 36 * 9);
+    struct Case {
+        uint8_t letter, digit;
+        int first, end;
+    } cases[] = {{0, 0, 8, 10}, {1, 0, 0, 10}, {0, 1, 8, 20}, {1, 1, 0, 20}};
+    for (const Case& c : cases) {
+        bar_.letterMode = c.letter;
+        bar_.digitMode = c.digit;
+        int f, e;
+        bar_.VisibleRange(&f, &e);
+        EXPECT_EQ(f, c.first);
+        EXPECT_EQ(e, c.end);
+    }
+}
+
+TEST_F(HotkeyBarTest, KeysMapToSlotsByMode) {
+    struct Case {
+        uint8_t letter, digit;
+        int code, slot;
+    } cases[] = {{0, 0, 90, 8},  {0, 0, 120, 9}, {0, 0, 49, -1}, {0, 1, 49, 19}, {0, 1, 48, 10},
+                 {0, 1, 96, 10}, {0, 1, 105, 11}, {1, 0, 81, 0}, {1, 0, 102, 7}, {0, 0, 81, -1}, {1, 1, 65, 4}};
+    for (const Case& c : cases) {
+        bar_.letterMode = c.letter;
+        bar_.digitMode = c.digit;
+        EXPECT_EQ(bar_.MapKey(c.code), c.slot) << c.code;
+    }
+    SetChatLineFocus(true);
+    EXPECT_EQ(bar_.MapKey(90), -1);
+}
+
+TEST_F(HotkeyBarTest, BindingMessagesReachTheBarAndTheShortcutSlots) {
+    bag_.SetItem(1, 3, Record(30, 9, "宠物 口粮", 203));
+    bag_.SetItem(2, 5, Record(12, 9, "宠物 口粮", 203));
+    skills_.calls.clear();
+    skills_.skills[2101] = SkillPlace{1, 1, 21, 1};
+    skills_.skills[45] = SkillPlace{3, 0, 7, 0};
+    bar_.slots[12].kind = HotkeyBar::kItem;
+    std::strcpy(bar_.slots[12].itemName, "宠物 口粮");
+
+    ApplyHotkeyBinding(&bar_, 49, "宠物 口粮");  // a name with a blank
+    EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kItem);
+    EXPECT_STREQ(bar_.slots[8].itemName, "宠物 口粮");
+    EXPECT_EQ(bar_.slots[8].count, 42);
+    EXPECT_EQ(bar_.slots[8].bagSlot, 2);
+    EXPECT_EQ(bar_.slots[8].picture, 203);
+    EXPECT_EQ(bar_.slots[12].kind, HotkeyBar::kEmpty) << "one slot per name";
+    ApplyHotkeyBinding(&bar_, 42, "2101");
+    EXPECT_EQ(bar_.slots[1].kind, HotkeyBar::kSkill);
+    EXPECT_EQ(bar_.slots[1].table, 1);
+    EXPECT_EQ(bar_.slots[1].category, 21);
+    ApplyHotkeyBinding(&bar_, 60, "45");
+    EXPECT_EQ(bar_.slots[19].kind, HotkeyBar::kThirdSkill);
+    EXPECT_EQ(bar_.slots[19].category, 7);
+    // Unknown names and skills leave the slot; keys past 60 and below 1 bind nothing.
+    ApplyHotkeyBinding(&bar_, 43, "没有");
+    ApplyHotkeyBinding(&bar_, 44, "999");
+    ApplyHotkeyBinding(&bar_, 61, "宠物 口粮");
+    ApplyHotkeyBinding(&bar_, 0, "x");
+    EXPECT_EQ(bar_.slots[2].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(bar_.slots[3].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(bar_.Bound(), 3);
+    // Keys 1..40 are the shortcut slots'.
+    ApplyHotkeyBinding(&bar_, 1, "小还丹");
+    ApplyHotkeyBinding(&bar_, 40, "2101");
+    EXPECT_EQ(skills_.calls, (std::vector<std::string>{"bind 0 小还丹", "bind 39 2101"}));
+    EXPECT_TRUE(Sent().empty()) << "server bindings send nothing";
+}
+
+TEST_F(HotkeyBarTest, SwapsSendOnlyFilledSlotsAndKeepPetSlotsApart) {
+    bag_.SetItem(1, 1, Record(3, 9, "口粮"));
+    bar_.AssignItem(8, "口粮");
+    cursor_.SetMode(33);
+    cursor_.dragValue = 8;
+    EXPECT_EQ(bar_.OnLButtonDown(0, On(9)), 1);
+    EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kItem);
+    EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(bar_.slots[8].y, 3) << "the places stay";
+    EXPECT_EQ(Sent(), std::vector<std::string>{"key 50 口粮"});
+    EXPECT_EQ(cursor_.mode, 0);
+    // A pet slot and a digit slot do not swap.
+    bar_.digitMode = 1;
+    cursor_.SetMode(33);
+    cursor_.dragValue = 9;
+    bar_.OnLButtonDown(0, On(12));
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{"不能交换这两个快捷栏！"});
+    EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kItem);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(HotkeyBarTest, CarriedItemsDropOnPetSlotsOnlyWhenTheyArePetItems) {
+    bag_.SetItem(1, 1, Record(1, 20, "长 剑"));
+    bag_.SetItem(2, 2, Record(5, 10, "宠物 药"));
+    cursor_.SetMode(16, "1 长 剑");
+    bar_.OnLButtonDown(0, On(8));
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{"该格子只能放宠物物品!"});
+    EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(cursor_.mode, 0);
+    cursor_.SetMode(16, "2 宠物 药");
+    bar_.OnLButtonDown(0, On(8));
+    EXPECT_STREQ(bar_.slots[8].itemName, "宠物 药");
+    EXPECT_EQ(bar_.slots[8].count, 5);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"key 49 宠物 药"});
+    // A name of 31 bytes is kept to the slot's 29 bytes, on a character boundary.
+    const std::string longName = std::string(28, 'a') + "药";
+    bag_.SetItem(3, 3, Record(2, 9, longName.c_str()));
+    bar_.AssignItem(9, longName.c_str());
+    EXPECT_STREQ(bar_.slots[9].itemName, std::string(28, 'a').c_str());
+}
+
+TEST_F(HotkeyBarTest, CountsFollowTheBagAndZeroEmptiesTheSlot) {
+    bag_.SetItem(1, 1, Record(3, 9, "口粮"));
+    bar_.AssignItem(9, "口粮");
+    bar_.UpdateItemCount("口粮", 7);
+    EXPECT_EQ(bar_.slots[9].count, 7);
+    bar_.UpdateItemCount("口粮", 0);
+    EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"key 50 0"});
+    // Bag swaps move the slot's bag index.
+    bar_.AssignItem(8, "口粮");
+    bag_.Swap(1, 10);
+    EXPECT_EQ(bar_.slots[8].bagSlot, 9);
+}
+
+TEST_F(HotkeyBarTest, PetItemsUseTheFirstSmallStackOnTheSelectedPet) {
+    bag_.SetItem(11, 3, Record(30, 9, "口粮"));
+    bag_.SetItem(12, 41, Record(12, 9, "口粮"));
+    bag_.SetItem(13, 71, Record(30, 9, "口粮"));
+    bar_.UsePetItem("口粮");
+    EXPECT_TRUE(Sent().empty()) << "no pet summoned";
+    hero_.petCount = 1;
+    hero_.selectedPet = 0;
+    hero_.pets[0].id = 0x77;
+    bar_.UsePetItem("口粮");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use c# pet 77#"});
+    bag_.SetCountById(12, 40);
+    bar_.UsePetItem("口粮");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use b# pet 77#"}) << "the lowest slot when all are large";
+    // F3 on the bound pet slot does the same.
+    bar_.AssignItem(8, "口粮");
+    bar_.Activate(8);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use b# pet 77#"});
+}
+
+TEST_F(HotkeyBarTest, ShortcutsMoveIntoTheBarAndBack) {
+    ShortcutContent skill;
+    skill.skillId = 2101;
+    skill.tableMark = 2;
+    skill.code = 21 * 100 + 3 + 1;
+    skills_.shortcuts[4] = skill;
+    bar_.TakeShortcut(8, 4);
+    EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kSkill);
+    EXPECT_EQ(bar_.slots[8].table, 1);
+    EXPECT_EQ(bar_.slots[8].category, 21);
+    EXPECT_EQ(bar_.slots[8].entry, 3);
+    EXPECT_TRUE(skills_.shortcuts[4].IsEmpty());
+    EXPECT_EQ(Sent(), std::vector<std::string>{"key 49 2101"});
+    // And back into shortcut 12, which held an item.
+    std::strcpy(skills_.shortcuts[12].name, "丹");
+    bar_.MoveToShortcut(8, 12);
+    EXPECT_EQ(skills_.shortcuts[12].skillId, 2101);
+    EXPECT_EQ(skills_.shortcuts[12].tableMark, 2);
+    EXPECT_EQ(skills_.shortcuts[12].code, 2104);
+    EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"key 13 0", "key 13 2101", "key 49 0"}));
+    // Out of range numbers do nothing.
+    bar_.TakeShortcut(20, 0);
+    bar_.MoveToShortcut(0, 40);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(HotkeyBarTest, ShiftPicksASlotUpAndPlainPressesUseIt) {
+    bag_.SetItem(1, 1, Record(3, 9, "口粮"));
+    bar_.AssignItem(9, "口粮");
+    EXPECT_EQ(bar_.OnLButtonDown(MK_SHIFT, On(9)), 1);
+    EXPECT_EQ(cursor_.mode, 33);
+    EXPECT_EQ(cursor_.dragValue, 9);
+    cursor_.SetMode(0);
+    // Off the shown slots nothing is taken; the strip above slot 8 drags the panel.
+    EXPECT_EQ(bar_.OnLButtonDown(0, At(10, 10)), 0);
+    EXPECT_EQ(bar_.OnLButtonDown(0, At(620, 5)), 1);
+    bar_.OnMouseMove(MK_LBUTTON, At(520, 105));
+    EXPECT_EQ(bar_.slots[8].x, 518);
+    EXPECT_EQ(bar_.slots[8].y, 103);
+    EXPECT_EQ(bar_.slots[9].y, 103 + 36 + 8);
+    // Hovering an item asks for its description once.
+    bar_.OnMouseMove(0, On(9));
+    bar_.OnMouseMove(0, On(9));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc 1#"});
+    bag_.SetDescriptionById(1, "口粮的说明");
+    bar_.OnMouseMove(0, On(9));
+    EXPECT_EQ(FakeUi().tooltip, "口粮的说明");
+}

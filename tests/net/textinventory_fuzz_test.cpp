@@ -1,0 +1,91 @@
+// Random records of the text, description, inventory and binding types, short and long, in
+// buffers of exactly their size (or less): AddressSanitizer sees any read past them, and
+// every text handed on stays within its field and ends on a whole character.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "net/dispatchfixture.h"
+#include "net/router.h"
+#include "support/tempdir.h"
+
+namespace {
+
+const int kTypes[] = {34, 39, 43, 45, 48, 49, 53, 55, 57, 62, 75, 78, 92, 93};
+
+// True when no two-byte character of the text is cut at its end.
+bool WholeCharacters(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) i += static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
+    return i == text.size();
+}
+
+}  // namespace
+
+TEST_F(DispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirFields) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    NetClient client{std::string()};
+    g_NetClient = &client;
+    std::mt19937 rng(20261213);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    uint8_t sink[4096];
+    for (int round = 0; round < 30000; ++round) {
+        const uint8_t type = static_cast<uint8_t>(kTypes[pick(std::size(kTypes))]);
+        std::vector<uint8_t> record;
+        const bool isLong = pick(4) == 0;
+        const size_t payload = static_cast<size_t>(pick(isLong ? 1200 : 254));
+        if (isLong) {
+            const size_t n = payload + 3;
+            record.assign(n + 3, 0);
+            record[0] = record[1] = 0xFF;
+            record[2] = static_cast<uint8_t>(n);
+            record[3] = static_cast<uint8_t>(n >> 8);
+            record[4] = type;
+            for (size_t i = 5; i < n + 2; ++i) record[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
+        } else {
+            const size_t n = std::min<size_t>(payload + 2, 255);
+            record.assign(n + 1, 0);
+            record[0] = static_cast<uint8_t>(n);
+            record[1] = type;
+            for (size_t i = 2; i < n; ++i) record[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
+            // Texts without a terminator at times.
+            if (pick(3) == 0) record[n] = 0xA1;
+        }
+        size_t capacity = record.size();
+        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        std::memcpy(buffer.get(), record.data(), capacity);
+        RouteServerMessage(buffer.get(), capacity);
+        while (client.PopSend(sink, sizeof sink) > 0) {
+        }
+
+        for (const std::string& call : FakeNet().inventory.calls) {
+            const size_t space = call.find(' ', call.find(' ') + 1);
+            const std::string verb = call.substr(0, call.find(' '));
+            const std::string text = space == std::string::npos ? std::string() : call.substr(space + 1);
+            if (verb == "item-text" || verb == "skill-text" || verb == "level-text") {
+                ASSERT_LE(text.size(), 499u) << call;
+                ASSERT_TRUE(WholeCharacters(text)) << call;
+            } else if (verb == "item") {
+                size_t at = 0;
+                for (int field = 0; field < 8 && at != std::string::npos; ++field) at = call.find(' ', at + 1);
+                ASSERT_NE(at, std::string::npos) << call;
+                const std::string name = call.substr(at + 1);
+                ASSERT_LE(name.size(), 31u);
+                ASSERT_TRUE(WholeCharacters(name));
+            } else if (verb == "bind") {
+                ASSERT_LE(text.size(), 199u);
+                ASSERT_TRUE(WholeCharacters(text));
+            }
+        }
+        FakeNet().inventory.calls.clear();
+        FakeNet().game.chat.clear();
+        FakeNet().game.systemNotices.clear();
+        ASSERT_LE(FakeNet().game.statusText.size(), 499u);
+        ASSERT_LE(FakeNet().game.systemNotice.size(), 2046u);
+        ASSERT_LE(FakeNet().game.announcement.size(), 2047u);
+    }
+    g_NetClient = nullptr;
+}

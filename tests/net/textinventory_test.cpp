@@ -1,0 +1,195 @@
+// The text, description, inventory and hotkey-binding rows: which receiver each record
+// reaches with which fields, the bounds every record is read within, and the skill
+// description asked for again when the server's text is empty.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/dispatchfixture.h"
+#include "net/inventorylink.h"
+#include "net/recordreader.h"
+#include "net/textinventory.h"
+#include "support/tempdir.h"
+
+namespace {
+
+class TextInventoryTest : public DispatchTest {
+protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        g_NetClient = &client_;
+    }
+    void TearDown() override {
+        g_NetClient = nullptr;
+        DispatchTest::TearDown();
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
+            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        return lines;
+    }
+    CallList& Calls() { return FakeNet().inventory.calls; }
+    // Message 43: id, server slot, then the item record.
+    static Payload Item(int32_t id, int slot, uint32_t picture, int count, int type, int quality, int level,
+                        const std::string& name) {
+        Payload p;
+        p.i32(id).u8(slot).i32(picture).u16(count).u8(type).u8(quality).u8(level).u8(0).text(name);
+        return p;
+    }
+
+    TempDir dir_;
+    ScopedCwd cwd_{dir_.path()};
+    NetClient client_{std::string()};
+};
+
+}  // namespace
+
+TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"43 placed", Short(43, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")), {"item 5001 3 201 20 1 2 7 小还丹"}},
+        {"43 equipment slot, signed count and type",
+         Short(43, Item(77, 101, 0x12345678, 0xFFFF, 0xF0, 9, 255, "剑")),
+         {"item 77 101 305419896 -1 -16 9 255 剑"}},
+        {"43 by id (slot 0)", Short(43, Item(12, 0, 5, 1, 20, 1, 1, "x")), {"item 12 0 5 1 20 1 1 x"}},
+        {"43 without the name's field", Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
+         {"item 5 1 2 1 1 1 1 "}},
+        {"43 too short", Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)), {}},
+        {"45 used up", Short(45, Payload().i32(5001)), {"used-up 5001"}},
+        {"45 of five bytes", Short(45, Payload().u16(1).u8(0)), {}},
+        {"48 type", Short(48, Payload().u8(9).u8(0).i32(20)), {"cooldown 9 0 20"}},
+        {"48 equipment", Short(48, Payload().u8(0).u8(1).i32(5)), {"cooldown 0 1 5"}},
+        {"48 negative type", Short(48, Payload().u8(0xFE).u8(0).i32(5)), {"cooldown -2 0 5"}},
+        {"48 short", Short(48, Payload().u8(9).u8(0).u16(20)), {}},
+        {"92 swap", Short(92, Payload().u8(3).u8(101)), {"swap 3 101"}},
+        {"92 of three bytes", Short(92, Payload().u8(3)), {}},
+        {"78 count", Short(78, Payload().i32(5001).u16(7)), {"count 5001 7"}},
+        {"78 short", Short(78, Payload().i32(5001).u8(7)), {}},
+        {"49 description", Short(49, Payload().i32(5001).text("恢复生命")), {"item-text 5001 恢复生命"}},
+        {"49 without id", Short(49, Payload().u16(1)), {}},
+        {"55 level text", Short(55, Payload().i32(210101).text("一级")), {"level-text 210101 一级"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeNet().inventory.calls.clear();
+        Route(c.record);
+        EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()), c.calls);
+    }
+    EXPECT_TRUE(Persons().personTypes.empty());
+    EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 0);
+}
+
+TEST_F(TextInventoryTest, TextsAreCutOnCharacterBoundariesAndNeverFormats) {
+    // A 31-byte name field whose last byte leads a character: the half is left out.
+    std::string name = std::string(29, 'a') + "剑";  // 31 bytes
+    Route(Short(43, Item(1, 1, 1, 1, 1, 1, 1, name)));
+    std::string longName = std::string(30, 'a') + "剑";  // the character straddles byte 31
+    Route(Short(43, Item(2, 1, 1, 1, 1, 1, 1, longName)));
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[0], "item 1 1 1 1 1 1 1 " + name);
+    EXPECT_EQ(Calls()[1], "item 2 1 1 1 1 1 1 " + std::string(30, 'a'));
+
+    // Long descriptions keep at most 499 bytes, whole characters only.
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "药";
+    Calls().clear();
+    Route(Long(49, Payload().i32(9).text("a" + text)));
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0], "item-text 9 a" + text.substr(0, 498));
+    // A text with format characters arrives as it is.
+    Calls().clear();
+    Route(Short(49, Payload().i32(9).text("%s%n%d")));
+    EXPECT_EQ(Calls()[0], "item-text 9 %s%n%d");
+
+    // Message 75's text is cut to 199 bytes.
+    Calls().clear();
+    Route(Long(75, Payload().u8(49).text(std::string(300, 'b'))));
+    EXPECT_TRUE(Calls().empty()) << "message 75 has no long form";
+    Route(Short(75, Payload().u8(49).text(std::string(250, 'b'))));
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0], "bind 49 " + std::string(199, 'b'));
+}
+
+TEST_F(TextInventoryTest, HotkeyBindingsPassTheKeyAndTheText) {
+    Route(Short(75, Payload().u8(49).text("宠物 口粮")));
+    Route(Short(75, Payload().u8(3).text("2101")));
+    Route(Short(75, Payload().u8(100).text("7")));
+    Route(Short(75, Payload().u8(12)));
+    Route(Short(75, Payload().u8(0).text("x")));
+    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
+              (std::vector<std::string>{"bind 49 宠物 口粮", "bind 3 2101", "bind 100 7", "bind 12 "}));
+}
+
+TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
+    Route(Short(53, Payload().i32(2101)));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl 2101\r\n"});
+    Route(Short(53, Payload().i32(2101).text("剑法")));
+    EXPECT_TRUE(Sent().empty());
+    Route(Long(53, Payload().i32(-5)));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl -5\r\n"});
+    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
+              (std::vector<std::string>{"skill-text 2101 ", "skill-text 2101 剑法", "skill-text -5 "}));
+    // Without the id nothing is asked.
+    Calls().clear();
+    Route(Short(53, Payload().u16(1)));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
+    Route(Short(34, Payload().text("系统公告")));
+    EXPECT_EQ(Game().systemNotice, "系统公告");
+    EXPECT_EQ(Game().systemNotices, std::vector<std::string>{"系统公告"});
+    Route(Short(39, Payload().text("announcement")));
+    EXPECT_EQ(Game().announcement, "announcement");
+    Route(Short(57, Payload().i32(1).text("status")));
+    EXPECT_EQ(Game().statusText, "status");
+    Route(Short(62, Payload().text("chat line")));
+    Route(Short(62, Payload().text("Ignored")));
+    ASSERT_EQ(Game().chat.size(), 1u);
+    EXPECT_EQ(Game().chat[0].first, "chat line");
+    Route(Short(93, Payload().text("second")));
+    EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
+    EXPECT_EQ(Game().systemNotices.back(), "second");
+}
+
+TEST_F(TextInventoryTest, HexCommandsAreBoundedAndLowerCase) {
+    const uint8_t bytes[] = {0x00, 0xAB, 0x7F, 0x10};
+    EXPECT_EQ(SendHexCommand(bytes, 4), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"+00ab7f10\r\n"});
+    std::vector<uint8_t> many(250, 1);
+    EXPECT_EQ(SendHexCommand(many.data(), 250), 0);
+    EXPECT_EQ(SendHexCommand(many.data(), 249), 1);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 1u + 2 * 249 + 2);
+}
+
+TEST(CopyGbkField, KeepsWholeCharactersAndTerminates) {
+    struct Case {
+        std::string text;
+        size_t length, size;
+        std::string expected;
+    } cases[] = {
+        {"abc", 3, 10, "abc"},     {"abc", 2, 10, "ab"},  {"ab剑", 4, 10, "ab剑"}, {"ab剑", 3, 10, "ab"},
+        {"ab剑", 4, 4, "ab"},      {"a\0b", 3, 10, "a"},  {"", 0, 1, ""},        {"abc", 3, 1, ""},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        std::memset(out, 'Z', sizeof out);
+        CopyGbkField(out, c.size, c.text.data(), c.length);
+        EXPECT_EQ(std::string(out), c.expected) << c.text << " " << c.length << " " << c.size;
+    }
+    // A lead byte followed by the terminator is not a character.
+    const char broken[] = {'a', static_cast<char>(0xD3), 0};
+    char out[8];
+    CopyGbkField(out, sizeof out, broken, 3);
+    EXPECT_STREQ(out, "a");
+}
