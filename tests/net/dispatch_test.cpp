@@ -16,8 +16,10 @@ const std::set<int> kTextTypes = {34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53
                                   78, 82, 91, 92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168,
                                   170, 185};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
-const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 89, 90,
-                                  99, 100, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
+const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 81, 84, 86, 87, 89, 90,
+                                  99, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
+// The skill window's rows (and 165 with sub-type 5) go to the character windows.
+const std::set<int> kSkillTypes = {80, 83, 85, 100};
 
 // The entries that count what has no window yet.
 const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage",
@@ -27,6 +29,7 @@ const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage"
 std::string ExpectedLanding(int type) {
     if (kTextTypes.count(type)) return "TextInventoryMessage";
     if (kFeedTypes.count(type)) return "WindowFeedMessage";
+    if (kSkillTypes.count(type)) return "skill";
     switch (type) {
     case 38: return "HandleTradeMessage";
     case 75: return "ApplyHotkeyBinding";
@@ -49,6 +52,7 @@ protected:
         std::vector<std::string> landed;
         for (const char* entry : kLaterEntries) landed.insert(landed.end(), HandledLaterCount(entry), entry);
         landed.insert(landed.end(), Persons().personTypes.size(), "person");
+        landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         return landed;
     }
 };
@@ -72,6 +76,10 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
             EXPECT_EQ(Persons().capacities[0], kBuffer);
         }
     }
+    // Sub-type 5 of 165 is the skill window's; the other sub-types stay counted.
+    Clear();
+    Route(Short(165, Payload().u8(5).zero(8)));
+    EXPECT_EQ(Landings(), std::vector<std::string>{"skill"});
     // Counting goes on over records: nothing is counted once only.
     Clear();
     Route(Short(43, Payload().zero(4)));
