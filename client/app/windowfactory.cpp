@@ -62,6 +62,7 @@
 #include "wnd/trade/sparcompoundwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/trade/stealwnd.h"
+#include "wnd/character/skillwnd.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kBookWnd: return Window<BookWnd>();
     case WindowSlot::kNpcFindWnd: return Window<NpcFindWnd>();
     case WindowSlot::kTutorialHelper: return Window<TutorialHelper>();
+    // Character, skill and pet windows.
+    case WindowSlot::kSkillWnd: return Window<SkillWnd>();
     // The quit window belongs to the login phase, which keeps its one instance (it also
     // stands over the start screens' return to the server list).
     case WindowSlot::kQuitWnd:
@@ -172,7 +175,6 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kPersonWnd:
     case WindowSlot::kPetCmdWnd:
     case WindowSlot::kWorldMap:
-    case WindowSlot::kSkillWnd:
     case WindowSlot::kPetQualityWnd:
     case WindowSlot::kPetExchangeWnd:
     case WindowSlot::kCatchPetWnd:

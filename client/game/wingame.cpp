@@ -335,29 +335,6 @@ void WinGame::StepFrame() {
     if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
 }
 
-int WinGame::OnKey(uint32_t key, uint32_t keyData) {
-    int result = StackKey(ActiveWindowStack(), key, keyData);
-    if (key == VK_F12) StackGoHome(ActiveWindowStack());
-    if (ChatLineHasFocus()) chatEdit->OnKey(key, keyData);
-    return result;
-}
-
-int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
-    if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
-        count->OnEditChar(ch, keyData);
-        return -1;
-    }
-    if (UIMakerWnd* maker = windows.Find<UIMakerWnd>(); maker != nullptr && maker->IsVisible()) {
-        maker->OnChar(ch, keyData);
-        return -1;
-    }
-    if (ChatLineHasFocus()) {
-        chatEdit->OnChar(ch, keyData);
-        return -1;
-    }
-    return 0;
-}
-
 void WinGame::ScrollChatDisplay(int how) {
     if (how == 0) chatLog->PageDown();
     else if (how == 1) chatLog->PageUp();

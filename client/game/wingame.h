@@ -12,10 +12,12 @@
 #include "game/groundcanvas.h"
 #include "game/hotkeybar.h"
 #include "game/hudimages.h"
+#include "game/keyboard.h"
 #include "game/mapclick.h"
 #include "game/screenworker.h"
 #include "game/seasonal.h"
 #include "game/settings.h"
+#include "game/skillcast.h"
 #include "game/skillcosts.h"
 #include "ui/gamewindow.h"
 
@@ -188,6 +190,18 @@ public:
     // The mouse's releases (mouserouting.cpp); both end in DispatchButtonUp.
     int HandleLButtonUp(uint32_t keyState, PackedPoint point);
     int HandleRButtonUp(uint32_t keyState, PackedPoint point);
+    // Skill casting, the shortcut bar and item use (skillcast.cpp).
+    void SendCastCommand(int32_t skillId, int32_t targetMode);
+    void UseSkill(int slot);
+    void MeleeApproach(int slot);
+    int UseItemByName(const char* name);
+    int UseShortcutItem(int slot);
+    int ShortcutBarPress(int x, uint32_t keyState);
+    // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
+    bool KeysReachGame() const;
+    void CycleTarget();
+    int OnShortcutChar(uint32_t code);
+    int StepWhisperRing(int forward);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).
@@ -299,6 +313,8 @@ public:
     int32_t savedSpeakerVolume = 0;
     uint8_t pendingDialog = 0;      // message 84 with byte 0 = 2; the message box clears it
     GameFrameState frame;           // the per-frame state of the frame
+    CastState cast;
+    KeyboardState keys;
 
 private:
     // Parts of the world click and the walks (mapclick.cpp).

@@ -41,6 +41,11 @@ const std::bitset<256> kWindowFeedTypes =
              115, 137, 149, 160, 161, 162, 164, 165, 166, 169});
 // The rows of that group that act on the persons in view go to the persons' handler.
 
+// The skill window's rows of that group.
+bool IsSkillMessage(const RecordReader& r, uint8_t type) {
+    return type == 80 || type == 83 || type == 85 || type == 100 || (type == 165 && r.U8(2) == 5);
+}
+
 void CancelCursorMode() { NetGame().CancelCursorMode(); }
 
 void ShowNotice(const char* text) { TimedNotice(text); }
@@ -276,6 +281,10 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
         char text[256];
         r.Text(2, text, sizeof text);
         ShowNotice(text);
+        return;
+    }
+    if (IsSkillMessage(r, type)) {
+        NetCharacterWindows().HandleSkillMessage(message, capacity);
         return;
     }
     if (kTextInventoryTypes.test(type)) {

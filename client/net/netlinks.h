@@ -109,6 +109,8 @@ public:
     // The character sheet takes the talents and attribute points of HeroData again.
     virtual void ResetAllocation() = 0;
     virtual void StartSkillCooldown(int32_t skillId) = 0;
+    // The skill window's records: 80, 83, 85, 100 and 165 sub-type 5 (the whole record).
+    virtual void HandleSkillMessage(uint8_t* message, size_t capacity) = 0;
 };
 
 // The trade, shop and stall windows.

@@ -17,8 +17,10 @@ const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 54, 69, 82, 91, 96, 97, 11
 // The bag, the hotkey bar and the skill texts.
 const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
-const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 89, 90,
-                                  99, 100, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
+const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 81, 84, 86, 87, 89, 90,
+                                  99, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
+// The skill window's rows (and 165 with sub-type 5) go to the character windows.
+const std::set<int> kSkillTypes = {80, 83, 85, 100};
 
 // The entries that count what has no window yet.
 const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage",
@@ -29,6 +31,7 @@ std::string ExpectedLanding(int type) {
     if (kTextTypes.count(type)) return "TextInventoryMessage";
     if (kInventoryTypes.count(type)) return "inventory";
     if (kFeedTypes.count(type)) return "WindowFeedMessage";
+    if (kSkillTypes.count(type)) return "skill";
     switch (type) {
     case 38: return "HandleTradeMessage";
     // Key number 0 binds nothing; the screen's texts are checked below.
@@ -53,6 +56,7 @@ protected:
         for (const char* entry : kLaterEntries) landed.insert(landed.end(), HandledLaterCount(entry), entry);
         landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
         landed.insert(landed.end(), Persons().personTypes.size(), "person");
+        landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         return landed;
     }
 };
@@ -76,6 +80,10 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
             EXPECT_EQ(Persons().capacities[0], kBuffer);
         }
     }
+    // Sub-type 5 of 165 is the skill window's; the other sub-types stay counted.
+    Clear();
+    Route(Short(165, Payload().u8(5).zero(8)));
+    EXPECT_EQ(Landings(), std::vector<std::string>{"skill"});
     // Counting goes on over records: nothing is counted once only.
     Clear();
     Route(Short(40, Payload().zero(4)));

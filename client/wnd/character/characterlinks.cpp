@@ -1,6 +1,53 @@
 #include "wnd/character/characterlinks.h"
 
+#include "app/core/globals.h"
+#include "game/wingame.h"
 #include "net/laterhandlers.h"
+#include "net/recordreader.h"
+#include "wnd/character/skillwnd.h"
+
+namespace {
+
+// The skill window, made on first use while the game screen exists.
+SkillWnd* SkillWindow(bool make) {
+    if (g_WinGame == nullptr) return nullptr;
+    return make ? &g_WinGame->windows.Get<SkillWnd>() : g_WinGame->windows.Find<SkillWnd>();
+}
+
+}  // namespace
 
 void CharacterWindows::ResetAllocation() { NoteHandledLater("PersonWnd::ResetAllocation"); }
-void CharacterWindows::StartSkillCooldown(int32_t) { NoteHandledLater("SkillWnd::StartSkillCooldown"); }
+
+void CharacterWindows::StartSkillCooldown(int32_t skillId) {
+    if (SkillWnd* skills = SkillWindow(true)) skills->StartSkillCooldown(skillId);
+}
+
+void CharacterWindows::HandleSkillMessage(uint8_t* message, size_t capacity) {
+    HandleSkillRecord(message, capacity);
+}
+
+void HandleSkillRecord(const uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (!r.Has(1, 1)) return;
+    const uint8_t type = r.U8(1);
+    // Message 100 only feeds a window that exists; the others make it.
+    SkillWnd* skills = SkillWindow(type != 100);
+    if (skills == nullptr) return;
+    switch (type) {
+    case 80: skills->SetSkillData(r.Data(), r.Length()); break;
+    case 83: skills->UpdateSkill(r.Data(), r.Length()); break;
+    case 85: skills->SetLifeSkill(r.Data(), r.Length()); break;
+    case 100: {
+        const RecordReader payload = r.From(2);
+        skills->SetSkillEntry(payload.Data(), payload.Length());
+        break;
+    }
+    case 165:
+        if (r.U8(2) == 5) {
+            const RecordReader payload = r.From(3);
+            skills->SetAssistantSkillList(payload.Data(), payload.Length());
+        }
+        break;
+    default: break;
+    }
+}

@@ -6,4 +6,9 @@ class CharacterWindows final : public CharacterWindowLink {
 public:
     void ResetAllocation() override;
     void StartSkillCooldown(int32_t skillId) override;
+    void HandleSkillMessage(uint8_t* message, size_t capacity) override;
 };
+
+// A skill record for the game screen's skill window (made on first use; message 100 only
+// when it exists).
+void HandleSkillRecord(const uint8_t* message, size_t capacity);

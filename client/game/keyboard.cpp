@@ -1,0 +1,450 @@
+// The keyboard of the game screen: windows and edit boxes first, then the game's keys.
+#include "game/keyboard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/globals.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/otherswnd.h"
+#include "game/skillcast.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/clipboard.h"
+#include "ui/editbox.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "ui/uimaker.h"
+#include "world/gamemap.h"
+#include "world/personaction.h"
+
+namespace {
+
+bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+void Send(const char* text) {
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "%.150s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+void Chat(WinGame& g, const char* text) {
+    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+}
+
+// Shows a window of the table when hidden and hides it when shown; false when it has none.
+bool Toggle(WinGame& g, WindowSlot slot) {
+    GameWindowBase* w = g.windows.Ensure(slot);
+    if (w == nullptr) return false;
+    w->Show(!w->IsVisible());
+    return true;
+}
+
+// Windows Esc never closes.
+bool EscapeKeepsOpen(const WinGame& g, GameWindowBase* w) {
+    return w == g.windows.Find(WindowSlot::kOthersWnd) || w == g.windows.Find(WindowSlot::kPetCmdWnd);
+}
+
+constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
+
+// A person Tab may select: another living figure of the world (the attack rules of the
+// screen's hit tests are the server's to refine).
+bool IsAttackable(const Person& p) { return p.iFlag == kPersonOther && p.if_die == 0; }
+
+bool IsHeld(int32_t mode) { return std::find(std::begin(kHeldModes), std::end(kHeldModes), mode) != std::end(kHeldModes); }
+
+}  // namespace
+
+bool TabTieBefore(int f, int ox, int oy, int ax, int ay, int bx, int by) {
+    if (f == 1 || f == 5) {
+        if (ay < oy && by < oy) return ax > bx;
+        if (ay > oy && by > oy) return ax < bx;
+        return f == 1 ? ay > by : ay < by;
+    }
+    if (f == 3 || f == 7) {
+        if (ax > ox && bx > ox) return ay > by;
+        if (ax < ox && bx < ox) return ay < by;
+        return f == 3 ? ax > bx : ax < bx;
+    }
+    return false;
+}
+
+bool WinGame::KeysReachGame() const {
+    return switches.useChatFirst == 0 && !ChatLineHasFocus() && InputFocusTarget() == nullptr;
+}
+
+void WinGame::CycleTarget() {
+    Person* own = OwnPerson;
+    if (own == nullptr) return;
+    KeyboardState& k = keys;
+    if (k.tabFacing != own->cur_dir || k.tabNext == 0) {
+        k.tabCount = 0;
+        const Person* selected = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+        for (Person* p : PersonTable) {
+            if (k.tabCount >= KeyboardState::kTabCapacity) break;
+            if (p == nullptr || p->id <= 0 || p == selected || p->marked != 0) continue;
+            if (g_HeroData != nullptr && g_HeroData->pets[0].id != 0 && p->id == g_HeroData->pets[0].id) continue;
+            if (!IsAttackable(*p)) continue;
+            const int dx = p->x - own->x, dy = p->y - own->y;
+            if (dx > 8 || dx < -8 || dy > 8 || dy < -8) continue;
+            k.tab[k.tabCount++] = {PersonRef::To(p), dx * dx + dy * dy};
+        }
+        const int f = own->cur_dir, ox = own->x, oy = own->y;
+        std::stable_sort(k.tab, k.tab + k.tabCount, [&](const KeyboardState::TabEntry& a,
+                                                       const KeyboardState::TabEntry& b) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            const Person* pa = a.person.Get();
+            const Person* pb = b.person.Get();
+            if (pa == nullptr || pb == nullptr) return false;
+            return TabTieBefore(f, ox, oy, pa->x, pa->y, pb->x, pb->y);
+        });
+        k.tabNext = 0;
+        k.tabFacing = own->cur_dir;
+    }
+    if (k.tabNext < k.tabCount) {
+        Person* p = k.tab[k.tabNext].person.Get();
+        if (p != nullptr && p->id > 0 && IsAttackable(*p) && p->iFlag < 3) SelectedTarget = PersonRef::To(p);
+    }
+    if (++k.tabNext >= k.tabCount) {
+        k.tabFacing = -1;
+        k.tabNext = 0;
+    }
+}
+
+int WinGame::OnKey(uint32_t key, uint32_t keyData) {
+    if (key == VK_ESCAPE) {
+        if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible()) {
+            quit->Show(false);
+            return 1;
+        }
+        for (WindowSlot slot : {WindowSlot::kStallWnd, WindowSlot::kExchangeWnd})
+            if (GameWindowBase* w = windows.Find(slot); w != nullptr && w->IsVisible()) return w->OnKey(27, keyData);
+    }
+    if (StackKey(ActiveWindowStack(), key, keyData) == 0) return 1;
+
+    const bool reach = KeysReachGame();
+    const bool checkMap = g_ClientConfig.CheckMap != 0;
+    const uint32_t now = timeGetTime();
+    const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL);
+    char text[80];
+
+    if (key == VK_TAB) {
+        CycleTarget();
+    } else if (key == VK_RETURN) {
+        if (ctrl) return 1;
+        if (switches.useChatFirst == 0 && !ChatLineHasFocus() && InputFocusTarget() == nullptr) {
+            textEntry = 1;
+            SetChatLineFocus(true);
+        }
+    } else if (key == VK_CONTROL) {
+        Person* p = TheHeroView().hovered.Get();
+        if (p != nullptr && p->id > 0 && p->iFlag <= 2 && cursor.mode != 51 && cursor.mode != 29) cursor.SetMode(51);
+    } else if (key == VK_ESCAPE) {
+        const int32_t mode = cursor.mode;
+        if (mode == 0 || mode == 7 || mode == 18 || mode == 27) {
+            if (ChatLineHasFocus() && chatEdit->text[0] != 0) {
+                chatEdit->SetText("");
+                return 0;
+            }
+            OpenWindowStack& stack = ActiveWindowStack();
+            GameWindowBase* hidden = nullptr;
+            for (int i = 0; i < stack.count && hidden == nullptr; ++i) {
+                GameWindowBase* w = stack.entries[i];
+                if (w == nullptr || !w->IsVisible() || EscapeKeepsOpen(*this, w)) continue;
+                w->Show(false);
+                hidden = w;
+            }
+            if (hidden == nullptr) {
+                Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+                if (t == nullptr || t->if_die != 0) {
+                    if (GameWindowBase* quit = windows.Ensure(WindowSlot::kQuitWnd)) quit->Show(true);
+                } else {
+                    SelectedTarget = SelectedTargetRef();
+                    walk.lockTarget.Clear();
+                }
+            }
+        } else {
+            targetArea.active = 0;
+            if (IsHeld(mode)) cursor.CancelMode();
+        }
+    } else if (key == VK_SPACE) {
+        if (reach && (!keys.pickUpUsed || now - keys.lastPickUp >= 1000) && OwnPerson != nullptr && map) {
+            keys.pickUpUsed = true;
+            keys.lastPickUp = now;
+            const int ox = OwnPerson->x, oy = OwnPerson->y;
+            auto pick = [&](int cx, int cy) {
+                const GameMap::CellEntry* e = map->CellPersons(cx, cy);
+                if (e == nullptr || e->main == nullptr) return;
+                std::snprintf(text, sizeof text, "get %d %d", e->main->x, e->main->y);
+                Send(text);
+            };
+            pick(ox, oy);
+            for (int x = ox - 3; x <= ox + 3; ++x)
+                for (int y = oy - 3; y <= oy + 3; ++y) pick(x, y);
+        }
+    } else if (key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END) {
+        if (shift && chatLog) {
+            if (key == VK_PRIOR) chatLog->PageUp();
+            else if (key == VK_NEXT) chatLog->PageDown();
+            else if (key == VK_HOME) chatLog->ScrollToOldest();
+            else chatLog->ScrollToNewest();
+        }
+    } else if (key == VK_UP || key == VK_DOWN) {
+        if (shift && chatLog) {
+            if (key == VK_UP) chatLog->ScrollUp();
+            else chatLog->ScrollDown();
+        } else if (ChatLineHasFocus() && chatEdit->text[0] == '/' && chatEdit->caret != 0) {
+            return StepWhisperRing(key == VK_DOWN ? 1 : 0);
+        }
+    } else if (key >= '0' && key <= '9') {
+        if (reach && !checkMap && (OwnPerson == nullptr || OwnPerson->rush == 0)) {
+            const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
+            SkillTables* skills = FindSkillTables(windows);
+            if (ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr) {
+                s->lastUse = now;
+                if (s->HoldsItem()) {
+                    UseShortcutItem(slot);
+                } else if (s->skillId != 0 && skills->ShortcutEntry(slot) != nullptr) {
+                    const int32_t id = s->skillId;
+                    cast.highlightSlot = slot;
+                    UseSkill(slot);
+                    if (IsApproachSetA(id)) MeleeApproach(slot);
+                }
+            }
+        }
+    } else if (key == 'Z' && ctrl) {
+        return 1;
+    } else if (key >= VK_F1 && key <= VK_F12) {
+        const int f = static_cast<int>(key - VK_F1) + 1;
+        switch (f) {
+        case 1:
+            if (checkMap) {
+                static const char* const kViews[] = {"不显示阻档", "显示阻档/设置低层阻档", "显示全部阻档/设置高层阻档"};
+                keys.blockView = (keys.blockView + 1) % 3;
+                walk.blockValue = keys.blockView;
+                Chat(*this, kViews[keys.blockView]);
+                break;
+            }
+            return 1;
+        case 2:
+            if (checkMap) {
+                keys.itemView ^= 1;
+                Chat(*this, keys.itemView != 0 ? "显示物品位置" : "不显示物品位置");
+                break;
+            }
+            return 1;
+        case 3:
+            if (checkMap) {
+                keys.gridView ^= 1;
+                Chat(*this, keys.gridView != 0 ? "显示格子" : "不显示格子");
+            }
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            if (!keys.actUsed || now - keys.lastAct > 1000) {
+                keys.actUsed = true;
+                keys.lastAct = now;
+                std::snprintf(text, sizeof text, "act %d", f - 4);
+                Send(text);
+            }
+            return 1;
+        case 9:
+            if (shift) monsterLabels ^= 1;
+            break;
+        case 11:
+            playersShown ^= 1;
+            TheHeroView().playersShown = playersShown;
+            return 1;
+        case 12:
+            StackGoHome(ActiveWindowStack());
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (ChatLineHasFocus()) chatEdit->OnKey(key, keyData);
+    if (whisperTarget && InputFocusTarget() == whisperTarget.get()) whisperTarget->OnKey(key, keyData);
+    if (reach && key == VK_NUMPAD0) {
+        if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(!others->IsVisible());
+    }
+    return 0;
+}
+
+int WinGame::StepWhisperRing(int forward) {
+    if (forward != 0 && whisperCursor == whisperHead) return 0;
+    const char* space = std::strchr(chatEdit->text, ' ');
+    char message[256] = {};
+    if (space != nullptr) std::snprintf(message, sizeof message, "%s", space);
+    int cursorAt = whisperCursor;
+    for (int step = 0; step < kWhisperRing; ++step) {
+        cursorAt = (cursorAt + (forward != 0 ? 1 : kWhisperRing - 1)) % kWhisperRing;
+        if (cursorAt == whisperHead) return 0;
+        if (whisperRing[cursorAt].playerId != 0) break;
+    }
+    if (whisperRing[cursorAt].playerId == 0) return 0;
+    whisperCursor = cursorAt;
+    char line[256];
+    std::snprintf(line, sizeof line, "/%.19s(%d)%s", whisperRing[cursorAt].name, whisperRing[cursorAt].playerId,
+                  message);
+    chatEdit->SetText(line);
+    return 0;
+}
+
+int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
+    if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
+        count->OnEditChar(ch, keyData);
+        return -1;
+    }
+    if (UIMakerWnd* maker = windows.Find<UIMakerWnd>(); maker != nullptr && maker->IsVisible()) {
+        maker->OnChar(ch, keyData);
+        return -1;
+    }
+    if (ch == 3) {
+        Person* p = TheHeroView().hovered.Get();
+        if (p != nullptr && p->id > 0 && p->highlight != 0) {
+            char number[16], line[120];
+            if (p->is_player != 0) {
+                std::snprintf(number, sizeof number, "%d", p->real_id);
+                ClipboardSetGbk(number);
+                std::snprintf(line, sizeof line, "%s%s(%d)%s", "你复制了", p->charname, p->real_id, "玩家的信息");
+                Chat(*this, line);
+            }
+            return -1;
+        }
+    }
+    if (KeysReachGame()) return OnShortcutChar(ch);
+    if (ch == 19) {
+        Send("jd 3425.@");
+        return 0;
+    }
+    if (ChatLineHasFocus()) {
+        chatEdit->OnChar(ch, keyData);
+        return -1;
+    }
+    return 0;
+}
+
+int WinGame::OnShortcutChar(uint32_t code) {
+    if (!KeysReachGame()) return 0;
+    const bool second = CurrentBranding().second;
+    uint32_t c = code;
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    auto othersPanel = [&]() {
+        OthersWnd* others = windows.Find<OthersWnd>();
+        if (others == nullptr) return;
+        others->Show(!others->IsVisible());
+    };
+    switch (c) {
+    case '=':
+        if (!second) othersPanel();
+        return 1;
+    case '`':
+        if (second) {
+            othersPanel();
+        } else if (Person* p = TheHeroView().hovered.Get(); p != nullptr && p->id > 0 && OwnPerson != nullptr) {
+            if (g_HeroData != nullptr) {
+                g_HeroData->attackTargetId = 0;
+                g_HeroData->attackTarget = nullptr;
+            }
+            OwnPerson->autoFollow = 0;
+            if (p->if_die == 0 && g_HeroData != nullptr) {
+                g_HeroData->attackTargetId = p->id;
+                g_HeroData->attackTarget = p;
+            }
+        }
+        return 1;
+    case 'A':
+        shortcutPage = shortcutPage == 0 ? 3 : shortcutPage - 1;
+        return 1;
+    case 'Z':
+        shortcutPage = shortcutPage == 3 ? 0 : shortcutPage + 1;
+        return 1;
+    case 'B':
+    case 'C':
+    case 'R':
+        Toggle(*this, WindowSlot::kPersonWnd);
+        return 1;
+    case 'D':
+    case 'M':
+        Toggle(*this, WindowSlot::kWorldMap);
+        cursor.SetMode(0);
+        cursor.groundTargetImage = 0;
+        return 1;
+    case 'F':
+        Toggle(*this, WindowSlot::kFriendWnd);
+        return 1;
+    case 'G':
+        if (cursor.mode == 3) {
+            cursor.SetMode(70);
+        } else if (GameWindowBase* give = windows.Find(WindowSlot::kGiveWnd); give != nullptr && give->IsVisible()) {
+            give->Show(false);
+        } else {
+            cursor.SetMode(69, "");
+        }
+        return 1;
+    case 'H':
+        Toggle(*this, WindowSlot::kHelpWnd);
+        return 1;
+    case 'I':
+        Toggle(*this, WindowSlot::kItemWnd);
+        return 1;
+    case 'K':
+        Send("store");
+        return 1;
+    case 'P':
+        cursor.SetMode(cursor.mode == 4 || cursor.mode == 57 ? 58 : 57);
+        return 1;
+    case 'Q': {
+        GameWindowBase* quest = windows.Ensure(WindowSlot::kQuestWnd);
+        if (quest == nullptr) return 1;
+        if (quest->IsVisible()) {
+            quest->Show(false);
+        } else {
+            Send("quest list");
+            quest->Show(true);
+        }
+        return 1;
+    }
+    case 'T':
+        Toggle(*this, WindowSlot::kSkillWnd);
+        return 1;
+    case 'U':
+        if (g_HeroData != nullptr && g_HeroData->whisperNumber != 0) {
+            mouse.whisperNumber = g_HeroData->whisperNumber;
+            chatEdit->SetText("");
+            SetChatLineFocus(true);
+            if (whisperTarget) {
+                char number[16];
+                std::snprintf(number, sizeof number, "%d", g_HeroData->whisperNumber);
+                whisperTarget->SetText(number);
+            }
+        }
+        return 1;
+    case 'X':
+        if (cursor.mode == 5) {
+            cursor.SetMode(68);
+        } else if (GameWindowBase* trade = windows.Find(WindowSlot::kExchangeWnd);
+                   trade != nullptr && trade->IsVisible()) {
+            trade->Show(false);
+        } else {
+            cursor.SetMode(67, "exchange");
+        }
+        return 1;
+    case 'Y':
+        Toggle(*this, WindowSlot::kSettingWnd);
+        return 1;
+    default:
+        return 1;
+    }
+}

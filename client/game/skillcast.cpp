@@ -1,0 +1,402 @@
+// Skill casting, the shortcut bar's uses and item use by name.
+#include "game/skillcast.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/globals.h"
+#include "engine/wapp.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "ui/chatlog.h"
+#include "ui/uilinks.h"
+#include "world/pathsearch.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+void Send(const char* text) {
+    char line[320];
+    int n = std::snprintf(line, sizeof line, "%.300s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+
+bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
+
+// The selected target when it is valid and alive.
+Person* LiveTarget() {
+    if (!IsSelectedTargetValid()) return nullptr;
+    Person* p = SelectedTarget.Get();
+    return p != nullptr && p->if_die == 0 ? p : nullptr;
+}
+
+void Chat(WinGame& g, const char* text) {
+    if (g.chatLog) g.chatLog->AddMessage(text, 0);
+}
+
+bool BagHolds(const WinGame& g, const char* name) {
+    if (!g.bag || name == nullptr || name[0] == 0) return false;
+    for (int i = 0; i < Bag::kBagSlots; ++i)
+        if (g.bag->slots[i].itemId > 0 && std::strncmp(g.bag->slots[i].nameRecord, name, 28) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsApproachSetA(int32_t id) {
+    if (CurrentBranding().second) return InRange(id, 510010, 510060) && id % 10 == 0;
+    return (InRange(id, 510020, 510060) && id % 10 == 0) || id == 520080 || id == 520810;
+}
+
+bool IsApproachSetB(int32_t id) {
+    return InRange(id, 2110, 2114) || id == 2116 || id == 2119 || id == 2123 || InRange(id, 2210, 2213) ||
+           id == 2215 || InRange(id, 2410, 2412) || id == 2414 || id == 2416 || id == 2510 ||
+           InRange(id, 2512, 2517);
+}
+
+bool IsLocalMeleeSkill(int32_t id) {
+    const bool second = CurrentBranding().second;
+    if (second ? id == 510010 : (id == 520080 || id == 520810)) return true;
+    return InRange(id, 510030, 510060) || InRange(id, 520010, 520059) || id == 520070 || InRange(id, 530010, 530020) ||
+           id == 530060 || id == 530110 || id == 530130 || id == 540010 || id == 540030 ||
+           InRange(id, 540120, 540150) || InRange(id, 540240, 550020) || InRange(id, 550030, 550050);
+}
+
+int ShortcutSlotAt(int x, int page) {
+    if (x < 374 || x > 743) return -1;
+    int column = (x - 374) / 37;
+    if (column > 9) column = 9;
+    return column + 10 * page;
+}
+
+void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
+    const bool local = g_ClientConfig.local_action != 0;
+    char line[128] = {};
+    if (skillId == 510070 && OwnPerson != nullptr) {
+        const int ax = OwnPerson->x, ay = OwnPerson->y;
+        const int cx = (ax * 48 + mouse.lastX - 406) / 48, cy = (ay * 32 - mouse.lastY + 318) / 32;
+        targetArea.x1 = ax;
+        targetArea.y1 = ay;
+        targetArea.x2 = cx < ax - 4 ? ax - 4 : cx > ax + 4 ? ax + 4 : cx;
+        targetArea.y2 = cy < ay - 4 ? ay - 4 : cy > ay + 4 ? ay + 4 : cy;
+        targetArea.width = targetArea.height = 5;
+        targetArea.active = 1;
+        cursor.groundTargetImage = 0;
+    }
+    const int32_t ownNumber = OwnPerson != nullptr ? OwnPerson->real_id : 0;
+    switch (targetMode) {
+    case 1:
+    case 11:
+        if (targetMode == 11) std::snprintf(line, sizeof line, "pf2 %d", skillId);
+        else if (local) std::snprintf(line, sizeof line, "pf6 %d %d", UpdateActionClock(), skillId);
+        else std::snprintf(line, sizeof line, "pf %d", skillId);
+        break;
+    case 3:
+    case 13: {
+        if (Held(VK_MENU)) {
+            if (targetMode == 13) std::snprintf(line, sizeof line, "pf2 %d %d", skillId, ownNumber);
+            else if (local) std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, ownNumber);
+            else std::snprintf(line, sizeof line, "pf %d %d", skillId, ownNumber);
+            break;
+        }
+        if (local && (skillId == 550140 || skillId == 5114)) {
+            if (OwnPerson != nullptr) OwnPerson->autoFollow = 0;
+            std::snprintf(line, sizeof line, "%d", skillId);
+            cursor.SetMode(2, line);
+            return;
+        }
+        Person* t = LiveTarget();
+        if (t == nullptr) {
+            std::snprintf(line, sizeof line, "pf %d", skillId);
+            cursor.SetMode(2, line);
+            return;
+        }
+        const char* verb = targetMode == 13 ? "pf2" : "pf";
+        if (t->is_player != 0) {
+            if (targetMode == 3 && local)
+                std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, t->real_id);
+            else std::snprintf(line, sizeof line, "%s %d %d", verb, skillId, t->real_id);
+        } else {
+            const unsigned id = static_cast<unsigned>(t->id);
+            if (targetMode == 3 && local)
+                std::snprintf(line, sizeof line, "pf6 %d %d %x#", UpdateActionClock(), skillId, id);
+            else std::snprintf(line, sizeof line, "%s %d %x#", verb, skillId, id);
+        }
+        break;
+    }
+    case 4:
+    case 14: {
+        const char* verb = targetMode == 14 ? "pf2" : "pf";
+        if (skillId == 530120 || skillId == 550510) {
+            if (targetMode == 4 && local) std::snprintf(line, sizeof line, "%d", skillId);
+            else std::snprintf(line, sizeof line, "%s %d", verb, skillId);
+            cursor.SetMode(14, line);
+            cursor.groundTargetImage = 1;
+            return;
+        }
+        if (Person* t = LiveTarget()) {
+            std::snprintf(line, sizeof line, "%s %d %d,%d", verb, skillId, t->end_x, t->end_y);
+            break;
+        }
+        std::snprintf(line, sizeof line, "%s %d", verb, skillId);
+        cursor.SetMode(14, line);
+        cursor.groundTargetImage = skillId == 530210 ? 1 : 0;
+        return;
+    }
+    case 6:
+        if (local) std::snprintf(line, sizeof line, "%d", skillId);
+        else std::snprintf(line, sizeof line, "pf %d", skillId);
+        cursor.SetMode(14, line);
+        cursor.groundTargetImage = skillId == 530120 ? 3 : skillId == 550150 ? 1 : skillId == 530070 ? 2 : 0;
+        return;
+    default:
+        return;
+    }
+    Send(line);
+}
+
+void WinGame::UseSkill(int slot) {
+    SkillTables* skills = FindSkillTables(windows);
+    if (skills == nullptr) return;
+    const ShortcutSlot* s = skills->Shortcut(slot);
+    if (s == nullptr || s->skillId == 0) return;
+    const int32_t id = s->skillId;
+    const bool local = g_ClientConfig.local_action != 0;
+    Person* own = OwnPerson;
+    if (id == 570010 || id == 570020 || id == 570080) {
+        if (local && own != nullptr) own->autoTarget = SelectedTarget;
+        skills->CastAssistantSkill(s->position - 1);
+        return;
+    }
+    SkillEntry* e = skills->ShortcutEntry(slot);
+    if (e == nullptr) return;
+    const uint32_t now = timeGetTime();
+    if (e->pendingCooldown != 0 || !Passed(now, e->nextCastTime)) return;
+    if (id == 4091 || id == 4254) {
+        // The move-to-player prompt lives in a window this library cannot fill.
+        NoteHandledLater("AnswerWnd::MoveToPlayer");
+        return;
+    }
+    if (local) {
+        char text[80];
+        if (e->reagent[0] != 0 && !BagHolds(*this, e->reagent)) {
+            std::snprintf(text, sizeof text, "%cY缺少%s,无法施法", 27, e->reagent);
+            Chat(*this, text);
+            return;
+        }
+        if (g_HeroData != nullptr && (g_HeroData->spellPoints < e->secondCost || g_HeroData->mp < e->manaCost)) {
+            std::snprintf(text, sizeof text, "%cY你的法力不够", 27);
+            Chat(*this, text);
+            return;
+        }
+        const bool selfAimed = id == 550140 || id == 5114;
+        Person* target = SelectedTarget.Get();
+        if (own != nullptr && own->iBusy == 0 && e->targetMode == 3 && !selfAimed) {
+            if (target == nullptr || target->id <= 0 || !IsSelectedTargetValid()) {
+                std::snprintf(text, sizeof text, "%cY请指定一个目标", 27);
+                Chat(*this, text);
+                return;
+            }
+            if (std::abs(target->x - own->x) > e->range || std::abs(target->y - own->y) > e->range) {
+                cast.inProgress = e;
+                own->castTime = e->approachValue;
+                return;
+            }
+        }
+        if (e->targetMode == 4 || e->targetMode == 6 || selfAimed) {
+            cast.pending = e;
+        } else if ((e->targetMode == 1 || e->targetMode == 3) && own != nullptr) {
+            Person* aim = e->targetMode == 3 ? target : own;
+            if (!Passed(now, own->busyUntil) || !Passed(now, g_Session.walkTimer) || own->autoFollow != 0) {
+                if (cast.inProgress != nullptr) return;
+                if (!IsLocalMeleeSkill(id) || aim != own) {
+                    cast.inProgress = e;
+                    own->autoFollow = 1;
+                }
+                return;
+            }
+            cast.inProgress = e;
+            if (IsLocalMeleeSkill(id) && aim == own) {
+                own->autoFollow = 0;
+                own->autoTarget.Clear();
+                return;
+            }
+            // The hero plays the cast at once; the person's local action is the world's.
+            NoteHandledLater("Person::StartLocalAction");
+            e->nextCastTime = now + 2000;
+            cast.inProgress = nullptr;
+            const bool follows = CurrentBranding().second ? id <= 510010 : (id == 520080 || id == 520810 || id <= 510060);
+            if (follows && aim != nullptr) {
+                own->autoFollow = 1;
+                own->autoTarget = PersonRef::To(aim);
+            }
+            if (id == 530070 || id == 540030 || id == 540040) own->autoFollow = 0;
+        }
+    }
+    SendCastCommand(id, e->targetMode);
+}
+
+void WinGame::MeleeApproach(int slot) {
+    Person* t = LiveTarget();
+    Person* own = OwnPerson;
+    if (t == nullptr || own == nullptr) return;
+    if (SkillTables* skills = FindSkillTables(windows)) {
+        const SkillEntry* e = skills->ShortcutEntry(slot);
+        if (e != nullptr && e->pendingCooldown != 0) return;
+    }
+    const bool local = g_ClientConfig.local_action != 0;
+    if (std::abs(own->end_x - t->end_x) < 2 && std::abs(own->end_y - t->end_y) < 2 && t->id > 0) {
+        if (!local) {
+            char line[40];
+            std::snprintf(line, sizeof line, "kill %x#", static_cast<unsigned>(t->id));
+            Send(line);
+        }
+        cursor.SetMode(0);
+        return;
+    }
+    if (t->id <= 0 || t->marked != 0) return;
+    if (t->iFlag < 3) SelectedTarget = PersonRef::To(t);
+    char path[101] = {};
+    if (map) PathSearch().FindPath(own->end_x, own->end_y, t->end_x, t->end_y, path, 100);
+    const uint32_t now = timeGetTime();
+    if (path[0] != 0 && Passed(now, g_Session.walkTimer) && Passed(now, own->busyUntil)) {
+        char cut[101];
+        std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
+        SendWalkLine(cut, true, false);
+        if (g_HeroData != nullptr) {
+            g_HeroData->attackTargetId = t->id;
+            g_HeroData->attackTarget = t;
+        }
+        own->QueueWalkDigits(cut, 0);
+    } else if (local) {
+        own->autoFollow = 0;
+        if (g_HeroData != nullptr) {
+            g_HeroData->attackTargetId = t->id;
+            g_HeroData->attackTarget = t;
+        }
+    }
+}
+
+int WinGame::UseItemByName(const char* name) {
+    if (!bag || name == nullptr || name[0] == 0) return 0;
+    int chosen = -1;
+    for (int i = Bag::kBagSlots - 1; i >= 0; --i) {
+        const BagSlot& b = bag->slots[i];
+        if (b.itemId <= 0 || std::strncmp(b.nameRecord, name, 28) != 0) continue;
+        chosen = i;
+        if (b.count < 30) break;
+    }
+    if (chosen < 0) return 0;
+    const BagSlot& item = bag->slots[chosen];
+    char line[80];
+    if (item.type == 24) {
+        Person* t = LiveTarget();
+        if (t == nullptr) return 0;
+        if (t->is_player != 0) {
+            std::snprintf(line, sizeof line, "use %x# for %d", static_cast<unsigned>(item.itemId), t->real_id);
+        } else {
+            if (item.pictureId == 150010) {
+                if (GameWindowBase* catcher = windows.Ensure(WindowSlot::kCatchPetWnd)) catcher->Show(true);
+                return 1;
+            }
+            std::snprintf(line, sizeof line, "use %x# for %x#", static_cast<unsigned>(item.itemId),
+                          static_cast<unsigned>(t->id));
+        }
+    } else if (item.type == 25) {
+        if (GameWindowBase* world = windows.Ensure(WindowSlot::kWorldMap)) world->Show(true);
+        return 1;
+    } else {
+        std::snprintf(line, sizeof line, "use %x#", static_cast<unsigned>(item.itemId));
+    }
+    Send(line);
+    return 1;
+}
+
+int WinGame::UseShortcutItem(int slot) {
+    SkillTables* skills = FindSkillTables(windows);
+    const ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
+    if (s == nullptr || !s->HoldsItem()) return 0;
+    char name[30];
+    std::snprintf(name, sizeof name, "%.29s", s->itemName);
+    return UseItemByName(name);
+}
+
+int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
+    const int slot = ShortcutSlotAt(x, shortcutPage);
+    SkillTables* skills = FindSkillTables(windows);
+    ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
+    if (s == nullptr) return 0;
+    (void)keyState;
+    const int32_t mode = cursor.mode;
+    if (mode == 19 || mode == 20 || mode == 22) {
+        skills->SwapShortcuts(slot, std::atoi(cursor.command) - 1);
+        cursor.SetMode(0);
+        cast.skipNextPress = 1;
+        return 1;
+    }
+    if (Held(VK_SHIFT)) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%d", slot + 1);
+        if (s->HoldsItem()) {
+            cursor.SetMode(19, number);
+            cursor.dragValue = s->picture;
+        } else if (s->skillId != 0 && s->position > 0) {
+            cursor.SetMode(s->skillId < 1001 ? 22 : 20, number);
+            cursor.dragValue = s->position - 1;
+        }
+        return 1;
+    }
+    if (s->HoldsItem() && cast.skipNextPress == 0) {
+        UseShortcutItem(slot);
+        return 1;
+    }
+    if (Held(VK_CONTROL) && s->skillId != 0) {
+        if (cast.autoCastOn != 0 && cast.autoCastSlot == slot) {
+            cast.autoCastOn = 0;
+            cast.autoCastSlot = -1;
+            cast.autoCastMark = 0;
+            return 1;
+        }
+        if (g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return 0;
+        cast.autoCastOn = 1;
+        cast.autoCastSlot = slot;
+        cast.autoCastMark = 1;
+        char line[32];
+        std::snprintf(line, sizeof line, "key 100 %d", slot);
+        Send(line);
+        return 1;
+    }
+    if (cast.skipNextPress != 0 || s->skillId == 0) {
+        cast.skipNextPress = 0;
+        return 1;
+    }
+    const uint32_t now = timeGetTime();
+    if (now - s->lastUse <= 999) return 0;
+    s->lastUse = now;
+    const int32_t id = s->skillId;
+    UseSkill(slot);
+    cast.highlight = 1;
+    cast.highlightSlot = slot;
+    cast.highlightA = cast.highlightB = -1;
+    if (IsApproachSetA(id)) MeleeApproach(slot);
+    return 1;
+}
+
+SkillTables* FindSkillTables(const GameWindowTable& windows) {
+    return dynamic_cast<SkillTables*>(windows.Find(WindowSlot::kSkillWnd));
+}
+
+SkillTables* EnsureSkillTables(GameWindowTable& windows) {
+    return dynamic_cast<SkillTables*>(windows.Ensure(WindowSlot::kSkillWnd));
+}

@@ -1,0 +1,660 @@
+#include "wnd/character/skillwnd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/globals.h"
+#include "app/core/textconv.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+// ---- the icon cache ----
+
+int SkillIconCache::IconOf(int32_t skillId) {
+    for (int i = 0; i < kSlots; ++i)
+        if (ids_[i] == skillId) return i + 1;
+    for (int i = 0; i < kSlots; ++i) {
+        if (ids_[i] != 0) continue;
+        ids_[i] = skillId;
+        char path[64];
+        std::snprintf(path, sizeof path, SkillWnd::IsPetSkill(skillId) ? "menu/pic/%04d.tcb" : "menu/pic/%d.tcb",
+                      skillId);
+        images_[i] = std::make_unique<TcbImage>();
+        if (images_[i]->Load(path) != 0 || !images_[i]->IsLoaded()) {
+            images_[i] = std::make_unique<TcbImage>();
+            images_[i]->Load("menu/pic/01.tcb");
+        }
+        return i + 1;
+    }
+    return 0;
+}
+
+const TcbImage* SkillIconCache::Image(int icon) const {
+    return icon >= 1 && icon <= kSlots ? images_[icon - 1].get() : nullptr;
+}
+
+int SkillIconCache::Used() const {
+    int n = 0;
+    for (int32_t id : ids_) n += id != 0 ? 1 : 0;
+    return n;
+}
+
+void SkillIconCache::Clear() {
+    for (int i = 0; i < kSlots; ++i) {
+        ids_[i] = 0;
+        images_[i].reset();
+    }
+}
+
+SkillIconCache& TheSkillIconCache() {
+    static SkillIconCache cache;
+    return cache;
+}
+
+// ---- the tables ----
+
+int SkillRowTable::RowOf(int32_t id) const {
+    for (int row = 0; row < kRows; ++row)
+        if (ids[row] == id) return row;
+    return -1;
+}
+
+int SkillRowTable::RowOfSkill(int32_t skillId) const { return skillId == 0 ? -1 : RowOf(skillId / 100 * 100); }
+
+void SkillRowTable::ClearRow(int row) {
+    ids[row] = 0;
+    levels[row] = 0;
+    values[row] = 0;
+    std::memset(names[row], 0, sizeof names[row]);
+    std::memset(descriptions[row], 0, sizeof descriptions[row]);
+}
+
+void SkillRowTable::RecomputeScrollRange() {
+    int used = 0;
+    while (used < kRows && ids[used] != 0) ++used;
+    if (used == kRows) return;
+    scrollRange = used <= 8 ? 1 : used - 7;
+}
+
+namespace {
+
+void StoreName(char* field, size_t size, const char* name) {
+    std::memset(field, 0, size);
+    CopyField(field, size, name, size - 1);
+    ToDisplayTextInPlace(field);
+}
+
+void SetHeroSkillFlag(int32_t family, bool on) {
+    if (g_HeroData == nullptr) return;
+    int32_t bit = family == 261 ? 2 : family == 161 ? 1 : 0;
+    if (bit == 0) return;
+    if (on) g_HeroData->skillFlags |= bit;
+    else g_HeroData->skillFlags &= ~bit & 3;
+}
+
+void Send(const char* text) {
+    char line[80];
+    int n = std::snprintf(line, sizeof line, "%s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+bool IsFilteredLifeSkill(const char* name) {
+    return std::strcmp(name, "奇门遁甲") == 0 || std::strcmp(name, "神游") == 0 || std::strcmp(name, "炼丹术") == 0;
+}
+
+// The target word of an assistant cast: a player's number or another's server id.
+void TargetWord(const Person& p, char* out, size_t size) {
+    if (p.is_player != 0) std::snprintf(out, size, "%d", p.real_id);
+    else std::snprintf(out, size, "%x#", static_cast<unsigned>(p.id));
+}
+
+}  // namespace
+
+SkillWnd::SkillWnd() : GameWindowBase(0, 0, 276, 480) { Reset(0); }
+SkillWnd::~SkillWnd() = default;
+
+int SkillWnd::Reset(int) {
+    shown = 0;
+    x = (600 - width) / 2;
+    y = 100;
+    if (homeX == kUnplaced) {
+        homeX = x;
+        homeY = y;
+    }
+    tab = kProfessionTab;
+    dragSource = 0;
+    shortcuts.ClearAll();
+    profession = SkillRowTable();
+    life = SkillRowTable();
+    basic = BasicSkillTable();
+    return 0;
+}
+
+void SkillWnd::SetRowHeader(SkillRowTable& table, int row, int32_t id, int16_t level, int32_t value,
+                            const char* name) {
+    table.ids[row] = id;
+    table.levels[row] = level;
+    table.values[row] = value;
+    StoreName(table.names[row], sizeof table.names[row], name);
+}
+
+void SkillWnd::SetBasicSkill(const RecordReader& r, int32_t id) {
+    const int icon = TheSkillIconCache().IconOf(id);
+    SkillEntry* entry = nullptr;
+    for (SkillEntry& e : basic.entries)
+        if (e.id == id) {
+            entry = &e;
+            break;
+        }
+    if (entry == nullptr)
+        for (SkillEntry& e : basic.entries)
+            if (e.id == 0) {
+                entry = &e;
+                break;
+            }
+    if (entry == nullptr) return;
+    char name[20];
+    r.Text(18, name, sizeof name);
+    entry->id = id;
+    entry->icon = icon;
+    entry->targetMode = r.I32(6);
+    entry->cooldownSeconds = r.I32(10);
+    StoreName(entry->name, sizeof entry->name, name);
+}
+
+void SkillWnd::RemoveSkill(int32_t id) {
+    if (IsPetSkill(id)) {
+        for (SkillEntry& e : basic.entries)
+            if (e.id == id) {
+                e = SkillEntry();
+                break;
+            }
+        return;
+    }
+    for (SkillRowTable* table : {&profession, &life}) {
+        for (int row = 0; row < SkillRowTable::kRows; ++row) {
+            for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
+                if (table->entries[row][place].id != id) continue;
+                for (int p = place; p + 1 < SkillRowTable::kPlaces; ++p)
+                    table->entries[row][p] = table->entries[row][p + 1];
+                table->entries[row][SkillRowTable::kPlaces - 1] = SkillEntry();
+                const int slot = shortcuts.FirstBoundTo(id);
+                if (slot >= 0) {
+                    ShortcutSlot* s = shortcuts.At(slot);
+                    s->kind = 0;
+                    s->skillId = 0;
+                    s->position = 0;
+                }
+                return;
+            }
+        }
+    }
+}
+
+bool SkillWnd::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t id, int32_t mode, int32_t cooldown,
+                          int32_t extra, const char* name) {
+    for (SkillEntry& e : table.entries[row]) {
+        if (e.id != id) continue;
+        if (!lifeTable) {
+            // Mode 255 only starts the cooldown; the record's cooldown field adds to it.
+            if (mode == 255) {
+                e.pendingCooldown = static_cast<uint32_t>(e.cooldownSeconds + cooldown) * 1000u;
+                e.readyTime = 0;
+                return true;
+            }
+            e.targetMode = mode;
+            e.cooldownSeconds = cooldown;
+            e.pendingCooldown = extra > 0 ? static_cast<uint32_t>(extra + cooldown) * 1000u : 0;
+            e.readyTime = 0;
+        } else {
+            if (mode == -1) {
+                if (e.pendingCooldown == 0) {
+                    e.pendingCooldown = static_cast<uint32_t>(e.cooldownSeconds + cooldown) * 1000u;
+                    e.readyTime = 0;
+                }
+                return true;
+            }
+            e.targetMode = mode;
+            if (extra > 0) {
+                e.pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+                e.readyTime = 0;
+            }
+            e.cooldownSeconds = cooldown;
+        }
+        StoreName(e.name, sizeof e.name, name);
+        return true;
+    }
+    for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
+        SkillEntry& e = table.entries[row][place];
+        if (e.id != 0) continue;
+        e.id = id;
+        e.targetMode = mode;
+        if (extra > 0) {
+            e.pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+            e.readyTime = 0;
+        }
+        e.cooldownSeconds = cooldown;
+        StoreName(e.name, sizeof e.name, name);
+        const int slot = shortcuts.FirstBoundTo(id);
+        if (slot >= 0) {
+            ShortcutSlot* s = shortcuts.At(slot);
+            s->position = row * 100 + place + 1;
+            if (lifeTable) s->kind = 2;
+            e.shortcutLink = slot + 1;
+        }
+        e.icon = TheSkillIconCache().IconOf(id);
+        return true;
+    }
+    return false;
+}
+
+void SkillWnd::SetSkillData(const uint8_t* record, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(record, capacity);
+    if (!r.Has(2, 16)) return;
+    const int32_t id = r.I32(2);
+    if (IsPetSkill(id)) {
+        SetBasicSkill(r, id);
+        return;
+    }
+    if (id == -1) {
+        RemoveSkill(r.I32(6));
+        return;
+    }
+    if (id <= 0) return;
+    const int32_t mode = r.I32(6);
+    const int32_t cooldown = r.I32(10);
+    const int32_t extra = r.I32(14);
+    char name[20];
+    r.Text(18, name, sizeof name);
+    const int32_t family = id / 100 * 100;
+    for (int row = 0; row < SkillRowTable::kRows; ++row) {
+        if (profession.ids[row] == family && StoreInRow(profession, row, false, id, mode, cooldown, extra, name))
+            return;
+        if (life.ids[row] == family && StoreInRow(life, row, true, id, mode, cooldown, extra, name)) return;
+    }
+}
+
+void SkillWnd::ClearSkills() {
+    for (SkillRowTable* t : {&profession, &life}) {
+        for (int row = 0; row < SkillRowTable::kRows; ++row) t->ClearRow(row);
+        t->highest = t->top = t->selected = 0;
+    }
+}
+
+void SkillWnd::UpdateSkill(const uint8_t* record, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(record, capacity);
+    if (!r.Has(2, 12)) return;
+    const int32_t id = r.I32(2);
+    if (id == 0) {
+        ClearSkills();
+        return;
+    }
+    if (id == 65535) {
+        const int32_t family = r.I32(6);
+        SetHeroSkillFlag(family, false);
+        RemoveFamily(family);
+        RemoveLifeSkill(family);
+        return;
+    }
+    SetHeroSkillFlag(id, true);
+    char name[200];
+    r.Text(14, name, sizeof name);
+    const int16_t level = static_cast<int16_t>(r.I32(6) & 0xFFFF);
+    const int32_t value = r.I32(10);
+    int row = profession.RowOf(id);
+    if (row >= 0) {
+        SetRowHeader(profession, row, id, level, value, name);
+        return;
+    }
+    row = profession.FreeRow();
+    if (row < 0) return;
+    SetRowHeader(profession, row, id, level, value, name);
+    for (SkillEntry& e : profession.entries[row]) e = SkillEntry();
+    if (row > profession.highest) profession.highest = row;
+    profession.RecomputeScrollRange();
+}
+
+void SkillWnd::SetLifeSkill(const uint8_t* record, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(record, capacity);
+    if (!r.Has(2, 10)) return;
+    const int32_t id = r.I32(2);
+    if (id == 0) return;
+    SetHeroSkillFlag(id, true);
+    const int16_t level = r.I16(6);
+    const int32_t value = r.I32(8);
+    char name[200];
+    r.Text(12, name, sizeof name);
+    int row = life.RowOf(id);
+    if (row >= 0) {
+        SetRowHeader(life, row, id, level, value, name);
+        return;
+    }
+    row = life.FreeRow();
+    if (row < 0 || IsFilteredLifeSkill(name)) return;
+    SetRowHeader(life, row, id, level, value, name);
+    for (SkillEntry& e : life.entries[row]) e = SkillEntry();
+    if (row > life.highest) life.highest = row;
+    life.RecomputeScrollRange();
+}
+
+void SkillWnd::SetLifeSkillEntry(int32_t id, const char* name, const char* text, int32_t level, int32_t value,
+                                 int32_t craftLink) {
+    if (name == nullptr || id == 0) return;
+    int row = life.RowOf(id);
+    const bool fresh = row < 0;
+    if (fresh) row = life.FreeRow();
+    if (row < 0) return;
+    life.ids[row] = id;
+    StoreName(life.names[row], sizeof life.names[row], name);
+    if (text != nullptr) StoreName(life.descriptions[row], sizeof life.descriptions[row], text);
+    if (level != -1) life.levels[row] = static_cast<int16_t>(level);
+    if (value != -1) life.values[row] = value;
+    if (craftLink != -1) life.craftLinks[row] = craftLink;
+    if (fresh) {
+        for (SkillEntry& e : life.entries[row]) e = SkillEntry();
+        if (row > life.highest) life.highest = row;
+        life.RecomputeScrollRange();
+    }
+}
+
+namespace {
+
+// Rows after `row` move up one place; the last row's header is emptied.
+void CloseRowGap(SkillRowTable& t, int row) {
+    for (int r = row; r + 1 < SkillRowTable::kRows; ++r) {
+        t.ids[r] = t.ids[r + 1];
+        std::memcpy(t.names[r], t.names[r + 1], sizeof t.names[r]);
+        std::memcpy(t.descriptions[r], t.descriptions[r + 1], sizeof t.descriptions[r]);
+        t.levels[r] = t.levels[r + 1];
+        t.values[r] = t.values[r + 1];
+        for (int p = 0; p < SkillRowTable::kPlaces; ++p) t.entries[r][p] = t.entries[r + 1][p];
+    }
+    t.ClearRow(SkillRowTable::kRows - 1);
+}
+
+}  // namespace
+
+void SkillWnd::RemoveFamily(int32_t id) {
+    const int row = profession.RowOf(id);
+    if (row < 0 || id == 0) return;
+    shortcuts.ForgetRow(row);
+    shortcuts.RowMovedUp(row);
+    CloseRowGap(profession, row);
+}
+
+void SkillWnd::RemoveLifeSkill(int32_t id) {
+    const int row = life.RowOf(id);
+    if (row < 0 || id == 0) return;
+    CloseRowGap(life, row);
+}
+
+void SkillWnd::SetSkillEntry(const uint8_t* payload, size_t length) {
+    const RecordReader r(payload, length);
+    if (!r.Has(0, 11)) return;
+    const int32_t id = r.I32(0);
+    const int row = profession.RowOfSkill(id);
+    if (row < 0) return;
+    SkillEntry* entry = nullptr;
+    for (SkillEntry& e : profession.entries[row])
+        if (e.id == id) {
+            entry = &e;
+            break;
+        }
+    if (entry == nullptr)
+        for (SkillEntry& e : profession.entries[row])
+            if (e.id == 0) {
+                entry = &e;
+                break;
+            }
+    if (entry == nullptr) return;
+    entry->id = id;
+    entry->manaCost = r.I16(4);
+    entry->secondCost = r.I8(6);
+    entry->range = r.I8(7);
+    entry->localAction = r.I8(8);
+    entry->castTime = r.I8(9);
+    entry->approachValue = r.I8(10);
+    entry->nextCastTime = 0;
+    std::memset(entry->reagent, 0, sizeof entry->reagent);
+    r.Text(11, entry->reagent, sizeof entry->reagent);
+}
+
+bool SkillWnd::SetAssistantSkillList(const uint8_t* payload, size_t length) {
+    const RecordReader r(payload, length);
+    // Counts are signed on the wire: a negative one, or one the record cannot hold, spoils it.
+    const int n = r.I8(0);
+    if (!r.Has(0, 1) || n < 0 || !r.Has(1, static_cast<size_t>(n) * 4 + 1)) return false;
+    const size_t nameAt = 1 + static_cast<size_t>(n) * 4 + 1;
+    const int nameLength = r.I8(nameAt - 1);
+    if (nameLength < 0 || (nameLength > 0 && !r.Has(nameAt, static_cast<size_t>(nameLength)))) return false;
+    int category = -1;
+    for (int c = 0; c < BasicSkillTable::kCategories; ++c)
+        if (basic.names[c][0] == 0) {
+            category = c;
+            break;
+        }
+    if (category < 0) return false;
+    int32_t* members = basic.members[category];
+    std::memset(members, 0, sizeof basic.members[category]);
+    for (int i = 0; i < n && i < BasicSkillTable::kMembers; ++i) members[i] = r.I32(1 + static_cast<size_t>(i) * 4);
+    char* name = basic.names[category];
+    std::memset(name, 0, sizeof basic.names[category]);
+    r.Bytes(nameAt, name, static_cast<size_t>(nameLength) < sizeof basic.names[category]
+                              ? static_cast<size_t>(nameLength) : sizeof basic.names[category] - 1);
+    r.Text(nameAt + static_cast<size_t>(nameLength), basic.descriptions[category],
+           sizeof basic.descriptions[category]);
+    if (category > basic.highest) basic.highest = category;
+    ToDisplayTextInPlace(name);
+    ToDisplayTextInPlace(basic.descriptions[category]);
+    return true;
+}
+
+void SkillWnd::StartSkillCooldown(int32_t skillId) {
+    const uint32_t now = timeGetTime();
+    for (auto& row : profession.entries)
+        for (SkillEntry& e : row) {
+            if (e.id != skillId || e.id == 0) continue;
+            const uint32_t cooldown = static_cast<uint32_t>(e.cooldownSeconds) * 1000u;
+            if (e.pendingCooldown != 0 && e.readyTime - now > cooldown) e.readyTime = now + cooldown;
+            return;
+        }
+}
+
+void SkillWnd::UpdateCooldowns() {
+    const uint32_t now = timeGetTime();
+    for (SkillRowTable* t : {&profession, &life})
+        for (auto& row : t->entries)
+            for (SkillEntry& e : row) {
+                if (e.pendingCooldown == 0) continue;
+                if (e.readyTime == 0) {
+                    e.readyTime = now + e.pendingCooldown;
+                    if (e.readyTime == 0) e.readyTime = 1;
+                } else if (static_cast<int32_t>(now - e.readyTime) >= 0) {
+                    e.pendingCooldown = 0;
+                    e.readyTime = 0;
+                }
+            }
+}
+
+SkillEntry* SkillWnd::ShortcutEntry(int slot) {
+    const ShortcutSlot* s = shortcuts.At(slot);
+    if (s == nullptr || s->skillId == 0 || s->position < 1) return nullptr;
+    if (IsPetSkill(s->skillId)) return BasicEntry(s->position - 1);
+    const int row = (s->position - 1) / 100, place = (s->position - 1) % 100;
+    if (row >= SkillRowTable::kRows || place >= SkillRowTable::kPlaces) return nullptr;
+    SkillEntry& e = (s->kind == 2 ? life : profession).entries[row][place];
+    return e.id != 0 ? &e : nullptr;
+}
+
+SkillEntry* SkillWnd::BasicEntry(int index) {
+    return index >= 0 && index < BasicSkillTable::kEntries ? &basic.entries[index] : nullptr;
+}
+
+void SkillWnd::BindShortcut(int key, const char* text) {
+    const int slot = key - 1;
+    ShortcutSlot* s = shortcuts.At(slot);
+    if (s == nullptr) return;
+    if (text == nullptr || text[0] == 0 || std::strcmp(text, "0") == 0) {
+        shortcuts.Clear(slot, false);
+        return;
+    }
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end != text && *end == 0) {
+        shortcuts.Clear(slot, false);
+        const int32_t id = static_cast<int32_t>(number);
+        if (IsPetSkill(id)) {
+            for (int i = 0; i < 13; ++i)
+                if (basic.entries[i].id == id) {
+                    s->skillId = id;
+                    s->position = i + 1;
+                    return;
+                }
+            return;
+        }
+        for (int kind : {0, 2}) {
+            SkillRowTable& t = kind == 2 ? life : profession;
+            for (int row = 0; row < SkillRowTable::kRows; ++row)
+                for (int place = 0; place < SkillRowTable::kPlaces; ++place)
+                    if (t.entries[row][place].id == id) {
+                        s->skillId = id;
+                        s->kind = kind;
+                        s->position = row * 100 + place + 1;
+                        return;
+                    }
+        }
+        return;
+    }
+    const WinGame* game = g_WinGame;
+    shortcuts.BindItem(slot, text, game != nullptr ? game->bag.get() : nullptr,
+                       game != nullptr ? game->shortcutPage : 0);
+}
+
+void SkillWnd::CastAssistantSkill(int index) {
+    const SkillEntry* e = BasicEntry(index);
+    if (e == nullptr || e->id < 1) return;
+    char line[64];
+    char word[16];
+    auto targetCast = [&](Person* p) {
+        TargetWord(*p, word, sizeof word);
+        std::snprintf(line, sizeof line, "pf2 %d %s", e->id, word);
+        Send(line);
+    };
+    switch (e->targetMode) {
+    case 13: {
+        Person* p = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+        if (p != nullptr && p->id > 0 && !p->marked) {
+            targetCast(p);
+        } else if (g_WinGame != nullptr) {
+            std::snprintf(line, sizeof line, "pf %d", e->id);
+            g_WinGame->cursor.SetMode(2, line);
+        }
+        return;
+    }
+    case 14: {
+        int mx = 0, my = 0;
+        UiGame().CursorPosition(&mx, &my);
+        const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
+        std::snprintf(line, sizeof line, "pf2 %d %d %d", e->id, (hx * 48 + mx - 406) / 48, (hy * 32 - my + 318) / 32);
+        Send(line);
+        return;
+    }
+    case 19: {
+        Person* p = TheHeroView().hovered.Get();
+        if (p != nullptr && p->id > 0 && p->highlight != 0) {
+            targetCast(p);
+            return;
+        }
+        std::snprintf(line, sizeof line, "pf2 %d", e->id);
+        Send(line);
+        return;
+    }
+    case 11:
+        std::snprintf(line, sizeof line, "pf2 %d", e->id);
+        Send(line);
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- the window ----
+
+namespace {
+constexpr int kGridX = 24, kGridY = 388, kGridRight = 251, kGridBottom = 463, kCell = 33, kPitch = 38;
+}  // namespace
+
+void SkillWnd::Draw(WCanvas*) {}
+
+SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
+    *onGrid = wx >= kGridX && wx <= kGridRight && wy >= kGridY && wy <= kGridBottom;
+    *place = -1;
+    if (!*onGrid) return nullptr;
+    const int col = (wx - kGridX) / kPitch, line = (wy - kGridY) / kPitch;
+    if ((wx - kGridX) % kPitch >= kCell || (wy - kGridY) % kPitch >= kCell) return nullptr;
+    const int cell = line * 6 + col;
+    if (cell >= SkillRowTable::kPlaces) return nullptr;
+    *place = cell;
+    if (tab == kBasicTab) {
+        if (basic.highest > 0 || basic.names[0][0] != 0) {
+            const int32_t id = basic.members[basic.selected][cell];
+            for (SkillEntry& e : basic.entries)
+                if (id > 0 && e.id == id) return &e;
+            return nullptr;
+        }
+        return &basic.entries[cell];
+    }
+    SkillRowTable& t = tab == kLifeTab ? life : profession;
+    return &t.entries[t.selected][cell];
+}
+
+int SkillWnd::OnKey(uint32_t key, uint32_t) {
+    const WinGame* game = g_WinGame;
+    const bool chatFirst = game != nullptr && game->switches.useChatFirst != 0;
+    const bool digit = key >= 0x30 && key <= 0x39;
+    if (chatFirst) return digit ? 0 : 1;
+    if (!digit) return 1;
+    if (ChatLineHasFocus() || InputFocusTarget() != nullptr) return 0;
+    int mx = 0, my = 0;
+    UiGame().CursorPosition(&mx, &my);
+    bool onGrid = false;
+    int place = -1;
+    SkillEntry* e = EntryAt(mx - x, my - y, &onGrid, &place);
+    if (!onGrid) return 1;
+    const int page = game != nullptr ? game->shortcutPage : 0;
+    const int slot = page * 10 + (key == 0x30 ? 9 : static_cast<int>(key) - 0x31);
+    ShortcutSlot* s = shortcuts.At(slot);
+    if (s == nullptr) return 0;
+    if (tab == kBasicTab) {
+        if (e == nullptr || e->id < 1) {
+            shortcuts.Clear(slot, true);
+            return 0;
+        }
+        SendKeyLine(slot + 1, e->id);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", e->id);
+        BindShortcut(slot + 1, text);
+        return 0;
+    }
+    const SkillRowTable& t = tab == kLifeTab ? life : profession;
+    if (e != nullptr && e->id != 0 && e->targetMode >= 1) {
+        s->skillId = e->id;
+        s->kind = tab == kLifeTab ? 2 : 0;
+        s->position = t.selected * 100 + place + 1;
+        SendKeyLine(slot + 1, e->id);
+    } else {
+        s->kind = 0;
+        s->skillId = 0;
+        s->position = 0;
+        SendKeyLine(slot + 1, 0);
+    }
+    return 0;
+}
+
+// ---- the game library's view of the skill slot ----

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "app/core/tcimage.h"
+#include "game/gamewindowtable.h"
+#include "game/skilltables.h"
+#include "net/recordreader.h"
+#include "ui/gamewindow.h"
+#include "wnd/character/shortcutslots.h"
+
+// The pictures of skills, shared with the learning window: 350 ids, each with the picture
+// loaded when the id took its slot. Slots are never freed.
+class SkillIconCache {
+public:
+    static constexpr int kSlots = 350;
+    // Index + 1 of the id's picture; 0 when every slot is taken.
+    int IconOf(int32_t skillId);
+    const TcbImage* Image(int icon) const;
+    int Used() const;
+    void Clear();
+
+private:
+    int32_t ids_[kSlots] = {};
+    std::unique_ptr<TcbImage> images_[kSlots];
+};
+SkillIconCache& TheSkillIconCache();
+
+// The profession and the life-skill tables: rows of skills with their family or craft.
+struct SkillRowTable {
+    static constexpr int kRows = 64;
+    static constexpr int kPlaces = 14;
+    int32_t ids[kRows] = {};
+    char names[kRows][200] = {};
+    char descriptions[kRows][200] = {};
+    int16_t levels[kRows] = {};
+    int32_t values[kRows] = {};
+    int32_t craftLinks[kRows] = {};  // the life-skill table only
+    int32_t highest = 0, top = 0, selected = 0;
+    SkillEntry entries[kRows][kPlaces];
+    int32_t scrollRange = 1;
+
+    int RowOf(int32_t id) const;
+    int FreeRow() const { return RowOf(0); }
+    // The row of a skill: its id rounded down to a hundred names the family.
+    int RowOfSkill(int32_t skillId) const;
+    void ClearRow(int row);
+    void RecomputeScrollRange();
+};
+
+// The basic (assistant) table: categories of member ids and 64 ungrouped skills.
+struct BasicSkillTable {
+    static constexpr int kCategories = 64;
+    static constexpr int kMembers = 14;
+    static constexpr int kEntries = 64;
+    char names[kCategories][200] = {};
+    char descriptions[kCategories][200] = {};
+    int32_t members[kCategories][kMembers] = {};
+    int32_t highest = 0, top = 0, selected = 0;
+    SkillEntry entries[kEntries];
+};
+
+// The own character's skills and the window that shows them: the three tables, their
+// cooldowns and the 40 shortcut slots.
+class SkillWnd final : public GameWindowBase, public SkillTables {
+public:
+    enum Tab { kProfessionTab = 1, kLifeTab = 2, kBasicTab = 3 };
+    static constexpr int32_t kPetSkills[3] = {570010, 570020, 570080};
+    static bool IsPetSkill(int32_t id) { return id == 570010 || id == 570020 || id == 570080; }
+
+    SkillWnd();
+    ~SkillWnd() override;
+
+    // Server records, read bounded from the record's length byte (message 100 and 165-5 from
+    // the byte after their type or sub-type).
+    void SetSkillData(const uint8_t* record, size_t capacity);    // 80
+    void ClearSkills();                                           // 83 with id 0
+    void UpdateSkill(const uint8_t* record, size_t capacity);     // 83
+    void SetLifeSkill(const uint8_t* record, size_t capacity);    // 85
+    void SetSkillEntry(const uint8_t* payload, size_t length);    // 100
+    // 165 sub-type 5; false when the record does not hold what its counts claim.
+    bool SetAssistantSkillList(const uint8_t* payload, size_t length);
+    void StartSkillCooldown(int32_t skillId);
+
+    void SetLifeSkillEntry(int32_t id, const char* name, const char* text, int32_t level, int32_t value,
+                           int32_t craftLink);
+    void RemoveLifeSkill(int32_t id);
+    void RemoveFamily(int32_t id);
+
+    // SkillTables.
+    ShortcutSlot* Shortcut(int slot) override { return shortcuts.At(slot); }
+    SkillEntry* ShortcutEntry(int slot) override;
+    SkillEntry* BasicEntry(int index) override;
+    void CastAssistantSkill(int index) override;
+    void UpdateCooldowns() override;
+    void ClearShortcut(int slot) override { shortcuts.Clear(slot, true); }
+    void SwapShortcuts(int a, int b) override { shortcuts.Swap(a, b); }
+    void RemapShortcutItems(int a, int b) override { shortcuts.RemapItems(a, b); }
+    void BindShortcut(int key, const char* text) override;
+
+    // The window.
+    void Show(bool on) override { ApplyShow(on, 0); }
+    void Draw(WCanvas* canvas) override;
+    // Digits bind the skill under the mouse to a shortcut slot.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    int Reset(int unused) override;
+
+    // The entry of a table's grid cell under a window-relative point (tab's table), or null;
+    // *onGrid tells whether the point lies on the icon grid at all.
+    SkillEntry* EntryAt(int wx, int wy, bool* onGrid, int* place);
+
+    SkillRowTable profession;
+    SkillRowTable life;
+    BasicSkillTable basic;
+    ShortcutSlots shortcuts;
+    int32_t tab = kProfessionTab;
+    int32_t dragSource = 0;
+
+private:
+    // Message 80 for the pet skills of the basic table.
+    void SetBasicSkill(const RecordReader& r, int32_t id);
+    void RemoveSkill(int32_t id);
+    bool StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t id, int32_t mode, int32_t cooldown,
+                    int32_t extra, const char* name);
+    void SetRowHeader(SkillRowTable& table, int row, int32_t id, int16_t level, int32_t value, const char* name);
+};
+
+template <>
+struct WindowSlotOf<SkillWnd> {
+    static constexpr WindowSlot value = WindowSlot::kSkillWnd;
+};

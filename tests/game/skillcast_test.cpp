@@ -1,0 +1,510 @@
+// Skill casting by target mode, the checks before a shortcut cast, the melee walk-up, item
+// use by name, and the keyboard of the game screen. Cast, key and use lines are read from
+// the toolkit's command sink; walk lines from the network client's send queue.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/clientconfig.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/keyboard.h"
+#include "game/skillcast.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/netclient.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "support/netfakes.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/chatedit.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+constexpr uint32_t kStart = 50000;
+
+// The skill window as the game sees it: 40 slots over one row of entries.
+class FakeSkillWindow final : public GameWindowBase, public SkillTables {
+public:
+    FakeSkillWindow() : GameWindowBase(0, 0, 100, 100) {}
+    ShortcutSlot* Shortcut(int slot) override { return slot >= 0 && slot < kShortcuts ? &slots[slot] : nullptr; }
+    SkillEntry* ShortcutEntry(int slot) override {
+        ShortcutSlot* s = Shortcut(slot);
+        if (s == nullptr || s->skillId == 0 || s->position < 1 || s->position > 14) return nullptr;
+        return &entries[s->position - 1];
+    }
+    SkillEntry* BasicEntry(int index) override { return index >= 0 && index < 14 ? &entries[index] : nullptr; }
+    void CastAssistantSkill(int index) override { assistantCasts.push_back(index); }
+    void UpdateCooldowns() override { ++cooldownFrames; }
+    void ClearShortcut(int slot) override { slots[slot] = ShortcutSlot(); }
+    void SwapShortcuts(int a, int b) override { swaps.emplace_back(a, b); }
+    void RemapShortcutItems(int, int) override {}
+    void BindShortcut(int, const char*) override {}
+
+    // Slot `slot` holds skill `id` of entry `place` with the target mode.
+    SkillEntry& Bind(int slot, int place, int32_t id, int32_t mode) {
+        slots[slot].skillId = id;
+        slots[slot].position = place + 1;
+        entries[place] = SkillEntry();
+        entries[place].id = id;
+        entries[place].targetMode = mode;
+        entries[place].range = 3;
+        return entries[place];
+    }
+
+    ShortcutSlot slots[kShortcuts];
+    SkillEntry entries[14];
+    std::vector<int> assistantCasts;
+    std::vector<std::pair<int, int>> swaps;
+    int cooldownFrames = 0;
+};
+
+class SkillFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
+        if (slot == WindowSlot::kSkillWnd) return std::make_unique<FakeSkillWindow>();
+        return MakeGameLibraryWindow(slot);
+    }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
+using Lines = std::vector<std::string>;
+
+class SkillCast : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static SkillFactory factory;
+        ConnectWindowFactory(factory);
+        saved_ = g_ClientConfig;
+        g_ClientConfig.local_action = 0;
+        g_Session = NetSession();
+        g_Session.actionClockTick = kStart;
+        g_Session.walkTimer = kStart;
+        hero_.Reset();
+        hero_.walkPending = 0;
+        hero_.mp = 100;
+        g_HeroData = &hero_;
+        g_NetClient = &client_;
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
+        CreateOwnPerson();
+        own_ = OwnPerson;
+        own_->id = 1001;
+        own_->real_id = 1;
+        own_->is_player = 1;
+        Place(own_, 100, 100);
+        ResetHeroView();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        skills_ = dynamic_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
+        FakeUi().Reset();
+    }
+    void TearDown() override {
+        folderCwd_.reset();
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        ResetHeroView();
+        SelectedTarget = SelectedTargetRef();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        ActiveWindowStack().Clear();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_NetClient = nullptr;
+        g_ClientConfig = saved_;
+        g_Session = NetSession();
+        for (int vk : {VK_MENU, VK_CONTROL, VK_SHIFT, VK_LCONTROL, VK_LSHIFT}) SetKeyDown(vk, false);
+        static LibraryOnly library;
+        ConnectWindowFactory(library);
+    }
+    class LibraryOnly final : public WindowFactory {
+    public:
+        std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
+        std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+        void SetTutorialActive(GameWindowBase&, bool) override {}
+        void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+    };
+    static void Place(Person* p, int x, int y) {
+        p->x = p->end_x = p->cur_x = x;
+        p->y = p->end_y = p->cur_y = y;
+        FilePersonInMap(p, 1);
+    }
+    Person* Add(int32_t id, int x, int y, int8_t player = 0) {
+        Person* p = TakeFreePersonSlot();
+        p->id = id;
+        p->iFlag = kPersonOther;
+        p->is_player = player;
+        p->real_id = player != 0 ? id + 3000 : 0;
+        Place(p, x, y);
+        return p;
+    }
+    void Select(Person* p) { SelectedTarget = PersonRef::To(p); }
+    Lines Commands() {
+        Lines taken;
+        taken.swap(FakeUi().commands);
+        return taken;
+    }
+    Lines Walks() {
+        Lines lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
+            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        return lines;
+    }
+    int Key(uint32_t vk) { return game_->OnKey(vk, 0); }
+
+    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+    TempDir folder_;
+    std::unique_ptr<ScopedCwd> folderCwd_;
+    TestClock clock_{kStart};
+    HeroData hero_;
+    NetClient client_{std::string()};
+    ClientConfig saved_;
+    std::unique_ptr<WinGame> game_;
+    Person* own_ = nullptr;
+    FakeSkillWindow* skills_ = nullptr;
+};
+
+}  // namespace
+
+// ---- the cast line by target mode ----
+
+TEST_F(SkillCast, CastLinesByTargetModeAndTarget) {
+    ASSERT_NE(skills_, nullptr);
+    Person* monster = Add(0x2A, 102, 101);
+    Person* player = Add(77, 101, 100, 1);
+    struct Case {
+        const char* what;
+        int32_t skill, mode;
+        Person* target;
+        bool local, alt;
+        const char* line;   // "" none sent
+        int32_t cursor;     // cursor mode after
+        const char* command;
+    };
+    const Case cases[] = {
+        {"no target needed", 5101, 1, nullptr, false, false, "pf 5101\r\n", 0, ""},
+        {"assistant form", 5101, 11, nullptr, false, false, "pf2 5101\r\n", 0, ""},
+        {"a creature", 5101, 3, monster, false, false, "pf 5101 2a#\r\n", 0, ""},
+        {"a player", 5101, 3, player, false, false, "pf 5101 3077\r\n", 0, ""},
+        {"assistant on a player", 5101, 13, player, false, false, "pf2 5101 3077\r\n", 0, ""},
+        {"alt aims at oneself", 5101, 3, monster, false, true, "pf 5101 1\r\n", 0, ""},
+        {"no target: pick one", 5101, 3, nullptr, false, false, "", 2, "pf 5101"},
+        {"a cell from the target", 5101, 4, monster, false, false, "pf 5101 102,101\r\n", 0, ""},
+        {"a cell to pick", 530210, 4, nullptr, false, false, "", 14, "pf 530210"},
+        {"ground cursor skills always pick", 530120, 4, monster, false, false, "", 14, "pf 530120"},
+        {"mode 6 picks a cell", 530070, 6, monster, false, false, "", 14, "pf 530070"},
+        {"mode 6 local", 530070, 6, nullptr, true, false, "", 14, "530070"},
+        {"self-aimed local skills pick", 550140, 3, monster, true, false, "", 2, "550140"},
+        {"unknown mode", 5101, 9, monster, false, false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_ClientConfig.local_action = c.local ? 1 : 0;
+        SetKeyDown(VK_MENU, c.alt);
+        SelectedTarget = SelectedTargetRef();
+        if (c.target != nullptr) Select(c.target);
+        game_->cursor.SetMode(0);
+        game_->SendCastCommand(c.skill, c.mode);
+        const Lines sent = Commands();
+        EXPECT_EQ(sent, c.line[0] != 0 ? Lines{c.line} : Lines{});
+        EXPECT_EQ(game_->cursor.mode, c.cursor);
+        if (c.cursor != 0) {
+            EXPECT_STREQ(game_->cursor.command, c.command);
+        }
+    }
+    EXPECT_EQ(game_->cursor.groundTargetImage, 2);  // the last mode-6 skill, 530070
+}
+
+TEST_F(SkillCast, LocalCastsCarryTheActionClock) {
+    g_ClientConfig.local_action = 1;
+    Person* monster = Add(0x2A, 101, 101);
+    Select(monster);
+    clock_.Advance(1000);
+    game_->SendCastCommand(5101, 1);
+    const int32_t clock = g_Session.actionClock;
+    game_->SendCastCommand(5101, 3);
+    EXPECT_EQ(Commands(), (Lines{"pf6 " + std::to_string(clock) + " 5101\r\n",
+                                 "pf6 " + std::to_string(g_Session.actionClock) + " 5101 2a#\r\n"}));
+}
+
+// ---- shortcut use and its checks ----
+
+TEST_F(SkillCast, ShortcutChecksRefuseOrDeferTheCast) {
+    g_ClientConfig.local_action = 1;
+    Person* far = Add(0x30, 110, 100);
+    SkillEntry& e = skills_->Bind(0, 0, 5101, 3);
+    // Each refusal sends nothing.
+    e.pendingCooldown = 5000;
+    game_->UseSkill(0);
+    EXPECT_TRUE(Commands().empty()) << "cooldown running";
+    e.pendingCooldown = 0;
+    e.nextCastTime = kStart + 500;
+    game_->UseSkill(0);
+    EXPECT_TRUE(Commands().empty()) << "next cast time ahead";
+    e.nextCastTime = 0;
+    std::strcpy(e.reagent, "朱砂");
+    game_->UseSkill(0);
+    EXPECT_TRUE(Commands().empty()) << "reagent missing";
+    e.reagent[0] = 0;
+    e.manaCost = 500;
+    game_->UseSkill(0);
+    EXPECT_TRUE(Commands().empty()) << "mana";
+    e.manaCost = 0;
+    game_->UseSkill(0);
+    EXPECT_TRUE(Commands().empty()) << "no target";
+    // Out of range the cast waits for the hero to walk.
+    Select(far);
+    e.approachValue = 6;
+    game_->UseSkill(0);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(game_->cast.inProgress, &e);
+    EXPECT_EQ(own_->castTime, 6);
+    // Without local action none of these checks is made.
+    g_ClientConfig.local_action = 0;
+    e.manaCost = 500;
+    game_->UseSkill(0);
+    EXPECT_EQ(Commands(), Lines{"pf 5101 30#\r\n"});
+}
+
+TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
+    Person* near = Add(0x40, 101, 100);
+    Person* far = Add(0x41, 105, 100);
+    skills_->Bind(2, 0, 510020, 3);      // set A, on key '3'
+    skills_->Bind(13, 1, 5101, 1);       // page 1, key '4'
+    Select(near);
+    EXPECT_EQ(Key('3'), 0);
+    EXPECT_EQ(Commands(), (Lines{"pf 510020 40#\r\n", "kill 40#\r\n"}));
+    EXPECT_EQ(skills_->slots[2].lastUse, kStart);
+    // A far target: the cast, then a walk line toward it.
+    Select(far);
+    Key('3');
+    EXPECT_EQ(Commands(), Lines{"pf 510020 41#\r\n"});
+    const Lines walks = Walks();
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0].rfind("go ", 0), 0u) << walks[0];
+    EXPECT_EQ(hero_.attackTargetId, 0x41);
+    // Page switching by letter reaches the other slots; a running cooldown skips the walk-up.
+    game_->OnChar('z', 0);
+    EXPECT_EQ(game_->shortcutPage, 1);
+    Key('4');
+    EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
+}
+
+TEST_F(SkillCast, ShortcutBarPressesUseSlotsAtMostOnceASecondAndSetAutoCast) {
+    skills_->Bind(1, 0, 5101, 1);
+    const int x = 374 + 37 + 5;
+    EXPECT_EQ(game_->ShortcutBarPress(x, 0), 1);
+    EXPECT_EQ(game_->ShortcutBarPress(x, 0), 0);
+    EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
+    EXPECT_EQ(game_->cast.highlightSlot, 1);
+    clock_.Advance(1000);
+    game_->ShortcutBarPress(x, 0);
+    EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
+    // The digit key does not wait for the bar's gate.
+    Key('2');
+    EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
+    SetKeyDown(VK_CONTROL, true);
+    game_->ShortcutBarPress(x, 0);
+    EXPECT_EQ(Commands(), Lines{"key 100 1\r\n"});
+    EXPECT_EQ(game_->cast.autoCastSlot, 1);
+    game_->ShortcutBarPress(x, 0);
+    EXPECT_EQ(game_->cast.autoCastOn, 0);
+    SetKeyDown(VK_CONTROL, false);
+    // A dragged slot dropped on the bar swaps.
+    game_->cursor.SetMode(19, "6");
+    game_->ShortcutBarPress(x, 0);
+    EXPECT_EQ(skills_->swaps, (std::vector<std::pair<int, int>>{{1, 5}}));
+}
+
+TEST_F(SkillCast, PetSkillsCastFromTheBasicTable) {
+    skills_->slots[4].skillId = 570020;
+    skills_->slots[4].position = 3;
+    game_->UseSkill(4);
+    EXPECT_EQ(skills_->assistantCasts, std::vector<int>{2});
+}
+
+// ---- items ----
+
+TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
+    Bag& bag = *game_->bag;
+    auto put = [&](int slot, int32_t id, const char* name, int count, uint8_t type) {
+        bag.slots[slot].itemId = id;
+        bag.slots[slot].count = count;
+        std::snprintf(bag.slots[slot].nameRecord, sizeof bag.slots[slot].nameRecord, "%s", name);
+        bag.slots[slot].type = type;
+    };
+    put(3, 0x103, "金疮药", 12, 1);
+    put(20, 0x120, "金疮药", 30, 1);
+    EXPECT_EQ(game_->UseItemByName("金疮药"), 1);
+    EXPECT_EQ(Commands(), Lines{"use 103#\r\n"});
+    put(3, 0x103, "金疮药", 30, 1);
+    game_->UseItemByName("金疮药");
+    EXPECT_EQ(Commands(), Lines{"use 103#\r\n"}) << "all full: the lowest slot";
+    EXPECT_EQ(game_->UseItemByName("无此物"), 0);
+    put(7, 0x107, "符", 1, 24);
+    game_->UseItemByName("符");
+    EXPECT_TRUE(Commands().empty()) << "type 24 needs a target";
+    Select(Add(55, 101, 101, 1));
+    game_->UseItemByName("符");
+    Select(Add(0x66, 102, 101));
+    game_->UseItemByName("符");
+    EXPECT_EQ(Commands(), (Lines{"use 107# for 3055\r\n", "use 107# for 66#\r\n"}));
+    // Through a shortcut slot.
+    std::strcpy(skills_->slots[0].itemName, "金疮药");
+    skills_->slots[0].picture = 9100;
+    Key('1');
+    EXPECT_EQ(Commands(), Lines{"use 103#\r\n"});
+}
+
+// ---- the keyboard ----
+
+TEST_F(SkillCast, FunctionKeysAndTheirGates) {
+    EXPECT_EQ(Key(VK_F1 + 4), 1);
+    EXPECT_EQ(Key(VK_F1 + 5), 1);
+    clock_.Advance(1001);
+    Key(VK_F1 + 6);
+    EXPECT_EQ(Commands(), (Lines{"act 1\r\n", "act 3\r\n"}));
+    Key(VK_F1 + 10);
+    EXPECT_EQ(game_->playersShown, 0);
+    SetKeyDown(VK_SHIFT, true);
+    Key(VK_F1 + 8);
+    EXPECT_EQ(game_->monsterLabels, 0);
+    SetKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(Key(VK_F1), 1);
+}
+
+TEST_F(SkillCast, TabWalksCandidatesNearestFirstWithTiesByFacing) {
+    // Facing 1: of two below the hero the larger x first.
+    own_->cur_dir = 1;
+    Person* a = Add(0x51, 99, 98);   // distance 5
+    Person* b = Add(0x52, 101, 98);  // distance 5, larger x
+    Person* c = Add(0x53, 101, 100); // distance 1
+    Add(0x54, 120, 100);             // too far
+    std::vector<Person*> order;
+    for (int i = 0; i < 4; ++i) {
+        Key(VK_TAB);
+        order.push_back(SelectedTarget.Get());
+    }
+    EXPECT_EQ(order, (std::vector<Person*>{c, b, a, c}));
+    // Turning rebuilds the list at the next Tab (the selected one is left out then).
+    own_->cur_dir = 5;
+    Key(VK_TAB);
+    EXPECT_EQ(SelectedTarget.Get(), b) << "both below the hero: the larger x first";
+    EXPECT_TRUE(TabTieBefore(3, 100, 100, 102, 104, 102, 96));
+    EXPECT_TRUE(TabTieBefore(7, 100, 100, 97, 96, 97, 104));
+    EXPECT_FALSE(TabTieBefore(2, 100, 100, 1, 1, 2, 2));
+}
+
+TEST_F(SkillCast, EscapeHidesTheFrontWindowThenDropsTheTarget) {
+    GameWindowBase* settings = game_->windows.Ensure(WindowSlot::kSettingWnd);
+    ASSERT_NE(settings, nullptr);
+    settings->Show(true);
+    Person* p = Add(0x60, 101, 100);
+    Select(p);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(settings->IsVisible());
+    EXPECT_EQ(SelectedTarget.Get(), p);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(SelectedTarget.Get(), nullptr);
+    // With the chat line holding text Esc only clears it.
+    SetChatLineFocus(true);
+    game_->chatEdit->SetText("hello");
+    Select(p);
+    Key(VK_ESCAPE);
+    EXPECT_STREQ(game_->chatEdit->text, "");
+    EXPECT_EQ(SelectedTarget.Get(), p);
+    SetChatLineFocus(false);
+    // In a held cursor mode Esc cancels it.
+    game_->cursor.SetMode(14, "pf 1");
+    game_->targetArea.active = 1;
+    Key(VK_ESCAPE);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(game_->targetArea.active, 0);
+}
+
+TEST_F(SkillCast, LettersReachTheGameOnlyWhenNothingTakesTyping) {
+    struct Case {
+        const char* what;
+        bool chatFocus, chatFirst, editFocus;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"free keys", false, false, false, true},
+        {"chat line focused", true, false, false, false},
+        {"chat-first mode", false, true, false, false},
+        {"an edit box focused", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.editFocus) SetInputFocus(game_->whisperTarget.get());
+        else ReleaseInputFocus();
+        SetChatLineFocus(c.chatFocus);
+        game_->chatEdit->focus = c.chatFocus ? 1 : 0;
+        game_->switches.useChatFirst = c.chatFirst ? 1 : 0;
+        game_->chatEdit->SetText("");
+        game_->OnChar('k', 0);
+        EXPECT_EQ(Commands(), c.sent ? Lines{"store\r\n"} : Lines{});
+        if (c.chatFocus) {
+            EXPECT_STREQ(game_->chatEdit->text, "k");
+        }
+    }
+    // Ctrl+S with the chat line focused sends the fixed line.
+    ReleaseInputFocus();
+    SetChatLineFocus(true);
+    game_->switches.useChatFirst = 0;
+    game_->OnChar(19, 0);
+    EXPECT_EQ(Commands(), Lines{"jd 3425.@\r\n"});
+    // Digits go to the chat line too.
+    skills_->Bind(0, 0, 5101, 1);
+    Key('1');
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(SkillCast, SpacePicksUpAroundTheHeroOnceASecond) {
+    Person* item = TakeFreePersonSlot();
+    item->id = 0x70;
+    item->iFlag = kPersonGroundItem;
+    item->x = item->end_x = 102;
+    item->y = item->end_y = 99;
+    FilePersonInMap(item, 2);
+    Key(VK_SPACE);
+    const Lines first = Commands();
+    EXPECT_FALSE(first.empty());
+    for (const std::string& l : first) EXPECT_EQ(l.rfind("get ", 0), 0u) << l;
+    Key(VK_SPACE);
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(SkillCast, WhisperRingStepsOnlyWithACaretPastTheSlash) {
+    game_->whisperRing[2] = {"阿甲", 501};
+    game_->whisperHead = 1;
+    game_->whisperCursor = 1;
+    SetChatLineFocus(true);
+    game_->chatEdit->SetText("/x hi");
+    game_->chatEdit->caret = 0;
+    Key(VK_UP);
+    EXPECT_STREQ(game_->chatEdit->text, "/x hi");
+    game_->chatEdit->caret = 3;
+    EXPECT_EQ(game_->StepWhisperRing(0), 0);
+    EXPECT_STREQ(game_->chatEdit->text, "/阿甲(501) hi");
+    SetChatLineFocus(false);
+}

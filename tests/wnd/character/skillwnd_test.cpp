@@ -1,0 +1,441 @@
+// The skill window's tables: the server's skill records and the tables they leave, the
+// cooldown phases, the shortcut slots (binding, swap, remap, the window's digit keys), the
+// assistant casts, and a bounded random run of the skill records through the dispatcher.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/globals.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/wingame.h"
+#include "net/dispatch.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "platform/winrand.h"
+#include "support/netfakes.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/inputfocus.h"
+#include "wnd/character/characterlinks.h"
+#include "wnd/character/skillwnd.h"
+#include "world/person.h"
+
+namespace {
+
+// A short server record: length byte, type, then the fields in order.
+class Record {
+public:
+    explicit Record(uint8_t type) : bytes_{0, type} {}
+    Record& U8(uint8_t v) {
+        bytes_.push_back(v);
+        return *this;
+    }
+    Record& I16(int16_t v) {
+        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Record& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    // A text field of `size` bytes, zero-filled.
+    Record& Text(const char* text, size_t size) {
+        for (size_t i = 0; i < size; ++i) bytes_.push_back(i < std::strlen(text) ? static_cast<uint8_t>(text[i]) : 0);
+        return *this;
+    }
+    // The record with its length byte and a terminator; capacity = the buffer's size.
+    std::vector<uint8_t> Done() const {
+        std::vector<uint8_t> b = bytes_;
+        b[0] = static_cast<uint8_t>(b.size());
+        b.push_back(0);
+        return b;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+std::vector<uint8_t> Skill80(int32_t id, int32_t mode, int32_t cooldown, int32_t extra, const char* name) {
+    return Record(80).I32(id).I32(mode).I32(cooldown).I32(extra).Text(name, 20).Done();
+}
+std::vector<uint8_t> Family83(int32_t id, int32_t level, int32_t value, const char* name) {
+    return Record(83).I32(id).I32(level).I32(value).Text(name, 40).Done();
+}
+std::vector<uint8_t> Life85(int32_t id, int16_t level, int32_t value, const char* name) {
+    return Record(85).I32(id).I16(level).I32(value).Text(name, 40).Done();
+}
+std::vector<uint8_t> Entry100(int32_t id, int16_t mana, int8_t second, int8_t range, const char* reagent) {
+    return Record(100).I32(id).I16(mana).U8(static_cast<uint8_t>(second)).U8(static_cast<uint8_t>(range)).U8(7).U8(8).U8(9)
+        .Text(reagent, 20).Done();
+}
+
+class SkillTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hero_.Reset();
+        g_HeroData = &hero_;
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        TheSkillIconCache().Clear();
+        FakeUi().Reset();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+    }
+    void TearDown() override {
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        TheSkillIconCache().Clear();
+        ActiveWindowStack().Clear();
+        ReleaseInputFocus();
+        SetKeyDown(VK_MENU, false);
+    }
+    void Feed(const std::vector<uint8_t>& record) {
+        std::vector<uint8_t> copy = record;
+        links_.HandleSkillMessage(copy.data(), copy.size());
+    }
+    SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
+    // A family 5100 with the given skills in places 0.. (target mode 1, cooldown 2).
+    void FamilyOf(std::initializer_list<int32_t> ids) {
+        Feed(Family83(5100, 3, 0, "剑术"));
+        for (int32_t id : ids) Feed(Skill80(id, 1, 2, 0, "招"));
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{100000};
+    HeroData hero_;
+    std::unique_ptr<WinGame> game_;
+    CharacterWindows links_;
+};
+
+}  // namespace
+
+// ---- records and the tables they leave ----
+
+TEST_F(SkillTablesTest, RecordsFillTheTables) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> records;
+        int row, place;            // the entry looked at (-1: none must exist)
+        int32_t id, mode;
+        uint32_t pending;
+    };
+    const Case cases[] = {
+        {"no family row: dropped", {Skill80(12345, 1, 5, 0, "x")}, -1, -1, 0, 0, 0},
+        {"a new skill in its family", {Family83(5100, 1, 0, "f"), Skill80(5101, 3, 6, 0, "a")}, 0, 0, 5101, 3, 0},
+        {"extra seconds start a cooldown of both",
+         {Family83(5100, 1, 0, "f"), Skill80(5101, 3, 6, 4, "a")}, 0, 0, 5101, 3, 10000},
+        {"mode 255 only starts the cooldown",
+         {Family83(5100, 1, 0, "f"), Skill80(5101, 3, 5, 0, "a"), Skill80(5101, 255, 3, 0, "b")}, 0, 0, 5101, 3, 8000},
+        {"a second family takes the next row",
+         {Family83(5100, 1, 0, "f"), Family83(5200, 1, 0, "g"), Skill80(5201, 1, 0, 0, "a")}, 1, 0, 5201, 1, 0},
+        {"id 0 clears the rows",
+         {Family83(5100, 1, 0, "f"), Record(83).I32(0).I32(0).I32(0).Done(), Skill80(5101, 1, 0, 0, "a")},
+         -1, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Skills().Reset(0);
+        for (const auto& r : c.records) Feed(r);
+        const SkillWnd& w = Skills();
+        if (c.row < 0) {
+            for (const auto& row : w.profession.entries)
+                for (const SkillEntry& e : row) EXPECT_EQ(e.id, 0);
+            continue;
+        }
+        const SkillEntry& e = w.profession.entries[c.row][c.place];
+        EXPECT_EQ(e.id, c.id);
+        EXPECT_EQ(e.targetMode, c.mode);
+        EXPECT_EQ(e.pendingCooldown, c.pending);
+        EXPECT_EQ(e.readyTime, 0u);
+        EXPECT_GT(e.icon, 0);
+    }
+    // Mode 255 keeps the stored name and mode.
+    Skills().Reset(0);
+    for (const auto& r : cases[3].records) Feed(r);
+    EXPECT_STREQ(Skills().profession.entries[0][0].name, "a");
+}
+
+TEST_F(SkillTablesTest, RemovingASkillClosesItsFamilyAndFreesItsShortcut) {
+    FamilyOf({5101, 5102, 5103, 5104, 5105});
+    Skills().BindShortcut(3, "5104");  // slot 2
+    ASSERT_EQ(Skills().Shortcut(2)->position, 4);
+    Feed(Skill80(-1, 5104, 0, 0, ""));
+    const auto& row = Skills().profession.entries[0];
+    EXPECT_EQ(row[3].id, 5105);
+    EXPECT_EQ(row[4].id, 0);
+    EXPECT_EQ(row[13].id, 0);
+    EXPECT_TRUE(Skills().Shortcut(2)->Empty());
+}
+
+TEST_F(SkillTablesTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
+    hero_.skillFlags = 3;
+    Feed(Family83(161, 1, 0, "甲"));
+    Feed(Family83(5100, 1, 0, "乙"));
+    Feed(Skill80(5101, 1, 0, 0, "a"));
+    Skills().BindShortcut(1, "5101");
+    ASSERT_EQ(Skills().Shortcut(0)->position, 101);
+    Feed(Record(83).I32(65535).I32(161).I32(0).Done());
+    EXPECT_EQ(hero_.skillFlags, 2);
+    EXPECT_EQ(Skills().profession.ids[0], 5100);
+    EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
+    EXPECT_EQ(Skills().Shortcut(0)->position, 1) << "the slot follows its skill";
+    EXPECT_EQ(Skills().ShortcutEntry(0), &Skills().profession.entries[0][0]);
+}
+
+TEST_F(SkillTablesTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
+    Feed(Life85(700, 2, 9, "炼丹术"));
+    EXPECT_EQ(Skills().life.ids[0], 0);
+    Feed(Life85(261, 2, 9, "采药"));
+    EXPECT_EQ(Skills().life.ids[0], 261);
+    EXPECT_EQ(Skills().life.levels[0], 2);
+    EXPECT_EQ(hero_.skillFlags & 2, 2);
+    // A skill of a life row lands in the life table with kind 2 for its slot.
+    Feed(Life85(26100, 1, 0, "制药"));
+    Skills().Shortcut(0)->skillId = 26101;
+    Feed(Skill80(26101, 1, 3, 0, "采"));
+    EXPECT_EQ(Skills().life.entries[1][0].id, 26101);
+    EXPECT_EQ(Skills().Shortcut(0)->kind, 2);
+    EXPECT_EQ(Skills().Shortcut(0)->position, 101);
+    EXPECT_EQ(Skills().ShortcutEntry(0), &Skills().life.entries[1][0]);
+}
+
+TEST_F(SkillTablesTest, SkillEntryRecordsCarryCostsAndOnlyReachTheProfessionTable) {
+    // Without the window message 100 is not applied and makes none.
+    Feed(Entry100(5101, 1, 1, 1, ""));
+    EXPECT_EQ(game_->windows.Find<SkillWnd>(), nullptr);
+    FamilyOf({5101});
+    Feed(Entry100(5101, -300, -2, 4, "朱砂"));
+    const SkillEntry& e = Skills().profession.entries[0][0];
+    EXPECT_EQ(e.manaCost, -300);
+    EXPECT_EQ(e.secondCost, -2);
+    EXPECT_EQ(e.range, 4);
+    EXPECT_EQ(e.localAction, 7);
+    EXPECT_EQ(e.castTime, 8);
+    EXPECT_EQ(e.approachValue, 9);
+    EXPECT_STREQ(e.reagent, "朱砂");
+}
+
+TEST_F(SkillTablesTest, AssistantListsAddACategoryEachAndRefuseBadCounts) {
+    auto list = [](int8_t n, std::initializer_list<int32_t> ids, int8_t nameLength, const char* name) {
+        Record r(165);
+        r.U8(5).U8(static_cast<uint8_t>(n));
+        for (int32_t id : ids) r.I32(id);
+        r.U8(static_cast<uint8_t>(nameLength)).Text(name, std::strlen(name)).Text("说明", 5);
+        return r.Done();
+    };
+    Feed(list(2, {570010, 570020}, 4, "宠物"));
+    Feed(list(2, {570010, 570020}, 4, "宠物"));
+    const BasicSkillTable& b = Skills().basic;
+    EXPECT_STREQ(b.names[0], "宠物");
+    EXPECT_STREQ(b.names[1], "宠物");
+    EXPECT_STREQ(b.descriptions[0], "说明");
+    EXPECT_EQ(b.members[0][1], 570020);
+    EXPECT_EQ(b.highest, 1);
+    // A negative count, a count past the record, a negative name length: nothing added.
+    Feed(list(-1, {}, 4, "坏"));
+    Feed(list(40, {1, 2}, 4, "坏"));
+    Feed(list(1, {1}, -100, "坏"));
+    Feed(list(1, {1}, 120, "坏"));
+    EXPECT_EQ(b.names[2][0], 0);
+}
+
+// ---- cooldowns ----
+
+TEST_F(SkillTablesTest, CooldownsStartOnTheNextFrameAndEnd) {
+    FamilyOf({5101});
+    Feed(Skill80(5101, 1, 6, 4, "a"));
+    SkillEntry& e = Skills().profession.entries[0][0];
+    EXPECT_EQ(e.readyTime, 0u);
+    Skills().UpdateCooldowns();
+    EXPECT_EQ(e.readyTime, clock_.Now() + 10000);
+    // The extra phase runs until ready - cooldown, then the last 6 s.
+    clock_.Advance(3999);
+    EXPECT_LT(clock_.Now(), e.readyTime - 6000u);
+    clock_.Advance(5999);
+    Skills().UpdateCooldowns();
+    EXPECT_EQ(e.pendingCooldown, 10000u);
+    clock_.Advance(2);
+    Skills().UpdateCooldowns();
+    EXPECT_EQ(e.pendingCooldown, 0u);
+    EXPECT_EQ(e.readyTime, 0u);
+}
+
+TEST_F(SkillTablesTest, StartSkillCooldownCutsTheExtraPhase) {
+    FamilyOf({5101});
+    Feed(Skill80(5101, 1, 10, 20, "a"));
+    Skills().UpdateCooldowns();  // 30 s left
+    links_.StartSkillCooldown(5101);
+    EXPECT_EQ(Skills().profession.entries[0][0].readyTime, clock_.Now() + 10000);
+    // A cooldown already inside its last phase is left.
+    clock_.Advance(2000);
+    links_.StartSkillCooldown(5101);
+    EXPECT_EQ(Skills().profession.entries[0][0].readyTime, clock_.Now() + 8000);
+}
+
+// ---- shortcut slots ----
+
+namespace {
+void PutItem(Bag& bag, int slot, int32_t id, const char* name, int count, uint8_t type = 1, int32_t picture = 9100) {
+    BagSlot& b = bag.slots[slot];
+    b.itemId = id;
+    b.count = count;
+    std::snprintf(b.nameRecord, sizeof b.nameRecord, "%s", name);
+    b.type = type;
+    b.pictureId = picture;
+}
+}  // namespace
+
+TEST_F(SkillTablesTest, ServerBindingsOfItemsAndSkills) {
+    FamilyOf({5101, 5102});
+    Bag& bag = *game_->bag;
+    PutItem(bag, 5, 0x501, "金疮药", 12);
+    PutItem(bag, 9, 0x509, "金疮药", 30);
+    Skills().BindShortcut(4, "金疮药");
+    const ShortcutSlot& s = *Skills().Shortcut(3);
+    EXPECT_EQ(s.picture, 9100);
+    EXPECT_EQ(s.count, 42);
+    EXPECT_EQ(s.position, 5);
+    // The same name on another slot of the page moves there and the old slot is told.
+    FakeUi().commands.clear();
+    Skills().BindShortcut(8, "金疮药");
+    EXPECT_TRUE(Skills().Shortcut(3)->Empty());
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 4 0\r\n"}));
+    Skills().BindShortcut(1, "5102");
+    EXPECT_EQ(Skills().Shortcut(0)->position, 2);
+    Skills().BindShortcut(1, "999999");
+    EXPECT_TRUE(Skills().Shortcut(0)->Empty());
+    Skills().BindShortcut(8, "0");
+    EXPECT_TRUE(Skills().Shortcut(7)->Empty());
+    Skills().BindShortcut(41, "5102");  // the hotkey bar's numbers are not the slots'
+    Skills().BindShortcut(0, "5102");
+    for (int i = 0; i < SkillTables::kShortcuts; ++i) EXPECT_TRUE(Skills().Shortcut(i)->Empty()) << i;
+}
+
+TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
+    FamilyOf({5101});
+    PutItem(*game_->bag, 2, 0x502, "回春丹", 3);
+    Skills().BindShortcut(4, "回春丹");
+    FakeUi().commands.clear();
+    Skills().SwapShortcuts(3, 7);  // a move
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 4 0\r\n", "key 8 回春丹\r\n"}));
+    EXPECT_TRUE(Skills().Shortcut(3)->Empty());
+    EXPECT_EQ(Skills().Shortcut(7)->count, 3);
+    // An exchange with a life skill keeps its kind with the skill.
+    ShortcutSlot& life = *Skills().Shortcut(3);
+    life.skillId = 26101;
+    life.position = 1;
+    life.kind = 2;
+    FakeUi().commands.clear();
+    Skills().SwapShortcuts(3, 7);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 8 26101\r\n", "key 4 回春丹\r\n"}));
+    EXPECT_EQ(Skills().Shortcut(7)->kind, 2);
+    EXPECT_EQ(Skills().Shortcut(7)->skillId, 26101);
+    EXPECT_EQ(Skills().Shortcut(3)->kind, 0);
+    EXPECT_STREQ(Skills().Shortcut(3)->itemName, "回春丹");
+    // Two empty slots, or one slot with itself: nothing.
+    FakeUi().commands.clear();
+    Skills().SwapShortcuts(20, 21);
+    Skills().SwapShortcuts(7, 7);
+    EXPECT_TRUE(FakeUi().commands.empty());
+    // After a bag swap the item follows.
+    Skills().RemapShortcutItems(2, 40);
+    EXPECT_EQ(Skills().Shortcut(3)->position, 40);
+    EXPECT_EQ(Skills().Shortcut(7)->position, 1) << "skills are not items";
+}
+
+TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
+    FamilyOf({5101, 5102});
+    SkillWnd& w = Skills();
+    w.profession.entries[0][1].targetMode = 0;  // passive
+    game_->shortcutPage = 2;
+    auto keyAt = [&](uint32_t key, int cellX, int cellY) {
+        FakeUi().cursorX = w.x + cellX;
+        FakeUi().cursorY = w.y + cellY;
+        FakeUi().commands.clear();
+        return w.OnKey(key, 0);
+    };
+    EXPECT_EQ(keyAt('0', 30, 390), 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 30 5101\r\n"}));
+    EXPECT_EQ(w.Shortcut(29)->position, 1);
+    // A passive skill, or the gap between two icons, empties the slot.
+    EXPECT_EQ(keyAt('0', 24 + 38 + 5, 390), 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 30 0\r\n"}));
+    EXPECT_EQ(keyAt('5', 24 + 35, 390), 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 25 0\r\n"}));
+    // Off the grid the key goes on; in chat-first mode digits are swallowed.
+    EXPECT_EQ(keyAt('5', 5, 5), 1);
+    game_->switches.useChatFirst = 1;
+    EXPECT_EQ(keyAt('5', 30, 390), 0);
+    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_EQ(keyAt('A', 30, 390), 1);
+}
+
+// ---- assistant casts ----
+
+TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
+    SkillWnd& w = Skills();
+    w.basic.entries[0] = SkillEntry();
+    w.basic.entries[0].id = 570010;
+    auto cast = [&](int32_t mode) {
+        w.basic.entries[0].targetMode = mode;
+        FakeUi().commands.clear();
+        w.CastAssistantSkill(0);
+        return FakeUi().commands;
+    };
+    EXPECT_EQ(cast(11), (std::vector<std::string>{"pf2 570010\r\n"}));
+    EXPECT_TRUE(cast(13).empty());
+    EXPECT_EQ(game_->cursor.mode, 2);
+    EXPECT_STREQ(game_->cursor.command, "pf 570010");
+    EXPECT_TRUE(cast(7).empty());
+    w.CastAssistantSkill(64);
+    w.basic.entries[0].id = 0;
+    EXPECT_TRUE(cast(11).empty());
+}
+
+// ---- the dispatcher ----
+
+TEST_F(SkillTablesTest, TheDispatcherHandsSkillRecordsToTheWindow) {
+    CharacterWindows windows;
+    FakeNetLinks& f = FakeNet();
+    ConnectNet(f.screens, f.game, f.persons, windows, f.game, f.game, f.game);
+    std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
+    DispatchServerMessage(family.data(), family.size());
+    std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
+    DispatchServerMessage(skill.data(), skill.size());
+    EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
+    f.Connect();
+}
+
+TEST_F(SkillTablesTest, RandomSkillRecordsThroughTheDispatcherStayInsideTheirRecords) {
+    CharacterWindows windows;
+    FakeNetLinks& f = FakeNet();
+    ConnectNet(f.screens, f.game, f.persons, windows, f.game, f.game, f.game);
+    win::srand(25);
+    const uint8_t types[] = {80, 83, 85, 100, 165};
+    for (int round = 0; round < 3000; ++round) {
+        const size_t size = 2 + static_cast<size_t>(win::rand() % 60);
+        std::vector<uint8_t> record(size);
+        for (uint8_t& b : record) b = static_cast<uint8_t>(win::rand());
+        record[0] = static_cast<uint8_t>(win::rand() % (size + 8));  // may claim more than there is
+        record[1] = types[win::rand() % 5];
+        if (record[1] == 165 && size > 2 && win::rand() % 2 == 0) record[2] = 5;
+        if (record[1] == 80 && size > 6 && win::rand() % 3 == 0) {
+            const int32_t family = 5100 + (win::rand() % 3) * 100 + win::rand() % 4;
+            std::memcpy(&record[2], &family, 4);
+        }
+        DispatchServerMessage(record.data(), record.size());
+    }
+    // The window holds what the records made of it and nothing outside its arrays.
+    SkillWnd& w = Skills();
+    for (int row = 0; row < SkillRowTable::kRows; ++row) {
+        EXPECT_LT(std::strlen(w.profession.names[row]), sizeof w.profession.names[row]);
+        EXPECT_LT(std::strlen(w.basic.names[row]), sizeof w.basic.names[row]);
+    }
+    EXPECT_LE(TheSkillIconCache().Used(), SkillIconCache::kSlots);
+    f.Connect();
+}
