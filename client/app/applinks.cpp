@@ -1,6 +1,7 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
+#include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
 #include "app/core/appsound.h"
 #include "app/core/logprintf.h"
@@ -63,7 +64,7 @@ void ConnectClientLibraries() {
     static AppShellLinks shell;
     static AppWindowFactory windows;
     static GameInventoryLinks inventory;
-    static SkillSlotsHandledLater skillSlots;
+    static SkillWindowSlots skillSlots;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);

@@ -48,7 +48,7 @@ void Chat(WinGame& g, const char* text) {
 bool BagHolds(const WinGame& g, const char* name) {
     if (!g.bag || name == nullptr || name[0] == 0) return false;
     for (int i = 0; i < Bag::kBagSlots; ++i)
-        if (g.bag->slots[i].itemId > 0 && std::strncmp(g.bag->slots[i].nameRecord, name, 28) == 0) return true;
+        if (g.bag->slots[i].itemId > 0 && std::strncmp(g.bag->slots[i].name, name, 28) == 0) return true;
     return false;
 }
 
@@ -293,7 +293,7 @@ int WinGame::UseItemByName(const char* name) {
     int chosen = -1;
     for (int i = Bag::kBagSlots - 1; i >= 0; --i) {
         const BagSlot& b = bag->slots[i];
-        if (b.itemId <= 0 || std::strncmp(b.nameRecord, name, 28) != 0) continue;
+        if (b.itemId <= 0 || std::strncmp(b.name, name, 28) != 0) continue;
         chosen = i;
         if (b.count < 30) break;
     }

@@ -349,7 +349,7 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     auto put = [&](int slot, int32_t id, const char* name, int count, uint8_t type) {
         bag.slots[slot].itemId = id;
         bag.slots[slot].count = count;
-        std::snprintf(bag.slots[slot].nameRecord, sizeof bag.slots[slot].nameRecord, "%s", name);
+        std::snprintf(bag.slots[slot].name, sizeof bag.slots[slot].name, "%s", name);
         bag.slots[slot].type = type;
     };
     put(3, 0x103, "金疮药", 12, 1);

@@ -142,7 +142,7 @@ void ShortcutSlots::BindItem(int slot, const char* name, const Bag* bag, int pag
     ShortcutSlot& s = slots_[slot];
     for (int i = 0; i < Bag::kBagSlots; ++i) {
         const BagSlot& b = bag->slots[i];
-        if (b.itemId == 0 || std::strncmp(b.nameRecord, name, 28) != 0) continue;
+        if (b.itemId == 0 || std::strncmp(b.name, name, 28) != 0) continue;
         s.picture = b.pictureId;
         s.itemType = b.type;
         CopyField(s.itemName, sizeof s.itemName, name, sizeof s.itemName - 1);
@@ -151,7 +151,7 @@ void ShortcutSlots::BindItem(int slot, const char* name, const Bag* bag, int pag
         if (b.type < 10 && b.count > 0) {
             for (int j = i + 1; j < Bag::kBagSlots; ++j) {
                 const BagSlot& more = bag->slots[j];
-                if (more.itemId != 0 && std::strncmp(more.nameRecord, name, 28) == 0) s.count += more.count;
+                if (more.itemId != 0 && std::strncmp(more.name, name, 28) == 0) s.count += more.count;
             }
         }
         break;

@@ -284,7 +284,7 @@ void PutItem(Bag& bag, int slot, int32_t id, const char* name, int count, uint8_
     BagSlot& b = bag.slots[slot];
     b.itemId = id;
     b.count = count;
-    std::snprintf(b.nameRecord, sizeof b.nameRecord, "%s", name);
+    std::snprintf(b.name, sizeof b.name, "%s", name);
     b.type = type;
     b.pictureId = picture;
 }
