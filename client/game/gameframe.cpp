@@ -256,6 +256,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     for (Person* p : PersonTable) {
         if (p != nullptr && p->id >= 0) p->Wander();
     }
+    if (OwnPerson != nullptr && OwnPerson->id != -1) FollowPath(*OwnPerson);
     const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
     frame.effects.DrawPass(canvas, true, view.originX, view.originY, hx, hy);
 

@@ -16,6 +16,7 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
+#include "game/followpath.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "net/herodata.h"
@@ -264,6 +265,7 @@ void WinGame::MakeEagerWindows() {
 WinGame::~WinGame() {
     // Nothing a worker reads may go before every worker has ended.
     StopWorkers();
+    navigation.reset();
 
     // No window of this screen stays reachable from the process-wide input state.
     StackHideAll(ActiveWindowStack());

@@ -27,11 +27,13 @@ class ChatLogBox;
 class EditBox;
 class EmoteTable;
 class GameMap;
+class GameNavigation;
 class GridPathSearch;
 class MessageLogBox;
 class RandomTable;
 class TimedNoticeBox;
 class TooltipBox;
+class WorldMap;
 
 // One entry of the game screen's banner list (chat channel 17).
 struct BannerEntry {
@@ -185,6 +187,10 @@ public:
     // "go X,Y DIGITS" from the hero's destination cell; moveNow queues the steps locally.
     void SendWalkLine(const char* digits, bool armThrottle, bool moveNow = true);
     void MoveHeroNow(const char* digits);
+    // Walking far and routes between maps, made on first use; the hero's per-frame path
+    // following (followpath.cpp).
+    WorldMap& Navigation();
+    void FollowPath(Person& hero);
     // Where a person stands on the screen: the own person at (430, 302), others by cell.
     void PersonBasePoint(const Person& p, int* bx, int* by) const;
     // The mouse's releases (mouserouting.cpp); both end in DispatchButtonUp.
@@ -271,6 +277,7 @@ public:
     std::unique_ptr<TooltipBox> tooltip;  // the shared hint panel
     int32_t sceneValue = 0;
     std::unique_ptr<GridPathSearch> pathSearch;  // made on the first walk
+    std::unique_ptr<GameNavigation> navigation;  // ends its search before the map goes
     // HUD pictures, the ground canvases and the chat channel tables.
     HudImages hud;
     SkillCostTable skillCosts;
@@ -317,6 +324,7 @@ public:
     KeyboardState keys;
 
 private:
+    friend class GameNavigation;
     // Parts of the world click and the walks (mapclick.cpp).
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);

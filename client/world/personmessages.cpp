@@ -1,4 +1,5 @@
 #include "world/personmessages.h"
+#include "world/worldmap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -231,6 +232,8 @@ void OnMapChange(const RecordReader& r) {
     }
     CentreViewOn(x, y);
     NetGame().ShowGame(true);
+    // A route of maps goes on from the map just entered.
+    if (WorldMap* world = ActiveWorldMap()) world->CarryRouteOn();
 }
 
 void OnPerformEffects(const RecordReader& r) {

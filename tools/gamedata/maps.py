@@ -89,7 +89,7 @@ class MapPack:
             yield ".are", bytes(self.areas)
         if any(self.tips):
             yield ".hlp", bytes(self.tips)
-        for suffix in (".co", ".mp", ".ani", ".pos"):
+        for suffix in (".co", ".mp", ".ani", ".pos", ".jmp"):
             if suffix in self.texts:
                 yield suffix, self.texts[suffix].encode("gbk")
 
@@ -215,6 +215,43 @@ def maze():
     return m
 
 
+# Two regions of small connected maps for navigation between maps: region 1 (101, 102,
+# 109) and region 4 (401, 402), joined by the gateway 109 -> 401. Each map's ".jmp"
+# member names its exits: "J<n> 0 gate 0,0,X,Y a TO 0" leads from cell (X, Y) to map TO.
+REGIONS = {1: (101, 102, 109), 4: (401, 402)}
+EXITS = {
+    101: ((60, 25, 102),),
+    102: ((3, 25, 101), (60, 25, 109)),
+    109: ((3, 25, 102), (60, 25, 401)),
+    401: ((3, 25, 109), (60, 25, 402)),
+    402: ((3, 25, 401),),
+}
+
+
+def region_map(number):
+    m = MapPack(50, 50)  # walking grid 67 x 51
+    ww, wh = m.walk_w, m.walk_h
+    for x in range(ww):
+        m.set_block(x, 0, 2)
+        m.set_block(x, wh - 1, 2)
+    for y in range(wh):
+        m.set_block(0, y, 2)
+        m.set_block(ww - 1, y, 2)
+    # A wall across the middle with one door, so that routes are more than straight lines.
+    for y in range(1, wh - 1):
+        if not 40 <= y <= 43:
+            m.set_block(33, y, 2)
+    lines = ["J%d 0 gate 0,0,%d,%d a %d 0" % (k + 1, x, y, to) for k, (x, y, to) in enumerate(EXITS[number])]
+    m.texts[".jmp"] = "\r\n".join(lines) + "\r\n"
+    return m
+
+
+def region_route(maps):
+    links = {(a, b) for a, exits in EXITS.items() for (_, _, b) in exits}
+    rows = [" ".join("1" if (a, b) in links else "0" for b in maps) for a in maps]
+    return "%d\n%s\n%s\n" % (len(maps), " ".join(str(n) for n in maps), "\n".join(rows))
+
+
 def build(ctx):
     town().add_to(ctx, TOWN)
     # Maps 1..9 take their alternative positions from "map/000.dat".
@@ -224,3 +261,7 @@ def build(ctx):
     MapPack(10, 10).add_to(ctx, SMALL)
     MapPack(900, 900).add_to(ctx, HUGE)
     maze().add_to(ctx, MAZE)
+    for region, maps in REGIONS.items():
+        for number in maps:
+            region_map(number).add_to(ctx, number)
+        ctx.write("map/auto/%d.mif" % region, region_route(maps).encode("ascii"))

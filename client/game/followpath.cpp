@@ -1,0 +1,226 @@
+// The hero's per-frame path following: navigation upkeep, walk chunks sent as the hero
+// advances, the approach to an attack target; and the game screen's side of the world
+// map's walking.
+#include "game/followpath.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/clientconfig.h"
+#include "app/core/globals.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/sendcommand.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "ui/chatlog.h"
+#include "ui/noticebox.h"
+#include "world/gamemap.h"
+#include "world/pathsearch.h"
+#include "world/person.h"
+
+namespace {
+
+bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+
+void ClearApproach() {
+    if (g_HeroData == nullptr) return;
+    g_HeroData->attackTargetId = 0;
+    g_HeroData->attackTarget = nullptr;
+}
+
+// The attack target of HeroData, re-checked against the table: the same record with the
+// same server id, else none.
+Person* CheckedAttackTarget() {
+    if (g_HeroData == nullptr || g_HeroData->attackTarget == nullptr) return nullptr;
+    for (Person* p : PersonTable)
+        if (p == g_HeroData->attackTarget) return p->id == g_HeroData->attackTargetId && p->id > 0 ? p : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- the screen's side of the world map ----
+
+GridPathSearch& GameNavigation::PathSearch() { return game_.PathSearch(); }
+
+bool GameNavigation::PrepareWalk(int x, int y) {
+    ClearApproach();
+    game_.walk.pending.Clear();
+    game_.cursor.markerX = x;
+    game_.cursor.markerY = y;
+    if (g_HeroData != nullptr && (g_HeroData->walkPending != 0 || g_HeroData->stallOpen != 0)) return false;
+    if (OwnPerson != nullptr && OwnPerson->rush != 0) return false;
+    game_.walk.walkWanted = 0;
+    return true;
+}
+
+bool GameNavigation::HeldMouseWalk(int x, int y) {
+    const uint32_t now = timeGetTime();
+    const MouseState& m = game_.mouse;
+    const bool held = (m.leftWalkHold != 0 && now - m.leftWalkTime >= 200) ||
+                      (m.rightWalkHold != 0 && now - m.rightWalkTime >= 200);
+    Person* own = OwnPerson;
+    if (!held || own == nullptr) return false;
+    // The held button walks toward the cell one step at a time, as the map click does.
+    if (Passed(now, g_Session.walkTimer) && own->QueuedActions() == 0) {
+        const char step[2] = {DigitTowardCell(own->end_x, own->end_y, x, y), 0};
+        int dx, dy;
+        if (DirectionStepOf(step[0], &dx, &dy) && game_.map != nullptr &&
+            game_.map->GetBlock(own->end_x + dx, own->end_y + dy) == 0)
+            game_.SendWalkLine(step, true);
+    }
+    return true;
+}
+
+void GameNavigation::WalkToTile(int x, int y) { game_.WalkToTile(x, y); }
+
+int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool singleStep) {
+    Person* own = OwnPerson;
+    if (own == nullptr || digits == nullptr || digits[0] == 0) return 0;
+    const uint32_t now = timeGetTime();
+    WalkState& walk = game_.walk;
+    if (!Passed(now, g_Session.walkTimer) || !Passed(now, own->busyUntil)) {
+        walk.pending.KeepWaiting(digits);
+        return 1;
+    }
+    if (game_.cursor.mode == 18) {
+        game_.cursor.markerX = x;
+        game_.cursor.markerY = y;
+    }
+    const int n = static_cast<int>(std::strlen(digits));
+    const int perLine = walk.stepsPerLine > 0 ? walk.stepsPerLine : 1;
+    char cut[WorldMap::kRouteBytes];
+    if (singleStep && n > 1) {
+        std::snprintf(cut, sizeof cut, "%.1s", digits);
+        walk.pending.Clear();
+    } else if (n > perLine) {
+        std::snprintf(cut, sizeof cut, "%.*s", perLine, digits);
+        walk.pending.Keep(digits, perLine);
+    } else {
+        std::snprintf(cut, sizeof cut, "%s", digits);
+        walk.pending.Clear();
+    }
+    game_.SendWalkLine(cut, true);
+    if (g_ClientConfig.RunMode == 0 && g_ClientConfig.WalkMessage != 0 && game_.chatLog) {
+        char text[100];
+        std::snprintf(text, sizeof text, "你发送了走路指令3,最终坐标%d,%d", own->end_x, own->end_y);
+        game_.chatLog->AddMessage(text, 0);
+    }
+    return 0;
+}
+
+void GameNavigation::NoteWalkWanted() { game_.walk.walkWanted = 1; }
+
+void GameNavigation::ShowNotice(const char* text) {
+    if (game_.notice) game_.notice->SetText(text);
+}
+
+bool GameNavigation::AutoFightRunning() {
+    return g_ClientConfig.AutoFight != 0 && OwnPerson != nullptr && OwnPerson->botRunning != 0;
+}
+
+// ---- path following ----
+
+WorldMap& WinGame::Navigation() {
+    if (!navigation) navigation = std::make_unique<GameNavigation>(*this);
+    return navigation->world;
+}
+
+void WinGame::FollowPath(Person& hero) {
+    const uint32_t now = timeGetTime();
+    if (g_HeroData != nullptr && g_HeroData->walkPending != 0 && now - g_Session.walkTimer > 3000)
+        g_HeroData->walkPending = 0;
+    const bool ringEmpty = hero.QueuedActions() == 0;
+    const bool pathPending = walk.pending.sent != 0;
+
+    if (navigation) {
+        WorldMap& w = navigation->world;
+        const bool searching = w.searchFlag.load(std::memory_order_acquire);
+        if (ringEmpty && !pathPending && hero.action == 1 && w.destMap != -1 && w.route[0] != 0) {
+            w.route[0] = 0;
+            w.restartFlag = true;
+        }
+        if (searching) w.restartFlag = false;
+        if (w.restartFlag && ringEmpty && !searching && w.route[0] == 0 && walk.castPending == 0 &&
+            !w.WorkerBusy() && w.destMap != -1) {
+            w.restartFlag = false;
+            w.NavigateTo(w.destMap, w.destX, w.destY);
+        }
+        char digits[WorldMap::kRouteBytes];
+        if (!searching && w.route[0] == 0 && !pathPending && w.TakeWorkerResult(digits, sizeof digits)) {
+            const size_t had = std::strlen(w.route);
+            std::snprintf(w.route + had, sizeof w.route - had, "%s", digits);
+            w.sentCount = 0;
+            w.walkStart = w.restart;
+            char step[WorldMap::kRouteBytes] = {};
+            w.StepPath(step, WorldMap::kRouteBytes - 1);
+            w.BuildPathPoints();
+            if (w.sentCount >= static_cast<int>(std::strlen(w.route))) w.route[0] = 0;
+            walk.pending.KeepWaiting(step);
+        }
+        if (searching && w.route[0] == 0 && !pathPending && w.waitNotice) {
+            if (hero.botRunning == 0 && chatLog)
+                chatLog->AddMessage("\x1bY正在生成下一步路径,请等待,点击地图任意点将取消寻路", 0);
+            w.waitNotice = false;
+            w.restartFlag = false;
+        }
+    }
+
+    const bool throttlePassed = Passed(now, g_Session.walkTimer);
+    const bool heroFree = Passed(now, hero.busyUntil);
+    if (hero.iBusy != 0 || hero.if_die != 0) return;
+
+    // An attack target: approach it and attack when adjacent.
+    if (g_HeroData != nullptr && g_HeroData->attackTargetId != 0) {
+        if (!throttlePassed || !ringEmpty || !heroFree) return;
+        Person* t = CheckedAttackTarget();
+        if (t == nullptr || t->if_die != 0 || t->heroMarked != 0 ||
+            std::abs(t->end_x - hero.end_x) >= 10 || std::abs(t->end_y - hero.end_y) >= 10) {
+            ClearApproach();
+            return;
+        }
+        if (std::abs(t->end_x - hero.end_x) < 2 && std::abs(t->end_y - hero.end_y) < 2) {
+            char line[48];
+            if (t->is_player != 0) std::snprintf(line, sizeof line, "kill %d\r\n", t->real_id);
+            else std::snprintf(line, sizeof line, "kill %x#\r\n", static_cast<unsigned>(t->id));
+            SendCommand(line, static_cast<int>(std::strlen(line)));
+            g_HeroData->attackTargetId = 0;
+            walk.pending.Clear();
+            return;
+        }
+        char path[WorldMap::kRouteBytes] = {};
+        PathSearch().FindPath(hero.end_x, hero.end_y, t->end_x, t->end_y, path, WorldMap::kRouteBytes - 1);
+        // The walk ends beside the target, not on its cell.
+        const size_t n = std::strlen(path);
+        if (n > 1) path[n - 1] = 0;
+        if (path[0] != 0) CutAndSend(path, true);
+        return;
+    }
+
+    // The rest of a long walk, one line at a time as the hero has walked the last.
+    if (pathPending && walk.pending.Waiting()[0] != 0 && throttlePassed && ringEmpty && heroFree) {
+        const char* rest = walk.pending.Waiting();
+        const int perLine = walk.stepsPerLine > 0 ? walk.stepsPerLine : 1;
+        char cut[WorldMap::kRouteBytes];
+        std::snprintf(cut, sizeof cut, "%.*s", perLine, rest);
+        const int restLength = static_cast<int>(std::strlen(rest));
+        if (restLength <= perLine) walk.pending.Clear();
+        else walk.pending.sent += perLine;
+        SendWalkLine(cut, true);
+        if (navigation && walk.pending.sent == 0) {
+            WorldMap& w = navigation->world;
+            const int routeLength = static_cast<int>(std::strlen(w.route));
+            if (routeLength > 0 && w.sentCount < routeLength && hero.end_x == w.restart.x && hero.end_y == w.restart.y) {
+                char step[WorldMap::kRouteBytes] = {};
+                if (w.StepPath(step, WorldMap::kRouteBytes - 1) == 0) walk.pending.KeepWaiting(step);
+                if (w.sentCount >= routeLength) w.route[0] = 0;
+            } else if (routeLength > 0) {
+                w.route[0] = 0;
+                w.DropRoute();
+                w.restartFlag = true;
+            }
+        }
+    }
+}

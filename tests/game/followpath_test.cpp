@@ -1,0 +1,273 @@
+// The hero's path following on the game screen: walk chunks sent as the hero advances
+// on the driven clock, the strict search's route taken over from the worker, and the
+// approach to an attack target. Lines are read from the network client's send queue.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/appsound.h"
+#include "app/core/clientconfig.h"
+#include "game/gamelinks.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/netclient.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "support/netfakes.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "world/gamemap.h"
+#include "world/pathsearch.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/personmessages.h"
+#include "world/worldmap.h"
+
+namespace {
+
+constexpr uint32_t kStart = 50000;
+
+struct WalkLine {
+    int x, y;
+    std::string digits;
+};
+
+class FollowPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = g_ClientConfig;
+        g_Session = NetSession();
+        g_Session.actionClockTick = kStart;
+        g_Session.walkTimer = kStart;
+        ConnectSound(links_);
+        hero_.Reset();
+        hero_.mapNumber = 1;
+        g_HeroData = &hero_;
+        g_NetClient = &client_;
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
+        CreateOwnPerson();
+        own_ = OwnPerson;
+        own_->id = 1001;
+        own_->real_id = 1;
+        own_->is_player = 1;
+        Place(own_, 100, 100);
+        ResetHeroView();
+    }
+    void TearDown() override {
+        folderCwd_.reset();
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        game_.reset();
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        ResetHeroView();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_NetClient = nullptr;
+        g_ClientConfig = saved_;
+        g_Session = NetSession();
+    }
+    static void Place(Person* p, int x, int y) {
+        p->x = p->end_x = p->cur_x = x;
+        p->y = p->end_y = p->cur_y = y;
+        FilePersonInMap(p, 1);
+    }
+    std::vector<WalkLine> Walks() {
+        std::vector<WalkLine> lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0) {
+            const std::string line(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+            WalkLine w{};
+            char digits[128] = {};
+            if (std::sscanf(line.c_str(), "go2 %d,%d %127s", &w.x, &w.y, digits) == 3) {
+                w.digits = digits;
+                lines.push_back(w);
+            } else {
+                others_.push_back(line);
+            }
+        }
+        return lines;
+    }
+    // The hero has walked what its ring held and the server answered the walk.
+    void StepsWalked() {
+        UnfilePersonFromMap(own_);
+        own_->begin = own_->end;
+        Place(own_, own_->end_x, own_->end_y);
+        own_->action = 1;
+        hero_.walkPending = 0;
+    }
+    // Frames of path following until the hero stands still with nothing pending.
+    std::vector<WalkLine> Follow(int frames) {
+        std::vector<WalkLine> all;
+        for (int i = 0; i < frames; ++i) {
+            clock_.Advance(100);
+            game_->Navigation().JoinWorker();
+            game_->FollowPath(*own_);
+            for (const WalkLine& w : Walks()) all.push_back(w);
+            StepsWalked();
+        }
+        return all;
+    }
+
+    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
+    TempDir folder_;
+    std::unique_ptr<ScopedCwd> folderCwd_;
+    TestClock clock_{kStart};
+    HeroData hero_;
+    NetClient client_{std::string()};
+    ClientConfig saved_;
+    std::unique_ptr<WinGame> game_;
+    GameScreenLinks links_;
+    Person* own_ = nullptr;
+    std::vector<std::string> others_;
+};
+
+// Every line starts where the last one ended and carries at most the steps per line.
+void ExpectChained(const std::vector<WalkLine>& lines, int fromX, int fromY, int steps, int* endX, int* endY) {
+    int x = fromX, y = fromY;
+    for (const WalkLine& w : lines) {
+        EXPECT_EQ(w.x, x);
+        EXPECT_EQ(w.y, y);
+        EXPECT_LE(static_cast<int>(w.digits.size()), steps);
+        for (char d : w.digits) {
+            int dx, dy;
+            ASSERT_TRUE(DirectionStepOf(d, &dx, &dy));
+            x += dx;
+            y += dy;
+        }
+    }
+    *endX = x;
+    *endY = y;
+}
+
+}  // namespace
+
+TEST_F(FollowPathTest, AFarWalkGoesOutInChunksAsTheHeroAdvances) {
+    WorldMap& world = game_->Navigation();
+    world.BuildCoarseGrid();
+    EXPECT_EQ(world.WalkTo(160, 130, 0), 0);
+    std::vector<WalkLine> lines = Walks();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].digits.size(), 2u);
+    StepsWalked();
+
+    // Within the 500 ms throttle nothing more goes out, however many frames pass.
+    clock_.Advance(100);
+    game_->FollowPath(*own_);
+    game_->FollowPath(*own_);
+    EXPECT_TRUE(Walks().empty());
+
+    const std::vector<WalkLine> rest = Follow(400);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_EQ(x, 160);
+    EXPECT_EQ(y, 130);
+    EXPECT_GT(lines.size(), 20u);
+}
+
+TEST_F(FollowPathTest, ABrokenRouteIsWalkedOnWithTheWorkersRoute) {
+    GameMap& map = *game_->map;
+    for (int y = 0; y < map.walkH; ++y)
+        if (y < 130 || y > 134) map.SetBlock(140, y, 2);
+    WorldMap& world = game_->Navigation();
+    world.BuildCoarseGrid();
+    world.destMap = 1;
+    world.destX = 180;
+    world.destY = 100;
+    world.WalkTo(180, 100, 0);
+    std::vector<WalkLine> lines = Walks();
+    StepsWalked();
+    const std::vector<WalkLine> rest = Follow(1200);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_EQ(x, 180);
+    EXPECT_EQ(y, 100);
+    EXPECT_GE(world.WorkerRuns(), 1);
+}
+
+TEST_F(FollowPathTest, TheHeroApproachesItsAttackTargetThenAttacks) {
+    Person* monster = TakeFreePersonSlot();
+    monster->id = 0x4d2;
+    monster->iFlag = kPersonOther;
+    Place(monster, 106, 100);
+    hero_.attackTargetId = monster->id;
+    hero_.attackTarget = monster;
+    const std::vector<WalkLine> lines = Follow(60);
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_EQ(x, 105);
+    ASSERT_FALSE(others_.empty());
+    EXPECT_EQ(others_.back(), "kill 4d2#\r\n");
+    EXPECT_EQ(hero_.attackTargetId, 0);
+
+    // A target whose slot now holds another creature is dropped, not attacked.
+    others_.clear();
+    hero_.attackTargetId = 77;
+    hero_.attackTarget = monster;
+    Follow(3);
+    EXPECT_TRUE(others_.empty());
+    EXPECT_EQ(hero_.attackTargetId, 0);
+}
+
+namespace {
+
+// The sample game's exits (tools/gamedata/maps.py): the cell on a map and the map it
+// leads to; the server places the hero beside the opposite exit of the new map.
+struct Exit {
+    int map, x, y, to;
+};
+constexpr Exit kExits[] = {
+    {101, 60, 25, 102}, {102, 3, 25, 101}, {102, 60, 25, 109}, {109, 3, 25, 102},
+    {109, 60, 25, 401}, {401, 3, 25, 109}, {401, 60, 25, 402}, {402, 3, 25, 401},
+};
+
+void EnterMap(int map, int x, int y) {
+    std::vector<uint8_t> b = {0, 60, static_cast<uint8_t>(map), static_cast<uint8_t>(map >> 8), static_cast<uint8_t>(x),
+                              static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(y), static_cast<uint8_t>(y >> 8)};
+    b.resize(40, 0);
+    b[0] = static_cast<uint8_t>(b.size());
+    b.push_back(0);
+    HandleSceneRecord(b.data(), b.size());
+}
+
+}  // namespace
+
+TEST_F(FollowPathTest, TheHeroWalksToACellOfAMapInAnotherRegionThroughItsExits) {
+    folderCwd_.reset();  // the sample game's packs and region route files
+    EnterMap(101, 10, 25);
+    ASSERT_EQ(hero_.mapNumber, 101);
+    own_ = OwnPerson;
+    game_->Navigation().NavigateTo(402, 30, 25);
+    EXPECT_EQ(game_->Navigation().gatewayEntry, 401);
+    EXPECT_EQ(game_->Navigation().routeCount, 3) << "101, 102, 109";
+
+    std::vector<int> visited{101};
+    for (int frame = 0; frame < 3000 && !(hero_.mapNumber == 402 && own_->end_x == 30 && own_->end_y == 25); ++frame) {
+        Follow(1);
+        for (const Exit& e : kExits) {
+            if (e.map != hero_.mapNumber || own_->end_x != e.x || own_->end_y != e.y) continue;
+            // The server moves the hero through the exit.
+            Walks();
+            EnterMap(e.to, e.x < 30 ? 57 : 6, 25);
+            visited.push_back(e.to);
+            break;
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{101, 102, 109, 401, 402}));
+    EXPECT_EQ(hero_.mapNumber, 402);
+    EXPECT_EQ(own_->end_x, 30);
+    EXPECT_EQ(own_->end_y, 25);
+    EXPECT_EQ(game_->Navigation().destMap, -1) << "the navigation ended";
+}
