@@ -21,6 +21,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
+#include "worldscreen.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
@@ -37,56 +38,20 @@ struct WalkLine {
     std::string digits;
 };
 
-class FollowPathTest : public ::testing::Test {
+class FollowPathTest : public WorldScreenTest {
 protected:
+    FollowPathTest() : WorldScreenTest(kStart) {}
     void SetUp() override {
-        saved_ = g_ClientConfig;
-        g_Session = NetSession();
-        g_Session.actionClockTick = kStart;
-        g_Session.walkTimer = kStart;
+        ResetSession();
         ConnectSound(links_);
-        hero_.Reset();
         hero_.mapNumber = 1;
-        g_HeroData = &hero_;
-        g_NetClient = &client_;
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
-        g_WinGame = game_.get();
-        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
-        CreateOwnPerson();
-        own_ = OwnPerson;
-        own_->id = 1001;
-        own_->real_id = 1;
-        own_->is_player = 1;
-        Place(own_, 100, 100);
-        ResetHeroView();
+        MakeScreen();
+        PlaceHero();
     }
-    void TearDown() override {
-        folderCwd_.reset();
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
-        game_.reset();
-        delete OwnPerson;
-        OwnPerson = nullptr;
-        ResetHeroView();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        g_NetClient = nullptr;
-        g_ClientConfig = saved_;
-        g_Session = NetSession();
-    }
-    static void Place(Person* p, int x, int y) {
-        p->x = p->end_x = p->cur_x = x;
-        p->y = p->end_y = p->cur_y = y;
-        FilePersonInMap(p, 1);
-    }
+    void TearDown() override { RemoveWorld(); }
     std::vector<WalkLine> Walks() {
         std::vector<WalkLine> lines;
-        uint8_t buffer[4096];
-        int n;
-        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0) {
-            const std::string line(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        for (const std::string& line : SentLines()) {
             WalkLine w{};
             char digits[128] = {};
             if (std::sscanf(line.c_str(), "go2 %d,%d %127s", &w.x, &w.y, digits) == 3) {
@@ -119,16 +84,7 @@ protected:
         return all;
     }
 
-    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
-    TempDir folder_;
-    std::unique_ptr<ScopedCwd> folderCwd_;
-    TestClock clock_{kStart};
-    HeroData hero_;
-    NetClient client_{std::string()};
-    ClientConfig saved_;
-    std::unique_ptr<WinGame> game_;
     GameScreenLinks links_;
-    Person* own_ = nullptr;
     std::vector<std::string> others_;
 };
 

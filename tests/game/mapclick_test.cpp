@@ -22,6 +22,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
+#include "worldscreen.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
@@ -39,75 +40,21 @@ Point CellPoint(int cx, int cy) { return {406 + (cx - 100) * 48 + 24, 318 - (cy 
 
 // A game screen in the sample game with the hero standing on (100, 100) of an open map,
 // the network client as the command sink and the session's clocks at the test's start.
-class MapClick : public ::testing::Test {
+class MapClick : public WorldScreenTest {
 protected:
+    MapClick() : WorldScreenTest(kStart) {}
     void SetUp() override {
-        saved_ = g_ClientConfig;
-        g_Session = NetSession();
-        g_Session.actionClockTick = kStart;
-        g_Session.walkTimer = kStart;
-        hero_.Reset();
-        hero_.walkPending = 0;
+        ResetSession();
         hero_.attackTargetId = 0;
         hero_.attackTarget = nullptr;
-        g_HeroData = &hero_;
-        g_NetClient = &client_;
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
-        g_WinGame = game_.get();
-        // What the screen writes from here on ("kq.ini" tips) goes to the test's folder.
-        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
-        CreateOwnPerson();
-        own_ = OwnPerson;
-        own_->id = 1001;
-        own_->real_id = 1;
-        own_->is_player = 1;
-        Place(own_, 100, 100);
-        ResetHeroView();
+        MakeScreen();
+        PlaceHero();
     }
     void TearDown() override {
-        folderCwd_.reset();
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
-        delete OwnPerson;
-        OwnPerson = nullptr;
-        ResetHeroView();
-        SelectedTarget = SelectedTargetRef();
-        game_.reset();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        g_NetClient = nullptr;
-        g_ClientConfig = saved_;
-        g_Session = NetSession();
-        for (int vk : {VK_MENU, VK_CONTROL, VK_SHIFT, VK_LCONTROL, VK_LSHIFT}) SetKeyDown(vk, false);
+        RemoveWorld();
         SetCurrentBranding(FirstBranding());
     }
-    // Persons are filed in their cell's list; a ground item is its cell's main occupant.
-    static void Place(Person* p, int x, int y) {
-        p->x = p->end_x = p->cur_x = x;
-        p->y = p->end_y = p->cur_y = y;
-        FilePersonInMap(p, p->iFlag == kPersonGroundItem ? 2 : 1);
-    }
-    // A person of the table: kind 2 unless told, standing on (x, y).
-    Person* Add(int32_t id, int x, int y, uint8_t cType, int8_t player = 0, int32_t kind = kPersonOther) {
-        Person* p = TakeFreePersonSlot();
-        p->id = id;
-        p->iFlag = kind;
-        p->cType = cType;
-        p->is_player = player;
-        p->real_id = player != 0 ? id + 3000 : 0;
-        Place(p, x, y);
-        return p;
-    }
-    std::vector<std::string> Sent() {
-        std::vector<std::string> lines;
-        uint8_t buffer[4096];
-        int n;
-        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
-            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
-        return lines;
-    }
+    std::vector<std::string> Sent() { return SentLines(); }
     // A left press on the world at a point (the last stage of the mouse routing).
     int Click(Point p) { return game_->WorldLeftClick(p.x, p.y); }
     // The figure's middle of a person standing still.
@@ -116,16 +63,6 @@ protected:
         game_->PersonBasePoint(*p, &bx, &by);
         return {bx, by - 20};
     }
-
-    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
-    TempDir folder_;
-    std::unique_ptr<ScopedCwd> folderCwd_;
-    TestClock clock_{kStart};
-    HeroData hero_;
-    NetClient client_{std::string()};
-    ClientConfig saved_;
-    std::unique_ptr<WinGame> game_;
-    Person* own_ = nullptr;
 };
 
 std::string Walk(const char* from, const char* digits, int clock) {

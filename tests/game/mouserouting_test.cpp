@@ -23,6 +23,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
+#include "worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
@@ -74,68 +75,23 @@ PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 // The screen point at the middle of a walking cell while the hero stands on (100, 100).
 PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
 
-class MouseRouting : public ::testing::Test {
+class MouseRouting : public WorldScreenTest {
 protected:
+    MouseRouting() : WorldScreenTest(kStart) {}
     void SetUp() override {
         static CountingFactory factory;
         ConnectWindowFactory(factory);
-        saved_ = g_ClientConfig;
-        g_Session = NetSession();
-        g_Session.actionClockTick = kStart;
-        g_Session.walkTimer = kStart;
-        hero_.Reset();
-        hero_.walkPending = 0;
-        g_HeroData = &hero_;
-        g_NetClient = &client_;
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
-        g_WinGame = game_.get();
-        // What the screen writes from here on ("kq.ini" tips) goes to the test's folder.
-        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
+        ResetSession();
+        MakeScreen();
         game_->Show(true);
-        CreateOwnPerson();
-        own_ = OwnPerson;
-        own_->id = 1001;
-        own_->real_id = 1;
-        own_->is_player = 1;
-        Place(own_, 100, 100);
-        ResetHeroView();
+        PlaceHero();
     }
     void TearDown() override {
-        folderCwd_.reset();
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
-        delete OwnPerson;
-        OwnPerson = nullptr;
-        ResetHeroView();
-        SelectedTarget = SelectedTargetRef();
-        game_.reset();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        g_NetClient = nullptr;
-        g_ClientConfig = saved_;
-        g_Session = NetSession();
+        RemoveWorld();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        for (int vk : {VK_MENU, VK_CONTROL, VK_SHIFT}) SetKeyDown(vk, false);
         static LibraryFactory library;
         ConnectWindowFactory(library);
-    }
-    static void Place(Person* p, int x, int y) {
-        p->x = p->end_x = p->cur_x = x;
-        p->y = p->end_y = p->cur_y = y;
-        FilePersonInMap(p, p->iFlag == kPersonGroundItem ? 2 : 1);
-    }
-    Person* Add(int32_t id, int x, int y, uint8_t cType, int8_t player = 0, int32_t kind = kPersonOther) {
-        Person* p = TakeFreePersonSlot();
-        p->id = id;
-        p->iFlag = kind;
-        p->cType = cType;
-        p->is_player = player;
-        p->real_id = player != 0 ? id + 3000 : 0;
-        Place(p, x, y);
-        return p;
     }
     // A point on a person's figure.
     PackedPoint On(const Person* p) {
@@ -143,25 +99,8 @@ protected:
         game_->PersonBasePoint(*p, &bx, &by);
         return At(bx, by - 20);
     }
-    std::vector<std::string> Sent() {
-        std::vector<std::string> lines;
-        uint8_t buffer[4096];
-        int n;
-        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
-            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
-        return lines;
-    }
+    std::vector<std::string> Sent() { return SentLines(); }
     CountingWindow& Window(WindowSlot slot) { return static_cast<CountingWindow&>(*game_->windows.Ensure(slot)); }
-
-    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
-    TempDir folder_;
-    std::unique_ptr<ScopedCwd> folderCwd_;
-    TestClock clock_{kStart};
-    HeroData hero_;
-    NetClient client_{std::string()};
-    ClientConfig saved_;
-    std::unique_ptr<WinGame> game_;
-    Person* own_ = nullptr;
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
+#include "worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
@@ -81,56 +82,27 @@ public:
 
 using Lines = std::vector<std::string>;
 
-class SkillCast : public ::testing::Test {
+class SkillCast : public WorldScreenTest {
 protected:
+    SkillCast() : WorldScreenTest(kStart) {}
     void SetUp() override {
         static SkillFactory factory;
         ConnectWindowFactory(factory);
-        saved_ = g_ClientConfig;
+        ResetSession();
         g_ClientConfig.local_action = 0;
-        g_Session = NetSession();
-        g_Session.actionClockTick = kStart;
-        g_Session.walkTimer = kStart;
-        hero_.Reset();
-        hero_.walkPending = 0;
         hero_.mp = 100;
-        g_HeroData = &hero_;
-        g_NetClient = &client_;
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
-        g_WinGame = game_.get();
-        folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
-        CreateOwnPerson();
-        own_ = OwnPerson;
-        own_->id = 1001;
-        own_->real_id = 1;
-        own_->is_player = 1;
-        Place(own_, 100, 100);
-        ResetHeroView();
+        MakeScreen();
+        PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
         skills_ = dynamic_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
         FakeUi().Reset();
     }
     void TearDown() override {
-        folderCwd_.reset();
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
-        delete OwnPerson;
-        OwnPerson = nullptr;
-        ResetHeroView();
-        SelectedTarget = SelectedTargetRef();
         ReleaseInputFocus();
         SetChatLineFocus(false);
         ActiveWindowStack().Clear();
-        game_.reset();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        g_NetClient = nullptr;
-        g_ClientConfig = saved_;
-        g_Session = NetSession();
-        for (int vk : {VK_MENU, VK_CONTROL, VK_SHIFT, VK_LCONTROL, VK_LSHIFT}) SetKeyDown(vk, false);
+        RemoveWorld();
         static LibraryOnly library;
         ConnectWindowFactory(library);
     }
@@ -141,45 +113,17 @@ protected:
         void SetTutorialActive(GameWindowBase&, bool) override {}
         void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
     };
-    static void Place(Person* p, int x, int y) {
-        p->x = p->end_x = p->cur_x = x;
-        p->y = p->end_y = p->cur_y = y;
-        FilePersonInMap(p, 1);
-    }
-    Person* Add(int32_t id, int x, int y, int8_t player = 0) {
-        Person* p = TakeFreePersonSlot();
-        p->id = id;
-        p->iFlag = kPersonOther;
-        p->is_player = player;
-        p->real_id = player != 0 ? id + 3000 : 0;
-        Place(p, x, y);
-        return p;
-    }
+    // A plain creature of the table standing on (x, y).
+    Person* Add(int32_t id, int x, int y, int8_t player = 0) { return WorldScreenTest::Add(id, x, y, 0, player); }
     void Select(Person* p) { SelectedTarget = PersonRef::To(p); }
     Lines Commands() {
         Lines taken;
         taken.swap(FakeUi().commands);
         return taken;
     }
-    Lines Walks() {
-        Lines lines;
-        uint8_t buffer[4096];
-        int n;
-        while ((n = client_.PopSend(buffer, sizeof buffer)) > 0)
-            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
-        return lines;
-    }
+    Lines Walks() { return SentLines(); }
     int Key(uint32_t vk) { return game_->OnKey(vk, 0); }
 
-    std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
-    TempDir folder_;
-    std::unique_ptr<ScopedCwd> folderCwd_;
-    TestClock clock_{kStart};
-    HeroData hero_;
-    NetClient client_{std::string()};
-    ClientConfig saved_;
-    std::unique_ptr<WinGame> game_;
-    Person* own_ = nullptr;
     FakeSkillWindow* skills_ = nullptr;
 };
 
