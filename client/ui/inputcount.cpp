@@ -156,27 +156,31 @@ ImageButton* InputCountWnd::ButtonAt(int px, int py) {
     return nullptr;
 }
 
-int InputCountWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+int PressEditDialog(GameWindowBase& window, ImageButton* button, EditBox& edit, uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    if (slider.OnLButtonDown(keyState, point)) return 1;
-    if (ImageButton* b = ButtonAt(px, py)) {
+    if (button != nullptr) {
         UiPlaySound(kSoundButton);
         if (edit.focus) {
             edit.focus = 0;
             ForgetInputFocus(&edit);
         }
-        b->OnMouseDown(keyState, point);
+        button->OnMouseDown(keyState, point);
         return 1;
     }
-    if (edit.rect.StrictlyContains(px, py, x, y)) {
+    if (edit.rect.StrictlyContains(px, py, window.x, window.y)) {
         ReleaseInputFocus();
         edit.focus = 1;
         SetInputFocus(&edit);
-        edit.OnClick(keyState, MakePackedPoint(px - x, py - y));
+        edit.OnClick(keyState, MakePackedPoint(px - window.x, py - window.y));
         return 1;
     }
-    SetDraggedWindow(this);
+    SetDraggedWindow(&window);
     return 1;
+}
+
+int InputCountWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (slider.OnLButtonDown(keyState, point)) return 1;
+    return PressEditDialog(*this, ButtonAt(PackedX(point), PackedY(point)), edit, keyState, point);
 }
 
 int InputCountWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {

@@ -83,3 +83,8 @@ private:
 // The game cursor's mode is left when the pointer moves over these dialogs in a mode
 // that is not a targeted one.
 void CancelUntargetedCursorMode();
+
+// A left press on a dialog of buttons and one edit box (the number dialog, the answer
+// dialog): the pressed button takes it and the box gives up the keyboard; else a press
+// on the box gives it the keyboard; else the window starts a drag. Always 1.
+int PressEditDialog(GameWindowBase& window, ImageButton* button, EditBox& edit, uint32_t keyState, PackedPoint point);

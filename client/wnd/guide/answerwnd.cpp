@@ -214,25 +214,7 @@ ImageButton* AnswerWnd::ButtonAt(int px, int py) {
 }
 
 int AnswerWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    const int px = PackedX(point), py = PackedY(point);
-    if (ImageButton* b = ButtonAt(px, py)) {
-        UiPlaySound(kSoundButton);
-        if (edit.focus) {
-            edit.focus = 0;
-            ForgetInputFocus(&edit);
-        }
-        b->OnMouseDown(keyState, point);
-        return 1;
-    }
-    if (edit.rect.StrictlyContains(px, py, x, y)) {
-        ReleaseInputFocus();
-        edit.focus = 1;
-        SetInputFocus(&edit);
-        edit.OnClick(keyState, MakePackedPoint(px - x, py - y));
-        return 1;
-    }
-    SetDraggedWindow(this);
-    return 1;
+    return PressEditDialog(*this, ButtonAt(PackedX(point), PackedY(point)), edit, keyState, point);
 }
 
 int AnswerWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
