@@ -93,6 +93,7 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void ResetAllocation() override {}
     void StartSkillCooldown(int32_t skillId) override {}
     void HandleSkillMessage(uint8_t*, size_t) override {}
+    void HandleCharacterMessage(uint8_t*, size_t) override {}
     void SetBagPageFlags(int32_t flags) override {}
     void ShopMoneyChanged(int32_t money) override {}
     void SetStallName(const char* name) override {}

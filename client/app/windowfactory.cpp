@@ -62,6 +62,7 @@
 #include "wnd/trade/sparcompoundwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/trade/stealwnd.h"
+#include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
 
 namespace {
@@ -164,6 +165,7 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kTutorialHelper: return Window<TutorialHelper>();
     // Character, skill and pet windows.
     case WindowSlot::kSkillWnd: return Window<SkillWnd>();
+    case WindowSlot::kPersonWnd: return Window<PersonWnd>();
     // The quit window belongs to the login phase, which keeps its one instance (it also
     // stands over the start screens' return to the server list).
     case WindowSlot::kQuitWnd:
@@ -172,7 +174,6 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     // slots stay empty and every caller passes them over.
     case WindowSlot::kLookWnd:
     case WindowSlot::kLearnWnd:
-    case WindowSlot::kPersonWnd:
     case WindowSlot::kPetCmdWnd:
     case WindowSlot::kWorldMap:
     case WindowSlot::kPetQualityWnd:

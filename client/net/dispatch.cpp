@@ -46,6 +46,9 @@ bool IsSkillMessage(const RecordReader& r, uint8_t type) {
     return type == 80 || type == 83 || type == 85 || type == 100 || (type == 165 && r.U8(2) == 5);
 }
 
+// The character sheet's, the pets' and the other players' windows' rows of that group.
+bool IsCharacterMessage(uint8_t type) { return type == 44 || type == 86 || type == 115 || type == 161; }
+
 void CancelCursorMode() { NetGame().CancelCursorMode(); }
 
 void ShowNotice(const char* text) { TimedNotice(text); }
@@ -285,6 +288,10 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     }
     if (IsSkillMessage(r, type)) {
         NetCharacterWindows().HandleSkillMessage(message, capacity);
+        return;
+    }
+    if (IsCharacterMessage(type)) {
+        NetCharacterWindows().HandleCharacterMessage(message, capacity);
         return;
     }
     if (kTextInventoryTypes.test(type)) {

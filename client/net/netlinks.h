@@ -111,6 +111,9 @@ public:
     virtual void StartSkillCooldown(int32_t skillId) = 0;
     // The skill window's records: 80, 83, 85, 100 and 165 sub-type 5 (the whole record).
     virtual void HandleSkillMessage(uint8_t* message, size_t capacity) = 0;
+    // The character sheet's, pets' and other players' records: 44, 86, 115 and 161 (the
+    // whole record).
+    virtual void HandleCharacterMessage(uint8_t* message, size_t capacity) = 0;
 };
 
 // The trade, shop and stall windows.

@@ -29,9 +29,17 @@ namespace {
 // Rows whose windows have no classes in this program (the world, character, skill and pet
 // windows) and the quit window, which the login phase keeps.
 const std::set<WindowSlot> kNotMade = {
-    WindowSlot::kQuitWnd,       WindowSlot::kLookWnd,      WindowSlot::kLearnWnd,        WindowSlot::kPersonWnd,
-    WindowSlot::kPetCmdWnd,     WindowSlot::kWorldMap,     WindowSlot::kPetQualityWnd,
-    WindowSlot::kPetExchangeWnd, WindowSlot::kCatchPetWnd, WindowSlot::kDakMap,          WindowSlot::kHairChangeWnd};
+    WindowSlot::kQuitWnd,
+    WindowSlot::kLookWnd,
+    WindowSlot::kLearnWnd,
+    WindowSlot::kPetCmdWnd,
+    WindowSlot::kWorldMap,
+    WindowSlot::kPetQualityWnd,
+    WindowSlot::kPetExchangeWnd,
+    WindowSlot::kCatchPetWnd,
+    WindowSlot::kDakMap,
+    WindowSlot::kHairChangeWnd,
+};
 
 // The class name of an object as the compiler spells it ("9ExchangeWnd").
 std::string MangledName(const char* name) { return std::to_string(std::strlen(name)) + name; }

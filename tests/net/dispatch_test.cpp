@@ -17,8 +17,10 @@ const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 54, 69, 82, 91, 96, 97, 11
 // The bag, the hotkey bar and the skill texts.
 const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
-const std::set<int> kFeedTypes = {32, 44, 56, 58, 59, 63, 70, 77, 81, 84, 86, 87, 89, 90,
-                                  99, 115, 137, 149, 160, 161, 162, 164, 165, 166, 169};
+const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 84, 87, 89, 90,
+                                  99, 137, 149, 160, 162, 164, 165, 166, 169};
+// The character sheet's, pets' and other players' rows go to the character windows.
+const std::set<int> kCharacterTypes = {44, 86, 115, 161};
 // The skill window's rows (and 165 with sub-type 5) go to the character windows.
 const std::set<int> kSkillTypes = {80, 83, 85, 100};
 
@@ -32,6 +34,7 @@ std::string ExpectedLanding(int type) {
     if (kInventoryTypes.count(type)) return "inventory";
     if (kFeedTypes.count(type)) return "WindowFeedMessage";
     if (kSkillTypes.count(type)) return "skill";
+    if (kCharacterTypes.count(type)) return "character";
     switch (type) {
     case 38: return "HandleTradeMessage";
     // Key number 0 binds nothing; the screen's texts are checked below.
@@ -57,6 +60,7 @@ protected:
         landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
         landed.insert(landed.end(), Persons().personTypes.size(), "person");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
+        landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         return landed;
     }
 };

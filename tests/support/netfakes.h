@@ -146,6 +146,7 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void ResetAllocation() override { calls.push_back("reset-allocation"); }
     void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
     void HandleSkillMessage(uint8_t* message, size_t) override { skillTypes.push_back(message[1]); }
+    void HandleCharacterMessage(uint8_t* message, size_t) override { characterTypes.push_back(message[1]); }
     // TradeWindowLink.
     void SetBagPageFlags(int32_t flags) override { bagPageFlags.push_back(flags); }
     void ShopMoneyChanged(int32_t money) override { shopMoney.push_back(money); }
@@ -185,6 +186,7 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<int32_t> renamedItems;
     std::vector<int32_t> cooldowns;
     std::vector<int> skillTypes;
+    std::vector<int> characterTypes;
     std::vector<int32_t> bagPageFlags, shopMoney;
     std::vector<std::string> stallNames;
     std::set<int32_t> blacklisted;

@@ -4,6 +4,7 @@
 #include "game/wingame.h"
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"
+#include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
 
 namespace {
@@ -24,6 +25,31 @@ void CharacterWindows::StartSkillCooldown(int32_t skillId) {
 
 void CharacterWindows::HandleSkillMessage(uint8_t* message, size_t capacity) {
     HandleSkillRecord(message, capacity);
+}
+
+void CharacterWindows::HandleCharacterMessage(uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (!r.Has(1, 1)) return;
+    switch (r.U8(1)) {
+    // The pets.
+    case 44:
+    case 161:
+        if (g_WinGame != nullptr) g_WinGame->windows.Get<PersonWnd>().Pets().OnPetMessage(r.Data(), r.Length());
+        break;
+
+    // Another player's equipment.
+    case 86:
+        NoteHandledLater("LookMessage86");
+        break;
+
+    // The skill learning window.
+    case 115:
+        NoteHandledLater("LearnMessage115");
+        break;
+
+    default:
+        break;
+    }
 }
 
 void HandleSkillRecord(const uint8_t* message, size_t capacity) {

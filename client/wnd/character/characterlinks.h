@@ -7,6 +7,7 @@ public:
     void ResetAllocation() override;
     void StartSkillCooldown(int32_t skillId) override;
     void HandleSkillMessage(uint8_t* message, size_t capacity) override;
+    void HandleCharacterMessage(uint8_t* message, size_t capacity) override;
 };
 
 // A skill record for the game screen's skill window (made on first use; message 100 only
