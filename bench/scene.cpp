@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/core/appsound.h"
@@ -244,6 +245,9 @@ size_t PlayStream(NetClient& client, const std::vector<uint8_t>& cipher, std::ve
 
 struct World {
     World() {
+        // The sample game's character packs, as the program finds them: a figure missing
+        // from every pack would send each new person to the file system instead.
+        std::filesystem::current_path(ZV_GAME_DIR);
         ConnectSound(g_quiet);
         map.SetSize(200, 200);
         g_GameMap = &map;
