@@ -39,7 +39,34 @@ Person* CheckedAttackTarget() {
     return nullptr;
 }
 
+// A target still in its table slot with a server id.
+Person* CheckedTarget(Person* p) {
+    if (p == nullptr) return nullptr;
+    for (Person* q : PersonTable)
+        if (q == p) return p->id > 0 ? p : nullptr;
+    return nullptr;
+}
+
 }  // namespace
+
+// The attack line of an adjacent target, or in the local-action mode the following that
+// plays it; the attack stage moves on.
+void WinGame::AttackFromFollow(Person& hero, Person& t) {
+    HeroData& h = *g_HeroData;
+    if (g_ClientConfig.local_action == 0) {
+        if (hero.maxframe > 2) {
+            char line[48];
+            if (t.is_player != 0) std::snprintf(line, sizeof line, "kill %d\r\n", t.real_id);
+            else std::snprintf(line, sizeof line, "kill %x#\r\n", static_cast<unsigned>(t.id));
+            SendCommand(line, static_cast<int>(std::strlen(line)));
+        }
+    } else {
+        hero.autoFollow = 1;
+        hero.autoTarget = PersonRef::To(&t);
+    }
+    if (h.attackStage == 0) h.attackTargetId = 0;
+    else h.attackStage = 2;
+}
 
 // ---- the screen's side of the world map ----
 
@@ -168,34 +195,65 @@ void WinGame::FollowPath(Person& hero) {
         }
     }
 
+    AutoFightTick(hero);
     const bool throttlePassed = Passed(now, g_Session.walkTimer);
     const bool heroFree = Passed(now, hero.busyUntil);
+
+    // A held walk button keeps the hero walking toward the pointer (or the world map's
+    // target tile while that map walks).
+    const bool held = mouse.leftWalkHold != 0 || mouse.rightWalkHold != 0;
+    if ((g_HeroData == nullptr || g_HeroData->attackTargetId == 0) && held && throttlePassed && ringEmpty) {
+        WalkToScreenPoint(mouse.lastX, mouse.lastY, 0);
+        return;
+    }
+    if (LocalAttackStep(hero, now)) return;
     if (hero.iBusy != 0 || hero.if_die != 0) return;
 
-    // An attack target: approach it and attack when adjacent.
-    if (g_HeroData != nullptr && g_HeroData->attackTargetId != 0) {
+    // An attack target or a pending one: approach it and attack when adjacent.
+    if (g_HeroData != nullptr && (g_HeroData->attackTargetId != 0 || g_HeroData->pendingTarget != nullptr)) {
         if (!throttlePassed || !ringEmpty || !heroFree) return;
-        Person* t = CheckedAttackTarget();
-        if (t == nullptr || t->if_die != 0 || t->heroMarked != 0 ||
-            std::abs(t->end_x - hero.end_x) >= 10 || std::abs(t->end_y - hero.end_y) >= 10) {
+        HeroData& h = *g_HeroData;
+        const bool attacking = h.attackTargetId != 0;
+        Person* t = attacking ? CheckedAttackTarget() : CheckedTarget(h.pendingTarget);
+        const bool hiddenPlayer = t != nullptr && playersShown == 0 && t->iFlag == kPersonOther && t->is_player >= 1;
+        if (t == nullptr || hiddenPlayer || t->if_die != 0 || t->heroMarked != 0) {
+            h.pendingTarget = nullptr;
             ClearApproach();
             return;
         }
-        if (std::abs(t->end_x - hero.end_x) < 2 && std::abs(t->end_y - hero.end_y) < 2) {
-            char line[48];
-            if (t->is_player != 0) std::snprintf(line, sizeof line, "kill %d\r\n", t->real_id);
-            else std::snprintf(line, sizeof line, "kill %x#\r\n", static_cast<unsigned>(t->id));
-            SendCommand(line, static_cast<int>(std::strlen(line)));
-            g_HeroData->attackTargetId = 0;
+        if (std::abs(t->end_x - hero.end_x) >= 10 || std::abs(t->end_y - hero.end_y) >= 10) {
+            h.pendingTarget = nullptr;
+            ClearApproach();
+            return;
+        }
+        const int reach = attacking ? 2 : 3;
+        if (std::abs(t->end_x - hero.end_x) < reach && std::abs(t->end_y - hero.end_y) < reach) {
+            if (h.attackStage < 2 && attacking && std::abs(t->end_x - hero.end_x) < 2 &&
+                std::abs(t->end_y - hero.end_y) < 2) {
+                AttackFromFollow(hero, *t);
+            }
             walk.pending.Clear();
             return;
         }
+        if (h.attackStage == 2) h.attackStage = 1;
         char path[WorldMap::kRouteBytes] = {};
         PathSearch().FindPath(hero.end_x, hero.end_y, t->end_x, t->end_y, path, WorldMap::kRouteBytes - 1);
         // The walk ends beside the target, not on its cell.
         const size_t n = std::strlen(path);
         if (n > 1) path[n - 1] = 0;
-        if (path[0] != 0) CutAndSend(path, true);
+        if (path[0] == 0) return;
+        CutAndSend(path, true);
+        if (g_ClientConfig.RunMode == 0 && attacking && std::abs(t->end_x - hero.end_x) < 2 &&
+            std::abs(t->end_y - hero.end_y) < 2) {
+            if (cast.pending != nullptr) {
+                SendCastCommand(cast.pending->id, cast.pending->targetMode);
+                cast.pending = nullptr;
+            } else if (cast.autoCastOn != 0 && cast.autoCastSlot >= 0) {
+                UseSkill(cast.autoCastSlot);
+            }
+            AttackFromFollow(hero, *t);
+            walk.pending.Clear();
+        }
         return;
     }
 

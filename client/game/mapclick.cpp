@@ -374,7 +374,7 @@ bool WinGame::OnMapLeftClick(int x, int y) {
             Send(line);
         } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
             walk.castInProgress = walk.castPending;
-            NoteHandledLater("Person::StartLocalAction");
+            StartLocalAction(*own, nullptr, walk.castAction, walk.castFlag);
             const int32_t clock = UpdateActionClock();
             std::snprintf(line, sizeof line, "pf6 %d %s %d,%d", clock, cursor.command, c.x, c.y);
             Send(line);
@@ -571,7 +571,7 @@ bool WinGame::OnMapLeftClick(int x, int y) {
         SendWalkLine(cut, true, false);
         SetApproach(p);
         if (std::abs(beforeX - p->end_x) <= 1 && std::abs(beforeY - p->end_y) <= 1) {
-            if (beforeX == p->end_x && beforeY == p->end_y) NoteHandledLater("SendWalkCommand");
+            if (beforeX == p->end_x && beforeY == p->end_y) SendWalkCommand(p);
             if (!localAction) SendAttackLine(*p);
             else StartLocalAttack(*own, *p);
             if (!shift) {

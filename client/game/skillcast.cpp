@@ -232,8 +232,8 @@ void WinGame::UseSkill(int slot) {
                 own->autoTarget.Clear();
                 return;
             }
-            // The hero plays the cast at once; the person's local action is the world's.
-            NoteHandledLater("Person::StartLocalAction");
+            // The hero plays the cast at once.
+            StartLocalAction(*own, e->targetMode == 3 ? aim : nullptr, 1, 0);
             e->nextCastTime = now + 2000;
             cast.inProgress = nullptr;
             const bool follows = CurrentBranding().second ? id <= 510010 : (id == 520080 || id == 520810 || id <= 510060);

@@ -191,6 +191,16 @@ public:
     // following (followpath.cpp).
     WorldMap& Navigation();
     void FollowPath(Person& hero);
+    // Plays the hero's attack (action 1), weapon action (94) or cast at once.
+    void StartLocalAction(Person& hero, Person* target, int action, int flag);
+    // A target on the hero's destination: the hero steps to a free neighbour cell first.
+    bool SendWalkCommand(Person* target);
+    bool LocalAttackStep(Person& hero, uint32_t now);
+    void AttackFromFollow(Person& hero, Person& target);
+    // The built-in auto-fight: its step of each frame, and the choice of a target with
+    // potions and the attack skill.
+    void AutoFightTick(Person& hero);
+    void AutoFightStep(Person& hero);
     // Where a person stands on the screen: the own person at (430, 302), others by cell.
     void PersonBasePoint(const Person& p, int* bx, int* by) const;
     // The mouse's releases (mouserouting.cpp); both end in DispatchButtonUp.
@@ -237,6 +247,9 @@ public:
     uint8_t othersBarFlag = 0;
     // Input, walking and action state.
     uint32_t walkThrottle = 0;  // no walk line goes out before this time
+    int32_t pendingAttacks = 0;  // local attacks and casts started
+    uint32_t castEndTime = 0;    // the last local action's end
+    uint32_t botMoveTime = 0, botSweepTime = 0;
     uint32_t frameTimeTotal = 0, frameTimeCount = 0;
     int32_t viewCounter = 0;
     int32_t emitterCount = 0;

@@ -87,6 +87,8 @@ void HeroData::Reset() {
     targetId = 0;
     attackTargetId = 0;
     attackTarget = nullptr;
+    pendingTarget = nullptr;
+    attackStage = 0;
     clickX = clickY = 0;
     walkMode = 0;
     Zero(pendingWalk);

@@ -135,6 +135,8 @@ public:
     int32_t targetIsPlayer;
     int32_t attackTargetId;
     Person* attackTarget;
+    Person* pendingTarget;  // approached to 3 cells without an attack line (the casters' bot)
+    int32_t attackStage;    // 2 attack sent and following, 1 following again
     int32_t clickX, clickY;
     int32_t walkMode;
     int32_t pendingWalk[3];

@@ -54,7 +54,9 @@ protected:
         for (const std::string& line : SentLines()) {
             WalkLine w{};
             char digits[128] = {};
-            if (std::sscanf(line.c_str(), "go2 %d,%d %127s", &w.x, &w.y, digits) == 3) {
+            // "go2" in the local-action mode, "go" without it.
+            if (std::sscanf(line.c_str(), "go2 %d,%d %127s", &w.x, &w.y, digits) == 3 ||
+                std::sscanf(line.c_str(), "go %d,%d %127s", &w.x, &w.y, digits) == 3) {
                 w.digits = digits;
                 lines.push_back(w);
             } else {
@@ -154,27 +156,44 @@ TEST_F(FollowPathTest, ABrokenRouteIsWalkedOnWithTheWorkersRoute) {
 }
 
 TEST_F(FollowPathTest, TheHeroApproachesItsAttackTargetThenAttacks) {
-    Person* monster = TakeFreePersonSlot();
-    monster->id = 0x4d2;
-    monster->iFlag = kPersonOther;
-    Place(monster, 106, 100);
-    hero_.attackTargetId = monster->id;
-    hero_.attackTarget = monster;
-    const std::vector<WalkLine> lines = Follow(60);
-    int x, y;
-    ExpectChained(lines, 100, 100, 2, &x, &y);
-    EXPECT_EQ(x, 105);
-    ASSERT_FALSE(others_.empty());
-    EXPECT_EQ(others_.back(), "kill 4d2#\r\n");
-    EXPECT_EQ(hero_.attackTargetId, 0);
+    // Without the local-action mode the attack line goes out once the hero is beside the
+    // target; with it the hero follows the target and plays each blow itself ("kill2"
+    // with the action clock).
+    for (const int localAction : {0, 1}) {
+        SCOPED_TRACE(localAction);
+        g_ClientConfig.local_action = localAction;
+        others_.clear();
+        PlaceHero();
+        Person* monster = TakeFreePersonSlot();
+        monster->id = 0x4d2;
+        monster->iFlag = kPersonOther;
+        Place(monster, 106, 100);
+        hero_.attackTargetId = monster->id;
+        hero_.attackTarget = monster;
+        const std::vector<WalkLine> lines = Follow(60);
+        int x, y;
+        ExpectChained(lines, 100, 100, 2, &x, &y);
+        EXPECT_EQ(x, 105);
+        ASSERT_FALSE(others_.empty());
+        if (localAction == 0) {
+            EXPECT_EQ(others_.back(), "kill 4d2#\r\n");
+        } else {
+            EXPECT_EQ(others_.back().rfind("kill2 ", 0), 0u) << others_.back();
+            EXPECT_NE(others_.back().find(" 4d2#\r\n"), std::string::npos) << others_.back();
+            EXPECT_EQ(OwnPerson->autoFollow, 1);
+        }
+        EXPECT_EQ(hero_.attackTargetId, 0);
 
-    // A target whose slot now holds another creature is dropped, not attacked.
-    others_.clear();
-    hero_.attackTargetId = 77;
-    hero_.attackTarget = monster;
-    Follow(3);
-    EXPECT_TRUE(others_.empty());
-    EXPECT_EQ(hero_.attackTargetId, 0);
+        // A target whose slot now holds another creature is dropped, not attacked.
+        others_.clear();
+        OwnPerson->autoFollow = 0;
+        hero_.attackTargetId = 77;
+        hero_.attackTarget = monster;
+        Follow(3);
+        EXPECT_TRUE(others_.empty());
+        EXPECT_EQ(hero_.attackTargetId, 0);
+        monster->id = -1;
+    }
 }
 
 namespace {
