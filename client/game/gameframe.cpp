@@ -249,6 +249,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.highlightMarker = &hud.selBlue;
     for (int s = 0; s < HudImages::kDigitSets; ++s)
         for (int z = 0; z < HudImages::kDigitSizes; ++z) ctx.digits[s][z] = &hud.digits[s][z];
+    ctx.emotes = emotes.get();
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
     ctx.altHeld = AltHeld() ? 1 : 0;

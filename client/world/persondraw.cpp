@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "app/core/appfonts.h"
 #include "app/core/colortext.h"
@@ -14,6 +16,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "engine/wsprite.h"
+#include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
 #include "world/performcache.h"
@@ -212,6 +215,66 @@ void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
 }
 
 // The bubble: text first (front), then the frame behind it at alpha 150.
+// The bubble's text cut into its lines as the layout measured them: each line's bytes
+// (emote codes become 10 spaces, the last colour code carries over to the next line) and
+// where its emotes stand.
+struct BubbleLine {
+    std::string text;
+    int emoteUnits[kSpeechLineUnits / 10 + 1] = {};
+    int emoteNumbers[kSpeechLineUnits / 10 + 1] = {};
+    int emotes = 0;
+    bool tall = false;
+};
+
+int SplitSpeech(const char* s, BubbleLine (&lines)[kSpeechMaxLines]) {
+    int line = 0, width = 0;
+    std::string colour;
+    auto newLine = [&](bool tall) {
+        ++line;
+        width = 0;
+        if (line < kSpeechMaxLines) {
+            lines[line].text = colour;
+            lines[line].tall = tall;
+        }
+    };
+    for (const char* c = s; *c != 0 && line < kSpeechMaxLines;) {
+        if (*c == '\n') {
+            newLine(false);
+            ++c;
+            continue;
+        }
+        if (const int code = ColourCodeBytes(c)) {
+            colour.assign(c, static_cast<size_t>(code));
+            lines[line].text.append(c, static_cast<size_t>(code));
+            c += code;
+            continue;
+        }
+        if (c[0] == '#' && c[1] >= '0' && c[1] <= '9' && c[2] >= '0' && c[2] <= '9') {
+            if (width + 10 > kSpeechLineUnits) newLine(true);
+            if (line >= kSpeechMaxLines) break;
+            BubbleLine& l = lines[line];
+            l.tall = true;
+            if (l.emotes < static_cast<int>(std::size(l.emoteUnits))) {
+                l.emoteUnits[l.emotes] = width;
+                l.emoteNumbers[l.emotes] = (c[1] - '0') * 10 + (c[2] - '0');
+                ++l.emotes;
+            }
+            l.text.append(10, ' ');
+            width += 10;
+            c += 3;
+            continue;
+        }
+        const int n = CharBytes(c);
+        const int units = n == 2 ? 2 : 1;
+        if (width + units > kSpeechLineUnits) newLine(false);
+        if (line >= kSpeechMaxLines) break;
+        lines[line].text.append(c, static_cast<size_t>(n));
+        width += units;
+        c += n;
+    }
+    return std::min(line + 1, kSpeechMaxLines);
+}
+
 void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     if (p.speechTimer == 0 || p.speechText[0] == 0) return;
@@ -219,7 +282,6 @@ void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
     const int width = std::max(p.speechWidth, 1) * 7;
     const int left = x - p.speechWidth * 7 / 2;
     const int top = y - 107 - lines * 16 - StallSignHeight(p);
-    if (ctx.fonts != nullptr) DrawColorText14(canvas, *ctx.fonts, left, top, p.speechText, 0xFFFFFF, 147, false);
     const WObject* plain = &Pictures().bubblePiece;
     for (int row = -1; row <= lines; ++row) {
         for (int col = -1; col * 7 < width + 7; ++col) {
@@ -229,6 +291,21 @@ void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
             const_cast<WObject*>(piece)->SetUserData(kMarkerAlpha);
             canvas->SetPos(left + col * 7, top + row * 16)->Draw(piece, kDrawAlpha);
         }
+    }
+    BubbleLine split[kSpeechMaxLines];
+    const int n = SplitSpeech(p.speechText, split);
+    int ly = top;
+    for (int i = 0; i < n; ++i) {
+        const BubbleLine& l = split[i];
+        if (ctx.fonts != nullptr) DrawColorText14(canvas, *ctx.fonts, left, ly + (l.tall ? 16 : 0), l.text.c_str(), 0xFFFFFF, 0, false);
+        for (int e = 0; e < l.emotes && ctx.emotes != nullptr; ++e) {
+            const int number = l.emoteNumbers[e];
+            const TcaAnimation* a = ctx.emotes->Animation(number);
+            if (a == nullptr || a->frameCount <= 0) continue;
+            FrameSprite* f = a->Frame(std::clamp(ctx.emotes->CurrentFrame(number), 0, a->frameCount - 1));
+            if (f != nullptr && f->IsValid()) canvas->SetPos(left + l.emoteUnits[e] * 7, ly)->Draw(f, kDrawNormal);
+        }
+        ly += l.tall ? 32 : 16;
     }
 }
 

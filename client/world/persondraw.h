@@ -10,6 +10,8 @@ class WObject;
 // What the person drawing borrows from the game screen each frame: its pictures (null
 // draws nothing of that piece) and the switches of the screen. The game screen fills it
 // before the scene is drawn; tests fill it themselves.
+class EmoteTable;
+
 struct PersonDrawContext {
     static constexpr int kDigitSets = 7;
     static constexpr int kDigitSizes = 4;
@@ -26,6 +28,7 @@ struct PersonDrawContext {
     // Bubble pieces in the order top-left, top, top-right, left, middle, right,
     // bottom-left, bottom, bottom-right; missing pieces leave the bubble plain.
     const WObject* bubble[kBubblePieces] = {};
+    const EmoteTable* emotes = nullptr;  // the "#NN" pictures of speech bubbles
     uint8_t playersShown = 1;   // F11
     uint8_t monsterLabels = 1;  // Shift+F9: names of every person
     uint8_t altHeld = 0;

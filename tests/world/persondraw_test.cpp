@@ -13,6 +13,7 @@
 #include "engine/wsprite.h"
 #include "figurepacks.h"
 #include "personscene.h"
+#include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/performcache.h"
 #include "world/persondraw.h"
@@ -222,6 +223,37 @@ TEST_F(PersonDraw, OverlaysLieOnTopOfTheFigure) {
     EXPECT_NE(bubble, 0);
     // Below the overlays the figure itself.
     EXPECT_EQ(got[static_cast<size_t>(190 * kW + 150)], 0xFFE0);
+}
+
+TEST_F(PersonDraw, AnEmoteCodeInABubbleDrawsTheEmotesCurrentFrame) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = -1;
+    EmoteTable emotes;
+    ASSERT_GT(emotes.Load(), 0);
+    ASSERT_TRUE(emotes.HasFrames(3));
+    std::strcpy(p_->speechText, "hi#03");
+    p_->speechTimer = 1;
+    LayoutSpeechText(*p_);
+    ASSERT_EQ(p_->speechLines, 2);  // one tall line
+    auto bubble = [&](const EmoteTable* table) {
+        PersonDrawing().emotes = table;
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        return CanvasPixels(*canvas_);
+    };
+    const std::vector<uint16_t> without = bubble(nullptr), with = bubble(&emotes);
+    // The emote stands 2 units (14 px) right of the bubble's left edge on its line.
+    const int left = 150 - p_->speechWidth * 7 / 2 + 14, top = 200 - 107 - p_->speechLines * 16;
+    int changed = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const size_t i = static_cast<size_t>(y * kW + x);
+            if (with[i] == without[i]) continue;
+            if (x >= left && x < left + 70 && y >= top && y < top + 40) ++changed;
+            else ++outside;
+        }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(outside, 0);
+    PersonDrawing().emotes = nullptr;
 }
 
 TEST_F(PersonDraw, RemovedPersonsDrawNothing) {
