@@ -41,6 +41,14 @@ int GameView::OnKey(uint32_t key, intptr_t lParam) {
     return g_WinGame != nullptr ? g_WinGame->OnKey(key, static_cast<uint32_t>(lParam)) : 0;
 }
 
+int GameView::OnSysKeyDown(uint32_t key, intptr_t lParam) {
+    return g_WinGame != nullptr ? g_WinGame->OnSysKeyDown(key, static_cast<uint32_t>(lParam)) : 0;
+}
+
+int GameView::OnKeyUp(uint32_t key, intptr_t lParam) {
+    return g_WinGame != nullptr ? g_WinGame->OnKeyUp(key, static_cast<uint32_t>(lParam)) : 0;
+}
+
 int GameView::OnChar(uint32_t ch, intptr_t lParam) {
     return g_WinGame != nullptr ? g_WinGame->OnChar(ch, static_cast<uint32_t>(lParam)) : 0;
 }

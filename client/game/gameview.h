@@ -15,6 +15,8 @@ public:
     int OnMouseMove(uint32_t keyState, intptr_t lParam) override;
     int OnKey(uint32_t key, intptr_t lParam) override;
     int OnChar(uint32_t ch, intptr_t lParam) override;
+    int OnSysKeyDown(uint32_t key, intptr_t lParam) override;
+    int OnKeyUp(uint32_t key, intptr_t lParam) override;
     void ScrollChatDisplay(int how) override;
     // The game's own pointer, at a point of the view.
     void DrawCursor(WCanvas* canvas, int x, int y) override;

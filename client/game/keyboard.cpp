@@ -322,6 +322,19 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
             }
             return -1;
         }
+        // A chat line that names a player: that player's number.
+        int at = 0;
+        if (chatLog && chatLog->LineAt(mouse.lastX, mouse.lastY, &at, nullptr)) {
+            const int32_t number = chatLog->LineValue(at);
+            if (number > 0) {
+                char text[16], line[64];
+                std::snprintf(text, sizeof text, "%d", number);
+                ClipboardSetGbk(text);
+                std::snprintf(line, sizeof line, "你复制了%d玩家的信息", number);
+                Chat(*this, line);
+                return -1;
+            }
+        }
     }
     if (KeysReachGame()) return OnShortcutChar(ch);
     if (ch == 19) {
@@ -332,6 +345,21 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
         chatEdit->OnChar(ch, keyData);
         return -1;
     }
+    return 0;
+}
+
+int WinGame::OnSysKeyDown(uint32_t key, uint32_t keyData) {
+    // F1..F10 with Alt held work as without it.
+    if (key >= VK_F1 && key <= VK_F1 + 9) {
+        OnKey(key, keyData);
+        return -1;
+    }
+    return 0;
+}
+
+int WinGame::OnKeyUp(uint32_t key, uint32_t) {
+    // Letting go of Ctrl ends the inspect modes.
+    if (key == VK_CONTROL && (cursor.mode == 29 || cursor.mode == 51)) cursor.SetMode(52);
     return 0;
 }
 

@@ -135,6 +135,8 @@ public:
     int DispatchButtonUp(uint32_t keyState, PackedPoint point);
     // Typed characters: the number dialog, the layout tool, else the chat line. -1 when used.
     int OnChar(uint32_t ch, uint32_t keyData);
+    int OnSysKeyDown(uint32_t key, uint32_t keyData);
+    int OnKeyUp(uint32_t key, uint32_t keyData);
     // 0 and 1 scroll the chat display a page, 2 to its end.
     void ScrollChatDisplay(int how);
     // The part of a frame that runs whenever the screen exists (the emote animations).

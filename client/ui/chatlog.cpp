@@ -364,6 +364,10 @@ const char* ChatLogBox::LineText(int i) const {
     return l != nullptr && ring_.LineWidth() > 0 ? l + 1 : nullptr;
 }
 
+int32_t ChatLogBox::LineValue(int i) const {
+    return i >= 0 && i < ring_.Capacity() ? ring_.At(i).value : 0;
+}
+
 uint8_t ChatLogBox::LineMarker(int i) const {
     const char* l = ring_.Line(i);
     return l != nullptr ? static_cast<uint8_t>(l[0]) : 0;

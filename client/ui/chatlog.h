@@ -79,6 +79,7 @@ public:
     // Ring slot access for the panel and tests.
     const char* LineText(int i) const;  // after the marker; null out of range
     uint8_t LineMarker(int i) const;
+    int32_t LineValue(int i) const;  // the value the line was added with; 0 out of range
     bool LineRaised(int i) const;
     int RingStart() const { return ring_.Start(); }
     int RingEnd() const { return ring_.End(); }

@@ -24,6 +24,8 @@
 #include "support/uifakes.h"
 #include "worldscreen.h"
 #include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/clipboard.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "world/person.h"
@@ -334,6 +336,33 @@ TEST_F(SkillCast, FunctionKeysAndTheirGates) {
     EXPECT_EQ(game_->monsterLabels, 0);
     SetKeyDown(VK_SHIFT, false);
     EXPECT_EQ(Key(VK_F1), 1);
+}
+
+TEST_F(SkillCast, AltFunctionKeysCtrlReleaseAndCtrlCOnAChatLine) {
+    // Alt+F5 works as F5; other Alt keys go on.
+    clock_.Advance(1001);
+    EXPECT_EQ(game_->OnSysKeyDown(VK_F1 + 4, 0), -1);
+    EXPECT_EQ(Commands(), (Lines{"act 1\r\n"}));
+    EXPECT_EQ(game_->OnSysKeyDown('Q', 0), 0);
+    // Releasing Ctrl ends the inspect modes only.
+    for (const int mode : {29, 51, 18}) {
+        game_->cursor.SetMode(mode);
+        game_->OnKeyUp(VK_CONTROL, 0);
+        EXPECT_EQ(game_->cursor.mode, mode == 18 ? 18 : 52) << mode;
+    }
+    // Ctrl+C over a chat line a player said copies the player's number.
+    ASSERT_TRUE(game_->chatLog);
+    game_->chatLog->AddMessage("路人5：你好", 4321);
+    int line = 0;
+    int y = game_->chatLog->rect.y;
+    while (y < game_->chatLog->rect.y + game_->chatLog->rect.height && !game_->chatLog->LineAt(game_->chatLog->rect.x + 5, y, &line, nullptr))
+        ++y;
+    game_->mouse.lastX = game_->chatLog->rect.x + 5;
+    game_->mouse.lastY = y;
+    ClipboardSetGbk("");
+    EXPECT_EQ(game_->OnChar(3, 0), -1);
+    EXPECT_EQ(ClipboardGetGbk(), "4321");
+    EXPECT_EQ(game_->chatLog->Last(), "你复制了4321玩家的信息");
 }
 
 TEST_F(SkillCast, TabWalksCandidatesNearestFirstWithTiesByFacing) {
