@@ -130,6 +130,7 @@ struct CountingPersons final : PersonLink {
     void SetOwnMarked(bool) override {}
     void RefreshQuestMarkers(int32_t) override {}
     void ShowSpeech(int32_t, const char*) override {}
+    void SetStateText(int32_t, int32_t, const char*) override {}
     uint64_t count = 0;
 };
 

@@ -50,6 +50,9 @@ public:
     // A chat line of channel 6, 7 or 16 from sender: the speaking person shows it (raw
     // GBK; the person converts what it keeps).
     virtual void ShowSpeech(int32_t sender, const char* text) = 0;
+    // The text of a person's state (message 130: the own person, personId 0; 132: the own
+    // person or the person in view with that id), already converted for display.
+    virtual void SetStateText(int32_t personId, int32_t stateId, const char* text) = 0;
 };
 
 // The in-game screen (the game library).

@@ -110,6 +110,20 @@ bool HandleTextInventoryMessage(const RecordReader& r) {
             NetInventory().SetSkillLevelDescription(r.I32(2), text);
         }
         return true;
+    case 130:
+        if (r.Has(2, 4)) {
+            char text[300];
+            ReadText(r, 6, text);
+            NetPersons().SetStateText(0, r.I32(2), text);
+        }
+        return true;
+    case 132:
+        if (r.Has(2, 8)) {
+            char text[300];
+            ReadText(r, 10, text);
+            NetPersons().SetStateText(r.I32(2), r.I32(6), text);
+        }
+        return true;
     case 75:
         // The key number and the text, cut to 199 bytes (on a character boundary).
         if (r.Has(2, 1) && r.U8(2) > 0) {

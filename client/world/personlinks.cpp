@@ -6,6 +6,7 @@
 #include "app/core/textconv.h"
 #include "net/attributemsg.h"
 #include "net/herodata.h"
+#include "net/inventorylink.h"
 #include "net/laterhandlers.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
@@ -237,4 +238,13 @@ void WorldPersonLink::ShowSpeech(int32_t sender, const char* text) {
             return;
         }
     }
+}
+
+void WorldPersonLink::SetStateText(int32_t personId, int32_t stateId, const char* text) {
+    if (text == nullptr) return;
+    Person* p = personId == 0 ? OwnPerson : FindPersonById(personId);
+    if (p == nullptr) return;
+    const int i = p->FindState(stateId);
+    if (i < 0) return;
+    CopyGbkField(p->states[i].text, sizeof p->states[i].text, text, std::strlen(text));
 }

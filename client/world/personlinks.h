@@ -22,4 +22,5 @@ public:
     void SetOwnMarked(bool on) override;
     void RefreshQuestMarkers(int32_t promotedFlag) override;
     void ShowSpeech(int32_t sender, const char* text) override;
+    void SetStateText(int32_t personId, int32_t stateId, const char* text) override;
 };

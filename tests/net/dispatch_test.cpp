@@ -12,8 +12,10 @@
 namespace {
 
 // The dispatcher's table, written out independently of the code.
-const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 54, 69, 82, 91, 96, 97, 118, 123, 130, 132,
+const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 54, 69, 82, 91, 96, 97, 118, 123,
                                   144, 145, 146, 163, 168, 170, 185};
+// The state texts of the own person and persons in view.
+const std::set<int> kStateTextTypes = {130, 132};
 // The bag, the hotkey bar and the skill texts.
 const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
@@ -35,6 +37,7 @@ std::string ExpectedLanding(int type) {
     if (kFeedTypes.count(type)) return "WindowFeedMessage";
     if (kSkillTypes.count(type)) return "skill";
     if (kCharacterTypes.count(type)) return "character";
+    if (kStateTextTypes.count(type)) return "state-text";
     switch (type) {
     case 38: return "HandleTradeMessage";
     // Key number 0 binds nothing; the screen's texts are checked below.
@@ -61,6 +64,7 @@ protected:
         landed.insert(landed.end(), Persons().personTypes.size(), "person");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
+        landed.insert(landed.end(), Persons().stateTexts.size(), "state-text");
         return landed;
     }
 };

@@ -101,6 +101,7 @@ struct SlowPersons final : PersonLink {
     void SetOwnMarked(bool) override {}
     void RefreshQuestMarkers(int32_t) override {}
     void ShowSpeech(int32_t, const char*) override {}
+    void SetStateText(int32_t, int32_t, const char*) override {}
 
     TestClock& clock;
     uint32_t step = 3;

@@ -236,6 +236,9 @@ struct RecordingPersons final : PersonLink {
     void SetOwnMarked(bool on) override { calls.push_back(on ? "marked" : "unmarked"); }
     void RefreshQuestMarkers(int32_t flag) override { questRefreshes.push_back(flag); }
     void ShowSpeech(int32_t sender, const char* text) override { speech.push_back({sender, text}); }
+    void SetStateText(int32_t id, int32_t state, const char* text) override {
+        stateTexts.push_back({id, std::to_string(state) + " " + text});
+    }
 
     static std::string Id(int32_t id, int v) { return std::to_string(id) + " " + std::to_string(v); }
     bool Called(const std::string& what) const {
@@ -256,7 +259,7 @@ struct RecordingPersons final : PersonLink {
     int32_t ownId = 1000;
     int32_t mount = 0, model = 10003;
     std::vector<std::string> walks;
-    std::vector<std::pair<int32_t, std::string>> names, stalls, speech;
+    std::vector<std::pair<int32_t, std::string>> names, stalls, speech, stateTexts;
     std::vector<int32_t> questRefreshes;
 };
 

@@ -334,3 +334,35 @@ TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     // Scene records have their handlers now: nothing is left for later.
     EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 0);
 }
+
+namespace {
+
+TEST_F(PersonLinks, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
+    StateTypes().Clear();
+    StateTypes().stateId[3] = 9001;
+    StateTypes().stateId[4] = 9002;
+    Person* other = Add(2, 0x600);
+    for (Person* p : {OwnPerson, other}) {
+        p->states[0].typeIndex = 3;
+        p->states[1].typeIndex = 4;
+        p->stateCount = 2;
+    }
+    WorldPersonLink link;
+    link.SetStateText(0, 9002, "攻击提升");
+    link.SetStateText(0x600, 9001, "中毒");
+    link.SetStateText(kOwnId, 9001, "护盾");
+    link.SetStateText(0x600, 7777, "无此状态");  // a state the person does not have
+    link.SetStateText(0x999, 9001, "无此人");
+    EXPECT_STREQ(OwnPerson->states[1].text, "攻击提升");
+    EXPECT_STREQ(OwnPerson->states[0].text, "护盾");
+    EXPECT_STREQ(other->states[0].text, "中毒");
+    EXPECT_STREQ(other->states[1].text, "");
+    // A text longer than the field keeps 299 bytes on a character boundary.
+    std::string longText;
+    for (int i = 0; i < 200; ++i) longText += "长";
+    link.SetStateText(0, 9002, longText.c_str());
+    EXPECT_EQ(std::strlen(OwnPerson->states[1].text), 298u);
+    StateTypes().Clear();
+}
+
+}  // namespace
