@@ -79,7 +79,7 @@ void CatchPetWnd::Catch() {
             const BagSlot& s = bag->slots[i];
             if (s.itemId <= 0 || s.pictureId != kCatchPicture || s.count <= 0) continue;
             char line[64];
-            const int n = std::snprintf(line, sizeof line, "use %x# for %x#", static_cast<unsigned>(s.itemId),
+            const int n = std::snprintf(line, sizeof line, "use %x# for %x#\r\n", static_cast<unsigned>(s.itemId),
                                         static_cast<unsigned>(target->id));
             UiSendCommand(line, n);
             return;

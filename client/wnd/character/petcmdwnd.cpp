@@ -5,8 +5,10 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/core/clientconfig.h"
 #include "app/core/colortext.h"
 #include "app/core/globals.h"
+#include "engine/wmsg.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "engine/wobject.h"
@@ -32,7 +34,8 @@ const char* const kTips[9] = {"攻击（F1）", "跟随（F2）", "待机", null
 
 void Send(const char* line) {
     char buffer[160];
-    const int n = std::snprintf(buffer, sizeof buffer, "%s", line);
+    int n = std::snprintf(buffer, sizeof buffer, "%s\r\n", line);
+    if (n >= static_cast<int>(sizeof buffer)) n = static_cast<int>(sizeof buffer) - 1;
     UiSendCommand(buffer, n);
 }
 
@@ -57,6 +60,12 @@ PetsTab* Pets() {
     if (g_WinGame == nullptr) return nullptr;
     PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>();
     return sheet != nullptr ? &sheet->Pets() : nullptr;
+}
+
+// The number the hero is named by in commands.
+int32_t HeroNumber() {
+    if (OwnPerson != nullptr && OwnPerson->real_id != 0) return OwnPerson->real_id;
+    return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
 }
 
 // The HeroData entry of the summoned own pet, -1 when none.
@@ -186,8 +195,7 @@ void PetCmdWnd::OrderPetsAttack() {
 void PetCmdWnd::OrderPetsFollow() {
     ForSelected([&](SummonedPetEntry& e) {
         char line[80];
-        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[2],
-                      g_HeroData->heroNumber);
+        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[2], HeroNumber());
         Send(line);
     });
 }
@@ -195,8 +203,7 @@ void PetCmdWnd::OrderPetsFollow() {
 void PetCmdWnd::OrderPetsWait() {
     ForSelected([&](SummonedPetEntry& e) {
         char line[80];
-        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[3],
-                      g_HeroData->heroNumber);
+        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[3], HeroNumber());
         Send(line);
     });
 }
@@ -360,6 +367,13 @@ int PetCmdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
         RightOrder((wx - 1) / kCell);
         return 1;
     }
+    return 0;
+}
+
+int PetCmdWnd::OnKey(uint32_t key, uint32_t) {
+    if (g_ClientConfig.CheckMap != 0 || (key != VK_F1 && key != VK_F1 + 1)) return 1;
+    if (key == VK_F1) OrderPetsAttack();
+    else OrderPetsFollow();
     return 0;
 }
 

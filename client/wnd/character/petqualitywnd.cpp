@@ -151,7 +151,7 @@ int PetQualityWnd::OnMouseMove(uint32_t, PackedPoint point) {
     const std::time_t now = CalendarTime();
     if (b.text[0] == 0 || (b.text[0] == 'X' && now - std::atoll(b.text + 1) > 10)) {
         char line[48];
-        const int n = std::snprintf(line, sizeof line, "desc pf %d", b.skillId);
+        const int n = std::snprintf(line, sizeof line, "desc pf %d\r\n", b.skillId);
         UiSendCommand(line, n);
         std::snprintf(b.text, sizeof b.text, "X%lld", static_cast<long long>(now));
     }

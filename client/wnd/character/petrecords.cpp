@@ -357,17 +357,17 @@ PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
         p.marked = r.U8(107);
         ReadName(r, 108, p.name, true);
     };
-    if (markets == nullptr) return {};
-    if (markets->TradeShown()) {
-        tradeCount = markets->TradePetCount();
-        const int k = markets->FindTradePet(id);
+    PetMarkets& markets = GamePetMarkets();
+    if (markets.TradeShown()) {
+        tradeCount = markets.TradePetCount();
+        const int k = markets.FindTradePet(id);
         if (k < 0 || k >= 10) return {};
         fill(records_[kTradeBase + k]);
         return {Effect::kOtherPet, kTradeBase + k};
     }
-    if (markets->BuyShown()) {
-        buyCount = markets->BuyPetCount();
-        const int k = markets->BuySelectedPet();
+    if (markets.BuyShown()) {
+        buyCount = markets.BuyPetCount();
+        const int k = markets.BuySelectedPet();
         if (k < 0 || k >= 10) return {};
         records_[kBuyBase + k].Clear();
         fill(records_[kBuyBase + k]);
@@ -379,12 +379,12 @@ PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
 PetBook::Result PetBook::OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id) {
     const RecordReader r(m, n);
     int target = -1;
-    if (markets == nullptr) return {};
-    if (markets->TradeShown()) {
-        const int k = markets->FindTradePet(id);
+    PetMarkets& markets = GamePetMarkets();
+    if (markets.TradeShown()) {
+        const int k = markets.FindTradePet(id);
         if (k >= 0 && k < 10) target = kTradeBase + k;
-    } else if (markets->BuyShown()) {
-        if (sub == 24 && (markets->BuyPetCount() <= 0 || markets->BuySelectedPet() < 0)) return {};
+    } else if (markets.BuyShown()) {
+        if (sub == 24 && (markets.BuyPetCount() <= 0 || markets.BuySelectedPet() < 0)) return {};
         const int count = buyCount < 10 ? buyCount : 10;
         for (int k = 0; k < count; ++k)
             if (records_[kBuyBase + k].id == id) target = kBuyBase + k;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/core/tcimage.h"
+#include "game/petmarkets.h"
 
 // One skill of a pet.
 struct PetSkillBlock {
@@ -67,18 +68,6 @@ bool PetCooldownFace(const PetSkillBlock& block, uint32_t now, int* seconds, int
 // The icon of a pet skill: "menu/pic/petperform/%5d.tcb" with the id, else "menu/pic/01.tcb".
 std::unique_ptr<TcbImage> LoadPetSkillIcon(int32_t skillId, const char* pattern = "menu/pic/petperform/%5d.tcb");
 
-// The trade and buy windows as the pet records see them (neither shown by default).
-class PetMarkets {
-public:
-    virtual ~PetMarkets() = default;
-    virtual bool TradeShown() = 0;
-    virtual int TradePetCount() = 0;
-    virtual int FindTradePet(int32_t id) = 0;  // index in the partner's list, -1 when absent
-    virtual bool BuyShown() = 0;
-    virtual int BuyPetCount() = 0;
-    virtual int BuySelectedPet() = 0;  // -1 none
-};
-
 // The 30 records: own pets 0..9 kept sorted by key, the trade partner's 10..19 and the
 // buy window's 20..29, written by message 161.
 class PetBook {
@@ -133,7 +122,6 @@ public:
 
     int32_t summoned = -1;  // own index of the summoned pet
     int32_t tradeCount = 0, buyCount = 0;
-    PetMarkets* markets = nullptr;
 
 private:
     Result AddOrUpdate(const uint8_t* m, size_t n, int32_t id);

@@ -28,7 +28,8 @@ constexpr int kRowsY[5] = {283, 308, 331, 355, 379};
 
 void Send(const char* line) {
     char buffer[160];
-    const int n = std::snprintf(buffer, sizeof buffer, "%s", line);
+    int n = std::snprintf(buffer, sizeof buffer, "%s\r\n", line);
+    if (n >= static_cast<int>(sizeof buffer)) n = static_cast<int>(sizeof buffer) - 1;
     UiSendCommand(buffer, n);
 }
 
@@ -104,10 +105,11 @@ void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
     int descriptionTarget = -1;
     if (r.U8(2) == 21 && g_WinGame != nullptr) {
         quality = &g_WinGame->windows.Get<PetQualityWnd>();
-        if (selected >= 0) descriptionTarget = selected;
-        PetMarkets* m = book.markets;
-        if (m != nullptr && m->BuyShown() && m->BuySelectedPet() >= 0 && m->BuySelectedPet() < 10)
-            descriptionTarget = PetBook::kBuyBase + m->BuySelectedPet();
+        // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
+        descriptionTarget = selected >= 0 ? selected : book.summoned;
+        PetMarkets& m = GamePetMarkets();
+        if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10)
+            descriptionTarget = PetBook::kBuyBase + m.BuySelectedPet();
     }
     const PetBook::Result res = book.Apply(r.Data(), r.Length(), descriptionTarget);
     PetCmdWnd* bar = g_WinGame != nullptr ? g_WinGame->windows.Find<PetCmdWnd>() : nullptr;
@@ -115,7 +117,18 @@ void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
     using E = PetBook::Effect;
     switch (res.effect) {
     case E::kAdded:
-        if (selected >= res.index) ++selected;
+        if (selected >= res.index && selected >= 0) ++selected;
+        GamePetMarkets().OwnPetChanged(1, res.index, book.At(res.index).name);
+        break;
+    case E::kUpdated:
+        GamePetMarkets().OwnPetChanged(1, res.index, book.At(res.index).name);
+        break;
+    case E::kOtherPet:
+        if (res.index < PetBook::kBuyBase) {
+            GamePetMarkets().MarkTradePet(book.At(res.index).id, book.At(res.index).marked != 0);
+        } else {
+            GamePetMarkets().SetBuyRowPet(res.index - PetBook::kBuyBase, book.At(res.index).id);
+        }
         break;
     case E::kOutChanged:
         if (book.At(res.index).out != 0) book.summoned = res.index;
@@ -134,6 +147,7 @@ void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
         break;
     case E::kRenamed:
         if (selected == res.index) nameBox.SetText(book.At(selected).name);
+        GamePetMarkets().OwnPetChanged(9, res.index, book.At(res.index).name);
         break;
     case E::kRemoved: {
         for (int k = res.index; k + 1 < PetBook::kOwn; ++k) stamps[k] = stamps[k + 1];
@@ -143,6 +157,7 @@ void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
         else if (keep > res.index) --keep;
         if (firstRow > book.ScrollRange()) firstRow = book.ScrollRange();
         SelectPet(keep);
+        GamePetMarkets().OwnPetChanged(10, res.index, "");
         break;
     }
     case E::kSkillsChanged:
@@ -177,6 +192,7 @@ void PetsTab::SelectPet(int index) {
     nameBox.SetText(book.At(index).name);
     FillAptitudeWindow(false);
     ResetPetAllocation();
+    GamePetMarkets().ClearBuySelection();
 }
 
 void PetsTab::FillAptitudeWindow(bool show) {
@@ -225,8 +241,7 @@ void PetsTab::Press(Button b) {
         Send(line);
         break;
     case kTame:
-        if (g_WinGame != nullptr)
-            if (GameWindowBase* items = g_WinGame->windows.Ensure(WindowSlot::kItemWnd)) items->Show(true);
+        GamePetMarkets().OpenFeeding(p.name);
         break;
     case kRelease:
         if (g_WinGame != nullptr) {

@@ -13,6 +13,7 @@
 #include "app/core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wmsg.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
@@ -96,6 +97,18 @@ Bytes Cut(Bytes b, size_t length) {
 
 // The trade window and the buy window as tests set them.
 struct FakeMarkets final : PetMarkets {
+    void SetBuyRowPet(int index, int32_t id) override { buyRows.push_back({index, id}); }
+    void ClearBuySelection() override { buySelected = -1; }
+    void OwnPetChanged(int action, int index, const char* name) override {
+        changes.push_back(std::to_string(action) + " " + std::to_string(index) + " " + name);
+    }
+    void MarkTradePet(int32_t id, bool marked) override { marks.push_back({id, marked ? 1 : 0}); }
+    void OpenFeeding(const char* petName) override { feeding = petName; }
+    std::string feeding;
+    std::vector<std::pair<int, int32_t>> buyRows;
+    std::vector<std::pair<int32_t, int>> marks;
+    std::vector<std::string> changes;
+
     bool TradeShown() override { return tradeShown; }
     int TradePetCount() override { return static_cast<int>(tradeIds.size()); }
     int FindTradePet(int32_t id) override {
@@ -124,6 +137,7 @@ protected:
         SelectedTarget.Clear();
     }
     void TearDown() override {
+        DisconnectPetMarkets();
         game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
@@ -142,9 +156,14 @@ protected:
         for (int i = 0; i < Book().OwnCount(); ++i) ids.push_back(Book().At(i).id);
         return ids;
     }
+    // The lines sent since the last call, each checked for its CR LF and given without it.
     Lines Commands() {
         Lines taken;
         taken.swap(FakeUi().commands);
+        for (std::string& line : taken) {
+            EXPECT_EQ(line.size() >= 2 ? line.substr(line.size() - 2) : line, "\r\n") << line;
+            if (line.size() >= 2) line.resize(line.size() - 2);
+        }
         return taken;
     }
     // Message 44 operation 1 (summon entry) and 2 (order codes) for a pet.
@@ -321,18 +340,24 @@ TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
     Feed(Add(0x21, 1, "a"));
     Feed(Skill(0x21, 580016, true));
     Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Done());
-    EXPECT_STREQ(Book().At(0).skills[0].text, "") << "no pet selected";
+    EXPECT_STREQ(Book().At(0).skills[0].text, "") << "no pet selected or summoned";
     Tab().SelectPet(0);
     Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Done());
     EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
     EXPECT_NE(game_->windows.Find<PetQualityWnd>(), nullptr) << "the description makes the aptitude window";
     Feed(Record(161).U8(21).I32(0).I32(123).Text("无", 20).Done());
     EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
+    Feed(Add(0x22, 2, "b"));
+    Feed(Skill(0x22, 580017, true));
+    Feed(Pet(3, 0x22).U8(1).Done());
+    Tab().SelectPet(-1);
+    Feed(Record(161).U8(21).I32(0).I32(580017).Text("冰", 20).Done());
+    EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
 }
 
 TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     FakeMarkets markets;
-    Book().markets = &markets;
+    ConnectPetMarkets(markets);
     Record other = Pet(23, 0x55);
     for (int k = 0; k < 13; ++k) other.I32(30 + k);
     other.I32(60);
@@ -367,8 +392,16 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_EQ(Book().At(22).id, 0x55);
     Feed(Simple(24, 0x55, {9, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Book().At(22).aptitudes.attack, 9);
+    EXPECT_EQ(markets.marks, (std::vector<std::pair<int32_t, int>>{{0x55, 1}})) << "the partner's marked pet";
+    EXPECT_EQ(markets.buyRows, (std::vector<std::pair<int, int32_t>>{{2, 0x55}})) << "the shop row takes the id";
+
+    // The own pets' changes reach the trade window's list.
+    Feed(Add(0x21, 1, "甲"));
+    Feed(Pet(9, 0x21).Text("乙", 19).Done());
+    Feed(Simple(10, 0x21, {}));
+    EXPECT_EQ(markets.changes, (std::vector<std::string>{"1 0 甲", "9 0 乙", "10 0 "}));
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
-    Book().markets = nullptr;
+    DisconnectPetMarkets();
 }
 
 TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {
@@ -403,6 +436,12 @@ TEST_F(PetsTest, TabButtonsSendTheirLines) {
     Tab().nameBox.SetText("  阿黄 ");
     Tab().Press(PetsTab::kRename);
     EXPECT_EQ(Commands(), Lines{"pet 2a# rename 阿黄"});
+
+    FakeMarkets markets;
+    ConnectPetMarkets(markets);
+    Tab().Press(PetsTab::kTame);
+    EXPECT_EQ(markets.feeding, "小白") << "the bag opens for the pet";
+    DisconnectPetMarkets();
 
     Tab().Press(PetsTab::kRelease);
     MessageWnd& box = game_->windows.Get<MessageWnd>();
@@ -492,9 +531,10 @@ TEST_F(PetsTest, BarOrdersGoToTheSelectedOrEverySummonedPet) {
     Commands();
     bar.OrderPetsAttack();
     EXPECT_TRUE(Commands().empty()) << "no target";
-    bar.OrderPetsFollow();
+    EXPECT_EQ(bar.OnKey(VK_F1 + 1, 0), 0) << "F2 is the follow order";
     bar.OrderPetsWait();
     EXPECT_EQ(Commands(), (Lines{"pet 21# 12 1001", "pet 21# 13 1001"}));
+    EXPECT_EQ(bar.OnKey('Q', 0), 1) << "other keys go on";
     const int bx = bar.x, by = bar.y;
     bar.OnLButtonDown(0, MakePackedPoint(bx + 220, by + 10));
     bar.OnLButtonUp(0, MakePackedPoint(bx + 220, by + 10));
@@ -663,7 +703,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
 TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
     FakeMarkets markets;
     markets.tradeIds = {1, 2, 3};
-    Book().markets = &markets;
+    ConnectPetMarkets(markets);
     win::srand(161);
     Bytes buffer(300);
     for (int round = 0; round < 4000; ++round) {
@@ -690,7 +730,7 @@ TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
         ASSERT_LT(Book().summoned, 10);
         for (int i = 0; i < Book().OwnCount(); ++i) ASSERT_NE(Book().At(i).id, 0);
     }
-    Book().markets = nullptr;
+    DisconnectPetMarkets();
 }
 
 // ---- pictures ----
