@@ -8,6 +8,7 @@
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/inventorylinks.h"
+#include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "net/inventorylink.h"
 #include "net/screens/loginscreens.h"
@@ -15,6 +16,7 @@
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
 #include "wnd/social/sociallinks.h"
+#include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
 #include "world/personlinks.h"
 
@@ -65,6 +67,7 @@ void ConnectClientLibraries() {
     static AppWindowFactory windows;
     static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
+    static TradePetMarkets petMarkets;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -73,4 +76,5 @@ void ConnectClientLibraries() {
     ConnectWindowFactory(windows);
     ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
+    ConnectPetMarkets(petMarkets);
 }

@@ -63,6 +63,9 @@
 #include "wnd/trade/stallwnd.h"
 #include "wnd/trade/stealwnd.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/character/catchpetwnd.h"
+#include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petqualitywnd.h"
 #include "wnd/character/skillwnd.h"
 
 namespace {
@@ -166,6 +169,9 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     // Character, skill and pet windows.
     case WindowSlot::kSkillWnd: return Window<SkillWnd>();
     case WindowSlot::kPersonWnd: return Window<PersonWnd>();
+    case WindowSlot::kPetCmdWnd: return Window<PetCmdWnd>();
+    case WindowSlot::kPetQualityWnd: return Window<PetQualityWnd>();
+    case WindowSlot::kCatchPetWnd: return Window<CatchPetWnd>();
     // The quit window belongs to the login phase, which keeps its one instance (it also
     // stands over the start screens' return to the server list).
     case WindowSlot::kQuitWnd:
@@ -174,11 +180,8 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     // slots stay empty and every caller passes them over.
     case WindowSlot::kLookWnd:
     case WindowSlot::kLearnWnd:
-    case WindowSlot::kPetCmdWnd:
     case WindowSlot::kWorldMap:
-    case WindowSlot::kPetQualityWnd:
     case WindowSlot::kPetExchangeWnd:
-    case WindowSlot::kCatchPetWnd:
     case WindowSlot::kDakMap:
     case WindowSlot::kHairChangeWnd:
         return nullptr;

@@ -32,11 +32,8 @@ const std::set<WindowSlot> kNotMade = {
     WindowSlot::kQuitWnd,
     WindowSlot::kLookWnd,
     WindowSlot::kLearnWnd,
-    WindowSlot::kPetCmdWnd,
     WindowSlot::kWorldMap,
-    WindowSlot::kPetQualityWnd,
     WindowSlot::kPetExchangeWnd,
-    WindowSlot::kCatchPetWnd,
     WindowSlot::kDakMap,
     WindowSlot::kHairChangeWnd,
 };

@@ -5,7 +5,10 @@ PersonWnd::~PersonWnd() = default;
 
 bool PersonWnd::IsVisible() { return shown != 0; }
 
-void PersonWnd::Show(bool on) { ApplyShow(on, 0); }
+void PersonWnd::Show(bool on) {
+    if (!on) pets_.OnHide();
+    ApplyShow(on, 0);
+}
 
 void PersonWnd::Draw(WCanvas* canvas) {
     if (tab == kPetsTab) pets_.Draw(canvas, x, y);
@@ -27,7 +30,10 @@ int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     return 1;
 }
 
-int PersonWnd::OnRButtonDown(uint32_t, PackedPoint) { return 1; }
+int PersonWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
+    if (tab == kPetsTab) pets_.OnRButtonDown(keyState, point, x, y);
+    return 1;
+}
 
 int PersonWnd::OnKey(uint32_t key, uint32_t keyData) {
     if (tab == kPetsTab) return pets_.OnKey(key, keyData);

@@ -1,15 +1,490 @@
 #include "wnd/character/petstab.h"
 
-PetsTab::PetsTab() = default;
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "engine/wobject.h"
+#include "engine/wprim.h"
+#include "app/core/wordfilter.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/messagewnd.h"
+#include "ui/uilinks.h"
+#include "wnd/character/catchpetwnd.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petqualitywnd.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xF2F200, kRed = 0xFF0000, kGreen = 0x00FF00;
+constexpr int kListX = 20, kListY = 116, kListW = 70, kListH = 104, kRowH = 15, kRows = 7;
+constexpr int kRowsY[5] = {283, 308, 331, 355, 379};
+
+void Send(const char* line) {
+    char buffer[160];
+    int n = std::snprintf(buffer, sizeof buffer, "%s\r\n", line);
+    if (n >= static_cast<int>(sizeof buffer)) n = static_cast<int>(sizeof buffer) - 1;
+    UiSendCommand(buffer, n);
+}
+
+void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+    if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
+}
+
+void Box(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha) {
+    if (canvas == nullptr || w <= 0 || h <= 0) return;
+    WBox box(w, h, colour);
+    box.SetUserData(static_cast<uint32_t>(alpha));
+    canvas->SetPos(x, y)->Draw(&box, kDrawAlpha);
+}
+
+uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : kWhite; }
+
+}  // namespace
+
+const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
+    {242, 128, 52, 17, "参战"}, {242, 147, 52, 17, "收回"}, {242, 167, 52, 17, "驯养"},
+    {242, 187, 52, 17, "放生"}, {234, 207, 60, 17, "宠物资质"}, {154, 78, 60, 17, "更改名称"},
+    {259, 283, 16, 16, "+"}, {259, 308, 16, 16, "+"}, {259, 331, 16, 16, "+"}, {259, 355, 16, 16, "+"},
+    {259, 379, 16, 16, "+"},
+    {278, 283, 16, 16, "-"}, {278, 308, 16, 16, "-"}, {278, 331, 16, 16, "-"}, {278, 355, 16, 16, "-"},
+    {278, 379, 16, 16, "-"},
+    {185, 430, 44, 17, "确定"}, {236, 430, 44, 17, "取消"}, {121, 113, 18, 16, "<"}, {143, 113, 18, 16, ">"},
+};
+
+PetsTab::PetsTab() : nameBox(nullptr, 19, 79, 72, 12, 1) { nameBox.SetMaxValue(12); }
 PetsTab::~PetsTab() = default;
 
-void PetsTab::OnPetMessage(const uint8_t*, size_t) {}
+void PetsTab::Reset() {
+    book.ClearAll();
+    selected = -1;
+    firstRow = 0;
+    for (std::time_t& s : stamps) s = 0;
+    pendingPoints = 0;
+    for (int32_t& p : pending) p = 0;
+    nameBox.Clear();
+    pressed_ = -1;
+}
 
-void PetsTab::Draw(WCanvas*, int, int) {}
+void PetsTab::OnHide() {
+    const std::time_t now = CalendarTime();
+    for (std::time_t& s : stamps) s = now;
+}
 
-int PetsTab::OnLButtonDown(uint32_t, PackedPoint, int, int) { return 0; }
-int PetsTab::OnLButtonUp(uint32_t, PackedPoint, int, int) { return 0; }
-int PetsTab::OnMouseMove(uint32_t, PackedPoint, int, int) { return 0; }
-int PetsTab::OnKey(uint32_t, uint32_t) { return 1; }
+int32_t PetsTab::Current(int k) const {
+    const PetRecord* p = Selected();
+    if (p == nullptr) return 0;
+    const int32_t v[5] = {p->constitution, p->spirit, p->intellect, p->strength, p->endurance};
+    return v[k];
+}
 
-void PetsTab::Reset() {}
+void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (!r.Has(0, 3)) return;
+    if (r.U8(1) == 44) {
+        if (g_HeroData != nullptr) {
+            const RecordReader payload = r.From(2);
+            g_HeroData->UpdatePets(payload.Data(), payload.Length(), this);
+            if (payload.I8(0) == 1) {
+                const int j = book.FindOwn(payload.I32(1));
+                if (j >= 0) book.summoned = j;
+            }
+        }
+        if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
+        return;
+    }
+    if (r.U8(1) != 161) return;
+
+    PetQualityWnd* quality = nullptr;
+    int descriptionTarget = -1;
+    if (r.U8(2) == 21 && g_WinGame != nullptr) {
+        quality = &g_WinGame->windows.Get<PetQualityWnd>();
+        // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
+        descriptionTarget = selected >= 0 ? selected : book.summoned;
+        PetMarkets& m = GamePetMarkets();
+        if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10)
+            descriptionTarget = PetBook::kBuyBase + m.BuySelectedPet();
+    }
+    const PetBook::Result res = book.Apply(r.Data(), r.Length(), descriptionTarget);
+    PetCmdWnd* bar = g_WinGame != nullptr ? g_WinGame->windows.Find<PetCmdWnd>() : nullptr;
+    if (quality == nullptr && g_WinGame != nullptr) quality = g_WinGame->windows.Find<PetQualityWnd>();
+    using E = PetBook::Effect;
+    switch (res.effect) {
+    case E::kAdded:
+        if (selected >= res.index && selected >= 0) ++selected;
+        GamePetMarkets().OwnPetChanged(1, res.index, book.At(res.index).name);
+        break;
+    case E::kUpdated:
+        GamePetMarkets().OwnPetChanged(1, res.index, book.At(res.index).name);
+        break;
+    case E::kOtherPet:
+        if (res.index < PetBook::kBuyBase) {
+            GamePetMarkets().MarkTradePet(book.At(res.index).id, book.At(res.index).marked != 0);
+        } else {
+            GamePetMarkets().SetBuyRowPet(res.index - PetBook::kBuyBase, book.At(res.index).id);
+        }
+        break;
+    case E::kOutChanged:
+        if (book.At(res.index).out != 0) book.summoned = res.index;
+        else if (book.summoned == res.index) book.summoned = -1;
+        if (bar != nullptr) bar->LoadSkillSlots();
+        break;
+    case E::kCountdown:
+        stamps[res.index] = CalendarTime();
+        break;
+    case E::kFullValues:
+        if (selected == res.index) ResetPetAllocation();
+        break;
+    case E::kLifespan:
+        if (quality != nullptr && quality->IsVisible() && selected >= 0)
+            quality->lifespan = book.At(selected).aptitudes.lifespan;
+        break;
+    case E::kRenamed:
+        if (selected == res.index) nameBox.SetText(book.At(selected).name);
+        GamePetMarkets().OwnPetChanged(9, res.index, book.At(res.index).name);
+        break;
+    case E::kRemoved: {
+        for (int k = res.index; k + 1 < PetBook::kOwn; ++k) stamps[k] = stamps[k + 1];
+        stamps[PetBook::kOwn - 1] = 0;
+        int keep = selected;
+        if (keep == res.index) keep = -1;
+        else if (keep > res.index) --keep;
+        if (firstRow > book.ScrollRange()) firstRow = book.ScrollRange();
+        SelectPet(keep);
+        GamePetMarkets().OwnPetChanged(10, res.index, "");
+        break;
+    }
+    case E::kSkillsChanged:
+        if (selected >= 0 && selected < book.OwnCount()) SelectPet(selected);
+        if (bar != nullptr) bar->LoadSkillSlots();
+        break;
+    case E::kAutoCast:
+        if (bar != nullptr) bar->autoCastFlag = res.flag;
+        break;
+    case E::kOtherAptitudes:
+        if (g_WinGame != nullptr) {
+            PetQualityWnd& q = g_WinGame->windows.Get<PetQualityWnd>();
+            q.Fill(&book.At(res.index));
+            if (!q.IsVisible()) q.Show(true);
+        }
+        break;
+    case E::kVerdict:
+        if (g_WinGame != nullptr) g_WinGame->windows.Get<CatchPetWnd>().SetVerdict(res.flag);
+        break;
+    default:
+        break;
+    }
+}
+
+void PetsTab::SelectPet(int index) {
+    if (index < 0 || index >= book.OwnCount()) {
+        selected = -1;
+        nameBox.Clear();
+        return;
+    }
+    selected = index;
+    nameBox.SetText(book.At(index).name);
+    FillAptitudeWindow(false);
+    ResetPetAllocation();
+    GamePetMarkets().ClearBuySelection();
+}
+
+void PetsTab::FillAptitudeWindow(bool show) {
+    if (g_WinGame == nullptr || selected < 0) return;
+    PetQualityWnd* q = show ? &g_WinGame->windows.Get<PetQualityWnd>() : g_WinGame->windows.Find<PetQualityWnd>();
+    if (q == nullptr || (!show && !q->IsVisible())) return;
+    q->Fill(&book.At(selected));
+    if (show && !q->IsVisible()) q->Show(true);
+}
+
+void PetsTab::ResetPetAllocation() {
+    const PetRecord* p = Selected();
+    if (p == nullptr) return;
+    for (int k = 0; k < 5; ++k) pending[k] = Current(k);
+    pendingPoints = p->freePoints;
+}
+
+bool PetsTab::Enabled(Button b) const {
+    const PetRecord* p = Selected();
+    if (p == nullptr) return false;
+    if (b >= kPlus0 && b <= kPlus4) return pendingPoints > 0;
+    if (b >= kMinus0 && b <= kMinus4) return pending[b - kMinus0] > Current(b - kMinus0);
+    if (b == kAllocOk || b == kAllocCancel) {
+        if (pendingPoints != p->freePoints) return true;
+        for (int k = 0; k < 5; ++k)
+            if (pending[k] != Current(k)) return true;
+        return false;
+    }
+    if (b == kSummon) return p->out == 0;
+    if (b == kRecall) return p->out != 0;
+    return true;
+}
+
+void PetsTab::Press(Button b) {
+    if (!Enabled(b)) return;
+    const PetRecord& p = book.At(selected);
+    char line[160];
+    const unsigned id = static_cast<unsigned>(p.id);
+    switch (b) {
+    case kSummon:
+        std::snprintf(line, sizeof line, "pet %x# show", id);
+        Send(line);
+        break;
+    case kRecall:
+        std::snprintf(line, sizeof line, "pet %x# hide", id);
+        Send(line);
+        break;
+    case kTame:
+        GamePetMarkets().OpenFeeding(p.name);
+        break;
+    case kRelease:
+        if (g_WinGame != nullptr) {
+            MessageWnd& box = g_WinGame->windows.Get<MessageWnd>();
+            box.Reset(0);
+            std::snprintf(line, sizeof line, "pet %x# free", id);
+            box.SetOkCommand(line);
+            std::snprintf(line, sizeof line, "你是否要放生 %s，一旦放生，你将永远失去它哦～！?", p.name);
+            box.SetText(line);
+            box.Show(true);
+        }
+        break;
+    case kAptitudes:
+        if (g_WinGame != nullptr) {
+            PetQualityWnd& q = g_WinGame->windows.Get<PetQualityWnd>();
+            if (q.IsVisible()) q.Show(false);
+            else FillAptitudeWindow(true);
+        }
+        break;
+    case kRename: {
+        char text[EditBox::kTextSize];
+        const char* s = nameBox.GetText();
+        while (*s == ' ') ++s;
+        std::snprintf(text, sizeof text, "%s", s);
+        size_t n = std::strlen(text);
+        while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
+        if (g_WinGame != nullptr && g_WinGame->chatFilter) g_WinGame->chatFilter->Mask(text);
+        std::snprintf(line, sizeof line, "pet %x# rename %s", id, text);
+        Send(line);
+        ReleaseInputFocus();
+        break;
+    }
+    case kAllocOk: {
+        const int32_t d[5] = {pending[0] - p.constitution, pending[1] - p.spirit, pending[3] - p.strength,
+                              pending[4] - p.endurance, pending[2] - p.intellect};
+        std::snprintf(line, sizeof line, "pet %x# gift %d %d %d %d %d", id, d[0], d[1], d[2], d[3], d[4]);
+        Send(line);
+        break;
+    }
+    case kAllocCancel: ResetPetAllocation(); break;
+    default:
+        if (b >= kPlus0 && b <= kPlus4) {
+            ++pending[b - kPlus0];
+            --pendingPoints;
+        } else if (b >= kMinus0 && b <= kMinus4) {
+            --pending[b - kMinus0];
+            ++pendingPoints;
+        }
+        break;
+    }
+}
+
+bool PetsTab::GetSummonCountdown(int* minutes, int* seconds) {
+    if (selected < 0) return false;
+    const std::time_t now = CalendarTime();
+    for (int i = 0; i < book.OwnCount(); ++i) {
+        PetRecord& p = book.At(i);
+        if (p.summonCountdown == 0) continue;
+        if (stamps[i] != now) {
+            const int64_t left = int64_t(p.summonCountdown) - int64_t(now - stamps[i]);
+            p.summonCountdown = left > 0 ? static_cast<int32_t>(left) : 0;
+            stamps[i] = now;
+        }
+        if (p.summonCountdown >= 60) {
+            *minutes = p.summonCountdown / 60;
+            *seconds = 0;
+        } else {
+            *minutes = 0;
+            *seconds = p.summonCountdown;
+        }
+        return true;
+    }
+    return false;
+}
+
+int PetsTab::RowAt(int wx, int wy) const {
+    if (wx < kListX || wx >= kListX + kListW || wy < kListY || wy >= kListY + kListH) return -1;
+    const int row = firstRow + (wy - kListY) / kRowH;
+    return row < book.OwnCount() ? row : -1;
+}
+
+int PetsTab::ButtonAt(int wx, int wy) const {
+    for (int b = 0; b < kButtonCount; ++b) {
+        const ButtonPlace& k = kButtons[b];
+        if (wx >= k.x && wx < k.x + k.w && wy >= k.y && wy < k.y + k.h) return b;
+    }
+    return -1;
+}
+
+void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
+    // The canvas keeps what is drawn first in front: the panels go behind the texts.
+    struct Panel { int x, y, w, h; uint16_t colour; int alpha; };
+    std::vector<Panel> panels;
+    struct Flush {
+        WCanvas* c; std::vector<Panel>& p;
+        ~Flush() {
+            for (auto k = p.rbegin(); k != p.rend(); ++k) Box(c, k->x, k->y, k->w, k->h, k->colour, k->alpha);
+        }
+    } flush{canvas, panels};
+    char line[128];
+    panels.push_back({ox + kListX, oy + kListY, kListW, kListH, 0x0000, 120});
+    for (int r = 0; r < kRows && firstRow + r < book.OwnCount(); ++r) {
+        const int i = firstRow + r;
+        const PetRecord& p = book.At(i);
+        if (i == selected) panels.push_back({ox + kListX, oy + kListY + r * kRowH, kListW, kRowH, 0x3186, 160});
+        const uint32_t colour = p.summonCountdown != 0 ? kRed : p.marked ? kYellow : kWhite;
+        Text12(canvas, ox + kListX + 2, oy + kListY + r * kRowH + 1, p.name, colour);
+    }
+    std::snprintf(line, sizeof line, "宠物数量:%d", book.OwnCount());
+    Text12(canvas, ox + 176, oy + 239, line, kWhite);
+    static const char* const kLabels[] = {"生命", "法力", "物理攻击", "物理防御", "法术攻击", "法术防御", "命中", "回避", "暴击"};
+    static const int kLabelY[] = {275, 296, 314, 333, 352, 371, 390, 409, 428};
+    for (int k = 0; k < 9; ++k) Text12(canvas, ox + 22, oy + kLabelY[k], kLabels[k], kWhite);
+    for (int b = 0; b < kButtonCount; ++b) {
+        if (selected < 0) break;
+        const ButtonPlace& k = kButtons[b];
+        const bool on = Enabled(static_cast<Button>(b));
+        panels.push_back({ox + k.x, oy + k.y, k.w, k.h, static_cast<uint16_t>(on ? 0x4208 : 0x2104), 200});
+        Text12(canvas, ox + k.x + 3, oy + k.y + 2, k.caption, on ? kWhite : 0x808080);
+    }
+    const PetRecord* p = Selected();
+    if (p == nullptr) return;
+    nameBox.SetPos(ox + 19, oy + 79);
+    panels.push_back({ox + 19, oy + 79, 72, 13, 0x0000, 160});
+    nameBox.Draw(canvas);
+    std::snprintf(line, sizeof line, "等级:%d", p->level);
+    Text12(canvas, ox + 228, oy + 78, line, kWhite);
+    std::snprintf(line, sizeof line, "忠诚:%d", p->loyalty);
+    Text12(canvas, ox + 51, oy + 239, line, kWhite);
+    std::snprintf(line, sizeof line, "%d / %d", p->hp, p->hpMax);
+    Text12(canvas, ox + 78, oy + 275, line, kWhite);
+    std::snprintf(line, sizeof line, "%d / %d", p->mp, p->mpMax);
+    Text12(canvas, ox + 78, oy + 296, line, kWhite);
+    const int32_t ranges[4][3] = {{p->attackMin, p->attackMax, p->baseAttackMax},
+                                  {p->defenceMin, p->defenceMax, p->baseDefenceMax},
+                                  {p->magicAttackMin, p->magicAttackMax, p->baseMagicAttackMax},
+                                  {p->magicDefenceMin, p->magicDefenceMax, p->baseMagicDefenceMax}};
+    for (int k = 0; k < 4; ++k) {
+        std::snprintf(line, sizeof line, "%d - %d", ranges[k][0], ranges[k][1]);
+        Text12(canvas, ox + 78, oy + 314 + 19 * k, line, RangeColour(ranges[k][1], ranges[k][2]));
+    }
+    std::snprintf(line, sizeof line, "%d", p->hit);
+    Text12(canvas, ox + 78, oy + 390, line, kWhite);
+    std::snprintf(line, sizeof line, "%d", p->dodge);
+    Text12(canvas, ox + 78, oy + 409, line, kWhite);
+    std::snprintf(line, sizeof line, "%2.2f %%", p->criticalRate * 0.01);
+    Text12(canvas, ox + 78, oy + 428, line, kWhite);
+    static const char* const kAttr[5] = {"体质：", "精神：", "智力：", "力量：", "耐力："};
+    for (int k = 0; k < 5; ++k) {
+        std::snprintf(line, sizeof line, "%s%d", kAttr[k], pending[k]);
+        Text12(canvas, ox + 182, oy + kRowsY[k], line, pending[k] == Current(k) ? kWhite : kGreen);
+    }
+    std::snprintf(line, sizeof line, "%s%d", "分配点数：", pendingPoints);
+    Text12(canvas, ox + 183, oy + 405, line, kWhite);
+    std::snprintf(line, sizeof line, "%s%d / %d", "经验：", p->experience, p->nextExperience);
+    Text12(canvas, ox + 24, oy + 453, line, kWhite);
+    if (p->bound != 0) Text12(canvas, ox + 178, oy + 207, "已绑定", 0x008000);
+    int minutes = 0, seconds = 0;
+    if (p->summonCountdown != 0 && GetSummonCountdown(&minutes, &seconds)) {
+        const std::time_t now = CalendarTime();
+        if (now != blinkSecond_) {
+            blinkSecond_ = now;
+            blink_ = 0;
+        }
+        ++blink_;
+        if (minutes > 0) std::snprintf(line, sizeof line, "召唤：%02d 分钟", minutes);
+        else if (seconds > 30 || blink_ <= 20) std::snprintf(line, sizeof line, "召唤：%02d 秒", seconds);
+        else std::snprintf(line, sizeof line, "召唤：   秒");
+        Text12(canvas, ox + 140, oy + 85, line, kRed);
+    }
+}
+
+int PetsTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy) {
+    const int wx = PackedX(point) - ox, wy = PackedY(point) - oy;
+    pressed_ = -1;
+    const int row = RowAt(wx, wy);
+    if (row >= 0) {
+        SelectPet(row);
+        return 1;
+    }
+    if (selected >= 0) {
+        const int b = ButtonAt(wx, wy);
+        if (b >= 0) {
+            pressed_ = b;
+            return 1;
+        }
+        if (wx >= 19 && wx < 91 && wy >= 79 && wy < 91) {
+            nameBox.SetPos(ox + 19, oy + 79);
+            ReleaseInputFocus();
+            nameBox.OnClick(keyState, point);
+            SetInputFocus(&nameBox);
+            return 1;
+        }
+    }
+    if (wx >= 50 && wx <= 137 && wy >= 232 && wy <= 260) return 1;
+    if (selected >= 0 && g_WinGame != nullptr && g_WinGame->cursor.mode == 16 && wx >= 118 && wx <= 214 &&
+        wy >= 116 && wy <= 219) {
+        Bag* bag = g_WinGame->bag.get();
+        if (bag == nullptr || bag->carriedSlot < 0 || bag->carriedSlot >= Bag::kBagSlots) return 1;
+        const BagSlot& item = bag->slots[bag->carriedSlot];
+        if (item.type == 9 || item.type == 10 || item.type == 11 || item.type == 26) {
+            char line[80];
+            std::snprintf(line, sizeof line, "use %x# pet %x#", static_cast<unsigned>(item.itemId),
+                          static_cast<unsigned>(book.At(selected).id));
+            Send(line);
+            g_WinGame->cursor.SetMode(0);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int PetsTab::OnLButtonUp(uint32_t, PackedPoint point, int ox, int oy) {
+    const int b = ButtonAt(PackedX(point) - ox, PackedY(point) - oy);
+    const int was = pressed_;
+    pressed_ = -1;
+    if (b < 0 || b != was) return 0;
+    Press(static_cast<Button>(b));
+    return 1;
+}
+
+int PetsTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
+    const int row = RowAt(PackedX(point) - ox, PackedY(point) - oy);
+    if (row < 0) return 0;
+    SelectPet(row);
+    return 1;
+}
+
+int PetsTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
+    const int wx = PackedX(point) - ox, wy = PackedY(point) - oy;
+    if (wx >= 50 && wx <= 137 && wy >= 232 && wy <= 260) {
+        UiGame().ShowTooltip("宠物忠诚会影响宠物战斗属性", ox + 50, oy + 272);
+        return 1;
+    }
+    const PetRecord* p = Selected();
+    if (p != nullptr && wx >= 21 && wx <= 291 && wy >= 452 && wy <= 518 && p->experience >= p->nextExperience) {
+        UiGame().ShowTooltip("你的宠物等级达到人物等级上\n限,参战将不再获取经验.", ox + 21, oy + 492);
+        return 1;
+    }
+    return 0;
+}
+
+int PetsTab::OnKey(uint32_t key, uint32_t keyData) {
+    if (nameBox.focus) return nameBox.OnKey(key, keyData);
+    return 1;
+}

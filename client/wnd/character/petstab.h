@@ -1,18 +1,36 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 #include "engine/wcanvas.h"
+#include "net/herodata.h"
+#include "ui/editbox.h"
 #include "ui/widget.h"
+#include "wnd/character/petrecords.h"
 
 // The pets the client knows of (the own ones, the trade partner's and the shop's, from
 // message 161) and the character sheet's pets tab, which shows the own ones. The sheet
 // owns it and hands it the tab's drawing and input; points are screen points and
 // (ox, oy) the sheet's origin.
-class PetsTab {
+class PetsTab : public PetSheet {
 public:
+    // The tab's buttons, window-relative.
+    enum Button {
+        kSummon, kRecall, kTame, kRelease, kAptitudes, kRename,
+        kPlus0, kPlus1, kPlus2, kPlus3, kPlus4,
+        kMinus0, kMinus1, kMinus2, kMinus3, kMinus4,
+        kAllocOk, kAllocCancel, kTurnLeft, kTurnRight,
+        kButtonCount
+    };
+    struct ButtonPlace {
+        int x, y, w, h;
+        const char* caption;
+    };
+    static const ButtonPlace kButtons[kButtonCount];
+
     PetsTab();
-    ~PetsTab();
+    ~PetsTab() override;
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
 
@@ -24,8 +42,43 @@ public:
     int OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy);
     int OnLButtonUp(uint32_t keyState, PackedPoint point, int ox, int oy);
     int OnMouseMove(uint32_t keyState, PackedPoint point, int ox, int oy);
+    int OnRButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy);
     // 0 when the tab used the key.
     int OnKey(uint32_t key, uint32_t keyData);
     // The connection is gone: every record empty.
     void Reset();
+    // The sheet hides: the countdown stamps take the current second.
+    void OnHide();
+
+    // PetSheet (message 44).
+    int FindPet(int32_t id) override { return book.FindOwn(id); }
+    void SelectPet(int index) override;
+    bool HasSelection() override { return selected >= 0; }
+
+    void ResetPetAllocation();
+    // A button's action (the release over it); disabled buttons do nothing.
+    void Press(Button b);
+    bool Enabled(Button b) const;
+    bool GetSummonCountdown(int* minutes, int* seconds);
+    // The aptitude window takes the selected pet (when one is selected).
+    void FillAptitudeWindow(bool show);
+    // The row of the pet list under a window-relative point, or -1.
+    int RowAt(int wx, int wy) const;
+
+    PetBook book;
+    int32_t selected = -1;
+    int32_t firstRow = 0;
+    std::time_t stamps[PetBook::kOwn] = {};
+    int32_t pending[5] = {};  // 体质, 精神, 智力, 力量, 耐力
+    int32_t pendingPoints = 0;
+    EditBox nameBox;
+
+private:
+    int ButtonAt(int wx, int wy) const;
+    const PetRecord* Selected() const { return selected >= 0 ? &book.At(selected) : nullptr; }
+    int32_t Current(int k) const;
+
+    int pressed_ = -1;
+    int blink_ = 0;
+    std::time_t blinkSecond_ = 0;
 };

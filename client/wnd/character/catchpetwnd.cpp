@@ -1,0 +1,148 @@
+#include "wnd/character/catchpetwnd.h"
+
+#include <cstdio>
+
+#include "app/core/globals.h"
+#include "engine/wobject.h"
+#include "game/bag.h"
+#include "game/wingame.h"
+#include "platform/clock.h"
+#include "ui/uilinks.h"
+#include "world/person.h"
+
+namespace {
+
+void DrawFrame(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y) {
+    if (canvas == nullptr) return;
+    if (FrameSprite* f = a.Frame(frame)) {
+        f->SetUserData(255u);
+        canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
+    }
+}
+
+}  // namespace
+
+CatchPetWnd::CatchPetWnd() : GameWindowBase(0, 0, 120, 130) {
+    WindowPackScope pack("catchpet");
+    char path[48];
+    for (int k = 0; k < 4; ++k) {
+        std::snprintf(path, sizeof path, "menu/catchpet/back%d.tcb", k + 1);
+        if (k == 0) LoadWindowBackground(*this, back_[0], path);
+        else back_[k].Load(path);
+    }
+    good_.Load("menu/catchpet/good.tca");
+    bad_.Load("menu/catchpet/bad.tca");
+    x = (WCanvas::kViewWidth - width) / 2;
+    y = (WCanvas::kViewHeight - height) / 2;
+    homeX = x;
+    homeY = y;
+    Reset(0);
+}
+
+CatchPetWnd::~CatchPetWnd() = default;
+
+int CatchPetWnd::Reset(int) {
+    shown = 0;
+    phase = kCatching;
+    verdict = 0;
+    return 1;
+}
+
+void CatchPetWnd::Show(bool on) {
+    shown = on ? 1 : 0;
+    dirty = 1;
+    UpdateWindowStack(this);
+    phase = kCatching;
+    verdict = 0;
+    verdictTime = 0;
+    waiting = 0;
+    if (on) {
+        round = 0;
+        UiPlaySound(kSoundWindowOpen);
+    }
+}
+
+void CatchPetWnd::SetVerdict(uint8_t caught) {
+    verdict = caught;
+    verdictTime = timeGetTime();
+    waiting = 0;
+}
+
+void CatchPetWnd::Catch() {
+    phase = kVerdict;
+    round = 2;
+    waiting = 1;
+    Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    Person* target = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+    if (bag != nullptr && target != nullptr && target->id > 0) {
+        for (int i = 0; i < 96 && i < Bag::kBagSlots; ++i) {
+            const BagSlot& s = bag->slots[i];
+            if (s.itemId <= 0 || s.pictureId != kCatchPicture || s.count <= 0) continue;
+            char line[64];
+            const int n = std::snprintf(line, sizeof line, "use %x# for %x#\r\n", static_cast<unsigned>(s.itemId),
+                                        static_cast<unsigned>(target->id));
+            UiSendCommand(line, n);
+            return;
+        }
+    }
+    verdictTime = timeGetTime();
+    waiting = 0;
+    shown = 0;
+    UpdateWindowStack(this);
+    UiGame().ShowNotice("捕抓失败！");
+}
+
+void CatchPetWnd::Draw(WCanvas* canvas) {
+    BeginBackground(canvas);
+    if (phase != kVerdict) {
+        if (++tick >= 12) {
+            tick = 0;
+            if (++round >= 2) Catch();
+        }
+        if (phase != kVerdict && shown) {
+            if (tick < 4) {
+                DrawFrame(canvas, good_, 0, x + 34, y + 65);
+                DrawPicture(canvas, back_[0], x, y);
+            } else if (tick < 8) {
+                DrawFrame(canvas, bad_, 0, x + 34, y + 65);
+                DrawPicture(canvas, back_[1], x, y);
+            } else {
+                DrawPicture(canvas, back_[2], x, y);
+            }
+        }
+    } else {
+        if (!waiting && timeGetTime() - verdictTime >= 3000) {
+            shown = 0;
+            UpdateWindowStack(this);
+        } else {
+            const TcaAnimation& a = verdict != 0 ? good_ : bad_;
+            const int frames = a.frameCount > 0 ? a.frameCount : 1;
+            if (++verdictTick >= 4 * frames) verdictTick = 0;
+            DrawFrame(canvas, a, verdictTick / 4, x + 34, y + 65);
+            DrawPicture(canvas, back_[3], x, y);
+        }
+    }
+    EndBackground(canvas);
+}
+
+int CatchPetWnd::OnLButtonDown(uint32_t, PackedPoint point) {
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    if (phase != kVerdict && wx >= 19 && wx <= 99 && wy >= 49 && wy <= 111) {
+        Catch();
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 0;
+}
+
+int CatchPetWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    shown = 0;
+    UpdateWindowStack(this);
+    dirty = 0;
+    return 1;
+}
+
+int CatchPetWnd::OnMouseMove(uint32_t, PackedPoint) {
+    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    return 1;
+}

@@ -1,0 +1,480 @@
+#include "wnd/character/petcmdwnd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/core/clientconfig.h"
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "engine/wmsg.h"
+#include "engine/wobject.h"
+#include "engine/wprim.h"
+#include "engine/wobject.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/tooltip.h"
+#include "ui/uilinks.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/petrecords.h"
+#include "world/person.h"
+
+namespace {
+
+constexpr int kSkillLeft = 108, kSkillRight = 215;
+constexpr int kHideX = 4, kHideY = -10, kHideW = 16, kHideH = 10;
+constexpr int kSlideStep = 4;
+const char* const kImages[9] = {"menu/petcmd/attack.tca", "menu/petcmd/follow.tca", "menu/petcmd/wait.tca",
+                                "menu/petcmd/blank.tca",  "menu/petcmd/blank.tca",  "menu/petcmd/blank.tca",
+                                "menu/petcmd/attmode.tca", "menu/petcmd/defmode.tca", "menu/petcmd/pasmode.tca"};
+const char* const kTips[9] = {"攻击（F1）", "跟随（F2）", "待机", nullptr, nullptr, nullptr, "攻击模式", "防御模式", "被动模式"};
+
+void Send(const char* line) {
+    char buffer[160];
+    int n = std::snprintf(buffer, sizeof buffer, "%s\r\n", line);
+    if (n >= static_cast<int>(sizeof buffer)) n = static_cast<int>(sizeof buffer) - 1;
+    UiSendCommand(buffer, n);
+}
+
+bool ActiveSkill(int32_t id) { return (id >= 580016 && id <= 580028) || (id >= 581020 && id <= 581035); }
+
+void DrawFrame(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y, int alpha) {
+    if (canvas == nullptr) return;
+    if (FrameSprite* f = a.Frame(frame)) {
+        f->SetUserData(static_cast<uint32_t>(alpha));
+        canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
+    }
+}
+
+void Box(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha) {
+    if (canvas == nullptr || w <= 0 || h <= 0) return;
+    WBox box(w, h, colour);
+    box.SetUserData(static_cast<uint32_t>(alpha));
+    canvas->SetPos(x, y)->Draw(&box, kDrawAlpha);
+}
+
+PetsTab* Pets() {
+    if (g_WinGame == nullptr) return nullptr;
+    PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>();
+    return sheet != nullptr ? &sheet->Pets() : nullptr;
+}
+
+// The number the hero is named by in commands.
+int32_t HeroNumber() {
+    if (OwnPerson != nullptr && OwnPerson->real_id != 0) return OwnPerson->real_id;
+    return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
+}
+
+// The HeroData entry of the summoned own pet, -1 when none.
+int SummonedEntry(const PetRecord* record) {
+    if (record == nullptr || g_HeroData == nullptr) return -1;
+    return g_HeroData->FindPet(record->id);
+}
+
+}  // namespace
+
+PetCmdWnd::PetCmdWnd() : GameWindowBase(0, 0, kWidth, kCell) {
+    WindowPackScope pack("petcmd");
+    LoadWindowBackground(*this, back_, "menu/petcmd/back0.tcb");
+    for (int k = 0; k < 9; ++k) buttons_[k].Load(kImages[k]);
+    hideImage_.Load("menu/petcmd/hide.tca");
+    showImage_.Load("menu/petcmd/show.tca");
+    marker_.Load("menu/petcmd/sel.tca");
+    width = kWidth;
+    if (height <= 0) height = kCell;
+    Reset(0);
+}
+
+PetCmdWnd::~PetCmdWnd() = default;
+
+int PetCmdWnd::Reset(int) {
+    shown = 0;
+    x = 404;
+    y = 502;
+    if (homeX == kUnplaced) {
+        homeX = x;
+        homeY = y;
+    }
+    autoCastMark = 0;
+    lastPressX = lastPressY = 0;
+    hiding = showing = hidden = 0;
+    slideOffset = 0;
+    LoadSkillSlots();
+    dirty = 1;
+    return 1;
+}
+
+void PetCmdWnd::Show(bool on) {
+    if (on) {
+        x = 404;
+        y = 502;
+    }
+    hiding = showing = hidden = 0;
+    slideOffset = 0;
+    ApplyShow(on, kSoundWindowOpen);
+}
+
+bool PetCmdWnd::HitTest(int px, int py) { return px >= x && px <= x + 323 && py >= y - 20 && py <= y + height; }
+
+void PetCmdWnd::Refresh() {
+    const bool any = g_HeroData != nullptr && g_HeroData->petCount > 0;
+    if (any && !IsVisible()) Show(true);
+    if (!any && IsVisible()) Show(false);
+    LoadSkillSlots();
+}
+
+PetRecord* PetCmdWnd::SummonedRecord() const {
+    PetsTab* pets = Pets();
+    if (pets == nullptr || pets->book.summoned < 0 || pets->book.summoned >= pets->book.OwnCount()) return nullptr;
+    return &pets->book.At(pets->book.summoned);
+}
+
+PetSkillBlock* PetCmdWnd::SlotBlock(int slot) const {
+    PetRecord* p = SummonedRecord();
+    if (p == nullptr || slot < 0 || slot > 2 || slotSkills[slot] < 0) return nullptr;
+    return &p->skills[slotSkills[slot]];
+}
+
+void PetCmdWnd::LoadSkillSlots() {
+    for (int k = 0; k < 3; ++k) {
+        slotIcons[k].reset();
+        slotSkills[k] = -1;
+    }
+    PetRecord* p = SummonedRecord();
+    if (p == nullptr) return;
+    int slot = 0;
+    for (int k = 0; k < PetRecord::kSkills && slot < 3; ++k) {
+        if (!ActiveSkill(p->skills[k].skillId)) continue;
+        slotSkills[slot] = k;
+        slotIcons[slot] = LoadPetSkillIcon(p->skills[k].skillId, "menu/pic/petperform/%06d.tcb");
+        ++slot;
+    }
+}
+
+void PetCmdWnd::UpdateCooldowns() {
+    const uint32_t now = timeGetTime();
+    for (int k = 0; k < 3; ++k)
+        if (PetSkillBlock* b = SlotBlock(k)) AdvancePetCooldown(*b, now);
+}
+
+void PetCmdWnd::MoveVertically(int dy) {
+    y += dy;
+    if (homeY == kUnplaced) homeY = y;
+    dirty = 1;
+}
+
+template <class F>
+void PetCmdWnd::ForSelected(F f) {
+    if (g_HeroData == nullptr) return;
+    HeroData& h = *g_HeroData;
+    if (h.selectedPet == 99) {
+        for (SummonedPetEntry& e : h.pets)
+            if (e.id != 0) f(e);
+    } else if (h.selectedPet >= 0 && h.selectedPet < HeroData::kPets && h.pets[h.selectedPet].id != 0) {
+        f(h.pets[h.selectedPet]);
+    }
+}
+
+void PetCmdWnd::OrderPetsAttack() {
+    Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+    if (t == nullptr || t->id <= 0 || t->if_die != 0) return;
+    ForSelected([&](SummonedPetEntry& e) {
+        char line[80];
+        if (t->is_player != 0)
+            std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[1], t->real_id);
+        else
+            std::snprintf(line, sizeof line, "pet %x# %d %x#", static_cast<unsigned>(e.id), e.values[1],
+                          static_cast<unsigned>(t->id));
+        Send(line);
+    });
+}
+
+void PetCmdWnd::OrderPetsFollow() {
+    ForSelected([&](SummonedPetEntry& e) {
+        char line[80];
+        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[2], HeroNumber());
+        Send(line);
+    });
+}
+
+void PetCmdWnd::OrderPetsWait() {
+    ForSelected([&](SummonedPetEntry& e) {
+        char line[80];
+        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[3], HeroNumber());
+        Send(line);
+    });
+}
+
+void PetCmdWnd::RightOrder(int button) {
+    ForSelected([&](SummonedPetEntry& e) {
+        char line[80];
+        const unsigned id = static_cast<unsigned>(e.id);
+        switch (button) {
+        case kFollow:
+            std::snprintf(line, sizeof line, "pet %x# %d", id, e.values[2]);
+            e.orderState = 2;
+            break;
+        case kWait:
+            std::snprintf(line, sizeof line, "pet %x# %d", id, e.values[3]);
+            e.orderState = 3;
+            break;
+        case kAttackMode:
+            std::snprintf(line, sizeof line, "pet %x# mode 1", id);
+            e.combatMode = 1;
+            break;
+        case kDefenceMode:
+            std::snprintf(line, sizeof line, "pet %x# mode 2", id);
+            e.combatMode = 2;
+            break;
+        case kPassiveMode:
+            std::snprintf(line, sizeof line, "pet %x# mode 0", id);
+            e.combatMode = 0;
+            break;
+        default: return;
+        }
+        Send(line);
+    });
+}
+
+void PetCmdWnd::PressHide() {
+    if (showing || hidden || hiding) return;
+    hiding = 1;
+}
+
+void PetCmdWnd::PressShow() {
+    if (!hidden || showing) return;
+    showing = 1;
+    hidden = 0;
+}
+
+void PetCmdWnd::StepSlide() {
+    if (hiding) {
+        MoveVertically(kSlideStep);
+        slideOffset += kSlideStep;
+        if (slideOffset >= height) {
+            hiding = 0;
+            hidden = 1;
+        }
+    } else if (showing) {
+        MoveVertically(-kSlideStep);
+        slideOffset -= kSlideStep;
+        if (slideOffset <= 0) {
+            MoveVertically(-slideOffset);
+            slideOffset = 0;
+            showing = 0;
+        }
+    }
+}
+
+void PetCmdWnd::CastSlot(int slot) {
+    PetSkillBlock* b = SlotBlock(slot);
+    if (b == nullptr || b->skillId == 0 || b->cooldown != 0) return;
+    char line[80];
+    switch (b->kind) {
+    case 1: {
+        Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+        if (t == nullptr) {
+            std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
+            if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(2, line);
+            return;
+        }
+        if (t->if_die != 0 || t->id <= 0) return;
+        if (t->is_player != 0) std::snprintf(line, sizeof line, "pf5 %d %d", b->skillId, t->real_id);
+        else std::snprintf(line, sizeof line, "pf5 %d %x#", b->skillId, static_cast<unsigned>(t->id));
+        Send(line);
+        break;
+    }
+    case 2:
+        std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
+        Send(line);
+        break;
+    case 3:
+        std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
+        if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(14, line);
+        return;
+    default: return;
+    }
+    UiGame().ShowNotice(b->name);
+}
+
+int PetCmdWnd::OnLButtonDown(uint32_t, PackedPoint point) {
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    pressed_ = -1;
+    if (wy >= 0 && wy <= height && wx >= 0 && wx <= 323) {
+        lastPressX = wx;
+        lastPressY = wy;
+    }
+    if (wx >= kHideX && wx < kHideX + kHideW && wy >= kHideY && wy < kHideY + kHideH) {
+        UiPlaySound(kSoundButton);
+        ReleaseInputFocus();
+        if (hidden || showing) PressShow();
+        else PressHide();
+        return 1;
+    }
+    if (hidden) return 0;
+    if (wy >= 0 && wy <= height && wx >= kSkillLeft && wx <= kSkillRight) {
+        if (SummonedRecord() == nullptr) return 1;
+        int slot = (wx - kSkillLeft) / kCell;
+        if (slot > 2) slot = 2;
+        CastSlot(slot);
+        return 1;
+    }
+    if (wy >= 1 && wy < 34 && wx >= 1 && wx <= 323 && (wx - 1) % kCell < 33) {
+        pressed_ = (wx - 1) / kCell;
+        return 1;
+    }
+    return wy >= 0 && wy <= height && wx >= 0 && wx <= 323;
+}
+
+int PetCmdWnd::OnLButtonUp(uint32_t, PackedPoint point) {
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    const int was = pressed_;
+    pressed_ = -1;
+    if (was < 0 || wy < 1 || wy >= 34 || wx < 1 || (wx - 1) / kCell != was) return 1;
+    switch (was) {
+    case kAttack: OrderPetsAttack(); break;
+    case kFollow: OrderPetsFollow(); break;
+    case kWait: OrderPetsWait(); break;
+    default: break;
+    }
+    return 1;
+}
+
+int PetCmdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    if (hidden || wy < 0 || wy > height || wx < 0 || wx > 323) return 0;
+    if (wx >= kSkillLeft && wx <= kSkillRight) {
+        PetRecord* p = SummonedRecord();
+        if (p == nullptr) return 0;
+        int slot = (wx - kSkillLeft) / kCell;
+        if (slot > 2) slot = 2;
+        char line[80];
+        if (autoCastMark == slot + 3 && autoCastFlag != 0) {
+            autoCastMark = 0;
+            std::snprintf(line, sizeof line, "pet %x# ski %d", static_cast<unsigned>(p->id), 0);
+            Send(line);
+        } else if (PetSkillBlock* b = SlotBlock(slot)) {
+            autoCastMark = slot + 3;
+            std::snprintf(line, sizeof line, "pet %x# ski %d", static_cast<unsigned>(p->id), b->skillId);
+            Send(line);
+        }
+        return 1;
+    }
+    if (wy >= 1 && wy < 34 && (wx - 1) % kCell < 33) {
+        RightOrder((wx - 1) / kCell);
+        return 1;
+    }
+    return 0;
+}
+
+int PetCmdWnd::OnKey(uint32_t key, uint32_t) {
+    if (g_ClientConfig.CheckMap != 0 || (key != VK_F1 && key != VK_F1 + 1)) return 1;
+    if (key == VK_F1) OrderPetsAttack();
+    else OrderPetsFollow();
+    return 0;
+}
+
+int PetCmdWnd::OnMouseMove(uint32_t, PackedPoint point) {
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    const bool inside = wy >= 0 && wy <= height && wx >= 0 && wx <= 323;
+    if (inside && g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    PetRecord* p = SummonedRecord();
+    if (inside && !hidden && p != nullptr && wx >= kSkillLeft && wx <= kSkillRight && g_HeroData != nullptr &&
+        g_HeroData->selectedPet == SummonedEntry(p)) {
+        int slot = (wx - kSkillLeft) / kCell;
+        if (slot > 2) slot = 2;
+        PetSkillBlock* b = SlotBlock(slot);
+        if (b != nullptr && b->skillId != 0) {
+            const std::time_t now = CalendarTime();
+            const bool asked = b->text[0] == 'X';
+            if (b->text[0] == 0 || (asked && now - std::atoll(b->text + 1) > 10)) {
+                char line[48];
+                std::snprintf(line, sizeof line, "desc pf %d", b->skillId);
+                Send(line);
+                std::snprintf(b->text, sizeof b->text, "X%lld", static_cast<long long>(now));
+            }
+            char tip[600];
+            std::snprintf(tip, sizeof tip, "%s\n%s", b->name, b->text[0] == 'X' ? "" : b->text);
+            UiGame().ShowTooltip(tip, x + kSkillLeft + kCell * slot, y - 20);
+        }
+        return 1;
+    }
+    if (wx >= kHideX - 2 && wx < kHideX + kHideW + 2 && wy >= kHideY - 2 && wy < kHideY + kHideH + 2) {
+        UiGame().ShowTooltip(hidden || showing ? "显示" : "隐藏", x + kHideX + kHideW + 4, y + kHideY);
+        return 1;
+    }
+    if (!hidden && wy >= 1 && wy < 34 && wx >= 1 && wx <= 323 && (wx - 1) % kCell < 33) {
+        if (const char* tip = kTips[(wx - 1) / kCell]) UiGame().ShowTooltip(tip, x + 1 + kCell * ((wx - 1) / kCell), y - 20);
+        return 1;
+    }
+    return inside ? 1 : 0;
+}
+
+void PetCmdWnd::Draw(WCanvas* canvas) {
+    // The canvas keeps what is drawn first in front: marks, numbers, icons, then the cells.
+    StepSlide();
+    const TcaAnimation& toggle = hidden || showing ? showImage_ : hideImage_;
+    if (toggle.frameCount > 0) DrawFrame(canvas, toggle, 0, x + kHideX, y + kHideY, 255);
+    else Box(canvas, x + kHideX, y + kHideY, kHideW, kHideH, hidden ? 0x07E0 : 0xFFE0, 200);
+    if (hidden) return;
+    const int32_t sel = g_HeroData != nullptr ? g_HeroData->selectedPet : -1;
+    PetRecord* p = SummonedRecord();
+    const bool summonedSelected = p != nullptr && sel >= 0 && sel == SummonedEntry(p);
+    if (sel != -1 && sel != 99 && g_HeroData != nullptr && sel < HeroData::kPets) {
+        const SummonedPetEntry& e = g_HeroData->pets[sel];
+        const int frames = marker_.frameCount > 0 ? marker_.frameCount : 1;
+        frameCounter = (frameCounter + 1) % (3 * frames);
+        const int f = frameCounter / 3;
+        auto mark = [&](int button) {
+            const int mx = button >= 0 ? x + 1 + kCell * button : x, my = button >= 0 ? y + 1 : y;
+            if (marker_.frameCount > 0) {
+                DrawFrame(canvas, marker_, f, mx, my, 255);
+            } else {
+                Box(canvas, mx, my, 33, 2, 0xFFE0, 255);
+                Box(canvas, mx, my + 31, 33, 2, 0xFFE0, 255);
+            }
+        };
+        mark(e.combatMode == 0 ? kPassiveMode : e.combatMode == 1 ? kAttackMode : e.combatMode == 2 ? kDefenceMode : -1);
+        mark(e.orderState == 2 ? kFollow : e.orderState == 3 ? kWait : kAttack);
+        if (autoCastFlag != 0 && autoCastMark >= 3 && autoCastMark <= 5 && slotIcons[autoCastMark - 3] &&
+            summonedSelected)
+            mark(autoCastMark);
+    }
+    UpdateCooldowns();
+    if (summonedSelected && canvas != nullptr) {
+        const uint32_t now = timeGetTime();
+        for (int k = 0; k < 3; ++k) {
+            PetSkillBlock* b = SlotBlock(k);
+            int seconds = 0, frame = 0;
+            if (b == nullptr || !PetCooldownFace(*b, now, &seconds, &frame)) continue;
+            const int cx = x + kSkillLeft + kCell * k;
+            char text[16];
+            std::snprintf(text, sizeof text, "%d", seconds);
+            if (g_AppFonts != nullptr) {
+                DrawColorText14(canvas, *g_AppFonts, cx + 10, y + 10, text, 0xFF0000, 0, true);
+                DrawColorText14(canvas, *g_AppFonts, cx + 11, y + 11, text, 0x000000, 0, true);
+            }
+            // The overlay darkens the part of the cell still to run.
+            const int covered = kCell * (147 - frame) / 147;
+            Box(canvas, cx, y + kCell - covered, kCell - 1, covered, 0x0000, 150);
+        }
+    }
+    for (int k = 0; k < 9; ++k) {
+        const int bx = x + 1 + kCell * k, by = y + 1;
+        if (k >= kSkill1 && k <= kSkill3 && summonedSelected && slotIcons[k - kSkill1] &&
+            slotIcons[k - kSkill1]->IsLoaded()) {
+            DrawPicture(canvas, *slotIcons[k - kSkill1], bx, by);
+        } else if (sel == -1) {
+            DrawFrame(canvas, buttons_[kSkill1], 0, bx, by, 200);
+        } else {
+            DrawFrame(canvas, buttons_[k], 0, bx, by, 200);
+        }
+    }
+    for (int k = 0; k < 9; ++k) {
+        if (back_.IsLoaded()) DrawPicture(canvas, back_, x + kCell * k, y);
+        else Box(canvas, x + kCell * k, y, kCell - 1, kCell, 0x2945, 220);
+    }
+}

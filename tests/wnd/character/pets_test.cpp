@@ -1,0 +1,789 @@
+// The pets: message 161 and the records it leaves (own, trade and shop ranges, short
+// records refused), the pets tab's buttons and their lines, the command bar's orders and
+// cooldowns, the aptitude window's cells, the catching window's phases and verdicts, and a
+// bounded random run of message 161.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/appfonts.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "engine/wmsg.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "platform/winrand.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/inputfocus.h"
+#include "ui/messagewnd.h"
+#include "wnd/character/catchpetwnd.h"
+#include "wnd/character/characterlinks.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petqualitywnd.h"
+#include "wnd/character/petrecords.h"
+#include "wnd/character/petstab.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Lines = std::vector<std::string>;
+
+// A short record: length byte, type, then the fields in order.
+class Record {
+public:
+    explicit Record(uint8_t type) : bytes_{0, type} {}
+    Record& U8(uint8_t v) {
+        bytes_.push_back(v);
+        return *this;
+    }
+    Record& I16(int16_t v) {
+        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Record& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Record& Text(const char* text, size_t size) {
+        for (size_t i = 0; i < size; ++i) bytes_.push_back(i < std::strlen(text) ? static_cast<uint8_t>(text[i]) : 0);
+        return *this;
+    }
+    Bytes Done() const {
+        Bytes b = bytes_;
+        b[0] = static_cast<uint8_t>(b.size());
+        b.push_back(0);
+        return b;
+    }
+
+private:
+    Bytes bytes_;
+};
+
+Record Pet(uint8_t sub, int32_t id) { return Record(161).U8(sub).I32(id); }
+
+// Sub-type 1: an own pet with values derived from base.
+Bytes Add(int32_t id, int32_t key, const char* name, int32_t base = 10, uint8_t marked = 0) {
+    Record r = Pet(1, id).I32(key);
+    for (int k = 0; k < 13; ++k) r.I32(base + k);  // level .. magic defence max
+    r.I32(base + 50);                               // dodge
+    // critical rate, 体质, 精神, 力量, 耐力, 智力, free points, loyalty, experience, next, figure
+    const int32_t v[11] = {1234, 20, 21, 22, 23, 24, 3, 80, 500, 1000, 7001};
+    for (int32_t x : v) r.I32(x);
+    return r.U8(marked).Text(name, 19).Done();
+}
+Bytes Skill(int32_t id, int32_t skill, bool add, uint8_t kind = 2, int16_t base = 5, int16_t seconds = 0,
+            const char* name = "技") {
+    return Pet(19, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19).Done();
+}
+Bytes Simple(uint8_t sub, int32_t id, std::initializer_list<int32_t> values) {
+    Record r = Pet(sub, id);
+    for (int32_t v : values) r.I32(v);
+    return r.Done();
+}
+Bytes Cut(Bytes b, size_t length) {
+    b.resize(length + 1);
+    b[0] = static_cast<uint8_t>(length);
+    b[length] = 0;
+    return b;
+}
+
+// The trade window and the buy window as tests set them.
+struct FakeMarkets final : PetMarkets {
+    void SetBuyRowPet(int index, int32_t id) override { buyRows.push_back({index, id}); }
+    void ClearBuySelection() override { buySelected = -1; }
+    void OwnPetChanged(int action, int index, const char* name) override {
+        changes.push_back(std::to_string(action) + " " + std::to_string(index) + " " + name);
+    }
+    void MarkTradePet(int32_t id, bool marked) override { marks.push_back({id, marked ? 1 : 0}); }
+    void OpenFeeding(const char* petName) override { feeding = petName; }
+    std::string feeding;
+    std::vector<std::pair<int, int32_t>> buyRows;
+    std::vector<std::pair<int32_t, int>> marks;
+    std::vector<std::string> changes;
+
+    bool TradeShown() override { return tradeShown; }
+    int TradePetCount() override { return static_cast<int>(tradeIds.size()); }
+    int FindTradePet(int32_t id) override {
+        for (size_t i = 0; i < tradeIds.size(); ++i)
+            if (tradeIds[i] == id) return static_cast<int>(i);
+        return -1;
+    }
+    bool BuyShown() override { return buyShown; }
+    int BuyPetCount() override { return buyCount; }
+    int BuySelectedPet() override { return buySelected; }
+    bool tradeShown = false, buyShown = false;
+    std::vector<int32_t> tradeIds;
+    int buyCount = 0, buySelected = -1;
+};
+
+class PetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hero_.Reset();
+        hero_.heroNumber = 1001;
+        g_HeroData = &hero_;
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        FakeUi().Reset();
+        ReleaseInputFocus();
+        SelectedTarget.Clear();
+    }
+    void TearDown() override {
+        DisconnectPetMarkets();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        ActiveWindowStack().Clear();
+        ReleaseInputFocus();
+    }
+    void Feed(const Bytes& record) {
+        Bytes copy = record;
+        links_.HandleCharacterMessage(copy.data(), copy.size());
+    }
+    PersonWnd& Sheet() { return game_->windows.Get<PersonWnd>(); }
+    PetsTab& Tab() { return Sheet().Pets(); }
+    PetBook& Book() { return Tab().book; }
+    std::vector<int32_t> OwnIds() {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < Book().OwnCount(); ++i) ids.push_back(Book().At(i).id);
+        return ids;
+    }
+    // The lines sent since the last call, each checked for its CR LF and given without it.
+    Lines Commands() {
+        Lines taken;
+        taken.swap(FakeUi().commands);
+        for (std::string& line : taken) {
+            EXPECT_EQ(line.size() >= 2 ? line.substr(line.size() - 2) : line, "\r\n") << line;
+            if (line.size() >= 2) line.resize(line.size() - 2);
+        }
+        return taken;
+    }
+    // Message 44 operation 1 (summon entry) and 2 (order codes) for a pet.
+    void Summon(int32_t id) {
+        Feed(Record(44).U8(1).I32(id).Text("小白", 10).Done());
+        Feed(Record(44).U8(2).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0).I16(0).Done());
+        Feed(Pet(3, id).U8(1).Done());
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{100000};
+    HeroData hero_;
+    std::unique_ptr<WinGame> game_;
+    CharacterWindows links_;
+};
+
+}  // namespace
+
+// ---- message 161 and the records ----
+
+TEST_F(PetsTest, OwnPetsAreInsertedByKeyAndRemoved) {
+    struct Case {
+        const char* what;
+        std::vector<Bytes> records;
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {
+        {"ascending keys", {Add(0x11, 5, "a"), Add(0x12, 9, "b")}, {0x11, 0x12}},
+        {"a lower key goes first", {Add(0x11, 5, "a"), Add(0x12, 2, "b")}, {0x12, 0x11}},
+        {"an equal key goes before the earlier pet", {Add(0x11, 5, "a"), Add(0x12, 5, "b")}, {0x12, 0x11}},
+        {"an update with a new key does not move", {Add(0x11, 5, "a"), Add(0x12, 9, "b"), Add(0x11, 20, "a")},
+         {0x11, 0x12}},
+        {"removal closes the gap", {Add(0x11, 1, "a"), Add(0x12, 2, "b"), Add(0x13, 3, "c"), Simple(10, 0x12, {})},
+         {0x11, 0x13}},
+        {"removing an unknown pet changes nothing", {Add(0x11, 1, "a"), Simple(10, 0x99, {})}, {0x11}},
+        {"a short sub-type 1 is refused", {Cut(Add(0x11, 1, "a"), 130)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tab().Reset();
+        for (const Bytes& r : c.records) Feed(r);
+        EXPECT_EQ(OwnIds(), c.ids);
+        EXPECT_EQ(Book().At(static_cast<int>(c.ids.size())).id, 0) << "the record after the last is empty";
+    }
+}
+
+TEST_F(PetsTest, AnEleventhPetIsDroppedAndTheScrollRangeFollowsTheCount) {
+    for (int i = 0; i < 11; ++i) Feed(Add(0x100 + i, i, "p"));
+    EXPECT_EQ(Book().OwnCount(), 10);
+    EXPECT_EQ(Book().FindOwn(0x10A), -1);
+    EXPECT_EQ(Book().ScrollRange(), 4);
+    for (int i = 0; i < 3; ++i) Feed(Simple(10, 0x100 + i, {}));
+    EXPECT_EQ(Book().ScrollRange(), 0);
+}
+
+TEST_F(PetsTest, FullRecordFieldsLandAtTheirOffsets) {
+    Feed(Add(0x21, 1, "小白", 10, 1));
+    const PetRecord& p = Book().At(0);
+    EXPECT_EQ(p.level, 10);
+    EXPECT_EQ(p.hpMax, 12);
+    EXPECT_EQ(p.magicDefenceMax, 22);
+    EXPECT_EQ(p.dodge, 60);
+    EXPECT_EQ(p.criticalRate, 1234);
+    EXPECT_EQ(p.intellect, 24);
+    EXPECT_EQ(p.figure, 7001);
+    EXPECT_EQ(p.marked, 1);
+    EXPECT_STREQ(p.name, "小白");
+    EXPECT_EQ(p.hit, 0) << "hit is not carried by sub-type 1";
+}
+
+TEST_F(PetsTest, EachOwnSubTypeWritesItsFieldsAndShortOnesAreRefused) {
+    struct Case {
+        const char* what;
+        Bytes record;
+        size_t needed;  // the record's full length; one byte less is refused
+        int32_t PetRecord::*field;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"4 countdown", Simple(4, 0x21, {90}), 11, &PetRecord::summonCountdown, 90},
+        {"5 experience", Simple(5, 0x21, {777}), 11, &PetRecord::experience, 777},
+        {"8 loyalty", Simple(8, 0x21, {55}), 11, &PetRecord::loyalty, 55},
+        {"11 hp max", Simple(11, 0x21, {5, 66}), 15, &PetRecord::hpMax, 66},
+        {"12 mp max", Simple(12, 0x21, {5, 67}), 15, &PetRecord::mpMax, 67},
+        {"13 base attack", Simple(13, 0x21, {1, 2, 3}), 19, &PetRecord::baseAttackMax, 3},
+        {"14 base defence", Simple(14, 0x21, {1, 2, 4}), 19, &PetRecord::baseDefenceMax, 4},
+        {"15 base magic attack", Simple(15, 0x21, {1, 2, 5}), 19, &PetRecord::baseMagicAttackMax, 5},
+        {"16 base magic defence", Simple(16, 0x21, {1, 2, 6}), 19, &PetRecord::baseMagicDefenceMax, 6},
+        {"17 dodge", Simple(17, 0x21, {71}), 11, &PetRecord::dodge, 71},
+        {"18 free points", Simple(18, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::freePoints, 9},
+        {"18 intellect", Simple(18, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::intellect, 5},
+        {"20 critical rate", Simple(20, 0x21, {2500}), 11, &PetRecord::criticalRate, 2500},
+        {"26 colour", Simple(26, 0x21, {0xF800}), 11, &PetRecord::colour, 0xF800},
+        {"28 bound", Simple(28, 0x21, {1}), 11, &PetRecord::bound, 1},
+        {"29 hit", Simple(29, 0x21, {88, 99}), 15, &PetRecord::hit, 88},
+        {"29 dodge", Simple(29, 0x21, {88, 99}), 15, &PetRecord::dodge, 99},
+        {"30 base magic defence", Simple(30, 0x21, {1, 2, 3, 4}), 23, &PetRecord::baseMagicDefenceMax, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tab().Reset();
+        Feed(Add(0x21, 1, "a"));
+        const int32_t before = Book().At(0).*c.field;
+        ASSERT_EQ(c.record.size() - 1, c.needed);
+        Feed(Cut(c.record, c.needed - 1));
+        EXPECT_EQ(Book().At(0).*c.field, before) << "short record refused";
+        Feed(c.record);
+        EXPECT_EQ(Book().At(0).*c.field, c.value);
+        Feed(Simple(c.record[2], 0x77, {1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(Book().At(0).*c.field, c.value) << "another id leaves the pet alone";
+    }
+}
+
+TEST_F(PetsTest, AptitudesOutFlagRenameAndFullValues) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Simple(2, 0x21, {1, 2, 3, 4, 5, 6, 7, 8}));
+    const PetAptitudes& a = Book().At(0).aptitudes;
+    EXPECT_EQ(a.attack, 1);
+    EXPECT_EQ(a.defence, 2);
+    EXPECT_EQ(a.magicAttack, 3);
+    EXPECT_EQ(a.magicDefence, 4);
+    EXPECT_EQ(a.mp, 5);
+    EXPECT_EQ(a.hp, 7);
+    EXPECT_EQ(a.lifespan, 8);
+    Feed(Simple(7, 0x21, {300}));
+    EXPECT_EQ(a.lifespan, 300);
+    Feed(Pet(3, 0x21).U8(1).Done());
+    EXPECT_EQ(Book().At(0).out, 1);
+    EXPECT_EQ(Book().summoned, 0);
+    Feed(Pet(9, 0x21).Text("阿黄", 19).Done());
+    EXPECT_STREQ(Book().At(0).name, "阿黄");
+    Feed(Cut(Pet(9, 0x21).Text("阿黑", 19).Done(), 25));
+    EXPECT_STREQ(Book().At(0).name, "阿黄") << "a name cut short is refused";
+    Record six = Pet(6, 0x21);
+    for (int k = 0; k < 13; ++k) six.I32(100 + k);
+    six.I32(150);
+    for (int k = 0; k < 10; ++k) six.I32(200 + k);
+    Feed(six.Done());
+    EXPECT_EQ(Book().At(0).level, 100);
+    EXPECT_EQ(Book().At(0).dodge, 150);
+    EXPECT_EQ(Book().At(0).nextExperience, 209);
+    EXPECT_EQ(Book().At(0).figure, 7001) << "sub-type 6 carries no figure";
+}
+
+TEST_F(PetsTest, SkillsAreAddedRemovedAndCooledDown) {
+    Feed(Add(0x21, 1, "a"));
+    for (int k = 0; k < 10; ++k) Feed(Skill(0x21, 580016 + k, true, 2, 10, k == 0 ? 3 : 0));
+    PetRecord& p = Book().At(0);
+    EXPECT_EQ(p.UsedSkills(), 10);
+    EXPECT_EQ(p.skills[0].cooldown, 3000);
+    EXPECT_EQ(p.skills[1].cooldown, 0) << "0 seconds: no clock";
+    ASSERT_TRUE(p.icons[0]) << "an icon (or its fallback) is held";
+    Feed(Skill(0x21, 590000, true));
+    EXPECT_EQ(p.FindSkill(590000), nullptr) << "an eleventh skill is dropped";
+    Feed(Skill(0x21, 580020, false));
+    EXPECT_EQ(p.UsedSkills(), 9);
+    EXPECT_EQ(p.skills[4].skillId, 580021);
+    EXPECT_EQ(p.skills[9].skillId, 0);
+    EXPECT_FALSE(p.icons[9]);
+
+    // Sub-type 27: only for the summoned pet and with the id field 0.
+    Feed(Pet(3, 0x21).U8(1).Done());
+    Feed(Pet(27, 0x21).I32(580017).U8(255).I16(-2).Done());
+    EXPECT_EQ(p.skills[1].cooldown, 0);
+    Feed(Pet(27, 0).I32(580017).U8(255).I16(-2).Done());
+    EXPECT_EQ(p.skills[1].cooldown, 8000);
+    Feed(Pet(27, 0).I32(580017).U8(255).I16(4).Done());
+    EXPECT_EQ(p.skills[1].cooldown, 4000);
+    Feed(Cut(Pet(27, 0).I32(580017).U8(255).I16(6).Done(), 13));
+    EXPECT_EQ(p.skills[1].cooldown, 4000);
+}
+
+TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 580016, true));
+    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Done());
+    EXPECT_STREQ(Book().At(0).skills[0].text, "") << "no pet selected or summoned";
+    Tab().SelectPet(0);
+    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Done());
+    EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
+    EXPECT_NE(game_->windows.Find<PetQualityWnd>(), nullptr) << "the description makes the aptitude window";
+    Feed(Record(161).U8(21).I32(0).I32(123).Text("无", 20).Done());
+    EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
+    Feed(Add(0x22, 2, "b"));
+    Feed(Skill(0x22, 580017, true));
+    Feed(Pet(3, 0x22).U8(1).Done());
+    Tab().SelectPet(-1);
+    Feed(Record(161).U8(21).I32(0).I32(580017).Text("冰", 20).Done());
+    EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
+}
+
+TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
+    FakeMarkets markets;
+    ConnectPetMarkets(markets);
+    Record other = Pet(23, 0x55);
+    for (int k = 0; k < 13; ++k) other.I32(30 + k);
+    other.I32(60);
+    for (int k = 0; k < 11; ++k) other.I32(70 + k);
+    const Bytes pet23 = other.U8(1).Text("客宠", 19).Done();
+    Feed(pet23);
+    EXPECT_EQ(Book().At(10).id, 0) << "neither window shown";
+
+    markets.tradeShown = true;
+    markets.tradeIds = {0x44, 0x55};
+    Feed(pet23);
+    EXPECT_EQ(Book().At(11).id, 0x55);
+    EXPECT_EQ(Book().At(11).level, 30);
+    EXPECT_EQ(Book().At(11).figure, 80);
+    EXPECT_EQ(Book().At(11).marked, 1);
+    EXPECT_STREQ(Book().At(11).name, "客宠");
+    EXPECT_EQ(Book().tradeCount, 2);
+    Feed(Simple(24, 0x55, {1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Book().At(11).aptitudes.lifespan, 8);
+    EXPECT_TRUE(game_->windows.Get<PetQualityWnd>().IsVisible());
+    Feed(Simple(25, 0x55, {580016, 580017, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Book().At(11).skills[1].skillId, 580017);
+    EXPECT_TRUE(Book().At(11).icons[0]);
+    Feed(Cut(pet23, 126));
+    EXPECT_EQ(Book().OwnCount(), 0);
+
+    markets.tradeShown = false;
+    markets.buyShown = true;
+    markets.buyCount = 3;
+    markets.buySelected = 2;
+    Feed(pet23);
+    EXPECT_EQ(Book().At(22).id, 0x55);
+    Feed(Simple(24, 0x55, {9, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Book().At(22).aptitudes.attack, 9);
+    EXPECT_EQ(markets.marks, (std::vector<std::pair<int32_t, int>>{{0x55, 1}})) << "the partner's marked pet";
+    EXPECT_EQ(markets.buyRows, (std::vector<std::pair<int, int32_t>>{{2, 0x55}})) << "the shop row takes the id";
+
+    // The own pets' changes reach the trade window's list.
+    Feed(Add(0x21, 1, "甲"));
+    Feed(Pet(9, 0x21).Text("乙", 19).Done());
+    Feed(Simple(10, 0x21, {}));
+    EXPECT_EQ(markets.changes, (std::vector<std::string>{"1 0 甲", "9 0 乙", "10 0 "}));
+    EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
+    DisconnectPetMarkets();
+}
+
+TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {
+    Feed(Add(0x11, 1, "a"));
+    Feed(Add(0x12, 2, "b"));
+    Feed(Add(0x13, 3, "c"));
+    Feed(Pet(3, 0x13).U8(1).Done());
+    Tab().SelectPet(2);
+    Feed(Simple(10, 0x11, {}));
+    EXPECT_EQ(Book().summoned, 1);
+    EXPECT_EQ(Tab().selected, 1);
+    EXPECT_EQ(Book().At(Tab().selected).id, 0x13);
+    Feed(Simple(10, 0x13, {}));
+    EXPECT_EQ(Book().summoned, -1);
+    EXPECT_EQ(Tab().selected, -1) << "removing the selected pet leaves no selection";
+}
+
+// ---- the pets tab ----
+
+TEST_F(PetsTest, TabButtonsSendTheirLines) {
+    Feed(Add(0x2a, 1, "小白"));
+    Tab().SelectPet(0);
+    Tab().Press(PetsTab::kRecall);
+    EXPECT_TRUE(Commands().empty()) << "recall is disabled while the pet is not out";
+    Tab().Press(PetsTab::kSummon);
+    EXPECT_EQ(Commands(), Lines{"pet 2a# show"});
+    Feed(Pet(3, 0x2a).U8(1).Done());
+    EXPECT_FALSE(Tab().Enabled(PetsTab::kSummon));
+    Tab().Press(PetsTab::kRecall);
+    EXPECT_EQ(Commands(), Lines{"pet 2a# hide"});
+
+    Tab().nameBox.SetText("  阿黄 ");
+    Tab().Press(PetsTab::kRename);
+    EXPECT_EQ(Commands(), Lines{"pet 2a# rename 阿黄"});
+
+    FakeMarkets markets;
+    ConnectPetMarkets(markets);
+    Tab().Press(PetsTab::kTame);
+    EXPECT_EQ(markets.feeding, "小白") << "the bag opens for the pet";
+    DisconnectPetMarkets();
+
+    Tab().Press(PetsTab::kRelease);
+    MessageWnd& box = game_->windows.Get<MessageWnd>();
+    EXPECT_TRUE(box.IsVisible());
+    EXPECT_EQ(std::string(box.OkCommand()).substr(0, 13), "pet 2a# free\r");
+    EXPECT_NE(box.Text().find("你是否要放生 小白"), std::string::npos);
+    EXPECT_TRUE(Commands().empty()) << "nothing goes out before the OK";
+}
+
+TEST_F(PetsTest, AllocationSendsDifferencesInItsOwnOrder) {
+    Feed(Add(0x2a, 1, "a"));  // 体质 20, 精神 21, 力量 22, 耐力 23, 智力 24, 3 points
+    Tab().SelectPet(0);
+    EXPECT_FALSE(Tab().Enabled(PetsTab::kAllocOk));
+    EXPECT_FALSE(Tab().Enabled(PetsTab::kMinus0));
+    for (int k = 0; k < 3; ++k) Tab().Press(PetsTab::kPlus0);
+    EXPECT_FALSE(Tab().Enabled(PetsTab::kPlus2)) << "no points left";
+    Tab().Press(PetsTab::kPlus2);
+    EXPECT_EQ(Tab().pending[2], 24);
+    Tab().Press(PetsTab::kMinus0);
+    Tab().Press(PetsTab::kPlus2);  // 智力
+    EXPECT_TRUE(Tab().Enabled(PetsTab::kAllocOk));
+    Tab().Press(PetsTab::kAllocOk);
+    EXPECT_EQ(Commands(), Lines{"pet 2a# gift 2 0 0 0 1"});
+    Tab().Press(PetsTab::kAllocCancel);
+    EXPECT_EQ(Tab().pending[0], 20);
+    EXPECT_EQ(Tab().pendingPoints, 3);
+}
+
+TEST_F(PetsTest, ListRowsSelectAndButtonsActOnRelease) {
+    Feed(Add(0x11, 1, "a"));
+    Feed(Add(0x12, 2, "b"));
+    PersonWnd& sheet = Sheet();
+    sheet.SelectTab(PersonWnd::kPetsTab);
+    const int ox = sheet.x, oy = sheet.y;
+    sheet.OnLButtonDown(0, MakePackedPoint(ox + 30, oy + 116 + 15 + 3));
+    EXPECT_EQ(Tab().selected, 1);
+    sheet.OnRButtonDown(0, MakePackedPoint(ox + 30, oy + 118));
+    EXPECT_EQ(Tab().selected, 0);
+    sheet.OnLButtonDown(0, MakePackedPoint(ox + 250, oy + 132));
+    sheet.OnLButtonUp(0, MakePackedPoint(ox + 250, oy + 132));
+    EXPECT_EQ(Commands(), Lines{"pet 11# show"});
+    sheet.OnLButtonDown(0, MakePackedPoint(ox + 250, oy + 132));
+    sheet.OnLButtonUp(0, MakePackedPoint(ox + 10, oy + 10));
+    EXPECT_TRUE(Commands().empty()) << "a release elsewhere does nothing";
+}
+
+TEST_F(PetsTest, SummonCountdownCountsDownBySeconds) {
+    clock_.SetCalendar(5000);
+    Feed(Add(0x11, 1, "a"));
+    Feed(Add(0x12, 2, "b"));
+    int m = -1, s = -1;
+    Feed(Simple(4, 0x12, {125}));
+    EXPECT_FALSE(Tab().GetSummonCountdown(&m, &s)) << "only with a selected pet";
+    Tab().SelectPet(0);
+    ASSERT_TRUE(Tab().GetSummonCountdown(&m, &s));
+    EXPECT_EQ(m, 2);
+    EXPECT_EQ(s, 0);
+    clock_.Advance(70000);
+    ASSERT_TRUE(Tab().GetSummonCountdown(&m, &s));
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(s, 55);
+    clock_.Advance(100000);
+    EXPECT_TRUE(Tab().GetSummonCountdown(&m, &s));
+    EXPECT_EQ(s, 0);
+    EXPECT_FALSE(Tab().GetSummonCountdown(&m, &s)) << "run out";
+}
+
+// ---- the command bar ----
+
+TEST_F(PetsTest, Message44MakesTheBarAndShowsItWhilePetsAreOut) {
+    Feed(Add(0x21, 1, "a"));
+    Summon(0x21);
+    PetCmdWnd* bar = game_->windows.Find<PetCmdWnd>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->IsVisible());
+    EXPECT_EQ(hero_.petCount, 1);
+    Feed(Record(44).U8(0).I32(0x21).Done());
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_TRUE(bar->HitTest(bar->x + 10, bar->y - 20)) << "the hide button's strip is in the bar";
+    EXPECT_FALSE(bar->HitTest(bar->x + 10, bar->y - 21));
+}
+
+TEST_F(PetsTest, BarOrdersGoToTheSelectedOrEverySummonedPet) {
+    Feed(Add(0x21, 1, "a"));
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    Commands();
+    bar.OrderPetsAttack();
+    EXPECT_TRUE(Commands().empty()) << "no target";
+    EXPECT_EQ(bar.OnKey(VK_F1 + 1, 0), 0) << "F2 is the follow order";
+    bar.OrderPetsWait();
+    EXPECT_EQ(Commands(), (Lines{"pet 21# 12 1001", "pet 21# 13 1001"}));
+    EXPECT_EQ(bar.OnKey('Q', 0), 1) << "other keys go on";
+    const int bx = bar.x, by = bar.y;
+    bar.OnLButtonDown(0, MakePackedPoint(bx + 220, by + 10));
+    bar.OnLButtonUp(0, MakePackedPoint(bx + 220, by + 10));
+    EXPECT_TRUE(Commands().empty()) << "a left click on a mode sends nothing";
+    bar.OnRButtonDown(0, MakePackedPoint(bx + 220, by + 10));
+    bar.OnRButtonDown(0, MakePackedPoint(bx + 40, by + 10));
+    EXPECT_EQ(Commands(), (Lines{"pet 21# mode 1", "pet 21# 12"}));
+    EXPECT_EQ(hero_.pets[0].combatMode, 1);
+    EXPECT_EQ(hero_.pets[0].orderState, 2);
+    hero_.selectedPet = -1;
+    bar.OrderPetsFollow();
+    EXPECT_TRUE(Commands().empty());
+    Feed(Record(44).U8(1).I32(0x33).Text("二", 4).Done());
+    hero_.selectedPet = 99;
+    bar.OrderPetsFollow();
+    EXPECT_EQ(Commands(), (Lines{"pet 21# 12 1001", "pet 33# 0 1001"}));
+}
+
+TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 570001, true, 2));        // not an active pet skill
+    Feed(Skill(0x21, 580016, true, 2, 5));     // slot 1, no target
+    Feed(Skill(0x21, 581020, true, 3, 5));     // slot 2, ground target
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    EXPECT_EQ(bar.slotSkills[0], 1);
+    EXPECT_EQ(bar.slotSkills[1], 2);
+    EXPECT_EQ(bar.slotSkills[2], -1);
+    Commands();
+    const int bx = bar.x, by = bar.y;
+    bar.OnLButtonDown(0, MakePackedPoint(bx + 190, by + 10));
+    EXPECT_TRUE(Commands().empty()) << "slot 3 is empty";
+    bar.OnLButtonDown(0, MakePackedPoint(bx + 110, by + 10));
+    EXPECT_EQ(Commands(), Lines{"pf5 580016"});
+    EXPECT_EQ(FakeUi().notices.back(), "技");
+    bar.OnLButtonDown(0, MakePackedPoint(bx + 150, by + 10));
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(game_->cursor.mode, 14);
+
+    // The auto-cast mark: a second right press clears it only with the flag set.
+    bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
+    bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
+    EXPECT_EQ(Commands(), (Lines{"pet 21# ski 580016", "pet 21# ski 580016"}));
+    Feed(Pet(22, 0x21).I32(7).U8(1).Done());
+    EXPECT_EQ(bar.autoCastFlag, 1);
+    bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
+    EXPECT_EQ(Commands(), Lines{"pet 21# ski 0"});
+    EXPECT_EQ(bar.autoCastMark, 0);
+
+    // Cooldown 8 s over a base of 5 s: the two phases.
+    Feed(Pet(27, 0).I32(580016).U8(255).I16(8).Done());
+    PetSkillBlock* b = bar.SlotBlock(0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->cooldown, 8000);
+    bar.Draw(nullptr);
+    EXPECT_EQ(b->cooldownEnd, clock_.Now() + 8000);
+    int seconds = 0, frame = 0;
+    clock_.Advance(1500);
+    ASSERT_TRUE(PetCooldownFace(*b, clock_.Now(), &seconds, &frame));
+    EXPECT_EQ(seconds, 2);
+    EXPECT_EQ(frame, 73);
+    clock_.Advance(2500);
+    ASSERT_TRUE(PetCooldownFace(*b, clock_.Now(), &seconds, &frame));
+    EXPECT_EQ(seconds, 5);
+    EXPECT_EQ(frame, 29);
+    bar.OnLButtonDown(0, MakePackedPoint(bx + 110, by + 10));
+    EXPECT_TRUE(Commands().empty()) << "a slot in its cooldown sends nothing";
+    clock_.Advance(4000);
+    bar.Draw(nullptr);
+    EXPECT_EQ(b->cooldown, 0);
+    bar.OnLButtonDown(0, MakePackedPoint(bx + 110, by + 10));
+    EXPECT_EQ(Commands(), Lines{"pf5 580016"});
+}
+
+TEST_F(PetsTest, HideAndShowSlideTheBar) {
+    Feed(Add(0x21, 1, "a"));
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    const int y0 = bar.y;
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    EXPECT_EQ(bar.hiding, 1);
+    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    EXPECT_EQ(bar.hidden, 1);
+    EXPECT_GT(bar.y, y0);
+    Commands();
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 40, bar.y + 10));
+    bar.OnLButtonUp(0, MakePackedPoint(bar.x + 40, bar.y + 10));
+    EXPECT_TRUE(Commands().empty()) << "a hidden bar takes no orders";
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    EXPECT_EQ(bar.hidden, 0);
+    EXPECT_EQ(bar.y, y0);
+}
+
+// ---- the aptitude window ----
+
+TEST_F(PetsTest, AptitudeWindowShowsTheSelectedPetAndAsksForDescriptions) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Simple(2, 0x21, {11, 12, 13, 14, 15, 16, 17, 18}));
+    for (int k = 0; k < 7; ++k) Feed(Skill(0x21, 580016 + k, true));
+    Tab().SelectPet(0);
+    Tab().Press(PetsTab::kAptitudes);
+    PetQualityWnd& q = game_->windows.Get<PetQualityWnd>();
+    ASSERT_TRUE(q.IsVisible());
+    EXPECT_EQ(q.attack, 11);
+    EXPECT_EQ(q.magicAttack, 13);
+    EXPECT_EQ(q.hp, 17);
+    EXPECT_EQ(q.lifespan, 18);
+    EXPECT_NE(q.icons[6], nullptr);
+    EXPECT_EQ(q.icons[7], nullptr);
+    EXPECT_EQ(PetQualityWnd::CellAt(21 + 44 * 2 + 3, 258 + 38 + 3), 7);
+    EXPECT_EQ(PetQualityWnd::CellAt(21 + 40, 260), -1) << "between cells";
+    Commands();
+    q.OnMouseMove(0, MakePackedPoint(q.x + 21 + 44 * 2 + 3, q.y + 258 + 38 + 3));
+    EXPECT_TRUE(Commands().empty()) << "the eighth cell holds no skill";
+    const PackedPoint first = MakePackedPoint(q.x + 25, q.y + 262);
+    q.OnMouseMove(0, first);
+    q.OnMouseMove(0, first);
+    EXPECT_EQ(Commands(), Lines{"desc pf 580016"}) << "asked once";
+    clock_.Advance(11000);
+    q.OnMouseMove(0, first);
+    EXPECT_EQ(Commands(), Lines{"desc pf 580016"}) << "asked again after 10 s";
+    Tab().Press(PetsTab::kAptitudes);
+    EXPECT_FALSE(q.IsVisible());
+}
+
+// ---- catching ----
+
+TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
+    CatchPetWnd& w = game_->windows.Get<CatchPetWnd>();
+    w.Show(true);
+    for (int k = 0; k < 23; ++k) w.Draw(nullptr);
+    EXPECT_EQ(w.phase, CatchPetWnd::kCatching);
+    w.Draw(nullptr);
+    EXPECT_FALSE(w.IsVisible()) << "no item and no target: the catch fails";
+    EXPECT_EQ(FakeUi().notices.back(), "捕抓失败！");
+    EXPECT_TRUE(Commands().empty());
+
+    // A verdict arriving later still sets the fields; a shown window keeps it 3 s.
+    w.Show(true);
+    w.OnLButtonDown(0, MakePackedPoint(w.x + 50, w.y + 60));
+    EXPECT_EQ(w.phase, CatchPetWnd::kVerdict);
+    w.Show(true);
+    w.phase = CatchPetWnd::kVerdict;
+    w.waiting = 1;
+    Feed(Record(161).U8(31).U8(1).Done());
+    EXPECT_EQ(w.verdict, 1);
+    EXPECT_EQ(w.waiting, 0);
+    w.OnLButtonDown(0, MakePackedPoint(w.x + 50, w.y + 60));
+    EXPECT_EQ(w.phase, CatchPetWnd::kVerdict) << "the catch area does nothing during the verdict";
+    clock_.Advance(2999);
+    w.Draw(nullptr);
+    EXPECT_TRUE(w.IsVisible());
+    clock_.Advance(1);
+    w.Draw(nullptr);
+    EXPECT_FALSE(w.IsVisible());
+    Feed(Record(161).U8(31).Done());
+    EXPECT_EQ(w.verdict, 1) << "a verdict without its byte is refused";
+    w.Show(true);
+    w.OnRButtonDown(0, MakePackedPoint(w.x, w.y));
+    EXPECT_FALSE(w.IsVisible());
+}
+
+// ---- a bounded random run ----
+
+TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
+    FakeMarkets markets;
+    markets.tradeIds = {1, 2, 3};
+    ConnectPetMarkets(markets);
+    win::srand(161);
+    Bytes buffer(300);
+    for (int round = 0; round < 4000; ++round) {
+        markets.tradeShown = round % 3 == 0;
+        markets.buyShown = round % 5 == 0;
+        markets.buyCount = win::rand() % 12;
+        markets.buySelected = win::rand() % 13 - 1;
+        const size_t length = static_cast<size_t>(win::rand() % 200);
+        for (uint8_t& b : buffer) b = static_cast<uint8_t>(win::rand());
+        buffer[0] = static_cast<uint8_t>(length);
+        buffer[1] = round % 7 == 0 ? 44 : 161;
+        buffer[2] = static_cast<uint8_t>(win::rand() % 33);
+        // Ids from a small set, so that records meet known pets.
+        buffer[3] = static_cast<uint8_t>(win::rand() % 4);
+        buffer[4] = buffer[5] = buffer[6] = 0;
+        links_.HandleCharacterMessage(buffer.data(), length < buffer.size() ? length + 1 : buffer.size());
+        if (round % 50 == 0) {
+            Tab().SelectPet(win::rand() % 12 - 1);
+            if (PetCmdWnd* bar = game_->windows.Find<PetCmdWnd>()) bar->Draw(nullptr);
+            if (PetQualityWnd* q = game_->windows.Find<PetQualityWnd>()) q->Draw(nullptr);
+        }
+        ASSERT_LE(Book().OwnCount(), 10);
+        ASSERT_GE(Book().summoned, -1);
+        ASSERT_LT(Book().summoned, 10);
+        for (int i = 0; i < Book().OwnCount(); ++i) ASSERT_NE(Book().At(i).id, 0);
+    }
+    DisconnectPetMarkets();
+}
+
+// ---- pictures ----
+
+TEST_F(PetsTest, PicturesOfTheTabTheBarAndTheAptitudeWindow) {
+    if (!std::filesystem::exists("menu/petcmd.dat")) GTEST_SKIP() << "no sample game";
+    const std::string shot = ShotPath("pets_windows.bmp");
+    WFile::OpenDataFile("menu/share.dat");
+    WFile::OpenDataFile("menu/pic.dat");
+    AppFonts fonts;
+    if (fonts.Create(false)) g_AppFonts = &fonts;
+
+    Feed(Add(0x4e21, 1, "小白", 12, 0));
+    Feed(Add(0x4e22, 2, "阿黄", 8, 1));
+    Feed(Simple(2, 0x4e21, {1250, 1180, 1100, 1050, 1300, 0, 1400, 5000}));
+    Feed(Simple(13, 0x4e21, {30, 48, 40}));
+    Feed(Simple(29, 0x4e21, {95, 40}));
+    Feed(Skill(0x4e21, 580016, true, 2, 5, 0, "撕咬"));
+    Feed(Skill(0x4e21, 580017, true, 1, 8, 0, "冰刺"));
+    Feed(Skill(0x4e21, 581020, true, 3, 12, 0, "地裂"));
+    Summon(0x4e21);
+    Feed(Pet(27, 0).I32(580017).U8(255).I16(6).Done());
+
+    PersonWnd& sheet = Sheet();
+    sheet.Show(true);
+    sheet.x = 20;
+    sheet.y = 40;
+    sheet.SelectTab(PersonWnd::kPetsTab);
+    Tab().SelectPet(0);
+    Tab().Press(PetsTab::kPlus0);
+    Tab().Press(PetsTab::kAptitudes);
+    PetQualityWnd& q = game_->windows.Get<PetQualityWnd>();
+    q.x = 340;
+    q.y = 40;
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    bar.Draw(nullptr);  // the cooldown clock starts
+    clock_.Advance(2000);
+
+    WCanvas canvas(800, 600);
+    bar.Draw(&canvas);
+    q.Draw(&canvas);
+    sheet.Draw(&canvas);
+    canvas.Clear(0x2104);
+    EXPECT_TRUE(canvas.SaveBMP(shot.c_str(), true));
+    // The first skill's icon in the bar's first skill slot, the aptitude window's frame.
+    const uint16_t iconRed = static_cast<uint16_t>(((200 >> 3) << 11) | ((80 >> 2) << 5) | (60 >> 3));
+    bool found = false;
+    for (int y = bar.y + 4; y < bar.y + 30 && !found; ++y)
+        for (int x = bar.x + 112; x < bar.x + 140 && !found; ++x) found = canvas.GetPixel(x, y) == iconRed;
+    EXPECT_TRUE(found) << "skill icon in slot 1";
+    EXPECT_NE(canvas.GetPixel(q.x + 5, q.y + 5), 0x2104) << "the aptitude window's background";
+
+    g_AppFonts = nullptr;
+    WFile::CloseDataFile("menu/pic.dat");
+    WFile::CloseDataFile("menu/share.dat");
+}
