@@ -206,3 +206,7 @@ void AppWindowFactory::OpenNpcFinderOnMap(GameWindowBase& finder, const char* ma
     else
         finder.Show(true);
 }
+
+void AppWindowFactory::SelectSheetTab(GameWindowBase& sheet, int tab) {
+    if (auto* person = dynamic_cast<PersonWnd*>(&sheet)) person->SelectTab(tab);
+}

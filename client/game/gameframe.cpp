@@ -12,6 +12,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -229,13 +230,22 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
+    if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    if (hudButtons) {
+        hudButtons->Draw(canvas, ox, oy);
+        hudButtons->DrawChatPanel(canvas, ox, oy);
+        DrawMinimap(*this, canvas, ox, oy);
+        DrawServerNotice(*this, canvas, ox, oy);
+        hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
+    }
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
     if (chatEdit) chatEdit->DrawAt(canvas, ox, oy);
     if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (messageLog) messageLog->DrawAt(canvas, ox, oy);
+    if (hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
 }
 
 void WinGame::DrawFrameWorld(WCanvas* canvas) {

@@ -157,6 +157,12 @@ public:
     // switched on or off, and the NPC finder shown on a map's name.
     virtual void SetTutorialActive(GameWindowBase& helper, bool on) = 0;
     virtual void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) = 0;
+    // The character sheet's tab before it opens (a window that is no character sheet has
+    // no tabs to choose).
+    virtual void SelectSheetTab(GameWindowBase& sheet, int tab) {
+        (void)sheet;
+        (void)tab;
+    }
 };
 
 // The windows the game library itself can make (the toolkit's dialogs, the settings

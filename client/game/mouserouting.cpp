@@ -7,6 +7,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
+#include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
@@ -115,6 +116,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
 
     if (OfferOpenWindows(keyState, point) != 0) return 1;
+    if (hudButtons && hudButtons->PressChannelMenu(x, y)) return 1;
 
     if (ChatLineHasFocus() && StrictlyInside(chatEdit->rect, x, y)) return chatEdit->OnClick(WM_LBUTTONDOWN, point);
 
@@ -158,6 +160,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
         return 1;
     }
+    if (hudButtons && hudButtons->Press(x, y)) return 1;
     if (hotkeys.OnLButtonDown(keyState, point)) return 1;
     // The shortcut bar's row belongs to the skill casting.
     if (Inside(x, y, 374, 552, 743, 600)) {
@@ -280,6 +283,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
         SetChatLineFocus(true);
         return 0;
     }
+    if (hudButtons && hudButtons->Hover(x, y)) return 0;
     // The mini-map corner: the world map's tooltip.
     if (x >= 654 && y <= 28) {
         cancel();
@@ -457,6 +461,7 @@ int WinGame::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (Shown(windows, WindowSlot::kDakMap) != nullptr) return 1;
+    if (hudButtons) hudButtons->Release();
     mouse.buttonHeld = 0;
     g_WindowDrag.window = nullptr;
     mouse.pressX = mouse.pressY = -1;

@@ -17,6 +17,7 @@
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
 #include "game/followpath.h"
+#include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "net/herodata.h"
@@ -83,7 +84,11 @@ int ReadSwitch(const char* section, const char* key, const char* fallback) {
     return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-void OnWhisperTargetEnter(const char*, void*) { NoteHandledLater("OnWhisperTargetEnter"); }
+// Enter in the whisper-target box: the number stays, typing goes back to the chat line.
+void OnWhisperTargetEnter(const char*, void*) {
+    if (g_WinGame != nullptr && g_WinGame->whisperTarget) g_WinGame->whisperTarget->focus = 0;
+    ReleaseInputFocus();
+}
 
 }  // namespace
 
@@ -168,6 +173,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     const bool shareAgain = WFile::OpenDataFile("menu/share.dat") == 0;
     const bool mainAgain = WFile::OpenDataFile("menu/main.dat") == 0;
     shareRegistered_ = shareAgain;
+    hudButtons = std::make_unique<HudButtons>(*this);
 
     if (GameWindowBase* helper = windows.Ensure(WindowSlot::kTutorialHelper); helper != nullptr && tutorialShow == 1)
         ConnectedWindowFactory().SetTutorialActive(*helper, true);
@@ -207,6 +213,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     CopyField(lootColourText, sizeof lootColourText, "蓝色");
     for (int32_t& f : centreTextFade) f = 0;
     hud.LoadKeyBitmap();
+    hudButtons->Create();
 
     // The chat list masks received chat lines, names and messages.
     const bool chatOpened = WFile::OpenDataFile("menu/chatwnd.dat") == 0;

@@ -29,6 +29,7 @@ class EmoteTable;
 class GameMap;
 class GameNavigation;
 class GridPathSearch;
+class HudButtons;
 class MessageLogBox;
 class RandomTable;
 class TimedNoticeBox;
@@ -295,6 +296,7 @@ public:
     std::unique_ptr<GameNavigation> navigation;  // ends its search before the map goes
     // HUD pictures, the ground canvases and the chat channel tables.
     HudImages hud;
+    std::unique_ptr<HudButtons> hudButtons;  // the buttons, minimap and shortcut bar of the HUD
     SkillCostTable skillCosts;
     CanvasPool canvasPool;
     GroundCanvas* groundCanvas[2] = {};

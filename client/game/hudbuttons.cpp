@@ -1,0 +1,491 @@
+#include "game/hudbuttons.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "app/core/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/laterhandlers.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+#include "ui/tooltip.h"
+#include "ui/uilinks.h"
+#include "world/personaction.h"
+
+namespace {
+
+constexpr const char* kSkin = "blue";
+
+template <void (HudButtons::*F)()>
+void Call(void* hud) {
+    (static_cast<HudButtons*>(hud)->*F)();
+}
+
+struct WindowButtonRow {
+    const char* tooltip;
+    const char* image;
+    ButtonClickFn click;
+};
+const WindowButtonRow kWindowRows[HudButtons::kWindowButtons] = {
+    {"人物属性(C)", "prop", &Call<&HudButtons::OnCharacterButton>},
+    {"道具(I)", "item", &Call<&HudButtons::OnItemButton>},
+    {"技能(T)", "skill", &Call<&HudButtons::OnSkillButton>},
+    {"宠物(R)", "pet", &Call<&HudButtons::OnPetButton>},
+    {"任务(Q)", "quest", &Call<&HudButtons::OnQuestButton>},
+    {"好友(F)", "friend", &Call<&HudButtons::OnFriendButton>},
+    {"组队(P)", "team", &Call<&HudButtons::OnTeamButton>},
+    {"部落(B)", "org", &Call<&HudButtons::OnTribeButton>},
+    {"帮助(H)", "help", &Call<&HudButtons::OnHelpButton>},
+};
+
+// Position, tooltip, picture (a bare file name lies in the skin's folder) and callback.
+struct SecondaryRow {
+    int x, y;
+    const char* tooltip;
+    const char* image;
+    ButtonClickFn click;
+};
+const SecondaryRow kSecondaryRows[HudButtons::kSecondaries] = {
+    {720, 176, "", "menu/main/mail.tca", &Call<&HudButtons::OnMailButton>},
+    {752, 553, "上页", "up2.tca", &Call<&HudButtons::OnShortcutPageUp>},
+    {752, 569, "下页", "down2.tca", &Call<&HudButtons::OnShortcutPageDown>},
+    {777, 575, "显示技能", "up.tca", &Call<&HudButtons::OnSkillBarToggle>},
+    {777, 575, "隐藏技能", "down.tca", &Call<&HudButtons::OnSkillBarToggle>},
+    {777, 543, "隐藏按钮\n (W)", "hide.tca", &Call<&HudButtons::OnHideHudButtons>},
+    {777, 543, "显示按钮\n (W)", "show.tca", &Call<&HudButtons::OnShowHudButtons>},
+    {65, 568, "", "btnchannel.tca", &Call<&HudButtons::OnChannelButton>},
+    {670, 26, "关闭小地图", "mapbtnup.tca", &Call<&HudButtons::OnMiniMapCloseButton>},
+    {772, 26, "GM帮助", "menu/main/gm.tca", &Call<&HudButtons::OnGmHelpButton>},
+    {670, 40, "查找NPC(S)", "menu/main/findnpc.tca", &Call<&HudButtons::OnFindNpcButton>},
+    {670, 26, "打开小地图", "mapbtndown.tca", &Call<&HudButtons::OnMiniMapOpenButton>},
+    {662, 112, "隐藏人物(F11)", "hideplayer.tca", &Call<&HudButtons::OnTogglePlayersButton>},
+    {662, 112, "显示人物(F11)", "showplayer.tca", &Call<&HudButtons::OnTogglePlayersButton>},
+    {628, 2, "", "showpetex.tca", &Call<&HudButtons::OnShowPetPanelButton>},
+    {628, 2, "", "hidepetex.tca", &Call<&HudButtons::OnHidePetPanelButton>},
+    {785, 26, "区域地图\nD", "worldmap.tca", &Call<&HudButtons::OnWorldMapButton>},
+};
+
+// The command words of the six channels by number.
+constexpr const char* kChannelWords[WinGame::kChannelSlots] = {"say", "ft", "ot", "rumor", "chat", "tt"};
+
+constexpr int kBookX = 720, kBookY = 276, kBookSize = 80;
+
+bool Within(const WidgetRect& r, int dx, int dy, int x, int y) {
+    return x >= r.x + dx && x < r.x + dx + r.width && y >= r.y + dy && y < r.y + dy + r.height;
+}
+
+void Send(const char* text) {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
+    if (!image.IsLoaded()) return;
+    WSprite sprite = image.sprite;
+    sprite.SetUserData(alpha);
+    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+}
+
+}  // namespace
+
+HudButtons::HudButtons(WinGame& game) : game_(game) {}
+HudButtons::~HudButtons() = default;
+
+void HudButtons::Create() {
+    const bool shareOpened = WFile::OpenDataFile("menu/share.dat") == 0;
+    const bool mainOpened = WFile::OpenDataFile("menu/main.dat") == 0;
+    char path[128];
+    const bool sliding = game_.frame.hudButtons.hiding || game_.frame.hudButtons.showing;
+    for (int k = 0; k < kWindowButtons; ++k) {
+        if (windows_[k]) continue;
+        auto b = std::make_unique<MultiImageButton>(nullptr, 776, 240 + 30 * k, 0, 0, 4, nullptr, nullptr, 0, 0, 0, 0, 0);
+        std::snprintf(path, sizeof path, "menu/main/%s/%s", kSkin, kWindowRows[k].image);
+        b->LoadImages(path);
+        b->SetTooltip(kWindowRows[k].tooltip);
+        b->SetClick(kWindowRows[k].click, this);
+        if (!sliding) homeY[k] = b->rect.y;
+        windows_[k] = std::move(b);
+    }
+    for (int k = 0; k < kSecondaries; ++k) {
+        if (secondaries_[k]) continue;
+        const SecondaryRow& row = kSecondaryRows[k];
+        auto b = std::make_unique<ImageButton>(nullptr, row.x, row.y, 0, 0, nullptr, nullptr, 0, 0, 0, 0, 0);
+        if (std::strchr(row.image, '/') != nullptr) std::snprintf(path, sizeof path, "%s", row.image);
+        else std::snprintf(path, sizeof path, "menu/main/%s/%s", kSkin, row.image);
+        b->SetImage(path);
+        b->SetTooltip(row.tooltip);
+        b->SetClick(row.click, this);
+        secondaries_[k] = std::move(b);
+    }
+    book.Load("menu/main/openbook.tca");
+
+    std::snprintf(path, sizeof path, "menu/main/%s/n_act_chat.tcb", kSkin);
+    inputFrame.Load(path);
+    std::snprintf(path, sizeof path, "menu/main/%s/act_chat.tcb", kSkin);
+    inputFrameActive.Load(path);
+    std::snprintf(path, sizeof path, "menu/main/%s/channelframe.tcb", kSkin);
+    channelFrame.Load(path);
+    std::snprintf(path, sizeof path, "menu/main/map/%s/mapcircle.tcb", kSkin);
+    mapCircle.Load(path);
+    std::snprintf(path, sizeof path, "menu/main/map/%s/mapframe.tcb", kSkin);
+    mapFrame.Load(path);
+    std::snprintf(path, sizeof path, "menu/main/%s/1_0.tcb", kSkin);
+    barFrame.Load(path);
+
+    const HudImages& hud = game_.hud;
+    const HudImages::Bar& mask = hud.bars[HudImages::kMaskRound];
+    minimap.SetMask(mask.loaded ? &mask.full : nullptr);
+    minimap.jumpMark = &hud.jumpPos;
+    minimap.npcMark = &hud.npcMarkers[0];
+    minimap.tribeBaseMark = &hud.orgPos1;
+    minimap.tribeMark = &hud.orgPos2;
+    minimap.petMark = &hud.mapPink;
+    minimap.markerMark = &hud.mapYellow;
+    minimap.partyMark = &hud.matePos;
+    minimap.heroMark = &hud.heroPos;
+
+    if (shareOpened) WFile::CloseDataFile("menu/share.dat");
+    if (mainOpened) WFile::CloseDataFile("menu/main.dat");
+}
+
+// ---- window buttons ----
+
+void HudButtons::OpenSheetTab(int tab) {
+    GameWindowBase* sheet = game_.windows.Ensure(WindowSlot::kPersonWnd);
+    if (sheet == nullptr) return;
+    if (sheet->IsVisible()) {
+        sheet->Show(false);
+        return;
+    }
+    ConnectedWindowFactory().SelectSheetTab(*sheet, tab);
+    sheet->Show(true);
+}
+
+void HudButtons::ToggleSlot(int slot) {
+    GameWindowBase* w = game_.windows.Ensure(static_cast<WindowSlot>(slot));
+    if (w != nullptr) w->Show(!w->IsVisible());
+}
+
+void HudButtons::OnItemButton() { ToggleSlot(static_cast<int>(WindowSlot::kItemWnd)); }
+void HudButtons::OnSkillButton() { ToggleSlot(static_cast<int>(WindowSlot::kSkillWnd)); }
+void HudButtons::OnFriendButton() { ToggleSlot(static_cast<int>(WindowSlot::kFriendWnd)); }
+void HudButtons::OnHelpButton() { ToggleSlot(static_cast<int>(WindowSlot::kHelpWnd)); }
+
+void HudButtons::OnQuestButton() {
+    GameWindowBase* quest = game_.windows.Ensure(WindowSlot::kQuestWnd);
+    if (quest == nullptr) return;
+    if (quest->IsVisible()) {
+        quest->Show(false);
+        return;
+    }
+    Send("quest list");
+    quest->Show(true);
+}
+
+void HudButtons::OnTeamButton() {
+    const int32_t mode = game_.cursor.mode == 4 ? 58 : 57;
+    game_.cursor.SetMode(mode);
+    game_.cursor.SetModeFrame(mode, 0);
+    game_.frame.teamNotice = 0;
+}
+
+// ---- secondary buttons ----
+
+void HudButtons::OnMailButton() {
+    if (game_.mailFlag != 0) {
+        Send("mail");
+        game_.mailFlag = 0;
+    } else {
+        // Unread private messages live in the friend window.
+        NoteHandledLater("FriendWnd::FindPendingMessage");
+    }
+}
+
+void HudButtons::OnShortcutPageUp() {
+    game_.shortcutPage = game_.shortcutPage <= 0 ? 3 : game_.shortcutPage - 1;
+    shortcutBarChanged = 1;
+}
+
+void HudButtons::OnShortcutPageDown() {
+    game_.shortcutPage = game_.shortcutPage >= 3 ? 0 : game_.shortcutPage + 1;
+    shortcutBarChanged = 1;
+}
+
+void HudButtons::OnSkillBarToggle() {
+    HudSlide& s = game_.frame.skillBar;
+    if (s.hiding || s.showing) return;
+    if (s.state == 0) {
+        s.showing = 1;
+        s.offset = 60;
+    } else {
+        s.hiding = 1;
+        s.offset = 0;
+    }
+}
+
+void HudButtons::OnHideHudButtons() {
+    HudSlide& s = game_.frame.hudButtons;
+    if (s.hiding || s.showing || s.state == 1) return;
+    s.hiding = 1;
+}
+
+void HudButtons::OnShowHudButtons() {
+    HudSlide& s = game_.frame.hudButtons;
+    if (s.hiding || s.showing || s.state == 0) return;
+    s.showing = 1;
+}
+
+void HudButtons::OnChannelButton() {
+    channelMenuOpen = channelMenuOpen != 0 ? 0 : 1;
+    channelMenuHover = -1;
+    redraw = 1;
+    game_.fullRedraw = 1;
+}
+
+void HudButtons::OnBookButton() {
+    Send("zgdict open");
+    game_.bookFlag = 0;
+}
+
+void HudButtons::OnWorldMapButton() {
+    if (GameWindowBase* world = game_.windows.Ensure(WindowSlot::kWorldMap)) world->Show(true);
+    game_.cursor.SetMode(0);
+}
+
+void HudButtons::OnTogglePlayersButton() {
+    game_.playersShown ^= 1;
+    TheHeroView().playersShown = game_.playersShown;
+}
+
+void HudButtons::OnGmHelpButton() { game_.OpenGmHelp(); }
+void HudButtons::OnFindNpcButton() { game_.OpenNpcFinder(); }
+
+void HudButtons::MoveMapButtons(bool hidden) {
+    if (hidden) {
+        secondaries_[kFindNpc]->SetPos(730, 26);
+        secondaries_[kGmHelp]->SetPos(760, 26);
+        secondaries_[kHidePlayers]->SetPos(700, 26);
+        secondaries_[kShowPlayers]->SetPos(700, 26);
+    } else {
+        secondaries_[kFindNpc]->SetPos(670, 40);
+        secondaries_[kGmHelp]->SetPos(772, 26);
+        secondaries_[kHidePlayers]->SetPos(685, 26);
+        secondaries_[kShowPlayers]->SetPos(685, 26);
+    }
+}
+
+void HudButtons::OnMiniMapOpenButton() {
+    MoveMapButtons(false);
+    if (game_.minimapShown != 0 && game_.minimapSecondStep != 0) {
+        game_.minimapShown = 0;
+        MoveMapButtons(true);
+        return;
+    }
+    if (game_.minimapShown != 0) {
+        game_.minimapSecondStep = 1;
+    } else {
+        game_.minimapShown = 1;
+        game_.minimapSecondStep = 0;
+    }
+    redraw = 1;
+}
+
+void HudButtons::OnMiniMapCloseButton() {
+    MoveMapButtons(false);
+    if (game_.minimapShown != 0 && game_.minimapSecondStep == 0) {
+        game_.minimapSecondStep = 1;
+        redraw = 1;
+    } else if (game_.minimapShown != 0) {
+        game_.minimapShown = 0;
+        MoveMapButtons(true);
+    } else {
+        game_.minimapShown = 1;
+        game_.minimapSecondStep = 0;
+    }
+}
+
+void HudButtons::PickChannel(int entry) {
+    if (entry < 0 || entry >= kChannelRows) return;
+    // The channel's number is its entry's place at set-up, known by its command word; the
+    // quit window saves it and the next start swaps that place onto the button.
+    const char* prefix = game_.channelPrefixes[entry];
+    for (int n = 0; n < WinGame::kChannelSlots; ++n)
+        if (prefix != nullptr && std::strcmp(prefix, kChannelWords[n]) == 0) game_.chatChannel = n;
+    channelMenuOpen = 0;
+    channelMenuHover = -1;
+    redraw = 1;
+    game_.SwapChannelSlot(entry);
+}
+
+// ---- input ----
+
+bool HudButtons::SecondaryShown(int which) const {
+    const HudSlide& bar = game_.frame.skillBar;
+    const HudSlide& column = game_.frame.hudButtons;
+    const bool mapShown = game_.minimapShown != 0;
+    const bool pets = g_HeroData != nullptr && g_HeroData->petCount > 0;
+    switch (which) {
+    case kMail: return game_.mailFlag != 0;
+    case kShowSkills: return bar.state == 0 && !bar.showing;
+    case kHideSkills: return !(bar.state == 0 && !bar.showing);
+    case kHideButtons: return column.state == 0 && !column.hiding;
+    case kShowButtons: return !(column.state == 0 && !column.hiding);
+    case kMapClose: return mapShown && game_.minimapSecondStep == 0;
+    case kMapOpen: return !mapShown || game_.minimapSecondStep != 0;
+    case kHidePlayers: return game_.playersShown != 0;
+    case kShowPlayers: return game_.playersShown == 0;
+    case kPetShow: return pets && petPanelShown == 0;
+    case kPetHide: return pets && petPanelShown != 0;
+    default: return true;
+    }
+}
+
+bool HudButtons::Press(int x, int y) {
+    const HudSlide& column = game_.frame.hudButtons;
+    if (column.state == 0 && !column.hiding && !column.showing) {
+        for (auto& b : windows_) {
+            if (b && Within(b->rect, 0, 0, x, y)) {
+                b->OnMouseDown(0, 0);
+                return true;
+            }
+        }
+    }
+    const int slide = game_.frame.skillBar.offset;
+    for (int k = 0; k < kSecondaries; ++k) {
+        ImageButton* b = secondaries_[k].get();
+        if (b == nullptr || !SecondaryShown(k)) continue;
+        const int dy = k == kPageUp || k == kPageDown ? slide : 0;
+        if (Within(b->rect, 0, dy, x, y)) {
+            b->OnMouseDown(0, 0);
+            return true;
+        }
+    }
+    if (game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize) {
+        OnBookButton();
+        return true;
+    }
+    return false;
+}
+
+int HudButtons::ChannelRowAt(int x, int y) const {
+    if (channelMenuOpen == 0) return -1;
+    const int width = channelFrame.IsLoaded() ? channelFrame.width : 60;
+    if (x < kChannelMenuX || x >= kChannelMenuX + width || y < kChannelRowY) return -1;
+    const int row = (y - kChannelRowY) / kChannelRowStep;
+    return row < kChannelRows ? row : -1;
+}
+
+bool HudButtons::PressChannelMenu(int x, int y) {
+    const int row = ChannelRowAt(x, y);
+    if (row < 0) return false;
+    PickChannel(row);
+    return true;
+}
+
+bool HudButtons::Hover(int x, int y) {
+    channelMenuHover = ChannelRowAt(x, y);
+    bool any = channelMenuHover >= 0;
+    auto follow = [&](StateButton* b, int dy, const char* tip) {
+        if (b == nullptr) return;
+        if (Within(b->rect, 0, dy, x, y)) {
+            if (b->state == kButtonNormal) b->OnMouseEnter(0, 0);
+            if (!any && tip != nullptr && tip[0] != 0 && game_.tooltip) game_.tooltip->SetText(tip);
+            any = true;
+        } else if (b->state > kButtonNormal) {
+            b->OnMouseLeave(0, 0);
+        }
+    };
+    for (auto& b : windows_) follow(b.get(), 0, b ? b->tooltip : nullptr);
+    const int slide = game_.frame.skillBar.offset;
+    for (int k = 0; k < kSecondaries; ++k) {
+        if (!SecondaryShown(k)) continue;
+        ImageButton* b = secondaries_[k].get();
+        follow(b, k == kPageUp || k == kPageDown ? slide : 0, b ? b->tooltip : nullptr);
+    }
+    return any;
+}
+
+void HudButtons::Release() {
+    for (auto& b : windows_)
+        if (b && b->state == kButtonPressed) b->OnMouseUp(0, 0);
+    for (auto& b : secondaries_)
+        if (b && b->state == kButtonPressed) b->OnMouseUp(0, 0);
+}
+
+// ---- drawing ----
+
+void HudButtons::Draw(WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr) return;
+    const int columnDx = game_.frame.hudButtons.offset;
+    if (game_.frame.hudButtons.state == 0 || game_.frame.hudButtons.hiding || game_.frame.hudButtons.showing) {
+        for (auto& b : windows_)
+            if (b) b->DrawAt(canvas, ox + columnDx, oy, 255);
+    }
+    const int slide = game_.frame.skillBar.offset;
+    for (int k = 0; k < kSecondaries; ++k) {
+        ImageButton* b = secondaries_[k].get();
+        if (b == nullptr || !SecondaryShown(k)) continue;
+        const int dy = k == kPageUp || k == kPageDown ? slide : 0;
+        b->dimmed = k == kPageUp || k == kPageDown ? 1 : 0;
+        b->DrawAt(canvas, ox, oy + dy, 140);
+    }
+    if (game_.bookFlag != 0 && book.frameCount > 0) {
+        bookFrame = (bookFrame + 1) % (book.frameCount * 4);
+        if (FrameSprite* f = book.Frame(bookFrame / 4)) canvas->SetPos(ox + kBookX, oy + kBookY)->Draw(f, kDrawNormal);
+    }
+}
+
+void HudButtons::DrawChannelMenu(WCanvas* canvas, int ox, int oy) {
+    if (canvas != nullptr && channelMenuOpen != 0 && g_AppFonts != nullptr) {
+        for (int k = 0; k < kChannelRows; ++k) {
+            const int y = kChannelRowY + kChannelRowStep * k;
+            const bool hovered = k == channelMenuHover;
+            DrawColorText14(canvas, *g_AppFonts, ox + 52, oy + y, ToDisplayText(game_.channelLabels[k]),
+                            hovered ? 0xEFEA67 : 0x8CA5F8, 0, false);
+            if (hovered) DrawImage(canvas, game_.hud.channelHighlight, ox + 44, oy + y);
+        }
+        DrawImage(canvas, channelFrame, ox + kChannelMenuX, oy + kChannelMenuY);
+    }
+}
+
+void HudButtons::DrawChatPanel(WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr) return;
+    // The channel shown on the channel button while no whisper target is typed.
+    const bool whisper = game_.whisperTarget && (game_.whisperTarget->focus != 0 || game_.whisperTarget->text[0] != 0);
+    if (!whisper && g_AppFonts != nullptr)
+        DrawColorText14(canvas, *g_AppFonts, ox + 35, oy + 568, ToDisplayText(game_.channelLabels[5]), 0xFFFFFF, 0,
+                        false);
+    DrawImage(canvas, ChatLineHasFocus() ? inputFrameActive : inputFrame, ox + 23, oy + 563);
+}
+
+void HudButtons::DrawChatBackground(WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr || !game_.chatLog || game_.chatDisplayShown == 0 || game_.chatPanelMode < 1) return;
+    const WidgetRect& r = game_.chatLog->rect;
+    const int cols = r.width / 16 + 1;
+    const int rows = game_.chatPanelMode + 2;
+    const int x0 = ox + r.x - 11, y0 = oy + r.y;
+    WBitmap& tile = game_.hud.work16x16;
+    tile.SetUserData(96);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            const int x = x0 + 16 * col, y = y0 + 16 * row;
+            const bool top = row == 0, bottom = row == rows - 1, left = col == 0, right = col == cols - 1;
+            if ((top || bottom) && (left || right)) {
+                const int corner = (top ? 0 : 2) + (left ? 0 : 1);
+                DrawImage(canvas, game_.hud.mapCorners[corner], x, y, 105);
+            } else {
+                canvas->SetPos(x, y)->Draw(&tile, kDrawAlpha);
+            }
+        }
+    }
+}

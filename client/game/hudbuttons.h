@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/core/tcimage.h"
+#include "game/minimap.h"
+#include "game/shortcutbar.h"
+#include "ui/buttons.h"
+
+class WCanvas;
+class WinGame;
+
+// The HUD's buttons: the column of nine window buttons, the small buttons round the
+// minimap, the shortcut bar and the chat line, the book animation, and the still pictures
+// the HUD draws with them (the input frame, the channel list's frame, the minimap's frame
+// and ring, the shortcut bar's frame). Each button calls one of the callbacks below; the
+// game screen offers presses and moves to Press/Hover in its routing order.
+class HudButtons {
+public:
+    enum WindowButton : int { kCharacter, kItem, kSkill, kPet, kQuest, kFriend, kTeam, kTribe, kHelp, kWindowButtons };
+    enum Secondary : int {
+        kMail, kPageUp, kPageDown, kShowSkills, kHideSkills, kHideButtons, kShowButtons, kChannel, kMapClose,
+        kGmHelp, kFindNpc, kMapOpen, kHidePlayers, kShowPlayers, kPetShow, kPetHide, kWorldMapButton, kSecondaries
+    };
+    static constexpr int kChannelRows = 5;
+    static constexpr int kChannelMenuX = 41, kChannelMenuY = 462, kChannelRowY = 470, kChannelRowStep = 17;
+
+    explicit HudButtons(WinGame& game);
+    ~HudButtons();
+    HudButtons(const HudButtons&) = delete;
+    HudButtons& operator=(const HudButtons&) = delete;
+
+    // Builds every button and loads the stills (the HUD packs are open meanwhile).
+    void Create();
+
+    // Window-button callbacks.
+    void OnCharacterButton() { OpenSheetTab(0); }
+    void OnPetButton() { OpenSheetTab(1); }
+    void OnTribeButton() { OpenSheetTab(2); }
+    void OnItemButton();
+    void OnSkillButton();
+    void OnQuestButton();
+    void OnFriendButton();
+    void OnHelpButton();
+    void OnTeamButton();
+    // Secondary callbacks.
+    void OnMailButton();
+    void OnShortcutPageUp();
+    void OnShortcutPageDown();
+    void OnSkillBarToggle();
+    void OnHideHudButtons();
+    void OnShowHudButtons();
+    void OnChannelButton();
+    void OnBookButton();
+    void OnWorldMapButton();
+    void OnTogglePlayersButton();
+    void OnShowPetPanelButton() { petPanelShown = 1; }
+    void OnHidePetPanelButton() { petPanelShown = 0; }
+    void OnMiniMapOpenButton();
+    void OnMiniMapCloseButton();
+    void OnGmHelpButton();
+    void OnFindNpcButton();
+    // Picks entry 0..4 of the channel list: its channel becomes the chat line's and the
+    // entry changes places with the one shown on the channel button.
+    void PickChannel(int entry);
+
+    // A press on the buttons (and the book); true when one took it.
+    bool Press(int x, int y);
+    // A press on the open channel list; true when it took it.
+    bool PressChannelMenu(int x, int y);
+    // The channel list row under a point, -1 none.
+    int ChannelRowAt(int x, int y) const;
+    // Hover states follow the mouse; true when a button is under it.
+    bool Hover(int x, int y);
+    // The left button went up: pressed buttons return to hover.
+    void Release();
+
+    // The buttons of the frame (column, secondaries, book), front first.
+    void Draw(WCanvas* canvas, int ox, int oy);
+    // The open channel list, in front of the windows; the chat panel's pieces (the channel
+    // label, the input frame); the background tiles behind the chat display (drawn after
+    // it: it lies behind).
+    void DrawChannelMenu(WCanvas* canvas, int ox, int oy);
+    void DrawChatPanel(WCanvas* canvas, int ox, int oy);
+    void DrawChatBackground(WCanvas* canvas, int ox, int oy);
+
+    // Which secondary buttons stand on the screen now.
+    bool SecondaryShown(int which) const;
+    MultiImageButton* windowButton(int k) const { return windows_[k].get(); }
+    ImageButton* secondary(int k) const { return secondaries_[k].get(); }
+
+    uint8_t channelMenuOpen = 0;
+    int32_t channelMenuHover = -1;
+    uint8_t petPanelShown = 0;
+    uint8_t shortcutBarChanged = 0;
+    uint8_t redraw = 0;
+    int32_t mailNotice = 0;
+    int32_t homeY[kWindowButtons] = {};
+    TcaAnimation book;
+    int32_t bookFrame = 0;
+
+    // The stills.
+    TcbImage inputFrame, inputFrameActive, channelFrame, mapCircle, mapFrame, barFrame;
+    Minimap minimap;
+    ShortcutBar shortcutBar;
+
+private:
+    void OpenSheetTab(int tab);
+    void ToggleSlot(int slot);
+    void MoveMapButtons(bool hidden);
+    template <class B>
+    bool PressButton(B* b, int x, int y);
+
+    WinGame& game_;
+    std::unique_ptr<MultiImageButton> windows_[kWindowButtons];
+    std::unique_ptr<ImageButton> secondaries_[kSecondaries];
+    bool chatFocusBefore_ = false;
+};

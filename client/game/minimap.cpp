@@ -1,0 +1,311 @@
+#include "game/minimap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "app/core/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/followpath.h"
+#include "game/hudbuttons.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "ui/chatlog.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "world/worldmap.h"
+
+namespace {
+
+constexpr uint16_t kRouteColour = 0xF800;  // red
+
+void DrawMark(WCanvas* canvas, const TcbImage* image, MinimapPoint p) {
+    if (image == nullptr || !image->IsLoaded()) return;
+    WSprite sprite = image->sprite;
+    sprite.SetUserData(255);
+    canvas->SetPos(p.x - image->width / 2, p.y - image->height / 2)->Draw(&sprite, kDrawAlpha);
+}
+
+void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
+    if (!image.IsLoaded()) return;
+    WSprite sprite = image.sprite;
+    sprite.SetUserData(alpha);
+    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+}
+
+}  // namespace
+
+size_t CopyLine(char* out, size_t size, const char* text, size_t n) {
+    if (out == nullptr || size == 0) return 0;
+    size_t i = 0;
+    while (i < n && text[i] != 0) {
+        const size_t step = static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
+        if (i + step > n || i + step > size - 1 || (step == 2 && text[i + 1] == 0)) break;
+        i += step;
+    }
+    std::memcpy(out, text, i);
+    out[i] = 0;
+    return i;
+}
+
+MinimapPoint MinimapCellPoint(int pw, int ph, int mapW, int mapH, int cellX, int cellY) {
+    const int m = Minimap::kMargin;
+    if (mapW <= 0 || mapH <= 0) return {m, m};
+    const double u = static_cast<double>(pw - 2 * m) / mapW;
+    const double v = static_cast<double>(ph - 2 * m) / mapH;
+    return {static_cast<int32_t>(std::trunc(cellX * u)) + m,
+            static_cast<int32_t>(std::trunc((ph - 2 * m) - cellY * v)) + m};
+}
+
+int VisibleTextLength(const char* text) {
+    if (text == nullptr) return 0;
+    int count = 0;
+    for (size_t i = 0; text[i] != 0 && text[i] != '\n';) {
+        if (text[i] != 27) {
+            ++count;
+            ++i;
+            continue;
+        }
+        // ESC and the sequence it leads; a sequence cut by the end stops at the end.
+        const char* s = text + i + 1;
+        size_t skip = 0;
+        auto is = [&](const char* pattern) {
+            const size_t n = std::strlen(pattern);
+            for (size_t k = 0; k < n; ++k) {
+                if (s[k] == 0) return false;
+                if (pattern[k] != '?' && s[k] != pattern[k]) return false;
+            }
+            return true;
+        };
+        if (is("[1;3?m")) skip = 6;
+        else if (is("[2;37;0m")) skip = 8;
+        else if (is("[3?m")) skip = 4;
+        else if ((*s >= 'A' && *s <= 'Z') || (*s >= 'a' && *s <= 'z') || *s == '[' || *s == ']') skip = 1;
+        i += 1;
+        for (size_t k = 0; k < skip && text[i] != 0; ++k) ++i;
+    }
+    return count;
+}
+
+int ServerNoticeRight(bool shown, int pictureWidth) { return shown ? 770 - std::max(pictureWidth, 160) : 610; }
+
+Minimap::Minimap() = default;
+Minimap::~Minimap() = default;
+
+bool Minimap::LoadFor(int mapNumber, char* failText, size_t failSize) {
+    if (mapNumber == mapNumber_ && (picture_.IsLoaded() || bitmap_.IsValid())) return true;
+    mapNumber_ = mapNumber;
+    picture_.Free();
+    bitmap_.Destroy();
+    sheet_.reset();
+    char pack[32], member[48];
+    std::snprintf(pack, sizeof pack, "map/%04d.dat", mapNumber);
+    const bool opened = WFile::OpenOptionalDataFile(pack) == 0;
+    std::snprintf(member, sizeof member, "map/%04d/%04d.tcb", mapNumber, mapNumber);
+    bool ok = picture_.Load(member) == 0 && picture_.IsLoaded();
+    for (const char* ext : {"bmp", "jpg"}) {
+        if (ok) break;
+        std::snprintf(member, sizeof member, "map/%04d/%04d.%s", mapNumber, mapNumber, ext);
+        WFile file;
+        if (file.Load(member) == 0 && !file.Data().empty())
+            ok = bitmap_.Load(file.Data().data(), file.Data().size()) && bitmap_.IsValid();
+    }
+    if (opened) WFile::CloseDataFile(pack);
+    if (!ok) {
+        bitmap_.Create(kFallbackSize, kFallbackSize);
+        bitmap_.Clear(kFallbackColour);
+        if (failText != nullptr && failSize > 0)
+            std::snprintf(failText, failSize, "打开map/%04d/%04d地图出错", mapNumber, mapNumber);
+    }
+    return ok;
+}
+
+int Minimap::PictureWidth() const { return picture_.IsLoaded() ? picture_.width : bitmap_.GetW(); }
+int Minimap::PictureHeight() const { return picture_.IsLoaded() ? picture_.height : bitmap_.GetH(); }
+
+void Minimap::SetMask(const WAlphaBitmap* mask) {
+    if (mask != nullptr && mask->IsValid()) {
+        maskW_ = mask->GetW();
+        maskH_ = mask->GetH();
+        mask_.assign(mask->Alpha(), mask->Alpha() + static_cast<size_t>(maskW_) * maskH_);
+        return;
+    }
+    // No mask picture: a circle of the usual size.
+    maskW_ = maskH_ = 142;
+    mask_.assign(static_cast<size_t>(maskW_) * maskH_, 0);
+    const double c = (maskW_ - 1) / 2.0, r = maskW_ / 2.0 - 1;
+    for (int y = 0; y < maskH_; ++y)
+        for (int x = 0; x < maskW_; ++x)
+            if (std::hypot(x - c, y - c) <= r) mask_[static_cast<size_t>(y) * maskW_ + x] = 255;
+}
+
+uint8_t Minimap::MaskAlpha(int x, int y) const {
+    if (x < 0 || y < 0 || x >= maskW_ || y >= maskH_) return 0;
+    return mask_[static_cast<size_t>(y) * maskW_ + x];
+}
+
+void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
+    const int pw = PictureWidth(), ph = PictureHeight();
+    if (pw <= 0 || ph <= 0) return;
+    if (!sheet_ || sheet_->GetW() != pw || sheet_->GetH() != ph) sheet_ = std::make_unique<WCanvas>(pw, ph);
+    WCanvas* c = sheet_.get();
+    auto at = [&](int x, int y) { return MinimapCellPoint(pw, ph, mapW, mapH, x, y); };
+    // Front first: the hero's dot lies over everything, the picture behind.
+    heroPoint_ = at(marks.heroX, marks.heroY);
+    if (heroMark != nullptr && heroMark->frameCount > 0) {
+        if (FrameSprite* f = heroMark->Frame(heroFrame % heroMark->frameCount)) {
+            f->SetUserData(255);
+            c->SetPos(heroPoint_.x - f->GetW() / 2, heroPoint_.y - f->GetH() / 2)->Draw(f, kDrawAlpha);
+        }
+    }
+    for (const MinimapPoint& p : marks.party) DrawMark(c, partyMark, at(p.x, p.y));
+    for (const MinimapPoint& p : marks.markers) DrawMark(c, markerMark, at(p.x, p.y));
+    for (const MinimapPoint& p : marks.pets) DrawMark(c, petMark, at(p.x, p.y));
+    for (const MinimapPoint& p : marks.tribe) DrawMark(c, tribeMark, at(p.x, p.y));
+    for (const MinimapPoint& p : marks.tribeBase) DrawMark(c, tribeBaseMark, at(p.x, p.y));
+    for (const MinimapMarks::Named& n : marks.named) {
+        if (n.kind == 0) DrawMark(c, jumpMark, at(n.x, n.y));
+        else if (n.kind >= 1 && n.kind <= 11) DrawMark(c, npcMark, at(n.x, n.y));
+    }
+    if (picture_.IsLoaded()) {
+        WSprite sprite = picture_.sprite;
+        sprite.SetUserData(255);
+        c->SetPos(0, 0)->Draw(&sprite, kDrawAlpha);
+    } else if (bitmap_.IsValid()) {
+        c->SetPos(0, 0)->Draw(&bitmap_, kDrawNormal);
+    }
+    c->Clear(0);
+}
+
+void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
+    if (mask_.empty()) SetMask(nullptr);
+    DrawSheet(mapW, mapH, marks);
+    if (composed_.GetW() != maskW_ || composed_.GetH() != maskH_) composed_.Create(maskW_, maskH_);
+    centre_ = {maskW_ / 2 - heroPoint_.x, maskH_ / 2 - heroPoint_.y};
+    const int pw = sheet_ ? sheet_->GetW() : 0, ph = sheet_ ? sheet_->GetH() : 0;
+    const uint16_t* sheet = sheet_ ? sheet_->Pixels() : nullptr;
+    uint16_t* out = composed_.Pixels();
+    uint8_t* alpha = composed_.Alpha();
+    for (int y = 0; y < maskH_; ++y) {
+        const int sy = y - centre_.y;
+        for (int x = 0; x < maskW_; ++x) {
+            const size_t i = static_cast<size_t>(y) * maskW_ + x;
+            const int sx = x - centre_.x;
+            const bool inside = sheet != nullptr && sx >= 0 && sy >= 0 && sx < pw && sy < ph;
+            out[i] = inside ? sheet[static_cast<size_t>(sy) * pw + sx] : 0;
+            alpha[i] = mask_[i];
+        }
+    }
+    // The pending route: red segments from the hero's dot through the points still ahead.
+    MinimapPoint from = heroPoint_;
+    for (size_t k = 1; k < marks.route.size(); ++k) {
+        const MinimapPoint to = MinimapCellPoint(pw, ph, mapW, mapH, marks.route[k].x, marks.route[k].y);
+        int x0 = from.x, y0 = from.y;
+        const int dx = std::abs(to.x - x0), dy = -std::abs(to.y - y0);
+        const int stepX = x0 < to.x ? 1 : -1, stepY = y0 < to.y ? 1 : -1;
+        int err = dx + dy;
+        for (int guard = 0; guard < 4096; ++guard) {
+            const int mx = x0 + centre_.x, my = y0 + centre_.y;
+            if (MaskAlpha(mx, my) != 0) out[static_cast<size_t>(my) * maskW_ + mx] = kRouteColour;
+            if (x0 == to.x && y0 == to.y) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += stepX;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += stepY;
+            }
+        }
+        from = to;
+    }
+}
+
+void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr || !g.hudButtons) return;
+    HudButtons& hud = *g.hudButtons;
+    Minimap& mini = hud.minimap;
+    const int frameW = hud.mapFrame.IsLoaded() ? hud.mapFrame.width : 0;
+    DrawImage(canvas, hud.mapFrame, ox + 800 - frameW, oy);
+    if (g.minimapShown == 0) return;
+    const int circleW = hud.mapCircle.IsLoaded() ? hud.mapCircle.width : 0;
+    DrawImage(canvas, hud.mapCircle, ox + 799 - frameW, oy + 23);
+
+    const int mapNumber = g_HeroData != nullptr ? g_HeroData->mapNumber : 0;
+    if (mapNumber != mini.MapNumber()) {
+        char fail[64] = {};
+        if (!mini.LoadFor(mapNumber, fail, sizeof fail) && g.chatLog) g.chatLog->AddMessage(ToDisplayText(fail), 0);
+    }
+    // The hero's dot shows a frame of its animation every fourth frame.
+    const int dotFrames = std::max<int>(g.hud.heroPos.frameCount, 1);
+    mini.dotCounter = (mini.dotCounter + 1) % (4 * dotFrames);
+    mini.heroFrame = mini.dotCounter / 4;
+
+    MinimapMarks marks;
+    if (OwnPerson != nullptr) {
+        marks.heroX = OwnPerson->x;
+        marks.heroY = OwnPerson->y;
+    }
+    if (g.map) {
+        for (int i = 0; i < g.map->positionCount && i < GameMap::kPositions; ++i) {
+            const MapPosition& p = g.map->positions[i];
+            marks.named.push_back({p.id, p.x, p.y});
+        }
+    }
+    if (g_HeroData != nullptr) {
+        const HeroData& h = *g_HeroData;
+        if (mapNumber >= 900) {
+            if (h.singleMarker.x != 0 || h.singleMarker.y != 0) marks.tribeBase.push_back({h.singleMarker.x, h.singleMarker.y});
+            for (const PositionMarker* list : {h.markers21, h.markers22})
+                for (int i = 0; i < 100; ++i)
+                    if (list[i].x > 0 || list[i].y > 0) marks.tribe.push_back({list[i].x, list[i].y});
+        }
+        for (const PositionMarker& m : h.markers12)
+            if (m.x > 0 || m.y > 0) marks.markers.push_back({m.x, m.y});
+    }
+    if (g.navigation) {
+        const WorldMap& route = g.navigation->world;
+        if (route.pointCount > route.sentCount) {
+            marks.route.push_back({marks.heroX, marks.heroY});
+            for (int i = std::max(route.sentCount, 0); i < route.pointCount && i < static_cast<int>(route.points.size()); ++i)
+                marks.route.push_back({route.points[static_cast<size_t>(i)].x, route.points[static_cast<size_t>(i)].y});
+        }
+    }
+    const int mapW = g.map ? g.map->walkW : 0, mapH = g.map ? g.map->walkH : 0;
+    mini.Compose(mapW, mapH, marks);
+    WAlphaBitmap& round = const_cast<WAlphaBitmap&>(mini.Composed());
+    round.SetUserData(g.minimapSecondStep != 0 ? 150u : 255u);
+    canvas->SetPos(ox + 807 - circleW, oy + 14)->Draw(&round, kDrawAlpha);
+}
+
+void DrawServerNotice(WinGame& g, WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr || g_AppFonts == nullptr || g.serverNoticeText[0] == 0) return;
+    const int w = g.hudButtons ? g.hudButtons->minimap.PictureWidth() : 0;
+    const int right = ServerNoticeRight(g.minimapShown != 0, w);
+    const char* line = g.serverNoticeText;
+    const size_t limit = strnlen(g.serverNoticeText, sizeof g.serverNoticeText);
+    const char* end = g.serverNoticeText + limit;
+    int y = 20;
+    while (line < end && y < 600) {
+        const char* lf = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+        const size_t n = lf != nullptr ? static_cast<size_t>(lf - line) : static_cast<size_t>(end - line);
+        char text[512];
+        CopyLine(text, sizeof text, line, n);
+        const int len = VisibleTextLength(text);
+        DrawColorText14(canvas, *g_AppFonts, ox + right - 7 * len, oy + y, text, 0xFFFFFF, 0, false);
+        // The dark strip behind the line.
+        WBitmap& tile = g.hud.work16x16;
+        tile.SetUserData(100);
+        for (int k = 0; k < (len + 1) / 2; ++k) canvas->SetPos(ox + right - 16 * (k + 1), oy + y)->Draw(&tile, kDrawAlpha);
+        y += 16;
+        if (lf == nullptr) break;
+        line = lf + 1;
+    }
+}

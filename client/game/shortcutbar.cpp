@@ -1,0 +1,200 @@
+#include "game/shortcutbar.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/core/appfonts.h"
+#include "app/core/clientconfig.h"
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "app/core/itemicons.h"
+#include "app/core/tcimage.h"
+#include "engine/wcanvas.h"
+#include "game/hudbuttons.h"
+#include "game/inventorylinks.h"
+#include "game/skilltables.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "world/person.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlack = 0x000001;  // 0 would read as "no colour"
+
+// Text with its black copy one pixel right and down (drawn after: it lies behind).
+void ShadowText(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool bold = false) {
+    if (g_AppFonts == nullptr) return;
+    DrawColorText14(canvas, *g_AppFonts, x, y, text, colour, 0, bold);
+    DrawColorText14(canvas, *g_AppFonts, x + 1, y + 1, text, kBlack, 0, bold);
+}
+
+void DrawImage(WCanvas* canvas, const TcbImage* image, int x, int y, uint32_t alpha = 255) {
+    if (image == nullptr || !image->IsLoaded()) return;
+    WSprite sprite = image->sprite;
+    sprite.SetUserData(alpha);
+    canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
+}
+
+// A frame of the freeze animation given on its 147-step scale: an animation of fewer
+// frames shows the same share of its own.
+void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
+    const int count = freeze.frameCount;
+    if (count <= 0 || frame < 0) return;
+    int index = count >= ShortcutBar::kLastFrame + 1 ? frame : frame * count / (ShortcutBar::kLastFrame + 1);
+    index = std::clamp(index, 0, count - 1);
+    FrameSprite* f = freeze.Frame(index);
+    if (f == nullptr || !f->IsValid()) return;
+    f->SetUserData(alpha);
+    canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
+}
+
+}  // namespace
+
+CooldownOverlay SkillCooldownOverlay(uint32_t now, uint32_t total, uint32_t end, int32_t lockedSeconds) {
+    CooldownOverlay o;
+    if (total == 0 || end == 0) return o;
+    const int64_t locked = static_cast<int64_t>(std::max(lockedSeconds, 0)) * 1000;
+    const int64_t left = static_cast<int32_t>(end - now);  // ms to the end, wrap-safe
+    if (left <= 0) return o;
+    const int64_t lockStartLeft = left - locked;            // ms to the start of the last phase
+    o.running = true;
+    if (lockStartLeft > 0) {
+        o.seconds = static_cast<int32_t>(lockStartLeft / 1000 + 1);
+        o.colour = kWhite;
+        const int64_t span = static_cast<int64_t>(total) - locked;
+        const int64_t done = static_cast<int64_t>(total) - left;
+        o.frame = span > 0 ? static_cast<int32_t>(done * 147 / span) : 0;
+    } else {
+        o.seconds = static_cast<int32_t>(left / 1000 + 1);
+        o.colour = kRed;
+        o.frame = locked > 0 ? static_cast<int32_t>((locked - left) * 147 / locked) : 0;
+    }
+    o.frame = std::clamp(o.frame, 0, ShortcutBar::kLastFrame);
+    return o;
+}
+
+CooldownOverlay SkillCooldownOverlay(uint32_t now, const SkillEntry& e) {
+    if (e.pendingCooldown == 0 || e.readyTime == 0) return {};
+    return SkillCooldownOverlay(now, e.pendingCooldown, e.readyTime, e.cooldownSeconds);
+}
+
+int32_t ItemCooldownFrame(uint32_t elapsed, int32_t seconds, int32_t frames) {
+    if (seconds <= 0 || frames <= 0) return -1;
+    const int64_t f = static_cast<int64_t>(elapsed) / seconds * frames / 1000;
+    return static_cast<int32_t>(std::clamp<int64_t>(f, 0, frames - 1));
+}
+
+bool SkillUsable(const WinGame& game, const SkillEntry& e) {
+    if (e.reagent[0] != 0 && (!game.bag || game.bag->TotalCountByName(e.reagent) <= 0)) return false;
+    if (g_HeroData != nullptr && (g_HeroData->spellPoints < e.secondCost || g_HeroData->mp < e.manaCost))
+        return false;
+    if (e.targetMode == 3) {
+        Person* target = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+        if (target != nullptr) {
+            if (OwnPerson != nullptr &&
+                (std::abs(target->x - OwnPerson->x) > e.range || std::abs(target->y - OwnPerson->y) > e.range))
+                return false;
+        } else if (e.id != 550140 && e.id != 5114) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ShortcutBar::ShortcutBar() = default;
+ShortcutBar::~ShortcutBar() = default;
+
+const TcbImage* ShortcutBar::SkillIcon(int32_t skillId) {
+    auto it = icons_.find(skillId);
+    if (it != icons_.end()) return it->second.get();
+    // The same pictures as the skill window's icons; the bar keeps only its own ten.
+    if (icons_.size() >= 64) icons_.clear();
+    auto image = std::make_unique<TcbImage>();
+    char path[64];
+    const bool pet = skillId == 570010 || skillId == 570020 || skillId == 570080;
+    std::snprintf(path, sizeof path, pet ? "menu/pic/%04d.tcb" : "menu/pic/%d.tcb", skillId);
+    if (image->Load(path) != 0 || !image->IsLoaded()) image->Load("menu/pic/01.tcb");
+    return icons_.emplace(skillId, std::move(image)).first->second.get();
+}
+
+void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr) return;
+    const uint32_t now = timeGetTime();
+    const int slide = g.frame.skillBar.offset;
+    const int page = std::clamp(g.shortcutPage, 0, 3);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", page + 1);
+    if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, ox + 781, oy + 559 + slide, text, kWhite, 0, true);
+
+    SkillTables* skills = FindSkillTables(g.windows);
+    ++highlightFrame_;
+    if (skills != nullptr && g_ClientConfig.CheckMap == 0) {
+        const bool checkUse = g_ClientConfig.local_action != 0;
+        for (int k = 0; k < 10; ++k) {
+            const int m = 10 * page + k;
+            const int x = ox + SlotX(k), y = oy + slide;
+            ShortcutSlot* s = skills->Shortcut(m);
+            if (s == nullptr) continue;
+            std::snprintf(text, sizeof text, "%d", KeyLabel(k));
+            if (g.cast.highlight != 0 && g.cast.highlightSlot == m) {
+                if (!s->HoldsItem() && s->skillId > 0) {
+                    const int frames = g.hud.magicSelect.frameCount;
+                    if (FrameSprite* f = frames > 0 ? g.hud.magicSelect.Frame(highlightFrame_ / 3 % frames) : nullptr)
+                        canvas->SetPos(x - 2, y + 551)->Draw(f, kDrawNormal);
+                } else {
+                    g.cast.highlight = 0;
+                    g.cast.highlightSlot = -1;
+                }
+            }
+            if (s->HoldsItem()) {
+                ShadowText(canvas, x + 19, y + 572, text, kGreen);
+                if (s->count > 1) {
+                    char count[16];
+                    std::snprintf(count, sizeof count, "%d", s->count);
+                    ShadowText(canvas, x, y + 548, count, kWhite);
+                }
+                const int bagSlot = s->position;
+                if (g.bag && g.bag->HasCooldown(bagSlot)) {
+                    const uint32_t elapsed = now - g.bag->GetCooldownStart(bagSlot);
+                    const int32_t seconds = g.bag->GetCooldownSeconds(bagSlot);
+                    const int64_t left = static_cast<int64_t>(seconds) * 1000 - elapsed;
+                    if (left > 0) {
+                        std::snprintf(text, sizeof text, "%d", static_cast<int>(left / 1000 + 1));
+                        ShadowText(canvas, x + 19, y + 554, text, kWhite);
+                    }
+                    DrawFreeze(canvas, g.hud.freeze,
+                               ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
+                }
+                DrawImage(canvas, LoadItemBagIcon(s->picture), x + 15, y + 568);
+                continue;
+            }
+            if (s->skillId <= 0 || s->position <= 0) continue;
+            SkillEntry* e = skills->ShortcutEntry(m);
+            if (e == nullptr || e->id != s->skillId) {
+                // The tables no longer know the skill: the slot empties, here and on the server.
+                skills->ClearShortcut(m);
+                ApplyHotkeyBinding(m + 1, "0");
+                ++cleared;
+                continue;
+            }
+            ShadowText(canvas, x + 19, y + 572, text, kGreen);
+            const bool usable = !checkUse || SkillUsable(g, *e);
+            const CooldownOverlay o = SkillCooldownOverlay(now, *e);
+            if (o.running) {
+                std::snprintf(text, sizeof text, "%d", o.seconds);
+                ShadowText(canvas, x + 1, y + 554, text, o.colour);
+                DrawFreeze(canvas, g.hud.freeze, o.frame, x, y + 553, 255);
+            } else if (!usable) {
+                DrawFreeze(canvas, g.hud.freeze, kGreyFrame, x, y + 553, 255);
+            }
+            DrawImage(canvas, SkillIcon(s->skillId), x, y + 553);
+        }
+    }
+    DrawImage(canvas, g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,
+              oy + 590 + slide - (g.hudButtons ? g.hudButtons->barFrame.height : 0));
+}

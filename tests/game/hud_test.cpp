@@ -1,0 +1,585 @@
+// The HUD of the game screen: the minimap's point mapping, round mask, picture fallbacks and
+// route line; the server notice's edge and visible lengths; the shortcut bar's two-phase
+// cooldown overlay, item cooldown frames, greying and the clearing of unknown skills; the
+// HUD buttons' callbacks (windows opened and closed through the table, cursor modes,
+// pages, minimap steps) and the chat channel list.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/clientconfig.h"
+#include "engine/wcanvas.h"
+#include "engine/wmsg.h"
+#include "game/hudbuttons.h"
+#include "game/minimap.h"
+#include "game/shortcutbar.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+#include "skillslotsfake.h"
+#include "worldscreen.h"
+#include "world/person.h"
+
+namespace {
+
+// ---- minimap ----
+
+TEST(MinimapPoints, CellsMapInsideTheMarginWithYUpward) {
+    struct Case {
+        int pw, ph, mapW, mapH, x, y, px, py;
+    };
+    const Case cases[] = {
+        {300, 300, 100, 100, 0, 0, 50, 250},     // the map's origin is the picture's lower left
+        {300, 300, 100, 100, 100, 100, 250, 50},  // its far corner the upper right
+        {300, 300, 100, 100, 50, 25, 150, 200},
+        {260, 260, 67, 51, 33, 25, 128, 131},     // fractional scales are cut, not rounded
+        {160, 160, 10, 10, 5, 5, 80, 80},
+        {300, 300, 0, 0, 7, 9, 50, 50},           // a map without cells divides by nothing
+    };
+    for (const Case& c : cases) {
+        const MinimapPoint p = MinimapCellPoint(c.pw, c.ph, c.mapW, c.mapH, c.x, c.y);
+        EXPECT_EQ(p.x, c.px) << c.pw << " " << c.mapW << " cell " << c.x << "," << c.y;
+        EXPECT_EQ(p.y, c.py) << c.ph << " " << c.mapH << " cell " << c.x << "," << c.y;
+    }
+}
+
+TEST(MinimapNotice, VisibleLengthSkipsColourSequences) {
+    struct Case {
+        const char* text;
+        int length;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"\x1b[1;33mab", 2},
+        {"\x1b[2;37;0mx", 1},
+        {"\x1b[31mxy", 2},
+        {"\x1bYab", 2},
+        {"\x1b]z", 1},
+        {"ab\ncd", 2},                     // the first line only
+        {"\xd6\xd0\xce\xc4", 4},           // two GBK characters are four 7-pixel cells
+        {"a\x1b[1;3", 4},                  // unfinished: ESC "[" alone, then three characters
+        {"\x1b", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VisibleTextLength(c.text), c.length) << c.text;
+}
+
+TEST(MinimapNotice, RightEdgeFollowsTheMinimap) {
+    EXPECT_EQ(ServerNoticeRight(true, 300), 470);
+    EXPECT_EQ(ServerNoticeRight(true, 100), 610);  // at least the 160-pixel square's room
+    EXPECT_EQ(ServerNoticeRight(false, 300), 610);
+}
+
+TEST(MinimapNotice, LinesAreCutOnCharacterBoundaries) {
+    char out[5];
+    // "a" and two GBK characters: the second does not fit whole into 4 bytes.
+    EXPECT_EQ(CopyLine(out, sizeof out, "a\xd6\xd0\xce\xc4", 5), 3u);
+    EXPECT_STREQ(out, "a\xd6\xd0");
+    EXPECT_EQ(CopyLine(out, sizeof out, "ab\xd6\xd0", 3), 2u);  // the count cuts a character
+    EXPECT_STREQ(out, "ab");
+    EXPECT_EQ(CopyLine(out, sizeof out, "%s%n", 4), 4u);       // a text, never a format
+    EXPECT_STREQ(out, "%s%n");
+}
+
+class MinimapPictures : public ::testing::Test {
+protected:
+    ScopedCwd cwd_{ZV_GAME_DIR};
+};
+
+TEST_F(MinimapPictures, MaskIsRoundAndCutsTheComposedPicture) {
+    Minimap mini;
+    char fail[64] = {};
+    EXPECT_FALSE(mini.LoadFor(77, fail, sizeof fail));  // no pack: the plain square
+    EXPECT_STREQ(fail, "打开map/0077/0077地图出错");
+    EXPECT_EQ(mini.PictureWidth(), Minimap::kFallbackSize);
+    mini.SetMask(nullptr);
+    const int w = mini.MaskWidth(), h = mini.MaskHeight();
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(mini.MaskAlpha(w / 2, h / 2), 255);
+    EXPECT_EQ(mini.MaskAlpha(0, 0), 0);
+    EXPECT_EQ(mini.MaskAlpha(w - 1, h - 1), 0);
+    EXPECT_EQ(mini.MaskAlpha(w / 2, 1), 255);  // the circle reaches the edges' middles
+    EXPECT_EQ(mini.MaskAlpha(-1, h / 2), 0);
+
+    MinimapMarks marks;
+    marks.heroX = 5;
+    marks.heroY = 5;
+    mini.Compose(10, 10, marks);
+    EXPECT_EQ(mini.HeroPoint(), (MinimapPoint{80, 80}));
+    EXPECT_EQ(mini.Centre(), (MinimapPoint{w / 2 - 80, h / 2 - 80}));
+    const WAlphaBitmap& round = mini.Composed();
+    ASSERT_EQ(round.GetW(), w);
+    EXPECT_EQ(round.GetPixel(w / 2, h / 2), Minimap::kFallbackColour);
+    EXPECT_EQ(round.Alpha()[0], 0);
+    EXPECT_EQ(round.Alpha()[static_cast<size_t>(h / 2) * w + w / 2], 255);
+}
+
+TEST_F(MinimapPictures, AMaskPictureGivesItsAlpha) {
+    WAlphaBitmap mask;
+    ASSERT_TRUE(mask.Create(20, 10));
+    mask.ClearAlpha(0);
+    mask.Alpha()[5 * 20 + 3] = 77;
+    Minimap mini;
+    mini.SetMask(&mask);
+    EXPECT_EQ(mini.MaskWidth(), 20);
+    EXPECT_EQ(mini.MaskHeight(), 10);
+    EXPECT_EQ(mini.MaskAlpha(3, 5), 77);
+    EXPECT_EQ(mini.MaskAlpha(4, 5), 0);
+}
+
+TEST_F(MinimapPictures, PackPictureThenBmpThenFallback) {
+    Minimap mini;
+    EXPECT_TRUE(mini.LoadFor(1));   // the town's TCB in "map/0001.dat"
+    EXPECT_TRUE(mini.FromPicture());
+    EXPECT_EQ(mini.PictureWidth(), 300);
+    EXPECT_TRUE(mini.LoadFor(2));   // only a BMP
+    EXPECT_FALSE(mini.FromPicture());
+    EXPECT_EQ(mini.PictureWidth(), 160);
+    EXPECT_FALSE(mini.LoadFor(4));  // nothing: the square
+    EXPECT_EQ(mini.PictureWidth(), 160);
+    EXPECT_EQ(mini.MapNumber(), 4);
+}
+
+TEST_F(MinimapPictures, RouteIsDrawnRedFromTheHero) {
+    Minimap mini;
+    mini.LoadFor(77);
+    mini.SetMask(nullptr);
+    MinimapMarks marks;
+    marks.heroX = 5;
+    marks.heroY = 5;
+    marks.route = {{5, 5}, {7, 5}};  // 12 pixels to the right of the hero's dot
+    mini.Compose(10, 10, marks);
+    const int cx = mini.MaskWidth() / 2, cy = mini.MaskHeight() / 2;
+    EXPECT_EQ(mini.Composed().GetPixel(cx + 6, cy), 0xF800);
+    EXPECT_EQ(mini.Composed().GetPixel(cx + 12, cy), 0xF800);
+    EXPECT_EQ(mini.Composed().GetPixel(cx + 13, cy), Minimap::kFallbackColour);
+    EXPECT_EQ(mini.Composed().GetPixel(cx, cy + 3), Minimap::kFallbackColour);
+}
+
+// ---- shortcut bar ----
+
+TEST(ShortcutCooldown, TwoPhasesCountWhiteThenRed) {
+    // 10 s in all of which the last 2 are the skill's own: cast at 0.
+    struct Case {
+        uint32_t now;
+        bool running;
+        int seconds;
+        uint32_t colour;
+        int frame;
+    };
+    const Case cases[] = {
+        {0, true, 9, 0xFFFFFF, 0},
+        {1000, true, 8, 0xFFFFFF, 18},
+        {7999, true, 1, 0xFFFFFF, 146},
+        {8000, true, 3, 0xFF0000, 0},
+        {9000, true, 2, 0xFF0000, 73},
+        {9999, true, 1, 0xFF0000, 146},
+        {10000, false, 0, 0, 0},
+        {20000, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const CooldownOverlay o = SkillCooldownOverlay(c.now, 10000, 10000, 2);
+        EXPECT_EQ(o.running, c.running) << c.now;
+        EXPECT_EQ(o.seconds, c.seconds) << c.now;
+        EXPECT_EQ(o.colour, c.colour) << c.now;
+        EXPECT_EQ(o.frame, c.frame) << c.now;
+    }
+    // Without locked seconds everything is the white phase; all locked, the red one.
+    EXPECT_EQ(SkillCooldownOverlay(1000, 5000, 5000, 0).colour, 0xFFFFFFu);
+    EXPECT_EQ(SkillCooldownOverlay(1000, 5000, 5000, 0).frame, 29);
+    EXPECT_EQ(SkillCooldownOverlay(1000, 5000, 5000, 5).colour, 0xFF0000u);
+    // Across the clock's wrap.
+    EXPECT_EQ(SkillCooldownOverlay(0xFFFFFF00u, 10000, 0xFFFFFF00u + 9000u, 2).seconds, 8);
+    // No cooldown at all.
+    EXPECT_FALSE(SkillCooldownOverlay(500, 0, 1000, 2).running);
+}
+
+TEST(ShortcutCooldown, ItemFramesGrowWithTheElapsedShare) {
+    EXPECT_EQ(ItemCooldownFrame(0, 10, 147), 0);
+    EXPECT_EQ(ItemCooldownFrame(5000, 10, 147), 73);
+    EXPECT_EQ(ItemCooldownFrame(20000, 10, 147), 146);  // at most the last frame
+    EXPECT_EQ(ItemCooldownFrame(5000, 0, 147), -1);     // no length, no frame
+    EXPECT_EQ(ItemCooldownFrame(5000, 10, 0), -1);      // no frames, no division
+}
+
+// The skill window's slots and one row of entries, as the bar reads them.
+class BarSkills final : public GameWindowBase, public SkillTables {
+public:
+    BarSkills() : GameWindowBase(0, 0, 10, 10) {}
+    ShortcutSlot* Shortcut(int slot) override { return slot >= 0 && slot < kShortcuts ? &slots[slot] : nullptr; }
+    SkillEntry* ShortcutEntry(int slot) override {
+        ShortcutSlot* s = Shortcut(slot);
+        if (s == nullptr || s->position < 1 || s->position > 14) return nullptr;
+        return &entries[s->position - 1];
+    }
+    SkillEntry* BasicEntry(int) override { return nullptr; }
+    void CastAssistantSkill(int) override {}
+    void UpdateCooldowns() override {}
+    void ClearShortcut(int slot) override {
+        slots[slot] = ShortcutSlot();
+        cleared.push_back(slot);
+    }
+    void SwapShortcuts(int, int) override {}
+    void RemapShortcutItems(int, int) override {}
+    void BindShortcut(int, const char*) override {}
+
+    ShortcutSlot slots[kShortcuts];
+    SkillEntry entries[14];
+    std::vector<int> cleared;
+};
+
+// Plain windows for the slots the buttons open; the character sheet remembers its tabs.
+class PlainWnd final : public GameWindowBase {
+public:
+    PlainWnd() : GameWindowBase(0, 0, 10, 10) {}
+};
+
+class HudFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
+        switch (slot) {
+        case WindowSlot::kSkillWnd: return std::make_unique<BarSkills>();
+        case WindowSlot::kPersonWnd:
+        case WindowSlot::kItemWnd:
+        case WindowSlot::kQuestWnd:
+        case WindowSlot::kFriendWnd:
+        case WindowSlot::kHelpWnd:
+        case WindowSlot::kGmHelpWnd:
+            return std::make_unique<PlainWnd>();
+        case WindowSlot::kWorldMap:
+            if (worldMap) return std::make_unique<PlainWnd>();
+            return nullptr;
+        default: return MakeGameLibraryWindow(slot);
+        }
+    }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+    void SelectSheetTab(GameWindowBase&, int tab) override { tabs.push_back(tab); }
+    std::vector<int> tabs;
+    bool worldMap = false;
+};
+
+class LibraryFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
+class HudScreen : public WorldScreenTest {
+protected:
+    HudScreen() : WorldScreenTest(70000) {}
+    void SetUp() override {
+        ConnectWindowFactory(factory_);
+        ConnectSkillSlots(slots_);
+        ResetSession();
+        g_ClientConfig.local_action = 1;
+        hero_.mp = 50;
+        hero_.spellPoints = 50;
+        MakeScreen();
+        PlaceHero();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        ASSERT_TRUE(game_->hudButtons);
+        FakeUi().Reset();
+    }
+    void TearDown() override {
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        StackHideAll(ActiveWindowStack());
+        ActiveWindowStack().Clear();
+        RemoveWorld();
+        static LibraryFactory library;
+        ConnectWindowFactory(library);
+    }
+    HudButtons& Hud() { return *game_->hudButtons; }
+    BarSkills& Skills() { return *dynamic_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
+    GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
+    bool Shown(WindowSlot slot) {
+        GameWindowBase* w = Window(slot);
+        return w != nullptr && w->IsVisible();
+    }
+    // A left press (and release) at a point, through the screen's mouse routing.
+    int Click(int x, int y) {
+        const int taken = game_->OnLButtonDown(0, MakePackedPoint(x, y));
+        game_->HandleLButtonUp(0, MakePackedPoint(x, y));
+        return taken;
+    }
+    // The middle of a window button or a secondary button.
+    void ClickWindowButton(int k) {
+        const WidgetRect& r = Hud().windowButton(k)->rect;
+        ASSERT_EQ(Click(r.x + r.width / 2, r.y + r.height / 2), 1) << k;
+    }
+    void ClickSecondary(int k) {
+        ASSERT_TRUE(Hud().SecondaryShown(k)) << k;
+        const WidgetRect& r = Hud().secondary(k)->rect;
+        ASSERT_EQ(Click(r.x + r.width / 2, r.y + r.height / 2), 1) << k;
+    }
+
+    HudFactory factory_;
+    RecordingSkillSlots slots_;
+};
+
+TEST_F(HudScreen, SkillSlotsGreyWhenTheyCannotBeCast) {
+    SkillEntry e;
+    e.id = 5101;
+    e.targetMode = 1;
+    EXPECT_TRUE(SkillUsable(*game_, e));
+    e.manaCost = 60;  // the hero has 50
+    EXPECT_FALSE(SkillUsable(*game_, e));
+    e.manaCost = 0;
+    e.secondCost = 51;
+    EXPECT_FALSE(SkillUsable(*game_, e));
+    e.secondCost = 0;
+    std::strcpy(e.reagent, "符纸");  // none in the bag
+    EXPECT_FALSE(SkillUsable(*game_, e));
+    e.reagent[0] = 0;
+
+    // A skill on a character: without a target only the two that need none.
+    e.targetMode = 3;
+    e.range = 3;
+    EXPECT_FALSE(SkillUsable(*game_, e));
+    e.id = 5114;
+    EXPECT_TRUE(SkillUsable(*game_, e));
+    e.id = 5101;
+    Person* near = Add(2001, 102, 103, 0);
+    SelectedTarget = PersonRef::To(near);
+    EXPECT_TRUE(SkillUsable(*game_, e));
+    Person* far = Add(2002, 104, 100, 0);
+    SelectedTarget = PersonRef::To(far);
+    EXPECT_FALSE(SkillUsable(*game_, e));
+}
+
+TEST_F(HudScreen, BarShowsTheCooldownOfTheSlotsEntryOnTheDrivenClock) {
+    BarSkills& skills = Skills();
+    skills.slots[0].skillId = 5102;
+    skills.slots[0].position = 1;
+    skills.entries[0].id = 5102;
+    skills.entries[0].cooldownSeconds = 2;
+    skills.entries[0].pendingCooldown = 10000;
+    skills.entries[0].readyTime = clock_.Now() + 10000;
+    clock_.Advance(1000);
+    CooldownOverlay o = SkillCooldownOverlay(timeGetTime(), skills.entries[0]);
+    EXPECT_EQ(o.seconds, 8);
+    EXPECT_EQ(o.frame, 18);
+    clock_.Advance(8000);
+    o = SkillCooldownOverlay(timeGetTime(), skills.entries[0]);
+    EXPECT_EQ(o.colour, 0xFF0000u);
+    EXPECT_EQ(o.frame, 73);
+    // A cooldown not started yet (no ready time) shows nothing.
+    skills.entries[0].readyTime = 0;
+    EXPECT_FALSE(SkillCooldownOverlay(timeGetTime(), skills.entries[0]).running);
+}
+
+TEST_F(HudScreen, BarClearsASlotWhoseSkillNoTableKnowsOnce) {
+    BarSkills& skills = Skills();
+    skills.slots[2].skillId = 5101;
+    skills.slots[2].position = 1;
+    skills.entries[0].id = 5101;
+    skills.slots[3].skillId = 777;  // its entry holds another skill
+    skills.slots[3].position = 2;
+    skills.entries[1].id = 778;
+    WCanvas canvas(992, 728);
+    Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
+    Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
+    EXPECT_EQ(skills.cleared, std::vector<int>{3});
+    EXPECT_EQ(slots_.calls, std::vector<std::string>{"bind 3 0"});
+    EXPECT_EQ(Hud().shortcutBar.cleared, 1);
+    EXPECT_TRUE(skills.slots[3].Empty());
+    EXPECT_EQ(skills.slots[2].skillId, 5101);
+}
+
+TEST_F(HudScreen, BarShowsTheSlotsOfThePageShown) {
+    // Page 2 (the third): slots 20..29 with the labels 1..9, 0.
+    game_->shortcutPage = 2;
+    BarSkills& skills = Skills();
+    skills.slots[25].skillId = 999;  // unknown: cleared only where shown
+    skills.slots[25].position = 3;
+    skills.slots[5].skillId = 999;
+    skills.slots[5].position = 3;
+    WCanvas canvas(992, 728);
+    Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
+    EXPECT_EQ(skills.cleared, std::vector<int>{25});
+    EXPECT_EQ(ShortcutBar::KeyLabel(0), 1);
+    EXPECT_EQ(ShortcutBar::KeyLabel(9), 0);
+    EXPECT_EQ(ShortcutBar::SlotX(9), 377 + 37 * 9);
+}
+
+// ---- buttons ----
+
+TEST_F(HudScreen, WindowButtonsToggleTheirWindows) {
+    struct Case {
+        int button;
+        WindowSlot slot;
+    };
+    const Case cases[] = {{HudButtons::kItem, WindowSlot::kItemWnd},
+                          {HudButtons::kSkill, WindowSlot::kSkillWnd},
+                          {HudButtons::kFriend, WindowSlot::kFriendWnd},
+                          {HudButtons::kHelp, WindowSlot::kHelpWnd}};
+    for (const Case& c : cases) {
+        ClickWindowButton(c.button);
+        EXPECT_TRUE(Shown(c.slot)) << c.button;
+        ClickWindowButton(c.button);
+        EXPECT_FALSE(Shown(c.slot)) << c.button;
+    }
+    EXPECT_TRUE(FakeUi().commands.empty());
+}
+
+TEST_F(HudScreen, SheetButtonsOpenTheirTabAndCloseTheSheet) {
+    ClickWindowButton(HudButtons::kCharacter);
+    EXPECT_TRUE(Shown(WindowSlot::kPersonWnd));
+    // The pets button while the sheet shows: it closes; again: it opens on the pets tab.
+    ClickWindowButton(HudButtons::kPet);
+    EXPECT_FALSE(Shown(WindowSlot::kPersonWnd));
+    ClickWindowButton(HudButtons::kPet);
+    EXPECT_TRUE(Shown(WindowSlot::kPersonWnd));
+    ClickWindowButton(HudButtons::kTribe);
+    ClickWindowButton(HudButtons::kTribe);
+    EXPECT_EQ(factory_.tabs, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(HudScreen, QuestButtonAsksForTheListOnlyWhenOpening) {
+    ClickWindowButton(HudButtons::kQuest);
+    EXPECT_TRUE(Shown(WindowSlot::kQuestWnd));
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"quest list\r\n"}));
+    ClickWindowButton(HudButtons::kQuest);
+    EXPECT_FALSE(Shown(WindowSlot::kQuestWnd));
+    EXPECT_EQ(FakeUi().commands.size(), 1u);
+}
+
+TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {
+    struct Case {
+        int32_t before, after;
+    };
+    for (const Case c : {Case{4, 58}, Case{16, 57}, Case{0, 57}}) {
+        game_->cursor.SetMode(c.before);
+        game_->frame.teamNotice = 1;
+        Hud().OnTeamButton();
+        EXPECT_EQ(game_->cursor.mode, c.after) << c.before;
+        EXPECT_EQ(game_->frame.teamNotice, 0);
+    }
+}
+
+TEST_F(HudScreen, PagesWrapAndTheSlideTogglesIgnoreClicksMidway) {
+    ClickSecondary(HudButtons::kPageUp);
+    EXPECT_EQ(game_->shortcutPage, 3);
+    ClickSecondary(HudButtons::kPageDown);
+    EXPECT_EQ(game_->shortcutPage, 0);
+    EXPECT_EQ(Hud().shortcutBarChanged, 1);
+
+    ClickSecondary(HudButtons::kHideSkills);
+    EXPECT_EQ(game_->frame.skillBar.hiding, 1);
+    Hud().OnSkillBarToggle();  // mid-slide: ignored
+    EXPECT_EQ(game_->frame.skillBar.showing, 0);
+    for (int i = 0; i < 20; ++i) game_->frame.skillBar.Step(60, 1, 0);
+    EXPECT_EQ(game_->frame.skillBar.state, 0);
+    EXPECT_TRUE(Hud().SecondaryShown(HudButtons::kShowSkills));
+    Hud().OnSkillBarToggle();
+    EXPECT_EQ(game_->frame.skillBar.showing, 1);
+
+    Hud().OnHideHudButtons();
+    EXPECT_EQ(game_->frame.hudButtons.hiding, 1);
+    EXPECT_TRUE(Hud().SecondaryShown(HudButtons::kShowButtons));
+}
+
+TEST_F(HudScreen, MinimapButtonsStepThroughHalfStrengthAndHidden) {
+    ASSERT_EQ(game_->minimapShown, 1);
+    ClickSecondary(HudButtons::kMapClose);
+    EXPECT_EQ(game_->minimapShown, 1);
+    EXPECT_EQ(game_->minimapSecondStep, 1);
+    ClickSecondary(HudButtons::kMapOpen);  // a further press of either hides it
+    EXPECT_EQ(game_->minimapShown, 0);
+    EXPECT_EQ(Hud().secondary(HudButtons::kFindNpc)->rect.x, 730);
+    ClickSecondary(HudButtons::kMapOpen);
+    EXPECT_EQ(game_->minimapShown, 1);
+    EXPECT_EQ(game_->minimapSecondStep, 0);
+    EXPECT_EQ(Hud().secondary(HudButtons::kFindNpc)->rect.x, 670);
+    Hud().OnMiniMapCloseButton();
+    Hud().OnMiniMapCloseButton();
+    EXPECT_EQ(game_->minimapShown, 0);
+}
+
+TEST_F(HudScreen, WorldMapButtonCopesWithAMissingWindow) {
+    game_->cursor.SetMode(57);
+    ClickSecondary(HudButtons::kWorldMapButton);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(Window(WindowSlot::kWorldMap), nullptr);
+    factory_.worldMap = true;
+    Hud().OnWorldMapButton();
+    EXPECT_TRUE(Shown(WindowSlot::kWorldMap));
+}
+
+TEST_F(HudScreen, PlayersAndMailButtons) {
+    ClickSecondary(HudButtons::kHidePlayers);
+    EXPECT_EQ(game_->playersShown, 0);
+    EXPECT_TRUE(Hud().SecondaryShown(HudButtons::kShowPlayers));
+    ClickSecondary(HudButtons::kShowPlayers);
+    EXPECT_EQ(game_->playersShown, 1);
+
+    EXPECT_FALSE(Hud().SecondaryShown(HudButtons::kMail));
+    game_->mailFlag = 1;
+    ClickSecondary(HudButtons::kMail);
+    EXPECT_EQ(game_->mailFlag, 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"mail\r\n"}));
+}
+
+TEST_F(HudScreen, ChannelListPicksAChannelAndSwapsItOntoTheButton) {
+    // At start (channel 0 saved) entry 0 and the button's entry changed places.
+    ASSERT_STREQ(game_->channelPrefixes[5], "say");
+    ASSERT_STREQ(game_->channelPrefixes[1], "ft");
+    const std::string shown = game_->channelLabels[5];
+    const std::string second = game_->channelLabels[1];
+    const int32_t target = game_->channelCallbacks[1];
+    ClickSecondary(HudButtons::kChannel);
+    ASSERT_EQ(Hud().channelMenuOpen, 1);
+    // The second row of the list.
+    EXPECT_EQ(Click(50, HudButtons::kChannelRowY + HudButtons::kChannelRowStep + 5), 1);
+    EXPECT_EQ(Hud().channelMenuOpen, 0);
+    EXPECT_EQ(game_->GetChannelIndex(), 1);  // saved at quit, swapped onto the button at start
+    EXPECT_EQ(std::string(game_->channelLabels[5]), second);
+    EXPECT_EQ(std::string(game_->channelLabels[1]), shown);
+    EXPECT_STREQ(game_->channelPrefixes[5], "ft");
+    EXPECT_EQ(game_->channelCallbacks[5], target);
+    // Picking the entry that now holds "say" goes back to channel 0.
+    Hud().channelMenuOpen = 1;
+    EXPECT_TRUE(Hud().PressChannelMenu(50, HudButtons::kChannelRowY + HudButtons::kChannelRowStep + 5));
+    EXPECT_EQ(game_->GetChannelIndex(), 0);
+    EXPECT_STREQ(game_->channelPrefixes[5], "say");
+    // A closed list takes no press.
+    EXPECT_EQ(Hud().ChannelRowAt(50, HudButtons::kChannelRowY + 2), -1);
+}
+
+TEST_F(HudScreen, TheFrameDrawsTheHud) {
+    WCanvas canvas(992, 728);
+    std::strcpy(game_->serverNoticeText, "one\ntwo");
+    game_->Draw(&canvas);
+    game_->Draw(&canvas);
+    // The town map is not loaded here: the hero's map number 0 has no picture.
+    EXPECT_EQ(Hud().minimap.MapNumber(), 0);
+    EXPECT_GT(Hud().minimap.Composed().GetW(), 0);
+    EXPECT_EQ(Hud().minimap.dotCounter, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudScreen, EnterInTheWhisperTargetReturnsTypingToTheChatLine) {
+    Click(40, 575);
+    ASSERT_EQ(InputFocusTarget(), game_->whisperTarget.get());
+    ASSERT_EQ(game_->whisperTarget->focus, 1);
+    game_->whisperTarget->OnChar(13, 0);
+    EXPECT_EQ(game_->whisperTarget->focus, 0);
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+}
+
+}  // namespace
