@@ -1,5 +1,6 @@
 #include "app/applinks.h"
 
+#include "app/chatmenulinks.h"
 #include "app/clientapp.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
@@ -65,6 +66,7 @@ void ConnectClientLibraries() {
     static AppWindowFactory windows;
     static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
+    static GameChatMenuWindows chatMenus;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -73,4 +75,5 @@ void ConnectClientLibraries() {
     ConnectWindowFactory(windows);
     ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
+    ConnectChatMenuLinks(chatMenus);
 }

@@ -229,6 +229,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
+    if (menus_) menus_->Draw(canvas);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
