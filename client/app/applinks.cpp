@@ -1,5 +1,6 @@
 #include "app/applinks.h"
 
+#include "app/chatmenulinks.h"
 #include "app/clientapp.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
@@ -68,6 +69,7 @@ void ConnectClientLibraries() {
     static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
+    static GameChatMenuWindows chatMenus;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -77,4 +79,5 @@ void ConnectClientLibraries() {
     ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
+    ConnectChatMenuLinks(chatMenus);
 }

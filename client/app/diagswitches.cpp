@@ -105,6 +105,14 @@ void RunInput() {
             g_App->PostMessage(WM_LBUTTONUP, 0, point);
             break;
         }
+        case DiagnosticInput::kRightClick: {
+            intptr_t point = MakePointParam(e.x, e.y);
+            g_App->PostMessage(WM_MOUSEMOVE, 0, point);
+            g_App->PostMessage(WM_RBUTTONDOWN, 0, point);
+            g_App->PostMessage(WM_RBUTTONUP, 0, point);
+            break;
+        }
+        case DiagnosticInput::kMove: g_App->PostMessage(WM_MOUSEMOVE, 0, MakePointParam(e.x, e.y)); break;
         case DiagnosticInput::kKey: PostKey(e.code); break;
         case DiagnosticInput::kChars:
             for (unsigned char c : e.text) g_App->PostMessage(WM_CHAR, c, 0);
@@ -201,13 +209,15 @@ bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
     const std::string verb = action.substr(0, space);
     const std::string args = space == std::string::npos ? "" : Trim(action.substr(space));
     e->frame = static_cast<uint32_t>(frame);
-    if (verb == "click") {
+    if (verb == "click" || verb == "rclick" || verb == "move") {
         size_t comma = args.find(',');
         long x = 0, y = 0;
         if (comma == std::string::npos || !ReadNumber(Trim(args.substr(0, comma)), 0, WCanvas::kViewWidth - 1, &x) ||
             !ReadNumber(Trim(args.substr(comma + 1)), 0, WCanvas::kViewHeight - 1, &y))
             return false;
-        e->kind = DiagnosticInput::kClick;
+        e->kind = verb == "click" ? DiagnosticInput::kClick
+                  : verb == "rclick" ? DiagnosticInput::kRightClick
+                                     : DiagnosticInput::kMove;
         e->x = static_cast<int>(x);
         e->y = static_cast<int>(y);
         return true;

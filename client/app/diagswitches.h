@@ -28,6 +28,8 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 // "FRAME:ACTION" (or "ACTION" for frame 0), run in order; FRAME counts the frames since
 // the script began or since its last wait ended:
 //   click X,Y      a left press and release at a point of the view
+//   rclick X,Y     a right press and release there
+//   move X,Y       the mouse moves there
 //   key N          a key pressed and released (virtual-key code 1..255; Enter, Tab,
 //                  Escape and Backspace also type their character, as the keyboard does)
 //   chars TEXT     TEXT typed (UTF-8 here, typed as GBK; at most 64 bytes, no ';')
@@ -40,7 +42,7 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //   quit           the loop ends after that frame (the exit picture is taken)
 // Bad entries are skipped; at most 256 entries are kept.
 struct DiagnosticInput {
-    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit };
+    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove };
     enum Target : uint8_t { kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady };
     uint32_t frame = 0;
     Kind kind = kClick;

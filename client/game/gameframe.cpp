@@ -231,6 +231,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
+    if (menus_) menus_->Draw(canvas);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     if (hudButtons) {
         hudButtons->Draw(canvas, ox, oy);

@@ -20,6 +20,7 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
+#include "ui/popupmenu.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -62,6 +63,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd)) return talk->OnLButtonDown(keyState, point);
         return dak->OnLButtonDown(keyState, point);
     }
+    if (OfferPopupMenusClick(keyState, point) > 0) return 1;
     mouse.draggedHudButton = -1;
 
     // The others bar's emote grid: an emote that exists goes into the typed text.
@@ -227,6 +229,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return talk->OnMouseMove(keyState, point);
         return dak->OnMouseMove(keyState, point);
     }
+    if ((menus_ ? menus_->OnMouseMove(keyState, point) : OfferPopupMenusMove(keyState, point)) > 0) return 0;
     int number = 0;
     char name[14] = {};
     if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
@@ -399,6 +402,7 @@ int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         w->OnRButtonDown(keyState, point);
         return 1;
     }
+    if (const int r = Menus().OnChatNameRightPress(x, y); r >= 0) return r;
     if (x >= 374 && x <= 743 && y >= 552) {
         NoteHandledLater("ShortcutBarRightPress");
         return 0;
@@ -417,6 +421,7 @@ int WinGame::RightPressOnWorld(int x, int y) {
         Send(line);
         return 0;
     }
+    if (const int r = Menus().OnPortraitRightPress(x, y); r >= 0) return r;
     Person* own = OwnPerson;
     if (own == nullptr || own->if_die != 0 || own->iBusy != 0) return 0;
     if ((x < 360 && y > 526) || (x > 727 && y > 521) || y > 550) return 0;

@@ -92,10 +92,6 @@ void OnWhisperTargetEnter(const char*, void*) {
 
 }  // namespace
 
-void RunChatCommand(const char* line) {
-    if (g_WinGame != nullptr) g_WinGame->RunChatLine(line);
-}
-
 WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
     // The object images and the draw order, then the map of the scene. The ground
     // pre-render worker that reads them is handed over with AdoptWorker and ends before
@@ -350,16 +346,9 @@ void WinGame::ScrollChatDisplay(int how) {
     else chatLog->ScrollToNewest();
 }
 
-void WinGame::RunChatLine(const char* line) {
-    if (line == nullptr) return;
-    if (switches.useUiMaker != 0 && strncasecmp(line, "/ui", 3) == 0) {
-        UIMakerWnd& maker = windows.Get<UIMakerWnd>();
-        const char* words = line + 3;
-        if (*words == ' ') ++words;
-        maker.RunCommand(words);
-        return;
-    }
-    NoteHandledLater("RunChatCommand");
+ContextMenus& WinGame::Menus() {
+    if (!menus_) menus_ = std::make_unique<ContextMenus>(*this);
+    return *menus_;
 }
 
 // ---- construction's companions ----

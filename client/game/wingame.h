@@ -6,6 +6,8 @@
 
 #include "app/core/globals.h"
 #include "game/bag.h"
+#include "game/chatcommands.h"
+#include "game/contextmenus.h"
 #include "game/cursor.h"
 #include "game/gameframe.h"
 #include "game/gamewindowtable.h"
@@ -157,8 +159,10 @@ public:
     void SwapChannelSlot(int i);
     // The selected chat channel (0..8), saved by the quit window.
     int32_t GetChannelIndex() const { return chatChannel; }
-    // A chat line entered: "/ui" lines go to the layout tool when the switch allows it.
+    // A chat line entered: one server command, or a word handled here (chatcommands.cpp).
     void RunChatLine(const char* line);
+    // The right-click menus (contextmenus.cpp), made on first use.
+    ContextMenus& Menus();
 
     // Screen point to world pixel: the hero stands at screen (406, 318) plus its offset in
     // its cell; world y grows upward.
@@ -315,6 +319,7 @@ public:
     bool emotesLoaded = false;
     GameSettings settings;
     GameScreenSwitches switches;
+    ChatCommandState chatState;
 
     // What the lower libraries read and write of the screen.
     uint8_t spellReady = 0;
@@ -356,6 +361,10 @@ private:
     void WorldHover(int x, int y);
     int RightPressOnWorld(int x, int y);
 
+    // The chat line's local words (chatcommands.cpp); true when the word was handled.
+    bool RunCheckMapWord(const char* line);
+    bool RunDiagnosticWord(const char* line);
+
     void ReadSwitches();
     void MakeChatControls();
     void MakeChannelTables();
@@ -367,6 +376,7 @@ private:
     // Pack registrations the screen holds until it goes.
     bool shareRegistered_ = false, itemBagRegistered_ = false, itemBigRegistered_ = false;
     std::vector<std::unique_ptr<GameScreenWorker>> workers_;
+    std::unique_ptr<ContextMenus> menus_;
 };
 
 // The Enter function of the chat line: hands the line to the game screen.

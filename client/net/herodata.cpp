@@ -100,6 +100,10 @@ void HeroData::Reset() {
     value162_4 = 0;
     stateIndex = -1;
     pkMode = 0;
+    vipFlag = 0;
+    attackMode = 0;
+    followPerson = nullptr;
+    followId = 0;
     walkFlag242 = 0;
     pathFlag = 0;
     partyFlag = 0;

@@ -151,6 +151,12 @@ public:
     int32_t value162_4;
     int32_t stateIndex;
     uint8_t pkMode;
+    // The chat line's colour prefix is offered to a VIP character; the attack mode 0..3 names
+    // the party menu's first entry; the followed person is re-found by its player number.
+    uint8_t vipFlag;
+    int32_t attackMode;
+    Person* followPerson;
+    int32_t followId;
     uint8_t walkFlag242;
     uint8_t pathFlag;
     uint8_t partyFlag;

@@ -81,6 +81,15 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     };
     for (const char* b : bad) EXPECT_TRUE(ParseDiagnosticInput(b).empty()) << b;
     EXPECT_TRUE(ParseDiagnosticInput(nullptr).empty());
+    // The right button and a bare move take a point like a click.
+    std::vector<DiagnosticInput> mouse = ParseDiagnosticInput("4:rclick 40,41;move 799,599;rclick 800,1;move 5");
+    ASSERT_EQ(mouse.size(), 2u);
+    EXPECT_EQ(mouse[0].kind, DiagnosticInput::kRightClick);
+    EXPECT_EQ(mouse[0].frame, 4u);
+    EXPECT_EQ(mouse[0].x, 40);
+    EXPECT_EQ(mouse[0].y, 41);
+    EXPECT_EQ(mouse[1].kind, DiagnosticInput::kMove);
+    EXPECT_EQ(mouse[1].x, 799);
     EXPECT_TRUE(ParseDiagnosticInput(("chars " + std::string(65, 'a')).c_str()).empty());
     // At most 256 entries are kept.
     std::string many;

@@ -432,6 +432,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
     EXPECT_EQ(g.switches.useChatFirst, 1);
     EXPECT_EQ(Factory().tutorial, std::vector<bool>{true});
     EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
+    SetChatLineFocus(true);
     RunChatCommand("/ui align");
     ASSERT_NE(g.windows.Find<UIMakerWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<UIMakerWnd>()->IsVisible());
@@ -442,9 +443,11 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
 
 TEST_F(GameScreen, SlashUiLinesNeedTheSwitch) {
     MakeGame();
+    SetChatLineFocus(true);
     RunChatCommand("/ui align");
     EXPECT_EQ(game_->windows.Find<UIMakerWnd>(), nullptr);
-    EXPECT_EQ(HandledLaterCount("RunChatCommand"), 1);
+    // Without the switch the line is a slash command for the server.
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"ui align\r\n"});
 }
 
 // ---- input routed by the screen ----

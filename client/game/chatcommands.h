@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+class GameMap;
+
+// What the chat line keeps between lines: chat-first mode, the VIP colour letter chosen in
+// the others bar, and the switches of the diagnostic words.
+struct ChatCommandState {
+    uint8_t chatFirst = 0;       // the chat input keeps the keyboard after Enter
+    char vipColour = 0;          // one of R G Y B M C W, 0 for none
+    uint8_t debugDisplay = 0;    // "debug"
+    uint8_t frameCountDebug = 0; // "debug_framecount"
+    int32_t frameCount = 1;      // "setframecount= N"
+    uint8_t newCharDebug = 0;    // "debug_new_char"
+    uint8_t showAnimAreas = 0;   // "showanimarea"
+    uint8_t showBlocks = 0;      // "block"
+    int32_t testModel = 0;       // "chartest N": 9990..9995, 0 none
+    char colourName[32] = {};    // "color NAME VALUE"
+    uint32_t colourValue = 0;
+    int32_t transparency = 255;  // "trans NAME PERCENT", as 0..255
+};
+
+// The byte length of at most max bytes of text that ends on a character boundary (a byte
+// of 0x80 or more leads a two-byte character).
+size_t GbkCutLength(const char* text, size_t max);
+
+// A map name a typed "open" may load: 1..19 bytes, no separator, no "..", no drive colon.
+bool IsPlainMapName(const char* name);
+
+// The ".block" file of the map with that number: "map/NNNN/NNNN.block" (the folder made
+// first). The block grid's width and height, then for each plane (block value 2, then 1)
+// every row's cells in words of 15, bit 14 - j for cell x + j. False when the number is
+// outside 0..9999 or the file could not be written.
+bool WriteBlockFile(const GameMap& map, int32_t mapNumber);
+
+// Whether an item link of the line ('*' or '+', then ',', then '=') holds a name of 29
+// bytes or more between its ',' and '='.
+bool ItemLinkNameTooLong(const char* text);
+
+// Removes every "#NN" with NN from 88 to 97 (the channel pictures) in place.
+void RemoveChannelPictures(char* text);

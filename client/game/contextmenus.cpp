@@ -1,0 +1,444 @@
+#include "game/contextmenus.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/globals.h"
+#include "app/core/links.h"
+#include "app/core/textconv.h"
+#include "engine/wcanvas.h"
+#include "game/firsttips.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+#include "ui/popupmenu.h"
+#include "ui/uilinks.h"
+#include "world/person.h"
+
+namespace {
+
+ChatMenuLinks* g_contextLinks = nullptr;
+
+constexpr int kRosterSlots = 12;
+constexpr const char* kAttackModeNames[4] = {"和平模式", "组队模式", "部落模式", "自由模式"};
+
+// The menus' owner: a window of no picture that takes whatever reaches it, shown while the
+// game screen is.
+class MenuOwner final : public GameWindowBase {
+public:
+    explicit MenuOwner(WinGame& game, ContextMenus& menus) : GameWindowBase(0, 0, 0, 0), game_(game), menus_(menus) {}
+    bool IsVisible() override { return game_.IsVisible(); }
+    void Show(bool) override {}
+    void Draw(WCanvas*) override {}
+    int OnLButtonDown(uint32_t, PackedPoint) override { return 1; }
+    int OnLButtonUp(uint32_t, PackedPoint) override { return 1; }
+    int OnMouseMove(uint32_t, PackedPoint) override { return 1; }
+    int OnRButtonDown(uint32_t, PackedPoint) override { return 1; }
+    int OnKey(uint32_t, uint32_t) override { return 1; }
+    ContextMenus& Menus() { return menus_; }
+
+private:
+    WinGame& game_;
+    ContextMenus& menus_;
+};
+
+// Every entry's callback: the owner runs the entry's code.
+void OnMenuEntry(void* object, int code, int) {
+    static_cast<MenuOwner*>(static_cast<GameWindowBase*>(object))->Menus().Run(code);
+}
+
+bool Inside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
+
+// The own person or one of the persons in view with that player number.
+Person* PlayerInView(int32_t playerId) {
+    if (playerId <= 0) return nullptr;
+    if (OwnPerson != nullptr && OwnPerson->real_id == playerId) return OwnPerson;
+    for (Person* p : PersonTable)
+        if (p != nullptr && p->id > 0 && p->is_player != 0 && p->real_id == playerId) return p;
+    return nullptr;
+}
+
+void Follow(Person* p) {
+    if (g_HeroData == nullptr || p == nullptr) return;
+    g_HeroData->followPerson = p;
+    g_HeroData->followId = p->real_id;
+}
+
+}  // namespace
+
+void ConnectChatMenuLinks(ChatMenuLinks& links) { g_contextLinks = &links; }
+ChatMenuLinks& GameChatMenuLinks() { return ConnectedLink(g_contextLinks, "ChatMenuLinks"); }
+
+int32_t OwnPlayerNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
+
+ContextMenus::ContextMenus(WinGame& game) : game_(game), owner_(std::make_unique<MenuOwner>(game, *this)) {}
+
+// The menus leave the process's registry before their owner goes.
+ContextMenus::~ContextMenus() {
+    for (auto& m : menus_) m.reset();
+}
+
+PopupMenu& ContextMenus::Menu(ContextMenuKind kind) {
+    std::unique_ptr<PopupMenu>& m = menus_[static_cast<int>(kind)];
+    if (!m) m = std::make_unique<PopupMenu>(owner_.get(), 1);
+    return *m;
+}
+
+PopupMenu* ContextMenus::Find(ContextMenuKind kind) const { return menus_[static_cast<int>(kind)].get(); }
+
+bool ContextMenus::AnyOpen() const {
+    for (const auto& m : menus_)
+        if (m && m->IsOpen()) return true;
+    return false;
+}
+
+void ContextMenus::CloseAll() {
+    for (auto& m : menus_)
+        if (m) m->open = 0;
+}
+
+void ContextMenus::Add(PopupMenu& menu, const char* text, int code, int arrow) {
+    if (menu.count >= PopupMenu::kMaxEntries) return;
+    menu.entryCallbacks[menu.count] = PopupMenu::EntryCallback{OnMenuEntry, 0};
+    menu.values[menu.count] = code;
+    menu.AddItem(text, arrow);
+}
+
+void ContextMenus::Send(const char* format, int32_t value) {
+    char line[96];
+    const int n = std::snprintf(line, sizeof line, format, value);
+    if (n > 0 && n < static_cast<int>(sizeof line)) UiSendCommand(line, n);
+}
+
+bool ContextMenus::InTeam() const { return GameChatMenuLinks().TeamMemberId(0) != 0; }
+
+bool ContextMenus::LeadsTeam() const {
+    const int32_t own = OwnPlayerNumber();
+    return own != 0 && GameChatMenuLinks().TeamMemberId(0) == own;
+}
+
+bool ContextMenus::InRoster(int32_t playerId) const {
+    for (int i = 0; i < kRosterSlots; ++i) {
+        const int32_t id = GameChatMenuLinks().TeamMemberId(i);
+        if (id == 0) break;
+        if (id == playerId) return true;
+    }
+    return false;
+}
+
+void ContextMenus::ShowPlayerMenu(int32_t playerId) {
+    PopupMenu& m = Menu(ContextMenuKind::kPlayer);
+    m.Clear();
+    ChatMenuLinks& links = GameChatMenuLinks();
+    const bool other = playerId != OwnPlayerNumber();
+    if (other) Add(m, "聊天", 20);
+    Add(m, "观察", 21);
+    if (other) {
+        Add(m, "跟随", 22);
+        Add(m, "交易", 23);
+        Add(m, "给予", 24);
+        if (!links.IsFriend(playerId)) Add(m, "添加好友", 25);
+    }
+    if (!InRoster(playerId)) Add(m, "邀请组队", 26);
+    if (other && CanInviteToTribe()) Add(m, "部落邀请", 27);
+    Add(m, "取消", 28);
+}
+
+void ContextMenus::ShowMemberMenu(int32_t playerId) {
+    PopupMenu& m = Menu(ContextMenuKind::kMember);
+    m.Clear();
+    if (LeadsTeam()) {
+        Add(m, "提升队长", 10);
+        Add(m, "驱逐", 12);
+    }
+    Add(m, "聊天", 50);
+    Add(m, "观察", 51);
+    Add(m, "跟随", 52);
+    Add(m, "交易", 53);
+    Add(m, "给予", 54);
+    if (!GameChatMenuLinks().IsFriend(playerId)) Add(m, "添加好友", 55);
+    Add(m, "取消", 13);
+}
+
+void ContextMenus::ShowPartyMenu() {
+    PopupMenu& m = Menu(ContextMenuKind::kParty);
+    m.Clear();
+    const int32_t mode = g_HeroData != nullptr ? g_HeroData->attackMode : 0;
+    Add(m, kAttackModeNames[mode >= 0 && mode < 4 ? mode : 0], 60, 1);
+    if (InTeam()) {
+        if (LeadsTeam()) {
+            Add(m, game_.lootModeText, 0, 1);
+            Add(m, "分配颜色设定", 1, 1);
+            Add(m, "邀请组队", 40);
+            Add(m, "离队", 2);
+            Add(m, "取消", 3);
+        } else {
+            Add(m, game_.lootModeText, 4);
+            Add(m, game_.lootColourText, 16);
+            Add(m, "离队", 14);
+            Add(m, "取消", 15);
+        }
+    } else {
+        Add(m, "组建队伍", 18);
+        Add(m, "取消", 41);
+    }
+}
+
+void ContextMenus::ShowAttackModeMenu() {
+    PopupMenu& m = Menu(ContextMenuKind::kAttackMode);
+    m.Clear();
+    for (int i = 0; i < 4; ++i) Add(m, kAttackModeNames[i], 61 + i);
+}
+
+void ContextMenus::ShowPickModeMenu() {
+    PopupMenu& m = Menu(ContextMenuKind::kPickMode);
+    m.Clear();
+    const char* names[5] = {"自由拣取", "队长分配", "队伍分配", "轮流拣取", "需求分配"};
+    for (int i = 0; i < 5; ++i) Add(m, names[i], 4 + i);
+}
+
+void ContextMenus::ShowPickColourMenu() {
+    PopupMenu& m = Menu(ContextMenuKind::kPickColour);
+    m.Clear();
+    Add(m, "蓝色", 16);
+    Add(m, "金色", 17);
+}
+
+void ContextMenus::ShowChatNameMenu(int32_t playerId) {
+    PopupMenu& m = Menu(ContextMenuKind::kChatName);
+    m.Clear();
+    ChatMenuLinks& links = GameChatMenuLinks();
+    Add(m, "悄悄话", 30);
+    if (!InRoster(playerId)) Add(m, "邀请加入队伍", 31);
+    if (!links.IsFriend(playerId)) Add(m, "加为好友", 32);
+    Add(m, "查询玩家", 33);
+    if (!links.IsBlacklisted(playerId)) Add(m, "列入黑名单", 34);
+    if (playerId != OwnPlayerNumber() && CanInviteToTribe()) Add(m, "邀请加入部落", 35);
+}
+
+void ContextMenus::Run(int code) {
+    // A chosen entry closes its parent menus too.
+    CloseAll();
+    if ((code == 4 || code == 16) && !LeadsTeam()) return;
+    Person* target = nullptr;
+    if (code >= 20 && code <= 27) {
+        if (!IsSelectedTargetValid()) return;
+        target = SelectedTarget.Get();
+        if (target == nullptr) return;
+    }
+    switch (code) {
+    case 2:
+    case 14:
+        Send("team - %d\r\n", OwnPlayerNumber());
+        break;
+    case 4: case 5: case 6: case 7: case 8:
+        Send("team gain mode %d\r\n", code - 4);
+        if (PopupMenu* m = Find(ContextMenuKind::kParty)) m->Clear();
+        if (PopupMenu* m = Find(ContextMenuKind::kPickMode)) m->Clear();
+        break;
+    case 10:
+        Send("team = %d\r\n", memberId);
+        break;
+    case 12:
+        Send("team - %d\r\n", memberId);
+        break;
+    case 16:
+    case 17:
+        Send("team gain type %d\r\n", code - 15);
+        if (PopupMenu* m = Find(ContextMenuKind::kPickColour)) m->Clear();
+        break;
+    case 18:
+        Send("team + %d\r\n", OwnPlayerNumber());
+        break;
+    case 20:
+        GameChatMenuLinks().OpenPrivateChat(target->real_id, target->charname);
+        break;
+    case 21:
+        Send("desc char %d\r\n", target->real_id);
+        break;
+    case 22:
+        Follow(target);
+        break;
+    case 23:
+        Send("exchange %d\r\n", target->real_id);
+        break;
+    case 24:
+        GameChatMenuLinks().OpenGiveFor(*target);
+        break;
+    case 25:
+        Send("friend + %d\r\n", target->real_id);
+        break;
+    case 26:
+        Send("team + %d\r\n", target->real_id);
+        break;
+    case 27:
+        Send("org invite %d\r\n", target->real_id);
+        break;
+    case 30: {
+        game_.chatEdit->Clear();
+        game_.chatEdit->focus = 1;
+        SetChatLineFocus(true);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", chatId);
+        if (game_.whisperTarget) game_.whisperTarget->SetText(number);
+        break;
+    }
+    case 31:
+        Send("team + %d\r\n", chatId);
+        break;
+    case 32:
+        Send("friend + %d\r\n", chatId);
+        break;
+    case 33:
+        Send("desc char %d\r\n", chatId);
+        break;
+    case 34: {
+        // The name came from the chat display: it is data, never part of the format.
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "black + %d %.19s\r\n", chatId, chatName);
+        if (n > 0 && n < static_cast<int>(sizeof line)) UiSendCommand(line, n);
+        break;
+    }
+    case 35:
+        Send("org invite %d\r\n", chatId);
+        break;
+    case 40:
+        GameChatMenuLinks().OpenPlayerSearch(2);
+        break;
+    case 50:
+        GameChatMenuLinks().OpenPrivateChat(memberId, memberName);
+        break;
+    case 51:
+        Send("desc char %d\r\n", memberId);
+        break;
+    case 52:
+        Follow(PlayerInView(memberId));
+        break;
+    case 53:
+        Send("exchange %d\r\n", memberId);
+        break;
+    case 54:
+        if (Person* p = PlayerInView(memberId); p != nullptr && p->if_die == 0 && p != OwnPerson)
+            GameChatMenuLinks().OpenGiveFor(*p);
+        break;
+    case 55:
+        Send("friend + %d\r\n", memberId);
+        break;
+    case 56:
+        Send("team + %d\r\n", memberId);
+        break;
+    case 58:
+        if (const int32_t first = GameChatMenuLinks().TeamMemberId(0); first != 0) Send("team follow %d\r\n", first);
+        break;
+    case 61: case 62: case 63: case 64:
+        Send("set attack! %d\r\n", code - 61);
+        if (PopupMenu* m = Find(ContextMenuKind::kAttackMode)) m->Clear();
+        break;
+    default:
+        break;
+    }
+}
+
+int ContextMenus::PartyRowAt(int x, int y) const {
+    if (!game_.partyPanelShown) return -1;
+    ChatMenuLinks& links = GameChatMenuLinks();
+    const int32_t own = OwnPlayerNumber();
+    int row = 0;
+    for (int slot = 0; slot < kRosterSlots; ++slot) {
+        const int32_t id = links.TeamMemberId(slot);
+        if (id == 0) break;
+        if (id == own) continue;
+        const int top = 85 + 67 * row;
+        const int right = links.TeamRowMode(slot) == 0 ? 38 : 110;
+        if (Inside(x, y, 0, top, right, top + 37)) return slot;
+        ++row;
+    }
+    return -1;
+}
+
+int ContextMenus::OnChatNameRightPress(int x, int y) {
+    int number = 0;
+    char name[14] = {};
+    if (!game_.chatDisplayShown || !game_.chatLog || !game_.chatLog->GetNameLinkAt(x, y, &number, name, sizeof name))
+        return -1;
+    CloseAll();
+    chatId = number;
+    std::snprintf(chatName, sizeof chatName, "%s", name);
+    ShowChatNameMenu(number);
+    PopupMenu& m = Menu(ContextMenuKind::kChatName);
+    if (m.Count() > 0) m.Show(x, y);
+    return 0;
+}
+
+int ContextMenus::OnPortraitRightPress(int x, int y) {
+    if (Inside(x, y, 16, 14, 66, 63)) {
+        CloseAll();
+        ShowPartyMenu();
+        PopupMenu& party = Menu(ContextMenuKind::kParty);
+        if (party.Count() > 0) {
+            ShowAttackModeMenu();
+            if (LeadsTeam()) {
+                ShowPickModeMenu();
+                ShowPickColourMenu();
+            }
+            party.Show(x, y);
+        }
+        return 0;
+    }
+    if (IsSelectedTargetValid() && Inside(x, y, 357, 0, 469, 28)) {
+        CloseAll();
+        Person* p = SelectedTarget.Get();
+        if (p != nullptr && p->is_player != 0) {
+            ShowPlayerMenu(p->real_id);
+            PopupMenu& m = Menu(ContextMenuKind::kPlayer);
+            if (m.Count() > 0) m.Show(x, y);
+        }
+        return 0;
+    }
+    if (const int slot = PartyRowAt(x, y); slot >= 0) {
+        CloseAll();
+        ChatMenuLinks& links = GameChatMenuLinks();
+        const int32_t id = links.TeamMemberId(slot);
+        ShowMemberMenu(id);
+        PopupMenu& m = Menu(ContextMenuKind::kMember);
+        if (m.Count() > 0) {
+            m.Show(x, y);
+            memberId = id;
+            std::snprintf(memberName, sizeof memberName, "%.19s", links.TeamMemberName(slot));
+        }
+    }
+    return -1;
+}
+
+void ContextMenus::ShowSubMenuBeside(ContextMenuKind kind, const PopupMenu& parent, int row) {
+    PopupMenu* sub = Find(kind);
+    if (sub == nullptr || sub->Count() == 0 || sub->IsOpen()) return;
+    sub->Show(parent.x + parent.width, parent.y + parent.rowHeight * row);
+}
+
+int ContextMenus::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    PopupMenu* party = Find(ContextMenuKind::kParty);
+    if (party != nullptr && party->IsOpen()) {
+        const int row = party->OnMouseMove(keyState, point) - 1;
+        const bool leader = LeadsTeam();
+        const ContextMenuKind subs[3] = {ContextMenuKind::kAttackMode, ContextMenuKind::kPickMode,
+                                         ContextMenuKind::kPickColour};
+        if (row >= 0 && row <= (leader ? 2 : 0)) {
+            for (int i = 0; i < 3; ++i) {
+                PopupMenu* sub = Find(subs[i]);
+                if (sub == nullptr) continue;
+                if (i == row) ShowSubMenuBeside(subs[i], *party, row);
+                else if (leader || i == 0) sub->open = 0;
+            }
+        }
+    }
+    return OfferPopupMenusMove(keyState, point) > 0 ? 1 : 0;
+}
+
+void ContextMenus::Draw(WCanvas* canvas) {
+    for (auto& m : menus_)
+        if (m && m->IsOpen()) m->Draw(canvas);
+}

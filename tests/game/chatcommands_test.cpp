@@ -1,0 +1,353 @@
+// The chat line as command line: which exact command each typed line sends (channels,
+// slash commands, whispers by number and by name, mail, the VIP prefix, the cuts), the
+// local words in and out of check-map mode, the block file of "save", and random lines.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/branding.h"
+#include "app/core/clientconfig.h"
+#include "app/core/globals.h"
+#include "engine/wmsg.h"
+#include "chatmenufake.h"
+#include "game/chatcommands.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/winrand.h"
+#include "support/uifakes.h"
+#include "ui/chatedit.h"
+#include "ui/editbox.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "worldscreen.h"
+
+namespace {
+
+constexpr uint32_t kStart = 50000;
+
+class ChatCommands : public WorldScreenTest {
+protected:
+    ChatCommands() : WorldScreenTest(kStart) {}
+    void SetUp() override {
+        ResetSession();
+        MakeScreen();
+        game_->Show(true);
+        PlaceHero();
+        hero_.heroNumber = 1;
+        game_->chatChannel = 0;
+        game_->switches.cmd = 0;
+        FakeUi().commands.clear();
+    }
+    void TearDown() override {
+        MouseButtonConvention = savedConvention_;
+        RemoveWorld();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+    }
+    // Types a line with the chat line focused and returns what went to the server.
+    std::vector<std::string> Type(const std::string& line) {
+        FakeUi().commands.clear();
+        SetChatLineFocus(true);
+        RunChatCommand(line.c_str());
+        return FakeUi().commands;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder_.path()))
+            if (e.is_regular_file() && e.path().filename() != "kq.ini")
+                found.push_back(std::filesystem::relative(e.path(), folder_.path()).generic_string());
+        return found;
+    }
+    const int32_t savedConvention_ = MouseButtonConvention;
+};
+
+struct TypedCase {
+    std::string typed;
+    int channel;
+    std::vector<std::string> sent;
+};
+
+TEST_F(ChatCommands, TypedLinesSendTheirCommands) {
+    const std::string a300(300, 'a');
+    const TypedCase cases[] = {
+        {"/s hello", 0, {"say hello\r\n"}},
+        {"/shello", 0, {"shello\r\n"}},  // no blank: a server command without its '/'
+        {"/b tribe", 0, {"ot tribe\r\n"}},
+        {"/t team", 0, {"tt team\r\n"}},
+        {"/v job", 0, {"ft job\r\n"}},
+        {"/w 小明 你好", 0, {"ww 小明 你好\r\n"}},
+        {"/123 see you", 0, {"mail 123 see you\r\n"}},
+        {"/123", 0, {"123\r\n"}},
+        {"/who all", 0, {"who all\r\n"}},
+        {"!hey", 3, {"say hey\r\n"}},
+        {"!!hey", 0, {}},
+        {"!！hey", 0, {}},
+        {"@x", 0, {}},
+        {"~x", 0, {}},
+        {"～x", 0, {}},
+        {"！x", 0, {}},
+        {"◎x", 0, {}},
+        {"hello", 0, {"say hello\r\n"}},
+        {"hello", 1, {"ft hello\r\n"}},
+        {"hello", 3, {"rumor hello\r\n"}},
+        {"#12 hello", 4, {"chat #12 hello\r\n"}},
+        {"#9lives", 4, {"chat  9lives\r\n"}},
+        {"#88", 4, {}},
+        {"a#90b#97", 5, {"tt ab\r\n"}},
+        {"hello", -1, {}},
+        {"", 0, {}},
+        {"hi\r\nquit", 0, {"say hi  quit\r\n"}},
+        {a300, 0, {"say " + std::string(200, 'a') + "\r\n"}},
+        {"/s " + a300, 0, {"say " + std::string(237, 'a') + "\r\n"}},
+        // The 200-byte cut does not split a character: "中" would straddle it.
+        {std::string(199, 'a') + "中中", 0, {"say " + std::string(199, 'a') + "\r\n"}},
+        {"save", 0, {"say save\r\n"}},          // a map editor's word only
+        {"findobj 1 2", 0, {"say findobj 1 2\r\n"}},  // likewise
+        {"debug", 0, {}},
+        {"cls", 0, {}},
+        {"font big", 0, {}},
+        {"/help", 0, {}},
+    };
+    for (const TypedCase& c : cases) {
+        game_->chatChannel = c.channel;
+        EXPECT_EQ(Type(c.typed), c.sent) << c.typed;
+    }
+}
+
+TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
+    SetChatLineFocus(false);
+    RunChatCommand("hello");
+    EXPECT_TRUE(FakeUi().commands.empty());
+}
+
+// Enter opens the chat line and types its character 13 into it: that empty line keeps
+// the line open; a line that was sent closes it.
+TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
+    game_->chatEdit->focus = 1;  // as entering the game leaves it
+    game_->OnKey(VK_RETURN, 0);
+    ASSERT_TRUE(ChatLineHasFocus());
+    game_->OnChar(13, 0);
+    EXPECT_TRUE(ChatLineHasFocus());
+    for (char c : std::string("hi")) game_->OnChar(static_cast<uint8_t>(c), 0);
+    game_->OnKey(VK_RETURN, 0);
+    game_->OnChar(13, 0);
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
+    EXPECT_FALSE(ChatLineHasFocus());
+}
+
+TEST_F(ChatCommands, CommandModeSendsEveryPlainLineUnchanged) {
+    game_->switches.cmd = 1;
+    EXPECT_EQ(Type("get 3 4"), std::vector<std::string>{"get 3 4\r\n"});
+}
+
+TEST_F(ChatCommands, WhisperTargetBoxMakesATellLineAndEmpties) {
+    game_->whisperTarget->SetText("77");
+    EXPECT_EQ(Type("hi there"), std::vector<std::string>{"tell 77 hi there\r\n"});
+    EXPECT_STREQ(game_->whisperTarget->GetText(), "");
+    EXPECT_EQ(Type("hi"), std::vector<std::string>{"say hi\r\n"});
+}
+
+TEST_F(ChatCommands, VipColourPrefixOnlyForAVipWithALetter) {
+    game_->chatState.vipColour = 'R';
+    EXPECT_EQ(Type("hi"), std::vector<std::string>{"say hi\r\n"});  // not a VIP
+    hero_.vipFlag = 1;
+    EXPECT_EQ(Type("hi"), std::vector<std::string>{"say ^vip*Rhi\r\n"});
+    EXPECT_EQ(Type("*smile"), std::vector<std::string>{"say *smile\r\n"});
+    game_->whisperTarget->SetText("9");
+    EXPECT_EQ(Type("yo"), std::vector<std::string>{"tell 9 ^vip*Ryo\r\n"});
+    game_->chatState.vipColour = 0;
+    EXPECT_EQ(Type("hi"), std::vector<std::string>{"say hi\r\n"});
+}
+
+TEST_F(ChatCommands, MailByNameNeedsTheRingsNameAndNumber) {
+    std::snprintf(game_->whisperRing[3].name, sizeof game_->whisperRing[3].name, "%s", "小明");
+    game_->whisperRing[3].playerId = 55;
+    EXPECT_EQ(Type("/小明(55)你好"), std::vector<std::string>{"mail 55 你好\r\n"});
+    EXPECT_TRUE(Type("/小明(56)你好").empty());
+    EXPECT_TRUE(Type("/小(55)你好").empty());
+    EXPECT_EQ(Type("/小明你好"), std::vector<std::string>{"小明你好\r\n"});
+    EXPECT_EQ(Type("/小明(0)你好"), std::vector<std::string>{"小明(0)你好\r\n"});
+}
+
+TEST_F(ChatCommands, TooLongItemNameSendsNothingAndSaysSo) {
+    const std::string link = "\t*3," + std::string(29, 'x') + "=1,2,3\t/";
+    EXPECT_TRUE(Type("look " + link).empty());
+    EXPECT_STRNE(game_->notice->text, "");
+    const std::string fits = "\t*3," + std::string(28, 'x') + "=1,2,3\t/";
+    EXPECT_EQ(Type("look " + fits), std::vector<std::string>{"say look " + fits + "\r\n"});
+}
+
+TEST_F(ChatCommands, ExitAndHelpStayLocal) {
+    EXPECT_TRUE(Type("/exit").empty());
+    EXPECT_EQ(FakeChatMenus().quits, 1);
+}
+
+TEST_F(ChatCommands, LocalWordsSwitchTheirStateAndSendNothing) {
+    EXPECT_TRUE(Type("rbconvention").empty());
+    EXPECT_EQ(MouseButtonConvention, 1);
+    EXPECT_TRUE(Type("lbconvention").empty());
+    EXPECT_EQ(MouseButtonConvention, 0);
+    EXPECT_TRUE(Type("debug").empty());
+    EXPECT_EQ(game_->chatState.debugDisplay, 1);
+    EXPECT_TRUE(Type("trans glass 150").empty());
+    EXPECT_EQ(game_->chatState.transparency, 255);
+    EXPECT_TRUE(Type("trans glass 40").empty());
+    EXPECT_EQ(game_->chatState.transparency, 102);
+    // The name field is bounded: a long word is read only up to its width.
+    EXPECT_TRUE(Type("color " + std::string(200, 'n') + " ff00").empty());
+    EXPECT_EQ(std::strlen(game_->chatState.colourName), 0u);
+    EXPECT_TRUE(Type("color sky ff00").empty());
+    EXPECT_STREQ(game_->chatState.colourName, "sky");
+    EXPECT_EQ(game_->chatState.colourValue, 0xFF00u);
+    EXPECT_TRUE(Type("setframecount= 5").empty());
+    EXPECT_EQ(game_->chatState.frameCount, 1);  // only while the frame-count switch is on
+    EXPECT_TRUE(Type("debug_framecount").empty());
+    EXPECT_TRUE(Type("setframecount= 0").empty());
+    EXPECT_EQ(game_->chatState.frameCount, 1);
+    EXPECT_TRUE(Type("setframecount= 5").empty());
+    EXPECT_EQ(game_->chatState.frameCount, 5);
+}
+
+TEST_F(ChatCommands, ChatFirstNeedsItsSwitchAndKeepsTheFocus) {
+    EXPECT_EQ(Type("/chatfirst"), std::vector<std::string>{"chatfirst\r\n"});
+    game_->switches.useChatFirst = 1;
+    EXPECT_TRUE(Type("/ChatFirst").empty());
+    EXPECT_EQ(game_->chatState.chatFirst, 1);
+    Type("hi");
+    EXPECT_TRUE(ChatLineHasFocus());
+    Type("/nochatfirst");
+    EXPECT_EQ(game_->chatState.chatFirst, 0);
+    Type("hi");
+    EXPECT_FALSE(ChatLineHasFocus());
+}
+
+TEST_F(ChatCommands, FollowWantsATeamMemberInView) {
+    Person* other = Add(1001 + 7, 101, 100, 1, 1);  // player 4008
+    EXPECT_TRUE(Type("follow 4008").empty());
+    EXPECT_STREQ(game_->notice->text, "你只能跟随队友");
+    FakeChatMenus().roster[0] = 1;
+    FakeChatMenus().roster[1] = 4008;
+    Type("/follow 4008");
+    EXPECT_EQ(hero_.followPerson, other);
+    EXPECT_EQ(hero_.followId, 4008);
+    Type("follow 1");
+    EXPECT_STREQ(game_->notice->text, "你无法跟随自己");
+    Type("follow 0");
+    EXPECT_STREQ(game_->notice->text, "你决定不跟随任何人");
+    EXPECT_EQ(hero_.followPerson, nullptr);
+}
+
+// The auto-fight switch: only with [LOGIN] AutoFight; the second branding tells the
+// server nothing.
+TEST_F(ChatCommands, AutoFightSwitchByBranding) {
+    EXPECT_EQ(Type("/daguai"), std::vector<std::string>{"daguai\r\n"});  // a server command then
+    EXPECT_EQ(own_->botRunning, 0);
+    g_ClientConfig.AutoFight = 1;
+    EXPECT_EQ(Type("/daguai"), std::vector<std::string>{"daguai\r\n"});
+    EXPECT_EQ(own_->botRunning, 1);
+    SetCurrentBranding(SecondBranding());
+    EXPECT_TRUE(Type("/daguai").empty());
+    SetCurrentBranding(FirstBranding());
+    EXPECT_EQ(own_->botRunning, 0);
+}
+
+TEST_F(ChatCommands, CheckMapWordsOnlyInCheckMapMode) {
+    g_ClientConfig.CheckMap = 1;
+    EXPECT_TRUE(Type("findobj 1 2").empty());
+    EXPECT_TRUE(Type("findobj " + std::string(300, 'z')).empty());
+    game_->mapBlockEdited = 1;
+    EXPECT_TRUE(Type("open 0104").empty());
+    EXPECT_STREQ(game_->notice->text, "请先输入save指令保存阻档信息");
+}
+
+TEST_F(ChatCommands, SaveWritesTheBlockFileOfTheMapNumberOnly) {
+    g_ClientConfig.CheckMap = 1;
+    game_->map->SetWalkGridSize(50, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) game_->map->SetBlock(x, y, 0);
+    game_->map->SetBlock(0, 0, 2);
+    game_->map->SetBlock(16, 1, 1);
+    // The map name comes from the server or a typed "open": it never names the path.
+    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "../../evil");
+    hero_.mapNumber = 104;
+    game_->mapBlockEdited = 1;
+    EXPECT_TRUE(Type("save").empty());
+    EXPECT_EQ(Files(), std::vector<std::string>{"map/0104/0104.block"});
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "../../evil"));
+    EXPECT_EQ(game_->mapBlockEdited, 0);
+    const std::string bytes = folder_.Read("map/0104/0104.block");
+    const size_t words = 50 * 4;  // 50 rows of 4 words of 15 cells, per plane
+    ASSERT_EQ(bytes.size(), 8 + 2 * words * 2);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x32\0\0\0\x32\0\0\0", 8));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[8 + 1]), 0x40);  // cell (0, 0): bit 14 of the first word
+    // Plane of value 1, row 1, word 1 (cells 15..29): cell 16 is bit 13.
+    const size_t at = 8 + words * 2 + (1 * 4 + 1) * 2;
+    EXPECT_EQ(static_cast<uint8_t>(bytes[at + 1]), 0x20);
+
+    for (int32_t bad : {-1, 10000, INT32_MIN}) {
+        hero_.mapNumber = bad;
+        Type("save");
+    }
+    EXPECT_EQ(Files().size(), 1u);
+}
+
+TEST_F(ChatCommands, OpenRefusesMapNamesThatLeaveTheMapFolder) {
+    g_ClientConfig.CheckMap = 1;
+    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "keep");
+    for (const char* name : {"open ../../etc", "open a/b", "open a\\b", "open ..", "open c:x",
+                             "open 01234567890123456789"}) {
+        EXPECT_TRUE(Type(name).empty()) << name;
+        EXPECT_STREQ(hero_.mapName, "keep") << name;
+    }
+}
+
+TEST(ChatCommandHelpers, CutsKeepCharactersWhole) {
+    EXPECT_EQ(GbkCutLength("ab中", 3), 2u);
+    EXPECT_EQ(GbkCutLength("ab中", 4), 4u);
+    EXPECT_EQ(GbkCutLength("a\xB0", 5), 1u);  // a lone lead byte at the end
+    EXPECT_TRUE(IsPlainMapName("0104"));
+    EXPECT_FALSE(IsPlainMapName(""));
+    EXPECT_FALSE(IsPlainMapName("x..y"));
+    char text[] = "#88a#12b#97#9";
+    RemoveChannelPictures(text);
+    EXPECT_STREQ(text, "a#12b#9");
+}
+
+// Random typed lines (GBK pairs, control bytes, long lines): the handler neither crashes
+// nor sends anything but single lines ending in CR LF.
+TEST_F(ChatCommands, RandomLinesSendOnlySingleLines) {
+    g_ClientConfig.CheckMap = 1;
+    hero_.vipFlag = 1;
+    game_->chatState.vipColour = 'G';
+    win::srand(2707);
+    const char* starts[] = {"/", "!", "#", "/s ", "/w ", "follow ", "open ", "findobj ", "color ", "trans ", "/1", "*"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string line = round % 3 == 0 ? starts[win::rand() % 12] : "";
+        const int length = win::rand() % 300;
+        while (static_cast<int>(line.size()) < length) {
+            const int kind = win::rand() % 6;
+            if (kind == 0) line += static_cast<char>(1 + win::rand() % 31);
+            else if (kind == 1) line += static_cast<char>(0x80 + win::rand() % 0x7F);
+            else if (kind == 2) line += "中";
+            else line += static_cast<char>(32 + win::rand() % 95);
+        }
+        game_->chatChannel = win::rand() % 7 - 1;
+        game_->switches.cmd = win::rand() % 4 == 0 ? 1 : 0;
+        if (win::rand() % 5 == 0) game_->whisperTarget->SetText("12");
+        game_->mapBlockEdited = 1;  // "open" never loads, "save" is the only writer
+        for (const std::string& sent : Type(line)) {
+            ASSERT_GE(sent.size(), 2u);
+            EXPECT_EQ(sent.substr(sent.size() - 2), "\r\n") << line;
+            EXPECT_EQ(sent.find_first_of("\r\n"), sent.size() - 2) << line;
+        }
+    }
+    for (const std::string& f : Files()) EXPECT_EQ(f.rfind("map/", 0), 0u) << f;
+}
+
+}  // namespace
