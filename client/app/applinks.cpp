@@ -1,6 +1,7 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
+#include "app/signaturelinks.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
 #include "app/core/appsound.h"
@@ -65,6 +66,7 @@ void ConnectClientLibraries() {
     static AppWindowFactory windows;
     static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
+    static PersonSheetSignature ownSignature;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -73,4 +75,5 @@ void ConnectClientLibraries() {
     ConnectWindowFactory(windows);
     ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
+    ConnectOwnSignature(ownSignature);
 }

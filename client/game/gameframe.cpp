@@ -12,6 +12,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "game/emotepanel.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -229,6 +230,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
+    DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
