@@ -2,6 +2,7 @@
 
 #include "app/chatmenulinks.h"
 #include "app/clientapp.h"
+#include "app/signaturelinks.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
 #include "app/core/appsound.h"
@@ -70,6 +71,7 @@ void ConnectClientLibraries() {
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
+    static PersonSheetSignature ownSignature;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -80,4 +82,5 @@ void ConnectClientLibraries() {
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
+    ConnectOwnSignature(ownSignature);
 }

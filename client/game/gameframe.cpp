@@ -12,6 +12,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "game/emotepanel.h"
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
@@ -230,8 +231,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
-    if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     if (menus_) menus_->Draw(canvas);
+    if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
+    DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     if (hudButtons) {
         hudButtons->Draw(canvas, ox, oy);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/core/wordfilter.h"
+#include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
@@ -135,7 +136,10 @@ void GameScreenLinks::MaskChatText(char* text) {
 }
 
 void GameScreenLinks::SetSettingToggle(int toggle, int value) {
-    if (g_WinGame != nullptr) g_WinGame->settings.SetToggle(toggle, value);
+    if (g_WinGame == nullptr) return;
+    // The dialog's box follows the server's report as well.
+    if (SettingWnd* w = g_WinGame->windows.Find<SettingWnd>()) w->SetToggle(toggle, value);
+    else g_WinGame->settings.SetToggle(toggle, value);
 }
 
 bool GameScreenLinks::IsChannelOff(int channel) {

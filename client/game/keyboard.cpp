@@ -276,7 +276,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     if (ChatLineHasFocus()) chatEdit->OnKey(key, keyData);
     if (whisperTarget && InputFocusTarget() == whisperTarget.get()) whisperTarget->OnKey(key, keyData);
     if (reach && key == VK_NUMPAD0) {
-        if (OthersWnd* others = windows.Find<OthersWnd>()) others->Show(!others->IsVisible());
+        if (OthersWnd* others = windows.Find<OthersWnd>()) others->ToggleEmotePanelFromKey();
     }
     return 0;
 }
@@ -371,7 +371,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
     auto othersPanel = [&]() {
         OthersWnd* others = windows.Find<OthersWnd>();
         if (others == nullptr) return;
-        others->Show(!others->IsVisible());
+        others->ToggleEmotePanelFromKey();
     };
     switch (c) {
     case '=':

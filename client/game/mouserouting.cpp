@@ -88,6 +88,21 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
+    // The others bar's phrase grid: "*WORD" goes into the chat input.
+    if (OthersWnd* others = windows.Find<OthersWnd>();
+        others != nullptr && others->IsVisible() && others->panelState == 2 && Inside(x, y, 30, 50, 729, 449)) {
+        const TextEmote& e = others->TextEmoteAt((x - 30) / 70 + 10 * ((y - 50) / 20));
+        if (e.word[0] != 0) {
+            char code[24];
+            std::snprintf(code, sizeof code, "*%s", e.word);
+            chatEdit->InsertText(code);
+            ReleaseInputFocus();
+            SetChatLineFocus(true);
+            cursor.SetMode(0);
+            others->panelState = 0;
+            return 1;
+        }
+    }
 
     mouse.buttonHeld = 1;
     mouse.pressX = x;

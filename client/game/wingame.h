@@ -280,6 +280,10 @@ public:
     // are no windows.
     GameWindowTable windows;
     int32_t chatPanelMode = 6;
+    int32_t chatDisplayTop = 462;   // the chat display's top y for its size
+    uint8_t chatLocked = 0;         // the others bar's lock: the chat display stops following
+    uint8_t interfaceHidden = 0;    // the others bar's hide button
+    uint8_t newSystemMessage = 0;   // the others bar's system-messages button blinks
     std::unique_ptr<ChatEditBox> chatEdit;
     int32_t chatEditHomeY = 570;
     std::unique_ptr<ChatLogBox> chatLog;

@@ -5,10 +5,10 @@
 
 #include "app/core/appsound.h"
 #include "game/cursor.h"
+#include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "net/dispatch.h"
 #include "net/herodata.h"
-#include "net/laterhandlers.h"
 #include "net/netlinks.h"
 #include "net/screens/loginscreens.h"
 #include "net/screens/loginwnd.h"
@@ -61,7 +61,7 @@ void CancelClicked(void* user) { static_cast<QuitWnd*>(user)->Show(false); }
 void BackClicked(void*) { ReturnToServerList(); }
 void SettingsClicked(void* user) {
     static_cast<QuitWnd*>(user)->Show(false);
-    NoteHandledLater("SettingWnd::Show");
+    OnSettingsButton();
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// A game screen over the sample game for the others bar and the settings dialog: the game
+// library's windows, a counting stand-in for every other slot, the screen's own links as
+// the sound's view, and the commands read from the toolkit's recording sink.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/gamelinks.h"
+#include "game/gamewindowtable.h"
+#include "game/otherswnd.h"
+#include "game/settingwnd.h"
+#include "support/netfakes.h"
+#include "support/uifakes.h"
+#include "ui/inputfocus.h"
+#include "worldscreen.h"
+
+namespace optionstest {
+
+// A window of a slot the game library cannot make: counts how often it was shown.
+class StandInWindow final : public GameWindowBase {
+public:
+    StandInWindow() : GameWindowBase(300, 200, 100, 100) {}
+    void Show(bool on) override {
+        if (on) ++shows;
+        ApplyShow(on, 0);
+    }
+    int shows = 0;
+};
+
+class StandInFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
+        if (auto own = MakeGameLibraryWindow(slot)) return own;
+        return std::make_unique<StandInWindow>();
+    }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
+class LibraryOnlyFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
+// Records what the settings dialog hands to the character sheet.
+class RecordingSignature final : public OwnSignatureLink {
+public:
+    void ShowOwnSignature(const char* text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+inline PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
+
+class OptionsScreen : public WorldScreenTest {
+protected:
+    OptionsScreen() : WorldScreenTest(60000) {}
+    void SetUp() override {
+        static StandInFactory factory;
+        static GameScreenLinks links;
+        ConnectWindowFactory(factory);
+        ConnectSound(links);
+        Signature().texts.clear();
+        ConnectOwnSignature(Signature());
+        ResetSession();
+        MakeScreen();
+        game_->Show(true);
+        PlaceHero();
+        others_ = game_->windows.Find<OthersWnd>();
+        settings_ = game_->windows.Find<SettingWnd>();
+        FakeUi().commands.clear();
+        FakeUi().TakeSounds();
+    }
+    void TearDown() override {
+        RemoveWorld();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        static LibraryOnlyFactory library;
+        ConnectWindowFactory(library);
+    }
+    std::vector<std::string> Commands() {
+        std::vector<std::string> taken;
+        taken.swap(FakeUi().commands);
+        return taken;
+    }
+
+    static RecordingSignature& Signature() {
+        static RecordingSignature signature;
+        return signature;
+    }
+    OthersWnd* others_ = nullptr;
+    SettingWnd* settings_ = nullptr;
+};
+
+}  // namespace optionstest
