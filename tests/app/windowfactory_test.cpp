@@ -30,15 +30,12 @@ namespace {
 // windows) and the quit window, which the login phase keeps.
 const std::set<WindowSlot> kNotMade = {
     WindowSlot::kQuitWnd,
-    WindowSlot::kLookWnd,
-    WindowSlot::kLearnWnd,
     WindowSlot::kPetCmdWnd,
     WindowSlot::kWorldMap,
     WindowSlot::kPetQualityWnd,
     WindowSlot::kPetExchangeWnd,
     WindowSlot::kCatchPetWnd,
     WindowSlot::kDakMap,
-    WindowSlot::kHairChangeWnd,
 };
 
 // The class name of an object as the compiler spells it ("9ExchangeWnd").
