@@ -5,6 +5,7 @@
 #include "net/recordreader.h"
 #include "game/skilltables.h"
 #include "game/wingame.h"
+#include "wnd/character/characterlinks.h"
 
 namespace {
 
@@ -52,9 +53,11 @@ void SkillWindowSlots::RemapShortcutItems(int a, int b) {
     if (SkillTables* t = Tables()) t->RemapShortcutItems(a, b);
 }
 
-void SkillWindowSlots::SetSkillText(int32_t skillId, const char* text) { later_.SetSkillText(skillId, text); }
+void SkillWindowSlots::SetSkillText(int32_t skillId, const char* text) { SetSkillDescriptionText(skillId, text); }
 
-void SkillWindowSlots::SetSkillLevelText(int32_t levelId, const char* text) { later_.SetSkillLevelText(levelId, text); }
+void SkillWindowSlots::SetSkillLevelText(int32_t levelId, const char* text) {
+    SetSkillLevelDescriptionText(levelId, text);
+}
 
 bool SkillWindowSlots::FindSkill(int32_t skillId, SkillPlace* place) { return later_.FindSkill(skillId, place); }
 

@@ -62,6 +62,9 @@
 #include "wnd/trade/sparcompoundwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/trade/stealwnd.h"
+#include "wnd/character/hairchangewnd.h"
+#include "wnd/character/learnwnd.h"
+#include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/catchpetwnd.h"
 #include "wnd/character/petcmdwnd.h"
@@ -172,18 +175,18 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kPetCmdWnd: return Window<PetCmdWnd>();
     case WindowSlot::kPetQualityWnd: return Window<PetQualityWnd>();
     case WindowSlot::kCatchPetWnd: return Window<CatchPetWnd>();
+    case WindowSlot::kLookWnd: return Window<LookWnd>();
+    case WindowSlot::kHairChangeWnd: return Window<HairChangeWnd>();
+    case WindowSlot::kLearnWnd: return Window<LearnWnd>();
     // The quit window belongs to the login phase, which keeps its one instance (it also
     // stands over the start screens' return to the server list).
     case WindowSlot::kQuitWnd:
         return nullptr;
     // The world, character, skill and pet windows have no classes in this program: their
     // slots stay empty and every caller passes them over.
-    case WindowSlot::kLookWnd:
-    case WindowSlot::kLearnWnd:
     case WindowSlot::kWorldMap:
     case WindowSlot::kPetExchangeWnd:
     case WindowSlot::kDakMap:
-    case WindowSlot::kHairChangeWnd:
         return nullptr;
     case WindowSlot::kCount:
         return nullptr;

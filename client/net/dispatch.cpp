@@ -46,8 +46,11 @@ bool IsSkillMessage(const RecordReader& r, uint8_t type) {
     return type == 80 || type == 83 || type == 85 || type == 100 || (type == 165 && r.U8(2) == 5);
 }
 
-// The character sheet's, the pets' and the other players' windows' rows of that group.
-bool IsCharacterMessage(uint8_t type) { return type == 44 || type == 86 || type == 115 || type == 161; }
+// The character sheet's, the pets' and the other players' windows' rows of that group,
+// the learning window's texts (54) and the hair change window's opening (162 sub-type 11).
+bool IsCharacterMessage(const RecordReader& r, uint8_t type) {
+    return type == 44 || type == 54 || type == 86 || type == 115 || type == 161 || (type == 162 && r.U8(2) == 11);
+}
 
 void CancelCursorMode() { NetGame().CancelCursorMode(); }
 
@@ -290,7 +293,7 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
         NetCharacterWindows().HandleSkillMessage(message, capacity);
         return;
     }
-    if (IsCharacterMessage(type)) {
+    if (IsCharacterMessage(r, type)) {
         NetCharacterWindows().HandleCharacterMessage(message, capacity);
         return;
     }

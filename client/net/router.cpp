@@ -84,9 +84,14 @@ void RouteLong(const RecordReader& r) {
     const uint8_t type = r.U8(4);
     if ((type == 49 || type == 53 || type == 55) && HandleTextInventoryMessage(r.From(3))) return;
     switch (r.U8(4)) {
+    // The equipment view and the learning texts: the whole long record, in the receive
+    // buffer the reader looks at.
+    case 54: case 86:
+        NetCharacterWindows().HandleCharacterMessage(const_cast<uint8_t*>(r.Data()), r.Length());
+        return;
     // Long forms of the window feeds.
-    case 49: case 51: case 52: case 53: case 54: case 55: case 58: case 59: case 77: case 81:
-    case 86: case 87: case 145: case 149: case 162: case 166:
+    case 49: case 51: case 52: case 53: case 55: case 58: case 59: case 77: case 81:
+    case 87: case 145: case 149: case 162: case 166:
         NoteHandledLater("LongWindowMessage");
         return;
     default:

@@ -30,12 +30,9 @@ namespace {
 // windows) and the quit window, which the login phase keeps.
 const std::set<WindowSlot> kNotMade = {
     WindowSlot::kQuitWnd,
-    WindowSlot::kLookWnd,
-    WindowSlot::kLearnWnd,
     WindowSlot::kWorldMap,
     WindowSlot::kPetExchangeWnd,
     WindowSlot::kDakMap,
-    WindowSlot::kHairChangeWnd,
 };
 
 // The class name of an object as the compiler spells it ("9ExchangeWnd").

@@ -12,7 +12,7 @@
 namespace {
 
 // The dispatcher's table, written out independently of the code.
-const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 54, 69, 82, 91, 96, 97, 118, 123,
+const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 69, 82, 91, 96, 97, 118, 123,
                                   144, 145, 146, 163, 168, 170, 185};
 // The state texts of the own person and persons in view.
 const std::set<int> kStateTextTypes = {130, 132};
@@ -21,8 +21,9 @@ const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
 const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 84, 87, 89, 90,
                                   99, 137, 149, 160, 162, 164, 165, 166, 169};
-// The character sheet's, pets' and other players' rows go to the character windows.
-const std::set<int> kCharacterTypes = {44, 86, 115, 161};
+// The character sheet's, pets' and other players' rows go to the character windows (and
+// the learning window's texts, 54).
+const std::set<int> kCharacterTypes = {44, 54, 86, 115, 161};
 // The skill window's rows (and 165 with sub-type 5) go to the character windows.
 const std::set<int> kSkillTypes = {80, 83, 85, 100};
 
@@ -92,6 +93,13 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     Clear();
     Route(Short(165, Payload().u8(5).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"skill"});
+    // Sub-type 11 of 162 opens the hair change window; its neighbours stay counted.
+    Clear();
+    Route(Short(162, Payload().u8(11).zero(8)));
+    EXPECT_EQ(Landings(), std::vector<std::string>{"character"});
+    Clear();
+    Route(Short(162, Payload().u8(10).zero(8)));
+    EXPECT_EQ(Landings(), std::vector<std::string>{"WindowFeedMessage"});
     // Counting goes on over records: nothing is counted once only.
     Clear();
     Route(Short(40, Payload().zero(4)));
@@ -130,9 +138,9 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
         int type;
         const char* landing;
     } cases[] = {{49, "inventory"}, {51, "LongWindowMessage"}, {52, "LongWindowMessage"},
-                 {53, "inventory"}, {54, "LongWindowMessage"}, {55, "inventory"},
+                 {53, "inventory"}, {54, "character"}, {55, "inventory"},
                  {58, "LongWindowMessage"}, {59, "LongWindowMessage"}, {77, "LongWindowMessage"},
-                 {81, "LongWindowMessage"}, {86, "LongWindowMessage"}, {87, "LongWindowMessage"},
+                 {81, "LongWindowMessage"}, {86, "character"}, {87, "LongWindowMessage"},
                  {145, "LongWindowMessage"}, {149, "LongWindowMessage"}, {162, "LongWindowMessage"},
                  {166, "LongWindowMessage"}, {38, "HandleTradeMessage"}};
     for (const Case& c : cases) {

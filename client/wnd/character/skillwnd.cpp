@@ -116,8 +116,17 @@ void TargetWord(const Person& p, char* out, size_t size) {
 
 }  // namespace
 
-SkillWnd::SkillWnd() : GameWindowBase(0, 0, 276, 480) { Reset(0); }
-SkillWnd::~SkillWnd() = default;
+SkillWnd::SkillWnd() : GameWindowBase(0, 0, 276, 480) {
+    LoadImages();
+    Reset(0);
+}
+
+SkillWnd::~SkillWnd() {
+    if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
+    if (close_ && HoveredImageButton == close_.get()) HoveredImageButton = nullptr;
+    shown = 0;
+    UpdateWindowStack(this);
+}
 
 int SkillWnd::Reset(int) {
     shown = 0;
@@ -590,7 +599,6 @@ namespace {
 constexpr int kGridX = 24, kGridY = 388, kGridRight = 251, kGridBottom = 463, kCell = 33, kPitch = 38;
 }  // namespace
 
-void SkillWnd::Draw(WCanvas*) {}
 
 SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
     *onGrid = wx >= kGridX && wx <= kGridRight && wy >= kGridY && wy <= kGridBottom;

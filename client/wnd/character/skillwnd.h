@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "app/core/tcimage.h"
+#include "engine/wbitmap.h"
 #include "game/gamewindowtable.h"
 #include "game/skilltables.h"
 #include "net/recordreader.h"
+#include "ui/buttons.h"
 #include "ui/gamewindow.h"
 #include "wnd/character/shortcutslots.h"
 
@@ -100,8 +102,14 @@ public:
     void BindShortcut(int key, const char* text) override;
 
     // The window.
-    void Show(bool on) override { ApplyShow(on, 0); }
+    bool IsVisible() override { return shown != 0; }
+    void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnHover(int, int) override { return 0; }
     // Digits bind the skill under the mouse to a shortcut slot.
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
@@ -110,14 +118,35 @@ public:
     // *onGrid tells whether the point lies on the icon grid at all.
     SkillEntry* EntryAt(int wx, int wy, bool* onGrid, int* place);
 
+    // The tab a window-relative point on the tab strip selects, 0 for none.
+    static int TabAt(int wx, int wy);
+    void SelectTab(int which);
+    // A cast from the grid by a right click: the entry at the place of the tab's table.
+    void CastAt(int place);
+
     SkillRowTable profession;
     SkillRowTable life;
     BasicSkillTable basic;
     ShortcutSlots shortcuts;
     int32_t tab = kProfessionTab;
     int32_t dragSource = 0;
+    int32_t maxSkillLevel = 150;
+    int32_t lastClickY = 0;
 
 private:
+    // The display: the tab backgrounds, the row highlight and the close button.
+    void LoadImages();
+    void DrawList(WCanvas* canvas, const SkillRowTable& table, bool lifeTable);
+    void DrawGrid(WCanvas* canvas);
+    void DrawBasic(WCanvas* canvas);
+    // The descriptions a resting mouse asks for.
+    void AskDescriptions(int wx, int wy);
+
+    TcbImage backgrounds_[3];  // profession, life skills, basic
+    TcbImage rowBack_;
+    std::unique_ptr<WAlphaBitmap> highlight_;
+    std::unique_ptr<ImageButton> close_;
+
     // Message 80 for the pet skills of the basic table.
     void SetBasicSkill(const RecordReader& r, int32_t id);
     void RemoveSkill(int32_t id);

@@ -1,0 +1,380 @@
+#include "wnd/character/learnwnd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "app/core/formulas.h"
+#include "app/core/globals.h"
+#include "app/core/textconv.h"
+#include "net/herodata.h"
+#include "net/recordreader.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "wnd/character/skillwnd.h"
+#include "wnd/character/windowkit.h"
+
+namespace {
+
+constexpr int kListX = 28, kListRight = 186, kListY = 80, kListBottom = 219, kRowStep = 20;
+constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kCell = 33, kPitch = 38;
+constexpr int kGaugeX = 79, kGaugeLength = 118, kGaugeHeight = 9;
+constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
+constexpr int kMaxLevel = 150;
+
+LearnWnd* Self(void* user) { return static_cast<LearnWnd*>(user); }
+void StudyClicked(void* user) { Self(user)->Study(); }
+void CloseClicked(void* user) { Self(user)->Show(false); }
+void HelpClicked(void*) {}
+
+void StoreName(char* field, size_t size, const char* text) {
+    CopyField(field, size, text, size - 1);
+    TrimBrokenDbcsTail(field);
+    ToDisplayTextInPlace(field);
+}
+
+}  // namespace
+
+LearnWnd::LearnWnd() : GameWindowBase(0, 0, 276, 480) {
+    {
+        WindowPackScope pack("learn");
+        LoadWindowBackground(*this, background_, "menu/skill/learnback.tcb");
+        highlight_.Load("menu/share/org_sk/jnback.tcb");
+        study = charwnd::MakeButton(this, 187, 288, "menu/share/newbutton.tca", "钻研", nullptr, StudyClicked, this);
+        close = charwnd::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
+        help = charwnd::MakeButton(this, 16, 7, "menu/share/newbutton.tca", nullptr, "界面帮助", HelpClicked, this);
+    }
+    Reset(0);
+}
+
+LearnWnd::~LearnWnd() {
+    if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
+    if (HoveredImageButton == study.get() || HoveredImageButton == close.get() || HoveredImageButton == help.get())
+        HoveredImageButton = nullptr;
+    shown = 0;
+    UpdateWindowStack(this);
+}
+
+int LearnWnd::Reset(int) {
+    if (shown != 0) {
+        shown = 0;
+        UpdateWindowStack(this);
+    }
+    x = 30;
+    y = (550 - height) / 2;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    std::snprintf(number, sizeof number, "10");
+    selected = -1;
+    teacher = 0;
+    top = 0;
+    scrollRange = 1;
+    openForTeacher = 0;
+    for (Row& r : rows) r = Row();
+    for (auto& row : entries)
+        for (SkillEntry& e : row) e = SkillEntry();
+    dirty = 1;
+    return 1;
+}
+
+void LearnWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
+
+int LearnWnd::UsedRows() const {
+    int used = 0;
+    while (used < kRows && rows[used].id != 0) ++used;
+    return used;
+}
+
+void LearnWnd::OpenForTeacher(const uint8_t* payload, size_t length) {
+    const RecordReader r(payload, length);
+    if (!r.Has(0, 4)) return;
+    Reset(0);
+    openForTeacher = 1;
+    teacher = r.I32(0);
+    std::snprintf(number, sizeof number, "%d", r.I16(4));
+    secondNumber = r.I16(6);
+    top = 0;
+    selected = -1;
+    Show(true);
+}
+
+void LearnWnd::SetSkillText(const uint8_t* payload, size_t length) {
+    const RecordReader r(payload, length);
+    if (!r.Has(0, 8)) return;
+    const int32_t id = r.I32(0);
+    char name[200];
+    r.Text(8, name, sizeof name, 199);
+    Row* row = nullptr;
+    for (Row& candidate : rows)
+        if (candidate.id == id) row = &candidate;
+    if (row == nullptr) {
+        const int free = UsedRows();
+        if (free >= kRows) return;
+        row = &rows[free];
+        row->id = id;
+        const int used = free + 1;
+        scrollRange = used - 5 < 1 ? 1 : used - 5;
+    }
+    row->level = r.I16(4);
+    row->maxLevel = r.I16(6);
+    StoreName(row->name, sizeof row->name, name);
+    dirty = 1;
+}
+
+void LearnWnd::SetSkillData(const uint8_t* record, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(record, capacity);
+    if (!r.Has(2, 4)) return;
+    if (openForTeacher == 0) {
+        if (shown != 0) Show(false);
+        return;
+    }
+    const int32_t id = r.I32(2);
+    if (SkillWnd::IsPetSkill(id)) {
+        TheSkillIconCache().IconOf(id);
+        return;
+    }
+    if (id == -1) {
+        const int32_t gone = r.I32(6);
+        for (auto& row : entries) {
+            for (int p = 0; p < kPlaces; ++p) {
+                if (row[p].id != gone) continue;
+                for (int q = p; q + 1 < kPlaces; ++q) row[q] = row[q + 1];
+                row[kPlaces - 1] = SkillEntry();
+                return;
+            }
+        }
+        return;
+    }
+    const int32_t mode = r.I32(6), cooldown = r.I32(10), extra = r.I32(14);
+    char name[20];
+    r.Text(18, name, sizeof name);
+    for (int row = 0; row < kRows && rows[row].id != 0; ++row) {
+        if (rows[row].id != id / 100 * 100) continue;
+        SkillEntry* found = nullptr;
+        for (SkillEntry& e : entries[row])
+            if (e.id == id) found = &e;
+        if (found != nullptr) {
+            if (mode == -1) {
+                if (found->pendingCooldown == 0) {
+                    found->pendingCooldown = static_cast<uint32_t>(found->cooldownSeconds + cooldown) * 1000u;
+                    found->readyTime = 0;
+                }
+            } else {
+                found->targetMode = mode;
+                if (extra > 0) {
+                    found->pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+                    found->readyTime = 0;
+                }
+                found->cooldownSeconds = cooldown;
+                StoreName(found->name, sizeof found->name, name);
+            }
+        } else {
+            for (SkillEntry& e : entries[row]) {
+                if (e.id != 0) continue;
+                e = SkillEntry();
+                e.id = id;
+                e.targetMode = mode;
+                e.cooldownSeconds = cooldown;
+                if (extra > 0) e.pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+                StoreName(e.name, sizeof e.name, name);
+                e.icon = TheSkillIconCache().IconOf(id);
+                break;
+            }
+        }
+        dirty = 1;
+        return;
+    }
+}
+
+void LearnWnd::SetFamilyDescription(int32_t id, const char* text) {
+    for (Row& row : rows)
+        if (id != 0 && row.id == id) StoreName(row.description, sizeof row.description, text);
+}
+
+void LearnWnd::SetLearnText(int32_t id, const char* text) {
+    for (Row& row : rows)
+        if (id != 0 && row.id == id) StoreName(row.learnText, sizeof row.learnText, text);
+    dirty = 1;
+}
+
+void LearnWnd::SetSkillDescription(int32_t id, const char* text) {
+    for (auto& row : entries)
+        for (SkillEntry& e : row)
+            if (id != 0 && e.id == id) StoreName(e.description, sizeof e.description, text);
+}
+
+void LearnWnd::SetFamilyLevel(int32_t id, int32_t level) {
+    for (Row& row : rows)
+        if (id != 0 && row.id == id) row.level = level;
+    dirty = 1;
+}
+
+bool LearnWnd::CanStudySelected() const {
+    if (selected < 0 || selected >= kRows || rows[selected].id == 0) return false;
+    const int level = rows[selected].level;
+    if (level >= kMaxLevel) return false;
+    const int64_t experience = g_HeroData != nullptr ? g_HeroData->experience : 0;
+    const int64_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
+    return experience >= charwnd::ExperienceCost(level) && money >= charwnd::MoneyCost(level);
+}
+
+void LearnWnd::Study() {
+    if (!CanStudySelected()) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "learn %x# !! %d", static_cast<unsigned>(teacher), rows[selected].id);
+    charwnd::SendLine(line);
+}
+
+SkillEntry* LearnWnd::EntryAt(int px, int py, int* place) {
+    const int wx = px - x, wy = py - y;
+    *place = -1;
+    if (wx < kGridX || wx > kGridRight || wy < kGridY || wy > kGridBottom) return nullptr;
+    if ((wx - kGridX) % kPitch >= kCell || (wy - kGridY) % kPitch >= kCell) return nullptr;
+    const int cell = (wy - kGridY) / kPitch * 6 + (wx - kGridX) / kPitch;
+    if (cell >= kPlaces || selected < 0 || selected >= kRows) return nullptr;
+    *place = cell;
+    return &entries[selected][cell];
+}
+
+void LearnWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    charwnd::DrawText12(canvas, x + 39, y + 54, "职业", 0xFFFF8E);
+    // The scroll thumb: the top row within the rows beyond the first page.
+    const int thumbY = kScrollY + (kScrollH - 9) * (top < scrollRange ? top : scrollRange) / (scrollRange > 0 ? scrollRange : 1);
+    charwnd::DrawBar(canvas, x + kScrollX, y + thumbY, kScrollW - 2, 9, 0x968C78);
+    for (int i = top; i < top + kShownRows && i < kRows; ++i) {
+        const Row& row = rows[i];
+        if (row.id <= 0) continue;
+        const int ry = y + kListY + kRowStep * (i - top);
+        const bool chosen = i == selected;
+        charwnd::DrawText12(canvas, x + kListX, ry, row.name, chosen ? 0x29AA31 : 0xFFFFFF);
+        char levels[32];
+        const int n = std::snprintf(levels, sizeof levels, "%d/%d", row.level, row.maxLevel);
+        charwnd::DrawText12(canvas, x + 148 - 4 * n, ry + 2, levels, 0xFFFFFF);
+        if (row.maxLevel > 0) {
+            int percent = (row.level * 100 + 100) / row.maxLevel;
+            if (percent > 99) percent = 100;
+            if (percent < 0) percent = 1;
+            charwnd::DrawBar(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100, kGaugeHeight, 0x3CB43C);
+        }
+        charwnd::DrawBar(canvas, x + 77, ry, 178, 16, 0x000084);
+        if (chosen) DrawPicture(canvas, highlight_, x + 28, ry - 1);
+    }
+    if (selected >= 0 && selected < kRows && rows[selected].id != 0) {
+        const Row& row = rows[selected];
+        if (charwnd::HasDescription(row.learnText)) {
+            charwnd::DrawText12(canvas, x + 28, y + 229, row.learnText, 0xFFFFFF, 230);
+            if (row.level >= kMaxLevel) {
+                charwnd::DrawText12(canvas, x + 28, y + 295, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
+                study->state = kButtonDisabled;
+                study->dimmed = 1;
+            } else {
+                const bool payable = CanStudySelected();
+                study->dimmed = payable ? 0 : 1;
+                if (payable && study->state == kButtonDisabled) study->state = kButtonNormal;
+                if (!payable) study->state = kButtonDisabled;
+                char text[96];
+                std::snprintf(text, sizeof text, "当前等级为：%d 级", row.level);
+                charwnd::DrawText12(canvas, x + 28, y + 297, text, 0xFFFFFF, 205);
+                charwnd::DrawText12(canvas, x + 28, y + 312, "提升一级需要", 0xFFFFFF, 205);
+                std::snprintf(text, sizeof text, " %ld 点经验，%ld银", static_cast<long>(charwnd::ExperienceCost(row.level)),
+                              static_cast<long>(charwnd::MoneyCost(row.level)));
+                charwnd::DrawText12(canvas, x + 28, y + 327, text, payable ? 0xFFFFFF : 0xFF0000, 205);
+            }
+        }
+        if (row.maxLevel > 0) {
+            for (int p = 0; p < kPlaces; ++p) {
+                const SkillEntry& e = entries[selected][p];
+                const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
+                if (icon == nullptr) continue;
+                const int ix = x + kGridX + kPitch * (p % 6), iy = y + kGridY + kPitch * (p / 6);
+                DrawPicture(canvas, *icon, ix, iy, e.targetMode < 1 ? 100 : 255);
+            }
+        }
+    }
+    close->DrawAt(canvas, x, y, 140);
+    study->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
+    if (wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
+        // The bar's length stands for the rows beyond the first page.
+        const int last = UsedRows() - kShownRows;
+        top = (wy - kScrollY) * (last + 1) / kScrollH;
+        if (top > last) top = last;
+        if (top < 0) top = 0;
+        dirty = 1;
+        return 1;
+    }
+    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
+    if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, px, py)) {
+        charwnd::PressButton(b, keyState, point);
+        dirty = 1;
+        return 1;
+    }
+    if (wx >= kListX && wx <= kListRight && wy >= kListY && wy <= kListBottom) {
+        const int row = top + (wy - kListY) / kRowStep;
+        if (row >= 0 && row < kRows && rows[row].id > 0) {
+            selected = row;
+            if (rows[row].learnText[0] == 0) {
+                char line[40];
+                std::snprintf(line, sizeof line, "desc skill %d", rows[row].id);
+                charwnd::SendLine(line);
+            }
+            dirty = 1;
+        }
+        return 1;
+    }
+    if (wx < 333 && wy >= 80 && wy <= 287) return 1;
+    SetDraggedWindow(this);
+    return 0;
+}
+
+int LearnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
+    if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int LearnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
+    if (charwnd::ButtonAt(list, 3, *this, PackedX(point), PackedY(point)) != nullptr) return 1;
+    Show(false);
+    return 0;
+}
+
+int LearnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    charwnd::CancelFreeCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    ImageButton* const list[3] = {help.get(), close.get(), study.get()};
+    if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, px, py)) {
+        charwnd::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    int place = -1;
+    if (SkillEntry* e = EntryAt(px, py, &place); e != nullptr && e->id > 0) {
+        const int row = place / 6, column = place % 6;
+        UiGame().ShowTooltip(charwnd::HasDescription(e->description) ? e->description : e->name,
+                             x + 38 + 39 * column, y + 360 + 39 * row);
+    }
+    return 1;
+}
+
+void LearnWnd::Describe(SkillEntry& e, long now) {
+    char request[32];
+    std::snprintf(request, sizeof request, "desc pf %d", e.id);
+    charwnd::AskDescription(e.description, sizeof e.description, request, now);
+}
+
+int LearnWnd::OnHover(int px, int py) {
+    int place = -1;
+    SkillEntry* e = EntryAt(px, py, &place);
+    if (e == nullptr || e->id <= 0) return 0;
+    Describe(*e, static_cast<long>(std::time(nullptr)));
+    return 1;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "app/core/tcimage.h"
+#include "game/gamewindowtable.h"
+#include "game/skilltables.h"
+#include "ui/buttons.h"
+#include "ui/gamewindow.h"
+
+// The skill families a teacher offers (message 115): levels and maxima, the skills of the
+// chosen family, its learning text with the cost of the next level, and the study button
+// that sends "learn <teacher>#  !! <family>".
+class LearnWnd final : public GameWindowBase {
+public:
+    static constexpr int kRows = 40;
+    static constexpr int kPlaces = 14;
+    static constexpr int kShownRows = 7;
+
+    struct Row {
+        int32_t id = 0;  // family id; 0 a free row
+        char name[200] = {};
+        int32_t level = 0, maxLevel = 0;
+        char description[500] = {};
+        char learnText[500] = {};
+    };
+
+    LearnWnd();
+    ~LearnWnd() override;
+
+    // Message 115 with zero at bytes 2-5: from byte 6 (teacher id, number, second number).
+    void OpenForTeacher(const uint8_t* payload, size_t length);
+    // Message 115 otherwise: from byte 2 (family id, level, maximum, name).
+    void SetSkillText(const uint8_t* payload, size_t length);
+    // Message 80, the whole record.
+    void SetSkillData(const uint8_t* record, size_t capacity);
+    // The texts of messages 53 (family description), 54 (learning text) and 55 (a skill's).
+    void SetFamilyDescription(int32_t id, const char* text);
+    void SetLearnText(int32_t id, const char* text);
+    void SetSkillDescription(int32_t id, const char* text);
+    // The skill window's levels: by family id (0 when the family is gone).
+    void SetFamilyLevel(int32_t id, int32_t level);
+
+    bool IsVisible() override { return shown != 0; }
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnHover(int px, int py) override;
+    int Reset(int unused) override;
+
+    // Sends the study line for the selected family when one is chosen and can be paid.
+    void Study();
+    // Whether the hero can pay the selected family's next level (false at level 150).
+    bool CanStudySelected() const;
+    int UsedRows() const;
+    // The entry of the grid cell under a screen point (selected row), or null; place
+    // receives the cell's place.
+    SkillEntry* EntryAt(int px, int py, int* place);
+
+    Row rows[kRows];
+    SkillEntry entries[kRows][kPlaces];
+    int32_t teacher = 0;
+    int32_t top = 0, selected = -1;
+    int32_t scrollRange = 1;
+    int32_t secondNumber = 0;
+    char number[8] = "10";  // the number box
+    uint8_t openForTeacher = 0;
+    std::unique_ptr<ImageButton> study, close, help;
+
+private:
+    void Describe(SkillEntry& e, long now);
+
+    TcbImage background_, highlight_;
+};
+
+template <>
+struct WindowSlotOf<LearnWnd> {
+    static constexpr WindowSlot value = WindowSlot::kLearnWnd;
+};

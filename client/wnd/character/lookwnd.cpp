@@ -1,0 +1,268 @@
+#include "wnd/character/lookwnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/formulas.h"
+#include "app/core/globals.h"
+#include "app/core/itemicons.h"
+#include "app/core/textconv.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "ui/uilinks.h"
+#include "wnd/character/windowkit.h"
+
+namespace {
+
+constexpr int kPreviewX = 133, kPreviewY = 178;
+constexpr int kCellSize = 40;
+// The cursor's start state of the item-description mode, taken over a worn item.
+constexpr int32_t kItemLookCursor = 43;
+
+LookWnd* Self(void* user) { return static_cast<LookWnd*>(user); }
+void TurnLeftClicked(void* user) { Self(user)->preview.Turn(1); }
+void TurnRightClicked(void* user) { Self(user)->preview.Turn(-1); }
+
+// A received text into a field: at most size - 1 bytes, never half a two-byte character,
+// converted for display.
+void StoreText(char* field, size_t size, const char* text, size_t length) {
+    size_t n = length < size - 1 ? length : size - 1;
+    std::memcpy(field, text, n);
+    field[n] = 0;
+    TrimBrokenDbcsTail(field);
+    ToDisplayTextInPlace(field);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The figure's tint of a layer from the message's RGB565.
+void SetTint(PreviewFigure& p, int layer, uint16_t rgb565) { p.tint[layer] = Rgb565ToRgb888(rgb565); }
+
+}  // namespace
+
+LookWnd::LookWnd() : GameWindowBase(0, 0, 300, 260) {
+    {
+        WindowPackScope pack("look");
+        LoadWindowBackground(*this, background_, "menu/look/back.tcb");
+        turnLeft = charwnd::MakeButton(this, 86, 170, "menu/look/left.tca", nullptr, nullptr, TurnLeftClicked, this);
+        turnRight = charwnd::MakeButton(this, 168, 170, "menu/look/right.tca", nullptr, nullptr, TurnRightClicked, this);
+    }
+    Reset(0);
+}
+
+LookWnd::~LookWnd() {
+    if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
+    if (HoveredImageButton == turnLeft.get() || HoveredImageButton == turnRight.get()) HoveredImageButton = nullptr;
+    shown = 0;
+    UpdateWindowStack(this);
+}
+
+int LookWnd::Reset(int) {
+    if (shown != 0) {
+        shown = 0;
+        UpdateWindowStack(this);
+    }
+    x = 0;
+    y = (550 - height) / 2;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    preview.Reset();
+    preview.serverId = 0;
+    preview.model = 11;
+    preview.hair = 51;
+    preview.kind = kPersonOwnHero;
+    preview.direction = 0;
+    preview.figure.previewMode = 3;
+    preview.LoadAppearance();
+    for (Item& item : items) item = Item();
+    playerName[0] = text1[0] = text2[0] = text3[0] = text4[0] = 0;
+    altSet3 = 0;
+    dirty = 1;
+    return 1;
+}
+
+void LookWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
+
+void LookWnd::SetData(const uint8_t* payload, size_t length) {
+    const RecordReader r(payload, length);
+    if (!r.Has(0, 1)) return;
+    const uint8_t sub = r.U8(0);
+    const RecordReader fields = r.From(1);
+    if (sub == kPlayer) {
+        // The words may fill the record to its end without a terminator.
+        char text[1024];
+        fields.Text(0, text, sizeof text);
+        SetPlayer(text);
+    } else if (sub >= kFirstItem && sub <= kLastItem) {
+        SetItem(sub - kFirstItem, fields.Data(), fields.Length());
+    } else if (sub == kLook || sub == kFullLook) {
+        SetLook(fields.Data(), fields.Length(), sub == kFullLook);
+    }
+    dirty = 1;
+}
+
+void LookWnd::SetPlayer(const char* text) {
+    struct Field {
+        char* out;
+        size_t size;
+    } const fields[5] = {{playerName, sizeof playerName}, {text1, sizeof text1}, {text2, sizeof text2},
+                         {text3, sizeof text3}, {text4, sizeof text4}};
+    const char* p = text;
+    for (const Field& f : fields) {
+        while (*p != 0 && IsSpace(*p)) ++p;
+        const char* start = p;
+        while (*p != 0 && !IsSpace(*p)) ++p;
+        StoreText(f.out, f.size, start, static_cast<size_t>(p - start));
+    }
+    if (char* paren = std::strchr(playerName, '(')) *paren = 0;
+    for (Item& item : items) item = Item();
+    for (int layer = 0; layer <= 8; ++layer) preview.tint[layer] = 0;
+    Show(true);
+}
+
+void LookWnd::SetItem(int index, const uint8_t* data, size_t length) {
+    const RecordReader r(data, length);
+    // The numbers must be whole; the texts end where the record ends.
+    if (index < 0 || index >= kItems || !r.Has(0, 7)) return;
+    Item& item = items[index];
+    item.picture = r.I32(0);
+    item.count = r.I16(4);
+    item.quality = r.U8(6);
+    char name[21];
+    r.Text(7, name, sizeof name, 20);
+    StoreText(item.name, sizeof item.name, name, std::strlen(name));
+    char description[500];
+    r.Text(27, description, sizeof description);
+    StoreText(item.description, sizeof item.description, description, std::strlen(description));
+}
+
+void LookWnd::SetLook(const uint8_t* data, size_t length, bool full) {
+    const RecordReader r(data, length);
+    const size_t numbers = full ? 28 : 8;
+    if (!r.Has(0, numbers)) return;
+    PreviewFigure& p = preview;
+    p.model = r.I32(0);
+    size_t textAt = 8;
+    if (!full) {
+        SetTint(p, 1, r.U16(4));
+        p.actionBase = r.U8(6);
+        p.weaponLook = r.U8(7);
+    } else {
+        SetTint(p, 6, r.U16(4));
+        p.hair = r.I16(6);
+        SetTint(p, 5, r.U16(8));
+        p.figure.equipmentId = r.I16(10);
+        SetTint(p, 7, r.U16(12));
+        p.figure.equipment2Id = r.I16(14);
+        SetTint(p, 4, r.U16(16));
+        altSet3 = r.I16(18);
+        SetTint(p, 9, r.U16(20));
+        p.actionBase = r.U8(22);
+        p.weaponLook = r.U8(23);
+        SetTint(p, 1, r.U16(24));
+        SetTint(p, 3, r.U16(26));
+        textAt = 28;
+    }
+    char text[200];
+    r.Text(textAt, text, sizeof text);
+    StoreText(text4, sizeof text4, text, std::strlen(text));
+    p.figure.effectLayer3 = 0;
+    p.serverId = 0;
+    p.kind = kPersonOwnHero;
+    p.LoadAppearance();
+}
+
+uint32_t LookWnd::QualityColour(int quality) {
+    static constexpr uint32_t kColours[10] = {0xFFFFFF, 0x00FFFF, 0xFFFF00, 0xF076FC, 0x00FF00,
+                                              0x9B170A, 0xE8240F, 0xFF59FF, 0xEFD522, 0xFC6805};
+    return quality >= 1 && quality <= 9 ? kColours[quality] : 0xFFFFFF;
+}
+
+int LookWnd::CellAt(int px, int py) const {
+    for (int k = 0; k < kItems; ++k) {
+        const int cx = x + kCellX[k], cy = y + kCellY[k];
+        if (px >= cx && px <= cx + kCellSize && py >= cy && py <= cy + kCellSize) return k;
+    }
+    return -1;
+}
+
+void LookWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    charwnd::DrawPlain(canvas, x + 110, y + 22, "查看装备", 0xFFFFFF);
+    const bool alt = charwnd::AltHeld();
+    for (int k = 0; k < kItems; ++k) {
+        const Item& item = items[kCellItem[k]];
+        if (item.name[0] == 0) continue;
+        const int cx = x + kCellX[k], cy = y + kCellY[k];
+        if (alt) {
+            const int wrap = item.quality >= 5 && item.quality <= 9 ? 40 : 44;
+            charwnd::DrawText12(canvas, cx, cy, item.name, QualityColour(item.quality), wrap);
+            charwnd::DrawText12(canvas, cx + 1, cy + 1, item.name, 0x000001, wrap);
+        }
+        if (item.count > 1) {
+            char count[16];
+            std::snprintf(count, sizeof count, "%d", item.count);
+            charwnd::DrawText14(canvas, cx, cy + 26, count, 0xFFFFFF);
+            charwnd::DrawText14(canvas, cx + 1, cy + 27, count, 0x000001);
+        }
+        if (TcbImage* icon = LoadItemBagIcon(item.picture); icon != nullptr && icon->IsLoaded())
+            DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2);
+    }
+    preview.DrawAt(canvas, x + kPreviewX, y + kPreviewY);
+    turnLeft->DrawAt(canvas, x, y, 140);
+    turnRight->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
+    if (ImageButton* b = charwnd::ButtonAt(list, 2, *this, px, py)) {
+        charwnd::PressButton(b, keyState, point);
+        dirty = 1;
+        return 1;
+    }
+    const int wx = px - x, wy = py - y;
+    if (wx >= 167 && wx <= 329 && wy >= 46 && wy <= 208) return 1;
+    SetDraggedWindow(this);
+    return 0;
+}
+
+int LookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
+    if (ImageButton* b = charwnd::ButtonAt(list, 2, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int LookWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
+    if (charwnd::ButtonAt(list, 2, *this, PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
+    if (ImageButton* b = charwnd::ButtonAt(list, 2, *this, px, py)) {
+        charwnd::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    const int k = CellAt(px, py);
+    if (k < 0) {
+        charwnd::CancelFreeCursorMode();
+        return 0;
+    }
+    const Item& item = items[kCellItem[k]];
+    if (item.name[0] != 0) {
+        UiGame().ShowTooltip(item.description[0] != 0 ? item.description : item.name, x + kCellX[k] + 20,
+                             y + kCellY[k] + 60);
+        const int32_t mode = UiGame().CursorMode();
+        if (g_WinGame != nullptr && !Cursor::IsHeldMode(mode) && mode != 31 && mode != kItemLookCursor)
+            g_WinGame->cursor.SetMode(kItemLookCursor);
+    }
+    return 1;
+}

@@ -1,0 +1,376 @@
+// The skill window on the screen: its three tabs, the lists with their costs, the icon
+// grid with the cooldowns, and the mouse (drags to the shortcut bars, casts, slots
+// dragged back, description requests).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/core/formulas.h"
+#include "app/core/globals.h"
+#include "engine/wfile.h"
+#include "game/firsttips.h"
+#include "game/wingame.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "wnd/character/skillwnd.h"
+#include "wnd/character/windowkit.h"
+
+namespace {
+
+constexpr int kListX = 28, kListRight = 208, kListY = 80, kListBottom = 215, kRowStep = 17, kShownRows = 8;
+constexpr int kHoverListRight = 92, kHoverListBottom = 283;
+constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kPitch = 38;
+constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
+constexpr int kGaugeX = 80, kGaugeLength = 118, kGaugeHeight = 9;
+constexpr uint32_t kChosen = 0xFFFF8E;
+constexpr int kFullLevel = 150;
+
+void CloseClicked(void* user) { static_cast<SkillWnd*>(user)->Show(false); }
+
+Cursor* GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+
+int32_t CursorModeNow() {
+    if (Cursor* c = GameCursor()) return c->mode;
+    return UiGame().CursorMode();
+}
+
+// Whether the basic table is grouped into categories.
+bool HasCategories(const BasicSkillTable& b) { return b.highest != 0 || b.members[0][0] != 0; }
+
+// The basic entry index of a grid place, -1 for none.
+int BasicIndexAt(const BasicSkillTable& b, int place) {
+    if (place < 0 || place >= BasicSkillTable::kMembers) return -1;
+    if (!HasCategories(b)) return place;
+    const int32_t id = b.members[b.selected][place];
+    if (id <= 0) return -1;
+    for (int i = 0; i < BasicSkillTable::kEntries; ++i)
+        if (b.entries[i].id == id) return i;
+    return -1;
+}
+
+}  // namespace
+
+void SkillWnd::LoadImages() {
+    WindowPackScope pack("skill");
+    static const char* const kBacks[3] = {"menu/skill/skillback.tcb", "menu/skill/lifeback.tcb",
+                                          "menu/skill/assistantback.tcb"};
+    for (int i = 0; i < 3; ++i) backgrounds_[i].Load(kBacks[i]);
+    if (backgrounds_[0].IsLoaded()) {
+        width = backgrounds_[0].width;
+        height = backgrounds_[0].height;
+    }
+    rowBack_.Load("menu/share/org_sk/jnback.tcb");
+    WFile tga;
+    if (tga.Load("menu/skill/makeprofi.tga") == 0 && !tga.Data().empty()) {
+        highlight_ = std::make_unique<WAlphaBitmap>();
+        if (!highlight_->LoadTGA(tga.Data().data(), tga.Data().size())) highlight_.reset();
+    }
+    close_ = charwnd::MakeButton(this, 209, 18, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
+}
+
+void SkillWnd::Show(bool on) {
+    if (on) ShowTipSkillWindow();
+    shown = on ? 1 : 0;
+    UpdateWindowStack(this);
+    profession.RecomputeScrollRange();
+    dirty = 1;
+    if (on) UiPlaySound(kSoundWindowOpen);
+}
+
+int SkillWnd::TabAt(int wx, int wy) {
+    if (wx < 28 || wx > 163 || wy < 49 || wy > 65) return 0;
+    return wx < 73 ? kProfessionTab : wx < 118 ? kLifeTab : kBasicTab;
+}
+
+void SkillWnd::SelectTab(int which) {
+    if (which < kProfessionTab || which > kBasicTab) return;
+    tab = which;
+    dirty = 1;
+}
+
+// ---- drawing ----
+
+void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable) {
+    for (int i = t.top; i < t.top + kShownRows && i < SkillRowTable::kRows; ++i) {
+        if (t.ids[i] == 0) continue;
+        const int ry = y + kListY + kRowStep * (i - t.top);
+        const bool chosen = i == t.selected;
+        const uint32_t colour = chosen ? kChosen : 0xFFFFFF;
+        charwnd::DrawText12(canvas, x + kListX, ry, t.names[i], colour);
+        char level[16];
+        std::snprintf(level, sizeof level, "%3d ", t.levels[i]);
+        charwnd::DrawText12(canvas, x + 120, ry + (chosen ? 2 : 0), level, colour);
+        int percent = maxSkillLevel > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel : 0;
+        if (percent > 100) percent = 100;
+        if (percent < 0) percent = 1;
+        charwnd::DrawBar(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100, kGaugeHeight, 0x3CB43C);
+        if (chosen && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
+        charwnd::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
+    }
+    const int row = t.selected;
+    if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] == 0) return;
+    if (!charwnd::HasDescription(t.descriptions[row])) return;
+    charwnd::DrawText12(canvas, x + 20, y + 230, t.descriptions[row], 0xFFFFFF, lifeTable ? 190 : 230);
+    const int level = t.levels[row];
+    if (level >= kFullLevel) {
+        charwnd::DrawText12(canvas, x + 20, y + 300, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
+        return;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "%.190s 我的等级为：%d 级", t.names[row], level);
+    charwnd::DrawText12(canvas, x + 20, y + (lifeTable ? 285 : 297), text, 0xFFFFFF);
+    charwnd::DrawText12(canvas, x + 20, y + (lifeTable ? 300 : 312), "提升一级需要 :", 0xFFFFFF);
+    if (lifeTable) {
+        std::snprintf(text, sizeof text, " %ld 点潜能", static_cast<long>(SkillPotentialCost(level)));
+        charwnd::DrawText12(canvas, x + 80, y + 315, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(level)));
+        charwnd::DrawText12(canvas, x + 80, y + 330, text, 0xFFFFFF);
+    } else {
+        std::snprintf(text, sizeof text, " %ld 点经验", static_cast<long>(charwnd::ExperienceCost(level)));
+        charwnd::DrawText12(canvas, x + 80, y + 327, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(level)));
+        charwnd::DrawText12(canvas, x + 80, y + 342, text, 0xFFFFFF);
+    }
+}
+
+void SkillWnd::DrawGrid(WCanvas* canvas) {
+    const SkillRowTable& t = tab == kLifeTab ? life : profession;
+    const int row = t.selected;
+    if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] == 0 || t.levels[row] <= 0) return;
+    const uint32_t now = timeGetTime();
+    for (int p = 0; p < SkillRowTable::kPlaces; ++p) {
+        const SkillEntry& e = t.entries[row][p];
+        const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
+        if (icon == nullptr) continue;
+        const int ix = x + kGridX + kPitch * (p % 6), iy = y + kGridY + kPitch * (p / 6);
+        if (tab == kProfessionTab && e.pendingCooldown != 0 && e.readyTime != 0) {
+            const uint32_t cooldown = static_cast<uint32_t>(e.cooldownSeconds) * 1000u;
+            char seconds[16];
+            int frame = -1;
+            uint32_t colour = 0xFFFFFF;
+            if (static_cast<int32_t>(now - (e.readyTime - cooldown)) < 0) {
+                std::snprintf(seconds, sizeof seconds, "%u", (e.readyTime - cooldown - now) / 1000u + 1);
+                const uint32_t span = e.pendingCooldown - cooldown;
+                const uint32_t done = now + e.pendingCooldown - e.readyTime;
+                frame = span > 0 ? static_cast<int>(std::min<uint64_t>(146, 147ull * done / span)) : 146;
+            } else if (static_cast<int32_t>(now - e.readyTime) < 0) {
+                std::snprintf(seconds, sizeof seconds, "%u", (e.readyTime - now) / 1000u + 1);
+                colour = 0xFF0000;
+                const uint32_t done = now + cooldown - e.readyTime;
+                frame = cooldown > 0 ? static_cast<int>(std::min<uint64_t>(146, 147ull * done / cooldown)) : 146;
+            }
+            if (frame >= 0) {
+                charwnd::DrawText12(canvas, ix + 10, iy + 10, seconds, colour);
+                charwnd::DrawText12(canvas, ix + 11, iy + 11, seconds, 0x000001);
+                // The overlay shades the part of the icon still to run.
+                const int shaded = 32 * (147 - frame) / 147;
+                charwnd::DrawBar(canvas, ix, iy + 32 - shaded, 32, shaded, 0x000000, 140);
+            }
+        }
+        DrawPicture(canvas, *icon, ix, iy, e.targetMode < 1 ? 100 : 255);
+    }
+}
+
+void SkillWnd::DrawBasic(WCanvas* canvas) {
+    BasicSkillTable& b = basic;
+    if (HasCategories(b)) {
+        for (int i = b.top; i < b.top + kShownRows && i < BasicSkillTable::kCategories; ++i) {
+            if (b.names[i][0] == 0) continue;
+            const int ry = y + kListY + kRowStep * (i - b.top);
+            charwnd::DrawText12(canvas, x + kListX, ry, b.names[i], i == b.selected ? kChosen : 0xFFFFFF);
+            if (i == b.selected && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
+            charwnd::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
+        }
+        if (charwnd::HasDescription(b.descriptions[b.selected]))
+            charwnd::DrawText12(canvas, x + 20, y + 230, b.descriptions[b.selected], 0xFFFFFF, 220);
+    }
+    for (int p = 0; p < BasicSkillTable::kMembers; ++p) {
+        const int index = BasicIndexAt(b, p);
+        if (index < 0) continue;
+        const SkillEntry& e = b.entries[index];
+        if (!HasCategories(b) && e.id == 0) break;
+        const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
+        if (icon == nullptr) continue;
+        DrawPicture(canvas, *icon, x + kGridX + kPitch * (p % 6), y + kGridY + kPitch * (p / 6));
+    }
+}
+
+void SkillWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    charwnd::DrawPlain(canvas, x + 120, y + 15, "技能", 0xFFFFFF);
+    static const char* const kLabels[3] = {"职业", "辅助", "基础"};
+    static constexpr int kLabelX[3] = {42, 85, 127};
+    for (int i = 0; i < 3; ++i)
+        charwnd::DrawText12(canvas, x + kLabelX[i], y + 54, kLabels[i], tab == i + 1 ? kChosen : 0xFFB63C);
+    if (tab == kBasicTab) {
+        DrawBasic(canvas);
+    } else {
+        const SkillRowTable& t = tab == kLifeTab ? life : profession;
+        DrawList(canvas, t, tab == kLifeTab);
+        DrawGrid(canvas);
+        const int range = t.scrollRange > 0 ? t.scrollRange : 1;
+        const int thumbY = kScrollY + (kScrollH - 9) * std::min(t.top, range) / range;
+        charwnd::DrawBar(canvas, x + kScrollX, y + thumbY, kScrollW - 2, 9, 0x968C78);
+    }
+    close_->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    const TcbImage& back = backgrounds_[tab == kLifeTab ? 2 : tab == kBasicTab ? 1 : 0];
+    DrawPicture(canvas, back.IsLoaded() ? back : backgrounds_[0], x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+// ---- the mouse ----
+
+int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
+    lastClickY = py;
+    if (tab != kBasicTab && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
+        SkillRowTable& t = tab == kLifeTab ? life : profession;
+        int used = 0;
+        while (used < SkillRowTable::kRows && t.ids[used] != 0) ++used;
+        const int last = used - kShownRows;
+        t.top = last > 0 ? std::min(last, (wy - kScrollY) * (last + 1) / kScrollH) : 0;
+        dirty = 1;
+        return 1;
+    }
+    if (close_->rect.StrictlyContains(px, py, x, y)) {
+        charwnd::PressButton(close_.get(), keyState, point);
+        return 1;
+    }
+    if (const int which = TabAt(wx, wy)) {
+        SelectTab(which);
+        return 1;
+    }
+    Cursor* cursor = GameCursor();
+    const int32_t mode = CursorModeNow();
+    if (mode == 17 || mode == 21) {
+        if (cursor != nullptr) cursor->SetMode(0);
+        dragSource = 0;
+        return 1;
+    }
+    if (mode == 20 || mode == 22) {
+        const int key = cursor != nullptr ? std::atoi(cursor->Command()) : 0;
+        if (key >= 1 && key <= 40) {
+            SendKeyLine(key, 0);
+            // The binding "0" empties the slot, as the server's own answer would.
+            BindShortcut(key, "0");
+        }
+        return 1;
+    }
+    if (mode == 34 || mode == 35) {
+        const int slot = cursor != nullptr ? cursor->dragValue : -1;
+        if (slot >= 0 && slot <= 19 && g_WinGame != nullptr) g_WinGame->hotkeys.ClearSlot(slot);
+        if (cursor != nullptr) {
+            cursor->SetMode(0);
+            cursor->dragValue = 0;
+        }
+        return 1;
+    }
+    if (wx >= kListX && wx <= kListRight && wy >= kListY && wy <= kListBottom) {
+        if (tab == kBasicTab) {
+            const int row = basic.top + (wy - kListY) / kRowStep;
+            if (row >= 0 && row < BasicSkillTable::kCategories && basic.names[row][0] != 0) basic.selected = row;
+        } else {
+            SkillRowTable& t = tab == kLifeTab ? life : profession;
+            const int row = t.top + (wy - kListY) / kRowStep;
+            if (row >= 0 && row < SkillRowTable::kRows && t.ids[row] != 0) t.selected = row;
+        }
+        dirty = 1;
+        return 0;
+    }
+    bool onGrid = false;
+    int place = -1;
+    SkillEntry* e = EntryAt(wx, wy, &onGrid, &place);
+    if (e != nullptr) {
+        if (tab == kBasicTab) {
+            const int index = BasicIndexAt(basic, place);
+            if (index >= 0 && basic.entries[index].id > 0 && cursor != nullptr) {
+                cursor->SetMode(21);
+                cursor->dragValue = index;
+            }
+            return 0;
+        }
+        if (e->icon != 0 && e->targetMode >= 1 && cursor != nullptr) {
+            const SkillRowTable& t = tab == kLifeTab ? life : profession;
+            cursor->SetMode(17);
+            dragSource = tab == kLifeTab ? 2 : 1;
+            cursor->dragValue = t.selected * 100 + place;
+        }
+        return 0;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int SkillWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (close_->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) close_->OnMouseUp(keyState, point);
+    return 1;
+}
+
+void SkillWnd::CastAt(int place) {
+    if (tab == kBasicTab) {
+        const int index = BasicIndexAt(basic, place);
+        if (index >= 0 && basic.entries[index].id > 0) CastAssistantSkill(index);
+        return;
+    }
+    const SkillRowTable& t = tab == kLifeTab ? life : profession;
+    if (t.selected < 0 || t.selected >= SkillRowTable::kRows || place < 0 || place >= SkillRowTable::kPlaces) return;
+    const SkillEntry& e = t.entries[t.selected][place];
+    if (e.icon == 0 || e.targetMode < 1 || e.pendingCooldown != 0 || g_WinGame == nullptr) return;
+    g_WinGame->SendCastCommand(e.id, e.targetMode);
+}
+
+int SkillWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (close_->rect.StrictlyContains(px, py, x, y)) return 1;
+    bool onGrid = false;
+    int place = -1;
+    EntryAt(px - x, py - y, &onGrid, &place);
+    if (onGrid) {
+        if (place >= 0) CastAt(place);
+        return 1;
+    }
+    Show(false);
+    return 1;
+}
+
+void SkillWnd::AskDescriptions(int wx, int wy) {
+    const long now = static_cast<long>(std::time(nullptr));
+    char request[32];
+    bool onGrid = false;
+    int place = -1;
+    SkillEntry* e = EntryAt(wx, wy, &onGrid, &place);
+    if (e != nullptr && e->id > 0) {
+        std::snprintf(request, sizeof request, "desc pf %d", e->id);
+        charwnd::AskDescription(e->description, sizeof e->description, request, now);
+        const int line = place / 6, column = place % 6;
+        const char* text = charwnd::HasDescription(e->description) ? e->description : e->name;
+        if (tab == kBasicTab)
+            UiGame().ShowTooltip(text, x + 49 + 38 * column, y + 426 + 38 * line);
+        else
+            UiGame().ShowTooltip(text, x + 38 + 39 * column, y + 360 + 39 * line);
+        return;
+    }
+    if (tab == kBasicTab || wx < kListX || wx > kHoverListRight || wy < kListY || wy > kHoverListBottom) return;
+    SkillRowTable& t = tab == kLifeTab ? life : profession;
+    const int row = t.top + (wy - kListY) / kRowStep;
+    if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] <= 0) return;
+    std::snprintf(request, sizeof request, "desc skl %d", t.ids[row]);
+    charwnd::AskDescription(t.descriptions[row], sizeof t.descriptions[row], request, now);
+}
+
+int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
+    if (close_->rect.StrictlyContains(px, py, x, y)) {
+        charwnd::HoverButton(close_.get(), *this, keyState, point);
+        return 1;
+    }
+    AskDescriptions(wx, wy);
+    const bool overList = tab != kBasicTab && wx >= kListX && wx <= kHoverListRight && wy >= kListY &&
+                          wy <= kHoverListBottom;
+    if (!overList) charwnd::CancelFreeCursorMode();
+    return 0;
+}

@@ -1,0 +1,107 @@
+// The real program opens the equipment view, the hair change window and the learning
+// window from the demo flow (tools/server/charwindows.script places the player 侠客 and
+// the sword master beside the hero): a click on 侠客 sends "look 5101" and the server's
+// message 86 fills the view; a click on the own hero brings message 162 sub-type 11; a
+// click on the sword master (two cells right and one down) brings the teacher's message 115 and a click on a family asks
+// its learning text. Pictures of each are saved (ShotPath) to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string ReadSource(const std::string& path) {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The login flow with the played scripts' lines joined into its rule, without their pauses
+// (a rule's commands hold the connection until they end): of the scene only its first
+// line, the map change and the persons.
+std::string LoginScript() {
+    std::string script = ReadSource("/tools/server/login.script");
+    for (const char* name : {"scene.script", "bag.script", "skills.script", "charwindows.script"}) {
+        std::stringstream played(ReadSource(std::string("/tools/server/") + name));
+        std::string joined, line;
+        while (std::getline(played, line)) {
+            if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
+            joined += (joined.empty() ? "" : " ; ") + line;
+            if (std::string(name) == "scene.script") break;
+        }
+        const std::string play = std::string("play ") + name;
+        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
+            script.replace(at, play.size(), joined);
+    }
+    return script;
+}
+
+bool Sent(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    for (const std::string& l : lines)
+        if (std::regex_match(l, re)) return true;
+    return false;
+}
+
+// One run of the program: into the world, then the given input (frames count from the
+// game's start); the lines the client sent.
+std::vector<std::string> RunInWorld(const std::string& actions) {
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    EXPECT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;" +
+                              actions;
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    return server.ClientLines();
+}
+
+TEST(CharWindowsE2E, APlayerClickShowsTheEquipmentView) {
+    const std::string shot = ShotPath("look_window.bmp");
+    std::filesystem::remove(shot);
+    // 侠客 stands three cells left and one down of the hero: his feet at (286, 334).
+    const auto lines = RunInWorld("250:click 286,314;450:shot " + shot + ";460:quit");
+    EXPECT_TRUE(Sent(lines, "look 5101"));
+    BmpPicture picture;
+    ASSERT_TRUE(picture.Load(shot));
+    // The window stands at the left edge, vertically centred ((550 - 260) / 2 = 145): the
+    // title bar of its background (70, 50, 30) lies under the title.
+    int bar = 0;
+    for (int y = 145 + 16; y < 145 + 38; ++y)
+        for (int x = 8; x < 272; ++x) {
+            const uint32_t c = picture.At(x, y);
+            const int r = static_cast<int>(c >> 16), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
+            bar += r >= 60 && r <= 78 && g >= 42 && g <= 58 && b >= 22 && b <= 36 ? 1 : 0;
+        }
+    EXPECT_GT(bar, 3000);
+}
+
+TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
+    const std::string hair = ShotPath("hairchange_window.bmp"), learn = ShotPath("learn_window.bmp");
+    std::filesystem::remove(hair);
+    std::filesystem::remove(learn);
+    auto lines = RunInWorld("250:click 430,282;450:shot " + hair + ";460:quit");
+    EXPECT_TRUE(Sent(lines, "look 1"));
+    lines = RunInWorld("250:click 526,314;350:click 70,107;500:shot " + learn + ";510:quit");
+    EXPECT_TRUE(Sent(lines, "look c1c#"));
+    EXPECT_TRUE(Sent(lines, "desc skill 5100"));
+    EXPECT_TRUE(std::filesystem::exists(hair));
+    EXPECT_TRUE(std::filesystem::exists(learn));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The skill window on the screen: tabs, list selection, skill drags (cursor modes 17 and
+// 21), slots dragged back from the shortcut and hotkey bars, right-click casts, the
+// description requests of a resting mouse, and the drawing of each tab.
+#include <string>
+#include <vector>
+
+#include "app/core/appfonts.h"
+#include "app/core/clientconfig.h"
+#include "charfixture.h"
+#include "engine/wfile.h"
+#include "support/shots.h"
+
+using charfix::At;
+using charfix::Rec;
+
+namespace {
+
+class SkillWindowTest : public charfix::CharWindowTest {
+protected:
+    void SetUp() override {
+        CharWindowTest::SetUp();
+        // 剑术 (level 3): a targeted stroke, a guard without target, a passive skill.
+        FeedSkill(Rec(83).I32(5100).I32(3).I32(0).Text("剑术", 40).Short());
+        FeedSkill(Rec(80).I32(5101).I32(1).I32(3).I32(0).Text("劈砍", 20).Short());
+        FeedSkill(Rec(80).I32(5102).I32(1).I32(10).I32(0).Text("护体", 20).Short());
+        FeedSkill(Rec(80).I32(5103).I32(0).I32(0).I32(0).Text("心法", 20).Short());
+        // A life skill row with a castable entry.
+        FeedSkill(Rec(85).I32(7100).I16(2).I32(0).Text("采药", 40).Short());
+        FeedSkill(Rec(80).I32(7101).I32(1).I32(0).I32(0).Text("采集", 20).Short());
+        Skills().Show(true);
+        FakeUi().Reset();
+    }
+    SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
+    // A point of the window (window-relative).
+    PackedPoint P(int wx, int wy) { return At(Skills().x + wx, Skills().y + wy); }
+    // The centre of grid place p.
+    PackedPoint Cell(int p) { return P(24 + 38 * (p % 6) + 10, 388 + 38 * (p / 6) + 10); }
+    Cursor& Mouse() { return game_->cursor; }
+};
+
+}  // namespace
+
+TEST_F(SkillWindowTest, TabsSwitchTheTable) {
+    struct Case {
+        int wx;
+        int tab;
+    } cases[] = {{30, SkillWnd::kProfessionTab}, {80, SkillWnd::kLifeTab}, {150, SkillWnd::kBasicTab},
+                 {40, SkillWnd::kProfessionTab}};
+    for (const Case& c : cases) {
+        Skills().OnLButtonDown(0, P(c.wx, 55));
+        EXPECT_EQ(Skills().tab, c.tab) << c.wx;
+    }
+    EXPECT_EQ(SkillWnd::TabAt(164, 55), 0);
+    EXPECT_EQ(SkillWnd::TabAt(50, 66), 0);
+}
+
+TEST_F(SkillWindowTest, AGridPressStartsADragOfACastableSkill) {
+    SkillWnd& w = Skills();
+    EXPECT_EQ(w.OnLButtonDown(0, Cell(1)), 0);
+    EXPECT_EQ(Mouse().mode, 17);
+    EXPECT_EQ(Mouse().dragValue, 1);
+    EXPECT_EQ(w.dragSource, 1);
+    // A second press on the window while dragging drops the drag.
+    w.OnLButtonDown(0, P(100, 250));
+    EXPECT_EQ(Mouse().mode, 0);
+    // A passive skill starts nothing.
+    w.OnLButtonDown(0, Cell(2));
+    EXPECT_EQ(Mouse().mode, 0);
+    // Life skills drag from their own table.
+    w.SelectTab(SkillWnd::kLifeTab);
+    w.OnLButtonDown(0, Cell(0));
+    EXPECT_EQ(Mouse().mode, 17);
+    EXPECT_EQ(w.dragSource, 2);
+    EXPECT_EQ(Mouse().dragValue, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
+    SkillWnd& w = Skills();
+    // A shortcut slot (mode 20, its key number in the command text).
+    w.BindShortcut(5, "5101");
+    ASSERT_EQ(w.shortcuts.At(4)->skillId, 5101);
+    Mouse().SetMode(20, "5");
+    w.OnLButtonDown(0, P(100, 250));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"key 5 0\r\n"});
+    EXPECT_EQ(w.shortcuts.At(4)->skillId, 0);
+    // A hotkey-bar slot (mode 34, the slot as the drag value): key number slot + 41.
+    FakeUi().Reset();
+    Mouse().SetMode(34);
+    Mouse().dragValue = 3;
+    w.OnLButtonDown(0, P(100, 250));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"key 44 0\r\n"});
+    EXPECT_EQ(Mouse().mode, 0);
+    EXPECT_EQ(Mouse().dragValue, 0);
+    // A key number outside 1..40 sends nothing.
+    FakeUi().Reset();
+    Mouse().SetMode(22, "41");
+    w.OnLButtonDown(0, P(100, 250));
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(SkillWindowTest, ARightPressCastsWhatCanBeCast) {
+    // Casts wait for the server's answer (no local action clock in the line).
+    const int32_t local = g_ClientConfig.local_action;
+    g_ClientConfig.local_action = 0;
+    SkillWnd& w = Skills();
+    w.OnRButtonDown(0, Cell(0));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"pf 5101\r\n"});
+    FakeUi().Reset();
+    w.OnRButtonDown(0, Cell(2));  // passive
+    w.OnRButtonDown(0, Cell(5));  // empty place
+    w.OnRButtonDown(0, P(24 + 34, 388 + 5));  // the gap between two cells
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(w.IsVisible());
+    // A skill cooling down is not cast.
+    w.profession.entries[0][0].pendingCooldown = 3000;
+    w.OnRButtonDown(0, Cell(0));
+    EXPECT_TRUE(Sent().empty());
+    // The life-skill tab casts the life row's entry, whatever the profession tab chose.
+    w.SelectTab(SkillWnd::kLifeTab);
+    w.OnRButtonDown(0, Cell(0));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"pf 7101\r\n"});
+    // Empty space hides the window.
+    w.OnRButtonDown(0, P(100, 250));
+    EXPECT_FALSE(w.IsVisible());
+    g_ClientConfig.local_action = local;
+}
+
+TEST_F(SkillWindowTest, ARestingMouseAsksDescriptionsAtMostEveryTenSeconds) {
+    SkillWnd& w = Skills();
+    w.OnMouseMove(0, Cell(0));
+    w.OnMouseMove(0, Cell(0));
+    w.OnMouseMove(0, P(40, 85));  // the family row
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"desc pf 5101\r\n", "desc skl 5100\r\n"}));
+    // The texts arrive and are shown instead of asked.
+    SetSkillLevelDescriptionText(5101, "劈砍：向目标劈出一刀。");
+    w.OnMouseMove(0, Cell(0));
+    EXPECT_EQ(FakeUi().tooltip, "劈砍：向目标劈出一刀。");
+    EXPECT_EQ(Sent().size(), 2u);
+    SetSkillDescriptionText(5100, "剑术描述");
+    EXPECT_STREQ(w.profession.descriptions[0], "剑术描述");
+}
+
+TEST_F(SkillWindowTest, EachTabDraws) {
+    AppFonts fonts;
+    const bool haveFonts = fonts.Create(false);
+    if (haveFonts) g_AppFonts = &fonts;
+    // The skill pictures, as the application keeps their pack open.
+    WFile::OpenDataFile("menu/pic.dat");
+    TheSkillIconCache().Clear();
+    SkillWnd& w = Skills();
+    for (SkillEntry& e : w.profession.entries[0])
+        if (e.id != 0) e.icon = TheSkillIconCache().IconOf(e.id);
+    SetSkillDescriptionText(5100, "剑术：以剑为主的招式。");
+    w.profession.entries[0][1].pendingCooldown = 14000;
+    w.profession.entries[0][1].readyTime = timeGetTime() + 12000;
+    for (int tab : {SkillWnd::kProfessionTab, SkillWnd::kLifeTab, SkillWnd::kBasicTab}) {
+        w.SelectTab(tab);
+        WCanvas canvas(800, 600);
+        w.Draw(&canvas);
+        canvas.Clear(0);
+        // The background lies under the window: its corner is not the cleared black.
+        EXPECT_NE(canvas.GetPixel(w.x + 2, w.y + 2), 0) << tab;
+        if (tab == SkillWnd::kProfessionTab) EXPECT_TRUE(canvas.SaveBMP(ShotPath("skillwnd.bmp").c_str()));
+    }
+    g_AppFonts = nullptr;
+    TheSkillIconCache().Clear();
+    WFile::CloseDataFile("menu/pic.dat");
+}
