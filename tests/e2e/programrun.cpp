@@ -57,6 +57,11 @@ uint64_t NowMs() {
 // ---- server ----
 
 ScriptedServer::ScriptedServer(const std::string& script) {
+    // The demo flow's played scripts lie beside the test's script, where "play" finds them.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZV_SOURCE_DIR) + "/tools/server", ec))
+        if (entry.path().extension() == ".script")
+            std::filesystem::copy_file(entry.path(), dir_.path() / entry.path().filename(), ec);
     std::string scriptPath = dir_.Write("test.script", script);
     std::string logPath = (dir_.path() / "server.log").string();
     std::vector<std::string> args = {"python3", std::string(ZV_SOURCE_DIR) + "/tools/server/zvserver.py",
