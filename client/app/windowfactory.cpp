@@ -203,3 +203,8 @@ void AppWindowFactory::OpenNpcFinderOnMap(GameWindowBase& finder, const char* ma
     else
         finder.Show(true);
 }
+
+void AppWindowFactory::ShowSheetTab(GameWindowBase& sheet, int tab) {
+    sheet.Show(true);
+    if (auto* person = dynamic_cast<PersonWnd*>(&sheet)) person->SelectTab(tab);
+}
