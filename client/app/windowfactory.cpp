@@ -210,6 +210,7 @@ void AppWindowFactory::OpenNpcFinderOnMap(GameWindowBase& finder, const char* ma
         finder.Show(true);
 }
 
-void AppWindowFactory::SelectSheetTab(GameWindowBase& sheet, int tab) {
+void AppWindowFactory::ShowSheetTab(GameWindowBase& sheet, int tab) {
+    sheet.Show(true);
     if (auto* person = dynamic_cast<PersonWnd*>(&sheet)) person->SelectTab(tab);
 }

@@ -10,5 +10,5 @@ public:
     std::unique_ptr<TableObject> MakeObject(WindowSlot slot) override;
     void SetTutorialActive(GameWindowBase& helper, bool on) override;
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) override;
-    void SelectSheetTab(GameWindowBase& sheet, int tab) override;
+    void ShowSheetTab(GameWindowBase& sheet, int tab) override;
 };

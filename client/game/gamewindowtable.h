@@ -157,10 +157,10 @@ public:
     // switched on or off, and the NPC finder shown on a map's name.
     virtual void SetTutorialActive(GameWindowBase& helper, bool on) = 0;
     virtual void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) = 0;
-    // The character sheet's tab before it opens (a window that is no character sheet has
-    // no tabs to choose).
-    virtual void SelectSheetTab(GameWindowBase& sheet, int tab) {
-        (void)sheet;
+    // The character sheet shown on a tab (0 character, 2 tribe); a factory that cannot
+    // name the sheet only shows it.
+    virtual void ShowSheetTab(GameWindowBase& sheet, int tab) {
+        sheet.Show(true);
         (void)tab;
     }
 };

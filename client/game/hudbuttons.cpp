@@ -167,8 +167,7 @@ void HudButtons::OpenSheetTab(int tab) {
         sheet->Show(false);
         return;
     }
-    ConnectedWindowFactory().SelectSheetTab(*sheet, tab);
-    sheet->Show(true);
+    ConnectedWindowFactory().ShowSheetTab(*sheet, tab);
 }
 
 void HudButtons::ToggleSlot(int slot) {

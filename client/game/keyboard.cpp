@@ -400,6 +400,12 @@ int WinGame::OnShortcutChar(uint32_t code) {
         return 1;
     case 'B':
     case 'C':
+        // Shown on the tribe tab (B) or the character tab (C).
+        if (GameWindowBase* sheet = windows.Ensure(WindowSlot::kPersonWnd)) {
+            if (sheet->IsVisible()) sheet->Show(false);
+            else ConnectedWindowFactory().ShowSheetTab(*sheet, c == 'B' ? 2 : 0);
+        }
+        return 1;
     case 'R':
         Toggle(*this, WindowSlot::kPersonWnd);
         return 1;

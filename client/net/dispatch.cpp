@@ -46,9 +46,11 @@ bool IsSkillMessage(const RecordReader& r, uint8_t type) {
     return type == 80 || type == 83 || type == 85 || type == 100 || (type == 165 && r.U8(2) == 5);
 }
 
-// The character sheet's, the pets' and the other players' windows' rows of that group,
-// the learning window's texts (54) and the hair change window's opening (162 sub-type 11).
+// The character sheet's, the pets' and the other players' windows' rows of that group
+// (of 149 the tribe tab's records), the learning window's texts (54) and the hair change
+// window's opening (162 sub-type 11).
 bool IsCharacterMessage(const RecordReader& r, uint8_t type) {
+    if (type == 149) return IsTribeSheetRecord(r.U8(2));
     return type == 44 || type == 54 || type == 86 || type == 115 || type == 161 || (type == 162 && r.U8(2) == 11);
 }
 
@@ -257,6 +259,13 @@ void HandleStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
 }
 
 }  // namespace
+
+bool IsTribeSheetRecord(uint8_t tag) {
+    switch (tag) {
+    case 'P': case 'Q': case '[': case '\\': case ']': case '^': case '_': case '`': return true;
+    default: return false;
+    }
+}
 
 const char* NetStatusText(uint8_t code) {
     switch (code) {

@@ -12,5 +12,8 @@
 // record shorter than the fields a handler reads is refused.
 void DispatchServerMessage(uint8_t* message, size_t capacity);
 
+// Message 149's tribe records that belong to the character sheet's tribe tab (by tag).
+bool IsTribeSheetRecord(uint8_t tag);
+
 // The status texts of the local type-255 records (null for codes without one).
 const char* NetStatusText(uint8_t code);

@@ -116,6 +116,7 @@ public:
     virtual void HandleSkillMessage(uint8_t* message, size_t capacity) = 0;
     // The character sheet's, pets' and other players' records: 44, 86, 115 and 161 (the
     // whole record).
+    // Also message 149's tribe tab records, short or long (FF FF: the type at byte 4).
     virtual void HandleCharacterMessage(uint8_t* message, size_t capacity) = 0;
 };
 

@@ -104,7 +104,13 @@ void RouteLong(const RecordReader& r) {
 void RouteServerMessage(uint8_t* message, size_t capacity) {
     if (message == nullptr || capacity == 0) return;
     if (capacity >= 2 && message[0] == 0xFF && message[1] == 0xFF) {
-        RouteLong(RecordReader::ForRecord(message, capacity));
+        const RecordReader r = RecordReader::ForRecord(message, capacity);
+        // The tribe tab's records come long too (the tag at byte 5).
+        if (r.U8(4) == 149 && IsTribeSheetRecord(r.U8(5))) {
+            NetCharacterWindows().HandleCharacterMessage(message, capacity);
+            return;
+        }
+        RouteLong(r);
         return;
     }
     // Short: the trace is built before the handler writes over the buffer.

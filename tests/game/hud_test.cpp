@@ -262,7 +262,10 @@ public:
     std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-    void SelectSheetTab(GameWindowBase&, int tab) override { tabs.push_back(tab); }
+    void ShowSheetTab(GameWindowBase& sheet, int tab) override {
+        tabs.push_back(tab);
+        sheet.Show(true);
+    }
     std::vector<int> tabs;
     bool worldMap = false;
 };

@@ -107,6 +107,21 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 2);
 }
 
+TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
+    // The tags of the character sheet's tribe tab, short (tag at 2) and long (tag at 5);
+    // the organisation window's other tags stay counted.
+    for (int tag = 0; tag < 256; ++tag) {
+        SCOPED_TRACE(tag);
+        const bool sheet = std::string("PQ[\\]^_`").find(static_cast<char>(tag)) != std::string::npos && tag != 0;
+        Clear();
+        Route(Short(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
+        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "WindowFeedMessage"});
+        Clear();
+        Route(Long(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
+        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "LongWindowMessage"});
+    }
+}
+
 TEST_F(DispatchLandingTest, TypesWithALengthThresholdAreDroppedWhenShort) {
     struct Case {
         int type;

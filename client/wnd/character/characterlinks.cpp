@@ -44,7 +44,7 @@ LearnWnd* LearnWindow() { return g_WinGame != nullptr ? g_WinGame->windows.Find<
 
 }  // namespace
 
-void CharacterWindows::ResetAllocation() { NoteHandledLater("PersonWnd::ResetAllocation"); }
+void CharacterWindows::ResetAllocation() { PersonWnd::ResetAllocation(); }
 
 void CharacterWindows::StartSkillCooldown(int32_t skillId) {
     if (SkillWnd* skills = SkillWindow(true)) skills->StartSkillCooldown(skillId);
@@ -91,6 +91,24 @@ void CharacterWindows::HandleCharacterMessage(uint8_t* message, size_t capacity)
         if (r.U8(2) == 11 && g_WinGame != nullptr) {
             HairChangeWnd& hair = g_WinGame->windows.Get<HairChangeWnd>();
             if (!hair.IsVisible()) hair.Show(true);
+        }
+        break;
+
+    // The tribe tab's records (the tag at byte 2).
+    case 149:
+        if (g_WinGame != nullptr && r.Has(2, 1)) {
+            const RecordReader tribe = r.From(2);
+            g_WinGame->windows.Get<PersonWnd>().OnTribeMessage(tribe.Data(), tribe.Length());
+        }
+        break;
+
+    // The long form of those records (the tag at byte 5) reaches the sheet only while
+    // the tribe window exists.
+    case 0xFF:
+        if (g_WinGame != nullptr && r.U8(4) == 149 && r.Has(5, 1) &&
+            g_WinGame->windows.Find(WindowSlot::kOrgWnd) != nullptr) {
+            const RecordReader tribe = r.From(5);
+            g_WinGame->windows.Get<PersonWnd>().OnTribeMessage(tribe.Data(), tribe.Length());
         }
         break;
 

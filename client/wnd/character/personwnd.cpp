@@ -1,54 +1,228 @@
 #include "wnd/character/personwnd.h"
 
-PersonWnd::PersonWnd() : GameWindowBase(0, 0, 300, 460) { Reset(0); }
-PersonWnd::~PersonWnd() = default;
+#include <cstring>
+
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "game/firsttips.h"
+#include "game/wingame.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+
+namespace {
+
+constexpr const char* kTabCaptions[3] = {"人物", "宠物", "部落"};
+constexpr int kTabCaptionX[3] = {37, 83, 130};
+constexpr uint32_t kCurrentCaption = 0xFFFF8E, kOtherCaption = 0xFFB63C;
+
+void CloseClicked(void* object) { static_cast<PersonWnd*>(object)->Show(false); }
+
+}  // namespace
+
+PersonWnd::PersonWnd()
+    : GameWindowBase(0, 0, 300, 480),
+      loading_(std::make_unique<WindowPackScope>("person")),
+      close_(std::make_unique<ImageButton>(this, 253, 15, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0)),
+      character_(this),
+      tribe_(this) {
+    close_->SetImage("menu/share/close.tca");
+    close_->SetTooltip("关闭");
+    close_->SetClick(CloseClicked, this);
+    LoadWindowBackground(*this, backgrounds_[0], "menu/person/back.tcb");
+    backgrounds_[1].Load("menu/person/petback.tcb");
+    backgrounds_[2].Load("menu/person/orgback1.tcb");
+    backgrounds_[3].Load("menu/person/orgback2.tcb");
+    backgrounds_[4].Load("menu/person/orgback3.tcb");
+    loading_.reset();
+    Reset(0);
+}
+
+PersonWnd::~PersonWnd() {
+    if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
+    if (HoveredImageButton == close_.get()) HoveredImageButton = nullptr;
+    shown = 0;
+    UpdateWindowStack(this);
+}
 
 bool PersonWnd::IsVisible() { return shown != 0; }
 
 void PersonWnd::Show(bool on) {
     if (!on) pets_.OnHide();
     ApplyShow(on, 0);
+    ResetAllocation();
+    tribe_.ForgetAsked();
+    if (on) {
+        ShowTipPersonWindow();
+        UiPlaySound(kSoundWindowOpen);
+        RefreshTabButtons(tab);
+        return;
+    }
+    character_.OnHide();
+}
+
+void PersonWnd::ResetAllocation() {
+    HeroAllocation::Take();
+    if (g_WinGame == nullptr) return;
+    if (PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>()) sheet->UpdateHeroAllocButtons();
+}
+
+int PersonWnd::Reset(int) {
+    if (shown != 0) {
+        shown = 0;
+        UpdateWindowStack(this);
+    }
+    x = WCanvas::kViewWidth - width;
+    y = (WCanvas::kViewHeight - height) / 2 - 12;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    character_.Reset();
+    tab = kCharacterTab;
+    tribe_.Reset();
+    pets_.Reset();
+    RefreshTabButtons(tab);
+    dirty = 1;
+    return 1;
+}
+
+void PersonWnd::SelectTab(int32_t which) {
+    if (which < kCharacterTab || which > kTribeTab) return;
+    tab = which;
+    if (which == kTribeTab) {
+        char line[] = "org status\r\n";
+        UiSendCommand(line, static_cast<int>(sizeof line - 1));
+        tribe_.Enter();
+    }
+    RefreshTabButtons(tab);
+    dirty = 1;
+}
+
+void PersonWnd::RefreshTabButtons(int32_t which) {
+    activeButtonCount = 0;
+    activeButtons[activeButtonCount++] = close_.get();
+    ImageButton** rest = activeButtons + activeButtonCount;
+    const int room = kMaxActiveButtons - activeButtonCount;
+    if (which == kCharacterTab) activeButtonCount += character_.ActiveButtons(rest, room);
+    else if (which == kTribeTab) activeButtonCount += tribe_.ActiveButtons(rest, room);
+}
+
+ImageButton* PersonWnd::ButtonAt(int px, int py) const {
+    for (int i = 0; i < activeButtonCount; ++i)
+        if (activeButtons[i]->rect.StrictlyContains(px, py, x, y)) return activeButtons[i];
+    return nullptr;
 }
 
 void PersonWnd::Draw(WCanvas* canvas) {
-    if (tab == kPetsTab) pets_.Draw(canvas, x, y);
+    if (canvas == nullptr) return;
+    if (g_AppFonts != nullptr) {
+        for (int i = 0; i < 3; ++i)
+            DrawColorText12(canvas, *g_AppFonts, x + kTabCaptionX[i], y + 50, kTabCaptions[i],
+                            i == tab ? kCurrentCaption : kOtherCaption, 0, false);
+        const int bytes = static_cast<int>(std::strlen(kTabCaptions[tab]));
+        DrawColorText12(canvas, *g_AppFonts, x + 71 + (169 - 7 * bytes) / 2, y + 18, kTabCaptions[tab], 0xFFFFFF, 0,
+                        true);
+    }
+    for (int i = 0; i < activeButtonCount; ++i) activeButtons[i]->DrawAt(canvas, x, y, 140);
+    int background = 0;
+    switch (tab) {
+    case kCharacterTab:
+        character_.Draw(canvas, x, y);
+        canvas->SetOvlRect(221, 358);
+        break;
+    case kPetsTab:
+        pets_.Draw(canvas, x, y);
+        background = 1;
+        break;
+    default:
+        tribe_.Draw(canvas, x, y);
+        background = 2 + tribe_.subTab;
+        break;
+    }
+    BeginBackground(canvas);
+    DrawPicture(canvas, backgrounds_[background], x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }
 
 int PersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    if (tab == kPetsTab && pets_.OnLButtonDown(keyState, point, x, y)) return 1;
+    const int px = PackedX(point), py = PackedY(point);
+    const int rx = px - x, ry = py - y;
+    CharacterTab& c = character_;
+    if (c.signBox.focus) {
+        c.signBox.focus = 0;
+        if (InputFocusTarget() == &c.signBox) ReleaseInputFocus();
+    }
+    if (rx >= 31 && rx <= 165 && ry >= 49 && ry <= 64) {
+        SelectTab(rx <= 76 ? kCharacterTab : rx <= 118 ? kPetsTab : kTribeTab);
+        return 1;
+    }
+    switch (tab) {
+    case kCharacterTab:
+        if (int r = c.OnLButtonDown(keyState, point, x, y); r >= 0) return r;
+        break;
+    case kPetsTab:
+        if (pets_.OnLButtonDown(keyState, point, x, y)) return 1;
+        break;
+    default: {
+        const int r = tribe_.OnLButtonDown(keyState, point, x, y);
+        RefreshTabButtons(tab);
+        if (r) return 1;
+        break;
+    }
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        UiPlaySound(kSoundButton);
+        if (InputFocusTarget() != nullptr) ReleaseInputFocus();
+        b->OnMouseDown(keyState, point);
+        RefreshTabButtons(tab);
+        return 1;
+    }
     SetDraggedWindow(this);
     return 1;
 }
 
 int PersonWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
     if (tab == kPetsTab) pets_.OnLButtonUp(keyState, point, x, y);
+    if (tab == kTribeTab) tribe_.OnLButtonUp(keyState, point, x, y);
     return 1;
 }
 
 int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (tab == kPetsTab) pets_.OnMouseMove(keyState, point, x, y);
+    const int px = PackedX(point), py = PackedY(point);
+    if (tab == kCharacterTab) character_.hoveredEquipSlot = 0;
+    if (tab == kPetsTab && pets_.OnMouseMove(keyState, point, x, y)) return 1;
+    if (tab == kTribeTab && tribe_.OnMouseMove(keyState, point, x, y)) return 1;
+    if (tab == kCharacterTab && character_.OnMouseMove(keyState, point, x, y)) return 1;
+    if (ImageButton* b = ButtonAt(px, py)) {
+        b->OnMouseEnter(keyState, point);
+        HoveredImageButton = b;
+        if (b->tooltip[0] != '\0')
+            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+        return 1;
+    }
+    CancelUntargetedCursorMode();
     return 1;
 }
 
 int PersonWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
-    if (tab == kPetsTab) pets_.OnRButtonDown(keyState, point, x, y);
+    const int px = PackedX(point), py = PackedY(point);
+    if (ButtonAt(px, py) != nullptr) return 1;
+    if (tab == kCharacterTab) {
+        if (character_.signBox.rect.StrictlyContains(px, py, x, y)) return 1;
+        if (int r = character_.OnRButtonDown(keyState, point, x, y); r >= 0) return r;
+    } else if (tab == kTribeTab) {
+        if (tribe_.OnRButtonDown(keyState, point, x, y)) return 1;
+    } else if (tab == kPetsTab) {
+        // A right press on the pets tab picks a row of the list.
+        if (pets_.OnRButtonDown(keyState, point, x, y)) return 1;
+    }
+    Show(false);
     return 1;
 }
 
 int PersonWnd::OnKey(uint32_t key, uint32_t keyData) {
     if (tab == kPetsTab) return pets_.OnKey(key, keyData);
     return 1;
-}
-
-int PersonWnd::Reset(int) {
-    shown = 0;
-    Centre();
-    tab = kCharacterTab;
-    pets_.Reset();
-    return 1;
-}
-
-void PersonWnd::SelectTab(int32_t which) {
-    if (which >= kCharacterTab && which <= kTribeTab) tab = which;
-    dirty = 1;
 }

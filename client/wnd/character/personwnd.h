@@ -1,15 +1,22 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
+#include "app/core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "wnd/character/charactertab.h"
 #include "wnd/character/petstab.h"
+#include "wnd/character/tribetab.h"
 
 // The character sheet: the character, pets and tribe tabs. It also keeps the pet records,
 // so it is made whenever they are first needed, not only when the player opens it.
 class PersonWnd final : public GameWindowBase {
 public:
     enum Tab : int32_t { kCharacterTab = 0, kPetsTab = 1, kTribeTab = 2 };
+    static constexpr int kMaxActiveButtons = 30;
 
     PersonWnd();
     ~PersonWnd() override;
@@ -25,12 +32,34 @@ public:
     int Reset(int unused) override;
 
     void SelectTab(int32_t tab);
+    // The buttons the tab draws and offers clicks to.
+    void RefreshTabButtons(int32_t tab);
+    // HeroData's talents and points become the pending allocation again (also before the
+    // sheet exists).
+    static void ResetAllocation();
+    void UpdateHeroAllocButtons() { character_.UpdateHeroAllocButtons(); }
+    // A tribe record of message 149, from its tag byte.
+    void OnTribeMessage(const uint8_t* tag, size_t length) { tribe_.OnTribeMessage(tag, length); }
+
     PetsTab& Pets() { return pets_; }
+    CharacterTab& Character() { return character_; }
+    TribeTab& Tribe() { return tribe_; }
+    ImageButton& CloseButton() { return *close_; }
 
     int32_t tab = kCharacterTab;
+    ImageButton* activeButtons[kMaxActiveButtons] = {};
+    int32_t activeButtonCount = 0;
 
 private:
+    ImageButton* ButtonAt(int px, int py) const;
+
+    // Open while the members below load their pictures.
+    std::unique_ptr<WindowPackScope> loading_;
+    TcbImage backgrounds_[5];
+    std::unique_ptr<ImageButton> close_;
+    CharacterTab character_;
     PetsTab pets_;
+    TribeTab tribe_;
 };
 
 template <>

@@ -1,0 +1,557 @@
+#include "wnd/character/charactertab.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "app/core/itemicons.h"
+#include "app/core/textconv.h"
+#include "app/core/wordfilter.h"
+#include "engine/wapp.h"
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "ui/gamewindow.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "ui/tooltip.h"
+#include "ui/uilinks.h"
+#include "world/person.h"
+#include "world/persondraw.h"
+#include "wnd/itemtext.h"
+
+int32_t HeroAllocation::pending[5] = {};
+int32_t HeroAllocation::points = 0;
+
+void HeroAllocation::Take() {
+    if (g_HeroData == nullptr) return;
+    for (int i = 0; i < 5; ++i) pending[i] = g_HeroData->talents[i];
+    points = g_HeroData->attributePoints;
+}
+
+bool HeroAllocation::Changed() {
+    if (g_HeroData == nullptr) return false;
+    for (int i = 0; i < 5; ++i)
+        if (pending[i] != g_HeroData->talents[i]) return true;
+    return points != g_HeroData->attributePoints;
+}
+
+namespace {
+
+constexpr int kAttributeRowY[5] = {104, 128, 152, 176, 199};
+constexpr const char* kAttributeLabels[5] = {"体质：", "精神：", "智力：", "力量：", "耐力：", };
+constexpr const char* kAttributeHints[5] = {"决定最大生命上限", "决定法术力上限和法术防御力", "决定法术力上限和法术攻击力",
+                                            "决定物理攻击力", "决定物理防御力"};
+// The cursor modes a window's mouse move leaves alone while over a described item.
+constexpr int32_t kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 31, 32, 33, 34, 35, 43, 55, 57, 67, 69};
+
+CharacterTab* Self(void* object) { return static_cast<CharacterTab*>(object); }
+
+void Send(const char* text) {
+    char line[320];
+    int n = std::snprintf(line, sizeof line, "%.300s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+    if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
+}
+
+Cursor* GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+
+bool IsKeptMode(int32_t mode) {
+    for (int32_t m : kKeptModes)
+        if (m == mode) return true;
+    return false;
+}
+
+int CountStars(const char* text) {
+    int n = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (*p == '*') ++n;
+    return n;
+}
+
+}  // namespace
+
+CharacterTab::CharacterTab(GameWindowBase* owner)
+    : signBox(owner, 181, 386, 99, 38),
+      preview(std::make_unique<Person>()),
+      titleButton(owner, 280, 75, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
+      turnLeftButton(owner, 70, 114, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
+      turnRightButton(owner, 92, 114, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
+      okButton(owner, 191, 247, 0, 0, "确定", nullptr, 700, 12, 6, 0, 0),
+      cancelButton(owner, 242, 247, 0, 0, "取消", nullptr, 700, 12, 6, 0, 0),
+      upgradeButton(owner, 236, 431, 0, 0, "升级", nullptr, 700, 12, 6, 0, 0),
+      signButton(owner, 183, 431, 0, 0, "签名", nullptr, 700, 12, 6, 0, 0),
+      hideSignButton(owner, 183, 431, 0, 0, "隐藏", nullptr, 700, 12, 6, 0, 0),
+      owner_(owner) {
+    titleButton.SetImage("menu/person/showtitle.tca");
+    turnLeftButton.SetImage("menu/person/left.tca");
+    turnRightButton.SetImage("menu/person/right.tca");
+    for (ImageButton* b : {&okButton, &cancelButton, &upgradeButton, &signButton, &hideSignButton})
+        b->SetImage("menu/share/newbutton.tca");
+    titleButton.SetClick([](void* o) { Self(o)->ToggleTitleList(); }, this);
+    turnLeftButton.SetClick([](void* o) { Self(o)->TurnPreview(1); }, this);
+    turnRightButton.SetClick([](void* o) { Self(o)->TurnPreview(-1); }, this);
+    okButton.SetClick([](void* o) { Self(o)->SendAllocation(); }, this);
+    cancelButton.SetClick([](void* o) { Self(o)->CancelAllocation(); }, this);
+    upgradeButton.SetClick([](void* o) { Self(o)->SendUpgrade(); }, this);
+    signButton.SetClick([](void* o) { Self(o)->SendSign(); }, this);
+    hideSignButton.SetClick([](void* o) { Self(o)->HideSign(); }, this);
+    // A row button's click reaches the tab with its row.
+    for (int i = 0; i < 5; ++i) {
+        plusButtons[i] = std::make_unique<ImageButton>(owner, 267, kAttributeRowY[i], 0, 0, nullptr, nullptr, 700, 12,
+                                                       6, 0, 0);
+        minusButtons[i] = std::make_unique<ImageButton>(owner, 285, kAttributeRowY[i], 0, 0, nullptr, nullptr, 700, 12,
+                                                        6, 0, 0);
+        plusButtons[i]->SetImage("menu/person/add.tca");
+        minusButtons[i]->SetImage("menu/person/sub.tca");
+        rowClicks_[i] = RowClick{this, i};
+        plusButtons[i]->SetClick([](void* o) { static_cast<RowClick*>(o)->tab->Raise(static_cast<RowClick*>(o)->row); },
+                                 &rowClicks_[i]);
+        minusButtons[i]->SetClick([](void* o) { static_cast<RowClick*>(o)->tab->Lower(static_cast<RowClick*>(o)->row); },
+                                  &rowClicks_[i]);
+    }
+    signBox.colour = 0xFFFFFF;
+    Reset();
+}
+
+CharacterTab::~CharacterTab() {
+    ForgetInputFocus(&signBox);
+    for (ImageButton* b : {&titleButton, &turnLeftButton, &turnRightButton, &okButton, &cancelButton, &upgradeButton,
+                           &signButton, &hideSignButton})
+        if (HoveredImageButton == b) HoveredImageButton = nullptr;
+    for (int i = 0; i < 5; ++i)
+        if (HoveredImageButton == plusButtons[i].get() || HoveredImageButton == minusButtons[i].get())
+            HoveredImageButton = nullptr;
+}
+
+void CharacterTab::Reset() {
+    titleListOpen = 0;
+    hoveredEquipSlot = 0;
+    Person& p = *preview;
+    p.Reset();
+    if (OwnPerson != nullptr) {
+        p.cloth = OwnPerson->cloth;
+        p.hair = OwnPerson->hair;
+        p.weapon = OwnPerson->weapon;
+        p.equipmentId = OwnPerson->equipmentId;
+        p.equipment2Id = OwnPerson->equipment2Id;
+    }
+    p.action = 1;
+    p.iFlag = 1;
+    p.cur_dir = 0;
+    p.previewMode = 2;
+    if (p.cloth != 0) p.LoadAppearance();
+    HeroAllocation::Take();
+    UpdateHeroAllocButtons();
+}
+
+void CharacterTab::OnHide() {
+    titleListOpen = 0;
+    if (signBox.focus) {
+        signBox.focus = 0;
+        ForgetInputFocus(&signBox);
+    }
+}
+
+void CharacterTab::UpdateHeroAllocButtons() {
+    const bool points = HeroAllocation::points > 0;
+    for (int i = 0; i < 5; ++i) {
+        ImageButton& plus = *plusButtons[i];
+        if (!points) plus.state = kButtonDisabled;
+        else if (plus.state == kButtonDisabled) plus.state = kButtonNormal;
+        ImageButton& minus = *minusButtons[i];
+        const int t = kRowTalent[i];
+        const bool raised = g_HeroData != nullptr && HeroAllocation::pending[t] > g_HeroData->talents[t];
+        if (!raised) minus.state = kButtonDisabled;
+        else if (minus.state == kButtonDisabled) minus.state = kButtonNormal;
+    }
+    const bool changed = HeroAllocation::Changed();
+    for (ImageButton* b : {&okButton, &cancelButton}) {
+        if (!changed) b->state = kButtonDisabled;
+        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
+    }
+}
+
+void CharacterTab::Raise(int row) {
+    if (row < 0 || row >= 5 || HeroAllocation::points <= 0) return;
+    ++HeroAllocation::pending[kRowTalent[row]];
+    --HeroAllocation::points;
+    UpdateHeroAllocButtons();
+}
+
+void CharacterTab::Lower(int row) {
+    if (row < 0 || row >= 5 || g_HeroData == nullptr) return;
+    const int t = kRowTalent[row];
+    if (HeroAllocation::pending[t] <= g_HeroData->talents[t]) return;
+    --HeroAllocation::pending[t];
+    ++HeroAllocation::points;
+    UpdateHeroAllocButtons();
+}
+
+void CharacterTab::SendAllocation() {
+    if (!HeroAllocation::Changed()) return;
+    const int32_t* p = HeroAllocation::pending;
+    char line[96];
+    // Totals, not differences, in the talents' own order.
+    std::snprintf(line, sizeof line, "gift %d %d %d %d %d", p[0], p[1], p[2], p[3], p[4]);
+    Send(line);
+    okButton.state = cancelButton.state = kButtonDisabled;
+    for (auto& minus : minusButtons) minus->state = kButtonDisabled;
+    for (auto& plus : plusButtons) {
+        if (HeroAllocation::points <= 0) plus->state = kButtonDisabled;
+        else if (plus->state == kButtonDisabled) plus->state = kButtonNormal;
+    }
+}
+
+void CharacterTab::CancelAllocation() {
+    HeroAllocation::Take();
+    okButton.state = cancelButton.state = kButtonDisabled;
+    for (auto& minus : minusButtons) minus->state = kButtonDisabled;
+    for (auto& plus : plusButtons) plus->state = kButtonNormal;
+}
+
+void CharacterTab::SendUpgrade() { Send("gift upgrade"); }
+
+void CharacterTab::TurnPreview(int step) {
+    preview->cur_dir = ((preview->cur_dir + step) % 8 + 8) % 8;
+    owner_->dirty = 1;
+}
+
+bool CharacterTab::HasTitles() const {
+    if (g_HeroData == nullptr) return false;
+    for (int i = 0; i < HeroData::kTitles; ++i)
+        if (g_HeroData->titles[i].key[0] != '\0') return true;
+    return false;
+}
+
+void CharacterTab::ToggleTitleList() {
+    if (titleListOpen) {
+        titleListOpen = 0;
+        return;
+    }
+    titleRowCount_ = 0;
+    CopyField(titleRows_[titleRowCount_++], sizeof titleRows_[0], "隐藏称谓");
+    if (g_HeroData != nullptr) {
+        for (int i = 0; i < HeroData::kTitles; ++i) {
+            const HeroTitleEntry& t = g_HeroData->titles[i];
+            if (t.key[0] == '\0') continue;
+            CopyGbkText(titleRows_[titleRowCount_++], sizeof titleRows_[0], t.text);
+        }
+    }
+    titleWidth_ = 0;
+    for (int i = 0; i < titleRowCount_; ++i) {
+        const int w = 6 * static_cast<int>(std::strlen(titleRows_[i]));
+        if (w > titleWidth_) titleWidth_ = w;
+    }
+    titleListOpen = 1;
+}
+
+void CharacterTab::ChooseTitle(int row) {
+    titleListOpen = 0;
+    if (row == 0) {
+        Send("title hide");
+        return;
+    }
+    if (g_HeroData == nullptr || row < 0) return;
+    int n = 0;
+    for (int i = 0; i < HeroData::kTitles; ++i) {
+        const HeroTitleEntry& t = g_HeroData->titles[i];
+        if (t.key[0] == '\0') continue;
+        if (++n == row) {
+            char line[48];
+            std::snprintf(line, sizeof line, "title show %.5s", t.key);
+            Send(line);
+            return;
+        }
+    }
+}
+
+bool CharacterTab::SendSign() {
+    const char* typed = signBox.GetText();
+    if (typed[0] == '\0') {
+        TimedNotice("请输入签名!");
+        return false;
+    }
+    if (std::strlen(typed) > kSignMaxBytes) {
+        TimedNotice("请不要超过14个中文字符!");
+        return false;
+    }
+    if (!TraditionalDisplay() && g_WinGame != nullptr && g_WinGame->chatFilter) {
+        char masked[MultiLineEditBox::kTextSize];
+        CopyField(masked, sizeof masked, typed);
+        const int before = CountStars(masked);
+        g_WinGame->chatFilter->Mask(masked);
+        if (CountStars(masked) > before) {
+            TimedNotice("签名不能包含敏感词汇!");
+            return false;
+        }
+    }
+    char text[kSignMaxBytes + 1];
+    size_t n = 0;
+    for (const char* p = typed; *p != '\0' && n < kSignMaxBytes; ++p)
+        if (*p != '\n' && *p != '\r' && *p != ' ') text[n++] = *p;
+    text[n] = '\0';
+    signBox.Clear();
+    char line[96];
+    std::snprintf(line, sizeof line, "sign 1 %d %s", OwnPerson != nullptr ? OwnPerson->id : 0, text);
+    Send(line);
+    return true;
+}
+
+void CharacterTab::HideSign() {
+    signShown = 0;
+    if (InputFocusTarget() == &signBox) ReleaseInputFocus();
+    signBox.focus = 0;
+    char line[48];
+    std::snprintf(line, sizeof line, "sign 0 %d", OwnPerson != nullptr ? OwnPerson->id : 0);
+    Send(line);
+}
+
+void CharacterTab::SlotPosition(int slot, int* x, int* y) {
+    if (slot == 0) {
+        *x = 58;
+        *y = 72;
+    } else if (slot <= 5) {
+        *x = 20;
+        *y = 72 + 38 * (slot - 1);
+    } else {
+        *x = 58 + 38 * (slot - 6);
+        *y = 224;
+    }
+}
+
+int CharacterTab::EquipSlotAt(int rx, int ry) {
+    for (int k = 0; k < kEquipSlots; ++k) {
+        int sx, sy;
+        SlotPosition(k, &sx, &sy);
+        if (rx >= sx && rx < sx + 40 && ry >= sy && ry < sy + 40) return k;
+    }
+    return -1;
+}
+
+int CharacterTab::ActiveButtons(ImageButton** out, int room) {
+    int n = 0;
+    auto add = [&](ImageButton* b) {
+        if (n < room) out[n++] = b;
+    };
+    for (auto& b : plusButtons) add(b.get());
+    for (auto& b : minusButtons) add(b.get());
+    add(&okButton);
+    add(&cancelButton);
+    add(&turnLeftButton);
+    add(&turnRightButton);
+    add(&upgradeButton);
+    add(signShown ? &hideSignButton : &signButton);
+    if (HasTitles()) add(&titleButton);
+    return n;
+}
+
+void CharacterTab::UseCarriedItem() {
+    Cursor* cursor = GameCursor();
+    Bag* bag = TheBag();
+    if (cursor == nullptr || bag == nullptr) return;
+    const uint32_t now = timeGetTime();
+    // A second drop within a second is the same drop.
+    if (dropped_ && now - lastDropTime_ <= 999) return;
+    dropped_ = true;
+    lastDropTime_ = now;
+    const int slot = bag->carriedSlot;
+    const int type = bag->GetItemType(slot);
+    if (type == 3 || type == 24 || type == 25) return;
+    int32_t picture = 0, itemId = bag->GetItemId(slot);
+    if (itemId <= 0) ParseCarriedItemText(cursor->Command(), &picture, &itemId);
+    if (itemId <= 0) return;
+    cursor->SetMode(0);
+    char line[32];
+    std::snprintf(line, sizeof line, "use %x#", static_cast<unsigned>(itemId));
+    Send(line);
+}
+
+int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int rx = px - ox, ry = py - oy;
+    if (!signShown && signBox.rect.StrictlyContains(px, py, ox, oy)) {
+        ReleaseInputFocus();
+        signBox.focus = 1;
+        SetInputFocus(&signBox);
+        signBox.OnClick(px, py);
+        return 1;
+    }
+    if (titleListOpen) {
+        const int lx = rx - 196, ly = ry - 100;
+        if (lx >= 0 && lx < titleWidth_ + 8 && ly >= 0 && ly < titleRowCount_ * kTitleRowHeight) {
+            ChooseTitle(ly / kTitleRowHeight);
+            return 1;
+        }
+    }
+    Cursor* cursor = GameCursor();
+    Bag* bag = TheBag();
+    const bool carrying = cursor != nullptr && cursor->mode == 16;
+    const int slot = EquipSlotAt(rx, ry);
+    if (slot >= 0 && !carrying && bag != nullptr && cursor != nullptr) {
+        const int index = kSlotBag[slot];
+        if (!bag->HasItem(index)) return 0;
+        bag->carriedSlot = index;
+        char text[Cursor::kCommandSize];
+        FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(index), bag->GetItemName(index),
+                              bag->GetItemId(index));
+        cursor->SetMode(16, text);
+        return 0;
+    }
+    if (carrying && ry > 44) {
+        if (g_HeroData != nullptr && g_HeroData->stallOpen) return 0;
+        UseCarriedItem();
+        return 1;
+    }
+    return -1;
+}
+
+int CharacterTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
+    const int slot = EquipSlotAt(PackedX(point) - ox, PackedY(point) - oy);
+    if (slot < 0) return -1;
+    const int index = kSlotBag[slot];
+    if (Bag* bag = TheBag(); bag != nullptr && bag->HasItem(index)) {
+        char line[32];
+        std::snprintf(line, sizeof line, "remove %d", index - 95);
+        Send(line);
+    }
+    return 0;
+}
+
+int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
+    hoveredEquipSlot = 0;
+    const int rx = PackedX(point) - ox, ry = PackedY(point) - oy;
+    const int slot = EquipSlotAt(rx, ry);
+    if (slot >= 0) {
+        int sx, sy;
+        SlotPosition(slot, &sx, &sy);
+        const int index = kSlotBag[slot];
+        Bag* bag = TheBag();
+        Cursor* cursor = GameCursor();
+        if (bag != nullptr && bag->HasItem(index)) {
+            hoveredEquipSlot = index;
+            TooltipBox::RequestDescription(bag->slots[index].description, sizeof bag->slots[index].description,
+                                           index - 95, static_cast<uint32_t>(CalendarTime()));
+            if (cursor != nullptr && !IsKeptMode(cursor->mode)) cursor->SetMode(43);
+            UiGame().ShowTooltip(bag->GetItemName(index), ox + sx + 20, oy + sy + 41);
+        } else {
+            static const char* const kSlotNames[kEquipSlots] = {"时装", "头饰", "项链", "防具", "武器",
+                                                               "鞋子", "戒指", "背饰 ", "戒指"};
+            char name[16];
+            CopyField(name, sizeof name, kSlotNames[slot]);
+            if (TraditionalDisplay()) ToBig5InPlace(name);
+            UiGame().ShowTooltip(name, ox + sx + 20, oy + sy + 41);
+            if (cursor != nullptr && (cursor->mode == 31 || cursor->mode == 43)) cursor->SetMode(44);
+        }
+        return 1;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (rx >= 192 && rx < 252 && ry >= kAttributeRowY[i] && ry < kAttributeRowY[i] + 13) {
+            UiGame().ShowTooltip(kAttributeHints[i], ox + 192, oy + kAttributeRowY[i] + 20);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr) return;
+    char text[96];
+    if (titleListOpen) {
+        for (int i = 0; i < titleRowCount_; ++i)
+            Text12(canvas, ox + 200, oy + 100 + kTitleRowHeight * i + 2, titleRows_[i], 0xFFFFFF);
+        WBitmap frame;
+        const int w = titleWidth_ + 16, h = titleRowCount_ * kTitleRowHeight + 12;
+        if (frame.Create(w, h)) {
+            frame.Clear(0x2104);
+            canvas->SetPos(ox + 192, oy + 94)->Draw(&frame, 0);
+        }
+    }
+    signBox.DrawAt(canvas, ox, oy);
+    if (g_HeroData != nullptr) {
+        const HeroData& h = *g_HeroData;
+        const int nameBytes = static_cast<int>(strnlen(h.name, sizeof h.name));
+        if (g_AppFonts != nullptr)
+            DrawColorText14(canvas, *g_AppFonts, ox + 108 + (72 - 7 * nameBytes) / 2, oy + 77, h.name, 0xFFFFFF, 0,
+                            false);
+        if (OwnPerson != nullptr && OwnPerson->title[0] != '\0') {
+            const size_t n = strnlen(OwnPerson->title, sizeof OwnPerson->title);
+            if (n > 10) std::snprintf(text, sizeof text, "%.10s..", OwnPerson->title);
+            else std::snprintf(text, sizeof text, "%s", OwnPerson->title);
+            Text12(canvas, ox + 192, oy + 75, text, 0xFFFFFF);
+        }
+        for (int i = 0; i < 5; ++i) {
+            const int t = kRowTalent[i];
+            std::snprintf(text, sizeof text, "%s%d", kAttributeLabels[i], HeroAllocation::pending[t]);
+            Text12(canvas, ox + 192, oy + kAttributeRowY[i] + 1, text,
+                   HeroAllocation::pending[t] == h.talents[t] ? 0xFFFFFF : 0x00FF00);
+        }
+        std::snprintf(text, sizeof text, "%s%d", "分配点数：", HeroAllocation::points);
+        Text12(canvas, ox + 194, oy + 227, text, 0xFFFFFF);
+        static const char* const kLabels[] = {"生命", "法力", "物理攻击", "物理防御", "法术攻击",
+                                              "法术防御", "命中", "回避", "暴击"};
+        for (int i = 0; i < 9; ++i) Text12(canvas, ox + 20, oy + 276 + 19 * i, kLabels[i], 0xFFFFFF);
+        std::snprintf(text, sizeof text, "% 5d /% 5d", h.hp, h.maxHp);
+        Text12(canvas, ox + 78, oy + 276, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, "% 5d /% 5d", h.mp, h.maxMp);
+        Text12(canvas, ox + 78, oy + 295, text, 0xFFFFFF);
+        const int32_t ranges[4][2] = {{h.attack, h.attackMax}, {h.defence, h.defenceMax},
+                                      {h.magicAttack, h.magicAttackMax}, {h.magicDefence, h.magicDefenceMax}};
+        for (int i = 0; i < 4; ++i) {
+            std::snprintf(text, sizeof text, "% 5d -% 5d", ranges[i][0], ranges[i][1]);
+            Text12(canvas, ox + 78, oy + 314 + 19 * i, text, 0xFFFFFF);
+        }
+        auto centred = [&](int y, const char* s) {
+            Text12(canvas, ox + 80 + (70 - 6 * static_cast<int>(std::strlen(s))) / 2, oy + y, s, 0xFFFFFF);
+        };
+        std::snprintf(text, sizeof text, "%d", h.hit);
+        centred(390, text);
+        std::snprintf(text, sizeof text, "%d", h.dodge);
+        centred(409, text);
+        std::snprintf(text, sizeof text, "%2.2f %%", h.criticalRate * 0.01);
+        centred(428, text);
+        std::snprintf(text, sizeof text, "等级：%d 级", h.level);
+        Text12(canvas, ox + 166, oy + 270, text, 0xFFFFFF);
+        const int level = h.level == 0 ? 1 : h.level;
+        std::snprintf(text, sizeof text, "体力：% 3d/% 3d", h.stamina, (level / 10) * 20 + 10);
+        Text12(canvas, ox + 166, oy + 293, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, "功德：%d", h.merit);
+        Text12(canvas, ox + 166, oy + 316, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, "信仰：%d", h.faith);
+        Text12(canvas, ox + 166, oy + 339, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, "PK值：%d", h.pkValue);
+        Text12(canvas, ox + 166, oy + 363, text, 0xFFFFFF);
+        std::snprintf(text, sizeof text, "经验：%10d/%10d", h.experience, h.experienceToNext);
+        Text12(canvas, ox + 19, oy + 453, text, 0xFFFFFF);
+    }
+    if (Bag* bag = TheBag()) {
+        const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+        for (int k = 0; k < kEquipSlots; ++k) {
+            const int index = kSlotBag[k];
+            if (!bag->HasItem(index)) continue;
+            int sx, sy;
+            SlotPosition(k, &sx, &sy);
+            if (alt && g_AppFonts != nullptr) {
+                DrawColorText12(canvas, *g_AppFonts, ox + sx, oy + sy, bag->GetItemName(index),
+                                bag->GetQualityColour(index), 40, false);
+                DrawColorText12(canvas, *g_AppFonts, ox + sx + 1, oy + sy + 1, bag->GetItemName(index), 0, 40, false);
+            }
+            if (bag->GetItemCount(index) > 1) {
+                std::snprintf(text, sizeof text, "%d", bag->GetItemCount(index));
+                Text12(canvas, ox + sx + 2, oy + sy + 26, text, 0xFFFFFF);
+                Text12(canvas, ox + sx + 3, oy + sy + 27, text, 0);
+            }
+            if (TcbImage* icon = LoadItemBagIcon(bag->GetItemPicture(index)))
+                DrawPicture(canvas, *icon, ox + sx + 20 - icon->width / 2, oy + sy + 20 - icon->height / 2);
+        }
+    }
+    if (preview->cloth != 0) DrawPersonAt(canvas, *preview, ox + 122, oy + 200);
+}

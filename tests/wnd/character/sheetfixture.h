@@ -1,0 +1,77 @@
+#pragma once
+// The game screen, the hero and the own person around the character sheet, with the
+// recording command sink.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/globals.h"
+#include "engine/wapp.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/inputfocus.h"
+#include "wnd/character/personwnd.h"
+#include "world/person.h"
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hero_.Reset();
+        g_HeroData = &hero_;
+        own_.id = 77;
+        own_.real_id = 7001;
+        OwnPerson = &own_;
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        // The sheet's first-time tip is taken as given: it would write the game's "kq.ini".
+        game_->PersonWindow = 1;
+        FakeUi().Reset();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+    }
+    void TearDown() override {
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        OwnPerson = nullptr;
+        ActiveWindowStack().Clear();
+        ReleaseInputFocus();
+        SetKeyDown(VK_MENU, false);
+    }
+
+    PersonWnd& Sheet() { return game_->windows.Get<PersonWnd>(); }
+    PackedPoint At(int rx, int ry) { return MakePackedPoint(Sheet().x + rx, Sheet().y + ry); }
+    // A left press and release at the middle of a button, as the player clicks it.
+    void Click(ImageButton& b) {
+        const PackedPoint p = At(b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2);
+        Sheet().OnLButtonDown(0, p);
+        Sheet().OnLButtonUp(0, p);
+    }
+    // The command lines sent since the last call, without CR LF.
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        for (std::string c : FakeUi().commands) {
+            while (!c.empty() && (c.back() == '\n' || c.back() == '\r')) c.pop_back();
+            lines.push_back(c);
+        }
+        FakeUi().commands.clear();
+        return lines;
+    }
+    bool Active(const ImageButton* b) {
+        for (int i = 0; i < Sheet().activeButtonCount; ++i)
+            if (Sheet().activeButtons[i] == b) return true;
+        return false;
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{100000};
+    HeroData hero_;
+    Person own_;
+    std::unique_ptr<WinGame> game_;
+};
