@@ -14,6 +14,7 @@
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
+#include "wnd/social/partyrosterlink.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/tradelinks.h"
 #include "world/personlinks.h"
@@ -65,6 +66,7 @@ void ConnectClientLibraries() {
     static AppWindowFactory windows;
     static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
+    static TeamRosterPanelLink partyRoster;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -73,4 +75,5 @@ void ConnectClientLibraries() {
     ConnectWindowFactory(windows);
     ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
+    ConnectPartyRoster(partyRoster);
 }

@@ -225,17 +225,22 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         ++frame.keepAlives;
     }
 
+    DrawBanners(canvas);
+    DrawMarquee(canvas, ox + 180, oy + 40);
+
     // The tooltip is repainted every fifth frame, or on a full redraw.
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     if (tooltip) tooltip->DrawAt(canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    UpdateStatusTooltip(frame.mouseX, frame.mouseY);
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
     if (chatEdit) chatEdit->DrawAt(canvas, ox, oy);
     if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (messageLog) messageLog->DrawAt(canvas, ox, oy);
+    DrawHudPanels(canvas);
 }
 
 void WinGame::DrawFrameWorld(WCanvas* canvas) {
@@ -295,6 +300,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     scene.frameTimeCount = frameTimeCount;
     scene.fullRedraw = fullRedraw != 0;
     scene.altHeld = ctx.altHeld != 0;
+    if (targetArea.active) DrawTargetArea(canvas, targetArea, hx, hy, view.originX, view.originY);
     DrawScene(canvas, g_GameMap, g_MapObjectImages, scene);
     frameTimeTotal = scene.frameTimeTotal;
     frameTimeCount = scene.frameTimeCount;

@@ -207,6 +207,8 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     CopyField(lootColourText, sizeof lootColourText, "蓝色");
     for (int32_t& f : centreTextFade) f = 0;
     hud.LoadKeyBitmap();
+    panels.Load();
+    targetArea.cellImage.Load("menu/share/block.tcb");
 
     // The chat list masks received chat lines, names and messages.
     const bool chatOpened = WFile::OpenDataFile("menu/chatwnd.dat") == 0;

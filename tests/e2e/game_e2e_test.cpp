@@ -83,6 +83,9 @@ constexpr Rect kChatLine = {102, 568, 342, 588};    // the chat input line
 constexpr Rect kWorld = {60, 0, 800, 440};          // the world above the chat, nothing drawn there yet
 constexpr Rect kPointer = {300, 190, 340, 230};     // the pointer stands at the last click (310, 200)
 constexpr Rect kPetPanel = {618, 0, 656, 92};       // the hotkey bar's two pet slots
+constexpr Rect kHeroPanel = {0, 0, 232, 68};        // the hero's status panel
+constexpr Rect kBelowPanels = {60, 70, 800, 440};   // the world below the status panels
+constexpr Rect kPetSlotsBelow = {618, 70, 656, 92}; // the pet slots' part of it
 
 class GameEntry : public ::testing::TestWithParam<Program> {};
 
@@ -126,7 +129,8 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
     EXPECT_GT(BrightPixels(picture, kChatDisplay, 500), 60) << "the greeting";
     EXPECT_GT(BrightPixels(picture, kChatLine, 500), 30) << "the typed line";
     // Nothing of the start screens is left above: the world is dark but for the pointer.
-    EXPECT_LT(BrightPixels(picture, kWorld, 60) - BrightPixels(picture, kPetPanel, 60), kPointer.Area());
+    EXPECT_LT(BrightPixels(picture, kBelowPanels, 60) - BrightPixels(picture, kPetSlotsBelow, 60), kPointer.Area());
+    EXPECT_GT(BrightPixels(picture, kHeroPanel, 120), 500) << "the hero panel";
     EXPECT_GT(BrightPixels(picture, kPetPanel, 200), 200) << "the pet slots' frames";
     EXPECT_GT(BrightPixels(picture, kPointer, 500), 20) << "the game's own pointer";
     EXPECT_GT(DifferingPixels(before, picture, kWorld), kWorld.Area() / 2);
