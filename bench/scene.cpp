@@ -81,6 +81,7 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void SetStatusText(const char* text) override {}
     void AddSecondTextDisplay(const char* text) override {}
     void AddBanner(const char* text) override {}
+    void QueueBroadcast(const char*) override {}
     void RefreshHpBar() override {}
     void RefreshMpBar(bool whole) override {}
     void RefreshExpBar() override {}
@@ -101,6 +102,7 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     bool IsBlacklisted(int32_t sender) override { return false; }
     void AddSystemNotice(const char* text) override {}
     void AddSystemMessage(int category, const char* text) override {}
+    void HandleTeamMessage(uint8_t*, size_t) override {}
     void UpdateTitle() override {}
     void PostQuit() override {}
     int LaunchMode() override { return {}; }

@@ -17,6 +17,7 @@
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
+#include "wnd/social/partyrosterlink.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
@@ -72,6 +73,7 @@ void ConnectClientLibraries() {
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
     static PersonSheetSignature ownSignature;
+    static TeamRosterPanelLink partyRoster;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -83,4 +85,5 @@ void ConnectClientLibraries() {
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
     ConnectOwnSignature(ownSignature);
+    ConnectPartyRoster(partyRoster);
 }

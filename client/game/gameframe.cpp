@@ -227,6 +227,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         ++frame.keepAlives;
     }
 
+    DrawBanners(canvas);
+    DrawMarquee(canvas, ox + 180, oy + 40);
+
     // The tooltip is repainted every fifth frame, or on a full redraw.
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
@@ -242,6 +245,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         DrawServerNotice(*this, canvas, ox, oy);
         hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
     }
+    UpdateStatusTooltip(frame.mouseX, frame.mouseY);
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
@@ -249,6 +253,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (messageLog) messageLog->DrawAt(canvas, ox, oy);
     if (hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
+    DrawHudPanels(canvas);
 }
 
 void WinGame::DrawFrameWorld(WCanvas* canvas) {
@@ -309,6 +314,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     scene.frameTimeCount = frameTimeCount;
     scene.fullRedraw = fullRedraw != 0;
     scene.altHeld = ctx.altHeld != 0;
+    if (targetArea.active) DrawTargetArea(canvas, targetArea, hx, hy, view.originX, view.originY);
     DrawScene(canvas, g_GameMap, g_MapObjectImages, scene);
     frameTimeTotal = scene.frameTimeTotal;
     frameTimeCount = scene.frameTimeCount;

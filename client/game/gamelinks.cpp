@@ -90,6 +90,10 @@ void GameScreenLinks::AddBanner(const char* text) {
     if (g_WinGame != nullptr) g_WinGame->AddBanner(1, 255, timeGetTime(), text);
 }
 
+void GameScreenLinks::QueueBroadcast(const char* text) {
+    if (g_WinGame != nullptr) g_WinGame->marquee.Queue(text);
+}
+
 void GameScreenLinks::RefreshHpBar() {
     if (g_WinGame == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
     WinGame& game = *g_WinGame;

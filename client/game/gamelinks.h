@@ -27,6 +27,7 @@ public:
     void SetStatusText(const char* text) override;
     void AddSecondTextDisplay(const char* text) override;
     void AddBanner(const char* text) override;
+    void QueueBroadcast(const char* text) override;
     void RefreshHpBar() override;
     void RefreshMpBar(bool whole) override;
     void RefreshExpBar() override;

@@ -57,7 +57,7 @@ constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23,
 
 // A person Tab may select: another living figure of the world (the attack rules of the
 // screen's hit tests are the server's to refine).
-bool IsAttackable(const Person& p) { return p.iFlag == kPersonOther && p.if_die == 0; }
+bool IsCycleCandidate(const Person& p) { return p.iFlag == kPersonOther && p.if_die == 0; }
 
 bool IsHeld(int32_t mode) { return std::find(std::begin(kHeldModes), std::end(kHeldModes), mode) != std::end(kHeldModes); }
 
@@ -92,7 +92,7 @@ void WinGame::CycleTarget() {
             if (k.tabCount >= KeyboardState::kTabCapacity) break;
             if (p == nullptr || p->id <= 0 || p == selected || p->marked != 0) continue;
             if (g_HeroData != nullptr && g_HeroData->pets[0].id != 0 && p->id == g_HeroData->pets[0].id) continue;
-            if (!IsAttackable(*p)) continue;
+            if (!IsCycleCandidate(*p) || !IsAttackable(*p)) continue;
             const int dx = p->x - own->x, dy = p->y - own->y;
             if (dx > 8 || dx < -8 || dy > 8 || dy < -8) continue;
             k.tab[k.tabCount++] = {PersonRef::To(p), dx * dx + dy * dy};
@@ -111,7 +111,7 @@ void WinGame::CycleTarget() {
     }
     if (k.tabNext < k.tabCount) {
         Person* p = k.tab[k.tabNext].person.Get();
-        if (p != nullptr && p->id > 0 && IsAttackable(*p) && p->iFlag < 3) SelectedTarget = PersonRef::To(p);
+        if (p != nullptr && p->id > 0 && IsCycleCandidate(*p) && IsAttackable(*p) && p->iFlag < 3) SelectedTarget = PersonRef::To(p);
     }
     if (++k.tabNext >= k.tabCount) {
         k.tabFacing = -1;
@@ -172,7 +172,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
                 }
             }
         } else {
-            targetArea.active = 0;
+            SetTargetAreaActive(targetArea, 0);
             if (IsHeld(mode)) cursor.CancelMode();
         }
     } else if (key == VK_SPACE) {

@@ -387,13 +387,13 @@ bool WinGame::OnMapLeftClick(int x, int y) {
                 own->castCellX = c.x;
                 own->castCellY = c.y;
             }
-            targetArea.active = 0;
+            SetTargetAreaActive(targetArea, 0);
             return true;
         }
         cursor.SetMode(0);
         cursor.groundTargetImage = 0;
         walk.castMarkCopied = walk.lastCastMark;
-        targetArea.active = 0;
+        SetTargetAreaActive(targetArea, 0);
     }
     if (checkMap && CtrlHeld() && walk.blockValue > 0 && inside) {
         map->SetBlock(c.x, c.y, walk.blockValue);

@@ -55,11 +55,11 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
     if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnLButtonDown(keyState, point);
     if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) {
-        targetArea.active = 0;
+        SetTargetAreaActive(targetArea, 0);
         return world->OnLButtonDown(keyState, point);
     }
     if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
-        targetArea.active = 0;
+        SetTargetAreaActive(targetArea, 0);
         if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd)) return talk->OnLButtonDown(keyState, point);
         return dak->OnLButtonDown(keyState, point);
     }
@@ -377,10 +377,8 @@ void WinGame::WorldHover(int x, int y) {
         } else if (p->is_player == 0 && p->cType == 128) setMode(47, 25, 47);
         else if (p->is_player == 0) setMode(53, 1, 53);
         else if (ctrl) setMode(51, 29, 51);
-        else {
-            NoteHandledLater("IsAttackable");
-            if (mode != 0) cursor.SetMode(0);
-        }
+        else if (IsAttackable(*p)) setMode(53, 1, 53);
+        else if (mode != 0) cursor.SetMode(0);
         return;
     }
     view.hovered.Clear();
@@ -401,7 +399,7 @@ int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         }
         return dak->OnRButtonDown(keyState, point);
     }
-    targetArea.active = 0;
+    SetTargetAreaActive(targetArea, 0);
     switch (cursor.mode) {
     case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
     case 67: case 69:

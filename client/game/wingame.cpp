@@ -210,6 +210,8 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     for (int32_t& f : centreTextFade) f = 0;
     hud.LoadKeyBitmap();
     hudButtons->Create();
+    panels.Load();
+    targetArea.cellImage.Load("menu/share/block.tcb");
 
     // The chat list masks received chat lines, names and messages.
     const bool chatOpened = WFile::OpenDataFile("menu/chatwnd.dat") == 0;

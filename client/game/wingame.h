@@ -13,6 +13,8 @@
 #include "game/gamewindowtable.h"
 #include "game/groundcanvas.h"
 #include "game/hotkeybar.h"
+#include "game/hudpanels.h"
+#include "game/hudtips.h"
 #include "game/hudimages.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
@@ -229,6 +231,19 @@ public:
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).
     void AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text);
+    // The status panels, banners and marquee of a frame (hudframe.cpp).
+    void DrawHudPanels(WCanvas* canvas);
+    void DrawMarquee(WCanvas* canvas, int x, int y);
+    void DrawBanners(WCanvas* canvas);
+    void QueueBroadcast(const char* text) { marquee.Queue(text); }
+    // The hero status tooltips under a screen point; 1 when the hero's regions hold it.
+    int UpdateStatusTooltip(int x, int y);
+    // The HUD's hit tests and the attack permission.
+    bool IsAttackable(const Person& person) const;
+    int PartyRowAt(int x, int y);
+    int PartyRowIconAt(int x, int y);
+    int PetIconAt(int x, int y);
+    int32_t OwnPlayerNumber() const;
 
     // ---- members, in the screen's order ----
 
@@ -348,6 +363,8 @@ public:
     GameFrameState frame;           // the per-frame state of the frame
     CastState cast;
     KeyboardState keys;
+    HudPanels panels;
+    BroadcastMarquee marquee;
 
 private:
     friend class GameNavigation;

@@ -32,6 +32,10 @@ std::bitset<256> TypeSet(std::initializer_list<int> types) {
 
 // Texts, descriptions, inventory, goods and trade windows.
 constexpr uint8_t kNoticeTextType = 33;
+// The scrolling broadcast line.
+constexpr uint8_t kBroadcastType = 163;
+// Team records: the marker lists and the party roster.
+constexpr uint8_t kTeamType = 84;
 const std::bitset<256> kTextInventoryTypes =
     TypeSet({33, 34, 37, 39, 40, 41, 43, 45, 48, 49, 51, 52, 53, 54, 55, 57, 62, 69, 78, 82, 91,
              92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168, 170, 185});
@@ -304,6 +308,16 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     }
     if (IsCharacterMessage(r, type)) {
         NetCharacterWindows().HandleCharacterMessage(message, capacity);
+        return;
+    }
+    if (type == kTeamType) {
+        NetSocialWindows().HandleTeamMessage(message, capacity);
+        return;
+    }
+    if (type == kBroadcastType) {
+        char text[1024];
+        r.Text(2, text, sizeof text);
+        NetGame().QueueBroadcast(text);
         return;
     }
     if (kTextInventoryTypes.test(type)) {

@@ -85,6 +85,8 @@ public:
     virtual void AddSecondTextDisplay(const char* text) = 0;
     // Chat channel 17: a banner arriving now (raw GBK).
     virtual void AddBanner(const char* text) = 0;
+    // Message 163: a broadcast text for the scrolling marquee (raw GBK).
+    virtual void QueueBroadcast(const char* text) = 0;
     // The HP, MP and experience bars follow HeroData; the MP bar shows full when whole.
     virtual void RefreshHpBar() = 0;
     virtual void RefreshMpBar(bool whole) = 0;
@@ -137,6 +139,8 @@ public:
     // The system message window: a notice, and a chat line of a category.
     virtual void AddSystemNotice(const char* text) = 0;
     virtual void AddSystemMessage(int category, const char* text) = 0;
+    // The team records (84; the whole record): marker lists and the party roster.
+    virtual void HandleTeamMessage(uint8_t* message, size_t capacity) = 0;
 };
 
 // The application object.

@@ -83,8 +83,12 @@ constexpr Rect kChatLine = {102, 568, 342, 588};    // the chat input line
 constexpr Rect kWorld = {60, 0, 800, 440};          // the world above the chat, nothing drawn there yet
 constexpr Rect kPointer = {300, 190, 340, 230};     // the pointer stands at the last click (310, 200)
 constexpr Rect kPetPanel = {618, 0, 656, 92};       // the hotkey bar's two pet slots
-constexpr Rect kMinimap = {656, 0, 800, 160};       // the round minimap with its buttons
+constexpr Rect kMinimap = {656, 70, 800, 160};      // the round minimap with its buttons below the panels
+constexpr Rect kMinimapTop = {656, 0, 800, 160};
 constexpr Rect kHudColumn = {770, 160, 800, 440};   // the window buttons beside the world
+constexpr Rect kHeroPanel = {0, 0, 232, 68};        // the hero's status panel
+constexpr Rect kBelowPanels = {60, 70, 800, 440};   // the world below the status panels
+constexpr Rect kPetSlotsBelow = {618, 70, 656, 92}; // the pet slots' part of it
 
 class GameEntry : public ::testing::TestWithParam<Program> {};
 
@@ -129,11 +133,12 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
     EXPECT_GT(BrightPixels(picture, kChatLine, 500), 30) << "the typed line";
     // Nothing of the start screens is left above: the world is dark but for the pointer
     // and the HUD standing in it.
-    EXPECT_LT(BrightPixels(picture, kWorld, 60) - BrightPixels(picture, kPetPanel, 60) -
+    EXPECT_LT(BrightPixels(picture, kBelowPanels, 60) - BrightPixels(picture, kPetSlotsBelow, 60) -
                   BrightPixels(picture, kMinimap, 60) - BrightPixels(picture, kHudColumn, 60),
               kPointer.Area());
-    EXPECT_GT(BrightPixels(picture, kMinimap, 200), 1000) << "the minimap's ring and buttons";
+    EXPECT_GT(BrightPixels(picture, kMinimapTop, 200), 1000) << "the minimap's ring and buttons";
     EXPECT_GT(BrightPixels(picture, kHudColumn, 200), 500) << "the window buttons";
+    EXPECT_GT(BrightPixels(picture, kHeroPanel, 120), 500) << "the hero panel";
     EXPECT_GT(BrightPixels(picture, kPetPanel, 200), 200) << "the pet slots' frames";
     EXPECT_GT(BrightPixels(picture, kPointer, 500), 20) << "the game's own pointer";
     EXPECT_GT(DifferingPixels(before, picture, kWorld), kWorld.Area() / 2);

@@ -13,13 +13,13 @@ namespace {
 
 // The dispatcher's table, written out independently of the code.
 const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 69, 82, 91, 96, 97, 118, 123,
-                                  144, 145, 146, 163, 168, 170, 185};
+                                  144, 145, 146, 168, 170, 185};
 // The state texts of the own person and persons in view.
 const std::set<int> kStateTextTypes = {130, 132};
 // The bag, the hotkey bar and the skill texts.
 const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
-const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 84, 87, 89, 90,
+const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 87, 89, 90,
                                   99, 137, 149, 160, 162, 164, 165, 166, 169};
 // The character sheet's, pets' and other players' rows go to the character windows (and
 // the learning window's texts, 54).
@@ -42,7 +42,7 @@ std::string ExpectedLanding(int type) {
     switch (type) {
     case 38: return "HandleTradeMessage";
     // Key number 0 binds nothing; the screen's texts are checked below.
-    case 1: case 33: case 34: case 39: case 57: case 61: case 62: case 67: case 73: case 75: case 93: case 128:
+    case 1: case 33: case 34: case 39: case 57: case 61: case 62: case 67: case 73: case 75: case 84: case 93: case 128: case 163:
     case 255: return "";
     default: return "person";
     }
@@ -197,6 +197,16 @@ TEST_F(DispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     EXPECT_EQ(Game().systemNotices.back(), "second");
     EXPECT_EQ(Game().chat.size(), 1u);
     EXPECT_TRUE(Game().banners.empty());
+}
+
+TEST_F(DispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
+    Route(Short(84, Payload().u8(2).i32(7).zero(8)));
+    EXPECT_EQ(Game().teamRecords, std::vector<int>{2});
+}
+
+TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
+    Route(Short(163, Payload().text("全服广播 %s%n")));
+    EXPECT_EQ(Game().broadcasts, std::vector<std::string>{"全服广播 %s%n"});
 }
 
 TEST_F(DispatchTest, LongTextsAreCutToTheirFields) {

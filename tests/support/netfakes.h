@@ -127,6 +127,8 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void SetStatusText(const char* text) override { statusText = text; }
     void AddSecondTextDisplay(const char* text) override { secondDisplay.push_back(text); }
     void AddBanner(const char* text) override { banners.push_back(text); }
+    void QueueBroadcast(const char* text) override { broadcasts.push_back(text); }
+    void HandleTeamMessage(uint8_t* message, size_t) override { teamRecords.push_back(message[2]); }
     void RefreshHpBar() override { calls.push_back("hp-bar"); }
     void RefreshMpBar(bool whole) override { calls.push_back(whole ? "mp-bar-whole" : "mp-bar"); }
     void RefreshExpBar() override { calls.push_back("exp-bar"); }
@@ -178,7 +180,8 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<std::pair<std::string, int32_t>> chat;
     int cursorCancels = 0;
     std::string systemNotice, announcement, statusText;
-    std::vector<std::string> secondDisplay, banners;
+    std::vector<std::string> secondDisplay, banners, broadcasts;
+    std::vector<int> teamRecords;  // the sub-type of each team record
     bool spellReady = false;
     std::vector<std::string> maskedWords;
     std::vector<std::pair<int, int>> toggles;

@@ -7,4 +7,5 @@ public:
     bool IsBlacklisted(int32_t sender) override;
     void AddSystemNotice(const char* text) override;
     void AddSystemMessage(int category, const char* text) override;
+    void HandleTeamMessage(uint8_t* message, size_t capacity) override;  // teammessage.cpp
 };

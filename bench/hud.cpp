@@ -1,0 +1,179 @@
+// The game screen's status panels on the sample game: the hero panel with its round gauge
+// and ten timed states, the selected target, a party of 12 (11 rows drawn, round and full
+// rows alternating, gauges moving every frame), the map line, the marquee and two banners,
+// with the frame ended on the canvas. Reported against a plain copy of the 800 x 600 HUD
+// area measured in the same run (vs_copy) and against ending an empty frame (empty_us).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/core/appfonts.h"
+#include "app/core/appsound.h"
+#include "benchutil.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/gamelinks.h"
+#include "game/hudhelpers.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "ui/uilinks.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+constexpr int kW = 992, kH = 728;
+
+struct NullSink final : ServerCommandSink {
+    void SendCommand(char*, int) override {}
+};
+struct NullShell final : ShellServices {
+    int SaveScreenshot(const char*) override { return 0; }
+};
+
+class BenchRoster final : public PartyRosterLink {
+public:
+    bool Exists() override { return true; }
+    bool Member(int slot, PartyMember* out) override {
+        if (slot < 0 || slot >= 12) return false;
+        *out = members[slot];
+        return true;
+    }
+    void SetDisplayMode(int slot, int32_t mode) override { members[slot].displayMode = mode; }
+    void SetGaugeAngles(int slot, int32_t shown, int32_t target) override {
+        members[slot].shownAngle = shown;
+        members[slot].targetAngle = target;
+    }
+    PartyMember members[12];
+};
+
+struct Hud {
+    AppFonts fonts;
+    NullSink sink;
+    NullShell shell;
+    GameScreenLinks links;
+    HeroData hero;
+    BenchRoster roster;
+    std::unique_ptr<WinGame> game;
+    std::unique_ptr<WCanvas> canvas;
+    Person* target = nullptr;
+    int frame = 0;
+
+    Hud() {
+        if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
+        WFile::OpenDataFile("menu/pic.dat");
+        WFile::OpenDataFile("menu/main.dat");
+        fonts.Create(false);
+        g_AppFonts = &fonts;
+        ConnectUi(sink, links, shell);
+        ConnectSound(links);
+        ConnectPartyRoster(roster);
+        hero.Reset();
+        std::snprintf(hero.name, sizeof hero.name, "小龙");
+        std::snprintf(hero.mapName, sizeof hero.mapName, "新手村");
+        hero.level = 42, hero.hp = 300, hero.maxHp = 400, hero.mp = 100, hero.maxMp = 200;
+        hero.stateIndex = -1;
+        g_HeroData = &hero;
+        game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game.get();
+        game->Show(true);
+        game->partyPanelShown = 1;
+        game->panels.heroPanelMode = 1;
+        canvas = std::make_unique<WCanvas>(kW, kH);
+        canvas->MoveTo(96, 64);
+        CreateOwnPerson();
+        OwnPerson->id = 1;
+        OwnPerson->real_id = 1;
+        OwnPerson->cloth = 10002;
+        OwnPerson->rankValue = 40;
+        for (int t = 0; t < 10; ++t) StateTypes().stateId[t] = 810001 + t;
+        target = TakeFreePersonSlot();
+        target->id = 5000;
+        target->real_id = 0;
+        target->cloth = 10003;
+        target->cType = 130;
+        target->iFlag = kPersonOther;
+        target->rankValue = 13;
+        std::snprintf(target->charname, sizeof target->charname, "史莱姆(12级)");
+        for (int t = 0; t < 6; ++t) {
+            target->states[t].typeIndex = t;
+            target->states[t].topRow = static_cast<uint8_t>(t % 2);
+        }
+        target->stateCount = 6;
+        SelectedTarget = PersonRef::To(target);
+        for (int s = 0; s < 12; ++s) {
+            PartyMember& m = roster.members[s];
+            m.id = s == 3 ? 1 : 100 + s;
+            m.model = 10001 + s;
+            m.maxHp = 500;
+            m.profession = 1 + s % 5;
+            m.displayMode = s % 2;
+            m.petId = s % 3 == 0 ? 900 + s : 0;
+            m.petHp = 40, m.petMaxHp = 100;
+            std::snprintf(m.name, sizeof m.name, "队员%d", s);
+        }
+        game->marquee.Queue("【系统】今晚八点城外有怪物攻城，请各位侠士做好准备！");
+        game->AddBanner(1, 255, timeGetTime(), "【传闻】有人在城东看见了一只会说话的狐狸。");
+        game->AddBanner(1, 255, timeGetTime(), "第二条横幅");
+    }
+
+    // The hero's ten states stay, the gauges move, the banners stay whole.
+    void Prepare() {
+        const uint32_t now = timeGetTime();
+        OwnPerson->stateCount = 10;
+        for (int t = 0; t < 10; ++t) {
+            PersonStateRecord& s = OwnPerson->states[t];
+            s.typeIndex = t;
+            s.topRow = static_cast<uint8_t>(t % 2);
+            s.seconds = 100;
+            s.endTime = now + (t < 3 ? 5000 : 500000);
+        }
+        ++frame;
+        for (int s = 0; s < 12; ++s) roster.members[s].hp = (frame * 7 + s * 37) % 500;
+        hero.hp = 100 + frame % 300;
+        for (BannerEntry& b : game->banners) b.arrival = now;
+        if (!game->marquee.Running()) game->marquee.Queue("【系统】今晚八点城外有怪物攻城！");
+    }
+
+    void Draw() {
+        game->DrawBanners(canvas.get());
+        game->DrawMarquee(canvas.get(), canvas->GetViewX() + 180, canvas->GetViewY() + 40);
+        game->DrawHudPanels(canvas.get());
+        canvas->EndFrame();
+    }
+};
+
+Hud& TheHud() {
+    static Hud hud;
+    return hud;
+}
+
+void BM_HudPanels(benchmark::State& state) {
+    Hud& hud = TheHud();
+    std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
+    const double copyNs = benchutil::MedianNs(501, [&] {
+        std::memcpy(to.data(), from.data(), to.size() * 2);
+        benchmark::ClobberMemory();
+    });
+    const double emptyNs = benchutil::MedianNs(201, [&] { hud.canvas->EndFrame(); });
+    const double ns = benchutil::TimedNs(state, [&] {
+        hud.Prepare();
+        hud.Draw();
+    });
+    state.counters["us_per_frame"] = ns / 1000.0;
+    state.counters["vs_copy"] = ns / copyNs;
+    state.counters["copy_us"] = copyNs / 1000.0;
+    state.counters["empty_us"] = emptyNs / 1000.0;
+    state.counters["party_rows"] = hud.game->panels.partyRowsDrawn;
+    state.counters["hero_icons"] = hud.game->panels.heroIconsDrawn;
+}
+BENCHMARK(BM_HudPanels);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,74 @@
+#include <cstdint>
+
+#include "app/core/appfonts.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "game/hudhelpers.h"
+#include "game/hudpanels.h"
+#include "game/hudtips.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "ui/tooltip.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+
+int32_t WinGame::OwnPlayerNumber() const {
+    if (OwnPerson != nullptr && OwnPerson->real_id != 0) return OwnPerson->real_id;
+    return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
+}
+
+bool WinGame::IsAttackable(const Person& person) const { return IsAttackablePerson(person, g_HeroData); }
+
+int WinGame::PartyRowAt(int x, int y) {
+    if (!partyPanelShown || !panels.partySwitch) return -1;
+    return ::PartyRowAt(HudParty(), OwnPlayerNumber(), x, y);
+}
+
+int WinGame::PartyRowIconAt(int x, int y) {
+    if (!partyPanelShown || !panels.partySwitch) return -1;
+    return ::PartyRowIconAt(HudParty(), OwnPlayerNumber(), x, y);
+}
+
+int WinGame::PetIconAt(int x, int y) {
+    if (g_HeroData == nullptr) return -1;
+    return ::PetIconAt(*g_HeroData, panels.petPanelX, panels.petPanelY, x, y);
+}
+
+void WinGame::DrawMarquee(WCanvas* canvas, int x, int y) {
+    marquee.Draw(canvas, x, y, g_AppFonts != nullptr ? g_AppFonts->Get(kAppFontDefault) : nullptr);
+}
+
+void WinGame::DrawBanners(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    ::DrawBanners(canvas, banners, canvas->GetViewX(), canvas->GetViewY(), timeGetTime());
+}
+
+void WinGame::DrawHudPanels(WCanvas* canvas) {
+    if (canvas == nullptr || g_HeroData == nullptr) return;
+    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
+    HeroData& data = *g_HeroData;
+    panels.DrawPetPanel(canvas, ox, oy, hud, data);
+    if (OwnPerson != nullptr) panels.DrawHeroStates(canvas, ox, oy, *OwnPerson, data, timeGetTime());
+    panels.DrawTarget(canvas, ox, oy, hud, fullRedraw != 0);
+    if (partyPanelShown && HudParty().Exists()) panels.DrawParty(canvas, ox, oy, hud, HudParty(), OwnPlayerNumber());
+    else panels.partyRowsDrawn = 0;
+    panels.DrawMapName(canvas, ox, oy, data, map.get(), OwnPerson, minimapShown != 0);
+    // The bars' widths as the stats handler cut them; the whole bar before the first report.
+    int widths[3];
+    for (int b = 0; b < 3; ++b) widths[b] = barBuilds[b] > 0 ? barWidth[b] : barFullWidth[b];
+    panels.DrawHeroPanel(canvas, ox, oy, hud, data, OwnPerson, widths, fullRedraw != 0);
+}
+
+int WinGame::UpdateStatusTooltip(int x, int y) {
+    if (g_HeroData == nullptr || !tooltip) return 0;
+    StatusTooltipInput in;
+    in.lifeBarWidth = hud.bars[HudImages::kHeroHp].full.GetW();
+    in.manaBarWidth = hud.bars[HudImages::kHeroMp].full.GetW();
+    in.petLifeBarWidth = hud.bars[HudImages::kMyPetHp].full.GetW();
+    in.petManaBarWidth = hud.bars[HudImages::kMyPetMp].full.GetW();
+    in.petPanelX = panels.petPanelX;
+    in.petPanelY = panels.petPanelY;
+    in.rankValue = OwnPerson != nullptr ? OwnPerson->rankValue : 0;
+    return ::UpdateStatusTooltip(x, y, *g_HeroData, in, *tooltip, &cursor);
+}

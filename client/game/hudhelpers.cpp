@@ -1,0 +1,312 @@
+#include "game/hudhelpers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wprim.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+int FloatingNumberFrame(int age, int frames) {
+    if (frames <= 0) return 0;
+    return std::clamp(age / 7, 0, frames - 1);
+}
+
+int FloatingNumberAlpha(int age, int frames) {
+    const int half = std::max(frames, 0) / 2;
+    int alpha;
+    if (age < 7 * half)
+        alpha = age + 100;
+    else if (age < 7 * (half + frames) - 7)
+        alpha = 255;
+    else
+        alpha = 255 - 2 * age;
+    return std::clamp(alpha, 0, 255);
+}
+
+void DrawFloatingNumber(WCanvas* canvas, int x, int y, int age, const TcaAnimation& animation, int speed) {
+    const int frames = animation.frameCount;
+    if (canvas == nullptr || frames <= 0) return;
+    FrameSprite* s = animation.Frame(FloatingNumberFrame(age, frames));
+    if (s == nullptr || !s->IsValid()) return;
+    s->SetUserData(static_cast<uint32_t>(FloatingNumberAlpha(age, frames)));
+    canvas->SetPos(x - s->GetW() / 2, y - age / std::max(speed, 1))->Draw(s, kDrawAlpha);
+}
+
+int FloatingDigitsSet(int age) { return std::clamp(age / 7, 0, 3); }
+
+int FloatingDigitsAlpha(int age) {
+    int alpha;
+    if (age < 14)
+        alpha = age + 100;
+    else if (age < 28)
+        alpha = 255;
+    else
+        alpha = 255 - 2 * age;
+    return std::clamp(alpha, 0, 255);
+}
+
+void DrawFloatingDigits(WCanvas* canvas, int x, int y, int age, int value, const TcaAnimation* const sets[4],
+                        const TcaAnimation* extra) {
+    if (canvas == nullptr || sets == nullptr) return;
+    char text[16];
+    std::snprintf(text, sizeof text, value >= 0 ? "+%d" : "%d", value);
+    const TcaAnimation* set = sets[FloatingDigitsSet(age)];
+    if (set != nullptr && set->frameCount > 0) {
+        const uint32_t alpha = static_cast<uint32_t>(FloatingDigitsAlpha(age));
+        int pen = x;
+        for (const char* c = text; *c != 0; ++c) {
+            const int frame = *c == '+' ? 0 : *c == '-' ? 1 : 2 + (*c - '0');
+            FrameSprite* s = set->Frame(frame);
+            if (s == nullptr || !s->IsValid()) continue;
+            s->SetUserData(alpha);
+            canvas->SetPos(pen, y - age)->Draw(s, kDrawAlpha);
+            pen += s->GetW();
+        }
+    }
+    if (extra != nullptr) DrawFloatingNumber(canvas, x - 30, y, age, *extra, 1);
+}
+
+int NormaliseSweepAngle(int angle) {
+    if (angle < 0) return 359 - ((-(angle + 1)) % 360);
+    if (angle > 360) return angle % 360;
+    return angle;
+}
+
+namespace {
+
+uint16_t GreyPixel(uint16_t p) {
+    const int r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+    const int v = std::min({r, g, b}) & 31;
+    return static_cast<uint16_t>((v << 11) | ((2 * v) << 5) | v);
+}
+
+// A pixel of quadrant q (0 top-right, 1 bottom-right, 2 bottom-left, 3 top-left) in
+// coordinates of that quadrant: `along` counts from 1 along the edge the sweep starts
+// from, `across` from 0 away from that edge.
+bool QuadrantCoords(int q, int x, int y, int cx, int cy, int* along, int* across) {
+    switch (q) {
+    case 0:
+        if (x < cx || y >= cy) return false;
+        *along = cy - y, *across = x - cx;
+        return true;
+    case 1:
+        if (x < cx || y < cy) return false;
+        *along = x - cx + 1, *across = y - cy;
+        return true;
+    case 2:
+        if (x >= cx || y < cy) return false;
+        *along = y - cy + 1, *across = cx - 1 - x;
+        return true;
+    default:
+        if (x >= cx || y >= cy) return false;
+        *along = cx - x, *across = cy - 1 - y;
+        return true;
+    }
+}
+
+}  // namespace
+
+void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int /*flag*/) {
+    if (target == nullptr || source == nullptr || !target->IsValid() || !source->IsValid()) return;
+    const int w = std::min(target->GetW(), source->GetW()), h = std::min(target->GetH(), source->GetH());
+    const int tw = target->GetW();
+    const int sw = source->GetW();
+    const auto* alphaSource = dynamic_cast<const WAlphaBitmap*>(source);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(target->Pixels() + y * tw, source->Pixels() + y * sw, static_cast<size_t>(w) * 2);
+        if (alphaSource != nullptr) std::memcpy(target->Alpha() + y * tw, alphaSource->Alpha() + y * sw, static_cast<size_t>(w));
+    }
+    const int a = NormaliseSweepAngle(angle);
+    const int whole = a / 90;
+    const int rest = a % 90;
+    // tan of the wedge's angle in 1/1024 steps; the wedge lies in quadrant `whole`.
+    const int64_t tan1024 = rest != 0 ? static_cast<int64_t>(std::lround(std::tan(rest * 3.14159265358979 / 180.0) * 1024.0)) : 0;
+    const int cx = w / 2, cy = h / 2;
+    uint16_t* pixels = target->Pixels();
+    const uint8_t* alpha = target->Alpha();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int at = y * tw + x;
+            if (alpha[at] == 0) continue;
+            bool grey = false;
+            int along = 0, across = 0;
+            for (int q = 0; q < whole && q < 4 && !grey; ++q) grey = QuadrantCoords(q, x, y, cx, cy, &along, &across);
+            if (!grey && rest != 0 && whole < 4 && QuadrantCoords(whole, x, y, cx, cy, &along, &across))
+                grey = static_cast<int64_t>(across) * 1024 < static_cast<int64_t>(along) * tan1024;
+            if (grey) pixels[at] = GreyPixel(pixels[at]);
+        }
+    }
+}
+
+bool IsAttackablePerson(const Person& person, const HeroData* hero) {
+    if (person.cType == 128) return false;
+    if (hero != nullptr && hero->pkMode != 0 && hero->pkMode != 1) return true;
+    return person.is_player != 2;
+}
+
+const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
+    for (const Entry& e : entries_) {
+        if (e.model == model && (model != 99 || e.npcId == npcId)) return e.picture->IsLoaded() ? e.picture.get() : nullptr;
+    }
+    if (entries_.size() > kEntries - 1) entries_.pop_front();
+    Entry e;
+    e.model = model;
+    e.npcId = npcId;
+    e.picture = std::make_unique<TcbImage>();
+    char path[64];
+    const bool big = size_ == kBig;
+    if (model == 99) {
+        std::snprintf(path, sizeof path, big ? "menu/pic/portrait/big/npc/%04d.tcb" : "menu/pic/portrait/Small/npc/%04d.tcb", npcId);
+        e.picture->Load(path);
+    } else {
+        std::snprintf(path, sizeof path, big ? "menu/pic/portrait/big/%d.tcb" : "menu/pic/portrait/Small/%d.tcb", model);
+        if (e.picture->Load(path) != 0 || !e.picture->IsLoaded())
+            e.picture->Load(big ? "menu/pic/portrait/big/default.tcb" : "menu/pic/portrait/Small/npc/8112.tcb");
+    }
+    ++loads_;
+    entries_.push_back(std::move(e));
+    const TcbImage* picture = entries_.back().picture.get();
+    return picture->IsLoaded() ? picture : nullptr;
+}
+
+namespace {
+
+class NoPartyRoster final : public PartyRosterLink {
+public:
+    bool Exists() override { return false; }
+    bool Member(int, PartyMember*) override { return false; }
+    void SetDisplayMode(int, int32_t) override {}
+    void SetGaugeAngles(int, int32_t, int32_t) override {}
+};
+
+PartyRosterLink* g_partyRoster = nullptr;
+
+}  // namespace
+
+void ConnectPartyRoster(PartyRosterLink& link) { g_partyRoster = &link; }
+
+PartyRosterLink& HudParty() {
+    static NoPartyRoster none;
+    return g_partyRoster != nullptr ? *g_partyRoster : none;
+}
+
+PartyRowLayout LayoutPartyRows(PartyRosterLink& roster, int32_t ownPlayer) {
+    PartyRowLayout layout;
+    if (!roster.Exists()) return layout;
+    PartyMember m;
+    for (int slot = 0; slot < 12; ++slot) {
+        if (!roster.Member(slot, &m) || m.id == 0) break;
+        if (m.id == ownPlayer) continue;
+        layout.slots[layout.count] = slot;
+        layout.rowY[layout.count] = PartyRowLayout::kFirstRowY + PartyRowLayout::kRowStep * layout.count;
+        ++layout.count;
+    }
+    return layout;
+}
+
+int PartyRowAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y) {
+    const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
+    PartyMember m;
+    for (int k = 0; k < rows.count; ++k) {
+        if (!roster.Member(rows.slots[k], &m)) continue;
+        const int right = m.displayMode == 1 ? 110 : 38;
+        if (x >= 0 && x <= right && y >= rows.rowY[k] && y <= rows.rowY[k] + 37) return rows.slots[k];
+    }
+    return -1;
+}
+
+int PartyRowIconAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y) {
+    const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
+    PartyMember m;
+    for (int k = 0; k < rows.count; ++k) {
+        if (!roster.Member(rows.slots[k], &m) || m.displayMode != 1 || m.petId <= 0) continue;
+        if (x >= 108 && x <= 130 && y >= rows.rowY[k] && y <= rows.rowY[k] + 30) return rows.slots[k];
+    }
+    return -1;
+}
+
+int PetIconAt(const HeroData& hero, int panelX, int panelY, int x, int y) {
+    if (hero.petCount <= 0 || hero.selectedPet == -1 || hero.selectedPet == 99) return -1;
+    const int left = panelX + 5, top = panelY + 5;
+    if (x < left || x > left + 33 || y < top || y > top + 31) return -1;
+    for (int i = 0; i < HeroData::kPets; ++i) {
+        if (hero.pets[i].id == 0) break;
+        if (i == hero.selectedPet) return hero.pets[i].id;
+    }
+    return -1;
+}
+
+namespace {
+
+bool Highlightable(const Person* p, const Person* target, const Person* hovered) {
+    return p != nullptr && p->id != -1 && p != target && p != hovered;
+}
+
+}  // namespace
+
+void HighlightTargetArea(const TargetArea& area, bool clearAll) {
+    const Person* target = SelectedTarget.Get();
+    const Person* hovered = TheHeroView().hovered.Get();
+    const int xmin = std::min(area.x1, area.x2), xmax = std::max(area.x1, area.x2);
+    const int ymin = std::min(area.y1, area.y2), ymax = std::max(area.y1, area.y2);
+    for (Person* p : PersonTable) {
+        if (!Highlightable(p, target, hovered)) continue;
+        const bool inside = p->x >= xmin && p->x <= xmax && p->y >= ymin && p->y <= ymax;
+        p->highlight = !clearAll && inside && IsAttackablePerson(*p, g_HeroData) ? 1 : 0;
+    }
+}
+
+void DrawTargetArea(WCanvas* canvas, TargetArea& area, int hx, int hy, int sx, int sy) {
+    if (canvas == nullptr) return;
+    const int xmin = std::min(area.x1, area.x2), xmax = std::max(area.x1, area.x2);
+    const int ymin = std::min(area.y1, area.y2), ymax = std::max(area.y1, area.y2);
+    const int width = (xmax - xmin + 1) * 48, height = (ymax - ymin + 1) * 32;
+    const int left = sx + (xmin - hx) * 48 + 406;
+    const int bottom = sy + (hy - ymin + 10) * 32;
+    const WLine across(width, 0, 0x7E54), up(0, -height, 0x7E54);
+    canvas->SetPos(left, bottom)->Draw(&across, kDrawNormal);
+    canvas->SetPos(left, bottom - height)->Draw(&across, kDrawNormal);
+    canvas->SetPos(left, bottom)->Draw(&up, kDrawNormal);
+    canvas->SetPos(sx + (xmax - hx) * 48 + 454, bottom)->Draw(&up, kDrawNormal);
+    if (area.cellImage.IsLoaded()) {
+        area.cellImage.sprite.SetUserData(100);
+        for (int c = 0; c <= xmax - xmin; ++c) {
+            for (int r = 0; r <= ymax - ymin; ++r)
+                canvas->SetPos(left + 48 * c, sy + (hy - ymin + 9) * 32 - 32 * r)->Draw(&area.cellImage.sprite, kDrawAlpha);
+        }
+    }
+    HighlightTargetArea(area, false);
+}
+
+void SetTargetAreaActive(TargetArea& area, uint8_t keep) {
+    area.active = keep;
+    if (keep == 0) HighlightTargetArea(area, true);
+}
+
+size_t CopyWholeCharacters(char* out, size_t size, const char* text) {
+    if (out == nullptr || size == 0) return 0;
+    size_t n = 0;
+    if (text != nullptr) {
+        while (text[n] != 0) {
+            const size_t step = static_cast<uint8_t>(text[n]) >= 0x80 && text[n + 1] != 0 ? 2 : 1;
+            if (n + step > size - 1) break;
+            n += step;
+        }
+        std::memmove(out, text, n);
+    }
+    out[n] = 0;
+    return n;
+}
+
+void SetTeamMark(int32_t playerId, int8_t mark) {
+    for (Person* p : PersonTable) {
+        if (p != nullptr && p->id != -1 && p->real_id == playerId && p->is_player != 0) p->is_player = mark;
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "app/core/tcimage.h"
+
+class HeroData;
+class Person;
+class WAlphaBitmap;
+class WBitmap;
+class WCanvas;
+struct TargetArea;
+
+// Small drawing services of the game screen: rising numbers, the clockwise grey sweep,
+// the attack permission, the portrait caches and the hit tests of the HUD's party rows
+// and pet icon.
+
+// Frame and alpha of a rising number of an animation of `frames` frames at an age.
+int FloatingNumberFrame(int age, int frames);
+int FloatingNumberAlpha(int age, int frames);
+// The frame for the age, blended by its alpha, centred on x and risen age / speed pixels.
+// An animation without frames draws nothing; a speed below 1 counts as 1.
+void DrawFloatingNumber(WCanvas* canvas, int x, int y, int age, const TcaAnimation& animation, int speed);
+
+// A signed value in one of four digit sets ("+", "-", "0".."9" as frames 0..11), chosen and
+// faded by age, with the extra animation 30 pixels to the left.
+int FloatingDigitsSet(int age);
+int FloatingDigitsAlpha(int age);
+void DrawFloatingDigits(WCanvas* canvas, int x, int y, int age, int value, const TcaAnimation* const sets[4],
+                        const TcaAnimation* extra);
+
+// Copies source into target, then greys what a clockwise sweep from 12 o'clock by the angle
+// covers: whole quadrants first, then the wedge of the next one. Only pixels whose alpha in
+// the target is not 0 change. Missing or empty bitmaps: nothing.
+void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int flag = 0);
+// The angle brought into 0..360 as the sweep reads it.
+int NormaliseSweepAngle(int angle);
+
+// NPCs never; in PK modes other than 0 and 1 everybody; else all but the own team.
+bool IsAttackablePerson(const Person& person, const HeroData* hero);
+
+// A first-in first-out cache of at most 10 portraits. Model 99 names an NPC picture by its
+// NPC id (missing: null); other models fall back to the default picture.
+class PortraitCache {
+public:
+    static constexpr int kEntries = 10;
+    enum Size { kBig, kSmall };
+    explicit PortraitCache(Size size) : size_(size) {}
+
+    // The picture, loaded on a miss; null when no picture could be loaded.
+    const TcbImage* Get(int32_t model, int32_t npcId);
+    int Count() const { return static_cast<int>(entries_.size()); }
+    // Loads done (hits do not load), for tests.
+    int Loads() const { return loads_; }
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        int32_t model = 0, npcId = 0;
+        std::unique_ptr<TcbImage> picture;
+    };
+    Size size_;
+    std::deque<Entry> entries_;
+    int loads_ = 0;
+};
+
+// What the HUD reads and writes of the party roster, which lives above the game library.
+struct PartyMember {
+    int32_t id = 0;
+    int32_t model = 0;
+    int32_t hp = 0, maxHp = 0;
+    int32_t profession = 0;   // 1..5, 0 none
+    int32_t displayMode = 1;  // 0 round gauge, 1 full row
+    int32_t shownAngle = 0, targetAngle = 0;
+    int32_t petId = 0, petHp = 0, petMaxHp = 0;
+    char name[20] = {};
+};
+
+class PartyRosterLink {
+public:
+    virtual ~PartyRosterLink() = default;
+    // The roster exists.
+    virtual bool Exists() = 0;
+    // Slot 0..11; false for an empty slot or without a roster.
+    virtual bool Member(int slot, PartyMember* out) = 0;
+    virtual void SetDisplayMode(int slot, int32_t mode) = 0;
+    virtual void SetGaugeAngles(int slot, int32_t shown, int32_t target) = 0;
+};
+// Until the application connects the roster's own link, a link without a roster stands in.
+void ConnectPartyRoster(PartyRosterLink& link);
+PartyRosterLink& HudParty();
+
+// The party rows as the panel lays them out: members from slot 0 to the first empty slot,
+// the own player skipped, row k at y 85 + 67k.
+struct PartyRowLayout {
+    static constexpr int kFirstRowY = 85;
+    static constexpr int kRowStep = 67;
+    int slots[12] = {};
+    int rowY[12] = {};
+    int count = 0;
+};
+PartyRowLayout LayoutPartyRows(PartyRosterLink& roster, int32_t ownPlayer);
+
+// The slot of the member whose portrait area holds the point, -1 for none.
+int PartyRowAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y);
+// The slot of the expanded member with a pet out whose pet icon holds the point, -1 for none.
+int PartyRowIconAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y);
+// The id of the hero's shown pet whose icon (33 x 31 at the panel point + (5, 5)) holds the
+// point; -1 without pets, with the selection none (-1) or all (99).
+int PetIconAt(const HeroData& hero, int panelX, int panelY, int x, int y);
+
+// The ground-target rectangle: its outline and cell fill around the hero's cell (hx, hy)
+// with the view scroll (sx, sy), then the highlight of the attackable persons inside.
+void DrawTargetArea(WCanvas* canvas, TargetArea& area, int hx, int hy, int sx, int sy);
+void SetTargetAreaActive(TargetArea& area, uint8_t keep);
+// The persons whose highlight the rectangle sets: in the table, with an id, neither the
+// selected target nor the hovered person.
+void HighlightTargetArea(const TargetArea& area, bool clearAll);
+
+// Sets the team mark (1 another player, 2 a member of the own team) of the players in view
+// with that player number.
+void SetTeamMark(int32_t playerId, int8_t mark);
+
+// Copies a text into a field of size bytes without splitting a double-byte character;
+// always terminated. Returns the bytes copied.
+size_t CopyWholeCharacters(char* out, size_t size, const char* text);

@@ -1,0 +1,382 @@
+#include "game/hudpanels.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/appfonts.h"
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "net/herodata.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "world/persondraw.h"
+
+namespace {
+
+constexpr int kRankWorth[4] = {27, 9, 3, 1};
+
+void DrawAt(WCanvas* canvas, const TcbImage& image, int x, int y, int alpha = 255) {
+    if (!image.IsLoaded()) return;
+    if (alpha >= 255) {
+        canvas->SetPos(x, y)->Draw(&image.sprite, kDrawNormal);
+    } else {
+        const_cast<WSprite&>(image.sprite).SetUserData(static_cast<uint32_t>(alpha));
+        canvas->SetPos(x, y)->Draw(&image.sprite, kDrawAlpha);
+    }
+}
+
+void DrawBitmapAt(WCanvas* canvas, const WBitmap* bitmap, int x, int y) {
+    if (bitmap != nullptr && bitmap->IsValid()) canvas->SetPos(x, y)->Draw(bitmap, kDrawNormal);
+}
+
+// A 12-px text; with shadow, its black copy one pixel right and down goes first.
+void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, bool shadow) {
+    if (g_AppFonts == nullptr || text[0] == 0) return;
+    // The canvas draws front first: the black copy goes after the text to lie behind it.
+    DrawColorTextWith(canvas, g_AppFonts->Get(kAppFont12), x, y, text, colour, 0, 14, 0, true);
+    if (shadow) DrawColorTextWith(canvas, g_AppFonts->Get(kAppFont12), x + 1, y + 1, text, 0x000001, 0, 14, 0, true);
+}
+
+int TextLength(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+}  // namespace
+
+int RankIconCounts(int32_t value, int counts[4]) {
+    int total = 0;
+    int32_t left = value;
+    for (int i = 0; i < 4; ++i) {
+        counts[i] = left > 0 ? left / kRankWorth[i] : 0;
+        left -= counts[i] * kRankWorth[i];
+        total += counts[i];
+    }
+    return total;
+}
+
+int RankIconsWidth(int32_t value) {
+    int counts[4];
+    return value > 0 ? 15 * RankIconCounts(value, counts) : 0;
+}
+
+const TcbImage* StateIconCache::Get(int typeIndex, bool big) {
+    if (typeIndex < 0 || typeIndex >= kTypes) return nullptr;
+    const int32_t stateId = StateTypes().IdOf(typeIndex);
+    Entry& e = big ? big_[typeIndex] : small_[typeIndex];
+    if (stateId == 0) return nullptr;
+    if (e.stateId != stateId) {
+        e.stateId = stateId;
+        char path[64];
+        std::snprintf(path, sizeof path, big ? "menu/pic/state/big/%04d.tcb" : "menu/pic/state/small/%04d.tcb", stateId);
+        if (e.picture.Load(path) != 0 || !e.picture.IsLoaded())
+            e.picture.Load(big ? "menu/pic/state/def_big.tcb" : "menu/pic/state/def_small.tcb");
+    }
+    return e.picture.IsLoaded() ? &e.picture : nullptr;
+}
+
+const TcbImage* StateIconCache::Small(int typeIndex) { return Get(typeIndex, false); }
+const TcbImage* StateIconCache::Big(int typeIndex) { return Get(typeIndex, true); }
+
+const WObject* const* StateIconCache::SmallTable(const Person& person) {
+    for (int i = 0; i < std::min(person.stateCount, static_cast<int32_t>(Person::kStates)); ++i) {
+        const int t = person.states[i].typeIndex;
+        if (t < 0 || t >= kTypes) continue;
+        const TcbImage* image = Small(t);
+        table_[t] = image != nullptr ? &image->sprite : nullptr;
+    }
+    return table_;
+}
+
+void HudPanels::Load() {
+    heroStatus[0].Load("menu/main/hero_status.tcb");
+    heroStatus[1].Load("menu/main/hero_status2.tcb");
+    lockStatus.Load("menu/main/lock_status.tcb");
+    lockNpcStatus.Load("menu/main/lock_npc_status.tcb");
+    teamStatus.Load("menu/main/team_status.tcb");
+    teamStatus2.Load("menu/main/team_status2.tcb");
+    teamPetStatus.Load("menu/main/team_pet_status.tcb");
+    myPetStatus.Load("menu/main/my_pet_status.tcb");
+    heroExpStatus.Load("menu/main/hero_exp_status.tcb");
+    shinePoint.Load("menu/main/shine_point.tcb");
+    leaderMark.Load("menu/main/leadermark.tcb");
+    expandButton.Load("menu/main/team_open.tcb");
+    collapseButton.Load("menu/main/team_close.tcb");
+    char path[64];
+    for (int n = 0; n < 5; ++n) {
+        std::snprintf(path, sizeof path, "menu/main/occupation/big/%d.tcb", n);
+        occupations[n].Load(path);
+    }
+}
+
+int32_t HudPanels::StepGaugeAngle(int32_t shown, int32_t target) {
+    if (shown < target) return shown + 1;
+    if (shown > target) return std::max(shown - 4, target);
+    return shown;
+}
+
+int32_t HudPanels::GaugeTargetAngle(int32_t hp, int32_t max) {
+    if (max <= 0 || hp < 0 || hp > max) return -1;
+    return 360 - static_cast<int32_t>(static_cast<int64_t>(hp) * 360 / max);
+}
+
+int HudPanels::CutWidth(int full, int32_t value, int32_t max) {
+    if (max <= 0 || value >= max) return full;
+    if (value <= 0) return 0;
+    return static_cast<int>(static_cast<int64_t>(full) * value / max);
+}
+
+WAlphaBitmap* HudPanels::CutBar(HudImages& hud, int b, int width) {
+    HudImages::Bar& bar = hud.bars[b];
+    if (!bar.loaded || !bar.full.IsValid()) return nullptr;
+    const int w = bar.full.GetW(), h = bar.full.GetH();
+    width = std::clamp(width, 0, w);
+    if (!bar.work.IsValid() || bar.work.GetW() != w || bar.work.GetH() != h) {
+        bar.work.Create(w, h);
+        cutMade_[b] = false;
+    }
+    if (!cutMade_[b] || cutWidth_[b] != width) {
+        std::memcpy(bar.work.Pixels(), bar.full.Pixels(), static_cast<size_t>(w) * h * 2);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) bar.work.Alpha()[y * w + x] = x < width ? bar.full.Alpha()[y * w + x] : 0;
+        }
+        cutWidth_[b] = width;
+        cutMade_[b] = true;
+    }
+    return &bar.work;
+}
+
+void HudPanels::DrawLevelIcons(WCanvas* canvas, HudImages& hud, int32_t value, int x, int y, bool fullRedraw) {
+    if (canvas == nullptr) return;
+    if (rankChanged || fullRedraw) canvas->Change();
+    rankChanged = 0;
+    int counts[4];
+    if (value <= 0 || RankIconCounts(value, counts) == 0) return;
+    int pen = x;
+    for (int i = 0; i < 4; ++i) {
+        const TcbImage& icon = hud.rankIcons[3 - i];  // rankIcons hold level01, 03, 09, 27
+        for (int n = 0; n < counts[i]; ++n, pen += 15) DrawAt(canvas, icon, pen, y);
+    }
+}
+
+void HudPanels::DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, HeroData& data, uint32_t now) {
+    heroIconsDrawn = 0;
+    int inRow[2] = {0, 0};
+    for (int i = 0; i < hero.stateCount && i < Person::kStates;) {
+        PersonStateRecord& s = hero.states[i];
+        const bool counted = s.typeIndex == data.stateIndex;
+        if (!counted && s.endTime == 0) s.endTime = now + static_cast<uint32_t>(s.seconds) * 1000u;
+        const bool ended = counted ? s.seconds == 0 : static_cast<int32_t>(s.endTime - now) <= 0;
+        if (ended) {
+            if (counted) data.stateIndex = -1;
+            hero.RemoveState(i);
+            continue;
+        }
+        const TcbImage* icon = stateIcons.Big(s.typeIndex);
+        if (icon != nullptr && canvas != nullptr) {
+            const int row = s.topRow ? 1 : 0;
+            const int x = ox + 145 + 24 * inRow[row]++, y = oy + (row == 0 ? 27 : 2);
+            bool hidden = false;
+            if (!counted) {
+                const int32_t left = static_cast<int32_t>(s.endTime - now) / 1000;
+                if (left < 998) {
+                    char digits[16];
+                    std::snprintf(digits, sizeof digits, "%d", left + 1);
+                    Text12(canvas, x, y + 10, digits, left + 1 > 9 ? 0x00FF00 : 0xFF0000, true);
+                }
+                hidden = left + 1 <= 9 && blink > 11;
+            }
+            if (!hidden) {
+                DrawAt(canvas, *icon, x, y);
+                ++heroIconsDrawn;
+            }
+            blink = (blink + 1) % 24;
+        }
+        ++i;
+    }
+}
+
+void HudPanels::TargetNameText(char* out, size_t size, const Person& target) {
+    if (target.charname[0] == ' ') {
+        CopyWholeCharacters(out, size, target.title[0] != 0 ? target.title : "——");
+        return;
+    }
+    CopyWholeCharacters(out, size, target.charname);
+    const bool creature = target.iFlag == 2 && target.cType > 128;
+    if (creature) {
+        // Double-byte characters never hold '(' as their second byte in the names the
+        // server sends; the cut still walks whole characters.
+        size_t cut = std::strlen(out);
+        for (size_t i = 0; out[i] != 0;) {
+            if (out[i] == '(') cut = i;
+            i += static_cast<uint8_t>(out[i]) >= 0x80 && out[i + 1] != 0 ? 2 : 1;
+        }
+        out[cut] = 0;
+    }
+}
+
+void HudPanels::DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool fullRedraw) {
+    Person* target = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
+    if (canvas == nullptr || target == nullptr) return;
+    if (++targetRepaint > 9 || fullRedraw) {
+        targetRepaint = 0;
+        canvas->Change();
+    }
+    char name[40];
+    TargetNameText(name, sizeof name, *target);
+    Text12(canvas, ox + 366 + (103 - 7 * TextLength(name)) / 2, oy + 3, name, 0xFFFFFF, false);
+    const bool npc = target->cloth == 99 && target->cType == 128;
+    if (!npc) {
+        const int full = hud.bars[HudImages::kLockPersonHp].full.GetW();
+        DrawBitmapAt(canvas, CutBar(hud, HudImages::kLockPersonHp, full * std::clamp(target->life, 0, 50) / 50), ox + 366, oy + 20);
+    }
+    DrawAt(canvas, npc ? lockNpcStatus : lockStatus, ox + 357, oy);
+    DrawStateIcons(canvas, *target, ox + 357 + lockStatus.width, oy, 18, 19, stateIcons.SmallTable(*target), StateIconCache::kTypes);
+    DrawLevelIcons(canvas, hud, target->rankValue, ox + 357, oy + 30, fullRedraw);
+}
+
+void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, PartyRosterLink& roster, int32_t ownPlayer) {
+    partyRowsDrawn = 0;
+    if (canvas == nullptr || !partySwitch) return;
+    const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
+    PartyMember m;
+    for (int k = 0; k < rows.count; ++k) {
+        const int slot = rows.slots[k];
+        if (!roster.Member(slot, &m)) continue;
+        const int y = oy + rows.rowY[k], x0 = ox;
+        if (slot == 0) DrawAt(canvas, leaderMark, x0 + 14, y + 4);
+        if (m.profession > 0 && m.profession <= 5) DrawAt(canvas, occupations[m.profession - 1], x0 + 22, y - 9);
+        for (Person* p : PersonTable) {
+            if (p != nullptr && p->id != -1 && p->real_id == m.id) {
+                DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
+                break;
+            }
+        }
+        if (const TcbImage* portrait = smallPortraits.Get(m.model < 10000 ? m.model + 10000 : m.model, 0))
+            DrawAt(canvas, *portrait, x0 + 5, y + 5);
+        if (m.displayMode == 0) {
+            DrawAt(canvas, expandButton, x0 + teamStatus.width, y + 10);
+            const int32_t target = GaugeTargetAngle(m.hp, m.maxHp);
+            if (target >= 0) {
+                const int32_t shown = StepGaugeAngle(m.shownAngle, target);
+                roster.SetGaugeAngles(slot, shown, target);
+                HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
+                if (slot < kPartyRows && source.loaded && (partyGaugeAngle_[slot] != shown + 1 || !partyGauges_[slot].IsValid())) {
+                    if (!partyGauges_[slot].IsValid() || partyGauges_[slot].GetW() != source.full.GetW())
+                        partyGauges_[slot].Create(source.full.GetW(), source.full.GetH());
+                    GreySweepBitmap(&partyGauges_[slot], &source.full, shown + 1);
+                    partyGaugeAngle_[slot] = shown + 1;
+                    canvas->Change();
+                }
+                if (slot < kPartyRows) DrawBitmapAt(canvas, &partyGauges_[slot], x0 + 2, y + 2);
+            }
+            DrawAt(canvas, teamStatus, x0, y);
+        } else {
+            char name[20];
+            CopyWholeCharacters(name, sizeof name, m.name);
+            Text12(canvas, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name, 0xFFFFFF, false);
+            if (m.maxHp > 0) {
+                const int full = hud.bars[HudImages::kTeamHp].full.GetW();
+                DrawBitmapAt(canvas, CutBar(hud, HudImages::kTeamHp, CutWidth(full, m.hp, m.maxHp)), x0 + 35, y + 5);
+            }
+            DrawAt(canvas, teamStatus2, x0, y);
+            if (m.petId > 0) {
+                if (m.petMaxHp > 0) {
+                    const int full = hud.bars[HudImages::kPetHp].full.GetW();
+                    DrawBitmapAt(canvas, CutBar(hud, HudImages::kPetHp, CutWidth(full, m.petHp, m.petMaxHp)), x0 + 112, y + 26);
+                }
+                DrawAt(canvas, teamPetStatus, x0 + 108, y + 1);
+                DrawAt(canvas, collapseButton, x0 + 134, y + 10);
+            } else {
+                DrawAt(canvas, collapseButton, x0 + 110, y + 10);
+            }
+        }
+        ++partyRowsDrawn;
+    }
+}
+
+void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data) {
+    if (canvas == nullptr || data.petCount <= 0 || data.selectedPet == -1 || data.selectedPet == 99) return;
+    if (data.selectedPet < 0 || data.selectedPet >= HeroData::kPets || data.pets[data.selectedPet].id == 0) return;
+    const int px = ox + petPanelX, py = oy + petPanelY;
+    // The pet's own gauges live with the character sheet's pet records; the panel shows
+    // its bars whole.
+    DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetHp, hud.bars[HudImages::kMyPetHp].full.GetW()), px + 38, py + 2);
+    DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetMp, hud.bars[HudImages::kMyPetMp].full.GetW()), px + 38, py + 12);
+    DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetExp, hud.bars[HudImages::kMyPetExp].full.GetW()), px + 38, py + 21);
+    DrawAt(canvas, myPetStatus, px, py);
+}
+
+void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero) {
+    int area = 19;
+    if (map != nullptr && hero != nullptr) {
+        area = map->GetAreaId(hero->x, hero->y) - 1;
+        if (area < 0 || area > 19) area = 19;
+    }
+    char mapName[20], areaName[GameMap::kAreaNameBytes + 1];
+    CopyWholeCharacters(mapName, sizeof mapName, data.mapName);
+    CopyWholeCharacters(areaName, sizeof areaName, map != nullptr ? map->areaNames[area] : "");
+    char line[160];
+    std::snprintf(line, sizeof line, "%s:%s", mapName, areaName);
+    CopyWholeCharacters(out, size, line);
+}
+
+void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& data, const GameMap* map, const Person* hero,
+                            bool minimapShown) {
+    if (canvas == nullptr) return;
+    char line[64];
+    MapNameText(line, sizeof line, data, map, hero);
+    Text12(canvas, ox + 678, oy + 5, line, 0xFFFFFF, true);
+    if (minimapShown && hero != nullptr && g_AppFonts != nullptr) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "X:%3d Y:%3d", hero->end_x, hero->end_y);
+        WFont* font = g_AppFonts->Get(kAppFont12);
+        DrawColorTextWith(canvas, font, ox + 730, oy + 5, cell, 0x58FDFF, 0, 14, 0, true);
+        DrawColorTextWith(canvas, font, ox + 731, oy + 6, cell, 0x000001, 0, 14, 0, true);
+        DrawColorTextWith(canvas, font, ox + 730, oy + 6, cell, 0x000001, 0, 14, 0, true);
+    }
+}
+
+void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data, Person* hero,
+                              const int barWidth[3], bool fullRedraw) {
+    if (canvas == nullptr) return;
+    const int32_t changed = canvas->changeFlag;
+    heroRepaint = (heroRepaint + 1) % 6;
+    if (heroRepaint == 0 || fullRedraw)
+        canvas->Change();
+    else
+        canvas->UnChange();
+    char name[20];
+    CopyWholeCharacters(name, sizeof name, data.name);
+    Text12(canvas, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name, 0xFFFFFF, true);
+    char level[16];
+    std::snprintf(level, sizeof level, "%d", data.level);
+    Text12(canvas, ox + 58 + (23 - 7 * TextLength(level)) / 2, oy + 50, level, 0xFFFFFF, true);
+    if (data.partyFlag) DrawAt(canvas, leaderMark, ox + 1, oy);
+    DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroHp, barWidth[0]), ox + 61, oy + 26);
+    DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroMp, barWidth[1]), ox + 60, oy + 40);
+    DrawAt(canvas, heroExpStatus, ox + 5, oy + 589);
+    DrawAt(canvas, shinePoint, ox + barWidth[2] - 2, oy + 589);
+    DrawBitmapAt(canvas, CutBar(hud, HudImages::kHeroExp, barWidth[2]), ox + 5, oy + 589);
+    if (hero != nullptr) {
+        const int32_t model = hero->mount >= 1 && hero->mount <= 1999 ? 10000 + hero->mount : hero->cloth;
+        if (const TcbImage* portrait = bigPortraits.Get(model, 0)) DrawAt(canvas, *portrait, ox + 6, oy + 8);
+    }
+    const int32_t target = GaugeTargetAngle(data.hp, data.maxHp);
+    HudImages::Bar& round = hud.bars[HudImages::kYuanqiBack];
+    if (heroPanelMode == 1 && target >= 0 && round.loaded) {
+        heroTargetAngle = target;
+        const int32_t shown = StepGaugeAngle(heroShownAngle, target);
+        if (shown != heroShownAngle) canvas->Change();
+        heroShownAngle = shown;
+        if (heroGaugeAngle_ != shown + 1 || !heroGauge_.IsValid()) {
+            if (!heroGauge_.IsValid()) heroGauge_.Create(round.full.GetW(), round.full.GetH());
+            GreySweepBitmap(&heroGauge_, &round.full, shown + 1);
+            heroGaugeAngle_ = shown + 1;
+        }
+        heroGauge_.SetUserData(255);
+        canvas->SetPos(ox + 1, oy + 5)->Draw(&heroGauge_, kDrawAlpha);
+    }
+    DrawAt(canvas, heroStatus[heroPanelMode == 1 ? 1 : 0], ox, oy);
+    canvas->SetChange(changed | canvas->changeFlag);
+    if (hero != nullptr) DrawLevelIcons(canvas, hud, hero->rankValue, ox + 92, oy + 52, fullRedraw);
+}

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+
+#include "app/core/tcimage.h"
+#include "engine/wbitmap.h"
+#include "game/hudhelpers.h"
+#include "game/hudimages.h"
+
+class GameMap;
+class HeroData;
+class Person;
+class WCanvas;
+
+// The rank value as icons worth 27, 9, 3 and 1, largest first: counts[0] of 27 .. counts[3]
+// of 1. Returns the number of icons (0 for a value of 0 or less).
+int RankIconCounts(int32_t value, int counts[4]);
+// 15 pixels per icon; 0 for a missing person or a value of 0 or less.
+int RankIconsWidth(int32_t value);
+
+// The small and big pictures of the state types ("menu/pic/state/small/%04d.tcb" by the
+// type's state id, the default picture when missing), loaded when a type is first drawn
+// and again when its state id changes.
+class StateIconCache {
+public:
+    static constexpr int kTypes = 50;
+    // Null outside the table or when neither picture loads.
+    const TcbImage* Small(int typeIndex);
+    const TcbImage* Big(int typeIndex);
+    // The small pictures as the person drawing reads them (refreshed for the person's states).
+    const WObject* const* SmallTable(const Person& person);
+
+private:
+    const TcbImage* Get(int typeIndex, bool big);
+    struct Entry {
+        int32_t stateId = 0;
+        TcbImage picture;
+    };
+    Entry small_[kTypes];
+    Entry big_[kTypes];
+    const WObject* table_[kTypes] = {};
+};
+
+// The status panels of the game screen that are not windows: the hero panel and its state
+// icons, the selected target, the party rows, the summoned pet's bars, the map name with
+// the hero's cell and the rank icons. Positions are relative to the game area's origin.
+class HudPanels {
+public:
+    static constexpr int kPartyRows = 12;
+
+    // The frame pictures of the panels ("menu/main/*.tcb"); missing ones draw nothing.
+    void Load();
+
+    // The hero's timed states: end times set on first sight, ended states removed, icons in
+    // two rows from x 145 with their seconds, blinking in the last 9 seconds.
+    void DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, HeroData& data, uint32_t now);
+    void DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool fullRedraw);
+    void DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, PartyRosterLink& roster, int32_t ownPlayer);
+    void DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data);
+    void DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& data, const GameMap* map, const Person* hero,
+                     bool minimapShown);
+    // Bars' widths are those the stats handler set (barWidth of each of HP, MP, EXP).
+    void DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data, Person* hero,
+                       const int barWidth[3], bool fullRedraw);
+    void DrawLevelIcons(WCanvas* canvas, HudImages& hud, int32_t value, int x, int y, bool fullRedraw);
+
+    // The text of the map name line ("map:area"), cut into the field on characters.
+    static void MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero);
+    // The target's panel name: its title or "——" for a name starting with a space; a
+    // creature's name is cut before its last '('.
+    static void TargetNameText(char* out, size_t size, const Person& target);
+    // A gauge angle stepped toward its target: +1 up, -4 down, never past it.
+    static int32_t StepGaugeAngle(int32_t shown, int32_t target);
+    // 360 - hp * 360 / max, or -1 when the values are not valid (max <= 0, hp outside 0..max).
+    static int32_t GaugeTargetAngle(int32_t hp, int32_t max);
+    // The width a bar is cut to: full * value / max, full when max <= 0 or value >= max.
+    static int CutWidth(int full, int32_t value, int32_t max);
+
+    int32_t heroPanelMode = 0;  // 1 shows the round HP gauge
+    int32_t heroShownAngle = 0, heroTargetAngle = 0;
+    int32_t targetRepaint = 0, heroRepaint = 0;
+    int32_t blink = 0;            // 0..23; icons hide in their last seconds while above 11
+    uint8_t rankChanged = 0;
+    uint8_t partySwitch = 1;      // the process-wide party panel switch
+    int32_t petPanelX = 126, petPanelY = 41;
+    PortraitCache bigPortraits{PortraitCache::kBig};
+    PortraitCache smallPortraits{PortraitCache::kSmall};
+    StateIconCache stateIcons;
+    // What the last frame drew (tests and the benchmark read it).
+    int partyRowsDrawn = 0;
+    int heroIconsDrawn = 0;
+
+    TcbImage heroStatus[2], lockStatus, lockNpcStatus, teamStatus, teamStatus2, teamPetStatus, myPetStatus,
+        heroExpStatus, shinePoint, leaderMark, expandButton, collapseButton;
+    TcbImage occupations[5];
+
+private:
+    // A bar of the HUD cut to a width into its working copy (rebuilt only when it changes).
+    WAlphaBitmap* CutBar(HudImages& hud, int bar, int width);
+    // The round gauge of a source picture greyed by the angle (rebuilt by the caller).
+    int cutWidth_[HudImages::kBarCount] = {};
+    bool cutMade_[HudImages::kBarCount] = {};
+    WAlphaBitmap heroGauge_;
+    WAlphaBitmap partyGauges_[kPartyRows];
+    int32_t partyGaugeAngle_[kPartyRows] = {};
+    int32_t heroGaugeAngle_ = -1;
+};

@@ -1,0 +1,192 @@
+#include "game/hudtips.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/appfonts.h"
+#include "app/core/colorcode.h"
+#include "app/core/colortext.h"
+#include "app/core/globals.h"
+#include "app/core/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfont.h"
+#include "game/cursor.h"
+#include "game/hudpanels.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "ui/tooltip.h"
+
+namespace {
+
+uint16_t To565(uint32_t rgb) {
+    return static_cast<uint16_t>(((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F));
+}
+
+}  // namespace
+
+void BroadcastMarquee::Queue(const char* text) {
+    if (text == nullptr) return;
+    // A flood drops the oldest text still waiting; the scrolling one finishes.
+    if (texts_.size() >= kMaxTexts) texts_.erase(texts_.begin() + (texts_.size() > 1 ? 1 : 0));
+    std::string copy(text);
+    copy.push_back('\0');
+    ToDisplayTextInPlace(copy.data());
+    copy.resize(std::strlen(copy.c_str()));
+    texts_.push_back(std::move(copy));
+    if (!running_) {
+        running_ = true;
+        position_ = kStripWidth;
+    }
+}
+
+void BroadcastMarquee::Clear() {
+    texts_.clear();
+    running_ = false;
+    position_ = 0;
+}
+
+void BroadcastMarquee::Render(WFont* font) {
+    lastColours_.clear();
+    if (!strip_.IsValid()) strip_.Create(kStripWidth, kStripHeight);
+    strip_.Clear(kKeyColour);
+    if (texts_.empty()) return;
+    const std::string& text = texts_.front();
+    uint32_t colour = 0xFFFFFF;
+    int pen = position_;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == kEsc) {
+            const int skip = ParseColorCode(text.c_str() + i, 0xFFFFFF, &colour);
+            i += static_cast<size_t>(skip) + 1;
+            continue;
+        }
+        char glyph[3] = {text[i], 0, 0};
+        size_t n = 1;
+        if (static_cast<uint8_t>(text[i]) >= 0x80 && i + 1 < text.size()) {
+            glyph[1] = text[i + 1];
+            n = 2;
+        }
+        i += n;
+        const uint16_t c = To565(colour);
+        lastColours_.push_back(c);
+        if (font == nullptr) continue;
+        const int advance = pen < kStripWidth ? font->Draw(&strip_, pen, 0, glyph, c, kDrawText)
+                                              : font->CharAdvance(n == 2 ? 0x100 : 0x20);
+        pen += advance;
+    }
+    // The key colour is the strip's transparency.
+    const int count = kStripWidth * kStripHeight;
+    for (int p = 0; p < count; ++p) strip_.Alpha()[p] = strip_.Pixels()[p] == kKeyColour ? 0 : 255;
+}
+
+void BroadcastMarquee::Step() {
+    if (!running_) return;
+    --position_;
+    if (texts_.empty()) {
+        running_ = false;
+        return;
+    }
+    if (static_cast<int>(texts_.front().size()) * 7 + position_ < 0) {
+        texts_.pop_front();
+        if (texts_.empty())
+            running_ = false;
+        else
+            position_ = kStripWidth;
+    }
+}
+
+void BroadcastMarquee::Draw(WCanvas* canvas, int x, int y, WFont* font) {
+    if (!running_) return;
+    Render(font);
+    if (canvas != nullptr && font != nullptr) canvas->SetPos(x, y)->Draw(&strip_, kDrawNormal);
+    Step();
+}
+
+int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int oy, uint32_t now) {
+    int drawn = 0;
+    for (size_t i = 0; i < banners.size() && drawn < 2;) {
+        BannerEntry& b = banners[i];
+        if (b.kind != 1) {
+            ++i;
+            continue;
+        }
+        if (drawn == 1) b.arrival = now;
+        int alpha = 255;
+        if (now - b.arrival >= 10000) {
+            if (b.value < 30) {
+                banners.erase(banners.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            b.value -= 2;
+            alpha = b.value;
+            if (alpha < 30) {
+                banners.erase(banners.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+        }
+        if (canvas != nullptr && g_AppFonts != nullptr) {
+            DrawFadingText(canvas, ox + 180, oy + 80 + 38 * drawn, g_AppFonts->Get(kAppFont18Bold),
+                           g_AppFonts->Get(kAppFontFadeScratch1), b.text, 0xFFFF00, 470, alpha);
+        }
+        ++drawn;
+        ++i;
+    }
+    return drawn;
+}
+
+namespace {
+
+// The cursor modes a hover over the status areas leaves alone.
+bool KeepsMode(int32_t mode) {
+    static constexpr int32_t kKept[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
+    return std::find(std::begin(kKept), std::end(kKept), mode) != std::end(kKept);
+}
+
+void Show(TooltipBox& box, Cursor* cursor, const char* text, int top, int bottom, int centre) {
+    if (cursor != nullptr && !KeepsMode(cursor->mode)) cursor->CancelMode();
+    char converted[TooltipBox::kTextSize];
+    std::snprintf(converted, sizeof converted, "%s", text);
+    ToDisplayTextInPlace(converted);
+    box.SetText(converted);
+    box.Pin(top, bottom, centre, 1);
+}
+
+int Percent(int value, int max) { return max > 0 ? static_cast<int>(static_cast<int64_t>(value) * 100 / max) : 0; }
+
+}  // namespace
+
+int UpdateStatusTooltip(int x, int y, const HeroData& hero, const StatusTooltipInput& in, TooltipBox& box, Cursor* cursor) {
+    char text[128];
+    if (x >= 5 && x <= 795 && y >= 589 && y <= 600) {
+        std::snprintf(text, sizeof text, "当前经验：%d\n升级所需：%d\n", hero.experience, hero.experienceToNext);
+        Show(box, cursor, text, 589, 589, 400);
+        return 1;
+    }
+    if (x >= 62 && x <= 124 && y >= 26 && y <= 37) {
+        std::snprintf(text, sizeof text, "生命：%d/%d", hero.hp, hero.maxHp);
+        Show(box, cursor, text, 26, 0, in.lifeBarWidth + static_cast<int>(3.5 * static_cast<double>(std::strlen(text))) + 72);
+        return 1;
+    }
+    if (x >= 62 && x <= 126 && y >= 40 && y <= 48) {
+        std::snprintf(text, sizeof text, "法力：%d/%d", hero.mp, hero.maxMp);
+        Show(box, cursor, text, 40, 0, in.manaBarWidth + static_cast<int>(3.5 * static_cast<double>(std::strlen(text))) + 72);
+        return 1;
+    }
+    const int width = RankIconsWidth(in.rankValue);
+    if (in.rankValue > 0 && x >= 92 && x <= 92 + width && y >= 52 && y <= 64) {
+        std::snprintf(text, sizeof text, "修为等级：%d级", in.rankValue);
+        Show(box, cursor, text, 102, 102, 152);
+        return 1;
+    }
+    if (hero.petCount > 0 && hero.selectedPet >= 0 && hero.selectedPet < HeroData::kPets && hero.pets[hero.selectedPet].id != 0) {
+        const int px = in.petPanelX, py = in.petPanelY;
+        if (x >= px + 38 && x <= px + 79 && y >= py + 2 && y <= py + 8) {
+            std::snprintf(text, sizeof text, "生命百分比：%d %%", Percent(in.petLife, in.petMaxLife));
+            Show(box, cursor, text, py + 2, py + 2, px + 38 + in.petLifeBarWidth + static_cast<int>(3.5 * std::strlen(text)));
+        } else if (x >= px + 38 && x <= px + 79 && y >= py + 12 && y <= py + 18) {
+            std::snprintf(text, sizeof text, "法力百分比：%d %%", Percent(in.petMana, in.petMaxMana));
+            Show(box, cursor, text, py + 12, py + 12, px + 38 + in.petManaBarWidth + static_cast<int>(3.5 * std::strlen(text)));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/wbitmap.h"
+
+class Cursor;
+class HeroData;
+class TooltipBox;
+class WCanvas;
+class WFont;
+struct BannerEntry;
+
+// The broadcast marquee: texts of message 163 scroll right to left one after another
+// through a key-coloured strip, one pixel a frame. At most 100 texts wait; a flood drops
+// the oldest waiting one, never the one scrolling.
+class BroadcastMarquee {
+public:
+    static constexpr size_t kMaxTexts = 100;
+    static constexpr int kStripWidth = 420;
+    static constexpr int kStripHeight = 14;
+    static constexpr uint16_t kKeyColour = 0xF81F;
+
+    // A copy of the text (display-converted) joins the queue; the marquee starts when idle.
+    void Queue(const char* text);
+    // Renders the front text into the strip at the current position and draws the strip at
+    // (x, y), then moves one pixel; a text that has left the strip goes. font null: the
+    // strip is not rendered but the texts still move (tests without fonts).
+    void Draw(WCanvas* canvas, int x, int y, WFont* font);
+    // One frame's movement without drawing.
+    void Step();
+    void Clear();
+
+    bool Running() const { return running_; }
+    int Position() const { return position_; }
+    size_t Count() const { return texts_.size(); }
+    const std::string* Front() const { return texts_.empty() ? nullptr : &texts_.front(); }
+    // Glyphs put into the strip by the last Draw, with the colour of each (RGB565).
+    const std::vector<uint16_t>& LastColours() const { return lastColours_; }
+    const WAlphaBitmap& Strip() const { return strip_; }
+
+private:
+    void Render(WFont* font);
+    std::deque<std::string> texts_;
+    bool running_ = false;
+    int position_ = 0;
+    WAlphaBitmap strip_;
+    std::vector<uint16_t> lastColours_;
+};
+
+// Draws at most two banners of kind 1 from the front of the list at (ox + 180, oy + 80 +
+// 38n): whole for ten seconds from their start, then fading by 2 a frame; a banner whose
+// alpha fell below 30 is removed. The second banner's ten seconds start only once it is
+// first. Returns how many were drawn.
+int DrawBanners(WCanvas* canvas, std::vector<BannerEntry>& banners, int ox, int oy, uint32_t now);
+
+// The hero status tooltips: experience, life and mana figures, rank and the summoned pet's
+// percentages. Writes the tooltip text and pins the box; 1 when the point lies on one of
+// the hero's regions. lifeBarWidth, manaBarWidth and petBarWidth are the images' widths.
+struct StatusTooltipInput {
+    int lifeBarWidth = 0, manaBarWidth = 0, petLifeBarWidth = 0, petManaBarWidth = 0;
+    int rankValue = 0;            // the hero's rank value
+    int petPanelX = 126, petPanelY = 41;
+    int petLife = 0, petMaxLife = 0, petMana = 0, petMaxMana = 0;
+};
+int UpdateStatusTooltip(int x, int y, const HeroData& hero, const StatusTooltipInput& in, TooltipBox& box,
+                        Cursor* cursor);

@@ -1,0 +1,305 @@
+// The HUD's drawing helpers: rising numbers, the grey sweep, the attack permission, the
+// portrait caches and the hit tests of the party rows and the pet icon.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/wbitmap.h"
+#include "engine/wfile.h"
+#include "game/hudhelpers.h"
+#include "net/herodata.h"
+#include "support/tempdir.h"
+#include "game/wingame.h"
+#include "world/person.h"
+#include "world/personaction.h"
+
+namespace {
+
+TEST(FloatingNumber, FrameAndAlphaFollowTheAge) {
+    struct Case {
+        int age, frames, frame, alpha;
+    } cases[] = {
+        {14, 4, 2, 255},  // 4 frames: fading in below 14, whole until 28
+        {0, 4, 0, 100},   {13, 4, 1, 113}, {27, 4, 3, 255}, {34, 4, 3, 255}, {35, 4, 3, 185}, {200, 4, 3, 0},
+        {5, 0, 0, 245},   // no frames: no divisor of 0
+        {-3, 4, 0, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "age " << c.age << " frames " << c.frames);
+        EXPECT_EQ(FloatingNumberFrame(c.age, c.frames), c.frame);
+        EXPECT_EQ(FloatingNumberAlpha(c.age, c.frames), c.alpha);
+    }
+}
+
+TEST(FloatingDigits, SetAndAlphaFollowTheAge) {
+    struct Case {
+        int age, set, alpha;
+    } cases[] = {{0, 0, 100}, {13, 1, 113}, {14, 2, 255}, {27, 3, 255}, {28, 3, 199}, {127, 3, 1}, {128, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        EXPECT_EQ(FloatingDigitsSet(c.age), c.set);
+        EXPECT_EQ(FloatingDigitsAlpha(c.age), c.alpha);
+    }
+    // Missing sets and canvases draw nothing and do not stop.
+    const TcaAnimation* none[4] = {};
+    DrawFloatingDigits(nullptr, 0, 0, 3, -35, none, nullptr);
+}
+
+// The sweep over an 8 x 8 picture: '#' greyed, '.' kept.
+std::vector<std::string> SweepMask(int angle, const std::vector<int>& transparentRows = {}) {
+    WBitmap source;
+    source.Create(8, 8);
+    source.Clear(static_cast<uint16_t>((31 << 11) | (63 << 5) | 10));
+    WAlphaBitmap target;
+    target.Create(8, 8);
+    for (int y : transparentRows)
+        for (int x = 0; x < 8; ++x) target.Alpha()[y * 8 + x] = 0;
+    GreySweepBitmap(&target, &source, angle);
+    const uint16_t grey = static_cast<uint16_t>((10 << 11) | (20 << 5) | 10);
+    std::vector<std::string> rows;
+    for (int y = 0; y < 8; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x) row += target.GetPixel(x, y) == grey ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const std::vector<std::string> kQuarter = {"....####", "....####", "....####", "....####",
+                                           "........", "........", "........", "........"};
+const std::vector<std::string> kThreeQuarters = {"....####", "....####", "....####", "....####",
+                                                 "########", "########", "########", "########"};
+
+TEST(GreySweep, WholeQuartersAndWedgesMatchTheReference) {
+    struct Case {
+        int angle;
+        std::vector<std::string> mask;
+    } cases[] = {
+        {0, std::vector<std::string>(8, "........")},
+        {90, kQuarter},
+        {-90, kThreeQuarters},  // 270
+        {270, kThreeQuarters},
+        {360, std::vector<std::string>(8, "########")},
+        {450, kQuarter},  // above 360: modulo
+        {45, {"....####", "....###.", "....##..", "....#...", "........", "........", "........", "........"}},
+        {135, {"....####", "....####", "....####", "....####", "....####", ".....###", "......##", ".......#"}},
+        {225, {"....####", "....####", "....####", "....####", "...#####", "..######", ".#######", "########"}},
+        {315, {"#...####", "##..####", "###.####", "########", "########", "########", "########", "########"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        EXPECT_EQ(SweepMask(c.angle), c.mask);
+    }
+}
+
+TEST(GreySweep, TransparentPixelsKeepTheirColourAndMissingBitmapsDoNothing) {
+    const std::vector<std::string> mask = SweepMask(360, {0, 7});
+    EXPECT_EQ(mask[0], "........");
+    EXPECT_EQ(mask[1], "########");
+    EXPECT_EQ(mask[7], "........");
+    WAlphaBitmap empty;
+    WBitmap source;
+    GreySweepBitmap(&empty, &source, 90);
+    GreySweepBitmap(nullptr, nullptr, 90);
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_EQ(NormaliseSweepAngle(-1), 359);
+    EXPECT_EQ(NormaliseSweepAngle(-360), 0);
+    EXPECT_EQ(NormaliseSweepAngle(-361), 359);
+}
+
+TEST(IsAttackable, ByClassTeamMarkAndPkMode) {
+    struct Case {
+        uint8_t cType;
+        int8_t player;
+        uint8_t pkMode;
+        bool attackable;
+    } cases[] = {
+        {128, 0, 2, false},  // an NPC never, whatever the mode
+        {130, 0, 0, true},   {0, 1, 0, true},   {0, 2, 0, false},  // the own team is spared in modes 0 and 1
+        {0, 2, 1, false},    {0, 2, 2, true},   {0, 2, 5, true},   {132, 2, 0, false},
+    };
+    HeroData hero;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.cType) << " " << int(c.player) << " " << int(c.pkMode));
+        Person p;
+        p.cType = c.cType;
+        p.is_player = c.player;
+        hero.pkMode = c.pkMode;
+        EXPECT_EQ(IsAttackablePerson(p, &hero), c.attackable);
+    }
+}
+
+class PortraitCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(WFile::OpenDataFile("menu/pic.dat"), 0); }
+    void TearDown() override { WFile::CloseDataFile("menu/pic.dat"); }
+    ScopedCwd cwd_{ZV_GAME_DIR};
+};
+
+TEST_F(PortraitCacheTest, MissingNpcPictureIsNullAndOtherModelsFallBack) {
+    PortraitCache big(PortraitCache::kBig);
+    EXPECT_EQ(big.Get(99, 9999), nullptr);
+    ASSERT_NE(big.Get(10001, 0), nullptr);
+    // An unknown model falls back to the default picture.
+    const TcbImage* fallback = big.Get(77777, 0);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(fallback->IsLoaded());
+    EXPECT_EQ(big.Count(), 3);
+    // Hits do not load again, an NPC miss included.
+    const int loads = big.Loads();
+    EXPECT_EQ(big.Get(99, 9999), nullptr);
+    EXPECT_NE(big.Get(77777, 0), nullptr);
+    EXPECT_EQ(big.Loads(), loads);
+    PortraitCache small(PortraitCache::kSmall);
+    EXPECT_NE(small.Get(10002, 0), nullptr);
+    EXPECT_NE(small.Get(55555, 0), nullptr);
+}
+
+TEST_F(PortraitCacheTest, TheEleventhModelEvictsTheOldest) {
+    PortraitCache cache(PortraitCache::kSmall);
+    for (int m = 0; m < 11; ++m) cache.Get(20000 + m, 0);
+    EXPECT_EQ(cache.Count(), PortraitCache::kEntries);
+    const int loads = cache.Loads();
+    cache.Get(20010, 0);  // still held
+    EXPECT_EQ(cache.Loads(), loads);
+    cache.Get(20000, 0);  // the oldest went
+    EXPECT_EQ(cache.Loads(), loads + 1);
+    EXPECT_EQ(cache.Count(), PortraitCache::kEntries);
+}
+
+// A roster held by the test.
+class FakeRoster final : public PartyRosterLink {
+public:
+    bool Exists() override { return exists; }
+    bool Member(int slot, PartyMember* out) override {
+        if (!exists || slot < 0 || slot >= 12 || members[slot].id == 0) return false;
+        *out = members[slot];
+        return true;
+    }
+    void SetDisplayMode(int slot, int32_t mode) override { members[slot].displayMode = mode; }
+    void SetGaugeAngles(int slot, int32_t shown, int32_t target) override {
+        members[slot].shownAngle = shown;
+        members[slot].targetAngle = target;
+    }
+    bool exists = true;
+    PartyMember members[12];
+};
+
+TEST(PartyRows, HitTestsWalkTheRosterWithoutTheOwnPlayer) {
+    FakeRoster roster;
+    // Slot 0 leader (collapsed), slot 1 the own player, slot 2 expanded with a pet, slot 3
+    // expanded without one; slot 4 empty ends the list, slot 5 is never read.
+    roster.members[0] = PartyMember{.id = 11, .displayMode = 0};
+    roster.members[1] = PartyMember{.id = 7};
+    roster.members[2] = PartyMember{.id = 12, .displayMode = 1, .petId = 900};
+    roster.members[3] = PartyMember{.id = 13, .displayMode = 1};
+    roster.members[5] = PartyMember{.id = 15};
+    struct Case {
+        int x, y, row, icon;
+    } cases[] = {
+        {0, 85, 0, -1},     {38, 122, 0, -1},  {39, 100, -1, -1},  {20, 123, -1, -1},  // row 0 collapsed: x 0..38
+        {110, 152, 2, 2},   {108, 182, 2, 2},  {130, 170, -1, 2},  {131, 170, -1, -1},  // row 1 (slot 2): y 152..
+        {120, 183, -1, -1}, {100, 219, 3, -1}, {120, 230, -1, -1},                       // slot 3: no pet icon
+        {10, 286, -1, -1},  // where slot 5 would be
+        {-1, 90, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(PartyRowAt(roster, 7, c.x, c.y), c.row);
+        EXPECT_EQ(PartyRowIconAt(roster, 7, c.x, c.y), c.icon);
+    }
+    const PartyRowLayout rows = LayoutPartyRows(roster, 7);
+    EXPECT_EQ(rows.count, 3);
+    roster.exists = false;
+    EXPECT_EQ(PartyRowAt(roster, 7, 0, 85), -1);
+}
+
+TEST(PetIcon, OnlyTheSelectedPetsIconAnswers) {
+    HeroData hero;
+    hero.Reset();
+    hero.petCount = 2;
+    hero.pets[0].id = 501;
+    hero.pets[1].id = 502;
+    struct Case {
+        int selected, x, y, id;
+    } cases[] = {
+        {0, 131, 46, 501}, {1, 164, 77, 502}, {1, 165, 77, -1}, {1, 130, 60, -1},
+        {-1, 140, 60, -1}, {99, 140, 60, -1}, {3, 140, 60, -1},  // none, all, an empty entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << " " << c.x << "," << c.y);
+        hero.selectedPet = c.selected;
+        EXPECT_EQ(PetIconAt(hero, 126, 41, c.x, c.y), c.id);
+    }
+    hero.petCount = 0;
+    hero.selectedPet = 0;
+    EXPECT_EQ(PetIconAt(hero, 126, 41, 140, 60), -1);
+}
+
+class TargetAreaTest : public ::testing::Test {
+protected:
+    Person* Add(int slot, int x, int y, uint8_t cType, int8_t player) {
+        PersonTable[slot] = new Person();
+        Person* p = PersonTable[slot];
+        p->id = 100 + slot;
+        p->x = x, p->y = y;
+        p->cType = cType;
+        p->is_player = player;
+        p->highlight = 1;
+        return p;
+    }
+    void TearDown() override {
+        SelectedTarget = SelectedTargetRef();
+        ResetHeroView();
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+    }
+};
+
+TEST_F(TargetAreaTest, AttackablePersonsInsideAreHighlightedAndSwitchingOffClears) {
+    Person* inside = Add(0, 10, 10, 130, 0);
+    Person* npc = Add(1, 11, 11, 128, 0);
+    Person* outside = Add(2, 13, 10, 130, 0);
+    Person* selected = Add(3, 12, 10, 130, 0);
+    Person* team = Add(4, 12, 11, 0, 2);
+    selected->highlight = 7;
+    SelectedTarget = PersonRef::To(selected);
+    TargetArea area;
+    area.x1 = 12, area.y1 = 11, area.x2 = 10, area.y2 = 10;  // corners in either order
+    HighlightTargetArea(area, false);
+    EXPECT_EQ(inside->highlight, 1);
+    EXPECT_EQ(npc->highlight, 0);
+    EXPECT_EQ(outside->highlight, 0);
+    EXPECT_EQ(team->highlight, 0);
+    EXPECT_EQ(selected->highlight, 7);  // the selected target is left alone
+    SetTargetAreaActive(area, 0);
+    EXPECT_EQ(inside->highlight, 0);
+    EXPECT_EQ(selected->highlight, 7);
+    // Both corners on one cell: that cell alone.
+    TargetArea single;
+    single.x1 = single.x2 = 11;
+    single.y1 = single.y2 = 11;
+    HighlightTargetArea(single, false);
+    EXPECT_EQ(inside->highlight, 0);
+    npc->cType = 130;
+    HighlightTargetArea(single, false);
+    EXPECT_EQ(npc->highlight, 1);
+}
+
+TEST(CopyWholeCharacters, CutsBeforeASplitDoubleByteCharacter) {
+    char out[6];
+    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, "ab中文字"), 4u);  // "ab中" + no half of 文
+    EXPECT_STREQ(out, "ab中");
+    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, "abc%s"), 5u);
+    EXPECT_STREQ(out, "abc%s");
+    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, nullptr), 0u);
+    EXPECT_STREQ(out, "");
+    // A lone lead byte at the end is one byte.
+    const char tail[] = {'a', static_cast<char>(0xB0), 0};
+    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, tail), 2u);
+}
+
+}  // namespace

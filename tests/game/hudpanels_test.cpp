@@ -1,0 +1,369 @@
+// The HUD's status panels, the marquee, the banners and the status tooltips.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/cursor.h"
+#include "game/hudpanels.h"
+#include "game/hudtips.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "ui/tooltip.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+
+namespace {
+
+TEST(RankIcons, ValueIsWrittenInTwentySevensNinesThreesAndOnes) {
+    struct Case {
+        int value;
+        int counts[4];
+        int width;
+    } cases[] = {{40, {1, 1, 1, 1}, 60}, {13, {0, 1, 1, 1}, 45}, {80, {2, 2, 2, 2}, 120},
+                 {1, {0, 0, 0, 1}, 15},  {0, {0, 0, 0, 0}, 0},   {-4, {0, 0, 0, 0}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        int counts[4];
+        RankIconCounts(c.value, counts);
+        EXPECT_EQ(std::vector<int>(counts, counts + 4), std::vector<int>(c.counts, c.counts + 4));
+        EXPECT_EQ(RankIconsWidth(c.value), c.width);
+    }
+}
+
+TEST(PanelValues, GaugesAndBarsNeverDivideByZero) {
+    EXPECT_EQ(HudPanels::GaugeTargetAngle(50, 100), 180);
+    EXPECT_EQ(HudPanels::GaugeTargetAngle(100, 100), 0);
+    EXPECT_EQ(HudPanels::GaugeTargetAngle(0, 100), 360);
+    EXPECT_EQ(HudPanels::GaugeTargetAngle(5, 0), -1);
+    EXPECT_EQ(HudPanels::GaugeTargetAngle(101, 100), -1);
+    EXPECT_EQ(HudPanels::GaugeTargetAngle(-1, 100), -1);
+    EXPECT_EQ(HudPanels::CutWidth(80, 30, 60), 40);
+    EXPECT_EQ(HudPanels::CutWidth(80, 30, 0), 80);
+    EXPECT_EQ(HudPanels::CutWidth(80, 90, 60), 80);
+    EXPECT_EQ(HudPanels::CutWidth(80, -5, 60), 0);
+    // The shown angle climbs by 1 and falls by 4, never past its target.
+    EXPECT_EQ(HudPanels::StepGaugeAngle(10, 180), 11);
+    EXPECT_EQ(HudPanels::StepGaugeAngle(180, 10), 176);
+    EXPECT_EQ(HudPanels::StepGaugeAngle(12, 10), 10);
+    EXPECT_EQ(HudPanels::StepGaugeAngle(10, 10), 10);
+}
+
+TEST(PanelValues, TargetNameIsTitleDashOrCutCreatureName) {
+    struct Case {
+        const char* name;
+        const char* title;
+        int kind, cType;
+        const char* shown;
+    } cases[] = {
+        {" ", "", 2, 0, "——"},
+        {" hidden", "守卫队长", 2, 0, "守卫队长"},
+        {"野狼(12级)", "", 2, 130, "野狼"},
+        {"a(b)c(d)", "", 2, 132, "a(b)c"},
+        {"玩家(一)", "", 2, 0, "玩家(一)"},    // a player keeps its name
+        {"宝箱(开)", "", 3, 130, "宝箱(开)"},  // not a creature
+        {"%s%n", "", 2, 0, "%s%n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Person p;
+        std::strcpy(p.charname, c.name);
+        std::strcpy(p.title, c.title);
+        p.iFlag = c.kind;
+        p.cType = static_cast<uint8_t>(c.cType);
+        char out[40];
+        HudPanels::TargetNameText(out, sizeof out, p);
+        EXPECT_STREQ(out, c.shown);
+    }
+}
+
+TEST(PanelValues, MapNameLineJoinsMapAndAreaAndCutsOnCharacters) {
+    HeroData hero;
+    hero.Reset();
+    std::strcpy(hero.mapName, "长安城");
+    GameMap map;
+    std::strcpy(map.areaNames[2], "东市");
+    std::strcpy(map.areaNames[19], "野外");
+    Person own;
+    own.x = 3, own.y = 4;
+    map.SetAreaId(3, 4, 3);
+    char line[64];
+    HudPanels::MapNameText(line, sizeof line, hero, &map, &own);
+    EXPECT_STREQ(line, "长安城:东市");
+    map.SetAreaId(3, 4, 0);  // outside 1..20: the last name
+    HudPanels::MapNameText(line, sizeof line, hero, &map, &own);
+    EXPECT_STREQ(line, "长安城:野外");
+    char small[9];
+    HudPanels::MapNameText(small, sizeof small, hero, &map, &own);
+    EXPECT_STREQ(small, "长安城:");  // 8 bytes: the next character would be split
+}
+
+// A screen over the sample game with a hero, its person and a canvas.
+class HudScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hero_.Reset();
+        g_HeroData = &hero_;
+        canvas_ = std::make_unique<WCanvas>(992, 728);
+        ASSERT_EQ(WFile::OpenDataFile("menu/pic.dat"), 0);
+        ASSERT_EQ(WFile::OpenDataFile("menu/main.dat"), 0);
+        panels_.Load();
+        StateTypes().Clear();
+        StateTypes().stateId[0] = 1001;
+        StateTypes().stateId[1] = 1002;
+        StateTypes().stateId[2] = 1003;
+    }
+    void TearDown() override {
+        WFile::CloseDataFile("menu/main.dat");
+        WFile::CloseDataFile("menu/pic.dat");
+        StateTypes().Clear();
+        g_HeroData = nullptr;
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+    }
+    void AddState(int type, int seconds, uint8_t top = 0) {
+        PersonStateRecord& s = own_.states[own_.stateCount++];
+        s = PersonStateRecord();
+        s.typeIndex = type;
+        s.seconds = seconds;
+        s.topRow = top;
+    }
+    void DrawStates() { panels_.DrawHeroStates(canvas_.get(), 0, 0, own_, hero_, timeGetTime()); }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{500000};
+    HeroData hero_;
+    Person own_;
+    HudImages hud_;
+    HudPanels panels_;
+    std::unique_ptr<WCanvas> canvas_;
+};
+
+TEST_F(HudScreen, StatesEndOnTheirClockAndBlinkInTheirLastSeconds) {
+    AddState(0, 12);
+    AddState(1, 5, 1);
+    hero_.stateIndex = -1;
+    DrawStates();
+    ASSERT_EQ(own_.stateCount, 2);
+    EXPECT_EQ(own_.states[0].endTime, 500000u + 12000u);
+    EXPECT_EQ(own_.states[1].endTime, 500000u + 5000u);
+    EXPECT_EQ(panels_.heroIconsDrawn, 2);
+    // With the blink counter above 11 the 5-second icon hides, the 12-second one does not.
+    panels_.blink = 12;
+    DrawStates();
+    EXPECT_EQ(panels_.heroIconsDrawn, 1);
+    // Past its end a state goes; the same index is looked at again.
+    clock_.Advance(5001);
+    panels_.blink = 0;
+    DrawStates();
+    ASSERT_EQ(own_.stateCount, 1);
+    EXPECT_EQ(own_.states[0].typeIndex, 0);
+    clock_.Advance(7000);
+    DrawStates();
+    EXPECT_EQ(own_.stateCount, 0);
+}
+
+TEST_F(HudScreen, CountedStateHasNoClockAndEndsAtZeroSeconds) {
+    AddState(2, 3);
+    hero_.stateIndex = 2;
+    DrawStates();
+    EXPECT_EQ(own_.states[0].endTime, 0u);
+    clock_.Advance(60000);
+    DrawStates();
+    EXPECT_EQ(own_.stateCount, 1);
+    own_.states[0].seconds = 0;
+    DrawStates();
+    EXPECT_EQ(own_.stateCount, 0);
+    EXPECT_EQ(hero_.stateIndex, -1);
+}
+
+TEST_F(HudScreen, BlinkCounterWrapsAfterTwentyThree) {
+    for (int t = 0; t < 3; ++t) AddState(t, 100);
+    hero_.stateIndex = -1;
+    for (int i = 0; i < 8; ++i) DrawStates();
+    EXPECT_EQ(panels_.blink, (8 * 3) % 24);
+    DrawStates();
+    EXPECT_EQ(panels_.blink, 3);
+}
+
+class FakeRoster final : public PartyRosterLink {
+public:
+    bool Exists() override { return true; }
+    bool Member(int slot, PartyMember* out) override {
+        if (slot < 0 || slot >= 12 || members[slot].id == 0) return false;
+        *out = members[slot];
+        return true;
+    }
+    void SetDisplayMode(int slot, int32_t mode) override { members[slot].displayMode = mode; }
+    void SetGaugeAngles(int slot, int32_t shown, int32_t target) override {
+        members[slot].shownAngle = shown;
+        members[slot].targetAngle = target;
+    }
+    PartyMember members[12];
+};
+
+TEST_F(HudScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
+    FakeRoster roster;
+    for (int s = 0; s < 12; ++s) {
+        roster.members[s].id = 100 + s;
+        roster.members[s].model = 1 + s % 4;
+        roster.members[s].hp = 50;
+        roster.members[s].maxHp = 100;
+        roster.members[s].displayMode = s % 2 == 0 || s == 3 ? 0 : 1;
+        std::snprintf(roster.members[s].name, sizeof roster.members[s].name, "队员%d", s);
+    }
+    panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 103);
+    EXPECT_EQ(panels_.partyRowsDrawn, 11);
+    // Round rows step their shown angle toward 360 - 50 * 360 / 100.
+    EXPECT_EQ(roster.members[0].targetAngle, 180);
+    EXPECT_EQ(roster.members[0].shownAngle, 1);
+    EXPECT_EQ(roster.members[1].targetAngle, 0);  // full rows keep theirs
+    EXPECT_EQ(roster.members[3].shownAngle, 0);   // the hero's own slot is not drawn
+    // A roster whose slot 2 is empty draws its first member only (the hero is slot 1).
+    roster.members[2].id = 0;
+    panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 101);
+    EXPECT_EQ(panels_.partyRowsDrawn, 1);
+    // The panel switch off: nothing.
+    panels_.partySwitch = 0;
+    panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 101);
+    EXPECT_EQ(panels_.partyRowsDrawn, 0);
+}
+
+TEST_F(HudScreen, HeroPanelGaugeFollowsHeroData) {
+    hud_.LoadBars();
+    panels_.heroPanelMode = 1;
+    hero_.hp = 75;
+    hero_.maxHp = 100;
+    const int widths[3] = {10, 20, 30};
+    panels_.DrawHeroPanel(canvas_.get(), 0, 0, hud_, hero_, &own_, widths, false);
+    EXPECT_EQ(panels_.heroTargetAngle, 90);
+    EXPECT_EQ(panels_.heroShownAngle, 1);
+    // Invalid values leave the gauge alone instead of dividing by zero.
+    hero_.maxHp = 0;
+    panels_.DrawHeroPanel(canvas_.get(), 0, 0, hud_, hero_, &own_, widths, false);
+    EXPECT_EQ(panels_.heroShownAngle, 1);
+}
+
+TEST(Marquee, TwentyBytesScrollOnePixelAFrameAndLeaveAtMinus140) {
+    BroadcastMarquee m;
+    m.Queue("01234567890123456789");
+    m.Queue("second");
+    EXPECT_TRUE(m.Running());
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);
+    m.Draw(nullptr, 0, 0, nullptr);
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth - 1);
+    int frames = 1;
+    while (m.Front() != nullptr && *m.Front() != "second" && frames < 10000) {
+        m.Step();
+        ++frames;
+    }
+    // 20 x 7 + position < 0 first at -141: 420 + 141 frames.
+    EXPECT_EQ(frames, BroadcastMarquee::kStripWidth + 141);
+    EXPECT_EQ(m.Position(), BroadcastMarquee::kStripWidth);
+    for (int i = 0; i < BroadcastMarquee::kStripWidth + 6 * 7 + 1; ++i) m.Step();
+    EXPECT_FALSE(m.Running());
+    EXPECT_EQ(m.Count(), 0u);
+}
+
+TEST(Marquee, FloodKeepsTheScrollingTextAndDropsTheOldestWaiting) {
+    BroadcastMarquee m;
+    for (int i = 0; i < 150; ++i) m.Queue(("text " + std::to_string(i)).c_str());
+    EXPECT_EQ(m.Count(), BroadcastMarquee::kMaxTexts);
+    EXPECT_EQ(*m.Front(), "text 0");
+    m.Step();
+    for (int i = 0; i < 2000 && m.Front() != nullptr && *m.Front() == "text 0"; ++i) m.Step();
+    EXPECT_EQ(*m.Front(), "text 51");  // texts 1..50 were dropped while waiting
+}
+
+TEST(Marquee, ColourCodesChangeTheColourAndAreNotShownFormatsStayText) {
+    BroadcastMarquee m;
+    const std::string text = std::string("ab") + "\x1b[1;31m" + "c%s";
+    m.Queue(text.c_str());
+    m.Draw(nullptr, 0, 0, nullptr);
+    const std::vector<uint16_t>& colours = m.LastColours();
+    ASSERT_EQ(colours.size(), 5u);  // a, b, c, %, s: the code itself is no glyph
+    EXPECT_EQ(colours[0], 0xFFFF);
+    EXPECT_EQ(colours[1], 0xFFFF);
+    EXPECT_NE(colours[2], 0xFFFF);
+    EXPECT_EQ(colours[3], colours[2]);
+    EXPECT_EQ(*m.Front(), text);
+}
+
+BannerEntry Banner(const char* text, uint32_t at) {
+    BannerEntry b = {1, 255, at, {}};
+    std::strncpy(b.text, text, sizeof b.text - 1);
+    return b;
+}
+
+TEST(Banners, TwoShowTheSecondWaitsAndTheFirstFadesOut) {
+    TestClock clock(100000);
+    std::vector<BannerEntry> list = {Banner("one", 100000), Banner("two", 100000), Banner("three", 100000)};
+    list.insert(list.begin() + 1, BannerEntry{2, 0, 100000, "not a banner"});
+    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    clock.Advance(9999);
+    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+    EXPECT_EQ(list[0].value, 255);
+    // From ten seconds on the first fades by 2 a frame; the second's clock is held at now.
+    clock.Advance(1);
+    int frames = 0;
+    while (std::string(list[0].text) == "one" && frames < 1000) {
+        DrawBanners(nullptr, list, 0, 0, timeGetTime());
+        clock.Advance(16);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 113);  // 255 - 2 x 113 falls below 30: the record goes
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_STREQ(list[1].text, "two");
+    EXPECT_EQ(list[1].value, 255);
+    EXPECT_GT(list[1].arrival, 110000u);  // held at now while it was second
+    // The third now shows as second.
+    EXPECT_EQ(DrawBanners(nullptr, list, 0, 0, timeGetTime()), 2);
+}
+
+class StatusTooltip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hero_.Reset();
+        hero_.hp = 80, hero_.maxHp = 120, hero_.mp = 30, hero_.maxMp = 60;
+        hero_.experience = 500, hero_.experienceToNext = 900;
+    }
+    HeroData hero_;
+    TooltipBox box_{nullptr, 0, 0, 800, 600};
+    Cursor cursor_;
+};
+
+TEST_F(StatusTooltip, RegionsWriteTheirTexts) {
+    StatusTooltipInput in;
+    in.lifeBarWidth = 60;
+    in.manaBarWidth = 60;
+    in.rankValue = 13;
+    in.petLife = 40, in.petMaxLife = 80;
+    hero_.petCount = 1;
+    hero_.selectedPet = 0;
+    hero_.pets[0].id = 5;
+    struct Case {
+        int x, y, result;
+        const char* text;
+    } cases[] = {
+        {100, 30, 1, "生命：80/120"}, {100, 45, 1, "法力：30/60"}, {400, 595, 1, "当前经验：500\n升级所需：900\n"},
+        {92 + 45, 60, 1, "修为等级：13级"}, {92 + 46, 60, 0, ""}, {126 + 40, 41 + 5, 0, "生命百分比：50 %"},
+        {126 + 40, 41 + 14, 0, "法力百分比：0 %"},  // a maximum of 0 shows 0, no divisor of 0
+        {300, 300, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        box_.text[0] = 0;
+        EXPECT_EQ(UpdateStatusTooltip(c.x, c.y, hero_, in, box_, &cursor_), c.result);
+        EXPECT_STREQ(box_.text, c.text);
+    }
+}
+
+}  // namespace
