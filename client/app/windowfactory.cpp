@@ -101,6 +101,8 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kUIMakerWnd:
     case WindowSlot::kOthersWnd:
     case WindowSlot::kSettingWnd:
+    case WindowSlot::kWorldMap:
+    case WindowSlot::kDakMap:
         return MakeGameLibraryWindow(slot);
     // Trade, crafting and economy windows.
     case WindowSlot::kExchangeWnd: return Window<ExchangeWnd>();
@@ -175,11 +177,9 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kLookWnd:
     case WindowSlot::kLearnWnd:
     case WindowSlot::kPetCmdWnd:
-    case WindowSlot::kWorldMap:
     case WindowSlot::kPetQualityWnd:
     case WindowSlot::kPetExchangeWnd:
     case WindowSlot::kCatchPetWnd:
-    case WindowSlot::kDakMap:
     case WindowSlot::kHairChangeWnd:
         return nullptr;
     case WindowSlot::kCount:

@@ -33,11 +33,9 @@ const std::set<WindowSlot> kNotMade = {
     WindowSlot::kLookWnd,
     WindowSlot::kLearnWnd,
     WindowSlot::kPetCmdWnd,
-    WindowSlot::kWorldMap,
     WindowSlot::kPetQualityWnd,
     WindowSlot::kPetExchangeWnd,
     WindowSlot::kCatchPetWnd,
-    WindowSlot::kDakMap,
     WindowSlot::kHairChangeWnd,
 };
 
