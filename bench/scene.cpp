@@ -92,6 +92,8 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void RefreshChatEnabled() override {}
     void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override {}
     void LoadEmoteTable() override {}
+    void WorldMapMessage(const uint8_t*, size_t) override {}
+    void DakMapMessage(const uint8_t*, size_t) override {}
     void ResetAllocation() override {}
     void StartSkillCooldown(int32_t skillId) override {}
     void HandleSkillMessage(uint8_t*, size_t) override {}

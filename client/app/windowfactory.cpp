@@ -107,6 +107,8 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kUIMakerWnd:
     case WindowSlot::kOthersWnd:
     case WindowSlot::kSettingWnd:
+    case WindowSlot::kWorldMap:
+    case WindowSlot::kDakMap:
         return MakeGameLibraryWindow(slot);
     // Trade, crafting and economy windows.
     case WindowSlot::kExchangeWnd: return Window<ExchangeWnd>();
@@ -182,11 +184,9 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     // stands over the start screens' return to the server list).
     case WindowSlot::kQuitWnd:
         return nullptr;
-    // The world, character, skill and pet windows have no classes in this program: their
-    // slots stay empty and every caller passes them over.
-    case WindowSlot::kWorldMap:
+    // The pet exchange window has no class in this program: its slot stays empty and every
+    // caller passes it over.
     case WindowSlot::kPetExchangeWnd:
-    case WindowSlot::kDakMap:
         return nullptr;
     case WindowSlot::kCount:
         return nullptr;

@@ -15,6 +15,7 @@
 #include "game/emotepanel.h"
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
+#include "net/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -160,6 +161,9 @@ void WinGame::SetCentreBanner(const char* text) {
 
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    // The world map and the dak map stand in front of everything while shown.
+    for (WindowSlot slot : {WindowSlot::kWorldMap, WindowSlot::kDakMap})
+        if (GameWindowBase* w = windows.Find(slot); w != nullptr && w->IsVisible()) w->Draw(canvas);
     DrawFrameFront(canvas);
     DrawFrameWorld(canvas);
     DrawGround(canvas);
@@ -271,6 +275,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
     ctx.altHeld = AltHeld() ? 1 : 0;
+    DrawWinterScene(canvas, g_HeroData != nullptr ? g_HeroData->mapNumber : -1, emitters.get(), emitterCount, deerCar.get());
 
     for (Person* p : PersonTable) {
         if (p != nullptr && p->id >= 0) p->Wander();

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "app/core/wordfilter.h"
+#include "game/dakmap.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"
@@ -203,3 +205,14 @@ void GameScreenLinks::KeepSpeakerVolume(int32_t volume) {
 }
 
 void GameScreenLinks::ShowLogLine(const char* text) { AddChatLog(text, 0); }
+
+void GameScreenLinks::WorldMapMessage(const uint8_t* payload, size_t size) {
+    if (g_WinGame == nullptr) return;
+    if (auto* world = dynamic_cast<WorldMapWnd*>(g_WinGame->windows.Ensure(WindowSlot::kWorldMap)))
+        world->OnServerMessage(payload, size);
+}
+
+void GameScreenLinks::DakMapMessage(const uint8_t* payload, size_t size) {
+    if (g_WinGame == nullptr) return;
+    if (auto* dak = dynamic_cast<DakMap*>(g_WinGame->windows.Ensure(WindowSlot::kDakMap))) dak->OnServerData(payload, size);
+}

@@ -38,6 +38,8 @@ public:
     void RefreshChatEnabled() override;
     void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override;
     void LoadEmoteTable() override;
+    void WorldMapMessage(const uint8_t* payload, size_t size) override;
+    void DakMapMessage(const uint8_t* payload, size_t size) override;
 
     // GameScreenServices.
     bool GameScreenExists() override;

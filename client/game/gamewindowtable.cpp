@@ -1,7 +1,9 @@
 #include "game/gamewindowtable.h"
 
+#include "game/dakmap.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
+#include "game/worldmapwnd.h"
 #include "ui/inputcount.h"
 #include "ui/messagewnd.h"
 #include "ui/uimaker.h"
@@ -13,7 +15,7 @@ constexpr const char* kSlotNames[GameWindowTable::kSlots] = {
     "StallWnd", "PawnWnd", "AnswerWnd", "GiveWnd", "RepairWnd", "FriendWnd", "FindWnd", "SettingWnd", "TeamRoster",
     "Cursor", "QuestWnd", "OthersWnd", "LookWnd", "MakeWnd", "StealWnd", "OrgWnd", "QuitWnd", "NoticeWnd",
     "LearnWnd", "AutoReplyWnd", "SysMsgWnd", "PersonWnd", "ApprenticeRewardWnd", "MeritWnd", "UnchainRelationWnd",
-    "PetCmdWnd", "ProgressWnd", "WorldMap", "BanWordFilter", "TipsWnd", "InputCountWnd", "FindFriendWnd", "ItemWnd",
+    "PetCmdWnd", "ProgressWnd", "WorldMapWnd", "BanWordFilter", "TipsWnd", "InputCountWnd", "FindFriendWnd", "ItemWnd",
     "MessageWnd", "ChatWnd", "SkillWnd", "TakeTaskWnd", "CompoundWnd", "CompeteWnd", "DecompoundWnd", "OrgStateWnd",
     "LookOrgTravelWnd", "LookOrgWnd", "PetQualityWnd", "ItemMallWnd", "EquipRefineWnd", "SparCompoundWnd",
     "PetExchangeWnd", "HelpWnd", "DistributeWnd", "DiceWnd", "TutorialHistoryWnd", "GourdWnd", "GourdListWnd",
@@ -68,6 +70,8 @@ std::unique_ptr<GameWindowBase> MakeGameLibraryWindow(WindowSlot slot) {
     case WindowSlot::kUIMakerWnd: return std::make_unique<UIMakerWnd>(nullptr, 0, 0, 0, 0);
     case WindowSlot::kOthersWnd: return std::make_unique<OthersWnd>(nullptr, 0, 0, 0, 0);
     case WindowSlot::kSettingWnd: return std::make_unique<SettingWnd>(nullptr, 0, 0, 0, 0);
+    case WindowSlot::kWorldMap: return std::make_unique<WorldMapWnd>();
+    case WindowSlot::kDakMap: return std::make_unique<DakMap>();
     default: return nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "game/otherswnd.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -120,6 +121,10 @@ void WinGame::CycleTarget() {
 }
 
 int WinGame::OnKey(uint32_t key, uint32_t keyData) {
+    if (GameWindowBase* world = windows.Find(WindowSlot::kWorldMap); world != nullptr && world->IsVisible()) {
+        world->OnKey(key, keyData);
+        return 1;
+    }
     if (key == VK_ESCAPE) {
         if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible()) {
             quit->Show(false);
@@ -302,6 +307,7 @@ int WinGame::StepWhisperRing(int forward) {
 }
 
 int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
+    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) return world->OnChar(ch) != 0 ? -1 : 0;
     if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
         count->OnEditChar(ch, keyData);
         return -1;
@@ -412,6 +418,8 @@ int WinGame::OnShortcutChar(uint32_t code) {
     case 'D':
     case 'M':
         Toggle(*this, WindowSlot::kWorldMap);
+        if (auto* world = windows.Find<WorldMapWnd>(); c == 'M' && world != nullptr && world->IsVisible())
+            world->BackToRegion();
         cursor.SetMode(0);
         cursor.groundTargetImage = 0;
         return 1;

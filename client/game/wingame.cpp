@@ -20,6 +20,7 @@
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
+#include "game/worldmapwnd.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"
@@ -401,6 +402,7 @@ void WinGame::ResetGameScreen() {
     EmptyScene();
 
     windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);
+    if (WorldMapWnd* world = windows.Find<WorldMapWnd>()) world->ResetPath();
     if (tutorialShow == 1) {
         if (GameWindowBase* helper = windows.Find(WindowSlot::kTutorialHelper))
             ConnectedWindowFactory().SetTutorialActive(*helper, true);
@@ -443,7 +445,7 @@ void WinGame::UpdateSeasonalEffect() {
     for (int i = 0; i < 6; ++i) {
         ParticleEmitter& e = emitters[i];
         e.Init(kEmitters[i].step, 2);
-        e.LoadImages(e.LoadImageCount() > 0 ? kEmitters[i].count : 0, kEmitters[i].first);
+        e.LoadImages(kEmitters[i].count, kEmitters[i].first);
         e.Start();
         e.Spawn();
     }

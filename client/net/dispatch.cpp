@@ -324,6 +324,15 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
         NoteHandledLater("TextInventoryMessage");
         return;
     }
+    if (type == 137) {
+        NetGame().WorldMapMessage(message + 2, r.Length() > 2 ? r.Length() - 2 : 0);
+        return;
+    }
+    if (type == 165 && r.U8(2) == 4) {
+        const size_t length = r.Length();
+        NetGame().DakMapMessage(message + 3, length > 3 ? length - 3 : 0);
+        return;
+    }
     if (kWindowFeedTypes.test(type)) {
         NoteHandledLater("WindowFeedMessage");
         return;

@@ -105,6 +105,10 @@ public:
     virtual void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) = 0;
     // The emote table, loaded once a login key arrives.
     virtual void LoadEmoteTable() = 0;
+    // Message 137 (the world map exists from then on) and message 165 sub-type 4 (the dak
+    // map opens with the command prefix at the payload's start).
+    virtual void WorldMapMessage(const uint8_t* payload, size_t size) = 0;
+    virtual void DakMapMessage(const uint8_t* payload, size_t size) = 0;
 };
 
 // The character, skill and pet windows.

@@ -30,9 +30,7 @@ namespace {
 // windows) and the quit window, which the login phase keeps.
 const std::set<WindowSlot> kNotMade = {
     WindowSlot::kQuitWnd,
-    WindowSlot::kWorldMap,
     WindowSlot::kPetExchangeWnd,
-    WindowSlot::kDakMap,
 };
 
 // The class name of an object as the compiler spells it ("9ExchangeWnd").

@@ -620,7 +620,7 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
     MakeGame();
     WinGame& g = *game_;
     g.Show(true);
-    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kGiveWnd, WindowSlot::kDakMap})
+    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kGiveWnd, WindowSlot::kLookWnd})
         Window(s)->Show(true);
     g.windows.Get<InputCountWnd>().Show(true);
     g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
@@ -641,7 +641,7 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
     ASSERT_FALSE(Events().empty());
     EXPECT_EQ(Events().front(), "worker joined");
     const std::set<std::string> deleted(Events().begin() + 1, Events().end());
-    for (const char* name : {"delete roster", "delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete DakMap",
+    for (const char* name : {"delete roster", "delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd",
                              "delete FriendWnd", "delete ChatWnd", "delete ShopWnd", "delete TutorialHelper"})
         EXPECT_EQ(deleted.count(name), 1u) << name;
     // Nothing of it stays reachable from the process-wide input state.
@@ -703,11 +703,12 @@ TEST_F(GameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     EXPECT_EQ(g.emitterCount, 6);
     const int particles[6] = {1, 12, 2, 6, 20, 10};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(g.emitters[i].particles, particles[i]) << i;
-        EXPECT_TRUE(g.emitters[i].running);
-        EXPECT_EQ(g.emitters[i].spawned, particles[i]);
+        EXPECT_EQ(g.emitters[i].particleCount, particles[i]) << i;
+        EXPECT_EQ(g.emitters[i].particles.size(), static_cast<size_t>(particles[i])) << i;
+        EXPECT_EQ(g.emitters[i].startTime, clock_.Now());
+        for (const Particle& p : g.emitters[i].particles) EXPECT_GT(p.lifeStart, 0) << "placed with a life";
     }
-    EXPECT_EQ(g.emitters[1].imageCount, 2);
+    EXPECT_EQ(g.emitters[1].images.size(), 2u);
     EXPECT_EQ(g.emitters[1].firstImage, 0);
     EXPECT_EQ(g.emitters[0].firstImage, 2);
     ParticleEmitter* first = g.emitters.get();

@@ -20,7 +20,7 @@ const std::set<int> kStateTextTypes = {130, 132};
 const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
 const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 87, 89, 90,
-                                  99, 137, 149, 160, 162, 164, 165, 166, 169};
+                                  99, 149, 160, 162, 164, 165, 166, 169};
 // The character sheet's, pets' and other players' rows go to the character windows (and
 // the learning window's texts, 54).
 const std::set<int> kCharacterTypes = {44, 54, 86, 115, 161};
@@ -39,6 +39,7 @@ std::string ExpectedLanding(int type) {
     if (kSkillTypes.count(type)) return "skill";
     if (kCharacterTypes.count(type)) return "character";
     if (kStateTextTypes.count(type)) return "state-text";
+    if (type == 137) return "map";
     switch (type) {
     case 38: return "HandleTradeMessage";
     // Key number 0 binds nothing; the screen's texts are checked below.
@@ -66,6 +67,7 @@ protected:
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         landed.insert(landed.end(), Persons().stateTexts.size(), "state-text");
+        landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
         return landed;
     }
 };
@@ -100,6 +102,11 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     Clear();
     Route(Short(162, Payload().u8(10).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"WindowFeedMessage"});
+    // Sub-type 4 is the dak map's: the payload from byte 3 (the prefix and what follows).
+    Clear();
+    Route(Short(165, Payload().u8(4).text("say ").u8(0)));
+    ASSERT_EQ(FakeNet().game.mapMessages.size(), 1u);
+    EXPECT_EQ(FakeNet().game.mapMessages[0].substr(0, 9), std::string("dak:say ") + '\0');
     // Counting goes on over records: nothing is counted once only.
     Clear();
     Route(Short(40, Payload().zero(4)));

@@ -144,6 +144,10 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void RefreshChatEnabled() override { calls.push_back("chat-enabled"); }
     void RenameBagItem(int32_t itemId, const uint8_t*) override { renamedItems.push_back(itemId); }
     void LoadEmoteTable() override { calls.push_back("emotes"); }
+    void WorldMapMessage(const uint8_t*, size_t) override { mapMessages.push_back("world"); }
+    void DakMapMessage(const uint8_t* payload, size_t size) override {
+        mapMessages.push_back("dak:" + std::string(reinterpret_cast<const char*>(payload), size));
+    }
     // CharacterWindowLink.
     void ResetAllocation() override { calls.push_back("reset-allocation"); }
     void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
@@ -190,6 +194,7 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<int32_t> cooldowns;
     std::vector<int> skillTypes;
     std::vector<int> characterTypes;
+    std::vector<std::string> mapMessages;  // "world", "dak:PAYLOAD"
     std::vector<int32_t> bagPageFlags, shopMoney;
     std::vector<std::string> stallNames;
     std::set<int32_t> blacklisted;

@@ -1,0 +1,155 @@
+#include "game/dakmap.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/core/appsound.h"
+#include "app/core/globals.h"
+#include "app/core/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "net/herodata.h"
+#include "ui/uilinks.h"
+
+const DakMapPlace kDakMapPlaces[16] = {
+    {"唐门", "menu/dak/menpai_tang", 348, 429, {{382, 441, 432, 477}, {370, 477, 432, 548}, {432, 483, 467, 548}}},
+    {"云梦泽", "menu/dak/menpai_yun", 154, 460, {{176, 504, 208, 581}, {208, 484, 277, 581}}},
+    {"茅山", "menu/dak/menpai_mao", 414, 384, {{428, 392, 480, 436}, {443, 436, 480, 464}, {480, 405, 545, 492}}},
+    {"楚国", "menu/dak/country_chu", 218, 370, {{279, 400, 352, 412}, {230, 413, 363, 459}, {264, 459, 349, 479}}},
+    {"新手村", "menu/dak/country_xin", 86, 376, {{64, 441, 96, 480}, {96, 399, 158, 507}, {158, 381, 193, 486}}},
+    {"韩国", "menu/dak/country_han", 353, 270, {{367, 325, 408, 421}, {408, 312, 468, 376}, {468, 308, 515, 388}}},
+    {"禁卫军", "menu/dak/menpai_jin", 196, 286, {{283, 296, 349, 333}, {261, 333, 345, 379}, {210, 343, 260, 394}}},
+    {"桃花源", "menu/dak/menpai_tao", 13, 249, {{22, 288, 39, 363}, {39, 266, 141, 381}, {410, 317, 156, 369}}},
+    {"齐国", "menu/dak/country_qi", 501, 203,
+     {{580, 199, 640, 239}, {567, 239, 614, 263}, {537, 263, 606, 291}, {518, 291, 598, 327}}},
+    {"蜀山", "menu/dak/menpai_shu", 423, 162,
+     {{461, 182, 566, 214}, {449, 214, 556, 240}, {439, 240, 524, 265}, {437, 265, 501, 293}}},
+    {"魏国", "menu/dak/country_wei", 296, 127, {{348, 176, 424, 214}, {326, 214, 411, 262}, {337, 262, 412, 291}}},
+    {"周国", "menu/dak/country_zhou", 138, 187, {{202, 196, 286, 237}, {160, 237, 286, 277}, {164, 277, 261, 319}}},
+    {"秦国", "menu/dak/country_qin", 31, 108, {{94, 120, 144, 141}, {63, 141, 188, 217}, {63, 217, 138, 244}}},
+    {"燕国", "menu/dak/country_yan", 440, 35, {{488, 68, 562, 100}, {469, 100, 583, 124}, {457, 124, 589, 163}}},
+    {"赵国", "menu/dak/country_zhao", 290, 6,
+     {{384, 21, 433, 59}, {367, 59, 433, 88}, {304, 88, 434, 119}, {326, 119, 434, 152}}},
+    {"昆仑山", "menu/dak/menpai_kun", 20, 1, {{37, 14, 157, 97}, {37, 97, 78, 130}}},
+};
+
+int DakMapPlaceAt(int x, int y) {
+    for (int i = 0; i < DakMap::kPlaces; ++i) {
+        for (const auto& r : kDakMapPlaces[i].rects) {
+            if (r[0] == 0 && r[1] == 0) break;
+            if (r[0] <= x && x <= r[2] && r[1] <= y && y <= r[3]) return i;
+        }
+    }
+    return -1;
+}
+
+DakMap::DakMap() : GameWindowBase(0, 0, 800, 600) {
+    movable = 0;
+    const bool open = WFile::OpenOptionalDataFile("menu/dak.dat") == 0;
+    back_.Load("menu/dak/back.tcb");
+    curpos_.Load("menu/dak/curpos.tcb");
+    close_.Load("menu/dak/close.tcb");
+    for (int i = 0; i < kPlaces; ++i) {
+        char path[48];
+        std::snprintf(path, sizeof path, "%s.tcb", kDakMapPlaces[i].image);
+        buttons_[i].Load(path);
+    }
+    if (open) WFile::CloseDataFile("menu/dak.dat");
+    Reset(0);
+}
+
+DakMap::~DakMap() = default;
+
+int DakMap::Reset(int) {
+    shown = 0;
+    ownPlace = 0;
+    selected = -1;
+    hover = -1;
+    std::memset(prefix, 0, sizeof prefix);
+    redraw = 0;
+    return 1;
+}
+
+void DakMap::OnServerData(const uint8_t* payload, size_t size) {
+    std::memset(prefix, 0, sizeof prefix);
+    // The prefix goes back in front of a line of our own: a CR or LF in it would end that
+    // line early, so they are dropped, and the field stays terminated.
+    size_t out = 0;
+    for (size_t i = 0; i < size && i < kPrefixBytes; ++i) {
+        const char c = static_cast<char>(payload[i]);
+        if (c == 0) break;
+        if (c == '\r' || c == '\n') continue;
+        prefix[out++] = c;
+    }
+    Open(1);
+}
+
+void DakMap::Open(int show) {
+    shown = show != 0 ? 1 : 0;
+    redraw = 1;
+    if (show == 0 || g_HeroData == nullptr) {
+        ownPlace = 0;
+        selected = -1;
+        std::memset(prefix, 0, sizeof prefix);
+        return;
+    }
+    const char* own = g_HeroData->country;
+    for (int i = 0; i < kPlaces; ++i) {
+        if (own[0] != 0 && std::strncmp(own, kDakMapPlaces[i].name, 2) == 0) {
+            ownPlace = i;
+            break;
+        }
+    }
+}
+
+void DakMap::SendChoice() {
+    if (selected < 0 || selected >= kPlaces) return;
+    char line[80];
+    std::snprintf(line, sizeof line, "%s%s%c%c", prefix, ToDisplayText(kDakMapPlaces[selected].name), '\r', '\n');
+    UiSendCommand(line, static_cast<int>(std::strlen(line)));
+}
+
+int DakMap::OnLButtonDown(uint32_t, PackedPoint point) {
+    const int x = PackedX(point), y = PackedY(point);
+    const int place = DakMapPlaceAt(x, y);
+    if (place >= 0) {
+        PlaySoundEffect(2024);
+        selected = place;
+        SendChoice();
+        return 1;
+    }
+    const int cw = close_.IsLoaded() ? close_.width : 24, ch = close_.IsLoaded() ? close_.height : 24;
+    if (x > kCloseX && x < kCloseX + cw && y > kCloseY && y < kCloseY + ch) {
+        PlaySoundEffect(2024);
+        Open(0);
+    }
+    return 1;
+}
+
+int DakMap::OnMouseMove(uint32_t, PackedPoint point) {
+    const int place = DakMapPlaceAt(PackedX(point), PackedY(point));
+    if (place != hover) redraw = 1;
+    hover = place;
+    return 1;
+}
+
+int DakMap::OnRButtonDown(uint32_t, PackedPoint) {
+    Open(0);
+    return 1;
+}
+
+void DakMap::Draw(WCanvas* canvas) {
+    if (canvas == nullptr || shown == 0) return;
+    if (redraw) canvas->Change();
+    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
+    const auto& own = kDakMapPlaces[ownPlace].rects[0];
+    if (curpos_.IsLoaded()) canvas->SetPos(ox + own[0] + 10, oy + own[1])->Draw(&curpos_.sprite, kDrawNormal);
+    for (int i = 0; i < kPlaces; ++i) {
+        if (!buttons_[i].IsLoaded()) continue;
+        buttons_[i].sprite.SetUserData(i == hover ? 255 : 200);
+        canvas->SetPos(ox + kDakMapPlaces[i].x, oy + kDakMapPlaces[i].y)->Draw(&buttons_[i].sprite, kDrawAlpha);
+    }
+    if (close_.IsLoaded()) canvas->SetPos(ox + kCloseX, oy + kCloseY)->Draw(&close_.sprite, kDrawNormal);
+    if (back_.IsLoaded()) canvas->SetPos(ox, oy)->Draw(&back_.sprite, kDrawNormal);
+    redraw = 0;
+}

@@ -1,0 +1,100 @@
+// The dak map: its fixed hit rectangles, the line a place click sends (the server's
+// prefix, cleaned of line ends, then the place) and the own-place mark.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "app/core/appsound.h"
+#include "game/dakmap.h"
+#include "game/gamelinks.h"
+#include "net/herodata.h"
+#include "support/uifakes.h"
+
+namespace {
+
+std::string Gbk(const char* text) { return text; }
+
+// A place click plays its sound through the game screen's settings; the map opens for a
+// hero only.
+class DakMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static GameScreenLinks links;
+        ConnectSound(links);
+        hero_.Reset();
+        g_HeroData = &hero_;
+    }
+    void TearDown() override { g_HeroData = nullptr; }
+    HeroData hero_;
+};
+
+}  // namespace
+
+TEST_F(DakMapTest, HitRectanglesPickThePlaces) {
+    struct Case {
+        int x, y, place;
+    } cases[] = {
+        {400, 460, 0},   // 唐门
+        {382, 441, 0},   // inclusive corners
+        {467, 548, 0},
+        {150, 350, -1},  // beside place 7's second rectangle; its third holds nothing
+        {100, 300, 7},
+        {590, 210, 8},
+        {37, 14, 15},
+        {64, 441, 4},
+        {0, 0, -1},
+        {799, 599, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DakMapPlaceAt(c.x, c.y), c.place) << c.x << "," << c.y;
+}
+
+TEST_F(DakMapTest, APlaceClickSendsThePrefixAndTheName) {
+    DakMap dak;
+    const uint8_t payload[] = "transfer to ";
+    dak.OnServerData(payload, sizeof payload);
+    EXPECT_TRUE(dak.IsVisible());
+    EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
+    ASSERT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(FakeUi().commands[0], Gbk("transfer to 唐门\r\n"));
+    EXPECT_EQ(dak.selected, 0);
+    EXPECT_TRUE(dak.IsVisible()) << "the map stays open";
+    // A click on nothing sends nothing and is still taken.
+    EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(150, 350)), 1);
+    EXPECT_EQ(FakeUi().commands.size(), 1u);
+}
+
+TEST_F(DakMapTest, APrefixHoldingLineEndsIsCleanedAndCutToTwentyBytes) {
+    DakMap dak;
+    const uint8_t payload[] = "go\r\nquit\r\n to 0123456789abcdef";
+    dak.OnServerData(payload, sizeof payload - 1);
+    EXPECT_STREQ(dak.prefix, "goquit to 012345");
+    dak.OnLButtonDown(0, MakePackedPoint(100, 300));
+    ASSERT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(FakeUi().commands[0], Gbk("goquit to 012345桃花源\r\n"));
+    // Twenty bytes without a zero stay terminated.
+    const uint8_t full[25] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                              'a', 'a', 'a', 'a', 'a', 'a', 'a', 'b', 'b', 'b', 'b', 'b'};
+    dak.OnServerData(full, sizeof full);
+    EXPECT_EQ(std::strlen(dak.prefix), 20u);
+}
+
+TEST_F(DakMapTest, TheOwnPlaceFollowsTheHeroAndClosingForgetsThePrefix) {
+    std::snprintf(hero_.country, sizeof hero_.country, "%s", "秦国人");
+    DakMap dak;
+    const uint8_t payload[] = "p ";
+    dak.OnServerData(payload, sizeof payload);
+    EXPECT_EQ(dak.ownPlace, 12);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    dak.Draw(&canvas);
+    EXPECT_EQ(dak.OnRButtonDown(0, 0), 1);
+    EXPECT_FALSE(dak.IsVisible());
+    EXPECT_STREQ(dak.prefix, "");
+    EXPECT_EQ(dak.ownPlace, 0);
+    // Without a hero the map opens with nothing to send.
+    g_HeroData = nullptr;
+    dak.OnServerData(payload, sizeof payload);
+    EXPECT_STREQ(dak.prefix, "");
+}

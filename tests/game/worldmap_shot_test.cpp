@@ -1,0 +1,163 @@
+// The world map, the dak map and the winter scene over the sample game, saved as pictures
+// to look at: the region view, the map view of the town with the hero and a marker map,
+// and a frame of snow with the sleigh.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/core/appfonts.h"
+#include "app/core/appsound.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/dakmap.h"
+#include "game/gamelinks.h"
+#include "game/seasonal.h"
+#include "game/worldmapwnd.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/netfakes.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "world/person.h"
+#include "world/worldmap.h"
+
+namespace {
+
+class WorldMapShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static GameScreenLinks links;
+        ConnectSound(links);
+        fontsMade_ = fonts_.Create(false);
+        if (fontsMade_) g_AppFonts = &fonts_;
+        hero_.Reset();
+        hero_.mapNumber = 1;
+        std::snprintf(hero_.country, sizeof hero_.country, "%s", "楚国");
+        g_HeroData = &hero_;
+        CreateOwnPerson();
+        OwnPerson->x = 33;
+        OwnPerson->y = 25;
+    }
+    void TearDown() override {
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        g_HeroData = nullptr;
+        g_AppFonts = nullptr;
+    }
+    void Save(WCanvas& canvas, const char* name) { ASSERT_TRUE(canvas.SaveBMP(ShotPath(name).c_str(), true)); }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{20000};
+    AppFonts fonts_;
+    bool fontsMade_ = false;
+    HeroData hero_;
+};
+
+}  // namespace
+
+TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
+    WorldMap nav;
+    WorldMapWnd w;
+    w.SetNavigation(&nav);
+    ASSERT_EQ(w.files.RegionCount(), 2);
+    EXPECT_STREQ(w.files.regions[0].name, "中原");
+    ASSERT_EQ(w.files.subMaps[0].size(), 4u);
+
+    // Opening shows the hero's map.
+    w.Show(true);
+    ASSERT_TRUE(w.IsVisible());
+    ASSERT_NE(w.ShownSubMap(), nullptr);
+    EXPECT_EQ(w.ShownSubMap()->num, 1);
+    EXPECT_EQ(w.heroRegion, 0);
+    EXPECT_NE(w.tips[0], 0) << "the town has tips";
+    EXPECT_EQ(w.markerCount, 3) << "the town's .pos";
+    // The area under the cursor comes from the map's grid and names.
+    int x, y;
+    w.Geometry().CellToScreen(30, 20, &x, &y);
+    w.OnMouseMove(0, MakePackedPoint(x, y));
+    EXPECT_EQ(w.hoverX >= 0, true);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    // The tips unroll a line a frame.
+    for (int frame = 0; frame < 4; ++frame) {
+        w.Draw(&canvas);
+        canvas.EndFrame();
+    }
+    EXPECT_EQ(w.tipsShown, 3);
+    Save(canvas, "worldmap_town.bmp");
+
+    // Back to the regions, pointing at the second one.
+    w.OnRButtonDown(0, 0);
+    w.OnRButtonDown(0, 0);
+    EXPECT_EQ(w.mapView, 0);
+    w.OnMouseMove(0, MakePackedPoint(560, 150));
+    EXPECT_EQ(w.hoverRegion, 1);
+    w.Draw(&canvas);
+    Save(canvas, "worldmap_regions.bmp");
+
+    // A region click opens its main map; a marker double click follows a gate.
+    w.OnLButtonDown(0, MakePackedPoint(600, 120));
+    ASSERT_NE(w.ShownSubMap(), nullptr);
+    EXPECT_EQ(w.ShownSubMap()->num, 401);
+    ASSERT_TRUE(w.ShowMap(101));
+    ASSERT_EQ(w.markerCount, 3);
+    w.Geometry().CellToScreen(60, 25, &x, &y);
+    w.OnLButtonDown(0, MakePackedPoint(x, y));
+    clock_.Advance(120);
+    w.OnLButtonDown(0, MakePackedPoint(x, y));
+    ASSERT_NE(w.ShownSubMap(), nullptr);
+    EXPECT_EQ(w.ShownSubMap()->num, 102) << "the gate names 西岭";
+    w.Geometry().CellToScreen(3, 25, &x, &y);
+    w.OnMouseMove(0, MakePackedPoint(x, y));
+    // A click on the town walks the hero there through the navigation.
+    ASSERT_TRUE(w.ShowMap(1));
+    w.Geometry().CellToScreen(40, 30, &x, &y);
+    w.OnLButtonDown(0, MakePackedPoint(x, y));
+    EXPECT_EQ(nav.destMap, 1);
+    w.Draw(&canvas);
+    Save(canvas, "worldmap_town_flag.bmp");
+}
+
+TEST_F(WorldMapShots, DakMapOfTheSampleGame) {
+    DakMap dak;
+    const uint8_t payload[] = "dak ";
+    dak.OnServerData(payload, sizeof payload);
+    EXPECT_EQ(dak.ownPlace, 3);
+    dak.OnMouseMove(0, MakePackedPoint(400, 460));
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    dak.Draw(&canvas);
+    Save(canvas, "dakmap.bmp");
+}
+
+TEST_F(WorldMapShots, WinterSceneOnMap104) {
+    std::srand(104);
+    ParticleEmitter emitters[6];
+    const int setup[6][3] = {{360, 1, 2}, {30, 2, 0}, {160, 1, 2}, {60, 1, 2}, {18, 1, 2}, {36, 1, 2}};
+    int flakes = 0;
+    for (int i = 0; i < 6; ++i) {
+        emitters[i].Init(setup[i][0], ParticleEmitter::kSnowMode);
+        EXPECT_EQ(emitters[i].imageCount, 3);
+        emitters[i].LoadImages(setup[i][1], setup[i][2]);
+        emitters[i].Start();
+        emitters[i].Spawn();
+        flakes += static_cast<int>(emitters[i].particles.size());
+        for (const Particle& p : emitters[i].particles) EXPECT_GT(p.frameCount, 0);
+    }
+    EXPECT_EQ(flakes, 51);
+    DeerCarEffect sleigh;
+    ASSERT_GT(sleigh.animations[0].frameCount, 0);
+    clock_.Advance(DeerCarEffect::kIntervalMs);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    sleigh.Update();
+    sleigh.Restart(true, 0);
+    for (int frame = 0; frame < 120; ++frame) {
+        clock_.Advance(16);
+        DrawWinterScene(&canvas, 104, emitters, 6, &sleigh);
+        canvas.SetPos(0, 0);
+        canvas.Clear(Rgb565(30, 45, 80));
+        canvas.EndFrame();
+    }
+    EXPECT_TRUE(sleigh.Flying());
+    Save(canvas, "winter_104.bmp");
+}
