@@ -141,7 +141,9 @@ TEST_F(WindowFactoryTest, GameScreenWithEveryWindowOpenIsResetAndTornDown) {
     g_HeroData = &hero;
     auto game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
     g_WinGame = game.get();
-    game->PersonWindow = 1;  // the sheet's first-time tip would write the sample game's "kq.ini"
+    // The sheet's and the skill window's first-time tips would write the sample game's "kq.ini".
+    game->PersonWindow = 1;
+    game->SkillWindow = 1;
     game->Show(true);
     for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
         if (GameWindowBase* w = game->windows.Ensure(static_cast<WindowSlot>(i))) w->Show(true);

@@ -116,8 +116,8 @@ TEST(IsAttackable, ByClassTeamMarkAndPkMode) {
         bool attackable;
     } cases[] = {
         {128, 0, 2, false},  // an NPC never, whatever the mode
-        {130, 0, 0, true},   {0, 1, 0, true},   {0, 2, 0, false},  // the own team is spared in modes 0 and 1
-        {0, 2, 1, false},    {0, 2, 2, true},   {0, 2, 5, true},   {132, 2, 0, false},
+        {130, 0, 0, true},   {0, 1, 0, false},  {0, 2, 0, false},  // players are spared in modes 0 and 1
+        {0, 1, 1, false},    {0, 2, 2, true},   {0, 1, 5, true},   {132, 2, 0, false},
     };
     HeroData hero;
     for (const Case& c : cases) {

@@ -105,7 +105,7 @@ TEST(PanelValues, MapNameLineJoinsMapAndAreaAndCutsOnCharacters) {
 }
 
 // A screen over the sample game with a hero, its person and a canvas.
-class HudScreen : public ::testing::Test {
+class HudPanelScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         hero_.Reset();
@@ -147,7 +147,7 @@ protected:
     std::unique_ptr<WCanvas> canvas_;
 };
 
-TEST_F(HudScreen, StatesEndOnTheirClockAndBlinkInTheirLastSeconds) {
+TEST_F(HudPanelScreen, StatesEndOnTheirClockAndBlinkInTheirLastSeconds) {
     AddState(0, 12);
     AddState(1, 5, 1);
     hero_.stateIndex = -1;
@@ -171,7 +171,7 @@ TEST_F(HudScreen, StatesEndOnTheirClockAndBlinkInTheirLastSeconds) {
     EXPECT_EQ(own_.stateCount, 0);
 }
 
-TEST_F(HudScreen, CountedStateHasNoClockAndEndsAtZeroSeconds) {
+TEST_F(HudPanelScreen, CountedStateHasNoClockAndEndsAtZeroSeconds) {
     AddState(2, 3);
     hero_.stateIndex = 2;
     DrawStates();
@@ -185,7 +185,7 @@ TEST_F(HudScreen, CountedStateHasNoClockAndEndsAtZeroSeconds) {
     EXPECT_EQ(hero_.stateIndex, -1);
 }
 
-TEST_F(HudScreen, BlinkCounterWrapsAfterTwentyThree) {
+TEST_F(HudPanelScreen, BlinkCounterWrapsAfterTwentyThree) {
     for (int t = 0; t < 3; ++t) AddState(t, 100);
     hero_.stateIndex = -1;
     for (int i = 0; i < 8; ++i) DrawStates();
@@ -210,7 +210,7 @@ public:
     PartyMember members[12];
 };
 
-TEST_F(HudScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
+TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
     FakeRoster roster;
     for (int s = 0; s < 12; ++s) {
         roster.members[s].id = 100 + s;
@@ -237,7 +237,7 @@ TEST_F(HudScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
     EXPECT_EQ(panels_.partyRowsDrawn, 0);
 }
 
-TEST_F(HudScreen, HeroPanelGaugeFollowsHeroData) {
+TEST_F(HudPanelScreen, HeroPanelGaugeFollowsHeroData) {
     hud_.LoadBars();
     panels_.heroPanelMode = 1;
     hero_.hp = 75;

@@ -59,7 +59,8 @@ void CharacterWindows::HandleCharacterMessage(uint8_t* message, size_t capacity)
     if (!r.Has(1, 1)) return;
     // A long record (FF FF, length, type) is read as its short form from the type on: the
     // length byte's place is taken by the last byte of the long length.
-    if (r.U8(0) == 0xFF && r.U8(1) == 0xFF) r = r.From(3);
+    const bool longForm = r.U8(0) == 0xFF && r.U8(1) == 0xFF;
+    if (longForm) r = r.From(3);
     switch (r.U8(1)) {
     // The pets.
     case 44:
@@ -94,20 +95,12 @@ void CharacterWindows::HandleCharacterMessage(uint8_t* message, size_t capacity)
         }
         break;
 
-    // The tribe tab's records (the tag at byte 2).
+    // The tribe tab's records (the tag at byte 2); the long form reaches the sheet only
+    // while the tribe window exists.
     case 149:
-        if (g_WinGame != nullptr && r.Has(2, 1)) {
+        if (g_WinGame != nullptr && r.Has(2, 1) &&
+            (!longForm || g_WinGame->windows.Find(WindowSlot::kOrgWnd) != nullptr)) {
             const RecordReader tribe = r.From(2);
-            g_WinGame->windows.Get<PersonWnd>().OnTribeMessage(tribe.Data(), tribe.Length());
-        }
-        break;
-
-    // The long form of those records (the tag at byte 5) reaches the sheet only while
-    // the tribe window exists.
-    case 0xFF:
-        if (g_WinGame != nullptr && r.U8(4) == 149 && r.Has(5, 1) &&
-            g_WinGame->windows.Find(WindowSlot::kOrgWnd) != nullptr) {
-            const RecordReader tribe = r.From(5);
             g_WinGame->windows.Get<PersonWnd>().OnTribeMessage(tribe.Data(), tribe.Length());
         }
         break;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -17,6 +18,11 @@ void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 }  // namespace
 
 TestServer::TestServer(const std::string& script) {
+    // The demo flow's played scripts lie beside the test's script, where "play" finds them.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZV_SOURCE_DIR) + "/tools/server", ec))
+        if (entry.path().extension() == ".script")
+            std::filesystem::copy_file(entry.path(), dir_.path() / entry.path().filename(), ec);
     std::string scriptPath = dir_.Write("test.script", script);
     std::string logPath = (dir_.path() / "server.log").string();
     std::string serverPath = std::string(ZV_SOURCE_DIR) + "/tools/server/zvserver.py";

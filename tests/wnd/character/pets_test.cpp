@@ -132,6 +132,8 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
+        // The sheet's first-time tip is given: it would write the sample game's "kq.ini".
+        game_->PersonWindow = 1;
         FakeUi().Reset();
         ReleaseInputFocus();
         SelectedTarget.Clear();
