@@ -121,6 +121,7 @@ void WinGame::CycleTarget() {
 }
 
 int WinGame::OnKey(uint32_t key, uint32_t keyData) {
+    chatOpenedByKey = 0;
     if (GameWindowBase* world = windows.Find(WindowSlot::kWorldMap); world != nullptr && world->IsVisible()) {
         world->OnKey(key, keyData);
         return 1;
@@ -148,6 +149,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
         if (switches.useChatFirst == 0 && !ChatLineHasFocus() && InputFocusTarget() == nullptr) {
             textEntry = 1;
             SetChatLineFocus(true);
+            chatOpenedByKey = 1;
         }
     } else if (key == VK_CONTROL) {
         Person* p = TheHeroView().hovered.Get();

@@ -239,7 +239,8 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     DrawImage(canvas, hud.mapCircle, ox + 799 - frameW, oy + 23);
 
     const int mapNumber = g_HeroData != nullptr ? g_HeroData->mapNumber : 0;
-    if (mapNumber != mini.MapNumber()) {
+    // Before the first map change there is no map to show.
+    if (mapNumber > 0 && mapNumber != mini.MapNumber()) {
         char fail[64] = {};
         if (!mini.LoadFor(mapNumber, fail, sizeof fail) && g.chatLog) g.chatLog->AddMessage(ToDisplayText(fail), 0);
     }

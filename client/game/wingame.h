@@ -352,6 +352,7 @@ public:
     uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame
     uint8_t chatLineOpen = 0;
+    uint8_t chatOpenedByKey = 0;  // the Enter key-down just opened the chat line
     int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss
     // The six first-tip flags and the tutorial Show flag ("kq.ini" [TUTORIAL]).

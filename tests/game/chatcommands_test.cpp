@@ -127,7 +127,7 @@ TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
 }
 
 // Enter opens the chat line and types its character 13 into it: that empty line keeps
-// the line open; a line that was sent closes it.
+// the line open; a line that was sent closes it, and so does an empty one.
 TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
     game_->chatEdit->focus = 1;  // as entering the game leaves it
     game_->OnKey(VK_RETURN, 0);
@@ -139,6 +139,15 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
     game_->OnChar(13, 0);
     EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
     EXPECT_FALSE(ChatLineHasFocus());
+    // An empty Enter on a line already open (as the game is entered) closes it: the keys
+    // go back to the game.
+    game_->OnKey(VK_RETURN, 0);
+    game_->OnChar(13, 0);
+    ASSERT_TRUE(ChatLineHasFocus());
+    game_->OnKey(VK_RETURN, 0);
+    game_->OnChar(13, 0);
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_TRUE(game_->KeysReachGame());
 }
 
 TEST_F(ChatCommands, CommandModeSendsEveryPlainLineUnchanged) {

@@ -127,8 +127,9 @@ void PersonWnd::Draw(WCanvas* canvas) {
     int background = 0;
     switch (tab) {
     case kCharacterTab:
+        // The character tab marks no overlay: in this engine a covered mark would keep the
+        // background (and the world) from the parts of the tab that draw nothing.
         character_.Draw(canvas, x, y);
-        canvas->SetOvlRect(221, 358);
         break;
     case kPetsTab:
         pets_.Draw(canvas, x, y);
