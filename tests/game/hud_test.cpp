@@ -566,8 +566,8 @@ TEST_F(HudScreen, TheFrameDrawsTheHud) {
     std::strcpy(game_->serverNoticeText, "one\ntwo");
     game_->Draw(&canvas);
     game_->Draw(&canvas);
-    // The town map is not loaded here: the hero's map number 0 has no picture.
-    EXPECT_EQ(Hud().minimap.MapNumber(), 0);
+    // No map yet (number 0): the minimap loads nothing and says nothing.
+    EXPECT_EQ(Hud().minimap.MapNumber(), -1);
     EXPECT_GT(Hud().minimap.Composed().GetW(), 0);
     EXPECT_EQ(Hud().minimap.dotCounter, 2);
 }
