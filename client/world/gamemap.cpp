@@ -144,6 +144,11 @@ GameMap::~GameMap() {
     for (AmbientSoundSource& source : ambientSounds) source.music.reset();
     ClearEntries(cells_.get());
     ClearEntries(tileIndex_.get());
+    while (freeNodes_ != nullptr) {
+        PersonNode* next = freeNodes_->next;
+        delete freeNodes_;
+        freeNodes_ = next;
+    }
 }
 
 void GameMap::SetSize(int width, int height) {
@@ -334,11 +339,24 @@ void GameMap::ClearEntries(CellEntry* entries) {
         CellEntry& e = entries[i];
         while (e.list != nullptr) {
             PersonNode* next = e.list->next;
-            delete e.list;
+            FreeNode(e.list);
             e.list = next;
         }
         e.main = nullptr;
     }
+}
+
+GameMap::PersonNode* GameMap::NewNode(Person* person) {
+    if (freeNodes_ == nullptr) return new PersonNode{person, nullptr};
+    PersonNode* node = freeNodes_;
+    freeNodes_ = node->next;
+    *node = PersonNode{person, nullptr};
+    return node;
+}
+
+void GameMap::FreeNode(PersonNode* node) {
+    node->next = freeNodes_;
+    freeNodes_ = node;
 }
 
 void GameMap::Unlink(CellEntry& e, Person* person) {
@@ -350,7 +368,7 @@ void GameMap::Unlink(CellEntry& e, Person* person) {
         if ((*link)->person == person) {
             PersonNode* gone = *link;
             *link = gone->next;
-            delete gone;
+            FreeNode(gone);
             return;
         }
     }
@@ -368,7 +386,7 @@ void GameMap::AddPerson(int x, int y, Person* person, int mode) {
     PersonNode** link = &e.list;
     for (; *link != nullptr; link = &(*link)->next)
         if ((*link)->person == person) return;
-    *link = new PersonNode{person, nullptr};
+    *link = NewNode(person);
 }
 
 void GameMap::RemovePerson(int x, int y, Person* person) {
@@ -396,7 +414,7 @@ void GameMap::MoveInTileIndex(int x, int y, Person* person, int mode) {
     }
     PersonNode** link = &e.list;
     while (*link != nullptr) link = &(*link)->next;
-    *link = new PersonNode{person, nullptr};
+    *link = NewNode(person);
 }
 
 void GameMap::RemoveFromTileIndex(int tileX, int tileY, Person* person) {

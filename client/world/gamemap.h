@@ -223,8 +223,13 @@ private:
     static size_t At(int x, int y) { return static_cast<size_t>(x) * kMaxY + static_cast<size_t>(y); }
     size_t TileAt(int x, int y) const { return At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)); }
     size_t CellAt(int x, int y) const { return At(std::clamp(x, 0, walkW - 1), std::clamp(y, 0, walkH - 1)); }
-    static void ClearEntries(CellEntry* entries);
-    static void Unlink(CellEntry& e, Person* person);
+    void ClearEntries(CellEntry* entries);
+    void Unlink(CellEntry& e, Person* person);
+    // List nodes come from a free list of nodes given back: persons change cells with every
+    // step, and the allocator need not see each one.
+    PersonNode* NewNode(Person* person);
+    void FreeNode(PersonNode* node);
+    PersonNode* freeNodes_ = nullptr;
     void ReadPositions(const char* text, size_t size);
 
     std::unique_ptr<int32_t[]> ground_;

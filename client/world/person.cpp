@@ -135,10 +135,34 @@ void CreateOwnPerson() {
     OwnPerson->iFlag = kPersonOwnHero;
 }
 
+namespace {
+
+// Where look-ups last found their ids. A hint is only a guess, checked against the table
+// before it is used, so a person that moved, left or changed its id costs one scan. Per
+// thread, so that no two threads share the guesses.
+struct IdHint {
+    int32_t id = -1;
+    int32_t slot = -1;
+};
+constexpr uint32_t kIdHints = 1024;
+thread_local IdHint t_idHints[kIdHints];
+
+}  // namespace
+
 Person* FindTablePersonById(int32_t id) {
     if (id == -1) return nullptr;
-    for (Person* p : PersonTable) {
+    IdHint& hint = t_idHints[static_cast<uint32_t>(id) % kIdHints];
+    if (hint.id == id && hint.slot >= 0 && hint.slot < kPersonTableSize) {
+        Person* p = PersonTable[hint.slot];
         if (p != nullptr && p->id == id) return p;
+    }
+    for (int i = 0; i < kPersonTableSize; ++i) {
+        Person* p = PersonTable[i];
+        if (p != nullptr && p->id == id) {
+            hint.id = id;
+            hint.slot = i;
+            return p;
+        }
     }
     return nullptr;
 }

@@ -410,7 +410,8 @@ void CreateOwnPerson();
 // The person with that server id: the own person first, then the table slots from 0 up.
 // -1 (the mark of a free record) finds nobody.
 Person* FindPersonById(int32_t id);
-// The first table person with that server id (the own person not included).
+// The table person with that server id (the own person not included): the first in slot
+// order, or, when two hold the id, the one a look-up found before while it still does.
 Person* FindTablePersonById(int32_t id);
 // The table slot holding the record, -1 when it is not a table record.
 int TableSlotOf(const Person* person);

@@ -178,6 +178,17 @@ TEST_F(PersonTableTest, LookupByServerIdOwnPersonFirst) {
     PersonTable[0] = nullptr;
     EXPECT_EQ(FindPersonById(5), second);
 
+    // A look-up found before is checked again: a holder that changed its id or left is
+    // not returned, the next holder of the id is.
+    EXPECT_EQ(FindPersonById(5), second);
+    second->id = 6;
+    EXPECT_EQ(FindPersonById(5), nullptr);
+    EXPECT_EQ(FindPersonById(6), second);
+    twin->id = 6;
+    second->id = -1;
+    EXPECT_EQ(FindPersonById(6), twin);
+    twin->id = 7;
+
     EXPECT_EQ(TableSlotOf(twin), 1);
     EXPECT_EQ(TableSlotOf(freeOne), 3);
     EXPECT_EQ(TableSlotOf(OwnPerson), -1);
