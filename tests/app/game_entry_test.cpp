@@ -17,7 +17,10 @@
 
 namespace {
 
-using GameEntry = ProgramWithServer;
+class GameEntry : public ProgramWithServer {
+protected:
+    GameEntry() : ProgramWithServer(LoginScriptWithoutPlays()) {}
+};
 
 // The script's own person of the first slot: id 1001 on cell (100, 100) (the second
 // slot's stands there too).
