@@ -18,6 +18,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
+#include "screenfixture.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/character/skillwnd.h"
@@ -77,49 +78,21 @@ private:
 
 inline PackedPoint At(int x, int y) { return MakePackedPoint(x, y); }
 
-class CharWindowTest : public ::testing::Test {
+class CharWindowTest : public CharacterScreenTest {
 protected:
     void SetUp() override {
-        hero_.Reset();
-        g_HeroData = &hero_;
-        own_.Reset();
+        CharacterScreenTest::SetUp();
         own_.id = 1001;
         own_.cloth = 10002;
         own_.weapon = 60;
         own_.hair = 3;
         own_.faceId = 2;
-        OwnPerson = &own_;
-        game_ = std::make_unique<WinGame>();
-        g_WinGame = game_.get();
-        // The skill window's once-only tip counts as given: it would be written into the
-        // sample game's "kq.ini".
-        game_->SkillWindow = 1;
-        TheSkillIconCache().Clear();
-        FakeUi().Reset();
-        ReleaseInputFocus();
-        SetChatLineFocus(false);
-    }
-    void TearDown() override {
-        game_.reset();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        OwnPerson = nullptr;
-        TheSkillIconCache().Clear();
-        ActiveWindowStack().Clear();
-        ReleaseInputFocus();
-        SetKeyDown(VK_MENU, false);
-        g_WindowDrag = WindowDragState();
     }
     // A whole record through the character windows' entry, as the dispatcher hands it.
     void Feed(std::vector<uint8_t> record) { links_.HandleCharacterMessage(record.data(), record.size()); }
     void FeedSkill(std::vector<uint8_t> record) { links_.HandleSkillMessage(record.data(), record.size()); }
     std::vector<std::string> Sent() const { return FakeUi().commands; }
 
-    ScopedCwd cwd_{ZV_GAME_DIR};
-    TestClock clock_{100000};
-    HeroData hero_;
-    Person own_;
-    std::unique_ptr<WinGame> game_;
     CharacterWindows links_;
 };
 

@@ -15,34 +15,17 @@
 #include "platform/clock.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
+#include "screenfixture.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
 #include "world/person.h"
 
-class SheetTest : public ::testing::Test {
+class SheetTest : public CharacterScreenTest {
 protected:
     void SetUp() override {
-        hero_.Reset();
-        g_HeroData = &hero_;
+        CharacterScreenTest::SetUp();
         own_.id = 77;
         own_.real_id = 7001;
-        OwnPerson = &own_;
-        game_ = std::make_unique<WinGame>();
-        g_WinGame = game_.get();
-        // The sheet's first-time tip is taken as given: it would write the game's "kq.ini".
-        game_->PersonWindow = 1;
-        FakeUi().Reset();
-        ReleaseInputFocus();
-        SetChatLineFocus(false);
-    }
-    void TearDown() override {
-        game_.reset();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        OwnPerson = nullptr;
-        ActiveWindowStack().Clear();
-        ReleaseInputFocus();
-        SetKeyDown(VK_MENU, false);
     }
 
     PersonWnd& Sheet() { return game_->windows.Get<PersonWnd>(); }
@@ -68,10 +51,4 @@ protected:
             if (Sheet().activeButtons[i] == b) return true;
         return false;
     }
-
-    ScopedCwd cwd_{ZV_GAME_DIR};
-    TestClock clock_{100000};
-    HeroData hero_;
-    Person own_;
-    std::unique_ptr<WinGame> game_;
 };
