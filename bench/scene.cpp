@@ -101,6 +101,9 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void SetBagPageFlags(int32_t flags) override {}
     void ShopMoneyChanged(int32_t money) override {}
     void SetStallName(const char* name) override {}
+    bool HoldBagItem(const uint8_t*, size_t) override { return false; }
+    void SetTradeItemText(int32_t, const char*) override {}
+    void SetOtherItemText(int32_t, const char*) override {}
     bool IsBlacklisted(int32_t sender) override { return false; }
     void AddSystemNotice(const char* text) override {}
     void AddSystemMessage(int category, const char* text) override {}

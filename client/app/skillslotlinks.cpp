@@ -59,9 +59,40 @@ void SkillWindowSlots::SetSkillLevelText(int32_t levelId, const char* text) {
     SetSkillLevelDescriptionText(levelId, text);
 }
 
-bool SkillWindowSlots::FindSkill(int32_t skillId, SkillPlace* place) { return later_.FindSkill(skillId, place); }
+bool SkillWindowSlots::FindSkill(int32_t skillId, SkillPlace* place) {
+    SkillTables* t = Tables();
+    if (t == nullptr || skillId < 1 || place == nullptr) return false;
+    // Ids below 1000 are the basic table's; the others the profession's, then the life skills'.
+    if (skillId < 1000) {
+        for (int k = 0; k < 64; ++k) {
+            const SkillEntry* e = t->BasicEntry(k);
+            if (e != nullptr && e->id == skillId) {
+                *place = SkillPlace{3, 0, k, 0};
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int table = 0; table < 2; ++table)
+        for (int category = 0; category < 64; ++category)
+            for (int entry = 0; entry < 14; ++entry) {
+                const SkillEntry* e = t->TableEntry(table, category, entry);
+                if (e != nullptr && e->id == skillId) {
+                    *place = SkillPlace{1, table, category, entry};
+                    return true;
+                }
+            }
+    return false;
+}
 
-int32_t SkillWindowSlots::SkillIdAt(const SkillPlace& place) { return later_.SkillIdAt(place); }
+int32_t SkillWindowSlots::SkillIdAt(const SkillPlace& place) {
+    SkillTables* t = Tables();
+    if (t == nullptr) return 0;
+    const SkillEntry* e = place.kind == 3 ? t->BasicEntry(place.category)
+                          : place.kind == 1 ? t->TableEntry(place.table, place.category, place.entry)
+                                            : nullptr;
+    return e != nullptr ? e->id : 0;
+}
 
 ShortcutContent SkillWindowSlots::Shortcut(int k) {
     ShortcutContent c;

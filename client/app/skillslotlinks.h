@@ -1,9 +1,8 @@
 #pragma once
 #include "game/skillslots.h"
 
-// The bag's and the hotkey bar's view of the shortcut slots, answered by the skill
-// window's tables (made on first use through the window table). What the tables do not
-// answer yet (skill texts and look-ups by id) is counted by the later-handler registry.
+// The bag's and the hotkey bar's view of the shortcut slots and the skills by id, answered
+// by the skill window's tables (made on first use through the window table).
 class SkillWindowSlots final : public SkillSlotsLink {
 public:
     void BindShortcut(int slot, const char* text) override;
@@ -17,7 +16,4 @@ public:
     ShortcutContent Shortcut(int k) override;
     void ClearShortcut(int k) override;
     void StoreShortcut(int k, const ShortcutContent& content) override;
-
-private:
-    SkillSlotsHandledLater later_;
 };

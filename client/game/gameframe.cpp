@@ -14,6 +14,7 @@
 #include "engine/wmsg.h"
 #include "game/emotepanel.h"
 #include "game/hudbuttons.h"
+#include "game/offeredcounts.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
@@ -220,6 +221,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
         if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
     }
+    if (bag) RefreshOfferedCounts(*bag, ActiveWindowStack());
 
     // Keep-alive: an empty line after 150 seconds without a command (counted from the
     // first frame of the screen when nothing was sent yet).

@@ -13,6 +13,8 @@
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/skillslots.h"
+#include "game/skilltables.h"
+#include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/inventorylink.h"
 #include "net/laterhandlers.h"
@@ -127,13 +129,45 @@ void HotkeyBar::Activate(int slot) {
     case kItem:
         if (IsPetSlot(slot))
             UsePetItem(s.itemName);
-        else
-            NoteHandledLater("UseItemByName");
+        else if (game_ != nullptr)
+            game_->UseItemByName(s.itemName);
         break;
-    case kThirdSkill: NoteHandledLater("CastAssistantSkill"); break;
-    case kSkill: NoteHandledLater("SendCastCommand"); break;
+    case kThirdSkill:
+        if (SkillTables* t = Tables()) t->CastAssistantSkill(s.category);
+        break;
+    case kSkill: CastSkillSlot(slot, true); break;
     default: break;
     }
+}
+
+SkillTables* HotkeyBar::Tables() const { return game_ != nullptr ? FindSkillTables(game_->windows) : nullptr; }
+
+void HotkeyBar::CastSkillSlot(int slot, bool approach) {
+    const Slot& s = slots[slot];
+    SkillTables* t = Tables();
+    SkillEntry* e = t != nullptr ? t->TableEntry(s.table, s.category, s.entry) : nullptr;
+    // A passive or vanished entry casts nothing.
+    if (e == nullptr || e->id == 0 || e->targetMode < 1) return;
+    game_->SendCastCommand(s.skillId, e->targetMode);
+    CastState& cast = game_->cast;
+    cast.hotkeySkill = s.skillId;
+    cast.hotkeyTargetMode = e->targetMode;
+    cast.hotkeyEntry = e;
+    if (approach && IsApproachSetB(s.skillId)) game_->MeleeApproach(-1);
+}
+
+void HotkeyBar::DropSkillFromWindow(int slot, bool thirdTable) {
+    SkillTables* t = Tables();
+    const int32_t value = cursor_->dragValue;
+    if (t != nullptr && thirdTable) {
+        const SkillEntry* e = t->BasicEntry(value);
+        if (e != nullptr && e->id != 0) AssignSkill(slot, kThirdSkill, e->id, 0, value, 0);
+    } else if (t != nullptr && value >= 0) {
+        const int table = t->DragTable();
+        const SkillEntry* e = t->TableEntry(table, value / 100, value % 100);
+        if (e != nullptr && e->id != 0) AssignSkill(slot, kSkill, e->id, table, value / 100, value % 100);
+    }
+    cursor_->SetMode(0);
 }
 
 void HotkeyBar::AssignSkill(int slot, int kind, int32_t skillId, int table, int category, int entry) {
@@ -381,7 +415,7 @@ void HotkeyBar::UseFromPress(int slot) {
     if (s.kind == kItem || s.kind == kThirdSkill) {
         Activate(slot);
     } else if (s.kind == kSkill) {
-        NoteHandledLater("SendCastCommand");
+        CastSkillSlot(slot, false);
     }
 }
 
@@ -423,10 +457,12 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     changed = 1;
     const int32_t mode = cursor_ != nullptr ? cursor_->mode : 0;
     switch (mode) {
-    case 17: case 21:
-        // Skills dragged out of the skill window: its tables answer through the seam.
-        NoteHandledLater("HotkeyDropFromSkillWindow");
-        if (cursor_) cursor_->SetMode(0);
+    case 17:
+        // The pet slots take pet items alone.
+        if (!IsPetSlot(slot)) DropSkillFromWindow(slot, false);
+        return 1;
+    case 21:
+        DropSkillFromWindow(slot, true);
         return 1;
     case 16:
         if (bag_ != nullptr) DropCarriedItem(slot);

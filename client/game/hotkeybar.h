@@ -6,7 +6,9 @@
 
 class Bag;
 class Cursor;
+class SkillTables;
 class WCanvas;
+class WinGame;
 
 // The 20 hotkey slots bound to the server's key numbers 41..60: a skill of the skill
 // window's first two tables, an item by name, or a skill of its third table. The server
@@ -38,10 +40,12 @@ public:
     HotkeyBar() { Reset(); }
     HotkeyBar(const HotkeyBar&) = delete;
     HotkeyBar& operator=(const HotkeyBar&) = delete;
-    // The bag the item slots read, and the cursor the mouse handlers drive.
-    void Attach(Bag* bag, Cursor* cursor) {
+    // The bag the item slots read, the cursor the mouse handlers drive and the game screen
+    // that casts the skills and uses the items (without one, uses do nothing).
+    void Attach(Bag* bag, Cursor* cursor, WinGame* game = nullptr) {
         bag_ = bag;
         cursor_ = cursor;
+        game_ = game;
     }
 
     // The slot frames of "menu/main.dat" (registered by the caller).
@@ -108,9 +112,15 @@ private:
     // A press that uses the slot (the left press without Shift, the right press).
     void UseFromPress(int slot);
     void DropCarriedItem(int slot);
+    // Cursor modes 17 and 21: a skill dragged out of the skill window's tables.
+    void DropSkillFromWindow(int slot, bool thirdTable);
+    // A skill slot's cast; the melee skills then walk up to the target when asked.
+    void CastSkillSlot(int slot, bool approach);
+    SkillTables* Tables() const;
 
     Bag* bag_ = nullptr;
     Cursor* cursor_ = nullptr;
+    WinGame* game_ = nullptr;
     bool draggingPanel_ = false;
     int grabX_ = 0, grabY_ = 0;
     TcbImage titleGrid_, grid_;

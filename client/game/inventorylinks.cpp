@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/core/globals.h"
+#include "game/craftmaterials.h"
 #include "game/skillslots.h"
 #include "game/wingame.h"
 
@@ -41,7 +42,16 @@ void GameInventoryLinks::SetBagItem(int32_t itemId, int serverSlot, const ItemRe
 }
 
 void GameInventoryLinks::BagItemUsedUp(int32_t itemId) {
-    if (Bag* bag = TheBag()) bag->ItemUsedUp(itemId);
+    Bag* bag = TheBag();
+    if (bag == nullptr || itemId <= 0) return;
+    // A used-up item put in as an extra crafting material leaves that slot too.
+    for (const BagSlot& s : bag->slots) {
+        if (s.itemId != itemId) continue;
+        if (auto* craft = dynamic_cast<CraftMaterials*>(g_WinGame->windows.Find(WindowSlot::kMakeWnd)))
+            craft->RemoveExtraMaterial(itemId);
+        break;
+    }
+    bag->ItemUsedUp(itemId);
 }
 
 void GameInventoryLinks::StartItemCooldown(int type, int equipSlot, int32_t seconds) {
@@ -56,8 +66,9 @@ void GameInventoryLinks::SetBagItemCount(int32_t itemId, int32_t count) {
     if (Bag* bag = TheBag()) bag->SetCountById(itemId, count);
 }
 
-void GameInventoryLinks::SetItemDescription(int32_t itemId, const char* text) {
-    if (Bag* bag = TheBag()) bag->SetDescriptionById(itemId, text);
+bool GameInventoryLinks::SetItemDescription(int32_t itemId, const char* text) {
+    Bag* bag = TheBag();
+    return bag != nullptr && bag->SetDescriptionById(itemId, text);
 }
 
 void GameInventoryLinks::ApplyHotkeyBinding(int key, const char* text) { ::ApplyHotkeyBinding(key, text); }

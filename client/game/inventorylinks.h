@@ -19,7 +19,7 @@ public:
     void StartItemCooldown(int type, int equipSlot, int32_t seconds) override;
     void SwapBagSlots(int serverSlotA, int serverSlotB) override;
     void SetBagItemCount(int32_t itemId, int32_t count) override;
-    void SetItemDescription(int32_t itemId, const char* text) override;
+    bool SetItemDescription(int32_t itemId, const char* text) override;
     void ApplyHotkeyBinding(int key, const char* text) override;
     void SetSkillDescription(int32_t skillId, const char* text) override;
     void SetSkillLevelDescription(int32_t levelId, const char* text) override;

@@ -11,6 +11,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
+#include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
@@ -822,7 +823,8 @@ int WinGame::WorldLeftClick(int x, int y) {
         Send(line);
         cursor.SetMode(0);
         cursor.dragValue = 0;
-        NoteHandledLater("ApplyHotkeyBinding");
+        // The shortcut slot is emptied here too.
+        if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(slot, "0");
         return 0;
     }
     case 34: case 35: {
@@ -875,6 +877,6 @@ int WinGame::WorldLeftClick(int x, int y) {
             return 0;
         }
     }
-    if (walk.lockFlag != 0) NoteHandledLater("AutoCastOnPress");
+    if (walk.lockFlag != 0) AutoCastOnPress();
     return 0;
 }

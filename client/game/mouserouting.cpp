@@ -180,10 +180,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (hudButtons && hudButtons->Press(x, y)) return 1;
     if (hotkeys.OnLButtonDown(keyState, point)) return 1;
     // The shortcut bar's row belongs to the skill casting.
-    if (Inside(x, y, 374, 552, 743, 600)) {
-        NoteHandledLater("ShortcutBarPress");
-        return 0;
-    }
+    if (Inside(x, y, 374, 552, 743, 600)) return ShortcutBarPress(x, keyState);
     // A carried bag item is dropped.
     if (cursor.mode == 16) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
@@ -416,10 +413,7 @@ int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (const int r = Menus().OnChatNameRightPress(x, y); r >= 0) return r;
-    if (x >= 374 && x <= 743 && y >= 552) {
-        NoteHandledLater("ShortcutBarRightPress");
-        return 0;
-    }
+    if (x >= 374 && x <= 743 && y >= 552) return ShortcutBarRightPress(x);
     if (hotkeys.OnRButtonDown(keyState, point)) return 1;
     return RightPressOnWorld(x, y);
 }
@@ -439,6 +433,7 @@ int WinGame::RightPressOnWorld(int x, int y) {
     if (own == nullptr || own->if_die != 0 || own->iBusy != 0) return 0;
     if ((x < 360 && y > 526) || (x > 727 && y > 521) || y > 550) return 0;
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
+    if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
     if (cursor.mode == 14) {
         char word[100];
         int number = 0;

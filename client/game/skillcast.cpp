@@ -9,6 +9,7 @@
 #include "app/core/clientconfig.h"
 #include "app/core/globals.h"
 #include "engine/wapp.h"
+#include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
@@ -339,6 +340,10 @@ int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
     if (s == nullptr) return 0;
     (void)keyState;
     const int32_t mode = cursor.mode;
+    if (mode == 16 || mode == 17 || mode == 21 || (mode >= 33 && mode <= 35)) {
+        DropOnShortcut(slot, *skills);
+        return 1;
+    }
     if (mode == 19 || mode == 20 || mode == 22) {
         skills->SwapShortcuts(slot, std::atoi(cursor.command) - 1);
         cursor.SetMode(0);
@@ -391,6 +396,126 @@ int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
     cast.highlightA = cast.highlightB = -1;
     if (IsApproachSetA(id)) MeleeApproach(slot);
     return 1;
+}
+
+void WinGame::DropOnShortcut(int slot, SkillTables& skills) {
+    ShortcutSlot& s = *skills.Shortcut(slot);
+    char line[80];
+    switch (cursor.mode) {
+    case 16: {
+        // The carried item's text: its picture, its name, its id.
+        char name[32] = {};
+        const char* text = cursor.command;
+        const int32_t picture = std::atoi(text);
+        const char* from = std::strchr(text, ' ');
+        const char* to = std::strrchr(text, ' ');
+        if (picture <= 0 || from == nullptr || to <= from) break;
+        CopyGbkField(name, sizeof name, from + 1, static_cast<size_t>(to - from - 1));
+        bool held = false;
+        for (int i = 0; bag && i < Bag::kBagSlots && !held; ++i)
+            held = bag->slots[i].itemId > 0 && bag->slots[i].pictureId == picture;
+        if (!held) break;
+        std::snprintf(line, sizeof line, "key %d %s", slot + 1, name);
+        Send(line);
+        ApplyHotkeyBinding(slot + 1, name);
+        break;
+    }
+    case 17: {
+        const int table = skills.DragTable();
+        const SkillEntry* e = skills.TableEntry(table, cursor.dragValue / 100, cursor.dragValue % 100);
+        if (cursor.dragValue < 0 || e == nullptr || e->id == 0) break;
+        s.skillId = e->id;
+        s.kind = table == 1 ? 2 : 0;
+        s.position = cursor.dragValue + 1;
+        std::snprintf(line, sizeof line, "key %d %d", slot + 1, e->id);
+        Send(line);
+        break;
+    }
+    case 21: {
+        const SkillEntry* e = skills.BasicEntry(cursor.dragValue);
+        if (e == nullptr || e->id == 0) break;
+        s.skillId = e->id;
+        s.kind = 0;
+        s.position = cursor.dragValue + 1;
+        std::snprintf(line, sizeof line, "key %d %d", slot + 1, e->id);
+        Send(line);
+        break;
+    }
+    default:
+        // A hotkey-bar slot moves onto the shortcut slot (and clears the cursor itself).
+        hotkeys.MoveToShortcut(cursor.dragValue, slot);
+        break;
+    }
+    cursor.SetMode(0);
+    cursor.dragValue = 0;
+}
+
+int WinGame::ShortcutBarRightPress(int x) {
+    const int slot = ShortcutSlotAt(x, shortcutPage);
+    SkillTables* skills = FindSkillTables(windows);
+    ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
+    if (s == nullptr) return 0;
+    if (s->HoldsItem()) {
+        UseShortcutItem(slot);
+        return 1;
+    }
+    if (Held(VK_CONTROL) && s->skillId != 0) {
+        if (cast.autoCastOn != 0 && cast.autoCastSlot == slot) {
+            cast.autoCastOn = 0;
+            cast.autoCastSlot = -1;
+            cast.autoCastMark = 0;
+            return 0;
+        }
+        if (g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return 1;
+        // Unlike the left press, the server is not told.
+        cast.autoCastOn = 1;
+        cast.autoCastSlot = slot;
+        cast.autoCastMark = 1;
+        return 1;
+    }
+    if (s->skillId == 0) return 0;
+    const uint32_t now = timeGetTime();
+    if (now - s->lastUse <= 999) return 0;
+    s->lastUse = now;
+    const int32_t id = s->skillId;
+    UseSkill(slot);
+    cast.highlight = 1;
+    cast.highlightSlot = slot;
+    cast.highlightA = cast.highlightB = -1;
+    if (IsApproachSetB(id)) MeleeApproach(slot);
+    return 0;
+}
+
+bool WinGame::AutoCastOnPress() {
+    if (cast.autoCastOn == 0) return false;
+    cast.highlightSlot = -1;
+    cast.highlight = 0;
+    SkillTables* skills = FindSkillTables(windows);
+    ShortcutSlot* s = skills != nullptr ? skills->Shortcut(cast.autoCastSlot) : nullptr;
+    if (s == nullptr) return false;
+    const uint32_t now = timeGetTime();
+    if (s->skillId == 2216) {
+        if (now - s->lastUse > 999) {
+            s->lastUse = now;
+            UseSkill(cast.autoCastSlot);
+        }
+        return true;
+    }
+    targetArea.active = 0;
+    cursor.SetMode(0);
+    // A press on a person with the lock flag only locks it.
+    if (walk.lockFlag != 0) {
+        const Person* hovered = TheHeroView().hovered.Get();
+        if (hovered != nullptr && hovered->id > 0) return false;
+    }
+    const Person* target = SelectedTarget.Get();
+    if (target == nullptr || target == OwnPerson) return false;
+    if (now - s->lastUse <= 999) return true;
+    s->lastUse = now;
+    const int32_t id = s->skillId;
+    UseSkill(cast.autoCastSlot);
+    if (IsApproachSetB(id)) MeleeApproach(cast.autoCastSlot);
+    return true;
 }
 
 SkillTables* FindSkillTables(const GameWindowTable& windows) {

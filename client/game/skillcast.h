@@ -15,6 +15,10 @@ struct CastState {
     int32_t autoCastSlot = -1;
     uint8_t autoCastMark = 0;
     uint8_t skipNextPress = 0;  // a slot was just dropped on the bar
+    // The last cast from the hotkey bar, for the walk-up after a targeted click.
+    int32_t hotkeySkill = 0;
+    int32_t hotkeyTargetMode = 0;
+    SkillEntry* hotkeyEntry = nullptr;
 };
 
 // The skill sets the casting rules name (by the current branding where it differs).

@@ -53,6 +53,10 @@ public:
     virtual SkillEntry* ShortcutEntry(int slot) = 0;
     // Basic entry index 0..63.
     virtual SkillEntry* BasicEntry(int index) = 0;
+    // Entry 0..13 of category 0..63 of the profession (table 0) or life-skill (1) table.
+    virtual SkillEntry* TableEntry(int table, int category, int entry) = 0;
+    // The table a skill dragged out of the window comes from: 0 profession, 1 life skill.
+    virtual int DragTable() = 0;
     virtual void CastAssistantSkill(int index) = 0;
     // Once a frame.
     virtual void UpdateCooldowns() = 0;

@@ -159,7 +159,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
 
     bag = std::make_unique<Bag>();
     bag->AttachHotkeyBar(&hotkeys);
-    hotkeys.Attach(bag.get(), &cursor);
+    hotkeys.Attach(bag.get(), &cursor, this);
     hotkeys.LoadImages();
     tooltip = std::make_unique<TooltipBox>(this, 0, 0, 0, 0);
     MakeEagerWindows();

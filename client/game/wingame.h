@@ -222,6 +222,11 @@ public:
     int UseItemByName(const char* name);
     int UseShortcutItem(int slot);
     int ShortcutBarPress(int x, uint32_t keyState);
+    int ShortcutBarRightPress(int x);
+    // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
+    void DropOnShortcut(int slot, SkillTables& skills);
+    // The auto-cast slot used by a press on the world; true when the press ends there.
+    bool AutoCastOnPress();
     // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
     bool KeysReachGame() const;
     void CycleTarget();

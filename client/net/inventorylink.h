@@ -40,8 +40,9 @@ public:
     virtual void SwapBagSlots(int serverSlotA, int serverSlotB) = 0;
     // Message 78: the item with that id takes the count.
     virtual void SetBagItemCount(int32_t itemId, int32_t count) = 0;
-    // Message 49: the bag item with that id takes the description (at most 499 bytes).
-    virtual void SetItemDescription(int32_t itemId, const char* text) = 0;
+    // Message 49: the bag item with that id takes the description (at most 499 bytes);
+    // false when no bag item has the id.
+    virtual bool SetItemDescription(int32_t itemId, const char* text) = 0;
     // Message 75: key 1..40 a shortcut slot, 41..60 a hotkey slot, 100 the server's number.
     virtual void ApplyHotkeyBinding(int key, const char* text) = 0;
     // Messages 53 and 55: a skill's and a skill level's description.

@@ -133,6 +133,13 @@ public:
     virtual void SetBagPageFlags(int32_t flags) = 0;
     virtual void ShopMoneyChanged(int32_t money) = 0;
     virtual void SetStallName(const char* name) = 0;
+    // Message 43 while the treasure chest's or the lottery's draw waits for its result: the
+    // window keeps the whole record for later; false when neither holds bag updates back.
+    virtual bool HoldBagItem(const uint8_t* message, size_t length) = 0;
+    // Message 49 around the bag: the trade window's offered items first, then (when the bag
+    // held no such item) the item window's page hints, the dice and the distribution.
+    virtual void SetTradeItemText(int32_t itemId, const char* text) = 0;
+    virtual void SetOtherItemText(int32_t itemId, const char* text) = 0;
 };
 
 // The social windows.

@@ -79,7 +79,10 @@ bool HandleTextInventoryMessage(const RecordReader& r) {
     }
     case 43:
         // The id, the server slot and at least the fixed part of the item record.
-        if (r.Has(2, 4 + 1 + 10)) NetInventory().SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+        if (!r.Has(2, 4 + 1 + 10)) return true;
+        // A draw on screen delivers its prize when it ends.
+        if (NetTradeWindows().HoldBagItem(r.Data(), r.Length())) return true;
+        NetInventory().SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
         return true;
     case 45:
         if (n > 5 && r.Has(2, 4)) NetInventory().BagItemUsedUp(r.I32(2));
@@ -97,7 +100,8 @@ bool HandleTextInventoryMessage(const RecordReader& r) {
         if (r.Has(2, 4)) {
             char text[500];
             ReadText(r, 6, text);
-            NetInventory().SetItemDescription(r.I32(2), text);
+            NetTradeWindows().SetTradeItemText(r.I32(2), text);
+            if (!NetInventory().SetItemDescription(r.I32(2), text)) NetTradeWindows().SetOtherItemText(r.I32(2), text);
         }
         return true;
     case 53:

@@ -220,6 +220,8 @@ public:
         return &entries[s->position - 1];
     }
     SkillEntry* BasicEntry(int) override { return nullptr; }
+    SkillEntry* TableEntry(int, int, int) override { return nullptr; }
+    int DragTable() override { return 0; }
     void CastAssistantSkill(int) override {}
     void UpdateCooldowns() override {}
     void ClearShortcut(int slot) override {

@@ -19,6 +19,7 @@
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"
+#include "skillslotsfake.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
@@ -46,6 +47,11 @@ public:
         return &entries[s->position - 1];
     }
     SkillEntry* BasicEntry(int index) override { return index >= 0 && index < 14 ? &entries[index] : nullptr; }
+    // The one row is category 0 of both tables.
+    SkillEntry* TableEntry(int table, int category, int entry) override {
+        return table >= 0 && table <= 1 && category == 0 && entry >= 0 && entry < 14 ? &entries[entry] : nullptr;
+    }
+    int DragTable() override { return dragTable; }
     void CastAssistantSkill(int index) override { assistantCasts.push_back(index); }
     void UpdateCooldowns() override { ++cooldownFrames; }
     void ClearShortcut(int slot) override { slots[slot] = ShortcutSlot(); }
@@ -69,6 +75,7 @@ public:
     std::vector<int> assistantCasts;
     std::vector<std::pair<int, int>> swaps;
     int cooldownFrames = 0;
+    int dragTable = 0;
 };
 
 class SkillFactory final : public WindowFactory {
@@ -480,4 +487,223 @@ TEST_F(SkillCast, WhisperRingStepsOnlyWithACaretPastTheSlash) {
     EXPECT_EQ(game_->StepWhisperRing(0), 0);
     EXPECT_STREQ(game_->chatEdit->text, "/阿甲(501) hi");
     SetChatLineFocus(false);
+}
+
+// ---- the hotkey bar's uses and the drops of the skill window's skills ----
+
+namespace {
+
+PackedPoint PointAt(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
+
+PackedPoint OnHotkey(const HotkeyBar& bar, int slot) {
+    return PointAt(bar.slots[slot].x + 18, bar.slots[slot].y + 18);
+}
+
+void PutItem(Bag& bag, int slot, int32_t id, int32_t count, const char* name, int32_t picture = 5) {
+    BagSlot& s = bag.slots[slot];
+    s.itemId = id;
+    s.count = count;
+    s.pictureId = picture;
+    std::strncpy(s.name, name, sizeof s.name - 1);
+}
+
+}  // namespace
+
+TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
+    HotkeyBar& bar = game_->hotkeys;
+    bar.letterMode = 1;  // slots 0..9 shown
+    skills_->Bind(20, 2, 5101, 1);
+    skills_->Bind(21, 3, 2110, 3);
+    skills_->Bind(22, 4, 5102, 0);  // passive
+    auto skill = [&](int slot, int32_t id, int entry) {
+        bar.slots[slot].kind = HotkeyBar::kSkill;
+        bar.slots[slot].skillId = id;
+        bar.slots[slot].entry = entry;
+    };
+    skill(0, 5101, 2);
+    skill(1, 2110, 3);
+    skill(2, 5102, 4);
+    bar.slots[3].kind = HotkeyBar::kThirdSkill;
+    bar.slots[3].category = 6;
+    bar.slots[4].kind = HotkeyBar::kItem;
+    std::strcpy(bar.slots[4].itemName, "回春丹");
+    PutItem(*game_->bag, 7, 0x64, 3, "回春丹");
+    Select(Add(0x2A, 101, 100));
+
+    bar.Activate(0);
+    EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
+    EXPECT_EQ(game_->cast.hotkeySkill, 5101);
+    EXPECT_EQ(game_->cast.hotkeyTargetMode, 1);
+    bar.Activate(1);  // a melee skill next to its target strikes at once
+    EXPECT_EQ(Commands(), (Lines{"pf 2110 2a#\r\n", "kill 2a#\r\n"}));
+    bar.Activate(2);
+    EXPECT_TRUE(Commands().empty()) << "a passive skill casts nothing";
+    bar.Activate(3);
+    EXPECT_EQ(skills_->assistantCasts, std::vector<int>{6});
+    bar.Activate(4);
+    EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
+    // A press casts without the walk-up.
+    EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, 1)), 1);
+    EXPECT_EQ(Commands(), Lines{"pf 2110 2a#\r\n"});
+    EXPECT_EQ(bar.OnRButtonDown(0, OnHotkey(bar, 4)), 1);
+    EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
+    // Hidden slots are not used.
+    bar.letterMode = 0;
+    bar.Activate(0);
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
+    HotkeyBar& bar = game_->hotkeys;
+    bar.letterMode = 1;
+    skills_->Bind(20, 2, 5101, 1);
+    skills_->entries[3] = SkillEntry();
+    skills_->entries[3].id = 570010;
+    struct Case {
+        const char* what;
+        int32_t mode, dragValue, table;
+        int slot;
+        Lines sent;
+        uint8_t kind;
+        int32_t category, entry, tableAfter;
+        int32_t cursorAfter;
+    } cases[] = {
+        {"a profession skill", 17, 2, 0, 0, {"key 41 5101\r\n"}, HotkeyBar::kSkill, 0, 2, 0, 0},
+        {"a life skill", 17, 2, 1, 1, {"key 42 5101\r\n"}, HotkeyBar::kSkill, 0, 2, 1, 0},
+        {"an empty entry", 17, 5, 0, 2, {}, HotkeyBar::kEmpty, 0, 0, 0, 0},
+        {"not on a pet slot", 17, 2, 0, 8, {}, HotkeyBar::kEmpty, 0, 0, 0, 17},
+        {"a basic skill", 21, 3, 0, 5, {"key 46 570010\r\n"}, HotkeyBar::kThirdSkill, 3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        skills_->dragTable = c.table;
+        game_->cursor.SetMode(c.mode);
+        game_->cursor.dragValue = c.dragValue;
+        EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, c.slot)), 1);
+        EXPECT_EQ(Commands(), c.sent);
+        const HotkeyBar::Slot& s = bar.slots[c.slot];
+        EXPECT_EQ(s.kind, c.kind);
+        if (c.kind != HotkeyBar::kEmpty) {
+            EXPECT_EQ(s.category, c.category);
+            EXPECT_EQ(s.entry, c.entry);
+            EXPECT_EQ(s.table, c.tableAfter);
+        }
+        EXPECT_EQ(game_->cursor.mode, c.cursorAfter);
+    }
+}
+
+TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
+    RecordingSkillSlots links;
+    ConnectSkillSlots(links);
+    skills_->Bind(20, 2, 5101, 1);
+    skills_->entries[3] = SkillEntry();
+    skills_->entries[3].id = 570010;
+    PutItem(*game_->bag, 9, 0x64, 3, "回春 丹", 9100);
+    const int y = 570;
+    auto slotX = [](int k) { return 374 + 37 * k + 5; };
+    // Through the press routing of the game screen.
+    game_->cursor.SetMode(17);
+    game_->cursor.dragValue = 2;
+    EXPECT_EQ(game_->OnLButtonDown(0, PointAt(slotX(0), y)), 1);
+    EXPECT_EQ(Commands(), Lines{"key 1 5101\r\n"});
+    EXPECT_EQ(skills_->slots[0].skillId, 5101);
+    EXPECT_EQ(skills_->slots[0].position, 3);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    game_->cursor.SetMode(21);
+    game_->cursor.dragValue = 3;
+    game_->OnLButtonDown(0, PointAt(slotX(1), y));
+    EXPECT_EQ(Commands(), Lines{"key 2 570010\r\n"});
+    EXPECT_EQ(skills_->slots[1].position, 4);
+    // A carried item: its picture must be in the bag; the name may hold blanks.
+    game_->cursor.SetMode(16, "9100 回春 丹 100");
+    game_->OnLButtonDown(0, PointAt(slotX(2), y));
+    EXPECT_EQ(Commands(), Lines{"key 3 回春 丹\r\n"});
+    EXPECT_EQ(links.calls, std::vector<std::string>{"bind 2 回春 丹"});
+    game_->cursor.SetMode(16, "9999 别的 7");
+    game_->OnLButtonDown(0, PointAt(slotX(2), y));
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(game_->cursor.mode, 0);
+    // A hotkey slot moves onto the shortcut slot.
+    HotkeyBar& bar = game_->hotkeys;
+    bar.slots[8].kind = HotkeyBar::kSkill;
+    bar.slots[8].skillId = 5101;
+    bar.slots[8].entry = 2;
+    game_->cursor.SetMode(34);
+    game_->cursor.dragValue = 8;
+    game_->OnLButtonDown(0, PointAt(slotX(3), y));
+    EXPECT_EQ(Commands(), (Lines{"key 4 5101\r\n", "key 49 0\r\n"}));
+    EXPECT_EQ(bar.slots[8].kind, HotkeyBar::kEmpty);
+    EXPECT_EQ(links.shortcuts[3].skillId, 5101);
+    // A shortcut slot dragged off onto the world is emptied, at the server and here.
+    links.calls.clear();
+    game_->cursor.SetMode(19, "6");
+    EXPECT_EQ(game_->WorldLeftClick(400, 300), 0);
+    const Lines sent = Walks();  // the world's clicks send through the network client
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();
+    EXPECT_EQ(links.calls, std::vector<std::string>{"bind 5 0"});
+    EXPECT_EQ(game_->cursor.mode, 0);
+    static SkillSlotsHandledLater later;
+    ConnectSkillSlots(later);
+}
+
+TEST_F(SkillCast, RightPressesOnTheShortcutBarUseSlotsAndArmAutoCastSilently) {
+    skills_->Bind(1, 0, 2110, 3);
+    PutItem(*game_->bag, 9, 0x64, 3, "回春丹");
+    std::strcpy(skills_->slots[2].itemName, "回春丹");
+    skills_->slots[2].picture = 5;
+    Select(Add(0x2A, 101, 100));
+    const int y = 570;
+    auto slotX = [](int k) { return 374 + 37 * k + 5; };
+    EXPECT_EQ(game_->OnRButtonDown(0, PointAt(slotX(2), y)), 1);
+    EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
+    // A skill of the second melee set walks up after its cast; the gate holds a second press.
+    EXPECT_EQ(game_->OnRButtonDown(0, PointAt(slotX(1), y)), 0);
+    EXPECT_EQ(Commands(), (Lines{"pf 2110 2a#\r\n", "kill 2a#\r\n"}));
+    EXPECT_EQ(game_->cast.highlightSlot, 1);
+    game_->OnRButtonDown(0, PointAt(slotX(1), y));
+    EXPECT_TRUE(Commands().empty());
+    // Ctrl arms the auto-cast without telling the server, and disarms it again.
+    SetKeyDown(VK_CONTROL, true);
+    EXPECT_EQ(game_->OnRButtonDown(0, PointAt(slotX(1), y)), 1);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(game_->cast.autoCastOn, 1);
+    EXPECT_EQ(game_->cast.autoCastSlot, 1);
+    EXPECT_EQ(game_->OnRButtonDown(0, PointAt(slotX(1), y)), 0);
+    EXPECT_EQ(game_->cast.autoCastOn, 0);
+    SetKeyDown(VK_CONTROL, false);
+}
+
+TEST_F(SkillCast, AutoCastUsesItsSlotOnTheSelectedTargetAfterTheGate) {
+    skills_->Bind(1, 0, 2110, 3);
+    skills_->Bind(2, 1, 2216, 1);
+    Person* monster = Add(0x2A, 101, 100);
+    game_->cast.autoCastOn = 1;
+    game_->cast.autoCastSlot = 1;
+    game_->cast.highlight = 1;
+    EXPECT_FALSE(game_->AutoCastOnPress()) << "no target";
+    EXPECT_EQ(game_->cast.highlight, 0);
+    Select(monster);
+    EXPECT_TRUE(game_->AutoCastOnPress());
+    EXPECT_EQ(Commands(), (Lines{"pf 2110 2a#\r\n", "kill 2a#\r\n"}));
+    EXPECT_TRUE(game_->AutoCastOnPress());
+    EXPECT_TRUE(Commands().empty()) << "within the slot's second";
+    clock_.Advance(1000);
+    // With the lock flag a hovered person is only locked.
+    game_->walk.lockFlag = 1;
+    TheHeroView().hovered = PersonRef::To(monster);
+    EXPECT_FALSE(game_->AutoCastOnPress());
+    EXPECT_TRUE(Commands().empty());
+    TheHeroView().hovered.Clear();
+    game_->walk.lockFlag = 0;
+    // The free-use skill is used whatever the target.
+    game_->cast.autoCastSlot = 2;
+    SelectedTarget = SelectedTargetRef();
+    EXPECT_TRUE(game_->AutoCastOnPress());
+    EXPECT_EQ(Commands(), Lines{"pf 2216\r\n"});
+    // Off: nothing.
+    game_->cast.autoCastOn = 0;
+    clock_.Advance(1000);
+    EXPECT_FALSE(game_->AutoCastOnPress());
+    EXPECT_TRUE(Commands().empty());
 }

@@ -86,6 +86,33 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
     EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 0);
 }
 
+TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {
+    const std::vector<uint8_t> record = Short(43, Item(12, 3, 5, 1, 20, 1, 1, "x"));
+    FakeNet().game.holdingBagItems = true;
+    Route(record);
+    EXPECT_TRUE(Calls().empty()) << "the bag waits for the draw";
+    ASSERT_EQ(FakeNet().game.heldBagItems.size(), 1u);
+    // The whole record by its length byte.
+    EXPECT_EQ(FakeNet().game.heldBagItems[0], std::string(record.begin(), record.begin() + record[0]));
+    // A record too short for the bag is not held either.
+    Route(Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)));
+    EXPECT_EQ(FakeNet().game.heldBagItems.size(), 1u);
+    FakeNet().game.holdingBagItems = false;
+    Route(record);
+    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
+              std::vector<std::string>{"item 12 3 5 1 20 1 1 x"});
+}
+
+TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
+    FakeNet().inventory.bagItems = {5001};
+    Route(Short(49, Payload().i32(5001).text("a")));
+    Route(Short(49, Payload().i32(49).text("b")));
+    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
+              (std::vector<std::string>{"item-text 5001 a", "item-text 49 b"}));
+    // The trade window sees every text; the others only what the bag did not take.
+    EXPECT_EQ(FakeNet().game.itemTexts, (std::vector<std::string>{"trade 5001 a", "trade 49 b", "other 49 b"}));
+}
+
 TEST_F(TextInventoryTest, TextsAreCutOnCharacterBoundariesAndNeverFormats) {
     // A 31-byte name field whose last byte leads a character: the half is left out.
     std::string name = std::string(29, 'a') + "剑";  // 31 bytes

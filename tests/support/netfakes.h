@@ -157,6 +157,17 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void SetBagPageFlags(int32_t flags) override { bagPageFlags.push_back(flags); }
     void ShopMoneyChanged(int32_t money) override { shopMoney.push_back(money); }
     void SetStallName(const char* name) override { stallNames.push_back(name); }
+    bool HoldBagItem(const uint8_t* message, size_t length) override {
+        if (!holdingBagItems) return false;
+        heldBagItems.emplace_back(reinterpret_cast<const char*>(message), length);
+        return true;
+    }
+    void SetTradeItemText(int32_t id, const char* text) override {
+        itemTexts.push_back("trade " + std::to_string(id) + " " + text);
+    }
+    void SetOtherItemText(int32_t id, const char* text) override {
+        itemTexts.push_back("other " + std::to_string(id) + " " + text);
+    }
     // SocialWindowLink.
     bool IsBlacklisted(int32_t sender) override { return blacklisted.count(sender) > 0; }
     void AddSystemNotice(const char* text) override { systemNotices.push_back(text); }
@@ -197,6 +208,9 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<std::string> mapMessages;  // "world", "dak:PAYLOAD"
     std::vector<int32_t> bagPageFlags, shopMoney;
     std::vector<std::string> stallNames;
+    bool holdingBagItems = false;                // HoldBagItem keeps the records
+    std::vector<std::string> heldBagItems;       // whole records
+    std::vector<std::string> itemTexts;          // "trade ID TEXT", "other ID TEXT"
     std::set<int32_t> blacklisted;
     std::vector<std::string> systemNotices;
     std::vector<std::pair<int, std::string>> systemMessages;
@@ -286,8 +300,9 @@ struct RecordingInventory final : InventoryLink {
     void SetBagItemCount(int32_t id, int32_t count) override {
         calls.push_back("count " + std::to_string(id) + " " + std::to_string(count));
     }
-    void SetItemDescription(int32_t id, const char* text) override {
+    bool SetItemDescription(int32_t id, const char* text) override {
         calls.push_back("item-text " + std::to_string(id) + " " + text);
+        return bagItems.count(id) > 0;
     }
     void ApplyHotkeyBinding(int key, const char* text) override {
         calls.push_back("bind " + std::to_string(key) + " " + text);
@@ -299,6 +314,7 @@ struct RecordingInventory final : InventoryLink {
         calls.push_back("level-text " + std::to_string(id) + " " + text);
     }
     CallList calls;
+    std::set<int32_t> bagItems;  // the ids SetItemDescription finds in the bag
 };
 
 struct FakeNetLinks {

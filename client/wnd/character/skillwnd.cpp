@@ -6,6 +6,7 @@
 
 #include "app/core/globals.h"
 #include "app/core/textconv.h"
+#include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
@@ -505,6 +506,13 @@ SkillEntry* SkillWnd::BasicEntry(int index) {
     return index >= 0 && index < BasicSkillTable::kEntries ? &basic.entries[index] : nullptr;
 }
 
+SkillEntry* SkillWnd::TableEntry(int table, int category, int entry) {
+    if (table < 0 || table > 1 || category < 0 || category >= SkillRowTable::kRows || entry < 0 ||
+        entry >= SkillRowTable::kPlaces)
+        return nullptr;
+    return &(table == 1 ? life : profession).entries[category][entry];
+}
+
 void SkillWnd::BindShortcut(int key, const char* text) {
     const int slot = key - 1;
     ShortcutSlot* s = shortcuts.At(slot);
@@ -623,18 +631,17 @@ SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
 }
 
 int SkillWnd::OnKey(uint32_t key, uint32_t) {
-    const WinGame* game = g_WinGame;
+    WinGame* game = g_WinGame;
     const bool chatFirst = game != nullptr && game->switches.useChatFirst != 0;
     const bool digit = key >= 0x30 && key <= 0x39;
     if (chatFirst) return digit ? 0 : 1;
-    if (!digit) return 1;
-    if (ChatLineHasFocus() || InputFocusTarget() != nullptr) return 0;
+    if (digit && (ChatLineHasFocus() || InputFocusTarget() != nullptr)) return 0;
     int mx = 0, my = 0;
     UiGame().CursorPosition(&mx, &my);
     bool onGrid = false;
     int place = -1;
     SkillEntry* e = EntryAt(mx - x, my - y, &onGrid, &place);
-    if (!onGrid) return 1;
+    if (!digit || !onGrid) return BindHotkey(key, e, onGrid, place);
     const int page = game != nullptr ? game->shortcutPage : 0;
     const int slot = page * 10 + (key == 0x30 ? 9 : static_cast<int>(key) - 0x31);
     ShortcutSlot* s = shortcuts.At(slot);
@@ -662,6 +669,32 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
         s->position = 0;
         SendKeyLine(slot + 1, 0);
     }
+    return 0;
+}
+
+int SkillWnd::BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int place) {
+    if (g_WinGame == nullptr) return 1;
+    HotkeyBar& bar = g_WinGame->hotkeys;
+    const int slot = bar.MapKey(static_cast<int>(key));
+    // The pet slots take pet items alone.
+    if (slot < 0 || slot == HotkeyBar::kPetSlotA || slot == HotkeyBar::kPetSlotB || !onGrid) return 1;
+    if (tab == kBasicTab) {
+        if (e == nullptr || e->id < 1) {
+            bar.ClearSlot(slot);
+            return 0;
+        }
+        SendKeyLine(slot + HotkeyBar::kFirstKey, e->id);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", e->id);
+        ApplyHotkeyBinding(slot + HotkeyBar::kFirstKey, text);
+        return 0;
+    }
+    const int table = tab == kLifeTab ? 1 : 0;
+    const int row = (table == 1 ? life : profession).selected;
+    if (e != nullptr && e->id != 0 && e->targetMode >= 1)
+        bar.AssignSkill(slot, HotkeyBar::kSkill, e->id, table, row, place);
+    else
+        bar.ClearSlot(slot);
     return 0;
 }
 

@@ -94,6 +94,8 @@ public:
     ShortcutSlot* Shortcut(int slot) override { return shortcuts.At(slot); }
     SkillEntry* ShortcutEntry(int slot) override;
     SkillEntry* BasicEntry(int index) override;
+    SkillEntry* TableEntry(int table, int category, int entry) override;
+    int DragTable() override { return tab == kLifeTab ? 1 : 0; }
     void CastAssistantSkill(int index) override;
     void UpdateCooldowns() override;
     void ClearShortcut(int slot) override { shortcuts.Clear(slot, true); }
@@ -110,7 +112,8 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnHover(int, int) override { return 0; }
-    // Digits bind the skill under the mouse to a shortcut slot.
+    // Digits bind the skill under the mouse to a shortcut slot, the hotkey bar's keys to a
+    // hotkey slot.
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
 
@@ -150,6 +153,9 @@ private:
     // Message 80 for the pet skills of the basic table.
     void SetBasicSkill(const RecordReader& r, int32_t id);
     void RemoveSkill(int32_t id);
+    // A key the hotkey bar maps (keys 41..60) binds the entry under the mouse; 1 when not
+    // handled.
+    int BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int place);
     bool StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t id, int32_t mode, int32_t cooldown,
                     int32_t extra, const char* name);
     void SetRowHeader(SkillRowTable& table, int row, int32_t id, int16_t level, int32_t value, const char* name);

@@ -1,6 +1,7 @@
 #include "wnd/trade/exchangewnd.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/wingame.h"
@@ -143,4 +144,17 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
     if (index < 0 || index >= partnerPetList.GetRowCount()) return;
     partnerPetList.SetRowColor(index, marked ? kMarkedPetColour : kPetColour);
     dirty = 1;
+}
+
+int32_t ExchangeWnd::OfferedItemId(int row) const { return row >= 0 && row < kOwnSlots ? slots[row].itemId : 0; }
+
+int32_t ExchangeWnd::OfferedAmount(int row) const {
+    return row >= 0 && row < kOwnSlots ? std::atoi(countBoxes[row]->GetText()) : 0;
+}
+
+void ExchangeWnd::SetOfferedAmount(int row, int32_t amount) {
+    if (row < 0 || row >= kOwnSlots) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", amount);
+    countBoxes[row]->SetText(text);
 }

@@ -1,5 +1,7 @@
 #include "wnd/trade/givewnd.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/core/globals.h"
@@ -57,4 +59,17 @@ void GiveWnd::OpenFor(const Person& person) {
     std::memcpy(name, person.charname, sizeof person.charname);
     name[sizeof person.charname] = '\0';
     CopyGbkText(targetName, sizeof targetName, name);
+}
+
+int32_t GiveWnd::OfferedItemId(int row) const { return row >= 0 && row < kSlots ? slots[row].itemId : 0; }
+
+int32_t GiveWnd::OfferedAmount(int row) const {
+    return row >= 0 && row < kSlots ? std::atoi(countBoxes[row]->GetText()) : 0;
+}
+
+void GiveWnd::SetOfferedAmount(int row, int32_t amount) {
+    if (row < 0 || row >= kSlots) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", amount);
+    countBoxes[row]->SetText(text);
 }

@@ -1,7 +1,11 @@
 #include "wnd/trade/tradelinks.h"
 
 #include "game/wingame.h"
+#include "wnd/trade/dicewnd.h"
+#include "wnd/trade/distributewnd.h"
+#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/repairwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
@@ -22,4 +26,39 @@ void TradeWindows::ShopMoneyChanged(int32_t money) {
 
 void TradeWindows::SetStallName(const char* name) {
     if (g_WinGame != nullptr && name != nullptr) g_WinGame->windows.Get<StallWnd>().SetName(name);
+}
+
+bool TradeWindows::HoldBagItem(const uint8_t* message, size_t length) {
+    if (g_WinGame == nullptr) return false;
+    // A full queue drops the record, as the window does. (The game screen's table has no
+    // home for a treasure chest window, so only the lottery can be rolling.)
+    if (LotteryWnd* lottery = g_WinGame->windows.Find<LotteryWnd>(); lottery != nullptr && lottery->HoldsBagUpdates()) {
+        lottery->QueueResult(message, length);
+        return true;
+    }
+    return false;
+}
+
+void TradeWindows::SetTradeItemText(int32_t itemId, const char* text) {
+    if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
+    if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) {
+        for (ExchangeWnd::TradeSlot& slot : trade->slots)
+            if (slot.itemId == itemId) slot.description.Set(text);
+    }
+}
+
+void TradeWindows::SetOtherItemText(int32_t itemId, const char* text) {
+    if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
+    // The page tabs' hints come under the ids 25, 49 and 73.
+    ItemWnd* items = g_WinGame->windows.Find<ItemWnd>();
+    if (items != nullptr && g_WinGame->tooltip && (itemId == 25 || itemId == 49 || itemId == 73)) {
+        items->pageTexts[(itemId - 25) / 24].Set(text);
+        return;
+    }
+    if (DiceWnd* dice = g_WinGame->windows.Find<DiceWnd>(); dice != nullptr && dice->IsVisible() && dice->itemId == itemId) {
+        dice->description.Set(text);
+        return;
+    }
+    DistributeWnd* share = g_WinGame->windows.Find<DistributeWnd>();
+    if (share != nullptr && share->IsVisible() && share->itemId == itemId) share->description.Set(text);
 }

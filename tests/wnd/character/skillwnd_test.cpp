@@ -11,6 +11,7 @@
 #include "app/core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/hotkeybar.h"
 #include "game/wingame.h"
 #include "net/dispatch.h"
 #include "net/herodata.h"
@@ -373,6 +374,40 @@ TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
     EXPECT_EQ(keyAt('5', 30, 390), 0);
     EXPECT_TRUE(FakeUi().commands.empty());
     EXPECT_EQ(keyAt('A', 30, 390), 1);
+}
+
+TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
+    FamilyOf({5101, 5102});
+    SkillWnd& w = Skills();
+    w.profession.entries[0][1].targetMode = 0;  // passive
+    HotkeyBar& bar = game_->hotkeys;
+    auto keyAt = [&](uint32_t key, int cellX, int cellY) {
+        FakeUi().cursorX = w.x + cellX;
+        FakeUi().cursorY = w.y + cellY;
+        FakeUi().commands.clear();
+        return w.OnKey(key, 0);
+    };
+    // The letters map to slots only in the bar's letter mode; Z and X name the pet slots.
+    EXPECT_EQ(keyAt('Q', 30, 390), 1);
+    bar.letterMode = 1;
+    EXPECT_EQ(keyAt('Q', 30, 390), 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 41 5101\r\n"}));
+    EXPECT_EQ(bar.slots[0].kind, HotkeyBar::kSkill);
+    EXPECT_EQ(bar.slots[0].skillId, 5101);
+    EXPECT_EQ(bar.slots[0].entry, 0);
+    EXPECT_EQ(keyAt('Z', 30, 390), 1);
+    EXPECT_EQ(keyAt('Q', 5, 5), 1) << "off the grid";
+    EXPECT_TRUE(FakeUi().commands.empty());
+    // A passive skill empties the slot; so does a life-skill tab cell without a skill.
+    EXPECT_EQ(keyAt('W', 24 + 38 + 5, 390), 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 42 0\r\n"}));
+    bar.digitMode = 1;
+    EXPECT_EQ(keyAt('1', 5, 5), 1) << "a digit off the grid";
+    EXPECT_TRUE(FakeUi().commands.empty());
+    w.SelectTab(SkillWnd::kLifeTab);
+    EXPECT_EQ(keyAt('Q', 30, 390), 0);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 41 0\r\n"}));
+    EXPECT_EQ(bar.slots[0].kind, HotkeyBar::kEmpty);
 }
 
 // ---- assistant casts ----

@@ -1,0 +1,163 @@
+// What the game screen and the message handlers ask of the trade windows: the amounts the
+// give and trade windows offer, a used-up crafting material, item records held back by a
+// rolling lottery and item descriptions around the bag.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/wcanvas.h"
+#include "game/inventorylinks.h"
+#include "game/offeredcounts.h"
+#include "game/skillslots.h"
+#include "game/wingame.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "wnd/trade/dicewnd.h"
+#include "wnd/trade/distributewnd.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lotterywnd.h"
+#include "wnd/trade/makewnd.h"
+#include "wnd/trade/tradelinks.h"
+
+namespace {
+
+class TradeOffers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static SkillSlotsHandledLater noSkillWindow;
+        ConnectSkillSlots(noSkillWindow);
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        ActiveWindowStack().Clear();
+        FakeUi().commands.clear();
+    }
+    void TearDown() override {
+        game_.reset();
+        g_WinGame = nullptr;
+        ActiveWindowStack().Clear();
+    }
+    void Put(int slot, int32_t id, int32_t count, const char* name) {
+        BagSlot& s = game_->bag->slots[slot];
+        s.itemId = id;
+        s.count = count;
+        std::strncpy(s.name, name, sizeof s.name - 1);
+    }
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    std::unique_ptr<WinGame> game_;
+    TradeWindows links_;
+    GameInventoryLinks inventory_;
+};
+
+}  // namespace
+
+TEST_F(TradeOffers, TheFrameCutsOfferedAmountsInTheirBoxes) {
+    Put(0, 0x64, 20, "药");
+    Put(1, 0x65, 3, "石");
+    GiveWnd& give = game_->windows.Get<GiveWnd>();
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    give.Show(true);
+    trade.Show(true);  // in front of the give window
+    give.slots[0].itemId = 0x64;
+    give.countBoxes[0]->SetText("15");
+    trade.slots[0].itemId = 0x64;
+    trade.countBoxes[0]->SetText("9");
+    trade.slots[1].itemId = 0x65;
+    trade.countBoxes[1]->SetText("2");
+    trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
+    ASSERT_EQ(ActiveWindowStack().entries[0], &trade);
+    RefreshOfferedCounts(*game_->bag, ActiveWindowStack());
+    EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
+    EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");  // what the give window left
+    EXPECT_STREQ(trade.countBoxes[1]->GetText(), "2");
+    EXPECT_EQ(game_->bag->slots[0].countNotOffered, 0);
+    EXPECT_EQ(game_->bag->slots[1].countNotOffered, 1);
+    // The boxes as drawn: the trade window's first box says 5.
+    WCanvas canvas(800, 600);
+    give.x = 20;
+    give.y = 40;
+    trade.x = 300;
+    trade.y = 40;
+    give.Draw(&canvas);
+    trade.Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("offered_counts.bmp").c_str(), true));
+    // A hidden window offers nothing.
+    trade.Show(false);
+    RefreshOfferedCounts(*game_->bag, ActiveWindowStack());
+    EXPECT_EQ(game_->bag->slots[1].countNotOffered, 3);
+}
+
+TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
+    Put(4, 0x1A, 1, "铁矿");
+    inventory_.BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
+    EXPECT_EQ(game_->windows.Find<MakeWnd>(), nullptr);
+    Put(4, 0x1A, 1, "铁矿");
+    MakeWnd& make = game_->windows.Get<MakeWnd>();
+    make.extra[0].itemId = 0x1B;
+    make.extra[1].itemId = 0x1A;
+    make.extra[1].count = 1;
+    FakeUi().commands.clear();
+    inventory_.BagItemUsedUp(0x1A);
+    EXPECT_EQ(make.extra[1].itemId, 0);
+    EXPECT_EQ(make.extra[1].count, 0);
+    EXPECT_EQ(make.extra[0].itemId, 0x1B);
+    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
+    EXPECT_EQ(game_->bag->slots[4].itemId, 0);
+    // An id the bag does not hold leaves the materials alone.
+    make.extra[2].itemId = 0x1C;
+    FakeUi().commands.clear();
+    inventory_.BagItemUsedUp(0x1C);
+    EXPECT_EQ(make.extra[2].itemId, 0x1C);
+    EXPECT_TRUE(FakeUi().commands.empty());
+}
+
+TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {
+    const uint8_t record[] = {20, 43, 1, 0, 0, 0, 3, 5, 0, 0, 0, 1, 0, 1, 1, 1, 0, 'x', 0, 0};
+    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record));  // no lottery
+    LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
+    lottery.holdingUpdates = 1;
+    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record)) << "hidden";
+    lottery.Show(true);
+    lottery.finished = 1;
+    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record)) << "the roll has ended";
+    lottery.finished = 0;
+    EXPECT_TRUE(links_.HoldBagItem(record, sizeof record));
+    ASSERT_EQ(lottery.queued, 1);
+    EXPECT_EQ(std::memcmp(lottery.queue[0], record, sizeof record), 0);
+    g_WinGame = nullptr;
+    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record));
+}
+
+TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    trade.slots[2].itemId = 0x70;
+    trade.slots[8].itemId = 0x71;
+    links_.SetTradeItemText(0x70, "offered");
+    links_.SetTradeItemText(0x71, "partner's");
+    EXPECT_STREQ(trade.slots[2].description.Raw(), "offered");
+    EXPECT_STREQ(trade.slots[8].description.Raw(), "partner's");
+    // The page hints of the item window under the ids 25, 49 and 73.
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
+    links_.SetOtherItemText(49, "第二页");
+    EXPECT_STREQ(items.pageTexts[1].Raw(), "第二页");
+    links_.SetOtherItemText(73, std::string(400, 'a').c_str());
+    EXPECT_EQ(std::strlen(items.pageTexts[2].Raw()), 299u);
+    // The dice and the distribution take their item's text only while shown.
+    DiceWnd& dice = game_->windows.Get<DiceWnd>();
+    DistributeWnd& share = game_->windows.Get<DistributeWnd>();
+    dice.itemId = share.itemId = 0x80;
+    links_.SetOtherItemText(0x80, "dice");
+    EXPECT_STREQ(dice.description.Raw(), "");
+    share.Show(true);
+    links_.SetOtherItemText(0x80, "share");
+    EXPECT_STREQ(share.description.Raw(), "share");
+    dice.Show(true);
+    links_.SetOtherItemText(0x80, "dice");
+    EXPECT_STREQ(dice.description.Raw(), "dice");
+    EXPECT_STREQ(share.description.Raw(), "share") << "the dice ends the step";
+}
