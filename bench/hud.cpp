@@ -3,6 +3,9 @@
 // rows alternating, gauges moving every frame), the map line, the marquee and two banners,
 // with the frame ended on the canvas. Reported against a plain copy of the 800 x 600 HUD
 // area measured in the same run (vs_copy) and against ending an empty frame (empty_us).
+// The full HUD adds everything the frame draws in front of the world: the buttons, the
+// minimap with 50 markers, the shortcut bar with ten cooldowns running, the chat panel
+// with 40 lines, the server notice, the hotkey bar and the others bar.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,11 +20,16 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/gamelinks.h"
+#include "game/gamewindowtable.h"
+#include "game/skilltables.h"
 #include "game/hudhelpers.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "ui/chatlog.h"
+#include "ui/gamewindow.h"
 #include "ui/uilinks.h"
+#include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
 
@@ -52,6 +60,39 @@ public:
     PartyMember members[12];
 };
 
+// The skill window's slots as the shortcut bar reads them: page one holds ten skills.
+class BenchSkills final : public GameWindowBase, public SkillTables {
+public:
+    BenchSkills() : GameWindowBase(0, 0, 10, 10) {}
+    ShortcutSlot* Shortcut(int slot) override { return slot >= 0 && slot < kShortcuts ? &slots[slot] : nullptr; }
+    SkillEntry* ShortcutEntry(int slot) override {
+        ShortcutSlot* s = Shortcut(slot);
+        if (s == nullptr || s->position < 1 || s->position > 10) return nullptr;
+        return &entries[s->position - 1];
+    }
+    SkillEntry* BasicEntry(int) override { return nullptr; }
+    void CastAssistantSkill(int) override {}
+    void UpdateCooldowns() override {}
+    void ClearShortcut(int slot) override { slots[slot] = ShortcutSlot(); }
+    void SwapShortcuts(int, int) override {}
+    void RemapShortcutItems(int, int) override {}
+    void BindShortcut(int, const char*) override {}
+
+    ShortcutSlot slots[kShortcuts];
+    SkillEntry entries[10];
+};
+
+class BenchFactory final : public WindowFactory {
+public:
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
+        if (slot == WindowSlot::kSkillWnd) return std::make_unique<BenchSkills>();
+        return MakeGameLibraryWindow(slot);
+    }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+};
+
 struct Hud {
     AppFonts fonts;
     NullSink sink;
@@ -64,8 +105,12 @@ struct Hud {
     Person* target = nullptr;
     int frame = 0;
 
+    BenchFactory factory;
+    BenchSkills* skills = nullptr;
+
     Hud() {
         if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
+        ConnectWindowFactory(factory);
         WFile::OpenDataFile("menu/pic.dat");
         WFile::OpenDataFile("menu/main.dat");
         fonts.Create(false);
@@ -120,6 +165,56 @@ struct Hud {
         game->marquee.Queue("【系统】今晚八点城外有怪物攻城，请各位侠士做好准备！");
         game->AddBanner(1, 255, timeGetTime(), "【传闻】有人在城东看见了一只会说话的狐狸。");
         game->AddBanner(1, 255, timeGetTime(), "第二条横幅");
+
+        // The full HUD: 40 named places and 10 marks on the minimap, 40 chat lines, ten
+        // skills on the bar, a server notice.
+        hero.mapNumber = 1;
+        OwnPerson->x = 30;
+        OwnPerson->y = 25;
+        game->minimapShown = 1;
+        if (game->map) {
+            game->map->positionCount = 40;
+            for (int i = 0; i < 40; ++i) {
+                MapPosition& p = game->map->positions[i];
+                p.id = 1 + i % 11;
+                p.x = 10 + (i * 7) % 50;
+                p.y = 10 + (i * 11) % 40;
+            }
+        }
+        for (int i = 0; i < 10; ++i) {
+            hero.markers12[i].id = i + 1;
+            hero.markers12[i].x = 20 + i * 3;
+            hero.markers12[i].y = 15 + i * 2;
+        }
+        char line[96];
+        for (int i = 0; i < 40; ++i) {
+            std::snprintf(line, sizeof line, "[世界]侠客%d：第%d句，有人组队去城外打怪吗？", i, i);
+            if (game->chatLog) game->chatLog->AddMessage(line, 0);
+        }
+        std::snprintf(game->serverNoticeText, sizeof game->serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
+        skills = dynamic_cast<BenchSkills*>(game->windows.Ensure(WindowSlot::kSkillWnd));
+        for (int k = 0; skills != nullptr && k < 10; ++k) {
+            skills->slots[k].skillId = 100 + k;
+            skills->slots[k].position = k + 1;
+            skills->entries[k].id = 100 + k;
+            skills->entries[k].cooldownSeconds = k % 3;
+        }
+    }
+
+    // The ten cooldowns run: each somewhere between its start and end.
+    void PrepareFull() {
+        Prepare();
+        const uint32_t now = timeGetTime();
+        for (int k = 0; skills != nullptr && k < 10; ++k) {
+            SkillEntry& e = skills->entries[k];
+            e.pendingCooldown = 30000;
+            e.readyTime = now + 1000 + static_cast<uint32_t>((frame * 97 + k * 2900) % 28000);
+        }
+    }
+
+    void DrawFull() {
+        game->DrawFrameFront(canvas.get());
+        canvas->EndFrame();
     }
 
     // The hero's ten states stay, the gauges move, the banners stay whole.
@@ -173,6 +268,25 @@ void BM_HudPanels(benchmark::State& state) {
     state.counters["hero_icons"] = hud.game->panels.heroIconsDrawn;
 }
 BENCHMARK(BM_HudPanels);
+
+void BM_FullHud(benchmark::State& state) {
+    Hud& hud = TheHud();
+    std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
+    const double copyNs = benchutil::MedianNs(501, [&] {
+        std::memcpy(to.data(), from.data(), to.size() * 2);
+        benchmark::ClobberMemory();
+    });
+    const double ns = benchutil::TimedNs(state, [&] {
+        hud.PrepareFull();
+        hud.DrawFull();
+    });
+    state.counters["us_per_frame"] = ns / 1000.0;
+    state.counters["vs_copy"] = ns / copyNs;
+    state.counters["copy_us"] = copyNs / 1000.0;
+    state.counters["party_rows"] = hud.game->panels.partyRowsDrawn;
+    state.counters["chat_lines"] = hud.game->chatLog ? static_cast<double>(hud.game->chatLog->Lines().size()) : 0;
+}
+BENCHMARK(BM_FullHud);
 
 }  // namespace
 

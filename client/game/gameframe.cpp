@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/core/appfonts.h"
+#include "app/core/clientconfig.h"
+#include "app/core/globals.h"
 #include "app/core/colortext.h"
 #include "app/core/tcimage.h"
 #include "engine/wapp.h"
@@ -163,8 +166,14 @@ void WinGame::SetCentreBanner(const char* text) {
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // The world map and the dak map stand in front of everything while shown.
-    for (WindowSlot slot : {WindowSlot::kWorldMap, WindowSlot::kDakMap})
-        if (GameWindowBase* w = windows.Find(slot); w != nullptr && w->IsVisible()) w->Draw(canvas);
+    for (WindowSlot slot : {WindowSlot::kWorldMap, WindowSlot::kDakMap}) {
+        GameWindowBase* w = windows.Find(slot);
+        if (w == nullptr || !w->IsVisible()) continue;
+        if (slot == WindowSlot::kWorldMap && tooltip) tooltip->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
+        w->Draw(canvas);
+        // Nothing of the frame drawn after the world map shows through it.
+        if (slot == WindowSlot::kWorldMap) canvas->SetPos(0, 0)->SetOvlRect(canvas->GetW(), canvas->GetH());
+    }
     DrawFrameFront(canvas);
     DrawFrameWorld(canvas);
     DrawGround(canvas);
@@ -234,6 +243,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     }
 
     DrawBanners(canvas);
+    DrawFrameDebugTexts(canvas, ox, oy);
     DrawMarquee(canvas, ox + 180, oy + 40);
 
     // The tooltip is repainted every fifth frame, or on a full redraw.
@@ -259,7 +269,64 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (messageLog) messageLog->DrawAt(canvas, ox, oy);
     if (hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
+    DrawFrameNotices(canvas, ox, oy);
     DrawHudPanels(canvas);
+}
+
+void WinGame::DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy) {
+    if (g_AppFonts == nullptr || OwnPerson == nullptr) return;
+    char text[160];
+    if (chatState.frameCountDebug) {
+        std::snprintf(text, sizeof text, "framecount=%d, fight=%d, g_d_framecount=%d", OwnPerson->framecount,
+                      OwnPerson->actionParam1, chatState.frameCount);
+        DrawColorText14(canvas, *g_AppFonts, ox + 300, oy + 120, text, 0xFFFF00, 0, false);
+    }
+    if (chatState.newCharDebug) {
+        std::snprintf(text, sizeof text, "cloth=%d, weapon=%d, weaponlevel=%d, action=%d", OwnPerson->cloth,
+                      OwnPerson->weapon, OwnPerson->weaponPart, OwnPerson->action);
+        DrawColorText14(canvas, *g_AppFonts, ox + 300, oy + 220, text, 0xFFFF00, 0, false);
+    }
+}
+
+void WinGame::DrawFrameNotices(WCanvas* canvas, int ox, int oy) {
+    char text[400];
+    auto shadowed = [&](const char* line, int x, int y, uint32_t colour) {
+        if (g_AppFonts == nullptr) return;
+        DrawColorText14(canvas, *g_AppFonts, ox + x, oy + y, line, colour, 0, false);
+        DrawColorText14(canvas, *g_AppFonts, ox + x + 1, oy + y + 1, line, 0x000001, 0, false);
+    };
+    if (g_ClientConfig.newchar_message && OwnPerson != nullptr) {
+        std::snprintf(text, sizeof text, "Body =%d, Head =%d Weapon = %d Actiond =%d Dir = %d", OwnPerson->cloth,
+                      OwnPerson->hair, OwnPerson->weapon, OwnPerson->action, OwnPerson->cur_dir);
+        shadowed(text, 260, 40, 0xFFFFFF);
+    }
+    if (g_ClientConfig.debug && OwnPerson != nullptr) {
+        const HeroView& v = TheHeroView();
+        std::snprintf(text, sizeof text,
+                      "play=%d max =%d, time=%d, begin =%d end = %d %d %d\ncur_frame=%02d cur_fight=%02d "
+                      "maxframe=%02d framecount=%02d countchar=%02d\nx=%d, y=%d,\ncanvas_x=%d, canvas_y=%d, "
+                      "base_canvas_x=%d, base_canvas_y=%d",
+                      OwnPerson->action, OwnPerson->maxframe, static_cast<int>(frameTimeCount), OwnPerson->begin,
+                      OwnPerson->end, OwnPerson->CountChar, OwnPerson->CountDir, OwnPerson->cur_frame,
+                      OwnPerson->actionParam1, OwnPerson->maxframe, OwnPerson->framecount, OwnPerson->CountChar,
+                      OwnPerson->x, OwnPerson->y, v.originX, v.originY, v.baseX, v.baseY);
+        shadowed(text, 260, 40, 0xFFFFFF);
+    }
+    if (mapBlockEdited) shadowed("地图阻档已变，请输save存盘", 350, 40, 0xFF0000);
+    if (pendingSystemText[0] != 0) {
+        if (chatLog) chatLog->AddMessage(pendingSystemText, 0);
+        pendingSystemText[0] = 0;
+    }
+    // The clock shows in full-screen mode only, where the desktop's clock is hidden (the
+    // application keeps the settings' full-screen row in step with the display).
+    if (settings.Value(GameSettings::kFullScreenRow) != 0) {
+        const std::time_t now = CalendarTime();
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        shadowed(text, 350, 0, 0xFFFFFF);
+    }
 }
 
 void WinGame::DrawFrameWorld(WCanvas* canvas) {
@@ -274,6 +341,9 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     for (int s = 0; s < HudImages::kDigitSets; ++s)
         for (int z = 0; z < HudImages::kDigitSizes; ++z) ctx.digits[s][z] = &hud.digits[s][z];
     ctx.emotes = emotes.get();
+    ctx.itemShine[0] = &hud.personEffects[0];
+    ctx.itemShine[1] = &hud.personEffects[1];
+    for (int i = 0; i < PersonDrawContext::kAnimatedItems; ++i) ctx.animatedItems[i] = &hud.personEffects[2 + i];
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
     ctx.altHeld = AltHeld() ? 1 : 0;
@@ -321,6 +391,18 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     scene.frameTimeCount = frameTimeCount;
     scene.fullRedraw = fullRedraw != 0;
     scene.altHeld = ctx.altHeld != 0;
+    // The map-check views: F1..F3 in the map-check mode, "block" and "showanimarea" typed.
+    const bool checkMap = g_ClientConfig.CheckMap != 0;
+    scene.gridView = checkMap && keys.gridView != 0 ? 1 : 0;
+    scene.itemView = checkMap && keys.itemView != 0 ? 1 : 0;
+    scene.blockView = static_cast<uint8_t>(keys.blockView != 0 ? keys.blockView : chatState.showBlocks != 0 ? 1 : 0);
+    scene.areaDebug = chatState.showAnimAreas;
+    scene.groundTiles = groundTiles.get();
+    scene.blockMark = &hud.itemBlock;
+    scene.blockMark2 = &hud.itemBlock2;
+    scene.tileMark = &hud.itemFrame;
+    scene.cellMark = &hud.itemFrame;
+    scene.areaCellMark = &hud.itemBlock;
     if (targetArea.active) DrawTargetArea(canvas, targetArea, hx, hy, view.originX, view.originY);
     DrawScene(canvas, g_GameMap, g_MapObjectImages, scene);
     frameTimeTotal = scene.frameTimeTotal;

@@ -10,6 +10,7 @@
 #include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wprim.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
@@ -473,18 +474,24 @@ void HudButtons::DrawChatBackground(WCanvas* canvas, int ox, int oy) {
     const int cols = r.width / 16 + 1;
     const int rows = game_.chatPanelMode + 2;
     const int x0 = ox + r.x - 11, y0 = oy + r.y;
-    WBitmap& tile = game_.hud.work16x16;
-    tile.SetUserData(96);
+    // The 16-pixel tiles are of one colour: each row's run of them goes as one translucent
+    // band (one draw instead of one per tile); the four corners keep their pictures.
+    const WBitmap& tile = game_.hud.work16x16;
+    const uint16_t colour = tile.IsValid() ? tile.Pixels()[0] : 0;
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            const int x = x0 + 16 * col, y = y0 + 16 * row;
-            const bool top = row == 0, bottom = row == rows - 1, left = col == 0, right = col == cols - 1;
-            if ((top || bottom) && (left || right)) {
-                const int corner = (top ? 0 : 2) + (left ? 0 : 1);
-                DrawImage(canvas, game_.hud.mapCorners[corner], x, y, 105);
-            } else {
-                canvas->SetPos(x, y)->Draw(&tile, kDrawAlpha);
-            }
+        const int y = y0 + 16 * row;
+        const bool edge = row == 0 || row == rows - 1;
+        int from = 0, to = cols;
+        if (edge) {
+            const int top = row == 0 ? 0 : 2;
+            DrawImage(canvas, game_.hud.mapCorners[top], x0, y, 105);
+            if (cols > 1) DrawImage(canvas, game_.hud.mapCorners[top + 1], x0 + 16 * (cols - 1), y, 105);
+            from = 1;
+            to = cols - 1;
         }
+        if (to <= from) continue;
+        WBox band(16 * (to - from), 16, colour);
+        band.SetUserData(96);
+        canvas->SetPos(x0 + 16 * from, y)->Draw(&band, kDrawAlpha);
     }
 }

@@ -114,6 +114,9 @@ public:
     // HUD, windows, chat, banners) and the world itself (effects, the scene, the dying fade).
     void DrawFrameFront(WCanvas* canvas);
     void DrawFrameWorld(WCanvas* canvas);
+    // The frame's debug lines, notices, pending system text and full-screen clock.
+    void DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy);
+    void DrawFrameNotices(WCanvas* canvas, int ox, int oy);
     // Message 165 sub-type 1: title and subtitle split at the first "|"; both fades restart.
     void SetCentreTitle(const char* text);
     // The area name the hero entered, faded in over the world.

@@ -187,6 +187,7 @@ struct PersonFields {
 
     // Effects
     int32_t groundPicture = 0;  // item picture of kind 3; the perform id of kinds 4 and 5
+    int32_t groundShine = 0;    // a ground item's shine counter (the frame counter of an animated item)
     int32_t is_trans = 0;
     int32_t lastDrawnFrame = -1, markerFrame = -1;
     int32_t magic[10] = {};  // perform-cache references (0 free; -2 a fixed cast effect)

@@ -601,6 +601,34 @@ void Person::UpdateTileIndex() {
     g_GameMap->MoveInTileIndex(cx, cy, this, 1);
 }
 
+// ---- Effect slots ----
+
+void AdvanceEffectSlots(Person& p) {
+    for (int i = 0; i < 10; ++i) {
+        if (p.magic[i] < 1 || p.magic[i] > kPerformCacheSlots) continue;
+        // Effects drawn by direction follow the figure's facing.
+        const int32_t id = PerformCacheId(p.magic[i]);
+        for (int32_t base : {32541, 41711}) {
+            if (id < base || id > base + 7) continue;
+            const int32_t wanted = base + (p.cur_dir + 3) % 8;
+            if (wanted != id) p.magic[i] = AcquirePerformAnimation(wanted);
+            if (base == 41711) p.effectLayer[i] = p.cur_dir >= 2 && p.cur_dir <= 4 ? 2 : 1;
+        }
+        const TcaAnimation* a = PerformAnimation(p.magic[i]);
+        if (p.mflag[i] == 0 || a == nullptr) continue;
+        ++p.effectClock[i];
+        if (p.effectClock[i] < a->frameCount * std::max(p.mcount[i], 1)) continue;
+        p.effectClock[i] = 0;
+        if (p.effectNext[i] != 0) {
+            p.magic[i] = AcquirePerformAnimation(p.effectNext[i]);
+            p.effectNext[i] = 0;
+        } else if (p.mflag[i] == 1) {
+            p.magic[i] = 0;
+            p.mflag[i] = 0;
+        }
+    }
+}
+
 // ---- The per-frame update ----
 
 void Person::Update(WCanvas*, int frameMs) {
@@ -926,6 +954,8 @@ void Person::Update(WCanvas*, int frameMs) {
             }
         }
     }
+
+    AdvanceEffectSlots(*this);
 
     if (maxframe > 0) cur_frame = std::clamp(cur_frame, 0, maxframe - 1);
     if (cur_frame != prevFrame || action != prevState || (own && g_heroView.fullRedraw)) dirty = 1;

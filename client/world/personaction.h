@@ -61,6 +61,11 @@ struct HeroView {
 HeroView& TheHeroView();
 void ResetHeroView();
 
+// One update of a person's ten effect slots (perform-cache references only): effects
+// drawn by direction follow the facing; a slot with a mode advances one tick and at the
+// end of its frames goes on with its follow-up (once), is freed in mode 1, or loops.
+void AdvanceEffectSlots(Person& person);
+
 // The pixel step of each of the 16 directions of ambient creatures, per cycle.
 struct AmbientStep {
     int8_t dx, dy;

@@ -607,11 +607,32 @@ void Person::Draw(WCanvas* canvas, int mode) {
         return;
     }
     if (iFlag == kPersonGroundItem) {
+        const int animated = groundPicture - PersonDrawContext::kFirstAnimatedItem;
+        int pictureAlpha = is_trans >= 1 ? 191 : -1;
+        if (animated >= 0 && animated < PersonDrawContext::kAnimatedItems) {
+            const TcaAnimation* a = ctx.animatedItems[animated];
+            const int frames = a != nullptr ? a->frameCount : 0;
+            if (frames > 0) {
+                groundShine = (std::max(groundShine, 0) + 1) % frames;
+                DrawFrameAt(canvas, a, groundShine, x, y);
+                canvas->Change();
+            }
+            pictureAlpha = 50;
+        } else if (const TcaAnimation* shine = ctx.itemShine[0]; shine != nullptr) {
+            const int frame = ItemShineFrame(groundShine, shine->frameCount);
+            if (frame >= 0) {
+                DrawFrameAt(canvas, shine, frame, x, y);
+                if (ctx.itemShine[1] != nullptr && frame < ctx.itemShine[1]->frameCount)
+                    DrawFrameAt(canvas, ctx.itemShine[1], frame, x, y);
+                canvas->Change();
+            }
+            groundShine = NextItemShineCounter(groundShine, shine->frameCount, std::rand());
+        }
         if (TcbImage* icon = LoadItemBagIcon(groundPicture)) {
             if (icon->sprite.IsValid()) {
                 int style = kDrawNormal;
-                if (is_trans >= 1) {
-                    icon->sprite.SetUserData(191);
+                if (pictureAlpha >= 0) {
+                    icon->sprite.SetUserData(static_cast<uint32_t>(pictureAlpha));
                     style = kDrawAlpha;
                 }
                 canvas->SetPos(x - icon->width / 2, y - icon->height / 2)->Draw(&icon->sprite, style);
@@ -717,6 +738,17 @@ void Person::Draw(WCanvas* canvas, int mode) {
         DrawEffectSlot(canvas, *this, i, x, y);
     }
     moved = 0;
+}
+
+int ItemShineFrame(int counter, int frames) {
+    if (frames <= 0 || counter < 0 || counter >= 4 * frames) return -1;
+    return counter / 4;
+}
+
+int NextItemShineCounter(int counter, int frames, int roll) {
+    if (++counter <= 511) return counter;
+    if (roll % 2 == 0) return 0;
+    return (std::max(frames, 0) + (roll / 2 % 10) * 8) * 4;
 }
 
 void ResetPreviewSequence() { g_preview = PreviewSequence(); }

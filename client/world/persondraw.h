@@ -23,6 +23,12 @@ struct PersonDrawContext {
     const TcaAnimation* hoverOther = nullptr;       // hover marker of everybody else
     const TcaAnimation* highlightMarker = nullptr;
     const TcaAnimation* flashAnimation = nullptr;   // the flash slots' animation
+    // The two shine animations over ground items, and the animations of the animated
+    // item pictures 152271..152281.
+    const TcaAnimation* itemShine[2] = {};
+    static constexpr int32_t kFirstAnimatedItem = 152271;
+    static constexpr int kAnimatedItems = 11;
+    const TcaAnimation* animatedItems[kAnimatedItems] = {};
     // Each strip holds "+", "-", "0".."9" as frames 0..11.
     const TcaAnimation* digits[kDigitSets][kDigitSizes] = {};
     // Bubble pieces in the order top-left, top, top-right, left, middle, right,
@@ -85,6 +91,12 @@ void DrawLifeBar(WCanvas* canvas, int x, int y, int life, bool player, int alpha
 // skipped).
 void DrawStateIcons(WCanvas* canvas, const Person& person, int x, int y, int dx, int dy,
                     const WObject* const* icons, int count);
+
+// The shine of a ground item: the frame shown at a counter (-1 none: the shine pauses)
+// and the counter's next value (after 511 it restarts at 0 one time in two, else at a
+// pause of up to 72 frames beyond the shine; `roll` is the random number drawn).
+int ItemShineFrame(int counter, int frames);
+int NextItemShineCounter(int counter, int frames, int roll);
 
 // A preview figure of a window at (x, y) (kinds 1 and 2 only), advancing its own clock.
 void DrawPersonAt(WCanvas* canvas, Person& person, int x, int y);

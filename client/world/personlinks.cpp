@@ -7,7 +7,6 @@
 #include "net/attributemsg.h"
 #include "net/herodata.h"
 #include "net/inventorylink.h"
-#include "net/laterhandlers.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/startscreens.h"
@@ -17,6 +16,7 @@
 #include "world/personmessages.h"
 #include "world/personstates.h"
 #include "world/previewfigure.h"
+#include "world/questmarkers.h"
 
 namespace {
 
@@ -212,11 +212,15 @@ void WorldPersonLink::SetOwnMarked(bool on) {
     if (OwnPerson != nullptr) OwnPerson->SetMarked(on);
 }
 
-void WorldPersonLink::RefreshQuestMarkers(int32_t) {
-    // Every NPC with quests in view, in slot order up to the first empty slot.
+void WorldPersonLink::RefreshQuestMarkers(int32_t promotedFlag) {
+    // Every NPC with quests in view, in slot order up to the first empty slot; a changed
+    // quest flag first moves that quest to the front of the NPC's lists.
     for (Person* p : PersonTable) {
         if (p == nullptr) break;
-        if (p->id >= 0 && p->cType == 128) NoteHandledLater("QuestMarker");
+        if (p->id < 0 || p->cType != 128) continue;
+        if (promotedFlag >= 0) PromoteQuest(*p, promotedFlag);
+        UpdateQuestMarker(*p);
+        if (promotedFlag >= 0) RefreshQuestMarker(*p, p->id);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "world/previewfigure.h"
+#include "world/questmarkers.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ using M = PersonMessage;
 
 int32_t g_personsInView = 0;
 std::vector<WorldWorker*> g_workers;
-
-// The quest lists of NPCs not in view (message 114), keyed by NPC id.
-struct StoredQuestRecord {
-    int32_t npcId = 0;
-    uint8_t record[200] = {};
-};
-constexpr int kNpcQuestEntries = 400;
-StoredQuestRecord g_npcQuests[kNpcQuestEntries];
 
 constexpr int kGameStartSound = 810010;
 constexpr int kModelChangeSound = 2031;
@@ -399,45 +392,29 @@ void OnNpcQuests(const RecordReader& r) {
     }
     if (npc == nullptr) return;
     StoreQuestList(npc, r);
-    // Quests the hero already holds come first in every list it may take.
+    // Quests the hero already completed come first, each promoted with its list.
     const int level = g_HeroData != nullptr ? g_HeroData->level : 0;
     for (int l = 0; l < npc->questListCount; ++l) {
-        QuestList& list = npc->questLists[l];
-        if (list.minLevel > level) continue;
-        int front = 0;
+        if (npc->questLists[l].minLevel > level) continue;
         for (int i = 0; i < 30; ++i) {
-            const int32_t q = list.quests[i];
+            const int32_t q = npc->questLists[l].quests[i];
             if (q == 0) continue;
             if (q == 32) break;
             if (g_HeroData == nullptr || !g_HeroData->QuestFlag(q)) break;
-            std::rotate(list.quests + front, list.quests + i, list.quests + i + 1);
-            ++front;
+            PromoteQuest(*npc, q);
         }
     }
-    NoteHandledLater("QuestMarker");
+    UpdateQuestMarker(*npc);
 }
 
 void OnOtherNpcQuests(const RecordReader& r) {
     if (!r.Has(2, 5)) return;
     const int32_t id = r.I32(2);
-    StoredQuestRecord* entry = nullptr;
-    for (StoredQuestRecord& e : g_npcQuests)
-        if (e.npcId == id) {
-            entry = &e;
-            break;
-        }
-    if (entry == nullptr) {
-        for (StoredQuestRecord& e : g_npcQuests)
-            if (e.npcId == 0) {
-                entry = &e;
-                break;
-            }
-    }
-    if (entry == nullptr) return;
-    entry->npcId = id;
-    std::memset(entry->record, 0, sizeof entry->record);
-    r.Bytes(0, entry->record, std::min(r.Length(), sizeof entry->record));
-    if (FindTablePersonById(id) != nullptr) NoteHandledLater("QuestMarker");
+    int32_t ids[30] = {};
+    int count = 0;
+    for (; count < 30 && r.Has(7 + 2 * count, 2); ++count) ids[count] = r.I16(7 + 2 * count);
+    if (!StoreNpcQuestList(id, r.U8(6), ids, count)) return;
+    if (Person* npc = FindTablePersonById(id)) RefreshQuestMarker(*npc, id);
 }
 
 void OnPassingFigure(const RecordReader& r) {
@@ -866,14 +843,9 @@ void StopWorldWorkers() {
     for (WorldWorker* w : std::vector<WorldWorker*>(g_workers)) w->StopForMapChange();
 }
 
-int StoredNpcQuestLists() {
-    return static_cast<int>(std::count_if(std::begin(g_npcQuests), std::end(g_npcQuests),
-                                          [](const StoredQuestRecord& e) { return e.npcId != 0; }));
-}
+int StoredNpcQuestLists() { return NpcQuestRecordsInUse(); }
 
-void ClearNpcQuestTable() {
-    for (StoredQuestRecord& e : g_npcQuests) e = StoredQuestRecord();
-}
+void ClearNpcQuestTable() { ClearNpcQuestRecords(); }
 
 void HandleSceneRecord(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);

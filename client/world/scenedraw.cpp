@@ -1,6 +1,8 @@
 #include "world/scenedraw.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/core/appfonts.h"
@@ -10,7 +12,9 @@
 #include "engine/wobject.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
+#include "engine/wprim.h"
 #include "world/gamemap.h"
+#include "world/groundtiles.h"
 #include "world/mapobjects.h"
 #include "world/person.h"
 #include "world/personaction.h"
@@ -148,7 +152,109 @@ void DrawAltNames(WCanvas* canvas, const GameMap& map) {
 
 int Mod2(int v) { return ((v % 2) + 2) % 2; }
 
+void DrawMark(WCanvas* canvas, const WObject* mark, int x, int y) {
+    if (mark != nullptr && mark->IsValid()) canvas->SetPos(x, y)->Draw(mark, kDrawNormal);
+}
+
+// A debug text: white (or its colour) with a black copy one pixel right and down behind it.
+void DebugText(WCanvas* canvas, const char* text, int x, int y, uint32_t colour) {
+    AppFonts* fonts = PersonDrawing().fonts;
+    if (fonts == nullptr) return;
+    DrawColorText14(canvas, *fonts, x, y, text, colour, 0, false);
+    DrawColorText14(canvas, *fonts, x + 1, y + 1, text, 0x000001, 0, false);
+}
+
+// Green lines over the cells, moving with the hero's offset inside its cell.
+void DrawGridView(WCanvas* canvas, int gx, int gy) {
+    static WLine across(880, 0, Rgb888To565(0x00FF00)), down(0, 600, Rgb888To565(0x00FF00));
+    for (int k = -160; k <= 640; k += 32) canvas->SetPos(gx, gy + k)->Draw(&across, kDrawNormal);
+    for (int k = -240; k <= 864; k += 48) canvas->SetPos(gx + k + 22, gy)->Draw(&down, kDrawNormal);
+}
+
+// The block marks of one row of walking cells.
+void DrawBlockRow(WCanvas* canvas, const GameMap& map, const SceneDrawState& state, int row) {
+    const HeroView& v = TheHeroView();
+    for (int col = 23; col >= -10; --col) {
+        const int cx = map.viewCellX + col, cy = map.viewCellY - row / 2;
+        if (cx < 0 || cy < 0 || cx >= map.walkW || cy >= map.walkH) continue;
+        const int block = map.GetBlock(cx, cy);
+        if (block == 0) continue;
+        DrawMark(canvas, block == 1 ? state.blockMark : state.blockMark2, (cx - HeroX()) * 48 + v.baseX + 406,
+                 (HeroY() - cy + 9) * 32 + v.baseY);
+    }
+}
+
+// Each tile's overlay and object codes in the map-check mode.
+void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawState& state) {
+    char text[32];
+    for (int row = -3; row <= 38; ++row) {
+        const int p2 = Mod2(row);
+        for (int col = -3; col <= 15; ++col) {
+            const int tx = map.viewTileX + row / 2 + p2 + col, ty = map.viewTileY - row / 2 + col;
+            if (tx < 0 || ty < 0 || tx >= map.w || ty >= map.h) continue;
+            const int x = map.viewPixelX + 32 * (p2 + 2 * col) + 47, y = map.viewPixelY + 16 * row + 47;
+            const int32_t ground = map.GetGroundCell(tx, ty);
+            if (state.groundTiles != nullptr && state.groundTiles->HasOverlay(ground)) {
+                std::snprintf(text, sizeof text, "%d/%d", GroundTiles::CodeTileB(ground),
+                              GroundTiles::CodeVariant(ground) + 1);
+                DebugText(canvas, text, x - 16, y - 8, 0xFFFFFF);
+                DrawMark(canvas, state.tileMark, x - 32, y - 16);
+            }
+            const int32_t code = map.GetObjectCell(tx, ty);
+            const int group = ((code >> 4) & 63) + 64 * ((code >> 3) & 1) + 128 * ((code >> 2) & 1);
+            const int index = (code >> 10) & 63;
+            if (group != 0 || index != 0) {
+                std::snprintf(text, sizeof text, "i%d/%d", group, index);
+                DebugText(canvas, text, x - 16, y - 8, 0xFF0000);
+                DrawMark(canvas, state.tileMark, x - 32, y - 16);
+            }
+        }
+    }
+}
+
 }  // namespace
+
+void AmbientAreaCells(const AmbientArea& a, void (*mark)(int x, int y, void* user), void* user) {
+    if (a.shape != 1) {
+        for (int y = a.y1; y <= a.y2; ++y)
+            for (int x = a.x1; x <= a.x2; ++x) mark(x, y, user);
+        return;
+    }
+    // The diamond: the centre row (or column, for a tall area) whole, and outward each
+    // row one cell shorter at both ends.
+    const bool wide = a.x2 - a.x1 >= a.y2 - a.y1;
+    const int c = wide ? (a.y1 + a.y2) / 2 : (a.x1 + a.x2) / 2;
+    const int lo = wide ? a.y1 : a.x1, hi = wide ? a.y2 : a.x2;
+    const int from = wide ? a.x1 : a.y1, to = wide ? a.x2 : a.y2;
+    for (int line = lo; line <= hi; ++line) {
+        const int k = std::abs(line - c);
+        for (int i = from + k; i <= to - k; ++i) wide ? mark(i, line, user) : mark(line, i, user);
+    }
+}
+
+void DrawAmbientAreaDebug(WCanvas* canvas, const AmbientArea& area, const SceneDrawState& state) {
+    if (canvas == nullptr) return;
+    const HeroView& v = TheHeroView();
+    if (const Person* c = area.count > 0 ? area.creatures[0] : nullptr) {
+        char text[40];
+        std::snprintf(text, sizeof text, "rdx=%d\nrdy=%d", c->rush_dx, c->rush_dy);
+        const int x = (c->x - HeroX()) * 48 + v.originX + 406, y = (HeroY() - c->y) * 32 + v.originY + 286;
+        AppFonts* fonts = PersonDrawing().fonts;
+        if (fonts != nullptr) {
+            DrawColorText14(canvas, *fonts, x, y, text, 0xFFFFFF, 0, false);
+        }
+        DrawMark(canvas, state.cellMark, x, y);
+    }
+    struct Ctx {
+        WCanvas* canvas;
+        const SceneDrawState* state;
+        int ox, oy;
+    } ctx{canvas, &state, v.originX, v.originY};
+    AmbientAreaCells(area, [](int x, int y, void* user) {
+        const Ctx& c = *static_cast<const Ctx*>(user);
+        DrawMark(c.canvas, c.state->areaCellMark, (x - HeroX()) * 48 + c.ox + 406, (HeroY() - y) * 32 + c.oy + 286);
+    }, &ctx);
+}
 
 int ObjectCodeGroup(int32_t code) {
     const int g = ((code >> 4) & 63) + 64 * ((code >> 3) & 1) + 128 * ((code >> 2) & 1);
@@ -198,6 +304,15 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
         state.frameTimeTotal -= state.frameTimeTotal / state.frameTimeCount;
         --state.frameTimeCount;
     }
+    // Ambient areas: their creatures move on; the debug view marks them.
+    for (int a = 0; a < std::min<int>(map->ambientAreaCount, GameMap::kAmbientAreas); ++a) {
+        AmbientArea& area = map->ambientAreas[a];
+        if (state.updatePersons) {
+            for (int c = 0; c < std::min<int>(area.count, AmbientArea::kMaxCreatures); ++c)
+                if (area.creatures[c] != nullptr) area.creatures[c]->StepAmbientCreature();
+        }
+        if (state.areaDebug) DrawAmbientAreaDebug(canvas, area, state);
+    }
     const HeroView& v = TheHeroView();
     // The hero: drawn here when it stands outside the map (the rows would not find it),
     // and its own bars over it.
@@ -216,13 +331,19 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
         }
     }
     canvas->Change();
+    if (state.gridView) DrawGridView(canvas, v.originX, v.originY);
     DrawHovered(canvas);
+    if (state.itemView) DrawObjectPositions(canvas, *map, state);
     DrawAttackTargetBar(canvas, *map);
     if (state.altHeld) DrawAltNames(canvas, *map);
+    if (state.blockView == 2) {
+        for (int row = 106; row >= -30; row -= 2) DrawBlockRow(canvas, *map, state, row);
+    }
 
     const int32_t counter = static_cast<int32_t>(state.frameCounter);
     for (int row = 106; row >= -30; --row) {
         const int p2 = Mod2(row);
+        if (state.blockView == 1 && p2 == 0) DrawBlockRow(canvas, *map, state, row);
         for (int col = 23; col >= -10; --col) {
             const int tx = map->viewTileX + row / 2 + p2 + col;
             const int ty = map->viewTileY - row / 2 + col;

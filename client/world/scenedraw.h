@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 
+class AmbientArea;
 class GameMap;
+class GroundTiles;
 class MapObjectImages;
 class WCanvas;
+class WObject;
 
 // The game screen's state that the scene pass reads and advances.
 struct SceneDrawState {
@@ -12,8 +15,20 @@ struct SceneDrawState {
     uint32_t frameTimeTotal = 0, frameTimeCount = 0;
     bool fullRedraw = false;
     bool altHeld = false;
+    // The map-check views: the cell grid, the block marks, the tiles' overlay and object
+    // codes (with the map-check mode only), the ambient areas' cells.
     uint8_t gridView = 0;
     uint8_t blockView = 0;  // 0 off, 1 drawn with the rows, 2 drawn before them
+    uint8_t itemView = 0;
+    uint8_t areaDebug = 0;
+    GroundTiles* groundTiles = nullptr;  // asked which tiles carry an overlay
+    // Their marks: block value 1, block values 2 and 3, a tile, an ambient creature's
+    // cell and an area's cell (null draws no mark).
+    const WObject* blockMark = nullptr;
+    const WObject* blockMark2 = nullptr;
+    const WObject* tileMark = nullptr;
+    const WObject* cellMark = nullptr;
+    const WObject* areaCellMark = nullptr;
     uint8_t updatePersons = 1;  // the benchmark's drawing-only frames turn the updates off
     // What one pass did (tests and the frame's time split).
     int personsDrawn = 0;
@@ -28,6 +43,13 @@ void SceneBarPoint(const class Person& person, int* x, int* y);
 // Group (1..255) and index (1..63) of an object cell value; 0 when it names nothing.
 int ObjectCodeGroup(int32_t code);
 int ObjectCodeIndex(int32_t code);
+
+// The cells of an ambient area the debug view marks: the whole rectangle for shape 0, the
+// diamond inscribed in it for shape 1.
+void AmbientAreaCells(const AmbientArea& area, void (*mark)(int x, int y, void* user), void* user);
+// The debug view of one ambient area: its first creature's move pixels and cell, and the
+// area's cells, relative to the hero's cell.
+void DrawAmbientAreaDebug(WCanvas* canvas, const AmbientArea& area, const SceneDrawState& state);
 
 // The scene pass of one frame, front to back: person updates, the hero's path hook and
 // bars, the hovered person's label and bar, the attack target's bar, the names while

@@ -8,7 +8,9 @@
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "world/person.h"
+#include "world/performcache.h"
 #include "world/personlinks.h"
+#include "world/questmarkers.h"
 
 namespace {
 
@@ -322,13 +324,25 @@ TEST_F(PersonLinks, EmptySpeechIsNotShown) {
 }
 
 TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
-    Add(0, 3)->cType = 128;
-    Add(1, -1)->cType = 128;  // free
-    Add(2, 4)->cType = 5;     // a player
-    Add(3, 0)->cType = 128;
-    Add(5, 9)->cType = 128;   // after the empty slot 4
+    Person* npcs[] = {Add(0, 3), Add(1, -1) /* free */, Add(2, 4) /* a player */, Add(3, 0), Add(5, 9)};
+    for (Person* p : npcs) {
+        p->cType = 128;
+        p->questListCount = 1;
+        p->questLists[0].quests[0] = 5;  // open: the hero has not done it
+    }
+    npcs[2]->cType = 5;
+    // Slot 5 lies after the empty slot 4.
     link_.RefreshQuestMarkers(-1);
-    EXPECT_EQ(HandledLaterCount("QuestMarker"), 2);
+    const bool marked[] = {true, false, false, true, false};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PerformCacheId(npcs[i]->magic[0]) == kQuestMarkerOpen, marked[i]);
+    }
+    EXPECT_EQ(HandledLaterCount("QuestMarker"), 0);
+    // A quest flag moves the quest to the front first.
+    npcs[0]->questLists[0].quests[1] = 6;
+    link_.RefreshQuestMarkers(6);
+    EXPECT_EQ(npcs[0]->questLists[0].quests[0], 6);
     uint8_t message[8] = {0, 47};
     link_.HandlePersonMessage(message, sizeof message);
     // Scene records have their handlers now: nothing is left for later.

@@ -33,6 +33,41 @@ def glow(size, hue, phase, stretch=1.0):
     return rows
 
 
+# The quest marks over NPCs: an open quest "!", the next quest of a chain "?", the other
+# mark a blue "?"; they bob above the head (reference point far below the picture).
+QUEST_MARKS = {820000: ("!", (255, 220, 40)), 820002: ("?", (255, 220, 40)), 9007: ("?", (90, 170, 255))}
+GLYPHS = {
+    "!": ["..##..", "..##..", "..##..", "..##..", "..##..", "..##..", "......", "..##..", "..##.."],
+    "?": [".####.", "##..##", "....##", "...##.", "..##..", "..##..", "......", "..##..", "..##.."],
+}
+
+
+def quest_mark(glyph, hue, lift):
+    """A 24 x 40 picture of the glyph scaled by 3, outlined in dark brown, lift rows down."""
+    w, h = 24, 40
+    rows = [[(0, 0, 0, 0)] * w for _ in range(h)]
+    pattern = GLYPHS[glyph]
+    for gy, line in enumerate(pattern):
+        for gx, c in enumerate(line):
+            if c != "#":
+                continue
+            for dy in range(3):
+                for dx in range(3):
+                    x, y = 3 + gx * 3 + dx, 4 + lift + gy * 3 + dy
+                    if 0 <= x < w and 0 <= y < h:
+                        rows[y][x] = hue + (255,)
+    outline = (70, 40, 10, 255)
+    for y in range(h):
+        for x in range(w):
+            if rows[y][x][3] != 0:
+                continue
+            near = any(0 <= x + dx < w and 0 <= y + dy < h and rows[y + dy][x + dx][3] == 255
+                       and rows[y + dy][x + dx] != outline for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+            if near:
+                rows[y][x] = outline
+    return rows
+
+
 def build(ctx):
     hues = [(255, 120, 40), (80, 160, 255), (140, 255, 120)]
     for n, pid in enumerate(FIXED_IDS):
@@ -44,5 +79,9 @@ def build(ctx):
     for n, pid in enumerate(CACHED_IDS):
         frames = [glow(40, hues[(n + 1) % len(hues)], f * math.pi / 3) for f in range(6)]
         ctx.member("perform.dat", "perform/%d.tca" % pid, tcimage.tca(frames, full=True, ref=(20, 20)))
+    for pid, (glyph, hue) in QUEST_MARKS.items():
+        lifts = [0, 1, 2, 3, 3, 2, 1, 0]
+        frames = [quest_mark(glyph, hue, lift) for lift in lifts]
+        ctx.member("perform.dat", "perform/%d.tca" % pid, tcimage.tca(frames, full=True, ref=(12, 135)))
     for pid in SOUND_IDS:
         ctx.write("music/pf/%d.mp3" % pid, tone_wav(((330, 0.1), (660, 0.1))))

@@ -1,0 +1,174 @@
+// The frame's steps for the windows and notices of the game screen: the world map hides
+// everything drawn after it, the pending system text goes to the chat display once, the
+// block-edit notice, and the clock that only full screen shows.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/core/appfonts.h"
+#include "app/core/appsound.h"
+#include "app/core/globals.h"
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "engine/wprim.h"
+#include "game/gamelinks.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/chatlog.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/persondraw.h"
+
+namespace {
+
+class GameFrameSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConnectUi(FakeUi(), links_, FakeUi());
+        ConnectSound(links_);
+        ASSERT_TRUE(fonts_.Create(false));
+        g_AppFonts = &fonts_;
+        hero_.Reset();
+        g_HeroData = &hero_;
+        ResetHeroView();
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        canvas_ = std::make_unique<WCanvas>(992, 728);
+        canvas_->MoveTo(96, 64);  // the game area inside the margins, as the application places it
+    }
+    void TearDown() override {
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_AppFonts = nullptr;
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        PersonDrawing() = PersonDrawContext();
+        ResetHeroView();
+    }
+    // One frame over a canvas cleared to a colour.
+    void Frame(uint16_t background = 0) {
+        canvas_->Clear(background);
+        canvas_->EndFrame();
+        game_->Draw(canvas_.get());
+        canvas_->EndFrame();
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{1000000};
+    AppFonts fonts_;
+    HeroData hero_;
+    GameScreenLinks links_;
+    std::unique_ptr<WinGame> game_;
+    std::unique_ptr<WCanvas> canvas_;
+};
+
+TEST_F(GameFrameSteps, PendingSystemTextGoesToTheChatDisplayOnce) {
+    ASSERT_TRUE(game_->chatLog);
+    const std::string text = "服务器将在五分钟后维护";
+    auto times = [&] {
+        int n = 0;
+        for (int i = 0; i < static_cast<int>(game_->chatLog->Lines().size()); ++i) {
+            const char* line = game_->chatLog->LineText(i);
+            n += line != nullptr && std::string(line).find(text) != std::string::npos;
+        }
+        return n;
+    };
+    std::snprintf(game_->pendingSystemText, sizeof game_->pendingSystemText, "%s", text.c_str());
+    Frame();
+    EXPECT_EQ(game_->pendingSystemText[0], 0);
+    EXPECT_EQ(times(), 1);
+    Frame();
+    EXPECT_EQ(times(), 1);
+}
+
+TEST_F(GameFrameSteps, TheClockShowsInFullScreenOnlyAndTheBlockNoticeWhileEdited) {
+    // Pixels of a colour in a rectangle of the game area.
+    auto count = [&](int x, int y, int w, int h, uint16_t colour) {
+        const int ox = canvas_->GetViewX(), oy = canvas_->GetViewY();
+        int n = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) n += canvas_->GetPixel(ox + i, oy + j) == colour;
+        return n;
+    };
+    Frame();
+    const int windowedWhite = count(350, 0, 160, 16, 0xFFFF);
+    game_->settings.SetToggle(GameSettings::kFullScreenRow, 1);
+    Frame();
+    EXPECT_GT(count(350, 0, 160, 16, 0xFFFF), windowedWhite + 100);
+    game_->settings.SetToggle(GameSettings::kFullScreenRow, 0);
+    Frame();
+    EXPECT_EQ(count(350, 0, 160, 16, 0xFFFF), windowedWhite);
+
+    const int quietRed = count(350, 40, 200, 16, 0xF800);
+    game_->mapBlockEdited = 1;
+    Frame();
+    EXPECT_GT(count(350, 40, 200, 16, 0xF800), quietRed + 50);
+    game_->mapBlockEdited = 0;
+    Frame();
+    EXPECT_EQ(count(350, 40, 200, 16, 0xF800), quietRed);
+}
+
+TEST_F(GameFrameSteps, NothingDrawnAfterTheWorldMapShowsThrough) {
+    // The dying hero's black cover reaches over the whole canvas, the margins included.
+    CreateOwnPerson();
+    OwnPerson->id = -1;
+    OwnPerson->action = 3;
+    OwnPerson->maxframe = 4;
+    OwnPerson->cur_frame = 3;
+    Frame(0xFFFF);
+    EXPECT_NE(canvas_->GetPixel(5, 5), 0xFFFF);
+
+    GameWindowBase* world = game_->windows.Ensure(WindowSlot::kWorldMap);
+    ASSERT_NE(world, nullptr);
+    world->Show(true);
+    ASSERT_TRUE(world->IsVisible());
+    Frame(0xFFFF);
+    EXPECT_EQ(canvas_->GetPixel(5, 5), 0xFFFF);
+    EXPECT_EQ(canvas_->GetPixel(991, 727), 0xFFFF);
+    world->Show(false);
+    Frame(0xFFFF);
+    EXPECT_NE(canvas_->GetPixel(5, 5), 0xFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// The chat panel's background band must blend like the 16-pixel tiles it stands for.
+TEST(ChatBackgroundBand, BlendsLikeTheTilesItReplaces) {
+    WBitmap tile;
+    tile.Create(16, 16);
+    const uint16_t colour = tile.Pixels()[0];
+    WCanvas tiles(128, 32), band(128, 32);
+    for (WCanvas* c : {&tiles, &band}) {
+        c->Clear(0);
+        c->EndFrame();
+    }
+    tile.SetUserData(96);
+    for (int col = 0; col < 5; ++col) tiles.SetPos(8 + 16 * col, 4)->Draw(&tile, kDrawAlpha);
+    WBox box(80, 16, colour);
+    box.SetUserData(96);
+    band.SetPos(8, 4)->Draw(&box, kDrawAlpha);
+    // A picture behind both, seen through the translucent panel.
+    WBitmap behind;
+    behind.Create(128, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x) behind.SetPixel(x, y, static_cast<uint16_t>(x * 517 + y * 2311));
+    for (WCanvas* c : {&tiles, &band}) {
+        c->SetPos(0, 0)->Draw(&behind, kDrawNormal);
+        c->EndFrame();
+    }
+    int differ = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x) differ += tiles.GetPixel(x, y) != band.GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(band.GetPixel(10, 10), behind.Pixels()[10 * 128 + 10]);
+}
+
+}  // namespace
