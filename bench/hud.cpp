@@ -77,6 +77,8 @@ public:
     void SwapShortcuts(int, int) override {}
     void RemapShortcutItems(int, int) override {}
     void BindShortcut(int, const char*) override {}
+    SkillEntry* TableEntry(int, int, int) override { return nullptr; }
+    int DragTable() override { return 0; }
 
     ShortcutSlot slots[kShortcuts];
     SkillEntry entries[10];

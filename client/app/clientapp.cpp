@@ -192,6 +192,7 @@ void ClientApp::ResetFrameBookkeeping() {
 }
 
 void ClientApp::Idle() {
+    DiagnosticFrameBegin();
     ++idleCount;
     if (ShellQuitRequested() || (quitAfterFrames != 0 && idleCount > quitAfterFrames)) {
         PostQuitMessage(0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "app/clientapp.h"
@@ -42,6 +43,24 @@ int32_t g_lastCountdown = 0;
 uint64_t g_noticeCount = 0;
 uint64_t g_waitNoticeBase = 0;
 bool g_waitArmed = false;
+
+// ZV_PRINT_FRAME_TIME: whether it is on, the seconds between lines, the open frame's start,
+// the stretch since the last line and the whole run.
+bool g_frameTimes = false;
+double g_frameTimeEvery = 0;
+double g_frameBegin = -1, g_frameCpuBegin = 0;
+double g_stretchBegin = 0;
+FrameTimeStats g_stretch, g_run;
+
+// Milliseconds of a clock, below the millisecond the frames need: the monotonic one, or
+// the processor time of the calling (main) thread.
+double ClockMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+double MonotonicMs() { return ClockMs(CLOCK_MONOTONIC); }
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 void SavePicture(const char* path) {
     SaveBmp565(path, g_App->GetWindow()->LastPicture(), WCanvas::kViewWidth, WCanvas::kViewHeight,
@@ -83,6 +102,22 @@ bool WaitOver(DiagnosticInput::Target target) {
     case T::kReady: return g_WinGame != nullptr && g_WinGame->cursor.mode != Cursor::kWaitingMode;
     }
     return false;
+}
+
+void CountFrameTime() {
+    if (!g_frameTimes || g_frameBegin < 0) return;
+    const double now = MonotonicMs();
+    const double ms = now - g_frameBegin, cpu = ThreadCpuMs() - g_frameCpuBegin;
+    g_frameBegin = -1;
+    const bool game = WaitOver(DiagnosticInput::kGame);
+    g_stretch.Add(ms, cpu, game);
+    g_run.Add(ms, cpu, game);
+    if (g_frameTimeEvery > 0 && now - g_stretchBegin >= g_frameTimeEvery * 1000.0) {
+        std::printf("frame time: %.0f s, %s\n", (now - g_stretchBegin) / 1000.0, g_stretch.Describe().c_str());
+        std::fflush(stdout);
+        g_stretch = {};
+        g_stretchBegin = now;
+    }
 }
 
 // Posts what a real key press gives: the key down, the character of the keys that type
@@ -273,8 +308,45 @@ std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text) {
     return out;
 }
 
+void FrameTimeStats::Add(double ms, double cpu, bool game) {
+    ++frames;
+    totalMs += ms;
+    cpuMs += cpu;
+    if (ms > longestMs) longestMs = ms;
+    if (!game) return;
+    ++gameFrames;
+    gameMs += ms;
+    gameCpuMs += cpu;
+    if (ms > gameLongestMs) gameLongestMs = ms;
+}
+
+std::string FrameTimeStats::Describe() const {
+    auto mean = [](double total, uint64_t n) { return n != 0 ? total / static_cast<double>(n) : 0.0; };
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
+                  "game screen %llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms",
+                  static_cast<unsigned long long>(frames), mean(totalMs, frames), mean(cpuMs, frames), longestMs,
+                  static_cast<unsigned long long>(gameFrames), mean(gameMs, gameFrames), mean(gameCpuMs, gameFrames),
+                  gameLongestMs);
+    return text;
+}
+
+void DiagnosticFrameBegin() {
+    if (!g_frameTimes) return;
+    g_frameBegin = MonotonicMs();
+    g_frameCpuBegin = ThreadCpuMs();
+}
+
+void ReportDiagnosticFrameTimes() {
+    if (!g_frameTimes) return;
+    std::printf("frame time at exit: %s\n", g_run.Describe().c_str());
+    std::fflush(stdout);
+}
+
 void DiagnosticFrameEnd() {
     if (g_App == nullptr) return;
+    CountFrameTime();
     WatchNotices();
     RunInput();
     TakeExitPicture();
@@ -311,6 +383,13 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     g_lastCountdown = 0;
     g_noticeCount = g_waitNoticeBase = 0;
     g_waitArmed = false;
+    const char* frameTimes = std::getenv("ZV_PRINT_FRAME_TIME");
+    g_frameTimes = frameTimes != nullptr && *frameTimes != '\0';
+    g_frameTimeEvery = g_frameTimes ? std::atof(frameTimes) : 0;
+    if (!(g_frameTimeEvery > 0 && g_frameTimeEvery < 1e6)) g_frameTimeEvery = 0;
+    g_frameBegin = -1;
+    g_stretchBegin = MonotonicMs();
+    g_stretch = g_run = {};
     if (g_charCount == 0 && g_input.empty()) return;
     if (options->beforeLoop != BeforeLoop) g_previousBeforeLoop = options->beforeLoop;
     options->beforeLoop = BeforeLoop;

@@ -16,9 +16,30 @@ struct StartupOptions;
 //                                an 800 x 600 24-bit BMP.
 //   ZV_PRINT_NOTICES=1           every text the notice box starts to show is printed on
 //                                standard output as "notice: TEXT" (UTF-8).
+//   ZV_PRINT_FRAME_TIME=S        the frames' work time (from the start of the frame to its
+//                                end, the present included, the pacing wait not), on the
+//                                wall clock and in the main thread's processor time (which a
+//                                busy machine does not inflate): a "frame time:" line on
+//                                standard output for every S seconds (0: none) and a
+//                                "frame time at exit:" line for the run.
 void InstallDiagnosticSwitches(StartupOptions* options);
+// The start of every frame (the frame time's clock).
+void DiagnosticFrameBegin();
 // The end of every frame: the script's due input, the notices, the pictures.
 void DiagnosticFrameEnd();
+// After the loop: the run's frame time line (ZV_PRINT_FRAME_TIME).
+void ReportDiagnosticFrameTimes();
+
+// The work time of a stretch of frames, split out for the game screen's frames.
+struct FrameTimeStats {
+    uint64_t frames = 0, gameFrames = 0;
+    double totalMs = 0, gameMs = 0, longestMs = 0, gameLongestMs = 0;
+    double cpuMs = 0, gameCpuMs = 0;
+    void Add(double ms, double cpu, bool game);
+    // "N frames, mean X ms (cpu C ms), longest Y ms; game screen G frames, mean Z ms (cpu D
+    // ms), longest W ms"
+    std::string Describe() const;
+};
 
 // The characters of a ZV_CHARS_AT_START value (at most 64; bad entries are skipped).
 // Exposed for its test.

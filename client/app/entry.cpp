@@ -14,5 +14,7 @@ int RunClient(const Branding& branding, int argc, char** argv) {
     // Headless runs of tests and scripts end after a number of frames.
     if (const char* frames = std::getenv("ZV_QUIT_AFTER_FRAMES")) options.quitAfterFrames = std::strtoul(frames, nullptr, 10);
     InstallDiagnosticSwitches(&options);
-    return WinMain(options);
+    const int code = WinMain(options);
+    ReportDiagnosticFrameTimes();
+    return code;
 }

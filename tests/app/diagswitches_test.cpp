@@ -120,3 +120,21 @@ TEST(DiagnosticInput, RandomTextStaysInBounds) {
         }
     }
 }
+
+// ZV_PRINT_FRAME_TIME's figures: means (wall clock and processor time) and the longest
+// frame of all frames and of the game screen's alone; a stretch without frames reads as
+// zeros.
+TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
+    FrameTimeStats none;
+    EXPECT_EQ(none.Describe(), "0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
+                               "game screen 0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms");
+    FrameTimeStats s;
+    s.Add(1.0, 0.5, false);
+    s.Add(9.0, 1.5, false);
+    s.Add(2.0, 1.0, true);
+    s.Add(4.0, 3.0, true);
+    EXPECT_EQ(s.frames, 4u);
+    EXPECT_EQ(s.gameFrames, 2u);
+    EXPECT_EQ(s.Describe(), "4 frames, mean 4.000 ms (cpu 1.500 ms), longest 9.000 ms; "
+                            "game screen 2 frames, mean 3.000 ms (cpu 2.000 ms), longest 4.000 ms");
+}

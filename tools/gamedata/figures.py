@@ -24,8 +24,10 @@ Alternative set (the sample game's own, "char\\order1.dat" exists):
                     glows "char/p0100/%02d/00/1", "char/p0200/%02d/00/1"
   "char/nr001.dat"  the mount, also every mount's fallback
 Both sets:
-  "char/99.dat"     monster 1201 (1, 2, 3, 6), the quest NPC 2301 with its idle variant 07,
-                    the NPC 2001 ("char/99/2001/01" and, six digits, "char/99/002001/01"),
+  "char/99.dat"     monsters 1201 (a green slime), 1202 (a blue slime), 1203 (a wolf), 1204
+                    (a bat) and 1205 (a toadstool) in 1, 2, 3, 6; the quest NPC 2301 (the
+                    village chief) with its idle variant 07, the guard 2302 (01), the
+                    merchant 2001 ("char/99/2001/01" and, six digits, "char/99/002001/01"),
                     the universal fallback figure 53 and the alternative set's figure 0
   "char/100.dat"    the ambient object 01, a butterfly
   "char/order.txt", "char/order1.dat", "char/order2.dat": the draw-order tables (text)
@@ -385,8 +387,7 @@ def draw_mount_head(pic, lean, front, animation, f):
 # ---------------------------------------------------------------- monsters, NPCs, objects
 
 
-def draw_slime(pic, lean, front, animation, f):
-    green = (70, 190, 80)
+def draw_slime(pic, lean, front, animation, f, green=(70, 190, 80)):
     if animation == 6:
         g = min(f, 2)
         pic.ellipse(0, -4 + g, 16 + 4 * g, 5 - g, shade(green, 0.7))
@@ -404,6 +405,88 @@ def draw_slime(pic, lean, front, animation, f):
             pic.rect(ex + lean * 4 - 1, -tall - hop - 1, ex + lean * 4 + 2, -tall - hop + 2, (20, 20, 20))
         if animation == 3 and f in (1, 2):
             pic.ellipse(lean * 4, -tall - hop + 9, 5, 3, (120, 20, 30))
+
+
+def slime_of(colour):
+    return lambda pic, lean, front, animation, f: draw_slime(pic, lean, front, animation, f, colour)
+
+
+def draw_wolf(pic, lean, front, animation, f):
+    """A grey wolf on four legs; it lunges in its attack and lies on its side when dead."""
+    fur = (125, 125, 135)
+    if animation == 6 and f >= 2:
+        pic.ellipse(0, -7, 22, 7, fur)
+        pic.ellipse(-20, -9, 7, 6, shade(fur, 0.9))
+        return
+    half = 8 if lean == 0 else 18
+    lunge = (0, 3, 8, 2)[f] * (1 if lean == 0 else -1) if animation == 3 else 0
+    step = (3, 0, -3, 0)[f] if animation == 2 else 0
+    sink = 4 * f if animation == 6 else 0
+    pic.ellipse(lunge, -20 + sink, half, 8, fur)
+    for k, x in enumerate((-half + 3, half - 3)):
+        dx = step if k == 0 else -step
+        pic.rect(x - 2 + dx + lunge, -14 + sink, x + 2 + dx + lunge, 0, shade(fur, 0.7))
+    hx = lunge + (0 if lean == 0 else -half - 2)
+    hy = -28 + sink + (4 if front > 0 and lean == 0 else 0)
+    if not (lean == 0 and front < 0):
+        pic.ellipse(hx, hy, 7, 6, fur)
+        pic.rect(hx - 6, hy - 10, hx - 3, hy - 4, shade(fur, 0.6))
+        pic.rect(hx + 3, hy - 10, hx + 6, hy - 4, shade(fur, 0.6))
+        if front >= 0:
+            pic.rect(hx - 4, hy - 2, hx - 2, hy, (240, 200, 40))
+            pic.rect(hx + 2, hy - 2, hx + 4, hy, (240, 200, 40))
+    else:
+        pic.rect(-2, -30 + sink, 2, -20 + sink, shade(fur, 0.8))  # the tail seen from behind
+
+
+def draw_bat(pic, lean, front, animation, f):
+    """A bat hovering above the ground; it drops when dead."""
+    wing = (90, 60, 110)
+    if animation == 6:
+        drop = min(f, 2) * 12
+        pic.ellipse(0, -30 + drop, 6 + 4 * min(f, 2), 5, shade(wing, 0.7))
+        return
+    span = (16, 10, 4, 10)[f % 4]
+    lift = -38 + (f % 2) * 3 - (4 if animation == 3 and f in (1, 2) else 0)
+    pic.ellipse(-span - 4, lift, span, 5, wing)
+    pic.ellipse(span + 4, lift, span, 5, wing)
+    pic.ellipse(0, lift, 6, 7, shade(wing, 0.6))
+    if front >= 0:
+        pic.rect(-4, lift - 2, -2, lift, (230, 40, 40))
+        pic.rect(2, lift - 2, 4, lift, (230, 40, 40))
+    pic.ellipse(0, -2, 8, 2, (20, 20, 20), 90)  # its shadow
+
+
+def draw_mushroom(pic, lean, front, animation, f):
+    """A walking toadstool: a red cap with white spots on a pale stem."""
+    cap = (200, 50, 40)
+    if animation == 6:
+        g = min(f, 2)
+        pic.ellipse(0, -6 + 2 * g, 16 + 2 * g, 6 - g, shade(cap, 0.7))
+        return
+    hop = 3 if animation == 2 and f % 2 else 0
+    bow = (0, 4, 8, 2)[f] if animation == 3 else 0
+    pic.rect(-6, -20 - hop, 6, -1 - hop, (235, 225, 200))
+    pic.ellipse(bow * (1 if lean == 0 else -1) // 2, -24 - hop + bow, 17, 10, cap)
+    for dx, dy in ((-8, -28), (4, -30), (9, -23), (-2, -21)):
+        pic.ellipse(dx + bow // 2, dy - hop + bow, 2, 2, (250, 250, 250))
+    if front >= 0:
+        pic.rect(-4 + lean * 2, -14 - hop, -2 + lean * 2, -11 - hop, (30, 30, 30))
+        pic.rect(2 + lean * 2, -14 - hop, 4 + lean * 2, -11 - hop, (30, 30, 30))
+
+
+def draw_guard(pic, lean, front, animation, f):
+    """The town guard: armour, a helmet with a plume and a spear."""
+    pose = Pose(animation, f, False)
+    draw_body(pic, (140, 140, 160), False, lean, front, pose)
+    if pose.fall == 2:
+        return
+    b = pose.bob
+    pic.rect(lean * 2 - 9, -72 + b, lean * 2 + 9, -64 + b, (110, 110, 125))
+    pic.rect(lean * 2 - 1, -80 + b, lean * 2 + 2, -72 + b, (200, 30, 30))
+    x = hand_x(lean) + 6
+    pic.rect(x, -86 + b, x + 2, -2, (110, 80, 50))
+    pic.rect(x - 2, -93 + b, x + 4, -86 + b, (210, 210, 220))
 
 
 def draw_elder(pic, lean, front, animation, f):
@@ -600,13 +683,20 @@ def build_alternative(ctx):
     ctx.write("music/char/p0100/06/00/1.ogg", tone_wav(((990, 0.08), (1480, 0.08))))
 
 
+# The monsters beside the slime 1201, in the same animations (stand, walk, attack, dead).
+MONSTERS = {1202: slime_of((70, 120, 220)), 1203: draw_wolf, 1204: draw_bat, 1205: draw_mushroom}
+
+
 def build_creatures(ctx):
     for a in (1, 2, 3, 6):
         ctx.member("char/99.dat", "char/99/1201/%02d.tcp" % a, tcp(draw_slime, a, MONSTER))
+        for model, draw in MONSTERS.items():
+            ctx.member("char/99.dat", "char/99/%04d/%02d.tcp" % (model, a), tcp(draw, a, MONSTER))
         ctx.member("char/99.dat", "char/99/0053/%02d.tcp" % a, tcp(draw_stranger((120, 120, 130)), a))
         ctx.member("char/99.dat", "char/99/000000/%02d.tcp" % a, tcp(draw_stranger((110, 120, 100)), a))
     for a in (1, 7):
         ctx.member("char/99.dat", "char/99/2301/%02d.tcp" % a, tcp(draw_elder, a))
+    ctx.member("char/99.dat", "char/99/2302/01.tcp", tcp(draw_guard, 1))
     merchant = tcp(draw_merchant, 1)
     ctx.member("char/99.dat", "char/99/2001/01.tcp", merchant)
     ctx.member("char/99.dat", "char/99/002001/01.tcp", merchant)

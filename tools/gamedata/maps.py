@@ -12,7 +12,10 @@ and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), 
          positions are in "map/000.dat"
   map 2  10 x 10 tiles (the client keeps it as 50 x 50)
   map 3  900 x 900 tiles (kept as 700 x 500)
-  map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))"""
+  map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))
+  maps 101, 102, 109 (region 1) and 401, 402 (region 4): 50 x 50 field maps joined by
+         their exits (".jmp"), each with a meadow, a road between its exits, a clearing
+         or a frozen pond, flat and standing objects and one named area"""
 from array import array
 
 from gamedata import ground, objects
@@ -228,8 +231,60 @@ EXITS = {
 }
 
 
+# The field maps' names of their one area (".co"), as the world map names them.
+FIELD_NAMES = {101: "南郊", 102: "西岭", 109: "关口", 401: "雪原", 402: "冰川"}
+
+
+def lay_field_ground(m, number):
+    """A field map's ground: a meadow in both of the grass's textures, a cobbled road from
+    the west exit to the east one, a flagstone clearing (a frozen pond in the north region)
+    with its transitions, flat objects strewn about and a few standing ones beside the
+    road; the whole walking grid is the map's one named area."""
+    w = m.w
+    seed = number
+
+    def put(x, y, value):
+        m.ground[y * w + x] = value
+
+    for y in range(m.h):
+        for x in range(w):
+            put(x, y, plain(ground.GRASS, (x * 7 + y * 3 + number) % 13 if (x + y + number) % 5 else 14 + (x * 3 + y) % 50))
+    for y in range(23, 27):
+        for x in range(w):
+            edge = y in (23, 26)
+            put(x, y, pair(ground.GRASS, ground.ROAD, (x * 5 + y) % 60) if edge else plain(ground.ROAD, (x + y) % 13))
+    inner = ground.WATER if number >= 400 else ground.STONE
+    x0, y0 = (8, 8) if number % 2 else (30, 32)
+    for y in range(y0, y0 + 9):
+        for x in range(x0, x0 + 10):
+            edge = x in (x0, x0 + 9) or y in (y0, y0 + 8)
+            if edge:
+                put(x, y, pair(ground.GRASS, inner, (x * 3 + y) % 60))
+            elif inner == ground.WATER:
+                put(x, y, plain(ground.WATER, ground.WATER_OVERLAY_VARIANTS[(x + y) % 4]))
+            else:
+                put(x, y, plain(ground.STONE, (x + 2 * y) % 13))
+    for k in range(30):
+        seed = (seed * 214013 + 2531011) & 0xFFFFFFFF
+        x = (seed >> 16) % (w - 4) + 2
+        seed = (seed * 214013 + 2531011) & 0xFFFFFFFF
+        y = (seed >> 16) % (m.h - 4) + 2
+        if not 22 <= y <= 27:
+            m.objects[y * w + x] = flat_object(1 + k % 3)
+    # Standing objects beside the road: trees, with a lamp post and a banner at the exits.
+    for k, x in enumerate(range(6, 46, 8)):
+        m.objects[21 * w + x] = (1 if k % 2 == 0 else 5) << 10 | 1 << 4
+        m.objects[28 * w + x + 4] = 1 << 10 | 1 << 4
+    m.objects[22 * w + 2] = 2 << 10 | 1 << 4
+    m.objects[22 * w + 47] = 4 << 10 | 1 << 4
+    for i in range(len(m.areas)):
+        m.areas[i] = 1
+    m.texts[".co"] = "[area]\r\n1=%s\r\n" % FIELD_NAMES[number]
+
+
 def region_map(number):
     m = MapPack(50, 50)  # walking grid 67 x 51
+    lay_field_ground(m, number)
     ww, wh = m.walk_w, m.walk_h
     for x in range(ww):
         m.set_block(x, 0, 2)

@@ -15,6 +15,10 @@ Besides the default script's commands, a script may hold 'match "REGEX": COMMAND
 run for the first rule whose pattern matches a whole client line (login.script uses them
 for its login flow; run it with --script tools/server/login.script).
 
+"soak MS" (a command of scripts and played files, see the Soak class) floods the client
+with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
+bag items; tools/soak.py runs it against the real client.
+
 The log holds one line per event: "C <line>" for every line the client sent (without
 CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events.
 """
@@ -194,7 +198,7 @@ class Session:
     # -- output
 
     def write(self, data):
-        self.write_raw(data, encipher=True)
+        return self.write_raw(data, encipher=True)
 
     def write_raw(self, data, encipher=False):
         """False when the bytes could not go out (closed, or the write failed). Enciphering
@@ -431,6 +435,8 @@ class Session:
             self.play(args)
         elif name == "walk":
             self.walk()
+        elif name == "soak":
+            Soak(self, args).run()
         else:
             raise ScriptError("unknown command %s" % name)
 
@@ -514,6 +520,174 @@ class Session:
         except (ScriptError, ValueError, ConnectionError, OSError) as e:
             self.log.event("script stopped: %s" % e)
             self.close()
+
+
+# ------------------------------------------------------------------ soak
+
+class Soak:
+    """soak MS [OPTION=N ...]: a busy world around the hero for MS milliseconds (0: until
+    the connection ends), on the thread that runs it. Every tick persons are placed
+    (message 105: players of ten looks, the five monsters and the village chief) with ids
+    that never repeat, walk (71, one or two steps of the shared digit table, inside a
+    square round the centre), attack each other with damage numbers (65, 104), die (120)
+    and leave (47); chat lines go out on the local, whisper and rumour channels (67); items
+    come into the bag's slots and are used up again (43, 45). Past the cap of persons in
+    view the oldest dies (and leaves 20 ticks later), so that thousands pass through the
+    client's table of 400; the default cap leaves room for the demo scene. Options
+    (defaults in DEFAULTS): tick (ms), persons (the cap), place, walks, attacks, chat (a
+    tick), items (one every N ticks), x, y, r (the square), seed."""
+
+    DEFAULTS = {"tick": 50, "persons": 280, "place": 1, "walks": 20, "attacks": 2, "chat": 1, "items": 5,
+                "x": 24, "y": 22, "r": 10, "seed": 31}
+    PLAYER_LOOKS = (10002, 10003, 10004, 10005, 10006, 11002, 11003, 11004, 11005, 11006)
+    NAME_COLOURS = (0, 1, 2, 4, 16, 17, 20)
+    MONSTERS = ((1201, "史莱姆|||| 怪物"), (1202, "蓝史莱姆|||| 怪物"), (1203, "灰狼|||| 怪物"),
+                (1204, "蝙蝠|||| 怪物"), (1205, "毒蘑菇|||| 怪物"))
+    WORDS = ("大家好！", "谁有药水？", "小心史莱姆", "一起去打怪吧", "组队升级，来人", "村长在哪里？")
+
+    def __init__(self, session, args):
+        if not args:
+            raise ScriptError("soak MS [tick=N persons=N place=N walks=N attacks=N chat=N items=N x=N y=N r=N]")
+        self.session = session
+        self.seconds = int(args[0], 0) / 1000.0
+        self.opt = dict(self.DEFAULTS)
+        for a in args[1:]:
+            k, _, v = a.partition("=")
+            if k not in self.opt:
+                raise ScriptError("soak option %s" % k)
+            self.opt[k] = int(v, 0)
+        self.rng = random.Random(self.opt["seed"])
+        self.steps = digit_steps()
+        self.alive = {}      # id -> [x, y], in placing order
+        self.dying = []      # (tick of removal, id)
+        self.next_id = 200000
+        self.next_item = 900000
+        self.bag = {}        # slot -> item id
+        self.counts = {"placed": 0, "walks": 0, "attacks": 0, "deaths": 0, "left": 0, "chat": 0, "items": 0,
+                       "used": 0, "ticks": 0}
+
+    def person(self, pid, x, y):
+        direction = self.rng.randint(1, 8)
+        kind = pid % 10
+        if kind < 7:
+            name = ("路人%d" % pid).encode("gbk")[:15]
+            look = self.PLAYER_LOOKS[pid % len(self.PLAYER_LOOKS)]
+            sex = 1 if look < 11000 else 2
+            payload = struct.pack("<BihhBBBiHBBBBBBi", 0, pid, x, y, direction, self.rng.choice(self.NAME_COLOURS), sex, look,
+                                  self.rng.randrange(65536), 60, 0, 100, 0, 0, 0, 10000 + pid)
+            payload += name + bytes(16 - len(name)) + (b"" if pid % 3 else "勇士".encode("gbk")) + bytes(4)
+        else:
+            model, text = (2301, "村长|||| 老人") if kind == 9 else self.MONSTERS[pid % len(self.MONSTERS)]
+            payload = struct.pack("<BihhBBBiBBi", 128, pid, x, y, direction, 128 if kind == 9 else 130, 1, model,
+                                  0, 0, 0)
+            payload += text.encode("gbk") + bytes(41)
+        return short_record(105, payload)
+
+    def place(self, tick):
+        o = self.opt
+        out = bytearray()
+        for _ in range(o["place"]):
+            while len(self.alive) >= o["persons"]:
+                oldest = next(iter(self.alive))
+                del self.alive[oldest]
+                out += short_record(120, struct.pack("<iiBB", oldest, 3, 1, 0))
+                self.dying.append((tick + 20, oldest))
+                self.counts["deaths"] += 1
+            pid = self.next_id
+            self.next_id += 1
+            x = o["x"] + self.rng.randint(-o["r"], o["r"])
+            y = o["y"] + self.rng.randint(-o["r"], o["r"])
+            self.alive[pid] = [x, y]
+            out += self.person(pid, x, y)
+            self.counts["placed"] += 1
+        while self.dying and self.dying[0][0] <= tick:
+            _, pid = self.dying.pop(0)
+            out += short_record(47, struct.pack("<i", pid))
+            self.counts["left"] += 1
+        return out
+
+    def walk(self):
+        o = self.opt
+        out = bytearray()
+        ids = list(self.alive)
+        for pid in self.rng.sample(ids, min(o["walks"], len(ids))):
+            x, y = self.alive[pid]
+            digits, ex, ey = "", x, y
+            for _ in range(self.rng.randint(1, 2)):
+                d = str(self.rng.randint(1, 8))
+                nx, ny = ex + self.steps[d][0], ey + self.steps[d][1]
+                if abs(nx - o["x"]) <= o["r"] and abs(ny - o["y"]) <= o["r"]:
+                    digits, ex, ey = digits + d, nx, ny
+            if not digits:
+                continue
+            out += short_record(71, struct.pack("<iihhbbB", pid, 0, x, y, ex - x, ey - y, 0) + digits.encode())
+            self.alive[pid] = [ex, ey]
+            self.counts["walks"] += 1
+        for _ in range(o["attacks"] if len(ids) > 1 else 0):
+            a, b = self.rng.sample(ids, 2)
+            out += short_record(65, struct.pack("<iiBBBi", a, 0, 46, 0, 0, b))
+            out += short_record(104, struct.pack("<ih", b, self.rng.randint(1, 99)))
+            self.counts["attacks"] += 1
+        return out
+
+    def talk(self):
+        out = bytearray()
+        for _ in range(self.opt["chat"]):
+            ids = list(self.alive)
+            pid = self.rng.choice(ids) if ids else 4016
+            word = self.rng.choice(self.WORDS)
+            channel = self.rng.choice((6, 6, 6, 11, 17))
+            if channel == 17:
+                text = "【传闻】路人%d说：%s" % (pid, word)
+                out += short_record(67, struct.pack("<bi", channel, 0) + text.encode("gbk"))
+            else:
+                text = "路人%d-%s%s" % (pid, "对你说：" if channel == 11 else "：", word)
+                out += short_record(67, struct.pack("<bi", channel, pid) + text.encode("gbk"))
+            self.counts["chat"] += 1
+        return out
+
+    def item(self):
+        out = bytearray()
+        slot = 10 + self.counts["items"] % 15
+        old = self.bag.get(slot)
+        if old is not None:
+            out += short_record(45, struct.pack("<i", old))
+            self.counts["used"] += 1
+        iid = self.next_item
+        self.next_item += 1
+        self.bag[slot] = iid
+        picture = 201 + iid % 12
+        name = ("物品%d" % iid).encode("gbk")
+        out += short_record(43, struct.pack("<iBIhBBBB", iid, slot, picture, 1 + iid % 20, 1, 1 + iid % 7, 1, 0) + name)
+        self.counts["items"] += 1
+        return out
+
+    def summary(self):
+        return " ".join("%s=%d" % kv for kv in self.counts.items()) + " in_view=%d" % len(self.alive)
+
+    def run(self):
+        o = self.opt
+        log = self.session.log
+        log.event("soak started")
+        start = time.time()
+        deadline = start + self.seconds if self.seconds > 0 else None
+        next_report = start + 10
+        tick = 0
+        while not self.session.closed and (deadline is None or time.time() < deadline):
+            batch = self.place(tick) + self.walk() + self.talk()
+            if o["items"] > 0 and tick % o["items"] == 0:
+                batch += self.item()
+            if not self.session.write(bytes(batch)):
+                break
+            tick += 1
+            self.counts["ticks"] = tick
+            now = time.time()
+            if now >= next_report:
+                log.event("soak %.0f s: %s" % (now - start, self.summary()))
+                next_report += 10
+            # Ticks keep their pace on the wall clock; a late tick does not bunch the next.
+            time.sleep(max(0.0, start + tick * o["tick"] / 1000.0 - time.time()))
+        log.event("soak ended: %s" % self.summary())
 
 
 # ------------------------------------------------------------------ server

@@ -1,0 +1,267 @@
+#!/usr/bin/python3
+"""Soak run: the real client, headless, in the demo world while the test server floods it.
+
+    tools/soak.py [--build DIR] [--program zvmain] [--seconds 300] [--warmup 20]
+                  [--sample 10] [--check] [--sanitized] [--keep] [--reference]
+                  [--shot FRAMES:FILE]
+
+The test server (tools/server/zvserver.py) runs login.script with "play soak.script" added
+to its world entry: the demo scene and the other played files, then the soak command
+(thousands of persons placed, walking, fighting, dying and leaving, chat lines, bag
+items). The client logs in as demo/demo123 and enters with the first character. After the
+warm-up the client's resident memory (VmRSS of /proc/PID/status) is sampled every
+--sample seconds; at the end it gets SIGTERM and must exit with code 0. The client prints
+its frames' work time (ZV_PRINT_FRAME_TIME). The report gives the memory at the start and
+the end of the measured time, the frame time of the first and the last stretch and of
+the whole run, and the server's totals.
+
+With --check the run fails (exit code 1) when the client did not exit cleanly, the soak
+did not run, or, unless --sanitized (the figures of a sanitizer build mean little), the
+memory grew by more than --rss-growth MB or the game screen's mean frame passed
+--frame-goal ms (the 60 frames a second of the frame pacer) in the main thread's processor
+time, which a busy machine inflates less than the wall clock. With --reference the whole
+frame of bench_frame (400 persons, its goal 8 ms on a quiet machine) is measured right
+after the soak, so that the soak's frame reads against it on the same machine and load.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SERVER = os.path.join(ROOT, "tools", "server")
+
+# Log in on the login window, enter with the first character (as the end-to-end tests do).
+LOGIN_INPUT = ("5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+               "8:key 13;wait selection;3:click 310,200;10:key 13;wait game")
+
+
+def soak_script(folder):
+    """The login flow with the soak played after the world entry's own files; the played
+    files lie beside it."""
+    for name in os.listdir(SERVER):
+        if name.endswith(".script"):
+            shutil.copy(os.path.join(SERVER, name), folder)
+    with open(os.path.join(SERVER, "login.script"), encoding="utf-8") as f:
+        text = f.read()
+    text, count = re.subn(r"(; event entered ;)", r"\1 play soak.script ;", text)
+    if count == 0:
+        raise SystemExit("soak: login.script has no world entry (\"; event entered ;\")")
+    path = os.path.join(folder, "soak-login.script")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+def write_game(folder, build, port):
+    game = os.path.join(folder, "game")
+    shutil.copytree(os.path.join(build, "game"), game)
+    with open(os.path.join(game, "server.lst"), "wb") as f:
+        f.write(b"[SOAK]\r\n127.0.0.1\r\nLocal 127.0.0.1 %d 0 1\r\n[END]\r\n" % port)
+    with open(os.path.join(game, "kq.ini"), "wb") as f:
+        f.write(b"[LOGIN]\r\nNoUpdate=1\r\nWriteLog=0\r\nRecord=0\r\nHost=127.0.0.1\r\nPort=%d\r\n"
+                b"[CHS]\r\nLOCAL=1\r\n" % port)
+    return game
+
+
+def rss_kb(pid):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def wait_for(predicate, seconds, step=0.2):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(step)
+    return predicate()
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+FRAME_LINE = re.compile(r"frame time(?: at exit)?: (?:(\d+) s, )?(\d+) frames, mean ([\d.]+) ms \(cpu ([\d.]+) ms\), "
+                        r"longest ([\d.]+) ms; game screen (\d+) frames, mean ([\d.]+) ms \(cpu ([\d.]+) ms\), "
+                        r"longest ([\d.]+) ms")
+
+
+def frame_lines(output):
+    """(stretch lines, exit line) as dicts of the client's frame time figures."""
+    stretches, at_exit = [], None
+    for line in output.splitlines():
+        m = FRAME_LINE.search(line)
+        if not m:
+            continue
+        figures = {"frames": int(m.group(2)), "mean": float(m.group(3)), "cpu": float(m.group(4)),
+                   "longest": float(m.group(5)), "game_frames": int(m.group(6)), "game_mean": float(m.group(7)),
+                   "game_cpu": float(m.group(8)), "game_longest": float(m.group(9))}
+        if "at exit" in line:
+            at_exit = figures
+        else:
+            stretches.append(figures)
+    return stretches, at_exit
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--program", default="zvmain")
+    parser.add_argument("--seconds", type=float, default=300, help="measured time after the warm-up")
+    parser.add_argument("--warmup", type=float, default=20, help="seconds of soak before the first sample")
+    parser.add_argument("--sample", type=float, default=10, help="seconds between memory samples")
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--sanitized", action="store_true")
+    parser.add_argument("--rss-growth", type=float, default=12.0, help="MB the memory may grow (--check)")
+    parser.add_argument("--frame-goal", type=float, default=16.7,
+                        help="ms of processor time of the game screen's mean frame (--check; 60 frames a second)")
+    parser.add_argument("--reference", action="store_true",
+                        help="also measure bench_frame's whole frame of 400 persons now, on the same machine")
+    parser.add_argument("--keep", action="store_true", help="keep the folder with the logs")
+    parser.add_argument("--shot", help="a BMP of the world this many frames into the game: FRAMES:FILE")
+    args = parser.parse_args()
+
+    program = os.path.join(args.build, args.program)
+    if not os.access(program, os.X_OK) or not os.path.isdir(os.path.join(args.build, "game")):
+        print("soak: no %s or no sample game in %s" % (program, args.build))
+        return 2
+    folder = tempfile.mkdtemp(prefix="zvsoak-")
+    server_log = os.path.join(folder, "server.log")
+    client_out = os.path.join(folder, "client.txt")
+    server = client = None
+    problems = []
+    try:
+        server = subprocess.Popen(["/usr/bin/python3", os.path.join(SERVER, "zvserver.py"), "--port", "0",
+                                   "--script", soak_script(folder), "--log", server_log],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=folder)
+        first = server.stdout.readline().decode()
+        m = re.match(r"listening [\d.]+:(\d+)", first)
+        if not m:
+            print("soak: the server did not start: %r" % first)
+            return 2
+        game = write_game(folder, args.build, int(m.group(1)))
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZV_")}
+        env.update({"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "ZV_HEADLESS": "1",
+                    "ZV_INPUT_AT_START": LOGIN_INPUT + (";%s:shot %s" % tuple(args.shot.split(":", 1)) if args.shot else ""),
+                    "ZV_PRINT_FRAME_TIME": str(int(args.sample))})
+        with open(client_out, "wb") as out:
+            client = subprocess.Popen([program], cwd=game, env=env, stdout=out, stderr=subprocess.STDOUT)
+        started = time.time()
+        if not wait_for(lambda: "E soak started" in read(server_log) or client.poll() is not None, 60):
+            problems.append("the soak did not start within 60 s")
+            raise RuntimeError
+        if client.poll() is not None:
+            problems.append("the client ended before the soak")
+            raise RuntimeError
+        entered = time.time() - started
+        time.sleep(args.warmup)
+        samples = []
+        measure_start = time.time()
+        while client.poll() is None:
+            samples.append((time.time() - measure_start, rss_kb(client.pid)))
+            if time.time() - measure_start >= args.seconds:
+                break
+            time.sleep(min(args.sample, max(0.0, measure_start + args.seconds - time.time())))
+        if client.poll() is not None:
+            problems.append("the client ended during the soak (code %s)" % client.returncode)
+            raise RuntimeError
+        signalled = time.time()
+        client.send_signal(signal.SIGTERM)
+        try:
+            code = client.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            client.kill()
+            code = client.wait()
+            problems.append("the client did not end within 20 s of SIGTERM")
+        exit_seconds = time.time() - signalled
+        if code != 0:
+            problems.append("exit code %d after SIGTERM" % code)
+
+        output = read(client_out)
+        stretches, at_exit = frame_lines(output)
+        totals = re.findall(r"E soak (?:ended|\d+ s): (.*)", read(server_log))
+        rss = [kb for _, kb in samples if kb is not None]
+        print("soak: %s, %.0f s measured after %.0f s of warm-up (entered the world %.1f s after the start)"
+              % (args.program, samples[-1][0] if samples else 0, args.warmup, entered))
+        if rss:
+            print("memory (VmRSS): start %.1f MB, end %.1f MB, lowest %.1f MB, highest %.1f MB, growth %+.1f MB"
+                  % (rss[0] / 1024, rss[-1] / 1024, min(rss) / 1024, max(rss) / 1024, (rss[-1] - rss[0]) / 1024))
+            print("samples (s: MB): " + ", ".join("%.0f: %.1f" % (t, kb / 1024) for t, kb in samples if kb))
+        game_stretches = [s for s in stretches if s["game_frames"] > 0]
+        if game_stretches:
+            first_s, last_s = game_stretches[0], game_stretches[-1]
+            print("frame time (game screen, work per frame): first stretch mean %.3f ms (cpu %.3f ms, longest %.3f), "
+                  "last stretch mean %.3f ms (cpu %.3f ms, longest %.3f)"
+                  % (first_s["game_mean"], first_s["game_cpu"], first_s["game_longest"], last_s["game_mean"],
+                     last_s["game_cpu"], last_s["game_longest"]))
+        if game_stretches:
+            print("game frame by stretch (cpu ms): " + ", ".join("%.1f" % s["game_cpu"] for s in game_stretches))
+        if at_exit:
+            print("frame time of the run: %d frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; game screen %d "
+                  "frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms"
+                  % (at_exit["frames"], at_exit["mean"], at_exit["cpu"], at_exit["longest"], at_exit["game_frames"],
+                     at_exit["game_mean"], at_exit["game_cpu"], at_exit["game_longest"]))
+        else:
+            problems.append("the client printed no frame time at exit")
+        print("server: %s" % (totals[-1] if totals else "no soak totals"))
+        print("SIGTERM: exit code %d after %.2f s" % (code, exit_seconds))
+        if not totals or not re.search(r"placed=[1-9]", totals[-1]):
+            problems.append("the server placed no persons")
+        if args.check and not args.sanitized:
+            if len(rss) >= 2 and (rss[-1] - rss[0]) / 1024 > args.rss_growth:
+                problems.append("memory grew by %.1f MB (limit %.1f)" % ((rss[-1] - rss[0]) / 1024, args.rss_growth))
+            if at_exit and at_exit["game_cpu"] > args.frame_goal:
+                problems.append("mean game frame %.3f ms of processor time above the goal of %.1f ms"
+                                % (at_exit["game_cpu"], args.frame_goal))
+        if args.reference:
+            bench = os.path.join(args.build, "bench", "bench_frame")
+            run = subprocess.run([bench, "--benchmark_filter=WholeFrame/400", "--benchmark_repetitions=3",
+                                  "--benchmark_report_aggregates_only=true"], capture_output=True, text=True,
+                                 cwd=args.build, timeout=600)
+            m = re.search(r"WholeFrame/400_median.*?\bms=([\d.]+)", run.stdout)
+            if m and at_exit:
+                ms = float(m.group(1))
+                print("reference: bench_frame's whole frame of 400 persons %.3f ms now; the soak's game frame "
+                      "%.2f times it (processor time)" % (ms, at_exit["game_cpu"] / ms))
+            else:
+                print("reference: bench_frame gave no figure (%s)" % bench)
+    except RuntimeError:
+        pass
+    finally:
+        if client is not None and client.poll() is None:
+            client.kill()
+            client.wait()
+        if server is not None:
+            server.kill()
+            server.wait()
+        if problems:
+            print("client output (end):\n" + read(client_out)[-3000:])
+            print("server log (end):\n" + read(server_log)[-3000:])
+        if args.keep or problems:
+            print("logs kept in %s" % folder)
+        else:
+            shutil.rmtree(folder, ignore_errors=True)
+    for p in problems:
+        print("soak problem: " + p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
