@@ -36,8 +36,8 @@ std::string ReadSource(const char* path) {
     return text.str();
 }
 
-// The login flow with the starting bag's lines in place of its "play" (the server plays
-// files only from its own folder) and without the demo scene, so that the world stays dark.
+// The login flow with the starting bag's lines in place of its "play" and without the
+// other played scripts (the scene, the party, the windows), so that the world stays dark.
 std::string LoginScript() {
     std::string script = ReadSource("/tools/server/login.script");
     std::stringstream bagText(ReadSource("/tools/server/bag.script"));
@@ -50,6 +50,10 @@ std::string LoginScript() {
         const std::string with = play[0] == ' ' ? std::string() : bag;
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
             script.replace(at, play.size(), with);
+    }
+    for (size_t at = script.find(" ; play "); at != std::string::npos; at = script.find(" ; play ", at)) {
+        const size_t end = script.find_first_of(" \n", at + 8);
+        script.erase(at, (end == std::string::npos ? script.size() : end) - at);
     }
     return script;
 }
