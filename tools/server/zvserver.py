@@ -194,6 +194,20 @@ class Session:
         self.pending = bytearray()
         self.line = b""    # the client line the rules run for
         self.hero = None   # the own person's cell as the last position record (type 7) gave it
+        # The world as the records sent so far tell it: the map (type 60), the own person
+        # (the first full person record, type 105), the persons in view with their cells
+        # and records (105, walks 71, removals 120), and what "exit", "strike" and "wander"
+        # keep.
+        self.world_lock = threading.RLock()
+        self.map = None
+        self.own_id = None
+        self.persons = {}
+        self.exits = {}
+        self.health = {}
+        self.struck = {}
+        self.rng = random.Random(number)
+        self.wandering = False
+        self.line_count = 0
 
     # -- output
 
@@ -308,6 +322,8 @@ class Session:
 
     def on_line(self, line):
         self.line = line
+        with self.world_lock:
+            self.line_count += 1
         self.log.write("C", line)
         self.seen.append(line)
         self.lines.put(line)
@@ -402,8 +418,8 @@ class Session:
         if not args:
             raise ScriptError("%s needs a type" % name)
         rtype, payload = int(args[0], 0), parse_values(args[1:])
-        if name == "short" and rtype == 7 and len(payload) >= 4:
-            self.hero = struct.unpack("<hh", bytes(payload[:4]))
+        if name == "short":
+            self.note(rtype, payload)
         if name == "short":
             return short_record(rtype, payload)
         if name == "long":
@@ -411,6 +427,28 @@ class Session:
         if name == "badshort":
             return short_record(rtype, payload, terminator=0x55)
         return long_record(rtype, payload, terminator=0x55)
+
+    def note(self, rtype, payload):
+        """Keeps what a short record tells of the world (see __init__)."""
+        with self.world_lock:
+            if rtype == 7 and len(payload) >= 4:
+                self.hero = struct.unpack("<hh", bytes(payload[:4]))
+            elif rtype == 60 and len(payload) >= 6:
+                self.map = struct.unpack("<h", bytes(payload[:2]))[0]
+                self.persons.clear()
+            elif rtype == 105 and len(payload) >= 9:
+                pid, x, y = struct.unpack("<ihh", bytes(payload[1:9]))
+                if self.own_id is None:
+                    self.own_id = pid
+                elif pid != self.own_id:
+                    self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
+                                         "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
+            elif rtype == 71 and len(payload) >= 14:
+                pid, _, x, y, dx, dy = struct.unpack("<iihhbb", bytes(payload[:14]))
+                if pid in self.persons:
+                    self.persons[pid]["x"], self.persons[pid]["y"] = x + dx, y + dy
+            elif rtype == 120 and len(payload) == 4:
+                self.persons.pop(struct.unpack("<i", bytes(payload))[0], None)
 
     def command(self, name, args):
         if name == "hello":
@@ -437,14 +475,21 @@ class Session:
             self.walk()
         elif name == "soak":
             Soak(self, args).run()
+        elif name == "exit":
+            self.add_exit(args)
+        elif name == "strike":
+            self.strike()
+        elif name == "wander":
+            self.wander(args)
         else:
             raise ScriptError("unknown command %s" % name)
 
     def walk(self):
         """walk: checks the walk line the rule runs for ("go X,Y DIGITS ..." or "go2 ...")
         against the hero's cell and the client's own digit table, and answers with the
-        position record at the walk's end once the steps had time to be walked (at once at
-        the hero's cell when the line is refused)."""
+        position record at the walk's end once the steps had time to be walked and no later
+        line came (at once at the hero's cell when the line is refused); a step onto an exit
+        cell ends the walk there with the exit's map change."""
         m = re.match(rb"go2? (-?\d+),(-?\d+) (\d+)", self.line)
         if not m:
             raise ScriptError("walk: no walk line")
@@ -461,14 +506,153 @@ class Session:
                 self.write(short_record(7, struct.pack("<hh", *self.hero)))
             return
         ex, ey = x, y
+        gate = None
         for d in digits:
             ex, ey = ex + steps[d][0], ey + steps[d][1]
+            with self.world_lock:
+                gate = self.exits.get((self.map, ex, ey))
+            if gate is not None:
+                break
         self.hero = (ex, ey)
         self.log.event("walk %d,%d %s -> %d,%d" % (x, y, digits, ex, ey))
-        answer = short_record(7, struct.pack("<hh", ex, ey))
-        timer = threading.Timer(0.5 * len(digits) + 0.3, lambda: self.write(answer))
+        if gate is not None:
+            self.enter_exit(gate, 0.5 * len(digits) + 0.3)
+            return
+        # Only a walk the client sent nothing after is answered: it sends the next part of a
+        # long walk, or the attack at its end, from the cell it reached before the answer to
+        # the previous part came, and a position record puts the hero back and ends its action.
+        with self.world_lock:
+            number = self.line_count
+
+        def answer():
+            with self.world_lock:
+                if number != self.line_count:
+                    return
+            self.write(short_record(7, struct.pack("<hh", ex, ey)))
+
+        timer = threading.Timer(0.5 * len(digits) + 0.8, answer)
         timer.daemon = True
         timer.start()
+
+    def add_exit(self, args):
+        """exit MAP X,Y TO TX,TY NAME [FILE]: a walk of the hero onto cell (X, Y) of map MAP
+        takes it to cell (TX, TY) of map TO, named NAME (a text: token); FILE is played there."""
+        if len(args) not in (5, 6):
+            raise ScriptError("exit MAP X,Y TO TX,TY NAME [FILE]")
+        x, y = (int(v, 0) for v in args[1].split(","))
+        tx, ty = (int(v, 0) for v in args[3].split(","))
+        with self.world_lock:
+            self.exits[(int(args[0], 0), x, y)] = (int(args[2], 0), tx, ty, parse_values([args[4]]),
+                                                   args[5] if len(args) == 6 else None)
+
+    def enter_exit(self, gate, delay):
+        """The map change of an exit once the hero has walked onto it: the new map with the
+        hero's cell, then the exit's played file."""
+        to, tx, ty, name, played = gate
+
+        def arrive():
+            with self.world_lock:
+                before = self.map
+                records = short_record(60, struct.pack("<hhh", to, tx, ty) + name) + \
+                    short_record(7, struct.pack("<hh", tx, ty))
+                self.note(60, struct.pack("<hhh", to, tx, ty))
+                self.hero = (tx, ty)
+            self.log.event("map %s -> %d at %d,%d" % (before, to, tx, ty))
+            self.write(records)
+            if played:
+                self.play([played])
+
+        timer = threading.Timer(delay, arrive)
+        timer.daemon = True
+        timer.start()
+
+    def strike(self):
+        """strike: answers an attack or a targeted cast on a person of the map ("kill2 CLOCK
+        ID#", "kill ID#", "pf6 CLOCK SKILL ID#") with its damage number (message 104); at no
+        health left it dies (message 120 with the death effect 10003), is taken away three
+        seconds later and placed again with its first record. Persons of 100 health points."""
+        m = re.match(rb"(?:kill2 -?\d+|kill|pf6 -?\d+ \d+) ([0-9a-f]+)#$", self.line)
+        if not m:
+            return
+        pid = int(m.group(1), 16)
+        with self.world_lock:
+            person = self.persons.get(pid)
+            if person is None or self.health.get(pid, 100) <= 0:
+                self.log.event("strike %x: nobody there" % pid)
+                return
+            damage = self.rng.randint(25, 45) + (20 if self.line.startswith(b"pf6") else 0)
+            left = max(0, self.health.get(pid, 100) - damage)
+            self.health[pid] = left
+            self.struck[pid] = time.time()
+            record = person["record"]
+        out = short_record(104, struct.pack("<ih", pid, damage))
+        self.log.event("strike %x: %d, %d left" % (pid, damage, left))
+        if left > 0:
+            self.write(out)
+            return
+        out += short_record(120, struct.pack("<ii", pid, 10003) + b"\x01\x00")
+        out += long_record(62, "你击败了对手，获得经验 20 点。".encode("gbk"))
+        self.write(out)
+        self.log.event("killed %x" % pid)
+
+        def respawn():
+            with self.world_lock:
+                self.health.pop(pid, None)
+                self.note(120, struct.pack("<i", pid))
+                self.note(105, record)
+            self.write(short_record(120, struct.pack("<i", pid)) + short_record(105, record))
+            self.log.event("respawned %x" % pid)
+
+        timer = threading.Timer(3.0, respawn)
+        timer.daemon = True
+        timer.start()
+
+    def wander(self, args):
+        """wander MS FIRST-LAST ...: every MS milliseconds the persons of those ids (players
+        and monsters; NPCs, the dead and those struck in the last ten seconds stand) take one
+        step within two cells of where they were placed, all steps of a tick in one write,
+        until the connection ends."""
+        if len(args) < 2:
+            raise ScriptError("wander MS FIRST-LAST ...")
+        period = int(args[0], 0) / 1000.0
+        ranges = []
+        for a in args[1:]:
+            first, _, last = a.partition("-")
+            ranges.append((int(first, 0), int(last or first, 0)))
+        if self.wandering:
+            return
+        self.wandering = True
+        steps = digit_steps()
+
+        def run():
+            ticks = 0
+            while not self.closed:
+                time.sleep(period)
+                out = bytearray()
+                now = time.time()
+                with self.world_lock:
+                    for pid, p in sorted(self.persons.items()):
+                        if p["npc"] or not any(a <= pid <= b for a, b in ranges):
+                            continue
+                        if self.health.get(pid, 100) <= 0 or now - self.struck.get(pid, 0) < 10:
+                            continue
+                        if self.hero is not None and abs(p["x"] - self.hero[0]) <= 1 and \
+                                abs(p["y"] - self.hero[1]) <= 1:
+                            continue
+                        digit = self.rng.choice(sorted(steps))
+                        dx, dy = steps[digit]
+                        hx, hy = p["home"]
+                        if abs(p["x"] + dx - hx) > 2 or abs(p["y"] + dy - hy) > 2:
+                            continue
+                        out += short_record(71, struct.pack("<iihhbbB", pid, 0, p["x"], p["y"], dx, dy, 0) +
+                                            digit.encode())
+                        p["x"], p["y"] = p["x"] + dx, p["y"] + dy
+                if out and not self.write(bytes(out)):
+                    break
+                ticks += 1
+            self.log.event("wander ended after %d ticks" % ticks)
+
+        threading.Thread(target=run, daemon=True).start()
 
     def play(self, args):
         """play FILE: the plain lines of FILE (beside the server's script) run in order on

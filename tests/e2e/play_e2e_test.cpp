@@ -1,0 +1,251 @@
+// Playing the demo world with the real programs: the login flow of tools/server/login.script
+// with its played files (world.script, field.script and the rest) and a small scene of its
+// own instead of scene.script's crowd, so that clicks land where the test means them: the
+// hero in the town at (5, 25), five cells east of the west gate, and for the first run a
+// slime (2001) on (6, 26). One run of zvmain walks by click, casts from the shortcut bar on
+// the slime and fights it until it dies, uses a potion, opens and closes the character
+// sheet, the skill window and the world map by key and by HUD button, chats and whispers,
+// and quits with "/exit"; one run of vorlek walks through the gate to the field map and
+// loses the connection there.
+// What the client sent is read from the server's log, what it drew from saved pictures
+// (ShotPath, to be looked at too).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::string PlayScript(bool slime) {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    const std::string play = "play scene.script";
+    const std::string scene =
+        U8(u8"short 60 i16:1 i16:5 i16:25 \"text:新手村\" ; short 7 i16:5 i16:25 ; ") +
+        (slime ? U8(u8"short 105 128 i32:2001 i16:6 i16:26 5 130 1 i32:1201 0 0 i32:0 \"text:史莱姆|||| 怪物\" zero:41 ; ")
+               : "") +
+        "event scene placed";
+    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
+        script.replace(at, play.size(), scene);
+    return script;
+}
+
+const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;";
+
+struct Cell {
+    int x, y;
+    bool operator==(const Cell&) const = default;
+};
+
+// The grid search's digits: the step each one makes.
+Cell Step(Cell c, char digit) {
+    static const std::map<char, Cell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
+                                                {'5', {-1, 0}}, {'6', {-1, 1}}, {'7', {0, 1}},  {'8', {1, 1}}};
+    const Cell d = kSteps.at(digit);
+    return {c.x + d.x, c.y + d.y};
+}
+
+struct Walk {
+    Cell from, to;
+    std::string digits;
+};
+
+// The client's walk lines ("go2 X,Y DIGITS CLOCK") with where their digits lead.
+std::vector<Walk> Walks(const std::vector<std::string>& lines) {
+    static const std::regex re("go2 (-?\\d+),(-?\\d+) ([1-8]+) -?\\d+");
+    std::vector<Walk> walks;
+    std::smatch m;
+    for (const std::string& l : lines) {
+        if (!std::regex_match(l, m, re)) continue;
+        Walk w{{std::stoi(m[1]), std::stoi(m[2])}, {}, m[3]};
+        w.to = w.from;
+        for (char d : w.digits) w.to = Step(w.to, d);
+        walks.push_back(w);
+    }
+    return walks;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    int n = 0;
+    for (const std::string& l : lines) n += std::regex_match(l, re) ? 1 : 0;
+    return n;
+}
+
+struct Rect {
+    int x0, y0, x1, y1;
+    int Area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+int Differing(const BmpPicture& a, const BmpPicture& b, Rect r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+int Colour(const BmpPicture& p, Rect r, uint32_t rgb) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += p.At(x, y) == rgb ? 1 : 0;
+    return n;
+}
+
+BmpPicture Load(const std::string& name) {
+    BmpPicture p;
+    EXPECT_TRUE(p.Load(ShotPath(name))) << name;
+    return p;
+}
+
+// The pictures of a run, removed before it.
+std::string Shot(const std::string& name) {
+    const std::string path = ShotPath(name);
+    std::filesystem::remove(path);
+    return path;
+}
+
+constexpr Rect kSheet = {520, 100, 760, 500};   // the character sheet at the right
+constexpr Rect kSkills = {170, 140, 430, 480};  // the skill window at the left
+constexpr Rect kMap = {20, 110, 780, 480};      // the world map over the whole screen
+constexpr Rect kWorld = {160, 70, 760, 440};    // the world right of the party rows
+constexpr uint32_t kSlimeBody = 0x42BE52;       // the slime figure's green
+
+TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
+    ScriptedServer server(PlayScript(true));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Frames count from the game's start. A line sent from the chat line hands the keys to
+    // the game (letters reach it as characters, digits as keys). The hero's cell is drawn
+    // at (430, 302) until it walks, a cell is 48 x 32 pixels and y grows upwards. The hero
+    // walks to the cell one west and two north (clear of both figures), then a click on
+    // the slime; Tab selects it and key 1 casts the stroke on it, three times a cooldown
+    // apart, which the server's damage numbers make enough to kill it.
+    const std::string input =
+        kLogin + "60:shot " + Shot("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
+        "300:shot " + Shot("play_walked.bmp") + ";302:move 526,310;312:click 526,310;380:key 9;390:key 49;600:shot " +
+        Shot("play_attack.bmp") + ";1000:key 9;1010:key 49;1620:key 9;1630:key 49;2000:key 52;2020:chars c;2050:shot " +
+        Shot("play_sheet_key.bmp") + ";2052:chars c;2090:chars t;2120:shot " + Shot("play_skills_key.bmp") +
+        ";2122:chars t;2130:chars d;2160:shot " + Shot("play_map_key.bmp") + ";2162:chars d;2190:shot " +
+        Shot("play_closed_keys.bmp") + ";2200:click 787,253;2230:shot " + Shot("play_sheet_button.bmp") +
+        ";2232:click 761,70;2260:click 787,314;2290:shot " + Shot("play_skills_button.bmp") +
+        ";2292:click 378,125;2300:click 791,33;2330:shot " + Shot("play_map_button.bmp") +
+        ";2332:click 781,17;2360:shot " + Shot("play_closed_buttons.bmp") + ";2370:key 13;2375:" +
+        U8(u8"chars /w 路人16 hi") + ";2380:key 13;2400:shot " + Shot("play_chat.bmp") +
+        ";2410:key 13;2415:chars /exit;2420:key 13";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
+    const RunResult& r = run.Wait(120000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    ASSERT_TRUE(server.WaitLine("E scene placed", 0)) << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    const std::string log = server.Log();
+
+    // The click one cell west and two north of the hero: a walk from the hero's cell whose digits lead
+    // to the clicked cell, and the server, reading them with the same table, agrees.
+    const std::vector<Walk> walks = Walks(lines);
+    ASSERT_FALSE(walks.empty()) << log;
+    EXPECT_EQ(walks[0].from, (Cell{5, 25}));
+    EXPECT_EQ(walks[0].to, (Cell{4, 27})) << walks[0].digits;
+    EXPECT_TRUE(server.WaitLine("E walk 5,25 " + walks[0].digits + " -> 4,27", 0)) << log;
+    for (size_t i = 1; i < walks.size(); ++i) EXPECT_EQ(walks[i].from, walks[i - 1].to) << walks[i].digits;
+    EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+
+    // The slime was hit by the stroke cast from the shortcut's first key (and by the local
+    // action mode's attacks on it, if the click found it), died and came back.
+    EXPECT_GE(Count(lines, "pf6 -?\\d+ 5101 7d1#"), 2) << log;
+    EXPECT_EQ(Count(lines, "kill2? .*"), Count(lines, "kill2 -?\\d+ 7d1#")) << log;
+    EXPECT_TRUE(server.WaitLine("E killed 7d1", 0)) << log;
+    EXPECT_TRUE(server.WaitLine("E respawned 7d1", 0)) << log;
+    // The potion bound to key 4 is used from the bag (its last stack of under 30).
+    EXPECT_EQ(Count(lines, "use 138d#"), 1) << log;
+    // The typed line and the whisper by name (GBK bytes of 路人16).
+    EXPECT_EQ(Count(lines, "say hello"), 1) << log;
+    EXPECT_EQ(Count(lines, "ww \xC2\xB7\xC8\xCB" "16 hi"), 1) << log;
+    // "/exit" quits from the world: the quit line, then the program ends by itself.
+    EXPECT_EQ(lines.back(), "quit") << log;
+
+    // The three windows, opened by key and by HUD button, then closed again.
+    const BmpPicture sheetKey = Load("play_sheet_key.bmp"), skillsKey = Load("play_skills_key.bmp"),
+                     mapKey = Load("play_map_key.bmp"), closedKeys = Load("play_closed_keys.bmp"),
+                     sheetButton = Load("play_sheet_button.bmp"), skillsButton = Load("play_skills_button.bmp"),
+                     mapButton = Load("play_map_button.bmp"), closedButtons = Load("play_closed_buttons.bmp"),
+                     walked = Load("play_walked.bmp");
+    const struct {
+        const char* name;
+        const BmpPicture& open;
+        const BmpPicture& closed;
+        Rect rect;
+    } windows[] = {{"sheet by C", sheetKey, closedKeys, kSheet},         {"skills by T", skillsKey, closedKeys, kSkills},
+                   {"world map by D", mapKey, closedKeys, kMap},         {"sheet by button", sheetButton, closedButtons, kSheet},
+                   {"skills by button", skillsButton, closedButtons, kSkills}, {"map by button", mapButton, closedButtons, kMap}};
+    for (const auto& w : windows)
+        EXPECT_GT(Differing(w.open, w.closed, w.rect), w.rect.Area() / 3) << w.name;
+    EXPECT_GT(Colour(walked, kWorld, kSlimeBody), 100) << "the slime beside the hero";
+}
+
+TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
+    ScriptedServer server(PlayScript(false));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The gate cell (0, 25) lies five cells west of the hero; on the field the hero enters
+    // on (10, 25) and walks two cells east; "drop" said in the chat line makes the server
+    // close the connection.
+    const std::string input = "3:shot " + Shot("play_server_list.bmp") + ";" + kLogin + "60:shot " +
+                              Shot("play_town.bmp") + ";62:click 190,302;900:shot " + Shot("play_field.bmp") +
+                              ";902:click 526,302;1200:chars drop;1202:key 13;wait server;20:shot " +
+                              Shot("play_dropped.bmp") + ";30:quit";
+    ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
+    const RunResult& r = run.Wait(120000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    const std::string log = server.Log();
+
+    // The walk to the gate in parts, each from where the one before led; the last step onto
+    // the gate changes the map, and the field's walk starts on its entry cell.
+    const std::vector<Walk> walks = Walks(lines);
+    ASSERT_GE(walks.size(), 2u) << log;
+    EXPECT_EQ(walks[0].from, (Cell{5, 25}));
+    size_t gate = 0;
+    for (size_t i = 1; i < walks.size() && walks[i - 1].to != Cell{0, 25}; ++i) {
+        EXPECT_EQ(walks[i].from, walks[i - 1].to) << walks[i].digits;
+        gate = i;
+    }
+    ASSERT_EQ(walks[gate].to, (Cell{0, 25})) << log;
+    EXPECT_TRUE(server.WaitLine("E map 1 -> 101 at 10,25", 0)) << log;
+    ASSERT_EQ(walks.size(), gate + 2) << log;
+    EXPECT_EQ(walks.back().from, (Cell{10, 25}));
+    EXPECT_EQ(walks.back().to, (Cell{12, 25}));
+    EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+    // The connection ended by the server, and the client did not come back by itself.
+    EXPECT_TRUE(server.WaitLine("E dropped", 0)) << log;
+    EXPECT_EQ(log.find("E connected 3"), std::string::npos) << log;
+
+    // The town of this run has no slime; the field shows its slimes about the entry.
+    const BmpPicture town = Load("play_town.bmp"), field = Load("play_field.bmp");
+    EXPECT_EQ(Colour(town, kWorld, kSlimeBody), 0);
+    EXPECT_GT(Colour(field, kWorld, kSlimeBody), 500);
+    // Back at the server list, drawn as at the start.
+    const BmpPicture start = Load("play_server_list.bmp"), dropped = Load("play_dropped.bmp");
+    const Rect screen = {0, 0, 800, 600};
+    EXPECT_LT(Differing(start, dropped, screen), screen.Area() / 20);
+}
+
+}  // namespace
