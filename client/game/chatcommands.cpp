@@ -168,11 +168,11 @@ void RunChatCommand(const char* line) {
 void WinGame::RunChatLine(const char* typed) {
     if (typed == nullptr || !ChatLineHasFocus()) return;
     if (cursor.mode == 28 || cursor.mode == 63) cursor.SetMode(64);
-    // The Enter that opens the chat line types its own character 13: that empty line
-    // leaves the line open; an empty line sent on a line already open closes it.
+    // The Enter that opens the chat line reaches it again (as its key and as its character
+    // 13): that empty line leaves the line open until the next key; an empty line sent on a
+    // line already open closes it.
     if (typed[0] == '\0') {
-        if (chatOpenedByKey != 0) chatOpenedByKey = 0;
-        else if (chatState.chatFirst == 0) SetChatLineFocus(false);
+        if (chatOpenedByKey == 0 && chatState.chatFirst == 0) SetChatLineFocus(false);
         return;
     }
     if (chatState.chatFirst == 0) SetChatLineFocus(false);

@@ -132,7 +132,8 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     // Frames count from the game's start. A line sent from the chat line hands the keys to
-    // the game (letters reach it as characters, digits as keys). The hero's cell is drawn
+    // the game (letters reach it as characters, digits as keys); a click on the chat input
+    // takes them back for typing. The hero's cell is drawn
     // at (430, 302) until it walks, a cell is 48 x 32 pixels and y grows upwards. The hero
     // walks to the cell one west and two north (clear of both figures), then a click on
     // the slime; Tab selects it and key 1 casts the stroke on it, three times a cooldown
@@ -146,9 +147,9 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
         Shot("play_closed_keys.bmp") + ";2200:click 787,253;2230:shot " + Shot("play_sheet_button.bmp") +
         ";2232:click 761,70;2260:click 787,314;2290:shot " + Shot("play_skills_button.bmp") +
         ";2292:click 378,125;2300:click 791,33;2330:shot " + Shot("play_map_button.bmp") +
-        ";2332:click 781,17;2360:shot " + Shot("play_closed_buttons.bmp") + ";2370:key 13;2375:" +
+        ";2332:click 781,17;2360:shot " + Shot("play_closed_buttons.bmp") + ";2370:click 200,577;2375:" +
         U8(u8"chars /w 路人16 hi") + ";2380:key 13;2400:shot " + Shot("play_chat.bmp") +
-        ";2410:key 13;2415:chars /exit;2420:key 13";
+        ";2410:click 200,577;2415:chars /exit;2420:key 13";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
