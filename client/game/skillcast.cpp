@@ -333,6 +333,28 @@ int WinGame::UseShortcutItem(int slot) {
     return UseItemByName(name);
 }
 
+namespace {
+
+enum class AutoCastSwitch { kOff, kOn, kRefused };
+
+// Ctrl on a skill slot: the auto-cast slot switches off, another slot becomes it unless
+// check-map mode or the hero's rush forbids it.
+AutoCastSwitch ToggleAutoCast(CastState& cast, int slot) {
+    if (cast.autoCastOn != 0 && cast.autoCastSlot == slot) {
+        cast.autoCastOn = 0;
+        cast.autoCastSlot = -1;
+        cast.autoCastMark = 0;
+        return AutoCastSwitch::kOff;
+    }
+    if (g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return AutoCastSwitch::kRefused;
+    cast.autoCastOn = 1;
+    cast.autoCastSlot = slot;
+    cast.autoCastMark = 1;
+    return AutoCastSwitch::kOn;
+}
+
+}  // namespace
+
 int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
     const int slot = ShortcutSlotAt(x, shortcutPage);
     SkillTables* skills = FindSkillTables(windows);
@@ -367,16 +389,11 @@ int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
         return 1;
     }
     if (Held(VK_CONTROL) && s->skillId != 0) {
-        if (cast.autoCastOn != 0 && cast.autoCastSlot == slot) {
-            cast.autoCastOn = 0;
-            cast.autoCastSlot = -1;
-            cast.autoCastMark = 0;
-            return 1;
+        switch (ToggleAutoCast(cast, slot)) {
+        case AutoCastSwitch::kOff: return 1;
+        case AutoCastSwitch::kRefused: return 0;
+        case AutoCastSwitch::kOn: break;
         }
-        if (g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return 0;
-        cast.autoCastOn = 1;
-        cast.autoCastSlot = slot;
-        cast.autoCastMark = 1;
         char line[32];
         std::snprintf(line, sizeof line, "key 100 %d", slot);
         Send(line);
@@ -460,18 +477,8 @@ int WinGame::ShortcutBarRightPress(int x) {
         return 1;
     }
     if (Held(VK_CONTROL) && s->skillId != 0) {
-        if (cast.autoCastOn != 0 && cast.autoCastSlot == slot) {
-            cast.autoCastOn = 0;
-            cast.autoCastSlot = -1;
-            cast.autoCastMark = 0;
-            return 0;
-        }
-        if (g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return 1;
         // Unlike the left press, the server is not told.
-        cast.autoCastOn = 1;
-        cast.autoCastSlot = slot;
-        cast.autoCastMark = 1;
-        return 1;
+        return ToggleAutoCast(cast, slot) == AutoCastSwitch::kOff ? 0 : 1;
     }
     if (s->skillId == 0) return 0;
     const uint32_t now = timeGetTime();
