@@ -44,6 +44,11 @@ std::string LoginScript() {
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
             script.replace(at, play.size(), joined);
     }
+    // The rest of the demo (wandering persons, party, windows) stays out of the pictures.
+    for (size_t at = script.find(" ; play "); at != std::string::npos; at = script.find(" ; play ", at)) {
+        const size_t end = script.find_first_of(" \n", at + 8);
+        script.erase(at, (end == std::string::npos ? script.size() : end) - at);
+    }
     return script;
 }
 
