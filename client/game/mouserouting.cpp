@@ -47,6 +47,20 @@ GameWindowBase* Shown(const GameWindowTable& windows, WindowSlot slot) {
     return w != nullptr && w->IsVisible() ? w : nullptr;
 }
 
+// A chat item link under the pointer pins its description there; a new item asks the
+// server for it.
+void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
+    mouse.itemPinned = 1;
+    mouse.pinnedX = x;
+    mouse.pinnedY = y;
+    if (item == mouse.askedItem) return;
+    mouse.askedItem = item;
+    mouse.itemDescription[0] = 0;
+    char line[64];
+    std::snprintf(line, sizeof line, "desc %d %x#", owner, static_cast<unsigned>(item));
+    Send(line);
+}
+
 }  // namespace
 
 // ---- left press ----
@@ -160,16 +174,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
-        mouse.itemPinned = 1;
-        mouse.pinnedX = x;
-        mouse.pinnedY = y;
-        if (b != mouse.askedItem) {
-            mouse.askedItem = b;
-            mouse.itemDescription[0] = 0;
-            char line[64];
-            std::snprintf(line, sizeof line, "desc %d %x#", a, static_cast<unsigned>(b));
-            Send(line);
-        }
+        PinChatItem(mouse, x, y, a, b);
         return 1;
     }
     // The own portrait selects the own person.
@@ -271,18 +276,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
         cursor.SetMode(43);
-        if (Held(VK_SHIFT)) {
-            mouse.itemPinned = 1;
-            mouse.pinnedX = x;
-            mouse.pinnedY = y;
-            if (b != mouse.askedItem) {
-                mouse.askedItem = b;
-                mouse.itemDescription[0] = 0;
-                char line[64];
-                std::snprintf(line, sizeof line, "desc %d %x#", a, static_cast<unsigned>(b));
-                Send(line);
-            }
-        }
+        if (Held(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
         return 0;
     }
     if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && others->IsVisible()) {

@@ -353,6 +353,20 @@ AutoCastSwitch ToggleAutoCast(CastState& cast, int slot) {
     return AutoCastSwitch::kOn;
 }
 
+// A skill slot of the bar pressed: at most once a second, the cast, the bar's highlight
+// and the walk up to the target for the melee skills given; false when too soon.
+bool CastFromBar(WinGame& game, ShortcutSlot& s, int slot, bool approach) {
+    const uint32_t now = timeGetTime();
+    if (now - s.lastUse <= 999) return false;
+    s.lastUse = now;
+    game.UseSkill(slot);
+    game.cast.highlight = 1;
+    game.cast.highlightSlot = slot;
+    game.cast.highlightA = game.cast.highlightB = -1;
+    if (approach) game.MeleeApproach(slot);
+    return true;
+}
+
 }  // namespace
 
 int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
@@ -403,16 +417,7 @@ int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
         cast.skipNextPress = 0;
         return 1;
     }
-    const uint32_t now = timeGetTime();
-    if (now - s->lastUse <= 999) return 0;
-    s->lastUse = now;
-    const int32_t id = s->skillId;
-    UseSkill(slot);
-    cast.highlight = 1;
-    cast.highlightSlot = slot;
-    cast.highlightA = cast.highlightB = -1;
-    if (IsApproachSetA(id)) MeleeApproach(slot);
-    return 1;
+    return CastFromBar(*this, *s, slot, IsApproachSetA(s->skillId)) ? 1 : 0;
 }
 
 void WinGame::DropOnShortcut(int slot, SkillTables& skills) {
@@ -481,15 +486,7 @@ int WinGame::ShortcutBarRightPress(int x) {
         return ToggleAutoCast(cast, slot) == AutoCastSwitch::kOff ? 0 : 1;
     }
     if (s->skillId == 0) return 0;
-    const uint32_t now = timeGetTime();
-    if (now - s->lastUse <= 999) return 0;
-    s->lastUse = now;
-    const int32_t id = s->skillId;
-    UseSkill(slot);
-    cast.highlight = 1;
-    cast.highlightSlot = slot;
-    cast.highlightA = cast.highlightB = -1;
-    if (IsApproachSetB(id)) MeleeApproach(slot);
+    CastFromBar(*this, *s, slot, IsApproachSetB(s->skillId));
     return 0;
 }
 

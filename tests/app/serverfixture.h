@@ -24,6 +24,7 @@
 #include "net/screens/serverwnd.h"
 #include "net/session.h"
 #include "net/trace.h"
+#include "support/demoscript.h"
 #include "support/net/testserver.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
@@ -39,14 +40,7 @@ inline std::string LoginScript() {
 
 // The login flow without the demo's played scripts (the scene moves the hero, the others
 // open windows): entry alone.
-inline std::string LoginScriptWithoutPlays() {
-    std::string script = LoginScript();
-    for (size_t at = script.find(" ; play "); at != std::string::npos; at = script.find(" ; play ", at)) {
-        size_t end = script.find_first_of(" \n", at + 8);
-        script.erase(at, (end == std::string::npos ? script.size() : end) - at);
-    }
-    return script;
-}
+inline std::string LoginScriptWithoutPlays() { return WithoutPlays(LoginScript()); }
 
 // The enciphered passwords of the script's accounts (its login key is fixed).
 inline constexpr char kDemoPassword[] = "9BC2088078C07D6B7985516F44B7A82D";

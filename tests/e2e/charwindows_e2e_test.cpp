@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/programrun.h"
+#include "support/demoscript.h"
 #include "support/shots.h"
 
 namespace {
@@ -45,11 +46,7 @@ std::string LoginScript() {
             script.replace(at, play.size(), joined);
     }
     // The rest of the demo (wandering persons, party, windows) stays out of the pictures.
-    for (size_t at = script.find(" ; play "); at != std::string::npos; at = script.find(" ; play ", at)) {
-        const size_t end = script.find_first_of(" \n", at + 8);
-        script.erase(at, (end == std::string::npos ? script.size() : end) - at);
-    }
-    return script;
+    return WithoutPlays(script);
 }
 
 bool Sent(const std::vector<std::string>& lines, const std::string& pattern) {

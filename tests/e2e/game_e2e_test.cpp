@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/programrun.h"
+#include "support/demoscript.h"
 #include "support/shots.h"
 
 namespace {
@@ -51,11 +52,7 @@ std::string LoginScript() {
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
             script.replace(at, play.size(), with);
     }
-    for (size_t at = script.find(" ; play "); at != std::string::npos; at = script.find(" ; play ", at)) {
-        const size_t end = script.find_first_of(" \n", at + 8);
-        script.erase(at, (end == std::string::npos ? script.size() : end) - at);
-    }
-    return script;
+    return WithoutPlays(script);
 }
 
 struct Rect {
