@@ -1,7 +1,8 @@
 // The person and scene records through the receive path (decipher, frame, ring) and the
 // dispatcher: a burst of 400 persons placed, then 10,000 walk records spread over them,
-// against the same stream framed and routed to a link that only counts them; and one
-// frame's update of 400 walking persons.
+// against the same stream framed and routed to a link that only counts them (each burst
+// starts a new scene, as a map change does; the program's first scene, which makes every
+// person record, is reported beside it); and one frame's update of 400 walking persons.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -199,11 +200,21 @@ std::vector<std::vector<uint8_t>> Burst() {
     return records;
 }
 
+// A new scene as the game starts one: every person in view leaves it and keeps its record
+// for the next person placed in its slot.
+void LeaveScene() {
+    for (Person* p : PersonTable)
+        if (p != nullptr && p->id != -1) RemovePersonFromView(p);
+}
+
+// The table as the program starts: no person records made yet.
 void ClearWorld() {
     for (Person*& p : PersonTable) {
+        UnfilePersonFromMap(p);
         delete p;
         p = nullptr;
     }
+    UnfilePersonFromMap(OwnPerson);
     delete OwnPerson;
     OwnPerson = nullptr;
 }
@@ -285,14 +296,24 @@ void BM_SceneRecords(benchmark::State& state) {
     ConnectNet(g_screens, g_windows, counting, g_windows, g_windows, g_windows, g_windows);
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record); });
     ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
-    double handledNs = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // The first scene of the program: every person record is made.
+    double coldNs = 0;
+    int coldRuns = 0;
+    for (int i = 0; i < 5; ++i) {
         ClearWorld();
         CreateOwnPerson();
         OwnPerson->id = 99999;
         w.map.ClearTileIndex();
+        const double s = benchutil::NowNs();
+        if (PlayStream(client, wire, record) != burst.size()) state.SkipWithError("records lost");
+        coldNs += benchutil::NowNs() - s;
+        ++coldRuns;
+    }
+    double handledNs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LeaveScene();
         state.ResumeTiming();
         const double s = benchutil::NowNs();
         if (PlayStream(client, wire, record) != burst.size()) state.SkipWithError("records lost");
@@ -310,8 +331,9 @@ void BM_SceneRecords(benchmark::State& state) {
     state.counters["records_per_s"] = records / (perRun * 1e-9);
     state.counters["routing_records_per_s"] = records / (routeNs * 1e-9);
     state.counters["handlers_vs_routing"] = perRun / routeNs;
+    state.counters["first_scene_vs_routing"] = coldNs / coldRuns / routeNs;
 }
-BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;

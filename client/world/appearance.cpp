@@ -326,18 +326,20 @@ namespace {
 class LookPack {
 public:
     LookPack() = default;
-    template <typename... Args>
-    explicit LookPack(const char* format, Args... args) {
-        std::snprintf(name_, sizeof name_, format, args...);
-    }
+    // The name is made only when a member is missing from the cache: most looks are
+    // resident and never need it.
+    explicit LookPack(const char* format, int number = 0) : format_(format), number_(number) {}
     void Ensure() {
-        if (ensured_ || name_[0] == '\0') return;
+        if (ensured_ || format_ == nullptr) return;
         ensured_ = true;
-        KeepCharPack(name_);
+        char name[48];
+        std::snprintf(name, sizeof name, format_, number_);
+        KeepCharPack(name);
     }
 
 private:
-    char name_[48] = {};
+    const char* format_ = nullptr;
+    int number_ = 0;
     bool ensured_ = false;
 };
 

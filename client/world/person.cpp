@@ -1,5 +1,7 @@
 #include "world/person.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <new>
 
@@ -62,7 +64,18 @@ void Person::Reset() {
     const int32_t slack = endSlack;
     const uint8_t bot = botRunning;
     const uint32_t busy = busyUntil;
-    static_cast<PersonFields&>(*this) = PersonFields();
+    const int states = stateCount, lists = questListCount, ring = ringWritten;
+    // One copy from a made record: building a temporary first doubles the writes.
+    static const PersonScalars kFresh;
+    static_cast<PersonScalars&>(*this) = kFresh;
+    // The lists are most of a record, and a record is reset for every person placed: a
+    // state or quest list past the count and a ring entry past the last one filled are
+    // never left written (a removed state is cleared), so only the used ones are
+    // cleared. A count out of range clears them all.
+    const auto used = [](int count, int size) { return count >= 0 && count <= size ? count : size; };
+    std::fill_n(this->states, used(states, kStates), PersonStateRecord());
+    std::fill_n(questLists, used(lists, kQuestLists), QuestList());
+    std::fill_n(actionRing, used(ring, kActionRing), ActionEntry());
     for (int i = 0; i < 2; ++i) {
         hitEffects.type[i] = hitKept.type[i];
         auras.type[i] = aurasKept.type[i];
@@ -90,7 +103,7 @@ void Person::QueueAction(int32_t code, int32_t arg) {
     }
     const int next = (end + 1) % kActionRing;
     if (next == begin) return;
-    actionRing[end] = ActionEntry();
+    NewRingEntry();
     actionRing[end].code = static_cast<int8_t>(code);
     actionRing[end].arg = arg;
     end = next;
@@ -103,7 +116,7 @@ void Person::QueueWalkDigits(const char* digits, int count) {
     for (size_t i = 0; i < n; ++i) {
         int dx = 0, dy = 0;
         if (!DirectionStepOf(digits[i], &dx, &dy)) continue;  // a damaged trace line
-        actionRing[end] = ActionEntry();
+        NewRingEntry();
         actionRing[end].code = static_cast<int8_t>(digits[i] - '1');
         end = (end + 1) % kActionRing;
         end_x += dx;
@@ -181,8 +194,16 @@ int TableSlotOf(const Person* person) {
     return -1;
 }
 
-Person* TakeFreePersonSlot() {
-    for (Person*& slot : PersonTable) {
+Person* TakeFreePersonSlot(int from, int* taken) {
+    from = from > 0 && from < kPersonTableSize ? from : 0;
+    for (int n = 0; n < kPersonTableSize; ++n) {
+        int at = (from + n) % kPersonTableSize;
+        // Records are made front to back (scans stop at the first empty slot): a new one
+        // goes into the first empty slot of the table.
+        if (PersonTable[at] == nullptr)
+            while (at > 0 && PersonTable[at - 1] == nullptr) --at;
+        Person*& slot = PersonTable[at];
+        if (taken != nullptr) *taken = at;
         if (slot == nullptr) {
             // A record that cannot be made leaves the slot empty; the new person is dropped.
             try {

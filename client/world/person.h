@@ -114,13 +114,23 @@ struct AttachedEffects {
     bool operator==(const AttachedEffects&) const = default;
 };
 
-// Everything of a person that Person::Reset returns to its initial value. The order is
-// that of the record; the fields of a flying or standing effect come last.
-struct PersonFields {
-    static constexpr int kLayers = 10;
+// The long lists of a person: most of its size, and mostly unused.
+struct PersonLists {
     static constexpr int kActionRing = 100;
     static constexpr int kStates = 20;
     static constexpr int kQuestLists = 30;
+
+    ActionEntry actionRing[kActionRing] = {};
+    PersonStateRecord states[kStates] = {};
+    QuestList questLists[kQuestLists] = {};
+
+    bool operator==(const PersonLists&) const = default;
+};
+
+// The rest of what Person::Reset returns to its initial value. The order is that of the
+// record; the fields of a flying or standing effect come last.
+struct PersonScalars {
+    static constexpr int kLayers = 10;
 
     // Position and identity
     int32_t x = 0, y = 0;          // walking cell (y grows upward on screen)
@@ -146,8 +156,8 @@ struct PersonFields {
     int32_t iFlag = 0;      // PersonKind
     int32_t deltax = 0, deltay = 0;
     int32_t moved = 0;
-    ActionEntry actionRing[kActionRing] = {};
-    int32_t begin = 0, end = 0;
+    int32_t begin = 0, end = 0;  // of the action ring
+    int32_t ringWritten = 0;     // ring entries past this one were never filled
     int32_t if_blit = 2;  // game frame counter last stamped on its cache slots
 
     // Texts
@@ -235,9 +245,7 @@ struct PersonFields {
     int32_t dart_ex = 0, dart_ey = 0;
 
     // States and quests
-    PersonStateRecord states[kStates] = {};
     int32_t stateCount = 0;
-    QuestList questLists[kQuestLists] = {};
     int32_t questListCount = 0;
     int32_t rankValue = 0;
 
@@ -288,6 +296,11 @@ struct PersonFields {
     int32_t ownerId = 0;
     int32_t effectValue[4] = {};
 
+    bool operator==(const PersonScalars&) const = default;
+};
+
+// Everything of a person that Person::Reset returns to its initial value.
+struct PersonFields : PersonLists, PersonScalars {
     bool operator==(const PersonFields&) const = default;
 };
 
@@ -316,6 +329,11 @@ public:
     // ring first. A full ring drops the action.
     void QueueAction(int32_t code, int32_t arg);
     int QueuedActions() const { return (end - begin + kActionRing) % kActionRing; }
+    // The ring entry at the end, emptied for an action to be queued there.
+    ActionEntry& NewRingEntry() {
+        if (end >= ringWritten) ringWritten = end + 1;
+        return actionRing[end] = ActionEntry();
+    }
     int32_t StandAction() const { return weapon + 3; }
     // Appends count walking steps (the whole string when count <= 0), each the digit
     // '1'..'8' as code 0..7, and moves the destination cell by each of them. Persons
@@ -419,8 +437,10 @@ int TableSlotOf(const Person* person);
 // Takes a table slot for a new person: the first empty slot gets a new record (with
 // sound), else the first record with an id below 0 is unfiled from the map and reset.
 // The record comes back with id -1 and kind 0 for its creator to fill; null when every
-// slot holds a live person (or a new record could not be made).
-Person* TakeFreePersonSlot();
+// slot holds a live person (or a new record could not be made). The search starts at
+// slot `from` and wraps round the table; a new record always fills the first empty slot.
+// `taken`, when given, receives the slot.
+Person* TakeFreePersonSlot(int from = 0, int* taken = nullptr);
 
 // ---- Filing in the map's person indexes (no map: nothing happens) ----
 

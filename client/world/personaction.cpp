@@ -175,7 +175,7 @@ void Person::QueueSkillAction(int kind, int param2, int param3, int param4, bool
         e.targetX = t->x;
         e.targetY = t->y;
     }
-    actionRing[end] = e;
+    NewRingEntry() = e;
     end = Next(end);
 }
 
@@ -189,7 +189,7 @@ void Person::QueuePerformAction(int32_t code, int sub, int32_t arg, int fromX, i
     e.fromY = fromY;
     e.toX = toX;
     e.toY = toY;
-    actionRing[end] = e;
+    NewRingEntry() = e;
     end = Next(end);
 }
 
@@ -199,7 +199,7 @@ void Person::QueueWalkPath(int px, int py, int destX, int destY, int, const char
     if (len >= static_cast<size_t>(kRing)) return;
     auto append = [&](char digit) {
         if (Next(end) == begin) return false;
-        actionRing[end] = ActionEntry();
+        NewRingEntry();
         actionRing[end].code = static_cast<int8_t>(digit - '1');
         actionRing[end].arg = arg;
         end = Next(end);

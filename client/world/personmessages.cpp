@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/appsound.h"
@@ -248,6 +249,38 @@ void OnPerformEffects(const RecordReader& r) {
 }
 
 // Type 105 for a person other than the own one.
+// Where the persons placed by full records sit in the table, by server id: a burst of
+// new persons would otherwise read every record of the table for each of them. An entry
+// is only trusted once the table confirms it; ids of persons put in the table any other
+// way are found by a pass over the table when the index is rebuilt.
+std::unordered_map<int32_t, int> g_placedSlots;
+// Free slots are searched from behind the last one taken, for the same reason.
+int g_nextSlot = 0;
+
+void RebuildPlacedSlots() {
+    g_placedSlots.clear();
+    for (int i = 0; i < kPersonTableSize; ++i) {
+        const Person* q = PersonTable[i];
+        if (q != nullptr && q->id >= 0 && q->iFlag == kPersonOther) g_placedSlots.emplace(q->id, i);
+    }
+}
+
+Person* FindPlacedPerson(int32_t id) {
+    if (id < 0) return nullptr;
+    auto at = g_placedSlots.find(id);
+    if (at == g_placedSlots.end()) return nullptr;
+    Person* q = PersonTable[at->second];
+    if (q != nullptr && q->iFlag == kPersonOther && q->id == id) return q;
+    g_placedSlots.erase(at);
+    return nullptr;
+}
+
+void NotePlacedPerson(int32_t id, int slot) {
+    // Ids that left view stay until the index outgrows the table several times over.
+    if (g_placedSlots.size() >= 4 * static_cast<size_t>(kPersonTableSize)) RebuildPlacedSlots();
+    g_placedSlots[id] = slot;
+}
+
 void OnFullPersonRecord(const RecordReader& r) {
     if (!r.Has(2, 17)) return;
     const int32_t id = r.I32(3);
@@ -256,20 +289,19 @@ void OnFullPersonRecord(const RecordReader& r) {
         NetGame().AddChatLog("接收到坐标是负数的人物", 0);
         return;
     }
-    Person* p = nullptr;
-    for (Person* q : PersonTable)
-        if (q != nullptr && q->iFlag == kPersonOther && q->id == id) {
-            p = q;
-            break;
-        }
+    Person* p = FindPlacedPerson(id);
     if (p == nullptr) {
-        p = TakeFreePersonSlot();
+        // A taken slot comes reset.
+        int slot = 0;
+        p = TakeFreePersonSlot(g_nextSlot, &slot);
         if (p == nullptr) return;
+        g_nextSlot = (slot + 1) % kPersonTableSize;
+        NotePlacedPerson(id, slot);
         ++g_personsInView;
     } else {
         UnfilePersonFromMap(p);
+        p->Reset();
     }
-    p->Reset();
     p->iFlag = kPersonOther;
     p->id = id;
     p->x = p->end_x = p->cur_x = x;
@@ -561,7 +593,7 @@ void OnWalk(const RecordReader& r) {
     const int32_t arg = r.I32(6);
     const int sx = r.I16(10), sy = r.I16(12);
     const int ex = sx + r.I8(14), ey = sy + r.I8(15);
-    char digits[101] = {};
+    char digits[101];  // terminated by Text
     r.Text(17, digits, sizeof digits, 100);
     if (p == OwnPerson) {
         ClearWalkPending();

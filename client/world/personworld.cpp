@@ -7,14 +7,19 @@ namespace {
 // freed with the last one.
 WSound* g_personSound = nullptr;
 int g_personSoundUsers = 0;
+// Starting audio on a machine without a sound device probes every card: once it has
+// failed, persons come in silent instead of probing again for each of them.
+bool g_personSoundFailed = false;
 
 WSound* AcquirePersonSound() {
     if (g_personSound == nullptr) {
+        if (g_personSoundFailed) return nullptr;
         g_personSound = new WSound(nullptr, 1000000);
         // "Sound on" is the engine's: a sound object whose audio could not start is no use.
         if (!g_personSound->HasAudio()) {
             delete g_personSound;
             g_personSound = nullptr;
+            g_personSoundFailed = true;
             return nullptr;
         }
     }

@@ -1,5 +1,6 @@
 // The person record: construction, Reset, the state list with the state-type table, the
 // title and marks, and the one sound object the persons share.
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -253,6 +254,21 @@ TEST_F(PersonRecord, PersonsShareOneSoundObject) {
     delete OwnPerson;
     OwnPerson = nullptr;
     EXPECT_EQ(PersonSoundObjects(), 0);
+}
+
+// Without a sound device each new person would probe every sound card again: after one
+// failure persons come in silent, even once a driver would open (run in a child process,
+// since the failure is remembered for the process).
+TEST_F(PersonRecord, AudioThatFailedToStartIsNotRetriedForEachPerson) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            Person first(true);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            Person second(true);
+            std::exit(first.sound == nullptr && second.sound == nullptr && PersonSoundObjects() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PersonRecord, EachPersonKeepsItsOwnSoundOnTheSharedObject) {
