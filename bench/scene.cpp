@@ -333,7 +333,7 @@ void BM_SceneRecords(benchmark::State& state) {
     state.counters["handlers_vs_routing"] = perRun / routeNs;
     state.counters["first_scene_vs_routing"] = coldNs / coldRuns / routeNs;
 }
-BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
