@@ -30,6 +30,23 @@ inline uint16_t Resolve(const WDrawTarget::Accum& a, uint16_t behind) {
                 (a.b + a.t * B8(behind) + 128) >> 8);
 }
 inline uint16_t Sat16(int v) { return static_cast<uint16_t>(std::min(v, 65535)); }
+// A pixel's first translucent colour: its share, and what still shows through (t/256).
+inline void StartAccum(WDrawTarget::Accum& acc, uint16_t colour, int a, int t) {
+    acc.r = static_cast<uint16_t>(R8(colour) * a);
+    acc.g = static_cast<uint16_t>(G8(colour) * a);
+    acc.b = static_cast<uint16_t>(B8(colour) * a);
+    acc.t = static_cast<uint16_t>(t);
+}
+// A further colour behind the pixel's earlier ones: true once nothing shows through.
+inline bool BlendBehind(WDrawTarget::Accum& acc, uint16_t colour, int a) {
+    int t = acc.t;
+    acc.r = Sat16(acc.r + ((t * a * R8(colour)) >> 8));
+    acc.g = Sat16(acc.g + ((t * a * G8(colour)) >> 8));
+    acc.b = Sat16(acc.b + ((t * a * B8(colour)) >> 8));
+    t = (t * (256 - a)) >> 8;
+    acc.t = static_cast<uint16_t>(t);
+    return t == 0;
+}
 
 
 }  // namespace
@@ -53,20 +70,6 @@ void WDrawTarget::PaintAdd(size_t i, uint16_t colour, int a) {
                       B8(d) + ((B8(colour) * a) >> 8));
 }
 
-template <typename F>
-void WDrawTarget::ForOpen(int x, int y, int n, F f) {
-    const uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
-    const int end = x + n;
-    for (int at = x; at < end;) {
-        const int w = at >> 6, wordStart = w << 6;
-        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
-        at = wordStart + hi;
-        // The word is read once: f only changes the bit of the pixel it is given.
-        for (uint64_t open = SpanMask(lo, hi) & ~cov[w]; open != 0; open &= open - 1)
-            f(wordStart + __builtin_ctzll(open) - x);
-    }
-}
-
 void WDrawTarget::BlendAt(int x, int y, uint16_t colour, int a) {
     const size_t i = static_cast<size_t>(y) * width_ + x;
     const size_t w = static_cast<size_t>(y) * words_ + (x >> 6);
@@ -81,21 +84,12 @@ void WDrawTarget::BlendAt(int x, int y, uint16_t colour, int a) {
     }
     Accum* acc = AccumAt(i);
     if (!partial) {
-        acc->r = static_cast<uint16_t>(R8(colour) * a);
-        acc->g = static_cast<uint16_t>(G8(colour) * a);
-        acc->b = static_cast<uint16_t>(B8(colour) * a);
-        acc->t = static_cast<uint16_t>(256 - a);
+        StartAccum(*acc, colour, a, 256 - a);
         part_[w] |= bit;
         ++canvas_->partialCount_;
         return;
     }
-    int t = acc->t;
-    acc->r = Sat16(acc->r + ((t * a * R8(colour)) >> 8));
-    acc->g = Sat16(acc->g + ((t * a * G8(colour)) >> 8));
-    acc->b = Sat16(acc->b + ((t * a * B8(colour)) >> 8));
-    t = (t * (256 - a)) >> 8;
-    acc->t = static_cast<uint16_t>(t);
-    if (t == 0) {
+    if (BlendBehind(*acc, colour, a)) {
         pixels_[i] = Resolve(*acc, 0);
         cov_[w] |= bit;
         part_[w] &= ~bit;
@@ -109,10 +103,7 @@ void WDrawTarget::AddAt(int x, int y, uint16_t colour, int a) {
     if (cov_[w] & bit) return;
     Accum* acc = AccumAt(i);
     if ((part_[w] & bit) == 0) {
-        acc->r = static_cast<uint16_t>(R8(colour) * a);
-        acc->g = static_cast<uint16_t>(G8(colour) * a);
-        acc->b = static_cast<uint16_t>(B8(colour) * a);
-        acc->t = 256;
+        StartAccum(*acc, colour, a, 256);
         part_[w] |= bit;
         ++canvas_->partialCount_;
         return;
@@ -139,14 +130,65 @@ void WDrawTarget::SpanOf(int x, int y, int n, Source source) {
         }
         return;
     }
-    ForOpen(x, y, n, [&](int k) {
-        const SpanPixel px = source(skip + k);
-        if (px.a256 <= 0) return;
-        if constexpr (kAdditive)
-            AddAt(x + k, y, px.colour, px.a256);
-        else
-            BlendAt(x + k, y, px.colour, px.a256);
-    });
+    // Word by word: a pixel nothing has touched yet starts its accumulation here (the
+    // common case of a translucent panel over the world), one already partly covered
+    // goes through the full per-pixel step.
+    const size_t rowBase = static_cast<size_t>(y) * width_;
+    uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
+    uint64_t* part = part_ + static_cast<size_t>(y) * words_;
+    Accum* accRow = AccumAt(rowBase);
+    const int end = x + n;
+    for (int at = x; at < end;) {
+        const int w = at >> 6, wordStart = w << 6;
+        const int lo = at - wordStart, hi = std::min(64, end - wordStart);
+        at = wordStart + hi;
+        const uint64_t open = SpanMask(lo, hi) & ~cov[w];
+        if (open == 0) continue;
+        const uint64_t partial = open & part[w];
+        uint64_t started = 0, covered = 0;
+        for (uint64_t b = open & ~partial; b != 0; b &= b - 1) {
+            const int bit = __builtin_ctzll(b);
+            const int k = wordStart + bit - x;
+            const SpanPixel px = source(skip + k);
+            if (px.a256 <= 0) continue;
+            const int cx = wordStart + bit;
+            if (!kAdditive && px.a256 >= 256) {
+                pixels_[rowBase + cx] = px.colour;
+                covered |= 1ull << bit;
+                continue;
+            }
+            StartAccum(accRow[cx], px.colour, px.a256, kAdditive ? 256 : 256 - px.a256);
+            started |= 1ull << bit;
+        }
+        cov[w] |= covered;
+        part[w] |= started;
+        canvas_->partialCount_ += static_cast<size_t>(__builtin_popcountll(started));
+        uint64_t closed = 0;
+        for (uint64_t b = partial; b != 0; b &= b - 1) {
+            const int bit = __builtin_ctzll(b);
+            const int k = wordStart + bit - x;
+            const SpanPixel px = source(skip + k);
+            if (px.a256 <= 0) continue;
+            if constexpr (kAdditive) {
+                AddAt(x + k, y, px.colour, px.a256);
+            } else {
+                // What shows through this pixel so far takes this colour's share.
+                const int cx = wordStart + bit;
+                Accum& acc = accRow[cx];
+                if (px.a256 >= 256) {
+                    pixels_[rowBase + cx] = Resolve(acc, px.colour);
+                    closed |= 1ull << bit;
+                    continue;
+                }
+                if (BlendBehind(acc, px.colour, px.a256)) {
+                    pixels_[rowBase + cx] = Resolve(acc, 0);
+                    closed |= 1ull << bit;
+                }
+            }
+        }
+        cov[w] |= closed;
+        part[w] &= ~closed;
+    }
 }
 
 void WDrawTarget::BlendSpan(int x, int y, int n, uint16_t colour, int alpha) {

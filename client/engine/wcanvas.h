@@ -113,9 +113,6 @@ private:
     void CoverPartial(size_t i, uint16_t colour);
     template <typename Src>
     void PutOpaque(int x, int y, int n, Src src);
-    // Calls f(k) for each pixel k (0..n-1) of a clipped span that is not covered yet.
-    template <typename F>
-    void ForOpen(int x, int y, int n, F f);
     // The shared walk of the translucent and additive spans: source(k) gives the colour
     // and the 0..256 alpha of pixel k of the span as it was asked for (before clipping).
     struct SpanPixel {

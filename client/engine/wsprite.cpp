@@ -179,8 +179,12 @@ void WSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
     }
     for (int r = r0; r < r1; ++r) {
         const uint8_t* op = data_ + static_cast<uint32_t>(Read32(data_ + 16 + 4 * r));
+        if (*op == 0) continue;  // an empty row
         int ty = y + r;
-        if (t.SpanCovered(x, ty, width_)) continue;  // hidden behind what was drawn before
+        // A row that starts with a skip is tested from its first pixel: hidden behind what
+        // was drawn before, it is passed over.
+        const int lead = op[0] >> 6 == 3 ? op[0] & 0x3F : 0;
+        if (t.SpanCovered(x + lead, ty, width_ - lead)) continue;
         int px = 0;
         while (*op != 0 && px < right) {
             uint8_t b = op[0];

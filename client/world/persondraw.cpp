@@ -15,6 +15,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
+#include "engine/wprim.h"
 #include "engine/wsprite.h"
 #include "ui/linktag.h"
 #include "world/appearance.h"
@@ -79,6 +80,8 @@ void DrawEffectSlot(WCanvas* canvas, const Person& p, int i, int x, int y) {
     DrawFrameAt(canvas, a, ClockFrame(p.effectClock[i], p.mcount[i]), x, y);
 }
 
+constexpr uint32_t kPlainPieceColour = 0x101828;
+
 // The small pictures the drawing makes for itself: the bar's empty column and frame, and
 // the bubble's plain piece when the screen lends none.
 struct OwnPictures {
@@ -98,7 +101,7 @@ struct OwnPictures {
             }
         }
         bubblePiece.Create(7, 16);
-        bubblePiece.Clear(Rgb888To565(0x101828));
+        bubblePiece.Clear(Rgb888To565(kPlainPieceColour));
     }
 };
 OwnPictures& Pictures() {
@@ -106,6 +109,17 @@ OwnPictures& Pictures() {
     pictures.Make();
     return pictures;
 }
+
+// The plain pieces tiled over a rectangle of whole pieces, as one translucent box: the
+// same pixels in one draw instead of one per 7 x 16 piece.
+void DrawPlainPieces(WCanvas* canvas, int left, int top, int columns, int rows, int alpha) {
+    if (columns <= 0 || rows <= 0) return;
+    WBox box(columns * 7, rows * 16, Rgb888To565(kPlainPieceColour));
+    box.SetUserData(static_cast<uint32_t>(alpha));
+    canvas->SetPos(left, top)->Draw(&box, kDrawAlpha);
+}
+// The number of 7-pixel pieces laid from `from` while they start before `limit`.
+int PiecesBefore(int from, int limit) { return limit > from ? (limit - from + 6) / 7 : 0; }
 
 // The sprites of figure layers over their persons' palettes. Building a sprite checks all
 // of its data, which costs more than drawing it; a sprite only refers to its palette and
@@ -283,13 +297,17 @@ void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
     const int left = x - p.speechWidth * 7 / 2;
     const int top = y - 107 - lines * 16 - StallSignHeight(p);
     const WObject* plain = &Pictures().bubblePiece;
-    for (int row = -1; row <= lines; ++row) {
-        for (int col = -1; col * 7 < width + 7; ++col) {
-            const int r = row < 0 ? 0 : row >= lines ? 2 : 1;
-            const int c = col < 0 ? 0 : col * 7 >= width ? 2 : 1;
-            const WObject* piece = ctx.bubble[r * 3 + c] != nullptr ? ctx.bubble[r * 3 + c] : plain;
-            const_cast<WObject*>(piece)->SetUserData(kMarkerAlpha);
-            canvas->SetPos(left + col * 7, top + row * 16)->Draw(piece, kDrawAlpha);
+    if (std::all_of(std::begin(ctx.bubble), std::end(ctx.bubble), [](const WObject* o) { return o == nullptr; })) {
+        DrawPlainPieces(canvas, left - 7, top - 16, 1 + PiecesBefore(0, width + 7), lines + 2, kMarkerAlpha);
+    } else {
+        for (int row = -1; row <= lines; ++row) {
+            for (int col = -1; col * 7 < width + 7; ++col) {
+                const int r = row < 0 ? 0 : row >= lines ? 2 : 1;
+                const int c = col < 0 ? 0 : col * 7 >= width ? 2 : 1;
+                const WObject* piece = ctx.bubble[r * 3 + c] != nullptr ? ctx.bubble[r * 3 + c] : plain;
+                const_cast<WObject*>(piece)->SetUserData(kMarkerAlpha);
+                canvas->SetPos(left + col * 7, top + row * 16)->Draw(piece, kDrawAlpha);
+            }
         }
     }
     BubbleLine split[kSpeechMaxLines];
@@ -538,9 +556,7 @@ void DrawStallSign(WCanvas* canvas, const Person& p, int x, int y) {
     const int left = x - len * 4;
     DrawColorText14(canvas, *ctx.fonts, left, top, name, kStallColour, 0, false);
     // The frame behind the name; the second frame for a translucent stall.
-    WBitmap& piece = Pictures().bubblePiece;
-    piece.SetUserData(p.shoptrans == 1 ? 90 : 180);
-    for (int at = left - 7; at < left + len * 8 + 7; at += 7) canvas->SetPos(at, top - 2)->Draw(&piece, kDrawAlpha);
+    DrawPlainPieces(canvas, left - 7, top - 2, PiecesBefore(left - 7, left + len * 8 + 7), 1, p.shoptrans == 1 ? 90 : 180);
 }
 
 void DrawSign(WCanvas* canvas, Person& p, int x, int y) {
@@ -550,10 +566,7 @@ void DrawSign(WCanvas* canvas, Person& p, int x, int y) {
     const int left = x - p.signWidth * 7 / 2;
     const int top = y - 128 - p.signLines * 16 - StallSignHeight(p);
     DrawColorText14(canvas, *ctx.fonts, left, top, p.signShown, 0xFFFFFF, 392, false);
-    WBitmap& piece = Pictures().bubblePiece;
-    piece.SetUserData(200);
-    for (int row = -1; row <= p.signLines; ++row)
-        for (int at = left - 7; at < left + w + 7; at += 7) canvas->SetPos(at, top + row * 16)->Draw(&piece, kDrawAlpha);
+    DrawPlainPieces(canvas, left - 7, top - 16, PiecesBefore(left - 7, left + w + 7), p.signLines + 2, 200);
     p.signBoxX = left - 7;
     p.signBoxY = top - 16;
     p.signBoxW = w + 14;
