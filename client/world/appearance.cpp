@@ -19,6 +19,7 @@
 #include "engine/wsprite.h"
 #include "platform/winpath.h"
 #include "world/charorder.h"
+#include "world/memberpath.h"
 #include "world/person.h"
 
 const char kAnimationCacheFullNotice[] = "角色超出上限，请与游戏制作者联系";
@@ -526,30 +527,30 @@ void ClassicPlayerFigure(Person& p) {
     char path[64];
     {
         LookPack pack("char/c%05d.dat", static_cast<int>(model));
-        char exact[64];
-        std::snprintf(exact, sizeof exact, "char/c%05d/%02d/%02d", static_cast<int>(model), k, a);
-        if (IsAnimationCached(exact)) {
-            AttachFrom(p, pack, 0, exact);
+        const MemberPath exact = MemberPath("char/c").Number(model, 5).Text("/").Number(k, 2).Text("/").Number(a, 2);
+        if (IsAnimationCached(exact.c_str())) {
+            AttachFrom(p, pack, 0, exact.c_str());
         } else {
             // The common clothes stand in until the exact member is known.
-            std::snprintf(path, sizeof path, "char/c%05d/99/%02d", static_cast<int>(model), a);
-            const bool known = IsAnimationCached(path);
-            AttachFrom(p, pack, 0, path);
-            if (!known && !p.HasLayer(0)) AttachFrom(p, pack, 0, exact);
+            const MemberPath common = MemberPath("char/c").Number(model, 5).Text("/99/").Number(a, 2);
+            const bool known = IsAnimationCached(common.c_str());
+            AttachFrom(p, pack, 0, common.c_str());
+            if (!known && !p.HasLayer(0)) AttachFrom(p, pack, 0, exact.c_str());
         }
     }
     if (!mounted || a < 12) {
         const int g = k + model / 100 * 100;
         LookPack pack("char/w%05d.dat", g);
         if (g / 100 != 200) {
-            std::snprintf(path, sizeof path, "char/w%05d/%02d/%02d", g, a, look);
-            AttachFrom(p, pack, 1, path);
+            const MemberPath weapon = MemberPath("char/w").Number(g, 5).Text("/").Number(a, 2).Text("/").Number(look, 2);
+            AttachFrom(p, pack, 1, weapon.c_str());
         }
         const int32_t lights[3] = {p.weaponlight, p.weaponlight2, p.effectLayer3};
         for (int i = 0; i < 3; ++i) {
             if (lights[i] <= 0) continue;
-            std::snprintf(path, sizeof path, "char/w%05d/%02d/00/%02d", g, a, static_cast<int>(lights[i]));
-            AttachFrom(p, pack, 2 + i, path);
+            const MemberPath light =
+                MemberPath("char/w").Number(g, 5).Text("/").Number(a, 2).Text("/00/").Number(lights[i], 2);
+            AttachFrom(p, pack, 2 + i, light.c_str());
         }
         // The glow's sound waits as the person's music for its frame.
         if (p.weaponlight > 0 && p.sound != nullptr && !SoundSwitchedOff()) {
@@ -560,8 +561,8 @@ void ClassicPlayerFigure(Person& p) {
         if (beforeMount == 11) a = 14;
         LookPack pack("char/r%03d.dat", static_cast<int>(p.mount));
         for (int i = 0; i < 2; ++i) {
-            std::snprintf(path, sizeof path, "char/r%03d/%02d/%02d", static_cast<int>(p.mount), a, i + 1);
-            AttachFrom(p, pack, 1 + i, path);
+            const MemberPath mount = MemberPath("char/r").Number(p.mount, 3).Text("/").Number(a, 2).Text("/").Number(i + 1, 2);
+            AttachFrom(p, pack, 1 + i, mount.c_str());
         }
     }
     FinishLayers(p);

@@ -3,6 +3,8 @@
 // full cache, load serials), palettes and tints, and the preview figures of the start
 // screens drawn through the same cache. Files read are counted with the pack reader's
 // counters: a warm layer change reads nothing.
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@
 #include "support/tempdir.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
+#include "world/memberpath.h"
 #include "world/person.h"
 #include "world/previewfigure.h"
 
@@ -344,6 +347,23 @@ TEST(FigureSoundPaths, NamedByFigureWeaponSetAndPart) {
     char small[20] = "untouched";
     MonsterSoundPath(1201, 3, false, small, sizeof small);
     EXPECT_STREQ(small, "");
+}
+
+// Member names are built without a format: every number must come out as "%0Nd" writes
+// it, signs and numbers wider than their field included.
+TEST(MemberPaths, NumbersPadAsTheFormatDoes) {
+    const int32_t values[] = {0, 1, 7, 42, 99, 100, 10002, 123456, -1, -42, -10002, INT32_MAX, INT32_MIN};
+    for (int width : {2, 3, 5}) {
+        for (int32_t v : values) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "char/c%0*d/99", width, v);
+            EXPECT_STREQ(MemberPath("char/c").Number(v, width).Text("/99").c_str(), expected) << v << " " << width;
+        }
+    }
+    // A name longer than the buffer is cut, never overrun.
+    MemberPath longName("char/");
+    for (int i = 0; i < 20; ++i) longName.Number(INT32_MIN, 5);
+    EXPECT_EQ(std::strlen(longName.c_str()), 63u);
 }
 
 TEST(AnimationForState, MonsterSetTable) {
