@@ -26,8 +26,9 @@ Alternative set (the sample game's own, "char\\order1.dat" exists):
 Both sets:
   "char/99.dat"     monsters 1201 (a green slime), 1202 (a blue slime), 1203 (a wolf), 1204
                     (a bat) and 1205 (a toadstool) in 1, 2, 3, 6; the quest NPC 2301 (the
-                    village chief) with its idle variant 07, the guard 2302 (01), the
-                    merchant 2001 ("char/99/2001/01" and, six digits, "char/99/002001/01"),
+                    village chief), the guard 2302 and the merchant 2001 ("char/99/2001/NN"
+                    and, six digits, "char/99/002001/NN"), each standing (01) and in
+                    its idle variant (07, a wave),
                     the universal fallback figure 53 and the alternative set's figure 0
   "char/100.dat"    the ambient object 01, a butterfly
   "char/order.txt", "char/order1.dat", "char/order2.dat": the draw-order tables (text)
@@ -696,10 +697,13 @@ def build_creatures(ctx):
         ctx.member("char/99.dat", "char/99/000000/%02d.tcp" % a, tcp(draw_stranger((110, 120, 100)), a))
     for a in (1, 7):
         ctx.member("char/99.dat", "char/99/2301/%02d.tcp" % a, tcp(draw_elder, a))
-    ctx.member("char/99.dat", "char/99/2302/01.tcp", tcp(draw_guard, 1))
-    merchant = tcp(draw_merchant, 1)
-    ctx.member("char/99.dat", "char/99/2001/01.tcp", merchant)
-    ctx.member("char/99.dat", "char/99/002001/01.tcp", merchant)
+    # The guard and the merchant also wave now and then (idle variant 07, which the client
+    # plays at random for standing NPCs of the monster set).
+    for a in (1, 7):
+        ctx.member("char/99.dat", "char/99/2302/%02d.tcp" % a, tcp(draw_guard, a))
+        merchant = tcp(draw_merchant, a)
+        ctx.member("char/99.dat", "char/99/2001/%02d.tcp" % a, merchant)
+        ctx.member("char/99.dat", "char/99/002001/%02d.tcp" % a, merchant)
     ctx.member("char/100.dat", "char/100/01.tcp", tcp(draw_butterfly, 2, BUTTERFLY))
     ctx.write("music/char/99/1201/03.ogg", tone_wav(((220, 0.1), (180, 0.12))))
 

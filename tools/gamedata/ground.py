@@ -15,15 +15,18 @@ tools write BMPs. Every texture has a visible grain, so the diamonds' seams show
   tile 2  a cobbled road (pair texture: worn cobbles)
   tile 3  water          (overlays for variants 12..15: waves moving in four frames)
   tile 4  flagstones
-  transitions 1 -> 2, 1 -> 3, 1 -> 4, 2 -> 4"""
+  tile 5  sand           (ripples and shell grit)
+  tile 6  a dirt road    (packed earth with pebbles and ruts)
+  transitions 1 -> 2, 1 -> 3, 1 -> 4, 2 -> 4, 1 -> 5, 1 -> 6, 3 -> 5 (the water's edge)"""
 import struct
 
 import tcimage
 
-GRASS, ROAD, WATER, STONE = 1, 2, 3, 4
+GRASS, ROAD, WATER, STONE, SAND, DIRT = 1, 2, 3, 4, 5, 6
 WATER_OVERLAY_VARIANTS = (12, 13, 14, 15)
 PAIRS = (GRASS, ROAD)
-TRANSITIONS = ((GRASS, ROAD), (GRASS, WATER), (GRASS, STONE), (ROAD, STONE))
+TRANSITIONS = ((GRASS, ROAD), (GRASS, WATER), (GRASS, STONE), (ROAD, STONE), (GRASS, SAND), (GRASS, DIRT),
+               (WATER, SAND))
 
 
 def bmp(w, h, pixel):
@@ -90,7 +93,24 @@ def stone(x, y):
     return (clamp(t), clamp(t), clamp(t + 6))
 
 
-PAINT = {GRASS: grass, ROAD: road, WATER: water, STONE: stone}
+def sand(x, y):
+    # Wind ripples as faint diagonal bands, a little dark grit.
+    n = noise(x, y, 10)
+    ripple = 10 if (x + 3 * y + noise(x // 8, y // 8, 11) // 32) % 14 < 2 else 0
+    grit = 40 if n > 250 else 0
+    return (clamp(214 + n // 16 - ripple - grit), clamp(190 + n // 16 - ripple - grit), clamp(132 + n // 20 - ripple - grit))
+
+
+def dirt(x, y):
+    # Packed brown earth with two ruts along the diamonds' long axis and scattered pebbles.
+    n = noise(x, y, 12)
+    rut = 22 if (y + x // 2) % 24 in (5, 6, 17, 18) else 0
+    if noise(x // 3, y // 2, 13) > 248:
+        return (150, 140, 124)
+    return (clamp(128 + n // 10 - rut), clamp(92 + n // 12 - rut), clamp(58 + n // 16 - rut // 2))
+
+
+PAINT = {GRASS: grass, ROAD: road, WATER: water, STONE: stone, SAND: sand, DIRT: dirt}
 
 
 def transition(a, b):

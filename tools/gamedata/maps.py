@@ -14,8 +14,10 @@ and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), 
   map 3  900 x 900 tiles (kept as 700 x 500)
   map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))
   maps 101, 102, 109 (region 1) and 401, 402 (region 4): 50 x 50 field maps joined by
-         their exits (".jmp"), each with a meadow, a road between its exits, a clearing
-         or a frozen pond, flat and standing objects and one named area"""
+         their exits (".jmp"; the town's west gate leads to 101 and back), each with a
+         meadow, a road between its exits, a clearing or a frozen pond, flat and standing
+         objects and a named area; 101 and 102 also have a dirt road, a pond with a sand
+         beach or a sand slope, more areas, tip zones and an ambient sound"""
 from array import array
 
 from gamedata import ground, objects
@@ -209,6 +211,7 @@ def town():
     m.texts[".mp"] = "(10,10) 3001\r\n(40,20) 3002\r\n"
     m.texts[".ani"] = "#7 #8\r\n0 (5,5,15,12) (1,8,8) (25,10,10)\r\n1 (40,10,50,20) (2,45,15)\r\n"
     m.texts[".pos"] = "1 (33,25) 城中\r\n2 (25,29) 屋门\r\n3 (1,25) 西门\r\n"
+    m.texts[".jmp"] = exit_lines(TOWN)
     return m
 
 
@@ -223,7 +226,8 @@ def maze():
 # member names its exits: "J<n> 0 gate 0,0,X,Y a TO 0" leads from cell (X, Y) to map TO.
 REGIONS = {1: (101, 102, 109), 4: (401, 402)}
 EXITS = {
-    101: ((60, 25, 102),),
+    TOWN: ((0, 25, 101),),
+    101: ((60, 25, 102), (2, 25, TOWN)),
     102: ((3, 25, 101), (60, 25, 109)),
     109: ((3, 25, 102), (60, 25, 401)),
     401: ((3, 25, 109), (60, 25, 402)),
@@ -296,9 +300,100 @@ def region_map(number):
     for y in range(1, wh - 1):
         if not 40 <= y <= 43:
             m.set_block(33, y, 2)
-    lines = ["J%d 0 gate 0,0,%d,%d a %d 0" % (k + 1, x, y, to) for k, (x, y, to) in enumerate(EXITS[number])]
-    m.texts[".jmp"] = "\r\n".join(lines) + "\r\n"
+    m.texts[".jmp"] = exit_lines(number)
+    if number in FIELD_EXTRAS:
+        lay_field_extras(m, number, **FIELD_EXTRAS[number])
     return m
+
+
+def exit_lines(number):
+    lines = ["J%d 0 gate 0,0,%d,%d a %d 0" % (k + 1, x, y, to) for k, (x, y, to) in enumerate(EXITS[number])]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def tile_of_cell(m, x, y):
+    """The tile under walking cell (x, y), as the client's GameMap::TileOfCell finds it."""
+    return (48 * x + 32 * m.w - 64 * y) // 64, (48 * x + 64 * y - 32 * m.w) // 64
+
+
+def tile_code(m, tx, ty):
+    return m.ground[ty * m.w + tx] if 0 <= tx < m.w and 0 <= ty < m.h else None
+
+
+def is_grass(code):
+    return code is not None and code & 31 == ground.GRASS - 1 and (code >> 5) & 31 == ground.GRASS - 1
+
+
+# The two maps next to the town get more: a dirt road along the line between their exits
+# (walking row 25 runs along the tiles' diagonal), a patch of ground with its edge rings
+# (a pond with a sand beach south of the town, a sand slope in the hills), named areas, tip
+# zones (the server answers "tips N" with a hint) and an ambient sound.
+FIELD_EXTRAS = {
+    101: dict(patch=(19, 0, 31, 9), water=True,
+              areas=((2, "史莱姆坡", (12, 17, 27, 33)),), patch_area=(3, "南湖"),
+              tips=((11, (1, 22, 5, 28)), (12, (12, 22, 14, 28)), (13, (55, 22, 59, 28))),
+              sound=((24, 12), 3003, ((1760, 0.07), (0, 0.05), (2093, 0.06), (0, 0.3), (1568, 0.08), (0, 0.6)))),
+    102: dict(patch=(27, 2, 39, 12), water=False,
+              areas=((2, "西岭古道", (4, 22, 32, 28)),), patch_area=(3, "沙坡"),
+              tips=((14, (4, 22, 8, 28)), (15, (55, 22, 59, 28))),
+              sound=((40, 14), 3004, ((110, 0.5), (98, 0.6), (0, 0.4)))),
+}
+
+
+def lay_field_extras(m, number, patch, water, areas, patch_area, tips, sound):
+    w = m.w
+
+    def put(tx, ty, value):
+        m.ground[ty * w + tx] = value
+
+    # The dirt road: only meadow tiles change, so the cobbled road and the clearing it
+    # crosses keep their stones.
+    for ty in range(m.h):
+        for tx in range(w):
+            d = abs(tx - ty)
+            if d <= 2 and is_grass(tile_code(m, tx, ty)) and 1 <= tx + ty <= 2 * w - 3:
+                put(tx, ty, plain(ground.DIRT, (tx * 5 + ty) % 13) if d <= 1 else
+                    pair(ground.GRASS, ground.DIRT, (tx * 3 + ty * 7) % 60))
+    # The patch: rings from its rim inwards, grass into sand, sand, then the water's edge
+    # and water (or sand throughout).
+    x0, y0, x1, y1 = patch
+    for ty in range(y0, y1 + 1):
+        for tx in range(x0, x1 + 1):
+            ring = min(tx - x0, x1 - tx, ty - y0 + (1 if y0 == 0 else 0), y1 - ty)
+            v = (tx * 7 + ty * 3) % 60
+            if ring == 0:
+                put(tx, ty, pair(ground.GRASS, ground.SAND, v))
+            elif ring == 1 or not water:
+                put(tx, ty, plain(ground.SAND, (tx + 2 * ty) % 13))
+            elif ring == 2:
+                put(tx, ty, pair(ground.WATER, ground.SAND, v))
+            else:
+                put(tx, ty, plain(ground.WATER, ground.WATER_OVERLAY_VARIANTS[(tx + ty) % 4]))
+            m.objects[ty * w + tx] = 0
+    # Areas and tips lie on the walking grid; the patch's area is every cell over it.
+    ww = m.walk_w
+    names = {1: FIELD_NAMES[number]}
+    for area, name, (ax0, ay0, ax1, ay1) in areas:
+        names[area] = name
+        for y in range(ay0, ay1 + 1):
+            for x in range(ax0, ax1 + 1):
+                m.areas[y * ww + x] = area
+    area, name = patch_area
+    names[area] = name
+    for y in range(m.walk_h):
+        for x in range(ww):
+            tx, ty = tile_of_cell(m, x, y)
+            if x0 <= tx <= x1 and y0 <= ty <= y1:
+                m.areas[y * ww + x] = area
+                if water and min(tx - x0, x1 - tx, ty - y0 + (1 if y0 == 0 else 0), y1 - ty) >= 3:
+                    m.set_block(x, y, 2)  # nobody wades into the pond
+    for zone, (zx0, zy0, zx1, zy1) in tips:
+        for y in range(zy0, zy1 + 1):
+            for x in range(zx0, zx1 + 1):
+                m.tips[y * ww + x] = zone
+    m.texts[".co"] = "[area]\r\n" + "".join("%d=%s\r\n" % kv for kv in sorted(names.items()))
+    (sx, sy), sound_id, _ = sound
+    m.texts[".mp"] = "(%d,%d) %d\r\n" % (sx, sy, sound_id)
 
 
 def region_route(maps):
@@ -313,6 +408,10 @@ def build(ctx):
     ctx.member("map/000.dat", "map/000/0000.pos", "1 (30,20) 城中\r\n2 (3,25) 西门外\r\n".encode("gbk"))
     # The town's first sound source; the second one's file is missing on purpose.
     ctx.write("music/scene/3001.mp3", tone_wav(((220, 0.2), (330, 0.2))))
+    # The field maps' ambient sounds: birdsong by the pond, wind on the hills.
+    for extras in FIELD_EXTRAS.values():
+        _, sound_id, notes = extras["sound"]
+        ctx.write("music/scene/%04d.mp3" % sound_id, tone_wav(notes, volume=0.2))
     MapPack(10, 10).add_to(ctx, SMALL)
     MapPack(900, 900).add_to(ctx, HUGE)
     maze().add_to(ctx, MAZE)
