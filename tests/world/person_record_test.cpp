@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/core/appsound.h"
 #include "engine/wsound.h"
@@ -258,7 +259,8 @@ TEST_F(PersonRecord, PersonsShareOneSoundObject) {
 
 // Without a sound device each new person would probe every sound card again: after one
 // failure persons come in silent, even once a driver would open (run in a child process,
-// since the failure is remembered for the process).
+// since the failure is remembered for the process; the child leaves with _exit so that it
+// does not tear down the parent's folders with its statics).
 TEST_F(PersonRecord, AudioThatFailedToStartIsNotRetriedForEachPerson) {
     EXPECT_EXIT(
         {
@@ -266,7 +268,7 @@ TEST_F(PersonRecord, AudioThatFailedToStartIsNotRetriedForEachPerson) {
             Person first(true);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             Person second(true);
-            std::exit(first.sound == nullptr && second.sound == nullptr && PersonSoundObjects() == 0 ? 0 : 1);
+            _exit(first.sound == nullptr && second.sound == nullptr && PersonSoundObjects() == 0 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
