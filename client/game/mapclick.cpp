@@ -53,6 +53,21 @@ ScreenCell CellUnderPoint(int heroX, int heroY, int x, int y) {
     return {(heroX * 48 + x - 406) / 48, (heroY * 32 - y + 318) / 32};
 }
 
+ScreenCell ViewShift() {
+    const HeroView& v = TheHeroView();
+    return {v.baseX - HeroView::kHomeX, v.baseY - HeroView::kHomeY};
+}
+
+ScreenCell HeroShift() {
+    const HeroView& v = TheHeroView();
+    return {v.originX - HeroView::kHomeX, v.originY - HeroView::kHomeY};
+}
+
+ScreenCell CellUnderViewPoint(int heroX, int heroY, int x, int y) {
+    const ScreenCell s = ViewShift();
+    return CellUnderPoint(heroX, heroY, x - s.x, y - s.y);
+}
+
 namespace {
 
 // The five bands of a slope s = dy * 100 / dx, from steep up to steep down.
@@ -192,15 +207,18 @@ bool WinGame::CellWalkable(int x, int y) const {
 
 // ---- the person under the mouse ----
 
+// Where the figure is drawn: a walker between cells keeps its cell until the step ends
+// and is drawn off it by its step offset.
 void WinGame::PersonBasePoint(const Person& p, int* bx, int* by) const {
     if (&p == OwnPerson || OwnPerson == nullptr) {
-        *bx = 430;
-        *by = 302;
+        const ScreenCell h = HeroShift();
+        *bx = 430 + h.x;
+        *by = 302 + h.y;
         return;
     }
-    const int vx = map ? map->heroPixelX : 0, vy = map ? map->heroPixelY : 0;
-    *bx = (p.x - OwnPerson->x) * 48 - p.deltax + 430 + vx;
-    *by = (OwnPerson->y - p.y) * 32 - p.deltay + 302 + vy;
+    const ScreenCell v = ViewShift();
+    *bx = (p.x - OwnPerson->x) * 48 - p.deltax + 430 + v.x;
+    *by = (OwnPerson->y - p.y) * 32 - p.deltay + 302 + v.y;
 }
 
 namespace {
@@ -218,7 +236,7 @@ int StallHalfWidth(const Person& p) { return static_cast<int>(strnlen(p.shopname
 Person* WinGame::PickPersonAt(int x, int y) {
     Person* own = OwnPerson;
     if (own == nullptr || map == nullptr) return nullptr;
-    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
 
     if (AltHeld()) {
         if (c.x == own->x && c.y >= own->y && c.y <= own->y + 2) return own;
@@ -354,7 +372,7 @@ bool WinGame::OnMapLeftClick(int x, int y) {
         talk->Show(false);
         return true;
     }
-    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
     const bool inside = InsideGrid(*map, c.x, c.y);
 
     if (cursor.mode == 7 && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
@@ -489,8 +507,8 @@ bool WinGame::OnMapLeftClick(int x, int y) {
             } else if (!IsPlayer(*p)) {
                 if (p->cType == 128) std::snprintf(line, sizeof line, "look %x#", static_cast<unsigned>(p->id));
             } else {
-                int nx = 430, ny = 302;
-                if (p != own) PersonBasePoint(*p, &nx, &ny);
+                int nx, ny;
+                PersonBasePoint(*p, &nx, &ny);
                 const bool onSign = p->shopflag != 0 && std::abs(x - nx) <= StallHalfWidth(*p) && y >= ny - 128 &&
                                     y <= ny - 105;
                 if (onSign && p == own) std::snprintf(line, sizeof line, "store");
@@ -625,7 +643,7 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
     own->autoFollow = 0;
     if (own->if_die != 0 || own->iBusy != 0) return 0;
     const uint32_t now = timeGetTime();
-    ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
     if (!InsideGrid(*map, c.x, c.y)) {
         cursor.SetMode(0);
         return 0;
@@ -690,7 +708,8 @@ int WinGame::DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int
     Person* own = OwnPerson;
     const uint32_t now = timeGetTime();
     if (!RingEmpty(*own)) return 0;
-    const char d = DigitTowardPoint(x, y);
+    const ScreenCell h = HeroShift();
+    const char d = DigitTowardPoint(x - h.x, y - h.y);
     int dx = 0, dy = 0;
     DirectionStepOf(d, &dx, &dy);
     const bool near = std::abs(cellX - own->end_x) <= 1 && std::abs(cellY - own->end_y) <= 1;
@@ -867,7 +886,7 @@ int WinGame::WorldLeftClick(int x, int y) {
         if (std::sscanf(cursor.command, "%99s %d", word, &number) == 2 && number != 2216) {
             const Person* own = OwnPerson;
             if (own != nullptr) {
-                const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+                const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
                 char line[200];
                 std::snprintf(line, sizeof line, "%s %d,%d", cursor.command, c.x, c.y);
                 Send(line);

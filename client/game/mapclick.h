@@ -76,6 +76,13 @@ struct ScreenCell {
     int x, y;
 };
 ScreenCell CellUnderPoint(int heroX, int heroY, int x, int y);
+// Persons and cells are drawn from the view base, which stays where the view was last
+// centred while the hero walks: a point of the screen is read against that drawn view.
+// ViewShift is the base's way from its home, HeroShift the hero's drawn way from
+// (430, 302) (the view's shift less the hero's step inside its cell).
+ScreenCell ViewShift();
+ScreenCell HeroShift();
+ScreenCell CellUnderViewPoint(int heroX, int heroY, int x, int y);
 
 // The direction digit ('1'..'8') from a cell toward another (the turn of a Shift click),
 // and from the hero's screen point (432, 304) toward a screen point (direction walks).

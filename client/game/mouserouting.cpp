@@ -212,7 +212,12 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         Send("desc me");
         return 1;
     }
-    if ((y <= 526 || x >= 360) && y <= 550) return WorldLeftClick(x, y);
+    if ((y <= 526 || x >= 360) && y <= 550) {
+        // Persons walk under a still pointer: the hover is taken again for what is under
+        // it now, so that the press attacks the creature there rather than walking.
+        if (walk.followMouse == 0) WorldHover(x, y);
+        return WorldLeftClick(x, y);
+    }
     return 1;
 }
 
@@ -315,7 +320,7 @@ void WinGame::WorldHover(int x, int y) {
         view.hovered.Clear();
         return;
     }
-    const ScreenCell c = CellUnderPoint(own->x, own->y, x, y);
+    const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
     const bool inside = c.x >= 0 && c.y >= 0 && c.x < map->walkW && c.y < map->walkH;
     const bool ctrl = Held(VK_CONTROL);
     if (g_ClientConfig.CheckMap != 0 && ctrl && walk.blockValue > 0 && mouse.rightPressed != 0 && inside) {
@@ -347,7 +352,7 @@ void WinGame::WorldHover(int x, int y) {
         if (mode == 14) return;
         view.hovered = PersonRef::To(p);
         if (p->shopflag != 0) {
-            const int vy = map->heroPixelY;
+            const int vy = ViewShift().y;
             const int top = (own->y - p->y) * 32 - p->deltay + vy;
             if (y - top >= 150 && y - top <= 180) {
                 p->shoptrans = 1;

@@ -134,13 +134,15 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     // Frames count from the game's start. A line sent from the chat line hands the keys to
     // the game (letters reach it as characters, digits as keys); a click on the chat input
     // takes them back for typing. The hero's cell is drawn
-    // at (430, 302) until it walks, a cell is 48 x 32 pixels and y grows upwards. The hero
-    // walks to the cell one west and two north (clear of both figures), then a click on
-    // the slime; Tab selects it and key 1 casts the stroke on it, three times a cooldown
+    // at (430, 302), a cell is 48 x 32 pixels and y grows upwards. The hero walks to the
+    // cell one west and two north (clear of both figures); the view stays where it was, so
+    // the hero is then drawn at (382, 238) and the slime still at (478, 270). Tab selects
+    // the slime first (a selected creature wanders no more than back home), then a click on
+    // the top of its figure (over the cell north of it) attacks it; Tab and key 1 cast the stroke on it, three times a cooldown
     // apart, which the server's damage numbers make enough to kill it.
     const std::string input =
         kLogin + "60:shot " + Shot("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
-        "300:shot " + Shot("play_walked.bmp") + ";302:move 526,310;312:click 526,310;380:key 9;390:key 49;600:shot " +
+        "300:shot " + Shot("play_walked.bmp") + ";302:key 9;400:move 478,250;410:click 478,250;440:key 9;450:key 49;600:shot " +
         Shot("play_attack.bmp") + ";1000:key 9;1010:key 49;1620:key 9;1630:key 49;2000:key 52;2020:chars c;2050:shot " +
         Shot("play_sheet_key.bmp") + ";2052:chars c;2090:chars t;2120:shot " + Shot("play_skills_key.bmp") +
         ";2122:chars t;2130:chars d;2160:shot " + Shot("play_map_key.bmp") + ";2162:chars d;2190:shot " +
@@ -167,8 +169,14 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     for (size_t i = 1; i < walks.size(); ++i) EXPECT_EQ(walks[i].from, walks[i - 1].to) << walks[i].digits;
     EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
 
-    // The slime was hit by the stroke cast from the shortcut's first key (and by the local
-    // action mode's attacks on it, if the click found it), died and came back.
+    // The click on the slime attacked it: the hero walked up to the slime's own cell (a walk
+    // would have ended on the clicked cell north of it) and the local action mode's attacks
+    // on it followed. It was hit by the stroke cast from the shortcut's first key too, died
+    // and came back.
+    ASSERT_GE(walks.size(), 2u) << log;
+    EXPECT_EQ(walks[1].from, (Cell{4, 27}));
+    EXPECT_EQ(walks[1].to, (Cell{6, 26})) << walks[1].digits;
+    EXPECT_GE(Count(lines, "kill2 -?\\d+ 7d1#"), 1) << log;
     EXPECT_GE(Count(lines, "pf6 -?\\d+ 5101 7d1#"), 2) << log;
     EXPECT_EQ(Count(lines, "kill2? .*"), Count(lines, "kill2 -?\\d+ 7d1#")) << log;
     EXPECT_TRUE(server.WaitLine("E killed 7d1", 0)) << log;

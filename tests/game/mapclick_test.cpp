@@ -27,6 +27,7 @@
 #include "world/pathsearch.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "world/persondraw.h"
 
 namespace {
 
@@ -370,6 +371,40 @@ TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
         EXPECT_EQ(game_->cursor.mode, c.modeAfter);
         EXPECT_EQ(own_->end_x, 100) << "a click on a person does not walk here";
     }
+}
+
+// The view stays where it was centred while the hero walks: after a step east the hero is
+// drawn a cell further right, and a press on the ground walks to the cell drawn there, as a
+// person standing on that cell shows (the game area lies at (96, 64) of the back canvas).
+TEST_F(MapClick, AfterTheHeroWalkedAGroundPressWalksToTheCellDrawnUnderIt) {
+    g_ClientConfig.local_action = 0;
+    own_->cloth = 10003;
+    own_->LoadAppearance();
+    own_->QueueWalkDigits("1", 0);
+    for (int i = 0; i < 400 && own_->x == 100; ++i) own_->Update(nullptr, 0);
+    ASSERT_EQ(own_->x, 101);
+    ASSERT_EQ(TheHeroView().recentres, 0u);
+    Person* marker = Add(2005, 103, 102, 0);
+    int fx, fy;
+    PersonFigurePoint(*marker, &fx, &fy);
+    marker->id = -1;  // only its drawn place is wanted: the cell stays free
+    UnfilePersonFromMap(marker);
+    g_Session.walkTimer = timeGetTime();
+    EXPECT_EQ(Click({fx - 96, fy - 64}), 0);  // a figure stands on the middle of its cell
+    const std::vector<std::string> lines = Sent();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].rfind("go 101,100 ", 0), 0u) << lines[0];
+    // The line's digits and those still waiting lead to the cell drawn under the press.
+    std::string digits = lines[0].substr(11, lines[0].find(' ', 11) - 11) + game_->walk.pending.Waiting();
+    int x = 101, y = 100;
+    for (char d : digits) {
+        int dx = 0, dy = 0;
+        ASSERT_TRUE(DirectionStepOf(d, &dx, &dy)) << digits;
+        x += dx;
+        y += dy;
+    }
+    EXPECT_EQ(x, 103) << digits;
+    EXPECT_EQ(y, 102) << digits;
 }
 
 TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {

@@ -2,7 +2,10 @@
 // press are offered (the quit window alone, windows before the world, the chat controls,
 // the others bar's grid), the hover cursor modes over persons and ground, the held modes
 // under the right button and the releases. Lines are read from the network client.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,6 +35,7 @@
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "world/persondraw.h"
 
 namespace {
 
@@ -222,6 +226,78 @@ TEST_F(MouseRouting, HoverSetsTheCursorModeByWhatIsUnderTheMouse) {
         else if (std::strcmp(c.name, "ground item") != 0) EXPECT_EQ(TheHeroView().hovered.Get(), nullptr);
     }
     EXPECT_TRUE(Sent().empty());
+}
+
+// A walker keeps its cell until the step ends and is drawn off it by its step offset; the
+// scene is drawn from the view base, which stays where the view was last centred while the
+// hero walks. Wherever the creature's figure is drawn along its step, and whether or not the
+// hero has walked since the view was centred, a press on the figure attacks it: also when
+// the pointer stood still while the creature came under it (the hover left over ground).
+TEST_F(MouseRouting, APressOnAWalkingCreatureAttacksItAllAlongItsStep) {
+    g_ClientConfig.local_action = 0;  // the attack line goes out with the press
+    g_ClientConfig.RunMode = 1;       // walk lines leave the hero where it is
+    own_->cloth = 10003;
+    own_->LoadAppearance();
+    ASSERT_GT(own_->maxframe, 2);
+    // The game area lies at (96, 64) of the back canvas that persons are drawn on.
+    auto drawn = [](const Person& p) {
+        int x, y;
+        PersonFigurePoint(p, &x, &y);
+        return std::pair<int, int>{x - 96, y - 64};
+    };
+    struct View {
+        const char* name;
+        const char* heroSteps;  // walked before the creature steps
+    } views[] = {{"the view centred on the hero", ""}, {"the hero walked two east and one north", "18"}};
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        TearDown();
+        SetUp();
+        g_ClientConfig.local_action = 0;
+        g_ClientConfig.RunMode = 1;
+        own_->cloth = 10003;
+        own_->LoadAppearance();
+        if (v.heroSteps[0] != 0) {
+            g_ClientConfig.RunMode = 0;
+            own_->QueueWalkDigits(v.heroSteps, 0);
+            for (int i = 0; i < 400 && (own_->end_x != own_->x || own_->end_y != own_->y || own_->CountDir >= 0); ++i)
+                own_->Update(nullptr, 0);
+            g_ClientConfig.RunMode = 1;
+            ASSERT_EQ(own_->x, 102);
+            ASSERT_EQ(own_->y, 101);
+            ASSERT_EQ(TheHeroView().recentres, 0u);
+            ASSERT_NE(drawn(*own_), (std::pair<int, int>{430, 302})) << "the hero walked on a still view";
+        }
+        // A slime walking west to the cell beside the hero (an attack from there).
+        Person* slime = Add(2002, own_->x + 2, own_->y + 1, 130);
+        slime->cloth = 1201;
+        slime->LoadAppearance();
+        slime->QueueWalkDigits("5", 0);
+        const int startX = slime->x;
+        int between = 0, probed = 0;
+        for (int frame = 0; frame < 5000 && slime->x == startX; ++frame) {
+            slime->Update(nullptr, 0);
+            // Probed every few pixels of the step.
+            if (slime->x != startX || std::abs(slime->deltax - probed) < 6) continue;
+            probed = slime->deltax;
+            ++between;
+            const auto [fx, fy] = drawn(*slime);
+            for (const auto& [dx, dy] : {std::pair{0, -4}, std::pair{-12, -20}, std::pair{12, -30}}) {
+                SCOPED_TRACE(testing::Message() << "step offset " << slime->deltax << ", point " << dx << "," << dy);
+                // The pointer last moved over empty ground; the creature came under it.
+                game_->OnMouseMove(0, At(60, 200));
+                game_->OnLButtonDown(0, At(fx + dx, fy + dy));
+                game_->HandleLButtonUp(0, At(fx + dx, fy + dy));
+                const std::vector<std::string> lines = Sent();
+                EXPECT_NE(std::find(lines.begin(), lines.end(), "kill 7d2#\r\n"), lines.end())
+                    << (lines.empty() ? "nothing sent" : lines.front());
+                g_Session.walkTimer = timeGetTime();
+                if (g_HeroData != nullptr) g_HeroData->walkPending = 0;
+            }
+        }
+        EXPECT_GT(between, 3) << "the slime was drawn between its cells";
+        EXPECT_EQ(slime->x, startX - 1);
+    }
 }
 
 TEST_F(MouseRouting, TheMinimapCornerShowsTheWorldMapTooltip) {
