@@ -87,6 +87,7 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void RefreshMpBar(bool whole) override {}
     void RefreshExpBar() override {}
     void SetSpellReady(bool ready) override {}
+    void SetHeroCellsState(bool) override {}
     void MaskChatText(char* text) override {}
     void SetSettingToggle(int toggle, int value) override {}
     bool IsChannelOff(int channel) override { return false; }

@@ -210,6 +210,20 @@ void AppWindowFactory::OpenNpcFinderOnMap(GameWindowBase& finder, const char* ma
         finder.Show(true);
 }
 
+bool AppWindowFactory::PetGauges(GameWindowBase& sheet, int32_t petId, int32_t gauges[4]) {
+    auto* person = dynamic_cast<PersonWnd*>(&sheet);
+    if (person == nullptr) return false;
+    const PetBook& book = person->Pets().book;
+    const int i = book.FindOwn(petId);
+    if (i < 0) return false;
+    const PetRecord& pet = book.At(i);
+    gauges[0] = pet.hp;
+    gauges[1] = pet.hpMax;
+    gauges[2] = pet.mp;
+    gauges[3] = pet.mpMax;
+    return true;
+}
+
 void AppWindowFactory::ShowSheetTab(GameWindowBase& sheet, int tab) {
     sheet.Show(true);
     if (auto* person = dynamic_cast<PersonWnd*>(&sheet)) person->SelectTab(tab);

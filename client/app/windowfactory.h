@@ -11,4 +11,5 @@ public:
     void SetTutorialActive(GameWindowBase& helper, bool on) override;
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) override;
     void ShowSheetTab(GameWindowBase& sheet, int tab) override;
+    bool PetGauges(GameWindowBase& sheet, int32_t petId, int32_t gauges[4]) override;
 };

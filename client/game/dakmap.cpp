@@ -8,6 +8,7 @@
 #include "app/core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "game/wingame.h"
 #include "net/herodata.h"
 #include "ui/uilinks.h"
 
@@ -32,6 +33,17 @@ const DakMapPlace kDakMapPlaces[16] = {
      {{384, 21, 433, 59}, {367, 59, 433, 88}, {304, 88, 434, 119}, {326, 119, 434, 152}}},
     {"昆仑山", "menu/dak/menpai_kun", 20, 1, {{37, 14, 157, 97}, {37, 97, 78, 130}}},
 };
+
+namespace {
+
+// The casting bar of the game screen: while it shows, the map takes clicks and ignores them.
+bool ProgressBarShown() {
+    if (g_WinGame == nullptr) return false;
+    GameWindowBase* bar = g_WinGame->windows.Find(WindowSlot::kProgressWnd);
+    return bar != nullptr && bar->IsVisible();
+}
+
+}  // namespace
 
 int DakMapPlaceAt(int x, int y) {
     for (int i = 0; i < DakMap::kPlaces; ++i) {
@@ -67,6 +79,7 @@ int DakMap::Reset(int) {
     hover = -1;
     std::memset(prefix, 0, sizeof prefix);
     redraw = 0;
+    progressShown = 0;
     return 1;
 }
 
@@ -87,6 +100,7 @@ void DakMap::OnServerData(const uint8_t* payload, size_t size) {
 void DakMap::Open(int show) {
     shown = show != 0 ? 1 : 0;
     redraw = 1;
+    progressShown = 0;
     if (show == 0 || g_HeroData == nullptr) {
         ownPlace = 0;
         selected = -1;
@@ -110,6 +124,7 @@ void DakMap::SendChoice() {
 }
 
 int DakMap::OnLButtonDown(uint32_t, PackedPoint point) {
+    if (ProgressBarShown()) return 1;
     const int x = PackedX(point), y = PackedY(point);
     const int place = DakMapPlaceAt(x, y);
     if (place >= 0) {

@@ -57,6 +57,7 @@ public:
     int32_t selected = -1;
     int32_t hover = -1;
     uint8_t redraw = 0;
+    uint8_t progressShown = 0;  // the casting bar stood over the map since it opened
 
 private:
     TcbImage back_, curpos_, close_;

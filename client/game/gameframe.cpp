@@ -169,6 +169,10 @@ void WinGame::Draw(WCanvas* canvas) {
     for (WindowSlot slot : {WindowSlot::kWorldMap, WindowSlot::kDakMap}) {
         GameWindowBase* w = windows.Find(slot);
         if (w == nullptr || !w->IsVisible()) continue;
+        if (slot == WindowSlot::kDakMap) {
+            DrawDakMapLayer(canvas, *w);
+            continue;
+        }
         if (slot == WindowSlot::kWorldMap && tooltip) tooltip->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
         w->Draw(canvas);
         // Nothing of the frame drawn after the world map shows through it.
@@ -254,6 +258,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    DrawProgressBar(canvas, ox, oy);
+    DrawPinnedDescription(canvas);
+    HoverRestingWindow(now);
     if (hudButtons) {
         hudButtons->Draw(canvas, ox, oy);
         hudButtons->DrawChatPanel(canvas, ox, oy);
@@ -347,6 +354,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
     ctx.altHeld = AltHeld() ? 1 : 0;
+    if (heroCellsState) DrawHeroAndCells(canvas);
     DrawWinterScene(canvas, g_HeroData != nullptr ? g_HeroData->mapNumber : -1, emitters.get(), emitterCount, deerCar.get());
 
     for (Person* p : PersonTable) {

@@ -137,6 +137,10 @@ void GameScreenLinks::SetSpellReady(bool ready) {
     if (g_WinGame != nullptr) g_WinGame->spellReady = ready ? 1 : 0;
 }
 
+void GameScreenLinks::SetHeroCellsState(bool on) {
+    if (g_WinGame != nullptr) g_WinGame->heroCellsState = on ? 1 : 0;
+}
+
 void GameScreenLinks::MaskChatText(char* text) {
     if (g_WinGame != nullptr && g_WinGame->chatFilter && text != nullptr) g_WinGame->chatFilter->Mask(text);
 }

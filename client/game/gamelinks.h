@@ -32,6 +32,7 @@ public:
     void RefreshMpBar(bool whole) override;
     void RefreshExpBar() override;
     void SetSpellReady(bool ready) override;
+    void SetHeroCellsState(bool on) override;
     void MaskChatText(char* text) override;
     void SetSettingToggle(int toggle, int value) override;
     bool IsChannelOff(int channel) override;

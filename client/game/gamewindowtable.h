@@ -163,6 +163,14 @@ public:
         sheet.Show(true);
         (void)tab;
     }
+    // HP, maximum HP, MP and maximum MP of the sheet's own pet with that id (the HUD's pet
+    // bars); false when the sheet holds no such pet or the factory cannot name the sheet.
+    virtual bool PetGauges(GameWindowBase& sheet, int32_t petId, int32_t gauges[4]) {
+        (void)sheet;
+        (void)petId;
+        (void)gauges;
+        return false;
+    }
 };
 
 // The windows the game library itself can make (the toolkit's dialogs, the settings

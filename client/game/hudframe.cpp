@@ -48,7 +48,10 @@ void WinGame::DrawHudPanels(WCanvas* canvas) {
     if (canvas == nullptr || g_HeroData == nullptr) return;
     const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
     HeroData& data = *g_HeroData;
-    panels.DrawPetPanel(canvas, ox, oy, hud, data);
+    GameWindowBase* sheet = windows.Find(WindowSlot::kPersonWnd);
+    panels.DrawPetPanel(canvas, ox, oy, hud, data, [sheet](int32_t id, int32_t gauges[4]) {
+        return sheet != nullptr && ConnectedWindowFactory().PetGauges(*sheet, id, gauges);
+    }, fullRedraw != 0);
     if (OwnPerson != nullptr) panels.DrawHeroStates(canvas, ox, oy, *OwnPerson, data, timeGetTime());
     panels.DrawTarget(canvas, ox, oy, hud, fullRedraw != 0);
     if (partyPanelShown && HudParty().Exists()) panels.DrawParty(canvas, ox, oy, hud, HudParty(), OwnPlayerNumber());

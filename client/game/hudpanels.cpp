@@ -294,16 +294,24 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, Party
     }
 }
 
-void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data) {
-    if (canvas == nullptr || data.petCount <= 0 || data.selectedPet == -1 || data.selectedPet == 99) return;
-    if (data.selectedPet < 0 || data.selectedPet >= HeroData::kPets || data.pets[data.selectedPet].id == 0) return;
+void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data,
+                             const std::function<bool(int32_t, int32_t[4])>& gauges, bool fullRedraw) {
+    petBarsDrawn = 0;
+    if (canvas == nullptr || data.petCount <= 0) return;
+    if (fullRedraw) canvas->Change();
+    if (data.selectedPet == -1 || data.selectedPet == 99) return;
     const int px = ox + petPanelX, py = oy + petPanelY;
-    // The pet's own gauges live with the character sheet's pet records; the panel shows
-    // its bars whole.
-    DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetHp, hud.bars[HudImages::kMyPetHp].full.GetW()), px + 38, py + 2);
-    DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetMp, hud.bars[HudImages::kMyPetMp].full.GetW()), px + 38, py + 12);
-    DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetExp, hud.bars[HudImages::kMyPetExp].full.GetW()), px + 38, py + 21);
-    DrawAt(canvas, myPetStatus, px, py);
+    for (const SummonedPetEntry& pet : data.pets) {
+        // The gauges live with the character sheet's pet records.
+        int32_t g[4] = {0, 0, 0, 0};
+        if (pet.id == 0 || !gauges || !gauges(pet.id, g)) continue;
+        const int hpFull = hud.bars[HudImages::kMyPetHp].full.GetW(), mpFull = hud.bars[HudImages::kMyPetMp].full.GetW();
+        DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetHp, CutWidth(hpFull, g[0], g[1])), px + 38, py + 2);
+        DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetMp, CutWidth(mpFull, g[2], g[3])), px + 38, py + 12);
+        DrawBitmapAt(canvas, CutBar(hud, HudImages::kMyPetExp, hud.bars[HudImages::kMyPetExp].full.GetW()), px + 38, py + 21);
+        DrawAt(canvas, myPetStatus, px, py);
+        ++petBarsDrawn;
+    }
 }
 
 void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero) {

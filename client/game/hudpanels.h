@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "app/core/tcimage.h"
 #include "engine/wbitmap.h"
@@ -55,7 +56,10 @@ public:
     void DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, HeroData& data, uint32_t now);
     void DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool fullRedraw);
     void DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, PartyRosterLink& roster, int32_t ownPlayer);
-    void DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data);
+    // The bars of every summoned pet that the character sheet lists (gauges: HP, maximum
+    // HP, MP, maximum MP of a pet id; false for a pet the sheet does not hold).
+    void DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data,
+                      const std::function<bool(int32_t, int32_t[4])>& gauges, bool fullRedraw);
     void DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& data, const GameMap* map, const Person* hero,
                      bool minimapShown);
     // Bars' widths are those the stats handler set (barWidth of each of HP, MP, EXP).
@@ -88,6 +92,7 @@ public:
     // What the last frame drew (tests and the benchmark read it).
     int partyRowsDrawn = 0;
     int heroIconsDrawn = 0;
+    int petBarsDrawn = 0;
 
     TcbImage heroStatus[2], lockStatus, lockNpcStatus, teamStatus, teamStatus2, teamPetStatus, myPetStatus,
         heroExpStatus, shinePoint, leaderMark, expandButton, collapseButton;

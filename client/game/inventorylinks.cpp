@@ -4,6 +4,7 @@
 
 #include "app/core/globals.h"
 #include "game/craftmaterials.h"
+#include "game/hudhelpers.h"
 #include "game/skillslots.h"
 #include "game/wingame.h"
 
@@ -67,6 +68,9 @@ void GameInventoryLinks::SetBagItemCount(int32_t itemId, int32_t count) {
 }
 
 bool GameInventoryLinks::SetItemDescription(int32_t itemId, const char* text) {
+    // The answer to a chat item link's request fills the pinned description as well.
+    if (g_WinGame != nullptr && itemId != 0 && itemId == g_WinGame->mouse.askedItem && text != nullptr)
+        CopyWholeCharacters(g_WinGame->mouse.itemDescription, sizeof g_WinGame->mouse.itemDescription, text);
     Bag* bag = TheBag();
     return bag != nullptr && bag->SetDescriptionById(itemId, text);
 }

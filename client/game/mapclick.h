@@ -67,6 +67,7 @@ struct MouseState {
     int32_t pinnedX = 0, pinnedY = 0;
     int32_t askedItem = 0;
     char itemDescription[500] = {};
+    int32_t pinnedCloseX = -1000, pinnedCloseY = -1000;  // the close box of the last drawn pin
     int32_t whisperNumber = 0;
 };
 

@@ -177,6 +177,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         PinChatItem(mouse, x, y, a, b);
         return 1;
     }
+    if (ClosePinnedDescription(x, y)) return 1;
     // The own portrait selects the own person.
     if (Inside(x, y, 17, 24, 65, 72)) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);

@@ -426,6 +426,7 @@ void WinGame::ResetGameScreen() {
     minimapShown = 1;
     chatDisplayShown = 1;
     dispatcherFlag = 0;
+    heroCellsState = 0;
 
     selectedPartyMember = -1;
     lootColourText[0] = 0;

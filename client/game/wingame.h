@@ -117,6 +117,16 @@ public:
     // The frame's debug lines, notices, pending system text and full-screen clock.
     void DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy);
     void DrawFrameNotices(WCanvas* canvas, int ox, int oy);
+    // Frame steps of framesteps.cpp: the dak map with the dialogue and casting bar over it,
+    // the casting bar, the pinned item description, the hover of a resting mouse, and the
+    // hero drawn in front with the cell overlay while state 9024 lasts.
+    void DrawDakMapLayer(WCanvas* canvas, GameWindowBase& dak);
+    void DrawProgressBar(WCanvas* canvas, int ox, int oy);
+    void DrawPinnedDescription(WCanvas* canvas);
+    void HoverRestingWindow(uint32_t now);
+    void DrawHeroAndCells(WCanvas* canvas);
+    // A press on the pinned description's close box unpins it; true when it did.
+    bool ClosePinnedDescription(int x, int y);
     // Message 165 sub-type 1: title and subtitle split at the first "|"; both fades restart.
     void SetCentreTitle(const char* text);
     // The area name the hero entered, faded in over the world.
@@ -272,6 +282,7 @@ public:
     uint8_t mapBlockEdited = 0;
     uint8_t sceneDebugView = 0;
     uint8_t dispatcherFlag = 0;
+    uint8_t heroCellsState = 0;  // the own person carries state 9024
     uint8_t fullRedraw = 1;
     uint8_t textEntry = 0;
     uint8_t othersBarFlag = 0;

@@ -92,6 +92,8 @@ public:
     virtual void RefreshMpBar(bool whole) = 0;
     virtual void RefreshExpBar() = 0;
     virtual void SetSpellReady(bool ready) = 0;
+    // State 9024 of the own person: while it lasts the screen draws the hero in front.
+    virtual void SetHeroCellsState(bool on) = 0;
     // The chat filter of the screen masks a received chat text in place (raw GBK).
     virtual void MaskChatText(char* text) = 0;
 

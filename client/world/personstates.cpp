@@ -26,6 +26,9 @@ enum RowType : uint8_t {
     kCastEffect = 140,
 };
 
+// The own person's state that has the game screen draw the hero in front of the world.
+constexpr int32_t kHeroCellsState = 9024;
+
 // The own person or the person in view with that server id; ids of 0 and below name
 // nobody here.
 Person* Named(int32_t id) { return id > 0 ? FindPersonById(id) : nullptr; }
@@ -65,6 +68,7 @@ void OnOwnStates(const RecordReader& r, uint8_t n) {
         } else if (value == 0) {
             RemovePersonState(*OwnPerson, stateId);
         }
+        if (stateId == kHeroCellsState && value >= 0) NetGame().SetHeroCellsState(value > 0);
     }
 }
 

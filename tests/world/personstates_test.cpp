@@ -80,6 +80,16 @@ TEST_F(PersonRows, OwnStatesAddWithAValueAndGoWithZero) {
     Send(SceneRecord(129).I32(810001).I16(0).U8(0));
     ASSERT_EQ(OwnPerson->stateCount, 1);
     EXPECT_EQ(OwnPerson->FindState(810002), 0);
+
+    // State 9024 also switches the game screen's flag, on with a value and off with 0.
+    EXPECT_FALSE(FakeNet().game.Called("hero-cells-on"));
+    Send(SceneRecord(129).I32(810002).I16(3).I32(9024).I16(20).U8(0));
+    EXPECT_TRUE(FakeNet().game.Called("hero-cells-on"));
+    EXPECT_GE(OwnPerson->FindState(9024), 0);
+    EXPECT_FALSE(FakeNet().game.Called("hero-cells-off"));
+    Send(SceneRecord(129).I32(9024).I16(0).U8(0));
+    EXPECT_TRUE(FakeNet().game.Called("hero-cells-off"));
+    EXPECT_EQ(OwnPerson->FindState(9024), -1);
 }
 
 TEST_F(PersonRows, AnyPersonsStatesAndAFullIconTable) {

@@ -1,0 +1,448 @@
+// The frame's steps around the windows: the casting bar and the dialogue over the dak map
+// (the map closes when the bar it showed goes, and takes no clicks while it shows), the
+// pinned item description with its close box, the hover of a resting mouse, the summoned
+// pets' bars from the sheet's records, and the hero drawn in front of the world with the
+// cell overlay while state 9024 lasts.
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/core/appfonts.h"
+#include "app/core/appsound.h"
+#include "app/core/clientconfig.h"
+#include "app/core/globals.h"
+#include "engine/wcanvas.h"
+#include "engine/wprim.h"
+#include "game/dakmap.h"
+#include "game/gamelinks.h"
+#include "game/inventorylinks.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/tooltip.h"
+#include "world/gamemap.h"
+#include "world/performcache.h"
+#include "world/performfx.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/persondraw.h"
+
+namespace {
+
+// A window that paints a box of its colour over its rectangle and counts what it is asked.
+class BoxWindow : public GameWindowBase, public TooltipSource {
+public:
+    BoxWindow(int x0, int y0, int w, int h, uint16_t colour) : GameWindowBase(x0, y0, w, h), box_(w, h, colour) {}
+    void Draw(WCanvas* canvas) override {
+        ++draws;
+        canvas->SetPos(x, y)->Draw(&box_, kDrawNormal);  // the frame placed it in the game area
+    }
+    int OnHover(int px, int py) override {
+        hovers.push_back({px, py});
+        return 1;
+    }
+    TooltipAnswer TooltipFor(int, TooltipContent*) override { return TooltipAnswer::None; }
+
+    int draws = 0;
+    std::vector<std::pair<int, int>> hovers;
+
+private:
+    WBox box_;
+};
+
+struct FakeProgressBar : BoxWindow {
+    FakeProgressBar() : BoxWindow(330, 480, 140, 24, 0xF800) {}
+};
+struct FakeTalk : BoxWindow {
+    FakeTalk() : BoxWindow(100, 100, 200, 100, 0x001F) {}
+};
+struct FakeSheet : BoxWindow {
+    FakeSheet() : BoxWindow(0, 0, 10, 10, 0) {}
+};
+
+// The factory of the test: the sheet's pets are a table of gauges by id.
+struct PetFactory final : WindowFactory {
+    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
+    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
+    void SetTutorialActive(GameWindowBase&, bool) override {}
+    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+    bool PetGauges(GameWindowBase&, int32_t id, int32_t gauges[4]) override {
+        for (const auto& p : pets) {
+            if (p.first != id) continue;
+            std::memcpy(gauges, p.second.data(), sizeof(int32_t) * 4);
+            return true;
+        }
+        return false;
+    }
+    std::vector<std::pair<int32_t, std::array<int32_t, 4>>> pets;
+};
+
+}  // namespace
+
+template <>
+struct WindowSlotOf<FakeProgressBar> {
+    static constexpr WindowSlot value = WindowSlot::kProgressWnd;
+};
+template <>
+struct WindowSlotOf<FakeTalk> {
+    static constexpr WindowSlot value = WindowSlot::kTalkWnd;
+};
+template <>
+struct WindowSlotOf<FakeSheet> {
+    static constexpr WindowSlot value = WindowSlot::kPersonWnd;
+};
+
+namespace {
+
+class FrameSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConnectUi(FakeUi(), links_, FakeUi());
+        ConnectSound(links_);
+        ASSERT_TRUE(fonts_.Create(false));
+        g_AppFonts = &fonts_;
+        hero_.Reset();
+        g_HeroData = &hero_;
+        savedConfig_ = g_ClientConfig;
+        ResetHeroView();
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        g_WinGame = game_.get();
+        // The first-time tips are taken: none is written to the sample game's "kq.ini".
+        game_->FirstMove = game_->FirstLock = game_->FirstClickPlayer = game_->FirstSeeBugbear = 1;
+        game_->PersonWindow = game_->SkillWindow = 1;
+        canvas_ = std::make_unique<WCanvas>(992, 728);
+        canvas_->MoveTo(96, 64);
+    }
+    void TearDown() override {
+        ActiveWindowStack().Clear();
+        game_.reset();
+        g_WinGame = nullptr;
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        g_HeroData = nullptr;
+        g_AppFonts = nullptr;
+        g_ClientConfig = savedConfig_;
+        PersonDrawing() = PersonDrawContext();
+        ResetHeroView();
+    }
+    void Frame(uint16_t background = 0) {
+        canvas_->Clear(background);
+        canvas_->EndFrame();
+        game_->Draw(canvas_.get());
+        canvas_->EndFrame();
+    }
+    // A pixel of the game area.
+    uint16_t At(int x, int y) const { return canvas_->GetPixel(96 + x, 64 + y); }
+    int Count(int x, int y, int w, int h, uint16_t colour) const {
+        int n = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) n += At(i, j) == colour;
+        return n;
+    }
+    std::vector<uint16_t> Area(int x, int y, int w, int h) const {
+        std::vector<uint16_t> out;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) out.push_back(At(i, j));
+        return out;
+    }
+    static int Differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    TestClock clock_{1000000};
+    AppFonts fonts_;
+    HeroData hero_;
+    ClientConfig savedConfig_;
+    GameScreenLinks links_;
+    std::unique_ptr<WinGame> game_;
+    std::unique_ptr<WCanvas> canvas_;
+};
+
+TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks) {
+    DakMap& dak = game_->windows.Get<DakMap>();
+    const uint8_t prefix[] = "dak go ";
+    dak.OnServerData(prefix, sizeof prefix);
+    FakeProgressBar& bar = game_->windows.Get<FakeProgressBar>();
+    FakeTalk& talk = game_->windows.Get<FakeTalk>();
+
+    // Without a bar the map stays open frame after frame.
+    Frame();
+    Frame();
+    EXPECT_TRUE(dak.IsVisible());
+    EXPECT_EQ(bar.draws, 0);
+
+    // The dialogue and the bar lie in front of the map.
+    talk.shown = 1;
+    bar.shown = 1;
+    Frame();
+    EXPECT_EQ(dak.progressShown, 1);
+    EXPECT_EQ(Count(330, 480, 140, 24, 0xF800), 140 * 24);
+    EXPECT_EQ(Count(100, 100, 200, 100, 0x001F), 200 * 100);
+    EXPECT_GE(bar.draws, 1);
+    EXPECT_EQ(talk.draws, 1);
+
+    // A place click is taken and ignored while the bar shows.
+    EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
+    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_EQ(dak.selected, -1);
+
+    // The bar goes: the map closes with it and the bar's box is gone.
+    bar.shown = 0;
+    Frame();
+    EXPECT_FALSE(dak.IsVisible());
+    EXPECT_EQ(Count(330, 480, 140, 24, 0xF800), 0);
+
+    // Opened again, the map waits for a new bar before it closes on one.
+    dak.OnServerData(prefix, sizeof prefix);
+    Frame();
+    EXPECT_TRUE(dak.IsVisible());
+    EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
+    ASSERT_EQ(FakeUi().commands.size(), 1u);
+}
+
+TEST_F(FrameSteps, TheCastingBarIsDrawnAfterTheOpenWindowsWithoutAMap) {
+    FakeProgressBar& bar = game_->windows.Get<FakeProgressBar>();
+    Frame();
+    EXPECT_EQ(bar.draws, 0);
+    bar.shown = 1;
+    Frame();
+    Frame();
+    EXPECT_EQ(bar.draws, 2);
+    EXPECT_EQ(Count(330, 480, 140, 24, 0xF800), 140 * 24);
+}
+
+TEST_F(FrameSteps, ThePinnedDescriptionShowsTheAnswerAboveItsPointUntilItsCloseBox) {
+    // The answer to the asked item fills the description; another item's does not.
+    game_->mouse.itemPinned = 1;
+    game_->mouse.pinnedX = 400;
+    game_->mouse.pinnedY = 300;
+    game_->mouse.askedItem = 0x1770;
+    GameInventoryLinks inventory;
+    inventory.SetItemDescription(0x1771, "别的东西");
+    EXPECT_EQ(game_->mouse.itemDescription[0], 0);
+    Frame();
+    EXPECT_EQ(game_->mouse.pinnedCloseX, -1000);  // nothing to close before the text
+    const std::vector<uint16_t> quiet = Area(300, 200, 200, 100), below = Area(300, 305, 200, 100);
+
+    inventory.SetItemDescription(0x1770, "青铜剑\n攻击 12-18\n青铜铸成的剑。");
+    EXPECT_STREQ(game_->mouse.itemDescription, "青铜剑\n攻击 12-18\n青铜铸成的剑。");
+    Frame();
+    // The box stands above the point (anchor 2), not below it.
+    EXPECT_GT(Differing(quiet, Area(300, 200, 200, 100)), 500);
+    EXPECT_EQ(Differing(below, Area(300, 305, 200, 100)), 0);
+    EXPECT_LT(game_->mouse.pinnedCloseY, 300);
+    EXPECT_GT(game_->mouse.pinnedCloseX, 400);
+
+    // A press beside the close box leaves it; a press on it unpins.
+    const int cx = game_->mouse.pinnedCloseX, cy = game_->mouse.pinnedCloseY;
+    EXPECT_FALSE(game_->ClosePinnedDescription(cx - 1, cy + 5));
+    EXPECT_FALSE(game_->ClosePinnedDescription(cx + 5, cy + 16));
+    EXPECT_EQ(game_->mouse.itemPinned, 1);
+    game_->OnLButtonDown(0, MakePackedPoint(cx + 15, cy + 15));
+    EXPECT_EQ(game_->mouse.itemPinned, 0);
+    Frame();
+    EXPECT_EQ(Differing(quiet, Area(300, 200, 200, 100)), 0);
+}
+
+TEST_F(FrameSteps, AWindowIsHoveredEveryFrameOnceTheMouseRestsPast200Ms) {
+    BoxWindow w(200, 150, 100, 80, 0x07E0);
+    w.shown = 1;
+    UpdateWindowStack(ActiveWindowStack(), &w);
+    ASSERT_TRUE(ActiveWindowStack().Contains(&w));
+
+    game_->OnMouseMove(0, MakePackedPoint(250, 190));
+    clock_.Advance(200);
+    Frame();
+    EXPECT_TRUE(w.hovers.empty());
+    clock_.Advance(1);
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_EQ(w.hovers.size(), 3u);
+    EXPECT_EQ(w.hovers[0], std::make_pair(250, 190));
+    EXPECT_EQ(game_->tooltip->hoverOwner, static_cast<TooltipSource*>(&w));
+
+    // A move starts the wait again.
+    game_->OnMouseMove(0, MakePackedPoint(260, 190));
+    clock_.Advance(150);
+    Frame();
+    EXPECT_EQ(w.hovers.size(), 3u);
+    clock_.Advance(60);
+    Frame();
+    EXPECT_EQ(w.hovers.size(), 4u);
+
+    // The window must hold the point strictly: its edges do not count.
+    struct Case {
+        int x, y;
+        bool hovered;
+    };
+    for (const Case c : {Case{200, 190, false}, Case{201, 190, true}, Case{299, 229, true}, Case{300, 190, false},
+                         Case{250, 230, false}, Case{250, 150, false}}) {
+        game_->mouse.lastX = c.x;
+        game_->mouse.lastY = c.y;
+        const size_t before = w.hovers.size();
+        Frame();
+        EXPECT_EQ(w.hovers.size() - before, c.hovered ? 1u : 0u) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(FrameSteps, PetBarsFollowTheSheetsRecordsOfTheSummonedPets) {
+    WindowFactory& saved = ConnectedWindowFactory();
+    PetFactory factory;
+    ConnectWindowFactory(factory);
+    struct Restore {
+        WindowFactory& f;
+        ~Restore() { ConnectWindowFactory(f); }
+    } restore{saved};
+
+    hero_.petCount = 1;
+    hero_.selectedPet = 0;
+    hero_.pets[0].id = 0x4e21;
+    HudImages& hud = game_->hud;
+    const int hpFull = hud.bars[HudImages::kMyPetHp].full.GetW();
+    ASSERT_GT(hpFull, 10);
+    const int px = game_->panels.petPanelX, py = game_->panels.petPanelY;
+    // The HP bar's middle row.
+    auto hpRow = [&] { return Area(px + 38, py + 2 + hud.bars[HudImages::kMyPetHp].full.GetH() / 2, hpFull, 1); };
+
+    // Without the sheet, or for a pet it does not list, no bars.
+    Frame();
+    EXPECT_EQ(game_->panels.petBarsDrawn, 0);
+    game_->windows.Get<FakeSheet>();
+    Frame();
+    EXPECT_EQ(game_->panels.petBarsDrawn, 0);
+
+    factory.pets.push_back({0x4e21, {100, 100, 30, 60}});
+    Frame();
+    EXPECT_EQ(game_->panels.petBarsDrawn, 1);
+    const std::vector<uint16_t> whole = hpRow();
+    factory.pets[0].second = {25, 100, 30, 60};
+    Frame();
+    // A quarter of the bar is left; the rest shows what lies behind it.
+    const std::vector<uint16_t> quarter = hpRow();
+    int kept = 0;
+    while (kept < hpFull && quarter[kept] == whole[kept]) ++kept;
+    EXPECT_NEAR(kept, hpFull / 4, 2);
+    EXPECT_GT(Differing(whole, quarter), hpFull / 2);
+
+    // Every summoned pet the sheet holds is drawn; none while no pet index is current.
+    hero_.petCount = 2;
+    hero_.pets[1].id = 0x4e22;
+    factory.pets.push_back({0x4e22, {5, 10, 1, 1}});
+    Frame();
+    EXPECT_EQ(game_->panels.petBarsDrawn, 2);
+    for (int none : {-1, 99}) {
+        hero_.selectedPet = none;
+        Frame();
+        EXPECT_EQ(game_->panels.petBarsDrawn, 0) << none;
+    }
+}
+
+// The hero on the town's map with an effect of a layer above the persons on its cell: the
+// effect lies in front of the world's figures, so in front of the hero drawn with them.
+class HeroInFront : public FrameSteps {
+protected:
+    void SetUp() override {
+        FrameSteps::SetUp();
+        CreateOwnPerson();
+        Figure(OwnPerson, 1001, 10002, 30, 25);
+        game_->map->SetViewCenter(30, 25);
+        FrameEffectNode effect;
+        effect.animation = PerformAnimation(AcquirePerformAnimation(820007));
+        ASSERT_NE(effect.animation, nullptr);
+        effect.framesPerImage = 1000;  // one still image for the test
+        effect.mode = 2;
+        effect.layer = 2;
+        effect.cellX = 30;
+        effect.cellY = 25;
+        game_->frame.effects.Add(effect);
+    }
+    static void Figure(Person* p, int32_t id, int32_t cloth, int x, int y) {
+        p->id = id;
+        p->cloth = cloth;
+        p->weapon = 60;
+        p->x = p->end_x = p->cur_x = x;
+        p->y = p->end_y = p->cur_y = y;
+        FilePersonInMap(p, 1);
+        p->LoadAppearance();
+    }
+    // The pixels of the hero's figure and name.
+    std::vector<uint16_t> HeroBox() const { return Area(395, 200, 70, 132); }
+};
+
+TEST_F(HeroInFront, State9024DrawsTheHeroInFrontOfTheWorld) {
+    // How many of the hero's opaque pixels (drawn alone right after the frame, in the same
+    // pose, over black and over white: the same colour on both) the frame shows.
+    auto heroKept = [&](int* heroPixels) {
+        const std::vector<uint16_t> framed = HeroBox();
+        auto alone = [&](uint16_t background) {
+            canvas_->Clear(background);
+            canvas_->EndFrame();
+            game_->DrawHeroAndCells(canvas_.get());
+            canvas_->EndFrame();
+            return HeroBox();
+        };
+        const std::vector<uint16_t> overBlack = alone(0), overWhite = alone(0xFFFF);
+        int kept = 0;
+        *heroPixels = 0;
+        for (size_t i = 0; i < overBlack.size(); ++i) {
+            if (overBlack[i] != overWhite[i]) continue;
+            ++*heroPixels;
+            kept += framed[i] == overBlack[i];
+        }
+        return kept;
+    };
+    int heroPixels = 0;
+    Frame();
+    const int keptBehind = heroKept(&heroPixels);
+    ASSERT_GT(heroPixels, 100);
+    EXPECT_LT(keptBehind, heroPixels - 20);  // the effect's ring covers part of the name
+
+    game_->heroCellsState = 1;
+    Frame();
+    EXPECT_EQ(heroKept(&heroPixels), heroPixels);
+
+    // The dispatcher's flag goes with the game screen's reset.
+    game_->ResetGameScreen();
+    EXPECT_EQ(game_->heroCellsState, 0);
+}
+
+TEST_F(HeroInFront, TheCellOverlayHoldsTheMapCheckGridInsideTheMap) {
+    auto overlayLit = [&](int dx, int dy) {
+        canvas_->Clear(0);
+        canvas_->EndFrame();
+        game_->DrawHeroAndCells(canvas_.get());
+        canvas_->EndFrame();
+        const HeroView& v = TheHeroView();
+        // A point on the cell's top edge, left of the figure's feet.
+        const int x = dx * 48 + v.baseX + 406 + 3, y = (9 - dy) * 32 + v.baseY;
+        return canvas_->GetPixel(x, y) == Rgb888To565(0x00FF00);
+    };
+    // Empty outside the map-check grid view.
+    EXPECT_FALSE(overlayLit(-10, 9));
+    g_ClientConfig.CheckMap = 1;
+    game_->keys.gridView = 1;
+    EXPECT_TRUE(overlayLit(-10, 9));
+    EXPECT_TRUE(overlayLit(10, -10));
+    // Cells outside the map are left out.
+    OwnPerson->x = 5;
+    OwnPerson->y = 5;
+    EXPECT_FALSE(overlayLit(-10, 0));
+    EXPECT_FALSE(overlayLit(0, -10));
+    EXPECT_TRUE(overlayLit(-5, -5));
+}
+
+}  // namespace
