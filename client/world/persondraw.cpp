@@ -124,27 +124,43 @@ int PiecesBefore(int from, int limit) { return limit > from ? (limit - from + 6)
 // The sprites of figure layers over their persons' palettes. Building a sprite checks all
 // of its data, which costs more than drawing it; a sprite only refers to its palette and
 // data, so one built for the same palette and frame data of the same load (the slot's
-// serial changes with every reload) is the same sprite and is kept. Direct-mapped: a
-// clash builds the newer one.
+// serial changes with every reload) is the same sprite and is kept. A full set gives up
+// its oldest sprite.
 class LayerSpriteCache {
 public:
     const WSprite* Get(const uint16_t* palette, const FrameSprite& source, int32_t serial) {
         const uint8_t* data = source.Data();
-        const size_t h = (reinterpret_cast<uintptr_t>(palette) * 31 + reinterpret_cast<uintptr_t>(data)) >> 4;
-        Entry& e = entries_[h % kEntries];
-        if (e.palette != palette || e.data != data || e.length != source.DataLength() || e.serial != serial) {
-            e.palette = nullptr;
-            if (!e.sprite.Create(palette, data, source.DataLength())) return nullptr;
-            e.palette = palette;
-            e.data = data;
-            e.length = source.DataLength();
-            e.serial = serial;
+        uint64_t h = reinterpret_cast<uintptr_t>(palette) * 0x9E3779B97F4A7C15ull ^
+                     reinterpret_cast<uintptr_t>(data) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        const size_t set = h & (kSets - 1);
+        const uint64_t tag = h | 1;  // 0 marks an empty way
+        Tags& tags = tags_[set];
+        Entry* ways = &entries_[set * kWays];
+        for (size_t w = 0; w < kWays; ++w) {
+            const Entry& e = ways[w];
+            if (tags.tag[w] == tag && e.palette == palette && e.data == data && e.length == source.DataLength() &&
+                e.serial == serial)
+                return &e.sprite;
         }
+        const size_t w = tags.next;
+        tags.next = static_cast<uint8_t>((w + 1) % kWays);
+        Entry& e = ways[w];
+        tags.tag[w] = 0;
+        if (!e.sprite.Create(palette, data, source.DataLength())) return nullptr;
+        tags.tag[w] = tag;
+        e.palette = palette;
+        e.data = data;
+        e.length = source.DataLength();
+        e.serial = serial;
         return &e.sprite;
     }
 
 private:
-    static constexpr size_t kEntries = 8192;
+    // A full table of persons shows 4,000 layers a frame: sets of four ways keep them all
+    // without the clashes that would rebuild some every frame. A set's tags share one
+    // cache line, so a look-up reads one entry besides them.
+    static constexpr size_t kSets = 4096, kWays = 4;
     struct Entry {
         const uint16_t* palette = nullptr;
         const uint8_t* data = nullptr;
@@ -152,7 +168,12 @@ private:
         int32_t serial = 0;
         WSprite sprite;
     };
-    std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kEntries);
+    struct Tags {
+        uint64_t tag[kWays] = {};
+        uint8_t next = 0;  // the way a new sprite takes
+    };
+    std::unique_ptr<Tags[]> tags_ = std::make_unique<Tags[]>(kSets);
+    std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kSets * kWays);
 };
 
 // The layers in the person's order (the first listed in front), each over its own
