@@ -170,7 +170,7 @@ struct Hud {
 
         // The full HUD: 40 named places and 10 marks on the minimap, 40 chat lines, ten
         // skills on the bar, a server notice.
-        hero.mapNumber = 1;
+        hero.mapNumber = 100;
         OwnPerson->x = 30;
         OwnPerson->y = 25;
         game->minimapShown = 1;

@@ -6,7 +6,8 @@
 // the slime and fights it until it dies, uses a potion, opens and closes the character
 // sheet, the skill window and the world map by key and by HUD button, chats and whispers,
 // and quits with "/exit"; one run of vorlek walks through the gate to the field map and
-// loses the connection there.
+// loses the connection there; one run of zvmain picks a place on the field map in the world
+// map and is walked there through the town's west gate.
 // What the client sent is read from the server's log, what it drew from saved pictures
 // (ShotPath, to be looked at too).
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "e2e/programrun.h"
 #include "support/shots.h"
@@ -37,10 +41,24 @@ std::string PlayScript(bool slime) {
     std::string script = text.str();
     const std::string play = "play scene.script";
     const std::string scene =
-        U8(u8"short 60 i16:1 i16:5 i16:25 \"text:新手村\" ; short 7 i16:5 i16:25 ; ") +
+        U8(u8"short 60 i16:100 i16:5 i16:25 \"text:新手村\" ; short 7 i16:5 i16:25 ; ") +
         (slime ? U8(u8"short 105 128 i32:2001 i16:6 i16:26 5 130 1 i32:1201 0 0 i32:0 \"text:史莱姆|||| 怪物\" zero:41 ; ")
                : "") +
         "event scene placed";
+    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
+        script.replace(at, play.size(), scene);
+    return script;
+}
+
+// The login flow with the hero alone in the town on (24, 22), far from the west gate.
+std::string TownScript() {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    const std::string play = "play scene.script";
+    const std::string scene =
+        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; event scene placed");
     for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
         script.replace(at, play.size(), scene);
     return script;
@@ -241,7 +259,7 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
         gate = i;
     }
     ASSERT_EQ(walks[gate].to, (Cell{0, 25})) << log;
-    EXPECT_TRUE(server.WaitLine("E map 1 -> 101 at 10,25", 0)) << log;
+    EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
     ASSERT_EQ(walks.size(), gate + 2) << log;
     EXPECT_EQ(walks.back().from, (Cell{10, 25}));
     EXPECT_EQ(walks.back().to, (Cell{12, 25}));
@@ -258,6 +276,67 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
     const BmpPicture start = Load("play_server_list.bmp"), dropped = Load("play_dropped.bmp");
     const Rect screen = {0, 0, 800, 600};
     EXPECT_LT(Differing(start, dropped, screen), screen.Area() / 20);
+}
+
+TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Enter on the empty chat line hands the keys to the game and D opens the world map on
+    // the town; a double click on the west gate's marker (cell 0, 25 at the map picture's
+    // left edge) shows the field 南郊, and a click on its cell (29, 21) sets out. The map's
+    // close button gives the screen back while the hero walks; the walk takes its time on
+    // the server's clock, so the run goes on until the server saw the hero arrive.
+    const std::string input = kLogin + "60:key 13;80:chars d;110:shot " + Shot("route_map_town.bmp") +
+                              ";115:click 5,303;123:click 5,303;150:shot " + Shot("route_map_field.bmp") +
+                              ";155:click 358,343;170:shot " + Shot("route_map_flag.bmp") + ";180:click 781,17";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
+    const auto arrived = [&] { return server.Log().find("-> 29,21\n") != std::string::npos; };
+    for (uint64_t deadline = NowMs() + 150000; NowMs() < deadline && run.Running() && !arrived(); usleep(50000)) {
+    }
+    EXPECT_TRUE(arrived()) << server.Log();
+    run.Signal(SIGTERM);
+    const RunResult& r = run.Wait(30000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    const std::string log = server.Log();
+
+    // Walks in parts, each from where the one before led: from the hero's cell to the gate,
+    // the map change, then from the field's entry cell to the chosen place.
+    const std::vector<Walk> walks = Walks(lines);
+    ASSERT_GE(walks.size(), 3u) << log;
+    EXPECT_EQ(walks[0].from, (Cell{24, 22}));
+    size_t gate = walks.size();
+    for (size_t i = 0; i < walks.size(); ++i) {
+        if (i > 0 && i != gate + 1) {
+            EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
+        }
+        if (gate == walks.size() && walks[i].to == Cell{0, 25}) gate = i;
+    }
+    ASSERT_LT(gate + 1, walks.size()) << "the gate reached, then a walk on the field\n" << log;
+    EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
+    EXPECT_EQ(walks[gate + 1].from, (Cell{10, 25}));
+    EXPECT_EQ(walks.back().to, (Cell{29, 21})) << log;
+    EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+
+    // The world map showed the town, then the field's own picture, then the target's flag.
+    const BmpPicture town = Load("route_map_town.bmp"), field = Load("route_map_field.bmp"),
+                     flag = Load("route_map_flag.bmp");
+    EXPECT_GT(Differing(town, field, kMap), kMap.Area() / 2);
+    const Rect flagArea = {330, 300, 380, 350};
+    const auto red = [&](const BmpPicture& p) {
+        int n = 0;
+        for (int y = flagArea.y0; y < flagArea.y1; ++y)
+            for (int x = flagArea.x0; x < flagArea.x1; ++x) {
+                const uint32_t c = p.At(x, y);
+                n += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) < 80 && (c & 0xFF) < 80 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(red(flag), 40) << "the red flag at the click";
+    EXPECT_EQ(red(field), 0);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ bool Eventually(F ready) {
 
 TEST_F(SampleGround, FrontFirstRenderEqualsTheBackToFrontPaint) {
     GameMap map;
-    ASSERT_TRUE(map.Load("map/0001"));
+    ASSERT_TRUE(map.Load("map/0100"));
     map.SetViewCenter(33, 25);
     MapObjectImages images;
     const int a = map.viewTileX - 10, b = map.viewTileY;
@@ -225,7 +225,7 @@ protected:
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
-        ASSERT_TRUE(game_->map->Load("map/0001"));
+        ASSERT_TRUE(game_->map->Load("map/0100"));
         game_->map->SetViewCenter(33, 25);
     }
     void TearDown() override {
@@ -316,7 +316,7 @@ TEST_F(GroundLayerScreen, AMapLoadStopsTheRenderFirstAndTheNextFrameRendersTheNe
         EXPECT_TRUE(WorkerIdle());
         EXPECT_EQ(Request().request.load(), 2);
         const int flips = Sync().flips.load();
-        ASSERT_TRUE(game_->map->Load(round % 2 == 0 ? "map/0002" : "map/0001"));
+        ASSERT_TRUE(game_->map->Load(round % 2 == 0 ? "map/0002" : "map/0100"));
         game_->map->SetViewCenter(20, 20);
         EXPECT_EQ(Request().request.load(), 2);  // no render is asked for on the changing map
         const int before = Sync().synchronous.load();

@@ -136,7 +136,7 @@ TEST_F(MinimapPictures, AMaskPictureGivesItsAlpha) {
 
 TEST_F(MinimapPictures, PackPictureThenBmpThenFallback) {
     Minimap mini;
-    EXPECT_TRUE(mini.LoadFor(1));   // the town's TCB in "map/0001.dat"
+    EXPECT_TRUE(mini.LoadFor(100));  // the town's TCB in "map/0100.dat"
     EXPECT_TRUE(mini.FromPicture());
     EXPECT_EQ(mini.PictureWidth(), 300);
     EXPECT_TRUE(mini.LoadFor(2));   // only a BMP

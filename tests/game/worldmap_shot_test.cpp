@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/core/appfonts.h"
 #include "app/core/appsound.h"
@@ -33,7 +34,7 @@ protected:
         fontsMade_ = fonts_.Create(false);
         if (fontsMade_) g_AppFonts = &fonts_;
         hero_.Reset();
-        hero_.mapNumber = 1;
+        hero_.mapNumber = 100;
         std::snprintf(hero_.country, sizeof hero_.country, "%s", "楚国");
         g_HeroData = &hero_;
         CreateOwnPerson();
@@ -69,10 +70,10 @@ TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
     w.Show(true);
     ASSERT_TRUE(w.IsVisible());
     ASSERT_NE(w.ShownSubMap(), nullptr);
-    EXPECT_EQ(w.ShownSubMap()->num, 1);
+    EXPECT_EQ(w.ShownSubMap()->num, 100);
     EXPECT_EQ(w.heroRegion, 0);
     EXPECT_NE(w.tips[0], 0) << "the town has tips";
-    EXPECT_EQ(w.markerCount, 3) << "the town's .pos";
+    EXPECT_EQ(w.markerCount, 4) << "the town's .pos";
     // The area under the cursor comes from the map's grid and names.
     int x, y;
     w.Geometry().CellToScreen(30, 20, &x, &y);
@@ -101,7 +102,7 @@ TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
     ASSERT_NE(w.ShownSubMap(), nullptr);
     EXPECT_EQ(w.ShownSubMap()->num, 401);
     ASSERT_TRUE(w.ShowMap(101));
-    ASSERT_EQ(w.markerCount, 3);
+    ASSERT_EQ(w.markerCount, 4);
     w.Geometry().CellToScreen(60, 25, &x, &y);
     w.OnLButtonDown(0, MakePackedPoint(x, y));
     clock_.Advance(120);
@@ -111,12 +112,28 @@ TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
     w.Geometry().CellToScreen(3, 25, &x, &y);
     w.OnMouseMove(0, MakePackedPoint(x, y));
     // A click on the town walks the hero there through the navigation.
-    ASSERT_TRUE(w.ShowMap(1));
+    ASSERT_TRUE(w.ShowMap(100));
     w.Geometry().CellToScreen(40, 30, &x, &y);
     w.OnLButtonDown(0, MakePackedPoint(x, y));
-    EXPECT_EQ(nav.destMap, 1);
+    EXPECT_EQ(nav.destMap, 100);
     w.Draw(&canvas);
     Save(canvas, "worldmap_town_flag.bmp");
+
+    // The west gate's marker opens the field 南郊 beyond it; a click there sets out on the
+    // route of region 1 from the town.
+    w.Geometry().CellToScreen(0, 25, &x, &y);
+    w.OnLButtonDown(0, MakePackedPoint(x, y));
+    clock_.Advance(120);
+    w.OnLButtonDown(0, MakePackedPoint(x, y));
+    ASSERT_NE(w.ShownSubMap(), nullptr);
+    ASSERT_EQ(w.ShownSubMap()->num, 101) << "the gate names 南郊";
+    w.Geometry().CellToScreen(30, 20, &x, &y);
+    w.OnLButtonDown(0, MakePackedPoint(x, y));
+    EXPECT_EQ(nav.destMap, 101);
+    ASSERT_TRUE(nav.routeActive);
+    EXPECT_EQ(std::vector<int>(nav.routeList, nav.routeList + nav.routeCount), (std::vector<int>{100, 101}));
+    w.Draw(&canvas);
+    Save(canvas, "worldmap_field_flag.bmp");
 }
 
 TEST_F(WorldMapShots, DakMapOfTheSampleGame) {

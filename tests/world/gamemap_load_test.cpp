@@ -388,7 +388,7 @@ TEST_F(GameMapLoad, ALoadAsksForEveryTipAgain) {
 TEST(GameMapSampleGame, PacksOfTheSampleGame) {
     ScopedCwd cwd(ZV_GAME_DIR);
     auto map = std::make_unique<GameMap>();
-    ASSERT_TRUE(map->Load("map/0001"));
+    ASSERT_TRUE(map->Load("map/0100"));
     const MapPackFixture town = TownFixture();
     EXPECT_EQ(map->walkW, 67);
     for (int y = 0; y < 51; ++y)
@@ -399,9 +399,9 @@ TEST(GameMapSampleGame, PacksOfTheSampleGame) {
             ASSERT_EQ(map->GetTipZone(x, y), town.tips[i]);
         }
     EXPECT_STREQ(map->areaNames[0], "西市");
-    EXPECT_EQ(map->positionCount, 3);
+    EXPECT_EQ(map->positionCount, 4);  // with the west gate's marker
     EXPECT_EQ(map->ambientAreaCount, 2);
-    map->LoadAltPositions("map/000");
+    map->LoadAltPositions("map/010");
     EXPECT_EQ(map->positionCount, 2);
 
     ASSERT_TRUE(map->Load("map/0002"));

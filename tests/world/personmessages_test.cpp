@@ -233,12 +233,12 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     TheHeroView().newCharacter = 1;
     ResetHandledLaterCounts();
     const uint32_t serial = g_GameMap->loadSerial;
-    SceneRecord(60).I16(1).I16(40).I16(45).Text("副本").Text("地下城").Send();
+    SceneRecord(60).I16(100).I16(40).I16(45).Text("副本").Text("地下城").Send();
     UnregisterWorldWorker(&worker);
     EXPECT_EQ(worker.stops, 1);
     EXPECT_EQ(worker.serialAtStop, serial);  // stopped before the layers changed
     EXPECT_NE(g_GameMap->loadSerial, serial);
-    EXPECT_EQ(hero_.mapNumber, 1);
+    EXPECT_EQ(hero_.mapNumber, 100);
     EXPECT_EQ(hero_.instanceFlag, 1);
     EXPECT_EQ(std::string(hero_.mapName), "地下城");
     EXPECT_EQ(OwnPerson->id, kOwnId);
@@ -250,7 +250,7 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     EXPECT_EQ(TheHeroView().newCharacter, 0);
     EXPECT_EQ(HandledLaterCount("ApplyHotkeyBinding"), 1);
     // Without the marker the name starts at offset 8.
-    SceneRecord(60).I16(1).I16(40).I16(45).Text("村庄").Send();
+    SceneRecord(60).I16(100).I16(40).I16(45).Text("村庄").Send();
     EXPECT_EQ(hero_.instanceFlag, 0);
     EXPECT_EQ(std::string(hero_.mapName), "村庄");
 }

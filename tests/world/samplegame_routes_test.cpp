@@ -1,8 +1,10 @@
 // The sample game's exits, region routes and field maps as the client reads them: every exit
 // of the test server has its exit line in the generated maps, the region route file joins
-// the field maps, and the maps next to the town carry their areas, tip zones, ambient sound
-// and ground textures.
+// the town and the field maps, a walk from the town to a field map goes through the town's
+// west gate, and the maps next to the town carry their areas, tip zones, ambient sound and
+// ground textures.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -20,6 +22,7 @@
 #include "world/gamemap.h"
 #include "world/groundtiles.h"
 #include "world/pathsearch.h"
+#include "world/person.h"
 #include "world/worldmap.h"
 
 namespace {
@@ -95,12 +98,12 @@ TEST_F(SampleGameRoutes, EveryServerExitHasItsExitLineInTheGeneratedMap) {
         world_->FindExitBetween(e.map, e.to, &x, &y);
         EXPECT_EQ(x, e.x) << e.map << " -> " << e.to;
         EXPECT_EQ(y, e.y) << e.map << " -> " << e.to;
-        town = town || (e.map == 1 && e.to == 101);
+        town = town || (e.map == 100 && e.to == 101);
     }
     EXPECT_TRUE(town) << "the town's west gate";
     // A map the town has no exit toward.
     int x = 0, y = 0;
-    world_->FindExitBetween(1, 102, &x, &y);
+    world_->FindExitBetween(100, 102, &x, &y);
     EXPECT_EQ(x, -1);
 }
 
@@ -112,6 +115,8 @@ TEST_F(SampleGameRoutes, RegionRoutesJoinTheFieldMaps) {
         {101, 109, {101, 102, 109}},
         {109, 101, {109, 102, 101}},
         {102, 101, {102, 101}},
+        {100, 102, {100, 101, 102}},
+        {109, 100, {109, 102, 101, 100}},
         {402, 401, {402, 401}},
     };
     for (const auto& c : cases) {
@@ -128,6 +133,139 @@ TEST_F(SampleGameRoutes, RegionRoutesJoinTheFieldMaps) {
     EXPECT_EQ(world_->gatewayEntry, 401);
     EXPECT_EQ(x, 60);
     EXPECT_EQ(y, 25);
+}
+
+namespace {
+
+struct SentWalk {
+    std::string digits;
+    int x, y;
+};
+
+// The game screen as the world map sees it, with the walks it was handed.
+class RecordingScreen final : public NavigationScreen {
+public:
+    GridPathSearch& PathSearch() override { return search; }
+    bool PrepareWalk(int, int) override { return true; }
+    bool HeldMouseWalk(int, int) override { return false; }
+    void WalkToTile(int x, int y) override { tiles.push_back({"", x, y}); }
+    int SendWalkDigits(const char* digits, int x, int y, bool) override {
+        walks.push_back({digits, x, y});
+        return 0;
+    }
+    void NoteWalkWanted() override {}
+    void ShowNotice(const char* text) override { notices.emplace_back(text); }
+    bool AutoFightRunning() override { return false; }
+    GridPathSearch search;
+    std::vector<SentWalk> walks, tiles;
+    std::vector<std::string> notices;
+};
+
+// The hero on a generated map of the sample game, as after the server's map change.
+class SampleGameNavigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeNet();
+        hero_.Reset();
+        g_HeroData = &hero_;
+        own_ = std::make_unique<Person>();
+        OwnPerson = own_.get();
+        world_ = std::make_unique<WorldMap>(&screen_);
+    }
+    void TearDown() override {
+        world_->CancelSearch();
+        world_->JoinWorker();
+        world_.reset();
+        OwnPerson = nullptr;
+        g_GameMap = nullptr;
+        g_HeroData = nullptr;
+    }
+    void Enter(int map, int x, int y) {
+        char base[16];
+        std::snprintf(base, sizeof base, "map/%04d", map);
+        map_ = std::make_unique<GameMap>();
+        ASSERT_TRUE(map_->Load(base)) << base;
+        g_GameMap = map_.get();
+        hero_.mapNumber = map;
+        own_->x = own_->end_x = x;
+        own_->y = own_->end_y = y;
+        screen_.walks.clear();
+        screen_.tiles.clear();
+    }
+    // Follows the walk the world map started to its end, as path following hands the steps
+    // on (a strict search's digits taken when the coarse route broke): the cell reached.
+    WorldMap::Cell FollowWalk() {
+        char step[WorldMap::kRouteBytes];
+        for (int guard = 0; guard < 400; ++guard) {
+            if (world_->route[0] != 0 && world_->sentCount < static_cast<int>(std::strlen(world_->route))) {
+                if (world_->StepPath(step, WorldMap::kRouteBytes - 1) != 0) world_->route[0] = 0;
+                continue;
+            }
+            if (!world_->searchFlag.load() && !world_->WorkerBusy()) break;
+            world_->JoinWorker();
+            char digits[WorldMap::kRouteBytes];
+            if (!world_->TakeWorkerResult(digits, sizeof digits)) break;
+            std::snprintf(world_->route, sizeof world_->route, "%s", digits);
+            world_->sentCount = 0;
+            world_->walkStart = world_->restart;
+            world_->searchFlag.store(false);
+        }
+        return world_->restart;
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    RecordingScreen screen_;
+    HeroData hero_;
+    std::unique_ptr<Person> own_;
+    std::unique_ptr<GameMap> map_;
+    std::unique_ptr<WorldMap> world_;
+};
+
+}  // namespace
+
+// A place on a field map chosen from the town (map 100, region 1 like the fields) is
+// reached through the town's west gate (0, 25); on the field the route goes on.
+TEST_F(SampleGameNavigation, FromTheTownToAFieldMapThroughTheWestGate) {
+    const struct {
+        int map, x, y;
+        std::vector<int> route;
+        WorldMap::Cell onField;  // where the walk on map 101 leads
+    } cases[] = {
+        {101, 30, 20, {100, 101}, {30, 20}},
+        {102, 40, 30, {100, 101, 102}, {60, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        Enter(100, 24, 22);
+        world_->DropRoute();
+        world_->NavigateTo(c.map, c.x, c.y);
+        ASSERT_TRUE(world_->routeActive);
+        EXPECT_EQ(std::vector<int>(world_->routeList, world_->routeList + world_->routeCount), c.route);
+        EXPECT_EQ(world_->destMap, c.map);
+        EXPECT_TRUE(screen_.notices.empty()) << screen_.notices.front();
+        ASSERT_EQ(world_->target.x, 0);
+        ASSERT_EQ(world_->target.y, 25);
+        // The first step is handed on at once (or the strict search runs for it).
+        ASSERT_FALSE(screen_.walks.empty() && !world_->searchFlag.load()) << "a walk toward the gate";
+        if (!screen_.walks.empty()) {
+            EXPECT_FALSE(screen_.walks[0].digits.empty());
+            EXPECT_EQ(screen_.walks[0].x, 0);
+            EXPECT_EQ(screen_.walks[0].y, 25);
+        }
+        const WorldMap::Cell gate = FollowWalk();
+        EXPECT_EQ(gate.x, 0);
+        EXPECT_EQ(gate.y, 25);
+
+        // The server's map change puts the hero on the field's entry cell.
+        Enter(101, 10, 25);
+        world_->CarryRouteOn();
+        EXPECT_EQ(world_->target.x, c.onField.x);
+        EXPECT_EQ(world_->target.y, c.onField.y);
+        EXPECT_FALSE(screen_.walks.empty() && !world_->searchFlag.load()) << "the walk goes on";
+        const WorldMap::Cell end = FollowWalk();
+        EXPECT_EQ(end.x, c.onField.x);
+        EXPECT_EQ(end.y, c.onField.y);
+    }
 }
 
 TEST(SampleGameFieldMaps, MapsBesideTheTownHaveAreasTipsSoundAndTheirTextures) {

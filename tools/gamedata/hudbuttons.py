@@ -268,7 +268,8 @@ def build(ctx):
 
     # Minimap pictures of the sample maps.
     town = maps.town()
-    ctx.member("map/0001.dat", "map/0001/0001.tcb", tcimage.tcb(map_picture(town, 300, 260, town_colour)))
+    ctx.member("map/%04d.dat" % maps.TOWN, "map/%04d/%04d.tcb" % (maps.TOWN, maps.TOWN),
+               tcimage.tcb(map_picture(town, 300, 260, town_colour)))
     for number in (101, 102, 109, 401, 402):
         pack = maps.region_map(number)
         ctx.member("map/%04d.dat" % number, "map/%04d/%04d.tcb" % (number, number),

@@ -5,15 +5,15 @@ words, bit 14 the first cell of a word), ".are" and ".hlp" (walkH rows of walkW 
 and the text members ".co" (section "area", keys 1..20), ".mp" ("(x,y) sound"), ".ani"
 (animated areas) and ".pos" ("id (x,y) name"), all little-endian and GBK.
 
-  map 1  a 50 x 50 town on the sample tiles (a flagstone square, a meadow, a pond with
+  map 100  a 50 x 50 town on the sample tiles (a flagstone square, a meadow, a pond with
          animated water, a road, flat objects): a wall round it with a west gate, a house with a door, two
          areas and a third inside the house, tip zones at the gate and the door, names,
          sound sources, two animated areas and named positions; its alternative
-         positions are in "map/000.dat"
+         positions are in "map/010.dat"; it lies in region 1 with the field maps
   map 2  10 x 10 tiles (the client keeps it as 50 x 50)
   map 3  900 x 900 tiles (kept as 700 x 500)
   map 4  a 700 x 500 maze (the same maze as the tests' MazeFixture(4))
-  maps 101, 102, 109 (region 1) and 401, 402 (region 4): 50 x 50 field maps joined by
+  maps 101, 102, 109 (region 1 with the town) and 401, 402 (region 4): 50 x 50 field maps joined by
          their exits (".jmp"; the town's west gate leads to 101 and back), each with a
          meadow, a road between its exits, a clearing or a frozen pond, flat and standing
          objects and a named area; 101 and 102 also have a dirt road, a pond with a sand
@@ -23,7 +23,8 @@ from array import array
 from gamedata import ground, objects
 from gamedata.shell import tone_wav
 
-TOWN, SMALL, HUGE, MAZE = 1, 2, 3, 4
+# The town is map 100 so that it shares region 1 (map / 100) with the fields its gate leads to.
+TOWN, SMALL, HUGE, MAZE = 100, 2, 3, 4
 MAZE_SEED = 4
 
 
@@ -210,7 +211,8 @@ def town():
     m.texts[".co"] = "[area]\r\n1=西市\r\n2=东市\r\n20=后院\r\n"
     m.texts[".mp"] = "(10,10) 3001\r\n(40,20) 3002\r\n"
     m.texts[".ani"] = "#7 #8\r\n0 (5,5,15,12) (1,8,8) (25,10,10)\r\n1 (40,10,50,20) (2,45,15)\r\n"
-    m.texts[".pos"] = "1 (33,25) 城中\r\n2 (25,29) 屋门\r\n3 (1,25) 西门\r\n"
+    # Kind 0 is a gate: the world map opens the map it names on a double click.
+    m.texts[".pos"] = "1 (33,25) 城中\r\n2 (25,29) 屋门\r\n3 (1,25) 西门\r\n0 (0,25) 南郊,通往南郊\r\n"
     m.texts[".jmp"] = exit_lines(TOWN)
     return m
 
@@ -221,10 +223,10 @@ def maze():
     return m
 
 
-# Two regions of small connected maps for navigation between maps: region 1 (101, 102,
-# 109) and region 4 (401, 402), joined by the gateway 109 -> 401. Each map's ".jmp"
+# Two regions of small connected maps for navigation between maps: region 1 (the town,
+# 101, 102, 109) and region 4 (401, 402), joined by the gateway 109 -> 401. Each map's ".jmp"
 # member names its exits: "J<n> 0 gate 0,0,X,Y a TO 0" leads from cell (X, Y) to map TO.
-REGIONS = {1: (101, 102, 109), 4: (401, 402)}
+REGIONS = {1: (TOWN, 101, 102, 109), 4: (401, 402)}
 EXITS = {
     TOWN: ((0, 25, 101),),
     101: ((60, 25, 102), (2, 25, TOWN)),
@@ -404,8 +406,8 @@ def region_route(maps):
 
 def build(ctx):
     town().add_to(ctx, TOWN)
-    # Maps 1..9 take their alternative positions from "map/000.dat".
-    ctx.member("map/000.dat", "map/000/0000.pos", "1 (30,20) 城中\r\n2 (3,25) 西门外\r\n".encode("gbk"))
+    # Maps 100..109 take their alternative positions from "map/010.dat".
+    ctx.member("map/010.dat", "map/010/0100.pos", "1 (30,20) 城中\r\n2 (3,25) 西门外\r\n".encode("gbk"))
     # The town's first sound source; the second one's file is missing on purpose.
     ctx.write("music/scene/3001.mp3", tone_wav(((220, 0.2), (330, 0.2))))
     # The field maps' ambient sounds: birdsong by the pond, wind on the hills.
@@ -417,5 +419,6 @@ def build(ctx):
     maze().add_to(ctx, MAZE)
     for region, maps in REGIONS.items():
         for number in maps:
-            region_map(number).add_to(ctx, number)
+            if number != TOWN:
+                region_map(number).add_to(ctx, number)
         ctx.write("map/auto/%d.mif" % region, region_route(maps).encode("ascii"))

@@ -12,7 +12,7 @@ import tcimage
 RATE = 22050
 
 # (name, map number, music number) rows of the music list.
-MUSIC_ROWS = (("start", 0, 0), ("town", 1, 1), ("field", 2, 1), ("cave", 80, 2))
+MUSIC_ROWS = (("start", 0, 0), ("town", 100, 1), ("field", 2, 1), ("cave", 80, 2))
 # Effects the start screens and windows play: button, message box, window open, and a
 # greeting of the attribute messages.
 EFFECTS = {

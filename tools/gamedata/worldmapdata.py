@@ -1,6 +1,6 @@
 """The world map, the dak map and the winter scene.
 
-  "menu/worldmap.dat"  the world picture with two regions (中原: the town 1 and maps 101,
+  "menu/worldmap.dat"  the world picture with two regions (中原: the town 100 and maps 101,
                        102, 109; 北疆: maps 401, 402), "dollop.txt" (the regions' areas on
                        the world picture), "submaprect.txt" (each region's maps with their
                        walking sizes), one picture per map (800 px wide, 1600 H / 3 W high),
@@ -18,12 +18,12 @@ from gamedata import text
 PACK = "menu/worldmap.dat"
 # Regions: name, main map, rectangles on the world picture, icon position, maps.
 REGIONS = (
-    ("中原", 1, ((180, 200, 220, 160), (260, 360, 120, 80)), (280, 270), (1, 101, 102, 109)),
+    ("中原", 100, ((180, 200, 220, 160), (260, 360, 120, 80)), (280, 270), (100, 101, 102, 109)),
     ("北疆", 401, ((480, 90, 200, 130),), (560, 140), (401, 402)),
 )
-NAMES = {1: "新手城", 101: "南郊", 102: "西岭", 109: "关口", 401: "雪原", 402: "冰川"}
+NAMES = {100: "新手城", 101: "南郊", 102: "西岭", 109: "关口", 401: "雪原", 402: "冰川"}
 WALK = (67, 51)  # every map here is 50 x 50 tiles
-LAND = {1: (150, 170, 110), 101: (120, 160, 90), 102: (140, 130, 90), 109: (130, 120, 110),
+LAND = {100: (150, 170, 110), 101: (120, 160, 90), 102: (140, 130, 90), 109: (130, 120, 110),
         401: (200, 210, 220), 402: (170, 190, 215)}
 
 
@@ -224,11 +224,12 @@ def build(ctx):
         ctx.member(PACK, "menu/worldmap/%s.tcb" % piece, tcimage.tcb(solid(w, 20, (40, 30, 20))))
     ctx.member(PACK, "menu/worldmap/xyback.tcb", tcimage.tcb(solid(120, 24, (40, 30, 20))))
 
-    ctx.member("map/tips.dat", "map/tips/0001.txt",
+    ctx.member("map/tips.dat", "map/tips/0100.txt",
                "新手城\n<#ffd040,0,城中#可以找到商人。\n西门外通往南郊。\n".encode("gbk"))
     ctx.member("map/tips.dat", "map/tips/0101.txt", "南郊\n<#80ff80,1,东去#便是西岭。\n".encode("gbk"))
     ctx.member("map/0101.dat", "map/0101/0101.pos",
-               "0 (60,25) 西岭,通往西岭\r\n1 (20,20) 樵夫\r\n4 (30,40) 药农\r\n".encode("gbk"))
+               "0 (60,25) 西岭,通往西岭\r\n1 (20,20) 樵夫\r\n4 (30,40) 药农\r\n0 (2,25) 新手城,通往新手城\r\n"
+               .encode("gbk"))
     ctx.member("map/0102.dat", "map/0102/0102.pos",
                "0 (3,25) 南郊,通往南郊\r\n0 (60,25) 关口,通往关口\r\n".encode("gbk"))
 

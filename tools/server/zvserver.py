@@ -547,14 +547,15 @@ class Session:
 
     def enter_exit(self, gate, delay):
         """The map change of an exit once the hero has walked onto it: the new map with the
-        hero's cell, then the exit's played file."""
+        hero's cell (no position record after it), then the exit's played file."""
         to, tx, ty, name, played = gate
 
         def arrive():
             with self.world_lock:
                 before = self.map
-                records = short_record(60, struct.pack("<hhh", to, tx, ty) + name) + \
-                    short_record(7, struct.pack("<hh", tx, ty))
+                # The map change places the hero itself: a position record after it would
+                # take back the first step of a route the client carries on at once.
+                records = short_record(60, struct.pack("<hhh", to, tx, ty) + name)
                 self.note(60, struct.pack("<hhh", to, tx, ty))
                 self.hero = (tx, ty)
             self.log.event("map %s -> %d at %d,%d" % (before, to, tx, ty))

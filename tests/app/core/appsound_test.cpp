@@ -139,7 +139,7 @@ TEST(MusicList, RandomLinesNeverOverrunTheRow) {
 
 TEST_F(Sounds, MapMusicFollowsTheOwnMapAndTheMusicSwitch) {
     clock_.SetCalendar(LocalDay(2026, 6, 1));
-    settings_.map = 1;
+    settings_.map = 100;  // the town's row
     PlayMapMusic(1);
     EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/001.rac");
     settings_.map = 77;  // no row: silence
