@@ -49,11 +49,14 @@ std::string LoginScript() {
     return WithoutPlays(script);
 }
 
-bool Sent(const std::vector<std::string>& lines, const std::string& pattern) {
+::testing::AssertionResult Sent(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
-    for (const std::string& l : lines)
-        if (std::regex_match(l, re)) return true;
-    return false;
+    std::string all;
+    for (const std::string& l : lines) {
+        if (std::regex_match(l, re)) return ::testing::AssertionSuccess();
+        all += l + "\n";
+    }
+    return ::testing::AssertionFailure() << "\"" << pattern << "\" not among the client's lines:\n" << all;
 }
 
 // One run of the program: into the world, then the given input (frames count from the
@@ -76,8 +79,10 @@ std::vector<std::string> RunInWorld(const std::string& actions) {
 TEST(CharWindowsE2E, APlayerClickShowsTheEquipmentView) {
     const std::string shot = ShotPath("look_window.bmp");
     std::filesystem::remove(shot);
-    // 侠客 stands three cells left and one down of the hero: his feet at (286, 334).
-    const auto lines = RunInWorld("250:click 286,314;450:shot " + shot + ";460:quit");
+    // 侠客 stands three cells left and one down of the hero: his feet at (286, 334). The
+    // click takes his chest: a slime wandering on the row in front is picked first where its
+    // box reaches (up to 65 pixels over its own feet, 32 lower).
+    const auto lines = RunInWorld("250:click 286,290;450:shot " + shot + ";460:quit");
     EXPECT_TRUE(Sent(lines, "look 5101"));
     BmpPicture picture;
     ASSERT_TRUE(picture.Load(shot));
@@ -97,9 +102,11 @@ TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
     const std::string hair = ShotPath("hairchange_window.bmp"), learn = ShotPath("learn_window.bmp");
     std::filesystem::remove(hair);
     std::filesystem::remove(learn);
-    auto lines = RunInWorld("250:click 430,282;450:shot " + hair + ";460:quit");
+    // Both clicks above the reach of a creature on the row in front (see above): the hero's
+    // feet at (430, 302), the master's at (526, 334).
+    auto lines = RunInWorld("250:click 430,262;450:shot " + hair + ";460:quit");
     EXPECT_TRUE(Sent(lines, "look 1"));
-    lines = RunInWorld("250:click 526,314;350:click 70,107;500:shot " + learn + ";510:quit");
+    lines = RunInWorld("250:click 526,290;350:click 70,107;500:shot " + learn + ";510:quit");
     EXPECT_TRUE(Sent(lines, "look c1c#"));
     EXPECT_TRUE(Sent(lines, "desc skill 5100"));
     EXPECT_TRUE(std::filesystem::exists(hair));

@@ -100,6 +100,16 @@ std::vector<Walk> Walks(const std::vector<std::string>& lines) {
     return walks;
 }
 
+// A walk in parts to the town's west gate (0, 25), each part from where the one before
+// led: the index of the part that ends on the gate, or the number of walks when none does.
+size_t WalksToTheWestGate(const std::vector<Walk>& walks) {
+    for (size_t i = 0; i < walks.size(); ++i) {
+        if (i > 0) EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
+        if (walks[i].to == Cell{0, 25}) return i;
+    }
+    return walks.size();
+}
+
 int Count(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
     int n = 0;
@@ -253,12 +263,8 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
     const std::vector<Walk> walks = Walks(lines);
     ASSERT_GE(walks.size(), 2u) << log;
     EXPECT_EQ(walks[0].from, (Cell{5, 25}));
-    size_t gate = 0;
-    for (size_t i = 1; i < walks.size() && walks[i - 1].to != Cell{0, 25}; ++i) {
-        EXPECT_EQ(walks[i].from, walks[i - 1].to) << walks[i].digits;
-        gate = i;
-    }
-    ASSERT_EQ(walks[gate].to, (Cell{0, 25})) << log;
+    const size_t gate = WalksToTheWestGate(walks);
+    ASSERT_LT(gate, walks.size()) << log;
     EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
     ASSERT_EQ(walks.size(), gate + 2) << log;
     EXPECT_EQ(walks.back().from, (Cell{10, 25}));
@@ -308,14 +314,9 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
     const std::vector<Walk> walks = Walks(lines);
     ASSERT_GE(walks.size(), 3u) << log;
     EXPECT_EQ(walks[0].from, (Cell{24, 22}));
-    size_t gate = walks.size();
-    for (size_t i = 0; i < walks.size(); ++i) {
-        if (i > 0 && i != gate + 1) {
-            EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
-        }
-        if (gate == walks.size() && walks[i].to == Cell{0, 25}) gate = i;
-    }
+    const size_t gate = WalksToTheWestGate(walks);
     ASSERT_LT(gate + 1, walks.size()) << "the gate reached, then a walk on the field\n" << log;
+    for (size_t i = gate + 2; i < walks.size(); ++i) EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
     EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
     EXPECT_EQ(walks[gate + 1].from, (Cell{10, 25}));
     EXPECT_EQ(walks.back().to, (Cell{29, 21})) << log;
