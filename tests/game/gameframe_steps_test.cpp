@@ -24,49 +24,11 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
+#include "framescreen.h"
+
 namespace {
 
-class GameFrameSteps : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ConnectUi(FakeUi(), links_, FakeUi());
-        ConnectSound(links_);
-        ASSERT_TRUE(fonts_.Create(false));
-        g_AppFonts = &fonts_;
-        hero_.Reset();
-        g_HeroData = &hero_;
-        ResetHeroView();
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
-        g_WinGame = game_.get();
-        canvas_ = std::make_unique<WCanvas>(992, 728);
-        canvas_->MoveTo(96, 64);  // the game area inside the margins, as the application places it
-    }
-    void TearDown() override {
-        game_.reset();
-        g_WinGame = nullptr;
-        g_HeroData = nullptr;
-        g_AppFonts = nullptr;
-        delete OwnPerson;
-        OwnPerson = nullptr;
-        PersonDrawing() = PersonDrawContext();
-        ResetHeroView();
-    }
-    // One frame over a canvas cleared to a colour.
-    void Frame(uint16_t background = 0) {
-        canvas_->Clear(background);
-        canvas_->EndFrame();
-        game_->Draw(canvas_.get());
-        canvas_->EndFrame();
-    }
-
-    ScopedCwd cwd_{ZV_GAME_DIR};
-    TestClock clock_{1000000};
-    AppFonts fonts_;
-    HeroData hero_;
-    GameScreenLinks links_;
-    std::unique_ptr<WinGame> game_;
-    std::unique_ptr<WCanvas> canvas_;
-};
+class GameFrameSteps : public FrameScreenTest {};
 
 TEST_F(GameFrameSteps, PendingSystemTextGoesToTheChatDisplayOnce) {
     ASSERT_TRUE(game_->chatLog);
@@ -88,30 +50,22 @@ TEST_F(GameFrameSteps, PendingSystemTextGoesToTheChatDisplayOnce) {
 }
 
 TEST_F(GameFrameSteps, TheClockShowsInFullScreenOnlyAndTheBlockNoticeWhileEdited) {
-    // Pixels of a colour in a rectangle of the game area.
-    auto count = [&](int x, int y, int w, int h, uint16_t colour) {
-        const int ox = canvas_->GetViewX(), oy = canvas_->GetViewY();
-        int n = 0;
-        for (int j = y; j < y + h; ++j)
-            for (int i = x; i < x + w; ++i) n += canvas_->GetPixel(ox + i, oy + j) == colour;
-        return n;
-    };
     Frame();
-    const int windowedWhite = count(350, 0, 160, 16, 0xFFFF);
+    const int windowedWhite = Count(350, 0, 160, 16, 0xFFFF);
     game_->settings.SetToggle(GameSettings::kFullScreenRow, 1);
     Frame();
-    EXPECT_GT(count(350, 0, 160, 16, 0xFFFF), windowedWhite + 100);
+    EXPECT_GT(Count(350, 0, 160, 16, 0xFFFF), windowedWhite + 100);
     game_->settings.SetToggle(GameSettings::kFullScreenRow, 0);
     Frame();
-    EXPECT_EQ(count(350, 0, 160, 16, 0xFFFF), windowedWhite);
+    EXPECT_EQ(Count(350, 0, 160, 16, 0xFFFF), windowedWhite);
 
-    const int quietRed = count(350, 40, 200, 16, 0xF800);
+    const int quietRed = Count(350, 40, 200, 16, 0xF800);
     game_->mapBlockEdited = 1;
     Frame();
-    EXPECT_GT(count(350, 40, 200, 16, 0xF800), quietRed + 50);
+    EXPECT_GT(Count(350, 40, 200, 16, 0xF800), quietRed + 50);
     game_->mapBlockEdited = 0;
     Frame();
-    EXPECT_EQ(count(350, 40, 200, 16, 0xF800), quietRed);
+    EXPECT_EQ(Count(350, 40, 200, 16, 0xF800), quietRed);
 }
 
 TEST_F(GameFrameSteps, NothingDrawnAfterTheWorldMapShowsThrough) {

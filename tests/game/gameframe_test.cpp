@@ -23,33 +23,15 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
+#include "framescreen.h"
+
 namespace {
 
-class GameFrame : public ::testing::Test {
+// The canvas's own corner is the game area's: pixels are read at canvas positions.
+class GameFrame : public FrameScreenTest {
 protected:
-    void SetUp() override {
-        ConnectUi(FakeUi(), links_, FakeUi());
-        ConnectSound(links_);
-        g_HeroData = &hero_;
-        ResetHeroView();
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
-        g_WinGame = game_.get();
-        canvas_ = std::make_unique<WCanvas>(992, 728);
-    }
-    void TearDown() override {
-        game_.reset();
-        g_WinGame = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
-        delete OwnPerson;
-        OwnPerson = nullptr;
-        GroundEffects().Clear();
-        g_HeroData = nullptr;
-        PersonDrawing() = PersonDrawContext();
-        ResetHeroView();
-    }
+    GameFrame() : FrameScreenTest(false) {}
+
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             game_->Draw(canvas_.get());
@@ -61,13 +43,6 @@ protected:
         for (const std::string& c : FakeUi().commands) n += c == "\r\n";
         return n;
     }
-
-    ScopedCwd cwd_{ZV_GAME_DIR};
-    TestClock clock_{1000000};
-    HeroData hero_;
-    GameScreenLinks links_;
-    std::unique_ptr<WinGame> game_;
-    std::unique_ptr<WCanvas> canvas_;
 };
 
 TEST_F(GameFrame, KeepAliveSendsCrLfAfter150SecondsWithoutACommand) {
