@@ -172,10 +172,10 @@ void WinGame::RunChatLine(const char* typed) {
     // 13): that empty line leaves the line open until the next key; an empty line sent on a
     // line already open closes it.
     if (typed[0] == '\0') {
-        if (chatOpenedByKey == 0 && chatState.chatFirst == 0) SetChatLineFocus(false);
+        if (chatOpenedByKey == 0 && chatState.chatFirst == 0) OpenChatLine(false);
         return;
     }
-    if (chatState.chatFirst == 0) SetChatLineFocus(false);
+    if (chatState.chatFirst == 0) OpenChatLine(false);
     // A private copy: no CR or LF of the typed text reaches a command.
     char line[ChatEditBox::kTextSize];
     std::snprintf(line, sizeof line, "%s", typed);

@@ -280,7 +280,7 @@ void ContextMenus::Run(int code) {
     case 30: {
         game_.chatEdit->Clear();
         game_.chatEdit->focus = 1;
-        SetChatLineFocus(true);
+        game_.OpenChatLine(true);
         char number[16];
         std::snprintf(number, sizeof number, "%d", chatId);
         if (game_.whisperTarget) game_.whisperTarget->SetText(number);

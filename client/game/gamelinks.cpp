@@ -63,8 +63,7 @@ void GameScreenLinks::EnterGame() {
     if (game.startTime == 0) game.startTime = timeGetTime();
     game.Show(true);
     ReleaseInputFocus();
-    SetChatLineFocus(true);
-    game.chatLineOpen = 1;
+    game.OpenChatLine(true);
     game.chatEdit->focus = 1;
     // The end of the waiting pointer plays once, then the normal pointer follows.
     game.cursor.SetMode(50);

@@ -82,6 +82,11 @@ bool WinGame::KeysReachGame() const {
     return switches.useChatFirst == 0 && !ChatLineHasFocus() && InputFocusTarget() == nullptr;
 }
 
+void WinGame::OpenChatLine(bool open) {
+    chatLineOpen = open ? 1 : 0;
+    SetChatLineFocus(open);
+}
+
 void WinGame::CycleTarget() {
     Person* own = OwnPerson;
     if (own == nullptr) return;
@@ -148,7 +153,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
         if (ctrl) return 1;
         if (switches.useChatFirst == 0 && !ChatLineHasFocus() && InputFocusTarget() == nullptr) {
             textEntry = 1;
-            SetChatLineFocus(true);
+            OpenChatLine(true);
             chatOpenedByKey = 1;
         }
     } else if (key == VK_CONTROL) {
@@ -467,7 +472,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         if (g_HeroData != nullptr && g_HeroData->whisperNumber != 0) {
             mouse.whisperNumber = g_HeroData->whisperNumber;
             chatEdit->SetText("");
-            SetChatLineFocus(true);
+            OpenChatLine(true);
             if (whisperTarget) {
                 char number[16];
                 std::snprintf(number, sizeof number, "%d", g_HeroData->whisperNumber);

@@ -469,7 +469,7 @@ bool WinGame::OnMapLeftClick(int x, int y) {
     }
 
     if (p->heroMarked != 0) {
-        if (cursor.mode == 28) SetChatLineFocus(false);
+        if (cursor.mode == 28) OpenChatLine(false);
         cursor.CancelMode();
         return true;
     }
@@ -552,7 +552,7 @@ bool WinGame::OnMapLeftClick(int x, int y) {
         case 41:
             break;
         default:
-            if (mode == 28) SetChatLineFocus(false);
+            if (mode == 28) OpenChatLine(false);
             cursor.CancelMode();
             break;
         }

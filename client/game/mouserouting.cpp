@@ -90,7 +90,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             if (ChatLineHasFocus() || InputFocusTarget() == nullptr) {
                 chatEdit->InsertText(code);
                 if (!ChatLineHasFocus()) {
-                    SetChatLineFocus(true);
+                    OpenChatLine(true);
                     cursor.SetMode(0);
                 }
             } else if (InputFocusTargetKind() == kFocusEditBox) {
@@ -111,7 +111,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             std::snprintf(code, sizeof code, "*%s", e.word);
             chatEdit->InsertText(code);
             ReleaseInputFocus();
-            SetChatLineFocus(true);
+            OpenChatLine(true);
             cursor.SetMode(0);
             others->panelState = 0;
             return 1;
@@ -142,7 +142,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (!ChatLineHasFocus() && switches.useChatFirst == 0 && StrictlyInside(chatEdit->rect, x, y)) {
         ReleaseInputFocus();
-        SetChatLineFocus(true);
+        OpenChatLine(true);
         return 1;
     }
 
@@ -157,7 +157,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (chatDisplayShown && chatLog->GetNameLinkAt(x, y, &number, name, sizeof name)) {
         mouse.whisperNumber = number;
         chatEdit->Clear();
-        SetChatLineFocus(true);
+        OpenChatLine(true);
         char text[16];
         std::snprintf(text, sizeof text, "%d", number);
         whisperTarget->SetText(text);
@@ -295,7 +295,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
         ReleaseInputFocus();
-        SetChatLineFocus(true);
+        OpenChatLine(true);
         return 0;
     }
     if (hudButtons && hudButtons->Hover(x, y)) return 0;

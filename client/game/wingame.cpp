@@ -329,8 +329,7 @@ void WinGame::Show(bool on) {
     active_ = on;
     if (!on) {
         // Hiding the screen ends typing in its chat line.
-        SetChatLineFocus(false);
-        chatLineOpen = 0;
+        OpenChatLine(false);
         chatEdit->focus = 0;
     }
     fullRedraw = 1;

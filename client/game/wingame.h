@@ -242,6 +242,10 @@ public:
     bool AutoCastOnPress();
     // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
     bool KeysReachGame() const;
+    // The chat line opens (takes the keys) or closes (gives them to the game). An edit box
+    // of a window that lets go of the keys later hands them back to the chat line only
+    // while it is open.
+    void OpenChatLine(bool open);
     void CycleTarget();
     int OnShortcutChar(uint32_t code);
     int StepWhisperRing(int forward);
@@ -370,7 +374,7 @@ public:
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
     uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame
-    uint8_t chatLineOpen = 0;
+    uint8_t chatLineOpen = 0;     // kept by OpenChatLine
     uint8_t chatOpenedByKey = 0;  // the Enter key-down just opened the chat line
     int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss

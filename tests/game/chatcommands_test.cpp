@@ -15,6 +15,7 @@
 #include "engine/wmsg.h"
 #include "chatmenufake.h"
 #include "game/chatcommands.h"
+#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/winrand.h"
@@ -148,6 +149,34 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
     game_->OnChar(13, 0);
     EXPECT_FALSE(ChatLineHasFocus());
     EXPECT_TRUE(game_->KeysReachGame());
+}
+
+// A window letting go of the keys (the world map closing, a sign box losing them) gives
+// them to the chat line only while it is open: after a sent line they stay with the game,
+// and the next Enter opens the line instead of closing it.
+TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItIsOpen) {
+    static GameScreenLinks links;
+    ConnectUi(FakeUi(), links, FakeUi());
+    links.EnterGame();
+    ASSERT_TRUE(ChatLineHasFocus());  // the chat line holds the keys at first
+    ReleaseInputFocus();
+    EXPECT_TRUE(ChatLineHasFocus());
+    for (char c : std::string("hi")) game_->OnChar(static_cast<uint8_t>(c), 0);
+    game_->OnKey(VK_RETURN, 0);
+    game_->OnChar(13, 0);
+    ASSERT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
+    ASSERT_FALSE(ChatLineHasFocus());
+    ReleaseInputFocus();
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_TRUE(game_->KeysReachGame());
+    game_->OnKey(VK_RETURN, 0);
+    game_->OnChar(13, 0);
+    EXPECT_TRUE(ChatLineHasFocus());
+    for (char c : std::string("yo")) game_->OnChar(static_cast<uint8_t>(c), 0);
+    EXPECT_STREQ(game_->chatEdit->text, "yo");
+    // Open, the line gets the keys back from a window that let go of them.
+    ReleaseInputFocus();
+    EXPECT_TRUE(ChatLineHasFocus());
 }
 
 TEST_F(ChatCommands, CommandModeSendsEveryPlainLineUnchanged) {

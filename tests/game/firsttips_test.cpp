@@ -39,6 +39,9 @@ protected:
             ScopedCwd game(ZV_GAME_DIR);
             game_ = std::make_unique<WinGame>();
         }
+        // A fresh installation: whatever tips a run of the sample game already gave count
+        // for nothing here.
+        for (const Tip& t : kTips) (*game_).*(t.flag) = 0;
         cwd_ = std::make_unique<ScopedCwd>(dir_.path());
         g_WinGame = game_.get();
         ResetHandledLaterCounts();
