@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -40,6 +42,17 @@ double TimedNs(benchmark::State& state, Body body) {
         total += NowNs() - s;
     }
     return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
+}
+
+// The usual reference: the median time of one plain copy of a frame of `pixels` RGB565
+// pixels, in nanoseconds.
+inline double PlainCopyNs(size_t pixels, int runs = 301) {
+    std::vector<uint16_t> from(pixels, 0x1234), to(pixels);
+    return MedianNs(runs, [&] {
+        std::memcpy(to.data(), from.data(), pixels * 2);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    });
 }
 
 }  // namespace benchutil

@@ -89,17 +89,7 @@ struct Assets {
             for (int x = 0; x < 64; ++x) diamondPixels += diamond.IsCover(x, y);
         for (int y = 0; y < 150; ++y)
             for (int x = 0; x < 100; ++x) figurePixels += figure.IsCover(x, y);
-        copyNs = MeasureCopy();
-    }
-
-    // One plain copy of a whole frame: the median of many.
-    static double MeasureCopy() {
-        std::vector<uint16_t> a(static_cast<size_t>(kW) * kH, 0x1234), b(a.size());
-        return benchutil::MedianNs(300, [&] {
-            std::memcpy(b.data(), a.data(), a.size() * 2);
-            benchmark::DoNotOptimize(b.data());
-            benchmark::ClobberMemory();
-        });
+        copyNs = benchutil::PlainCopyNs(static_cast<size_t>(kW) * kH);
     }
 };
 

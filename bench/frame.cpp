@@ -142,11 +142,7 @@ struct World {
         map.SetViewCenter(kHeroX, kHeroY);
         PlaceObjects(map);
         game->frame.scene.updatePersons = 0;
-        copyNs = benchutil::MedianNs(300, [] {
-            static std::vector<uint16_t> from(kW * kH, 0x1234), to(kW * kH);
-            std::memcpy(to.data(), from.data(), from.size() * 2);
-            benchmark::DoNotOptimize(to.data());
-        });
+        copyNs = benchutil::PlainCopyNs(kW * kH);
     }
 
     void PlaceObjects(GameMap& map) {

@@ -252,11 +252,7 @@ Hud& TheHud() {
 
 void BM_HudPanels(benchmark::State& state) {
     Hud& hud = TheHud();
-    std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
-    const double copyNs = benchutil::MedianNs(501, [&] {
-        std::memcpy(to.data(), from.data(), to.size() * 2);
-        benchmark::ClobberMemory();
-    });
+    const double copyNs = benchutil::PlainCopyNs(800 * 600, 501);
     const double emptyNs = benchutil::MedianNs(201, [&] { hud.canvas->EndFrame(); });
     const double ns = benchutil::TimedNs(state, [&] {
         hud.Prepare();
@@ -273,11 +269,7 @@ BENCHMARK(BM_HudPanels);
 
 void BM_FullHud(benchmark::State& state) {
     Hud& hud = TheHud();
-    std::vector<uint16_t> from(800 * 600, 0x1234), to(800 * 600);
-    const double copyNs = benchutil::MedianNs(501, [&] {
-        std::memcpy(to.data(), from.data(), to.size() * 2);
-        benchmark::ClobberMemory();
-    });
+    const double copyNs = benchutil::PlainCopyNs(800 * 600, 501);
     const double ns = benchutil::TimedNs(state, [&] {
         hud.PrepareFull();
         hud.DrawFull();

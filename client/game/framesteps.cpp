@@ -40,10 +40,7 @@ void WinGame::DrawDakMapLayer(WCanvas* canvas, GameWindowBase& map) {
         talk->DrawAt(canvas, ox, oy);
     }
     auto* dak = dynamic_cast<DakMap*>(&map);
-    GameWindowBase* bar = windows.Find(WindowSlot::kProgressWnd);
-    if (bar != nullptr && bar->IsVisible()) {
-        if (repaint) bar->dirty = 1;
-        bar->DrawAt(canvas, ox, oy);
+    if (DrawProgressBar(canvas, ox, oy)) {
         if (dak != nullptr) dak->progressShown = 1;
     } else if (dak != nullptr && dak->progressShown) {
         // The action the map was opened for ended with its casting bar.
@@ -52,11 +49,12 @@ void WinGame::DrawDakMapLayer(WCanvas* canvas, GameWindowBase& map) {
     if (map.IsVisible()) map.Draw(canvas);
 }
 
-void WinGame::DrawProgressBar(WCanvas* canvas, int ox, int oy) {
+bool WinGame::DrawProgressBar(WCanvas* canvas, int ox, int oy) {
     GameWindowBase* bar = windows.Find(WindowSlot::kProgressWnd);
-    if (bar == nullptr || !bar->IsVisible()) return;
+    if (bar == nullptr || !bar->IsVisible()) return false;
     if (fullRedraw != 0 || dirty == 1) bar->dirty = 1;
     bar->DrawAt(canvas, ox, oy);
+    return true;
 }
 
 void WinGame::DrawPinnedDescription(WCanvas* canvas) {

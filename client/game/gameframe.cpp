@@ -298,9 +298,7 @@ void WinGame::DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy) {
 void WinGame::DrawFrameNotices(WCanvas* canvas, int ox, int oy) {
     char text[400];
     auto shadowed = [&](const char* line, int x, int y, uint32_t colour) {
-        if (g_AppFonts == nullptr) return;
-        DrawColorText14(canvas, *g_AppFonts, ox + x, oy + y, line, colour, 0, false);
-        DrawColorText14(canvas, *g_AppFonts, ox + x + 1, oy + y + 1, line, 0x000001, 0, false);
+        if (g_AppFonts != nullptr) DrawShadowedText14(canvas, *g_AppFonts, ox + x, oy + y, line, colour);
     };
     if (g_ClientConfig.newchar_message && OwnPerson != nullptr) {
         std::snprintf(text, sizeof text, "Body =%d, Head =%d Weapon = %d Actiond =%d Dir = %d", OwnPerson->cloth,

@@ -121,7 +121,7 @@ public:
     // the casting bar, the pinned item description, the hover of a resting mouse, and the
     // hero drawn in front with the cell overlay while state 9024 lasts.
     void DrawDakMapLayer(WCanvas* canvas, GameWindowBase& dak);
-    void DrawProgressBar(WCanvas* canvas, int ox, int oy);
+    bool DrawProgressBar(WCanvas* canvas, int ox, int oy);  // false: no bar shows
     void DrawPinnedDescription(WCanvas* canvas);
     void HoverRestingWindow(uint32_t now);
     void DrawHeroAndCells(WCanvas* canvas);

@@ -156,13 +156,14 @@ void DrawMark(WCanvas* canvas, const WObject* mark, int x, int y) {
     if (mark != nullptr && mark->IsValid()) canvas->SetPos(x, y)->Draw(mark, kDrawNormal);
 }
 
-// A debug text: white (or its colour) with a black copy one pixel right and down behind it.
+// A debug text: in its colour, with a black copy one pixel right and down behind it.
 void DebugText(WCanvas* canvas, const char* text, int x, int y, uint32_t colour) {
-    AppFonts* fonts = PersonDrawing().fonts;
-    if (fonts == nullptr) return;
-    DrawColorText14(canvas, *fonts, x, y, text, colour, 0, false);
-    DrawColorText14(canvas, *fonts, x + 1, y + 1, text, 0x000001, 0, false);
+    if (AppFonts* fonts = PersonDrawing().fonts) DrawShadowedText14(canvas, *fonts, x, y, text, colour);
 }
+
+// A tile's object code: its group (0 none) and the index of its picture in the group.
+int CodeGroup(int32_t code) { return ((code >> 4) & 63) + 64 * ((code >> 3) & 1) + 128 * ((code >> 2) & 1); }
+int CodeIndex(int32_t code) { return (code >> 10) & 63; }
 
 // Green lines over the cells, moving with the hero's offset inside its cell.
 void DrawGridView(WCanvas* canvas, int gx, int gy) {
@@ -201,8 +202,7 @@ void DrawObjectPositions(WCanvas* canvas, const GameMap& map, const SceneDrawSta
                 DrawMark(canvas, state.tileMark, x - 32, y - 16);
             }
             const int32_t code = map.GetObjectCell(tx, ty);
-            const int group = ((code >> 4) & 63) + 64 * ((code >> 3) & 1) + 128 * ((code >> 2) & 1);
-            const int index = (code >> 10) & 63;
+            const int group = CodeGroup(code), index = CodeIndex(code);
             if (group != 0 || index != 0) {
                 std::snprintf(text, sizeof text, "i%d/%d", group, index);
                 DebugText(canvas, text, x - 16, y - 8, 0xFF0000);
@@ -256,12 +256,9 @@ void DrawAmbientAreaDebug(WCanvas* canvas, const AmbientArea& area, const SceneD
     }, &ctx);
 }
 
-int ObjectCodeGroup(int32_t code) {
-    const int g = ((code >> 4) & 63) + 64 * ((code >> 3) & 1) + 128 * ((code >> 2) & 1);
-    return g != 0 && ((code >> 10) & 63) != 0 ? g : 0;
-}
+int ObjectCodeGroup(int32_t code) { return CodeIndex(code) != 0 ? CodeGroup(code) : 0; }
 
-int ObjectCodeIndex(int32_t code) { return ObjectCodeGroup(code) != 0 ? (code >> 10) & 63 : 0; }
+int ObjectCodeIndex(int32_t code) { return ObjectCodeGroup(code) != 0 ? CodeIndex(code) : 0; }
 
 void SceneNamePoint(const Person& p, int* x, int* y) {
     if (&p == OwnPerson) {

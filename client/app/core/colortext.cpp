@@ -104,6 +104,12 @@ TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
                              16, 16);
 }
 
+void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+    // Front first: the text, then its shadow behind it. 0x000001: 0 would read as no colour.
+    DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
+    DrawColorText14(canvas, fonts, x + 1, y + 1, text, 0x000001, 0, false);
+}
+
 TextPen DrawColorText12(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold) {
     return DrawColorTextWith(canvas, fonts.Get(bold ? kAppFont12Bold : kAppFont12), x, y, text, colour, wrapWidth,

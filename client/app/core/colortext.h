@@ -28,6 +28,8 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
 // colour codes.
 TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold);
+// 14-px text over a black copy one pixel right and down, readable on any ground.
+void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 TextPen DrawColorText12(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold);
 TextPen DrawColorText9(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
