@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/globals.h"
-#include "app/core/tcimage.h"
+#include "core/globals.h"
+#include "core/tcimage.h"
 #include "benchutil.h"
 #include "engine/wfile.h"
 #include "world/appearance.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/colortext.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/appsound.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/appsound.h"
+#include "core/tcimage.h"
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"

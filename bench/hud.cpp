@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/appsound.h"
+#include "core/appfonts.h"
+#include "core/appsound.h"
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../tests/world/pathmaze.h"
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "benchutil.h"
 #include "net/herodata.h"
 #include "world/gamemap.h"

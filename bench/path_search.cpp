@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../tests/world/pathmaze.h"
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "benchutil.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"

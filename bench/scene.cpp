@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/core/appsound.h"
+#include "core/appsound.h"
 #include "benchutil.h"
 #include "net/dispatch.h"
 #include "net/netclient.h"

@@ -15,7 +15,10 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# Quoted and angle-bracket includes alike: a project header reached as <core/x.h> counts.
+INCLUDE = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]', re.M)
+# Every kind of source a folder may hold.
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 
 
 def read_graph(path):
@@ -32,11 +35,11 @@ def read_graph(path):
 
 
 def sources(folder):
-    """The .h/.cpp/.c files directly in folder (sub-folders are other libraries)."""
+    """The source files directly in folder (sub-folders are other libraries)."""
     if not os.path.isdir(folder):
         return []
     return sorted(os.path.join(folder, n) for n in os.listdir(folder)
-                  if n.endswith((".h", ".cpp", ".c")) and os.path.isfile(os.path.join(folder, n)))
+                  if n.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(folder, n)))
 
 
 def owner(include, folders):
@@ -116,10 +119,11 @@ def check(source_dir, build_dir):
         for path in sources(os.path.join(client, folder)):
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
-            for include in INCLUDE.findall(text):
+            for form, include in INCLUDE.findall(text):
                 lib = owner(include, folders)
                 if lib is None:
-                    if "/" in include:
+                    # A quoted path is the project's own; angle brackets may be a system header.
+                    if form == '"' and "/" in include:
                         errors.append(f"{os.path.relpath(path, source_dir)}: \"{include}\" is in no library")
                     continue
                 if lib == name:
@@ -143,7 +147,7 @@ def check(source_dir, build_dir):
             for path in sources(os.path.join(tests_dir, folder)):
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
-                for include in INCLUDE.findall(text):
+                for _, include in INCLUDE.findall(text):
                     lib = owner(include, folders)
                     if lib is not None and lib not in allowed:
                         errors.append(f"{os.path.relpath(path, source_dir)}: includes \"{include}\" of {lib}, "

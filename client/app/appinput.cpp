@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "app/clientapp.h"
-#include "app/core/shellscreens.h"
+#include "core/shellscreens.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"

@@ -1,9 +1,9 @@
 #include "app/chatmenulinks.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
-#include "net/screens/quitwnd.h"
+#include "screens/quitwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"

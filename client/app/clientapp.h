@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/core/appfonts.h"
-#include "app/core/globals.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/globals.h"
+#include "core/tcimage.h"
 #include "engine/wapp.h"
 
 class ShellScreen;

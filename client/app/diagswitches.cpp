@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/clientapp.h"
-#include "app/core/shellscreens.h"
+#include "core/shellscreens.h"
 #include "app/startup.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"

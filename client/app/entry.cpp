@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/branding.h"
+#include "core/branding.h"
 #include "app/diagswitches.h"
 #include "app/startup.h"
 

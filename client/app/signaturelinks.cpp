@@ -1,6 +1,6 @@
 #include "app/signaturelinks.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "wnd/character/personwnd.h"
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/sendcommand.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/itemicons.h"
-#include "app/core/textconv.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
 #include "game/hotkeybar.h"
 #include "game/skillslots.h"
 #include "platform/clock.h"

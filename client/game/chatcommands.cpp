@@ -9,10 +9,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "game/contextmenus.h"
 #include "game/wingame.h"
 #include "net/herodata.h"

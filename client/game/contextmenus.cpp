@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/globals.h"
-#include "app/core/links.h"
-#include "app/core/textconv.h"
+#include "core/globals.h"
+#include "core/links.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
 #include "game/wingame.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/itemicons.h"
+#include "core/itemicons.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/appsound.h"
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/appsound.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"

@@ -1,9 +1,9 @@
 #include "game/emotepanel.h"
 
-#include "app/core/appfonts.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/otherswnd.h"

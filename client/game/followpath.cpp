@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/sendcommand.h"

@@ -3,8 +3,8 @@
 // hero drawn in front of the world while state 9024 lasts.
 #include <cstdint>
 
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/dakmap.h"

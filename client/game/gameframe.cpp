@@ -6,11 +6,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/core/appfonts.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
-#include "app/core/colortext.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
+#include "core/colortext.h"
+#include "core/tcimage.h"
 #include "engine/wapp.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"

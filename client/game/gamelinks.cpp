@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/wordfilter.h"
+#include "core/wordfilter.h"
 #include "game/dakmap.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"

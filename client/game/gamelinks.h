@@ -1,6 +1,6 @@
 #pragma once
-#include "app/core/appsound.h"
-#include "app/core/logprintf.h"
+#include "core/appsound.h"
+#include "core/logprintf.h"
 #include "net/netlinks.h"
 #include "ui/uilinks.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/core/shellscreens.h"
+#include "core/shellscreens.h"
 
 // The in-game screen as the application object draws it and gives it input: every call
 // goes to the game screen (g_WinGame) while it exists.

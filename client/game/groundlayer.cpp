@@ -2,8 +2,8 @@
 #include <thread>
 #include <utility>
 
-#include "app/core/tcimage.h"
-#include "app/core/textconv.h"
+#include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"

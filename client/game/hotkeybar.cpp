@@ -5,9 +5,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/itemicons.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/itemicons.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"

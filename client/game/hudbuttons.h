@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "game/minimap.h"
 #include "game/shortcutbar.h"
 #include "ui/buttons.h"

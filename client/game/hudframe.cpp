@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "app/core/appfonts.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/hudhelpers.h"
 #include "game/hudpanels.h"

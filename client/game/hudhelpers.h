@@ -4,7 +4,7 @@
 #include <deque>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 
 class HeroData;
 class Person;

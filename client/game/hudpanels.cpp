@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/appfonts.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "net/herodata.h"
 #include "world/gamemap.h"

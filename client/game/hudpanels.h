@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "game/hudhelpers.h"
 #include "game/hudimages.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/craftmaterials.h"
 #include "game/hudhelpers.h"
 #include "game/skillslots.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/otherswnd.h"

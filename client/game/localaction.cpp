@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/appsound.h"
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/appsound.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "game/wingame.h"
 #include "net/herodata.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/itemicons.h"
-#include "app/core/tcimage.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/itemicons.h"
+#include "core/tcimage.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"

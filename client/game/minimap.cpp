@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/appfonts.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/followpath.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 
 class WCanvas;

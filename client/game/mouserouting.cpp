@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/clientconfig.h"
+#include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "platform/winpath.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/gamewindow.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 
 class WCanvas;
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/appsound.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/links.h"
-#include "app/core/textconv.h"
+#include "core/appsound.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/links.h"
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/netlinks.h"
 #include "platform/profile.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/appfonts.h"
-#include "app/core/clientconfig.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/itemicons.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/clientconfig.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/itemicons.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "game/hudbuttons.h"
 #include "game/inventorylinks.h"

@@ -1,6 +1,6 @@
 #include "game/skillslots.h"
 
-#include "app/core/links.h"
+#include "core/links.h"
 #include "net/laterhandlers.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <ctime>
 #include <strings.h>
 
-#include "app/core/appsound.h"
-#include "app/core/randomtable.h"
-#include "app/core/textconv.h"
-#include "app/core/wordfilter.h"
+#include "core/appsound.h"
+#include "core/randomtable.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/bag.h"
 #include "game/chatcommands.h"
 #include "game/contextmenus.h"

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/appsound.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/sectionfile.h"
+#include "core/appsound.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/sectionfile.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"

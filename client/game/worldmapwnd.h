@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "game/gamewindowtable.h"
 #include "platform/timers.h"

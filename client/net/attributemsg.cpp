@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/clientconfig.h"
-#include "app/core/formulas.h"
-#include "app/core/textconv.h"
-#include "app/core/textfile.h"
-#include "app/core/appsound.h"
+#include "core/clientconfig.h"
+#include "core/formulas.h"
+#include "core/textconv.h"
+#include "core/textfile.h"
+#include "core/appsound.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
 #include "net/protocol.h"

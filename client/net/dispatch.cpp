@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/clientconfig.h"
+#include "core/clientconfig.h"
 #include "net/attributemsg.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 // The handler of short server messages and local status records, on the main thread.
 //

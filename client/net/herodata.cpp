@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "net/recordreader.h"
 
 HeroData* g_HeroData = nullptr;

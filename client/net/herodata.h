@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 class Person;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/links.h"
+#include "core/links.h"
 #include "net/recordreader.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "app/core/clientconfig.h"
-#include "app/core/logprintf.h"
+#include "core/clientconfig.h"
+#include "core/logprintf.h"
 
 namespace {
 std::mutex g_countMutex;

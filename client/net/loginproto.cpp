@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/clientconfig.h"
-#include "app/core/textconv.h"
-#include "app/core/wordfilter.h"
+#include "core/clientconfig.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "net/sendcommand.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "net/cipher.h"
 
 // The client's one link to the game server.

@@ -1,6 +1,6 @@
 #include "net/netlinks.h"
 
-#include "app/core/links.h"
+#include "core/links.h"
 #include "net/startscreens.h"
 
 namespace {

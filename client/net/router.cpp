@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "net/dispatch.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "net/netclient.h"
 
 // The entry point of every message that reaches the main thread (network or replay).

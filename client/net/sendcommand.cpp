@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/textconv.h"
-#include "app/core/wordfilter.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/session.h"

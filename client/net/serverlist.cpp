@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/core/clientconfig.h"
-#include "app/core/textfile.h"
+#include "core/clientconfig.h"
+#include "core/textfile.h"
 #include "platform/profile.h"
 
 SelectedServerRecord SelectedServer = {"127.0.0.1", 8888, "", ""};

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 // The server list of the first screen: "\server.lst" (groups, their ping hosts and their
 // servers), the recently used servers in "kq.ini" [DEFAULT SERVER], and the server the

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 // The login record and the clocks of the connection to the game server. The dispatcher
 // writes them from the login messages; the login screens and the timed commands read them.

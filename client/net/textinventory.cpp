@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "net/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"

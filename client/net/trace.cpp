@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/clientconfig.h"
-#include "app/core/logprintf.h"
+#include "core/clientconfig.h"
+#include "core/logprintf.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/router.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/colorcode.h"
+#include "core/colorcode.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "ui/fontcache.h"

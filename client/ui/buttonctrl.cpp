@@ -1,6 +1,6 @@
 #include "ui/buttonctrl.h"
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/colorcode.h"
-#include "app/core/tcimage.h"
-#include "app/core/textconv.h"
+#include "core/colorcode.h"
+#include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "ui/fontcache.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/core/colorcode.h"
+#include "core/colorcode.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "platform/clock.h"

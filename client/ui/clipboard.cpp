@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "platform/charset.h"
 
 namespace {

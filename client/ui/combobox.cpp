@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"

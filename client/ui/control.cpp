@@ -1,6 +1,6 @@
 #include "ui/control.h"
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "ui/gamewindow.h"
 
 bool CallbackHolder::Invoke(void* base) const {

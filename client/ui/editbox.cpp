@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"

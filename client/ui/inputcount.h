@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"

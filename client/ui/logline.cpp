@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/core/colorcode.h"
-#include "app/core/tcimage.h"
+#include "core/colorcode.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"

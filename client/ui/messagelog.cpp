@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/colorcode.h"
-#include "app/core/textconv.h"
+#include "core/colorcode.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "platform/clock.h"

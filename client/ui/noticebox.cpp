@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/core/colorcode.h"
-#include "app/core/textconv.h"
+#include "core/colorcode.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wfont.h"

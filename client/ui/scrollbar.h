@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "ui/control.h"
 #include "ui/widget.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "ui/gamewindow.h"
 
 SpinBoxCtrl::SpinBoxCtrl(GameWindowBase* owner, int x, int y, int w, int h, ControlNode* parent, uint32_t style,

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <string>
 
-#include "app/core/colorcode.h"
-#include "app/core/tcimage.h"
-#include "app/core/textconv.h"
+#include "core/colorcode.h"
+#include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wobject.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "ui/widget.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"

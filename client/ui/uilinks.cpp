@@ -1,6 +1,6 @@
 #include "ui/uilinks.h"
 
-#include "app/core/links.h"
+#include "core/links.h"
 
 namespace {
 

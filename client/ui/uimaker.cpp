@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/core/colortext.h"
+#include "core/colortext.h"
 #include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/appsound.h"
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/formulas.h"
-#include "app/core/globals.h"
+#include "core/appsound.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/formulas.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"

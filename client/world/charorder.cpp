@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/core/formulas.h"
+#include "core/formulas.h"
 #include "platform/winpath.h"
 
 CharDrawOrder* g_CharDrawOrder = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 // The layer draw-order tables of figures. A draw order is the list of a person's ten
 // layer indexes, the first one drawn first and so lying in front (the canvas is

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/appsound.h"
-#include "app/core/formulas.h"
-#include "app/core/textconv.h"
+#include "core/appsound.h"
+#include "core/formulas.h"
+#include "core/textconv.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
 #include "net/netlinks.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "platform/threads.h"
 
 class GameMap;

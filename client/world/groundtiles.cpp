@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
-#include "app/core/tcimage.h"
-#include "app/core/textconv.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
+#include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wfile.h"
 #include "platform/clock.h"
 

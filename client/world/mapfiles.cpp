@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/formulas.h"
-#include "app/core/sectionfile.h"
+#include "core/formulas.h"
+#include "core/sectionfile.h"
 #include "world/gamemap.h"
 
 namespace {

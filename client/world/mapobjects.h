@@ -5,8 +5,8 @@
 #include <mutex>
 #include <vector>
 
-#include "app/core/globals.h"
-#include "app/core/tcimage.h"
+#include "core/globals.h"
+#include "core/tcimage.h"
 
 // What the world knows of an object image (group 1..256, index 1..64): the animation
 // "object/%02d/%02d.tca" in the pack "object/%02d.dat".

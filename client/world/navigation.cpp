@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wfile.h"
 #include "net/herodata.h"
 #include "world/gamemap.h"

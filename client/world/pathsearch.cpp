@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "world/gamemap.h"
 #include "world/worldmap.h"
 

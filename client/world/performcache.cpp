@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wfile.h"
 
 namespace {

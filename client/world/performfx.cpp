@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/core/appsound.h"
-#include "app/core/tcimage.h"
+#include "core/appsound.h"
+#include "core/tcimage.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
 #include "platform/winpath.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 
 class Person;
 class WCanvas;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/tcimage.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/tcimage.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/core/appfonts.h"
-#include "app/core/colortext.h"
-#include "app/core/itemicons.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
+#include "core/itemicons.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/core/appsound.h"
-#include "app/core/textconv.h"
+#include "core/appsound.h"
+#include "core/textconv.h"
 #include "net/attributemsg.h"
 #include "net/herodata.h"
 #include "net/inventorylink.h"

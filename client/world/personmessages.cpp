@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/core/appsound.h"
-#include "app/core/clientconfig.h"
-#include "app/core/itemicons.h"
-#include "app/core/textconv.h"
+#include "core/appsound.h"
+#include "core/clientconfig.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netlinks.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "world/appearance.h"
 
 namespace {

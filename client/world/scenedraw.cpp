@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/appfonts.h"
-#include "app/core/colortext.h"
-#include "app/core/tcimage.h"
+#include "core/appfonts.h"
+#include "core/colortext.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "net/herodata.h"

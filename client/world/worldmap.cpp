@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
 #include "world/gamemap.h"

@@ -8,7 +8,7 @@
 
 #include "app/clientapp.h"
 #include "app/serverfixture.h"
-#include "net/screens/newloginwnd.h"
+#include "screens/newloginwnd.h"
 #include "net/serverlist.h"
 
 namespace {

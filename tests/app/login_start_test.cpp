@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/clientapp.h"
-#include "app/core/clientconfig.h"
-#include "app/core/shellscreens.h"
+#include "core/clientconfig.h"
+#include "core/shellscreens.h"
 #include "app/startup.h"
-#include "net/screens/loginscreens.h"
-#include "net/screens/loginwnd.h"
-#include "net/screens/serverwnd.h"
+#include "screens/loginscreens.h"
+#include "screens/loginwnd.h"
+#include "screens/serverwnd.h"
 #include "platform/msgbox.h"
 #include "support/tempdir.h"
 

@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "app/clientapp.h"
-#include "app/core/clientconfig.h"
+#include "core/clientconfig.h"
 #include "app/startup.h"
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "engine/wapp.h"
 #include "net/netlinks.h"
 #include "platform/charset.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/branding.h"
+#include "core/branding.h"
 #include "app/serverfixture.h"
 #include "engine/wcanvas.h"
 #include "net/sendcommand.h"

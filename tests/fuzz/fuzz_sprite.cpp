@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "fuzz_common.h"
 
 // Raw sprite data: the decoder, the hit test and the mirror.

@@ -1,4 +1,4 @@
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,7 +11,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(ccache)
 objs=()
 for src in client/engine/wobject.cpp client/engine/wcanvas.cpp client/engine/wsprite.cpp \
-           client/app/core/tcimage.cpp tests/fuzz/wfile_stub.cpp; do
+           client/core/tcimage.cpp tests/fuzz/wfile_stub.cpp; do
   obj="$work/$(basename "$src" .cpp).o"
   "${launcher[@]}" "$cxx" "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" -c "$root/$src" -o "$obj"
   objs+=("$obj")

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/appsound.h"
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
+#include "core/appsound.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"

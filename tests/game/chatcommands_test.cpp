@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wmsg.h"
 #include "chatmenufake.h"
 #include "game/chatcommands.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "chatmenufake.h"
 #include "engine/wmsg.h"
 #include "game/contextmenus.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/cursor.h"

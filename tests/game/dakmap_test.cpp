@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "app/core/appsound.h"
+#include "core/appsound.h"
 #include "game/dakmap.h"
 #include "game/gamelinks.h"
 #include "net/herodata.h"

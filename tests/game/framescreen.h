@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/appsound.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/appsound.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"

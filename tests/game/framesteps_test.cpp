@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/appfonts.h"
-#include "app/core/appsound.h"
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/appsound.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/dakmap.h"

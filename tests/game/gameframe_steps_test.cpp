@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/appfonts.h"
-#include "app/core/appsound.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/appsound.h"
+#include "core/globals.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"

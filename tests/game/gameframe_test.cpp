@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/appsound.h"
+#include "core/appsound.h"
 #include "engine/wcanvas.h"
 #include "game/gameframe.h"
 #include "game/gamelinks.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/appsound.h"
+#include "core/appsound.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/gamelinks.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/clientconfig.h"
+#include "core/clientconfig.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/hudbuttons.h"

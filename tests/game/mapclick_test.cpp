@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/mapclick.h"

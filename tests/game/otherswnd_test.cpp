@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/branding.h"
+#include "core/branding.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
 #include "optionsscreen.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/appfonts.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"

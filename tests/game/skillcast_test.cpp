@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/clientconfig.h"
+#include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/keyboard.h"

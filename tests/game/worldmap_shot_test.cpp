@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/appsound.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/appsound.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/dakmap.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/appsound.h"
-#include "app/core/globals.h"
+#include "core/appsound.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
 #include "game/worldmapwnd.h"

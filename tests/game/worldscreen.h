@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/wingame.h"

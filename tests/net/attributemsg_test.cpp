@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "engine/wsound.h"
 #include "net/attributemsg.h"
 #include "net/dispatchfixture.h"

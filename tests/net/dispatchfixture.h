@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appsound.h"
-#include "app/core/clientconfig.h"
+#include "core/appsound.h"
+#include "core/clientconfig.h"
 #include "net/dispatch.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"

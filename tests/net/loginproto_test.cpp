@@ -5,8 +5,8 @@
 #include <memory>
 #include <random>
 
-#include "app/core/clientconfig.h"
-#include "app/core/wordfilter.h"
+#include "core/clientconfig.h"
+#include "core/wordfilter.h"
 #include "net/loginproto.h"
 #include "support/tempdir.h"
 

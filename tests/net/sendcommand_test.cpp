@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/core/branding.h"
-#include "app/core/clientconfig.h"
-#include "app/core/textconv.h"
-#include "app/core/wordfilter.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "net/netclient.h"
 #include "net/sendcommand.h"
 #include "net/session.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "app/core/clientconfig.h"
+#include "core/clientconfig.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "net/trace.h"

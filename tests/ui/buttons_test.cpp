@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "ui/buttons.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "support/tempdir.h"
 #include "ui/linktag.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"

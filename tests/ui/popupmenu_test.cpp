@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "support/tempdir.h"

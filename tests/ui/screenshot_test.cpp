@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "support/shots.h"

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"

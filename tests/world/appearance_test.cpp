@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/clientconfig.h"
-#include "app/core/globals.h"
-#include "app/core/tcimage.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
+#include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "figurepacks.h"

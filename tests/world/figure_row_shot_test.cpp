@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "support/shots.h"
 #include "support/tempdir.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/itemicons.h"
-#include "app/core/tcimage.h"
+#include "core/itemicons.h"
+#include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "personscene.h"

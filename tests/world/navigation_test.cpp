@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "net/herodata.h"
 #include "pathmaze.h"
 #include "support/netfakes.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "pathmaze.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"

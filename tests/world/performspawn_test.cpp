@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "world/performfx.h"
-#include "app/core/appsound.h"
-#include "app/core/tcimage.h"
+#include "core/appsound.h"
+#include "core/tcimage.h"
 #include "engine/wsound.h"
 #include "platform/winrand.h"
 #include "support/tempdir.h"

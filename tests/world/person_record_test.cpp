@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/core/appsound.h"
+#include "core/appsound.h"
 #include "engine/wsound.h"
 #include "support/tempdir.h"
 #include "world/performfx.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appsound.h"
-#include "app/core/clientconfig.h"
+#include "core/appsound.h"
+#include "core/clientconfig.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "personscene.h"
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "world/performcache.h"
 #include "world/personlinks.h"
 #include "world/questmarkers.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wfile.h"
 #include "net/herodata.h"
 #include "support/netfakes.h"

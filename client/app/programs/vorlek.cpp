@@ -1,4 +1,4 @@
-#include "app/core/branding.h"
+#include "core/branding.h"
 #include "app/entry.h"
 
 int main(int argc, char** argv) { return RunClient(SecondBranding(), argc, argv); }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wobject.h"
 #include "game/bag.h"
 #include "game/wingame.h"

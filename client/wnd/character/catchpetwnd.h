@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/gamewindow.h"
 

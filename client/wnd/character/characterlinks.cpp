@@ -1,7 +1,7 @@
 #include "wnd/character/characterlinks.h"
 
-#include "app/core/formulas.h"
-#include "app/core/globals.h"
+#include "core/formulas.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/itemicons.h"
-#include "app/core/textconv.h"
-#include "app/core/wordfilter.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "engine/wapp.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "net/herodata.h"
 #include "ui/uilinks.h"
 #include "wnd/character/windowkit.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/core/formulas.h"
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/formulas.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "net/herodata.h"
 #include "net/recordreader.h"
 #include "ui/inputfocus.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "game/skilltables.h"
 #include "ui/buttons.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/formulas.h"
-#include "app/core/globals.h"
-#include "app/core/itemicons.h"
-#include "app/core/textconv.h"
+#include "core/formulas.h"
+#include "core/globals.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
 #include "game/wingame.h"

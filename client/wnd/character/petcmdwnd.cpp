@@ -5,9 +5,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/core/clientconfig.h"
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/clientconfig.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "engine/wmsg.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "net/recordreader.h"
 
 int PetRecord::UsedSkills() const {

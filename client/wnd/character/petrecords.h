@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "game/petmarkets.h"
 
 // One skill of a pet.

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
-#include "app/core/wordfilter.h"
+#include "core/wordfilter.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"

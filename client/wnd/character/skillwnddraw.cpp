@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/core/formulas.h"
-#include "app/core/globals.h"
+#include "core/formulas.h"
+#include "core/globals.h"
 #include "engine/wfile.h"
 #include "game/firsttips.h"
 #include "game/wingame.h"

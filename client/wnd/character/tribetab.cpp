@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/formulas.h"
+#include "core/formulas.h"
 #include "engine/wbitmap.h"
 #include "game/wingame.h"
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "game/cursor.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"

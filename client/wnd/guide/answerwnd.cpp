@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/colortext.h"
-#include "app/core/textconv.h"
+#include "core/colortext.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/core/tcimage.h"
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"

@@ -1,6 +1,6 @@
 #include "wnd/guide/guidelinks.h"
 
-#include "app/core/links.h"
+#include "core/links.h"
 
 namespace {
 CharacterSelectionLink* g_selection = nullptr;

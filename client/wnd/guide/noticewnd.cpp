@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/core/colortext.h"
-#include "app/core/globals.h"
+#include "core/colortext.h"
+#include "core/globals.h"
 #include "wnd/itemtext.h"
 
 namespace {

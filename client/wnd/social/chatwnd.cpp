@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/globals.h"
-#include "app/core/localclock.h"
+#include "core/globals.h"
+#include "core/localclock.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "ui/inputfocus.h"

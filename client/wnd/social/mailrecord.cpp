@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/textconv.h"
+#include "core/textconv.h"
 #include "wnd/itemtext.h"
 
 namespace {

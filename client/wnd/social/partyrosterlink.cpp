@@ -1,6 +1,6 @@
 #include "wnd/social/partyrosterlink.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
 #include "wnd/social/teamroster.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/core/globals.h"
-#include "app/core/textconv.h"
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "game/gamewindowtable.h"
 #include "game/hudhelpers.h"
 #include "game/wingame.h"

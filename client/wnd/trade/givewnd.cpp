@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "net/herodata.h"
 #include "world/person.h"
 

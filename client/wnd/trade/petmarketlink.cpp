@@ -1,6 +1,6 @@
 #include "wnd/trade/petmarketlink.h"
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"

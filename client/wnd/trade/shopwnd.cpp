@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "ui/noticebox.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/formulas.h"
+#include "core/formulas.h"
 #include "charfixture.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/windowkit.h"

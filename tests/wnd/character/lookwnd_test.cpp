@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appfonts.h"
+#include "core/appfonts.h"
 #include "charfixture.h"
 #include <random>
 #include "wnd/character/lookwnd.h"

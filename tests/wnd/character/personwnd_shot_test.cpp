@@ -2,7 +2,7 @@
 // to look at (ZV_SCREENSHOT_DIR), and what must show in them.
 #include "sheetfixture.h"
 
-#include "app/core/appfonts.h"
+#include "core/appfonts.h"
 #include "net/recordreader.h"
 #include "engine/wcanvas.h"
 #include "support/shots.h"

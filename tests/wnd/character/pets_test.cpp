@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"

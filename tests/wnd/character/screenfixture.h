@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "game/wingame.h"
 #include "net/herodata.h"

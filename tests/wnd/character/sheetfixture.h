@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "game/wingame.h"
 #include "net/herodata.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/hotkeybar.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/appfonts.h"
-#include "app/core/clientconfig.h"
+#include "core/appfonts.h"
+#include "core/clientconfig.h"
 #include "charfixture.h"
 #include "engine/wfile.h"
 #include "support/shots.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../windowchecks.h"
-#include "app/core/appfonts.h"
-#include "app/core/globals.h"
+#include "core/appfonts.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "support/shots.h"
 #include "support/uifakes.h"

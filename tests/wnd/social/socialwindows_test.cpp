@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../windowchecks.h"
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "support/tempdir.h"

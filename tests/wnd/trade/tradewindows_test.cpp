@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../windowchecks.h"
-#include "app/core/globals.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "net/herodata.h"
 #include "support/shots.h"

@@ -1,0 +1,328 @@
+#include "core/colortext.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/colorcode.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+
+namespace {
+
+constexpr char kEscape = 27;
+constexpr uint32_t kTagOutline = 1;
+
+// Steps over a colour code at text[i]: true (and i, colour updated) when one was there or
+// an ESC starts none (the ESC alone is dropped).
+bool SkipCode(const char* text, size_t n, size_t& i, uint32_t& current, uint32_t callerColour) {
+    if (text[i] != kEscape) return false;
+    ColorCodeInfo code = ParseColorCodeIn(text + i, n - i, kAppColors);
+    if (code.length > 0) {
+        current = ApplyColorCode(code, current, callerColour);
+        i += static_cast<size_t>(code.length);
+    } else {
+        i += 1;
+    }
+    return true;
+}
+
+void Draw(WCanvas* canvas, WObject* object, int x, int y, int style) { canvas->SetPos(x, y)->Draw(object, style); }
+
+// Coverage of src copied into dst, non-zero values scaled by alpha / 256.
+void CopyScaled(const WGlyph& src, WGlyph& dst, int alpha) {
+    if (dst.width != src.width || dst.height != src.height) {
+        dst.width = src.width;
+        dst.height = src.height;
+        dst.coverage.assign(src.coverage.size(), 0);
+    }
+    dst.left = src.left;
+    dst.top = src.top;
+    dst.tag = 0;
+    int a = std::clamp(alpha, 0, 255);
+    for (size_t k = 0; k < src.coverage.size(); ++k) {
+        uint8_t v = src.coverage[k];
+        if (v != 0) dst.coverage[k] = static_cast<uint8_t>(v * a / 256);
+    }
+    dst.Touch();
+}
+
+int CentredStart(int x, int width, int cells, int cellWidth) {
+    int w = cells * cellWidth;
+    return w < width ? x + (width - w) / 2 : x;
+}
+
+}  // namespace
+
+int ColorTextVisibleLength(const char* text) {
+    if (text == nullptr) return 0;
+    int n = 0;
+    size_t i = 0;
+    while (text[i] != '\0' && text[i] != '\n') {
+        if (text[i] == kEscape) {
+            ColorCodeInfo code = ParseColorCodeIn(text + i, kTooltipColors);
+            i += code.length > 0 ? static_cast<size_t>(code.length) : 1;
+            continue;
+        }
+        ++n;
+        ++i;
+    }
+    return n;
+}
+
+TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
+                          int wrapWidth, int lineStep, int margin, bool plain, int style) {
+    TextPen pen{x, y};
+    if (canvas == nullptr || font == nullptr || text == nullptr) return pen;
+    const size_t n = std::strlen(text);
+    uint32_t current = colour;
+    WChar glyph;
+    size_t i = 0;
+    while (i < n) {
+        if (!plain && SkipCode(text, n, i, current, colour)) continue;
+        if (text[i] == '\n') {
+            pen.x = x;
+            pen.y += lineStep;
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+        glyph.Create(font, code, Rgb888To565(current));
+        Draw(canvas, &glyph, pen.x, pen.y, style);
+        pen.x += glyph.GetWidth();
+        if (wrapWidth >= 1 && pen.x >= x + wrapWidth - margin) {
+            pen.x = x;
+            pen.y += lineStep;
+        }
+    }
+    return pen;
+}
+
+TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth, bool bold) {
+    return DrawColorTextWith(canvas, fonts.Get(bold ? kAppFont14Bold : kAppFont14), x, y, text, colour, wrapWidth,
+                             16, 16);
+}
+
+void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+    // Front first: the text, then its shadow behind it. 0x000001: 0 would read as no colour.
+    DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
+    DrawColorText14(canvas, fonts, x + 1, y + 1, text, 0x000001, 0, false);
+}
+
+TextPen DrawColorText12(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth, bool bold) {
+    return DrawColorTextWith(canvas, fonts.Get(bold ? kAppFont12Bold : kAppFont12), x, y, text, colour, wrapWidth,
+                             14, 14);
+}
+
+TextPen DrawColorText9(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                       int wrapWidth, bool bold) {
+    return DrawColorTextWith(canvas, fonts.Get(bold ? kAppFont9Bold : kAppFont9), x, y, text, colour, wrapWidth,
+                             11, 11);
+}
+
+TextPen DrawColorText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth) {
+    return DrawColorTextWith(canvas, fonts.Get(kAppFont18Bold), x, y, text, colour & 0xFFFFFF, wrapWidth, 20, 20);
+}
+
+TextPen DrawPlainText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth, bool bold) {
+    return DrawColorTextWith(canvas, fonts.Get(bold ? kAppFont18Bold : kAppFont18), x, y, text, colour, wrapWidth,
+                             20, 20, true);
+}
+
+TextPen DrawColorTextClipped(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                             int skip, int width) {
+    TextPen pen{x, y};
+    WFont* font = fonts.Get(kAppFont14);
+    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return pen;
+    const size_t n = std::strlen(text);
+    uint32_t current = colour;
+    WChar glyph;
+    int skipped = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (SkipCode(text, n, i, current, colour)) continue;
+        if (text[i] == '\n') {
+            pen.x = x;
+            pen.y += 16;
+            ++i;
+            continue;
+        }
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+        if (skipped < skip) {
+            ++skipped;
+            continue;
+        }
+        glyph.Create(font, code, Rgb888To565(current));
+        if (pen.x + glyph.GetWidth() >= x + width - 16) break;
+        Draw(canvas, &glyph, pen.x, pen.y, 1);
+        pen.x += glyph.GetWidth();
+    }
+    return pen;
+}
+
+TextPen DrawBackedText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                       int width, WObject* backing) {
+    TextPen pen{x, y};
+    WFont* font = fonts.Get(kAppFont14);
+    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return pen;
+    const size_t n = std::strlen(text);
+    uint32_t current = colour;
+    WChar glyph, shadow;
+    int lineStart = CentredStart(x, width, ColorTextVisibleLength(text), 8);
+    pen.x = lineStart;
+    // The backing goes behind a finished line, translucent; its own user value is kept.
+    auto layBacking = [&]() {
+        if (backing == nullptr) return;
+        uint32_t saved = backing->GetUserData();
+        backing->SetUserData(100);
+        for (int bx = lineStart; bx < pen.x; bx += 16) Draw(canvas, backing, bx, pen.y, kDrawAlpha);
+        backing->SetUserData(saved);
+    };
+    auto finishLine = [&](size_t next) {
+        layBacking();
+        pen.y += 16;
+        lineStart = CentredStart(x, width, ColorTextVisibleLength(text + next), 8);
+        pen.x = lineStart;
+    };
+    size_t i = 0;
+    while (i < n) {
+        if (SkipCode(text, n, i, current, colour)) continue;
+        if (text[i] == '\n') {
+            ++i;
+            finishLine(i);
+            continue;
+        }
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+        glyph.Create(font, code, Rgb888To565(current));
+        shadow.Create(font, code, 0);
+        Draw(canvas, &glyph, pen.x, pen.y, 1);
+        Draw(canvas, &shadow, pen.x + 1, pen.y + 1, 1);
+        pen.x += glyph.GetWidth();
+        if (width >= 1 && pen.x >= x + width - 16) finishLine(i);
+    }
+    if (pen.x > lineStart) layBacking();
+    return pen;
+}
+
+int DrawGlyphAlpha(WCanvas* canvas, WFont* font, WFont* glyphFont, uint32_t code, uint32_t colour, int alpha) {
+    if (canvas == nullptr || font == nullptr || glyphFont == nullptr) return 0;
+    const WGlyph* src = font->GetChar(code);
+    WGlyph* dst = glyphFont->GetChar(code);
+    if (src == nullptr || dst == nullptr) return 0;
+    if (src != dst) CopyScaled(*src, *dst, alpha);
+    WChar glyph;
+    glyph.Create(glyphFont, code, Rgb888To565(colour));
+    canvas->Draw(&glyph, 1);
+    return glyph.GetWidth();
+}
+
+TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
+                       uint32_t colour, int width, int alpha) {
+    TextPen pen{x, y};
+    if (canvas == nullptr || glyphFont == nullptr || scratchFont == nullptr || text == nullptr) return pen;
+    char copy[1024] = {};
+    std::strncpy(copy, text, sizeof copy - 1);
+    const size_t n = std::strlen(copy);
+    const uint32_t caller = colour & 0xFFFFFF;
+    uint32_t current = caller;
+    pen.x = CentredStart(x, width, ColorTextVisibleLength(copy), 10);
+    WChar glyph, shadow;
+    size_t i = 0;
+    while (i < n) {
+        if (SkipCode(copy, n, i, current, caller)) continue;
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(copy, n, i, &code));
+        const WGlyph* src = glyphFont->GetChar(code);
+        WGlyph* dst = scratchFont->GetChar(code);
+        if (src == nullptr || dst == nullptr) break;
+        if (src != dst) CopyScaled(*src, *dst, alpha);
+        glyph.Create(scratchFont, code, Rgb888To565(current));
+        shadow.Create(scratchFont, code, 0);
+        Draw(canvas, &glyph, pen.x, pen.y, 0);
+        Draw(canvas, &shadow, pen.x + 1, pen.y + 1, 0);
+        pen.x += glyph.GetWidth();
+        if (pen.x >= x + width && i < n) {
+            pen.x = CentredStart(x, width, ColorTextVisibleLength(copy + i), 10);
+            pen.y += glyphFont->GetHeight() + 2;
+        }
+    }
+    return pen;
+}
+
+TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+    TextPen pen{x, y};
+    WFont* font = fonts.Get(kAppFontDefault);
+    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return pen;
+    char copy[100] = {};
+    std::strncpy(copy, text, 99);
+    if (TraditionalDisplay()) ToBig5InPlace(copy);
+    canvas->SetPos(x, y);
+    pen.x += font->Draw(canvas, copy, Rgb888To565(colour), 1);
+    return pen;
+}
+
+void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* outlineFont, uint32_t code,
+                       uint16_t pixel) {
+    if (canvas == nullptr || glyphFont == nullptr || outlineFont == nullptr) return;
+    WGlyph* outline = outlineFont->IsCached(code) ? outlineFont->GetChar(code) : nullptr;
+    if (outline == nullptr || outline->tag != kTagOutline) {
+        const WGlyph* src = glyphFont->GetChar(code);
+        outline = outlineFont->GetWiderChar(code);
+        if (src == nullptr || outline == nullptr) return;
+        const int w = src->width, h = src->height;
+        outline->left = src->left;
+        outline->top = src->top;
+        outline->width = w + 2;
+        outline->height = h + 2;
+        outline->coverage.assign(static_cast<size_t>(w + 2) * (h + 2), 0);
+        const auto level = static_cast<uint8_t>(outlineFont->GetLevel() ? outlineFont->GetLevel() : 16);
+        auto covered = [&](int sx, int sy) {
+            return sx >= 0 && sy >= 0 && sx < w && sy < h && src->Row(sy)[sx] != 0;
+        };
+        // Source pixel (sx, sy) is (sx + 1, sy + 1) of the outline image.
+        auto mark = [&](int sx, int sy) { outline->Row(sy + 1)[sx + 1] = level; };
+        for (int sy = 0; sy < h; ++sy)
+            for (int sx = 0; sx < w; ++sx) {
+                if (!covered(sx, sy)) continue;
+                if (!covered(sx - 1, sy)) mark(sx - 1, sy);
+                if (!covered(sx + 1, sy)) mark(sx + 1, sy);
+                if (!covered(sx, sy - 1)) mark(sx, sy - 1);
+                if (!covered(sx, sy + 1)) mark(sx, sy + 1);
+            }
+        outline->tag = kTagOutline;
+        outline->Touch();
+    }
+    WChar own;
+    WChar* g = glyph != nullptr ? glyph : &own;
+    g->Create(outlineFont, code, 0);
+    canvas->Draw(g, 0);
+    (void)pixel;
+}
+
+TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel) {
+    TextPen pen{x, y};
+    WFont* font = fonts.Get(kAppFontOutlineGlyph);
+    WFont* outlineFont = fonts.Get(kAppFontOutline);
+    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return pen;
+    const size_t n = std::strlen(text);
+    uint32_t ignored = 0;
+    WChar glyph;
+    size_t i = 0;
+    while (i < n) {
+        if (SkipCode(text, n, i, ignored, 0)) continue;
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+        glyph.Create(font, code, pixel);
+        Draw(canvas, &glyph, pen.x, y, 1);
+        canvas->SetPos(pen.x - 1, y - 1);
+        DrawOutlinedGlyph(canvas, nullptr, font, outlineFont, code, pixel);
+        pen.x += glyph.GetWidth() + 2;
+    }
+    return pen;
+}

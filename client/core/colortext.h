@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+
+#include "core/appfonts.h"
+#include "engine/wfont.h"
+
+class WCanvas;
+class WObject;
+
+// Colour-coded text drawing of the application. Texts are GBK (Big5 in the traditional
+// display mode) with the colour codes of the application's dialect; colours are 0xRRGGBB.
+// Every operation draws glyph by glyph on the canvas given (the application passes its
+// current back canvas) and never reads past the text's terminator.
+
+// Where the pen stopped: after the last glyph drawn, on the last line used.
+struct TextPen {
+    int x = 0, y = 0;
+};
+
+// The common walk: colour codes change the colour, LF starts a new line lineStep lower,
+// and with wrapWidth >= 1 the pen starts a new line once it reaches x + wrapWidth - margin.
+// With plain set, ESC is an ordinary character. style is the canvas draw style.
+TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
+                          int wrapWidth, int lineStep, int margin, bool plain = false, int style = 1);
+
+// The fixed-size variants: 14 px (line 16), 12 px (line 14), 9 px (line 11), each normal
+// or bold; 18 px bold (line 20, only the low 24 bits of the colour count); 18 px without
+// colour codes.
+TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth, bool bold);
+// 14-px text over a black copy one pixel right and down, readable on any ground.
+void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
+TextPen DrawColorText12(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth, bool bold);
+TextPen DrawColorText9(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                       int wrapWidth, bool bold);
+TextPen DrawColorText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth);
+TextPen DrawPlainText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                        int wrapWidth, bool bold);
+
+// One line of 14-px text without its first skip characters (a double-byte character counts
+// one, LF goes 16 px down without counting); a glyph that would bring the pen to
+// x + width - 16 or beyond is not drawn and ends the text.
+TextPen DrawColorTextClipped(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                             int skip, int width);
+
+// 14-px text with a black shadow one pixel right and down, each line centred in width at
+// 8 px a visible byte (when it fits), and the backing picture (drawn with alpha 100) laid
+// behind each finished line in 16-px steps. backing may be null.
+TextPen DrawBackedText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                       int width, WObject* backing);
+
+// Fading text: each glyph's coverage is scaled by alpha / 256 into the scratch font's
+// glyph, drawn in the colour and again in black one pixel right and down; each line is
+// centred in width by its visible length at 10 px a byte. At most 1023 bytes are drawn.
+TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* scratchFont, const char* text,
+                       uint32_t colour, int width, int alpha);
+
+// A plain text with the default font: at most 99 bytes, converted to Big5 first in the
+// traditional display mode; no colour codes.
+TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
+
+// Text with a one-pixel black outline (names over persons); the colour is RGB565 and
+// colour codes are skipped. Pen advance: glyph width + 2.
+TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
+// Draws the outline of one character at the canvas position, building it in the outline
+// font's cache the first time. glyph is reused for the drawing (may be null).
+void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* outlineFont, uint32_t code,
+                       uint16_t pixel);
+
+// Copies the character's coverage from font into glyphFont's glyph of the same character,
+// each non-zero value scaled by alpha / 256, and draws that glyph in the colour (0xRRGGBB)
+// at the canvas position. Returns the glyph's advance.
+int DrawGlyphAlpha(WCanvas* canvas, WFont* font, WFont* glyphFont, uint32_t code, uint32_t colour, int alpha);
+
+// Visible bytes of a text before its first LF; colour codes do not count (any ESC that
+// starts none is one invisible byte).
+int ColorTextVisibleLength(const char* text);

@@ -1,0 +1,300 @@
+#include "screens/loginscreens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/appsound.h"
+#include "core/shellscreens.h"
+#include "net/netlinks.h"
+#include "net/session.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "screens/agreementwnd.h"
+#include "net/loginproto.h"
+#include "screens/loginwnd.h"
+#include "net/netclient.h"
+#include "screens/quitwnd.h"
+#include "screens/newloginwnd.h"
+#include "screens/selpersonwnd.h"
+#include "net/serverlist.h"
+#include "screens/serverwnd.h"
+#include "screens/staffwnd.h"
+#include "net/startscreens.h"
+#include "net/trace.h"
+#include "ui/buttons.h"
+#include "ui/noticebox.h"
+#include "wnd/guide/guidelinks.h"
+
+LoginScreenSet g_LoginScreens;
+char LauncherValue[200] = {};
+uint8_t NewCharacterFlag = 0;
+
+namespace {
+
+template <class W>
+struct ShellHolder {
+    WindowShellScreen<W>* shell = nullptr;
+};
+
+ShellHolder<ServerWnd> g_serverShell;
+ShellHolder<LoginWnd> g_loginShell;
+ShellHolder<NewLoginWnd> g_newLoginShell;
+ShellHolder<SelPersonWnd> g_selPersonShell;
+ShellHolder<StaffWnd> g_staffShell;
+ShellHolder<AgreementWnd> g_agreementShell;
+
+template <class W>
+void Register(W* window, ShellHolder<W>& holder, ShellScreenSlots::Start slot) {
+    delete holder.shell;
+    holder.shell = new WindowShellScreen<W>(window);
+    g_ShellScreens.start[slot] = holder.shell;
+}
+
+template <class W>
+void Unregister(W*& window, ShellHolder<W>& holder, ShellScreenSlots::Start slot) {
+    if (g_ShellScreens.start[slot] == holder.shell) g_ShellScreens.start[slot] = nullptr;
+    if (GetWheelHandler().receiver == holder.shell && holder.shell != nullptr)
+        SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
+    delete window;
+    window = nullptr;
+    delete holder.shell;
+    holder.shell = nullptr;
+}
+
+class LoginPhaseScreens final : public StartScreens {
+public:
+    bool Exists(Screen s) override {
+        switch (s) {
+        case kServerList: return g_LoginScreens.server != nullptr;
+        case kLogin: return g_LoginScreens.login != nullptr;
+        case kNewCharacter: return g_LoginScreens.newLogin != nullptr;
+        case kCharacterSelection: return g_LoginScreens.selPerson != nullptr;
+        case kStaffNotice: return g_LoginScreens.staff != nullptr;
+        case kAgreement: return g_LoginScreens.agreement != nullptr;
+        }
+        return false;
+    }
+    bool IsShown(Screen s) override {
+        switch (s) {
+        case kServerList: return g_LoginScreens.server && g_LoginScreens.server->IsVisible();
+        case kLogin: return g_LoginScreens.login && g_LoginScreens.login->IsVisible();
+        case kNewCharacter: return g_LoginScreens.newLogin && g_LoginScreens.newLogin->IsVisible();
+        case kCharacterSelection: return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible();
+        case kStaffNotice: return g_LoginScreens.staff && g_LoginScreens.staff->IsVisible();
+        case kAgreement: return g_LoginScreens.agreement && g_LoginScreens.agreement->IsVisible();
+        }
+        return false;
+    }
+    void Create(Screen s) override { CreateLoginScreen(s); }
+    void Show(Screen s, bool on) override {
+        switch (s) {
+        case kServerList: if (g_LoginScreens.server) g_LoginScreens.server->Show(on); break;
+        case kLogin: if (g_LoginScreens.login) g_LoginScreens.login->Show(on); break;
+        case kNewCharacter: if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->Show(on); break;
+        case kCharacterSelection: if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->Show(on); break;
+        case kStaffNotice: if (g_LoginScreens.staff) g_LoginScreens.staff->Show(on); break;
+        case kAgreement: if (g_LoginScreens.agreement) g_LoginScreens.agreement->Show(on); break;
+        }
+    }
+    Purpose SelPersonPurpose() override {
+        return g_LoginScreens.selPerson && g_LoginScreens.selPerson->deletePurpose ? kDelete : kEnter;
+    }
+    void SelPersonSendDelete(int mode) override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendDelete(mode);
+    }
+    void SelPersonSendEnter() override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendEnter();
+    }
+    void NewLoginSendCreate() override {
+        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->SendCreate();
+    }
+    void LoginSendLogin() override {
+        if (g_LoginScreens.login) g_LoginScreens.login->SendLogin();
+    }
+    void ServerSendLauncherLogin() override {
+        if (g_LoginScreens.server) g_LoginScreens.server->SendLauncherLogin();
+    }
+    bool LoginRemembersName() override { return g_LoginScreens.login && g_LoginScreens.login->remember; }
+    void ServerAddRecentServer() override {
+        if (!g_LoginScreens.server) return;
+        g_LoginScreens.server->AddRecentServer(SelectedServer.group, SelectedServer.server, SelectedServer.host,
+                                               SelectedServer.port);
+        g_LoginScreens.server->SaveRecentServers();
+    }
+    void SelPersonSetSlot(bool alternate, const uint8_t* message, size_t length) override {
+        if (!g_LoginScreens.selPerson) return;
+        if (alternate) g_LoginScreens.selPerson->SetSlotAlt(message, length);
+        else g_LoginScreens.selPerson->SetSlot(message, length);
+    }
+    void SelPersonCheckEmpty() override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->CheckEmpty();
+    }
+    void SelPersonSetSlotFlag(const uint8_t* message, size_t length) override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlotFlag(message, length);
+    }
+    void LoginSubmitUsable() override {
+        if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
+    }
+    void LoginEmptyTextBoxes() override {
+        if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(true);
+    }
+    void LoginEmptyPassword() override {
+        if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(false);
+    }
+    void NewLoginClearBusy() override {
+        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
+    }
+    void NewLoginEmptyName() override {
+        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->nameField->Clear();
+    }
+    void NewLoginSubmitUsable() override {
+        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->CreateUsable();
+    }
+    void NewLoginFocusName() override {
+        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->FocusName();
+    }
+    void SelPersonEnterUsable() override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->EnterUsable();
+    }
+    void ClearBusyFlags() override {
+        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->busy = 0;
+        if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
+    }
+    void DeleteAll() override { DeleteLoginScreens(); }
+};
+
+LoginPhaseScreens g_phaseScreens;
+
+class SelectionDialogLink final : public CharacterSelectionLink {
+public:
+    bool SelectionShown() override { return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible(); }
+    void ConfirmDelete(const char* typed) override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ConfirmDelete(typed);
+    }
+    void ReconnectForDelete(int code) override {
+        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ReconnectForDelete(code);
+    }
+};
+
+SelectionDialogLink g_selectionDialogs;
+
+}  // namespace
+
+void CreateLoginScreen(StartScreens::Screen s) {
+    using S = StartScreens;
+    switch (s) {
+    case S::kServerList:
+        if (!g_LoginScreens.server) {
+            g_LoginScreens.server = new ServerWnd(nullptr, 0, 0, 800, 600);
+            Register(g_LoginScreens.server, g_serverShell, ShellScreenSlots::kServerList);
+            g_LoginScreens.server->shell = g_serverShell.shell;
+        }
+        break;
+    case S::kLogin:
+        if (!g_LoginScreens.login) {
+            g_LoginScreens.login = new LoginWnd(nullptr, 0, 0, 800, 600);
+            Register(g_LoginScreens.login, g_loginShell, ShellScreenSlots::kLogin);
+        }
+        break;
+    case S::kNewCharacter:
+        if (!g_LoginScreens.newLogin) {
+            g_LoginScreens.newLogin = new NewLoginWnd(nullptr, 0, 0, 800, 600);
+            Register(g_LoginScreens.newLogin, g_newLoginShell, ShellScreenSlots::kNewCharacter);
+        }
+        break;
+    case S::kCharacterSelection:
+        if (!g_LoginScreens.selPerson) {
+            g_LoginScreens.selPerson = new SelPersonWnd(nullptr, 0, 0, 800, 600);
+            Register(g_LoginScreens.selPerson, g_selPersonShell, ShellScreenSlots::kCharacterSelection);
+        }
+        break;
+    case S::kStaffNotice:
+        if (!g_LoginScreens.staff) {
+            g_LoginScreens.staff = new StaffWnd(nullptr, 0, 0, 800, 600);
+            Register(g_LoginScreens.staff, g_staffShell, ShellScreenSlots::kStaffNotice);
+        }
+        break;
+    case S::kAgreement:
+        if (!g_LoginScreens.agreement) {
+            g_LoginScreens.agreement = new AgreementWnd(nullptr, 0, 0, 800, 600);
+            Register(g_LoginScreens.agreement, g_agreementShell, ShellScreenSlots::kAgreement);
+        }
+        break;
+    }
+}
+
+StartScreens& LoginPhase() { return g_phaseScreens; }
+
+CharacterSelectionLink& SelectionDialogs() { return g_selectionDialogs; }
+
+void InstallLoginScreens() {
+    ResetSelectedServer();
+}
+
+void ReleaseLoginPhase() {
+    DeleteLoginScreens();
+    DeleteQuitWnd();
+}
+
+void DeleteLoginScreens() {
+    Unregister(g_LoginScreens.server, g_serverShell, ShellScreenSlots::kServerList);
+    Unregister(g_LoginScreens.login, g_loginShell, ShellScreenSlots::kLogin);
+    Unregister(g_LoginScreens.newLogin, g_newLoginShell, ShellScreenSlots::kNewCharacter);
+    Unregister(g_LoginScreens.selPerson, g_selPersonShell, ShellScreenSlots::kCharacterSelection);
+    Unregister(g_LoginScreens.staff, g_staffShell, ShellScreenSlots::kStaffNotice);
+    Unregister(g_LoginScreens.agreement, g_agreementShell, ShellScreenSlots::kAgreement);
+    ClearHoveredButtons();
+    WipeSecret(g_Session.login.password, sizeof g_Session.login.password);
+}
+
+int CurrentLaunchMode() { return NetShell().LaunchMode(); }
+
+Cursor* GameCursorObject() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+
+int32_t GameCursorMode() {
+    Cursor* c = GameCursorObject();
+    return c != nullptr ? c->mode : 0;
+}
+
+void SetWaitingCursor() {
+    if (Cursor* c = GameCursorObject()) c->SetMode(Cursor::kWaitingMode);
+}
+
+void CancelGameCursor() {
+    if (Cursor* c = GameCursorObject()) c->CancelMode();
+}
+
+void ConnectSelectedServer(bool trace) {
+    char address[64];
+    SelectedServerAddress(address, sizeof address);
+    if (trace) TraceCommand(address);
+    if (g_NetClient != nullptr) g_NetClient->Connect(address);
+}
+
+void ConnectToServer() {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ResetPreviews();
+    ConnectSelectedServer(true);
+}
+
+void AbandonConnection() {
+    NetStopFlag.store(1);
+    if (g_NetClient != nullptr) g_NetClient->Disconnect();
+    CancelGameCursor();
+}
+
+namespace {
+char g_lastNotice[72] = {};
+}  // namespace
+
+void LoginNotice(const char* text) {
+    CopyServerText(g_lastNotice, sizeof g_lastNotice, text);
+    TimedNotice(text);
+}
+
+const char* LastLoginNotice() { return g_lastNotice; }
+void ClearLastLoginNotice() { g_lastNotice[0] = '\0'; }
+
+void PlayLoginSound(int id) { PlaySoundEffect(id); }
+
+AppFonts* LoginScreenFonts() { return g_AppFonts; }

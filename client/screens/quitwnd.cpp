@@ -1,0 +1,222 @@
+#include "screens/quitwnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/appsound.h"
+#include "game/cursor.h"
+#include "game/settingwnd.h"
+#include "game/wingame.h"
+#include "net/dispatch.h"
+#include "net/herodata.h"
+#include "net/netlinks.h"
+#include "screens/loginscreens.h"
+#include "screens/loginwnd.h"
+#include "net/netclient.h"
+#include "screens/newloginwnd.h"
+#include "net/sendcommand.h"
+#include "screens/serverwnd.h"
+#include "screens/staffwnd.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "world/person.h"
+
+namespace {
+
+QuitWnd* g_quitWnd = nullptr;
+
+// Cursor modes that a move over the dialog keeps (trades, targeting and the like).
+bool KeepsCursorMode(int32_t m) {
+    switch (m) {
+    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17: case 19: case 20: case 21: case 22:
+    case 23: case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SendQuit() {
+    char line[] = "quit\r\n";
+    SendCommand(line, 6);
+}
+
+// The local "connection closed" record handed to the dispatcher.
+void DispatchConnectionClosed() {
+    uint8_t record[64] = {3, 255, kNetServerClosed, 0};
+    DispatchServerMessage(record, sizeof record);
+}
+
+void ForgetGameScreenPointers() {
+    g_GameScreenPointers.highlighted = nullptr;
+    g_GameScreenPointers.second = nullptr;
+    g_GameScreenPointers.third = 0;
+    if (OwnPerson != nullptr) OwnPerson->id = 0;
+}
+
+void QuitClicked(void*) { QuitGame(); }
+void CancelClicked(void* user) { static_cast<QuitWnd*>(user)->Show(false); }
+void BackClicked(void*) { ReturnToServerList(); }
+void SettingsClicked(void* user) {
+    static_cast<QuitWnd*>(user)->Show(false);
+    OnSettingsButton();
+}
+
+}  // namespace
+
+QuitWnd::QuitWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
+    WindowPackScope pack("quit");
+    LoadWindowBackground(*this, back, "menu/quit/back.tcb");
+    struct ButtonSetup {
+        ImageButton** button;
+        int y;
+        const char* label;
+        ButtonClickFn fn;
+    };
+    const ButtonSetup buttons[] = {{&quitButton, 95, "关闭游戏", QuitClicked},
+                          {&cancelButton, 117, "取消", CancelClicked},
+                          {&backButton, 72, "返回服务器", BackClicked},
+                          {&settingsButton, 49, "系统设置", SettingsClicked}};
+    for (const ButtonSetup& s : buttons) {
+        *s.button = new ImageButton(this, 37, s.y, 0, 0, s.label, nullptr, 700, 12, 6, 0, 0);
+        (*s.button)->SetImage("menu/quit/exit.tca");
+        (*s.button)->SetClick(s.fn, this);
+    }
+    Reset(0);
+}
+
+QuitWnd::~QuitWnd() {
+    delete quitButton;
+    delete cancelButton;
+    delete backButton;
+    delete settingsButton;
+    ClearHoveredButtons();
+}
+
+int QuitWnd::Reset(int) {
+    shown = 0;
+    x = (800 - width) / 2;
+    y = (550 - height) / 2;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    return 1;
+}
+
+void QuitWnd::Show(bool on) {
+    if (!on) {
+        for (ImageButton* b : {quitButton, cancelButton, backButton}) b->state = kButtonNormal;
+    }
+    shown = on ? 1 : 0;
+    if (on) {
+        OpenWindowStack& stack = ActiveWindowStack();
+        for (int i = stack.count - 1; i >= 0; --i) {
+            GameWindowBase* w = stack.entries[i];
+            if (w == nullptr || w == this) continue;
+            w->Show(false);
+        }
+        PlayLoginSound(kSoundWindowOpen);
+    }
+    dirty = 1;
+}
+
+ImageButton* QuitWnd::ButtonAt(PackedPoint point) {
+    int px = PackedX(point) - x, py = PackedY(point) - y;
+    for (ImageButton* b : {quitButton, cancelButton, backButton, settingsButton})
+        if (b->rect.StrictlyContains(px, py)) return b;
+    return nullptr;
+}
+
+int QuitWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    ImageButton* b = ButtonAt(point);
+    if (b == nullptr) return 0;
+    PlayLoginSound(kSoundButton);
+    ReleaseInputFocus();
+    b->OnMouseDown(keyState, MakePackedPoint(PackedX(point) - x, PackedY(point) - y));
+    return 1;
+}
+
+int QuitWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    ImageButton* b = ButtonAt(point);
+    if (b == nullptr) return 0;
+    b->OnMouseUp(keyState, MakePackedPoint(PackedX(point) - x, PackedY(point) - y));
+    return 1;
+}
+
+int QuitWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    Cursor* cursor = GameCursorObject();
+    if (cursor != nullptr && !KeepsCursorMode(cursor->mode)) cursor->CancelMode();
+    ImageButton* b = ButtonAt(point);
+    if (b == nullptr) return 0;
+    b->OnMouseEnter(keyState, point);
+    HoveredImageButton = b;
+    if (b->tooltip[0] != '\0') UiGame().ShowTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
+    return 1;
+}
+
+int QuitWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(point) != nullptr) return 1;
+    Show(false);
+    return 0;
+}
+
+void QuitWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    for (ImageButton* b : {quitButton, cancelButton, backButton, settingsButton}) b->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, back, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+QuitWnd* GetQuitWnd() {
+    if (g_quitWnd == nullptr) g_quitWnd = new QuitWnd(nullptr, 0, 0, 0, 0);
+    return g_quitWnd;
+}
+
+void DeleteQuitWnd() {
+    delete g_quitWnd;
+    g_quitWnd = nullptr;
+}
+
+void ShowQuitWindow() { GetQuitWnd()->Show(true); }
+
+void QuitGame() {
+    PlayLoginSound(1002);
+    SendQuit();
+    if (g_WinGame != nullptr) {
+        char value[16];
+        std::snprintf(value, sizeof value, "%d", g_WinGame->chatChannel);
+        WritePrivateProfileStringA("channelsetting", "channelsetting", value, "\\kq.ini");
+    }
+    Sleep(800);
+    if (g_WinGame != nullptr) g_WinGame->Show(false);
+    ForgetGameScreenPointers();
+    QuittingFlag = 1;
+    DispatchConnectionClosed();
+    PlayMapMusic(0);
+    NetShell().PostQuit();
+}
+
+void ReturnToServerList() {
+    PlayLoginSound(1002);
+    SendQuit();
+    Sleep(800);
+    if (g_quitWnd != nullptr) g_quitWnd->Show(false);
+    for (auto s : {StartScreens::kServerList, StartScreens::kLogin, StartScreens::kNewCharacter,
+                   StartScreens::kStaffNotice})
+        CreateLoginScreen(s);
+    g_LoginScreens.server->Show(false);
+    g_LoginScreens.server->LoadRecentServers();
+    g_LoginScreens.newLogin->Show(false);
+    g_LoginScreens.login->Show(false);
+    g_LoginScreens.staff->Show(false);
+    ForgetGameScreenPointers();
+    QuittingFlag = 0;
+    DispatchConnectionClosed();
+    NetStopFlag.store(1);
+    PlayMapMusic(0);
+    if (g_HeroData != nullptr) g_HeroData->mapNumber = 0;
+    PlayMapMusic(1);
+}

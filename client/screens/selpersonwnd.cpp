@@ -1,0 +1,492 @@
+#include "screens/selpersonwnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/colortext.h"
+#include "core/logprintf.h"
+#include "core/shellscreens.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+#include "game/wingame.h"
+#include "net/loginproto.h"
+#include "screens/loginscreens.h"
+#include "screens/loginwnd.h"
+#include "screens/newloginwnd.h"
+#include "screens/serverwnd.h"
+#include "net/session.h"
+#include "ui/inputfocus.h"
+#include "ui/uilinks.h"
+#include "wnd/guide/answerwnd.h"
+#include "wnd/guide/talkwnd.h"
+
+namespace {
+
+constexpr int kPreviewX[SelPersonWnd::kSlots] = {345, 505, 665, 345, 505, 665};
+constexpr int kPreviewY[SelPersonWnd::kSlots] = {245, 245, 245, 395, 395, 395};
+const char kDeletePrompt[] = "请输入删除人物名称";
+constexpr int kDeleteNameLimit = 20;
+// Beside a locked character, on the left of its slot: why its buttons stay grey.
+const char* const kBlockedLines[] = {"人物已锁定", "不能进入或删除"};
+
+SelPersonWnd* Self(void* user) { return static_cast<SelPersonWnd*>(user); }
+void EnterClicked(void* user) { Self(user)->EnterGame(); }
+void CreateClicked(void* user) { Self(user)->OpenNewCharacter(); }
+void DeleteClicked(void* user) { Self(user)->AskDelete(); }
+void BackClicked(void* user) {
+    Self(user)->Show(false);
+    if (CurrentLaunchMode() == 0) {
+        CreateLoginScreen(StartScreens::kLogin);
+        if (g_LoginScreens.login) g_LoginScreens.login->Show(true);
+    } else if (g_LoginScreens.server) {
+        g_LoginScreens.server->Show(true);
+    }
+}
+
+void Text(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+    if (AppFonts* fonts = LoginScreenFonts(); fonts != nullptr && canvas != nullptr) DrawPlainText(canvas, *fonts, x, y, text, colour);
+}
+
+int32_t ReadI32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// A display text of at most size - 1 bytes from a zero-padded field, cut at the first blank.
+void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) {
+    size_t n = strnlen(field, fieldBytes);
+    if (n > size - 1) n = size - 1;
+    n = static_cast<size_t>(DbcsCutLength(field, static_cast<int>(n)));
+    char buffer[64] = {};
+    std::memcpy(buffer, field, n);
+    ToDisplayTextInPlace(buffer);
+    size_t i = 0;
+    for (; buffer[i] != '\0' && buffer[i] != ' ' && i < size - 1; ++i) out[i] = buffer[i];
+    out[i] = '\0';
+}
+
+bool PromptCursorBusy() { return GameCursorMode() == 49; }
+
+// The game screen's prompt and dialogue windows; made on first use in its table.
+AnswerWnd* FindAnswer() { return g_WinGame != nullptr ? g_WinGame->windows.Find<AnswerWnd>() : nullptr; }
+TalkWnd* FindTalk() { return g_WinGame != nullptr ? g_WinGame->windows.Find<TalkWnd>() : nullptr; }
+
+void HideDialog(GameWindowBase* w) {
+    if (w != nullptr && w->IsVisible()) w->Show(false);
+}
+
+}  // namespace
+
+SelPersonWnd::SelPersonWnd(void*, int, int, int, int) : GameWindowBase(0, 0, 800, 600) {
+    {
+        WindowPackScope pack("selperson");
+        back.Load("menu/selperson/back.tcb");
+        selMark.Load("menu/selperson/sel.tca");
+        charMark.Load("menu/selperson/sel2.tca");
+        enterButton = new ImageButton(this, 695, 473, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
+        enterButton->SetImage("menu/selperson/enter.tca");
+        enterButton->SetClick(EnterClicked, this);
+        createButton = new ImageButton(this, 695, 521, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
+        createButton->SetImage("menu/selperson/create.tca");
+        createButton->SetClick(CreateClicked, this);
+        deleteButton = new ImageButton(this, 82, 344, 0, 0, "删除人物", nullptr, 700, 12, 6, 0, 0);
+        deleteButton->SetImage("menu/selperson/new_button.tca");
+        deleteButton->SetClick(DeleteClicked, this);
+        backButton = new ImageButton(this, 82, 378, 0, 0, "返回上层", nullptr, 700, 12, 6, 0, 0);
+        backButton->SetImage("menu/selperson/new_button.tca");
+        backButton->SetClick(BackClicked, this);
+    }
+    x = 0;
+    y = 0;
+    width = 800;
+    height = 600;
+    enterButton->state = kButtonDisabled;
+    deleteButton->state = kButtonDisabled;
+}
+
+SelPersonWnd::~SelPersonWnd() {
+    delete enterButton;
+    delete createButton;
+    delete deleteButton;
+    delete backButton;
+    ClearHoveredButtons();
+}
+
+void SelPersonWnd::Show(bool on) {
+    dirty = 1;
+    shown = on ? 1 : 0;
+    if (on) SelectSlot(0);
+    else CancelDelete();
+}
+
+void SelPersonWnd::StoreSlot(int k, int32_t id, int32_t level, int32_t model, const char* name, size_t nameBytes,
+                             const char* occupation, size_t occupationBytes) {
+    Slot& s = slots[k];
+    s.preview.Reset();
+    s.preview.serverId = id;
+    s.id = id;
+    s.level = level;
+    s.preview.model = model;
+    DisplayField(s.name, sizeof s.name, name, nameBytes);
+    DisplayField(s.occupation, sizeof s.occupation, occupation, occupationBytes);
+}
+
+// Every filled slot shows its figure the same way: standing, facing the viewer.
+void SelPersonWnd::ShowSlotFigure(PreviewFigure& p) {
+    p.variant = 4;
+    p.pose = 130;
+    p.kind = 2;
+    p.direction = 7;
+    p.LoadAppearance();
+    AfterSlotChange();
+}
+
+void SelPersonWnd::AfterSlotChange() {
+    int filled = 0;
+    for (int k = 0; k < kSlots; ++k) filled += SlotFilled(k);
+    createButton->state = filled < kSlots ? kButtonNormal : kButtonDisabled;
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
+    dirty = 1;
+}
+
+void SelPersonWnd::SetSlot(const uint8_t* r, size_t length) {
+    if (r == nullptr || length < 55) return;
+    int k = r[3] - 1;
+    int32_t id = ReadI32(r + 4);
+    if (k < 0 || k >= kSlots || id <= 0) return;
+    StoreSlot(k, id, r[8], ReadI32(r + 9), reinterpret_cast<const char*>(r + 37), 12,
+              reinterpret_cast<const char*>(r + 49), 6);
+    PreviewFigure& p = slots[k].preview;
+    p.tint[6] = Rgb565ToRgb888(ReadU16(r + 13));
+    p.look[0] = static_cast<int16_t>(ReadU16(r + 15));
+    p.tint[5] = Rgb565ToRgb888(ReadU16(r + 17));
+    p.look[1] = static_cast<int16_t>(ReadU16(r + 19));
+    p.tint[7] = Rgb565ToRgb888(ReadU16(r + 21));
+    p.look[2] = static_cast<int16_t>(ReadU16(r + 23));
+    p.tint[4] = Rgb565ToRgb888(ReadU16(r + 25));
+    p.look[3] = static_cast<int16_t>(ReadU16(r + 27));
+    p.tint[9] = Rgb565ToRgb888(ReadU16(r + 29));
+    p.actionBase = r[31] != 0 ? r[31] : 60;
+    p.actionValue = r[32];
+    p.tint[1] = Rgb565ToRgb888(ReadU16(r + 33));
+    p.tint[3] = Rgb565ToRgb888(ReadU16(r + 35));
+    p.tint[0] = 0;
+    ShowSlotFigure(p);
+}
+
+void SelPersonWnd::SetSlotAlt(const uint8_t* r, size_t length) {
+    if (r == nullptr || length < 31) return;
+    int k = r[3] - 1;
+    int32_t id = ReadI32(r + 4);
+    if (k < 0 || k >= kSlots || id <= 0) return;
+    StoreSlot(k, id, r[8], ReadI32(r + 9), reinterpret_cast<const char*>(r + 13), 12,
+              reinterpret_cast<const char*>(r + 25), 6);
+    PreviewFigure& p = slots[k].preview;
+    p.actionBase = 60;
+    ShowSlotFigure(p);
+}
+
+void SelPersonWnd::SetSlotFlag(const uint8_t* r, size_t length) {
+    if (r == nullptr || length < 12) return;
+    int k = r[3] - 1;
+    if (k < 0 || k >= kSlots || ReadI32(r + 4) <= 0) return;
+    slots[k].blocked = ReadI32(r + 8);
+    if (k == selected) SelectSlot(k);
+}
+
+void SelPersonWnd::CheckEmpty() {
+    if (++checkCalls < 6) return;
+    checkCalls = 0;
+    for (int k = 0; k < kSlots; ++k)
+        if (SlotFilled(k)) return;
+    selected = 0;
+    OpenNewCharacter();
+}
+
+void SelPersonWnd::SelectSlot(int k) {
+    if (k < 0 || k >= kSlots) return;
+    if (k != selected) frameCounter = 0;
+    selected = k;
+    for (int i = 0; i < kSlots; ++i)
+        if (SlotFilled(i)) slots[i].preview.pose = 130;
+    if (!SlotFilled(k) || slots[k].blocked != 0) {
+        enterButton->state = kButtonDisabled;
+        deleteButton->state = kButtonDisabled;
+    } else {
+        deleteButton->state = kButtonNormal;
+        slots[k].preview.pose = -1;
+        slots[k].preview.variant = 1;
+        enterButton->state = kButtonNormal;
+    }
+    dirty = 1;
+}
+
+void SelPersonWnd::EnterGame() {
+    if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0) return;
+    SetWaitingCursor();
+    enterButton->state = kButtonDisabled;
+    ConnectSelectedServer(true);
+    busy = 1;
+    deletePurpose = 0;
+}
+
+void SelPersonWnd::SendEnter() {
+    if (selected < 0 || g_WinGame == nullptr) return;
+    int mode = CurrentLaunchMode();
+    char encoded[33] = {};
+    if (mode == 0) EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
+    LoginCredentials who{ClientVersionString(), g_Session.login.account, encoded, LauncherValue, LaunchArgument()};
+    if (!SendLoginLine(EnterLine(mode, who, selected + 1))) {
+        AbandonConnection();
+        busy = 0;
+        EnterUsable();
+    }
+}
+
+void SelPersonWnd::AskDelete() {
+    if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0 || g_WinGame == nullptr) return;
+    HideDialog(FindTalk());
+    // The prompt's record: the name mode, its limit of 20 bytes (32 bits), the prompt.
+    uint8_t record[5 + sizeof kDeletePrompt] = {AnswerWnd::kName, kDeleteNameLimit, 0, 0, 0};
+    std::memcpy(record + 5, kDeletePrompt, sizeof kDeletePrompt);
+    g_WinGame->windows.Get<AnswerWnd>().Open(record, sizeof record);
+    dirty = 1;
+}
+
+GameWindowBase* SelPersonWnd::ShownDialog() const {
+    if (AnswerWnd* a = FindAnswer(); a != nullptr && a->IsVisible()) return a;
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->IsVisible()) return t;
+    return nullptr;
+}
+
+SelPersonWnd::DeleteStage SelPersonWnd::DeletePrompt() const {
+    GameWindowBase* d = ShownDialog();
+    if (d == nullptr) return kNoPrompt;
+    return d == FindAnswer() ? kAskName : kConfirm;
+}
+
+void SelPersonWnd::CancelDelete() {
+    HideDialog(FindAnswer());
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->IsVisible()) {
+        t->SetDialogue("");
+        t->Show(false);
+    }
+    dirty = 1;
+}
+
+void SelPersonWnd::ConfirmDelete(const char* typed) {
+    if (selected < 0 || !SlotFilled(selected) || g_WinGame == nullptr) return;
+    const Slot& s = slots[selected];
+    HideDialog(FindAnswer());
+    dirty = 1;
+    if (typed == nullptr || std::strncmp(typed, s.name, std::strlen(s.name)) != 0) {
+        LoginNotice("输入名称不符，请重新输入！");
+        return;
+    }
+    char text[256];
+    std::snprintf(text, sizeof text, "你确定要删除：\n名称：%s\n等级：%d\nID：%d\n职业：%s\n%c删除。\n%cDELETE\n%c离开。\n%cCLOSE\n",
+                  s.name, s.level, s.id, s.occupation, 0x1B, 0x1B, 0x1B, 0x1B);
+    ToBig5InPlace(text);
+    TalkWnd& talk = g_WinGame->windows.Get<TalkWnd>();
+    talk.pinned = 1;
+    talk.SetDialogue(text);
+    talk.Show(true);
+}
+
+void SelPersonWnd::ReconnectForDelete(int) {
+    if (selected < 0) return;
+    SetWaitingCursor();
+    enterButton->state = kButtonDisabled;
+    deleteButton->state = kButtonDisabled;
+    ConnectSelectedServer(true);
+    busy = 0;
+    deletePurpose = 1;
+}
+
+void SelPersonWnd::SendDelete(int code) {
+    deletePurpose = 0;
+    if (selected < 0 || !SlotFilled(selected) || g_WinGame == nullptr) return;
+    if (CurrentLaunchMode() != 0) {
+        // The launcher modes send no delete line: the slot empties here, and the connection
+        // made for the delete has nothing more to carry.
+        AbandonConnection();
+    } else if (!SendDeleteLine(code)) {
+        AbandonConnection();
+        SelectSlot(selected);
+        return;
+    }
+    slots[selected].id = -1;
+    slots[selected].preview.Reset();
+    selected = -1;
+    enterButton->state = kButtonDisabled;
+    deleteButton->state = kButtonDisabled;
+    AfterSlotChange();
+}
+
+bool SelPersonWnd::SendDeleteLine(int code) {
+    char encoded[33];
+    EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
+    LoginCredentials who{ClientVersionString(), g_Session.login.account, encoded, "", ""};
+    return SendLoginLine(DeleteLine(who, slots[selected].id, code));
+}
+
+void SelPersonWnd::OpenNewCharacter() {
+    CreateLoginScreen(StartScreens::kNewCharacter);
+    if (g_LoginScreens.newLogin) {
+        g_LoginScreens.newLogin->Show(true);
+        g_LoginScreens.newLogin->targetSlot = FirstFreeSlot();
+    }
+    Show(false);
+}
+
+int SelPersonWnd::FirstFreeSlot() const {
+    if (selected >= 0 && selected < kSlots && !SlotFilled(selected)) return selected + 1;
+    for (int k = 0; k < kSlots; ++k)
+        if (!SlotFilled(k)) return k + 1;
+    return -1;
+}
+
+void SelPersonWnd::ResetPreviews() {
+    for (Slot& s : slots) {
+        s.preview.Reset();
+        s.id = -1;
+        s.blocked = 0;
+        s.name[0] = s.occupation[0] = '\0';
+    }
+    selected = -1;
+}
+
+void SelPersonWnd::EnterUsable() {
+    if (selected >= 0 && SlotFilled(selected) && slots[selected].blocked == 0) enterButton->state = kButtonNormal;
+    dirty = 1;
+}
+
+int SelPersonWnd::SlotAt(int px, int py) const {
+    for (int k = 0; k < kSlots; ++k) {
+        int rx = 235 + 160 * (k % 3), ry = k < 3 ? 135 : 285;
+        if (px >= rx && px <= rx + 203 && py >= ry && py <= ry + 98) return k;
+    }
+    return -1;
+}
+
+ImageButton* SelPersonWnd::ButtonAt(PackedPoint point) {
+    for (ImageButton* b : {enterButton, createButton, deleteButton, backButton})
+        if (b->rect.StrictlyContains(PackedX(point), PackedY(point))) return b;
+    return nullptr;
+}
+
+int SelPersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    int px = PackedX(point), py = PackedY(point);
+    if (GameWindowBase* dialog = ShownDialog()) {
+        // A press beside the prompt or the dialogue closes it, as Escape does.
+        if (dialog->HitTest(px, py)) dialog->OnLButtonDown(keyState, point);
+        else CancelDelete();
+        return 1;
+    }
+    if (busy) return 1;
+    if (ImageButton* b = ButtonAt(point)) {
+        PlayLoginSound(kSoundButton);
+        ReleaseInputFocus();
+        if (b->state != kButtonDisabled) b->OnMouseDown(keyState, point);
+        return 1;
+    }
+    int k = SlotAt(px, py);
+    if (k < 0) return 1;
+    if (g_DoubleClick && k == selected && slots[k].blocked == 0) {
+        if (SlotFilled(k)) EnterGame();
+        else OpenNewCharacter();
+    } else {
+        SelectSlot(k);
+    }
+    return 1;
+}
+
+int SelPersonWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (GameWindowBase* dialog = ShownDialog()) {
+        dialog->OnLButtonUp(keyState, point);
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(point)) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int SelPersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (GameWindowBase* dialog = ShownDialog()) {
+        dialog->OnMouseMove(keyState, point);
+        return 1;
+    }
+    hovered = SlotAt(PackedX(point), PackedY(point));
+    if (ImageButton* b = ButtonAt(point)) {
+        if (b->state != kButtonDisabled) b->OnMouseEnter(keyState, point);
+        HoveredImageButton = b;
+    }
+    return 1;
+}
+
+int SelPersonWnd::OnKey(uint32_t key, uint32_t keyData) {
+    if (GameWindowBase* dialog = ShownDialog()) {
+        if (key == 27) CancelDelete();
+        else dialog->OnKey(key, keyData);
+    }
+    return 1;
+}
+
+int SelPersonWnd::OnChar(uint32_t ch, uint32_t) {
+    // The prompt's box takes the typed text (Enter confirms it there).
+    if (ShownDialog() != nullptr) return 0;
+    if (busy || PromptCursorBusy()) return 1;
+    if (selected < 0) return 1;
+    if (!SlotFilled(selected) || slots[selected].blocked != 0) return 0;
+    if (ch == 13) {
+        PlayLoginSound(kSoundButton);
+        ReleaseInputFocus();
+        dirty = 1;
+        EnterGame();
+    }
+    return 1;
+}
+
+void SelPersonWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    ++frameCounter;
+    // The prompt and the dialogue lie in front of the screen.
+    if (AnswerWnd* a = FindAnswer(); a != nullptr && a->IsVisible()) a->Draw(canvas);
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->IsVisible()) t->Draw(canvas);
+    auto mark = [&](TcaAnimation& animation, int mx, int my) {
+        if (animation.frameCount <= 0) return;
+        if (FrameSprite* f = animation.Frame((frameCounter / 3) % animation.frameCount)) {
+            f->SetUserData(255u);
+            canvas->SetPos(mx, my)->Draw(f, kDrawAlpha);
+        }
+    };
+    if (selected >= 0 && selected < kSlots) mark(selMark, kPreviewX[selected], kPreviewY[selected] + 40);
+    for (int k = 0; k < kSlots; ++k) {
+        if (!SlotFilled(k)) continue;
+        slots[k].preview.DrawAt(canvas, kPreviewX[k], kPreviewY[k]);
+        if (slots[k].blocked == 0) continue;
+        for (int line = 0; line < 2; ++line)
+            Text(canvas, kPreviewX[k] - 104, kPreviewY[k] - 102 + 14 * line, kBlockedLines[line], kBlockedTextColour);
+    }
+    for (ImageButton* b : {createButton, backButton, enterButton, deleteButton}) b->DrawAt(canvas, 0, 0, 140);
+    if (selected >= 0 && SlotFilled(selected)) {
+        const Slot& s = slots[selected];
+        auto centred = [](int left, int field, const char* t) {
+            return left + (field - 7 * static_cast<int>(std::strlen(t))) / 2;
+        };
+        char number[16];
+        Text(canvas, centred(43, 143, s.name), 182, s.name, 0xFFFFFF);
+        std::snprintf(number, sizeof number, "%d", s.id);
+        Text(canvas, centred(43, 143, number), 244, number, 0xFFFFFF);
+        std::snprintf(number, sizeof number, "%d", s.level);
+        Text(canvas, centred(130, 57, number), 305, number, 0xFFFFFF);
+        Text(canvas, centred(40, 57, s.occupation), 306, s.occupation, 0xFFFFFF);
+        mark(charMark, kPreviewX[selected], kPreviewY[selected]);
+    }
+    BeginBackground(canvas);
+    DrawPicture(canvas, back, 0, 0);
+    EndBackground(canvas);
+    dirty = 0;
+}

@@ -1,0 +1,215 @@
+// Sound effect paths, the music list, map music and the sound settings that gate them.
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/appsound.h"
+#include "engine/wsound.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+
+namespace {
+std::time_t LocalDay(int year, int month, int day) {
+    std::tm t = {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+// The game screen's side of sound, as a test sets it.
+struct FakeSoundSettings final : SoundSettings {
+    bool GameScreenShown() override { return gameShown; }
+    bool SoundOff() override { return soundOff; }
+    bool MusicOff() override { return musicOff; }
+    int32_t OwnMapNumber() override { return map; }
+    void KeepSpeakerVolume(int32_t volume) override { kept.push_back(volume); }
+
+    bool gameShown = false, soundOff = false, musicOff = false;
+    int32_t map = 0;
+    std::vector<int32_t> kept;
+};
+
+// Plays from a copy of the sample game's music folder with one effect player, the fake
+// settings connected.
+class Sounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(ZV_GAME_DIR "/music", dir_.path() / "music", std::filesystem::copy_options::recursive);
+        settings_ = FakeSoundSettings();
+        ConnectSound(settings_);
+        g_SoundEffectPlayer = &effects_;
+        LoadMusicList();
+    }
+    void TearDown() override {
+        StopAllMusic();
+        g_SoundEffectPlayer = nullptr;
+    }
+
+    static FakeSoundSettings settings_;
+    TempDir dir_;
+    ScopedCwd cwd_{dir_.path()};
+    TestClock clock_;
+    WSound effects_{nullptr, 1000000};
+};
+FakeSoundSettings Sounds::settings_;
+}  // namespace
+
+TEST(SoundPaths, ByIdRange) {
+    struct Case {
+        int id;
+        const char* path;
+    } cases[] = {{2024, "music/act/2024.mp3"}, {10000, "music/act/010000.mp3"}, {999, ""}, {4500, ""},
+                 {1001, "music/main/1001.mp3"}, {3999, "music/scene/3999.mp3"}, {-5, ""}, {123456, "music/act/123456.mp3"}};
+    for (const Case& c : cases) {
+        char buf[50];
+        std::memset(buf, 'x', sizeof buf);
+        SoundPathForId(c.id, buf, sizeof buf);
+        EXPECT_STREQ(buf, c.path) << c.id;
+    }
+    char small[29];
+    std::memset(small, 'x', sizeof small);
+    SoundPathForId(2024, small, sizeof small);
+    EXPECT_EQ(small[0], 0);  // below 30 bytes: empty, and cleared
+    EXPECT_EQ(small[28], 0);
+}
+
+TEST(MusicList, RowsNeedAllThreeFieldsAndStopAt200) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    std::string list = "town (0001):007\nbroken line\nnomusic (0002):\ncave (0080):002\n"
+                       "averyveryverylongname_over19 (0005):003\n";
+    for (int i = 0; i < 250; ++i) list += "m" + std::to_string(i) + " (" + std::to_string(1000 + i) + "):001\n";
+    dir.Write("music/music.list", list);
+    LoadMusicList();
+    ASSERT_EQ(g_MusicListCount, 200);
+    EXPECT_STREQ(g_MusicList[0].name, "town");
+    EXPECT_EQ(g_MusicList[0].map, 1);
+    EXPECT_EQ(g_MusicList[0].music, 7);
+    EXPECT_EQ(g_MusicList[1].map, 80);
+    // The name field holds 19 characters: the rest of the word does not fit the pattern.
+    char path[128];
+    MapMusicPathAt(80, LocalDay(2026, 6, 1), path, sizeof path);
+    EXPECT_STREQ(path, "music/bgm/002.rac");
+    MapMusicPathAt(0, LocalDay(2026, 6, 1), path, sizeof path);
+    EXPECT_STREQ(path, "music/bgm/000.rac");
+    MapMusicPathAt(77, LocalDay(2026, 6, 1), path, sizeof path);
+    EXPECT_STREQ(path, "");
+    // A missing file leaves the list empty.
+    dir.Write("music/music.list", "");
+    std::filesystem::remove(dir.path() / "music" / "music.list");
+    LoadMusicList();
+    EXPECT_EQ(g_MusicListCount, 0);
+}
+
+TEST(MusicList, ChristmasMusicOfMap104) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    dir.Write("music/music.list", "snow (0104):011\n");
+    LoadMusicList();
+    char path[128];
+    MapMusicPathAt(104, LocalDay(2026, 12, 24), path, sizeof path);
+    EXPECT_STREQ(path, "music/bgm/520.rac");
+    MapMusicPathAt(104, LocalDay(2026, 12, 31), path, sizeof path);
+    EXPECT_STREQ(path, "music/bgm/520.rac");
+    MapMusicPathAt(104, LocalDay(2026, 12, 23), path, sizeof path);
+    EXPECT_STREQ(path, "music/bgm/011.rac");
+    MapMusicPathAt(104, LocalDay(2027, 1, 1), path, sizeof path);
+    EXPECT_STREQ(path, "music/bgm/011.rac");
+}
+
+TEST(MusicList, RandomLinesNeverOverrunTheRow) {
+    std::mt19937 rng(5);
+    for (int n = 0; n < 20000; ++n) {
+        std::string line;
+        int len = rng() % 80;
+        for (int i = 0; i < len; ++i) line.push_back(static_cast<char>(" (0):9az\xB0"[rng() % 10]));
+        MusicListRow row;
+        if (ParseMusicListLine(line.c_str(), &row)) {
+            EXPECT_LT(std::strlen(row.name), sizeof row.name);
+        }
+    }
+}
+
+TEST_F(Sounds, MapMusicFollowsTheOwnMapAndTheMusicSwitch) {
+    clock_.SetCalendar(LocalDay(2026, 6, 1));
+    settings_.map = 100;  // the town's row
+    PlayMapMusic(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/001.rac");
+    settings_.map = 77;  // no row: silence
+    PlayMapMusic(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "");
+    settings_.map = -1;  // no map yet
+    PlayMapMusic(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "");
+    settings_.map = 0;
+    settings_.musicOff = true;
+    PlayMapMusic(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "");
+    settings_.musicOff = false;
+    PlayMapMusic(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/000.rac");
+    PlayMapMusic(0);
+    EXPECT_STREQ(CurrentMapMusicPath(), "");
+    // Whatever map is asked for, the own character's map gives the music.
+    settings_.map = 80;
+    PlayMapMusicMci(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/002.rac");
+    PlayMapMusicMci(-1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "");
+    // The sound switch is no business of the music.
+    settings_.soundOff = true;
+    settings_.gameShown = true;
+    PlayMapMusic(1);
+    EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/002.rac");
+}
+
+TEST_F(Sounds, EffectsAreSkippedOnlyInTheShownGameScreenWithSoundOff) {
+    PlaySoundEffect(2024);
+    ASSERT_NE(g_CurrentMusic, nullptr);
+    WMusic* first = g_CurrentMusic;
+    const unsigned started = g_SoundEffectsStarted;
+    PlaySoundEffect(4500);  // no path: nothing changes
+    PlaySoundEffect(2999);  // no file: skipped silently
+    EXPECT_EQ(g_CurrentMusic, first);
+    EXPECT_EQ(g_SoundEffectsStarted, started);
+
+    struct Case {
+        bool shown, soundOff, plays;
+    } cases[] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << " sound off " << c.soundOff);
+        settings_.gameShown = c.shown;
+        settings_.soundOff = c.soundOff;
+        settings_.musicOff = true;  // the music switch does not gate effects
+        const unsigned before = g_SoundEffectsStarted;
+        PlaySoundEffect(2036);
+        EXPECT_EQ(g_SoundEffectsStarted, before + (c.plays ? 1 : 0));
+    }
+    EXPECT_TRUE(SoundSwitchedOff());
+    settings_.soundOff = false;
+    EXPECT_FALSE(SoundSwitchedOff());
+}
+
+TEST_F(Sounds, SpeakerVolumeKeepsTheOldOne) {
+    if (!effects_.HasAudio()) {
+        EXPECT_EQ(SetSpeakerVolume(0), 1);  // no mixer: nothing to keep
+        EXPECT_TRUE(settings_.kept.empty());
+        return;
+    }
+    ASSERT_EQ(SetSpeakerVolume(65535), 0);
+    settings_.kept.clear();
+    EXPECT_EQ(SetSpeakerVolume(0), 0);
+    EXPECT_EQ(SetSpeakerVolume(32768), 0);
+    EXPECT_EQ(SetSpeakerVolume(70000), 0);  // clamped to 65535
+    EXPECT_EQ(SetSpeakerVolume(-5), 0);     // clamped to 0
+    EXPECT_EQ(SetSpeakerVolume(65535), 0);
+    // The kept values are the mixer's 0..128 scaled to 0..65535.
+    EXPECT_EQ(settings_.kept, (std::vector<int32_t>{65535, 0, 64 * 65535 / 128, 65535, 0}));
+}

@@ -1,0 +1,424 @@
+// Colour-code dialects and the application's text drawers, on a headless canvas.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/appfonts.h"
+#include "core/colorcode.h"
+#include "core/colortext.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+#include "engine/wfont.h"
+#include "engine/wprim.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// A font of solid cells, one pixel narrower than the advance and as high as the font, so
+// every glyph shows its colour at a known place.
+class BoxFont : public WFont {
+public:
+    BoxFont(int height, int width) { CreateBlank(height, width, false, 1024); }
+
+protected:
+    void RenderGlyph(uint32_t code, WGlyph& g) override {
+        if (code == ' ') return;
+        g.width = g.advance - 1;
+        g.height = GetHeight();
+        g.coverage.assign(static_cast<size_t>(g.width) * g.height, 255);
+    }
+};
+
+// A text in a heap buffer of exactly its size, so the sanitizers see any read past it.
+std::unique_ptr<char[]> Exact(const std::string& s) {
+    auto p = std::make_unique<char[]>(s.size() + 1);
+    std::memcpy(p.get(), s.c_str(), s.size() + 1);
+    return p;
+}
+
+uint32_t Rgb(WCanvas& c, int x, int y) { return Rgb565To888(c.GetPixel(x, y)); }
+// The colour as the canvas keeps it (RGB565 widened again).
+uint32_t Kept(uint32_t rgb) { return Rgb565To888(Rgb888To565(rgb)); }
+
+}  // namespace
+
+// ---- the parser ----
+
+TEST(ColorDialects, TableOfCodes) {
+    struct Case {
+        const char* name;
+        const ColorDialect* dialect;
+        const char* text;
+        int length;
+        ColorOp op;
+        uint32_t colour;
+    } const cases[] = {
+        {"bright", &kAppColors, "\x1b[1;35mx", 7, ColorOp::Set, 0xFF00FF},
+        {"bright unknown", &kAppColors, "\x1b[1;39m", 7, ColorOp::Keep, 0},
+        {"bright zero", &kAppColors, "\x1b[1;30m", 7, ColorOp::Keep, 0},
+        {"back", &kAppColors, "\x1b[2;37;0m", 9, ColorOp::Default, 0},
+        {"dim", &kAppColors, "\x1b[35m", 5, ColorOp::Set, 0x7F007F},
+        {"dim black", &kAppColors, "\x1b[30m", 5, ColorOp::Set, 0x000000},
+        {"dim grey", &kAppColors, "\x1b[37m", 5, ColorOp::Set, 0xBFBFBF},
+        {"letter", &kAppColors, "\x1bR", 2, ColorOp::Set, 0xFF0000},
+        {"letter w", &kAppColors, "\x1bw", 2, ColorOp::Set, 0xBFBFBF},
+        {"N", &kAppColors, "\x1bN", 2, ColorOp::Default, 0},
+        {"pink", &kAppColors, "\x1bp", 2, ColorOp::Set, 0xF076FC},
+        {"other letter", &kAppColors, "\x1bQ", 2, ColorOp::Keep, 0},
+        {"bracket", &kAppColors, "\x1b]", 2, ColorOp::Keep, 0},
+        {"cut long form", &kAppColors, "\x1b[1;3", 2, ColorOp::Keep, 0},
+        {"colon", &kAppColors, "\x1b:", 0, ColorOp::None, 0},
+        {"lone", &kAppColors, "\x1b", 0, ColorOp::None, 0},
+        {"plain", &kAppColors, "R", 0, ColorOp::None, 0},
+        {"no vip", &kAppColors, "^vip*R", 0, ColorOp::None, 0},
+        {"button letter", &kButtonColors, "\x1bG", 2, ColorOp::Set, 0x00FF00},
+        {"button ansi", &kButtonColors, "\x1b[31m", 0, ColorOp::None, 0},
+        {"log p keeps", &kMessageLogColors, "\x1bp", 2, ColorOp::Keep, 0},
+        {"log e", &kMessageLogColors, "\x1b" "e", 2, ColorOp::Set, 0xFAD67E},
+        {"log colon", &kMessageLogColors, "\x1b:", 2, ColorOp::Set, 0xEAEAEA},
+        {"log tilde", &kMessageLogColors, "\x1b~", 2, ColorOp::Keep, 0},
+        {"log digit", &kMessageLogColors, "\x1b" "5", 0, ColorOp::None, 0},
+        {"log vip", &kMessageLogColors, "^vip*Rtext", 6, ColorOp::Set, 0xFF0000},
+        {"log vip keeps", &kMessageLogColors, "^vip*K", 6, ColorOp::Keep, 0},
+        {"log vip cut", &kMessageLogColors, "^vip*", 0, ColorOp::None, 0},
+        {"log vip digit", &kMessageLogColors, "^vip*1", 0, ColorOp::None, 0},
+        {"chat underline", &kChatLogColors, "\x1b[", 2, ColorOp::UnderlineOn, 0},
+        {"chat underline off", &kChatLogColors, "\x1b]", 2, ColorOp::UnderlineOff, 0},
+        {"chat ansi first", &kChatLogColors, "\x1b[31m", 5, ColorOp::Set, 0x7F0000},
+        {"chat tilde", &kChatLogColors, "\x1b~", 0, ColorOp::None, 0},
+        {"ansi log any byte", &kAnsiLogColors, "\x1b\xD6", 2, ColorOp::Keep, 0},
+        {"tooltip digit only", &kTooltipColors, "\x1b[1;3xm", 0, ColorOp::None, 0},
+        {"tooltip dim", &kTooltipColors, "\x1b[32m", 5, ColorOp::Set, 0x007F00},
+    };
+    for (const Case& c : cases) {
+        auto text = Exact(c.text);
+        ColorCodeInfo code = ParseColorCodeIn(text.get(), *c.dialect);
+        EXPECT_EQ(code.length, c.length) << c.name;
+        EXPECT_EQ(code.op, c.op) << c.name;
+        if (c.op == ColorOp::Set) {
+            EXPECT_EQ(code.colour, c.colour) << c.name;
+        }
+    }
+    // A length limit cuts a code like the terminator does.
+    EXPECT_EQ(ParseColorCodeIn("\x1b[1;35m", 6, kAppColors).length, 2);
+    EXPECT_EQ(ParseColorCodeIn("\x1bR", 1, kAppColors).length, 0);
+    EXPECT_EQ(ParseColorCodeIn(nullptr, kAppColors).length, 0);
+}
+
+TEST(ColorDialects, ParseColorCodeGivesLengthMinusOne) {
+    uint32_t colour = 1;
+    EXPECT_EQ(ParseColorCode("\x1b[1;31m", 0x123456, &colour), 6);
+    EXPECT_EQ(colour, 0xFF0000u);
+    EXPECT_EQ(ParseColorCode("\x1b[2;37;0m", 0x123456, &colour), 8);
+    EXPECT_EQ(colour, 0x123456u);
+    EXPECT_EQ(ParseColorCode("\x1b[32m", 0x123456, &colour), 4);
+    EXPECT_EQ(colour, 0x007F00u);
+    EXPECT_EQ(ParseColorCode("\x1bQ", 0x123456, &colour), 1);
+    EXPECT_EQ(colour, 0x123456u);  // a keeping code stores the default
+    EXPECT_EQ(ParseColorCode("abc", 0x123456, &colour), 0);
+    EXPECT_EQ(colour, 0x123456u);
+    EXPECT_EQ(ParseColorCode("\x1b", 7, &colour), 0);
+    EXPECT_EQ(colour, 7u);
+}
+
+// ---- drawing with a known font ----
+
+TEST(ColorText, CodesColourTheFollowingGlyphs) {
+    BoxFont font(14, 7);
+    WCanvas canvas(200, 40);
+    const uint32_t caller = 0x00FF00;
+    // One glyph after each code; cell k starts at 7 * k.
+    auto text = Exact("\x1b[1;35m" "A\x1b[2;37;0m" "B\x1b[35m" "C\x1bN" "D\x1bp" "E\x1bQ" "F\x1b[1;39m" "G\x1b" ":H");
+    TextPen pen = DrawColorTextWith(&canvas, &font, 0, 0, text.get(), caller, 0, 16, 16);
+    const uint32_t expected[] = {0xFF00FF, caller, 0x7F007F, caller, 0xF076FC, 0xF076FC, 0xF076FC,
+                                 0xF076FC /* ':' drawn */, 0xF076FC};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(Rgb(canvas, 7 * k + 2, 5), Kept(expected[k])) << k;
+    EXPECT_EQ(pen.x, 9 * 7);
+    EXPECT_EQ(pen.y, 0);
+}
+
+TEST(ColorText, CutCodeAndLoneEscDrawTheRest) {
+    BoxFont font(14, 7);
+    WCanvas canvas(100, 20);
+    // ESC '[' is a keeping two-byte code of its own, so "1;3" is drawn; the final ESC is dropped.
+    auto text = Exact("\x1b[1;3");
+    EXPECT_EQ(DrawColorTextWith(&canvas, &font, 0, 0, text.get(), 0xFFFFFF, 0, 16, 16).x, 21);
+    auto lone = Exact("ab\x1b");
+    EXPECT_EQ(DrawColorTextWith(&canvas, &font, 0, 0, lone.get(), 0xFFFFFF, 0, 16, 16).x, 14);
+    // A lone lead byte at the end is one single-byte cell: the terminator is no trail.
+    auto cut = Exact("a\xD6\xD0\xB0");
+    EXPECT_EQ(DrawColorTextWith(&canvas, &font, 0, 0, cut.get(), 0xFFFFFF, 0, 16, 16).x, 7 + 14 + 7);
+}
+
+TEST(ColorText, WrapsAtTheMarginAndOnLineFeeds) {
+    BoxFont font(14, 7);
+    WCanvas canvas(200, 100);
+    // Six double-byte characters end at x + 84 = x + 100 - 16: the seventh starts a new line.
+    auto text = Exact("\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xCE\xC4");
+    TextPen pen = DrawColorTextWith(&canvas, &font, 10, 5, text.get(), 0xFFFFFF, 100, 16, 16);
+    EXPECT_EQ(pen.x, 10 + 14);
+    EXPECT_EQ(pen.y, 5 + 16);
+    EXPECT_NE(canvas.GetPixel(10 + 5 * 14 + 2, 8), 0);   // sixth on the first line
+    EXPECT_EQ(canvas.GetPixel(10 + 6 * 14 + 2, 8), 0);   // nothing after it
+    EXPECT_NE(canvas.GetPixel(12, 5 + 16 + 3), 0);       // seventh below
+    // Five characters and a single byte end at 10 + 77 < 94: no wrap yet.
+    auto shorter = Exact("\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0\xD6\xD0" "a");
+    EXPECT_EQ(DrawColorTextWith(&canvas, &font, 10, 5, shorter.get(), 0xFFFFFF, 100, 16, 16).y, 5);
+    // LF: back to x, one line down; colour codes take no width.
+    auto lines = Exact("ab\n\x1bR" "c");
+    pen = DrawColorTextWith(&canvas, &font, 10, 50, lines.get(), 0xFFFFFF, 0, 14, 14);
+    EXPECT_EQ(pen.x, 17);
+    EXPECT_EQ(pen.y, 64);
+}
+
+TEST(ColorText, AppVariantsUseTheirFontsAndLineSteps) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WCanvas canvas(300, 200);
+    auto text = Exact("\xD6\xD0\n\xD6\xD0" "a");
+    EXPECT_EQ(DrawColorText14(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, false).y, 16);
+    EXPECT_EQ(DrawColorText14(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, false).x, 21);
+    EXPECT_EQ(DrawColorText12(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, true).y, 14);
+    EXPECT_EQ(DrawColorText12(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, true).x, 18);
+    EXPECT_EQ(DrawColorText9(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, false).y, 11);
+    EXPECT_EQ(DrawColorText9(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, false).x, 18);
+    TextPen p18 = DrawColorText18(&canvas, fonts, 0, 0, text.get(), 0xFF123456, 0);
+    EXPECT_EQ(p18.y, 20);
+    EXPECT_EQ(p18.x, 27);
+    // Without colour codes the ESC and its letter are characters.
+    auto esc = Exact("\x1bRx");
+    EXPECT_EQ(DrawPlainText18(&canvas, fonts, 0, 0, esc.get(), 0xFFFFFF, 0, false).x, 27);
+    EXPECT_EQ(DrawColorText14(&canvas, fonts, 0, 0, esc.get(), 0xFFFFFF, 0, false).x, 7);
+}
+
+TEST(ColorText, ClippedSkipsCharactersAndStopsBeforeTheEdge) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WCanvas canvas(300, 60);
+    // Skip two characters (the pair counts one), then draw while the pen stays below
+    // x + width - 16.
+    auto text = Exact("\xD6\xD0" "a\x1bR" "bcdefghij");
+    TextPen pen = DrawColorTextClipped(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 2, 60);
+    EXPECT_EQ(pen.x, 6 * 7);  // b..g; "h" would bring the pen to 49 >= 44
+    pen = DrawColorTextClipped(&canvas, fonts, 0, 0, text.get(), 0xFFFFFF, 0, 300);
+    EXPECT_EQ(pen.x, 14 + 7 + 9 * 7);
+    auto lines = Exact("ab\ncd");
+    pen = DrawColorTextClipped(&canvas, fonts, 0, 0, lines.get(), 0xFFFFFF, 3, 300);
+    EXPECT_EQ(pen.y, 16);
+    EXPECT_EQ(pen.x, 7);  // "ab" and "c" skipped, the LF not counted
+}
+
+TEST(ColorText, PlainTextDrawsAtMost99Bytes) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WCanvas canvas(1200, 30);
+    std::string text(150, 'x');
+    auto heap = Exact(text);
+    EXPECT_EQ(DrawPlainText(&canvas, fonts, 0, 0, heap.get(), 0xFFFFFF).x, 99 * 6);  // 13-px font: 6 a byte
+    // A pair cut by the 99-byte limit is drawn as one single-byte cell.
+    std::string pairs;
+    for (int i = 0; i < 60; ++i) pairs += "\xD6\xD0";
+    auto cut = Exact(pairs);
+    EXPECT_EQ(DrawPlainText(&canvas, fonts, 0, 0, cut.get(), 0xFFFFFF).x, 49 * 13 + 6);
+}
+
+TEST(ColorText, BackedTextCentresEachLineAndLaysTheBacking) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WCanvas canvas(300, 80);
+    WBox backing(16, 16, Rgb565(0, 0, 255));
+    // "abcd" = 4 visible bytes at 8 px: centred in 100 -> starts at 10 + 34.
+    auto text = Exact("\x1bR" "abcd\nxy");
+    TextPen pen = DrawBackedText(&canvas, fonts, 10, 0, text.get(), 0xFFFFFF, 100, &backing);
+    EXPECT_EQ(pen.y, 16);
+    EXPECT_EQ(pen.x, 10 + (100 - 16) / 2 + 14);
+    // The backing shows blue behind the first line but not beyond its end.
+    uint32_t behind = Rgb(canvas, 75, 2);
+    EXPECT_GT(behind & 0xFF, 0u);
+    EXPECT_EQ(Rgb(canvas, 10 + 34 + 40, 8), 0u);
+}
+
+TEST(ColorText, FadingTextScalesCoverage) {
+    BoxFont glyphs(18, 0), scratch(18, 0);
+    WCanvas canvas(200, 40);
+    auto text = Exact("ab");
+    DrawFadingText(&canvas, 0, 0, &glyphs, &scratch, text.get(), 0xFFFFFF, 100, 0);
+    EXPECT_EQ(canvas.GetPixel(45, 5), 0);  // alpha 0: nothing visible
+    // alpha 255: coverage 255 * 255 / 256 = 254; centred at 10 px a byte: 100 - 20 -> 40.
+    TextPen pen = DrawFadingText(&canvas, 0, 0, &glyphs, &scratch, text.get(), 0xFFFFFF, 100, 255);
+    canvas.Clear(0xFFFF);
+    EXPECT_EQ(scratch.GetChar('a')->coverage[0], 254);
+    EXPECT_EQ(pen.x, 40 + 18);
+    EXPECT_GT(Rgb(canvas, 42, 5) & 0xFF, 0xF0u);
+    // The black copy one pixel right and down shows below the glyph, on the white ground.
+    EXPECT_LT(Rgb(canvas, 41, 18) & 0xFF, 0x10u);
+    EXPECT_EQ(Rgb(canvas, 40, 18), 0xFFFFFFu);
+    // Reaching x + width starts a new line, moved down by the font height + 2.
+    std::string longText(30, 'z');
+    auto heap = Exact(longText);
+    pen = DrawFadingText(&canvas, 0, 0, &glyphs, &scratch, heap.get(), 0xFFFFFF, 90, 128);
+    EXPECT_EQ(pen.y, 20 * 2);
+}
+
+TEST(ColorText, GlyphAlphaCopiesScaledCoverage) {
+    BoxFont src(12, 6), dst(12, 6);
+    WCanvas canvas(40, 20);
+    canvas.SetPos(3, 2);
+    EXPECT_EQ(DrawGlyphAlpha(&canvas, &src, &dst, 0xD6D0, 0xFFFFFF, 128), 12);
+    EXPECT_EQ(dst.GetChar(0xD6D0)->coverage[0], 255 * 128 / 256);
+    uint32_t v = Rgb(canvas, 5, 5) & 0xFF;
+    EXPECT_NEAR(static_cast<int>(v), 127, 6);
+    EXPECT_EQ(canvas.GetPixel(1, 1), 0);
+}
+
+TEST(ColorText, OutlinedTextFramesGlyphsOnce) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    WFont* outline = fonts.Get(kAppFontOutline);
+    WCanvas canvas(100, 30);
+    const uint16_t yellow = Rgb565(255, 255, 0);
+    auto text = Exact("\x1bR\xD6\xD0" "A");
+    TextPen pen = DrawOutlinedText(&canvas, fonts, text.get(), 10, 10, yellow);
+    EXPECT_EQ(pen.x, 10 + 12 + 2 + 6 + 2);
+    uint64_t made = outline->GlyphsMade();
+    DrawOutlinedText(&canvas, fonts, text.get(), 10, 10, yellow);
+    EXPECT_EQ(outline->GlyphsMade(), made);  // served from the outline font's cache
+    if (!fonts.Get(kAppFontOutlineGlyph)->HasFace()) GTEST_SKIP() << "no Chinese face: glyphs are blank";
+    // Every glyph pixel is yellow (colour codes are skipped) and has a black neighbour
+    // frame somewhere; the outline holds only black.
+    const WGlyph* g = fonts.Get(kAppFontOutlineGlyph)->GetChar(0xD6D0);
+    const WGlyph* o = outline->GetChar(0xD6D0);
+    EXPECT_EQ(o->width, g->width + 2);
+    int yellowPixels = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 100; ++x) yellowPixels += canvas.GetPixel(x, y) == yellow;
+    EXPECT_GT(yellowPixels, 10);
+    for (int sy = 0; sy < g->height; ++sy)
+        for (int sx = 0; sx < g->width; ++sx)
+            if (g->Row(sy)[sx]) {
+                EXPECT_EQ(o->Row(sy + 1)[sx + 1], 0) << "outline over the stroke";
+            }
+}
+
+TEST(AppFonts, SeventeenFontsOfTheTable) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    struct Row {
+        int index, height, single, cache;
+        bool bold;
+    } const rows[] = {
+        {kAppFont14, 14, 7, 1024, false},       {kAppFont9, 9, 6, 1024, false},
+        {kAppFont12, 12, 6, 1024, false},       {kAppFont18, 18, 9, 1024, false},
+        {kAppFont14Bold, 14, 7, 1024, true},    {kAppFont9Bold, 9, 4, 1024, true},
+        {kAppFont12Bold, 12, 6, 1024, true},    {kAppFont18Bold, 18, 9, 1024, true},
+        {kAppFontFadeScratch1, 18, 9, 1024, true}, {kAppFontFadeScratch2, 18, 9, 1024, true},
+        {kAppFontDefault, 13, 6, 1024, false},  {kAppFontBig40a, 40, 20, 100, false},
+        {kAppFontBig40b, 40, 20, 100, false},   {kAppFontBrush30a, 30, 15, 100, false},
+        {kAppFontBrush30b, 30, 15, 100, false}, {kAppFontOutlineGlyph, 12, 6, 1024, false},
+        {kAppFontOutline, 12, 6, 1024, false},
+    };
+    for (const Row& r : rows) {
+        WFont* f = fonts.Get(r.index);
+        ASSERT_TRUE(f->IsCreated()) << r.index;
+        EXPECT_EQ(f->GetHeight(), r.height) << r.index;
+        EXPECT_EQ(f->SingleAdvance(), r.single) << r.index;
+        EXPECT_EQ(f->GetCacheSize(), r.cache) << r.index;
+        EXPECT_EQ(f->IsBold(), r.bold) << r.index;
+    }
+    EXPECT_EQ(fonts.Get(kAppFontDefault)->GetStyle(), 8);
+    EXPECT_EQ(fonts.Handle(9)->height, 14);
+    EXPECT_EQ(fonts.Handle(9)->width, 7);
+    EXPECT_EQ(fonts.BigHandle(2)->face, "隶书");
+    EXPECT_EQ(fonts.Get(kAppFontCount), nullptr);
+
+    // The traditional mode: Big5 faces, the 16-px default font, Big5 text codes.
+    ASSERT_TRUE(fonts.Create(true));
+    EXPECT_EQ(fonts.Handle(0)->face, "\xB2\xD3\xA9\xFA\xC5\xE9");
+    EXPECT_EQ(fonts.Handle(8)->face, "\xB7\x73\xB2\xD3\xA9\xFA\xC5\xE9");
+    EXPECT_EQ(fonts.Get(kAppFontDefault)->GetHeight(), 16);
+    EXPECT_EQ(GetFontTextEncoding(), WTextEncoding::Big5);
+    ASSERT_TRUE(fonts.Create(false));
+    EXPECT_EQ(GetFontTextEncoding(), WTextEncoding::Gbk);
+}
+
+// Garbage texts through the parser and every drawer: nothing is read past a text and the
+// pens stay finite. Runs under the sanitizers in CI.
+TEST(ColorText, RandomGarbageIsHarmless) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    BoxFont box(14, 7), scratch(14, 7);
+    WCanvas canvas(320, 200);
+    std::mt19937 random(20240611);
+    static const char kBytes[] = "\x1b[1;3m20N^vip*R\n\xD6\xD0\x80\xFF ab:]";
+    const ColorDialect* dialects[] = {&kAppColors,     &kButtonColors,  &kMessageLogColors,
+                                      &kChatLogColors, &kAnsiLogColors, &kTooltipColors};
+    for (int round = 0; round < 1500; ++round) {
+        std::string s(random() % 40, '\0');
+        for (char& c : s) c = random() % 3 ? kBytes[random() % (sizeof kBytes - 1)] : static_cast<char>(1 + random() % 255);
+        auto text = Exact(s);
+        for (const ColorDialect* d : dialects)
+            for (size_t i = 0; i < s.size(); ++i) {
+                ColorCodeInfo code = ParseColorCodeIn(text.get() + i, *d);
+                ASSERT_LE(static_cast<size_t>(code.length), s.size() - i);
+                ASSERT_EQ(code.length == 0, code.op == ColorOp::None);
+            }
+        int wrap = static_cast<int>(random() % 120);
+        DrawColorTextWith(&canvas, &box, 0, 0, text.get(), 0xFFFFFF, wrap, 16, 16);
+        DrawColorText12(&canvas, fonts, 5, 5, text.get(), 0xFFFFFF, wrap, round & 1);
+        DrawColorTextClipped(&canvas, fonts, 0, 0, text.get(), 0xFF, static_cast<int>(random() % 5), wrap);
+        DrawBackedText(&canvas, fonts, 0, 0, text.get(), 0xFF, wrap, nullptr);
+        DrawFadingText(&canvas, 0, 0, &box, &scratch, text.get(), 0xFF, wrap, static_cast<int>(random() % 256));
+        DrawPlainText(&canvas, fonts, 0, 0, text.get(), 0xFF);
+        DrawOutlinedText(&canvas, fonts, text.get(), 1, 1, 0xFFFF);
+        EXPECT_LE(ColorTextVisibleLength(text.get()), static_cast<int>(s.size()));
+    }
+}
+
+// A picture of the fonts and the colour codes for people to look at: written to
+// ZV_SCREENSHOT_DIR when set, else to a temporary folder.
+TEST(ColorText, ScreenshotOfFontsAndCodes) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    WCanvas canvas(800, 600);
+    const char* names[kAppFontCount] = {"14x7", "9x6", "12x6", "18", "14 bold", "9 bold", "12 bold", "18 bold",
+                                        "18 bold b", "18 bold c", "13", "40", "40 b", "30 隶书", "30 隶书 b",
+                                        "12x6 glyph", "12x6 outline"};
+    int y = 4;
+    DrawColorText14(&canvas, fonts, 8, y,
+                    "\x1b[1;31m红色\x1b[1;32m绿色\x1b[1;33m黄色\x1b[1;34m蓝色\x1b[1;35m品红\x1b[1;36m青色"
+                    "\x1b[2;37;0m 白色 \x1b[33m暗黄\x1bp粉红\x1bN 普通 \x1bK灰色 abc 123",
+                    0xFFFFFF, 0, false);
+    y += 20;
+    DrawColorText12(&canvas, fonts, 8, y,
+                    "欢迎来到游戏世界！这是一段自动换行的长文字，\x1bY颜色代码\x1bN不占宽度，"
+                    "英文 mixed text 与中文混排。",
+                    0xFFFFFF, 300, false);
+    y += 48;
+    for (int i = 0; i < kAppFontCount; ++i) {
+        WFont* f = fonts.Get(i);
+        std::string line = std::string(names[i]) + ": 中文字体 Abc 123";
+        canvas.SetPos(8, y);
+        f->Draw(&canvas, line.c_str(), Rgb888To565(i % 2 ? 0xFFFF80 : 0x80FFFF), 1);
+        y += f->GetHeight() + 4;
+        if (y > 560) break;
+    }
+    DrawOutlinedText(&canvas, fonts, "描边名字 Outline", 420, 80, Rgb565(255, 255, 0));
+    DrawFadingText(&canvas, 420, 110, fonts.Get(kAppFont18Bold), fonts.Get(kAppFontFadeScratch1),
+                   "\x1bY渐隐文字 fading", 0xFFFF00, 300, 160);
+    WBox backing(16, 16, Rgb565(0, 0, 160));
+    DrawBackedText(&canvas, fonts, 420, 150, "\x1bG带底的文字\n第二行", 0xFFFFFF, 300, &backing);
+    // The whole canvas sits on a dark grey ground (drawn last: front-first canvas).
+    canvas.Clear(Rgb565(40, 40, 48));
+
+    std::string path = ShotPath("fonts_and_codes.bmp");
+    ASSERT_TRUE(canvas.SaveBMP(path.c_str()));
+    EXPECT_GT(std::filesystem::file_size(path), 800u * 600u * 3u);
+}

@@ -1,0 +1,87 @@
+// A locked character on the character selection: its buttons are grey, and the slot says
+// why in lines of their own colour; a character that is not locked shows none.
+#include <gtest/gtest.h>
+
+#include "core/appfonts.h"
+#include "engine/wcanvas.h"
+#include "engine/wobject.h"
+#include "game/wingame.h"
+#include "screens/loginscreens.h"
+#include "screens/screenstest.h"
+#include "screens/selpersonwnd.h"
+#include "support/tempdir.h"
+
+namespace {
+
+std::vector<uint8_t> FullSlot(int slot, int32_t id) {
+    Payload p;
+    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(20).i32(10002);
+    for (int i = 0; i < 9; ++i) p.u16(0);
+    p.u8(0).u8(0).u16(0).u16(0).field("小龙", 12).field("刀客", 6).u8(0);
+    return p.bytes;
+}
+
+std::vector<uint8_t> SlotFlag(int slot, int32_t blocked) {
+    return Payload().u8(12).u8(73).u8(12).u8(slot).i32(1).i32(blocked).u8(0).bytes;
+}
+
+class BlockedSlot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fonts.Create(false)) GTEST_SKIP() << "no font for the screen's texts";
+        g_AppFonts = &fonts;
+        g_WinGame = new WinGame();
+        ConnectScreenLinks();
+        InstallLoginScreens();
+        CreateLoginScreen(StartScreens::kCharacterSelection);
+    }
+    void TearDown() override {
+        DeleteLoginScreens();
+        delete g_WinGame;
+        g_WinGame = nullptr;
+        g_AppFonts = nullptr;
+    }
+    SelPersonWnd& Sel() { return *g_LoginScreens.selPerson; }
+    // Pixels of the reason's colour in the left part of slot k's rectangle.
+    int ReasonPixels(int k) {
+        WCanvas canvas(800, 600);
+        Sel().Draw(&canvas);
+        const uint16_t ink = Rgb888To565(SelPersonWnd::kBlockedTextColour);
+        int x0 = 235 + 160 * (k % 3), y0 = k < 3 ? 135 : 285, count = 0;
+        for (int y = y0; y < y0 + 60; ++y)
+            for (int x = x0; x < x0 + 95; ++x) count += canvas.GetPixel(x, y) == ink ? 1 : 0;
+        return count;
+    }
+
+    TempDir dir;
+    ScopedCwd cwd{dir.path()};
+    AppFonts fonts;
+};
+
+TEST_F(BlockedSlot, ALockedCharacterSaysWhyItsButtonsAreGrey) {
+    SelPersonWnd& sel = Sel();
+    for (int slot : {1, 5}) {
+        auto r = FullSlot(slot, 1000 + slot);
+        sel.SetSlot(r.data(), r.size());
+    }
+    auto lock = SlotFlag(5, 1);
+    sel.SetSlotFlag(lock.data(), lock.size());
+    sel.Show(true);
+    sel.SelectSlot(4);
+    EXPECT_EQ(sel.enterButton->state, kButtonDisabled);
+    EXPECT_EQ(sel.deleteButton->state, kButtonDisabled);
+    EXPECT_GT(ReasonPixels(4), 40);
+    EXPECT_EQ(ReasonPixels(0), 0);
+
+    // Unlocked again: the buttons come back and the lines go.
+    auto unlock = SlotFlag(5, 0);
+    sel.SetSlotFlag(unlock.data(), unlock.size());
+    EXPECT_EQ(sel.enterButton->state, kButtonNormal);
+    EXPECT_EQ(ReasonPixels(4), 0);
+    // An empty slot shows no reason either, flagged or not.
+    auto emptyLock = SlotFlag(3, 1);
+    sel.SetSlotFlag(emptyLock.data(), emptyLock.size());
+    EXPECT_EQ(ReasonPixels(2), 0);
+}
+
+}  // namespace

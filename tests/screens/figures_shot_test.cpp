@@ -1,0 +1,101 @@
+// The preview figures of the start screens drawn with the sample game's character packs (its
+// alternative model set): "figures_selection.bmp" (two characters) and
+// "figures_new_character.bmp" (ShotPath: ZV_SCREENSHOT_DIR when set), to be looked at; checks
+// that each figure stands at its slot in its occupation's colours.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/appfonts.h"
+#include "core/globals.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/wingame.h"
+#include "screens/loginscreens.h"
+#include "screens/newloginwnd.h"
+#include "screens/selpersonwnd.h"
+#include "screens/screenstest.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+#include "world/appearance.h"
+#include "world/charorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Slot(int slot, int32_t id, int32_t model, int hairColour, const std::string& name,
+                          const std::string& occupation) {
+    Payload p;
+    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(30).i32(model);
+    p.u16(0).u16(0).u16(hairColour);  // layer 6, look A, layer 5
+    for (int i = 0; i < 6; ++i) p.u16(0);
+    p.u8(model >= 11000 ? 70 : 60).u8(0).u16(0).u16(0).field(name, 12).field(occupation, 6).u8(0);
+    return p.bytes;
+}
+
+constexpr uint16_t Rgb565(int r, int g, int b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
+    const fs::path game = ZV_GAME_DIR;
+    if (!fs::exists(game / "menu/selperson.dat") || !fs::exists(game / "char/c10002.dat"))
+        GTEST_SKIP() << "no sample game";
+    // Named before the working directory moves to the scratch folder.
+    const std::string selectionShot = ShotPath("figures_selection.bmp");
+    const std::string newCharacterShot = ShotPath("figures_new_character.bmp");
+    TempDir dir;
+    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
+    fs::copy(game / "char", dir.path() / "char", fs::copy_options::recursive);
+    ScopedCwd cwd(dir.path());
+    ReleaseAnimationCache();
+    // The sample game's draw-order files: its figures are of the alternative model set.
+    CharDrawOrder order;
+    ASSERT_TRUE(AlternativeModelSet());
+    g_CharDrawOrder = &order;
+    WFile::OpenDataFile("menu/share.dat");
+    AppFonts fonts;
+    if (fonts.Create(false)) g_AppFonts = &fonts;
+    ConnectScreenLinks();
+    g_WinGame = new WinGame();
+    InstallLoginScreens();
+
+    CreateLoginScreen(StartScreens::kCharacterSelection);
+    SelPersonWnd& sel = *g_LoginScreens.selPerson;
+    auto a = Slot(1, 1001, 10002, 0, "小龙", "刀客");
+    auto b = Slot(2, 1002, 11003, NewLoginWnd::kHairColours[2], "青青", "法师");
+    sel.SetSlot(a.data(), a.size());
+    sel.SetSlot(b.data(), b.size());
+    sel.Show(true);
+    ASSERT_FALSE(sel.slots[0].preview.figure.LayersEmpty());
+    ASSERT_FALSE(sel.slots[1].preview.figure.LayersEmpty());
+    WCanvas selCanvas(800, 600);
+    for (int i = 0; i < 5; ++i) sel.Draw(&selCanvas);  // a few frames: the chosen one breathes
+    EXPECT_TRUE(selCanvas.SaveBMP(selectionShot.c_str(), true));
+    // Torsos in the occupations' colours above each slot's point, nothing at the empty slot.
+    EXPECT_EQ(selCanvas.GetPixel(345, 212), Rgb565(200, 40, 40));
+    EXPECT_EQ(selCanvas.GetPixel(505, 212), Rgb565(40, 90, 210));
+    EXPECT_NE(selCanvas.GetPixel(665, 212), Rgb565(200, 40, 40));
+    // The female figure's arms, tinted hair and face are drawn too.
+    for (int layer : {6, 5, 9}) EXPECT_TRUE(sel.slots[1].preview.figure.HasLayer(layer)) << layer;
+
+    CreateLoginScreen(StartScreens::kNewCharacter);
+    NewLoginWnd& nw = *g_LoginScreens.newLogin;
+    nw.Show(true);
+    WCanvas newCanvas(800, 600);
+    nw.Draw(&newCanvas);
+    EXPECT_TRUE(newCanvas.SaveBMP(newCharacterShot.c_str(), true));
+    EXPECT_EQ(newCanvas.GetPixel(400, 222), Rgb565(200, 40, 40));
+
+    ReleaseLoginPhase();
+    g_AppFonts = nullptr;
+    delete g_WinGame;
+    g_WinGame = nullptr;
+    WFile::CloseDataFile("menu/share.dat");
+    g_CharDrawOrder = nullptr;
+    SetAlternativeModelSet(false);
+    ReleaseAnimationCache();
+}
+
+}  // namespace

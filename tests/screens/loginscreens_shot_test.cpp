@@ -1,0 +1,100 @@
+// Pictures of the start screens drawn on a headless canvas with the sample game's art:
+// "server_list.bmp", "login.bmp" and "character_selection.bmp" in the test's folder (or
+// ZV_SCREENSHOT_DIR), to be looked at; checks that the lists and marks land where they belong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/appfonts.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "game/wingame.h"
+#include "screens/loginscreens.h"
+#include "screens/loginwnd.h"
+#include "net/ping.h"
+#include "screens/selpersonwnd.h"
+#include "screens/serverwnd.h"
+#include "screens/screenstest.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
+    Payload p;
+    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(30).i32(10002);
+    for (int i = 0; i < 9; ++i) p.u16(0);
+    p.u8(0).u8(0).u16(0).u16(0).field(name, 12).field(occupation, 6).u8(0);
+    return p.bytes;
+}
+
+TEST(LoginScreenPictures, ServerListLoginAndSelection) {
+    const fs::path game = ZV_GAME_DIR;
+    if (!fs::exists(game / "menu/server.dat")) GTEST_SKIP() << "no sample game";
+    // Named before the working directory moves to the scratch folder.
+    const std::string serverShot = ShotPath("server_list.bmp");
+    const std::string loginShot = ShotPath("login.bmp");
+    const std::string selectionShot = ShotPath("character_selection.bmp");
+    TempDir dir;
+    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
+    fs::copy_file(game / "server.lst", dir.path() / "server.lst");
+    ScopedCwd cwd(dir.path());
+    WFile::OpenDataFile("menu/share.dat");
+    AppFonts fonts;
+    bool haveFonts = fonts.Create(false);
+    if (haveFonts) g_AppFonts = &fonts;
+    ConnectScreenLinks();
+    g_WinGame = new WinGame();
+    InstallLoginScreens();
+    ResetPingTable();
+
+    CreateLoginScreen(StartScreens::kServerList);
+    // The list starts a real ping of the sample host; its answer would race the fixed
+    // speed set for the picture.
+    ASSERT_TRUE(WaitForPingDrivers(5000));
+    PingEntry(0).result.store(120);
+    ServerWnd& sw = *g_LoginScreens.server;
+    ASSERT_GE(sw.list.groupCount, 1);
+    sw.selectedGroup = 0;
+    sw.selectedServer = 0;
+    sw.Show(true);
+    WCanvas canvas(800, 600);
+    sw.Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(serverShot.c_str(), true));
+    // The selected group's mark and the speed icon lie over the list box.
+    EXPECT_NE(canvas.GetPixel(140, 180), canvas.GetPixel(20, 20));
+    EXPECT_NE(canvas.GetPixel(256, 187), canvas.GetPixel(300, 187));
+    EXPECT_NE(canvas.GetPixel(518, 184), canvas.GetPixel(500, 200));
+
+    CreateLoginScreen(StartScreens::kLogin);
+    LoginWnd& lw = *g_LoginScreens.login;
+    lw.Show(true);
+    lw.accountField->SetText("demo");
+    lw.passwordField->SetText("demo123");
+    WCanvas loginCanvas(800, 600);
+    lw.Draw(&loginCanvas);
+    EXPECT_TRUE(loginCanvas.SaveBMP(loginShot.c_str(), true));
+
+    CreateLoginScreen(StartScreens::kCharacterSelection);
+    SelPersonWnd& sel = *g_LoginScreens.selPerson;
+    auto a = Slot(1, 1001, "小龙", "刀客");
+    auto b = Slot(2, 1002, "青青", "法师");
+    sel.SetSlot(a.data(), a.size());
+    sel.SetSlot(b.data(), b.size());
+    sel.Show(true);
+    WCanvas selCanvas(800, 600);
+    sel.Draw(&selCanvas);
+    EXPECT_TRUE(selCanvas.SaveBMP(selectionShot.c_str(), true));
+
+    ReleaseLoginPhase();
+    g_AppFonts = nullptr;
+    delete g_WinGame;
+    g_WinGame = nullptr;
+    ResetPingTable();
+    WaitForPingDrivers(3000);
+    WFile::CloseDataFile("menu/share.dat");
+}
+
+}  // namespace
