@@ -14,7 +14,7 @@
 
 #include "core/appsound.h"
 #include "benchutil.h"
-#include "net/dispatch.h"
+#include "protocol/dispatch.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"

@@ -23,6 +23,7 @@
 #include "screens/quitwnd.h"
 #include "net/serverlist.h"
 #include "net/trace.h"
+#include "protocol/router.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
@@ -213,9 +214,9 @@ void ClientApp::Idle() {
     if (g_ClientConfig.PlayMode > 0 || (g_NetClient != nullptr && g_NetClient->HasReceived())) KeepFrameRate();
 
     if (g_ClientConfig.PlayMode > 0) {
-        if (!GetTraceReplay().Step()) return;
+        if (!GetTraceReplay().Step(RouteServerMessage)) return;
     } else if (g_NetClient != nullptr) {
-        ReceiveNetworkMessages(*g_NetClient);
+        ReceiveNetworkMessages(*g_NetClient, RouteServerMessage);
     }
 
     int cursorX = 0, cursorY = 0;

@@ -46,6 +46,7 @@
 #include "world/person.h"
 
 GameScreenPointerState g_GameScreenPointers;
+int32_t MouseButtonConvention = 0;
 WinGame* g_WinGame = nullptr;
 
 namespace {

@@ -15,7 +15,6 @@
 #include "core/logprintf.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
-#include "net/router.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
 
@@ -221,7 +220,7 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity) {
     return count;
 }
 
-void ReceiveNetworkMessages(NetClient& client) {
+void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     uint32_t start = timeGetTime();
     std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
     for (int taken = 0; taken < kReceiveRecordsPerFrame && g_ClientConfig.PlayMode == 0; ++taken) {
@@ -232,7 +231,7 @@ void ReceiveNetworkMessages(NetClient& client) {
         if (length <= 0) break;
         if (g_ClientConfig.Record == 1 && buffer[0] != 0)
             AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
-        if (!NetStopFlag.load() && buffer[0] != 0) RouteServerMessage(buffer.data(), buffer.size());
+        if (!NetStopFlag.load() && buffer[0] != 0) route(buffer.data(), buffer.size());
         std::memset(buffer.data(), 0, buffer.size());
     }
 }
@@ -326,12 +325,12 @@ bool TraceReplay::ReadStampedLine() {
     return true;
 }
 
-void TraceReplay::FeedMessage(const char* word) {
+void TraceReplay::FeedMessage(const char* word, RecordRoute route) {
     std::memset(record_.get(), 0, kRecordBufferBytes);
     size_t n = DecodeTraceMessage(word, record_.get(), kRecordBufferBytes);
     // A replayed record passes the same checks as a received one.
     if (CheckMessageFrame(record_.get(), n) == 0 || record_[0] == 0) return;
-    RouteServerMessage(record_.get(), kRecordBufferBytes);
+    route(record_.get(), kRecordBufferBytes);
 }
 
 void TraceReplay::End(int playMode, bool announce) {
@@ -341,7 +340,7 @@ void TraceReplay::End(int playMode, bool announce) {
     Close();
 }
 
-bool TraceReplay::Start() {
+bool TraceReplay::Start(RecordRoute route) {
     started_ = true;
     CloseTraceFile();
     int skip = g_ClientConfig.PlayMode;
@@ -364,7 +363,7 @@ bool TraceReplay::Start() {
             End(-1, false);
             return false;
         }
-        if (word_[0] != 'G') FeedMessage(word_);
+        if (word_[0] != 'G') FeedMessage(word_, route);
         if (!ReadStampedLine()) {
             End(-1, true);
             return false;
@@ -376,9 +375,9 @@ bool TraceReplay::Start() {
     return true;
 }
 
-bool TraceReplay::Step() {
+bool TraceReplay::Step(RecordRoute route) {
     if (ended_ || g_ClientConfig.PlayMode <= 0) return true;
-    if (!started_) return Start();
+    if (!started_) return Start(route);
     for (;;) {
         uint32_t now = timeGetTime();
         int64_t played = static_cast<int32_t>(now - localReference_);
@@ -397,7 +396,7 @@ bool TraceReplay::Step() {
         if (word_[0] == 'G') {
             NetPersons().ReplayWalk(word_ + 1);
         } else {
-            FeedMessage(word_);
+            FeedMessage(word_, route);
             message = true;
         }
         if (!ReadStampedLine()) {

@@ -53,7 +53,9 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 // have passed since it began (after its first record), and before any further record
 // when QuitRequestFlag is set. Each record reaches the router in a cleared buffer of
 // kRecordBufferBytes.
-void ReceiveNetworkMessages(NetClient& client);
+// Where received and replayed records go (the protocol's router, above this library).
+using RecordRoute = void (*)(uint8_t* message, size_t capacity);
+void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 
 // Reads a trace file and hands every well-formed recorded message to the callback.
 // False when the file cannot be opened.
@@ -72,17 +74,18 @@ public:
     TraceReplay(const TraceReplay&) = delete;
     TraceReplay& operator=(const TraceReplay&) = delete;
 
-    // One frame's step. False when the replay ended in this frame (the frame stops).
-    bool Step();
+    // One frame's step, handing each replayed record to route. False when the replay
+    // ended in this frame (the frame stops).
+    bool Step(RecordRoute route);
     void Close();
     bool Started() const { return started_; }
 
 private:
-    bool Start();
+    bool Start(RecordRoute route);
     // Reads the next line that has a time other than 0; false at the end or on a bad line.
     bool ReadStampedLine();
     bool ReadLine(uint32_t* time, bool* timeIsZero);
-    void FeedMessage(const char* word);
+    void FeedMessage(const char* word, RecordRoute route);
     void End(int playMode, bool announce);
 
     std::FILE* file_ = nullptr;

@@ -7,7 +7,7 @@
 #include "game/cursor.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
-#include "net/dispatch.h"
+#include "screens/sessionend.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
 #include "screens/loginscreens.h"
@@ -41,12 +41,6 @@ bool KeepsCursorMode(int32_t m) {
 void SendQuit() {
     char line[] = "quit\r\n";
     SendCommand(line, 6);
-}
-
-// The local "connection closed" record handed to the dispatcher.
-void DispatchConnectionClosed() {
-    uint8_t record[64] = {3, 255, kNetServerClosed, 0};
-    DispatchServerMessage(record, sizeof record);
 }
 
 void ForgetGameScreenPointers() {
@@ -194,7 +188,7 @@ void QuitGame() {
     if (g_WinGame != nullptr) g_WinGame->Show(false);
     ForgetGameScreenPointers();
     QuittingFlag = 1;
-    DispatchConnectionClosed();
+    ConnectionLost();
     PlayMapMusic(0);
     NetShell().PostQuit();
 }
@@ -214,7 +208,7 @@ void ReturnToServerList() {
     g_LoginScreens.staff->Show(false);
     ForgetGameScreenPointers();
     QuittingFlag = 0;
-    DispatchConnectionClosed();
+    ConnectionLost();
     NetStopFlag.store(1);
     PlayMapMusic(0);
     if (g_HeroData != nullptr) g_HeroData->mapNumber = 0;

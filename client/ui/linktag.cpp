@@ -274,3 +274,27 @@ bool EmoteCodeAt(const char* text, size_t n, const EmoteTable* table, int* numbe
     if (length) *length = len;
     return true;
 }
+
+void StripChatLinks(char* text) {
+    if (text == nullptr) return;
+    size_t i = 0;
+    while (text[i] != 0) {
+        if (text[i] != '\t' || (text[i + 1] != '+' && text[i + 1] != '*')) {
+            ++i;
+            continue;
+        }
+        char closer = text[i + 1] == '+' ? '-' : '/';
+        char* start = text + i + 2;
+        char* end = std::strchr(start, closer);
+        char* comma = std::strchr(start, ',');
+        char* equals = comma ? std::strchr(comma + 1, '=') : nullptr;
+        if (end == nullptr || comma == nullptr || equals == nullptr || comma > end || equals > end) {
+            text[i] = 0;
+            return;
+        }
+        size_t nameLength = size_t(equals - comma - 1);
+        std::memmove(text + i, comma + 1, nameLength);
+        std::memmove(text + i + nameLength, end + 1, std::strlen(end + 1) + 1);
+        i += nameLength;
+    }
+}

@@ -97,3 +97,8 @@ private:
 // The emote code at text ('#' and one or two digits): its number and byte length when
 // the table holds frames for it; false otherwise (a null table holds none).
 bool EmoteCodeAt(const char* text, size_t n, const EmoteTable* table, int* number, int* length);
+
+// Turns chat link tags back into their names in place: each TAB "+" tag up to "-" and TAB
+// "*" tag up to "/" becomes the characters between its first "," and first "="; a tag
+// without them ends the text at its TAB.
+void StripChatLinks(char* text);

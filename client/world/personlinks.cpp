@@ -4,12 +4,12 @@
 
 #include "core/appsound.h"
 #include "core/textconv.h"
-#include "net/attributemsg.h"
 #include "net/herodata.h"
 #include "net/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/startscreens.h"
+#include "ui/linktag.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/persondraw.h"

@@ -14,7 +14,6 @@
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netlinks.h"
-#include "net/protocol.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
 #include "net/session.h"

@@ -4,8 +4,47 @@
 
 class Person;
 
-// The person and scene records of the server (the types of PersonMessage in
-// net/protocol.h): they place, move, change and remove the persons in view, change the
+// The person and scene records the world handles (byte 1; the payload starts at byte 2).
+enum class PersonMessage : uint8_t {
+    kOwnPlaced = 7,
+    kSoundEffect = 13,
+    kNamedPositions = 30,      // and the map name
+    kPositionsOnly = 31,
+    kModelChange = 35,
+    kLifeByte = 36,
+    kAppearanceByte = 42,
+    kGroundItem = 46,
+    kPersonLeaves = 47,
+    kMapChange = 60,
+    kAction = 64,
+    kAttack = 65,
+    kAttackPerform = 66,
+    kFloatingValue = 68,       // reaches the world only when replayed
+    kWalk = 71,
+    kHitEffect = 72,
+    kNumber74 = 74,
+    kPerformEffects = 79,
+    kTurnOrAct = 94,
+    kSitDown = 95,
+    kMount = 98,
+    kCompactStep = 103,
+    kNumber104 = 104,
+    kFullPerson = 105,
+    kNumber109 = 109,
+    kAttachedEffects = 111,
+    kNumber112 = 112,
+    kNpcQuests = 113,
+    kOtherNpcQuests = 114,
+    kServerClock = 116,
+    kDeathOrRemoval = 120,
+    kLook = 122,
+    kActionBase = 124,
+    kVariant = 126,
+    kPassingFigure = 136,
+};
+
+
+// The person and scene records of the server (the types of PersonMessage): they place, move, change and remove the persons in view, change the
 // map, keep the NPC quest lists and set the server clock. Every field is read through the
 // bounded record reader; a record shorter than its type's fields is refused, ids and
 // cells that name nothing are ignored. Other types are ignored.

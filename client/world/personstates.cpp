@@ -13,18 +13,7 @@ const char kStateTableFullNotice[] = "无法载入更多状态图标";
 
 namespace {
 
-enum RowType : uint8_t {
-    kFlash = 68,
-    kOwnIdDropped = 88,
-    kNameColour = 102,
-    kTargetByPlayer = 107,
-    kOwnStates = 129,
-    kPersonStates = 131,
-    kSlide = 135,
-    kMissileAtPerson = 138,
-    kMissileAtCell = 139,
-    kCastEffect = 140,
-};
+using enum PersonRowType;
 
 // The own person's state that has the game screen draw the hero in front of the world.
 constexpr int32_t kHeroCellsState = 9024;
@@ -123,7 +112,7 @@ bool HandlePersonRow(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     if (!r.Has(0, 2)) return false;
     const uint8_t n = r.U8(0);
-    switch (r.U8(1)) {
+    switch (static_cast<PersonRowType>(r.U8(1))) {
     case kFlash:
         if (Person* p = Named(r.I32(2))) StartFlash(*p);
         return true;

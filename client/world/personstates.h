@@ -4,6 +4,20 @@
 
 class Person;
 
+// The record types of those rows (byte 1).
+enum class PersonRowType : uint8_t {
+    kFlash = 68,
+    kOwnIdDropped = 88,
+    kNameColour = 102,
+    kTargetByPlayer = 107,
+    kOwnStates = 129,
+    kPersonStates = 131,
+    kSlide = 135,
+    kMissileAtPerson = 138,
+    kMissileAtCell = 139,
+    kCastEffect = 140,
+};
+
 // The rows of the server that act on the persons in view: flashes (68), the own id
 // dropped (88), name colours (102), the target chosen by player id (107), the own and
 // any person's states (129, 131), slides (135), missiles (138, 139) and cast effects

@@ -24,6 +24,7 @@
 #include "screens/serverwnd.h"
 #include "net/session.h"
 #include "net/trace.h"
+#include "protocol/router.h"
 #include "support/demoscript.h"
 #include "support/net/testserver.h"
 #include "support/tempdir.h"
@@ -104,7 +105,7 @@ protected:
     bool Pump(Check check, int timeoutMs = 5000) {
         return WaitUntil(
             [&] {
-                ReceiveNetworkMessages(*client);
+                ReceiveNetworkMessages(*client, RouteServerMessage);
                 return check();
             },
             timeoutMs);

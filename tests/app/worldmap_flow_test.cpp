@@ -51,7 +51,7 @@ TEST_F(WorldMapFlow, TheServerMakesTheWorldMapAndOpensTheDakMap) {
 
     // Message 137 reaches the world map, no longer the later-handler count.
     ASSERT_TRUE(Pump([&] { return game.windows.Find<WorldMapWnd>() != nullptr; })) << server.Log();
-    EXPECT_EQ(HandledLaterCount("WindowFeedMessage"), 0);
+    EXPECT_EQ(HandledLaterCount("WorldMap"), 0);
     WorldMapWnd& world = *game.windows.Find<WorldMapWnd>();
     EXPECT_FALSE(world.IsVisible());
 

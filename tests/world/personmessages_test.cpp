@@ -6,7 +6,6 @@
 #include <functional>
 #include <random>
 
-#include "net/dispatch.h"
 #include "net/laterhandlers.h"
 #include "net/session.h"
 #include "personscene.h"
@@ -285,9 +284,9 @@ TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
     EXPECT_EQ(figure->end_y, 80);
 }
 
-// Random and cut records of the person types through the real dispatcher: nothing may
+// Random and cut records of the person types through the world's entry: nothing may
 // read or write outside the records or the tables (run under the sanitizers).
-TEST_F(PersonMessages, RandomAndCutRecordsThroughTheDispatcher) {
+TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
     WorldPersonLink link;
     FakeNetLinks& fake = FakeNet();
     ConnectNet(fake.screens, fake.game, link, fake.game, fake.game, fake.game, fake.game);
@@ -310,7 +309,7 @@ TEST_F(PersonMessages, RandomAndCutRecordsThroughTheDispatcher) {
         if (type == 60 && rng() % 8 != 0) continue;  // map loads are slow
         const size_t capacity = n + 1;
         std::vector<uint8_t> record(buffer, buffer + capacity);
-        DispatchServerMessage(record.data(), record.size());
+        link.HandlePersonMessage(record.data(), record.size());
         for (Person* p : PersonTable)
             if (p != nullptr && p->id >= 0 && rng() % 16 == 0) {
                 p->Update(nullptr, 33);

@@ -13,7 +13,6 @@
 #include "engine/wmsg.h"
 #include "game/hotkeybar.h"
 #include "game/wingame.h"
-#include "net/dispatch.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
@@ -434,19 +433,19 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 
 // ---- the dispatcher ----
 
-TEST_F(SkillTablesTest, TheDispatcherHandsSkillRecordsToTheWindow) {
+TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
     ConnectNet(f.screens, f.game, f.persons, windows, f.game, f.game, f.game);
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
-    DispatchServerMessage(family.data(), family.size());
+    windows.HandleSkillMessage(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
-    DispatchServerMessage(skill.data(), skill.size());
+    windows.HandleSkillMessage(skill.data(), skill.size());
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
     f.Connect();
 }
 
-TEST_F(SkillTablesTest, RandomSkillRecordsThroughTheDispatcherStayInsideTheirRecords) {
+TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
     ConnectNet(f.screens, f.game, f.persons, windows, f.game, f.game, f.game);
@@ -458,12 +457,12 @@ TEST_F(SkillTablesTest, RandomSkillRecordsThroughTheDispatcherStayInsideTheirRec
         for (uint8_t& b : record) b = static_cast<uint8_t>(win::rand());
         record[0] = static_cast<uint8_t>(win::rand() % (size + 8));  // may claim more than there is
         record[1] = types[win::rand() % 5];
-        if (record[1] == 165 && size > 2 && win::rand() % 2 == 0) record[2] = 5;
+        if (record[1] == 165 && size > 2) record[2] = 5;
         if (record[1] == 80 && size > 6 && win::rand() % 3 == 0) {
             const int32_t family = 5100 + (win::rand() % 3) * 100 + win::rand() % 4;
             std::memcpy(&record[2], &family, 4);
         }
-        DispatchServerMessage(record.data(), record.size());
+        windows.HandleSkillMessage(record.data(), record.size());
     }
     // The window holds what the records made of it and nothing outside its arrays.
     SkillWnd& w = Skills();

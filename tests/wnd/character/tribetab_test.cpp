@@ -4,9 +4,7 @@
 #include "sheetfixture.h"
 
 #include "game/gamewindowtable.h"
-#include "net/dispatch.h"
 #include "net/netlinks.h"
-#include "net/router.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"
 #include "ui/messagewnd.h"
@@ -353,11 +351,11 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     EXPECT_EQ(Tab().positionCode, 9);
 }
 
-TEST_F(TribeTabTest, RandomTribeRecordsThroughTheRouterStayInsideTheirRecords) {
+TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
     FakeNetLinks& f = FakeNet();
     ConnectNet(f.screens, f.game, f.persons, links_, f.game, f.game, f.game);
     win::srand(149);
-    const char tags[] = {'P', 'Q', '[', '\\', ']', '^', '_', '`', 'R', 'Z', 0};
+    const char tags[] = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
     for (int round = 0; round < 4000; ++round) {
         const bool isLong = win::rand() % 4 == 0;
         const size_t size = (isLong ? 5 : 2) + static_cast<size_t>(win::rand() % 70);
@@ -385,7 +383,7 @@ TEST_F(TribeTabTest, RandomTribeRecordsThroughTheRouterStayInsideTheirRecords) {
             ConnectWindowFactory(orgFactory_);
             game_->windows.Ensure(WindowSlot::kOrgWnd);
         }
-        RouteServerMessage(record.data(), record.size());
+        links_.HandleCharacterMessage(record.data(), record.size());
     }
     // The lists stay ordered, bounded and terminated.
     const TribeTab& t = Tab();

@@ -1,4 +1,4 @@
-#include "net/attributemsg.h"
+#include "protocol/attributemsg.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -12,11 +12,11 @@
 #include "core/appsound.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
-#include "net/protocol.h"
+#include "protocol/messagetable.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
+#include "ui/linktag.h"
 
-int32_t MouseButtonConvention = 0;
 
 namespace {
 
@@ -532,29 +532,6 @@ void RemoveChannelPictures(char* text, size_t size) {
     }
 }
 
-void StripChatLinks(char* text) {
-    if (text == nullptr) return;
-    size_t i = 0;
-    while (text[i] != 0) {
-        if (text[i] != '\t' || (text[i + 1] != '+' && text[i + 1] != '*')) {
-            ++i;
-            continue;
-        }
-        char closer = text[i + 1] == '+' ? '-' : '/';
-        char* start = text + i + 2;
-        char* end = std::strchr(start, closer);
-        char* comma = std::strchr(start, ',');
-        char* equals = comma ? std::strchr(comma + 1, '=') : nullptr;
-        if (end == nullptr || comma == nullptr || equals == nullptr || comma > end || equals > end) {
-            text[i] = 0;
-            return;
-        }
-        size_t nameLength = size_t(equals - comma - 1);
-        std::memmove(text + i, comma + 1, nameLength);
-        std::memmove(text + i + nameLength, end + 1, std::strlen(end + 1) + 1);
-        i += nameLength;
-    }
-}
 
 namespace {
 

@@ -2,8 +2,9 @@
 // receive step into the dispatcher, and on to the links.
 #include <gtest/gtest.h>
 
-#include "net/dispatchfixture.h"
+#include "protocol/dispatchfixture.h"
 #include "net/trace.h"
+#include "protocol/router.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct DispatchServerTest : DispatchTest {
     template <class Check>
     bool Pump(Check check) {
         return WaitUntil([&] {
-            ReceiveNetworkMessages(*client);
+            ReceiveNetworkMessages(*client, RouteServerMessage);
             return check();
         });
     }
@@ -40,7 +41,7 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
         u8"hello key\n"
         u8"short 73 1 0 0 hex:0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20 i32:777\n"
         u8"short 61 4 \"text:英雄\" ; short 61 70 i32:1234 ; short 67 1 i32:5 \"text:大家好\"\n"
-        u8"short 2 7 8 9\n"
+        u8"short 71 7 8 9\n"
         u8"long 62 \"text:长消息\"\n"));
     ASSERT_TRUE(server.Started());
     client->Connect(server.Address().c_str());
@@ -58,7 +59,7 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     ASSERT_EQ(Game().chat.size(), 2u);
     EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89大家好"), 5));
     EXPECT_EQ(Game().chat[1], std::make_pair(std::string("长消息"), 0));
-    EXPECT_EQ(Persons().messages, std::vector<Record>{Short(2, {7, 8, 9})});
+    EXPECT_EQ(Persons().messages, std::vector<Record>{Short(71, {7, 8, 9})});
 
     // A test can make the server send any record at any time.
     ASSERT_TRUE(server.Command("short 61 41 i32:99"));

@@ -6,8 +6,8 @@
 #include <memory>
 #include <random>
 
-#include "net/dispatchfixture.h"
-#include "net/router.h"
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "net/netclient.h"
 #include "net/session.h"
 #include "net/trace.h"
+#include "protocol/router.h"
 #include "platform/clock.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
@@ -140,19 +141,19 @@ TEST_F(TraceTest, RecordLineForms) {
 
 TEST_F(TraceTest, FrameStepTracesAndRoutes) {
     TestClock clock(0x500);
-    Record a = Short(2, {3, 1, 2});
+    Record a = Short(71, {3, 1, 2});
     Record b = Long(62, Record(300, 'x'));
-    Record c = Short(3, {});
+    Record c = Short(72, {});
     // The status handler writes its text over the buffer: the next record must not see it.
     auto client = ClientWith({a, {0}, b, Status(0), c, LoginKeyRecord()});
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_EQ(Routed(), (std::vector<Record>{a, c}));
     EXPECT_TRUE(BuffersClean());
     EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{std::string(300, 'x'), 0}}));
     EXPECT_EQ(g_Session.login.key[0], 0x40);
     EXPECT_EQ(g_Session.login.key[31], 0x5F);
     std::string trace = Trace();
-    EXPECT_EQ(trace.substr(0, 22), "500 05_02_03_01_02_00_");
+    EXPECT_EQ(trace.substr(0, 22), "500 05_47_03_01_02_00_");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 5);
     EXPECT_EQ(trace.find("40_41_42"), std::string::npos);
     struct stat st {};
@@ -163,8 +164,8 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
 TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     // Record 2: markers and timed lines, but no received messages.
     g_ClientConfig.Record = 2;
-    auto client = ClientWith({Short(2, {2})});
-    ReceiveNetworkMessages(*client);
+    auto client = ClientWith({Short(71, {2})});
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     TraceCommand("127.0.0.1:8888");
     TraceLine(0, "go2 1,1 1 5\r\n");
     std::string trace = Trace();
@@ -176,8 +177,8 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     std::filesystem::remove(dir.path() / "record.txt");
     g_ClientConfig.Record = 0;
     stop = 1;
-    client = ClientWith({Short(2, {2})});
-    ReceiveNetworkMessages(*client);
+    client = ClientWith({Short(71, {2})});
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
     EXPECT_EQ(Routed().size(), 1u);
     EXPECT_FALSE(client->HasReceived());
@@ -198,10 +199,10 @@ TEST_F(TraceTest, TraceLinesKeepTheirBytes) {
         {"marker", [] { TraceCommand("127.0.0.1:8888"); }, "abc G127.0.0.1:8888\n"},
         {"received record",
          [this] {
-             auto client = ClientWith({Short(2, {3, 1, 2})});
-             ReceiveNetworkMessages(*client);
+             auto client = ClientWith({Short(71, {3, 1, 2})});
+             ReceiveNetworkMessages(*client, RouteServerMessage);
          },
-         "abc 05_02_03_01_02_00_\n"},
+         "abc 05_47_03_01_02_00_\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,10 +220,10 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     const fs::path file = dir.path() / "record.txt";
     TestClock clock(0x20);
     auto client = ClientWith({});
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     g_ClientConfig.Record = 0;
-    client = ClientWith({Short(2, {1})});
-    ReceiveNetworkMessages(*client);
+    client = ClientWith({Short(71, {1})});
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_FALSE(fs::exists(file));
 
     g_ClientConfig.Record = 1;
@@ -233,7 +234,7 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     for (int frame = 0; frame < 20; ++frame) {
         client = ClientWith({});
-        ReceiveNetworkMessages(*client);
+        ReceiveNetworkMessages(*client, RouteServerMessage);
         EXPECT_EQ(DescriptorsOn(file), open);
     }
     struct stat after {};
@@ -241,8 +242,8 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
     for (uint8_t frame = 0; frame < 5; ++frame) {
-        client = ClientWith({Short(2, {frame})});
-        ReceiveNetworkMessages(*client);
+        client = ClientWith({Short(71, {frame})});
+        ReceiveNetworkMessages(*client, RouteServerMessage);
         TraceLine(0, "go2 1\r\n");
         EXPECT_EQ(DescriptorsOn(file), open);
     }
@@ -275,8 +276,8 @@ TEST_F(TraceTest, RecordingStopsAtTheSizeLimit) {
     const std::string text(999, 'x');  // 1000 bytes a line
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 1100; ++i) TraceLine(-1, text.c_str());
-    auto client = ClientWith({Short(2, {1})});
-    ReceiveNetworkMessages(*client);
+    auto client = ClientWith({Short(71, {1})});
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     TraceCommand("x");
     std::string err = ::testing::internal::GetCapturedStderr();
     std::string trace = Trace();
@@ -295,12 +296,12 @@ TEST_F(TraceTest, FrameStepStopsAtItsRecordBudget) {
     TestClock clock(0x500);  // time stands still: only the count ends the step
     std::vector<Record> records;
     for (int i = 0; i < kReceiveRecordsPerFrame + 7; ++i)
-        records.push_back(Short(2, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8 | 0x80)}));
+        records.push_back(Short(71, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8 | 0x80)}));
     auto client = ClientWith(records);
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_EQ(Routed().size(), static_cast<size_t>(kReceiveRecordsPerFrame));
     EXPECT_TRUE(client->HasReceived());
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_EQ(Routed(), records);
     EXPECT_FALSE(client->HasReceived());
     std::string trace = Trace();
@@ -316,21 +317,21 @@ TEST_F(TraceTest, FrameStepStopsAtItsTimeBudgetAndAtAQuitRequest) {
     RecordingGame& game = FakeNet().game;
     ConnectNet(FakeNet().screens, game, slow, game, game, game, game);
     std::vector<Record> records;
-    for (uint8_t i = 0; i < 20; ++i) records.push_back(Short(2, {i}));
+    for (uint8_t i = 0; i < 20; ++i) records.push_back(Short(71, {i}));
     auto client = ClientWith(records);
-    ReceiveNetworkMessages(*client);  // records at 0, 3 and 6 ms; the fourth would start at 9
+    ReceiveNetworkMessages(*client, RouteServerMessage);  // records at 0, 3 and 6 ms; the fourth would start at 9
     EXPECT_EQ(slow.handled, 3);
     slow.step = 20;
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_EQ(slow.handled, 4);
     slow.step = 3;
     slow.quitAt = 6;
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_EQ(slow.handled, 6);
-    ReceiveNetworkMessages(*client);  // the request stands: nothing is taken
+    ReceiveNetworkMessages(*client, RouteServerMessage);  // the request stands: nothing is taken
     EXPECT_EQ(slow.handled, 6);
     QuitRequestFlag.store(false);
-    ReceiveNetworkMessages(*client);
+    ReceiveNetworkMessages(*client, RouteServerMessage);
     EXPECT_EQ(slow.handled, 9);
     FakeNet().Connect();
     std::string trace = Trace();
@@ -339,37 +340,37 @@ TEST_F(TraceTest, FrameStepStopsAtItsTimeBudgetAndAtAQuitRequest) {
 
 TEST_F(TraceTest, ReplayPacing) {
     dir.Write("record.txt",
-              "3e8 05_02_03_01_02_00_\n"      // 1000
+              "3e8 05_47_03_01_02_00_\n"      // 1000
               "0 go2 1,1 12 5\r\n"            // a timed line: passed over
-              "76c 04_03_09_08_00_\n"         // 1900: 900 ms later
+              "76c 04_48_09_08_00_\n"         // 1900: 900 ms later
               "1af4 G123\n"                   // 6900: 5000 ms later
-              "1af5 03_04_01_00_\n");         // 6901
+              "1af5 03_4a_01_00_\n");         // 6901
     TestClock clock(100000);
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
-    EXPECT_TRUE(replay.Step());  // start: references set, nothing fed yet
+    EXPECT_TRUE(replay.Step(RouteServerMessage));  // start: references set, nothing fed yet
     EXPECT_EQ(FakeNet().persons.calls, std::vector<std::string>{"forget-own-id"});
     EXPECT_TRUE(Routed().empty());
-    EXPECT_TRUE(replay.Step());
+    EXPECT_TRUE(replay.Step(RouteServerMessage));
     ASSERT_EQ(Routed().size(), 1u);
-    EXPECT_EQ(Routed()[0], (Record{5, 2, 3, 1, 2, 0}));
+    EXPECT_EQ(Routed()[0], (Record{5, 71, 3, 1, 2, 0}));
     clock.Advance(959);  // 900 ms recorded plays as 960 ms
-    EXPECT_TRUE(replay.Step());
+    EXPECT_TRUE(replay.Step(RouteServerMessage));
     EXPECT_EQ(Routed().size(), 1u);
     clock.Advance(1);
-    EXPECT_TRUE(replay.Step());
+    EXPECT_TRUE(replay.Step(RouteServerMessage));
     ASSERT_EQ(Routed().size(), 2u);
-    EXPECT_EQ(Routed()[1], (Record{4, 3, 9, 8, 0}));
+    EXPECT_EQ(Routed()[1], (Record{4, 72, 9, 8, 0}));
     // The 5-second pause is cut: the walk comes at once, and the message 1 ms after it
     // is due in the same frame; then the file ends.
     clock.Advance(1);
-    EXPECT_FALSE(replay.Step());
+    EXPECT_FALSE(replay.Step(RouteServerMessage));
     EXPECT_EQ(FakeNet().persons.walks, std::vector<std::string>{"123"});
     ASSERT_EQ(Routed().size(), 3u);
     EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{TraceReplay::kFinishedText, 0}}));
     EXPECT_EQ(g_ClientConfig.PlayMode, -10);
     EXPECT_TRUE(BuffersClean());
-    EXPECT_TRUE(replay.Step());  // over: nothing more happens
+    EXPECT_TRUE(replay.Step(RouteServerMessage));  // over: nothing more happens
     EXPECT_EQ(Routed().size(), 3u);
     EXPECT_EQ(FakeNet().persons.calls.size(), 1u);
 }
@@ -386,9 +387,9 @@ TEST_F(TraceTest, ReplayEndings) {
         {"no file", nullptr, 0, -1, false},
         {"no stamped line", "0 go2 1 2\r\n", 0, -1, false},
         {"markers only", "10 G1\n20 G22\n0 go2 3\r\n", 0, -1, true},
-        {"end line", "10 03_05_02_00_\n20 E\n30 03_05_03_00_\n", 1, -1, false},
-        {"bad line", "10 03_05_02_00_\nzz\n", 1, -1, true},
-        {"bad records are not routed", "10 05_05_03_01_02_07_\n20 ff_ff_ff_ff_\n30 03_05_02_00_\n", 1, -10, true},
+        {"end line", "10 03_40_02_00_\n20 E\n30 03_40_03_00_\n", 1, -1, false},
+        {"bad line", "10 03_40_02_00_\nzz\n", 1, -1, true},
+        {"bad records are not routed", "10 05_40_03_01_02_07_\n20 ff_ff_ff_ff_\n30 03_40_02_00_\n", 1, -10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,7 +400,7 @@ TEST_F(TraceTest, ReplayEndings) {
         g_ClientConfig.PlayMode = 1;
         TraceReplay replay;
         for (int i = 0; i < 20 && g_ClientConfig.PlayMode > 0; ++i) {
-            replay.Step();
+            replay.Step(RouteServerMessage);
             clock.Advance(100);
         }
         EXPECT_EQ(static_cast<int>(Routed().size()), c.routed);
@@ -409,27 +410,27 @@ TEST_F(TraceTest, ReplayEndings) {
 }
 
 TEST_F(TraceTest, ReplayFastForward) {
-    dir.Write("record.txt", "10 03_05_01_00_\n20 G5\n30 03_05_02_00_\n40 03_05_03_00_\n50 03_05_04_00_\n");
+    dir.Write("record.txt", "10 03_40_01_00_\n20 G5\n30 03_40_02_00_\n40 03_40_03_00_\n50 03_40_04_00_\n");
     TestClock clock(1000);
     g_ClientConfig.PlayMode = 3;  // about the first three lines go by at once, walks not applied
     TraceReplay replay;
-    replay.Step();
-    EXPECT_EQ(Routed(), (std::vector<Record>{{3, 5, 1, 0}}));
+    replay.Step(RouteServerMessage);
+    EXPECT_EQ(Routed(), (std::vector<Record>{{3, 64, 1, 0}}));
     EXPECT_TRUE(FakeNet().persons.walks.empty());
-    replay.Step();
+    replay.Step(RouteServerMessage);
     EXPECT_EQ(Routed().size(), 2u);
-    EXPECT_EQ(Routed().back(), (Record{3, 5, 2, 0}));
+    EXPECT_EQ(Routed().back(), (Record{3, 64, 2, 0}));
 }
 
 TEST_F(TraceTest, RecordAndReplayRoundTrip) {
-    std::vector<Record> records = {Short(2, {1}), Long(62, Record(200, 'c')), Short(3, {2, 3}), Short(4, {})};
+    std::vector<Record> records = {Short(71, {1}), Long(62, Record(200, 'c')), Short(72, {2, 3}), Short(74, {})};
     std::vector<uint32_t> gaps = {0, 300, 900, 2500};
     {
         TestClock clock(7000);
         for (size_t i = 0; i < records.size(); ++i) {
             clock.Advance(gaps[i]);
             auto client = ClientWith({records[i]});
-            ReceiveNetworkMessages(*client);
+            ReceiveNetworkMessages(*client, RouteServerMessage);
         }
     }
     FakeNet() = FakeNetLinks();
@@ -437,7 +438,7 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
     for (int i = 0; i < 500 && g_ClientConfig.PlayMode > 0; ++i) {
-        replay.Step();
+        replay.Step(RouteServerMessage);
         clock.Advance(10);
     }
     EXPECT_EQ(Routed(), (std::vector<Record>{records[0], records[2], records[3]}));
@@ -474,7 +475,7 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
         FakeNet() = FakeNetLinks();
         TraceReplay replay;
         for (int i = 0; i < 50 && g_ClientConfig.PlayMode > 0; ++i) {
-            replay.Step();
+            replay.Step(RouteServerMessage);
             clock.Advance(3000);
         }
         EXPECT_LE(g_ClientConfig.PlayMode, 0);

@@ -8,11 +8,11 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
-#include "net/dispatch.h"
+#include "protocol/dispatch.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
-#include "net/router.h"
+#include "protocol/router.h"
 #include "net/session.h"
 #include "net/startscreens.h"
 #include "support/net/testserver.h"

@@ -7,8 +7,9 @@
 
 #include "core/textconv.h"
 #include "engine/wsound.h"
-#include "net/attributemsg.h"
-#include "net/dispatchfixture.h"
+#include "protocol/attributemsg.h"
+#include "ui/linktag.h"
+#include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
 
 namespace {

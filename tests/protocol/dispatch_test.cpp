@@ -3,50 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
-#include "net/dispatchfixture.h"
+#include "protocol/dispatchfixture.h"
+#include "protocol/messagetable.h"
+#include "world/personmessages.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "support/tempdir.h"
 
 namespace {
 
-// The dispatcher's table, written out independently of the code.
-const std::set<int> kTextTypes = {37, 40, 41, 51, 52, 69, 82, 91, 96, 97, 118, 123,
-                                  144, 145, 146, 168, 170, 185};
-// The state texts of the own person and persons in view.
-const std::set<int> kStateTextTypes = {130, 132};
-// The bag, the hotkey bar and the skill texts.
-const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
-// The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
-const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 87, 89, 90,
-                                  99, 149, 160, 162, 164, 165, 166, 169};
-// The character sheet's, pets' and other players' rows go to the character windows (and
-// the learning window's texts, 54).
-const std::set<int> kCharacterTypes = {44, 54, 86, 115, 161};
-// The skill window's rows (and 165 with sub-type 5) go to the character windows.
-const std::set<int> kSkillTypes = {80, 83, 85, 100};
+// Every distinct name of the table's rows that are not built yet.
+std::set<std::string> NotBuiltNames() {
+    std::set<std::string> names;
+    for (const MessageRow& row : MessageTable())
+        if (row.status == MessageStatus::kNotBuilt) names.insert(row.name);
+    return names;
+}
 
-// The entries that count what has no window yet.
-const char* const kLaterEntries[] = {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage",
-                                     "ApplyHotkeyBinding", "LongWindowMessage"};
-
-// A counted entry, "person" for the persons, "" for what is handled here or dropped.
-std::string ExpectedLanding(int type) {
-    if (kTextTypes.count(type)) return "TextInventoryMessage";
-    if (kInventoryTypes.count(type)) return "inventory";
-    if (kFeedTypes.count(type)) return "WindowFeedMessage";
-    if (kSkillTypes.count(type)) return "skill";
-    if (kCharacterTypes.count(type)) return "character";
-    if (kStateTextTypes.count(type)) return "state-text";
-    if (type == 137) return "map";
-    switch (type) {
-    case 38: return "HandleTradeMessage";
-    // Key number 0 binds nothing; the screen's texts are checked below.
-    case 1: case 33: case 34: case 39: case 57: case 61: case 62: case 67: case 73: case 75: case 84: case 93: case 128: case 163:
-    case 255: return "";
-    default: return "person";
-    }
+// A record of a row's form, type and sub-type (any sub-type: 0), with room for its fields.
+std::vector<uint8_t> RecordOf(RecordForm form, uint8_t type, int subType) {
+    const uint8_t sub = static_cast<uint8_t>(subType == kAnySubType ? 0 : subType);
+    return form == RecordForm::kShort ? Short(type, Payload().u8(sub).zero(16)) : Long(type, Payload().u8(sub).zero(16));
 }
 
 }  // namespace
@@ -55,13 +34,15 @@ class DispatchLandingTest : public DispatchTest {
 protected:
     void Clear() {
         ResetHandledLaterCounts();
+        ResetUnknownMessageCounts();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
     }
-    // Where the records since Clear went: counted entries and person messages, in that order.
+    // Where the records since Clear went: counted entries, then what the handlers reached.
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
-        for (const char* entry : kLaterEntries) landed.insert(landed.end(), HandledLaterCount(entry), entry);
+        for (const std::string& entry : NotBuiltNames())
+            landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
         landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
         landed.insert(landed.end(), Persons().personTypes.size(), "person");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
@@ -70,27 +51,68 @@ protected:
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
         return landed;
     }
+    int Unknown() {
+        int n = 0;
+        for (int t = 0; t < 256; ++t)
+            n += UnknownMessageCount(RecordForm::kShort, static_cast<uint8_t>(t)) +
+                 UnknownMessageCount(RecordForm::kLong, static_cast<uint8_t>(t));
+        return n;
+    }
 };
 
-TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
-    for (int type = 0; type < 256; ++type) {
-        SCOPED_TRACE(type);
+TEST_F(DispatchLandingTest, EveryRowLandsWhereTheTableSays) {
+    std::set<std::tuple<int, int, int>> seen;
+    for (const MessageRow& row : MessageTable()) {
+        SCOPED_TRACE(std::string(row.name) + " " + std::to_string(row.type) + "/" + std::to_string(row.subType));
+        // One row per form, type and sub-type; a handler exactly where the row is handled.
+        EXPECT_TRUE(seen.insert({static_cast<int>(row.form), row.type, row.subType}).second);
+        EXPECT_EQ(row.handler != nullptr, row.status == MessageStatus::kHandled);
+        // A type's catch-all row does not hide the rows of its sub-types.
+        if (row.subType != kAnySubType)
+            EXPECT_EQ(FindMessageRow(row.form, row.type, static_cast<uint8_t>(row.subType)), &row);
+        if (row.type == static_cast<uint8_t>(MessageType::kStatus) || row.type == static_cast<uint8_t>(MessageType::kSession))
+            continue;  // these end or change the session; their own tests follow
         Clear();
-        std::vector<uint8_t> record = Short(static_cast<uint8_t>(type), Payload().zero(16));
-        Route(record);
-        std::string expected = ExpectedLanding(type);
-        if (expected.empty()) {
-            EXPECT_TRUE(Landings().empty()) << Landings().front();
-            continue;
-        }
-        EXPECT_EQ(Landings(), std::vector<std::string>{expected});
-        if (expected == "person") {
-            // The persons get the whole message in the whole writable buffer.
-            ASSERT_EQ(Persons().messages.size(), 1u);
-            EXPECT_EQ(Persons().messages[0], record);
-            EXPECT_EQ(Persons().capacities[0], kBuffer);
+        Route(RecordOf(row.form, row.type, row.subType));
+        EXPECT_EQ(Unknown(), 0);
+        const std::vector<std::string> landed = Landings();
+        switch (row.status) {
+        case MessageStatus::kNotBuilt:
+            EXPECT_EQ(landed, std::vector<std::string>{row.name});
+            break;
+        case MessageStatus::kIgnored:
+            EXPECT_TRUE(landed.empty());
+            break;
+        case MessageStatus::kHandled:
+            for (const std::string& l : landed) EXPECT_EQ(NotBuiltNames().count(l), 0u) << l;
+            break;
         }
     }
+}
+
+TEST_F(DispatchLandingTest, ATypeWithoutARowIsCountedAndLandsNowhere) {
+    for (int form = 0; form < 2; ++form) {
+        for (int type = 0; type < 256; ++type) {
+            const RecordForm f = static_cast<RecordForm>(form);
+            if (FindMessageRow(f, static_cast<uint8_t>(type), 0) != nullptr) continue;
+            SCOPED_TRACE(type);
+            Clear();
+            Route(RecordOf(f, static_cast<uint8_t>(type), 0));
+            Route(RecordOf(f, static_cast<uint8_t>(type), 0));
+            EXPECT_EQ(UnknownMessageCount(f, static_cast<uint8_t>(type)), 2);
+            EXPECT_TRUE(Landings().empty()) << Landings().front();
+        }
+    }
+}
+
+TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
+    // The persons get the whole message in the whole writable buffer.
+    Clear();
+    std::vector<uint8_t> walk = Short(static_cast<uint8_t>(PersonMessage::kWalk), Payload().zero(16));
+    Route(walk);
+    ASSERT_EQ(Persons().messages.size(), 1u);
+    EXPECT_EQ(Persons().messages[0], walk);
+    EXPECT_EQ(Persons().capacities[0], kBuffer);
     // Sub-type 5 of 165 is the skill window's; the other sub-types stay counted.
     Clear();
     Route(Short(165, Payload().u8(5).zero(8)));
@@ -101,7 +123,7 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     EXPECT_EQ(Landings(), std::vector<std::string>{"character"});
     Clear();
     Route(Short(162, Payload().u8(10).zero(8)));
-    EXPECT_EQ(Landings(), std::vector<std::string>{"WindowFeedMessage"});
+    EXPECT_EQ(Landings(), std::vector<std::string>{"TitleAndGroup"});
     // Sub-type 4 is the dak map's: the payload from byte 3 (the prefix and what follows).
     Clear();
     Route(Short(165, Payload().u8(4).text("say ").u8(0)));
@@ -111,7 +133,7 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     Clear();
     Route(Short(40, Payload().zero(4)));
     Route(Short(40, Payload().zero(4)));
-    EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 2);
+    EXPECT_EQ(HandledLaterCount("ShopWnd"), 2);
 }
 
 TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
@@ -122,10 +144,10 @@ TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
         const bool sheet = std::string("PQ[\\]^_`").find(static_cast<char>(tag)) != std::string::npos && tag != 0;
         Clear();
         Route(Short(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
-        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "WindowFeedMessage"});
+        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "OrgWnd"});
         Clear();
         Route(Long(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
-        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "LongWindowMessage"});
+        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "OrgWnd"});
     }
 }
 
@@ -139,7 +161,7 @@ TEST_F(DispatchLandingTest, TypesWithALengthThresholdAreDroppedWhenShort) {
         {60, 1, false}, {60, 2, true},   // above 3
         {94, 4, false}, {94, 5, true},   // at least 7
         {103, 8, false}, {103, 9, true}, // at least 11
-        {2, 0, true},                     // unlisted: persons
+        {71, 0, true},                    // no threshold
     };
     for (const Case& c : cases) {
         Clear();
@@ -159,24 +181,20 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{49, "inventory"}, {51, "LongWindowMessage"}, {52, "LongWindowMessage"},
-                 {53, "inventory"}, {54, "character"}, {55, "inventory"},
-                 {58, "LongWindowMessage"}, {59, "LongWindowMessage"}, {77, "LongWindowMessage"},
-                 {81, "LongWindowMessage"}, {86, "character"}, {87, "LongWindowMessage"},
-                 {145, "LongWindowMessage"}, {149, "LongWindowMessage"}, {162, "LongWindowMessage"},
-                 {166, "LongWindowMessage"}, {38, "HandleTradeMessage"}};
+    } cases[] = {{49, "inventory"}, {53, "inventory"}, {54, "character"}, {55, "inventory"}, {86, "character"}};
     for (const Case& c : cases) {
         Clear();
         Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));
         EXPECT_EQ(Landings(), std::vector<std::string>{c.landing}) << c.type;
     }
 
-    // Unknown long types are ignored; a long type is never taken for the short one.
+    // Unknown long types are counted and go nowhere; a long type is never taken for the short one.
     Clear();
     Route(Long(200, Payload().text("x")));
     Route(Long(1, Payload().text("x")));
     Route(Long(2, Payload().text("x")));
     EXPECT_TRUE(Landings().empty());
+    EXPECT_EQ(Unknown(), 3);
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_TRUE(Game().chat.empty());
     EXPECT_TRUE(Game().systemNotices.empty());

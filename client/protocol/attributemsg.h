@@ -13,10 +13,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity);
 // The whole message, bounded like HandleHeroAttribute.
 void HandleChatLine(uint8_t* message, size_t capacity);
 
-// Turns chat link tags back into their names in place: each TAB "+" tag up to "-" and TAB
-// "*" tag up to "/" becomes the characters between its first "," and first "="; a tag
-// without them ends the text at its TAB.
-void StripChatLinks(char* text);
 
 // Removes the channel-picture codes "#88" to "#99" from a text, in place.
 void RemoveChannelPictures(char* text, size_t size);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <random>
 
-#include "net/dispatchfixture.h"
+#include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "net/dispatchfixture.h"
+#include "protocol/dispatchfixture.h"
 #include "net/inventorylink.h"
 #include "net/recordreader.h"
-#include "net/textinventory.h"
+#include "protocol/textinventory.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -83,7 +83,6 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
         EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()), c.calls);
     }
     EXPECT_TRUE(Persons().personTypes.empty());
-    EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 0);
 }
 
 TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {

@@ -1,0 +1,301 @@
+#include "protocol/messagetable.h"
+
+#include <array>
+#include <vector>
+
+#include "net/netlinks.h"
+#include "net/recordreader.h"
+#include "protocol/attributemsg.h"
+#include "protocol/dispatch.h"
+#include "protocol/longmessages.h"
+#include "protocol/textinventory.h"
+#include "world/personmessages.h"
+#include "world/personstates.h"
+
+namespace {
+
+using H = MessageStatus;
+using M = MessageType;
+using L = LongMessageType;
+using P = PersonMessage;
+using S = PersonRowType;
+
+// Adapters: a handler that reads a short record, given a short record or the short form
+// inside a long one (its bytes from byte 3 on).
+template <void (*F)(const RecordReader&)>
+void Short(uint8_t* message, size_t capacity) {
+    F(RecordReader::ForRecord(message, capacity));
+}
+
+template <void (*F)(const RecordReader&)>
+void LongAsShort(uint8_t* message, size_t capacity) {
+    F(RecordReader::ForRecord(message, capacity).From(3));
+}
+
+// A person record shorter than min bytes carries no person and is dropped.
+template <uint8_t Min>
+void PersonAtLeast(uint8_t* message, size_t capacity) {
+    if (capacity > 0 && message[0] >= Min) NetPersons().HandlePersonMessage(message, capacity);
+}
+
+void Persons(uint8_t* message, size_t capacity) { NetPersons().HandlePersonMessage(message, capacity); }
+
+void CastDone(uint8_t*, size_t) { NetPersons().EndPendingCast(); }
+
+void SkillWindow(uint8_t* message, size_t capacity) { NetCharacterWindows().HandleSkillMessage(message, capacity); }
+
+void CharacterWindows(uint8_t* message, size_t capacity) {
+    NetCharacterWindows().HandleCharacterMessage(message, capacity);
+}
+
+void Team(uint8_t* message, size_t capacity) { NetSocialWindows().HandleTeamMessage(message, capacity); }
+
+void Broadcast(uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    char text[1024];
+    r.Text(2, text, sizeof text);
+    NetGame().QueueBroadcast(text);
+}
+
+void WorldMap(uint8_t* message, size_t capacity) {
+    const size_t length = RecordReader::RecordLength(message, capacity);
+    NetGame().WorldMapMessage(message + 2, length > 2 ? length - 2 : 0);
+}
+
+void DakMap(uint8_t* message, size_t capacity) {
+    const size_t length = RecordReader::RecordLength(message, capacity);
+    NetGame().DakMapMessage(message + 3, length > 3 ? length - 3 : 0);
+}
+
+constexpr MessageRow Row(uint8_t type, const char* name, MessageHandler handler) {
+    return {RecordForm::kShort, type, kAnySubType, name, handler, H::kHandled};
+}
+constexpr MessageRow Row(M type, const char* name, MessageHandler handler) {
+    return Row(static_cast<uint8_t>(type), name, handler);
+}
+constexpr MessageRow Row(M type, int subType, const char* name, MessageHandler handler) {
+    return {RecordForm::kShort, static_cast<uint8_t>(type), subType, name, handler, H::kHandled};
+}
+constexpr MessageRow Later(M type, const char* name) {
+    return {RecordForm::kShort, static_cast<uint8_t>(type), kAnySubType, name, nullptr, H::kNotBuilt};
+}
+constexpr MessageRow PersonRow(P type, const char* name, MessageHandler handler = Persons) {
+    return Row(static_cast<uint8_t>(type), name, handler);
+}
+constexpr MessageRow StateRow(S type, const char* name) { return Row(static_cast<uint8_t>(type), name, Persons); }
+constexpr MessageRow LongRow(L type, const char* name, MessageHandler handler) {
+    return {RecordForm::kLong, static_cast<uint8_t>(type), kAnySubType, name, handler, H::kHandled};
+}
+constexpr MessageRow LongRow(L type, int subType, const char* name, MessageHandler handler) {
+    return {RecordForm::kLong, static_cast<uint8_t>(type), subType, name, handler, H::kHandled};
+}
+constexpr MessageRow LongLater(L type, const char* name) {
+    return {RecordForm::kLong, static_cast<uint8_t>(type), kAnySubType, name, nullptr, H::kNotBuilt};
+}
+
+// The tribe tab's records of message 149, by their tag in the sub-type byte.
+constexpr std::array<int, 8> kTribeSheetTags = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
+
+const MessageRow kRows[] = {
+    // Session, connection and the own character.
+    Row(M::kSession, "HandleSession", HandleSession),
+    Row(M::kStatus, "HandleStatus", HandleStatus),
+    Row(M::kHeroAttribute, "HandleHeroAttribute", HandleHeroAttribute),
+    Row(M::kChatLine, "HandleChatLine", HandleChatLine),
+    Row(M::kCastDone, "EndPendingCast", CastDone),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kIgnored128), kAnySubType, "Ignored128", nullptr, H::kIgnored},
+
+    // Texts and notices.
+    Row(M::kNoticeText, "NoticeText", HandleNoticeText),
+    Row(M::kSystemNotice, "SystemNotice", Short<OnSystemNotice>),
+    Row(M::kAnnouncement, "Announcement", Short<OnAnnouncement>),
+    Row(M::kStatusText, "StatusText", Short<OnStatusText>),
+    Row(M::kChatLogText, "ChatLogText", Short<OnChatLogText>),
+    Row(M::kSecondTextDisplay, "SecondTextDisplay", Short<OnSecondTextDisplay>),
+    Row(M::kBroadcast, "QueueBroadcast", Broadcast),
+
+    // Descriptions, the bag and the hotkeys.
+    Row(M::kItemText, "ItemText", Short<OnItemText>),
+    Row(M::kSkillText, "SkillText", Short<OnSkillText>),
+    Row(M::kSkillLevelText, "SkillLevelText", Short<OnSkillLevelText>),
+    Row(M::kOwnStateText, "OwnStateText", Short<OnOwnStateText>),
+    Row(M::kPersonStateText, "PersonStateText", Short<OnPersonStateText>),
+    Row(M::kBagItem, "BagItem", Short<OnBagItem>),
+    Row(M::kBagItemUsedUp, "BagItemUsedUp", Short<OnBagItemUsedUp>),
+    Row(M::kItemCooldown, "ItemCooldown", Short<OnItemCooldown>),
+    Row(M::kBagSwap, "BagSwap", Short<OnBagSwap>),
+    Row(M::kBagItemCount, "BagItemCount", Short<OnBagItemCount>),
+    Row(M::kHotkeyBinding, "ApplyHotkeyBinding", Short<OnHotkeyBinding>),
+
+    // The character, skill and pet windows.
+    Row(M::kSkillData, "SkillData", SkillWindow),
+    Row(M::kSkillUpdate, "SkillUpdate", SkillWindow),
+    Row(M::kLifeSkill, "LifeSkill", SkillWindow),
+    Row(M::kSkillEntry, "SkillEntry", SkillWindow),
+    Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kSkill), "SkillWindowData", SkillWindow),
+    Row(M::kPets, "Pets", CharacterWindows),
+    Row(M::kLearnSecondText, "LearnSecondText", CharacterWindows),
+    Row(M::kLookData, "LookData", CharacterWindows),
+    Row(M::kLearnText, "LearnText", CharacterWindows),
+    Row(M::kPetSheet, "PetSheet", CharacterWindows),
+    Row(M::kTitleAndGroup, static_cast<int>(TitleMessage::kHairChange), "HairChange", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[0], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[1], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[2], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[3], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[4], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[5], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[6], "TribeSheet", CharacterWindows),
+    Row(M::kTribe, kTribeSheetTags[7], "TribeSheet", CharacterWindows),
+
+    // The team, the maps.
+    Row(M::kTeam, "HandleTeamMessage", Team),
+    Row(M::kWorldMap, "WorldMap", WorldMap),
+    Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kDakMap), "DakMap", DakMap),
+
+    // Windows this client does not have yet.
+    Later(M::kTradeMessage, "HandleTradeMessage"),
+    Later(M::kRefineState, "EquipRefineWnd"),
+    Later(M::kShopGoodsUpdate, "ShopWnd"),
+    Later(M::kShopGoods, "ShopWnd"),
+    Later(M::kGoldShop, "ShopWnd"),
+    Later(M::kSignShop, "SignShop"),
+    Later(M::kShopGoodsText, "ShopWnd"),
+    Later(M::kPawnItemText, "PawnWnd"),
+    Later(M::kPawnSlot, "PawnWnd"),
+    Later(M::kItemMall, "ItemMallWnd"),
+    Later(M::kRepairCost, "RepairWnd"),
+    Later(M::kRepair, "RepairWnd"),
+    Later(M::kCompound, "CompoundWnd"),
+    Later(M::kSteal, "StealWnd"),
+    Later(M::kStall, "StallWnd"),
+    Later(M::kMallState, "MallState"),
+    Later(M::kLottery, "LotteryWnd"),
+    Later(M::kConsign, "ConsignWnd"),
+    Later(M::kLifeSkillWindow, "LifeCsWnd"),
+    Later(M::kBlacklist, "FriendWnd"),
+    Later(M::kFriend, "FriendWnd"),
+    Later(M::kRosterEntry, "TeamRoster"),
+    Later(M::kTalk, "TalkWnd"),
+    Later(M::kTips, "TipsWnd"),
+    Later(M::kAnswer, "AnswerWnd"),
+    Later(M::kMail, "ChatWnd"),
+    Later(M::kQuestList, "QuestWnd"),
+    Later(M::kTakeTask, "TakeTaskWnd"),
+    Later(M::kServerDialog, "MessageWnd"),
+    Later(M::kProgress, "ProgressWnd"),
+    Later(M::kTutorialTip, "TutorialHelper"),
+    Later(M::kTribe, "OrgWnd"),
+    Later(M::kCompete, "CompeteWnd"),
+    Later(M::kTitleAndGroup, "TitleAndGroup"),
+    Later(M::kGourd, "GourdWnd"),
+    Later(M::kScreenTexts, "ScreenTexts"),
+    Later(M::kBook, "BookWnd"),
+    Later(M::kRelations, "MasterListWnd"),
+
+    // The persons in view and the scene.
+    PersonRow(P::kOwnPlaced, "OwnPlaced"),
+    PersonRow(P::kSoundEffect, "SoundEffect"),
+    PersonRow(P::kNamedPositions, "NamedPositions"),
+    PersonRow(P::kPositionsOnly, "PositionsOnly"),
+    PersonRow(P::kModelChange, "ModelChange"),
+    PersonRow(P::kLifeByte, "LifeByte"),
+    PersonRow(P::kAppearanceByte, "AppearanceByte"),
+    PersonRow(P::kGroundItem, "GroundItem"),
+    PersonRow(P::kPersonLeaves, "PersonLeaves", PersonAtLeast<6>),
+    PersonRow(P::kMapChange, "MapChange", PersonAtLeast<4>),
+    PersonRow(P::kAction, "Action"),
+    PersonRow(P::kAttack, "Attack"),
+    PersonRow(P::kAttackPerform, "AttackPerform"),
+    PersonRow(P::kWalk, "Walk"),
+    PersonRow(P::kHitEffect, "HitEffect"),
+    PersonRow(P::kNumber74, "Number74"),
+    PersonRow(P::kPerformEffects, "PerformEffects"),
+    PersonRow(P::kTurnOrAct, "TurnOrAct", PersonAtLeast<7>),
+    PersonRow(P::kSitDown, "SitDown"),
+    PersonRow(P::kMount, "Mount"),
+    PersonRow(P::kCompactStep, "CompactStep", PersonAtLeast<11>),
+    PersonRow(P::kNumber104, "Number104"),
+    PersonRow(P::kFullPerson, "FullPerson"),
+    PersonRow(P::kNumber109, "Number109"),
+    PersonRow(P::kAttachedEffects, "AttachedEffects"),
+    PersonRow(P::kNumber112, "Number112"),
+    PersonRow(P::kNpcQuests, "NpcQuests"),
+    PersonRow(P::kOtherNpcQuests, "OtherNpcQuests"),
+    PersonRow(P::kServerClock, "ServerClock"),
+    PersonRow(P::kDeathOrRemoval, "DeathOrRemoval"),
+    PersonRow(P::kLook, "Look"),
+    PersonRow(P::kActionBase, "ActionBase"),
+    PersonRow(P::kVariant, "Variant"),
+    PersonRow(P::kPassingFigure, "PassingFigure"),
+    StateRow(S::kFlash, "Flash"),
+    StateRow(S::kOwnIdDropped, "OwnIdDropped"),
+    StateRow(S::kNameColour, "NameColour"),
+    StateRow(S::kTargetByPlayer, "TargetByPlayer"),
+    StateRow(S::kOwnStates, "OwnStates"),
+    StateRow(S::kPersonStates, "PersonStates"),
+    StateRow(S::kSlide, "Slide"),
+    StateRow(S::kMissileAtPerson, "MissileAtPerson"),
+    StateRow(S::kMissileAtCell, "MissileAtCell"),
+    StateRow(S::kCastEffect, "CastEffect"),
+
+    // Long records.
+    LongRow(L::kSystemNotice, "SystemNotice", LongSystemNotice),
+    LongRow(L::kAnnouncement, "Announcement", LongAnnouncement),
+    LongRow(L::kStatusText, "StatusText", LongStatusText),
+    LongRow(L::kQuestFlags, kQuestFlagRecord, "QuestFlagBits", LongQuestFlags),
+    {RecordForm::kLong, static_cast<uint8_t>(L::kQuestFlags), kAnySubType, "QuestFlags", nullptr, H::kIgnored},
+    LongRow(L::kChatLogText, "ChatLogText", LongChatLogText),
+    LongRow(L::kSecondTextDisplay, "SecondTextDisplay", LongSecondTextDisplay),
+    LongRow(L::kItemText, "ItemText", LongAsShort<OnItemText>),
+    LongRow(L::kSkillText, "SkillText", LongAsShort<OnSkillText>),
+    LongRow(L::kSkillLevelText, "SkillLevelText", LongAsShort<OnSkillLevelText>),
+    LongRow(L::kLearnSecondText, "LearnSecondText", CharacterWindows),
+    LongRow(L::kLookData, "LookData", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[0], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[1], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[2], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[3], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[4], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[5], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[6], "TribeSheet", CharacterWindows),
+    LongRow(L::kTribe, kTribeSheetTags[7], "TribeSheet", CharacterWindows),
+    LongLater(L::kTrade, "HandleTradeMessage"),
+    LongLater(L::kShopGoodsText, "ShopWnd"),
+    LongLater(L::kPawnItemText, "PawnWnd"),
+    LongLater(L::kTalk, "TalkWnd"),
+    LongLater(L::kTips, "TipsWnd"),
+    LongLater(L::kMail, "ChatWnd"),
+    LongLater(L::kQuestList, "QuestWnd"),
+    LongLater(L::kTakeTask, "TakeTaskWnd"),
+    LongLater(L::kLottery, "LotteryWnd"),
+    LongLater(L::kTribe, "OrgWnd"),
+    LongLater(L::kTitleAndGroup, "TitleAndGroup"),
+    LongLater(L::kBook, "BookWnd"),
+};
+
+}  // namespace
+
+std::span<const MessageRow> MessageTable() { return kRows; }
+
+namespace {
+
+// The rows of each form and type, looked up once per record on the receive path.
+struct RowIndex {
+    std::array<std::array<std::vector<const MessageRow*>, 256>, 2> rows;
+    RowIndex() {
+        for (const MessageRow& row : kRows) rows[static_cast<size_t>(row.form)][row.type].push_back(&row);
+    }
+};
+
+}  // namespace
+
+const MessageRow* FindMessageRow(RecordForm form, uint8_t type, uint8_t subType) {
+    static const RowIndex index;
+    const MessageRow* any = nullptr;
+    for (const MessageRow* row : index.rows[static_cast<size_t>(form)][type]) {
+        if (row->subType == subType) return row;
+        if (row->subType == kAnySubType && any == nullptr) any = row;
+    }
+    return any;
+}

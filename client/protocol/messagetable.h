@@ -1,0 +1,245 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The server protocol's numbers by name, and the one table that routes every received
+// record to its handler. Record positions and the framing are described in net/netclient.h.
+
+// Short message types (byte 1). The person and scene records are PersonMessage
+// (world/personmessages.h): the world owns their layout.
+enum class MessageType : uint8_t {
+    kCastDone = 1,            // the ground-targeted cast that waited is over
+    kBlacklist = 32,
+    kNoticeText = 33,         // a text for the notice box
+    kSystemNotice = 34,
+    kRefineState = 37,
+    kTradeMessage = 38,
+    kAnnouncement = 39,
+    kShopGoodsUpdate = 40,
+    kShopGoods = 41,
+    kBagItem = 43,
+    kPets = 44,
+    kBagItemUsedUp = 45,
+    kItemCooldown = 48,
+    kItemText = 49,
+    kShopGoodsText = 51,
+    kPawnItemText = 52,
+    kSkillText = 53,
+    kLearnSecondText = 54,
+    kSkillLevelText = 55,
+    kRosterEntry = 56,
+    kStatusText = 57,
+    kTalk = 58,
+    kTips = 59,
+    kHeroAttribute = 61,
+    kChatLogText = 62,
+    kAnswer = 63,
+    kChatLine = 67,
+    kItemMall = 69,
+    kFriend = 70,
+    kSession = 73,
+    kHotkeyBinding = 75,
+    kMail = 77,
+    kBagItemCount = 78,
+    kSkillData = 80,
+    kQuestList = 81,
+    kRepairCost = 82,
+    kSkillUpdate = 83,
+    kTeam = 84,
+    kLifeSkill = 85,
+    kLookData = 86,
+    kTakeTask = 87,
+    kServerDialog = 89,
+    kProgress = 90,
+    kPawnSlot = 91,
+    kBagSwap = 92,
+    kSecondTextDisplay = 93,
+    kCompound = 96,
+    kRepair = 97,
+    kTutorialTip = 99,
+    kSkillEntry = 100,
+    kLearnText = 115,
+    kSteal = 118,
+    kStall = 123,
+    kIgnored128 = 128,
+    kOwnStateText = 130,
+    kPersonStateText = 132,
+    kWorldMap = 137,
+    kMallState = 144,
+    kLottery = 145,
+    kConsign = 146,
+    kTribe = 149,
+    kCompete = 160,
+    kPetSheet = 161,
+    kTitleAndGroup = 162,
+    kBroadcast = 163,
+    kGourd = 164,
+    kScreenTexts = 165,       // sub-type 4 the dak map, 5 the skill window
+    kBook = 166,
+    kSignShop = 168,
+    kRelations = 169,
+    kGoldShop = 170,
+    kLifeSkillWindow = 185,
+    kStatus = 255,            // a connection status record, made locally or sent
+};
+
+// Sub-types that route a record to a handler of their own.
+enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
+enum class TitleMessage : uint8_t { kHairChange = 11 };
+
+// Long message types (byte 4 of FF FF N N type ...).
+enum class LongMessageType : uint8_t {
+    kSystemNotice = 34,
+    kTrade = 38,
+    kAnnouncement = 39,
+    kItemText = 49,
+    kShopGoodsText = 51,
+    kPawnItemText = 52,
+    kSkillText = 53,
+    kLearnSecondText = 54,
+    kSkillLevelText = 55,
+    kStatusText = 57,
+    kTalk = 58,
+    kTips = 59,
+    kQuestFlags = 61,
+    kChatLogText = 62,
+    kMail = 77,
+    kQuestList = 81,
+    kLookData = 86,
+    kTakeTask = 87,
+    kSecondTextDisplay = 93,
+    kLottery = 145,
+    kTribe = 149,
+    kTitleAndGroup = 162,
+    kBook = 166,
+};
+
+// Sub-types of the session message (type 73, byte 2).
+enum class SessionMessage : uint8_t {
+    kLoginKey = 1,
+    kLoginAccepted = 2,
+    kServerClock = 3,
+    kCharacterSlotAlt = 9,   // the second slot layout
+    kActionClock = 10,
+    kCharacterSlot = 11,
+    kSlotFlag = 12,
+    kQuit = 255,
+};
+
+// Status codes of type 255 (byte 2) that the server sends besides the local ones.
+enum class ServerStatus : uint8_t {
+    kWalkError = 16,
+    kStepRefused = 17,       // a login or create step was refused
+    kNoSuchCommand = 254,
+    kSystemError = 255,
+};
+
+// The sub-type of long message 61 that carries the quest flag bits.
+constexpr uint8_t kQuestFlagRecord = 32;
+
+// Attribute ids of the hero attribute message (type 61, byte 2).
+enum class HeroAttribute : uint8_t {
+    kPersonClass = 1,
+    kPersonDead = 2,
+    kHeroName = 4,
+    kPersonName = 5,
+    kBagItemName = 6,
+    kTalentFirst = 10,       // 10..14: the five talents
+    kTalentLast = 14,
+    kHp = 20,
+    kMaxHp = 21,
+    kMp = 22,
+    kMaxMp = 23,
+    kAttack = 24,            // each with its low and high value
+    kDefence = 25,
+    kMagicAttack = 26,
+    kMagicDefence = 27,
+    kCriticalRate = 29,
+    kSpellPoints = 30,
+    kMaxSpellPoints = 31,
+    kQuestFlagBits = 32,
+    kQuestFlag = 33,
+    kDescription = 35,
+    kExperience = 40,
+    kPotential = 41,
+    kMerit = 42,
+    kAttributePoints = 43,
+    kLevel = 44,
+    kAttribute46 = 46,
+    kClassName = 47,
+    kSecondName = 48,
+    kTribe = 49,
+    kCountry = 50,
+    kOccupation = 51,
+    kTitle = 52,
+    kOccupationLevel = 53,
+    kOccupationExperience = 54,
+    kVirtueFirst = 60,       // 60..67: the eight virtues
+    kVirtueLast = 67,
+    kStamina = 68,
+    kMoney = 70,
+    kDeposit = 71,
+    kBagPages = 72,
+    kStallName = 80,
+    kPersonStall = 81,
+    kSettingFirst = 121,     // 121..127: settings toggles
+    kSettingLast = 127,
+    kChannelFirst = 130,     // 130..137: chat channel toggles
+    kChannelLast = 137,
+    kMouseButtons = 143,
+    kScreenMode = 144,
+    kCastFlag = 145,
+    kHeroNumber = 160,
+    kInitialPerson = 161,
+    kInitialTalents = 162,
+    kInitialVitals = 163,
+    kInitialExperience = 164,
+    kInitialVirtues = 165,
+    kInitialToggles = 166,
+    kAttribute177 = 177,
+    kTroopKind = 200,        // 200..205: troop values
+    kTroopStrength = 201,
+    kActionPoints = 205,
+    kPersonAttribute209 = 209,
+    kRunMode = 240,
+    kHeroMode = 241,
+    kWalkFlag = 242,
+    kPersonAttribute245 = 245,
+    kDodge = 246,
+    kHit = 247,
+};
+
+// --- the message table ---
+
+// What this client does with a row's records.
+enum class MessageStatus : uint8_t {
+    kHandled,     // the handler acts on them
+    kNotBuilt,    // the window or model they feed does not exist yet: counted, logged once
+    kIgnored,     // dropped on purpose
+};
+
+enum class RecordForm : uint8_t { kShort, kLong };
+
+// Every sub-type of a type that has no row of its own.
+constexpr int kAnySubType = -1;
+
+// The whole record (short: length, type, payload; long: FF FF, 16-bit length, type,
+// payload) in the caller's writable buffer of capacity bytes.
+using MessageHandler = void (*)(uint8_t* message, size_t capacity);
+
+struct MessageRow {
+    RecordForm form;
+    uint8_t type;
+    int subType;              // byte 2 of a short record, byte 5 of a long one; or kAnySubType
+    const char* name;
+    MessageHandler handler;   // null unless handled
+    MessageStatus status;
+};
+
+// Every row, short records first, each type's sub-type rows before its catch-all row.
+std::span<const MessageRow> MessageTable();
+
+// The row for a record: its sub-type's row, else its type's catch-all row; null when the
+// type has no row at all.
+const MessageRow* FindMessageRow(RecordForm form, uint8_t type, uint8_t subType);

@@ -1,0 +1,46 @@
+#include "protocol/router.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "protocol/dispatch.h"
+#include "net/netlinks.h"
+#include "net/recordreader.h"
+
+int32_t MessageTraceFlag = 0;
+
+namespace {
+
+// How much of the buffer the trace shows after the dispatch.
+constexpr size_t kMaxTraceText = 1024;
+
+}  // namespace
+
+void RouteServerMessage(uint8_t* message, size_t capacity) {
+    if (message == nullptr || capacity == 0) return;
+    if (capacity >= 2 && message[0] == 0xFF && message[1] == 0xFF) {
+        const RecordReader r = RecordReader::ForRecord(message, capacity);
+        if (!r.Has(4, 1)) return;
+        RunMessageRow(FindMessageRow(RecordForm::kLong, r.U8(4), r.U8(5)), RecordForm::kLong, r.U8(4), message,
+                      capacity);
+        return;
+    }
+    // Short: the trace is built before the handler writes over the buffer.
+    std::string trace;
+    bool tracing = MessageTraceFlag > 0;
+    if (tracing) {
+        size_t n = message[0];
+        char hex[4];
+        for (size_t i = 0; i <= n && i < capacity; ++i) {
+            std::snprintf(hex, sizeof hex, "%x ", message[i]);
+            trace += hex;
+        }
+    }
+    DispatchServerMessage(message, capacity);
+    if (tracing) {
+        size_t limit = capacity < kMaxTraceText ? capacity : kMaxTraceText;
+        trace.append(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), limit));
+        NetGame().AddChatLog(trace.c_str(), 0);
+    }
+}

@@ -1,0 +1,148 @@
+#include "protocol/textinventory.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/textconv.h"
+#include "net/inventorylink.h"
+#include "net/netlinks.h"
+#include "net/recordreader.h"
+#include "net/sendcommand.h"
+
+namespace {
+
+// A received text from offset, at most capacity - 1 bytes on a character boundary,
+// display-converted in place.
+template <size_t N>
+void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBytes = N - 1) {
+    out[0] = 0;
+    if (offset < r.Length()) {
+        const size_t limit = maxBytes + 1 < N ? maxBytes + 1 : N;
+        CopyGbkField(out, limit, reinterpret_cast<const char*>(r.Data() + offset), r.TextLength(offset));
+    }
+    ToDisplayTextInPlace(out);
+}
+
+void SendLine(const char* format, long value) {
+    char line[64];
+    int n = std::snprintf(line, sizeof line, format, value);
+    if (n > 0) SendCommand(line, n);
+}
+
+}  // namespace
+
+void OnSkillText(const RecordReader& r) {
+    if (!r.Has(2, 4)) return;
+    const int32_t id = r.I32(2);
+    char text[500];
+    ReadText(r, 6, text);
+    // An empty text means the server had none ready: it is asked for again.
+    if (text[0] == 0) SendLine("desc skl %ld\r\n", id);
+    NetInventory().SetSkillDescription(id, text);
+}
+
+void OnSystemNotice(const RecordReader& r) {
+    char text[2048];
+    ReadText(r, 2, text, 2046);
+    NetGame().SetSystemNotice(text);
+    NetSocialWindows().AddSystemNotice(text);
+}
+
+void OnAnnouncement(const RecordReader& r) {
+    char text[2048];
+    ReadText(r, 2, text, 2047);
+    NetGame().SetAnnouncement(text);
+}
+
+void OnStatusText(const RecordReader& r) {
+    char text[500];
+    ReadText(r, 6, text);
+    NetGame().SetStatusText(text);
+}
+
+void OnChatLogText(const RecordReader& r) {
+    char text[2048];
+    ReadText(r, 2, text);
+    if (text[0] != 'I') NetGame().AddChatLog(text, 0);
+}
+
+void OnSecondTextDisplay(const RecordReader& r) {
+    char text[2048];
+    ReadText(r, 2, text);
+    NetGame().AddSecondTextDisplay(text);
+    NetSocialWindows().AddSystemNotice(text);
+}
+
+void OnBagItem(const RecordReader& r) {
+    // The id, the server slot and at least the fixed part of the item record.
+    if (!r.Has(2, 4 + 1 + 10)) return;
+    // A draw on screen delivers its prize when it ends.
+    if (NetTradeWindows().HoldBagItem(r.Data(), r.Length())) return;
+    NetInventory().SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+}
+
+void OnBagItemUsedUp(const RecordReader& r) {
+    if (r.U8(0) > 5 && r.Has(2, 4)) NetInventory().BagItemUsedUp(r.I32(2));
+}
+
+void OnItemCooldown(const RecordReader& r) {
+    if (r.Has(2, 6)) NetInventory().StartItemCooldown(r.I8(2), r.U8(3), r.I32(4));
+}
+
+void OnBagSwap(const RecordReader& r) {
+    if (r.U8(0) > 3 && r.Has(2, 2)) NetInventory().SwapBagSlots(r.U8(2), r.U8(3));
+}
+
+void OnBagItemCount(const RecordReader& r) {
+    if (r.Has(2, 6)) NetInventory().SetBagItemCount(r.I32(2), r.I16(6));
+}
+
+void OnItemText(const RecordReader& r) {
+    if (!r.Has(2, 4)) return;
+    char text[500];
+    ReadText(r, 6, text);
+    NetTradeWindows().SetTradeItemText(r.I32(2), text);
+    if (!NetInventory().SetItemDescription(r.I32(2), text)) NetTradeWindows().SetOtherItemText(r.I32(2), text);
+}
+
+void OnSkillLevelText(const RecordReader& r) {
+    if (!r.Has(2, 4)) return;
+    char text[500];
+    ReadText(r, 6, text);
+    NetInventory().SetSkillLevelDescription(r.I32(2), text);
+}
+
+void OnOwnStateText(const RecordReader& r) {
+    if (!r.Has(2, 4)) return;
+    char text[300];
+    ReadText(r, 6, text);
+    NetPersons().SetStateText(0, r.I32(2), text);
+}
+
+void OnPersonStateText(const RecordReader& r) {
+    if (!r.Has(2, 8)) return;
+    char text[300];
+    ReadText(r, 10, text);
+    NetPersons().SetStateText(r.I32(2), r.I32(6), text);
+}
+
+void OnHotkeyBinding(const RecordReader& r) {
+    // The key number and the text, cut to 199 bytes (on a character boundary).
+    if (!r.Has(2, 1) || r.U8(2) == 0) return;
+    char text[200];
+    ReadText(r, 3, text);
+    NetInventory().ApplyHotkeyBinding(r.U8(2), text);
+}
+
+int SendHexCommand(const uint8_t* bytes, int count) {
+    if (bytes == nullptr || count < 0 || count >= 250) return 0;
+    char line[2 + 2 * 250 + 3];
+    int n = 0;
+    line[n++] = '+';
+    for (int i = 0; i < count; ++i) n += std::snprintf(line + n, sizeof line - n, "%02x", bytes[i]);
+    line[n++] = '\r';
+    line[n++] = '\n';
+    line[n] = 0;
+    SendCommand(line, n);
+    return 1;
+}

@@ -1,0 +1,66 @@
+#include "screens/sessionend.h"
+
+#include "core/globals.h"
+#include "net/herodata.h"
+#include "net/netclient.h"
+#include "net/netlinks.h"
+#include "net/startscreens.h"
+#include "ui/inputfocus.h"
+
+uint8_t QuittingFlag = 0;
+
+namespace {
+
+void CancelCursorMode() { NetGame().CancelCursorMode(); }
+
+}  // namespace
+
+// After any status that ends the connection (and 17): the waiting cursor goes and the
+// shown start screen takes input again.
+void ReleaseStartScreens() {
+    CancelCursorMode();
+    NetScreens().ClearBusyFlags();
+}
+
+void TearDownSession() {
+    using S = StartScreens;
+    StartScreens& screens = NetScreens();
+    GameLink& game = NetGame();
+    game.ClearChatLog();
+    game.ShowGame(false);
+    // Every person loses its id, so that nothing left in view can be acted on.
+    NetPersons().ForgetAllServerIds();
+    game.ClearPointerState();
+    game.ResetGameScreen();
+    // The network thread stops; the server list is made for the return.
+    NetStopFlag.store(1);
+    screens.Create(S::kServerList);
+    if (g_HeroData != nullptr) g_HeroData->Reset();
+    ReleaseInputFocus();
+    ShellLink& shell = NetShell();
+    shell.UpdateTitle();
+    shell.ResetViewOrigin();
+    // The character selection stays when it is shown (its step lost the connection).
+    if (!(screens.Exists(S::kCharacterSelection) && screens.IsShown(S::kCharacterSelection))) {
+        screens.Show(S::kServerList, true);
+    }
+    if (screens.IsShown(S::kNewCharacter)) screens.NewLoginFocusName();
+}
+
+void ConnectionLost() {
+    if (QuittingFlag) return;
+    using S = StartScreens;
+    StartScreens& screens = NetScreens();
+    if (screens.IsShown(S::kNewCharacter)) {
+        screens.NewLoginClearBusy();
+        screens.NewLoginEmptyName();
+    } else if (screens.IsShown(S::kLogin)) {
+        screens.LoginEmptyPassword();
+    } else if (screens.IsShown(S::kCharacterSelection)) {
+        CancelCursorMode();
+        screens.SelPersonEnterUsable();
+    }
+    ReleaseStartScreens();
+    if (NetStopFlag.load() == 0) TearDownSession();
+}
+
