@@ -15,6 +15,7 @@
 #include "core/appsound.h"
 #include "benchutil.h"
 #include "protocol/dispatch.h"
+#include "protocol/messagetable.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
@@ -22,7 +23,7 @@
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 #include "world/personmessages.h"
 
 namespace {
@@ -119,29 +120,11 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void PlaceGameView() override {}
 };
 
-// Routing only: the records reach the person link, which counts them.
-struct CountingPersons final : PersonLink {
-    void HandlePersonMessage(uint8_t* message, size_t) override { count += message[1]; }
-    void ForgetAllServerIds() override {}
-    void ForgetOwnServerId() override {}
-    void EndPendingCast() override {}
-    bool OwnPersonDead() override { return false; }
-    int32_t OwnMount() override { return 0; }
-    int32_t OwnModel() override { return 0; }
-    void ReplayWalk(const char*) override {}
-    void SetPersonClass(int32_t, uint8_t) override {}
-    void SetPersonAttribute245(int32_t, uint8_t) override {}
-    bool SetPersonDead(int32_t, bool) override { return false; }
-    void SetPersonName(int32_t, const char*) override {}
-    void SetPersonAttribute209(int32_t, uint8_t, uint16_t) override {}
-    void SetPersonStall(int32_t, const char*) override {}
-    void SetOwnAttribute177(bool) override {}
-    void SetOwnMarked(bool) override {}
-    void RefreshQuestMarkers(int32_t) override {}
-    void ShowSpeech(int32_t, const char*) override {}
-    void SetStateText(int32_t, int32_t, const char*) override {}
-    uint64_t count = 0;
-};
+// Routing only: each record finds its row of the message table and is counted.
+size_t g_routed = 0;
+void CountRouted(uint8_t* message, size_t) {
+    g_routed += FindMessageRow(RecordForm::kShort, message[1], message[2]) != nullptr;
+}
 
 Quiet g_quiet;
 NoScreens g_screens;
@@ -242,12 +225,13 @@ std::vector<uint8_t> Wire(std::vector<std::vector<uint8_t>>::const_iterator firs
 
 // Feeds the stream read by read and hands every record to the dispatcher, as the frame's
 // receive step does. Returns the records dispatched.
-size_t PlayStream(NetClient& client, const std::vector<uint8_t>& cipher, std::vector<uint8_t>& record) {
+size_t PlayStream(NetClient& client, const std::vector<uint8_t>& cipher, std::vector<uint8_t>& record,
+                  void (*route)(uint8_t*, size_t) = DispatchServerMessage) {
     size_t records = 0;
     auto drain = [&] {
         int n;
         while ((n = client.Receive(record.data(), record.size())) > 0) {
-            DispatchServerMessage(record.data(), record.size());
+            route(record.data(), record.size());
             ++records;
         }
     };
@@ -290,13 +274,11 @@ void BM_SceneRecords(benchmark::State& state) {
     NetClient client{std::string()};
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
-    CountingPersons counting;
     WorldPersonLink world;
     World w;
-    // The reference: the same stream framed and routed only.
-    ConnectNet(g_screens, g_windows, counting, g_windows, g_windows, g_windows, g_windows);
-    const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record); });
     ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
+    // The reference: the same stream framed and routed only.
+    const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
     // The first scene of the program: every person record is made.
     double coldNs = 0;
     int coldRuns = 0;
@@ -323,8 +305,7 @@ void BM_SceneRecords(benchmark::State& state) {
     }
     // The walks alone, on persons already placed.
     const double walkNs = benchutil::MedianNs(5, [&] { PlayStream(client, walkWire, record); });
-    ConnectNet(g_screens, g_windows, counting, g_windows, g_windows, g_windows, g_windows);
-    const double walkRouteNs = benchutil::MedianNs(15, [&] { PlayStream(client, walkWire, record); });
+    const double walkRouteNs = benchutil::MedianNs(15, [&] { PlayStream(client, walkWire, record, CountRouted); });
     state.counters["walk_records_per_s"] = kWalks / (walkNs * 1e-9);
     state.counters["walks_vs_routing"] = walkNs / walkRouteNs;
     const double records = static_cast<double>(burst.size());
@@ -338,7 +319,6 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    CountingPersons counting;
     WorldPersonLink world;
     ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
     const auto burst = Burst();

@@ -21,7 +21,7 @@
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();

@@ -75,3 +75,7 @@ void FreeConversionRing();
 // them). With replace set the first such pair becomes "--".
 bool CheckGbkSymbols(char* text, bool replace);
 bool CheckGbkSymbols(const char* text);
+
+// Copies at most size - 1 bytes of a GBK text of length bytes (it may lack a terminator)
+// without splitting a two-byte character; always terminated. Returns the bytes copied.
+size_t CopyGbkField(char* out, size_t size, const char* text, size_t length);

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/textconv.h"
+
 class RecordReader;
 
 // The item part of message 43 (from byte 7): little-endian, unaligned.
@@ -19,10 +21,6 @@ struct ItemRecord {
     // or at the record's end.
     static ItemRecord Read(const RecordReader& r, size_t offset);
 };
-
-// Copies at most size - 1 bytes of a GBK text of length bytes (it may lack a terminator)
-// without splitting a two-byte character; always terminated. Returns the bytes copied.
-size_t CopyGbkField(char* out, size_t size, const char* text, size_t length);
 
 // What the text, description and inventory messages change above the network library:
 // the bag, the hotkey bar, the shortcut slots and the skill descriptions (the game

@@ -10,49 +10,18 @@ class StartScreens;
 // start-up (ConnectNet) and a test connects its own. Received texts arrive here already
 // display-converted unless a call says otherwise.
 
-// The persons in view and the own person (the world library).
+// The own person as the command sending and the replay need it (the world library).
 class PersonLink {
 public:
     virtual ~PersonLink() = default;
-    // Every record type the dispatcher does not handle itself: persons and the scene. The
-    // whole short message in a writable buffer of capacity bytes.
-    virtual void HandlePersonMessage(uint8_t* message, size_t capacity) = 0;
-    // The session ended: every person, the own one too, loses its server id.
-    virtual void ForgetAllServerIds() = 0;
-    // A replay starts, or the login was accepted in replay mode: the own person's id goes.
+    // A replay starts: the own person's id goes.
     virtual void ForgetOwnServerId() = 0;
-    // Message 1: the ground-targeted cast that waited for the walk timer is over.
-    virtual void EndPendingCast() = 0;
-    virtual bool OwnPersonDead() = 0;
     // The own person's mount and model numbers: they decide the walk timer.
     virtual int32_t OwnMount() = 0;
     virtual int32_t OwnModel() = 0;
     // A recorded walk line's digits: HeroData's pending walk takes the own person's cell,
     // the walk-pending flag is set and the digits are queued on the own person.
     virtual void ReplayWalk(const char* digits) = 0;
-
-    // Attribute messages about one person, found by server id (own person first).
-    virtual void SetPersonClass(int32_t id, uint8_t value) = 0;
-    virtual void SetPersonAttribute245(int32_t id, uint8_t value) = 0;
-    // Sets the dead flag and the action state; the own person dying also stands. True when
-    // the person is the own person.
-    virtual bool SetPersonDead(int32_t id, bool dead) = 0;
-    // Table persons only (never the own person).
-    virtual void SetPersonName(int32_t id, const char* name) = 0;
-    virtual void SetPersonAttribute209(int32_t id, uint8_t value, uint16_t word) = 0;
-    // The stall title ("" when the stall closed), at most 19 bytes, never half a character.
-    virtual void SetPersonStall(int32_t id, const char* title) = 0;
-    virtual void SetOwnAttribute177(bool on) = 0;
-    virtual void SetOwnMarked(bool on) = 0;
-    // Every NPC with quests in view refreshes its quest marker; a flag of 0 or more first
-    // moves that quest to the front of its lists.
-    virtual void RefreshQuestMarkers(int32_t promotedFlag) = 0;
-    // A chat line of channel 6, 7 or 16 from sender: the speaking person shows it (raw
-    // GBK; the person converts what it keeps).
-    virtual void ShowSpeech(int32_t sender, const char* text) = 0;
-    // The text of a person's state (message 130: the own person, personId 0; 132: the own
-    // person or the person in view with that id), already converted for display.
-    virtual void SetStateText(int32_t personId, int32_t stateId, const char* text) = 0;
 };
 
 // The in-game screen (the game library).

@@ -12,6 +12,7 @@
 #include "core/appsound.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
+#include "world/personupdates.h"
 #include "protocol/messagetable.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
@@ -186,14 +187,13 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kPersonDead:
     case A::kPersonAttribute245: {
         if (!r.Has(3, 5)) return;
-        PersonLink& persons = NetPersons();
         const int32_t who = r.I32(3);
         const uint8_t value = r.U8(7);
         if (A(id) == A::kPersonClass)
-            persons.SetPersonClass(who, value);
+            SetPersonClass(who, value);
         else if (A(id) == A::kPersonAttribute245)
-            persons.SetPersonAttribute245(who, value);
-        else if (persons.SetPersonDead(who, value != 0) && value != 0)
+            SetPersonAttribute245(who, value);
+        else if (SetPersonDead(who, value != 0) && value != 0)
             OwnDeath(hero);
         return;
     }
@@ -206,7 +206,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!r.Has(3, 4)) return;
         char name[40];
         TakeText(r, 7, name, sizeof name, 39);
-        NetPersons().SetPersonName(r.I32(3), name);
+        SetPersonName(r.I32(3), name);
         return;
     }
     case A::kBagItemName: {
@@ -218,7 +218,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     }
     case A::kHp:
         if (!need(2)) return;
-        if (NetPersons().OwnPersonDead()) return;
+        if (OwnPersonDead()) return;
         hero.hp = r.U16(3);
         if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
         NetGame().RefreshHpBar();
@@ -289,7 +289,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         int32_t flag = r.I32(3);
         if (flag < 0 || flag >= HeroData::kQuestFlagBytes * 8) return;
         hero.SetQuestFlag(flag, r.U8(7) != 0);
-        NetPersons().RefreshQuestMarkers(flag);
+        RefreshQuestMarkers(flag);
         return;
     }
     case A::kExperience: {
@@ -321,7 +321,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (level > hero.level) hero.levelUpFlag = 1;
         hero.level = level;
         hero.experienceToNext = r.I32(5);
-        NetPersons().RefreshQuestMarkers(-1);
+        RefreshQuestMarkers(-1);
         RebuildExpBar(hero);
         desc("等级 %d", hero.level);
         return;
@@ -367,7 +367,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         r.Text(7, title, sizeof title, 19);
         TrimBrokenDbcsTail(title);
         ToDisplayTextInPlace(title);
-        NetPersons().SetPersonStall(r.I32(3), title);
+        SetPersonStall(r.I32(3), title);
         return;
     }
     case A::kMouseButtons:
@@ -472,7 +472,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         return;
     case A::kAttribute177:
         if (!need(1)) return;
-        NetPersons().SetOwnAttribute177(r.U8(3) != 0);
+        SetOwnAttribute177(r.U8(3) != 0);
         if (r.U8(3) != 0) {
             hero.targetId = 0;
             hero.targetIsPlayer = 0;
@@ -485,7 +485,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         return;
     case A::kPersonAttribute209: {
         if (!need(7)) return;
-        NetPersons().SetPersonAttribute209(r.I32(3), r.U8(7), r.U16(8));
+        SetPersonAttribute209(r.I32(3), r.U8(7), r.U16(8));
         return;
     }
     case A::kRunMode:
@@ -495,10 +495,10 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kHeroMode:
         if (!need(1)) return;
         if (r.U8(3) == 1) {
-            NetPersons().SetOwnMarked(true);
+            SetOwnMarked(true);
             hero.heroMode = 1;
         } else {
-            NetPersons().SetOwnMarked(false);
+            SetOwnMarked(false);
             hero.heroMode = 2;
             NetCharacterWindows().StartSkillCooldown(9000);
         }
@@ -578,7 +578,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
     }
     if (channel != 10 && sender != 0) game.MaskChatText(text);
     // Nearby speech shows above the speaker.
-    if (sender > 0 && (channel == 6 || channel == 7 || channel == 16)) NetPersons().ShowSpeech(sender, text);
+    if (sender > 0 && (channel == 6 || channel == 7 || channel == 16)) ShowSpeech(sender, text);
     if (channel == 16) channel = 6;
 
     // Whispers keep their text; banners go to the banner list; others get the channel picture.

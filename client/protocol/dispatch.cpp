@@ -9,6 +9,7 @@
 #include "net/herodata.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
+#include "world/personupdates.h"
 #include "protocol/messagetable.h"
 #include "net/recordreader.h"
 #include "net/session.h"
@@ -62,7 +63,7 @@ void OnLoginKey(const RecordReader& r) {
 void OnLoginAccepted() {
     NetGame().SetWaitingCursor();
     if (g_ClientConfig.PlayMode > 0) {
-        NetPersons().ForgetOwnServerId();
+        ForgetOwnServerId();
         return;
     }
     StartScreens& screens = NetScreens();

@@ -9,7 +9,9 @@
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
 #include "protocol/textinventory.h"
+#include "net/startscreens.h"
 #include "world/personmessages.h"
+#include "world/personupdates.h"
 #include "world/personstates.h"
 
 namespace {
@@ -32,15 +34,21 @@ void LongAsShort(uint8_t* message, size_t capacity) {
     F(RecordReader::ForRecord(message, capacity).From(3));
 }
 
+void Persons(uint8_t* message, size_t capacity) {
+    if (HandlePersonMessage(message, capacity) != PersonRecordResult::kOwnEntered) return;
+    // The start screens go (a second record finds none) and the game screen takes over.
+    NetScreens().DeleteAll();
+    NetGame().EnterGame();
+    NetShell().PlaceGameView();
+}
+
 // A person record shorter than min bytes carries no person and is dropped.
 template <uint8_t Min>
 void PersonAtLeast(uint8_t* message, size_t capacity) {
-    if (capacity > 0 && message[0] >= Min) NetPersons().HandlePersonMessage(message, capacity);
+    if (capacity > 0 && message[0] >= Min) Persons(message, capacity);
 }
 
-void Persons(uint8_t* message, size_t capacity) { NetPersons().HandlePersonMessage(message, capacity); }
-
-void CastDone(uint8_t*, size_t) { NetPersons().EndPendingCast(); }
+void CastDone(uint8_t*, size_t) { EndPendingCast(); }
 
 void SkillWindow(uint8_t* message, size_t capacity) { NetCharacterWindows().HandleSkillMessage(message, capacity); }
 

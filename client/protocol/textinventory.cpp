@@ -6,6 +6,7 @@
 #include "core/textconv.h"
 #include "net/inventorylink.h"
 #include "net/netlinks.h"
+#include "world/personupdates.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
 
@@ -116,14 +117,14 @@ void OnOwnStateText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[300];
     ReadText(r, 6, text);
-    NetPersons().SetStateText(0, r.I32(2), text);
+    SetStateText(0, r.I32(2), text);
 }
 
 void OnPersonStateText(const RecordReader& r) {
     if (!r.Has(2, 8)) return;
     char text[300];
     ReadText(r, 10, text);
-    NetPersons().SetStateText(r.I32(2), r.I32(6), text);
+    SetStateText(r.I32(2), r.I32(6), text);
 }
 
 void OnHotkeyBinding(const RecordReader& r) {

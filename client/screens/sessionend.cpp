@@ -6,6 +6,7 @@
 #include "net/netlinks.h"
 #include "net/startscreens.h"
 #include "ui/inputfocus.h"
+#include "world/personupdates.h"
 
 uint8_t QuittingFlag = 0;
 
@@ -29,7 +30,7 @@ void TearDownSession() {
     game.ClearChatLog();
     game.ShowGame(false);
     // Every person loses its id, so that nothing left in view can be acted on.
-    NetPersons().ForgetAllServerIds();
+    ForgetAllServerIds();
     game.ClearPointerState();
     game.ResetGameScreen();
     // The network thread stops; the server list is made for the return.

@@ -168,9 +168,8 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     EXPECT_TRUE(Game().shopMoney.empty());
     EXPECT_TRUE(Game().bagPageFlags.empty());
     EXPECT_TRUE(Game().screenModes.empty());
-    EXPECT_TRUE(Persons().names.empty());
-    EXPECT_TRUE(Persons().stalls.empty());
-    EXPECT_TRUE(Persons().questRefreshes.empty());
+    for (Person* p : PersonTable)
+        if (p != nullptr) EXPECT_EQ(p->charname[0], 0);
 }
 
 TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
@@ -178,11 +177,11 @@ TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
     // While the own person is dead the HP stay.
     Hero().maxHp = 200;
     Hero().hp = 50;
-    Persons().ownDead = true;
+    OwnPerson->if_die = 1;
     Attribute(20, Payload().u16(150));
     EXPECT_EQ(Hero().hp, 50);
     EXPECT_TRUE(bars.Take().empty());
-    Persons().ownDead = false;
+    OwnPerson->if_die = 0;
     Attribute(20, Payload().u16(150));
     // The bar is asked after the record holds the new value.
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 150/200"});
@@ -236,29 +235,32 @@ TEST_F(DispatchTest, ExperienceGainAndLevelUp) {
     EXPECT_EQ(Hero().experienceGainFlag, 0);
     EXPECT_STREQ(after, "经验 589824");  // the int32 at 3: 0x00090000
 
+    Person& npc = QuestNpc(2002, {3, 9});
     Attribute(44, Payload().u16(5).i32(100));
     EXPECT_EQ(Hero().levelUpFlag, 1);
     // The NPCs with quests in view refresh their markers without moving a quest forward.
-    EXPECT_EQ(Persons().questRefreshes, std::vector<int32_t>{-1});
+    EXPECT_EQ(npc.questLists[0].quests[0], 3);
     Hero().levelUpFlag = 0;
     Attribute(44, Payload().u16(5).i32(100));
     EXPECT_EQ(Hero().levelUpFlag, 0);
 }
 
 TEST_F(DispatchTest, QuestFlagsAreCheckedBeforeUse) {
+    // A changed flag moves its quest to the front of the NPC's lists.
+    Person& npc = QuestNpc(2002, {3, 9});
     Attribute(33, Payload().i32(9).u8(1));
     EXPECT_EQ(Hero().QuestFlagBits[1], 0x02);
     EXPECT_TRUE(Hero().QuestFlag(9));
-    EXPECT_EQ(Persons().questRefreshes, std::vector<int32_t>{9});
+    EXPECT_EQ(npc.questLists[0].quests[0], 9);
     Attribute(33, Payload().i32(9).u8(0));
     EXPECT_EQ(Hero().QuestFlagBits[1], 0);
 
     // Flag numbers outside the 8000 flags change nothing.
-    Persons().questRefreshes.clear();
+    QuestNpc(2002, {3, 8000});
     for (int64_t flag : {int64_t(8000), int64_t(-1), int64_t(0x7FFFFFFF), int64_t(-2147483647 - 1)}) {
         Attribute(33, Payload().i32(flag).u8(1));
     }
-    EXPECT_TRUE(Persons().questRefreshes.empty());
+    EXPECT_EQ(npc.questLists[0].quests[0], 3);
     for (uint8_t b : Hero().QuestFlagBits) ASSERT_EQ(b, 0);
 
     // Attribute 32 copies bytes 3 .. n-1; its terminator is not a flag byte.
@@ -276,15 +278,20 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     Attribute(2, Payload().i32(2001).u8(0));
     Attribute(177, Payload().u8(0));
     Attribute(241, Payload().u8(1));
-    EXPECT_EQ(Persons().calls, (std::vector<std::string>{"class 2001 99", "a245 2002 3", "a209 2000 4 500",
-                                                         "dead 2001 1", "dead 2001 0", "a177 off", "marked"}));
+    EXPECT_EQ(InView(2001)->cType, 99);
+    EXPECT_EQ(InView(2002)->attribute245, 3);
+    EXPECT_EQ(InView(2000)->attribute209Byte, 4);
+    EXPECT_EQ(InView(2000)->attribute209Word, 500);
+    EXPECT_EQ(InView(2001)->if_die, 0);  // died, then came back
+    EXPECT_EQ(OwnPerson->attribute177, 0);
+    EXPECT_EQ(OwnPerson->marked, 1);
     EXPECT_EQ(Hero().heroMode, 1);
     // Another person's death is none of the hero's business.
     EXPECT_TRUE(Game().calls.empty());
     EXPECT_EQ(FakeSound().asked, 0);
 
     Attribute(241, Payload().u8(0));
-    EXPECT_EQ(Persons().calls.back(), "unmarked");
+    EXPECT_EQ(OwnPerson->marked, 0);
     EXPECT_EQ(Hero().heroMode, 2);
     EXPECT_EQ(Game().cooldowns, std::vector<int32_t>{9000});
 
@@ -294,7 +301,7 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     Hero().attackTargetId = 6;
     Hero().attackTarget = reinterpret_cast<Person*>(0x1000);
     Attribute(177, Payload().u8(5));
-    EXPECT_EQ(Persons().calls.back(), "a177 on");
+    EXPECT_EQ(OwnPerson->attribute177, 1);
     EXPECT_EQ(Hero().targetId, 0);
     EXPECT_EQ(Hero().targetIsPlayer, 0);
     EXPECT_EQ(Hero().attackTargetId, 0);
@@ -303,16 +310,16 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     // Names: cut to 39 bytes.
     Attribute(5, Payload().i32(2001).text("某某人"));
     Attribute(5, Payload().i32(2002).text(std::string(60, 'n')));
-    ASSERT_EQ(Persons().names.size(), 2u);
-    EXPECT_EQ(Persons().names[0], std::make_pair(2001, std::string("某某人")));
-    EXPECT_EQ(Persons().names[1], std::make_pair(2002, std::string(39, 'n')));
+    EXPECT_STREQ(InView(2001)->charname, "某某人");
+    EXPECT_EQ(std::string(InView(2002)->charname), std::string(39, 'n'));
 
     // Stall titles: cut to 19 bytes without a broken double-byte tail; empty clears.
     Attribute(81, Payload().i32(2001).text("123456789012345678中"));
+    EXPECT_STREQ(InView(2001)->shopname, "123456789012345678");
+    EXPECT_EQ(InView(2001)->shopflag, 1);
     Attribute(81, Payload().i32(2001));
-    ASSERT_EQ(Persons().stalls.size(), 2u);
-    EXPECT_EQ(Persons().stalls[0], std::make_pair(2001, std::string("123456789012345678")));
-    EXPECT_EQ(Persons().stalls[1], std::make_pair(2001, std::string()));
+    EXPECT_STREQ(InView(2001)->shopname, "");
+    EXPECT_EQ(InView(2001)->shopflag, 0);
 }
 
 class OwnDeathTest : public DispatchTest {
@@ -362,7 +369,7 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
         unsigned started = g_SoundEffectsStarted;
 
         Attribute(2, Payload().i32(1000).u8(1));
-        EXPECT_EQ(Persons().calls, std::vector<std::string>{"dead 1000 1"});
+        EXPECT_EQ(OwnPerson->if_die, 1);
         EXPECT_EQ(g_SoundEffectsStarted - started, c.plays ? 1u : 0u);
         EXPECT_EQ(Hero().attackTargetId, 0);
         EXPECT_EQ(Hero().attackTarget, nullptr);
@@ -376,7 +383,7 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
     Hero().attackTargetId = 2001;
     FakeSound().asked = 0;
     Attribute(2, Payload().i32(1000).u8(0));
-    EXPECT_EQ(Persons().calls, std::vector<std::string>{"dead 1000 0"});
+    EXPECT_EQ(OwnPerson->if_die, 0);
     EXPECT_EQ(FakeSound().asked, 0);
     EXPECT_EQ(Hero().attackTargetId, 2001);
     EXPECT_TRUE(Game().calls.empty());
@@ -529,7 +536,8 @@ TEST_F(DispatchTest, DroppedChatLinesShowNothingAnywhere) {
     EXPECT_TRUE(Game().chat.empty());
     EXPECT_TRUE(Game().systemMessages.empty());
     EXPECT_TRUE(Game().banners.empty());
-    EXPECT_TRUE(Persons().speech.empty());
+    for (Person* p : PersonTable)
+        if (p != nullptr) EXPECT_STREQ(p->speechText, "");
     // Sender 0 and negative senders are never looked up in the black list.
     Game().blacklisted = {0, -3};
     Chat(1, 0, "system");
@@ -549,11 +557,11 @@ TEST_F(DispatchTest, ChatLinesReachTheSystemWindowByChannel) {
 
 TEST_F(DispatchTest, ReceivedChatTextsAreMasked) {
     Game().maskedWords = {"bad"};
+    Person& speaker = Player(2000, 5);
     Chat(6, 5, "a bad word");
     EXPECT_EQ(LastChat(), "#94a *** word");
     EXPECT_EQ(Game().systemMessages.back().second, "a *** word");
-    ASSERT_EQ(Persons().speech.size(), 1u);
-    EXPECT_EQ(Persons().speech[0].second, "a *** word");
+    EXPECT_STREQ(speaker.speechText, "a *** word");
     Chat(17, 5, "bad banner");
     EXPECT_EQ(Game().banners, std::vector<std::string>{"*** banner"});
     // The system channel and lines without a sender are shown as sent.
@@ -586,6 +594,8 @@ TEST_F(DispatchTest, BannersGoOnlyToTheBannerList) {
 }
 
 TEST_F(DispatchTest, SpeechGoesToTheSpeakingPerson) {
+    Person& first = Player(2000, 77);
+    Person& second = Player(2001, 88);
     Chat(6, 77, "\x1b]：我来了");
     Chat(7, 88, "名字-：大家好");
     Chat(16, 2002, "怪-：吼");
@@ -594,8 +604,10 @@ TEST_F(DispatchTest, SpeechGoesToTheSpeakingPerson) {
     Chat(1, 88, "world");
     Chat(6, 0, "nobody");
     Chat(7, -4, "nobody either");
-    EXPECT_EQ(Persons().speech, (std::vector<std::pair<int32_t, std::string>>{
-                                    {77, "\x1b]：我来了"}, {88, "名字-：大家好"}, {2002, "怪-：吼"}}));
+    // A player speaks what follows its name; an NPC, found by its id, the whole line.
+    EXPECT_STREQ(first.speechText, "我来了");
+    EXPECT_STREQ(second.speechText, "大家好");
+    EXPECT_STREQ(InView(2002)->speechText, "怪-：吼");
 }
 
 TEST(StripChatLinksTest, TagsBecomeTheirNames) {
@@ -620,6 +632,7 @@ TEST(StripChatLinksTest, TagsBecomeTheirNames) {
 }
 
 TEST_F(DispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
+    Person& speaker = Player(2000, 5);
     std::unique_ptr<GbkBig5Table> table;
     {
         ScopedCwd cwd(ZV_GAME_DIR);
@@ -638,7 +651,7 @@ TEST_F(DispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
     EXPECT_EQ(Game().chat[0].first, "#94\xA4\xA4");
     EXPECT_EQ(Game().chat[1].first, "\xA4\xA4");
     EXPECT_EQ(Game().systemMessages.back().second, "\xA4\xA4");
-    // The speaking person and the banner list take the text as received.
-    EXPECT_EQ(Persons().speech.back().second, "中");
+    // The speaking person shows it converted; the banner list takes the text as received.
+    EXPECT_STREQ(speaker.speechText, "\xA4\xA4");
     EXPECT_EQ(Game().banners, std::vector<std::string>{"中"});
 }

@@ -41,9 +41,10 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
         u8"hello key\n"
         u8"short 73 1 0 0 hex:0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20 i32:777\n"
         u8"short 61 4 \"text:英雄\" ; short 61 70 i32:1234 ; short 67 1 i32:5 \"text:大家好\"\n"
-        u8"short 71 7 8 9\n"
+        u8"short 1\n"
         u8"long 62 \"text:长消息\"\n"));
     ASSERT_TRUE(server.Started());
+    OwnPerson->pendingCast = 1;
     client->Connect(server.Address().c_str());
     ASSERT_TRUE(Pump([&] { return LastChat() == "长消息"; }));
     // The login key went into the session and the login step sent its line.
@@ -59,7 +60,7 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     ASSERT_EQ(Game().chat.size(), 2u);
     EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89大家好"), 5));
     EXPECT_EQ(Game().chat[1], std::make_pair(std::string("长消息"), 0));
-    EXPECT_EQ(Persons().messages, std::vector<Record>{Short(71, {7, 8, 9})});
+    EXPECT_EQ(OwnPerson->pendingCast, 0);
 
     // A test can make the server send any record at any time.
     ASSERT_TRUE(server.Command("short 61 41 i32:99"));
@@ -75,6 +76,7 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     EXPECT_STREQ(Hero().name, "");
     EXPECT_TRUE(Game().chat.empty());
     EXPECT_EQ(FakeNetJournal().entries,
-              (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "forget-all-ids", "clear-pointers",
-                                        "reset-game", "create 0", "update-title", "reset-view"}));
+              (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "clear-pointers", "reset-game",
+                                        "create 0", "update-title", "reset-view"}));
+    EXPECT_EQ(OwnPerson->id, -1);
 }

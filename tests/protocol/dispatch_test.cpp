@@ -44,10 +44,8 @@ protected:
         for (const std::string& entry : NotBuiltNames())
             landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
         landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
-        landed.insert(landed.end(), Persons().personTypes.size(), "person");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
-        landed.insert(landed.end(), Persons().stateTexts.size(), "state-text");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
         return landed;
     }
@@ -106,13 +104,6 @@ TEST_F(DispatchLandingTest, ATypeWithoutARowIsCountedAndLandsNowhere) {
 }
 
 TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
-    // The persons get the whole message in the whole writable buffer.
-    Clear();
-    std::vector<uint8_t> walk = Short(static_cast<uint8_t>(PersonMessage::kWalk), Payload().zero(16));
-    Route(walk);
-    ASSERT_EQ(Persons().messages.size(), 1u);
-    EXPECT_EQ(Persons().messages[0], walk);
-    EXPECT_EQ(Persons().capacities[0], kBuffer);
     // Sub-type 5 of 165 is the skill window's; the other sub-types stay counted.
     Clear();
     Route(Short(165, Payload().u8(5).zero(8)));
@@ -163,17 +154,21 @@ TEST_F(DispatchLandingTest, TypesWithALengthThresholdAreDroppedWhenShort) {
         {103, 8, false}, {103, 9, true}, // at least 11
         {71, 0, true},                    // no threshold
     };
+    // With the map check on, every scene record that reaches the world ends the pending walk.
+    g_ClientConfig.CheckMap = 1;
     for (const Case& c : cases) {
         Clear();
+        Hero().walkPending = 1;
         Route(Short(static_cast<uint8_t>(c.type), Payload().zero(c.payload)));
-        EXPECT_EQ(Landings(), c.lands ? std::vector<std::string>{"person"} : std::vector<std::string>{})
-            << "type " << c.type << " n " << c.payload + 2;
+        EXPECT_EQ(Hero().walkPending == 0, c.lands) << "type " << c.type << " n " << c.payload + 2;
+        EXPECT_TRUE(Landings().empty());
     }
 }
 
 TEST_F(DispatchLandingTest, TypeOneEndsThePendingCast) {
+    OwnPerson->pendingCast = 1;
     Route(Short(1, {}));
-    EXPECT_EQ(Persons().calls, std::vector<std::string>{"end-pending-cast"});
+    EXPECT_EQ(OwnPerson->pendingCast, 0);
     EXPECT_TRUE(Landings().empty());
 }
 
@@ -364,7 +359,8 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     g_ClientConfig.PlayMode = 1;
     Route(Short(73, Payload().u8(2)));
     EXPECT_TRUE(Game().Called("waiting-cursor"));
-    EXPECT_EQ(Persons().calls, std::vector<std::string>{"forget-own-id"});
+    EXPECT_EQ(OwnPerson->id, -1);
+    EXPECT_EQ(InView(2000)->id, 2000);
     EXPECT_FALSE(Screens().Called("recent-server"));
 }
 
@@ -471,7 +467,7 @@ TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
         EXPECT_EQ(Screens().Called("login-submit-usable"), code != 5);
         // The session was not torn down: the game keeps its state.
         EXPECT_TRUE(Game().calls.empty());
-        EXPECT_TRUE(Persons().calls.empty());
+        EXPECT_EQ(OwnPerson->id, kOwnId);
     }
 }
 
@@ -498,9 +494,11 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         // The server list is made and shown: a screen is always left to use.
         EXPECT_TRUE(Screens().IsShown(StartScreens::kServerList));
         EXPECT_EQ(FakeNetJournal().entries,
-                  (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "forget-all-ids",
-                                            "clear-pointers", "reset-game", "create 0", "update-title",
-                                            "reset-view"}));
+                  (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "clear-pointers", "reset-game",
+                                            "create 0", "update-title", "reset-view"}));
+        // Every person, the own one too, lost its id: nothing left in view can be acted on.
+        EXPECT_EQ(OwnPerson->id, -1);
+        EXPECT_EQ(InView(-1), PersonTable[0]);
         // Only a failed write says so; a closed or broken connection is silent.
         EXPECT_EQ(FakeUi().notices, code == 6 ? std::vector<std::string>{"传送失败"} : std::vector<std::string>{});
     }
@@ -514,6 +512,7 @@ TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
         bool heroReset;
         bool focusReleased;
         bool serverListShown;
+        bool idsForgotten;
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen;
@@ -522,29 +521,28 @@ TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
     Hero().hp = 50;
     FakeNetJournal().onCall = [&](const std::string& call) {
         seen.push_back({call, NetStopFlag.load() == 1, Hero().hp == 0, ChatLineHasFocus(),
-                        Screens().IsShown(StartScreens::kServerList)});
+                        Screens().IsShown(StartScreens::kServerList), OwnPerson->id == -1});
     };
     Route(Status(9));
     FakeNetJournal().onCall = nullptr;
     const std::vector<Seen> expected = {
-        {"newlogin-clear-busy", false, false, false, false},
-        {"newlogin-empty-name", false, false, false, false},
-        {"clear-busy", false, false, false, false},
-        {"clear-chat", false, false, false, false},
-        {"hide-game", false, false, false, false},
-        {"forget-all-ids", false, false, false, false},
-        {"clear-pointers", false, false, false, false},
-        {"reset-game", false, false, false, false},
-        {"create 0", true, false, false, false},
-        {"update-title", true, true, true, false},
-        {"reset-view", true, true, true, false},
-        {"newlogin-focus", true, true, true, true},
+        {"newlogin-clear-busy", false, false, false, false, false},
+        {"newlogin-empty-name", false, false, false, false, false},
+        {"clear-busy", false, false, false, false, false},
+        {"clear-chat", false, false, false, false, false},
+        {"hide-game", false, false, false, false, false},
+        {"clear-pointers", false, false, false, false, true},
+        {"reset-game", false, false, false, false, true},
+        {"create 0", true, false, false, false, true},
+        {"update-title", true, true, true, false, true},
+        {"reset-view", true, true, true, false, true},
+        {"newlogin-focus", true, true, true, true, true},
     };
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_TRUE(seen[i] == expected[i]) << i << ": " << seen[i].call << " stopped " << seen[i].stopped
                                             << " reset " << seen[i].heroReset << " focus " << seen[i].focusReleased
-                                            << " list " << seen[i].serverListShown;
+                                            << " list " << seen[i].serverListShown << " ids " << seen[i].idsForgotten;
     }
 }
 
@@ -582,7 +580,7 @@ TEST_F(StatusTest, WhileStoppedOnlyTheScreenRecovers) {
     EXPECT_EQ(Screens().calls, (std::vector<std::string>{"login-empty-password", "clear-busy"}));
     EXPECT_TRUE(Game().gameShown);
     EXPECT_TRUE(Game().calls.empty());
-    EXPECT_TRUE(Persons().calls.empty());
+    EXPECT_EQ(OwnPerson->id, kOwnId);
     EXPECT_EQ(Hero().hp, 10);
     EXPECT_FALSE(Screens().IsShown(StartScreens::kServerList));
 }

@@ -19,6 +19,7 @@
 #include "support/netfakes.h"
 #include "support/payload.h"
 #include "ui/inputfocus.h"
+#include "world/person.h"
 
 // Sound as the game screen would answer it: on, and asked about each effect.
 struct RecordingSound final : SoundSettings {
@@ -40,13 +41,26 @@ inline RecordingSound& FakeSound() {
     return sound;
 }
 
-// The handlers with a hero record, the recording links of FakeNet() and a clean session.
+// The handlers with a hero record, the own person (server id 1000) and three persons in
+// view (2000, 2001, 2002), the recording links of FakeNet() and a clean session.
 class DispatchTest : public ::testing::Test {
 protected:
     static constexpr size_t kBuffer = 4096;
+    static constexpr int32_t kOwnId = 1000;
 
     void SetUp() override {
         savedConfig_ = g_ClientConfig;
+        ReleasePersons();
+        OwnPerson = new Person();
+        OwnPerson->id = kOwnId;
+        OwnPerson->is_player = 2;
+        OwnPerson->weapon = 60;
+        for (int i = 0; i < 3; ++i) {
+            Person* p = PersonTable[i] = new Person();
+            p->id = 2000 + i;
+            p->weapon = 70;
+            p->charname[0] = 0;
+        }
         g_HeroData = new HeroData();
         g_Session = NetSession();
         NetStopFlag.store(0);
@@ -61,6 +75,7 @@ protected:
     }
 
     void TearDown() override {
+        ReleasePersons();
         g_ClientConfig = savedConfig_;
         delete g_HeroData;
         g_HeroData = nullptr;
@@ -88,10 +103,42 @@ protected:
         Route(Short(67, Payload().u8(channel).i32(sender).text(text)));
     }
 
+    static void ReleasePersons() {
+        delete OwnPerson;
+        OwnPerson = nullptr;
+        for (Person*& p : PersonTable) {
+            delete p;
+            p = nullptr;
+        }
+    }
+    // A person in view by server id (null when none).
+    static Person* InView(int32_t id) {
+        for (Person* p : PersonTable)
+            if (p != nullptr && p->id == id) return p;
+        return nullptr;
+    }
+
+    // The person in view with that id made a player with that number.
+    static Person& Player(int32_t id, int32_t number) {
+        Person* p = InView(id);
+        p->is_player = 1;
+        p->real_id = number;
+        return *p;
+    }
+    // The person in view with that id made an NPC with one quest list.
+    static Person& QuestNpc(int32_t id, std::initializer_list<int32_t> quests) {
+        Person* p = InView(id);
+        p->cType = 128;
+        p->questListCount = 1;
+        p->questLists[0] = QuestList();
+        int i = 0;
+        for (int32_t q : quests) p->questLists[0].quests[i++] = q;
+        return *p;
+    }
+
     HeroData& Hero() { return *g_HeroData; }
     RecordingScreens& Screens() { return FakeNet().screens; }
     RecordingGame& Game() { return FakeNet().game; }
-    RecordingPersons& Persons() { return FakeNet().persons; }
     // The last chat log line ("" when none) and its sender.
     std::string LastChat() { return Game().chat.empty() ? std::string() : Game().chat.back().first; }
     int32_t LastChatSender() { return Game().chat.empty() ? -1 : Game().chat.back().second; }

@@ -92,7 +92,7 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         if (pick(3) == 0) Game().offChannels = {pick(20)};
         if (pick(3) == 0) Game().blacklisted = {static_cast<int32_t>(rng())};
         if (pick(3) == 0) Game().maskedWords = {std::string(1 + pick(3), static_cast<char>(byte() | 1))};
-        Persons().ownDead = pick(4) == 0;
+        if (OwnPerson != nullptr) OwnPerson->if_die = pick(4) == 0;
         MessageTraceFlag = pick(3) == 0;
         // Keep the game going: a lost connection resets things the next rounds use.
         NetStopFlag.store(0);
@@ -104,10 +104,12 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         ASSERT_LE(Game().systemNotice.size(), 2046u);
         ASSERT_LE(Game().announcement.size(), 2047u);
         for (const auto& banner : Game().banners) ASSERT_LE(banner.size(), 299u);
-        for (const auto& speech : Persons().speech) ASSERT_LE(speech.second.size(), 299u);
-        for (const auto& name : Persons().names) ASSERT_LE(name.second.size(), 39u);
-        for (const auto& stall : Persons().stalls) ASSERT_LE(stall.second.size(), 19u);
-        for (const auto& m : Persons().messages) ASSERT_LE(m.size(), capacity);
+        for (const Person* p : PersonTable) {
+            if (p == nullptr) continue;
+            ASSERT_LT(strnlen(p->charname, sizeof p->charname), sizeof p->charname);
+            ASSERT_LT(strnlen(p->shopname, sizeof p->shopname), sizeof p->shopname);
+            ASSERT_LT(strnlen(p->speechText, sizeof p->speechText), sizeof p->speechText);
+        }
         ASSERT_LE(Hero().petCount, HeroData::kPets);
     }
     // Hero texts stay terminated within their fields.
@@ -137,7 +139,11 @@ TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
         RouteExact(Long(static_cast<uint8_t>(type), Payload().u8(32).text("text")), 12);
     }
     for (size_t capacity = 1; capacity < 6; ++capacity) RouteExact({0xFF, 0xFF, 0xFF, 0xFF, 34}, capacity);
-    // No attribute reached anyone without a hero to hold it.
-    for (const auto& call : Persons().calls) EXPECT_NE(call.rfind("dead ", 0), 0u) << call;
+    // No attribute reaches anyone without a hero to hold it.
+    ReleasePersons();
+    Person* p = PersonTable[0] = new Person();
+    p->id = 2000;
+    RouteExact(Short(61, Payload().u8(2).i32(2000).u8(1)), 64);
+    EXPECT_EQ(p->if_die, 0);
     EXPECT_TRUE(Game().shopMoney.empty());
 }

@@ -82,7 +82,6 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
         Route(c.record);
         EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()), c.calls);
     }
-    EXPECT_TRUE(Persons().personTypes.empty());
 }
 
 TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {

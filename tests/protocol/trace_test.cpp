@@ -20,10 +20,47 @@
 
 namespace {
 
+// What reached the route: the records the persons and the scene take, with their buffers.
+struct RouteRecord {
+    std::vector<std::vector<uint8_t>> messages;
+    std::vector<size_t> capacities;
+    std::vector<uint32_t> messageTimes;
+    int uncleanBuffers = 0;
+};
+
+RouteRecord& Routes() {
+    static RouteRecord routes;
+    return routes;
+}
+
+// The router, with a record of every short record it gets that is neither a session record
+// nor a status.
+void RecordAndRoute(uint8_t* message, size_t capacity) {
+    if (capacity >= 2 && message[0] != 0xFF && message[1] != 73 && message[1] != 255) {
+        RouteRecord& r = Routes();
+        const size_t n = std::min(capacity, size_t(message[0]) + 1);
+        r.messages.emplace_back(message, message + n);
+        r.capacities.push_back(capacity);
+        r.messageTimes.push_back(timeGetTime());
+        for (size_t i = n; i < capacity; ++i) {
+            if (message[i] != 0) {
+                ++r.uncleanBuffers;
+                break;
+            }
+        }
+    }
+    RouteServerMessage(message, capacity);
+}
+
+}  // namespace
+
+namespace {
+
 struct TraceTest : ::testing::Test {
     TraceTest() : cwd(dir.path()) {}
     void SetUp() override {
         saved = g_ClientConfig;
+        Routes() = RouteRecord();
         g_ClientConfig.Record = 1;
         g_ClientConfig.PlayMode = 0;
         g_Session = NetSession();
@@ -45,14 +82,13 @@ struct TraceTest : ::testing::Test {
         return client;
     }
     std::string Trace() { return dir.Read("record.txt"); }
-    // The short records that reached the router (the persons get every type used here),
+    // The short records other than the session's and the statuses that reached the route,
     // each in a cleared buffer of the frame's size.
-    const std::vector<Record>& Routed() { return FakeNet().persons.messages; }
+    const std::vector<Record>& Routed() { return Routes().messages; }
     bool BuffersClean() {
-        const RecordingPersons& p = FakeNet().persons;
-        for (size_t capacity : p.capacities)
+        for (size_t capacity : Routes().capacities)
             if (capacity != kRecordBufferBytes) return false;
-        return p.uncleanBuffers == 0;
+        return Routes().uncleanBuffers == 0;
     }
     std::vector<std::pair<std::string, int32_t>>& Chat() { return FakeNet().game.chat; }
     uint8_t stop = 0;
@@ -78,37 +114,24 @@ std::vector<int> DescriptorsOn(const std::filesystem::path& file) {
     return fds;
 }
 
-// Persons whose messages take time on the driven clock; one of them may ask to quit.
-struct SlowPersons final : PersonLink {
-    explicit SlowPersons(TestClock& c) : clock(c) {}
-    void HandlePersonMessage(uint8_t*, size_t) override {
-        clock.Advance(step);
-        if (++handled == quitAt) QuitRequestFlag.store(true);
-    }
-    void ForgetAllServerIds() override {}
-    void ForgetOwnServerId() override {}
-    void EndPendingCast() override {}
-    bool OwnPersonDead() override { return false; }
-    int32_t OwnMount() override { return 0; }
-    int32_t OwnModel() override { return 0; }
-    void ReplayWalk(const char*) override {}
-    void SetPersonClass(int32_t, uint8_t) override {}
-    void SetPersonAttribute245(int32_t, uint8_t) override {}
-    bool SetPersonDead(int32_t, bool) override { return false; }
-    void SetPersonName(int32_t, const char*) override {}
-    void SetPersonAttribute209(int32_t, uint8_t, uint16_t) override {}
-    void SetPersonStall(int32_t, const char*) override {}
-    void SetOwnAttribute177(bool) override {}
-    void SetOwnMarked(bool) override {}
-    void RefreshQuestMarkers(int32_t) override {}
-    void ShowSpeech(int32_t, const char*) override {}
-    void SetStateText(int32_t, int32_t, const char*) override {}
-
-    TestClock& clock;
+// A route whose records take time on the driven clock; one of them may ask to quit.
+struct SlowRoute {
+    TestClock* clock = nullptr;
     uint32_t step = 3;
     int handled = 0;
     int quitAt = 0;
 };
+
+SlowRoute& Slow() {
+    static SlowRoute slow;
+    return slow;
+}
+
+void SlowlyRoute(uint8_t*, size_t) {
+    SlowRoute& s = Slow();
+    s.clock->Advance(s.step);
+    if (++s.handled == s.quitAt) QuitRequestFlag.store(true);
+}
 
 Record LoginKeyRecord() {
     Record payload{1, 0xAA, 0xBB};
@@ -146,7 +169,7 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
     Record c = Short(72, {});
     // The status handler writes its text over the buffer: the next record must not see it.
     auto client = ClientWith({a, {0}, b, Status(0), c, LoginKeyRecord()});
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_EQ(Routed(), (std::vector<Record>{a, c}));
     EXPECT_TRUE(BuffersClean());
     EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{std::string(300, 'x'), 0}}));
@@ -165,7 +188,7 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     // Record 2: markers and timed lines, but no received messages.
     g_ClientConfig.Record = 2;
     auto client = ClientWith({Short(71, {2})});
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     TraceCommand("127.0.0.1:8888");
     TraceLine(0, "go2 1,1 1 5\r\n");
     std::string trace = Trace();
@@ -178,7 +201,7 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     g_ClientConfig.Record = 0;
     stop = 1;
     client = ClientWith({Short(71, {2})});
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
     EXPECT_EQ(Routed().size(), 1u);
     EXPECT_FALSE(client->HasReceived());
@@ -200,7 +223,7 @@ TEST_F(TraceTest, TraceLinesKeepTheirBytes) {
         {"received record",
          [this] {
              auto client = ClientWith({Short(71, {3, 1, 2})});
-             ReceiveNetworkMessages(*client, RouteServerMessage);
+             ReceiveNetworkMessages(*client, RecordAndRoute);
          },
          "abc 05_47_03_01_02_00_\n"},
     };
@@ -220,10 +243,10 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     const fs::path file = dir.path() / "record.txt";
     TestClock clock(0x20);
     auto client = ClientWith({});
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     g_ClientConfig.Record = 0;
     client = ClientWith({Short(71, {1})});
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_FALSE(fs::exists(file));
 
     g_ClientConfig.Record = 1;
@@ -234,7 +257,7 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     for (int frame = 0; frame < 20; ++frame) {
         client = ClientWith({});
-        ReceiveNetworkMessages(*client, RouteServerMessage);
+        ReceiveNetworkMessages(*client, RecordAndRoute);
         EXPECT_EQ(DescriptorsOn(file), open);
     }
     struct stat after {};
@@ -243,7 +266,7 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
     for (uint8_t frame = 0; frame < 5; ++frame) {
         client = ClientWith({Short(71, {frame})});
-        ReceiveNetworkMessages(*client, RouteServerMessage);
+        ReceiveNetworkMessages(*client, RecordAndRoute);
         TraceLine(0, "go2 1\r\n");
         EXPECT_EQ(DescriptorsOn(file), open);
     }
@@ -277,7 +300,7 @@ TEST_F(TraceTest, RecordingStopsAtTheSizeLimit) {
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 1100; ++i) TraceLine(-1, text.c_str());
     auto client = ClientWith({Short(71, {1})});
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     TraceCommand("x");
     std::string err = ::testing::internal::GetCapturedStderr();
     std::string trace = Trace();
@@ -298,10 +321,10 @@ TEST_F(TraceTest, FrameStepStopsAtItsRecordBudget) {
     for (int i = 0; i < kReceiveRecordsPerFrame + 7; ++i)
         records.push_back(Short(71, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8 | 0x80)}));
     auto client = ClientWith(records);
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_EQ(Routed().size(), static_cast<size_t>(kReceiveRecordsPerFrame));
     EXPECT_TRUE(client->HasReceived());
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_EQ(Routed(), records);
     EXPECT_FALSE(client->HasReceived());
     std::string trace = Trace();
@@ -313,27 +336,26 @@ TEST_F(TraceTest, FrameStepStopsAtItsRecordBudget) {
 TEST_F(TraceTest, FrameStepStopsAtItsTimeBudgetAndAtAQuitRequest) {
     static_assert(kReceiveMillisecondsPerFrame == 8, "the steps below assume 8 ms");
     TestClock clock(1000);
-    SlowPersons slow(clock);
-    RecordingGame& game = FakeNet().game;
-    ConnectNet(FakeNet().screens, game, slow, game, game, game, game);
+    SlowRoute& slow = Slow();
+    slow = SlowRoute();
+    slow.clock = &clock;
     std::vector<Record> records;
     for (uint8_t i = 0; i < 20; ++i) records.push_back(Short(71, {i}));
     auto client = ClientWith(records);
-    ReceiveNetworkMessages(*client, RouteServerMessage);  // records at 0, 3 and 6 ms; the fourth would start at 9
+    ReceiveNetworkMessages(*client, SlowlyRoute);  // records at 0, 3 and 6 ms; the fourth would start at 9
     EXPECT_EQ(slow.handled, 3);
     slow.step = 20;
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, SlowlyRoute);
     EXPECT_EQ(slow.handled, 4);
     slow.step = 3;
     slow.quitAt = 6;
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, SlowlyRoute);
     EXPECT_EQ(slow.handled, 6);
-    ReceiveNetworkMessages(*client, RouteServerMessage);  // the request stands: nothing is taken
+    ReceiveNetworkMessages(*client, SlowlyRoute);  // the request stands: nothing is taken
     EXPECT_EQ(slow.handled, 6);
     QuitRequestFlag.store(false);
-    ReceiveNetworkMessages(*client, RouteServerMessage);
+    ReceiveNetworkMessages(*client, SlowlyRoute);
     EXPECT_EQ(slow.handled, 9);
-    FakeNet().Connect();
     std::string trace = Trace();
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 9);  // every record taken was traced
 }
@@ -348,29 +370,29 @@ TEST_F(TraceTest, ReplayPacing) {
     TestClock clock(100000);
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
-    EXPECT_TRUE(replay.Step(RouteServerMessage));  // start: references set, nothing fed yet
+    EXPECT_TRUE(replay.Step(RecordAndRoute));  // start: references set, nothing fed yet
     EXPECT_EQ(FakeNet().persons.calls, std::vector<std::string>{"forget-own-id"});
     EXPECT_TRUE(Routed().empty());
-    EXPECT_TRUE(replay.Step(RouteServerMessage));
+    EXPECT_TRUE(replay.Step(RecordAndRoute));
     ASSERT_EQ(Routed().size(), 1u);
     EXPECT_EQ(Routed()[0], (Record{5, 71, 3, 1, 2, 0}));
     clock.Advance(959);  // 900 ms recorded plays as 960 ms
-    EXPECT_TRUE(replay.Step(RouteServerMessage));
+    EXPECT_TRUE(replay.Step(RecordAndRoute));
     EXPECT_EQ(Routed().size(), 1u);
     clock.Advance(1);
-    EXPECT_TRUE(replay.Step(RouteServerMessage));
+    EXPECT_TRUE(replay.Step(RecordAndRoute));
     ASSERT_EQ(Routed().size(), 2u);
     EXPECT_EQ(Routed()[1], (Record{4, 72, 9, 8, 0}));
     // The 5-second pause is cut: the walk comes at once, and the message 1 ms after it
     // is due in the same frame; then the file ends.
     clock.Advance(1);
-    EXPECT_FALSE(replay.Step(RouteServerMessage));
+    EXPECT_FALSE(replay.Step(RecordAndRoute));
     EXPECT_EQ(FakeNet().persons.walks, std::vector<std::string>{"123"});
     ASSERT_EQ(Routed().size(), 3u);
     EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{TraceReplay::kFinishedText, 0}}));
     EXPECT_EQ(g_ClientConfig.PlayMode, -10);
     EXPECT_TRUE(BuffersClean());
-    EXPECT_TRUE(replay.Step(RouteServerMessage));  // over: nothing more happens
+    EXPECT_TRUE(replay.Step(RecordAndRoute));  // over: nothing more happens
     EXPECT_EQ(Routed().size(), 3u);
     EXPECT_EQ(FakeNet().persons.calls.size(), 1u);
 }
@@ -396,11 +418,12 @@ TEST_F(TraceTest, ReplayEndings) {
         std::filesystem::remove(dir.path() / "record.txt");
         if (c.file) dir.Write("record.txt", c.file);
         FakeNet() = FakeNetLinks();
+        Routes() = RouteRecord();
         TestClock clock(5000);
         g_ClientConfig.PlayMode = 1;
         TraceReplay replay;
         for (int i = 0; i < 20 && g_ClientConfig.PlayMode > 0; ++i) {
-            replay.Step(RouteServerMessage);
+            replay.Step(RecordAndRoute);
             clock.Advance(100);
         }
         EXPECT_EQ(static_cast<int>(Routed().size()), c.routed);
@@ -414,10 +437,10 @@ TEST_F(TraceTest, ReplayFastForward) {
     TestClock clock(1000);
     g_ClientConfig.PlayMode = 3;  // about the first three lines go by at once, walks not applied
     TraceReplay replay;
-    replay.Step(RouteServerMessage);
+    replay.Step(RecordAndRoute);
     EXPECT_EQ(Routed(), (std::vector<Record>{{3, 64, 1, 0}}));
     EXPECT_TRUE(FakeNet().persons.walks.empty());
-    replay.Step(RouteServerMessage);
+    replay.Step(RecordAndRoute);
     EXPECT_EQ(Routed().size(), 2u);
     EXPECT_EQ(Routed().back(), (Record{3, 64, 2, 0}));
 }
@@ -430,21 +453,22 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
         for (size_t i = 0; i < records.size(); ++i) {
             clock.Advance(gaps[i]);
             auto client = ClientWith({records[i]});
-            ReceiveNetworkMessages(*client, RouteServerMessage);
+            ReceiveNetworkMessages(*client, RecordAndRoute);
         }
     }
     FakeNet() = FakeNetLinks();
+    Routes() = RouteRecord();
     TestClock clock(500000);
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
     for (int i = 0; i < 500 && g_ClientConfig.PlayMode > 0; ++i) {
-        replay.Step(RouteServerMessage);
+        replay.Step(RecordAndRoute);
         clock.Advance(10);
     }
     EXPECT_EQ(Routed(), (std::vector<Record>{records[0], records[2], records[3]}));
     ASSERT_GE(Chat().size(), 1u);
     EXPECT_EQ(Chat()[0], std::make_pair(std::string(200, 'c'), 0));
-    const std::vector<uint32_t>& at = FakeNet().persons.messageTimes;
+    const std::vector<uint32_t>& at = Routes().messageTimes;
     ASSERT_EQ(at.size(), 3u);
     // Paced from the frame that started the replay (at 500000): 1200 ms recorded play as 1280.
     EXPECT_EQ(at[1], 500000u + 1280u);
@@ -473,9 +497,10 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
         TestClock clock(1000);
         g_ClientConfig.PlayMode = 1 + static_cast<int>(rng() % 3);
         FakeNet() = FakeNetLinks();
+        Routes() = RouteRecord();
         TraceReplay replay;
         for (int i = 0; i < 50 && g_ClientConfig.PlayMode > 0; ++i) {
-            replay.Step(RouteServerMessage);
+            replay.Step(RecordAndRoute);
             clock.Advance(3000);
         }
         EXPECT_LE(g_ClientConfig.PlayMode, 0);

@@ -222,48 +222,13 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<bool> screenModes;
 };
 
-// The persons in view, recorded call by call.
+// The own person as command sending and the replay ask of it, recorded call by call.
 struct RecordingPersons final : PersonLink {
-    void HandlePersonMessage(uint8_t* message, size_t capacity) override {
-        personTypes.push_back(message[1]);
-        size_t n = std::min(capacity, size_t(message[0]) + 1);
-        messages.emplace_back(message, message + n);
-        capacities.push_back(capacity);
-        messageTimes.push_back(timeGetTime());
-        for (size_t i = n; i < capacity; ++i) {
-            if (message[i] != 0) {
-                ++uncleanBuffers;
-                break;
-            }
-        }
-    }
-    void ForgetAllServerIds() override { calls.push_back("forget-all-ids"); }
     void ForgetOwnServerId() override { calls.push_back("forget-own-id"); }
-    void EndPendingCast() override { calls.push_back("end-pending-cast"); }
-    bool OwnPersonDead() override { return ownDead; }
     int32_t OwnMount() override { return mount; }
     int32_t OwnModel() override { return model; }
     void ReplayWalk(const char* digits) override { walks.push_back(digits); }
-    void SetPersonClass(int32_t id, uint8_t v) override { calls.push_back("class " + Id(id, v)); }
-    void SetPersonAttribute245(int32_t id, uint8_t v) override { calls.push_back("a245 " + Id(id, v)); }
-    bool SetPersonDead(int32_t id, bool dead) override {
-        calls.push_back("dead " + Id(id, dead));
-        return id == ownId;
-    }
-    void SetPersonName(int32_t id, const char* name) override { names.push_back({id, name}); }
-    void SetPersonAttribute209(int32_t id, uint8_t v, uint16_t w) override {
-        calls.push_back("a209 " + Id(id, v) + " " + std::to_string(w));
-    }
-    void SetPersonStall(int32_t id, const char* title) override { stalls.push_back({id, title}); }
-    void SetOwnAttribute177(bool on) override { calls.push_back(on ? "a177 on" : "a177 off"); }
-    void SetOwnMarked(bool on) override { calls.push_back(on ? "marked" : "unmarked"); }
-    void RefreshQuestMarkers(int32_t flag) override { questRefreshes.push_back(flag); }
-    void ShowSpeech(int32_t sender, const char* text) override { speech.push_back({sender, text}); }
-    void SetStateText(int32_t id, int32_t state, const char* text) override {
-        stateTexts.push_back({id, std::to_string(state) + " " + text});
-    }
 
-    static std::string Id(int32_t id, int v) { return std::to_string(id) + " " + std::to_string(v); }
     bool Called(const std::string& what) const {
         for (const auto& c : calls)
             if (c == what) return true;
@@ -271,19 +236,8 @@ struct RecordingPersons final : PersonLink {
     }
 
     CallList calls;
-    std::vector<int> personTypes;
-    // Each person message up to its terminator, the buffer's capacity, when it came, and
-    // how many buffers held other bytes after the record.
-    std::vector<std::vector<uint8_t>> messages;
-    std::vector<size_t> capacities;
-    std::vector<uint32_t> messageTimes;
-    int uncleanBuffers = 0;
-    bool ownDead = false;
-    int32_t ownId = 1000;
     int32_t mount = 0, model = 10003;
     std::vector<std::string> walks;
-    std::vector<std::pair<int32_t, std::string>> names, stalls, speech, stateTexts;
-    std::vector<int32_t> questRefreshes;
 };
 
 // The bag, the hotkey bar and the skill texts, recorded call by call as text.

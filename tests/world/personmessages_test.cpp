@@ -9,7 +9,7 @@
 #include "net/laterhandlers.h"
 #include "net/session.h"
 #include "personscene.h"
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
         if (type == 60 && rng() % 8 != 0) continue;  // map loads are slow
         const size_t capacity = n + 1;
         std::vector<uint8_t> record(buffer, buffer + capacity);
-        link.HandlePersonMessage(record.data(), record.size());
+        HandlePersonMessage(record.data(), record.size());
         for (Person* p : PersonTable)
             if (p != nullptr && p->id >= 0 && rng() % 16 == 0) {
                 p->Update(nullptr, 33);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "personscene.h"
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 #include "world/personstates.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     void Send(const SceneRecord& r) {
         std::vector<uint8_t> b = r.Bytes();
         b.resize(b.size() + 8, 0);
-        link_.HandlePersonMessage(b.data(), b.size());
+        HandlePersonMessage(b.data(), b.size());
     }
     static int Kinds(int kind) {
         int n = 0;

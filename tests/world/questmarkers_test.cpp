@@ -8,7 +8,7 @@
 #include "personscene.h"
 #include "core/tcimage.h"
 #include "world/performcache.h"
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 #include "world/questmarkers.h"
 
 namespace {
@@ -179,12 +179,12 @@ TEST_F(QuestMarkers, SceneRecordsAndQuestFlagsRefreshTheMarkers) {
     // chain record has nothing left to offer.
     hero_.SetQuestFlag(12, true);
     WorldPersonLink link;
-    link.RefreshQuestMarkers(12);
+    RefreshQuestMarkers(12);
     EXPECT_EQ(npc->questLists[0].quests[0], 12);
     EXPECT_EQ(markers(), std::vector<int32_t>{kQuestMarkerOpen});
     // A level change (attribute 44) only refreshes.
     hero_.SetQuestFlag(13, true);
-    link.RefreshQuestMarkers(-1);
+    RefreshQuestMarkers(-1);
     EXPECT_TRUE(markers().empty());
 }
 

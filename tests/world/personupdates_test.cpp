@@ -9,7 +9,7 @@
 #include "net/laterhandlers.h"
 #include "world/person.h"
 #include "world/performcache.h"
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 #include "world/questmarkers.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int32_t kOwnNumber = 777;
 
 // The own person (server id 50, player 777, at cell 10, 20) and an empty table; the
 // persons and the character record are the process's own, emptied again after each test.
-class PersonLinks : public ::testing::Test {
+class PersonUpdates : public ::testing::Test {
 protected:
     void SetUp() override {
         Release();
@@ -57,67 +57,66 @@ protected:
     static std::string Speech(const Person* p) { return p->speechText; }
 
     HeroData hero_;
-    WorldPersonLink link_;
 };
 
 }  // namespace
 
-TEST_F(PersonLinks, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
+TEST_F(PersonUpdates, DeathOfTheOwnPersonStandsItAndTellsTheCaller) {
     Person* other = Add(3, 60);
     OwnPerson->QueueAction(5, 1);
     OwnPerson->QueueAction(6, 2);
     other->QueueAction(7, 0);
 
-    EXPECT_TRUE(link_.SetPersonDead(kOwnId, true));
+    EXPECT_TRUE(SetPersonDead(kOwnId, true));
     EXPECT_EQ(OwnPerson->if_die, 1);
     EXPECT_EQ(OwnPerson->status, 3);
     // The stand action empties the ring and is the only one left.
     ASSERT_EQ(OwnPerson->QueuedActions(), 1);
     EXPECT_EQ(OwnPerson->actionRing[OwnPerson->begin].code, 63);
-    EXPECT_TRUE(link_.OwnPersonDead());
+    EXPECT_TRUE(OwnPersonDead());
 
-    EXPECT_FALSE(link_.SetPersonDead(60, true));
+    EXPECT_FALSE(SetPersonDead(60, true));
     EXPECT_EQ(other->if_die, 1);
     EXPECT_EQ(other->status, 3);
     EXPECT_EQ(other->QueuedActions(), 1);  // another person's ring is left alone
     EXPECT_EQ(other->actionRing[other->begin].code, 7);
 
     // Revival: alive, action state 0, nothing queued; the own person still answers true.
-    EXPECT_TRUE(link_.SetPersonDead(kOwnId, false));
+    EXPECT_TRUE(SetPersonDead(kOwnId, false));
     EXPECT_EQ(OwnPerson->if_die, 0);
     EXPECT_EQ(OwnPerson->status, 0);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
-    EXPECT_FALSE(link_.OwnPersonDead());
-    EXPECT_FALSE(link_.SetPersonDead(60, false));
+    EXPECT_FALSE(OwnPersonDead());
+    EXPECT_FALSE(SetPersonDead(60, false));
     EXPECT_EQ(other->if_die, 0);
     EXPECT_EQ(other->status, 0);
 
     // Nobody with the id, and -1 (the free mark) even when a free person carries it.
     Person* free = Add(4, -1);
-    EXPECT_FALSE(link_.SetPersonDead(99, true));
-    EXPECT_FALSE(link_.SetPersonDead(-1, true));
+    EXPECT_FALSE(SetPersonDead(99, true));
+    EXPECT_FALSE(SetPersonDead(-1, true));
     EXPECT_EQ(free->if_die, 0);
 }
 
-TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
+TEST_F(PersonUpdates, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
     Person* twin = Add(0, kOwnId);  // the own id in the table too
     Person* other = Add(5, 61);
 
-    link_.SetPersonClass(kOwnId, 128);
-    link_.SetPersonAttribute245(kOwnId, 9);
+    SetPersonClass(kOwnId, 128);
+    SetPersonAttribute245(kOwnId, 9);
     EXPECT_EQ(OwnPerson->cType, 128);
     EXPECT_EQ(OwnPerson->attribute245, 9);
     EXPECT_EQ(twin->cType, 0);
     EXPECT_EQ(twin->attribute245, 0);
-    link_.SetPersonClass(61, 130);
-    link_.SetPersonAttribute245(61, 4);
+    SetPersonClass(61, 130);
+    SetPersonAttribute245(61, 4);
     EXPECT_EQ(other->cType, 130);
     EXPECT_EQ(other->attribute245, 4);
 
     // Names and attribute 209 never reach the own person.
     const std::string ownName = OwnPerson->charname;
-    link_.SetPersonName(kOwnId, "twin");
-    link_.SetPersonAttribute209(kOwnId, 3, 0xBEEF);
+    SetPersonName(kOwnId, "twin");
+    SetPersonAttribute209(kOwnId, 3, 0xBEEF);
     EXPECT_EQ(OwnPerson->charname, ownName);
     EXPECT_EQ(OwnPerson->attribute209Word, 0);
     EXPECT_STREQ(twin->charname, "twin");
@@ -125,64 +124,64 @@ TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
     EXPECT_EQ(twin->attribute209Word, 0xBEEF);
     delete twin;
     PersonTable[0] = nullptr;
-    link_.SetPersonName(kOwnId, "own");
+    SetPersonName(kOwnId, "own");
     EXPECT_EQ(OwnPerson->charname, ownName);
     // At most 39 bytes of a name.
-    link_.SetPersonName(61, std::string(60, 'n').c_str());
+    SetPersonName(61, std::string(60, 'n').c_str());
     EXPECT_EQ(std::strlen(other->charname), 39u);
-    link_.SetPersonName(62, "nobody");  // unknown ids change nothing
-    link_.SetPersonClass(62, 1);
+    SetPersonName(62, "nobody");  // unknown ids change nothing
+    SetPersonClass(62, 1);
 
-    link_.SetOwnAttribute177(true);
-    link_.SetOwnMarked(true);
+    SetOwnAttribute177(true);
+    SetOwnMarked(true);
     EXPECT_EQ(OwnPerson->attribute177, 1);
     EXPECT_EQ(OwnPerson->marked, 1);
     EXPECT_EQ(OwnPerson->heroMarked, 1);
     EXPECT_EQ(other->marked, 0);
-    link_.SetOwnAttribute177(false);
-    link_.SetOwnMarked(false);
+    SetOwnAttribute177(false);
+    SetOwnMarked(false);
     EXPECT_EQ(OwnPerson->attribute177, 0);
     EXPECT_EQ(OwnPerson->marked, 0);
 
     OwnPerson->mount = 3;
     OwnPerson->cloth = 10004;
-    EXPECT_EQ(link_.OwnMount(), 3);
-    EXPECT_EQ(link_.OwnModel(), 10004);
+    EXPECT_EQ(OwnMount(), 3);
+    EXPECT_EQ(OwnModel(), 10004);
 }
 
-TEST_F(PersonLinks, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
+TEST_F(PersonUpdates, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
     Person* seller = Add(2, 70);
-    link_.SetPersonStall(70, "好货便宜卖");
+    SetPersonStall(70, "好货便宜卖");
     EXPECT_EQ(seller->shopflag, 1);
     EXPECT_STREQ(seller->shopname, "好货便宜卖");
     // A longer title is cut to 19 bytes; a new one replaces the whole field.
-    link_.SetPersonStall(70, std::string(30, 't').c_str());
+    SetPersonStall(70, std::string(30, 't').c_str());
     EXPECT_EQ(std::string(seller->shopname), std::string(19, 't'));
-    link_.SetPersonStall(70, "ab");
+    SetPersonStall(70, "ab");
     EXPECT_EQ(std::string(seller->shopname, sizeof seller->shopname), std::string("ab") + std::string(18, '\0'));
-    link_.SetPersonStall(70, "");
+    SetPersonStall(70, "");
     EXPECT_EQ(seller->shopflag, 0);
     EXPECT_STREQ(seller->shopname, "");
-    link_.SetPersonStall(kOwnId, "own stall");  // the own person has a stall too
+    SetPersonStall(kOwnId, "own stall");  // the own person has a stall too
     EXPECT_EQ(OwnPerson->shopflag, 1);
-    link_.SetPersonStall(kOwnId, nullptr);
+    SetPersonStall(kOwnId, nullptr);
     EXPECT_EQ(OwnPerson->shopflag, 0);
 }
 
-TEST_F(PersonLinks, ForgottenIdsAndTheEndOfAPendingCast) {
+TEST_F(PersonUpdates, ForgottenIdsAndTheEndOfAPendingCast) {
     Person* a = Add(0, 5);
     Person* b = Add(399, 6);
     OwnPerson->pendingCast = 1;
     a->pendingCast = 1;
-    link_.EndPendingCast();
+    EndPendingCast();
     EXPECT_EQ(OwnPerson->pendingCast, 0);
     EXPECT_EQ(a->pendingCast, 1);
 
-    link_.ForgetOwnServerId();
+    ForgetOwnServerId();
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(a->id, 5);
     OwnPerson->id = kOwnId;
-    link_.ForgetAllServerIds();
+    ForgetAllServerIds();
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(a->id, -1);
     EXPECT_EQ(b->id, -1);
@@ -190,16 +189,16 @@ TEST_F(PersonLinks, ForgottenIdsAndTheEndOfAPendingCast) {
     // Without an own person nothing happens and the own answers are empty.
     delete OwnPerson;
     OwnPerson = nullptr;
-    link_.ForgetAllServerIds();
-    link_.EndPendingCast();
-    link_.ReplayWalk("1");
-    link_.ShowSpeech(kOwnNumber, "x");
-    EXPECT_FALSE(link_.OwnPersonDead());
-    EXPECT_EQ(link_.OwnMount(), 0);
-    EXPECT_EQ(link_.OwnModel(), 0);
+    ForgetAllServerIds();
+    EndPendingCast();
+    ReplayWalk("1");
+    ShowSpeech(kOwnNumber, "x");
+    EXPECT_FALSE(OwnPersonDead());
+    EXPECT_EQ(OwnMount(), 0);
+    EXPECT_EQ(OwnModel(), 0);
 }
 
-TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
+TEST_F(PersonUpdates, ReplayedWalkDigitsMoveTheDestination) {
     struct Case {
         char digit;
         int dx, dy;
@@ -214,7 +213,7 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
         OwnPerson->y = 4;
         hero_.walkPending = 0;
         const char digits[2] = {c.digit, 0};
-        link_.ReplayWalk(digits);
+        ReplayWalk(digits);
         EXPECT_EQ(hero_.pendingWalk[0], 3);  // the pending walk starts at the own cell
         EXPECT_EQ(hero_.pendingWalk[1], 4);
         EXPECT_EQ(hero_.walkPending, 1);
@@ -228,7 +227,7 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
     OwnPerson->begin = OwnPerson->end = 0;
     OwnPerson->end_x = 10;
     OwnPerson->end_y = 20;
-    link_.ReplayWalk("0a1\xB0" "9 72");
+    ReplayWalk("0a1\xB0" "9 72");
     ASSERT_EQ(OwnPerson->QueuedActions(), 3);
     EXPECT_EQ(OwnPerson->actionRing[0].code, 0);
     EXPECT_EQ(OwnPerson->actionRing[1].code, 6);
@@ -240,22 +239,22 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
     for (int32_t id : {0, -1}) {
         OwnPerson->id = id;
         OwnPerson->begin = OwnPerson->end = 0;
-        link_.ReplayWalk("1111");
+        ReplayWalk("1111");
         EXPECT_EQ(OwnPerson->QueuedActions(), 0) << id;
         EXPECT_EQ(OwnPerson->end_x, 12) << id;
     }
     // Without a character record the own person still walks.
     OwnPerson->id = kOwnId;
     g_HeroData = nullptr;
-    link_.ReplayWalk("3");
+    ReplayWalk("3");
     EXPECT_EQ(OwnPerson->end_y, 19);
-    link_.ReplayWalk(nullptr);
+    ReplayWalk(nullptr);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
 }
 
-TEST_F(PersonLinks, OwnSpeechByPlayerNumber) {
+TEST_F(PersonUpdates, OwnSpeechByPlayerNumber) {
     Person* twin = Add(0, 1, 1, kOwnNumber);  // the own number in the table: the own person wins
-    link_.ShowSpeech(kOwnNumber, "\x1b]我\x1b]：大家好");
+    ShowSpeech(kOwnNumber, "\x1b]我\x1b]：大家好");
     EXPECT_EQ(Speech(OwnPerson), "大家好");
     EXPECT_EQ(OwnPerson->speechTimer, 1);
     EXPECT_EQ(twin->speechTimer, 0);
@@ -263,67 +262,67 @@ TEST_F(PersonLinks, OwnSpeechByPlayerNumber) {
     EXPECT_EQ(OwnPerson->speechWidth, 6);
 
     // "-：" counts when there is no ESC "]" "："; the first of each is taken.
-    link_.ShowSpeech(kOwnNumber, "名字-：你好-：再见");
+    ShowSpeech(kOwnNumber, "名字-：你好-：再见");
     EXPECT_EQ(Speech(OwnPerson), "你好-：再见");
-    link_.ShowSpeech(kOwnNumber, "a-b：c");
+    ShowSpeech(kOwnNumber, "a-b：c");
     EXPECT_EQ(Speech(OwnPerson), "a-b：c");
 
     // The own speech takes 255 bytes of a longer text.
     const std::string longText = "x-：" + std::string(300, 'y');
-    link_.ShowSpeech(kOwnNumber, longText.c_str());
+    ShowSpeech(kOwnNumber, longText.c_str());
     EXPECT_EQ(Speech(OwnPerson), std::string(255, 'y'));
     EXPECT_EQ(OwnPerson->speechText[255], 0);
 }
 
-TEST_F(PersonLinks, OtherSpeechByRelationAndNumberOrByServerId) {
+TEST_F(PersonUpdates, OtherSpeechByRelationAndNumberOrByServerId) {
     Person* npc = Add(0, 5, 0, 888);       // an NPC: its player number does not count
     Person* player = Add(1, 6, 1, 888);
     Person* byId = Add(2, 7, 0, 0);
 
-    link_.ShowSpeech(888, "甲-：你好");
+    ShowSpeech(888, "甲-：你好");
     EXPECT_EQ(npc->speechTimer, 0);
     EXPECT_EQ(Speech(player), "你好");
     EXPECT_EQ(player->speechTimer, 1);
     EXPECT_EQ(OwnPerson->speechTimer, 0);
 
     // By server id the "-：" start does not count, ESC "]" "：" does.
-    link_.ShowSpeech(7, "怪物-：吼");
+    ShowSpeech(7, "怪物-：吼");
     EXPECT_EQ(Speech(byId), "怪物-：吼");
-    link_.ShowSpeech(7, "\x1b]怪物\x1b]：吼吼");
+    ShowSpeech(7, "\x1b]怪物\x1b]：吼吼");
     EXPECT_EQ(Speech(byId), "吼吼");
-    link_.ShowSpeech(5, "npc talk");
+    ShowSpeech(5, "npc talk");
     EXPECT_EQ(Speech(npc), "npc talk");
 
     // The first table person that matches either way gets it.
     Person* first = Add(3, 9, 2, 10);
     Person* second = Add(4, 10, 0, 0);
-    link_.ShowSpeech(10, "mine");
+    ShowSpeech(10, "mine");
     EXPECT_EQ(Speech(first), "mine");
     EXPECT_EQ(second->speechTimer, 0);
 
     // Link tags become their names.
-    link_.ShowSpeech(888, "a\t*12,[长剑]=1,2,3\t/b\t+5,某人=9-");
+    ShowSpeech(888, "a\t*12,[长剑]=1,2,3\t/b\t+5,某人=9-");
     EXPECT_EQ(Speech(player), "a[长剑]b某人");
     // Nobody with the number: nothing changes.
-    link_.ShowSpeech(4242, "lost");
+    ShowSpeech(4242, "lost");
     EXPECT_EQ(Speech(player), "a[长剑]b某人");
-    link_.ShowSpeech(888, nullptr);
+    ShowSpeech(888, nullptr);
     EXPECT_EQ(Speech(player), "a[长剑]b某人");
     EXPECT_EQ(player->speechWidth, 12);
 }
 
-TEST_F(PersonLinks, EmptySpeechIsNotShown) {
+TEST_F(PersonUpdates, EmptySpeechIsNotShown) {
     Person* player = Add(0, 6, 1, 888);
-    link_.ShowSpeech(888, "名字-：");
+    ShowSpeech(888, "名字-：");
     EXPECT_EQ(Speech(player), "");
     EXPECT_EQ(player->speechTimer, 0);
-    link_.ShowSpeech(888, "\t*broken");  // a tag without its end cuts the speech to nothing
+    ShowSpeech(888, "\t*broken");  // a tag without its end cuts the speech to nothing
     EXPECT_EQ(Speech(player), "");
     EXPECT_EQ(player->speechTimer, 1);  // not empty before the tags went
     EXPECT_EQ(player->speechWidth, 0);
 }
 
-TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
+TEST_F(PersonUpdates, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     Person* npcs[] = {Add(0, 3), Add(1, -1) /* free */, Add(2, 4) /* a player */, Add(3, 0), Add(5, 9)};
     for (Person* p : npcs) {
         p->cType = 128;
@@ -332,7 +331,7 @@ TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     }
     npcs[2]->cType = 5;
     // Slot 5 lies after the empty slot 4.
-    link_.RefreshQuestMarkers(-1);
+    RefreshQuestMarkers(-1);
     const bool marked[] = {true, false, false, true, false};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
@@ -341,17 +340,17 @@ TEST_F(PersonLinks, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     EXPECT_EQ(HandledLaterCount("QuestMarker"), 0);
     // A quest flag moves the quest to the front first.
     npcs[0]->questLists[0].quests[1] = 6;
-    link_.RefreshQuestMarkers(6);
+    RefreshQuestMarkers(6);
     EXPECT_EQ(npcs[0]->questLists[0].quests[0], 6);
     uint8_t message[8] = {0, 47};
-    link_.HandlePersonMessage(message, sizeof message);
+    HandlePersonMessage(message, sizeof message);
     // Scene records have their handlers now: nothing is left for later.
     EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 0);
 }
 
 namespace {
 
-TEST_F(PersonLinks, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
+TEST_F(PersonUpdates, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
     StateTypes().Clear();
     StateTypes().stateId[3] = 9001;
     StateTypes().stateId[4] = 9002;
@@ -362,11 +361,11 @@ TEST_F(PersonLinks, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
         p->stateCount = 2;
     }
     WorldPersonLink link;
-    link.SetStateText(0, 9002, "攻击提升");
-    link.SetStateText(0x600, 9001, "中毒");
-    link.SetStateText(kOwnId, 9001, "护盾");
-    link.SetStateText(0x600, 7777, "无此状态");  // a state the person does not have
-    link.SetStateText(0x999, 9001, "无此人");
+    SetStateText(0, 9002, "攻击提升");
+    SetStateText(0x600, 9001, "中毒");
+    SetStateText(kOwnId, 9001, "护盾");
+    SetStateText(0x600, 7777, "无此状态");  // a state the person does not have
+    SetStateText(0x999, 9001, "无此人");
     EXPECT_STREQ(OwnPerson->states[1].text, "攻击提升");
     EXPECT_STREQ(OwnPerson->states[0].text, "护盾");
     EXPECT_STREQ(other->states[0].text, "中毒");
@@ -374,7 +373,7 @@ TEST_F(PersonLinks, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
     // A text longer than the field keeps 299 bytes on a character boundary.
     std::string longText;
     for (int i = 0; i < 200; ++i) longText += "长";
-    link.SetStateText(0, 9002, longText.c_str());
+    SetStateText(0, 9002, longText.c_str());
     EXPECT_EQ(std::strlen(OwnPerson->states[1].text), 298u);
     StateTypes().Clear();
 }

@@ -1,14 +1,12 @@
-#include "world/personlinks.h"
+#include "world/personupdates.h"
 
 #include <cstring>
 
 #include "core/appsound.h"
 #include "core/textconv.h"
 #include "net/herodata.h"
-#include "net/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
-#include "net/startscreens.h"
 #include "ui/linktag.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -80,18 +78,19 @@ void FillFromPlayerRecord(Person* p, const RecordReader& r) {
     r.Text(at + 21, p->title, sizeof p->title, 39);
 }
 
-// A full record for the own person: the game starts (or restarts on a map server). False
-// when the record is another person's.
-bool EnterWithOwnRecord(const RecordReader& r) {
+enum class OwnRecord { kEntered, kRefused, kNotOwn };
+
+// A full record for the own person: the game starts (or restarts on a map server).
+OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     const int32_t id = r.I32(3);
     const int x = r.I16(7), y = r.I16(9);
     if (x < 0 || y < 0) {
         NetGame().AddChatLog("接收到坐标是负数的人物", 0);
-        return true;
+        return OwnRecord::kRefused;
     }
     if (OwnPerson == nullptr) CreateOwnPerson();
     Person* own = OwnPerson;
-    if (own->id != id && own->id != -1) return false;
+    if (own->id != id && own->id != -1) return OwnRecord::kNotOwn;
     if (own->id == -1)
         PlaySoundEffect(kGameStartSound);
     else
@@ -105,11 +104,6 @@ bool EnterWithOwnRecord(const RecordReader& r) {
         g_HeroData->targetId = 0;
     }
     if (g_GameMap != nullptr) g_GameMap->SetViewCenter(x, y);
-    // The start screens go (a second record finds none) and the game screen takes over.
-    NetScreens().DeleteAll();
-    NetGame().EnterGame();
-    NetShell().PlaceGameView();
-
     own->Reset();
     own->iFlag = kPersonOwnHero;
     own->id = id;
@@ -126,38 +120,45 @@ bool EnterWithOwnRecord(const RecordReader& r) {
     FillFromPlayerRecord(own, r);
     FilePersonInMap(own, 1);
     own->LoadAppearance();
-    return true;
+    return OwnRecord::kEntered;
 }
 
 }  // namespace
 
-void WorldPersonLink::HandlePersonMessage(uint8_t* message, size_t capacity) {
+PersonRecordResult HandlePersonMessage(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (r.U8(1) == kFullPersonRecord && r.Has(2, 12) && r.U8(2) < 128 && EnterWithOwnRecord(r)) return;
-    if (HandlePersonRow(message, capacity)) return;
+    if (r.U8(1) == kFullPersonRecord && r.Has(2, 12) && r.U8(2) < 128) {
+        switch (EnterWithOwnRecord(r)) {
+        case OwnRecord::kEntered: return PersonRecordResult::kOwnEntered;
+        case OwnRecord::kRefused: return PersonRecordResult::kHandled;
+        case OwnRecord::kNotOwn: break;
+        }
+    }
+    if (HandlePersonRow(message, capacity)) return PersonRecordResult::kHandled;
     HandleSceneRecord(message, capacity);
+    return PersonRecordResult::kHandled;
 }
 
-void WorldPersonLink::ForgetAllServerIds() {
+void ForgetAllServerIds() {
     if (OwnPerson != nullptr) OwnPerson->id = -1;
     for (Person* p : PersonTable) {
         if (p != nullptr) p->id = -1;
     }
 }
 
-void WorldPersonLink::ForgetOwnServerId() {
+void ForgetOwnServerId() {
     if (OwnPerson != nullptr) OwnPerson->id = -1;
 }
 
-void WorldPersonLink::EndPendingCast() {
+void EndPendingCast() {
     if (OwnPerson != nullptr) OwnPerson->pendingCast = 0;
 }
 
-bool WorldPersonLink::OwnPersonDead() { return OwnPerson != nullptr && OwnPerson->if_die != 0; }
-int32_t WorldPersonLink::OwnMount() { return OwnPerson != nullptr ? OwnPerson->mount : 0; }
-int32_t WorldPersonLink::OwnModel() { return OwnPerson != nullptr ? OwnPerson->cloth : 0; }
+bool OwnPersonDead() { return OwnPerson != nullptr && OwnPerson->if_die != 0; }
+int32_t OwnMount() { return OwnPerson != nullptr ? OwnPerson->mount : 0; }
+int32_t OwnModel() { return OwnPerson != nullptr ? OwnPerson->cloth : 0; }
 
-void WorldPersonLink::ReplayWalk(const char* digits) {
+void ReplayWalk(const char* digits) {
     if (OwnPerson == nullptr || digits == nullptr) return;
     if (g_HeroData != nullptr) {
         g_HeroData->pendingWalk[0] = OwnPerson->x;
@@ -167,15 +168,15 @@ void WorldPersonLink::ReplayWalk(const char* digits) {
     OwnPerson->QueueWalkDigits(digits, 0);
 }
 
-void WorldPersonLink::SetPersonClass(int32_t id, uint8_t value) {
+void SetPersonClass(int32_t id, uint8_t value) {
     if (Person* p = FindPersonById(id)) p->cType = value;
 }
 
-void WorldPersonLink::SetPersonAttribute245(int32_t id, uint8_t value) {
+void SetPersonAttribute245(int32_t id, uint8_t value) {
     if (Person* p = FindPersonById(id)) p->attribute245 = value;
 }
 
-bool WorldPersonLink::SetPersonDead(int32_t id, bool dead) {
+bool SetPersonDead(int32_t id, bool dead) {
     Person* p = FindPersonById(id);
     if (p == nullptr) return false;
     p->if_die = dead ? 1 : 0;
@@ -185,18 +186,18 @@ bool WorldPersonLink::SetPersonDead(int32_t id, bool dead) {
     return true;
 }
 
-void WorldPersonLink::SetPersonName(int32_t id, const char* name) {
+void SetPersonName(int32_t id, const char* name) {
     if (Person* p = FindTablePersonById(id)) CopyField(p->charname, sizeof p->charname, name, 39);
 }
 
-void WorldPersonLink::SetPersonAttribute209(int32_t id, uint8_t value, uint16_t word) {
+void SetPersonAttribute209(int32_t id, uint8_t value, uint16_t word) {
     Person* p = FindTablePersonById(id);
     if (p == nullptr) return;
     p->attribute209Byte = value;
     p->attribute209Word = word;
 }
 
-void WorldPersonLink::SetPersonStall(int32_t id, const char* title) {
+void SetPersonStall(int32_t id, const char* title) {
     Person* p = FindPersonById(id);
     if (p == nullptr) return;
     std::memset(p->shopname, 0, sizeof p->shopname);
@@ -204,15 +205,15 @@ void WorldPersonLink::SetPersonStall(int32_t id, const char* title) {
     if (p->shopflag) CopyField(p->shopname, sizeof p->shopname, title, 19);
 }
 
-void WorldPersonLink::SetOwnAttribute177(bool on) {
+void SetOwnAttribute177(bool on) {
     if (OwnPerson != nullptr) OwnPerson->attribute177 = on ? 1 : 0;
 }
 
-void WorldPersonLink::SetOwnMarked(bool on) {
+void SetOwnMarked(bool on) {
     if (OwnPerson != nullptr) OwnPerson->SetMarked(on);
 }
 
-void WorldPersonLink::RefreshQuestMarkers(int32_t promotedFlag) {
+void RefreshQuestMarkers(int32_t promotedFlag) {
     // Every NPC with quests in view, in slot order up to the first empty slot; a changed
     // quest flag first moves that quest to the front of the NPC's lists.
     for (Person* p : PersonTable) {
@@ -224,7 +225,7 @@ void WorldPersonLink::RefreshQuestMarkers(int32_t promotedFlag) {
     }
 }
 
-void WorldPersonLink::ShowSpeech(int32_t sender, const char* text) {
+void ShowSpeech(int32_t sender, const char* text) {
     if (text == nullptr) return;
     if (OwnPerson != nullptr && OwnPerson->real_id == sender) {
         // The own speech takes the 252-byte speech and the three bytes after it.
@@ -244,7 +245,7 @@ void WorldPersonLink::ShowSpeech(int32_t sender, const char* text) {
     }
 }
 
-void WorldPersonLink::SetStateText(int32_t personId, int32_t stateId, const char* text) {
+void SetStateText(int32_t personId, int32_t stateId, const char* text) {
     if (text == nullptr) return;
     Person* p = personId == 0 ? OwnPerson : FindPersonById(personId);
     if (p == nullptr) return;

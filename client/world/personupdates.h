@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// What the received records do to the persons in view and the own person.
+
+enum class PersonRecordResult {
+    kHandled,
+    // The own person's full record arrived first in this session: the game starts.
+    kOwnEntered,
+};
+
+// A person or scene record (the whole short message in a writable buffer of capacity
+// bytes): the own person's full record, the person rows of the state messages, the scene.
+PersonRecordResult HandlePersonMessage(uint8_t* message, size_t capacity);
+
+// The session ended: every person, the own one too, loses its server id.
+void ForgetAllServerIds();
+// A replay starts, or the login was accepted in replay mode: the own person's id goes.
+void ForgetOwnServerId();
+// Message 1: the ground-targeted cast that waited for the walk timer is over.
+void EndPendingCast();
+bool OwnPersonDead();
+// The own person's mount and model numbers: they decide the walk timer.
+int32_t OwnMount();
+int32_t OwnModel();
+// A recorded walk line's digits: the hero's pending walk takes the own person's cell, the
+// walk-pending flag is set and the digits are queued on the own person.
+void ReplayWalk(const char* digits);
+
+// Attribute messages about one person, found by server id (own person first).
+void SetPersonClass(int32_t id, uint8_t value);
+void SetPersonAttribute245(int32_t id, uint8_t value);
+// Sets the dead flag and the action state; the own person dying also stands. True when
+// the person is the own person.
+bool SetPersonDead(int32_t id, bool dead);
+// Table persons only (never the own person).
+void SetPersonName(int32_t id, const char* name);
+void SetPersonAttribute209(int32_t id, uint8_t value, uint16_t word);
+// The stall title ("" when the stall closed), at most 19 bytes, never half a character.
+void SetPersonStall(int32_t id, const char* title);
+void SetOwnAttribute177(bool on);
+void SetOwnMarked(bool on);
+// Every NPC with quests in view refreshes its quest marker; a flag of 0 or more first
+// moves that quest to the front of its lists.
+void RefreshQuestMarkers(int32_t promotedFlag);
+// A chat line of channel 6, 7 or 16 from sender: the speaking person shows it (raw GBK;
+// the person converts what it keeps).
+void ShowSpeech(int32_t sender, const char* text);
+// The text of a person's state (message 130: the own person, personId 0; 132: the own
+// person or the person in view with that id), already converted for display.
+void SetStateText(int32_t personId, int32_t stateId, const char* text);
+
+#include "net/netlinks.h"
+
+// What the transport's command sending and replay ask of the own person.
+class WorldPersonLink final : public PersonLink {
+public:
+    void ForgetOwnServerId() override { ::ForgetOwnServerId(); }
+    int32_t OwnMount() override { return ::OwnMount(); }
+    int32_t OwnModel() override { return ::OwnModel(); }
+    void ReplayWalk(const char* digits) override { ::ReplayWalk(digits); }
+};
