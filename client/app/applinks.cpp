@@ -17,7 +17,6 @@
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
-#include "wnd/social/partyrosterlink.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
@@ -73,7 +72,6 @@ void ConnectClientLibraries() {
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
     static PersonSheetSignature ownSignature;
-    static TeamRosterPanelLink partyRoster;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -85,5 +83,4 @@ void ConnectClientLibraries() {
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
     ConnectOwnSignature(ownSignature);
-    ConnectPartyRoster(partyRoster);
 }

@@ -14,8 +14,8 @@
 #include "game/groundcanvas.h"
 #include "game/hotkeybar.h"
 #include "game/hudpanels.h"
-#include "game/hudtips.h"
 #include "game/hudimages.h"
+#include "game/hudtips.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
 #include "game/screenworker.h"
@@ -23,6 +23,7 @@
 #include "game/settings.h"
 #include "game/skillcast.h"
 #include "game/skillcosts.h"
+#include "game/teamroster.h"
 #include "ui/gamewindow.h"
 
 class BanWordFilter;
@@ -328,6 +329,7 @@ public:
     std::unique_ptr<MessageLogBox> messageLog;
     std::unique_ptr<TimedNoticeBox> notice;
     std::unique_ptr<Bag> bag;
+    TeamRoster roster;  // the party, emptied when the connection is lost
     Cursor cursor;
     std::unique_ptr<BanWordFilter> chatFilter;  // the chat list "menu/chatwnd/banstr.dat"
     std::unique_ptr<ParticleEmitter[]> emitters;

@@ -36,7 +36,6 @@ public:
         if (auto own = MakeGameLibraryWindow(slot)) return own;
         return std::make_unique<StandInWindow>();
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
@@ -44,7 +43,6 @@ public:
 class LibraryOnlyFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
