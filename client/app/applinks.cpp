@@ -2,7 +2,6 @@
 
 #include "app/chatmenulinks.h"
 #include "app/clientapp.h"
-#include "app/signaturelinks.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
 #include "core/appsound.h"
@@ -71,7 +70,6 @@ void ConnectClientLibraries() {
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    static PersonSheetSignature ownSignature;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -82,5 +80,4 @@ void ConnectClientLibraries() {
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
-    ConnectOwnSignature(ownSignature);
 }

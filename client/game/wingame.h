@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -369,6 +370,7 @@ public:
     uint8_t spellReady = 0;
     uint8_t chatEnabled = 1;
     char statusText[500] = {};
+    std::string ownSignature;  // what the character sheet's signature box shows (the settings' switch)
     std::vector<BannerEntry> banners;
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
     int barWidth[3] = {0, 0, 0};

@@ -47,13 +47,6 @@ public:
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
 
-// Records what the settings dialog hands to the character sheet.
-class RecordingSignature final : public OwnSignatureLink {
-public:
-    void ShowOwnSignature(const char* text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
-
 inline PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 
 class OptionsScreen : public WorldScreenTest {
@@ -64,8 +57,6 @@ protected:
         static GameScreenLinks links;
         ConnectWindowFactory(factory);
         ConnectSound(links);
-        Signature().texts.clear();
-        ConnectOwnSignature(Signature());
         ResetSession();
         MakeScreen();
         game_->Show(true);
@@ -88,10 +79,6 @@ protected:
         return taken;
     }
 
-    static RecordingSignature& Signature() {
-        static RecordingSignature signature;
-        return signature;
-    }
     OthersWnd* others_ = nullptr;
     SettingWnd* settings_ = nullptr;
 };
