@@ -14,8 +14,8 @@
 #include "game/gamewindowtable.h"
 #include "game/groundcanvas.h"
 #include "game/hotkeybar.h"
-#include "game/hudpanels.h"
 #include "game/hudimages.h"
+#include "game/hudpanels.h"
 #include "game/hudtips.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
@@ -30,6 +30,7 @@
 class BanWordFilter;
 class ChatEditBox;
 class ChatLogBox;
+class DakMap;
 class EditBox;
 class EmoteTable;
 class GameMap;
@@ -122,7 +123,7 @@ public:
     // Frame steps of framesteps.cpp: the dak map with the dialogue and casting bar over it,
     // the casting bar, the pinned item description, the hover of a resting mouse, and the
     // hero drawn in front with the cell overlay while state 9024 lasts.
-    void DrawDakMapLayer(WCanvas* canvas, GameWindowBase& dak);
+    void DrawDakMapLayer(WCanvas* canvas, DakMap& dak);
     bool DrawProgressBar(WCanvas* canvas, int ox, int oy);  // false: no bar shows
     void DrawPinnedDescription(WCanvas* canvas);
     void HoverRestingWindow(uint32_t now);
