@@ -23,6 +23,7 @@
 #include "game/gamewindowtable.h"
 #include "game/skilltables.h"
 #include "game/hudhelpers.h"
+#include "game/teamroster.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
@@ -42,22 +43,6 @@ struct NullSink final : ServerCommandSink {
 };
 struct NullShell final : ShellServices {
     int SaveScreenshot(const char*) override { return 0; }
-};
-
-class BenchRoster final : public PartyRosterLink {
-public:
-    bool Exists() override { return true; }
-    bool Member(int slot, PartyMember* out) override {
-        if (slot < 0 || slot >= 12) return false;
-        *out = members[slot];
-        return true;
-    }
-    void SetDisplayMode(int slot, int32_t mode) override { members[slot].displayMode = mode; }
-    void SetGaugeAngles(int slot, int32_t shown, int32_t target) override {
-        members[slot].shownAngle = shown;
-        members[slot].targetAngle = target;
-    }
-    PartyMember members[12];
 };
 
 // The skill window's slots as the shortcut bar reads them: page one holds ten skills.
@@ -90,7 +75,6 @@ public:
         if (slot == WindowSlot::kSkillWnd) return std::make_unique<BenchSkills>();
         return MakeGameLibraryWindow(slot);
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
@@ -101,7 +85,6 @@ struct Hud {
     NullShell shell;
     GameScreenLinks links;
     HeroData hero;
-    BenchRoster roster;
     std::unique_ptr<WinGame> game;
     std::unique_ptr<WCanvas> canvas;
     Person* target = nullptr;
@@ -119,7 +102,6 @@ struct Hud {
         g_AppFonts = &fonts;
         ConnectUi(sink, links, shell);
         ConnectSound(links);
-        ConnectPartyRoster(roster);
         hero.Reset();
         std::snprintf(hero.name, sizeof hero.name, "小龙");
         std::snprintf(hero.mapName, sizeof hero.mapName, "新手村");
@@ -153,16 +135,16 @@ struct Hud {
         }
         target->stateCount = 6;
         SelectedTarget = PersonRef::To(target);
+        TeamRoster& roster = game->roster;
         for (int s = 0; s < 12; ++s) {
-            PartyMember& m = roster.members[s];
-            m.id = s == 3 ? 1 : 100 + s;
-            m.model = 10001 + s;
-            m.maxHp = 500;
-            m.profession = 1 + s % 5;
-            m.displayMode = s % 2;
-            m.petId = s % 3 == 0 ? 900 + s : 0;
-            m.petHp = 40, m.petMaxHp = 100;
-            std::snprintf(m.name, sizeof m.name, "队员%d", s);
+            roster.memberId[s] = s == 3 ? 1 : 100 + s;
+            roster.model[s] = 10001 + s;
+            roster.gaugeMax[s] = 500;
+            roster.profession[s] = 1 + s % 5;
+            roster.displayMode[s] = s % 2;
+            roster.petId[s] = s % 3 == 0 ? 900 + s : 0;
+            roster.petGauge[s] = 40, roster.petGaugeMax[s] = 100;
+            std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
         }
         game->marquee.Queue("【系统】今晚八点城外有怪物攻城，请各位侠士做好准备！");
         game->AddBanner(1, 255, timeGetTime(), "【传闻】有人在城东看见了一只会说话的狐狸。");
@@ -231,7 +213,7 @@ struct Hud {
             s.endTime = now + (t < 3 ? 5000 : 500000);
         }
         ++frame;
-        for (int s = 0; s < 12; ++s) roster.members[s].hp = (frame * 7 + s * 37) % 500;
+        for (int s = 0; s < 12; ++s) game->roster.gauge[s] = (frame * 7 + s * 37) % 500;
         hero.hp = 100 + frame % 300;
         for (BannerEntry& b : game->banners) b.arrival = now;
         if (!game->marquee.Running()) game->marquee.Queue("【系统】今晚八点城外有怪物攻城！");

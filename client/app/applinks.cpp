@@ -2,7 +2,6 @@
 
 #include "app/chatmenulinks.h"
 #include "app/clientapp.h"
-#include "app/signaturelinks.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
 #include "core/appsound.h"
@@ -17,7 +16,6 @@
 #include "net/sendcommand.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
-#include "wnd/social/partyrosterlink.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
@@ -72,8 +70,6 @@ void ConnectClientLibraries() {
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    static PersonSheetSignature ownSignature;
-    static TeamRosterPanelLink partyRoster;
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
@@ -84,6 +80,4 @@ void ConnectClientLibraries() {
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
-    ConnectOwnSignature(ownSignature);
-    ConnectPartyRoster(partyRoster);
 }

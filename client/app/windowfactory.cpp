@@ -3,6 +3,14 @@
 
 #include <type_traits>
 
+#include "wnd/character/catchpetwnd.h"
+#include "wnd/character/hairchangewnd.h"
+#include "wnd/character/learnwnd.h"
+#include "wnd/character/lookwnd.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petqualitywnd.h"
+#include "wnd/character/skillwnd.h"
 #include "wnd/guide/answerwnd.h"
 #include "wnd/guide/bookwnd.h"
 #include "wnd/guide/helpwnd.h"
@@ -39,7 +47,6 @@
 #include "wnd/social/rookielistwnd.h"
 #include "wnd/social/starpromotewnd.h"
 #include "wnd/social/sysmsgwnd.h"
-#include "wnd/social/teamroster.h"
 #include "wnd/social/unchainrelationwnd.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/consignwnd.h"
@@ -62,14 +69,6 @@
 #include "wnd/trade/sparcompoundwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/trade/stealwnd.h"
-#include "wnd/character/hairchangewnd.h"
-#include "wnd/character/learnwnd.h"
-#include "wnd/character/lookwnd.h"
-#include "wnd/character/personwnd.h"
-#include "wnd/character/catchpetwnd.h"
-#include "wnd/character/petcmdwnd.h"
-#include "wnd/character/petqualitywnd.h"
-#include "wnd/character/skillwnd.h"
 
 namespace {
 
@@ -191,11 +190,6 @@ std::unique_ptr<GameWindowBase> AppWindowFactory::Make(WindowSlot slot) {
     case WindowSlot::kCount:
         return nullptr;
     }
-    return nullptr;
-}
-
-std::unique_ptr<TableObject> AppWindowFactory::MakeObject(WindowSlot slot) {
-    if (slot == WindowSlot::kTeamRoster) return std::make_unique<HeldObject<TeamRoster>>();
     return nullptr;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 #include "game/gamewindowtable.h"
 
-// Makes the window of every slot of the game screen's table, and the team roster; asks of
+// Makes the window of every slot of the game screen's table; asks of
 // the tutorial helper and the NPC finder what the game screen needs. Connected at
 // start-up (ConnectClientLibraries).
 class AppWindowFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override;
-    std::unique_ptr<TableObject> MakeObject(WindowSlot slot) override;
     void SetTutorialActive(GameWindowBase& helper, bool on) override;
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) override;
     void ShowSheetTab(GameWindowBase& sheet, int tab) override;

@@ -494,7 +494,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         } else if (Person* p = FindPlayer(id)) {
             bool member = false;
             for (int slot = 0; slot < 12 && !member; ++slot) {
-                const int32_t m = GameChatMenuLinks().TeamMemberId(slot);
+                const int32_t m = roster.memberId[slot];
                 if (m == 0) break;
                 member = m == id;
             }

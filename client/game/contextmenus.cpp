@@ -113,16 +113,16 @@ void ContextMenus::Send(const char* format, int32_t value) {
     if (n > 0 && n < static_cast<int>(sizeof line)) UiSendCommand(line, n);
 }
 
-bool ContextMenus::InTeam() const { return GameChatMenuLinks().TeamMemberId(0) != 0; }
+bool ContextMenus::InTeam() const { return game_.roster.memberId[0] != 0; }
 
 bool ContextMenus::LeadsTeam() const {
     const int32_t own = OwnPlayerNumber();
-    return own != 0 && GameChatMenuLinks().TeamMemberId(0) == own;
+    return own != 0 && game_.roster.memberId[0] == own;
 }
 
 bool ContextMenus::InRoster(int32_t playerId) const {
     for (int i = 0; i < kRosterSlots; ++i) {
-        const int32_t id = GameChatMenuLinks().TeamMemberId(i);
+        const int32_t id = game_.roster.memberId[i];
         if (id == 0) break;
         if (id == playerId) return true;
     }
@@ -331,7 +331,7 @@ void ContextMenus::Run(int code) {
         Send("team + %d\r\n", memberId);
         break;
     case 58:
-        if (const int32_t first = GameChatMenuLinks().TeamMemberId(0); first != 0) Send("team follow %d\r\n", first);
+        if (const int32_t first = game_.roster.memberId[0]; first != 0) Send("team follow %d\r\n", first);
         break;
     case 61: case 62: case 63: case 64:
         Send("set attack! %d\r\n", code - 61);
@@ -344,15 +344,15 @@ void ContextMenus::Run(int code) {
 
 int ContextMenus::PartyRowAt(int x, int y) const {
     if (!game_.partyPanelShown) return -1;
-    ChatMenuLinks& links = GameChatMenuLinks();
+    const TeamRoster& roster = game_.roster;
     const int32_t own = OwnPlayerNumber();
     int row = 0;
     for (int slot = 0; slot < kRosterSlots; ++slot) {
-        const int32_t id = links.TeamMemberId(slot);
+        const int32_t id = roster.memberId[slot];
         if (id == 0) break;
         if (id == own) continue;
         const int top = 85 + 67 * row;
-        const int right = links.TeamRowMode(slot) == 0 ? 38 : 110;
+        const int right = roster.displayMode[slot] == 0 ? 38 : 110;
         if (Inside(x, y, 0, top, right, top + 37)) return slot;
         ++row;
     }
@@ -400,14 +400,13 @@ int ContextMenus::OnPortraitRightPress(int x, int y) {
     }
     if (const int slot = PartyRowAt(x, y); slot >= 0) {
         CloseAll();
-        ChatMenuLinks& links = GameChatMenuLinks();
-        const int32_t id = links.TeamMemberId(slot);
+        const int32_t id = game_.roster.memberId[slot];
         ShowMemberMenu(id);
         PopupMenu& m = Menu(ContextMenuKind::kMember);
         if (m.Count() > 0) {
             m.Show(x, y);
             memberId = id;
-            std::snprintf(memberName, sizeof memberName, "%.19s", links.TeamMemberName(slot));
+            std::snprintf(memberName, sizeof memberName, "%.19s", game_.roster.name[slot]);
         }
     }
     return -1;

@@ -18,11 +18,6 @@ public:
     virtual ~ChatMenuLinks() = default;
     virtual bool IsFriend(int32_t playerId) = 0;
     virtual bool IsBlacklisted(int32_t playerId) = 0;
-    // Team roster slot 0..11 (the leader in slot 0): the member's player number (0 for an
-    // empty slot), its name and its row mode (1 full row, 0 compact).
-    virtual int32_t TeamMemberId(int slot) = 0;
-    virtual const char* TeamMemberName(int slot) = 0;
-    virtual int32_t TeamRowMode(int slot) = 0;
     // The private chat window (made when missing) opens on the partner, titled with its name.
     virtual void OpenPrivateChat(int32_t playerId, const char* name) = 0;
     // The give window (made when missing) opens for the person, with the item window.

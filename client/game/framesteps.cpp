@@ -32,19 +32,18 @@ void DrawCellOverlay(WCanvas* canvas, int x, int y) {
 
 }  // namespace
 
-void WinGame::DrawDakMapLayer(WCanvas* canvas, GameWindowBase& map) {
+void WinGame::DrawDakMapLayer(WCanvas* canvas, DakMap& map) {
     const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
     const bool repaint = fullRedraw != 0 || dirty == 1;
     if (GameWindowBase* talk = windows.Find(WindowSlot::kTalkWnd); talk != nullptr && talk->IsVisible()) {
         if (repaint) talk->dirty = 1;
         talk->DrawAt(canvas, ox, oy);
     }
-    auto* dak = dynamic_cast<DakMap*>(&map);
     if (DrawProgressBar(canvas, ox, oy)) {
-        if (dak != nullptr) dak->progressShown = 1;
-    } else if (dak != nullptr && dak->progressShown) {
+        map.progressShown = 1;
+    } else if (map.progressShown) {
         // The action the map was opened for ended with its casting bar.
-        dak->Open(0);
+        map.Open(0);
     }
     if (map.IsVisible()) map.Draw(canvas);
 }

@@ -15,10 +15,12 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "game/dakmap.h"
 #include "game/emotepanel.h"
 #include "game/hudbuttons.h"
 #include "game/offeredcounts.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -166,18 +168,13 @@ void WinGame::SetCentreBanner(const char* text) {
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // The world map and the dak map stand in front of everything while shown.
-    for (WindowSlot slot : {WindowSlot::kWorldMap, WindowSlot::kDakMap}) {
-        GameWindowBase* w = windows.Find(slot);
-        if (w == nullptr || !w->IsVisible()) continue;
-        if (slot == WindowSlot::kDakMap) {
-            DrawDakMapLayer(canvas, *w);
-            continue;
-        }
-        if (slot == WindowSlot::kWorldMap && tooltip) tooltip->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
-        w->Draw(canvas);
+    if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
+        if (tooltip) tooltip->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
+        world->Draw(canvas);
         // Nothing of the frame drawn after the world map shows through it.
-        if (slot == WindowSlot::kWorldMap) canvas->SetPos(0, 0)->SetOvlRect(canvas->GetW(), canvas->GetH());
+        canvas->SetPos(0, 0)->SetOvlRect(canvas->GetW(), canvas->GetH());
     }
+    if (DakMap* dak = windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) DrawDakMapLayer(canvas, *dak);
     DrawFrameFront(canvas);
     DrawFrameWorld(canvas);
     DrawGround(canvas);

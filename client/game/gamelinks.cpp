@@ -211,11 +211,10 @@ void GameScreenLinks::ShowLogLine(const char* text) { AddChatLog(text, 0); }
 
 void GameScreenLinks::WorldMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
-    if (auto* world = dynamic_cast<WorldMapWnd*>(g_WinGame->windows.Ensure(WindowSlot::kWorldMap)))
-        world->OnServerMessage(payload, size);
+    g_WinGame->windows.Get<WorldMapWnd>().OnServerMessage(payload, size);
 }
 
 void GameScreenLinks::DakMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
-    if (auto* dak = dynamic_cast<DakMap*>(g_WinGame->windows.Ensure(WindowSlot::kDakMap))) dak->OnServerData(payload, size);
+    g_WinGame->windows.Get<DakMap>().OnServerData(payload, size);
 }

@@ -29,7 +29,6 @@ constexpr const char* kSlotNames[GameWindowTable::kSlots] = {
 class GameLibraryFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
 };
@@ -91,23 +90,6 @@ GameWindowBase* GameWindowTable::Ensure(WindowSlot slot) {
     return s.get();
 }
 
-TableObject* GameWindowTable::FindObject(WindowSlot slot) const {
-    return InRange(slot) ? objects_[static_cast<size_t>(slot)].get() : nullptr;
-}
-
-TableObject* GameWindowTable::EnsureObject(WindowSlot slot) {
-    if (!InRange(slot) || IsWindowSlot(slot)) return nullptr;
-    std::unique_ptr<TableObject>& s = objects_[static_cast<size_t>(slot)];
-    if (!s) s = ConnectedWindowFactory().MakeObject(slot);
-    return s.get();
-}
-
-void GameWindowTable::ClearObjects() {
-    for (auto& object : objects_) {
-        if (object) object->ClearForNewSession();
-    }
-}
-
 void GameWindowTable::HideAll() {
     for (auto& slot : slots_) {
         if (slot) slot->Show(false);
@@ -129,13 +111,6 @@ int GameWindowTable::Count() const {
     return n;
 }
 
-int GameWindowTable::ObjectCount() const {
-    int n = 0;
-    for (const auto& object : objects_) n += object ? 1 : 0;
-    return n;
-}
-
 void GameWindowTable::DeleteAll() {
-    for (auto& object : objects_) object.reset();
     for (auto& slot : slots_) slot.reset();
 }

@@ -8,7 +8,7 @@
 
 // The slots of the game screen's table, one per in-game object class, in the table's order.
 // Every window slot holds a GameWindowBase made on first use (or by the constructor); the
-// rows that are not windows (the chat controls, the bag, the roster, the cursor, the word
+// rows that are not windows (the chat controls, the bag, the team roster, the cursor, the word
 // filter and the seasonal effects) are kept by the game screen as members of their own.
 enum class WindowSlot : int {
     kChatEditBox,
@@ -125,23 +125,6 @@ bool IsWindowSlot(WindowSlot slot);
 // The class name of a slot's row ("ShopWnd"), for messages and tests.
 const char* WindowSlotName(WindowSlot slot);
 
-// A row of the table that is no window but whose class lies above the game library (the
-// team roster): made by the factory, kept in its slot until the game screen goes, and
-// emptied when the connection is lost.
-class TableObject {
-public:
-    virtual ~TableObject() = default;
-    virtual void ClearForNewSession() = 0;
-};
-
-// The holder of such an object: T has Clear(), which empties it.
-template <class T>
-class HeldObject final : public TableObject {
-public:
-    void ClearForNewSession() override { value.Clear(); }
-    T value;
-};
-
 // Makes the window of a slot with the constructor (instance 0, 0, 0, 0, 0); the window
 // places itself. The game library cannot name the windows of the libraries above it, so
 // the application implements this for every slot and connects it (ConnectWindowFactory).
@@ -151,8 +134,6 @@ class WindowFactory {
 public:
     virtual ~WindowFactory() = default;
     virtual std::unique_ptr<GameWindowBase> Make(WindowSlot slot) = 0;
-    // The object of a row that is no window (null for the others).
-    virtual std::unique_ptr<TableObject> MakeObject(WindowSlot slot) = 0;
     // What the game screen asks of two windows it cannot name: the tutorial helper
     // switched on or off, and the NPC finder shown on a map's name.
     virtual void SetTutorialActive(GameWindowBase& helper, bool on) = 0;
@@ -218,26 +199,14 @@ public:
     // null; Ensure makes it through the connected factory first (null when it makes none).
     GameWindowBase* Find(WindowSlot slot) const;
     GameWindowBase* Ensure(WindowSlot slot);
-    // The same for the rows that are no windows.
-    TableObject* FindObject(WindowSlot slot) const;
-    TableObject* EnsureObject(WindowSlot slot);
-    // The object of a row as its class, null while it does not exist (or holds another).
-    template <class T>
-    T* FindHeld(WindowSlot slot) const {
-        auto* held = dynamic_cast<HeldObject<T>*>(FindObject(slot));
-        return held != nullptr ? &held->value : nullptr;
-    }
 
     // Hides every window that exists.
     void HideAll();
     // Reset(0) on every window that exists, except those of the slots given.
     void ResetAllExcept(const WindowSlot* kept, size_t keptCount);
-    // Empties every object of the rows that are no windows.
-    void ClearObjects();
-    // How many windows (and objects) exist.
+    // How many windows exist.
     int Count() const;
-    int ObjectCount() const;
-    // Deletes every object, then every window, in table order.
+    // Deletes every window, in table order.
     void DeleteAll();
 
 private:
@@ -247,5 +216,4 @@ private:
     }
     static bool InRange(WindowSlot slot) { return static_cast<size_t>(slot) < kSlots; }
     std::array<std::unique_ptr<GameWindowBase>, kSlots> slots_;
-    std::array<std::unique_ptr<TableObject>, kSlots> objects_;
 };

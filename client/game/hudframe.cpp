@@ -22,12 +22,12 @@ bool WinGame::IsAttackable(const Person& person) const { return IsAttackablePers
 
 int WinGame::PartyRowAt(int x, int y) {
     if (!partyPanelShown || !panels.partySwitch) return -1;
-    return ::PartyRowAt(HudParty(), OwnPlayerNumber(), x, y);
+    return ::PartyRowAt(roster, OwnPlayerNumber(), x, y);
 }
 
 int WinGame::PartyRowIconAt(int x, int y) {
     if (!partyPanelShown || !panels.partySwitch) return -1;
-    return ::PartyRowIconAt(HudParty(), OwnPlayerNumber(), x, y);
+    return ::PartyRowIconAt(roster, OwnPlayerNumber(), x, y);
 }
 
 int WinGame::PetIconAt(int x, int y) {
@@ -54,7 +54,7 @@ void WinGame::DrawHudPanels(WCanvas* canvas) {
     }, fullRedraw != 0);
     if (OwnPerson != nullptr) panels.DrawHeroStates(canvas, ox, oy, *OwnPerson, data, timeGetTime());
     panels.DrawTarget(canvas, ox, oy, hud, fullRedraw != 0);
-    if (partyPanelShown && HudParty().Exists()) panels.DrawParty(canvas, ox, oy, hud, HudParty(), OwnPlayerNumber());
+    if (partyPanelShown) panels.DrawParty(canvas, ox, oy, hud, roster, OwnPlayerNumber());
     else panels.partyRowsDrawn = 0;
     panels.DrawMapName(canvas, ox, oy, data, map.get(), OwnPerson, minimapShown != 0);
     // The bars' widths as the stats handler cut them; the whole bar before the first report.

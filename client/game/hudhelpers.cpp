@@ -8,6 +8,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
+#include "game/teamroster.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "world/person.h"
@@ -177,34 +178,12 @@ const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
     return picture->IsLoaded() ? picture : nullptr;
 }
 
-namespace {
-
-class NoPartyRoster final : public PartyRosterLink {
-public:
-    bool Exists() override { return false; }
-    bool Member(int, PartyMember*) override { return false; }
-    void SetDisplayMode(int, int32_t) override {}
-    void SetGaugeAngles(int, int32_t, int32_t) override {}
-};
-
-PartyRosterLink* g_partyRoster = nullptr;
-
-}  // namespace
-
-void ConnectPartyRoster(PartyRosterLink& link) { g_partyRoster = &link; }
-
-PartyRosterLink& HudParty() {
-    static NoPartyRoster none;
-    return g_partyRoster != nullptr ? *g_partyRoster : none;
-}
-
-PartyRowLayout LayoutPartyRows(PartyRosterLink& roster, int32_t ownPlayer) {
+PartyRowLayout LayoutPartyRows(const TeamRoster& roster, int32_t ownPlayer) {
     PartyRowLayout layout;
-    if (!roster.Exists()) return layout;
-    PartyMember m;
-    for (int slot = 0; slot < 12; ++slot) {
-        if (!roster.Member(slot, &m) || m.id == 0) break;
-        if (m.id == ownPlayer) continue;
+    for (int slot = 0; slot < TeamRoster::kSlots; ++slot) {
+        const int32_t id = roster.memberId[slot];
+        if (id == 0) break;
+        if (id == ownPlayer) continue;
         layout.slots[layout.count] = slot;
         layout.rowY[layout.count] = PartyRowLayout::kFirstRowY + PartyRowLayout::kRowStep * layout.count;
         ++layout.count;
@@ -212,23 +191,21 @@ PartyRowLayout LayoutPartyRows(PartyRosterLink& roster, int32_t ownPlayer) {
     return layout;
 }
 
-int PartyRowAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y) {
+int PartyRowAt(const TeamRoster& roster, int32_t ownPlayer, int x, int y) {
     const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
-    PartyMember m;
     for (int k = 0; k < rows.count; ++k) {
-        if (!roster.Member(rows.slots[k], &m)) continue;
-        const int right = m.displayMode == 1 ? 110 : 38;
+        const int right = roster.displayMode[rows.slots[k]] == 1 ? 110 : 38;
         if (x >= 0 && x <= right && y >= rows.rowY[k] && y <= rows.rowY[k] + 37) return rows.slots[k];
     }
     return -1;
 }
 
-int PartyRowIconAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y) {
+int PartyRowIconAt(const TeamRoster& roster, int32_t ownPlayer, int x, int y) {
     const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
-    PartyMember m;
     for (int k = 0; k < rows.count; ++k) {
-        if (!roster.Member(rows.slots[k], &m) || m.displayMode != 1 || m.petId <= 0) continue;
-        if (x >= 108 && x <= 130 && y >= rows.rowY[k] && y <= rows.rowY[k] + 30) return rows.slots[k];
+        const int slot = rows.slots[k];
+        if (roster.displayMode[slot] != 1 || roster.petId[slot] <= 0) continue;
+        if (x >= 108 && x <= 130 && y >= rows.rowY[k] && y <= rows.rowY[k] + 30) return slot;
     }
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "core/tcimage.h"
 
 class HeroData;
+class TeamRoster;
 class Person;
 class WAlphaBitmap;
 class WBitmap;
@@ -66,32 +67,6 @@ private:
     int loads_ = 0;
 };
 
-// What the HUD reads and writes of the party roster, which lives above the game library.
-struct PartyMember {
-    int32_t id = 0;
-    int32_t model = 0;
-    int32_t hp = 0, maxHp = 0;
-    int32_t profession = 0;   // 1..5, 0 none
-    int32_t displayMode = 1;  // 0 round gauge, 1 full row
-    int32_t shownAngle = 0, targetAngle = 0;
-    int32_t petId = 0, petHp = 0, petMaxHp = 0;
-    char name[20] = {};
-};
-
-class PartyRosterLink {
-public:
-    virtual ~PartyRosterLink() = default;
-    // The roster exists.
-    virtual bool Exists() = 0;
-    // Slot 0..11; false for an empty slot or without a roster.
-    virtual bool Member(int slot, PartyMember* out) = 0;
-    virtual void SetDisplayMode(int slot, int32_t mode) = 0;
-    virtual void SetGaugeAngles(int slot, int32_t shown, int32_t target) = 0;
-};
-// Until the application connects the roster's own link, a link without a roster stands in.
-void ConnectPartyRoster(PartyRosterLink& link);
-PartyRosterLink& HudParty();
-
 // The party rows as the panel lays them out: members from slot 0 to the first empty slot,
 // the own player skipped, row k at y 85 + 67k.
 struct PartyRowLayout {
@@ -101,12 +76,12 @@ struct PartyRowLayout {
     int rowY[12] = {};
     int count = 0;
 };
-PartyRowLayout LayoutPartyRows(PartyRosterLink& roster, int32_t ownPlayer);
+PartyRowLayout LayoutPartyRows(const TeamRoster& roster, int32_t ownPlayer);
 
 // The slot of the member whose portrait area holds the point, -1 for none.
-int PartyRowAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y);
+int PartyRowAt(const TeamRoster& roster, int32_t ownPlayer, int x, int y);
 // The slot of the expanded member with a pet out whose pet icon holds the point, -1 for none.
-int PartyRowIconAt(PartyRosterLink& roster, int32_t ownPlayer, int x, int y);
+int PartyRowIconAt(const TeamRoster& roster, int32_t ownPlayer, int x, int y);
 // The id of the hero's shown pet whose icon (33 x 31 at the panel point + (5, 5)) holds the
 // point; -1 without pets, with the selection none (-1) or all (99).
 int PetIconAt(const HeroData& hero, int panelX, int panelY, int x, int y);

@@ -8,6 +8,7 @@
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
+#include "game/teamroster.h"
 #include "net/herodata.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -234,31 +235,31 @@ void HudPanels::DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool
     DrawLevelIcons(canvas, hud, target->rankValue, ox + 357, oy + 30, fullRedraw);
 }
 
-void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, PartyRosterLink& roster, int32_t ownPlayer) {
+void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer) {
     partyRowsDrawn = 0;
     if (canvas == nullptr || !partySwitch) return;
     const PartyRowLayout rows = LayoutPartyRows(roster, ownPlayer);
-    PartyMember m;
     for (int k = 0; k < rows.count; ++k) {
         const int slot = rows.slots[k];
-        if (!roster.Member(slot, &m)) continue;
         const int y = oy + rows.rowY[k], x0 = ox;
         if (slot == 0) DrawAt(canvas, leaderMark, x0 + 14, y + 4);
-        if (m.profession > 0 && m.profession <= 5) DrawAt(canvas, occupations[m.profession - 1], x0 + 22, y - 9);
+        if (const int32_t job = roster.profession[slot]; job > 0 && job <= 5) DrawAt(canvas, occupations[job - 1], x0 + 22, y - 9);
         for (Person* p : PersonTable) {
-            if (p != nullptr && p->id != -1 && p->real_id == m.id) {
+            if (p != nullptr && p->id != -1 && p->real_id == roster.memberId[slot]) {
                 DrawStateIcons(canvas, *p, x0 + 37, y + 33, 18, 19, stateIcons.SmallTable(*p), StateIconCache::kTypes);
                 break;
             }
         }
-        if (const TcbImage* portrait = smallPortraits.Get(m.model < 10000 ? m.model + 10000 : m.model, 0))
+        const int32_t model = roster.model[slot];
+        if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0))
             DrawAt(canvas, *portrait, x0 + 5, y + 5);
-        if (m.displayMode == 0) {
+        if (roster.displayMode[slot] == 0) {
             DrawAt(canvas, expandButton, x0 + teamStatus.width, y + 10);
-            const int32_t target = GaugeTargetAngle(m.hp, m.maxHp);
+            const int32_t target = GaugeTargetAngle(roster.gauge[slot], roster.gaugeMax[slot]);
             if (target >= 0) {
-                const int32_t shown = StepGaugeAngle(m.shownAngle, target);
-                roster.SetGaugeAngles(slot, shown, target);
+                const int32_t shown = StepGaugeAngle(roster.shownAngle[slot], target);
+                roster.shownAngle[slot] = shown;
+                roster.targetAngle[slot] = target;
                 HudImages::Bar& source = hud.bars[HudImages::kTeamRoundHp];
                 if (slot < kPartyRows && source.loaded && (partyGaugeAngle_[slot] != shown + 1 || !partyGauges_[slot].IsValid())) {
                     if (!partyGauges_[slot].IsValid() || partyGauges_[slot].GetW() != source.full.GetW())
@@ -272,17 +273,19 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, Party
             DrawAt(canvas, teamStatus, x0, y);
         } else {
             char name[20];
-            CopyWholeCharacters(name, sizeof name, m.name);
+            CopyWholeCharacters(name, sizeof name, roster.name[slot]);
             Text12(canvas, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name, 0xFFFFFF, false);
-            if (m.maxHp > 0) {
+            if (roster.gaugeMax[slot] > 0) {
                 const int full = hud.bars[HudImages::kTeamHp].full.GetW();
-                DrawBitmapAt(canvas, CutBar(hud, HudImages::kTeamHp, CutWidth(full, m.hp, m.maxHp)), x0 + 35, y + 5);
+                const int width = CutWidth(full, roster.gauge[slot], roster.gaugeMax[slot]);
+                DrawBitmapAt(canvas, CutBar(hud, HudImages::kTeamHp, width), x0 + 35, y + 5);
             }
             DrawAt(canvas, teamStatus2, x0, y);
-            if (m.petId > 0) {
-                if (m.petMaxHp > 0) {
+            if (roster.petId[slot] > 0) {
+                if (roster.petGaugeMax[slot] > 0) {
                     const int full = hud.bars[HudImages::kPetHp].full.GetW();
-                    DrawBitmapAt(canvas, CutBar(hud, HudImages::kPetHp, CutWidth(full, m.petHp, m.petMaxHp)), x0 + 112, y + 26);
+                    const int width = CutWidth(full, roster.petGauge[slot], roster.petGaugeMax[slot]);
+                    DrawBitmapAt(canvas, CutBar(hud, HudImages::kPetHp, width), x0 + 112, y + 26);
                 }
                 DrawAt(canvas, teamPetStatus, x0 + 108, y + 1);
                 DrawAt(canvas, collapseButton, x0 + 134, y + 10);

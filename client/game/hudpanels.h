@@ -10,6 +10,7 @@
 class GameMap;
 class HeroData;
 class Person;
+class TeamRoster;
 class WCanvas;
 
 // The rank value as icons worth 27, 9, 3 and 1, largest first: counts[0] of 27 .. counts[3]
@@ -55,7 +56,7 @@ public:
     // two rows from x 145 with their seconds, blinking in the last 9 seconds.
     void DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, HeroData& data, uint32_t now);
     void DrawTarget(WCanvas* canvas, int ox, int oy, HudImages& hud, bool fullRedraw);
-    void DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, PartyRosterLink& roster, int32_t ownPlayer);
+    void DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamRoster& roster, int32_t ownPlayer);
     // The bars of every summoned pet that the character sheet lists (gauges: HP, maximum
     // HP, MP, maximum MP of a pet id; false for a pet the sheet does not hold).
     void DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data,

@@ -6,7 +6,6 @@
 #include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
-#include "core/links.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/netlinks.h"
@@ -18,8 +17,6 @@
 #include "world/person.h"
 
 namespace {
-
-OwnSignatureLink* g_ownSignature = nullptr;
 
 constexpr const char* kProfile = "\\kq.ini";
 constexpr const char* kSection = "syssetting";
@@ -54,9 +51,6 @@ void ApplyClicked(void* user) {
 void CloseClicked(void* user) { static_cast<SettingWnd*>(user)->Show(false); }
 
 }  // namespace
-
-void ConnectOwnSignature(OwnSignatureLink& link) { g_ownSignature = &link; }
-OwnSignatureLink& OwnSignature() { return ConnectedLink(g_ownSignature, "OwnSignatureLink"); }
 
 const SettingWnd::Row SettingWnd::kRowTable[kRows] = {
     {28, 49, "游戏设置"},         {17, 67, "签名设置"},          {31, 84, "开启签名"},
@@ -185,8 +179,7 @@ void SettingWnd::Apply() {
         const int on = pending_[GameSettings::kSignatureRow];
         applied.SetToggle(GameSettings::kSignatureRow, on);
         WriteSwitch("personsign", on);
-        if (g_WinGame != nullptr) g_WinGame->windows.Ensure(WindowSlot::kPersonWnd);
-        OwnSignature().ShowOwnSignature(on != 0 && OwnPerson != nullptr ? OwnPerson->sign : "");
+        if (g_WinGame != nullptr) g_WinGame->ownSignature = on != 0 && OwnPerson != nullptr ? OwnPerson->sign : "";
     }
     // The server's options wait for its report; the local ones apply now.
     for (const ServerRow& s : kServerRows) {

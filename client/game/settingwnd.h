@@ -9,16 +9,6 @@
 
 class ImageButton;
 
-// What the settings dialog needs of the character sheet (a higher library): the sheet's
-// signature box shows the own person's sign, or nothing. The sheet is made when missing.
-class OwnSignatureLink {
-public:
-    virtual ~OwnSignatureLink() = default;
-    virtual void ShowOwnSignature(const char* text) = 0;
-};
-void ConnectOwnSignature(OwnSignatureLink& link);
-OwnSignatureLink& OwnSignature();
-
 // The game-settings dialog ("系统设置"): 24 rows of check boxes under headings. Edits stay
 // pending until "应用": the server's options go out as "set" lines (the server's report
 // applies them), the signature, music and sound are applied at once and kept in "kq.ini"

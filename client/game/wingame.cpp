@@ -263,7 +263,6 @@ void WinGame::MakeChannelTables() {
 
 void WinGame::MakeEagerWindows() {
     // Each with the instance handle and 0, 0, 0, 0; the window places itself.
-    windows.EnsureObject(WindowSlot::kTeamRoster);
     for (WindowSlot slot :
          {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd})
         windows.Ensure(slot);
@@ -397,8 +396,7 @@ void WinGame::ResetGameScreen() {
 
     bag->Clear();
     banners.clear();
-    // The party roster empties all 12 members.
-    windows.ClearObjects();
+    roster.Clear();
     EmptyScene();
 
     windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);

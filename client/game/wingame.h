@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -13,9 +14,9 @@
 #include "game/gamewindowtable.h"
 #include "game/groundcanvas.h"
 #include "game/hotkeybar.h"
+#include "game/hudimages.h"
 #include "game/hudpanels.h"
 #include "game/hudtips.h"
-#include "game/hudimages.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
 #include "game/screenworker.h"
@@ -23,11 +24,13 @@
 #include "game/settings.h"
 #include "game/skillcast.h"
 #include "game/skillcosts.h"
+#include "game/teamroster.h"
 #include "ui/gamewindow.h"
 
 class BanWordFilter;
 class ChatEditBox;
 class ChatLogBox;
+class DakMap;
 class EditBox;
 class EmoteTable;
 class GameMap;
@@ -120,7 +123,7 @@ public:
     // Frame steps of framesteps.cpp: the dak map with the dialogue and casting bar over it,
     // the casting bar, the pinned item description, the hover of a resting mouse, and the
     // hero drawn in front with the cell overlay while state 9024 lasts.
-    void DrawDakMapLayer(WCanvas* canvas, GameWindowBase& dak);
+    void DrawDakMapLayer(WCanvas* canvas, DakMap& dak);
     bool DrawProgressBar(WCanvas* canvas, int ox, int oy);  // false: no bar shows
     void DrawPinnedDescription(WCanvas* canvas);
     void HoverRestingWindow(uint32_t now);
@@ -328,6 +331,7 @@ public:
     std::unique_ptr<MessageLogBox> messageLog;
     std::unique_ptr<TimedNoticeBox> notice;
     std::unique_ptr<Bag> bag;
+    TeamRoster roster;  // the party, emptied when the connection is lost
     Cursor cursor;
     std::unique_ptr<BanWordFilter> chatFilter;  // the chat list "menu/chatwnd/banstr.dat"
     std::unique_ptr<ParticleEmitter[]> emitters;
@@ -367,6 +371,7 @@ public:
     uint8_t spellReady = 0;
     uint8_t chatEnabled = 1;
     char statusText[500] = {};
+    std::string ownSignature;  // what the character sheet's signature box shows (the settings' switch)
     std::vector<BannerEntry> banners;
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
     int barWidth[3] = {0, 0, 0};

@@ -8,13 +8,13 @@
 
 #include "app/serverfixture.h"
 #include "game/contextmenus.h"
+#include "game/teamroster.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "ui/popupmenu.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"
-#include "wnd/social/teamroster.h"
 #include "world/person.h"
 
 namespace {
@@ -30,8 +30,7 @@ using ChatMenuWindowsTest = ProgramWithServer;
 TEST_F(ChatMenuWindowsTest, MenusReadAndOpenTheRealWindows) {
     WinGame& g = *g_WinGame;
     g_HeroData->heroNumber = 1;
-    TeamRoster* roster = g.windows.FindHeld<TeamRoster>(WindowSlot::kTeamRoster);
-    ASSERT_NE(roster, nullptr);
+    TeamRoster* roster = &g.roster;
     roster->memberId[0] = 1;
     roster->memberId[1] = 77;
     std::snprintf(roster->name[1], sizeof roster->name[1], "%s", "队友");

@@ -10,10 +10,10 @@
 
 #include "app/serverfixture.h"
 #include "game/otherswnd.h"
+#include "game/teamroster.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "world/gamemap.h"
-#include "wnd/social/teamroster.h"
 
 namespace {
 
@@ -70,8 +70,7 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     for (WindowSlot s : {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd,
                          WindowSlot::kTutorialHelper, WindowSlot::kOthersWnd})
         EXPECT_NE(game.windows.Find(s), nullptr) << WindowSlotName(s);
-    TeamRoster* roster = game.windows.FindHeld<TeamRoster>(WindowSlot::kTeamRoster);
-    ASSERT_NE(roster, nullptr);
+    TeamRoster* roster = &game.roster;
     roster->memberId[0] = kOwnId;
 
     // Windows opened during play, and typed text in the chat line.

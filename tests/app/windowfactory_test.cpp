@@ -1,6 +1,6 @@
 // The application's window factory: every window row of the game screen's table gets a
 // window of its own class, in the sample game and in a folder without any game data; the
-// rows that are no windows get none, the team roster its object; and a whole game screen
+// rows that are no windows get none; and a whole game screen
 // made with it is reset and torn down cleanly.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@
 #include "ui/inputfocus.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/tutorialhelper.h"
-#include "wnd/social/teamroster.h"
 
 namespace {
 
@@ -85,11 +84,6 @@ protected:
             ActiveWindowStack().Clear();
         }
         EXPECT_EQ(made, 85 - 10 - static_cast<int>(kNotMade.size()));
-        // Only the roster's row has an object.
-        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-            const auto slot = static_cast<WindowSlot>(i);
-            EXPECT_EQ(factory.MakeObject(slot) != nullptr, slot == WindowSlot::kTeamRoster) << WindowSlotName(slot);
-        }
     }
 
     std::unique_ptr<ScopedCwd> cwd_;
@@ -108,18 +102,9 @@ TEST_F(WindowFactoryTest, EveryWindowStandsWithoutAnyGameData) {
     EveryRow();
 }
 
-TEST_F(WindowFactoryTest, RosterTutorialAndFinderThroughTheFactory) {
+TEST_F(WindowFactoryTest, TutorialAndFinderThroughTheFactory) {
     Use(ZV_GAME_DIR);
     AppWindowFactory factory;
-    std::unique_ptr<TableObject> object = factory.MakeObject(WindowSlot::kTeamRoster);
-    auto* held = dynamic_cast<HeldObject<TeamRoster>*>(object.get());
-    ASSERT_NE(held, nullptr);
-    held->value.memberId[3] = 42;
-    held->value.displayMode[3] = 0;
-    object->ClearForNewSession();
-    EXPECT_EQ(held->value.memberId[3], 0);
-    EXPECT_EQ(held->value.displayMode[3], 1);
-
     auto helper = factory.Make(WindowSlot::kTutorialHelper);
     auto& tutorial = dynamic_cast<TutorialHelper&>(*helper);
     EXPECT_EQ(tutorial.spriteCount, 13);
@@ -149,7 +134,6 @@ TEST_F(WindowFactoryTest, GameScreenWithEveryWindowOpenIsResetAndTornDown) {
         if (GameWindowBase* w = game->windows.Ensure(static_cast<WindowSlot>(i))) w->Show(true);
     }
     EXPECT_EQ(game->windows.Count(), 85 - 10 - static_cast<int>(kNotMade.size()));
-    ASSERT_NE(game->windows.FindHeld<TeamRoster>(WindowSlot::kTeamRoster), nullptr);
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     game->Draw(&canvas);
     game->ResetGameScreen();

@@ -269,8 +269,8 @@ TEST_F(ChatCommands, FollowWantsATeamMemberInView) {
     Person* other = Add(1001 + 7, 101, 100, 1, 1);  // player 4008
     EXPECT_TRUE(Type("follow 4008").empty());
     EXPECT_STREQ(game_->notice->text, "你只能跟随队友");
-    FakeChatMenus().roster[0] = 1;
-    FakeChatMenus().roster[1] = 4008;
+    game_->roster.memberId[0] = 1;
+    game_->roster.memberId[1] = 4008;
     Type("/follow 4008");
     EXPECT_EQ(hero_.followPerson, other);
     EXPECT_EQ(hero_.followId, 4008);

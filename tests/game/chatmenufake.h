@@ -14,18 +14,12 @@
 struct RecordingChatMenuLinks final : ChatMenuLinks {
     bool IsFriend(int32_t id) override { return friends.count(id) != 0; }
     bool IsBlacklisted(int32_t id) override { return blacklisted.count(id) != 0; }
-    int32_t TeamMemberId(int slot) override { return slot >= 0 && slot < 12 ? roster[slot] : 0; }
-    const char* TeamMemberName(int slot) override { return slot >= 0 && slot < 12 ? names[slot].c_str() : ""; }
-    int32_t TeamRowMode(int slot) override { return slot >= 0 && slot < 12 ? rowModes[slot] : 1; }
     void OpenPrivateChat(int32_t id, const char* name) override { chats.emplace_back(id, name); }
     void OpenGiveFor(const Person& p) override { gives.push_back(p.real_id); }
     void OpenPlayerSearch(int32_t mode) override { searches.push_back(mode); }
     void QuitGame() override { ++quits; }
 
     std::set<int32_t> friends, blacklisted;
-    int32_t roster[12] = {};
-    std::string names[12];
-    int32_t rowModes[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     std::vector<std::pair<int32_t, std::string>> chats;
     std::vector<int32_t> gives, searches;
     int quits = 0;

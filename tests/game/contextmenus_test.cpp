@@ -62,12 +62,12 @@ protected:
         return out;
     }
     void Lead() {
-        FakeChatMenus().roster[0] = 1;
-        FakeChatMenus().roster[1] = 4100;
+        game_->roster.memberId[0] = 1;
+        game_->roster.memberId[1] = 4100;
     }
     void JoinAsMember() {
-        FakeChatMenus().roster[0] = 4100;
-        FakeChatMenus().roster[1] = 1;
+        game_->roster.memberId[0] = 4100;
+        game_->roster.memberId[1] = 1;
     }
     std::vector<std::string> Run(int code) {
         FakeUi().commands.clear();
@@ -98,7 +98,7 @@ TEST_F(ContextMenuTest, PlayerMenuFollowsFriendsRosterAndTribe) {
               (List{{"聊天", 20}, {"观察", 21}, {"跟随", 22}, {"交易", 23}, {"给予", 24}, {"部落邀请", 27},
                        {"取消", 28}}));
     // One's own portrait: look, invite while not in a team, cancel.
-    FakeChatMenus().roster[0] = 0;
+    game_->roster.memberId[0] = 0;
     Menus().ShowPlayerMenu(1);
     EXPECT_EQ(Entries(ContextMenuKind::kPlayer), (List{{"观察", 21}, {"邀请组队", 26}, {"取消", 28}}));
 }
@@ -296,11 +296,11 @@ TEST_F(ContextMenuTest, RightPressOnTheTargetPortraitOpensThePlayerMenu) {
 
 TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
     Lead();
-    FakeChatMenus().names[1] = "队友甲";
+    std::snprintf(game_->roster.name[1], sizeof game_->roster.name[1], "%s", "队友甲");
     game_->partyPanelShown = 1;
     EXPECT_EQ(Menus().PartyRowAt(20, 100), 1);
     EXPECT_EQ(Menus().PartyRowAt(100, 100), 1);
-    FakeChatMenus().rowModes[1] = 0;
+    game_->roster.displayMode[1] = 0;
     EXPECT_EQ(Menus().PartyRowAt(100, 100), -1);
     game_->OnRButtonDown(0, At(20, 100));
     PopupMenu& member = Menus().Menu(ContextMenuKind::kMember);

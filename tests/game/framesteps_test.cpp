@@ -71,7 +71,6 @@ struct FakeSheet : BoxWindow {
 // The factory of the test: the sheet's pets are a table of gauges by id.
 struct PetFactory final : WindowFactory {
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
     bool PetGauges(GameWindowBase&, int32_t id, int32_t gauges[4]) override {

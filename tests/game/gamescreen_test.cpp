@@ -61,17 +61,6 @@ public:
     int resets = 0;
 };
 
-// The party roster's stand-in: members until it is cleared.
-struct Roster {
-    ~Roster() { Events().push_back("delete roster"); }
-    void Clear() {
-        ++clears;
-        members = 0;
-    }
-    int clears = 0;
-    int members = 0;
-};
-
 // Makes a SlotWindow for every window row (the game library's own windows as they are),
 // the roster for its row, and records what the screen asked of it.
 class RecordingFactory final : public WindowFactory {
@@ -81,11 +70,6 @@ public:
         if (refused.count(slot) != 0) return nullptr;
         if (auto own = MakeGameLibraryWindow(slot)) return own;
         return std::make_unique<SlotWindow>(slot);
-    }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot slot) override {
-        made.push_back(slot);
-        if (slot != WindowSlot::kTeamRoster) return nullptr;
-        return std::make_unique<HeldObject<Roster>>();
     }
     void SetTutorialActive(GameWindowBase&, bool on) override { tutorial.push_back(on); }
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) override {
@@ -109,7 +93,6 @@ RecordingFactory& Factory() {
 class LibraryFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
 };
@@ -220,7 +203,7 @@ TEST(GameWindowTableRows, OneSlotPerRowInTheTablesOrder) {
     EXPECT_STREQ(WindowSlotName(WindowSlotOf<UIMakerWnd>::value), "UIMakerWnd");
 }
 
-TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesObjectsThenWindowsInOrder) {
+TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesThemInOrder) {
     {
         GameWindowTable table;
         EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), nullptr);
@@ -230,32 +213,21 @@ TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesObjectsThenWindow
         EXPECT_EQ(table.Ensure(WindowSlot::kTalkWnd), talk);
         EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), talk);
         EXPECT_EQ(Factory().made, std::vector<WindowSlot>{WindowSlot::kTalkWnd});
-        // Rows that are no windows have no window; windows have no object.
+        // Rows that are no windows have no window.
         EXPECT_EQ(table.Ensure(WindowSlot::kBag), nullptr);
-        EXPECT_EQ(table.EnsureObject(WindowSlot::kTalkWnd), nullptr);
         EXPECT_EQ(table.Ensure(WindowSlot::kCount), nullptr);
         EXPECT_EQ(Factory().made.size(), 1u);
-        // The roster is an object of its row, found as its class.
-        TableObject* roster = table.EnsureObject(WindowSlot::kTeamRoster);
-        ASSERT_NE(roster, nullptr);
-        EXPECT_EQ(table.EnsureObject(WindowSlot::kTeamRoster), roster);
-        ASSERT_NE(table.FindHeld<Roster>(WindowSlot::kTeamRoster), nullptr);
-        EXPECT_EQ(table.FindHeld<int>(WindowSlot::kTeamRoster), nullptr);
-        table.FindHeld<Roster>(WindowSlot::kTeamRoster)->members = 3;
-        table.ClearObjects();
-        EXPECT_EQ(table.FindHeld<Roster>(WindowSlot::kTeamRoster)->members, 0);
         // A window that cannot be made leaves its slot empty, and is asked for again.
         Factory().refused.insert(WindowSlot::kDiceWnd);
         EXPECT_EQ(table.Ensure(WindowSlot::kDiceWnd), nullptr);
         EXPECT_EQ(table.Ensure(WindowSlot::kDiceWnd), nullptr);
-        EXPECT_EQ(Factory().made.size(), 4u);
+        EXPECT_EQ(Factory().made.size(), 3u);
         // A class of the game library reaches the same slot by class and by row.
         OthersWnd& others = table.Get<OthersWnd>();
         EXPECT_EQ(table.Ensure(WindowSlot::kOthersWnd), &others);
         EXPECT_EQ(table.Find<OthersWnd>(), &others);
         table.Ensure(WindowSlot::kExchangeWnd);
         EXPECT_EQ(table.Count(), 3);
-        EXPECT_EQ(table.ObjectCount(), 1);
         // Reset passes over the kept rows; hiding reaches every window.
         talk->Show(true);
         auto* exchange = static_cast<SlotWindow*>(table.Find(WindowSlot::kExchangeWnd));
@@ -269,7 +241,7 @@ TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesObjectsThenWindow
         EXPECT_FALSE(exchange->IsVisible());
         ActiveWindowStack().Clear();
     }
-    EXPECT_EQ(Events(), (std::vector<std::string>{"delete roster", "delete TalkWnd", "delete ExchangeWnd"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"delete TalkWnd", "delete ExchangeWnd"}));
 }
 
 // ---- construction ----
@@ -318,12 +290,10 @@ TEST_F(GameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEagerW
     EXPECT_STREQ(g.channelLabels[0], "队伍");
 
     // The eager windows, in their order, and no other window.
-    const std::vector<WindowSlot> eager = {WindowSlot::kTeamRoster, WindowSlot::kFriendWnd,
-                                           WindowSlot::kChatWnd,    WindowSlot::kShopWnd,
+    const std::vector<WindowSlot> eager = {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd,
                                            WindowSlot::kSettingWnd, WindowSlot::kTutorialHelper};
     EXPECT_EQ(Factory().made, eager);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
-    EXPECT_NE(g.windows.FindHeld<Roster>(WindowSlot::kTeamRoster), nullptr);
     EXPECT_EQ(g.windows.Count(), 6);
     for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kQuitWnd, WindowSlot::kWorldMap, WindowSlot::kUIMakerWnd})
         EXPECT_EQ(g.windows.Find(s), nullptr) << WindowSlotName(s);
@@ -488,7 +458,8 @@ TEST_F(GameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheW
     SlotWindow* autoReply = Window(WindowSlot::kAutoReplyWnd);
     for (SlotWindow* w : {talk, exchange, autoReply}) w->Show(true);
     g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
-    g.windows.FindHeld<Roster>(WindowSlot::kTeamRoster)->members = 4;
+    g.roster.memberId[0] = 4;
+    g.roster.memberId[1] = 5;
     // What the session filled in.
     links_.AddChatLog("hello", 7);
     links_.SetAnnouncement("announcement");
@@ -536,7 +507,7 @@ TEST_F(GameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheW
     EXPECT_EQ(talk->resets, 1);
     EXPECT_EQ(exchange->resets, 1);
     EXPECT_EQ(autoReply->resets, 0);
-    EXPECT_EQ(g.windows.FindHeld<Roster>(WindowSlot::kTeamRoster)->members, 0);
+    EXPECT_EQ(g.roster.ListedCount(), 0);
     // The screen's own state.
     EXPECT_EQ(g.chatLog->Count(), 0u);
     EXPECT_STREQ(g.serverNoticeText, "");
@@ -641,7 +612,7 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
     ASSERT_FALSE(Events().empty());
     EXPECT_EQ(Events().front(), "worker joined");
     const std::set<std::string> deleted(Events().begin() + 1, Events().end());
-    for (const char* name : {"delete roster", "delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd",
+    for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd",
                              "delete FriendWnd", "delete ChatWnd", "delete ShopWnd", "delete TutorialHelper"})
         EXPECT_EQ(deleted.count(name), 1u) << name;
     // Nothing of it stays reachable from the process-wide input state.

@@ -261,7 +261,6 @@ public:
         default: return MakeGameLibraryWindow(slot);
         }
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
     void ShowSheetTab(GameWindowBase& sheet, int tab) override {
@@ -275,7 +274,6 @@ public:
 class LibraryFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };

@@ -8,9 +8,10 @@
 #include "engine/wbitmap.h"
 #include "engine/wfile.h"
 #include "game/hudhelpers.h"
+#include "game/teamroster.h"
+#include "game/wingame.h"
 #include "net/herodata.h"
 #include "support/tempdir.h"
-#include "game/wingame.h"
 #include "world/person.h"
 #include "world/personaction.h"
 
@@ -168,33 +169,20 @@ TEST_F(PortraitCacheTest, TheEleventhModelEvictsTheOldest) {
     EXPECT_EQ(cache.Count(), PortraitCache::kEntries);
 }
 
-// A roster held by the test.
-class FakeRoster final : public PartyRosterLink {
-public:
-    bool Exists() override { return exists; }
-    bool Member(int slot, PartyMember* out) override {
-        if (!exists || slot < 0 || slot >= 12 || members[slot].id == 0) return false;
-        *out = members[slot];
-        return true;
-    }
-    void SetDisplayMode(int slot, int32_t mode) override { members[slot].displayMode = mode; }
-    void SetGaugeAngles(int slot, int32_t shown, int32_t target) override {
-        members[slot].shownAngle = shown;
-        members[slot].targetAngle = target;
-    }
-    bool exists = true;
-    PartyMember members[12];
-};
-
 TEST(PartyRows, HitTestsWalkTheRosterWithoutTheOwnPlayer) {
-    FakeRoster roster;
+    TeamRoster roster;
+    auto member = [&](int slot, int32_t id, int32_t displayMode, int32_t petId) {
+        roster.memberId[slot] = id;
+        roster.displayMode[slot] = displayMode;
+        roster.petId[slot] = petId;
+    };
     // Slot 0 leader (collapsed), slot 1 the own player, slot 2 expanded with a pet, slot 3
     // expanded without one; slot 4 empty ends the list, slot 5 is never read.
-    roster.members[0] = PartyMember{.id = 11, .displayMode = 0};
-    roster.members[1] = PartyMember{.id = 7};
-    roster.members[2] = PartyMember{.id = 12, .displayMode = 1, .petId = 900};
-    roster.members[3] = PartyMember{.id = 13, .displayMode = 1};
-    roster.members[5] = PartyMember{.id = 15};
+    member(0, 11, 0, 0);
+    member(1, 7, 1, 0);
+    member(2, 12, 1, 900);
+    member(3, 13, 1, 0);
+    member(5, 15, 1, 0);
     struct Case {
         int x, y, row, icon;
     } cases[] = {
@@ -211,8 +199,9 @@ TEST(PartyRows, HitTestsWalkTheRosterWithoutTheOwnPlayer) {
     }
     const PartyRowLayout rows = LayoutPartyRows(roster, 7);
     EXPECT_EQ(rows.count, 3);
-    roster.exists = false;
+    roster.Clear();
     EXPECT_EQ(PartyRowAt(roster, 7, 0, 85), -1);
+    EXPECT_EQ(LayoutPartyRows(roster, 7).count, 0);
 }
 
 TEST(PetIcon, OnlyTheSelectedPetsIconAnswers) {

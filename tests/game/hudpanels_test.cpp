@@ -11,6 +11,7 @@
 #include "game/cursor.h"
 #include "game/hudpanels.h"
 #include "game/hudtips.h"
+#include "game/teamroster.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
@@ -194,41 +195,25 @@ TEST_F(HudPanelScreen, BlinkCounterWrapsAfterTwentyThree) {
     EXPECT_EQ(panels_.blink, 3);
 }
 
-class FakeRoster final : public PartyRosterLink {
-public:
-    bool Exists() override { return true; }
-    bool Member(int slot, PartyMember* out) override {
-        if (slot < 0 || slot >= 12 || members[slot].id == 0) return false;
-        *out = members[slot];
-        return true;
-    }
-    void SetDisplayMode(int slot, int32_t mode) override { members[slot].displayMode = mode; }
-    void SetGaugeAngles(int slot, int32_t shown, int32_t target) override {
-        members[slot].shownAngle = shown;
-        members[slot].targetAngle = target;
-    }
-    PartyMember members[12];
-};
-
 TEST_F(HudPanelScreen, PartyOfTwelveWithTheHeroInSlotThreeDrawsElevenRows) {
-    FakeRoster roster;
+    TeamRoster roster;
     for (int s = 0; s < 12; ++s) {
-        roster.members[s].id = 100 + s;
-        roster.members[s].model = 1 + s % 4;
-        roster.members[s].hp = 50;
-        roster.members[s].maxHp = 100;
-        roster.members[s].displayMode = s % 2 == 0 || s == 3 ? 0 : 1;
-        std::snprintf(roster.members[s].name, sizeof roster.members[s].name, "队员%d", s);
+        roster.memberId[s] = 100 + s;
+        roster.model[s] = 1 + s % 4;
+        roster.gauge[s] = 50;
+        roster.gaugeMax[s] = 100;
+        roster.displayMode[s] = s % 2 == 0 || s == 3 ? 0 : 1;
+        std::snprintf(roster.name[s], sizeof roster.name[s], "队员%d", s);
     }
     panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 103);
     EXPECT_EQ(panels_.partyRowsDrawn, 11);
     // Round rows step their shown angle toward 360 - 50 * 360 / 100.
-    EXPECT_EQ(roster.members[0].targetAngle, 180);
-    EXPECT_EQ(roster.members[0].shownAngle, 1);
-    EXPECT_EQ(roster.members[1].targetAngle, 0);  // full rows keep theirs
-    EXPECT_EQ(roster.members[3].shownAngle, 0);   // the hero's own slot is not drawn
+    EXPECT_EQ(roster.targetAngle[0], 180);
+    EXPECT_EQ(roster.shownAngle[0], 1);
+    EXPECT_EQ(roster.targetAngle[1], 0);  // full rows keep theirs
+    EXPECT_EQ(roster.shownAngle[3], 0);   // the hero's own slot is not drawn
     // A roster whose slot 2 is empty draws its first member only (the hero is slot 1).
-    roster.members[2].id = 0;
+    roster.memberId[2] = 0;
     panels_.DrawParty(canvas_.get(), 0, 0, hud_, roster, 101);
     EXPECT_EQ(panels_.partyRowsDrawn, 1);
     // The panel switch off: nothing.

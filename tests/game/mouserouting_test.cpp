@@ -61,7 +61,6 @@ public:
         if (auto own = MakeGameLibraryWindow(slot)) return own;
         return std::make_unique<CountingWindow>();
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
@@ -69,7 +68,6 @@ public:
 class LibraryFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };

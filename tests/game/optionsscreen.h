@@ -36,7 +36,6 @@ public:
         if (auto own = MakeGameLibraryWindow(slot)) return own;
         return std::make_unique<StandInWindow>();
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
@@ -44,16 +43,8 @@ public:
 class LibraryOnlyFactory final : public WindowFactory {
 public:
     std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
-
-// Records what the settings dialog hands to the character sheet.
-class RecordingSignature final : public OwnSignatureLink {
-public:
-    void ShowOwnSignature(const char* text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
 };
 
 inline PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
@@ -66,8 +57,6 @@ protected:
         static GameScreenLinks links;
         ConnectWindowFactory(factory);
         ConnectSound(links);
-        Signature().texts.clear();
-        ConnectOwnSignature(Signature());
         ResetSession();
         MakeScreen();
         game_->Show(true);
@@ -90,10 +79,6 @@ protected:
         return taken;
     }
 
-    static RecordingSignature& Signature() {
-        static RecordingSignature signature;
-        return signature;
-    }
     OthersWnd* others_ = nullptr;
     SettingWnd* settings_ = nullptr;
 };

@@ -151,6 +151,7 @@ TEST_F(Settings, LocalSwitchesAreWrittenKeepingTheRestOfTheFile) {
     folder_.Write("kq.ini", before);
     own_->sign[0] = 0;
     std::snprintf(own_->sign, sizeof own_->sign, "%s", "hello");
+    game_->ownSignature = "hello";
 
     Click(GameSettings::kMusicRow);
     Click(GameSettings::kSoundRow);
@@ -160,7 +161,7 @@ TEST_F(Settings, LocalSwitchesAreWrittenKeepingTheRestOfTheFile) {
     EXPECT_EQ(settings_->AppliedValue(GameSettings::kSoundRow), 0);
     EXPECT_FALSE(game_->settings.SoundOn());
     EXPECT_FALSE(game_->settings.MusicOn());
-    EXPECT_EQ(Signature().texts, std::vector<std::string>{""});
+    EXPECT_EQ(game_->ownSignature, "");
 
     const std::string after = Ini();
     for (const char* kept : {"; the player's own notes", "WriteLog=0", "; music and sound", "other=keep", "index=3"})
@@ -181,7 +182,7 @@ TEST_F(Settings, LocalSwitchesAreWrittenKeepingTheRestOfTheFile) {
     settings_->Show(true);
     Click(GameSettings::kSignatureRow);
     settings_->Apply();
-    EXPECT_EQ(Signature().texts.back(), "hello");
+    EXPECT_EQ(game_->ownSignature, "hello");
     EXPECT_EQ(GetPrivateProfileIntA("syssetting", "personsign", 9, "\\kq.ini"), 1u);
 }
 

@@ -84,7 +84,6 @@ public:
         if (slot == WindowSlot::kSkillWnd) return std::make_unique<FakeSkillWindow>();
         return MakeGameLibraryWindow(slot);
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
@@ -118,7 +117,6 @@ protected:
     class LibraryOnly final : public WindowFactory {
     public:
         std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-        std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
         void SetTutorialActive(GameWindowBase&, bool) override {}
         void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
     };

@@ -6,11 +6,11 @@
 #include "core/textconv.h"
 #include "game/gamewindowtable.h"
 #include "game/hudhelpers.h"
+#include "game/teamroster.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/recordreader.h"
 #include "wnd/social/sociallinks.h"
-#include "wnd/social/teamroster.h"
 
 namespace {
 
@@ -152,11 +152,8 @@ void SocialWindows::HandleTeamMessage(uint8_t* message, size_t capacity) {
         }
     }
     if (g_WinGame == nullptr) return;
-    g_WinGame->windows.EnsureObject(WindowSlot::kTeamRoster);
-    TeamRoster* roster = g_WinGame->windows.FindHeld<TeamRoster>(WindowSlot::kTeamRoster);
-    if (roster == nullptr) return;
     const int32_t own = g_WinGame->OwnPlayerNumber();
-    const TeamMessageResult result = ApplyTeamMessage(*roster, r, own);
+    const TeamMessageResult result = ApplyTeamMessage(g_WinGame->roster, r, own);
     if (result.leaderFlag >= 0 && g_HeroData != nullptr) g_HeroData->partyFlag = static_cast<uint8_t>(result.leaderFlag);
     if (result.openPanel) g_WinGame->SetTeamPanelVisible(true);
     if (result.closePanel) g_WinGame->SetTeamPanelVisible(false);

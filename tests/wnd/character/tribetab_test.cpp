@@ -66,7 +66,6 @@ public:
         if (slot == WindowSlot::kOrgWnd) return std::make_unique<GameWindowBase>(0, 0, 10, 10);
         return MakeGameLibraryWindow(slot);
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
 };

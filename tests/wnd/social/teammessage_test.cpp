@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/teamroster.h"
 #include "net/recordreader.h"
 #include "wnd/social/teammessage.h"
-#include "wnd/social/teamroster.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wnd/social/teamroster.h"
+#include "game/teamroster.h"
 
 #include <cstring>
 #include <utility>
