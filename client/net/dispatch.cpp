@@ -12,6 +12,7 @@
 #include "net/netlinks.h"
 #include "net/protocol.h"
 #include "net/recordreader.h"
+#include "net/serverdialog.h"
 #include "net/session.h"
 #include "net/startscreens.h"
 #include "net/textinventory.h"
@@ -41,7 +42,7 @@ const std::bitset<256> kTextInventoryTypes =
              92, 93, 96, 97, 118, 123, 130, 132, 144, 145, 146, 163, 168, 170, 185});
 // Skill, quest, dialogue and social windows, mail, persons.
 const std::bitset<256> kWindowFeedTypes =
-    TypeSet({32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 89, 90, 99, 100,
+    TypeSet({32, 44, 56, 58, 59, 63, 70, 77, 80, 81, 83, 84, 85, 86, 87, 90, 99, 100,
              115, 137, 149, 160, 161, 162, 164, 165, 166, 169});
 // The rows of that group that act on the persons in view go to the persons' handler.
 
@@ -294,6 +295,7 @@ void DispatchServerMessage(uint8_t* message, size_t capacity) {
     uint8_t n = r.U8(0);
     uint8_t type = r.U8(1);
     if (HandleTextInventoryMessage(r)) return;
+    if (HandleServerDialog(r)) return;
     if (type == kNoticeTextType) {
         // A text for the player (a refused login, a name already taken): the notice box,
         // which converts it for display.

@@ -19,7 +19,7 @@ const std::set<int> kStateTextTypes = {130, 132};
 // The bag, the hotkey bar and the skill texts.
 const std::set<int> kInventoryTypes = {43, 45, 48, 49, 53, 55, 78, 92};
 // The person rows of the group (68, 88, 102, 107, 129, 131, 135, 138, 139, 140) go to the persons.
-const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 87, 89, 90,
+const std::set<int> kFeedTypes = {32, 56, 58, 59, 63, 70, 77, 81, 87, 90,
                                   99, 149, 160, 162, 164, 165, 166, 169};
 // The character sheet's, pets' and other players' rows go to the character windows (and
 // the learning window's texts, 54).
@@ -40,6 +40,7 @@ std::string ExpectedLanding(int type) {
     if (kCharacterTypes.count(type)) return "character";
     if (kStateTextTypes.count(type)) return "state-text";
     if (type == 137) return "map";
+    if (type == 89) return "dialog";
     switch (type) {
     case 38: return "HandleTradeMessage";
     // Key number 0 binds nothing; the screen's texts are checked below.
@@ -68,6 +69,7 @@ protected:
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         landed.insert(landed.end(), Persons().stateTexts.size(), "state-text");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
+        landed.insert(landed.end(), FakeNet().game.dialogs.size(), "dialog");
         return landed;
     }
 };
@@ -112,6 +114,28 @@ TEST_F(DispatchLandingTest, EveryShortTypeLandsWhereTheTableSays) {
     Route(Short(40, Payload().zero(4)));
     Route(Short(40, Payload().zero(4)));
     EXPECT_EQ(HandledLaterCount("TextInventoryMessage"), 2);
+}
+
+TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
+    // The dialog record runs from byte 2 to the record's end; the bytes beyond the length
+    // byte are never handed on, and a record of the type alone hands on an empty dialog.
+    struct Case {
+        std::vector<uint8_t> record;
+        std::string dialog;
+    } cases[] = {
+        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), std::string("\0ok?\n\x1b\x01xxyes", 12)},
+        {Short(89, Payload()), ""},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        std::vector<uint8_t> tail = c.record;
+        tail.back() = 'Z';  // no terminator: the record still ends at its length byte
+        tail.insert(tail.end(), {'Q', 'Q'});
+        Route(tail);
+        ASSERT_EQ(FakeNet().game.dialogs.size(), 1u);
+        EXPECT_EQ(FakeNet().game.dialogs[0], c.dialog);
+        EXPECT_EQ(Landings(), std::vector<std::string>{"dialog"});
+    }
 }
 
 TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
