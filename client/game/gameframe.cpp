@@ -173,7 +173,7 @@ void WinGame::Draw(WCanvas* canvas) {
             DrawDakMapLayer(canvas, *w);
             continue;
         }
-        if (slot == WindowSlot::kWorldMap && tooltip) tooltip->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
+        if (slot == WindowSlot::kWorldMap && tooltip) tooltip->Draw(canvas);
         w->Draw(canvas);
         // Nothing of the frame drawn after the world map shows through it.
         if (slot == WindowSlot::kWorldMap) canvas->SetPos(0, 0)->SetOvlRect(canvas->GetW(), canvas->GetH());
@@ -253,7 +253,8 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     // The tooltip is repainted every fifth frame, or on a full redraw.
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
-    if (tooltip) tooltip->DrawAt(canvas, ox, oy);
+    // The panel's places are screen points; it adds the canvas's view origin itself.
+    if (tooltip) tooltip->Draw(canvas);
     if (menus_) menus_->Draw(canvas);
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
