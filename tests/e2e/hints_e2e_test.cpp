@@ -128,4 +128,26 @@ TEST(HintsE2E, ABagItemShowsItsDescriptionAndRidesOnThePointer) {
     EXPECT_GT(Differing(before, carried, 600, 420, 32, 32), 200);
 }
 
+TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms) {
+    // T opens the skill window (at (162, 100) in the sample game) on the first family: its
+    // first icon at (186, 488). Resting on it asks for and shows its description above the
+    // icon row; pressing it takes the skill up onto the pointer.
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string plain = ShotPath(std::string(program) + "_skills.bmp");
+        const std::string hint = ShotPath(std::string(program) + "_skill_hint.bmp");
+        const std::string drag = ShotPath(std::string(program) + "_skill_drag.bmp");
+        const auto lines = RunInWorld(program, "55:key 13;60:chars t;100:shot " + plain + ";105:move 202,504;220:shot " +
+                                                   hint + ";225:click 202,504;230:move 600,420;250:shot " + drag +
+                                                   ";280:quit");
+        EXPECT_TRUE(Sent(lines, "desc pf 5101"));
+        BmpPicture before, described, dragged;
+        ASSERT_TRUE(before.Load(plain));
+        ASSERT_TRUE(described.Load(hint));
+        ASSERT_TRUE(dragged.Load(drag));
+        EXPECT_GT(Differing(before, described, 150, 462, 100, 14), 300) << "the description's line";
+        EXPECT_GT(Differing(before, dragged, 600, 420, 32, 32), 200) << "the skill's picture at the pointer";
+    }
+}
+
 }  // namespace
