@@ -97,6 +97,7 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void LoadEmoteTable() override {}
     void WorldMapMessage(const uint8_t*, size_t) override {}
     void DakMapMessage(const uint8_t*, size_t) override {}
+    void ShowServerDialog(const uint8_t*, size_t) override {}
     void ResetAllocation() override {}
     void StartSkillCooldown(int32_t skillId) override {}
     void HandleSkillMessage(uint8_t*, size_t) override {}

@@ -135,7 +135,7 @@ void Cursor::DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t f
     if (canvas != nullptr) canvas->SetPos(px, py)->Draw(a->Frame(frame), kDrawNormal);
 }
 
-void Cursor::DrawIcon(WCanvas* canvas, TcbImage* icon, int px, int py) {
+void Cursor::DrawIcon(WCanvas* canvas, const TcbImage* icon, int px, int py) {
     if (icon == nullptr || !icon->IsLoaded()) return;
     lastDraw_.icon = true;
     if (canvas != nullptr) canvas->SetPos(px, py)->Draw(&icon->sprite, kDrawNormal);

@@ -12,11 +12,11 @@ class DragIconSource {
 public:
     virtual ~DragIconSource() = default;
     // Modes 17 and 20: entry of a category of the skill window's shown table.
-    virtual TcbImage* SkillIcon(int category, int entry) = 0;
+    virtual const TcbImage* SkillIcon(int category, int entry) = 0;
     // Modes 21 and 22: an entry of the third table.
-    virtual TcbImage* ThirdTableIcon(int index) = 0;
+    virtual const TcbImage* ThirdTableIcon(int index) = 0;
     // Modes 33, 34, 35: the item, skill or third-table skill of a hotkey-bar slot.
-    virtual TcbImage* HotkeyIcon(int mode, int slot) = 0;
+    virtual const TcbImage* HotkeyIcon(int mode, int slot) = 0;
 };
 
 // What the pointer's drawing needs of the screen around it.
@@ -99,7 +99,7 @@ public:
 
 private:
     void DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf = -1);
-    void DrawIcon(WCanvas* canvas, TcbImage* icon, int px, int py);
+    void DrawIcon(WCanvas* canvas, const TcbImage* icon, int px, int py);
 
     std::unique_ptr<TcaAnimation> anims_[kModes];
     std::unique_ptr<TcaAnimation> groundTargets_[kGroundTargets];

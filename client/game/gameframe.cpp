@@ -169,7 +169,7 @@ void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // The world map and the dak map stand in front of everything while shown.
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
-        if (tooltip) tooltip->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
+        if (tooltip) tooltip->Draw(canvas);
         world->Draw(canvas);
         // Nothing of the frame drawn after the world map shows through it.
         canvas->SetPos(0, 0)->SetOvlRect(canvas->GetW(), canvas->GetH());
@@ -227,7 +227,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
     if (mailFlag) frame.mailBlink = (frame.mailBlink + 1) % 20;
-    if (frame.teamNotice) {
+    if (pendingDialog) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
         if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
     }
@@ -250,7 +250,8 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     // The tooltip is repainted every fifth frame, or on a full redraw.
     frame.tooltipRepaint = (frame.tooltipRepaint + 1) % 5;
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
-    if (tooltip) tooltip->DrawAt(canvas, ox, oy);
+    // The panel's places are screen points; it adds the canvas's view origin itself.
+    if (tooltip) tooltip->Draw(canvas);
     if (menus_) menus_->Draw(canvas);
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);

@@ -67,7 +67,6 @@ struct GameFrameState {
     uint32_t lastMouseMoveTime = 0;
     int32_t mouseX = 0, mouseY = 0;  // the last mouse point on the screen
     int32_t mailBlink = 0, teamBlink = 0;
-    uint8_t teamNotice = 0;
     uint8_t teamButtonMoved = 0;
     int32_t tooltipRepaint = 0;
     int32_t ambientCounter = 0, ambientPlaced = 0;

@@ -15,6 +15,7 @@
 #include "ui/chatlog.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
+#include "ui/messagewnd.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
 
@@ -217,4 +218,9 @@ void GameScreenLinks::WorldMapMessage(const uint8_t* payload, size_t size) {
 void GameScreenLinks::DakMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
     g_WinGame->windows.Get<DakMap>().OnServerData(payload, size);
+}
+
+void GameScreenLinks::ShowServerDialog(const uint8_t* record, size_t size) {
+    if (g_WinGame == nullptr) return;
+    g_WinGame->windows.Get<MessageWnd>().OnServerDialog(reinterpret_cast<const char*>(record), size);
 }

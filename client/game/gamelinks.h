@@ -41,6 +41,7 @@ public:
     void LoadEmoteTable() override;
     void WorldMapMessage(const uint8_t* payload, size_t size) override;
     void DakMapMessage(const uint8_t* payload, size_t size) override;
+    void ShowServerDialog(const uint8_t* record, size_t size) override;
 
     // GameScreenServices.
     bool GameScreenExists() override;

@@ -1,9 +1,39 @@
 #include "game/gameview.h"
 
 #include "engine/wcanvas.h"
+#include "game/cursor.h"
+#include "game/gamewindowtable.h"
 #include "game/wingame.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
+
+namespace {
+
+// The icons the pointer carries in its drag modes: the hotkey bar's items from the bar, the
+// skills from the skill window, which keeps their pictures (no window, no skill icon).
+class ScreenDragIcons final : public DragIconSource {
+public:
+    explicit ScreenDragIcons(WinGame& game) : game_(game) {}
+    const TcbImage* SkillIcon(int category, int entry) override {
+        DragIconSource* s = Skills();
+        return s != nullptr ? s->SkillIcon(category, entry) : nullptr;
+    }
+    const TcbImage* ThirdTableIcon(int index) override {
+        DragIconSource* s = Skills();
+        return s != nullptr ? s->ThirdTableIcon(index) : nullptr;
+    }
+    const TcbImage* HotkeyIcon(int mode, int slot) override {
+        if (mode == 33) return game_.hotkeys.GetItemIcon(slot);
+        DragIconSource* s = Skills();
+        return s != nullptr ? s->HotkeyIcon(mode, slot) : nullptr;
+    }
+
+private:
+    DragIconSource* Skills() const { return dynamic_cast<DragIconSource*>(game_.windows.Find(WindowSlot::kSkillWnd)); }
+    WinGame& game_;
+};
+
+}  // namespace
 
 bool GameView::IsVisible() const { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
 
@@ -69,6 +99,8 @@ void GameView::DrawCursor(WCanvas* canvas, int x, int y) {
     }
     scene.scrollX = scrollX;
     scene.scrollY = scrollY;
+    ScreenDragIcons icons(*g_WinGame);
+    scene.icons = &icons;
     g_WinGame->cursor.Draw(canvas, x, y, scene);
 }
 

@@ -37,14 +37,17 @@ void SendLine(const char* text) {
 bool HeldMode(int32_t mode) { return Cursor::IsHeldMode(mode); }
 
 // The description rule of items and skills: a text is shown; "X" and a time under 11
-// seconds old waits for the server; otherwise it is asked for and marked.
+// seconds old waits for the server; otherwise (an empty one too) it is asked for and
+// marked.
 void DescribeOrAsk(char* description, size_t size, const char* request) {
-    if (description[0] != 'X') return;
+    if (description[0] != 'X' && description[0] != 0) return;
     const long asked = std::atol(description + 1);
-    if (description[1] != 0 && std::time(nullptr) - asked < 11) return;
+    if (description[0] == 'X' && description[1] != 0 && std::time(nullptr) - asked < 11) return;
     SendLine(request);
     std::snprintf(description, size, "X%ld", static_cast<long>(std::time(nullptr)));
 }
+
+bool Described(const char* description) { return description != nullptr && TooltipDescriptionPresent(description); }
 
 }  // namespace
 
@@ -529,18 +532,59 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (slot < 0 || strip) return slot >= 0 ? 1 : 0;
     if (cursor_ != nullptr && !HeldMode(cursor_->mode)) cursor_->CancelMode();
     const Slot& s = slots[slot];
-    if (s.kind == kItem && bag_ != nullptr && bag_->HasItem(s.bagSlot)) {
-        BagSlot& item = bag_->slots[s.bagSlot];
-        if (item.description[0] == 0) std::snprintf(item.description, sizeof item.description, "X");
-        char request[48];
-        std::snprintf(request, sizeof request, "desc %x#", static_cast<unsigned>(item.itemId));
-        DescribeOrAsk(item.description, sizeof item.description, request);
-        if (item.description[0] != 'X') UiGame().ShowTooltip(item.description, s.x, s.y - 20);
-        else UiGame().ShowTooltip(item.name, s.x, s.y - 20);
-    } else if (s.kind == kEmpty && IsPetSlot(slot)) {
-        UiGame().ShowTooltip("可摆放宠物用品", s.x - kCell, s.y + 22);
+    if (s.kind == kEmpty) {
+        if (IsPetSlot(slot)) UiGame().ShowTooltip("可摆放宠物用品", s.x - kCell, s.y + 22);
+        return 1;
+    }
+    const char* description = SlotDescription(s, true);
+    if (description == nullptr) return 1;
+    // 20 pixels above the slot; the pet slots at the top of the screen have theirs below
+    // the pet panel, where it stays on the screen and leaves the other pet slot free.
+    const int top = IsPetSlot(slot) ? slots[kPetSlotB].y + kCell + 4 : s.y - 20;
+    const char* name = s.kind == kItem ? s.itemName : "";
+    UiGame().ShowTooltip(Described(description) ? description : name, s.x, top);
+    // The panel looks the description up every frame, so a text that arrives while the
+    // mouse rests shows at once.
+    if (TooltipBox* tip = game_ != nullptr ? game_->tooltip.get() : nullptr) {
+        tip->subject = slot + 1;
+        tip->SetHoverSource(this);
     }
     return 1;
+}
+
+SkillEntry* HotkeyBar::SlotSkill(const Slot& s) const {
+    SkillTables* t = Tables();
+    if (t == nullptr) return nullptr;
+    if (s.kind == kSkill) return t->TableEntry(s.table, s.category, s.entry);
+    if (s.kind == kThirdSkill) return t->BasicEntry(s.category);
+    return nullptr;
+}
+
+char* HotkeyBar::SlotDescription(const Slot& s, bool ask) {
+    char request[48];
+    if (s.kind == kItem) {
+        if (bag_ == nullptr || !bag_->HasItem(s.bagSlot)) return nullptr;
+        BagSlot& item = bag_->slots[s.bagSlot];
+        std::snprintf(request, sizeof request, "desc %x#", static_cast<unsigned>(item.itemId));
+        if (ask) DescribeOrAsk(item.description, sizeof item.description, request);
+        return item.description;
+    }
+    SkillEntry* e = SlotSkill(s);
+    if (e == nullptr || e->id == 0) return nullptr;
+    std::snprintf(request, sizeof request, "desc pf %d", e->id);
+    if (ask) DescribeOrAsk(e->description, sizeof e->description, request);
+    return e->description;
+}
+
+TooltipAnswer HotkeyBar::TooltipFor(int subject, TooltipContent* out) {
+    const int slot = subject - 1;
+    if (!Valid(slot) || slots[slot].kind == kEmpty) return TooltipAnswer::None;
+    const char* description = SlotDescription(slots[slot], false);
+    if (description == nullptr) return TooltipAnswer::None;
+    if (!Described(description)) return TooltipAnswer::Hidden;
+    out->drawer = slots[slot].kind == kItem ? TooltipDrawer::TextBox : TooltipDrawer::HintText;
+    out->text = description;
+    return TooltipAnswer::Show;
 }
 
 void HotkeyBar::LoadImages() {

@@ -2,11 +2,13 @@
 #include <cstdint>
 
 #include "core/tcimage.h"
+#include "ui/tooltip.h"
 #include "ui/widget.h"
 
 class Bag;
 class Cursor;
 class SkillTables;
+struct SkillEntry;
 class WCanvas;
 class WinGame;
 
@@ -15,7 +17,7 @@ class WinGame;
 // keeps the bindings (message 75 at login; every change here goes out as a "key" line).
 // Slots 8 and 9 are the pet-item slots, shown at the top of the screen and used with F3
 // and F4; the letter (0..7) and digit (10..19) groups are shown only in their modes.
-class HotkeyBar {
+class HotkeyBar : public TooltipSource {
 public:
     static constexpr int kSlots = 20;
     static constexpr int kFirstKey = 41;
@@ -91,6 +93,9 @@ public:
 
     // The slot under a point, -1 for none; *strip tells the pet panel's drag strip.
     int HitTest(int x, int y, bool* strip = nullptr) const;
+    // The hint panel over a slot (subject: slot + 1): the item's or the skill's description
+    // once the server's text is there.
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
     Slot slots[kSlots];
     int32_t changed = 1;
@@ -117,6 +122,10 @@ private:
     // A skill slot's cast; the melee skills then walk up to the target when asked.
     void CastSkillSlot(int slot, bool approach);
     SkillTables* Tables() const;
+    // The skill entry of a skill or third-table slot, null for none.
+    SkillEntry* SlotSkill(const Slot& s) const;
+    // The description a slot shows, asked for under the description rule; null for none.
+    char* SlotDescription(const Slot& s, bool ask);
 
     Bag* bag_ = nullptr;
     Cursor* cursor_ = nullptr;

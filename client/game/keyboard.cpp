@@ -453,6 +453,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         return 1;
     case 'P':
         cursor.SetMode(cursor.mode == 4 || cursor.mode == 57 ? 58 : 57);
+        pendingDialog = 0;
         return 1;
     case 'Q': {
         GameWindowBase* quest = windows.Ensure(WindowSlot::kQuestWnd);

@@ -392,6 +392,7 @@ void WinGame::ResetGameScreen() {
     viewCounter = 0;
     for (int32_t& f : centreTextFade) f = 0;
     frame = GameFrameState();
+    pendingDialog = 0;
     othersBarFlag = 0;
 
     bag->Clear();

@@ -388,7 +388,9 @@ public:
     int32_t PersonWindow = 0, SkillWindow = 0;
     int32_t tutorialShow = 0;
     int32_t savedSpeakerVolume = 0;
-    uint8_t pendingDialog = 0;      // message 84 with byte 0 = 2; the message box clears it
+    // Set by a bare message 84 (a team request waits): the team button shakes until it,
+    // the P key or the message box's OK or Cancel clears it.
+    uint8_t pendingDialog = 0;
     GameFrameState frame;           // the per-frame state of the frame
     CastState cast;
     KeyboardState keys;

@@ -80,6 +80,9 @@ public:
     // map opens with the command prefix at the payload's start).
     virtual void WorldMapMessage(const uint8_t* payload, size_t size) = 0;
     virtual void DakMapMessage(const uint8_t* payload, size_t size) = 0;
+    // Message 89: the message box (made when missing) takes the dialog record, bounded by
+    // size (text from its byte 1, then the OK and Cancel commands).
+    virtual void ShowServerDialog(const uint8_t* record, size_t size) = 0;
 };
 
 // The character, skill and pet windows.

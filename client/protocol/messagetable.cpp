@@ -8,6 +8,7 @@
 #include "protocol/attributemsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
+#include "protocol/serverdialog.h"
 #include "protocol/textinventory.h"
 #include "net/startscreens.h"
 #include "world/personmessages.h"
@@ -156,6 +157,9 @@ const MessageRow kRows[] = {
     Row(M::kTribe, kTribeSheetTags[6], "TribeSheet", CharacterWindows),
     Row(M::kTribe, kTribeSheetTags[7], "TribeSheet", CharacterWindows),
 
+    // The server's question in the message box.
+    Row(M::kServerDialog, "OnServerDialog", Short<OnServerDialog>),
+
     // The team, the maps.
     Row(M::kTeam, "HandleTeamMessage", Team),
     Row(M::kWorldMap, "WorldMap", WorldMap),
@@ -190,7 +194,6 @@ const MessageRow kRows[] = {
     Later(M::kMail, "ChatWnd"),
     Later(M::kQuestList, "QuestWnd"),
     Later(M::kTakeTask, "TakeTaskWnd"),
-    Later(M::kServerDialog, "MessageWnd"),
     Later(M::kProgress, "ProgressWnd"),
     Later(M::kTutorialTip, "TutorialHelper"),
     Later(M::kTribe, "OrgWnd"),

@@ -3,18 +3,24 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/appsound.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
+#include "net/netclient.h"
 #include "platform/clock.h"
+#include "support/netfakes.h"
 #include "support/tempdir.h"
+#include "support/uifakes.h"
 #include "ui/chatlog.h"
 #include "ui/linktag.h"
+#include "ui/messagewnd.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
 
@@ -58,6 +64,7 @@ protected:
         ResetHandledLaterCounts();
     }
     void TearDown() override {
+        ActiveWindowStack().Clear();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_GameScreenPointers = {};
@@ -377,6 +384,51 @@ TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
     EXPECT_TRUE(links_.SoundOff());
     links_.KeepSpeakerVolume(99);
     EXPECT_EQ(game_->savedSpeakerVolume, 1234);
+}
+
+TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
+    FakeNetLinks& f = FakeNet();
+    ConnectNet(f.screens, links_, f.persons, f.game, f.game, f.game, f.game);
+    ConnectUi(FakeUi(), links_, FakeUi());
+    ConnectSound(links_);
+    links_.ShowGame(true);
+    // Message 89: byte 2 unread, the question, then LF ESC, the code and two unread bytes
+    // before each command (1 OK, 2 Cancel).
+    const std::string dialog = std::string("\x01") + "加入帮会？" + "\n\x1b\x01" "xx" "guild join 7" +
+                               "\n\x1b\x02" "xx" "guild refuse 7";
+    // The dialog record as the message's handler hands it over (from byte 2).
+    auto route = [this](const std::string& payload) {
+        links_.ShowServerDialog(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
+    };
+    game_->pendingDialog = 1;
+    route(dialog);
+    MessageWnd* box = game_->windows.Find<MessageWnd>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->Text(), "加入帮会？");
+    EXPECT_EQ(ActiveWindowStack().entries[0], box) << "the question stands in front";
+
+    // The player clicks OK: its command goes out, the box goes and the team button calms.
+    ImageButton& ok = *box->okButton;
+    ASSERT_GT(ok.rect.width, 2) << "the sample game's button art";
+    const PackedPoint onOk =
+        MakePackedPoint(box->x + ok.rect.x + ok.rect.width / 2, box->y + ok.rect.y + ok.rect.height / 2);
+    game_->OnLButtonDown(0, onOk);
+    game_->OnLButtonUp(0, onOk);
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"guild join 7\r\n"});
+    EXPECT_EQ(game_->pendingDialog, 0);
+
+    // Another question answered with Esc sends its Cancel command; an empty dialog hides
+    // the box unanswered.
+    route(dialog);
+    ASSERT_TRUE(box->IsVisible());
+    box->OnKey(27, 0);
+    EXPECT_EQ(FakeUi().commands.back(), "guild refuse 7\r\n");
+    route(dialog);
+    route(std::string(1, '\0'));
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(FakeUi().commands.size(), 2u);
 }
 
 TEST(GameWindowTableTest, WindowsAreMadeOnceAndHiddenTogether) {

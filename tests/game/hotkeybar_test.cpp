@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/itemicons.h"
 #include "engine/wmsg.h"
+#include "framescreen.h"
+#include "game/gameview.h"
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/hotkeybar.h"
@@ -15,6 +18,7 @@
 #include "net/herodata.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
+#include "ui/tooltip.h"
 
 namespace {
 
@@ -256,4 +260,72 @@ TEST_F(HotkeyBarTest, ShiftPicksASlotUpAndPlainPressesUseIt) {
     bag_.SetDescriptionById(1, "口粮的说明");
     bar_.OnMouseMove(0, On(9));
     EXPECT_EQ(FakeUi().tooltip, "口粮的说明");
+}
+
+namespace {
+
+// The bar of a game screen: its bag, its hint panel and its pointer.
+class HotkeyBarOnScreen : public FrameScreenTest {
+protected:
+    void SetUp() override {
+        FrameScreenTest::SetUp();
+        ConnectSkillSlots(skills_);
+        // Pictures cached before the screen opened the item packs would stay empty.
+        ReleaseItemIcons();
+        FakeUi().Reset();
+    }
+    HotkeyBar& Bar() { return game_->hotkeys; }
+    PackedPoint On(int slot) { return At(Bar().slots[slot].x + 18, Bar().slots[slot].y + 18); }
+    static PackedPoint At(int x, int y) { return MakePackedPoint(x, y); }
+    RecordingSkillSlots skills_;
+};
+
+}  // namespace
+
+TEST_F(HotkeyBarOnScreen, APetSlotsItemShowsItsDescriptionBelowThePanelOnceItArrives) {
+    game_->bag->SetItem(0x1389, 1, Record(3, 9, "口粮", 203));
+    Bar().AssignItem(9, "口粮");
+    TooltipBox& tip = *game_->tooltip;
+    game_->OnMouseMove(0, On(9));
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"desc 1389#\r\n"});
+    ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&Bar()));
+    EXPECT_EQ(tip.subject, 10);
+    TooltipContent c;
+    EXPECT_EQ(Bar().TooltipFor(tip.subject, &c), TooltipAnswer::Hidden) << "asked, not there yet";
+    // The server's answer shows on the next frame, the mouse still resting.
+    game_->bag->SetDescriptionById(0x1389, "宠物食用后恢复生命。");
+    ASSERT_EQ(Bar().TooltipFor(tip.subject, &c), TooltipAnswer::Show);
+    EXPECT_STREQ(c.text, "宠物食用后恢复生命。");
+    WCanvas canvas(800, 600);
+    tip.Draw(&canvas);
+    const int edge = tip.frame != nullptr && tip.frame->top != nullptr ? tip.frame->top->height : 0;
+    EXPECT_EQ(tip.lastBox[1], Bar().slots[9].y + HotkeyBar::kCell + 4 - edge) << "under the pet panel";
+    EXPECT_GT(tip.lastBox[2], 0);
+    // An empty pet slot shows what it takes, from the panel's own text.
+    game_->OnMouseMove(0, On(8));
+    EXPECT_EQ(Bar().TooltipFor(9, &c), TooltipAnswer::None);
+    EXPECT_STREQ(tip.text, "可摆放宠物用品");
+}
+
+TEST_F(HotkeyBarOnScreen, ADraggedSlotsItemDrawsItsPictureAtThePointer) {
+    game_->bag->SetItem(0x1389, 1, Record(3, 9, "口粮", 203));
+    Bar().AssignItem(9, "口粮");
+    GameView view;
+    WCanvas canvas(800, 600);
+    auto lit = [&canvas] {
+        canvas.Clear(0);  // behind what the frame drew
+        int n = 0;
+        for (int y = 150; y < 182; ++y)
+            for (int x = 200; x < 232; ++x) n += canvas.GetPixel(x, y) != 0 ? 1 : 0;
+        return n;
+    };
+    view.DrawCursor(&canvas, 200, 150);
+    EXPECT_FALSE(game_->cursor.LastDraw().icon);
+    const int plain = lit();
+    // Shift takes the slot up: the pointer carries the item's bag picture.
+    Bar().OnLButtonDown(MK_SHIFT, On(9));
+    ASSERT_EQ(game_->cursor.mode, 33);
+    view.DrawCursor(&canvas, 200, 150);
+    EXPECT_TRUE(game_->cursor.LastDraw().icon);
+    EXPECT_GT(lit(), plain + 100);
 }

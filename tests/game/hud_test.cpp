@@ -465,10 +465,10 @@ TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {
     };
     for (const Case c : {Case{4, 58}, Case{16, 57}, Case{0, 57}}) {
         game_->cursor.SetMode(c.before);
-        game_->frame.teamNotice = 1;
+        game_->pendingDialog = 1;
         Hud().OnTeamButton();
         EXPECT_EQ(game_->cursor.mode, c.after) << c.before;
-        EXPECT_EQ(game_->frame.teamNotice, 0);
+        EXPECT_EQ(game_->pendingDialog, 0);
     }
 }
 

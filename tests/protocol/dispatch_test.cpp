@@ -47,6 +47,7 @@ protected:
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
+        landed.insert(landed.end(), FakeNet().game.dialogs.size(), "dialog");
         return landed;
     }
     int Unknown() {
@@ -125,6 +126,28 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     Route(Short(40, Payload().zero(4)));
     Route(Short(40, Payload().zero(4)));
     EXPECT_EQ(HandledLaterCount("ShopWnd"), 2);
+}
+
+TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
+    // The dialog record runs from byte 2 to the record's end; the bytes beyond the length
+    // byte are never handed on, and a record of the type alone hands on an empty dialog.
+    struct Case {
+        std::vector<uint8_t> record;
+        std::string dialog;
+    } cases[] = {
+        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), std::string("\0ok?\n\x1b\x01xxyes", 12)},
+        {Short(89, Payload()), ""},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        std::vector<uint8_t> tail = c.record;
+        tail.back() = 'Z';  // no terminator: the record still ends at its length byte
+        tail.insert(tail.end(), {'Q', 'Q'});
+        Route(tail);
+        ASSERT_EQ(FakeNet().game.dialogs.size(), 1u);
+        EXPECT_EQ(FakeNet().game.dialogs[0], c.dialog);
+        EXPECT_EQ(Landings(), std::vector<std::string>{"dialog"});
+    }
 }
 
 TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {

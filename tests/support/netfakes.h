@@ -149,6 +149,9 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void DakMapMessage(const uint8_t* payload, size_t size) override {
         mapMessages.push_back("dak:" + std::string(reinterpret_cast<const char*>(payload), size));
     }
+    void ShowServerDialog(const uint8_t* record, size_t size) override {
+        dialogs.emplace_back(reinterpret_cast<const char*>(record), size);
+    }
     // CharacterWindowLink.
     void ResetAllocation() override { calls.push_back("reset-allocation"); }
     void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
@@ -207,6 +210,7 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<int> skillTypes;
     std::vector<int> characterTypes;
     std::vector<std::string> mapMessages;  // "world", "dak:PAYLOAD"
+    std::vector<std::string> dialogs;      // the dialog records of message 89
     std::vector<int32_t> bagPageFlags, shopMoney;
     std::vector<std::string> stallNames;
     bool holdingBagItems = false;                // HoldBagItem keeps the records

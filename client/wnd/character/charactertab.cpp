@@ -404,6 +404,7 @@ int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
         FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(index), bag->GetItemName(index),
                               bag->GetItemId(index));
         cursor->SetMode(16, text);
+        cursor->dragValue = bag->GetItemPicture(index);
         return 0;
     }
     if (carrying && ry > 44) {

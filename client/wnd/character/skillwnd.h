@@ -5,11 +5,13 @@
 
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
+#include "game/cursor.h"
 #include "game/gamewindowtable.h"
 #include "game/skilltables.h"
 #include "net/recordreader.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/tooltip.h"
 #include "wnd/character/shortcutslots.h"
 
 // The pictures of skills, shared with the learning window: 350 ids, each with the picture
@@ -64,8 +66,9 @@ struct BasicSkillTable {
 };
 
 // The own character's skills and the window that shows them: the three tables, their
-// cooldowns and the 40 shortcut slots.
-class SkillWnd final : public GameWindowBase, public SkillTables {
+// cooldowns and the 40 shortcut slots. It answers the hint panel for its icon grid and the
+// pointer for the skills dragged out of it or out of the hotkey bar.
+class SkillWnd final : public GameWindowBase, public SkillTables, public TooltipSource, public DragIconSource {
 public:
     enum Tab { kProfessionTab = 1, kLifeTab = 2, kBasicTab = 3 };
     static constexpr int32_t kPetSkills[3] = {570010, 570020, 570080};
@@ -102,6 +105,14 @@ public:
     void SwapShortcuts(int a, int b) override { shortcuts.Swap(a, b); }
     void RemapShortcutItems(int a, int b) override { shortcuts.RemapItems(a, b); }
     void BindShortcut(int key, const char* text) override;
+
+    // TooltipSource: the description of the grid entry the mouse rests on (subject: its
+    // place + 1, in the basic tab place + 1000), hidden until the server's text is there.
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
+    // DragIconSource: the icons of the dragged entries and hotkey-bar slots.
+    const TcbImage* SkillIcon(int category, int entry) override;
+    const TcbImage* ThirdTableIcon(int index) override;
+    const TcbImage* HotkeyIcon(int mode, int slot) override;
 
     // The window.
     bool IsVisible() override { return shown != 0; }

@@ -26,6 +26,8 @@ constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
 constexpr int kGaugeX = 80, kGaugeLength = 118, kGaugeHeight = 9;
 constexpr uint32_t kChosen = 0xFFFF8E;
 constexpr int kFullLevel = 150;
+// The basic tab's grid places are subjects from here on.
+constexpr int kBasicSubject = 1000;
 
 void CloseClicked(void* user) { static_cast<SkillWnd*>(user)->Show(false); }
 
@@ -346,12 +348,17 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
     if (e != nullptr && e->id > 0) {
         std::snprintf(request, sizeof request, "desc pf %d", e->id);
         charwnd::AskDescription(e->description, sizeof e->description, request, now);
+        // The panel shows the entry's description once it is there (TooltipFor).
         const int line = place / 6, column = place % 6;
-        const char* text = charwnd::HasDescription(e->description) ? e->description : e->name;
-        if (tab == kBasicTab)
-            UiGame().ShowTooltip(text, x + 49 + 38 * column, y + 426 + 38 * line);
-        else
-            UiGame().ShowTooltip(text, x + 38 + 39 * column, y + 360 + 39 * line);
+        if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+            if (tab == kBasicTab) {
+                tip->Pin(y + 426 + 38 * line, y + 388 + 38 * line, x + 49 + 38 * column, 1);
+                tip->subject = kBasicSubject + place;
+            } else {
+                tip->Pin(y + 360 + 39 * line, y + 360 + 39 * line, x + 38 + 39 * column, 1);
+                tip->subject = place + 1;
+            }
+        }
         return;
     }
     if (tab == kBasicTab || wx < kListX || wx > kHoverListRight || wy < kListY || wy > kHoverListBottom) return;
@@ -360,6 +367,43 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] <= 0) return;
     std::snprintf(request, sizeof request, "desc skl %d", t.ids[row]);
     charwnd::AskDescription(t.descriptions[row], sizeof t.descriptions[row], request, now);
+}
+
+TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {
+    const SkillEntry* e = nullptr;
+    if (tab == kBasicTab) {
+        const int index = subject >= kBasicSubject ? BasicIndexAt(basic, subject - kBasicSubject) : -1;
+        if (index >= 0) e = &basic.entries[index];
+        out->drawer = TooltipDrawer::TextBox;
+    } else if (subject >= 1 && subject <= SkillRowTable::kPlaces) {
+        e = TableEntry(tab == kLifeTab ? 1 : 0, (tab == kLifeTab ? life : profession).selected, subject - 1);
+        out->drawer = TooltipDrawer::HintText;
+    }
+    if (e == nullptr || e->id == 0) return TooltipAnswer::None;
+    if (!charwnd::HasDescription(e->description)) return TooltipAnswer::Hidden;
+    out->text = e->description;
+    return TooltipAnswer::Show;
+}
+
+namespace {
+const TcbImage* IconOfEntry(const SkillEntry* e) {
+    return e != nullptr && e->id != 0 ? TheSkillIconCache().Image(e->icon) : nullptr;
+}
+}  // namespace
+
+const TcbImage* SkillWnd::SkillIcon(int category, int entry) {
+    return IconOfEntry(TableEntry(DragTable(), category, entry));
+}
+
+const TcbImage* SkillWnd::ThirdTableIcon(int index) { return IconOfEntry(BasicEntry(index)); }
+
+const TcbImage* SkillWnd::HotkeyIcon(int mode, int slot) {
+    if (g_WinGame == nullptr || slot < 0 || slot >= HotkeyBar::kSlots) return nullptr;
+    const HotkeyBar::Slot& s = g_WinGame->hotkeys.slots[slot];
+    if (mode == 34 && s.kind == HotkeyBar::kSkill) return IconOfEntry(TableEntry(s.table, s.category, s.entry));
+    if (mode == 35 && s.kind == HotkeyBar::kThirdSkill) return IconOfEntry(BasicEntry(s.category));
+    if (mode == 33) return g_WinGame->hotkeys.GetItemIcon(slot);
+    return nullptr;
 }
 
 int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {

@@ -1,6 +1,18 @@
 #include "wnd/trade/itemwnd.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/colortext.h"
+#include "core/globals.h"
+#include "core/itemicons.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "ui/inputcount.h"
+#include "ui/uilinks.h"
 
 namespace {
 
@@ -14,6 +26,26 @@ WindowLook Look() {
     look.closeY = 18;
     look.home = {450, WindowHome::kCentred, 600};
     return look;
+}
+
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+
+void Send(const char* text) {
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%.60s\r\n", text);
+    UiSendCommand(line, n);
+}
+
+// The bag's description rule: asked when empty, asked again once its request is more
+// than ten seconds old ("X" and the time() second of the request).
+void AskDescription(BagSlot& item) {
+    const long now = static_cast<long>(std::time(nullptr));
+    if (item.description[0] != 0 && (item.description[0] != 'X' || now - std::atol(item.description + 1) <= 10)) return;
+    char request[32];
+    std::snprintf(request, sizeof request, "desc %x#", static_cast<unsigned>(item.itemId));
+    Send(request);
+    std::snprintf(item.description, sizeof item.description, "X%ld", now);
 }
 
 }  // namespace
@@ -55,4 +87,117 @@ void ItemWnd::ShowOtherPlayer(const char* name) {
     std::snprintf(title_, sizeof title_, "%s的道具栏", owner);
     namedOwner = 1;
     Show(true);
+}
+
+void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
+    const int cell = position % kCellsPerPage;
+    *cx = x + kGridX + kCellSize * (cell % kColumns);
+    *cy = y + kGridY + kCellSize * (cell / kColumns);
+}
+
+void ItemWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    Bag* bag = TheBag();
+    // Front first: the counts, then the icons, then the window behind them.
+    if (bag != nullptr) {
+        for (int cell = 0; cell < kCellsPerPage; ++cell) {
+            const int position = currentPage * kCellsPerPage + cell;
+            if (!bag->HasItem(position)) continue;
+            int cx, cy;
+            CellOrigin(position, &cx, &cy);
+            if (bag->GetItemCount(position) > 1 && g_AppFonts != nullptr) {
+                char count[16];
+                std::snprintf(count, sizeof count, "%d", bag->GetItemCount(position));
+                DrawColorText12(canvas, *g_AppFonts, cx + 20, cy + 24, count, 0xFFFFFF, 0, false);
+                DrawColorText12(canvas, *g_AppFonts, cx + 21, cy + 25, count, 0x000000, 0, false);
+            }
+            // The icon stands centred on the cell's point (16, 17); an item offered in the
+            // own stall shows faded.
+            if (const TcbImage* icon = bag->GetItemIcon(position); icon != nullptr && icon->IsLoaded())
+                DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2,
+                            bag->slots[position].flags != 0 ? 100 : 255);
+        }
+    }
+    PackWindow::Draw(canvas);
+}
+
+int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int position = BagSlotAt(px, py);
+    Bag* bag = TheBag();
+    Cursor* cursor = TheCursor();
+    if (position < 0 || bag == nullptr || cursor == nullptr || CloseButtonAt(px, py) != nullptr)
+        return PackWindow::OnLButtonDown(keyState, point);
+    const int before = selectedCell;
+    const int cell = position % kCellsPerPage;
+    selectedCell = cell;
+    lastClicked = position;
+    dirty = 1;
+    const bool stallOpen = g_HeroData != nullptr && g_HeroData->stallOpen != 0;
+    if (cursor->mode == 16) {
+        if (stallOpen) return 1;
+        const int carried = bag->carriedSlot;
+        if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
+            // An equipped item dropped on the bag is taken off.
+            char line[32];
+            std::snprintf(line, sizeof line, "remove %d", carried - (Bag::kBagSlots - 1));
+            Send(line);
+        } else if (cell != before && bag->HasItem(carried)) {
+            char line[48];
+            std::snprintf(line, sizeof line, "move %x# %d", static_cast<unsigned>(bag->GetItemId(carried)),
+                          position + 1);
+            Send(line);
+        }
+        cursor->SetMode(0);
+        cursor->dragValue = 0;
+        return 1;
+    }
+    if (!bag->HasItem(position) || bag->slots[position].flags != 0 || stallOpen) {
+        SetDraggedWindow(this);
+        return 1;
+    }
+    // Picked up: the pointer carries the item's picture until it is put down.
+    bag->carriedSlot = position;
+    char text[Cursor::kCommandSize];
+    FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(position), bag->GetItemName(position),
+                          bag->GetItemId(position));
+    cursor->SetMode(16, text);
+    cursor->dragValue = bag->GetItemPicture(position);
+    return 1;
+}
+
+int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int position = BagSlotAt(px, py);
+    Bag* bag = TheBag();
+    if (position < 0 || bag == nullptr || !bag->HasItem(position) || CloseButtonAt(px, py) != nullptr)
+        return PackWindow::OnMouseMove(keyState, point);
+    AskDescription(bag->slots[position]);
+    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+        int cx, cy;
+        CellOrigin(position, &cx, &cy);
+        // Below the cell, or ending above it near the bottom of the screen.
+        tip->Pin(cy + kCellSize, cy - 2, cx + kCellSize / 2, 1);
+        tip->subject = position + 1;
+    }
+    Cursor* cursor = TheCursor();
+    if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != 43 && cursor->mode != 31)
+        cursor->SetMode(43);
+    return 1;
+}
+
+TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
+    Bag* bag = TheBag();
+    const int position = subject - 1;
+    if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position))
+        return TooltipAnswer::None;
+    const char* description = bag->GetItemDescription(position);
+    if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
+    out->text = description;
+    out->drawer = TooltipDrawer::TextBox;
+    if (TcbImage* big = LoadItemBigIcon(bag->GetItemPicture(position))) {
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = big;
+    }
+    return TooltipAnswer::Show;
 }

@@ -8,7 +8,9 @@
 #include "core/clientconfig.h"
 #include "charfixture.h"
 #include "engine/wfile.h"
+#include "game/gameview.h"
 #include "support/shots.h"
+#include "ui/tooltip.h"
 
 using charfix::At;
 using charfix::Rec;
@@ -132,10 +134,9 @@ TEST_F(SkillWindowTest, ARestingMouseAsksDescriptionsAtMostEveryTenSeconds) {
     w.OnMouseMove(0, Cell(0));
     w.OnMouseMove(0, P(40, 85));  // the family row
     EXPECT_EQ(Sent(), (std::vector<std::string>{"desc pf 5101\r\n", "desc skl 5100\r\n"}));
-    // The texts arrive and are shown instead of asked.
+    // The texts arrive and are no longer asked for.
     SetSkillLevelDescriptionText(5101, "劈砍：向目标劈出一刀。");
     w.OnMouseMove(0, Cell(0));
-    EXPECT_EQ(FakeUi().tooltip, "劈砍：向目标劈出一刀。");
     EXPECT_EQ(Sent().size(), 2u);
     SetSkillDescriptionText(5100, "剑术描述");
     EXPECT_STREQ(w.profession.descriptions[0], "剑术描述");
@@ -166,4 +167,84 @@ TEST_F(SkillWindowTest, EachTabDraws) {
     g_AppFonts = nullptr;
     TheSkillIconCache().Clear();
     WFile::CloseDataFile("menu/pic.dat");
+}
+
+// The icon pictures of the first family's skills, as the application keeps their pack open.
+class SkillIconsTest : public SkillWindowTest {
+protected:
+    void SetUp() override {
+        SkillWindowTest::SetUp();
+        WFile::OpenDataFile("menu/pic.dat");
+        TheSkillIconCache().Clear();  // the records came before the pack was open
+        for (SkillEntry& e : Skills().profession.entries[0])
+            if (e.id != 0) e.icon = TheSkillIconCache().IconOf(e.id);
+    }
+    void TearDown() override {
+        WFile::CloseDataFile("menu/pic.dat");
+        SkillWindowTest::TearDown();
+    }
+    // Pixels that are not black in a square of the picture (the frame is closed over black:
+    // drawing is front first).
+    static int Lit(WCanvas& canvas, int x0, int y0, int size) {
+            int n = 0;
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x) n += canvas.GetPixel(x, y) != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SkillIconsTest, TheHintPanelShowsAGridSkillsDescriptionOnceItArrives) {
+    TooltipBox& tip = *game_->tooltip;
+    SkillWnd& w = Skills();
+    // The mouse comes to rest on 护体 (place 1) through the game screen's routing.
+    game_->OnMouseMove(0, Cell(1));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc pf 5102\r\n"});
+    ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&w));
+    EXPECT_EQ(tip.subject, 2);
+    EXPECT_EQ(tip.pinned, 1);
+    WCanvas canvas(800, 600);
+    tip.Draw(&canvas);
+    EXPECT_EQ(Lit(canvas, 0, 0, 600), 0) << "nothing while the server is asked";
+    EXPECT_EQ(tip.lastBox[2], 0);
+    // The answer arrives while the mouse rests: the next frame shows it under the icon row.
+    SetSkillLevelDescriptionText(5102, "护体：减少受到的伤害。");
+    TooltipContent c;
+    ASSERT_EQ(tip.hoverOwner->TooltipFor(tip.subject, &c), TooltipAnswer::Show);
+    EXPECT_STREQ(c.text, "护体：减少受到的伤害。");
+    tip.Draw(&canvas);
+    const int top = w.y + 360;  // the row's anchor
+    const int edge = tip.frame != nullptr && tip.frame->top != nullptr ? tip.frame->top->height : 0;
+    EXPECT_EQ(tip.lastBox[1], top - edge);
+    EXPECT_GT(Lit(canvas, tip.lastBox[0], top, 16), 20) << "the text is drawn in the box";
+    // The basic tab's cells are subjects from 1000 on and show in a text box.
+    w.SelectTab(SkillWnd::kBasicTab);
+    EXPECT_EQ(w.TooltipFor(2, &c), TooltipAnswer::None);
+}
+
+TEST_F(SkillIconsTest, ADraggedSkillDrawsItsIconAtThePointer) {
+    SkillWnd& w = Skills();
+    GameView view;
+    WCanvas canvas(800, 600);
+    view.DrawCursor(&canvas, 300, 200);
+    const int plain = Lit(canvas, 300, 200, 32);
+    EXPECT_FALSE(Mouse().LastDraw().icon);
+    // 劈砍 taken from the grid: the pointer carries its picture.
+    w.OnLButtonDown(0, Cell(0));
+    ASSERT_EQ(Mouse().mode, 17);
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_TRUE(Mouse().LastDraw().icon);
+    EXPECT_GT(Lit(canvas, 300, 200, 32), plain + 100);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("skilldrag.bmp").c_str()));
+    // A hotkey-bar slot holding the skill, dragged (mode 34), shows the same picture.
+    game_->hotkeys.AssignSkill(12, HotkeyBar::kSkill, 5101, 0, 0, 0);
+    Mouse().SetMode(34);
+    Mouse().dragValue = 12;
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_TRUE(Mouse().LastDraw().icon);
+    // Dropped on the window: the plain pointer again.
+    Mouse().SetMode(17);
+    Mouse().dragValue = 0;
+    w.OnLButtonDown(0, P(100, 250));
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_FALSE(Mouse().LastDraw().icon);
 }

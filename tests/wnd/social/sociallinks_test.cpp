@@ -114,3 +114,14 @@ TEST_F(SocialLinks, SendersOnTheFriendWindowsBlacklistAreRefused) {
     g_WinGame = nullptr;
     EXPECT_FALSE(links_.IsBlacklisted(5));
 }
+
+TEST_F(SocialLinks, ABareTeamRecordMakesTheTeamButtonWait) {
+    // The type alone (length byte 2): a team request waits for the player; a record with a
+    // sub-type changes nothing of it.
+    uint8_t member[16] = {15, 84, 5};
+    links_.HandleTeamMessage(member, sizeof member);
+    EXPECT_EQ(game_->pendingDialog, 0);
+    uint8_t bare[4] = {2, 84, 0, 0};
+    links_.HandleTeamMessage(bare, sizeof bare);
+    EXPECT_EQ(game_->pendingDialog, 1);
+}

@@ -1,0 +1,10 @@
+#include "protocol/serverdialog.h"
+
+#include "net/netlinks.h"
+#include "net/recordreader.h"
+
+void OnServerDialog(const RecordReader& r) {
+    // The box reads the dialog only inside the record; a record without one hides it.
+    const RecordReader dialog = r.From(2);
+    NetGame().ShowServerDialog(dialog.Data(), dialog.Length());
+}

@@ -1,0 +1,153 @@
+// The real programs in the demo world (tools/server/login.script with its bag and skills):
+// the chat word "guard" brings the server's question in the message box (message 89) and
+// its OK or Cancel button sends the answer; a resting mouse over a bag item shows its
+// description (asked with "desc"), and the item taken up rides on the pointer to another
+// cell. Pictures of each step are saved (ShotPath) to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string ReadSource(const std::string& path) {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The login flow with the bag's and the skills' lines joined into its rule, without their
+// pauses, and no crowd: the pictures show the windows alone.
+std::string LoginScript() {
+    std::string script = ReadSource("/tools/server/login.script");
+    for (const char* name : {"bag.script", "skills.script"}) {
+        std::stringstream played(ReadSource(std::string("/tools/server/") + name));
+        std::string joined, line;
+        while (std::getline(played, line)) {
+            if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
+            joined += (joined.empty() ? "" : " ; ") + line;
+        }
+        const std::string play = std::string("play ") + name;
+        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
+            script.replace(at, play.size(), joined);
+    }
+    return WithoutPlays(script);
+}
+
+::testing::AssertionResult Sent(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    std::string all;
+    for (const std::string& l : lines) {
+        if (std::regex_match(l, re)) return ::testing::AssertionSuccess();
+        all += l + "\n";
+    }
+    return ::testing::AssertionFailure() << "\"" << pattern << "\" not among the client's lines:\n" << all;
+}
+
+std::vector<std::string> RunInWorld(const char* program, const std::string& actions) {
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    EXPECT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;" +
+                              actions;
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    return server.ClientLines();
+}
+
+// Pixels of a picture that differ between two pictures in a rectangle.
+int Differing(const BmpPicture& a, const BmpPicture& b, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+// The message box of the sample game (222 x 162) stands centred: its OK button at (36, 128)
+// inside it, Cancel at (122, 128).
+constexpr int kBoxX = (800 - 222) / 2, kBoxY = (600 - 162) / 2;
+const std::string kOk = std::to_string(kBoxX + 36 + 20) + "," + std::to_string(kBoxY + 128 + 8);
+const std::string kCancel = std::to_string(kBoxX + 122 + 20) + "," + std::to_string(kBoxY + 128 + 8);
+
+TEST(HintsE2E, TheServersQuestionIsAnsweredInBothPrograms) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const bool ok = std::string(program) == "zvmain";
+        const std::string before = ShotPath(std::string(program) + "_before_dialog.bmp");
+        const std::string shot = ShotPath(std::string(program) + "_dialog.bmp");
+        const std::string after = ShotPath(std::string(program) + "_after_dialog.bmp");
+        // Frames count from the game's start.
+        const auto lines = RunInWorld(program, "60:shot " + before + ";62:chars guard;64:key 13;160:shot " + shot +
+                                                   ";165:click " + (ok ? kOk : kCancel) + ";185:shot " + after +
+                                                   ";250:quit");
+        EXPECT_TRUE(Sent(lines, "say guard"));
+        EXPECT_TRUE(Sent(lines, ok ? "guard join" : "guard refuse"));
+        EXPECT_FALSE(Sent(lines, ok ? "guard refuse" : "guard join"));
+        BmpPicture without, with, answered;
+        ASSERT_TRUE(without.Load(before));
+        ASSERT_TRUE(with.Load(shot));
+        ASSERT_TRUE(answered.Load(after));
+        EXPECT_GT(Differing(without, with, kBoxX, kBoxY, 222, 162), 222 * 162 / 2) << "the box stands in the middle";
+        EXPECT_LT(Differing(without, answered, kBoxX + 20, kBoxY + 20, 180, 100), 222 * 162 / 8) << "and goes";
+    }
+}
+
+TEST(HintsE2E, ABagItemShowsItsDescriptionAndRidesOnThePointer) {
+    // Enter on the empty chat line gives the keys to the game, I opens the bag. The bag
+    // window stands at x 450, centred down the screen (345 high): its first cell at
+    // (463, 199), the next one 38 pixels right.
+    const std::string rest = ShotPath("bag_hint.bmp"), carry = ShotPath("bag_carry.bmp");
+    const std::string plain = ShotPath("bag_plain.bmp");
+    const auto lines = RunInWorld("zvmain", "55:key 13;60:chars i;90:move 600,420;110:shot " + plain +
+                                                ";115:move 482,218;240:shot " + rest +
+                                                ";245:click 482,218;250:move 600,420;270:shot " + carry +
+                                                ";275:click 520,218;330:quit");
+    EXPECT_TRUE(Sent(lines, "desc 1389#"));
+    EXPECT_TRUE(Sent(lines, "move 1389# 2"));
+    BmpPicture before, hint, carried;
+    ASSERT_TRUE(before.Load(plain));
+    ASSERT_TRUE(hint.Load(rest));
+    ASSERT_TRUE(carried.Load(carry));
+    // The description's box below the first cell, the potion's picture at the pointer.
+    EXPECT_GT(Differing(before, hint, 440, 240, 100, 40), 1000);
+    EXPECT_GT(Differing(before, carried, 600, 420, 32, 32), 200);
+}
+
+TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms) {
+    // T opens the skill window (at (162, 100) in the sample game) on the first family: its
+    // first icon at (186, 488). Resting on it asks for and shows its description above the
+    // icon row; pressing it takes the skill up onto the pointer.
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string plain = ShotPath(std::string(program) + "_skills.bmp");
+        const std::string hint = ShotPath(std::string(program) + "_skill_hint.bmp");
+        const std::string drag = ShotPath(std::string(program) + "_skill_drag.bmp");
+        const auto lines = RunInWorld(program, "55:key 13;60:chars t;100:shot " + plain + ";105:move 202,504;220:shot " +
+                                                   hint + ";225:click 202,504;230:move 600,420;250:shot " + drag +
+                                                   ";280:quit");
+        EXPECT_TRUE(Sent(lines, "desc pf 5101"));
+        BmpPicture before, described, dragged;
+        ASSERT_TRUE(before.Load(plain));
+        ASSERT_TRUE(described.Load(hint));
+        ASSERT_TRUE(dragged.Load(drag));
+        EXPECT_GT(Differing(before, described, 150, 462, 100, 14), 300) << "the description's line";
+        EXPECT_GT(Differing(before, dragged, 600, 420, 32, 32), 200) << "the skill's picture at the pointer";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The bag window over the game screen's bag: its cells, the hint panel over an item and an
+// item carried to another cell.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/itemicons.h"
+#include "engine/wcanvas.h"
+#include "game/bag.h"
+#include "game/gameview.h"
+#include "game/skillslots.h"
+#include "game/wingame.h"
+#include "net/herodata.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+#include "support/uifakes.h"
+#include "ui/tooltip.h"
+#include "wnd/trade/itemwnd.h"
+
+namespace {
+
+ItemRecord Potion() {
+    ItemRecord r;
+    r.pictureId = 201;
+    r.count = 20;
+    r.type = 1;
+    r.quality = 1;
+    std::strncpy(r.name, "小还丹", sizeof r.name - 1);
+    return r;
+}
+
+// A game screen over the sample game (its item packs open) with the bag window shown.
+class BagWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ActiveWindowStack().Clear();
+        ConnectSkillSlots(noSkillWindow_);
+        g_HeroData = &hero_;
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        // Pictures cached before the screen opened the item packs would stay empty.
+        ReleaseItemIcons();
+        game_->bag->SetItem(0x1389, 3, Potion());  // bag position 2
+        Window().Show(true);
+        FakeUi().Reset();
+    }
+    void TearDown() override {
+        ActiveWindowStack().Clear();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_WindowDrag = WindowDragState();
+    }
+    ItemWnd& Window() { return game_->windows.Get<ItemWnd>(); }
+    // The middle of a cell of the shown page.
+    PackedPoint Cell(int cell) {
+        int cx, cy;
+        Window().CellOrigin(cell, &cx, &cy);
+        return MakePackedPoint(cx + ItemWnd::kCellSize / 2, cy + ItemWnd::kCellSize / 2);
+    }
+    // Pixels that are not black in a square, once the frame is closed over black.
+    static int Lit(WCanvas& canvas, int x0, int y0, int size) {
+        canvas.Clear(0);
+        int n = 0;
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x) n += canvas.GetPixel(x, y) != 0 ? 1 : 0;
+        return n;
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    SkillSlotsHandledLater noSkillWindow_;
+    HeroData hero_;
+    std::unique_ptr<WinGame> game_;
+};
+
+}  // namespace
+
+TEST_F(BagWindow, AnItemsCellShowsItsPicture) {
+    int cx, cy;
+    Window().CellOrigin(2, &cx, &cy);
+    WCanvas canvas(800, 600);
+    Window().Draw(&canvas);
+    std::vector<uint16_t> filled;
+    canvas.Clear(0);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("itemwnd.bmp").c_str()));
+    for (int y = cy; y < cy + ItemWnd::kCellSize; ++y)
+        for (int x = cx; x < cx + ItemWnd::kCellSize; ++x) filled.push_back(canvas.GetPixel(x, y));
+    // The same cell without the item shows the window's background only.
+    game_->bag->ItemUsedUp(0x1389);
+    Window().Draw(&canvas);
+    canvas.Clear(0);
+    int differing = 0, k = 0;
+    for (int y = cy; y < cy + ItemWnd::kCellSize; ++y)
+        for (int x = cx; x < cx + ItemWnd::kCellSize; ++x) differing += canvas.GetPixel(x, y) != filled[k++];
+    EXPECT_GT(differing, 200);
+}
+
+TEST_F(BagWindow, ARestingMouseOverAnItemShowsItsDescriptionBelowTheCell) {
+    TooltipBox& tip = *game_->tooltip;
+    game_->OnMouseMove(0, Cell(2));
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"desc 1389#\r\n"});
+    ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&Window()));
+    EXPECT_EQ(tip.subject, 3);
+    TooltipContent c;
+    EXPECT_EQ(Window().TooltipFor(tip.subject, &c), TooltipAnswer::Hidden) << "asked, not there yet";
+    game_->OnMouseMove(0, Cell(2));
+    EXPECT_EQ(FakeUi().commands.size(), 1u) << "asked once while waiting";
+    // The answer (message 49) arrives while the mouse rests.
+    game_->bag->SetDescriptionById(0x1389, "恢复少量生命。");
+    ASSERT_EQ(Window().TooltipFor(tip.subject, &c), TooltipAnswer::Show);
+    EXPECT_STREQ(c.text, "恢复少量生命。");
+    EXPECT_EQ(c.drawer, TooltipDrawer::IconBox) << "the potion has a large picture";
+    WCanvas canvas(800, 600);
+    tip.Draw(&canvas);
+    int cx, cy;
+    Window().CellOrigin(2, &cx, &cy);
+    const int edge = tip.frame != nullptr && tip.frame->top != nullptr ? tip.frame->top->height : 0;
+    EXPECT_EQ(tip.lastBox[1], cy + ItemWnd::kCellSize - edge) << "under the cell";
+    EXPECT_GT(Lit(canvas, tip.lastBox[0] + 40, cy + ItemWnd::kCellSize + 2, 14), 10) << "the text is drawn";
+    // An empty cell has nothing to show.
+    EXPECT_EQ(Window().TooltipFor(1, &c), TooltipAnswer::None);
+}
+
+TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) {
+    Cursor& cursor = game_->cursor;
+    GameView view;
+    WCanvas canvas(800, 600);
+    view.DrawCursor(&canvas, 300, 200);
+    const int plain = Lit(canvas, 300, 200, 32);
+    Window().OnLButtonDown(0, Cell(2));
+    ASSERT_EQ(cursor.mode, 16);
+    EXPECT_EQ(cursor.dragValue, 201);
+    EXPECT_EQ(game_->bag->carriedSlot, 2);
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_TRUE(cursor.LastDraw().icon);
+    EXPECT_GT(Lit(canvas, 300, 200, 32), plain + 100);
+    // Put down on another cell: the server is asked to move it (positions count from 1).
+    Window().OnLButtonDown(0, Cell(7));
+    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"move 1389# 8\r\n"});
+    EXPECT_EQ(cursor.mode, 0);
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_FALSE(cursor.LastDraw().icon);
+    // Put back on its own cell: nothing is sent.
+    Window().OnLButtonDown(0, Cell(2));
+    Window().OnLButtonDown(0, Cell(2));
+    EXPECT_EQ(cursor.mode, 0);
+    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    // While the own stall is open nothing is picked up.
+    hero_.stallOpen = 1;
+    Window().OnLButtonDown(0, Cell(2));
+    EXPECT_EQ(cursor.mode, 0);
+}
