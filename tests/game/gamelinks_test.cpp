@@ -8,6 +8,7 @@
 
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"

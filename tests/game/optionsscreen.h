@@ -10,6 +10,7 @@
 
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "support/netfakes.h"
@@ -36,14 +37,6 @@ public:
         if (auto own = MakeGameLibraryWindow(slot)) return own;
         return std::make_unique<StandInWindow>();
     }
-    std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
-
-class LibraryOnlyFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
     std::unique_ptr<TableObject> MakeObject(WindowSlot) override { return nullptr; }
     void SetTutorialActive(GameWindowBase&, bool) override {}
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
@@ -81,8 +74,7 @@ protected:
         RemoveWorld();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        static LibraryOnlyFactory library;
-        ConnectWindowFactory(library);
+        ConnectWindowFactory(LibraryWindows());
     }
     std::vector<std::string> Commands() {
         std::vector<std::string> taken;

@@ -8,6 +8,7 @@
 #include "core/clientconfig.h"
 #include "charfixture.h"
 #include "engine/wfile.h"
+#include "game/libraryfactory.h"
 #include "support/shots.h"
 
 using charfix::At;
