@@ -364,9 +364,6 @@ public:
     ChatCommandState chatState;
 
     // What the lower libraries read and write of the screen.
-    uint8_t spellReady = 0;
-    uint8_t chatEnabled = 1;
-    char statusText[500] = {};
     std::vector<BannerEntry> banners;
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
     int barWidth[3] = {0, 0, 0};
@@ -382,7 +379,6 @@ public:
     int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
     int32_t PersonWindow = 0, SkillWindow = 0;
     int32_t tutorialShow = 0;
-    int32_t savedSpeakerVolume = 0;
     uint8_t pendingDialog = 0;      // message 84 with byte 0 = 2; the message box clears it
     GameFrameState frame;           // the per-frame state of the frame
     CastState cast;

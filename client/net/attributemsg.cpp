@@ -173,7 +173,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         for (const Toggle& t : kSettingToggles) {
             if (t.id == id) NetGame().SetSettingToggle(t.toggle, r.U8(3));
         }
-        if (channel) NetGame().RefreshChatEnabled();
         return;
     }
     auto need = [&](size_t count) { return r.Has(3, count); };
@@ -270,7 +269,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kMaxSpellPoints:
         if (!need(1)) return;
         hero.maxSpellPoints = r.U8(3);
-        NetGame().SetSpellReady(hero.maxSpellPoints > 1);
         if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
         desc("最大法力 %d", hero.maxSpellPoints);
         return;
@@ -403,7 +401,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.magicDefenceMax = r.U16(25);
         hero.spellPoints = r.U8(29);
         hero.maxSpellPoints = r.U8(30);
-        NetGame().SetSpellReady(hero.maxSpellPoints > 1);
         TakeText(r, 31, hero.description, sizeof hero.description);
         NetGame().RefreshHpBar();
         NetGame().RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
@@ -441,7 +438,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kInitialToggles:
         if (!need(15)) return;
         for (int i = 0; i < 15; ++i) NetGame().SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
-        NetGame().RefreshChatEnabled();
         return;
     case A::kAttribute177:
         if (!need(1)) return;

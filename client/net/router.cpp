@@ -52,13 +52,8 @@ void RouteLong(const RecordReader& r) {
         NetGame().SetAnnouncement(text);
         return;
     }
-    case L::kStatusText: {
-        // The server's text may be longer than the screen's 500-byte field: it is cut.
-        char text[500] = {};
-        CopyField(text, sizeof text, TextCopy(r, 9).c_str());
-        NetGame().SetStatusText(text);
+    case L::kStatusText:  // the screen shows no status text
         return;
-    }
     case L::kQuestFlags:
         if (r.U8(5) != kQuestFlagRecord || g_HeroData == nullptr) return;
         {

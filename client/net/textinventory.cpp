@@ -58,12 +58,8 @@ bool HandleTextInventoryMessage(const RecordReader& r) {
         NetGame().SetAnnouncement(text);
         return true;
     }
-    case 57: {
-        char text[500];
-        ReadText(r, 6, text);
-        NetGame().SetStatusText(text);
+    case 57:  // the screen shows no status text
         return true;
-    }
     case 62: {
         char text[2048];
         ReadText(r, 2, text);
