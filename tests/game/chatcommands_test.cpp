@@ -21,6 +21,7 @@
 #include "platform/winrand.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"
+#include "ui/chatlog.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
