@@ -487,6 +487,7 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
     EXPECT_EQ(g_ClientConfig.RunMode, 0);
 
     // The maximum spell points clamp the current ones.
+    Hero().spellPoints = 5;
     Attribute(31, Payload().u8(2));
     EXPECT_EQ(Hero().maxSpellPoints, 2);
     EXPECT_EQ(Hero().spellPoints, 2);
