@@ -36,7 +36,6 @@ struct Quiet final : SoundSettings {
     bool SoundOff() override { return true; }
     bool MusicOff() override { return true; }
     int32_t OwnMapNumber() override { return 0; }
-    void KeepSpeakerVolume(int32_t) override {}
 };
 
 struct NoScreens final : StartScreens {
@@ -80,19 +79,16 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void EnterGame() override {}
     void SetSystemNotice(const char* text) override {}
     void SetAnnouncement(const char* text) override {}
-    void SetStatusText(const char* text) override {}
     void AddSecondTextDisplay(const char* text) override {}
     void AddBanner(const char* text) override {}
     void QueueBroadcast(const char*) override {}
     void RefreshHpBar() override {}
     void RefreshMpBar(bool whole) override {}
     void RefreshExpBar() override {}
-    void SetSpellReady(bool ready) override {}
     void SetHeroCellsState(bool) override {}
     void MaskChatText(char* text) override {}
     void SetSettingToggle(int toggle, int value) override {}
     bool IsChannelOff(int channel) override { return false; }
-    void RefreshChatEnabled() override {}
     void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override {}
     void LoadEmoteTable() override {}
     void WorldMapMessage(const uint8_t*, size_t) override {}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the world and game tests under
-# ThreadSanitizer.
+# ThreadSanitizer, and checks the client's sources for code that can never run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -16,6 +16,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zvclient-ccache}
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build-tsan" -j"$(nproc)" --target test_world test_game
 status=0
+# Code that can never run (clang's -Wunreachable-code over the client's sources).
+python3 "$root/tools/unreachable.py" "$root" "$root/build" || status=1
 # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:GameScreen.Destruction*' \

@@ -215,16 +215,6 @@ void PlayChatMusic(const char* name) {
     m->Play(2);
 }
 
-int SetSpeakerVolume(int volume) {
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) return 1;
-    if (volume < 0) volume = 0;
-    if (volume > 65535) volume = 65535;
-    int current = Mix_Volume(-1, -1);
-    Settings().KeepSpeakerVolume(current * 65535 / MIX_MAX_VOLUME);
-    Mix_Volume(-1, volume * MIX_MAX_VOLUME / 65535);
-    return 0;
-}
-
 void SoundMan::Tick() { ++ticks; }
 
 SoundMan* GetSoundMan() {

@@ -58,8 +58,6 @@ public:
     virtual bool MusicOff() = 0;
     // The own character's map number (0 before one is known).
     virtual int32_t OwnMapNumber() = 0;
-    // The speaker volume (0..65535) that was set before a change.
-    virtual void KeepSpeakerVolume(int32_t volume) = 0;
 };
 void ConnectSound(SoundSettings& settings);
 // The settings' sound switch is off (the persons' perform sounds keep quiet then).
@@ -94,6 +92,3 @@ public:
 };
 SoundMan* GetSoundMan();
 
-// The speaker volume (0..65535): the current one is kept in the game screen, the new one
-// set on every mixer channel. 0 on success, 1 when no mixer is open. Nothing calls it.
-int SetSpeakerVolume(int volume);

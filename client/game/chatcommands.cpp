@@ -487,10 +487,6 @@ bool WinGame::RunDiagnosticWord(const char* line) {
             Notice(*this, "你无法跟随自己");
         } else if (id <= 0) {
             Notice(*this, "你决定不跟随任何人");
-            if (g_HeroData != nullptr) {
-                g_HeroData->followPerson = nullptr;
-                g_HeroData->followId = 0;
-            }
         } else if (Person* p = FindPlayer(id)) {
             bool member = false;
             for (int slot = 0; slot < 12 && !member; ++slot) {
@@ -499,10 +495,6 @@ bool WinGame::RunDiagnosticWord(const char* line) {
                 member = m == id;
             }
             if (member) {
-                if (g_HeroData != nullptr) {
-                    g_HeroData->followPerson = p;
-                    g_HeroData->followId = id;
-                }
                 char text[96];
                 std::snprintf(text, sizeof text, "你决定跟随(%d)%.39s", id, p->charname);
                 Chat(*this, text);

@@ -61,12 +61,6 @@ Person* PlayerInView(int32_t playerId) {
     return nullptr;
 }
 
-void Follow(Person* p) {
-    if (g_HeroData == nullptr || p == nullptr) return;
-    g_HeroData->followPerson = p;
-    g_HeroData->followId = p->real_id;
-}
-
 }  // namespace
 
 void ConnectChatMenuLinks(ChatMenuLinks& links) { g_contextLinks = &links; }
@@ -259,9 +253,6 @@ void ContextMenus::Run(int code) {
     case 21:
         Send("desc char %d\r\n", target->real_id);
         break;
-    case 22:
-        Follow(target);
-        break;
     case 23:
         Send("exchange %d\r\n", target->real_id);
         break;
@@ -313,9 +304,6 @@ void ContextMenus::Run(int code) {
         break;
     case 51:
         Send("desc char %d\r\n", memberId);
-        break;
-    case 52:
-        Follow(PlayerInView(memberId));
         break;
     case 53:
         Send("exchange %d\r\n", memberId);

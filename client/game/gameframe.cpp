@@ -344,6 +344,10 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     for (int s = 0; s < HudImages::kDigitSets; ++s)
         for (int z = 0; z < HudImages::kDigitSizes; ++z) ctx.digits[s][z] = &hud.digits[s][z];
     ctx.emotes = emotes.get();
+    // The experience gain rises in the digits of the "+" texts beside its mark.
+    for (int z = 0; z < 4; ++z) ctx.gainDigits[z] = &hud.digits[6][z];
+    ctx.gainMark = &hud.expAdd;
+    ctx.levelUp = &hud.levelUp;
     ctx.itemShine[0] = &hud.personEffects[0];
     ctx.itemShine[1] = &hud.personEffects[1];
     for (int i = 0; i < PersonDrawContext::kAnimatedItems; ++i) ctx.animatedItems[i] = &hud.personEffects[2 + i];

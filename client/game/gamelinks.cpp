@@ -82,10 +82,6 @@ void GameScreenLinks::SetAnnouncement(const char* text) {
     if (g_WinGame != nullptr) CopyField(g_WinGame->serverNoticeText, sizeof g_WinGame->serverNoticeText, text);
 }
 
-void GameScreenLinks::SetStatusText(const char* text) {
-    if (g_WinGame != nullptr) CopyField(g_WinGame->statusText, sizeof g_WinGame->statusText, text);
-}
-
 void GameScreenLinks::AddSecondTextDisplay(const char*) { NoteHandledLater("SecondTextDisplay"); }
 
 void GameScreenLinks::AddBanner(const char* text) {
@@ -133,10 +129,6 @@ void GameScreenLinks::RefreshExpBar() {
     game.SetBarWidth(WinGame::kExpBar, width);
 }
 
-void GameScreenLinks::SetSpellReady(bool ready) {
-    if (g_WinGame != nullptr) g_WinGame->spellReady = ready ? 1 : 0;
-}
-
 void GameScreenLinks::SetHeroCellsState(bool on) {
     if (g_WinGame != nullptr) g_WinGame->heroCellsState = on ? 1 : 0;
 }
@@ -154,10 +146,6 @@ void GameScreenLinks::SetSettingToggle(int toggle, int value) {
 
 bool GameScreenLinks::IsChannelOff(int channel) {
     return g_WinGame != nullptr && g_WinGame->settings.IsChannelOff(channel);
-}
-
-void GameScreenLinks::RefreshChatEnabled() {
-    if (g_WinGame != nullptr) g_WinGame->chatEnabled = g_WinGame->settings.AreAllChannelsOff() ? 0 : 1;
 }
 
 void GameScreenLinks::RenameBagItem(int32_t, const uint8_t*) { NoteHandledLater("Bag::RenameItem"); }
@@ -203,10 +191,6 @@ bool GameScreenLinks::GameScreenShown() { return GameShown(); }
 bool GameScreenLinks::SoundOff() { return g_WinGame == nullptr || !g_WinGame->settings.SoundOn(); }
 bool GameScreenLinks::MusicOff() { return g_WinGame != nullptr && !g_WinGame->settings.MusicOn(); }
 int32_t GameScreenLinks::OwnMapNumber() { return g_HeroData != nullptr ? g_HeroData->mapNumber : 0; }
-
-void GameScreenLinks::KeepSpeakerVolume(int32_t volume) {
-    if (g_WinGame != nullptr) g_WinGame->savedSpeakerVolume = volume;
-}
 
 void GameScreenLinks::ShowLogLine(const char* text) { AddChatLog(text, 0); }
 

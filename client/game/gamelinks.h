@@ -24,19 +24,16 @@ public:
     void UpdateSeasonalEffect() override;
     void SetSystemNotice(const char* text) override;
     void SetAnnouncement(const char* text) override;
-    void SetStatusText(const char* text) override;
     void AddSecondTextDisplay(const char* text) override;
     void AddBanner(const char* text) override;
     void QueueBroadcast(const char* text) override;
     void RefreshHpBar() override;
     void RefreshMpBar(bool whole) override;
     void RefreshExpBar() override;
-    void SetSpellReady(bool ready) override;
     void SetHeroCellsState(bool on) override;
     void MaskChatText(char* text) override;
     void SetSettingToggle(int toggle, int value) override;
     bool IsChannelOff(int channel) override;
-    void RefreshChatEnabled() override;
     void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override;
     void LoadEmoteTable() override;
     void WorldMapMessage(const uint8_t* payload, size_t size) override;
@@ -59,7 +56,6 @@ public:
     bool SoundOff() override;
     bool MusicOff() override;
     int32_t OwnMapNumber() override;
-    void KeepSpeakerVolume(int32_t volume) override;
 
     // LogDisplay.
     void ShowLogLine(const char* text) override;

@@ -1,5 +1,6 @@
 #include "game/gamewindowtable.h"
 
+#include "core/links.h"
 #include "game/dakmap.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
@@ -24,16 +25,6 @@ constexpr const char* kSlotNames[GameWindowTable::kSlots] = {
     "DeerCarEffect", "DakMap", "HairChangeWnd", "UIMakerWnd", "GmHelpWnd", "NpcFindWnd", "OnLineMsgWnd", "LifeCsWnd",
     "LifeMakeWnd", "MetCompWnd"};
 
-// Stands in until the application connects the factory that knows every window: the
-// windows of this library, no objects, and nothing to ask of windows it cannot make.
-class GameLibraryFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
-};
-
-GameLibraryFactory g_gameLibraryFactory;
 WindowFactory* g_factory = nullptr;
 
 }  // namespace
@@ -77,7 +68,7 @@ std::unique_ptr<GameWindowBase> MakeGameLibraryWindow(WindowSlot slot) {
 
 void ConnectWindowFactory(WindowFactory& factory) { g_factory = &factory; }
 
-WindowFactory& ConnectedWindowFactory() { return g_factory != nullptr ? *g_factory : g_gameLibraryFactory; }
+WindowFactory& ConnectedWindowFactory() { return ConnectedLink(g_factory, "WindowFactory"); }
 
 GameWindowBase* GameWindowTable::Find(WindowSlot slot) const {
     return InRange(slot) ? slots_[static_cast<size_t>(slot)].get() : nullptr;

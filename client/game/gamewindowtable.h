@@ -158,9 +158,8 @@ public:
 // window and the others bar); null for every other slot.
 std::unique_ptr<GameWindowBase> MakeGameLibraryWindow(WindowSlot slot);
 
-// The factory the window tables use. Until the application connects its own, the game
-// library's (MakeGameLibraryWindow) stands in, so that a game screen made by a library's
-// own tests holds the windows it can know.
+// The factory the window tables use, connected at start-up; using it before stops the
+// program.
 void ConnectWindowFactory(WindowFactory& factory);
 WindowFactory& ConnectedWindowFactory();
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "world/risingnumbers.h"
 
 class HeroData;
 class TeamRoster;
@@ -14,23 +15,9 @@ class WBitmap;
 class WCanvas;
 struct TargetArea;
 
-// Small drawing services of the game screen: rising numbers, the clockwise grey sweep,
+// Small drawing services of the game screen: the clockwise grey sweep,
 // the attack permission, the portrait caches and the hit tests of the HUD's party rows
 // and pet icon.
-
-// Frame and alpha of a rising number of an animation of `frames` frames at an age.
-int FloatingNumberFrame(int age, int frames);
-int FloatingNumberAlpha(int age, int frames);
-// The frame for the age, blended by its alpha, centred on x and risen age / speed pixels.
-// An animation without frames draws nothing; a speed below 1 counts as 1.
-void DrawFloatingNumber(WCanvas* canvas, int x, int y, int age, const TcaAnimation& animation, int speed);
-
-// A signed value in one of four digit sets ("+", "-", "0".."9" as frames 0..11), chosen and
-// faded by age, with the extra animation 30 pixels to the left.
-int FloatingDigitsSet(int age);
-int FloatingDigitsAlpha(int age);
-void DrawFloatingDigits(WCanvas* canvas, int x, int y, int age, int value, const TcaAnimation* const sets[4],
-                        const TcaAnimation* extra);
 
 // Copies source into target, then greys what a clockwise sweep from 12 o'clock by the angle
 // covers: whole quadrants first, then the wedge of the next one. Only pixels whose alpha in

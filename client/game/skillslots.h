@@ -56,20 +56,3 @@ public:
 // Connected at start-up; using it before stops the program.
 void ConnectSkillSlots(SkillSlotsLink& slots);
 SkillSlotsLink& GameSkillSlots();
-
-// Stands in while the program has no skill window: every call is counted in the
-// later-handler registry under "SkillSlots" and finds nothing.
-class SkillSlotsHandledLater final : public SkillSlotsLink {
-public:
-    void BindShortcut(int slot, const char* text) override;
-    void SetShortcutItemCount(const char* name, int32_t total, bool firstOnly) override;
-    bool ShortcutItemUsedUp(const char* name, bool otherStackLeft, int32_t remaining) override;
-    void RemapShortcutItems(int a, int b) override;
-    void SetSkillText(int32_t skillId, const char* text) override;
-    void SetSkillLevelText(int32_t levelId, const char* text) override;
-    bool FindSkill(int32_t skillId, SkillPlace* place) override;
-    int32_t SkillIdAt(const SkillPlace& place) override;
-    ShortcutContent Shortcut(int k) override;
-    void ClearShortcut(int k) override;
-    void StoreShortcut(int k, const ShortcutContent& content) override;
-};

@@ -381,7 +381,6 @@ void WinGame::ResetGameScreen() {
     messageLog->Clear();
     serverNoticeText[0] = 0;
     pendingSystemText[0] = 0;
-    statusText[0] = 0;
     cursor.CancelMode();
     std::memset(cursor.command, 0, sizeof cursor.command);
     hotkeys.Reset();

@@ -368,9 +368,6 @@ public:
     ChatCommandState chatState;
 
     // What the lower libraries read and write of the screen.
-    uint8_t spellReady = 0;
-    uint8_t chatEnabled = 1;
-    char statusText[500] = {};
     std::string ownSignature;  // what the character sheet's signature box shows (the settings' switch)
     std::vector<BannerEntry> banners;
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
@@ -387,7 +384,6 @@ public:
     int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
     int32_t PersonWindow = 0, SkillWindow = 0;
     int32_t tutorialShow = 0;
-    int32_t savedSpeakerVolume = 0;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,
     // the P key or the message box's OK or Cancel clears it.
     uint8_t pendingDialog = 0;

@@ -102,8 +102,6 @@ void HeroData::Reset() {
     pkMode = 0;
     vipFlag = 0;
     attackMode = 0;
-    followPerson = nullptr;
-    followId = 0;
     walkFlag242 = 0;
     pathFlag = 0;
     partyFlag = 0;

@@ -152,11 +152,9 @@ public:
     int32_t stateIndex;
     uint8_t pkMode;
     // The chat line's colour prefix is offered to a VIP character; the attack mode 0..3 names
-    // the party menu's first entry; the followed person is re-found by its player number.
+    // the party menu's first entry.
     uint8_t vipFlag;
     int32_t attackMode;
-    Person* followPerson;
-    int32_t followId;
     uint8_t walkFlag242;
     uint8_t pathFlag;
     uint8_t partyFlag;

@@ -47,10 +47,9 @@ public:
     // The hero entered a map: the winter scene of map 104 is made in its season.
     virtual void UpdateSeasonalEffect() = 0;
 
-    // The screen's texts (long messages 34, 39, 57, 93).
+    // The screen's texts (long messages 34, 39, 93).
     virtual void SetSystemNotice(const char* text) = 0;
     virtual void SetAnnouncement(const char* text) = 0;
-    virtual void SetStatusText(const char* text) = 0;
     virtual void AddSecondTextDisplay(const char* text) = 0;
     // Chat channel 17: a banner arriving now (raw GBK).
     virtual void AddBanner(const char* text) = 0;
@@ -60,7 +59,6 @@ public:
     virtual void RefreshHpBar() = 0;
     virtual void RefreshMpBar(bool whole) = 0;
     virtual void RefreshExpBar() = 0;
-    virtual void SetSpellReady(bool ready) = 0;
     // State 9024 of the own person: while it lasts the screen draws the hero in front.
     virtual void SetHeroCellsState(bool on) = 0;
     // The chat filter of the screen masks a received chat text in place (raw GBK).
@@ -70,8 +68,6 @@ public:
     // chat handler asks of them.
     virtual void SetSettingToggle(int toggle, int value) = 0;
     virtual bool IsChannelOff(int channel) = 0;
-    // The chat-enabled byte follows the channel toggles.
-    virtual void RefreshChatEnabled() = 0;
     // Attribute 6: a bag item's new name (a 31-byte record).
     virtual void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) = 0;
     // The emote table, loaded once a login key arrives.

@@ -174,7 +174,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         for (const Toggle& t : kSettingToggles) {
             if (t.id == id) NetGame().SetSettingToggle(t.toggle, r.U8(3));
         }
-        if (channel) NetGame().RefreshChatEnabled();
         return;
     }
     auto need = [&](size_t count) { return r.Has(3, count); };
@@ -261,8 +260,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         desc(kTexts[id - 24], *low[id - 24]);
         return;
     }
-        hero.criticalRate = r.U16(3);
-        return;
     case A::kSpellPoints:
         if (!need(1)) return;
         hero.spellPoints = r.U8(3);
@@ -272,7 +269,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kMaxSpellPoints:
         if (!need(1)) return;
         hero.maxSpellPoints = r.U8(3);
-        NetGame().SetSpellReady(hero.maxSpellPoints > 1);
         if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
         desc("最大法力 %d", hero.maxSpellPoints);
         return;
@@ -305,16 +301,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         desc("经验 %d", r.I32(3));
         return;
     }
-        hero.potential = r.I32(3);
-        desc("潜能 %d", hero.potential);
-        return;
-        hero.merit = r.I32(3);
-        desc("功德 %d", hero.merit);
-        return;
-        hero.attributePoints = r.U16(3);
-        NetCharacterWindows().ResetAllocation();
-        desc("属性点 %d", hero.attributePoints);
-        return;
     case A::kLevel: {
         if (!need(6)) return;
         int32_t level = r.U16(3);
@@ -326,30 +312,15 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         desc("等级 %d", hero.level);
         return;
     }
-        hero.attribute46 = r.I32(3);
-        return;
     case A::kTribe:
         if (!need(1)) return;
         hero.tribePosition = r.U8(3);
         TakeText(r, 4, hero.tribeName, sizeof hero.tribeName, 39);
         return;
-        hero.occupationLevel = r.I32(3);
-        desc("职业等级 %d", hero.occupationLevel);
-        return;
-        hero.occupationExperience = r.I32(3);
-        desc("职业经验 %d", hero.occupationExperience);
-        return;
     case A::kStamina:
         if (!need(1)) return;
         hero.stamina = StaminaFromByte(r.U8(3));
         desc("体力 %d", hero.stamina);
-        return;
-        hero.money = r.I32(3);
-        NetTradeWindows().ShopMoneyChanged(hero.money);
-        desc("现金 %d", hero.money);
-        return;
-        hero.deposit = r.I32(3);
-        desc("存款 %d", hero.deposit);
         return;
     case A::kBagPages:
         if (!need(4)) return;
@@ -430,7 +401,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.magicDefenceMax = r.U16(25);
         hero.spellPoints = r.U8(29);
         hero.maxSpellPoints = r.U8(30);
-        NetGame().SetSpellReady(hero.maxSpellPoints > 1);
         TakeText(r, 31, hero.description, sizeof hero.description);
         NetGame().RefreshHpBar();
         NetGame().RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
@@ -468,7 +438,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kInitialToggles:
         if (!need(15)) return;
         for (int i = 0; i < 15; ++i) NetGame().SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
-        NetGame().RefreshChatEnabled();
         return;
     case A::kAttribute177:
         if (!need(1)) return;
@@ -479,9 +448,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
             hero.attackTargetId = 0;
             hero.attackTarget = nullptr;
         }
-        return;
-        hero.troopStrength = r.U16(3);
-        desc("兵力 %d", hero.troopStrength);
         return;
     case A::kPersonAttribute209: {
         if (!need(7)) return;
@@ -506,10 +472,6 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kWalkFlag:
         if (!need(1)) return;
         if (r.U8(3) <= 1) hero.walkFlag242 = r.U8(3);
-        return;
-        hero.dodge = r.I32(3);
-        return;
-        hero.hit = r.I32(3);
         return;
     default:
         return;

@@ -38,13 +38,6 @@ void LongAnnouncement(uint8_t* message, size_t capacity) {
     NetGame().SetAnnouncement(text);
 }
 
-void LongStatusText(uint8_t* message, size_t capacity) {
-    // The server's text may be longer than the screen's 500-byte field: it is cut.
-    char text[500] = {};
-    CopyField(text, sizeof text, TextCopy(Reader(message, capacity), 9).c_str());
-    NetGame().SetStatusText(text);
-}
-
 void LongQuestFlags(uint8_t* message, size_t capacity) {
     if (g_HeroData == nullptr) return;
     const RecordReader r = Reader(message, capacity);

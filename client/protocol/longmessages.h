@@ -6,7 +6,6 @@
 // and the own character's quest flags. Each takes the whole record.
 void LongSystemNotice(uint8_t* message, size_t capacity);
 void LongAnnouncement(uint8_t* message, size_t capacity);
-void LongStatusText(uint8_t* message, size_t capacity);
 void LongQuestFlags(uint8_t* message, size_t capacity);
 void LongChatLogText(uint8_t* message, size_t capacity);
 void LongSecondTextDisplay(uint8_t* message, size_t capacity);

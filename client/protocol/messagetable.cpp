@@ -118,7 +118,7 @@ const MessageRow kRows[] = {
     Row(M::kNoticeText, "NoticeText", HandleNoticeText),
     Row(M::kSystemNotice, "SystemNotice", Short<OnSystemNotice>),
     Row(M::kAnnouncement, "Announcement", Short<OnAnnouncement>),
-    Row(M::kStatusText, "StatusText", Short<OnStatusText>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kStatusText), kAnySubType, "StatusText", nullptr, H::kIgnored},
     Row(M::kChatLogText, "ChatLogText", Short<OnChatLogText>),
     Row(M::kSecondTextDisplay, "SecondTextDisplay", Short<OnSecondTextDisplay>),
     Row(M::kBroadcast, "QueueBroadcast", Broadcast),
@@ -253,7 +253,7 @@ const MessageRow kRows[] = {
     // Long records.
     LongRow(L::kSystemNotice, "SystemNotice", LongSystemNotice),
     LongRow(L::kAnnouncement, "Announcement", LongAnnouncement),
-    LongRow(L::kStatusText, "StatusText", LongStatusText),
+    {RecordForm::kLong, static_cast<uint8_t>(L::kStatusText), kAnySubType, "StatusText", nullptr, H::kIgnored},
     LongRow(L::kQuestFlags, kQuestFlagRecord, "QuestFlagBits", LongQuestFlags),
     {RecordForm::kLong, static_cast<uint8_t>(L::kQuestFlags), kAnySubType, "QuestFlags", nullptr, H::kIgnored},
     LongRow(L::kChatLogText, "ChatLogText", LongChatLogText),

@@ -55,12 +55,6 @@ void OnAnnouncement(const RecordReader& r) {
     NetGame().SetAnnouncement(text);
 }
 
-void OnStatusText(const RecordReader& r) {
-    char text[500];
-    ReadText(r, 6, text);
-    NetGame().SetStatusText(text);
-}
-
 void OnChatLogText(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text);

@@ -9,7 +9,6 @@ class RecordReader;
 // handed over from its byte 3 on) and refuses one too short for its fields.
 void OnSystemNotice(const RecordReader& r);
 void OnAnnouncement(const RecordReader& r);
-void OnStatusText(const RecordReader& r);
 void OnChatLogText(const RecordReader& r);
 void OnSecondTextDisplay(const RecordReader& r);
 void OnBagItem(const RecordReader& r);

@@ -36,7 +36,6 @@ MessageWnd::~MessageWnd() = default;
 
 int MessageWnd::Reset(int) {
     Centre();
-    okHandler_ = nullptr;
     text.clear();
     ClearCommand(okCommand, okFlag);
     ClearCommand(cancelCommand, cancelFlag);
@@ -51,7 +50,6 @@ void MessageWnd::ClearCommand(char* command, uint8_t& flag) {
 void MessageWnd::Show(bool on) {
     ApplyShow(on, kSoundMessageBox);
     if (!on) {
-        okHandler_ = nullptr;
         ClearCommand(okCommand, okFlag);
         // A Cancel command belongs to the question it came with: a later box must not
         // send it again.
@@ -146,9 +144,7 @@ void MessageWnd::OnOk() {
         std::memcpy(line, okCommand, sizeof line);
         UiSendCommand(line, static_cast<int>(strnlen(line, sizeof line - 1)));
     }
-    std::function<void()> handler = std::move(okHandler_);
     Show(false);
-    if (handler) handler();
 }
 
 void MessageWnd::OnCancel() {

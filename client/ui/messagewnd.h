@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +8,7 @@
 #include "ui/gamewindow.h"
 
 // The shared OK/Cancel box. The server can fill it completely (text and the command lines
-// to send on OK and on Cancel); client code stores command lines or an OK handler.
+// to send on OK and on Cancel); client code stores command lines.
 class MessageWnd : public GameWindowBase {
 public:
     static constexpr int kCommandSize = 252;  // 249 characters, CR LF and the terminator
@@ -29,16 +28,13 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     // Enter: OK, Esc: Cancel; every key counts as handled (0).
     int OnKey(uint32_t key, uint32_t keyData) override;
-    // Centres the box and clears the OK handler, the text and both commands.
+    // Centres the box and clears the text and both commands.
     int Reset(int unused) override;
 
     void SetText(const char* text);
     // At most 249 characters; CR LF is appended unless the command ends in LF.
     void SetOkCommand(const char* text);
     void SetCancelCommand(const char* text);
-    // Called once after the OK command went out and the box hid; hiding by any other way
-    // drops it.
-    void SetOkHandler(std::function<void()> handler) { okHandler_ = std::move(handler); }
     // The dialog record of message 89 (from the message's byte 2; the text from its
     // byte 1): body, then blocks LF ESC code x x command (code 1 OK, 2 Cancel). The
     // record holds at least two bytes; with a length nothing past it is read.
@@ -66,6 +62,4 @@ private:
     static void StoreCommand(char* dst, uint8_t& flag, const char* src);
     ImageButton* ButtonAt(PackedPoint point);
     void ClearCommand(char* command, uint8_t& flag);
-
-    std::function<void()> okHandler_;
 };

@@ -17,12 +17,14 @@
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "engine/wsprite.h"
+#include "net/herodata.h"
 #include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
 #include "world/performcache.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "world/risingnumbers.h"
 
 namespace {
 
@@ -210,6 +212,28 @@ PreviewSequence g_preview;
 bool IsMonsterSetFigure(const Person& p) {
     const int32_t figure = p.cloth == 99 ? p.hair : p.cloth;
     return figure >= 2000 && figure <= 2999;
+}
+
+// The experience gained and a level reached rise over the hero for 100 draws each, and
+// then their flags of the character record are cleared.
+void DrawHeroRisingNumbers(WCanvas* canvas, HeroData& hero, int x, int y) {
+    PersonDrawContext& ctx = PersonDrawing();
+    if (hero.experienceGainFlag != 0) {
+        DrawFloatingDigits(canvas, x, y - 120, ctx.gainAge, hero.experienceGain, ctx.gainDigits, ctx.gainMark);
+        canvas->Change();
+        if (++ctx.gainAge >= 100) {
+            ctx.gainAge = 0;
+            hero.experienceGainFlag = 0;
+        }
+    }
+    if (hero.levelUpFlag != 0) {
+        if (ctx.levelUp != nullptr) DrawFloatingNumber(canvas, x, y - 110, ctx.levelUpAge, *ctx.levelUp, 2);
+        canvas->Change();
+        if (++ctx.levelUpAge >= 100) {
+            ctx.levelUpAge = 0;
+            hero.levelUpFlag = 0;
+        }
+    }
 }
 
 void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
@@ -705,6 +729,7 @@ void Person::Draw(WCanvas* canvas, int mode) {
         return;
     }
 
+    if (this == OwnPerson && g_HeroData != nullptr) DrawHeroRisingNumbers(canvas, *g_HeroData, x, y);
     // Flash slots age while drawn and free themselves after 100 draws.
     for (int i = 0; i < 10; ++i) {
         if (flash[i] <= 0) continue;

@@ -40,6 +40,12 @@ struct PersonDrawContext {
     uint8_t altHeld = 0;
     uint8_t signsShown = 1;     // the settings window's signature option
     uint8_t alternativeModels = 0;
+    // The own hero's rising experience gain (four digit sizes and the mark beside them) and
+    // its level-up animation; each plays for 100 draws of the hero.
+    const TcaAnimation* gainDigits[4] = {};
+    const TcaAnimation* gainMark = nullptr;
+    const TcaAnimation* levelUp = nullptr;
+    int gainAge = 0, levelUpAge = 0;
 };
 PersonDrawContext& PersonDrawing();
 

@@ -29,11 +29,9 @@ struct FakeSoundSettings final : SoundSettings {
     bool SoundOff() override { return soundOff; }
     bool MusicOff() override { return musicOff; }
     int32_t OwnMapNumber() override { return map; }
-    void KeepSpeakerVolume(int32_t volume) override { kept.push_back(volume); }
 
     bool gameShown = false, soundOff = false, musicOff = false;
     int32_t map = 0;
-    std::vector<int32_t> kept;
 };
 
 // Plays from a copy of the sample game's music folder with one effect player, the fake
@@ -197,19 +195,3 @@ TEST_F(Sounds, EffectsAreSkippedOnlyInTheShownGameScreenWithSoundOff) {
     EXPECT_FALSE(SoundSwitchedOff());
 }
 
-TEST_F(Sounds, SpeakerVolumeKeepsTheOldOne) {
-    if (!effects_.HasAudio()) {
-        EXPECT_EQ(SetSpeakerVolume(0), 1);  // no mixer: nothing to keep
-        EXPECT_TRUE(settings_.kept.empty());
-        return;
-    }
-    ASSERT_EQ(SetSpeakerVolume(65535), 0);
-    settings_.kept.clear();
-    EXPECT_EQ(SetSpeakerVolume(0), 0);
-    EXPECT_EQ(SetSpeakerVolume(32768), 0);
-    EXPECT_EQ(SetSpeakerVolume(70000), 0);  // clamped to 65535
-    EXPECT_EQ(SetSpeakerVolume(-5), 0);     // clamped to 0
-    EXPECT_EQ(SetSpeakerVolume(65535), 0);
-    // The kept values are the mixer's 0..128 scaled to 0..65535.
-    EXPECT_EQ(settings_.kept, (std::vector<int32_t>{65535, 0, 64 * 65535 / 128, 65535, 0}));
-}

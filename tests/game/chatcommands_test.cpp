@@ -21,6 +21,7 @@
 #include "platform/winrand.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"
+#include "ui/chatlog.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -272,13 +273,11 @@ TEST_F(ChatCommands, FollowWantsATeamMemberInView) {
     game_->roster.memberId[0] = 1;
     game_->roster.memberId[1] = 4008;
     Type("/follow 4008");
-    EXPECT_EQ(hero_.followPerson, other);
-    EXPECT_EQ(hero_.followId, 4008);
+    EXPECT_EQ(game_->chatLog->Last(), std::string("你决定跟随(4008)") + other->charname);
     Type("follow 1");
     EXPECT_STREQ(game_->notice->text, "你无法跟随自己");
     Type("follow 0");
     EXPECT_STREQ(game_->notice->text, "你决定不跟随任何人");
-    EXPECT_EQ(hero_.followPerson, nullptr);
 }
 
 // The auto-fight switch: only with [LOGIN] AutoFight; the second branding tells the

@@ -218,9 +218,6 @@ TEST_F(ContextMenuTest, LocalActionsOfTheCodes) {
     Run(20);
     ASSERT_EQ(FakeChatMenus().chats.size(), 1u);
     EXPECT_EQ(FakeChatMenus().chats[0].first, 4100);
-    Run(22);
-    EXPECT_EQ(hero_.followPerson, other_);
-    EXPECT_EQ(hero_.followId, 4100);
     Run(24);
     EXPECT_EQ(FakeChatMenus().gives, std::vector<int32_t>{4100});
     Run(40);
@@ -231,19 +228,14 @@ TEST_F(ContextMenuTest, LocalActionsOfTheCodes) {
     EXPECT_STREQ(game_->whisperTarget->GetText(), "88");
     EXPECT_TRUE(ChatLineHasFocus());
 
-    // The member: followed and given to only while in view.
-    hero_.followPerson = nullptr;
+    // The member: given to only while in view.
     Menus().memberId = 5555;
     std::snprintf(Menus().memberName, sizeof Menus().memberName, "%s", "队友");
-    Run(52);
-    EXPECT_EQ(hero_.followPerson, nullptr);
     Run(54);
     EXPECT_EQ(FakeChatMenus().gives.size(), 1u);
     Run(50);
     EXPECT_EQ(FakeChatMenus().chats.back(), (std::pair<int32_t, std::string>{5555, "队友"}));
     Menus().memberId = 4100;
-    Run(52);
-    EXPECT_EQ(hero_.followPerson, other_);
     Run(54);
     EXPECT_EQ(FakeChatMenus().gives.size(), 2u);
 }
@@ -253,7 +245,6 @@ TEST_F(ContextMenuTest, WithoutAValidTargetTargetCodesDoNothing) {
     for (int code = 20; code <= 27; ++code) EXPECT_TRUE(Run(code).empty()) << code;
     EXPECT_TRUE(FakeChatMenus().chats.empty());
     EXPECT_TRUE(FakeChatMenus().gives.empty());
-    EXPECT_EQ(hero_.followPerson, nullptr);
 }
 
 TEST_F(ContextMenuTest, RightPressOnOwnPortraitOpensThePartyMenuAndAClickRunsIt) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game/firsttips.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"

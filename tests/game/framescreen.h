@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

@@ -20,6 +20,7 @@
 #include "game/dakmap.h"
 #include "game/gamelinks.h"
 #include "game/inventorylinks.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

@@ -14,6 +14,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/gamelinks.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

@@ -10,6 +10,7 @@
 #include "core/appsound.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
@@ -182,12 +183,8 @@ TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
     const std::string text(3000, 't');
     links_.SetSystemNotice(text.c_str());
     links_.SetAnnouncement(text.c_str());
-    links_.SetStatusText(text.c_str());
     EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
     EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
-    EXPECT_EQ(std::strlen(game_->statusText), 499u);
-    links_.SetStatusText("short");
-    EXPECT_STREQ(game_->statusText, "short");
     links_.AddSecondTextDisplay("second");
     EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
     const uint8_t name[31] = {'n'};
@@ -207,7 +204,6 @@ TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_EQ(links_.CursorMode(), Cursor::kWaitingMode);
     links_.SetSystemNotice("notice");
     links_.SetAnnouncement("announcement");
-    links_.SetStatusText("status");
     links_.AddBanner("banner");
     FirstTestWnd& window = game_->windows.Get<FirstTestWnd>();
     window.Show(true);
@@ -218,15 +214,14 @@ TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_FALSE(window.IsVisible());
     EXPECT_STREQ(game_->pendingSystemText, "");
     EXPECT_STREQ(game_->serverNoticeText, "");
-    EXPECT_STREQ(game_->statusText, "");
     EXPECT_TRUE(game_->banners.empty());
 
     // Clearing the chat log leaves everything else.
     links_.AddChatLog("again", 0);
-    links_.SetStatusText("status");
+    links_.SetAnnouncement("announcement");
     links_.ClearChatLog();
     EXPECT_EQ(game_->chatLog->Count(), 0u);
-    EXPECT_STREQ(game_->statusText, "status");
+    EXPECT_STREQ(game_->serverNoticeText, "announcement");
 }
 
 TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
@@ -252,10 +247,6 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_EQ(game_->pendingDialog, 0);
     game_->chatLineOpen = 1;
     EXPECT_TRUE(links_.ChatLineOpen());
-    links_.SetSpellReady(true);
-    EXPECT_EQ(game_->spellReady, 1);
-    links_.SetSpellReady(false);
-    EXPECT_EQ(game_->spellReady, 0);
 
     int person = 0;
     g_GameScreenPointers.highlighted = reinterpret_cast<Person*>(&person);
@@ -268,7 +259,6 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     g_WinGame = nullptr;
     links_.ShowGame(false);
     links_.AddChatLog("lost", 1);
-    links_.SetStatusText("lost");
     links_.AddBanner("lost");
     links_.ShowTooltip("lost", 1, 2);
     links_.ShowNotice("lost");
@@ -289,21 +279,15 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_FALSE(game_->emotesLoaded);
 }
 
-TEST_F(GameLinks, SettingToggleRowsAndTheChatEnabledByte) {
+TEST_F(GameLinks, SettingToggleRowsAndChannels) {
     links_.SetSettingToggle(13, 0);  // the system channel
     EXPECT_TRUE(links_.IsChannelOff(10));
     EXPECT_FALSE(links_.IsChannelOff(1));
     links_.SetSettingToggle(12, 0);  // a heading: never set
     EXPECT_EQ(game_->settings.Value(12), 1);
-    links_.RefreshChatEnabled();
-    EXPECT_EQ(game_->chatEnabled, 1);
     for (int row = 14; row <= 20; ++row) links_.SetSettingToggle(row, 0);
-    EXPECT_EQ(game_->chatEnabled, 1);  // only a refresh changes the byte
-    links_.RefreshChatEnabled();
-    EXPECT_EQ(game_->chatEnabled, 0);
+    EXPECT_TRUE(links_.IsChannelOff(11));
     links_.SetSettingToggle(20, 1);
-    links_.RefreshChatEnabled();
-    EXPECT_EQ(game_->chatEnabled, 1);
     EXPECT_FALSE(links_.IsChannelOff(11));
 }
 
@@ -371,8 +355,6 @@ TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
 
     hero_.mapNumber = 80;
     EXPECT_EQ(links_.OwnMapNumber(), 80);
-    links_.KeepSpeakerVolume(1234);
-    EXPECT_EQ(game_->savedSpeakerVolume, 1234);
 
     // Before the character record: map 0. Without the screen there are no settings: the
     // music plays, the persons' perform sounds keep quiet.
@@ -382,8 +364,6 @@ TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
     EXPECT_FALSE(links_.GameScreenShown());
     EXPECT_FALSE(links_.MusicOff());
     EXPECT_TRUE(links_.SoundOff());
-    links_.KeepSpeakerVolume(99);
-    EXPECT_EQ(game_->savedSpeakerVolume, 1234);
 }
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {

@@ -19,6 +19,7 @@
 #include "engine/wfile.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
@@ -89,18 +90,7 @@ RecordingFactory& Factory() {
     return factory;
 }
 
-// The game library's own factory, connected again after every test that connected its own.
-class LibraryFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
-};
-
-void ConnectLibraryFactory() {
-    static LibraryFactory factory;
-    ConnectWindowFactory(factory);
-}
+void ConnectLibraryFactory() { ConnectWindowFactory(LibraryWindows()); }
 
 // A game screen made in a folder (the sample game unless told), as g_WinGame, with the
 // recording factory, the game screen's own links as the toolkit's and the sound's view of

@@ -16,6 +16,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/groundcanvas.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

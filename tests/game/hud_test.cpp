@@ -14,6 +14,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/hudbuttons.h"
+#include "game/libraryfactory.h"
 #include "game/minimap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
@@ -271,13 +272,6 @@ public:
     bool worldMap = false;
 };
 
-class LibraryFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
-
 class HudScreen : public WorldScreenTest {
 protected:
     HudScreen() : WorldScreenTest(70000) {}
@@ -301,8 +295,7 @@ protected:
         StackHideAll(ActiveWindowStack());
         ActiveWindowStack().Clear();
         RemoveWorld();
-        static LibraryFactory library;
-        ConnectWindowFactory(library);
+        ConnectWindowFactory(LibraryWindows());
     }
     HudButtons& Hud() { return *game_->hudButtons; }
     BarSkills& Skills() { return *dynamic_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }

@@ -17,6 +17,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/gamewindowtable.h"
+#include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
@@ -65,13 +66,6 @@ public:
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
 
-class LibraryFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
-
 PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 
 // The screen point at the middle of a walking cell while the hero stands on (100, 100).
@@ -92,8 +86,7 @@ protected:
         RemoveWorld();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        static LibraryFactory library;
-        ConnectWindowFactory(library);
+        ConnectWindowFactory(LibraryWindows());
     }
     // A point on a person's figure.
     PackedPoint On(const Person* p) {

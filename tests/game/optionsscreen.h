@@ -10,6 +10,7 @@
 
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "support/netfakes.h"
@@ -40,13 +41,6 @@ public:
     void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
 };
 
-class LibraryOnlyFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
-
 inline PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 
 class OptionsScreen : public WorldScreenTest {
@@ -70,8 +64,7 @@ protected:
         RemoveWorld();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        static LibraryOnlyFactory library;
-        ConnectWindowFactory(library);
+        ConnectWindowFactory(LibraryWindows());
     }
     std::vector<std::string> Commands() {
         std::vector<std::string> taken;

@@ -11,6 +11,7 @@
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
+#include "game/libraryfactory.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "optionsscreen.h"

@@ -13,6 +13,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/keyboard.h"
+#include "game/libraryfactory.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
@@ -111,15 +112,11 @@ protected:
         SetChatLineFocus(false);
         ActiveWindowStack().Clear();
         RemoveWorld();
-        static LibraryOnly library;
-        ConnectWindowFactory(library);
+        ConnectWindowFactory(LibraryWindows());
+        // A test's own recorder goes with it.
+        static RecordingSkillSlots noSkills;
+        ConnectSkillSlots(noSkills);
     }
-    class LibraryOnly final : public WindowFactory {
-    public:
-        std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-        void SetTutorialActive(GameWindowBase&, bool) override {}
-        void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-    };
     // A plain creature of the table standing on (x, y).
     Person* Add(int32_t id, int x, int y, int8_t player = 0) { return WorldScreenTest::Add(id, x, y, 0, player); }
     void Select(Person* p) { SelectedTarget = PersonRef::To(p); }
@@ -641,8 +638,6 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();
     EXPECT_EQ(links.calls, std::vector<std::string>{"bind 5 0"});
     EXPECT_EQ(game_->cursor.mode, 0);
-    static SkillSlotsHandledLater later;
-    ConnectSkillSlots(later);
 }
 
 TEST_F(SkillCast, RightPressesOnTheShortcutBarUseSlotsAndArmAutoCastSilently) {

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/netclient.h"

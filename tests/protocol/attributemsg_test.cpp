@@ -426,7 +426,6 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().magicDefenceMax, 8);
     EXPECT_EQ(Hero().spellPoints, 4);
     EXPECT_EQ(Hero().maxSpellPoints, 9);
-    EXPECT_TRUE(Game().spellReady);
     EXPECT_STREQ(Hero().description, "desc");
 
     FakeNet() = FakeNetLinks();
@@ -464,13 +463,11 @@ TEST_F(DispatchTest, WindowsFollowTheirAttributes) {
 }
 
 TEST_F(DispatchTest, SettingsAndSwitches) {
-    // Settings rows alone; the channel rows also refresh the chat-enabled byte.
+    // Settings rows and channel rows set the settings window's toggles.
     Attribute(123, Payload().u8(1));
-    EXPECT_FALSE(Game().Called("chat-enabled"));
     Attribute(137, Payload().u8(0));
     Attribute(130, Payload().u8(1));
     EXPECT_EQ(Game().toggles, (std::vector<std::pair<int, int>>{{4, 1}, {20, 0}, {19, 1}}));
-    EXPECT_EQ(Game().calls, (std::vector<std::string>{"chat-enabled", "chat-enabled"}));
     FakeNet() = FakeNetLinks();
     Attribute(166, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10).u8(11).u8(12)
                         .u8(13).u8(14).u8(15));
@@ -478,7 +475,6 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
     EXPECT_EQ(Game().toggles[0], std::make_pair(4, 1));
     EXPECT_EQ(Game().toggles[7], std::make_pair(15, 8));
     EXPECT_EQ(Game().toggles[14], std::make_pair(14, 15));
-    EXPECT_EQ(Game().calls, std::vector<std::string>{"chat-enabled"});
 
     Attribute(143, Payload().u8(1));
     EXPECT_EQ(MouseButtonConvention, 1);
@@ -498,10 +494,11 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
     Attribute(240, Payload().u8(0));
     EXPECT_EQ(g_ClientConfig.RunMode, 0);
 
-    Attribute(31, Payload().u8(1));
-    EXPECT_FALSE(Game().spellReady);
+    // The maximum spell points clamp the current ones.
+    Hero().spellPoints = 5;
     Attribute(31, Payload().u8(2));
-    EXPECT_TRUE(Game().spellReady);
+    EXPECT_EQ(Hero().maxSpellPoints, 2);
+    EXPECT_EQ(Hero().spellPoints, 2);
 }
 
 // ------------------------------------------------------------------ chat lines

@@ -227,9 +227,6 @@ TEST_F(DispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     Route(Long(39, Payload().text("announcement")));
     EXPECT_EQ(Game().announcement, "announcement");
 
-    Route(Long(57, Payload().i32(5).text("status")));
-    EXPECT_EQ(Game().statusText, "status");
-
     Route(Long(62, Payload().text("long chat")));
     ASSERT_EQ(Game().chat.size(), 1u);
     EXPECT_EQ(Game().chat[0], std::make_pair(std::string("long chat"), 0));
@@ -254,8 +251,6 @@ TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
 
 TEST_F(DispatchTest, LongTextsAreCutToTheirFields) {
     std::string huge(3000, 'a');
-    Route(Long(57, Payload().i32(0).text(huge)));
-    EXPECT_EQ(Game().statusText, std::string(499, 'a'));
     // The screen keeps 2046 bytes of a notice, the system window the whole text.
     Route(Long(34, Payload().text(huge)));
     EXPECT_EQ(Game().systemNotice, std::string(2046, 'a'));

@@ -30,7 +30,6 @@ struct RecordingSound final : SoundSettings {
     bool SoundOff() override { return soundOff; }
     bool MusicOff() override { return true; }
     int32_t OwnMapNumber() override { return 0; }
-    void KeepSpeakerVolume(int32_t) override {}
 
     int asked = 0;
     bool soundOff = false;

@@ -100,7 +100,6 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
 
         RouteExact(record, capacity);
 
-        ASSERT_LE(Game().statusText.size(), 499u);
         ASSERT_LE(Game().systemNotice.size(), 2046u);
         ASSERT_LE(Game().announcement.size(), 2047u);
         for (const auto& banner : Game().banners) ASSERT_LE(banner.size(), 299u);

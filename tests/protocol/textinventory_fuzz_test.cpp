@@ -83,7 +83,6 @@ TEST_F(DispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirFields) {
         FakeNet().inventory.calls.clear();
         FakeNet().game.chat.clear();
         FakeNet().game.systemNotices.clear();
-        ASSERT_LE(FakeNet().game.statusText.size(), 499u);
         ASSERT_LE(FakeNet().game.systemNotice.size(), 2046u);
         ASSERT_LE(FakeNet().game.announcement.size(), 2047u);
     }

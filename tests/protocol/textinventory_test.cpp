@@ -174,8 +174,6 @@ TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     EXPECT_EQ(Game().systemNotices, std::vector<std::string>{"系统公告"});
     Route(Short(39, Payload().text("announcement")));
     EXPECT_EQ(Game().announcement, "announcement");
-    Route(Short(57, Payload().i32(1).text("status")));
-    EXPECT_EQ(Game().statusText, "status");
     Route(Short(62, Payload().text("chat line")));
     Route(Short(62, Payload().text("Ignored")));
     ASSERT_EQ(Game().chat.size(), 1u);

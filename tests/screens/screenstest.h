@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/gamelinks.h"
+#include "game/libraryfactory.h"
 #include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "support/netfakes.h"

@@ -124,7 +124,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void CancelCursorMode() override { ++cursorCancels; }
     void SetSystemNotice(const char* text) override { systemNotice = text; }
     void SetAnnouncement(const char* text) override { announcement = text; }
-    void SetStatusText(const char* text) override { statusText = text; }
     void AddSecondTextDisplay(const char* text) override { secondDisplay.push_back(text); }
     void AddBanner(const char* text) override { banners.push_back(text); }
     void QueueBroadcast(const char* text) override { broadcasts.push_back(text); }
@@ -132,7 +131,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void RefreshHpBar() override { calls.push_back("hp-bar"); }
     void RefreshMpBar(bool whole) override { calls.push_back(whole ? "mp-bar-whole" : "mp-bar"); }
     void RefreshExpBar() override { calls.push_back("exp-bar"); }
-    void SetSpellReady(bool ready) override { spellReady = ready; }
     void SetHeroCellsState(bool on) override { calls.push_back(on ? "hero-cells-on" : "hero-cells-off"); }
     void MaskChatText(char* text) override {
         for (const std::string& word : maskedWords) {
@@ -142,7 +140,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     }
     void SetSettingToggle(int toggle, int value) override { toggles.push_back({toggle, value}); }
     bool IsChannelOff(int channel) override { return offChannels.count(channel) > 0; }
-    void RefreshChatEnabled() override { calls.push_back("chat-enabled"); }
     void RenameBagItem(int32_t itemId, const uint8_t*) override { renamedItems.push_back(itemId); }
     void LoadEmoteTable() override { calls.push_back("emotes"); }
     void WorldMapMessage(const uint8_t*, size_t) override { mapMessages.push_back("world"); }
@@ -198,10 +195,9 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     bool gameShown = false;
     std::vector<std::pair<std::string, int32_t>> chat;
     int cursorCancels = 0;
-    std::string systemNotice, announcement, statusText;
+    std::string systemNotice, announcement;
     std::vector<std::string> secondDisplay, banners, broadcasts;
     std::vector<int> teamRecords;  // the sub-type of each team record
-    bool spellReady = false;
     std::vector<std::string> maskedWords;
     std::vector<std::pair<int, int>> toggles;
     std::set<int> offChannels;

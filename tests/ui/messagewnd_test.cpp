@@ -119,13 +119,8 @@ TEST_F(MessageTest, EmptyDialogHidesAndEveryKeyCountsAsHandled) {
     EXPECT_TRUE(box->IsVisible());
 }
 
-TEST_F(MessageTest, ClickingTheOkButtonSendsAndCallsTheHandler) {
-    // What had happened when the handler ran: commands sent, box shown.
-    std::vector<std::string> handled;
+TEST_F(MessageTest, ClickingTheOkButtonSendsAndHides) {
     box->SetOkCommand("repair all");
-    box->SetOkHandler([&] {
-        handled.push_back(std::to_string(FakeUi().commands.size()) + (box->IsVisible() ? " shown" : " hidden"));
-    });
     box->Show(true);
     EditBox edit(nullptr, 0, 0, 50, 12, 1);
     edit.focus = 1;
@@ -134,7 +129,7 @@ TEST_F(MessageTest, ClickingTheOkButtonSendsAndCallsTheHandler) {
     FakeUi().TakeSounds();
     EXPECT_EQ(box->OnLButtonDown(MK_LBUTTON, MakePackedPoint(bx, by)), 1);
     EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"repair all\r\n"});
-    EXPECT_EQ(handled, std::vector<std::string>{"1 hidden"});
+    EXPECT_FALSE(box->IsVisible());
     EXPECT_EQ(edit.focus, 0);  // the press took the keyboard away from the edit box
     EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundButton});
     // A press elsewhere makes the box the dragged window.
@@ -143,26 +138,6 @@ TEST_F(MessageTest, ClickingTheOkButtonSendsAndCallsTheHandler) {
     box->OnLButtonDown(MK_LBUTTON, MakePackedPoint(box->x + 3, box->y + 3));
     EXPECT_EQ(g_WindowDrag.window, box.get());
     g_WindowDrag.window = nullptr;
-}
-
-TEST_F(MessageTest, AnOkHandlerDiesWithItsQuestion) {
-    int calls = 0;
-    box->SetOkHandler([&] { ++calls; });
-    box->Show(true);
-    box->OnCancel();
-    box->Show(true);
-    box->OnOk();
-    box->SetOkHandler([&] { ++calls; });
-    box->Reset(0);
-    box->Show(true);
-    box->OnKey(VK_RETURN, 0);
-    EXPECT_EQ(calls, 0);
-    box->SetOkHandler([&] { ++calls; });
-    box->Show(true);
-    box->OnKey(VK_RETURN, 0);
-    box->Show(true);
-    box->OnKey(VK_RETURN, 0);  // once only
-    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(MessageTest, DialogParserSurvivesRandomRecords) {

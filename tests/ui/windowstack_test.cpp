@@ -36,7 +36,7 @@ namespace {
 template <class... T>
 constexpr bool kNoneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>) && ...);
 static_assert(kNoneCopyable<GameWindowBase, MessageWnd, InputCountWnd, UIMakerWnd>);
-static_assert(kNoneCopyable<ControlNode, Control, ControlContainer, ControlPanel, ButtonCtrl, FileImageButtonCtrl,
+static_assert(kNoneCopyable<ControlNode, Control, ControlContainer, ButtonCtrl, FileImageButtonCtrl,
                             SharedImageButtonCtrl, ComboBoxCtrl, SpinBoxCtrl, EditCtrl, EditBoxNode, ListCtrl,
                             GridListCtrl, IconListCtrl, ScrollBar, TextCtrl, FramedTextCtrl, ShadowTextCtrl, ImageCtrl,
                             TreeCtrl>);

@@ -27,7 +27,6 @@ struct SoundSwitch final : SoundSettings {
     bool SoundOff() override { return off; }
     bool MusicOff() override { return false; }
     int32_t OwnMapNumber() override { return 0; }
-    void KeepSpeakerVolume(int32_t) override {}
     bool off = false;
 };
 

@@ -279,7 +279,6 @@ TEST_F(PersonRecord, EachPersonKeepsItsOwnSoundOnTheSharedObject) {
         bool SoundOff() override { return false; }
         bool MusicOff() override { return false; }
         int32_t OwnMapNumber() override { return 0; }
-        void KeepSpeakerVolume(int32_t) override {}
     };
     static SoundOn settings;
     ConnectSound(settings);

@@ -10,6 +10,7 @@
 
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
+#include "engine/wfile.h"
 #include "engine/wsprite.h"
 #include "figurepacks.h"
 #include "personscene.h"
@@ -254,6 +255,61 @@ TEST_F(PersonDraw, AnEmoteCodeInABubbleDrawsTheEmotesCurrentFrame) {
     EXPECT_GT(changed, 20);
     EXPECT_EQ(outside, 0);
     PersonDrawing().emotes = nullptr;
+}
+
+// The experience gained and a level reached rise above the own hero for 100 draws; the
+// hundred-and-first draw shows the hero as before.
+TEST_F(PersonDraw, TheHerosExperienceGainAndLevelUpRiseAboveItForAHundredDraws) {
+    ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
+    TcaAnimation digits[4], mark, levelUp;
+    const int pixels[4] = {18, 20, 22, 24};
+    for (int z = 0; z < 4; ++z) {
+        const std::string path = "menu/share/num" + std::to_string(pixels[z]) + "b.tca";
+        digits[z].Load(path.c_str());
+    }
+    mark.Load("menu/share/expadd.tca");
+    levelUp.Load("menu/share/lvup.tca");
+    WFile::CloseDataFile("menu/share.dat");
+    ASSERT_GT(digits[0].frameCount, 0);
+    ASSERT_GT(levelUp.frameCount, 0);
+    PersonDrawContext& ctx = PersonDrawing();
+    for (int z = 0; z < 4; ++z) ctx.gainDigits[z] = &digits[z];
+    ctx.gainMark = &mark;
+    ctx.levelUp = &levelUp;
+    p_->id = -1;  // the hero alone, low enough for 100 draws of rising
+    const int heroY = 290;
+    TheHeroView().originY = TheHeroView().baseY = heroY - 302;
+    auto draw = [&] {
+        Blank();
+        OwnPerson->Draw(canvas_.get(), 0);
+        return CanvasPixels(*canvas_);
+    };
+    const std::vector<uint16_t> plain = draw();
+    struct Case {
+        const char* what;
+        int32_t HeroData::*flag;
+    } cases[] = {{"experience gain", &HeroData::experienceGainFlag}, {"level up", &HeroData::levelUpFlag}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero_.experienceGain = 35;
+        hero_.*c.flag = 1;
+        const std::vector<uint16_t> first = draw();
+        int above = 0, below = 0;
+        for (size_t i = 0; i < first.size(); ++i) {
+            if (first[i] == plain[i]) continue;
+            (static_cast<int>(i) / kW < heroY - 60 ? above : below)++;
+        }
+        EXPECT_GT(above, 50);
+        EXPECT_EQ(below, 0) << "only above the hero's head";
+        // It rises: later draws show it higher up.
+        for (int k = 1; k < 50; ++k) draw();
+        const std::vector<uint16_t> later = draw();
+        EXPECT_FALSE(Difference(later, first).empty());
+        for (int k = 51; k < 99; ++k) draw();
+        EXPECT_FALSE(Difference(draw(), plain).empty()) << "the hundredth draw still shows it";
+        EXPECT_EQ(Difference(draw(), plain), "");
+        EXPECT_EQ(Difference(draw(), plain), "");
+    }
 }
 
 TEST_F(PersonDraw, RemovedPersonsDrawNothing) {

@@ -96,7 +96,6 @@ struct QuietSound final : SoundSettings {
     bool SoundOff() override { return true; }
     bool MusicOff() override { return true; }
     int32_t OwnMapNumber() override { return 0; }
-    void KeepSpeakerVolume(int32_t) override {}
 };
 inline QuietSound& SceneSound() {
     static QuietSound sound;

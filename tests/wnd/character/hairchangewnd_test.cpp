@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "charfixture.h"
+#include "game/libraryfactory.h"
 #include "wnd/character/hairchangewnd.h"
 
 using charfix::At;

@@ -6,6 +6,7 @@
 
 #include "core/formulas.h"
 #include "charfixture.h"
+#include "game/libraryfactory.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/windowkit.h"
 

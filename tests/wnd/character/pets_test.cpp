@@ -14,6 +14,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "engine/wapp.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

@@ -12,6 +12,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/hotkeybar.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

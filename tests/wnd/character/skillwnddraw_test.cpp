@@ -9,6 +9,7 @@
 #include "charfixture.h"
 #include "engine/wfile.h"
 #include "game/gameview.h"
+#include "game/libraryfactory.h"
 #include "support/shots.h"
 #include "ui/tooltip.h"
 

@@ -1,6 +1,7 @@
 // The character sheet's tribe tab: the tribe records of message 149 (each tag), the
 // member ordering, the applicants, the sub-tab requests, the rank and action menus with
 // their confirmations, and a bounded random run of 149 through the dispatcher.
+#include "game/libraryfactory.h"
 #include "sheetfixture.h"
 
 #include "game/gamewindowtable.h"

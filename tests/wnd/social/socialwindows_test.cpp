@@ -10,6 +10,7 @@
 
 #include "../windowchecks.h"
 #include "core/globals.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"

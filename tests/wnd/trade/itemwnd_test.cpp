@@ -12,6 +12,7 @@
 #include "game/bag.h"
 #include "game/gameview.h"
 #include "game/skillslots.h"
+#include "game/skillslotsfake.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "support/shots.h"
@@ -71,7 +72,7 @@ protected:
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
-    SkillSlotsHandledLater noSkillWindow_;
+    RecordingSkillSlots noSkillWindow_;
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
 };

@@ -10,8 +10,9 @@
 
 #include "engine/wcanvas.h"
 #include "game/inventorylinks.h"
+#include "game/libraryfactory.h"
 #include "game/offeredcounts.h"
-#include "game/skillslots.h"
+#include "game/skillslotsfake.h"
 #include "game/wingame.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -30,7 +31,7 @@ namespace {
 class TradeOffers : public ::testing::Test {
 protected:
     void SetUp() override {
-        static SkillSlotsHandledLater noSkillWindow;
+        static RecordingSkillSlots noSkillWindow;
         ConnectSkillSlots(noSkillWindow);
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/globals.h"
+#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "support/tempdir.h"
