@@ -126,9 +126,6 @@ struct CountingPersons final : PersonLink {
     void ForgetOwnServerId() override {}
     void EndPendingCast() override {}
     bool OwnPersonDead() override { return false; }
-    int32_t OwnMount() override { return 0; }
-    int32_t OwnModel() override { return 0; }
-    void ReplayWalk(const char*) override {}
     void SetPersonClass(int32_t, uint8_t) override {}
     void SetPersonAttribute245(int32_t, uint8_t) override {}
     bool SetPersonDead(int32_t, bool) override { return false; }

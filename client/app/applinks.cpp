@@ -7,6 +7,7 @@
 #include "app/windowfactory.h"
 #include "core/appsound.h"
 #include "core/logprintf.h"
+#include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/inventorylinks.h"
@@ -21,6 +22,7 @@
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
+#include "ui/uilinks.h"
 #include "world/personlinks.h"
 
 void AppShellLinks::UpdateTitle() {
@@ -59,8 +61,19 @@ int AppShellLinks::SaveScreenshot(const char* fileName) {
     return g_App != nullptr ? g_App->SaveScreenshot(fileName) : 0;
 }
 
+namespace {
+
+// The toolkit's way to the server (a message box's button, the tooltip's item request):
+// the line may be a server's text holding a sensitive word.
+class ToolkitCommandSink final : public ServerCommandSink {
+public:
+    void SendCommand(char* text, int length) override { NoticeSensitiveWord(::SendCommand(text, length)); }
+};
+
+}  // namespace
+
 void ConnectClientLibraries() {
-    static NetCommandSink commands;
+    static ToolkitCommandSink commands;
     static GameScreenLinks game;
     static WorldPersonLink persons;
     static CharacterWindows characterWindows;

@@ -19,6 +19,7 @@
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
+#include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "screens/quitwnd.h"
 #include "net/serverlist.h"
@@ -29,6 +30,7 @@
 #include "ui/gamewindow.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
+#include "world/personlinks.h"
 
 ClientApp* g_App = nullptr;
 
@@ -191,6 +193,33 @@ void ClientApp::ResetFrameBookkeeping() {
     totalFrameTime = 0;
 }
 
+namespace {
+
+// The replay's step with what it asks of the persons and the chat log; false when the
+// replay ended in this frame (the frame stops).
+bool StepReplay() {
+    TraceReplay& replay = GetTraceReplay();
+    for (;;) {
+        switch (replay.Step()) {
+        case ReplayStep::kWait:
+            return true;
+        case ReplayStep::kForgetOwnId:
+            NetPersons().ForgetOwnServerId();
+            break;
+        case ReplayStep::kWalk:
+            ReplayOwnWalk(replay.WalkDigits());
+            break;
+        case ReplayStep::kFinished:
+            NetGame().AddChatLog(TraceReplay::kFinishedText, 0);
+            return false;
+        case ReplayStep::kStopped:
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
 void ClientApp::Idle() {
     DiagnosticFrameBegin();
     ++idleCount;
@@ -213,7 +242,7 @@ void ClientApp::Idle() {
     if (g_ClientConfig.PlayMode > 0 || (g_NetClient != nullptr && g_NetClient->HasReceived())) KeepFrameRate();
 
     if (g_ClientConfig.PlayMode > 0) {
-        if (!GetTraceReplay().Step()) return;
+        if (!StepReplay()) return;
     } else if (g_NetClient != nullptr) {
         ReceiveNetworkMessages(*g_NetClient);
     }

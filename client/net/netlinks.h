@@ -4,7 +4,7 @@
 
 class StartScreens;
 
-// What the network library (command sending, replay and the message handlers) does to
+// What the network library (the message handlers) does to
 // the parts of the client above it. Each interface has one implementation in the program,
 // made by the library that owns what it changes; the application connects them all at
 // start-up (ConnectNet) and a test connects its own. Received texts arrive here already
@@ -24,12 +24,6 @@ public:
     // Message 1: the ground-targeted cast that waited for the walk timer is over.
     virtual void EndPendingCast() = 0;
     virtual bool OwnPersonDead() = 0;
-    // The own person's mount and model numbers: they decide the walk timer.
-    virtual int32_t OwnMount() = 0;
-    virtual int32_t OwnModel() = 0;
-    // A recorded walk line's digits: HeroData's pending walk takes the own person's cell,
-    // the walk-pending flag is set and the digits are queued on the own person.
-    virtual void ReplayWalk(const char* digits) = 0;
 
     // Attribute messages about one person, found by server id (own person first).
     virtual void SetPersonClass(int32_t id, uint8_t value) = 0;

@@ -154,10 +154,8 @@ void WorldPersonLink::EndPendingCast() {
 }
 
 bool WorldPersonLink::OwnPersonDead() { return OwnPerson != nullptr && OwnPerson->if_die != 0; }
-int32_t WorldPersonLink::OwnMount() { return OwnPerson != nullptr ? OwnPerson->mount : 0; }
-int32_t WorldPersonLink::OwnModel() { return OwnPerson != nullptr ? OwnPerson->cloth : 0; }
 
-void WorldPersonLink::ReplayWalk(const char* digits) {
+void ReplayOwnWalk(const char* digits) {
     if (OwnPerson == nullptr || digits == nullptr) return;
     if (g_HeroData != nullptr) {
         g_HeroData->pendingWalk[0] = OwnPerson->x;

@@ -9,9 +9,6 @@ public:
     void ForgetOwnServerId() override;
     void EndPendingCast() override;
     bool OwnPersonDead() override;
-    int32_t OwnMount() override;
-    int32_t OwnModel() override;
-    void ReplayWalk(const char* digits) override;
     void SetPersonClass(int32_t id, uint8_t value) override;
     void SetPersonAttribute245(int32_t id, uint8_t value) override;
     bool SetPersonDead(int32_t id, bool dead) override;
@@ -24,3 +21,7 @@ public:
     void ShowSpeech(int32_t sender, const char* text) override;
     void SetStateText(int32_t personId, int32_t stateId, const char* text) override;
 };
+
+// A recorded walk line's digits (a replay): HeroData's pending walk takes the own person's
+// cell, the walk-pending flag is set and the digits are queued on the own person.
+void ReplayOwnWalk(const char* digits);

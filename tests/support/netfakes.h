@@ -241,9 +241,6 @@ struct RecordingPersons final : PersonLink {
     void ForgetOwnServerId() override { calls.push_back("forget-own-id"); }
     void EndPendingCast() override { calls.push_back("end-pending-cast"); }
     bool OwnPersonDead() override { return ownDead; }
-    int32_t OwnMount() override { return mount; }
-    int32_t OwnModel() override { return model; }
-    void ReplayWalk(const char* digits) override { walks.push_back(digits); }
     void SetPersonClass(int32_t id, uint8_t v) override { calls.push_back("class " + Id(id, v)); }
     void SetPersonAttribute245(int32_t id, uint8_t v) override { calls.push_back("a245 " + Id(id, v)); }
     bool SetPersonDead(int32_t id, bool dead) override {
@@ -280,8 +277,6 @@ struct RecordingPersons final : PersonLink {
     int uncleanBuffers = 0;
     bool ownDead = false;
     int32_t ownId = 1000;
-    int32_t mount = 0, model = 10003;
-    std::vector<std::string> walks;
     std::vector<std::pair<int32_t, std::string>> names, stalls, speech, stateTexts;
     std::vector<int32_t> questRefreshes;
 };

@@ -143,11 +143,6 @@ TEST_F(PersonLinks, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
     link_.SetOwnMarked(false);
     EXPECT_EQ(OwnPerson->attribute177, 0);
     EXPECT_EQ(OwnPerson->marked, 0);
-
-    OwnPerson->mount = 3;
-    OwnPerson->cloth = 10004;
-    EXPECT_EQ(link_.OwnMount(), 3);
-    EXPECT_EQ(link_.OwnModel(), 10004);
 }
 
 TEST_F(PersonLinks, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
@@ -192,11 +187,9 @@ TEST_F(PersonLinks, ForgottenIdsAndTheEndOfAPendingCast) {
     OwnPerson = nullptr;
     link_.ForgetAllServerIds();
     link_.EndPendingCast();
-    link_.ReplayWalk("1");
+    ReplayOwnWalk("1");
     link_.ShowSpeech(kOwnNumber, "x");
     EXPECT_FALSE(link_.OwnPersonDead());
-    EXPECT_EQ(link_.OwnMount(), 0);
-    EXPECT_EQ(link_.OwnModel(), 0);
 }
 
 TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
@@ -214,7 +207,7 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
         OwnPerson->y = 4;
         hero_.walkPending = 0;
         const char digits[2] = {c.digit, 0};
-        link_.ReplayWalk(digits);
+        ReplayOwnWalk(digits);
         EXPECT_EQ(hero_.pendingWalk[0], 3);  // the pending walk starts at the own cell
         EXPECT_EQ(hero_.pendingWalk[1], 4);
         EXPECT_EQ(hero_.walkPending, 1);
@@ -228,7 +221,7 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
     OwnPerson->begin = OwnPerson->end = 0;
     OwnPerson->end_x = 10;
     OwnPerson->end_y = 20;
-    link_.ReplayWalk("0a1\xB0" "9 72");
+    ReplayOwnWalk("0a1\xB0" "9 72");
     ASSERT_EQ(OwnPerson->QueuedActions(), 3);
     EXPECT_EQ(OwnPerson->actionRing[0].code, 0);
     EXPECT_EQ(OwnPerson->actionRing[1].code, 6);
@@ -240,16 +233,16 @@ TEST_F(PersonLinks, ReplayedWalkDigitsMoveTheDestination) {
     for (int32_t id : {0, -1}) {
         OwnPerson->id = id;
         OwnPerson->begin = OwnPerson->end = 0;
-        link_.ReplayWalk("1111");
+        ReplayOwnWalk("1111");
         EXPECT_EQ(OwnPerson->QueuedActions(), 0) << id;
         EXPECT_EQ(OwnPerson->end_x, 12) << id;
     }
     // Without a character record the own person still walks.
     OwnPerson->id = kOwnId;
     g_HeroData = nullptr;
-    link_.ReplayWalk("3");
+    ReplayOwnWalk("3");
     EXPECT_EQ(OwnPerson->end_y, 19);
-    link_.ReplayWalk(nullptr);
+    ReplayOwnWalk(nullptr);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
 }
 
