@@ -75,3 +75,7 @@ void FreeConversionRing();
 // them). With replace set the first such pair becomes "--".
 bool CheckGbkSymbols(char* text, bool replace);
 bool CheckGbkSymbols(const char* text);
+
+// The byte length of at most max bytes of text that ends on a character boundary (a byte
+// of 0x80 or more leads a two-byte character).
+size_t GbkCutLength(const char* text, size_t max);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "game/cursor.h"
 #include "game/settingwnd.h"
@@ -14,7 +15,6 @@
 #include "screens/loginwnd.h"
 #include "net/netclient.h"
 #include "screens/newloginwnd.h"
-#include "net/sendcommand.h"
 #include "screens/serverwnd.h"
 #include "screens/staffwnd.h"
 #include "platform/clock.h"
@@ -36,11 +36,6 @@ bool KeepsCursorMode(int32_t m) {
     default:
         return false;
     }
-}
-
-void SendQuit() {
-    char line[] = "quit\r\n";
-    SendCommand(line, 6);
 }
 
 // The local "connection closed" record handed to the dispatcher.

@@ -12,6 +12,7 @@
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wmsg.h"
 #include "chatmenufake.h"
 #include "game/chatcommands.h"
@@ -19,6 +20,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/winrand.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
@@ -43,7 +45,7 @@ protected:
         hero_.heroNumber = 1;
         game_->chatChannel = 0;
         game_->switches.cmd = 0;
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     void TearDown() override {
         MouseButtonConvention = savedConvention_;
@@ -53,10 +55,10 @@ protected:
     }
     // Types a line with the chat line focused and returns what went to the server.
     std::vector<std::string> Type(const std::string& line) {
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         SetChatLineFocus(true);
         RunChatCommand(line.c_str());
-        return FakeUi().commands;
+        return SentCommandLines();
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> found;
@@ -124,7 +126,7 @@ TEST_F(ChatCommands, TypedLinesSendTheirCommands) {
 TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
     SetChatLineFocus(false);
     RunChatCommand("hello");
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 // Enter opens the chat line and types its character 13 into it: that empty line keeps
@@ -138,7 +140,7 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
     for (char c : std::string("hi")) game_->OnChar(static_cast<uint8_t>(c), 0);
     game_->OnKey(VK_RETURN, 0);
     game_->OnChar(13, 0);
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"say hi\r\n"});
     EXPECT_FALSE(ChatLineHasFocus());
     // An empty Enter on a line already open (as the game is entered) closes it: the keys
     // go back to the game.
@@ -164,7 +166,7 @@ TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItI
     for (char c : std::string("hi")) game_->OnChar(static_cast<uint8_t>(c), 0);
     game_->OnKey(VK_RETURN, 0);
     game_->OnChar(13, 0);
-    ASSERT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
+    ASSERT_EQ(SentCommandLines(), std::vector<std::string>{"say hi\r\n"});
     ASSERT_FALSE(ChatLineHasFocus());
     ReleaseInputFocus();
     EXPECT_FALSE(ChatLineHasFocus());

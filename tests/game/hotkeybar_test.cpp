@@ -13,6 +13,7 @@
 #include "game/inventorylinks.h"
 #include "game/skillslotsfake.h"
 #include "net/herodata.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
 
@@ -43,8 +44,8 @@ protected:
     }
     std::vector<std::string> Sent() {
         std::vector<std::string> lines;
-        for (const std::string& c : FakeUi().commands) lines.push_back(c.substr(0, c.size() - 2));
-        FakeUi().commands.clear();
+        for (const std::string& c : SentCommandLines()) lines.push_back(c.substr(0, c.size() - 2));
+        SentCommandLines().clear();
         return lines;
     }
     // The middle of a slot.

@@ -9,6 +9,7 @@
 #include "net/router.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "ui/messagewnd.h"
 #include "wnd/character/characterlinks.h"
 
@@ -79,7 +80,7 @@ protected:
         SheetTest::SetUp();
         Sheet().Show(true);
         Sheet().SelectTab(PersonWnd::kTribeTab);
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     void Feed(std::vector<uint8_t> record) { links_.HandleCharacterMessage(record.data(), record.size()); }
     TribeTab& Tab() { return Sheet().Tribe(); }
