@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,15 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "engine/wmsg.h"
 #include "chatmenufake.h"
 #include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
+#include "net/sendcommand.h"
+#include "ui/chatlog.h"
 #include "platform/winrand.h"
 #include "support/sentlines.h"
 #include "support/uifakes.h"
@@ -121,6 +125,25 @@ TEST_F(ChatCommands, TypedLinesSendTheirCommands) {
         game_->chatChannel = c.channel;
         EXPECT_EQ(Type(c.typed), c.sent) << c.typed;
     }
+}
+
+// A typed line with a listed word goes out masked, and the player is told why.
+TEST_F(ChatCommands, AMaskedLineIsSentAndThePlayerToldWhy) {
+    std::string words = "badword\r\n";
+    for (int i = 0; words.size() < 1200; ++i) words += "qqqqqqqqqq" + std::to_string(i) + "\r\n";
+    for (auto& c : words) c = static_cast<char>(~c);  // stored complemented, as the game's list
+    const std::filesystem::path list = folder_.path() / "words.txt";
+    std::ofstream(list, std::ios::binary) << words;
+    WordFilter filter(500);
+    ASSERT_TRUE(filter.Load(list.c_str()));
+    g_WordFilter = &filter;
+    EXPECT_EQ(Type("/s a badword"), std::vector<std::string>{"say a *******\r\n"});
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
+    EXPECT_EQ(game_->chatLog->Last(), kSensitiveWordNotice);
+    // A clean line says nothing more.
+    EXPECT_EQ(Type("/s fine"), std::vector<std::string>{"say fine\r\n"});
+    EXPECT_EQ(FakeUi().notices.size(), 1u);
+    g_WordFilter = nullptr;
 }
 
 TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
