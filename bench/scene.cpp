@@ -1,6 +1,6 @@
 // The person and scene records through the receive path (decipher, frame, ring) and the
 // dispatcher: a burst of 400 persons placed, then 10,000 walk records spread over them,
-// against the same stream framed and routed to a link that only counts them (each burst
+// against the same stream framed and routed to a table look-up that only counts them (each burst
 // starts a new scene, as a map change does; the program's first scene, which makes every
 // person record, is reported beside it); and one frame's update of 400 walking persons.
 #include <benchmark/benchmark.h>
@@ -12,19 +12,19 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/appsound.h"
 #include "benchutil.h"
-#include "protocol/dispatch.h"
-#include "protocol/messagetable.h"
+#include "core/appsound.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
 #include "platform/clock.h"
+#include "protocol/dispatch.h"
+#include "protocol/messagetable.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
-#include "world/personupdates.h"
 #include "world/personmessages.h"
+#include "world/personupdates.h"
 
 namespace {
 
@@ -271,9 +271,8 @@ void BM_SceneRecords(benchmark::State& state) {
     NetClient client{std::string()};
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
-    WorldPersonLink world;
     World w;
-    ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows, g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
     // The first scene of the program: every person record is made.
@@ -316,8 +315,7 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    WorldPersonLink world;
-    ConnectNet(g_screens, g_windows, world, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows, g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};
     client.StartSession(kKey, 1);

@@ -6,20 +6,21 @@
 #include "app/windowfactory.h"
 #include "core/appsound.h"
 #include "core/logprintf.h"
+#include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "net/inventorylink.h"
-#include "screens/loginscreens.h"
 #include "net/sendcommand.h"
+#include "screens/loginscreens.h"
+#include "ui/uilinks.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
-#include "world/personupdates.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -57,10 +58,20 @@ int AppShellLinks::SaveScreenshot(const char* fileName) {
     return g_App != nullptr ? g_App->SaveScreenshot(fileName) : 0;
 }
 
+namespace {
+
+// The toolkit's way to the server (a message box's button, the tooltip's item request):
+// the line may be a server's text holding a sensitive word.
+class ToolkitCommandSink final : public ServerCommandSink {
+public:
+    void SendCommand(char* text, int length) override { NoticeSensitiveWord(::SendCommand(text, length)); }
+};
+
+}  // namespace
+
 void ConnectClientLibraries() {
-    static NetCommandSink commands;
+    static ToolkitCommandSink commands;
     static GameScreenLinks game;
-    static WorldPersonLink persons;
     static CharacterWindows characterWindows;
     static TradeWindows tradeWindows;
     static SocialWindows socialWindows;
@@ -73,7 +84,7 @@ void ConnectClientLibraries() {
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
-    ConnectNet(LoginPhase(), game, persons, characterWindows, tradeWindows, socialWindows, shell);
+    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows, shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);
     ConnectInventory(inventory);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/diagswitches.h"
+#include "app/startup.h"
 #include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
@@ -11,25 +13,25 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "core/wordfilter.h"
-#include "app/diagswitches.h"
-#include "app/startup.h"
 #include "engine/wfile.h"
 #include "game/gameview.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
-#include "screens/loginscreens.h"
-#include "screens/quitwnd.h"
+#include "net/netlinks.h"
 #include "net/serverlist.h"
 #include "net/trace.h"
-#include "protocol/router.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
+#include "protocol/router.h"
+#include "screens/loginscreens.h"
+#include "screens/quitwnd.h"
 #include "ui/gamewindow.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
+#include "world/personupdates.h"
 
 ClientApp* g_App = nullptr;
 
@@ -192,6 +194,33 @@ void ClientApp::ResetFrameBookkeeping() {
     totalFrameTime = 0;
 }
 
+namespace {
+
+// The replay's step with what it asks of the persons and the chat log; false when the
+// replay ended in this frame (the frame stops).
+bool StepReplay() {
+    TraceReplay& replay = GetTraceReplay();
+    for (;;) {
+        switch (replay.Step(RouteServerMessage)) {
+        case ReplayStep::kWait:
+            return true;
+        case ReplayStep::kForgetOwnId:
+            ForgetOwnServerId();
+            break;
+        case ReplayStep::kWalk:
+            ReplayOwnWalk(replay.WalkDigits());
+            break;
+        case ReplayStep::kFinished:
+            NetGame().AddChatLog(TraceReplay::kFinishedText, 0);
+            return false;
+        case ReplayStep::kStopped:
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
 void ClientApp::Idle() {
     DiagnosticFrameBegin();
     ++idleCount;
@@ -214,7 +243,7 @@ void ClientApp::Idle() {
     if (g_ClientConfig.PlayMode > 0 || (g_NetClient != nullptr && g_NetClient->HasReceived())) KeepFrameRate();
 
     if (g_ClientConfig.PlayMode > 0) {
-        if (!GetTraceReplay().Step(RouteServerMessage)) return;
+        if (!StepReplay()) return;
     } else if (g_NetClient != nullptr) {
         ReceiveNetworkMessages(*g_NetClient, RouteServerMessage);
     }

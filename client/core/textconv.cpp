@@ -196,3 +196,19 @@ size_t CopyGbkField(char* out, size_t size, const char* text, size_t length) {
     out[n] = 0;
     return n;
 }
+
+size_t GbkCutLength(const char* text, size_t max) {
+    size_t i = 0;
+    while (i < max && text[i] != '\0') {
+        const bool lead = static_cast<uint8_t>(text[i]) >= 0x80;
+        if (!lead) {
+            ++i;
+            continue;
+        }
+        // A lead byte counts with its trail; a pair the limit or the text's end would
+        // split is left out.
+        if (i + 1 >= max || text[i + 1] == '\0') break;
+        i += 2;
+    }
+    return i;
+}

@@ -79,3 +79,7 @@ bool CheckGbkSymbols(const char* text);
 // Copies at most size - 1 bytes of a GBK text of length bytes (it may lack a terminator)
 // without splitting a two-byte character; always terminated. Returns the bytes copied.
 size_t CopyGbkField(char* out, size_t size, const char* text, size_t length);
+
+// The byte length of at most max bytes of text that ends on a character boundary (a byte
+// of 0x80 or more leads a two-byte character).
+size_t GbkCutLength(const char* text, size_t max);

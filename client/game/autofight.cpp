@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "game/mapclick.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/sendcommand.h"
@@ -56,10 +58,8 @@ void NavigateWithinMap(WinGame& game, int x, int y) {
 
 void LootItem(const Person* item, bool timed) {
     if (item == nullptr || item->iFlag != kPersonGroundItem) return;
-    char line[48];
-    std::snprintf(line, sizeof line, "get %d %d\r\n", item->x, item->y);
-    if (timed) SendTimedCommand(line);
-    else SendCommand(line, static_cast<int>(std::strlen(line)));
+    if (timed) SendTimedPickUp(item->x, item->y, OwnWalkPace());
+    else SendPickUp(item->x, item->y);
 }
 
 int Either(int a, int b) { return (win::rand() & 1) != 0 ? a : b; }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -23,7 +24,6 @@
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
-#include "ui/uilinks.h"
 #include "ui/uimaker.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -40,17 +40,7 @@ constexpr const char* kHelpText =
     "在部落频道里说话:/b 文字\n退出游戏:/exit";
 
 // Every command leaves as one line: the text, then CR LF.
-void SendLine(const char* verb, const char* text) {
-    char line[320];
-    const size_t room = sizeof line - 3;
-    int n = verb != nullptr ? std::snprintf(line, room + 1, "%s %s", verb, text) : std::snprintf(line, room + 1, "%s", text);
-    if (n < 0) return;
-    size_t length = static_cast<size_t>(n) > room ? GbkCutLength(line, room) : static_cast<size_t>(n);
-    line[length++] = '\r';
-    line[length++] = '\n';
-    line[length] = '\0';
-    UiSendCommand(line, static_cast<int>(length));
-}
+void SendLine(const char* verb, const char* text) { NoticeSensitiveWord(SendChatCommand(verb, text)); }
 
 bool Begins(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
 
@@ -73,20 +63,13 @@ Person* FindPlayer(int32_t playerId) {
 
 }  // namespace
 
-size_t GbkCutLength(const char* text, size_t max) {
-    size_t i = 0;
-    while (i < max && text[i] != '\0') {
-        const bool lead = static_cast<uint8_t>(text[i]) >= 0x80;
-        if (!lead) {
-            ++i;
-            continue;
-        }
-        // A lead byte counts with its trail; a pair the limit or the text's end would
-        // split is left out.
-        if (i + 1 >= max || text[i + 1] == '\0') break;
-        i += 2;
-    }
-    return i;
+void NoticeSensitiveWord() {
+    TimedNotice(kSensitiveWordNotice);
+    if (g_WinGame != nullptr) g_WinGame->chatLog->AddMessage(kSensitiveWordNotice, 0);
+}
+
+void NoticeSensitiveWord(SendOutcome outcome) {
+    if (outcome != SendOutcome::kSent) NoticeSensitiveWord();
 }
 
 bool IsPlainMapName(const char* name) {

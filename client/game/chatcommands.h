@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "net/sendcommand.h"
+
 class GameMap;
 
 // What the chat line keeps between lines: chat-first mode, the VIP colour letter chosen in
@@ -21,10 +23,6 @@ struct ChatCommandState {
     int32_t transparency = 255;  // "trans NAME PERCENT", as 0..255
 };
 
-// The byte length of at most max bytes of text that ends on a character boundary (a byte
-// of 0x80 or more leads a two-byte character).
-size_t GbkCutLength(const char* text, size_t max);
-
 // A map name a typed "open" may load: 1..19 bytes, no separator, no "..", no drive colon.
 bool IsPlainMapName(const char* name);
 
@@ -40,3 +38,9 @@ bool ItemLinkNameTooLong(const char* text);
 
 // Removes every "#NN" with NN from 88 to 97 (the channel pictures) in place.
 void RemoveChannelPictures(char* text);
+
+// A line that held a sensitive word (SendCommand masked or refused it): the timed notice
+// and a line in the chat log tell the player.
+void NoticeSensitiveWord();
+// The same for the outcome of a sent line, when it held one.
+void NoticeSensitiveWord(SendOutcome outcome);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "core/links.h"
 #include "core/textconv.h"
@@ -15,7 +16,6 @@
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
-#include "ui/uilinks.h"
 #include "world/person.h"
 
 namespace {
@@ -99,12 +99,6 @@ void ContextMenus::Add(PopupMenu& menu, const char* text, int code, int arrow) {
     menu.entryCallbacks[menu.count] = PopupMenu::EntryCallback{OnMenuEntry, 0};
     menu.values[menu.count] = code;
     menu.AddItem(text, arrow);
-}
-
-void ContextMenus::Send(const char* format, int32_t value) {
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, format, value);
-    if (n > 0 && n < static_cast<int>(sizeof line)) UiSendCommand(line, n);
 }
 
 bool ContextMenus::InTeam() const { return game_.roster.memberId[0] != 0; }
@@ -226,47 +220,47 @@ void ContextMenus::Run(int code) {
     switch (code) {
     case 2:
     case 14:
-        Send("team - %d\r\n", OwnPlayerNumber());
+        SendTeamRemove(OwnPlayerNumber());
         break;
     case 4: case 5: case 6: case 7: case 8:
-        Send("team gain mode %d\r\n", code - 4);
+        SendTeamGainMode(code - 4);
         if (PopupMenu* m = Find(ContextMenuKind::kParty)) m->Clear();
         if (PopupMenu* m = Find(ContextMenuKind::kPickMode)) m->Clear();
         break;
     case 10:
-        Send("team = %d\r\n", memberId);
+        SendTeamLeader(memberId);
         break;
     case 12:
-        Send("team - %d\r\n", memberId);
+        SendTeamRemove(memberId);
         break;
     case 16:
     case 17:
-        Send("team gain type %d\r\n", code - 15);
+        SendTeamGainType(code - 15);
         if (PopupMenu* m = Find(ContextMenuKind::kPickColour)) m->Clear();
         break;
     case 18:
-        Send("team + %d\r\n", OwnPlayerNumber());
+        SendTeamInvite(OwnPlayerNumber());
         break;
     case 20:
         GameChatMenuLinks().OpenPrivateChat(target->real_id, target->charname);
         break;
     case 21:
-        Send("desc char %d\r\n", target->real_id);
+        SendDescribePlayer(target->real_id);
         break;
     case 23:
-        Send("exchange %d\r\n", target->real_id);
+        SendExchangeAsk(target->real_id);
         break;
     case 24:
         GameChatMenuLinks().OpenGiveFor(*target);
         break;
     case 25:
-        Send("friend + %d\r\n", target->real_id);
+        SendFriendAdd(target->real_id);
         break;
     case 26:
-        Send("team + %d\r\n", target->real_id);
+        SendTeamInvite(target->real_id);
         break;
     case 27:
-        Send("org invite %d\r\n", target->real_id);
+        SendTribeInvite(target->real_id);
         break;
     case 30: {
         game_.chatEdit->Clear();
@@ -278,23 +272,21 @@ void ContextMenus::Run(int code) {
         break;
     }
     case 31:
-        Send("team + %d\r\n", chatId);
+        SendTeamInvite(chatId);
         break;
     case 32:
-        Send("friend + %d\r\n", chatId);
+        SendFriendAdd(chatId);
         break;
     case 33:
-        Send("desc char %d\r\n", chatId);
+        SendDescribePlayer(chatId);
         break;
     case 34: {
         // The name came from the chat display: it is data, never part of the format.
-        char line[96];
-        const int n = std::snprintf(line, sizeof line, "black + %d %.19s\r\n", chatId, chatName);
-        if (n > 0 && n < static_cast<int>(sizeof line)) UiSendCommand(line, n);
+        SendBlacklistAdd(chatId, chatName);
         break;
     }
     case 35:
-        Send("org invite %d\r\n", chatId);
+        SendTribeInvite(chatId);
         break;
     case 40:
         GameChatMenuLinks().OpenPlayerSearch(2);
@@ -303,26 +295,26 @@ void ContextMenus::Run(int code) {
         GameChatMenuLinks().OpenPrivateChat(memberId, memberName);
         break;
     case 51:
-        Send("desc char %d\r\n", memberId);
+        SendDescribePlayer(memberId);
         break;
     case 53:
-        Send("exchange %d\r\n", memberId);
+        SendExchangeAsk(memberId);
         break;
     case 54:
         if (Person* p = PlayerInView(memberId); p != nullptr && p->if_die == 0 && p != OwnPerson)
             GameChatMenuLinks().OpenGiveFor(*p);
         break;
     case 55:
-        Send("friend + %d\r\n", memberId);
+        SendFriendAdd(memberId);
         break;
     case 56:
-        Send("team + %d\r\n", memberId);
+        SendTeamInvite(memberId);
         break;
     case 58:
-        if (const int32_t first = game_.roster.memberId[0]; first != 0) Send("team follow %d\r\n", first);
+        if (const int32_t first = game_.roster.memberId[0]; first != 0) SendTeamFollow(first);
         break;
     case 61: case 62: case 63: case 64:
-        Send("set attack! %d\r\n", code - 61);
+        SendAttackMode(code - 61);
         if (PopupMenu* m = Find(ContextMenuKind::kAttackMode)) m->Clear();
         break;
     default:

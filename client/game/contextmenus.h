@@ -89,7 +89,6 @@ public:
 
 private:
     void Add(PopupMenu& menu, const char* text, int code, int arrow = 0);
-    void Send(const char* format, int32_t value);
     bool InTeam() const;
     bool LeadsTeam() const;
     bool InRoster(int32_t playerId) const;

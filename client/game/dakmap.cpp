@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
-#include "ui/uilinks.h"
 
 const DakMapPlace kDakMapPlaces[16] = {
     {"唐门", "menu/dak/menpai_tang", 348, 429, {{382, 441, 432, 477}, {370, 477, 432, 548}, {432, 483, 467, 548}}},
@@ -118,9 +119,10 @@ void DakMap::Open(int show) {
 
 void DakMap::SendChoice() {
     if (selected < 0 || selected >= kPlaces) return;
-    char line[80];
-    std::snprintf(line, sizeof line, "%s%s%c%c", prefix, ToDisplayText(kDakMapPlaces[selected].name), '\r', '\n');
-    UiSendCommand(line, static_cast<int>(std::strlen(line)));
+    // The prefix is the server's: the whole line may hold a sensitive word.
+    char text[80];
+    std::snprintf(text, sizeof text, "%s%s", prefix, ToDisplayText(kDakMapPlaces[selected].name));
+    NoticeSensitiveWord(SendCommandText(text, 77));
 }
 
 int DakMap::OnLButtonDown(uint32_t, PackedPoint point) {

@@ -1,6 +1,7 @@
 // The hero's per-frame path following: navigation upkeep, walk chunks sent as the hero
 // advances, the approach to an attack target; and the game screen's side of the world
 // map's walking.
+#include "commands/gamecommands.h"
 #include "game/followpath.h"
 
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
-#include "net/sendcommand.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
@@ -55,10 +55,8 @@ void WinGame::AttackFromFollow(Person& hero, Person& t) {
     HeroData& h = *g_HeroData;
     if (g_ClientConfig.local_action == 0) {
         if (hero.maxframe > 2) {
-            char line[48];
-            if (t.is_player != 0) std::snprintf(line, sizeof line, "kill %d\r\n", t.real_id);
-            else std::snprintf(line, sizeof line, "kill %x#\r\n", static_cast<unsigned>(t.id));
-            SendCommand(line, static_cast<int>(std::strlen(line)));
+            if (t.is_player != 0) SendAttackPlayer(t.real_id);
+            else SendAttack(t.id);
         }
     } else {
         hero.autoFollow = 1;

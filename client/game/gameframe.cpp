@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "commands/gamecommands.h"
 #include "core/appfonts.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -29,7 +30,6 @@
 #include "ui/gamewindow.h"
 #include "ui/messagelog.h"
 #include "ui/tooltip.h"
-#include "ui/uilinks.h"
 #include "world/gamemap.h"
 #include "world/mapobjects.h"
 #include "world/performcache.h"
@@ -237,8 +237,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     // first frame of the screen when nothing was sent yet).
     if (frame.lastCommandTime == 0) frame.lastCommandTime = now;
     if (now - frame.lastCommandTime > GameFrameState::kKeepAliveMs) {
-        char line[3] = "\r\n";
-        UiSendCommand(line, 2);
+        SendKeepAlive();
         frame.lastCommandTime = now;
         ++frame.keepAlives;
     }

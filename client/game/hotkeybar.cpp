@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
@@ -28,11 +29,7 @@ namespace {
 const char* const kLabels[HotkeyBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "F3", "F4",
                                                 "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
 
-void SendLine(const char* text) {
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, "%.80s\r\n", text);
-    UiSendCommand(line, n);
-}
+void SendLine(const char* text) { SendCommandText(text, 80); }
 
 bool HeldMode(int32_t mode) { return Cursor::IsHeldMode(mode); }
 

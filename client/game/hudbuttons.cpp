@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appfonts.h"
 #include "core/colortext.h"
 #include "core/globals.h"
@@ -19,7 +20,6 @@
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"
-#include "ui/uilinks.h"
 #include "world/personaction.h"
 
 namespace {
@@ -84,11 +84,7 @@ bool Within(const WidgetRect& r, int dx, int dy, int x, int y) {
     return x >= r.x + dx && x < r.x + dx + r.width && y >= r.y + dy && y < r.y + dy + r.height;
 }
 
-void Send(const char* text) {
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s\r\n", text);
-    UiSendCommand(line, n);
-}
+void Send(const char* text) { SendCommandText(text, 61); }
 
 void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;

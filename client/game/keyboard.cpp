@@ -1,4 +1,5 @@
 // The keyboard of the game screen: windows and edit boxes first, then the game's keys.
+#include "commands/gamecommands.h"
 #include "game/keyboard.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 #include "ui/uimaker.h"
 #include "world/gamemap.h"
 #include "world/personaction.h"
@@ -31,11 +31,7 @@ namespace {
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-void Send(const char* text) {
-    char line[160];
-    int n = std::snprintf(line, sizeof line, "%.150s\r\n", text);
-    UiSendCommand(line, n);
-}
+void Send(const char* text) { SendCommandText(text, 150); }
 
 void Chat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);

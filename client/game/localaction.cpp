@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wapp.h"
+#include "game/mapclick.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/sendcommand.h"
@@ -23,11 +25,7 @@ namespace {
 
 bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 
-void SendLine(const char* text) {
-    char line[200];
-    const int n = std::snprintf(line, sizeof line, "%.180s\r\n", text);
-    SendCommand(line, n);
-}
+void SendLine(const char* text) { SendCommandText(text, 180); }
 
 // "%x#" (server id) for others, "%d" (player number) for players.
 void TargetWord(const Person& p, char* out, size_t size) {
@@ -107,10 +105,8 @@ bool WinGame::SendWalkCommand(Person* target) {
         break;
     }
     const char step[2] = {digit, 0};
-    char line[64];
-    std::snprintf(line, sizeof line, "go %d,%d %s\r\n", own->end_x, own->end_y, step);
     const uint32_t now = timeGetTime();
-    if (g_ClientConfig.CheckMap == 0) SendTimedCommand(line);
+    if (g_ClientConfig.CheckMap == 0) SendWalk(own->end_x, own->end_y, step, OwnWalkPace());
     g_Session.walkTimer = now + 250;
     walk.lastWalkTime = walk.lastCommandTime = now;
     if (g_HeroData != nullptr) {

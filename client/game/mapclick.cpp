@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/itemicons.h"
@@ -27,6 +28,15 @@
 #include "world/person.h"
 
 // ---- walk path and geometry ----
+
+WalkPace OwnWalkPace() {
+    WalkPace pace;
+    if (OwnPerson != nullptr) {
+        pace.mount = OwnPerson->mount;
+        pace.model = OwnPerson->cloth;
+    }
+    return pace;
+}
 
 void PendingWalkPath::Keep(const char* path, int count) {
     std::snprintf(digits, sizeof digits, "%s", path != nullptr ? path : "");
@@ -117,11 +127,7 @@ void Chat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
-void Send(const char* text) {
-    char line[320];
-    std::snprintf(line, sizeof line, "%.300s\r\n", text);
-    SendCommand(line, static_cast<int>(std::strlen(line)));
-}
+void Send(const char* text) { SendCommandText(text); }
 
 // A person's line word: "%x#" (server id) for others, "%d" (player number) for players.
 void PersonWord(const Person& p, char* out, size_t size) {
@@ -159,17 +165,16 @@ void WinGame::SendWalkLine(const char* digits, bool armThrottle, bool moveNow) {
     Person* own = OwnPerson;
     if (own == nullptr || digits == nullptr || digits[0] == 0) return;
     const uint32_t now = timeGetTime();
-    char line[160];
-    std::snprintf(line, sizeof line, "go %d,%d %.100s\r\n", own->end_x, own->end_y, digits);
     if (armThrottle) g_Session.walkTimer = now + 500;
     if (g_ClientConfig.CheckMap == 0) {
-        SendTimedCommand(line);
+        SendWalk(own->end_x, own->end_y, digits, OwnWalkPace());
         if (g_HeroData != nullptr) g_HeroData->walkPending = 1;
     }
     walk.lastWalkTime = walk.lastCommandTime = now;
     if (walk.debugDisplay != 0) {
-        line[std::strlen(line) - 2] = 0;
-        Chat(*this, line);
+        char text[160];
+        std::snprintf(text, sizeof text, "go %d,%d %.100s", own->end_x, own->end_y, digits);
+        Chat(*this, text);
     }
     if (moveNow) MoveHeroNow(digits);
 }

@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
 
+#include "net/sendcommand.h"
 #include "world/person.h"
 
 // The walk state, the mouse state and the geometry of clicks on the world view. The
 // handlers themselves are WinGame's (mapclick.cpp, mouserouting.cpp).
+
+// The own person's mount and model, which decide the walk timer of a timed line.
+WalkPace OwnWalkPace();
 
 // A walk still to be sent: direction digits and how many of them went out already. A walk
 // that could not leave at once waits whole after a placeholder first character with the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
@@ -12,7 +13,6 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
-#include "net/sendcommand.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -36,11 +36,7 @@ bool StrictlyInside(const WidgetRect& r, int px, int py) {
     return px > r.x && px < r.x + r.width && py > r.y && py < r.y + r.height;
 }
 
-void Send(const char* text) {
-    char line[320];
-    std::snprintf(line, sizeof line, "%.300s\r\n", text);
-    SendCommand(line, static_cast<int>(std::strlen(line)));
-}
+void Send(const char* text) { SendCommandText(text); }
 
 GameWindowBase* Shown(const GameWindowTable& windows, WindowSlot slot) {
     GameWindowBase* w = windows.Find(slot);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
@@ -30,11 +31,7 @@ constexpr ServerRow kServerRows[] = {{4, "fly"},   {5, "give"},  {6, "trade"}, {
                                      {14, "fig"},  {15, "chat"}, {16, "ot"},   {17, "tt"},   {18, "ft"},
                                      {19, "say"},  {20, "rumor"}};
 
-void SendLine(const char* format, const char* word, int value) {
-    char line[48];
-    const int n = std::snprintf(line, sizeof line, format, word, value);
-    UiSendCommand(line, n);
-}
+
 
 void WriteSwitch(const char* key, int on) { WritePrivateProfileStringA(kSection, key, on != 0 ? "1" : "0", kProfile); }
 
@@ -183,7 +180,7 @@ void SettingWnd::Apply() {
     }
     // The server's options wait for its report; the local ones apply now.
     for (const ServerRow& s : kServerRows) {
-        if (changed(s.row)) SendLine("set %s %d\r\n", s.word, pending_[s.row]);
+        if (changed(s.row)) SendSetting(s.word, pending_[s.row]);
     }
     for (int row : {7, 9}) {
         if (changed(row)) applied.SetToggle(row, pending_[row]);
@@ -201,8 +198,8 @@ void SettingWnd::Apply() {
     }
     const bool fullScreen = NetShell().IsFullScreen();
     const int wanted = pending_[GameSettings::kFullScreenRow];
-    if (wanted == 0 && fullScreen) SendLine("set %s %d\r\n", "mode", 0);
-    if (wanted != 0 && !fullScreen) SendLine("set %s %d\r\n", "mode", 1);
+    if (wanted == 0 && fullScreen) SendSetting("mode", 0);
+    if (wanted != 0 && !fullScreen) SendSetting("mode", 1);
     SetApplyEnabled(0);
 }
 

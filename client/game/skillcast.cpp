@@ -1,4 +1,5 @@
 // Skill casting, the shortcut bar's uses and item use by name.
+#include "commands/gamecommands.h"
 #include "game/skillcast.h"
 
 #include <cstdio>
@@ -16,18 +17,13 @@
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
-#include "ui/uilinks.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
 #include "world/personaction.h"
 
 namespace {
 
-void Send(const char* text) {
-    char line[320];
-    int n = std::snprintf(line, sizeof line, "%.300s\r\n", text);
-    UiSendCommand(line, n);
-}
+void Send(const char* text) { SendCommandText(text); }
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 

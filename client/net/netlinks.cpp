@@ -7,7 +7,6 @@ namespace {
 
 StartScreens* g_screens = nullptr;
 GameLink* g_game = nullptr;
-PersonLink* g_persons = nullptr;
 CharacterWindowLink* g_characterWindows = nullptr;
 TradeWindowLink* g_tradeWindows = nullptr;
 SocialWindowLink* g_socialWindows = nullptr;
@@ -15,11 +14,10 @@ ShellLink* g_shell = nullptr;
 
 }  // namespace
 
-void ConnectNet(StartScreens& screens, GameLink& game, PersonLink& persons, CharacterWindowLink& characterWindows,
+void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
                 TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows, ShellLink& shell) {
     g_screens = &screens;
     g_game = &game;
-    g_persons = &persons;
     g_characterWindows = &characterWindows;
     g_tradeWindows = &tradeWindows;
     g_socialWindows = &socialWindows;
@@ -28,7 +26,6 @@ void ConnectNet(StartScreens& screens, GameLink& game, PersonLink& persons, Char
 
 StartScreens& NetScreens() { return ConnectedLink(g_screens, "StartScreens"); }
 GameLink& NetGame() { return ConnectedLink(g_game, "GameLink"); }
-PersonLink& NetPersons() { return ConnectedLink(g_persons, "PersonLink"); }
 CharacterWindowLink& NetCharacterWindows() { return ConnectedLink(g_characterWindows, "CharacterWindowLink"); }
 TradeWindowLink& NetTradeWindows() { return ConnectedLink(g_tradeWindows, "TradeWindowLink"); }
 SocialWindowLink& NetSocialWindows() { return ConnectedLink(g_socialWindows, "SocialWindowLink"); }

@@ -4,25 +4,11 @@
 
 class StartScreens;
 
-// What the network library (command sending, replay and the message handlers) does to
+// What the network library (the message handlers) does to
 // the parts of the client above it. Each interface has one implementation in the program,
 // made by the library that owns what it changes; the application connects them all at
 // start-up (ConnectNet) and a test connects its own. Received texts arrive here already
 // display-converted unless a call says otherwise.
-
-// The own person as the command sending and the replay need it (the world library).
-class PersonLink {
-public:
-    virtual ~PersonLink() = default;
-    // A replay starts: the own person's id goes.
-    virtual void ForgetOwnServerId() = 0;
-    // The own person's mount and model numbers: they decide the walk timer.
-    virtual int32_t OwnMount() = 0;
-    virtual int32_t OwnModel() = 0;
-    // A recorded walk line's digits: HeroData's pending walk takes the own person's cell,
-    // the walk-pending flag is set and the digits are queued on the own person.
-    virtual void ReplayWalk(const char* digits) = 0;
-};
 
 // The in-game screen (the game library).
 class GameLink {
@@ -140,12 +126,11 @@ public:
 };
 
 // Connects the network library to its implementations; they outlive every message.
-void ConnectNet(StartScreens& screens, GameLink& game, PersonLink& persons, CharacterWindowLink& characterWindows,
+void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
                 TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows, ShellLink& shell);
 // The connected implementations. Using one before ConnectNet ends the program with a message.
 StartScreens& NetScreens();
 GameLink& NetGame();
-PersonLink& NetPersons();
 CharacterWindowLink& NetCharacterWindows();
 TradeWindowLink& NetTradeWindows();
 SocialWindowLink& NetSocialWindows();

@@ -8,12 +8,9 @@
 #include "core/textconv.h"
 #include "core/wordfilter.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "net/session.h"
-#include "net/startscreens.h"
 #include "net/trace.h"
 #include "platform/clock.h"
-#include "ui/noticebox.h"
 
 const char kSensitiveWordNotice[] = "信息包含敏感字符!";
 
@@ -32,8 +29,8 @@ constexpr size_t kTimedLineBytes = 256;
 
 }  // namespace
 
-void SendCommand(char* text, int length) {
-    if (!text) return;
+SendOutcome SendCommand(char* text, int length) {
+    if (!text) return SendOutcome::kSent;
     if (TraditionalDisplay() && g_GbkBig5Table) g_GbkBig5Table->ToGbk(text);
 
     bool masked = false;
@@ -51,16 +48,12 @@ void SendCommand(char* text, int length) {
         --length;
     }
     if (!refused && g_NetClient) g_NetClient->Send(text, length);
-
-    if (masked) {
-        if (NetScreens().IsShown(StartScreens::kNewCharacter)) NetScreens().NewLoginClearBusy();
-        TimedNotice(kSensitiveWordNotice);
-        NetGame().AddChatLog(kSensitiveWordNotice, 0);
-    }
+    if (refused) return SendOutcome::kRefused;
+    return masked ? SendOutcome::kMasked : SendOutcome::kSent;
 }
 
-void SendTimedCommand(const char* text) {
-    if (!text) return;
+SendOutcome SendTimedCommand(const char* text, WalkPace pace) {
+    if (!text) return SendOutcome::kSent;
     // The line without its CR LF; room is kept for the stamp, the '2' and the terminator.
     char line[kTimedLineBytes + 1] = {};
     size_t length = std::strlen(text);
@@ -72,8 +65,8 @@ void SendTimedCommand(const char* text) {
         int32_t clock = g_Session.UpdateActionClock();
         std::snprintf(line + length, sizeof line - length, " %d%c%c", clock, 13, 10);
         uint32_t now = timeGetTime();
-        int32_t mount = NetPersons().OwnMount();
-        int32_t model = NetPersons().OwnModel();
+        const int32_t mount = pace.mount;
+        const int32_t model = pace.model;
         bool fast = CurrentBranding().fastWalkNeedsMountSix ? mount == 6 : mount >= 6;
         uint32_t wait = fast ? 440 : (model == 10002 || model == 11002) ? 870 : 902;
         g_Session.walkTimer = now + wait;
@@ -88,6 +81,7 @@ void SendTimedCommand(const char* text) {
                           static_cast<long long>(CalendarTime() - g_Session.serverClockTime);
         std::snprintf(line + length, sizeof line - length, " %lld%c%c", clock, 13, 10);
     }
-    SendCommand(line, static_cast<int>(std::strlen(line)));
+    const SendOutcome outcome = SendCommand(line, static_cast<int>(std::strlen(line)));
     if (g_ClientConfig.RecordMode > 0) TraceLine(0, line);
+    return outcome;
 }

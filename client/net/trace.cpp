@@ -14,7 +14,6 @@
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
 
@@ -333,76 +332,66 @@ void TraceReplay::FeedMessage(const char* word, RecordRoute route) {
     route(record_.get(), kRecordBufferBytes);
 }
 
-void TraceReplay::End(int playMode, bool announce) {
-    if (announce) NetGame().AddChatLog(kFinishedText, 0);
+ReplayStep TraceReplay::End(int playMode, bool announce) {
     g_ClientConfig.PlayMode = playMode;
     ended_ = true;
     Close();
+    return announce ? ReplayStep::kFinished : ReplayStep::kStopped;
 }
 
-bool TraceReplay::Start(RecordRoute route) {
+ReplayStep TraceReplay::Start() {
     started_ = true;
     CloseTraceFile();
-    int skip = g_ClientConfig.PlayMode;
+    skip_ = g_ClientConfig.PlayMode;
     file_ = OpenFile(kTraceFileName, "r");
-    if (!file_) {
-        End(-1, false);
-        return false;
-    }
+    if (!file_) return End(-1, false);
     linesRead_ = 0;
-    if (!ReadStampedLine()) {
-        End(-1, false);
-        return false;
-    }
+    if (!ReadStampedLine()) return End(-1, false);
     localReference_ = timeGetTime();
     recordedReference_ = time_;
-    NetPersons().ForgetOwnServerId();
-    // Fast-forward over the first lines without pacing.
-    while (linesRead_ < skip) {
-        if (word_[0] == 'E') {
-            End(-1, false);
-            return false;
-        }
+    fastForward_ = true;
+    return ReplayStep::kForgetOwnId;
+}
+
+ReplayStep TraceReplay::FastForward(RecordRoute route) {
+    fastForward_ = false;
+    // The first lines are fed without pacing.
+    while (linesRead_ < skip_) {
+        if (word_[0] == 'E') return End(-1, false);
         if (word_[0] != 'G') FeedMessage(word_, route);
-        if (!ReadStampedLine()) {
-            End(-1, true);
-            return false;
-        }
+        if (!ReadStampedLine()) return End(-1, true);
     }
     localReference_ = timeGetTime();
     recordedReference_ = time_;
     lastFed_ = time_;
-    return true;
+    return ReplayStep::kWait;
 }
 
-bool TraceReplay::Step(RecordRoute route) {
-    if (ended_ || g_ClientConfig.PlayMode <= 0) return true;
-    if (!started_) return Start(route);
+ReplayStep TraceReplay::Step(RecordRoute route) {
+    if (ended_ || g_ClientConfig.PlayMode <= 0) return ReplayStep::kWait;
+    if (!started_) return Start();
+    if (fastForward_) return FastForward(route);
+    if (afterWalk_) {
+        afterWalk_ = false;
+        if (!ReadStampedLine()) return End(-1, true);
+    }
     for (;;) {
         uint32_t now = timeGetTime();
         int64_t played = static_cast<int32_t>(now - localReference_);
         int64_t recorded = static_cast<int32_t>(time_ - recordedReference_);
         if (played < recorded * 32 / 30) {
-            if (static_cast<int32_t>(time_ - lastFed_) < 2000) return true;
+            if (static_cast<int32_t>(time_ - lastFed_) < 2000) return ReplayStep::kWait;
             localReference_ = now;  // a long pause in the recording is cut out
             recordedReference_ = time_;
         }
         lastFed_ = time_;
-        bool message = false;
-        if (word_[0] == 'E') {
-            End(-1, false);
-            return false;
-        }
+        if (word_[0] == 'E') return End(-1, false);
         if (word_[0] == 'G') {
-            NetPersons().ReplayWalk(word_ + 1);
-        } else {
-            FeedMessage(word_, route);
-            message = true;
+            afterWalk_ = true;
+            return ReplayStep::kWalk;
         }
-        if (!ReadStampedLine()) {
-            End(message && !badLine_ ? -10 : -1, true);
-            return false;
-        }
+        FeedMessage(word_, route);
+        if (!ReadStampedLine()) return End(!badLine_ ? -10 : -1, true);
     }
 }
 

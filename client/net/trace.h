@@ -62,6 +62,15 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 bool ReadTraceFile(const char* path, void (*callback)(uint8_t* record, size_t length, void* context),
                    void* context);
 
+// What one replay step asks of the frame, which steps again after kForgetOwnId and kWalk.
+enum class ReplayStep {
+    kWait,         // nothing more in this frame; the frame goes on
+    kForgetOwnId,  // the replay starts: the own person's server id goes
+    kWalk,         // a recorded walk: WalkDigits() go to the own person
+    kFinished,     // the replay ended: the chat log says kFinishedText; the frame stops
+    kStopped,      // the replay ended without a word; the frame stops
+};
+
 // The replay of "record.txt" (PlayMode above 0), paced at 30/32 of the recorded speed
 // with pauses of 2 seconds or more cut out.
 class TraceReplay {
@@ -74,19 +83,21 @@ public:
     TraceReplay(const TraceReplay&) = delete;
     TraceReplay& operator=(const TraceReplay&) = delete;
 
-    // One frame's step, handing each replayed record to route. False when the replay
-    // ended in this frame (the frame stops).
-    bool Step(RecordRoute route);
+    // One step of the frame's replay: records are handed to route as they come due.
+    ReplayStep Step(RecordRoute route);
+    // The digits of the walk that kWalk reported (valid until the next step).
+    const char* WalkDigits() const { return word_ != nullptr ? word_ + 1 : ""; }
     void Close();
     bool Started() const { return started_; }
 
 private:
-    bool Start(RecordRoute route);
+    ReplayStep Start();
+    ReplayStep FastForward(RecordRoute route);
     // Reads the next line that has a time other than 0; false at the end or on a bad line.
     bool ReadStampedLine();
     bool ReadLine(uint32_t* time, bool* timeIsZero);
     void FeedMessage(const char* word, RecordRoute route);
-    void End(int playMode, bool announce);
+    ReplayStep End(int playMode, bool announce);
 
     std::FILE* file_ = nullptr;
     bool started_ = false;
@@ -100,6 +111,9 @@ private:
     uint32_t lastFed_ = 0;
     long linesRead_ = 0;
     bool badLine_ = false;
+    bool fastForward_ = false;  // the start's skipped lines are still to be fed
+    bool afterWalk_ = false;    // the walk line reported last is still the current line
+    int skip_ = 0;
 };
 
 // The process's replay (used by the frame while PlayMode is above 0).

@@ -5,18 +5,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "core/formulas.h"
 #include "core/textconv.h"
 #include "core/textfile.h"
-#include "core/appsound.h"
 #include "net/herodata.h"
 #include "net/netlinks.h"
-#include "world/personupdates.h"
-#include "protocol/messagetable.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
+#include "protocol/messagetable.h"
 #include "ui/linktag.h"
+#include "world/personupdates.h"
 
 
 namespace {
@@ -55,8 +56,7 @@ void OwnDeath(HeroData& hero) {
     hero.attackTargetId = 0;
     hero.attackTarget = nullptr;
     NetGame().ShowGame(true);
-    char line[] = "desc me\r\n";
-    SendCommand(line, static_cast<int>(std::strlen(line)));
+    SendDescribeSelf();
 }
 
 // The attributes that only store a number of the record at byte 3 in a field of

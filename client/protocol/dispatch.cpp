@@ -5,20 +5,20 @@
 
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
-#include "net/laterhandlers.h"
 #include "net/herodata.h"
+#include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
-#include "world/personupdates.h"
-#include "protocol/messagetable.h"
 #include "net/recordreader.h"
 #include "net/session.h"
 #include "net/startscreens.h"
-#include "screens/sessionend.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "protocol/messagetable.h"
+#include "screens/sessionend.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
+#include "world/personupdates.h"
 
 namespace {
 

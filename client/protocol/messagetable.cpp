@@ -5,15 +5,15 @@
 
 #include "net/netlinks.h"
 #include "net/recordreader.h"
+#include "net/startscreens.h"
 #include "protocol/attributemsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
 #include "protocol/serverdialog.h"
 #include "protocol/textinventory.h"
-#include "net/startscreens.h"
 #include "world/personmessages.h"
-#include "world/personupdates.h"
 #include "world/personstates.h"
+#include "world/personupdates.h"
 
 namespace {
 

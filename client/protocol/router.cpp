@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/dispatch.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
+#include "protocol/dispatch.h"
 
 int32_t MessageTraceFlag = 0;
 

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "net/inventorylink.h"
 #include "net/netlinks.h"
-#include "world/personupdates.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
+#include "world/personupdates.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBy
     ToDisplayTextInPlace(out);
 }
 
-void SendLine(const char* format, long value) {
-    char line[64];
-    int n = std::snprintf(line, sizeof line, format, value);
-    if (n > 0) SendCommand(line, n);
-}
-
 }  // namespace
 
 void OnSkillText(const RecordReader& r) {
@@ -38,7 +33,7 @@ void OnSkillText(const RecordReader& r) {
     char text[500];
     ReadText(r, 6, text);
     // An empty text means the server had none ready: it is asked for again.
-    if (text[0] == 0) SendLine("desc skl %ld\r\n", id);
+    if (text[0] == 0) SendDescribeSkill(id);
     NetInventory().SetSkillDescription(id, text);
 }
 

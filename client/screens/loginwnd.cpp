@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
+#include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
 #include "net/netlinks.h"
@@ -167,13 +169,15 @@ void LoginWnd::SendLogin() {
     SessionLogin& s = g_Session.login;
     char encoded[33];
     EncodeLoginPassword(passwordField->GetText(), s.key, encoded);
-    std::string line = LoginLine(ClientVersionString(), accountField->GetText(), encoded);
     CopyBounded(s.account, accountField->GetText(), sizeof s.account, 20);
     CopyBounded(s.password, passwordField->GetText(), sizeof s.password, 19);
     // The session keeps what the next steps need; the field does not.
+    const LoginSend sent = ::SendLogin(ClientVersionString(), accountField->GetText(), encoded);
+    WipeSecret(encoded, sizeof encoded);
     WipeSecret(passwordField->text, sizeof passwordField->text);
     passwordField->Clear();
-    if (!SendLoginLine(line)) {
+    if (sent != LoginSend::kSent) {
+        if (sent == LoginSend::kRefused) NoticeSensitiveWord();
         WipeSecret(s.password, sizeof s.password);
         AbandonConnection();
         SubmitUsable();

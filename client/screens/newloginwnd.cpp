@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
 #include "core/logprintf.h"
 #include "core/textconv.h"
 #include "core/wordfilter.h"
+#include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
 #include "screens/loginscreens.h"
@@ -238,8 +240,10 @@ void NewLoginWnd::SendCreate() {
         who.account = g_Session.login.account;
         if (mode == 0) EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
     }
-    SendLoginLine(VersionLine(mode));
-    if (!SendLoginLine(CreateLine(mode, who, fields))) {
+    SendVersion(mode);
+    const LoginSend sent = SendCreateCharacter(mode, who, fields);
+    if (sent != LoginSend::kSent) {
+        if (sent == LoginSend::kRefused) NoticeSensitiveWord();
         // Refused for a sensitive word: the player can try another name at once.
         busy = 0;
         AbandonConnection();

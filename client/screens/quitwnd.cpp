@@ -3,22 +3,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "game/cursor.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
-#include "screens/sessionend.h"
 #include "net/herodata.h"
-#include "net/netlinks.h"
-#include "screens/loginscreens.h"
-#include "screens/loginwnd.h"
 #include "net/netclient.h"
-#include "screens/newloginwnd.h"
-#include "net/sendcommand.h"
-#include "screens/serverwnd.h"
-#include "screens/staffwnd.h"
+#include "net/netlinks.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "screens/loginscreens.h"
+#include "screens/loginwnd.h"
+#include "screens/newloginwnd.h"
+#include "screens/serverwnd.h"
+#include "screens/sessionend.h"
+#include "screens/staffwnd.h"
 #include "ui/inputfocus.h"
 #include "ui/uilinks.h"
 #include "world/person.h"
@@ -36,11 +36,6 @@ bool KeepsCursorMode(int32_t m) {
     default:
         return false;
     }
-}
-
-void SendQuit() {
-    char line[] = "quit\r\n";
-    SendCommand(line, 6);
 }
 
 void ForgetGameScreenPointers() {

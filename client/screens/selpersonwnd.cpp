@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
@@ -10,6 +11,7 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
+#include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
 #include "screens/loginscreens.h"
@@ -239,7 +241,9 @@ void SelPersonWnd::SendEnter() {
     char encoded[33] = {};
     if (mode == 0) EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
     LoginCredentials who{ClientVersionString(), g_Session.login.account, encoded, LauncherValue, LaunchArgument()};
-    if (!SendLoginLine(EnterLine(mode, who, selected + 1))) {
+    const LoginSend sent = SendEnterWorld(mode, who, selected + 1);
+    if (sent != LoginSend::kSent) {
+        if (sent == LoginSend::kRefused) NoticeSensitiveWord();
         AbandonConnection();
         busy = 0;
         EnterUsable();
@@ -330,7 +334,9 @@ bool SelPersonWnd::SendDeleteLine(int code) {
     char encoded[33];
     EncodeLoginPassword(g_Session.login.password, g_Session.login.key, encoded);
     LoginCredentials who{ClientVersionString(), g_Session.login.account, encoded, "", ""};
-    return SendLoginLine(DeleteLine(who, slots[selected].id, code));
+    const LoginSend sent = SendDeleteCharacter(who, slots[selected].id, code);
+    if (sent == LoginSend::kRefused) NoticeSensitiveWord();
+    return sent == LoginSend::kSent;
 }
 
 void SelPersonWnd::OpenNewCharacter() {

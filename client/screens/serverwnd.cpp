@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
 #include "core/logprintf.h"
 #include "core/shellscreens.h"
+#include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
 #include "net/netlinks.h"
@@ -176,7 +178,9 @@ void ServerWnd::SendLauncherLogin() {
         who.account = g_WinGame != nullptr ? g_Session.login.account : tokens.account;
     }
     if (mode == 1 || mode == 2) {
-        if (!SendLoginLine(LauncherLoginLine(mode, who))) AbandonConnection();
+        const LoginSend sent = ::SendLauncherLogin(mode, who);
+        if (sent == LoginSend::kRefused) NoticeSensitiveWord();
+        if (sent != LoginSend::kSent) AbandonConnection();
     }
     enterButton->state = kButtonPressed;
 }

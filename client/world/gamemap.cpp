@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "core/formulas.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
 #include "net/netlinks.h"
-#include "net/sendcommand.h"
 #include "platform/winrand.h"
 #include "world/mapfiles.h"
 #include "world/person.h"
@@ -217,9 +217,7 @@ bool GameMap::HeroStepEnded(int x, int y) {
     }
     const int zone = GetTipZone(x, y);
     if (zone > 0 && tipPending[std::min(zone, kAreaNames) - 1] == 1) {
-        char line[32];
-        std::snprintf(line, sizeof line, "tips %d\r\n", zone);
-        SendCommand(line, static_cast<int>(std::strlen(line)));
+        SendZoneTip(zone);
         tipPending[std::min(zone, kAreaNames) - 1] = 0;
     }
     return entered;

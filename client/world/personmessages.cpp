@@ -1,4 +1,5 @@
 #include "world/personmessages.h"
+#include "commands/gamecommands.h"
 #include "world/worldmap.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "net/laterhandlers.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
-#include "net/sendcommand.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "world/charorder.h"
@@ -210,11 +210,8 @@ void OnMapChange(const RecordReader& r) {
     view.mapEntryCounter += 32;
     if (view.newCharacter) {
         view.newCharacter = 0;
-        char line[64];
-        std::snprintf(line, sizeof line, "key 1 %s\r\n", "行军散");
-        SendCommand(line, static_cast<int>(std::strlen(line)));
-        std::snprintf(line, sizeof line, "key 2 %s\r\n", "回城符");
-        SendCommand(line, static_cast<int>(std::strlen(line)));
+        SendBindKey(1, "行军散");
+        SendBindKey(2, "回城符");
         NoteHandledLater("ApplyHotkeyBinding");
     }
     if (own != nullptr) {

@@ -155,10 +155,8 @@ void EndPendingCast() {
 }
 
 bool OwnPersonDead() { return OwnPerson != nullptr && OwnPerson->if_die != 0; }
-int32_t OwnMount() { return OwnPerson != nullptr ? OwnPerson->mount : 0; }
-int32_t OwnModel() { return OwnPerson != nullptr ? OwnPerson->cloth : 0; }
 
-void ReplayWalk(const char* digits) {
+void ReplayOwnWalk(const char* digits) {
     if (OwnPerson == nullptr || digits == nullptr) return;
     if (g_HeroData != nullptr) {
         g_HeroData->pendingWalk[0] = OwnPerson->x;

@@ -21,12 +21,9 @@ void ForgetOwnServerId();
 // Message 1: the ground-targeted cast that waited for the walk timer is over.
 void EndPendingCast();
 bool OwnPersonDead();
-// The own person's mount and model numbers: they decide the walk timer.
-int32_t OwnMount();
-int32_t OwnModel();
-// A recorded walk line's digits: the hero's pending walk takes the own person's cell, the
-// walk-pending flag is set and the digits are queued on the own person.
-void ReplayWalk(const char* digits);
+// A recorded walk line's digits (a replay): the hero's pending walk takes the own person's
+// cell, the walk-pending flag is set and the digits are queued on the own person.
+void ReplayOwnWalk(const char* digits);
 
 // Attribute messages about one person, found by server id (own person first).
 void SetPersonClass(int32_t id, uint8_t value);
@@ -50,14 +47,3 @@ void ShowSpeech(int32_t sender, const char* text);
 // The text of a person's state (message 130: the own person, personId 0; 132: the own
 // person or the person in view with that id), already converted for display.
 void SetStateText(int32_t personId, int32_t stateId, const char* text);
-
-#include "net/netlinks.h"
-
-// What the transport's command sending and replay ask of the own person.
-class WorldPersonLink final : public PersonLink {
-public:
-    void ForgetOwnServerId() override { ::ForgetOwnServerId(); }
-    int32_t OwnMount() override { return ::OwnMount(); }
-    int32_t OwnModel() override { return ::OwnModel(); }
-    void ReplayWalk(const char* digits) override { ::ReplayWalk(digits); }
-};

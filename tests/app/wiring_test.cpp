@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "app/serverfixture.h"
 #include "engine/wcanvas.h"
+#include "game/mapclick.h"
 #include "net/sendcommand.h"
 #include "platform/clock.h"
 #include "ui/messagewnd.h"
@@ -149,7 +151,7 @@ TEST_F(ProgramWiring, OwnMountAndModelDecideTheWalkTimer) {
         OwnPerson->mount = c.mount;
         OwnPerson->cloth = c.model;
         clock.Advance(1000);
-        SendTimedCommand("go 1,2 3\r\n");
+        SendWalk(1, 2, "3", OwnWalkPace());
         EXPECT_EQ(g_Session.walkTimer, clock.Now() + c.wait)
             << c.branding.programName << " mount " << c.mount << " model " << c.model;
         lastLine = "go2 1,2 3 " + std::to_string(g_Session.actionClock);

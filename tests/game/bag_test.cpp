@@ -11,6 +11,7 @@
 #include "game/hotkeybar.h"
 #include "game/skillslotsfake.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 
 namespace {
@@ -196,8 +197,8 @@ TEST_F(BagTest, UsedUpItemsEmptyTheirSlotAndTellTheShortcuts) {
     ASSERT_EQ(FakeUi().notices.size(), 1u);
     EXPECT_EQ(FakeUi().notices[0], "你的\x1bY药\x1bN用完了");
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kEmpty);
-    ASSERT_FALSE(FakeUi().commands.empty());
-    EXPECT_EQ(FakeUi().commands.back(), "key 50 0\r\n");
+    ASSERT_FALSE(SentCommandLines().empty());
+    EXPECT_EQ(SentCommandLines().back(), "key 50 0\r\n");
     // Ids nobody holds change nothing.
     skills_.calls.clear();
     bag_.ItemUsedUp(77);

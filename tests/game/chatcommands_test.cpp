@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,18 @@
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "engine/wmsg.h"
 #include "chatmenufake.h"
 #include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
+#include "net/sendcommand.h"
+#include "ui/chatlog.h"
 #include "platform/winrand.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -44,7 +50,7 @@ protected:
         hero_.heroNumber = 1;
         game_->chatChannel = 0;
         game_->switches.cmd = 0;
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     void TearDown() override {
         MouseButtonConvention = savedConvention_;
@@ -54,10 +60,10 @@ protected:
     }
     // Types a line with the chat line focused and returns what went to the server.
     std::vector<std::string> Type(const std::string& line) {
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         SetChatLineFocus(true);
         RunChatCommand(line.c_str());
-        return FakeUi().commands;
+        return SentCommandLines();
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> found;
@@ -122,10 +128,29 @@ TEST_F(ChatCommands, TypedLinesSendTheirCommands) {
     }
 }
 
+// A typed line with a listed word goes out masked, and the player is told why.
+TEST_F(ChatCommands, AMaskedLineIsSentAndThePlayerToldWhy) {
+    std::string words = "badword\r\n";
+    for (int i = 0; words.size() < 1200; ++i) words += "qqqqqqqqqq" + std::to_string(i) + "\r\n";
+    for (auto& c : words) c = static_cast<char>(~c);  // stored complemented, as the game's list
+    const std::filesystem::path list = folder_.path() / "words.txt";
+    std::ofstream(list, std::ios::binary) << words;
+    WordFilter filter(500);
+    ASSERT_TRUE(filter.Load(list.c_str()));
+    g_WordFilter = &filter;
+    EXPECT_EQ(Type("/s a badword"), std::vector<std::string>{"say a *******\r\n"});
+    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
+    EXPECT_EQ(game_->chatLog->Last(), kSensitiveWordNotice);
+    // A clean line says nothing more.
+    EXPECT_EQ(Type("/s fine"), std::vector<std::string>{"say fine\r\n"});
+    EXPECT_EQ(FakeUi().notices.size(), 1u);
+    g_WordFilter = nullptr;
+}
+
 TEST_F(ChatCommands, NothingHappensWithoutTheChatLineFocus) {
     SetChatLineFocus(false);
     RunChatCommand("hello");
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 // Enter opens the chat line and types its character 13 into it: that empty line keeps
@@ -139,7 +164,7 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
     for (char c : std::string("hi")) game_->OnChar(static_cast<uint8_t>(c), 0);
     game_->OnKey(VK_RETURN, 0);
     game_->OnChar(13, 0);
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"say hi\r\n"});
     EXPECT_FALSE(ChatLineHasFocus());
     // An empty Enter on a line already open (as the game is entered) closes it: the keys
     // go back to the game.
@@ -165,7 +190,7 @@ TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItI
     for (char c : std::string("hi")) game_->OnChar(static_cast<uint8_t>(c), 0);
     game_->OnKey(VK_RETURN, 0);
     game_->OnChar(13, 0);
-    ASSERT_EQ(FakeUi().commands, std::vector<std::string>{"say hi\r\n"});
+    ASSERT_EQ(SentCommandLines(), std::vector<std::string>{"say hi\r\n"});
     ASSERT_FALSE(ChatLineHasFocus());
     ReleaseInputFocus();
     EXPECT_FALSE(ChatLineHasFocus());

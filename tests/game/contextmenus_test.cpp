@@ -14,6 +14,7 @@
 #include "game/contextmenus.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -47,7 +48,7 @@ protected:
         PlaceHero();
         hero_.heroNumber = 1;
         other_ = Add(1100, 102, 100, 1, 1);  // player 4100
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     void TearDown() override {
         RemoveWorld();
@@ -70,9 +71,9 @@ protected:
         game_->roster.memberId[1] = 1;
     }
     std::vector<std::string> Run(int code) {
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         Menus().Run(code);
-        return FakeUi().commands;
+        return SentCommandLines();
     }
     // Hovers and clicks row `row` of an open menu as the mouse would.
     void ClickRow(const PopupMenu& m, int row) {
@@ -259,16 +260,16 @@ TEST_F(ContextMenuTest, RightPressOnOwnPortraitOpensThePartyMenuAndAClickRunsIt)
     ASSERT_NE(attack, nullptr);
     EXPECT_TRUE(attack->IsOpen());
     ClickRow(*attack, 3);
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"set attack! 3\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"set attack! 3\r\n"});
     EXPECT_FALSE(Menus().AnyOpen());
 
     game_->OnRButtonDown(0, At(40, 40));
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     ClickRow(*party, 1);  // "组建队伍"
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"team + 1\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"team + 1\r\n"});
     // A press beside an open menu only closes it.
     game_->OnRButtonDown(0, At(40, 40));
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     game_->OnLButtonDown(0, At(party->x + party->width + 200, party->y + 5));
     EXPECT_FALSE(party->IsOpen());
 }
@@ -280,9 +281,9 @@ TEST_F(ContextMenuTest, RightPressOnTheTargetPortraitOpensThePlayerMenu) {
     game_->OnRButtonDown(0, At(400, 10));
     PopupMenu& player = Menus().Menu(ContextMenuKind::kPlayer);
     ASSERT_TRUE(player.IsOpen());
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     ClickRow(player, 3);  // "交易"
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"exchange 4100\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"exchange 4100\r\n"});
 }
 
 TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
@@ -298,9 +299,9 @@ TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {
     ASSERT_TRUE(member.IsOpen());
     EXPECT_EQ(Menus().memberId, 4100);
     EXPECT_STREQ(Menus().memberName, "队友甲");
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     ClickRow(member, 1);  // "驱逐"
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"team - 4100\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"team - 4100\r\n"});
 }
 
 TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
@@ -315,9 +316,9 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
     PopupMenu& names = Menus().Menu(ContextMenuKind::kChatName);
     ASSERT_TRUE(names.IsOpen());
     EXPECT_EQ(Menus().chatId, 4321);
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     ClickRow(names, 4);  // "列入黑名单"
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"black + 4321 [路人]\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"black + 4321 [路人]\r\n"});
 }
 
 }  // namespace

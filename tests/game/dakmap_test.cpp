@@ -11,6 +11,7 @@
 #include "game/dakmap.h"
 #include "game/gamelinks.h"
 #include "net/herodata.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 
 namespace {
@@ -57,13 +58,13 @@ TEST_F(DakMapTest, APlaceClickSendsThePrefixAndTheName) {
     dak.OnServerData(payload, sizeof payload);
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
-    ASSERT_EQ(FakeUi().commands.size(), 1u);
-    EXPECT_EQ(FakeUi().commands[0], Gbk("transfer to 唐门\r\n"));
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines()[0], Gbk("transfer to 唐门\r\n"));
     EXPECT_EQ(dak.selected, 0);
     EXPECT_TRUE(dak.IsVisible()) << "the map stays open";
     // A click on nothing sends nothing and is still taken.
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(150, 350)), 1);
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 
 TEST_F(DakMapTest, APrefixHoldingLineEndsIsCleanedAndCutToTwentyBytes) {
@@ -72,8 +73,8 @@ TEST_F(DakMapTest, APrefixHoldingLineEndsIsCleanedAndCutToTwentyBytes) {
     dak.OnServerData(payload, sizeof payload - 1);
     EXPECT_STREQ(dak.prefix, "goquit to 012345");
     dak.OnLButtonDown(0, MakePackedPoint(100, 300));
-    ASSERT_EQ(FakeUi().commands.size(), 1u);
-    EXPECT_EQ(FakeUi().commands[0], Gbk("goquit to 012345桃花源\r\n"));
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines()[0], Gbk("goquit to 012345桃花源\r\n"));
     // Twenty bytes without a zero stay terminated.
     const uint8_t full[25] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
                               'a', 'a', 'a', 'a', 'a', 'a', 'a', 'b', 'b', 'b', 'b', 'b'};

@@ -24,6 +24,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "ui/tooltip.h"
@@ -129,7 +130,7 @@ TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks
 
     // A place click is taken and ignored while the bar shows.
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     EXPECT_EQ(dak.selected, -1);
 
     // The bar goes: the map closes with it and the bar's box is gone.
@@ -143,7 +144,7 @@ TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks
     Frame();
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
-    ASSERT_EQ(FakeUi().commands.size(), 1u);
+    ASSERT_EQ(SentCommandLines().size(), 1u);
 }
 
 TEST_F(FrameSteps, TheCastingBarIsDrawnAfterTheOpenWindowsWithoutAMap) {

@@ -14,6 +14,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "world/gamemap.h"
@@ -40,7 +41,7 @@ protected:
     }
     int KeepAliveLines() const {
         int n = 0;
-        for (const std::string& c : FakeUi().commands) n += c == "\r\n";
+        for (const std::string& c : SentCommandLines()) n += c == "\r\n";
         return n;
     }
 };
@@ -54,7 +55,7 @@ TEST_F(GameFrame, KeepAliveSendsCrLfAfter150SecondsWithoutACommand) {
     clock_.Advance(1);
     Frames(3);
     EXPECT_EQ(KeepAliveLines(), 1);
-    EXPECT_EQ(FakeUi().commands.back(), "\r\n");
+    EXPECT_EQ(SentCommandLines().back(), "\r\n");
     EXPECT_EQ(game_->frame.lastCommandTime, timeGetTime());
     // A command sent in between moves the wait.
     clock_.Advance(100000);

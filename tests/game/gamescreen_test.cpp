@@ -26,6 +26,7 @@
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"
@@ -407,7 +408,7 @@ TEST_F(GameScreen, SlashUiLinesNeedTheSwitch) {
     RunChatCommand("/ui align");
     EXPECT_EQ(game_->windows.Find<UIMakerWnd>(), nullptr);
     // Without the switch the line is a slash command for the server.
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"ui align\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"ui align\r\n"});
 }
 
 // ---- input routed by the screen ----

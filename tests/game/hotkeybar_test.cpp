@@ -16,6 +16,7 @@
 #include "game/inventorylinks.h"
 #include "game/skillslotsfake.h"
 #include "net/herodata.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"
@@ -47,8 +48,8 @@ protected:
     }
     std::vector<std::string> Sent() {
         std::vector<std::string> lines;
-        for (const std::string& c : FakeUi().commands) lines.push_back(c.substr(0, c.size() - 2));
-        FakeUi().commands.clear();
+        for (const std::string& c : SentCommandLines()) lines.push_back(c.substr(0, c.size() - 2));
+        SentCommandLines().clear();
         return lines;
     }
     // The middle of a slot.
@@ -287,7 +288,7 @@ TEST_F(HotkeyBarOnScreen, APetSlotsItemShowsItsDescriptionBelowThePanelOnceItArr
     Bar().AssignItem(9, "口粮");
     TooltipBox& tip = *game_->tooltip;
     game_->OnMouseMove(0, On(9));
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"desc 1389#\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc 1389#\r\n"});
     ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&Bar()));
     EXPECT_EQ(tip.subject, 10);
     TooltipContent c;

@@ -20,6 +20,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "ui/editbox.h"
@@ -288,6 +289,7 @@ protected:
         SetChatLineFocus(false);
         ASSERT_TRUE(game_->hudButtons);
         FakeUi().Reset();
+        SentCommandLines().clear();
     }
     void TearDown() override {
         ReleaseInputFocus();
@@ -427,7 +429,7 @@ TEST_F(HudScreen, WindowButtonsToggleTheirWindows) {
         ClickWindowButton(c.button);
         EXPECT_FALSE(Shown(c.slot)) << c.button;
     }
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(HudScreen, SheetButtonsOpenTheirTabAndCloseTheSheet) {
@@ -446,10 +448,10 @@ TEST_F(HudScreen, SheetButtonsOpenTheirTabAndCloseTheSheet) {
 TEST_F(HudScreen, QuestButtonAsksForTheListOnlyWhenOpening) {
     ClickWindowButton(HudButtons::kQuest);
     EXPECT_TRUE(Shown(WindowSlot::kQuestWnd));
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"quest list\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"quest list\r\n"}));
     ClickWindowButton(HudButtons::kQuest);
     EXPECT_FALSE(Shown(WindowSlot::kQuestWnd));
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 
 TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {
@@ -525,7 +527,7 @@ TEST_F(HudScreen, PlayersAndMailButtons) {
     game_->mailFlag = 1;
     ClickSecondary(HudButtons::kMail);
     EXPECT_EQ(game_->mailFlag, 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"mail\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"mail\r\n"}));
 }
 
 TEST_F(HudScreen, ChannelListPicksAChannelAndSwapsItOntoTheButton) {

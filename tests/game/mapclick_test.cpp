@@ -193,8 +193,8 @@ TEST_F(MapClick, WalkThrottlesFollowTheModelAndMount) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        FakeNet().persons.mount = own_->mount = c.mount;
-        FakeNet().persons.model = own_->cloth = c.model;
+        own_->mount = c.mount;
+        own_->cloth = c.model;
         if (c.secondBranding) SetCurrentBranding(SecondBranding());
         Click(CellPoint(101, 100));
         ASSERT_EQ(Sent().size(), 1u);

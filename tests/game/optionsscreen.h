@@ -14,6 +14,7 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
 #include "worldscreen.h"
@@ -57,7 +58,7 @@ protected:
         PlaceHero();
         others_ = game_->windows.Find<OthersWnd>();
         settings_ = game_->windows.Find<SettingWnd>();
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         FakeUi().TakeSounds();
     }
     void TearDown() override {
@@ -68,7 +69,7 @@ protected:
     }
     std::vector<std::string> Commands() {
         std::vector<std::string> taken;
-        taken.swap(FakeUi().commands);
+        taken.swap(SentCommandLines());
         return taken;
     }
 

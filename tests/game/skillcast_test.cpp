@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "skillslotsfake.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "worldscreen.h"
@@ -106,6 +107,7 @@ protected:
         SetChatLineFocus(false);
         skills_ = dynamic_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
         FakeUi().Reset();
+        SentCommandLines().clear();
     }
     void TearDown() override {
         ReleaseInputFocus();
@@ -122,10 +124,9 @@ protected:
     void Select(Person* p) { SelectedTarget = PersonRef::To(p); }
     Lines Commands() {
         Lines taken;
-        taken.swap(FakeUi().commands);
+        taken.swap(SentCommandLines());
         return taken;
     }
-    Lines Walks() { return SentLines(); }
     int Key(uint32_t vk) { return game_->OnKey(vk, 0); }
 
     FakeSkillWindow* skills_ = nullptr;
@@ -245,10 +246,10 @@ TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
     // A far target: the cast, then a walk line toward it.
     Select(far);
     Key('3');
-    EXPECT_EQ(Commands(), Lines{"pf 510020 41#\r\n"});
-    const Lines walks = Walks();
-    ASSERT_EQ(walks.size(), 1u);
-    EXPECT_EQ(walks[0].rfind("go ", 0), 0u) << walks[0];
+    const Lines sent = Commands();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "pf 510020 41#\r\n");
+    EXPECT_EQ(sent[1].rfind("go ", 0), 0u) << sent[1];
     EXPECT_EQ(hero_.attackTargetId, 0x41);
     // Page switching by letter reaches the other slots; a running cooldown skips the walk-up.
     game_->OnChar('z', 0);
@@ -633,7 +634,7 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     links.calls.clear();
     game_->cursor.SetMode(19, "6");
     EXPECT_EQ(game_->WorldLeftClick(400, 300), 0);
-    const Lines sent = Walks();  // the world's clicks send through the network client
+    const Lines sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();
     EXPECT_EQ(links.calls, std::vector<std::string>{"bind 5 0"});

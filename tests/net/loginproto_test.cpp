@@ -1,14 +1,10 @@
-// The login lines and the enciphered password.
+// The enciphered password of the login lines and the launcher's tokens.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <random>
 
-#include "core/clientconfig.h"
-#include "core/wordfilter.h"
 #include "net/loginproto.h"
-#include "support/tempdir.h"
 
 namespace {
 
@@ -39,35 +35,6 @@ TEST(EncodeLoginPassword, KnownValues) {
     EXPECT_EQ(std::strlen(out), 32u);
 }
 
-TEST(LoginLines, ByteForByte) {
-    LoginCredentials who{"1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789", "VALUE", "/N:x /V:y"};
-    EXPECT_EQ(LoginLine(who.version, who.account, who.encodedPassword),
-              "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789\r\n");
-    EXPECT_EQ(VersionLine(0), "version 0\r\n");
-    EXPECT_EQ(VersionLine(1), "version 1\r\n");
-    EXPECT_EQ(VersionLine(2), "version 1\r\n");
-
-    NewCharacterFields female{"小红", 2, 1001, 1001, 32999, 3, 2};
-    EXPECT_EQ(CreateLine(0, who, female),
-              "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789 小红 2 1001 1001 32999 3 2\r\n");
-    EXPECT_EQ(CreateLine(1, who, female), "LOGIN3 1.01.40 player1 VALUE 小红 2 1001 1001 3\r\n");
-    EXPECT_EQ(CreateLine(2, who, female), "LOGIN2 1.01.40 /N:x /V:y 小红 2 1001 1001 3\r\n");
-    EXPECT_EQ(CreateLine(3, who, female), "");
-
-    EXPECT_EQ(EnterLine(0, who, 4), "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789 4\r\n");
-    EXPECT_EQ(EnterLine(1, who, 4), "LOGIN3 1.01.40 player1 VALUE 4\r\n");
-    EXPECT_EQ(EnterLine(2, who, 4), "LOGIN2 1.01.40 /N:x /V:y 4\r\n");
-    EXPECT_EQ(DeleteLine(who, 12345, 1), "DELETE_USER 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789 12345 1\r\n");
-    EXPECT_EQ(LauncherLoginLine(1, who), "LOGIN3 1.01.40 player1 VALUE\r\n");
-    EXPECT_EQ(LauncherLoginLine(2, who), "LOGIN2 1.01.40 /N:x /V:y\r\n");
-    EXPECT_EQ(LauncherLoginLine(0, who), "");
-
-    // A line that would not fit is not built at all (never sent cut).
-    std::string huge(3000, 'a');
-    LoginCredentials big{"v", huge.c_str(), "p", "", ""};
-    EXPECT_EQ(EnterLine(0, big, 1), "");
-}
-
 TEST(LauncherArgument, Tokens) {
     LauncherTokens t = ParseLauncherArgument("/N:alice /X:skip /V:tok123 rest");
     EXPECT_STREQ(t.account, "alice");
@@ -93,32 +60,6 @@ TEST(LauncherArgument, BoundedRandomInput) {
         ASSERT_LT(strnlen(t.account, sizeof t.account), sizeof t.account);
         ASSERT_LT(strnlen(t.value, sizeof t.value), sizeof t.value);
     }
-}
-
-// A word list as the game stores it: every byte complemented, at least 1000 bytes.
-std::string WordList(const std::vector<std::string>& words) {
-    std::string text;
-    for (const auto& w : words) text += w + "\r\n";
-    for (int i = 0; text.size() < 1200; ++i) text += "qqqqqqqqqq" + std::to_string(i) + "\r\n";
-    for (auto& c : text) c = static_cast<char>(~c);
-    return text;
-}
-
-TEST(LoginLines, SensitiveWordRefusal) {
-    TempDir dir;
-    auto filter = std::make_unique<WordFilter>(500);
-    ASSERT_TRUE(filter->Load(dir.Write("words.txt", WordList({"badword"})).c_str()));
-    g_WordFilter = filter.get();
-    EXPECT_TRUE(LoginLineRefused("LOGIN 1.01.40 acc pw badwordname 1 1 1 1 1 1\r\n"));
-    EXPECT_FALSE(LoginLineRefused("LOGIN 1.01.40 acc pw goodname 1 1 1 1 1 1\r\n"));
-    EXPECT_FALSE(LoginLineRefused("version 0\r\n"));
-    g_ClientConfig.I_am_a_gm_yo = 1;
-    EXPECT_FALSE(LoginLineRefused("LOGIN 1.01.40 acc pw badwordname 1 1 1 1 1 1\r\n"));
-    g_ClientConfig.I_am_a_gm_yo = 0;
-    // Without a network client the send is a no-op; the answer is the refusal.
-    EXPECT_FALSE(SendLoginLine("LOGIN 1.01.40 acc pw badwordname 1\r\n"));
-    EXPECT_TRUE(SendLoginLine("LOGIN 1.01.40 acc pw fine 1\r\n"));
-    g_WordFilter = nullptr;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "net/sendcommand.h"
 #include "net/session.h"
 #include "platform/clock.h"
-#include "support/netfakes.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -52,10 +51,10 @@ struct SendCommandTest : ::testing::Test {
             lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
         return lines;
     }
-    void Send(const char* text) {
+    SendOutcome Send(const char* text) {
         char line[512] = {};
         std::strcpy(line, text);
-        SendCommand(line, static_cast<int>(std::strlen(line)));
+        return SendCommand(line, static_cast<int>(std::strlen(line)));
     }
 
     TempDir dir;
@@ -66,24 +65,15 @@ struct SendCommandTest : ::testing::Test {
 
 }  // namespace
 
+// The sender learns what became of its line and tells the player itself.
 TEST_F(SendCommandTest, ChatLineWithListedWordGoesOutMasked) {
-    Send("say a badword and worse here\r\n");
+    EXPECT_EQ(Send("say a badword and worse here\r\n"), SendOutcome::kMasked);
     EXPECT_EQ(Sent(), std::vector<std::string>{"say a ******* and ***** here\r\n"});
-    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
-    ASSERT_EQ(FakeNet().game.chat.size(), 1u);
-    EXPECT_EQ(FakeNet().game.chat[0], std::make_pair(std::string(kSensitiveWordNotice), 0));
-    // No new character was being made: no screen to free.
-    EXPECT_TRUE(FakeNet().screens.calls.empty());
 }
 
 TEST_F(SendCommandTest, LoginLineWithListedWordIsRefused) {
-    // The new-character screen waits for an answer that will not come: it takes input again.
-    FakeNet().screens.shown = {StartScreens::kNewCharacter};
-    Send("LOGIN 1.01.40 badword pass\r\n");
+    EXPECT_EQ(Send("LOGIN 1.01.40 badword pass\r\n"), SendOutcome::kRefused);
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
-    EXPECT_EQ(FakeNet().screens.calls, std::vector<std::string>{"newlogin-clear-busy"});
-    EXPECT_EQ(FakeNet().game.chat.size(), 1u);
 }
 
 TEST_F(SendCommandTest, LinesThatAreNotMasked) {
@@ -102,11 +92,9 @@ TEST_F(SendCommandTest, LinesThatAreNotMasked) {
     for (const auto& c : cases) {
         g_ClientConfig.I_am_a_gm_yo = c.gm;
         SetTraditionalDisplay(c.big5);
-        Send(c.line);
+        EXPECT_EQ(Send(c.line), SendOutcome::kSent) << c.what;
         EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.what;
     }
-    EXPECT_TRUE(FakeUi().notices.empty());
-    EXPECT_TRUE(FakeNet().game.chat.empty());
     // Without a word table nothing is masked either.
     g_ClientConfig.I_am_a_gm_yo = 0;
     SetTraditionalDisplay(false);
@@ -141,18 +129,14 @@ TEST_F(SendCommandTest, TimedWalkWithLocalAction) {
         {9, 11002, true, 870},  {5, 10003, true, 902},  {0, 10002, true, 870},
     };
     for (const auto& c : cases) {
-        FakeNet().persons.mount = c.mount;
-        FakeNet().persons.model = c.model;
         SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
-        SendTimedCommand("go 10,20 1234\r\n");
+        SendTimedCommand("go 10,20 1234\r\n", WalkPace{c.mount, c.model});
         EXPECT_EQ(Sent(), std::vector<std::string>{"go2 10,20 1234 1234\r\n"});
         EXPECT_EQ(g_Session.walkTimer, 50000u + c.wait) << c.mount << " " << c.model << " " << c.second;
     }
     // The stamp is the action clock, advanced by the whole tenths since its last tick.
-    FakeNet().persons.mount = 0;
-    FakeNet().persons.model = 10003;
     clock.Advance(350);
-    SendTimedCommand("go 1,1 1\r\n");
+    SendTimedCommand("go 1,1 1\r\n", WalkPace{0, 10003});
     EXPECT_EQ(Sent(), std::vector<std::string>{"go2 1,1 1 1237\r\n"});
     EXPECT_EQ(g_Session.actionClockTick, 50350u);
     EXPECT_EQ(g_Session.walkTimer, 50350u + 902u);
@@ -165,10 +149,10 @@ TEST_F(SendCommandTest, TimedWalkWithServerClock) {
     g_ClientConfig.RecordMode = 0;
     g_Session.serverClock = 5000;
     g_Session.serverClockTime = 1700000000 - 7;
-    SendTimedCommand("go 1,2 3\r\n");
+    SendTimedCommand("go 1,2 3\r\n", WalkPace{});
     EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 3 5007\r\n"});
     clock.Advance(3000);
-    SendTimedCommand("go 1,2 4\r\n");
+    SendTimedCommand("go 1,2 4\r\n", WalkPace{});
     EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 4 5010\r\n"});
     // Without the local action clock the walk timer is not armed.
     EXPECT_EQ(g_Session.walkTimer, 0u);
@@ -183,10 +167,10 @@ TEST_F(SendCommandTest, TimedLineIsTracedWithRecordMode) {
     g_Session.actionClock = 77;
     g_Session.actionClockTick = timeGetTime();
     g_ClientConfig.RecordMode = 0;
-    SendTimedCommand("go 5,6 1\r\n");
+    SendTimedCommand("go 5,6 1\r\n", WalkPace{});
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
     g_ClientConfig.RecordMode = 1;
-    SendTimedCommand("go 5,6 12\r\n");
+    SendTimedCommand("go 5,6 12\r\n", WalkPace{});
     EXPECT_EQ(dir.Read("record.txt"), "0 go2 5,6 12 77\r\n");
     struct stat st {};
     ASSERT_EQ(stat((dir.path() / "record.txt").c_str(), &st), 0);
@@ -200,7 +184,7 @@ TEST_F(SendCommandTest, OverlongTimedLineStaysInItsBuffer) {
     g_Session.actionClock = 2147483647;
     g_Session.actionClockTick = timeGetTime();
     std::string line = "go 1,1 " + std::string(400, '8') + "\r\n";
-    SendTimedCommand(line.c_str());
+    SendTimedCommand(line.c_str(), WalkPace{});
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_LE(sent[0].size(), 255u);

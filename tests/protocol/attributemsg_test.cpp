@@ -8,9 +8,9 @@
 #include "core/textconv.h"
 #include "engine/wsound.h"
 #include "protocol/attributemsg.h"
-#include "ui/linktag.h"
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
+#include "ui/linktag.h"
 
 namespace {
 

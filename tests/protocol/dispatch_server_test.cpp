@@ -2,8 +2,8 @@
 // receive step into the dispatcher, and on to the links.
 #include <gtest/gtest.h>
 
-#include "protocol/dispatchfixture.h"
 #include "net/trace.h"
+#include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "support/tempdir.h"
 

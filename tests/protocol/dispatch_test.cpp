@@ -5,12 +5,12 @@
 #include <set>
 #include <tuple>
 
-#include "protocol/dispatchfixture.h"
-#include "protocol/messagetable.h"
-#include "world/personmessages.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "protocol/dispatchfixture.h"
+#include "protocol/messagetable.h"
 #include "support/tempdir.h"
+#include "world/personmessages.h"
 
 namespace {
 

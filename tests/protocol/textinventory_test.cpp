@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/dispatchfixture.h"
 #include "net/inventorylink.h"
 #include "net/recordreader.h"
+#include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"
 #include "support/tempdir.h"
 

@@ -12,8 +12,8 @@
 #include "net/netclient.h"
 #include "net/session.h"
 #include "net/trace.h"
-#include "protocol/router.h"
 #include "platform/clock.h"
+#include "protocol/router.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
@@ -91,7 +91,36 @@ struct TraceTest : ::testing::Test {
         return Routes().uncleanBuffers == 0;
     }
     std::vector<std::pair<std::string, int32_t>>& Chat() { return FakeNet().game.chat; }
+    // One frame's replay as the application's frame runs it: it steps again after a
+    // request and keeps what the replay asked for. False when the replay ended.
+    bool Frame(TraceReplay& replay) {
+        for (;;) {
+            switch (replay.Step(RecordAndRoute)) {
+            case ReplayStep::kWait:
+                return true;
+            case ReplayStep::kForgetOwnId:
+                ++forgotten;
+                break;
+            case ReplayStep::kWalk:
+                walks.push_back(replay.WalkDigits());
+                break;
+            case ReplayStep::kFinished:
+                finished = true;
+                return false;
+            case ReplayStep::kStopped:
+                return false;
+            }
+        }
+    }
+    void ForgetRequests() {
+        forgotten = 0;
+        walks.clear();
+        finished = false;
+    }
     uint8_t stop = 0;
+    int forgotten = 0;
+    std::vector<std::string> walks;
+    bool finished = false;
 
     TempDir dir;
     ScopedCwd cwd;
@@ -370,31 +399,32 @@ TEST_F(TraceTest, ReplayPacing) {
     TestClock clock(100000);
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
-    EXPECT_TRUE(replay.Step(RecordAndRoute));  // start: references set, nothing fed yet
-    EXPECT_EQ(FakeNet().persons.calls, std::vector<std::string>{"forget-own-id"});
+    EXPECT_TRUE(Frame(replay));  // start: references set, nothing fed yet
+    EXPECT_EQ(forgotten, 1);
     EXPECT_TRUE(Routed().empty());
-    EXPECT_TRUE(replay.Step(RecordAndRoute));
+    EXPECT_TRUE(Frame(replay));
     ASSERT_EQ(Routed().size(), 1u);
     EXPECT_EQ(Routed()[0], (Record{5, 71, 3, 1, 2, 0}));
     clock.Advance(959);  // 900 ms recorded plays as 960 ms
-    EXPECT_TRUE(replay.Step(RecordAndRoute));
+    EXPECT_TRUE(Frame(replay));
     EXPECT_EQ(Routed().size(), 1u);
     clock.Advance(1);
-    EXPECT_TRUE(replay.Step(RecordAndRoute));
+    EXPECT_TRUE(Frame(replay));
     ASSERT_EQ(Routed().size(), 2u);
     EXPECT_EQ(Routed()[1], (Record{4, 72, 9, 8, 0}));
     // The 5-second pause is cut: the walk comes at once, and the message 1 ms after it
     // is due in the same frame; then the file ends.
     clock.Advance(1);
-    EXPECT_FALSE(replay.Step(RecordAndRoute));
-    EXPECT_EQ(FakeNet().persons.walks, std::vector<std::string>{"123"});
+    EXPECT_FALSE(Frame(replay));
+    EXPECT_EQ(walks, std::vector<std::string>{"123"});
     ASSERT_EQ(Routed().size(), 3u);
-    EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{TraceReplay::kFinishedText, 0}}));
+    EXPECT_TRUE(finished);
     EXPECT_EQ(g_ClientConfig.PlayMode, -10);
     EXPECT_TRUE(BuffersClean());
-    EXPECT_TRUE(replay.Step(RecordAndRoute));  // over: nothing more happens
+    EXPECT_TRUE(Frame(replay));  // over: nothing more happens
     EXPECT_EQ(Routed().size(), 3u);
-    EXPECT_EQ(FakeNet().persons.calls.size(), 1u);
+    EXPECT_EQ(forgotten, 1);
+    EXPECT_EQ(walks.size(), 1u);
 }
 
 TEST_F(TraceTest, ReplayEndings) {
@@ -419,16 +449,18 @@ TEST_F(TraceTest, ReplayEndings) {
         if (c.file) dir.Write("record.txt", c.file);
         FakeNet() = FakeNetLinks();
         Routes() = RouteRecord();
+        ForgetRequests();
         TestClock clock(5000);
         g_ClientConfig.PlayMode = 1;
         TraceReplay replay;
         for (int i = 0; i < 20 && g_ClientConfig.PlayMode > 0; ++i) {
-            replay.Step(RecordAndRoute);
+            Frame(replay);
             clock.Advance(100);
         }
         EXPECT_EQ(static_cast<int>(Routed().size()), c.routed);
         EXPECT_EQ(g_ClientConfig.PlayMode, c.playMode);
-        EXPECT_EQ(!Chat().empty(), c.finished);
+        EXPECT_EQ(finished, c.finished);
+        EXPECT_TRUE(Chat().empty());  // the frame says it, not the replay
     }
 }
 
@@ -437,10 +469,11 @@ TEST_F(TraceTest, ReplayFastForward) {
     TestClock clock(1000);
     g_ClientConfig.PlayMode = 3;  // about the first three lines go by at once, walks not applied
     TraceReplay replay;
-    replay.Step(RecordAndRoute);
+    Frame(replay);
     EXPECT_EQ(Routed(), (std::vector<Record>{{3, 64, 1, 0}}));
-    EXPECT_TRUE(FakeNet().persons.walks.empty());
-    replay.Step(RecordAndRoute);
+    EXPECT_TRUE(walks.empty());
+    EXPECT_EQ(forgotten, 1);
+    Frame(replay);
     EXPECT_EQ(Routed().size(), 2u);
     EXPECT_EQ(Routed().back(), (Record{3, 64, 2, 0}));
 }
@@ -462,7 +495,7 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
     g_ClientConfig.PlayMode = 1;
     TraceReplay replay;
     for (int i = 0; i < 500 && g_ClientConfig.PlayMode > 0; ++i) {
-        replay.Step(RecordAndRoute);
+        Frame(replay);
         clock.Advance(10);
     }
     EXPECT_EQ(Routed(), (std::vector<Record>{records[0], records[2], records[3]}));
@@ -500,7 +533,7 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
         Routes() = RouteRecord();
         TraceReplay replay;
         for (int i = 0; i < 50 && g_ClientConfig.PlayMode > 0; ++i) {
-            replay.Step(RecordAndRoute);
+            Frame(replay);
             clock.Advance(3000);
         }
         EXPECT_LE(g_ClientConfig.PlayMode, 0);

@@ -19,8 +19,10 @@
 #include "platform/clock.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
+#include "net/sendcommand.h"
 #include "net/serverlist.h"
 #include "net/session.h"
+#include "ui/chatlog.h"
 #include "platform/profile.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -190,6 +192,10 @@ TEST_F(Screens, RefusedCreateLineReleasesTheScreen) {
     g_WinGame->cursor.mode = Cursor::kWaitingMode;
     nw.SendCreate();
     EXPECT_EQ(nw.busy, 0);
+    // The player learns why: the notice box and the chat log say it.
+    EXPECT_TRUE(g_WinGame->notice->IsShown());
+    EXPECT_STREQ(g_WinGame->notice->text, kSensitiveWordNotice);
+    EXPECT_EQ(g_WinGame->chatLog->Last(), kSensitiveWordNotice);
     EXPECT_EQ(NetStopFlag.load(), 1);  // the connection is dropped without a lost-session teardown
     EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
     EXPECT_EQ(nw.buttons[1]->state, kButtonNormal);

@@ -25,7 +25,7 @@ inline GameScreenLinks& ScreensGameLinks() {
 inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
-    ConnectNet(LoginPhase(), game, FakeNet().persons, fake, fake, fake, fake);
+    ConnectNet(LoginPhase(), game, fake, fake, fake, fake);
     ConnectUi(FakeUi(), game, FakeUi());
     ConnectSound(game);
     ConnectGuide(SelectionDialogs());

@@ -222,24 +222,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<bool> screenModes;
 };
 
-// The own person as command sending and the replay ask of it, recorded call by call.
-struct RecordingPersons final : PersonLink {
-    void ForgetOwnServerId() override { calls.push_back("forget-own-id"); }
-    int32_t OwnMount() override { return mount; }
-    int32_t OwnModel() override { return model; }
-    void ReplayWalk(const char* digits) override { walks.push_back(digits); }
-
-    bool Called(const std::string& what) const {
-        for (const auto& c : calls)
-            if (c == what) return true;
-        return false;
-    }
-
-    CallList calls;
-    int32_t mount = 0, model = 10003;
-    std::vector<std::string> walks;
-};
-
 // The bag, the hotkey bar and the skill texts, recorded call by call as text.
 struct RecordingInventory final : InventoryLink {
     void SetBagItem(int32_t id, int slot, const ItemRecord& r) override {
@@ -275,10 +257,9 @@ struct RecordingInventory final : InventoryLink {
 struct FakeNetLinks {
     RecordingScreens screens;
     RecordingGame game;
-    RecordingPersons persons;
     RecordingInventory inventory;
     void Connect() {
-        ConnectNet(screens, game, persons, game, game, game, game);
+        ConnectNet(screens, game, game, game, game, game);
         ConnectInventory(inventory);
     }
 };

@@ -287,9 +287,8 @@ TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
 // Random and cut records of the person types through the world's entry: nothing may
 // read or write outside the records or the tables (run under the sanitizers).
 TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
-    WorldPersonLink link;
     FakeNetLinks& fake = FakeNet();
-    ConnectNet(fake.screens, fake.game, link, fake.game, fake.game, fake.game, fake.game);
+    ConnectNet(fake.screens, fake.game, fake.game, fake.game, fake.game, fake.game);
     const int types[] = {7,  13, 30, 31, 35, 36, 42, 46, 47, 60,  64,  65,  66,  68,  71,  72,  74,  79,
                          94, 95, 98, 103, 104, 105, 109, 111, 112, 113, 114, 116, 120, 122, 124, 126, 136};
     std::mt19937 rng(19);

@@ -1,5 +1,5 @@
 // The person rows of the server: each leaves the state it must on the persons in view,
-// reached through the persons' link as the dispatcher hands them over.
+// reached through the world's entry for person records as the protocol hands them over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,7 @@ protected:
         StateTypes().Clear();
         PersonScene::TearDown();
     }
-    // Through the persons' link, as the dispatcher sends them.
+    // Through the world's entry for person records, as the protocol hands them over.
     void Send(const SceneRecord& r) {
         std::vector<uint8_t> b = r.Bytes();
         b.resize(b.size() + 8, 0);
@@ -36,7 +36,6 @@ protected:
         return n;
     }
 
-    WorldPersonLink link_;
     Person* other_ = nullptr;
 };
 

@@ -7,8 +7,8 @@
 
 #include "net/herodata.h"
 #include "net/laterhandlers.h"
-#include "world/person.h"
 #include "world/performcache.h"
+#include "world/person.h"
 #include "world/personupdates.h"
 #include "world/questmarkers.h"
 
@@ -142,11 +142,6 @@ TEST_F(PersonUpdates, AttributesFindTheOwnPersonFirstButNamesOnlyTablePersons) {
     SetOwnMarked(false);
     EXPECT_EQ(OwnPerson->attribute177, 0);
     EXPECT_EQ(OwnPerson->marked, 0);
-
-    OwnPerson->mount = 3;
-    OwnPerson->cloth = 10004;
-    EXPECT_EQ(OwnMount(), 3);
-    EXPECT_EQ(OwnModel(), 10004);
 }
 
 TEST_F(PersonUpdates, StallTitleIsKeptAndAnEmptyOneClosesTheStall) {
@@ -191,11 +186,9 @@ TEST_F(PersonUpdates, ForgottenIdsAndTheEndOfAPendingCast) {
     OwnPerson = nullptr;
     ForgetAllServerIds();
     EndPendingCast();
-    ReplayWalk("1");
+    ReplayOwnWalk("1");
     ShowSpeech(kOwnNumber, "x");
     EXPECT_FALSE(OwnPersonDead());
-    EXPECT_EQ(OwnMount(), 0);
-    EXPECT_EQ(OwnModel(), 0);
 }
 
 TEST_F(PersonUpdates, ReplayedWalkDigitsMoveTheDestination) {
@@ -213,7 +206,7 @@ TEST_F(PersonUpdates, ReplayedWalkDigitsMoveTheDestination) {
         OwnPerson->y = 4;
         hero_.walkPending = 0;
         const char digits[2] = {c.digit, 0};
-        ReplayWalk(digits);
+        ReplayOwnWalk(digits);
         EXPECT_EQ(hero_.pendingWalk[0], 3);  // the pending walk starts at the own cell
         EXPECT_EQ(hero_.pendingWalk[1], 4);
         EXPECT_EQ(hero_.walkPending, 1);
@@ -227,7 +220,7 @@ TEST_F(PersonUpdates, ReplayedWalkDigitsMoveTheDestination) {
     OwnPerson->begin = OwnPerson->end = 0;
     OwnPerson->end_x = 10;
     OwnPerson->end_y = 20;
-    ReplayWalk("0a1\xB0" "9 72");
+    ReplayOwnWalk("0a1\xB0" "9 72");
     ASSERT_EQ(OwnPerson->QueuedActions(), 3);
     EXPECT_EQ(OwnPerson->actionRing[0].code, 0);
     EXPECT_EQ(OwnPerson->actionRing[1].code, 6);
@@ -239,16 +232,16 @@ TEST_F(PersonUpdates, ReplayedWalkDigitsMoveTheDestination) {
     for (int32_t id : {0, -1}) {
         OwnPerson->id = id;
         OwnPerson->begin = OwnPerson->end = 0;
-        ReplayWalk("1111");
+        ReplayOwnWalk("1111");
         EXPECT_EQ(OwnPerson->QueuedActions(), 0) << id;
         EXPECT_EQ(OwnPerson->end_x, 12) << id;
     }
     // Without a character record the own person still walks.
     OwnPerson->id = kOwnId;
     g_HeroData = nullptr;
-    ReplayWalk("3");
+    ReplayOwnWalk("3");
     EXPECT_EQ(OwnPerson->end_y, 19);
-    ReplayWalk(nullptr);
+    ReplayOwnWalk(nullptr);
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
 }
 
@@ -360,7 +353,6 @@ TEST_F(PersonUpdates, StateTextsGoToTheStateOfTheOwnPersonOrThePersonInView) {
         p->states[1].typeIndex = 4;
         p->stateCount = 2;
     }
-    WorldPersonLink link;
     SetStateText(0, 9002, "攻击提升");
     SetStateText(0x600, 9001, "中毒");
     SetStateText(kOwnId, 9001, "护盾");

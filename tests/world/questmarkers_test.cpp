@@ -178,7 +178,6 @@ TEST_F(QuestMarkers, SceneRecordsAndQuestFlagsRefreshTheMarkers) {
     // Quest 12 completed (attribute 33): promoted, the open marker moves on to 13 and the
     // chain record has nothing left to offer.
     hero_.SetQuestFlag(12, true);
-    WorldPersonLink link;
     RefreshQuestMarkers(12);
     EXPECT_EQ(npc->questLists[0].quests[0], 12);
     EXPECT_EQ(markers(), std::vector<int32_t>{kQuestMarkerOpen});

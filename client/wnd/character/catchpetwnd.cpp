@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "engine/wobject.h"
 #include "game/bag.h"
@@ -78,10 +79,7 @@ void CatchPetWnd::Catch() {
         for (int i = 0; i < 96 && i < Bag::kBagSlots; ++i) {
             const BagSlot& s = bag->slots[i];
             if (s.itemId <= 0 || s.pictureId != kCatchPicture || s.count <= 0) continue;
-            char line[64];
-            const int n = std::snprintf(line, sizeof line, "use %x# for %x#\r\n", static_cast<unsigned>(s.itemId),
-                                        static_cast<unsigned>(target->id));
-            UiSendCommand(line, n);
+            SendUseItemOn(s.itemId, target->id);
             return;
         }
     }

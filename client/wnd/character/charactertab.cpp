@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
@@ -51,11 +52,7 @@ constexpr int32_t kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23,
 
 CharacterTab* Self(void* object) { return static_cast<CharacterTab*>(object); }
 
-void Send(const char* text) {
-    char line[320];
-    int n = std::snprintf(line, sizeof line, "%.300s\r\n", text);
-    UiSendCommand(line, n);
-}
+void Send(const char* text) { SendCommandText(text); }
 
 void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "net/herodata.h"
 #include "ui/uilinks.h"
@@ -137,9 +138,7 @@ void HairChangeWnd::Save() {
         UiGame().ShowNotice("您没作出任何修改");
         return;
     }
-    char line[48];
-    const int n = std::snprintf(line, sizeof line, "sculpt 1 %d %d\r\n", Numbered(portraitChoice), Numbered(hairChoice));
-    UiSendCommand(line, n);
+    SendSculpt(Numbered(portraitChoice), Numbered(hairChoice));
     Show(false);
 }
 

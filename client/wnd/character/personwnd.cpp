@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
@@ -90,8 +91,7 @@ void PersonWnd::SelectTab(int32_t which) {
     if (which < kCharacterTab || which > kTribeTab) return;
     tab = which;
     if (which == kTribeTab) {
-        char line[] = "org status\r\n";
-        UiSendCommand(line, static_cast<int>(sizeof line - 1));
+        SendTribeStatus();
         tribe_.Enter();
     }
     RefreshTabButtons(tab);

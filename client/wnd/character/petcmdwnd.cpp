@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
 #include "core/globals.h"
@@ -32,12 +33,7 @@ const char* const kImages[9] = {"menu/petcmd/attack.tca", "menu/petcmd/follow.tc
                                 "menu/petcmd/attmode.tca", "menu/petcmd/defmode.tca", "menu/petcmd/pasmode.tca"};
 const char* const kTips[9] = {"攻击（F1）", "跟随（F2）", "待机", nullptr, nullptr, nullptr, "攻击模式", "防御模式", "被动模式"};
 
-void Send(const char* line) {
-    char buffer[160];
-    int n = std::snprintf(buffer, sizeof buffer, "%s\r\n", line);
-    if (n >= static_cast<int>(sizeof buffer)) n = static_cast<int>(sizeof buffer) - 1;
-    UiSendCommand(buffer, n);
-}
+void Send(const char* line) { SendCommandText(line, 157); }
 
 bool ActiveSkill(int32_t id) { return (id >= 580016 && id <= 580028) || (id >= 581020 && id <= 581035); }
 

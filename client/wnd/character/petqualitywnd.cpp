@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wobject.h"
@@ -150,9 +151,7 @@ int PetQualityWnd::OnMouseMove(uint32_t, PackedPoint point) {
     if (b.skillId <= 0) return 1;
     const std::time_t now = CalendarTime();
     if (b.text[0] == 0 || (b.text[0] == 'X' && now - std::atoll(b.text + 1) > 10)) {
-        char line[48];
-        const int n = std::snprintf(line, sizeof line, "desc pf %d\r\n", b.skillId);
-        UiSendCommand(line, n);
+        SendDescribePetSkill(b.skillId);
         std::snprintf(b.text, sizeof b.text, "X%lld", static_cast<long long>(now));
     }
     char tip[600];

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wobject.h"
@@ -26,12 +27,7 @@ constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xF2F200, kRed = 0xFF0000, kGree
 constexpr int kListX = 20, kListY = 116, kListW = 70, kListH = 104, kRowH = 15, kRows = 7;
 constexpr int kRowsY[5] = {283, 308, 331, 355, 379};
 
-void Send(const char* line) {
-    char buffer[160];
-    int n = std::snprintf(buffer, sizeof buffer, "%s\r\n", line);
-    if (n >= static_cast<int>(sizeof buffer)) n = static_cast<int>(sizeof buffer) - 1;
-    UiSendCommand(buffer, n);
-}
+void Send(const char* line) { SendCommandText(line, 157); }
 
 void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);

@@ -4,18 +4,13 @@
 #include <cstring>
 #include <utility>
 
+#include "commands/gamecommands.h"
 #include "game/bag.h"
 #include "net/recordreader.h"
-#include "ui/uilinks.h"
 
 namespace {
 
-void SendLine(const char* text) {
-    char line[80];
-    int n = std::snprintf(line, sizeof line, "%s\r\n", text);
-    if (n >= static_cast<int>(sizeof line)) n = static_cast<int>(sizeof line) - 1;
-    UiSendCommand(line, n);
-}
+void SendLine(const char* text) { SendCommandText(text, 77); }
 
 // The item part of a slot (name, picture, count, type, bag slot) or its skill part.
 struct SlotContent {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/inventorylinks.h"
@@ -99,11 +100,7 @@ void SetHeroSkillFlag(int32_t family, bool on) {
     else g_HeroData->skillFlags &= ~bit & 3;
 }
 
-void Send(const char* text) {
-    char line[80];
-    int n = std::snprintf(line, sizeof line, "%s\r\n", text);
-    UiSendCommand(line, n);
-}
+void Send(const char* text) { SendCommandText(text, 77); }
 
 bool IsFilteredLifeSkill(const char* name) {
     return std::strcmp(name, "奇门遁甲") == 0 || std::strcmp(name, "神游") == 0 || std::strcmp(name, "炼丹术") == 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/textconv.h"
@@ -10,7 +11,6 @@
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "ui/messagewnd.h"
-#include "ui/uilinks.h"
 #include "world/person.h"
 
 namespace {
@@ -29,18 +29,7 @@ void RefuseClicked(void* object) { Self(object)->AcceptApplicant(false); }
 void MemberScrolled(void* object, int pos, int) { Self(object)->memberTop = pos; }
 void ApplicantScrolled(void* object, int pos, int) { Self(object)->applicantTop = pos; }
 
-void SendLine(const char* format, int32_t value) {
-    char line[96];
-    int n = std::snprintf(line, sizeof line, format, value);
-    n += std::snprintf(line + n, sizeof line - n, "\r\n");
-    UiSendCommand(line, n);
-}
-
-void SendText(const char* text) {
-    char line[96];
-    int n = std::snprintf(line, sizeof line, "%s\r\n", text);
-    UiSendCommand(line, n);
-}
+void SendText(const char* text) { SendCommandText(text, 93); }
 
 // A fixed text field of the record: at most size bytes, cut at its terminator, the
 // record's end or (with cutAtSpace) the first space.
@@ -418,7 +407,7 @@ void TribeTab::AnswerApplicant(int value) {
 
 void TribeTab::AddFriend() {
     if (selectedMember < 0 || selectedMember >= kMembers || members[selectedMember].id == 0) return;
-    SendLine("friend + %d", members[selectedMember].id);
+    SendFriendAdd(members[selectedMember].id);
 }
 
 void TribeTab::LeaveTribe() { SendText("leave_tribe"); }
@@ -427,7 +416,8 @@ void TribeTab::AcceptApplicant(bool accept) {
     if (selectedApplicant < 0 || selectedApplicant >= kApplicants) return;
     const int32_t id = applicants[selectedApplicant].id;
     if (id == 0) return;
-    SendLine(accept ? "org accept %d" : "org refuse %d", id);
+    if (accept) SendTribeAccept(id);
+    else SendTribeRefuse(id);
 }
 
 int TribeTab::ActiveButtons(ImageButton** out, int room) {
@@ -582,7 +572,7 @@ int TribeTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
         const TribeMember& m = members[row];
         if (m.id != lastAskedMember) {
             selectedMember = row;
-            SendLine("org info %d", m.id);
+            SendTribeMemberInfo(m.id);
             lastAskedMember = m.id;
         }
         const bool self = OwnPerson != nullptr && m.id == OwnPerson->real_id;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/gamecommands.h"
 #include "core/formulas.h"
 #include "engine/wbitmap.h"
 #include "game/wingame.h"
@@ -94,11 +95,7 @@ bool AskDescription(char* text, size_t size, const char* request, long now) {
     return true;
 }
 
-void SendLine(const char* text) {
-    char line[160];
-    const int n = std::snprintf(line, sizeof line, "%s\r\n", text);
-    if (n > 0 && n < static_cast<int>(sizeof line)) UiSendCommand(line, n);
-}
+void SendLine(const char* text) { SendCommandText(text, 157); }
 
 int32_t ExperienceCost(int level) {
     const int at = std::clamp(level, 0, kMaxSkillLevel);

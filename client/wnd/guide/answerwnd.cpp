@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
+#include "game/chatcommands.h"
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -175,12 +177,9 @@ void AnswerWnd::OnOk() {
         selection.ConfirmDelete(typed);
         return;
     }
-    char line[kSendBytes + 3];
-    int n = FormatLine(format_, typed, line, kSendBytes + 1);
-    line[n++] = '\r';
-    line[n++] = '\n';
-    line[n] = '\0';
-    UiSendCommand(line, n);
+    char line[kSendBytes + 1];
+    FormatLine(format_, typed, line, kSendBytes + 1);
+    NoticeSensitiveWord(SendCommandText(line, kSendBytes));
     if (answerFn != nullptr) answerFn(typed);
     Show(false);
     ReleaseInputFocus();

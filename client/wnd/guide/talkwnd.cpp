@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "engine/wcanvas.h"
+#include "game/chatcommands.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/uilinks.h"
@@ -208,9 +210,8 @@ void TalkWnd::OnOptionClicked() {
         Show(false);
         return;
     }
-    char line[kCommandBytes + 3];
-    int n = std::snprintf(line, sizeof line, "%s\r\n", command);
-    UiSendCommand(line, n);
+    // The command is the server's: it may hold a sensitive word.
+    NoticeSensitiveWord(SendCommandText(command, kCommandBytes));
     if (!pinned) Show(false);
 }
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "core/localclock.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 #include "wnd/itemtext.h"
 #include "wnd/social/friendwnd.h"
 
@@ -103,14 +103,7 @@ void ChatWnd::SendLine() {
     if (partnerId != 0) {
         char kept[kMailTextBytes + 1];
         CopyGbkText(kept, sizeof kept, typed.c_str());
-        std::string text;
-        for (const char* p = kept; *p != '\0'; ++p) {
-            if (*p == '\n') text += "\\n";
-            else text += *p;
-        }
-        const std::string line = "mail " + std::to_string(partnerId) + " " + text + "\r\n";
-        std::string buffer = line;
-        UiSendCommand(buffer.data(), static_cast<int>(buffer.size()));
+        SendMail(partnerId, kept);
     }
     char ownName[sizeof g_HeroData->name + 1] = {};
     if (g_HeroData != nullptr) std::memcpy(ownName, g_HeroData->name, sizeof g_HeroData->name);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "game/wingame.h"
-#include "ui/uilinks.h"
 #include "wnd/trade/itemwnd.h"
 
 namespace {
@@ -79,9 +79,7 @@ void ExchangeWnd::ClearOffer() {
 }
 
 void ExchangeWnd::Cancel() {
-    char line[48];
-    const int n = std::snprintf(line, sizeof line, "exchange - %d\r\n", partnerNumber);
-    UiSendCommand(line, n);
+    SendExchangeLeave(partnerNumber);
     Show(false);
     if (g_WinGame != nullptr)
         if (ItemWnd* bag = g_WinGame->windows.Find<ItemWnd>()) bag->Show(false);
@@ -91,9 +89,7 @@ void ExchangeWnd::Cancel() {
 
 int ExchangeWnd::OnChar(uint32_t code, uint32_t) {
     if (code != 27) return 1;
-    char line[48];
-    const int n = std::snprintf(line, sizeof line, "exchange - %d\r\n", partnerNumber);
-    UiSendCommand(line, n);
+    SendExchangeLeave(partnerNumber);
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/uilinks.h"
+#include "commands/gamecommands.h"
 
 namespace {
 
@@ -29,10 +29,7 @@ int MakeWnd::Reset(int unused) {
 
 bool MakeWnd::SendRateQuery() {
     if (extra[0].itemId == 0 && extra[1].itemId == 0 && extra[2].itemId == 0) return false;
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "make ? %x# %x# %x#\r\n", static_cast<unsigned>(extra[0].itemId),
-                                static_cast<unsigned>(extra[1].itemId), static_cast<unsigned>(extra[2].itemId));
-    UiSendCommand(line, n);
+    SendMakeRateQuery(extra[0].itemId, extra[1].itemId, extra[2].itemId);
     return true;
 }
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "ui/noticebox.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -84,19 +84,11 @@ void ShopWnd::BuyDragged(int count) {
         return;
     }
     if (total < 0) return;
-    char line[96];
-    int n = 0;
-    if (signShop)
-        n = std::snprintf(line, sizeof line, "sign buy %d\r\n", dragSlot);
-    else if (gold && dragShopId == kGoldShop)
-        n = std::snprintf(line, sizeof line, "buy_adv -2 %d %d\r\n", dragSlot, count);
-    else if (gold)
-        n = std::snprintf(line, sizeof line, "buy_adv %x# %d %d\r\n", static_cast<unsigned>(dragShopId), dragSlot, count);
-    else if (dragKind == 1)
-        n = std::snprintf(line, sizeof line, "buy %d %d %d\r\n", dragShopId, dragSlot, count);
-    else
-        n = std::snprintf(line, sizeof line, "buy %x# %d %d\r\n", static_cast<unsigned>(dragShopId), dragSlot, count);
-    UiSendCommand(line, n);
+    if (signShop) SendSignShopBuy(dragSlot);
+    else if (gold && dragShopId == kGoldShop) SendGoldShopBuy(dragSlot, count);
+    else if (gold) SendGoldCounterBuy(dragShopId, dragSlot, count);
+    else if (dragKind == 1) SendNumberedShopBuy(dragShopId, dragSlot, count);
+    else SendShopBuy(dragShopId, dragSlot, count);
     // A numbered shop sends its goods again after a purchase.
     if (!signShop && !gold && dragKind == 1) {
         for (GoodsRow& g : goods) g = GoodsRow();

@@ -16,6 +16,7 @@
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "screenfixture.h"
@@ -91,7 +92,7 @@ protected:
     // A whole record through the character windows' entry, as the dispatcher hands it.
     void Feed(std::vector<uint8_t> record) { links_.HandleCharacterMessage(record.data(), record.size()); }
     void FeedSkill(std::vector<uint8_t> record) { links_.HandleSkillMessage(record.data(), record.size()); }
-    std::vector<std::string> Sent() const { return FakeUi().commands; }
+    std::vector<std::string> Sent() const { return SentCommandLines(); }
 
     CharacterWindows links_;
 };

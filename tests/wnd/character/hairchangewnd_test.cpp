@@ -5,6 +5,7 @@
 
 #include "charfixture.h"
 #include "game/libraryfactory.h"
+#include "support/sentlines.h"
 #include "wnd/character/hairchangewnd.h"
 
 using charfix::At;
@@ -90,6 +91,7 @@ TEST_F(HairChangeTest, SaveSendsOnlyAChangeOfTheOwnFigure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeUi().Reset();
+        SentCommandLines().clear();
         own_.cloth = c.model;
         own_.hair = c.sex == 2 ? 1004 : 4;
         own_.faceId = c.sex == 2 ? 1002 : 2;

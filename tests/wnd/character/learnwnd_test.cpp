@@ -7,6 +7,7 @@
 #include "core/formulas.h"
 #include "charfixture.h"
 #include "game/libraryfactory.h"
+#include "support/sentlines.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/windowkit.h"
 
@@ -117,6 +118,7 @@ TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {
     EXPECT_EQ(w.selected, 0);
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skill 5100\r\n"});
     FakeUi().Reset();
+    SentCommandLines().clear();
     hero_.experience = SkillExpCost(3) - 1;
     hero_.money = SkillMoneyCost(3);
     PressStudy();
@@ -131,9 +133,11 @@ TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {
 
     // A family at the full level studies nothing, whatever the hero has.
     FakeUi().Reset();
+    SentCommandLines().clear();
     hero_.experience = hero_.money = 2000000000;
     ClickRow(1);
     FakeUi().Reset();
+    SentCommandLines().clear();
     PressStudy();
     EXPECT_TRUE(Sent().empty());
     // Rows past the used ones and the list's gaps select nothing.
@@ -148,6 +152,7 @@ TEST_F(LearnWndTest, ResetingTheMouseOnAnIconAsksItsDescriptionOnce) {
     LearnWnd& w = Learn();
     ClickRow(0);
     FakeUi().Reset();
+    SentCommandLines().clear();
     const int px = w.x + 24 + 5, py = w.y + 388 + 5;
     EXPECT_EQ(w.OnHover(px, py), 1);
     EXPECT_EQ(w.OnHover(px, py), 1);

@@ -3,6 +3,7 @@
 // signature checks, and the tab switching.
 #include "sheetfixture.h"
 
+#include "support/sentlines.h"
 #include "wnd/character/characterlinks.h"
 #include "net/recordreader.h"
 #include "wnd/itemtext.h"
@@ -18,7 +19,7 @@ protected:
         std::memcpy(hero_.talents, talents, sizeof talents);
         hero_.attributePoints = 2;
         Sheet().Show(true);
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     CharacterTab& Tab() { return Sheet().Character(); }
     ImageButton& Plus(int row) { return *Tab().plusButtons[row]; }

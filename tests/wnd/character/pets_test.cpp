@@ -19,6 +19,7 @@
 #include "net/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
+#include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
@@ -136,6 +137,7 @@ protected:
         // The sheet's first-time tip is given: it would write the sample game's "kq.ini".
         game_->PersonWindow = 1;
         FakeUi().Reset();
+        SentCommandLines().clear();
         ReleaseInputFocus();
         SelectedTarget.Clear();
     }
@@ -162,7 +164,7 @@ protected:
     // The lines sent since the last call, each checked for its CR LF and given without it.
     Lines Commands() {
         Lines taken;
-        taken.swap(FakeUi().commands);
+        taken.swap(SentCommandLines());
         for (std::string& line : taken) {
             EXPECT_EQ(line.size() >= 2 ? line.substr(line.size() - 2) : line, "\r\n") << line;
             if (line.size() >= 2) line.resize(line.size() - 2);

@@ -13,6 +13,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "ui/gamewindow.h"
@@ -33,6 +34,7 @@ protected:
         game_->SkillWindow = 1;
         TheSkillIconCache().Clear();
         FakeUi().Reset();
+        SentCommandLines().clear();
         ReleaseInputFocus();
         SetChatLineFocus(false);
     }

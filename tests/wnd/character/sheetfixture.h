@@ -14,6 +14,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "screenfixture.h"
@@ -40,11 +41,11 @@ protected:
     // The command lines sent since the last call, without CR LF.
     std::vector<std::string> Sent() {
         std::vector<std::string> lines;
-        for (std::string c : FakeUi().commands) {
+        for (std::string c : SentCommandLines()) {
             while (!c.empty() && (c.back() == '\n' || c.back() == '\r')) c.pop_back();
             lines.push_back(c);
         }
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         return lines;
     }
     bool Active(const ImageButton* b) {

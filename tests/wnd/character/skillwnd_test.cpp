@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
@@ -83,6 +84,7 @@ protected:
         g_WinGame = game_.get();
         TheSkillIconCache().Clear();
         FakeUi().Reset();
+        SentCommandLines().clear();
         ReleaseInputFocus();
         SetChatLineFocus(false);
     }
@@ -302,10 +304,10 @@ TEST_F(SkillTablesTest, ServerBindingsOfItemsAndSkills) {
     EXPECT_EQ(s.count, 42);
     EXPECT_EQ(s.position, 5);
     // The same name on another slot of the page moves there and the old slot is told.
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     Skills().BindShortcut(8, "金疮药");
     EXPECT_TRUE(Skills().Shortcut(3)->Empty());
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 4 0\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 4 0\r\n"}));
     Skills().BindShortcut(1, "5102");
     EXPECT_EQ(Skills().Shortcut(0)->position, 2);
     Skills().BindShortcut(1, "999999");
@@ -321,9 +323,9 @@ TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
     FamilyOf({5101});
     PutItem(*game_->bag, 2, 0x502, "回春丹", 3);
     Skills().BindShortcut(4, "回春丹");
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     Skills().SwapShortcuts(3, 7);  // a move
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 4 0\r\n", "key 8 回春丹\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 4 0\r\n", "key 8 回春丹\r\n"}));
     EXPECT_TRUE(Skills().Shortcut(3)->Empty());
     EXPECT_EQ(Skills().Shortcut(7)->count, 3);
     // An exchange with a life skill keeps its kind with the skill.
@@ -331,18 +333,18 @@ TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
     life.skillId = 26101;
     life.position = 1;
     life.kind = 2;
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     Skills().SwapShortcuts(3, 7);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 8 26101\r\n", "key 4 回春丹\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 8 26101\r\n", "key 4 回春丹\r\n"}));
     EXPECT_EQ(Skills().Shortcut(7)->kind, 2);
     EXPECT_EQ(Skills().Shortcut(7)->skillId, 26101);
     EXPECT_EQ(Skills().Shortcut(3)->kind, 0);
     EXPECT_STREQ(Skills().Shortcut(3)->itemName, "回春丹");
     // Two empty slots, or one slot with itself: nothing.
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     Skills().SwapShortcuts(20, 21);
     Skills().SwapShortcuts(7, 7);
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     // After a bag swap the item follows.
     Skills().RemapShortcutItems(2, 40);
     EXPECT_EQ(Skills().Shortcut(3)->position, 40);
@@ -357,22 +359,22 @@ TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
         FakeUi().cursorX = w.x + cellX;
         FakeUi().cursorY = w.y + cellY;
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         return w.OnKey(key, 0);
     };
     EXPECT_EQ(keyAt('0', 30, 390), 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 30 5101\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 30 5101\r\n"}));
     EXPECT_EQ(w.Shortcut(29)->position, 1);
     // A passive skill, or the gap between two icons, empties the slot.
     EXPECT_EQ(keyAt('0', 24 + 38 + 5, 390), 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 30 0\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 30 0\r\n"}));
     EXPECT_EQ(keyAt('5', 24 + 35, 390), 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 25 0\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 25 0\r\n"}));
     // Off the grid the key goes on; in chat-first mode digits are swallowed.
     EXPECT_EQ(keyAt('5', 5, 5), 1);
     game_->switches.useChatFirst = 1;
     EXPECT_EQ(keyAt('5', 30, 390), 0);
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     EXPECT_EQ(keyAt('A', 30, 390), 1);
 }
 
@@ -384,29 +386,29 @@ TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
         FakeUi().cursorX = w.x + cellX;
         FakeUi().cursorY = w.y + cellY;
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         return w.OnKey(key, 0);
     };
     // The letters map to slots only in the bar's letter mode; Z and X name the pet slots.
     EXPECT_EQ(keyAt('Q', 30, 390), 1);
     bar.letterMode = 1;
     EXPECT_EQ(keyAt('Q', 30, 390), 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 41 5101\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 41 5101\r\n"}));
     EXPECT_EQ(bar.slots[0].kind, HotkeyBar::kSkill);
     EXPECT_EQ(bar.slots[0].skillId, 5101);
     EXPECT_EQ(bar.slots[0].entry, 0);
     EXPECT_EQ(keyAt('Z', 30, 390), 1);
     EXPECT_EQ(keyAt('Q', 5, 5), 1) << "off the grid";
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     // A passive skill empties the slot; so does a life-skill tab cell without a skill.
     EXPECT_EQ(keyAt('W', 24 + 38 + 5, 390), 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 42 0\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 42 0\r\n"}));
     bar.digitMode = 1;
     EXPECT_EQ(keyAt('1', 5, 5), 1) << "a digit off the grid";
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     w.SelectTab(SkillWnd::kLifeTab);
     EXPECT_EQ(keyAt('Q', 30, 390), 0);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"key 41 0\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 41 0\r\n"}));
     EXPECT_EQ(bar.slots[0].kind, HotkeyBar::kEmpty);
 }
 
@@ -418,9 +420,9 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
     w.basic.entries[0].id = 570010;
     auto cast = [&](int32_t mode) {
         w.basic.entries[0].targetMode = mode;
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         w.CastAssistantSkill(0);
-        return FakeUi().commands;
+        return SentCommandLines();
     };
     EXPECT_EQ(cast(11), (std::vector<std::string>{"pf2 570010\r\n"}));
     EXPECT_TRUE(cast(13).empty());
@@ -437,7 +439,7 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, f.persons, windows, f.game, f.game, f.game);
+    ConnectNet(f.screens, f.game, windows, f.game, f.game, f.game);
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
     windows.HandleSkillMessage(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
@@ -449,7 +451,7 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, f.persons, windows, f.game, f.game, f.game);
+    ConnectNet(f.screens, f.game, windows, f.game, f.game, f.game);
     win::srand(25);
     const uint8_t types[] = {80, 83, 85, 100, 165};
     for (int round = 0; round < 3000; ++round) {

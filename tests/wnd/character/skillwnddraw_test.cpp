@@ -10,6 +10,7 @@
 #include "engine/wfile.h"
 #include "game/gameview.h"
 #include "game/libraryfactory.h"
+#include "support/sentlines.h"
 #include "support/shots.h"
 #include "ui/tooltip.h"
 
@@ -32,6 +33,7 @@ protected:
         FeedSkill(Rec(80).I32(7101).I32(1).I32(0).I32(0).Text("采集", 20).Short());
         Skills().Show(true);
         FakeUi().Reset();
+        SentCommandLines().clear();
     }
     SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
     // A point of the window (window-relative).
@@ -89,6 +91,7 @@ TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
     EXPECT_EQ(w.shortcuts.At(4)->skillId, 0);
     // A hotkey-bar slot (mode 34, the slot as the drag value): key number slot + 41.
     FakeUi().Reset();
+    SentCommandLines().clear();
     Mouse().SetMode(34);
     Mouse().dragValue = 3;
     w.OnLButtonDown(0, P(100, 250));
@@ -97,6 +100,7 @@ TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
     EXPECT_EQ(Mouse().dragValue, 0);
     // A key number outside 1..40 sends nothing.
     FakeUi().Reset();
+    SentCommandLines().clear();
     Mouse().SetMode(22, "41");
     w.OnLButtonDown(0, P(100, 250));
     EXPECT_TRUE(Sent().empty());
@@ -110,6 +114,7 @@ TEST_F(SkillWindowTest, ARightPressCastsWhatCanBeCast) {
     w.OnRButtonDown(0, Cell(0));
     EXPECT_EQ(Sent(), std::vector<std::string>{"pf 5101\r\n"});
     FakeUi().Reset();
+    SentCommandLines().clear();
     w.OnRButtonDown(0, Cell(2));  // passive
     w.OnRButtonDown(0, Cell(5));  // empty place
     w.OnRButtonDown(0, P(24 + 34, 388 + 5));  // the gap between two cells

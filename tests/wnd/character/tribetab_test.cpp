@@ -8,6 +8,7 @@
 #include "net/netlinks.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "ui/messagewnd.h"
 #include "wnd/character/characterlinks.h"
 
@@ -77,7 +78,7 @@ protected:
         SheetTest::SetUp();
         Sheet().Show(true);
         Sheet().SelectTab(PersonWnd::kTribeTab);
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     void Feed(std::vector<uint8_t> record) { links_.HandleCharacterMessage(record.data(), record.size()); }
     TribeTab& Tab() { return Sheet().Tribe(); }
@@ -353,7 +354,7 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
 
 TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, f.persons, links_, f.game, f.game, f.game);
+    ConnectNet(f.screens, f.game, links_, f.game, f.game, f.game);
     win::srand(149);
     const char tags[] = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
     for (int round = 0; round < 4000; ++round) {

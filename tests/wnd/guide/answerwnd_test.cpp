@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guidefixture.h"
+#include "support/sentlines.h"
 #include "wnd/guide/answerwnd.h"
 
 namespace {
@@ -83,10 +84,10 @@ TEST_F(AnswerTest, OkHandsTheTextToTheSelectionOrSendsTheLine) {
     Open(Record(16, 0, "give\x1bgive %s gold"));
     answer->OnOk();  // an empty box does nothing
     EXPECT_TRUE(answer->IsVisible());
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     Type("50%");
     answer->OnOk();
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"give 50% gold\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"give 50% gold\r\n"});
     EXPECT_FALSE(answer->IsVisible());
     EXPECT_EQ(InputFocusTarget(), nullptr);
     // While the character selection is shown, the typed name is its to check.
@@ -95,7 +96,7 @@ TEST_F(AnswerTest, OkHandsTheTextToTheSelectionOrSendsTheLine) {
     Type("abc");
     answer->edit.OnChar(13, 0);  // Enter in the box is OK
     EXPECT_EQ(selection.calls, std::vector<std::string>{"confirm abc"});
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
     // The OK button does the same.
     answer->OnLButtonDown(0, At(42 + 32, 128 + 11));
     EXPECT_EQ(selection.calls.size(), 2u);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "guidefixture.h"
+#include "support/sentlines.h"
 #include "wnd/guide/talkwnd.h"
 
 namespace {
@@ -112,18 +113,18 @@ TEST_F(TalkTest, OnlyAnEscAfterALineFeedStartsAnOption) {
 TEST_F(TalkTest, OptionsSendTheirCommands) {
     Open("q\n" + kEsc + "buy\nbuy 3\n" + kEsc + "wait\nNONE\n" + kEsc + "bye\nCLOSE\n");
     Press(Option(1));  // NONE: nothing, the window stays
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     EXPECT_TRUE(talk->IsVisible());
     Press(Option(0));
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"buy 3\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
     EXPECT_FALSE(talk->IsVisible());
     // Pinned, the window stays open after the command went out.
     Open("q\n" + kEsc + "buy\nbuy 3\n" + kEsc + "bye\nCLOSE\n", 1);
     Press(Option(0));
-    EXPECT_EQ(FakeUi().commands.size(), 2u);
+    EXPECT_EQ(SentCommandLines().size(), 2u);
     EXPECT_TRUE(talk->IsVisible());
     Press(Option(1));  // CLOSE sends nothing and hides it
-    EXPECT_EQ(FakeUi().commands.size(), 2u);
+    EXPECT_EQ(SentCommandLines().size(), 2u);
     EXPECT_FALSE(talk->IsVisible());
     EXPECT_EQ(talk->OptionCount(), 0);
 }
@@ -131,16 +132,16 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
 TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
     // One option: a click in the window, the close button and a right click all take it.
     for (int way = 0; way < 3; ++way) {
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         Open("q\n" + kEsc + "ok\nyes\n");
         if (way == 0) Press(Blank());
         if (way == 1) Press(Close());
         if (way == 2) talk->OnRButtonDown(0, Blank());
-        EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"yes\r\n"}) << way;
+        EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"yes\r\n"}) << way;
         EXPECT_FALSE(talk->IsVisible()) << way;
     }
     // Several: a click beside them does nothing; the close button closes without sending.
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     Open("q\n" + kEsc + "a\n1\n" + kEsc + "b\n2\n");
     Press(Blank());
     EXPECT_TRUE(talk->IsVisible());
@@ -150,7 +151,7 @@ TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
     Open("only text\n");
     Press(Blank());
     EXPECT_FALSE(talk->IsVisible());
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(TalkTest, TheDeleteConfirmationAnswersTheCharacterSelection) {
@@ -163,7 +164,7 @@ TEST_F(TalkTest, TheDeleteConfirmationAnswersTheCharacterSelection) {
         // "删除。" asks for the delete, "离开。" only closes; neither goes to the server,
         // and the pinned confirmation closes either way.
         EXPECT_EQ(selection.calls, choice == 0 ? std::vector<std::string>{"reconnect 1"} : std::vector<std::string>{});
-        EXPECT_TRUE(FakeUi().commands.empty());
+        EXPECT_TRUE(SentCommandLines().empty());
         EXPECT_FALSE(talk->IsVisible());
         EXPECT_EQ(talk->OptionCount(), 0);
     }

@@ -14,6 +14,7 @@
 #include "game/wingame.h"
 #include "net/herodata.h"
 #include "platform/clock.h"
+#include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
 #include "wnd/social/apprenticerewardwnd.h"
@@ -188,12 +189,12 @@ TEST_F(SocialScreen, ALineSentInTheChatWindowGoesOutAndIntoTheHistories) {
     EXPECT_EQ(InputFocusTarget(), &chat.input);
 
     chat.SendLine();  // an empty box sends nothing
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
 
     chat.input.SetText("你好\n#92明天见");
     chat.SendLine();
-    ASSERT_EQ(FakeUi().commands.size(), 1u);
-    EXPECT_EQ(FakeUi().commands[0], "mail 1002 你好\\n#92明天见\r\n");
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines()[0], "mail 1002 你好\\n#92明天见\r\n");
     EXPECT_EQ(chat.input.Length(), 0);
     EXPECT_GT(chat.conversation.LineCount(), 0);
     EXPECT_GT(chat.history.LineCount(), 0);
@@ -207,7 +208,7 @@ TEST_F(SocialScreen, ALineSentInTheChatWindowGoesOutAndIntoTheHistories) {
     chat.partnerId = 0;
     chat.input.SetText("x");
     chat.SendLine();
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
     EXPECT_EQ(chat.input.Length(), 0);
     chat.partnerId = -1;
     chat.input.SetText("x");
@@ -219,8 +220,8 @@ TEST_F(SocialScreen, ALineSentInTheChatWindowGoesOutAndIntoTheHistories) {
     chat.input.SetText(std::string(300, 'a').c_str());
     const std::string typed = chat.input.GetText();
     chat.SendLine();
-    ASSERT_EQ(FakeUi().commands.size(), 2u);
-    EXPECT_EQ(FakeUi().commands[1], "mail 7 " + typed.substr(0, 256) + "\r\n");
+    ASSERT_EQ(SentCommandLines().size(), 2u);
+    EXPECT_EQ(SentCommandLines()[1], "mail 7 " + typed.substr(0, 256) + "\r\n");
 
     // Hiding gives the keyboard back.
     chat.Show(false);

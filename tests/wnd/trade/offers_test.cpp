@@ -14,6 +14,7 @@
 #include "game/offeredcounts.h"
 #include "game/skillslotsfake.h"
 #include "game/wingame.h"
+#include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
@@ -36,7 +37,7 @@ protected:
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
         ActiveWindowStack().Clear();
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
     }
     void TearDown() override {
         game_.reset();
@@ -102,19 +103,19 @@ TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     make.extra[0].itemId = 0x1B;
     make.extra[1].itemId = 0x1A;
     make.extra[1].count = 1;
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     inventory_.BagItemUsedUp(0x1A);
     EXPECT_EQ(make.extra[1].itemId, 0);
     EXPECT_EQ(make.extra[1].count, 0);
     EXPECT_EQ(make.extra[0].itemId, 0x1B);
-    EXPECT_EQ(FakeUi().commands, (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
     EXPECT_EQ(game_->bag->slots[4].itemId, 0);
     // An id the bag does not hold leaves the materials alone.
     make.extra[2].itemId = 0x1C;
-    FakeUi().commands.clear();
+    SentCommandLines().clear();
     inventory_.BagItemUsedUp(0x1C);
     EXPECT_EQ(make.extra[2].itemId, 0x1C);
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {

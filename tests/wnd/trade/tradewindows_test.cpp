@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "net/herodata.h"
+#include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/uifakes.h"
 #include "world/person.h"
@@ -89,17 +90,17 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     bag.Show(true);
     // Without a game screen the bag is not the screen's: only the trade closes.
     trade.Cancel();
-    ASSERT_EQ(FakeUi().commands.size(), 1u);
-    EXPECT_EQ(FakeUi().commands[0], "exchange - 1002\r\n");
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines()[0], "exchange - 1002\r\n");
     EXPECT_FALSE(trade.IsVisible());
     EXPECT_EQ(trade.tradeButton.state, kButtonDisabled);
 
     // Esc typed into the trade cancels it on the server; other characters do nothing.
     EXPECT_EQ(trade.OnChar('a', 0), 1);
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
     EXPECT_EQ(trade.OnChar(27, 0), 0);
-    ASSERT_EQ(FakeUi().commands.size(), 2u);
-    EXPECT_EQ(FakeUi().commands[1], "exchange - 1002\r\n");
+    ASSERT_EQ(SentCommandLines().size(), 2u);
+    EXPECT_EQ(SentCommandLines()[1], "exchange - 1002\r\n");
 }
 
 TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {
@@ -188,7 +189,7 @@ TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeUi().commands.clear();
+        SentCommandLines().clear();
         ShopWnd shop;
         shop.kind = c.kind;
         shop.shopId = c.shopId;
@@ -205,11 +206,11 @@ TEST_F(TradeWindows, ADraggedGoodIsBoughtWithTheLineOfItsShop) {
         EXPECT_EQ(shop.DragCountMaximum(), c.shopId == ShopWnd::kSignShop ? 1 : 30);
         shop.BuyDragged(c.count);
         if (c.line[0] == '\0') {
-            EXPECT_TRUE(FakeUi().commands.empty());
+            EXPECT_TRUE(SentCommandLines().empty());
             continue;
         }
-        ASSERT_EQ(FakeUi().commands.size(), 1u);
-        EXPECT_EQ(FakeUi().commands[0], c.line);
+        ASSERT_EQ(SentCommandLines().size(), 1u);
+        EXPECT_EQ(SentCommandLines()[0], c.line);
         // A numbered shop sends its goods again after a purchase.
         EXPECT_EQ(shop.goods[2].slot, c.kind == 1 && c.shopId > 0 ? 0 : 7);
     }
@@ -226,13 +227,13 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     shop.goods[0].price = 120;
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     shop.BuyDragged(1);
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     ASSERT_EQ(FakeUi().notices.size(), 1u);
     EXPECT_EQ(FakeUi().notices[0], "您的现金不足！");
     // The mall's currency is not the hero's money.
     shop.goldShop = 1;
     shop.BuyDragged(1);
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
     g_HeroData = nullptr;
 }
 
@@ -344,14 +345,14 @@ TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
 TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
     MakeWnd make;
     EXPECT_FALSE(make.SendRateQuery());  // nothing put in
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     make.extra[0].itemId = 0x1F;
     make.extra[2].itemId = 0x20;
     make.extra[2].count = 3;
     make.extra[2].text.Set("铁矿");
     EXPECT_TRUE(make.SendRateQuery());
-    ASSERT_EQ(FakeUi().commands.size(), 1u);
-    EXPECT_EQ(FakeUi().commands[0], "make ? 1f# 0# 20#\r\n");
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(SentCommandLines()[0], "make ? 1f# 0# 20#\r\n");
 
     // An item that left the bag empties the first slot holding it and asks again.
     EXPECT_FALSE(make.RemoveExtraMaterial(0x99));
@@ -359,10 +360,10 @@ TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {
     EXPECT_EQ(make.extra[2].itemId, 0);
     EXPECT_EQ(make.extra[2].count, 0);
     EXPECT_FALSE(make.extra[2].text.HasText());
-    ASSERT_EQ(FakeUi().commands.size(), 2u);
-    EXPECT_EQ(FakeUi().commands[1], "make ? 1f# 0# 0#\r\n");
+    ASSERT_EQ(SentCommandLines().size(), 2u);
+    EXPECT_EQ(SentCommandLines()[1], "make ? 1f# 0# 0#\r\n");
     EXPECT_TRUE(make.RemoveExtraMaterial(0x1F));
-    EXPECT_EQ(FakeUi().commands.size(), 2u);  // all empty: no question
+    EXPECT_EQ(SentCommandLines().size(), 2u);  // all empty: no question
 }
 
 TEST_F(TradeWindows, TheRecipeBookOpensAtAProfessionByName) {

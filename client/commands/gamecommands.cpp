@@ -1,0 +1,127 @@
+#include "commands/gamecommands.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/textconv.h"
+
+namespace {
+
+// Every verb's line: at most the server's 2,045 bytes; a longer one is not sent.
+SendOutcome SendLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+SendOutcome SendLine(const char* format, ...) {
+    char line[2048];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof line - 2) return SendOutcome::kSent;
+    return SendCommand(line, n);
+}
+
+const char* Or(const char* text) { return text != nullptr ? text : ""; }
+
+unsigned Hex(int32_t id) { return static_cast<unsigned>(id); }
+
+}  // namespace
+
+SendOutcome SendCommandText(const char* text, size_t limit) {
+    if (limit > 2043) limit = 2043;
+    return SendLine("%.*s\r\n", static_cast<int>(limit), Or(text));
+}
+
+SendOutcome SendChatCommand(const char* verb, const char* text) {
+    char line[320];
+    const size_t room = sizeof line - 3;
+    const int n = verb != nullptr ? std::snprintf(line, room + 1, "%s %s", verb, Or(text))
+                                  : std::snprintf(line, room + 1, "%s", Or(text));
+    if (n < 0) return SendOutcome::kSent;
+    size_t length = static_cast<size_t>(n) > room ? GbkCutLength(line, room) : static_cast<size_t>(n);
+    line[length++] = '\r';
+    line[length++] = '\n';
+    line[length] = '\0';
+    return SendCommand(line, static_cast<int>(length));
+}
+
+void SendKeepAlive() {
+    char line[3] = "\r\n";
+    SendCommand(line, 2);
+}
+
+void SendQuit() { SendLine("quit\r\n"); }
+
+void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace) {
+    char line[160];
+    std::snprintf(line, sizeof line, "go %d,%d %.100s\r\n", x, y, Or(digits));
+    SendTimedCommand(line, pace);
+}
+
+void SendPickUp(int32_t x, int32_t y) { SendLine("get %d %d\r\n", x, y); }
+
+void SendTimedPickUp(int32_t x, int32_t y, WalkPace pace) {
+    char line[48];
+    std::snprintf(line, sizeof line, "get %d %d\r\n", x, y);
+    SendTimedCommand(line, pace);
+}
+
+void SendAttackPlayer(int32_t playerNumber) { SendLine("kill %d\r\n", playerNumber); }
+void SendAttack(int32_t serverId) { SendLine("kill %x#\r\n", Hex(serverId)); }
+void SendAttackMode(int32_t mode) { SendLine("set attack! %d\r\n", mode); }
+
+void SendDescribeSelf() { SendLine("desc me\r\n"); }
+void SendDescribeSkill(long skillId) { SendLine("desc skl %ld\r\n", skillId); }
+void SendDescribePetSkill(int32_t skillId) { SendLine("desc pf %d\r\n", skillId); }
+void SendDescribePlayer(int32_t playerNumber) { SendLine("desc char %d\r\n", playerNumber); }
+
+void SendSetting(const char* word, int32_t value) { SendLine("set %s %d\r\n", Or(word), value); }
+void SendZoneTip(int32_t zone) { SendLine("tips %d\r\n", zone); }
+void SendBindKey(int32_t slot, const char* itemName) { SendLine("key %d %s\r\n", slot, Or(itemName)); }
+
+void SendTeamInvite(int32_t playerNumber) { SendLine("team + %d\r\n", playerNumber); }
+void SendTeamRemove(int32_t playerNumber) { SendLine("team - %d\r\n", playerNumber); }
+void SendTeamLeader(int32_t playerNumber) { SendLine("team = %d\r\n", playerNumber); }
+void SendTeamFollow(int32_t playerNumber) { SendLine("team follow %d\r\n", playerNumber); }
+void SendTeamGainMode(int32_t mode) { SendLine("team gain mode %d\r\n", mode); }
+void SendTeamGainType(int32_t type) { SendLine("team gain type %d\r\n", type); }
+
+void SendFriendAdd(int32_t playerNumber) { SendLine("friend + %d\r\n", playerNumber); }
+void SendBlacklistAdd(int32_t playerNumber, const char* name) {
+    SendLine("black + %d %.19s\r\n", playerNumber, Or(name));
+}
+void SendTribeInvite(int32_t playerNumber) { SendLine("org invite %d\r\n", playerNumber); }
+void SendTribeStatus() { SendLine("org status\r\n"); }
+void SendTribeAccept(int32_t playerNumber) { SendLine("org accept %d\r\n", playerNumber); }
+void SendTribeRefuse(int32_t playerNumber) { SendLine("org refuse %d\r\n", playerNumber); }
+void SendTribeMemberInfo(int32_t playerNumber) { SendLine("org info %d\r\n", playerNumber); }
+
+void SendMail(int32_t partnerId, const char* text) {
+    std::string line = "mail " + std::to_string(partnerId) + " ";
+    for (const char* p = Or(text); *p != '\0'; ++p) {
+        if (*p == '\n') line += "\\n";
+        else line += *p;
+    }
+    line += "\r\n";
+    SendCommand(line.data(), static_cast<int>(line.size()));
+}
+
+void SendExchangeAsk(int32_t playerNumber) { SendLine("exchange %d\r\n", playerNumber); }
+void SendExchangeLeave(int32_t partnerNumber) { SendLine("exchange - %d\r\n", partnerNumber); }
+void SendMakeRateQuery(int32_t first, int32_t second, int32_t third) {
+    SendLine("make ? %x# %x# %x#\r\n", Hex(first), Hex(second), Hex(third));
+}
+void SendSignShopBuy(int32_t slot) { SendLine("sign buy %d\r\n", slot); }
+void SendGoldShopBuy(int32_t slot, int32_t count) { SendLine("buy_adv -2 %d %d\r\n", slot, count); }
+void SendGoldCounterBuy(int32_t shopId, int32_t slot, int32_t count) {
+    SendLine("buy_adv %x# %d %d\r\n", Hex(shopId), slot, count);
+}
+void SendNumberedShopBuy(int32_t shopNumber, int32_t slot, int32_t count) {
+    SendLine("buy %d %d %d\r\n", shopNumber, slot, count);
+}
+void SendShopBuy(int32_t shopId, int32_t slot, int32_t count) {
+    SendLine("buy %x# %d %d\r\n", Hex(shopId), slot, count);
+}
+
+void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %x# for %x#\r\n", Hex(itemId), Hex(targetId)); }
+void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n", portrait, hair); }

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "net/sendcommand.h"
+
+// The in-game command lines, one function per verb, grouped by family. Each builds its
+// whole line (CR LF at the end) and sends it through SendCommand. Where a line carries a
+// player's typed text or a server's text, that text is an argument, never a format.
+// Player numbers go out in decimal, server ids as "%x#".
+
+// ---- lines given as text ----
+// A whole command line given as text: a server's command (a talk choice, a dialog's
+// button, a map's place), a player's typed slash command, a window's request. At most
+// limit bytes of it go out, then CR LF. A masked line held a sensitive word: the caller
+// that may send one tells the player.
+constexpr size_t kCommandTextLimit = 300;
+SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
+// A chat-line command: "verb text" (verb null: the text alone), cut on a character
+// boundary to 317 bytes.
+SendOutcome SendChatCommand(const char* verb, const char* text);
+// The keep-alive: an empty line.
+void SendKeepAlive();
+// "quit": the player leaves the game.
+void SendQuit();
+
+// ---- moving ----
+// "go X,Y DIGITS" with its time stamp (SendTimedCommand): the walk from the cell the own
+// person heads for; at most 100 digits.
+void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace);
+// "get X Y": picks up what lies on the cell; the timed form waits for the walk timer.
+void SendPickUp(int32_t x, int32_t y);
+void SendTimedPickUp(int32_t x, int32_t y, WalkPace pace);
+
+// ---- fighting ----
+// "kill N" (a player by number) and "kill ID#" (anything else by server id).
+void SendAttackPlayer(int32_t playerNumber);
+void SendAttack(int32_t serverId);
+// "set attack! MODE": the attack mode of the team menu.
+void SendAttackMode(int32_t mode);
+
+// ---- descriptions ----
+// "desc me": the own dead hero's choices.
+void SendDescribeSelf();
+// "desc skl ID": a skill's text.
+void SendDescribeSkill(long skillId);
+// "desc pf ID": a pet skill's text.
+void SendDescribePetSkill(int32_t skillId);
+// "desc char N": another player's sheet.
+void SendDescribePlayer(int32_t playerNumber);
+
+// ---- settings and the map ----
+// "set WORD VALUE": a server-side setting.
+void SendSetting(const char* word, int32_t value);
+// "tips ZONE": the first-visit tip of a map zone.
+void SendZoneTip(int32_t zone);
+// "key SLOT NAME": binds an item by name to a shortcut slot.
+void SendBindKey(int32_t slot, const char* itemName);
+
+// ---- team ----
+// "team + N": invite, or ask to join, a player.
+void SendTeamInvite(int32_t playerNumber);
+// "team - N": a member leaves (the own number: the player leaves).
+void SendTeamRemove(int32_t playerNumber);
+// "team = N": the leadership goes to a member.
+void SendTeamLeader(int32_t playerNumber);
+// "team follow N": follow a member.
+void SendTeamFollow(int32_t playerNumber);
+// "team gain mode N" and "team gain type N": how the team shares.
+void SendTeamGainMode(int32_t mode);
+void SendTeamGainType(int32_t type);
+
+// ---- friends, tribe, mail ----
+// "friend + N".
+void SendFriendAdd(int32_t playerNumber);
+// "black + N NAME": the name from the chat display, at most 19 bytes.
+void SendBlacklistAdd(int32_t playerNumber, const char* name);
+// "org invite N", "org status".
+void SendTribeInvite(int32_t playerNumber);
+void SendTribeStatus();
+// "org accept N" and "org refuse N": an applicant is taken or turned away; "org info N":
+// a member's details.
+void SendTribeAccept(int32_t playerNumber);
+void SendTribeRefuse(int32_t playerNumber);
+void SendTribeMemberInfo(int32_t playerNumber);
+// "mail N TEXT": the player's text to a partner, its line breaks written as "\n".
+void SendMail(int32_t partnerId, const char* text);
+
+// ---- trade ----
+// "exchange N": asks a player to trade; "exchange - N" leaves the trade with the partner.
+void SendExchangeAsk(int32_t playerNumber);
+void SendExchangeLeave(int32_t partnerNumber);
+// "make ? ID# ID# ID#": the success rate of the three extra materials.
+void SendMakeRateQuery(int32_t first, int32_t second, int32_t third);
+// The shop purchases: "sign buy SLOT" (a sign shop), "buy_adv -2 SLOT COUNT" (the gold
+// shop), "buy_adv ID# SLOT COUNT" (a gold counter), "buy N SLOT COUNT" (a numbered
+// shop), "buy ID# SLOT COUNT" (a merchant by server id).
+void SendSignShopBuy(int32_t slot);
+void SendGoldShopBuy(int32_t slot, int32_t count);
+void SendGoldCounterBuy(int32_t shopId, int32_t slot, int32_t count);
+void SendNumberedShopBuy(int32_t shopNumber, int32_t slot, int32_t count);
+void SendShopBuy(int32_t shopId, int32_t slot, int32_t count);
+
+// ---- items and the hero ----
+// "use ID# for ID#": an item used on a target.
+void SendUseItemOn(int32_t itemId, int32_t targetId);
+// "sculpt 1 PORTRAIT HAIR": the hair change.
+void SendSculpt(int32_t portrait, int32_t hair);

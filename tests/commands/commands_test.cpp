@@ -1,0 +1,243 @@
+// The outgoing verbs: each one's exact line as the network client gets it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/gamecommands.h"
+#include "commands/logincommands.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/wordfilter.h"
+#include "net/netclient.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// A word list as the game stores it: every byte complemented, at least 1000 bytes.
+std::string WordList(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& w : words) text += w + "\r\n";
+    for (int i = 0; text.size() < 1200; ++i) text += "qqqqqqqqqq" + std::to_string(i) + "\r\n";
+    for (auto& c : text) c = static_cast<char>(~c);
+    return text;
+}
+
+struct Commands : ::testing::Test {
+    void SetUp() override {
+        saved = g_ClientConfig;
+        g_Session = NetSession();
+        filter = std::make_unique<WordFilter>(500);
+        ASSERT_TRUE(filter->Load(dir.Write("newmap.txt", WordList({"badword"})).c_str()));
+        g_WordFilter = filter.get();
+        g_NetClient = &client;  // no thread, no key exchange: lines queue as they are
+    }
+    void TearDown() override {
+        g_NetClient = nullptr;
+        g_WordFilter = nullptr;
+        g_ClientConfig = saved;
+        g_Session = NetSession();
+        SetCurrentBranding(FirstBranding());
+    }
+    // The lines the network client got since the last call.
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        uint8_t buffer[4096];
+        int n;
+        while ((n = client.PopSend(buffer, sizeof buffer)) > 0)
+            lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
+        return lines;
+    }
+
+    TempDir dir;
+    std::unique_ptr<WordFilter> filter;
+    NetClient client{std::string()};
+    ClientConfig saved;
+};
+
+struct Case {
+    const char* verb;
+    std::function<void()> send;
+    std::string line;
+};
+
+TEST_F(Commands, EveryVerbSendsItsLine) {
+    const std::vector<Case> cases = {
+        {"keep-alive", [] { SendKeepAlive(); }, "\r\n"},
+        {"quit", [] { SendQuit(); }, "quit\r\n"},
+        {"pick up", [] { SendPickUp(31, -2); }, "get 31 -2\r\n"},
+        {"attack player", [] { SendAttackPlayer(1234567); }, "kill 1234567\r\n"},
+        {"attack", [] { SendAttack(0x7f001234); }, "kill 7f001234#\r\n"},
+        {"attack of a negative id", [] { SendAttack(-1); }, "kill ffffffff#\r\n"},
+        {"attack mode", [] { SendAttackMode(3); }, "set attack! 3\r\n"},
+        {"describe self", [] { SendDescribeSelf(); }, "desc me\r\n"},
+        {"describe skill", [] { SendDescribeSkill(550140); }, "desc skl 550140\r\n"},
+        {"describe pet skill", [] { SendDescribePetSkill(580016); }, "desc pf 580016\r\n"},
+        {"describe player", [] { SendDescribePlayer(42); }, "desc char 42\r\n"},
+        {"setting", [] { SendSetting("trade", 0); }, "set trade 0\r\n"},
+        {"zone tip", [] { SendZoneTip(7); }, "tips 7\r\n"},
+        {"bind key", [] { SendBindKey(1, "行军散"); }, "key 1 行军散\r\n"},
+        {"team invite", [] { SendTeamInvite(9); }, "team + 9\r\n"},
+        {"team remove", [] { SendTeamRemove(9); }, "team - 9\r\n"},
+        {"team leader", [] { SendTeamLeader(9); }, "team = 9\r\n"},
+        {"team follow", [] { SendTeamFollow(9); }, "team follow 9\r\n"},
+        {"team gain mode", [] { SendTeamGainMode(4); }, "team gain mode 4\r\n"},
+        {"team gain type", [] { SendTeamGainType(2); }, "team gain type 2\r\n"},
+        {"friend", [] { SendFriendAdd(77); }, "friend + 77\r\n"},
+        {"blacklist", [] { SendBlacklistAdd(77, "小明"); }, "black + 77 小明\r\n"},
+        {"tribe invite", [] { SendTribeInvite(5); }, "org invite 5\r\n"},
+        {"tribe status", [] { SendTribeStatus(); }, "org status\r\n"},
+        {"tribe accept", [] { SendTribeAccept(5); }, "org accept 5\r\n"},
+        {"tribe refuse", [] { SendTribeRefuse(5); }, "org refuse 5\r\n"},
+        {"tribe member", [] { SendTribeMemberInfo(5); }, "org info 5\r\n"},
+        {"mail", [] { SendMail(12, "see you"); }, "mail 12 see you\r\n"},
+        {"exchange ask", [] { SendExchangeAsk(12); }, "exchange 12\r\n"},
+        {"exchange leave", [] { SendExchangeLeave(12); }, "exchange - 12\r\n"},
+        {"make rate", [] { SendMakeRateQuery(0x10, 0, 0xabc); }, "make ? 10# 0# abc#\r\n"},
+        {"sign shop", [] { SendSignShopBuy(4); }, "sign buy 4\r\n"},
+        {"gold shop", [] { SendGoldShopBuy(4, 2); }, "buy_adv -2 4 2\r\n"},
+        {"gold counter", [] { SendGoldCounterBuy(0x3e8, 4, 2); }, "buy_adv 3e8# 4 2\r\n"},
+        {"numbered shop", [] { SendNumberedShopBuy(1000, 4, 2); }, "buy 1000 4 2\r\n"},
+        {"merchant", [] { SendShopBuy(0x3e8, 4, 2); }, "buy 3e8# 4 2\r\n"},
+        {"use on", [] { SendUseItemOn(0x55, 0x1ff); }, "use 55# for 1ff#\r\n"},
+        {"sculpt", [] { SendSculpt(1003, 2); }, "sculpt 1 1003 2\r\n"},
+        {"command text", [] { SendCommandText("look 3f#"); }, "look 3f#\r\n"},
+        {"chat command", [] { SendChatCommand("say", "hello"); }, "say hello\r\n"},
+        {"chat command without verb", [] { SendChatCommand(nullptr, "who"); }, "who\r\n"},
+        {"login", [] { SendLogin("1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789"); },
+         "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789\r\n"},
+        {"version 0", [] { SendVersion(0); }, "version 0\r\n"},
+        {"version of launcher mode 1", [] { SendVersion(1); }, "version 1\r\n"},
+        {"version of launcher mode 2", [] { SendVersion(2); }, "version 1\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
+TEST_F(Commands, LoginLinesByLaunchMode) {
+    const LoginCredentials who{"1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789", "VALUE", "/N:x /V:y"};
+    const NewCharacterFields female{"小红", 2, 1001, 1001, 32999, 3, 2};
+    struct LoginCase {
+        const char* what;
+        std::function<LoginSend()> send;
+        const char* line;  // nullptr: nothing goes out
+    };
+    const std::vector<LoginCase> cases = {
+        {"create 0", [&] { return SendCreateCharacter(0, who, female); },
+         "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789 小红 2 1001 1001 32999 3 2\r\n"},
+        {"create 1", [&] { return SendCreateCharacter(1, who, female); }, "LOGIN3 1.01.40 player1 VALUE 小红 2 1001 1001 3\r\n"},
+        {"create 2", [&] { return SendCreateCharacter(2, who, female); }, "LOGIN2 1.01.40 /N:x /V:y 小红 2 1001 1001 3\r\n"},
+        {"create 3", [&] { return SendCreateCharacter(3, who, female); }, nullptr},
+        {"enter 0", [&] { return SendEnterWorld(0, who, 4); }, "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789 4\r\n"},
+        {"enter 1", [&] { return SendEnterWorld(1, who, 4); }, "LOGIN3 1.01.40 player1 VALUE 4\r\n"},
+        {"enter 2", [&] { return SendEnterWorld(2, who, 4); }, "LOGIN2 1.01.40 /N:x /V:y 4\r\n"},
+        {"enter 3", [&] { return SendEnterWorld(3, who, 4); }, nullptr},
+        {"delete", [&] { return SendDeleteCharacter(who, 12345, 1); },
+         "DELETE_USER 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789 12345 1\r\n"},
+        {"launcher 1", [&] { return SendLauncherLogin(1, who); }, "LOGIN3 1.01.40 player1 VALUE\r\n"},
+        {"launcher 2", [&] { return SendLauncherLogin(2, who); }, "LOGIN2 1.01.40 /N:x /V:y\r\n"},
+        {"launcher 0", [&] { return SendLauncherLogin(0, who); }, nullptr},
+    };
+    for (const LoginCase& c : cases) {
+        const LoginSend sent = c.send();
+        EXPECT_EQ(sent, c.line != nullptr ? LoginSend::kSent : LoginSend::kNotSent) << c.what;
+        EXPECT_EQ(Sent(), c.line != nullptr ? std::vector<std::string>{c.line} : std::vector<std::string>{}) << c.what;
+    }
+    // A line that would not fit is not sent cut: the server would read other fields.
+    const std::string huge(3000, 'a');
+    EXPECT_EQ(SendEnterWorld(0, LoginCredentials{"v", huge.c_str(), "p", "", ""}, 1), LoginSend::kNotSent);
+    EXPECT_EQ(SendLogin(nullptr, nullptr, nullptr), LoginSend::kSent);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"LOGIN   \r\n"});
+}
+
+TEST_F(Commands, LoginLineWithSensitiveWordIsRefused) {
+    const LoginCredentials who{"1.01.40", "player1", "PW", "", ""};
+    EXPECT_EQ(SendCreateCharacter(0, who, NewCharacterFields{"badword", 1, 1, 1, 0, 1, 1}), LoginSend::kRefused);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(SendCreateCharacter(0, who, NewCharacterFields{"goodname", 1, 1, 1, 0, 1, 1}), LoginSend::kSent);
+    EXPECT_EQ(Sent().size(), 1u);
+    // The game master's lines are not checked.
+    g_ClientConfig.I_am_a_gm_yo = 1;
+    EXPECT_EQ(SendLogin("1.01.40", "badword", "PW"), LoginSend::kSent);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"LOGIN 1.01.40 badword PW\r\n"});
+}
+
+// Texts from players and the server are data: a '%' in them is sent as it is.
+TEST_F(Commands, TextsAreArgumentsNeverFormats) {
+    SendMail(3, "50% off %s %n\nnext line");
+    SendBlacklistAdd(3, "%s%s%s%s%s%s%s%s%s%s");
+    SendCommandText("%d%x %s");
+    SendChatCommand("say", "100%s");
+    SendBindKey(2, "%n");
+    SendSetting("%s", 1);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 50% off %s %n\\nnext line\r\n", "black + 3 %s%s%s%s%s%s%s%s%s%\r\n",
+                                                "%d%x %s\r\n", "say 100%s\r\n", "key 2 %n\r\n", "set %s 1\r\n"}));
+    // Null texts send their empty forms.
+    SendMail(3, nullptr);
+    SendCommandText(nullptr);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 \r\n", "\r\n"}));
+}
+
+TEST_F(Commands, TextsAreCutToTheirLimits) {
+    const std::string longText(400, 'x');
+    SendCommandText(longText.c_str());
+    SendCommandText(longText.c_str(), 80);
+    SendBlacklistAdd(1, longText.c_str());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{std::string(300, 'x') + "\r\n", std::string(80, 'x') + "\r\n",
+                                                "black + 1 " + std::string(19, 'x') + "\r\n"}));
+    // The chat line is cut on a character boundary to 317 bytes, CR LF after it.
+    std::string chinese;
+    for (int i = 0; i < 200; ++i) chinese += "中";
+    SendChatCommand("say", chinese.c_str());  // "say " and 156 whole characters fit
+    SendChatCommand(nullptr, longText.c_str());
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "say " + chinese.substr(0, 312) + "\r\n");
+    EXPECT_EQ(sent[1], std::string(317, 'x') + "\r\n");
+}
+
+TEST_F(Commands, ChatCommandReportsMasking) {
+    EXPECT_EQ(SendChatCommand("say", "a badword here"), SendOutcome::kMasked);
+    EXPECT_EQ(SendChatCommand("say", "a fine word"), SendOutcome::kSent);
+    EXPECT_EQ(SendCommandText("tell 5 badword"), SendOutcome::kMasked);
+    EXPECT_EQ(SendCommandText("look badword"), SendOutcome::kSent);  // not a chat verb
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"say a ******* here\r\n", "say a fine word\r\n", "tell 5 *******\r\n",
+                                                "look badword\r\n"}));
+}
+
+// The timed lines take the walk timer's inputs from their caller and get their stamp.
+TEST_F(Commands, TimedWalkAndPickUp) {
+    TestClock clock(50000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.actionClock = 1234;
+    g_Session.actionClockTick = 50000;
+    SendWalk(10, 20, "15", WalkPace{6, 10003});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 10,20 15 1234\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, 50000u + 440u);
+    // The timed line's '2' goes in at position 2, whatever the verb.
+    SendTimedPickUp(3, 4, WalkPace{0, 10002});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"ge2t 3 4 1234\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, 50000u + 870u);
+    // At most 100 digits go in one walk line.
+    SendWalk(1, 2, std::string(150, '3').c_str(), WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 1,2 " + std::string(100, '3') + " 1234\r\n"});
+
+    // Without the local action clock: the server clock, and no walk timer.
+    g_ClientConfig.local_action = 0;
+    g_Session.walkTimer = 0;
+    clock.SetCalendar(1700000000);
+    g_Session.serverClock = 5000;
+    g_Session.serverClockTime = 1700000000 - 7;
+    SendWalk(10, 20, "8", WalkPace{9, 10003});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 10,20 8 5007\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, 0u);
+}
+
+}  // namespace
