@@ -66,6 +66,9 @@ protected:
     }
     void TearDown() override {
         ActiveWindowStack().Clear();
+        // The screen goes while the links a test connected still stand.
+        game_.reset();
+        ConnectUi(FakeUi(), FakeUi(), FakeUi());
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_GameScreenPointers = {};
