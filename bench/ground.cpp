@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "benchutil.h"
+#include "gamewindows.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/groundcanvas.h"
@@ -148,6 +149,7 @@ struct Screen {
     Screen() {
         S();
         g_HeroData = &hero;
+        ConnectBenchLibraryWindows();
         game = std::make_unique<WinGame>();
         g_WinGame = game.get();
         FillMap(*game->map, 330, 250);
