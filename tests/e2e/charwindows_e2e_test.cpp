@@ -21,43 +21,10 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string ReadSource(const std::string& path) {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The login flow with the played scripts' lines joined into its rule, without their pauses
 // (a rule's commands hold the connection until they end): of the scene only its first
 // line, the map change and the persons.
-std::string LoginScript() {
-    std::string script = ReadSource("/tools/server/login.script");
-    for (const char* name : {"scene.script", "bag.script", "skills.script", "charwindows.script"}) {
-        std::stringstream played(ReadSource(std::string("/tools/server/") + name));
-        std::string joined, line;
-        while (std::getline(played, line)) {
-            if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
-            joined += (joined.empty() ? "" : " ; ") + line;
-            if (std::string(name) == "scene.script") break;
-        }
-        const std::string play = std::string("play ") + name;
-        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
-            script.replace(at, play.size(), joined);
-    }
-    // The rest of the demo (wandering persons, party, windows) stays out of the pictures.
-    return WithoutPlays(script);
-}
-
-::testing::AssertionResult Sent(const std::vector<std::string>& lines, const std::string& pattern) {
-    const std::regex re(pattern);
-    std::string all;
-    for (const std::string& l : lines) {
-        if (std::regex_match(l, re)) return ::testing::AssertionSuccess();
-        all += l + "\n";
-    }
-    return ::testing::AssertionFailure() << "\"" << pattern << "\" not among the client's lines:\n" << all;
-}
+std::string LoginScript() { return LoginScriptWith({"scene.script", "bag.script", "skills.script", "charwindows.script"}, "scene.script"); }
 
 // One run of the program: into the world, then the given input (frames count from the
 // game's start); the lines the client sent.
@@ -83,7 +50,7 @@ TEST(CharWindowsE2E, APlayerClickShowsTheEquipmentView) {
     // click takes his chest: a slime wandering on the row in front is picked first where its
     // box reaches (up to 65 pixels over its own feet, 32 lower).
     const auto lines = RunInWorld("250:click 286,290;450:shot " + shot + ";460:quit");
-    EXPECT_TRUE(Sent(lines, "look 5101"));
+    EXPECT_TRUE(SentLine(lines, "look 5101"));
     BmpPicture picture;
     ASSERT_TRUE(picture.Load(shot));
     // The window stands at the left edge, vertically centred ((550 - 260) / 2 = 145): the
@@ -105,10 +72,10 @@ TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
     // Both clicks above the reach of a creature on the row in front (see above): the hero's
     // feet at (430, 302), the master's at (526, 334).
     auto lines = RunInWorld("250:click 430,262;450:shot " + hair + ";460:quit");
-    EXPECT_TRUE(Sent(lines, "look 1"));
+    EXPECT_TRUE(SentLine(lines, "look 1"));
     lines = RunInWorld("250:click 526,290;350:click 70,107;500:shot " + learn + ";510:quit");
-    EXPECT_TRUE(Sent(lines, "look c1c#"));
-    EXPECT_TRUE(Sent(lines, "desc skill 5100"));
+    EXPECT_TRUE(SentLine(lines, "look c1c#"));
+    EXPECT_TRUE(SentLine(lines, "desc skill 5100"));
     EXPECT_TRUE(std::filesystem::exists(hair));
     EXPECT_TRUE(std::filesystem::exists(learn));
 }

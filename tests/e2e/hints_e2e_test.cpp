@@ -20,40 +20,9 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string ReadSource(const std::string& path) {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The login flow with the bag's and the skills' lines joined into its rule, without their
 // pauses, and no crowd: the pictures show the windows alone.
-std::string LoginScript() {
-    std::string script = ReadSource("/tools/server/login.script");
-    for (const char* name : {"bag.script", "skills.script"}) {
-        std::stringstream played(ReadSource(std::string("/tools/server/") + name));
-        std::string joined, line;
-        while (std::getline(played, line)) {
-            if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
-            joined += (joined.empty() ? "" : " ; ") + line;
-        }
-        const std::string play = std::string("play ") + name;
-        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
-            script.replace(at, play.size(), joined);
-    }
-    return WithoutPlays(script);
-}
-
-::testing::AssertionResult Sent(const std::vector<std::string>& lines, const std::string& pattern) {
-    const std::regex re(pattern);
-    std::string all;
-    for (const std::string& l : lines) {
-        if (std::regex_match(l, re)) return ::testing::AssertionSuccess();
-        all += l + "\n";
-    }
-    return ::testing::AssertionFailure() << "\"" << pattern << "\" not among the client's lines:\n" << all;
-}
+std::string LoginScript() { return LoginScriptWith({"bag.script", "skills.script"}); }
 
 std::vector<std::string> RunInWorld(const char* program, const std::string& actions) {
     ScriptedServer server(LoginScript());
@@ -95,9 +64,9 @@ TEST(HintsE2E, TheServersQuestionIsAnsweredInBothPrograms) {
         const auto lines = RunInWorld(program, "60:shot " + before + ";62:chars guard;64:key 13;160:shot " + shot +
                                                    ";165:click " + (ok ? kOk : kCancel) + ";185:shot " + after +
                                                    ";250:quit");
-        EXPECT_TRUE(Sent(lines, "say guard"));
-        EXPECT_TRUE(Sent(lines, ok ? "guard join" : "guard refuse"));
-        EXPECT_FALSE(Sent(lines, ok ? "guard refuse" : "guard join"));
+        EXPECT_TRUE(SentLine(lines, "say guard"));
+        EXPECT_TRUE(SentLine(lines, ok ? "guard join" : "guard refuse"));
+        EXPECT_FALSE(SentLine(lines, ok ? "guard refuse" : "guard join"));
         BmpPicture without, with, answered;
         ASSERT_TRUE(without.Load(before));
         ASSERT_TRUE(with.Load(shot));
@@ -117,8 +86,8 @@ TEST(HintsE2E, ABagItemShowsItsDescriptionAndRidesOnThePointer) {
                                                 ";115:move 482,218;240:shot " + rest +
                                                 ";245:click 482,218;250:move 600,420;270:shot " + carry +
                                                 ";275:click 520,218;330:quit");
-    EXPECT_TRUE(Sent(lines, "desc 1389#"));
-    EXPECT_TRUE(Sent(lines, "move 1389# 2"));
+    EXPECT_TRUE(SentLine(lines, "desc 1389#"));
+    EXPECT_TRUE(SentLine(lines, "move 1389# 2"));
     BmpPicture before, hint, carried;
     ASSERT_TRUE(before.Load(plain));
     ASSERT_TRUE(hint.Load(rest));
@@ -140,7 +109,7 @@ TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms
         const auto lines = RunInWorld(program, "55:key 13;60:chars t;100:shot " + plain + ";105:move 202,504;220:shot " +
                                                    hint + ";225:click 202,504;230:move 600,420;250:shot " + drag +
                                                    ";280:quit");
-        EXPECT_TRUE(Sent(lines, "desc pf 5101"));
+        EXPECT_TRUE(SentLine(lines, "desc pf 5101"));
         BmpPicture before, described, dragged;
         ASSERT_TRUE(before.Load(plain));
         ASSERT_TRUE(described.Load(hint));

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+
+#include "support/demoscript.h"
 
 extern char** environ;
 
@@ -279,4 +282,38 @@ uint32_t BmpPicture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+}
+
+std::string ReadSourceFile(const std::string& path) {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly) {
+    std::string script = ReadSourceFile("/tools/server/login.script");
+    for (const std::string& name : played) {
+        std::stringstream lines(ReadSourceFile("/tools/server/" + name));
+        std::string joined, line;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
+            joined += (joined.empty() ? "" : " ; ") + line;
+            if (name == firstLineOnly) break;
+        }
+        const std::string play = "play " + name;
+        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
+            script.replace(at, play.size(), joined);
+    }
+    return WithoutPlays(script);
+}
+
+::testing::AssertionResult SentLine(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    std::string all;
+    for (const std::string& l : lines) {
+        if (std::regex_match(l, re)) return ::testing::AssertionSuccess();
+        all += l + "\n";
+    }
+    return ::testing::AssertionFailure() << "\"" << pattern << "\" not among the client's lines:\n" << all;
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/tempdir.h"
 
 // Helpers of the end-to-end tests: the built programs run as child processes (headless,
@@ -102,3 +104,15 @@ struct BmpPicture {
 };
 
 uint64_t NowMs();
+
+// A file of the source tree (path from its root, "/tools/server/login.script") as text.
+std::string ReadSourceFile(const std::string& path);
+
+// The demo's login flow with the lines of the named played scripts joined into its rule,
+// without their pauses (a rule's commands hold the connection until they end); of the
+// script named firstLineOnly only its first line. The rest of the demo stays out.
+std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly = "");
+
+// Whether one of the client's lines matches the pattern (a regular expression); the lines
+// when none does.
+::testing::AssertionResult SentLine(const std::vector<std::string>& lines, const std::string& pattern);
