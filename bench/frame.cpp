@@ -21,7 +21,7 @@
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/uilinks.h"
 #include "world/appearance.h"

@@ -17,7 +17,7 @@
 #include "engine/wfile.h"
 #include "game/groundcanvas.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/gamemap.h"
 #include "world/groundtiles.h"
 #include "world/mapobjects.h"

@@ -25,7 +25,7 @@
 #include "game/hudhelpers.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "ui/gamewindow.h"

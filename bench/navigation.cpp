@@ -18,7 +18,7 @@
 #include "../tests/world/pathmaze.h"
 #include "core/globals.h"
 #include "benchutil.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
 #include "world/person.h"

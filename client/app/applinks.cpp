@@ -12,7 +12,7 @@
 #include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 #include "net/sendcommand.h"
 #include "screens/loginscreens.h"
 #include "ui/uilinks.h"

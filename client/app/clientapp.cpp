@@ -16,7 +16,7 @@
 #include "engine/wfile.h"
 #include "game/gameview.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"

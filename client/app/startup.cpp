@@ -31,7 +31,7 @@
 #include "engine/wfont.h"
 #include "engine/wsound.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "screens/loginscreens.h"
 #include "net/trace.h"

@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "game/mapclick.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/sendcommand.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 
 class HotkeyBar;
 class TcbImage;

@@ -16,7 +16,7 @@
 #include "core/textconv.h"
 #include "game/contextmenus.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "platform/winpath.h"
 #include "ui/chatedit.h"

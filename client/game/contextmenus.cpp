@@ -10,7 +10,7 @@
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"

@@ -11,7 +11,7 @@
 #include "engine/wfile.h"
 #include "game/chatcommands.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 
 const DakMapPlace kDakMapPlaces[16] = {
     {"唐门", "menu/dak/menpai_tang", 348, 429, {{382, 441, 432, 477}, {370, 477, 432, 548}, {432, 483, 467, 548}}},

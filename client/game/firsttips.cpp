@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "platform/profile.h"
 

@@ -11,7 +11,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"

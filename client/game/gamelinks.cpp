@@ -7,7 +7,7 @@
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"

@@ -13,7 +13,7 @@
 #include "engine/wfile.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"

@@ -7,7 +7,7 @@
 #include "game/hudpanels.h"
 #include "game/hudtips.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"

@@ -10,7 +10,7 @@
 #include "engine/wprim.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/person.h"
 #include "world/personaction.h"
 

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/teamroster.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/persondraw.h"

@@ -14,7 +14,7 @@
 #include "game/cursor.h"
 #include "game/hudpanels.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/tooltip.h"
 
 namespace {

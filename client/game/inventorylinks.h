@@ -1,5 +1,5 @@
 #pragma once
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 
 // The binding of a key number to a text (message 75, and the windows that drag onto a
 // shortcut): 1..40 the skill window's shortcut slots, 41..60 the hotkey bar (a text that

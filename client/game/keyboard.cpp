@@ -15,7 +15,7 @@
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"

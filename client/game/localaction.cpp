@@ -13,7 +13,7 @@
 #include "engine/wapp.h"
 #include "game/mapclick.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/sendcommand.h"
 #include "net/session.h"
 #include "platform/clock.h"

@@ -14,7 +14,7 @@
 #include "game/firsttips.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/sendcommand.h"
 #include "net/session.h"

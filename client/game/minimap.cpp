@@ -15,7 +15,7 @@
 #include "game/followpath.h"
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/chatlog.h"
 #include "world/gamemap.h"
 #include "world/person.h"

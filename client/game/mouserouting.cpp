@@ -11,7 +11,7 @@
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"

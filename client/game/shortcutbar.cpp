@@ -15,7 +15,7 @@
 #include "game/inventorylinks.h"
 #include "game/skilltables.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "world/person.h"
 

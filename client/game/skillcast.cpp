@@ -12,7 +12,7 @@
 #include "engine/wapp.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/session.h"
 #include "platform/clock.h"

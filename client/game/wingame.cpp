@@ -21,7 +21,7 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/worldmapwnd.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "net/session.h"

@@ -12,7 +12,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"

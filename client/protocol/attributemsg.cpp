@@ -11,7 +11,7 @@
 #include "core/formulas.h"
 #include "core/textconv.h"
 #include "core/textfile.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"

@@ -5,7 +5,7 @@
 
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/textconv.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 

@@ -5,7 +5,7 @@
 
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"

@@ -8,7 +8,7 @@
 #include "game/cursor.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "platform/clock.h"

@@ -1,7 +1,7 @@
 #include "screens/sessionend.h"
 
 #include "core/globals.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"

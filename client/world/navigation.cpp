@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "engine/wfile.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/worldmap.h"

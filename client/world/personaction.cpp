@@ -6,7 +6,7 @@
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/tcimage.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "world/appearance.h"

@@ -17,7 +17,7 @@
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "engine/wsprite.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/charorder.h"

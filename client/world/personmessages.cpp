@@ -12,7 +12,7 @@
 #include "core/clientconfig.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"

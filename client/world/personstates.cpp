@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "world/performfx.h"

@@ -4,7 +4,7 @@
 
 #include "core/appsound.h"
 #include "core/textconv.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "ui/linktag.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/performcache.h"
 
 namespace {

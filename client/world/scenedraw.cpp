@@ -10,7 +10,7 @@
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "engine/wprim.h"
 #include "world/gamemap.h"

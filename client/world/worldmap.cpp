@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/globals.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"

@@ -10,7 +10,7 @@
 #include "game/contextmenus.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/popupmenu.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"

@@ -13,7 +13,7 @@
 #include "core/shellscreens.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "screens/quitwnd.h"

@@ -14,7 +14,7 @@
 #include "core/clientconfig.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/ping.h"

@@ -17,7 +17,7 @@
 #include "engine/wfile.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/tempdir.h"
 #include "ui/inputfocus.h"
 #include "wnd/guide/npcfindwnd.h"

@@ -11,7 +11,7 @@
 #include "core/clientconfig.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "worldscreen.h"
 #include "world/person.h"
 

@@ -20,7 +20,7 @@
 #include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/sendcommand.h"
 #include "ui/chatlog.h"
 #include "platform/winrand.h"

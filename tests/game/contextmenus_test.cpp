@@ -13,7 +13,7 @@
 #include "engine/wmsg.h"
 #include "game/contextmenus.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/chatedit.h"

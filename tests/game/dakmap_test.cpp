@@ -10,7 +10,7 @@
 #include "core/appsound.h"
 #include "game/dakmap.h"
 #include "game/gamelinks.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/uifakes.h"
 

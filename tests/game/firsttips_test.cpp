@@ -9,7 +9,7 @@
 #include "game/firsttips.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "support/tempdir.h"
 

@@ -14,7 +14,7 @@
 #include "core/clientconfig.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"

@@ -17,7 +17,7 @@
 #include "game/gamelinks.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"

@@ -22,7 +22,7 @@
 #include "game/inventorylinks.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"

@@ -12,7 +12,7 @@
 #include "game/gameframe.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"

@@ -12,7 +12,7 @@
 #include "game/gamewindowtable.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "platform/clock.h"

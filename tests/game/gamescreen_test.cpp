@@ -23,7 +23,7 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"

@@ -18,7 +18,7 @@
 #include "game/groundcanvas.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/shots.h"
 #include "support/tempdir.h"

@@ -15,7 +15,7 @@
 #include "game/hotkeybar.h"
 #include "game/inventorylinks.h"
 #include "game/skillslotsfake.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"

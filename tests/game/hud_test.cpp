@@ -18,7 +18,7 @@
 #include "game/minimap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"

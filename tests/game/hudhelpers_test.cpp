@@ -10,7 +10,7 @@
 #include "game/hudhelpers.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/tempdir.h"
 #include "world/person.h"
 #include "world/personaction.h"

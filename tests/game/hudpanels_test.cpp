@@ -13,7 +13,7 @@
 #include "game/hudtips.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
 #include "ui/tooltip.h"

@@ -15,7 +15,7 @@
 #include "engine/wmsg.h"
 #include "game/mapclick.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"

@@ -20,7 +20,7 @@
 #include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"

@@ -16,7 +16,7 @@
 #include "game/libraryfactory.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"

@@ -15,7 +15,7 @@
 #include "game/gamelinks.h"
 #include "game/seasonal.h"
 #include "game/worldmapwnd.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/shots.h"

@@ -12,7 +12,7 @@
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
 #include "game/worldmapwnd.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/uifakes.h"

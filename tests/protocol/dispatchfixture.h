@@ -8,7 +8,7 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/session.h"

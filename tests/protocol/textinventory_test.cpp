@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 #include "net/recordreader.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"

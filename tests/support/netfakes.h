@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
 #include "platform/clock.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "pathmaze.h"
 #include "support/netfakes.h"
 #include "world/gamemap.h"

@@ -12,7 +12,7 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"

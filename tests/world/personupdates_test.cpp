@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "world/performcache.h"
 #include "world/person.h"

@@ -16,7 +16,7 @@
 
 #include "core/globals.h"
 #include "engine/wfile.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"

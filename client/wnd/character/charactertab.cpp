@@ -13,7 +13,7 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/gamewindow.h"

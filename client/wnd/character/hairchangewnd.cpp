@@ -4,7 +4,7 @@
 
 #include "commands/gamecommands.h"
 #include "core/globals.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/uilinks.h"
 #include "wnd/character/windowkit.h"
 #include "world/person.h"

@@ -7,7 +7,7 @@
 #include "core/formulas.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/recordreader.h"
 #include "ui/inputfocus.h"
 #include "ui/uilinks.h"

@@ -14,7 +14,7 @@
 #include "engine/wprim.h"
 #include "engine/wobject.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"

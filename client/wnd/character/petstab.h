@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "engine/wcanvas.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
 #include "wnd/character/petrecords.h"

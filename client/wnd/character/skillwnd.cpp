@@ -9,7 +9,7 @@
 #include "core/textconv.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/uilinks.h"

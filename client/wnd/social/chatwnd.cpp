@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/localclock.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/inputfocus.h"
 #include "wnd/itemtext.h"
 #include "wnd/social/friendwnd.h"

@@ -8,7 +8,7 @@
 #include "game/hudhelpers.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/recordreader.h"
 #include "wnd/social/sociallinks.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/globals.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "world/person.h"
 
 namespace {

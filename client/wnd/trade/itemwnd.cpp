@@ -10,7 +10,7 @@
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/inputcount.h"
 #include "ui/uilinks.h"
 

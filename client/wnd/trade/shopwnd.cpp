@@ -5,7 +5,7 @@
 #include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "ui/noticebox.h"
 
 namespace {

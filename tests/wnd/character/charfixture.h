@@ -13,7 +13,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"

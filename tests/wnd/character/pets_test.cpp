@@ -16,7 +16,7 @@
 #include "engine/wmsg.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "support/sentlines.h"

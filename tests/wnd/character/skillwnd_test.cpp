@@ -14,7 +14,7 @@
 #include "game/hotkeybar.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/uifakes.h"

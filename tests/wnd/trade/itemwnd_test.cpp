@@ -14,7 +14,7 @@
 #include "game/skillslots.h"
 #include "game/skillslotsfake.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "wnd/trade/exchangewnd.h"

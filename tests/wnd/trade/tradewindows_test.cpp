@@ -12,7 +12,7 @@
 #include "../windowchecks.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/uifakes.h"

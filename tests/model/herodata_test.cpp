@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "net/herodata.h"
+#include "model/herodata.h"
 #include "net/recordreader.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "net/inventorylink.h"
+#include "model/inventorylink.h"
 
 #include <cstring>
 

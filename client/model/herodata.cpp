@@ -1,4 +1,4 @@
-#include "net/herodata.h"
+#include "model/herodata.h"
 
 #include <cstdlib>
 #include <cstring>
