@@ -173,10 +173,7 @@ void ClientApp::AfterCreate() {
         surface_.SetDisplay(800, 600);
     }
     if (OwnPerson == nullptr) CreateOwnPerson();
-    for (Person*& p : PersonTable) {
-        delete p;
-        p = nullptr;
-    }
+    ClearPersonTable();
     ReadServerConfig();
     if (g_ClientConfig.PlayMode == 0) RemoveFile("\\record.txt");
     if (g_ClientConfig.CheckMap != 0) NoteHandledLater("MapCheckMode");

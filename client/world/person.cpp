@@ -1,6 +1,7 @@
 #include "world/person.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <cstring>
 #include <new>
@@ -152,20 +153,25 @@ namespace {
 
 // Where look-ups last found their ids. A hint is only a guess, checked against the table
 // before it is used, so a person that moved, left or changed its id costs one scan. Per
-// thread, so that no two threads share the guesses.
+// thread, so that no two threads share the guesses. A hint holds for one filling of the
+// table: emptying it (ClearPersonTable) moves the generation on and voids every thread's
+// guesses, so that a new holder of an id in a slot found before is not taken for the old.
 struct IdHint {
     int32_t id = -1;
     int32_t slot = -1;
+    uint32_t generation = 0;
 };
 constexpr uint32_t kIdHints = 1024;
 thread_local IdHint t_idHints[kIdHints];
+std::atomic<uint32_t> g_tableGeneration{1};
 
 }  // namespace
 
 Person* FindTablePersonById(int32_t id) {
     if (id == -1) return nullptr;
     IdHint& hint = t_idHints[static_cast<uint32_t>(id) % kIdHints];
-    if (hint.id == id && hint.slot >= 0 && hint.slot < kPersonTableSize) {
+    const uint32_t generation = g_tableGeneration.load(std::memory_order_relaxed);
+    if (hint.id == id && hint.generation == generation && hint.slot >= 0 && hint.slot < kPersonTableSize) {
         Person* p = PersonTable[hint.slot];
         if (p != nullptr && p->id == id) return p;
     }
@@ -174,6 +180,7 @@ Person* FindTablePersonById(int32_t id) {
         if (p != nullptr && p->id == id) {
             hint.id = id;
             hint.slot = i;
+            hint.generation = generation;
             return p;
         }
     }
@@ -184,6 +191,14 @@ Person* FindPersonById(int32_t id) {
     if (id == -1) return nullptr;
     if (OwnPerson != nullptr && OwnPerson->id == id) return OwnPerson;
     return FindTablePersonById(id);
+}
+
+void ClearPersonTable() {
+    for (Person*& p : PersonTable) {
+        delete p;
+        p = nullptr;
+    }
+    g_tableGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 int TableSlotOf(const Person* person) {

@@ -432,6 +432,9 @@ Person* FindPersonById(int32_t id);
 // The table person with that server id (the own person not included): the first in slot
 // order, or, when two hold the id, the one a look-up found before while it still does.
 Person* FindTablePersonById(int32_t id);
+// Deletes every record of the table and empties its slots; what look-ups found in it
+// before is forgotten.
+void ClearPersonTable();
 // The table slot holding the record, -1 when it is not a table record.
 int TableSlotOf(const Person* person);
 // Takes a table slot for a new person: the first empty slot gets a new record (with

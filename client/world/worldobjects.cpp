@@ -12,8 +12,5 @@ void ReleaseWorldObjects() {
     g_GameMap = nullptr;
     delete OwnPerson;
     OwnPerson = nullptr;
-    for (Person*& p : PersonTable) {
-        delete p;
-        p = nullptr;
-    }
+    ClearPersonTable();
 }

@@ -54,10 +54,7 @@ protected:
         ActiveWindowStack().Clear();
         game_.reset();
         g_WinGame = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
         delete OwnPerson;
         OwnPerson = nullptr;
         GroundEffects().Clear();

@@ -123,10 +123,7 @@ protected:
     }
     // The persons the test made.
     static void ReleaseWorld() {
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
         delete OwnPerson;
         OwnPerson = nullptr;
         GroundEffects().Clear();

@@ -241,10 +241,7 @@ protected:
     void TearDown() override {
         SelectedTarget = SelectedTargetRef();
         ResetHeroView();
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
     }
 };
 

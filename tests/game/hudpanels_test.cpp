@@ -125,10 +125,7 @@ protected:
         WFile::CloseDataFile("menu/pic.dat");
         StateTypes().Clear();
         g_HeroData = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
     }
     void AddState(int type, int seconds, uint8_t top = 0) {
         PersonStateRecord& s = own_.states[own_.stateCount++];

@@ -59,10 +59,7 @@ protected:
         folderCwd_.reset();
         game_.reset();
         g_WinGame = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
         delete OwnPerson;
         OwnPerson = nullptr;
         ResetHeroView();

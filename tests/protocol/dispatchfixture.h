@@ -105,10 +105,7 @@ protected:
     static void ReleasePersons() {
         delete OwnPerson;
         OwnPerson = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
     }
     // A person in view by server id (null when none).
     static Person* InView(int32_t id) {

@@ -169,10 +169,7 @@ TEST_F(PerformSpawn, CastEffectFacingAndFiling) {
     int x = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digit);
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
         x += 3;
         SpawnCastEffect(77, x, 50, c.digit, 530060, 1, 2, 3, 4);
         Person* e = PersonTable[0];
@@ -188,10 +185,7 @@ TEST_F(PerformSpawn, CastEffectFacingAndFiling) {
         EXPECT_EQ(TileOf(x, c.atCell ? 50 : 45)->main, e);
     }
     // Another effect shows nothing, but its slot stays taken.
-    for (Person*& p : PersonTable) {
-        delete p;
-        p = nullptr;
-    }
+    ClearPersonTable();
     OwnPerson->LastDir = 2;
     SpawnCastEffect(77, 30, 30, 4, 1001, 0, 0, 0, 0);
     ASSERT_NE(PersonTable[0], nullptr);

@@ -246,10 +246,7 @@ TEST_F(PersonRecord, PersonsShareOneSoundObject) {
     EXPECT_EQ(silent.sound, nullptr);
 
     // Freeing all but one keeps the object; freeing that one frees it.
-    for (Person*& p : PersonTable) {
-        delete p;
-        p = nullptr;
-    }
+    ClearPersonTable();
     EXPECT_EQ(OwnPerson->sound, shared);
     EXPECT_EQ(PersonSoundObjects(), shared != nullptr ? 1 : 0);
     delete OwnPerson;

@@ -193,6 +193,16 @@ TEST_F(PersonTableTest, LookupByServerIdOwnPersonFirst) {
     EXPECT_EQ(TableSlotOf(freeOne), 3);
     EXPECT_EQ(TableSlotOf(OwnPerson), -1);
     EXPECT_EQ(TableSlotOf(nullptr), -1);
+
+    // A new filling of the table (a new scene): its holders of an id in slot order again,
+    // whatever the emptied table held where.
+    twin->id = 6;
+    EXPECT_EQ(FindPersonById(6), twin);  // found in slot 1
+    ClearPersonTable();
+    Person* newFirst = Take(6);
+    Person* newSecond = Take(6);
+    ASSERT_EQ(TableSlotOf(newSecond), 1);
+    EXPECT_EQ(FindPersonById(6), newFirst);
 }
 
 TEST_F(PersonTableTest, FilingAndMovingBetweenCells) {

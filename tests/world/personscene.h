@@ -137,10 +137,7 @@ protected:
     static void Release() {
         delete OwnPerson;
         OwnPerson = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
     }
     static Person* Place(const SceneRecord& record, int32_t id) {
         record.Send();

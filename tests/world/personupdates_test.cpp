@@ -40,10 +40,7 @@ protected:
     static void Release() {
         delete OwnPerson;
         OwnPerson = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        ClearPersonTable();
     }
     // A table person in a slot.
     static Person* Add(int slot, int32_t id, int8_t isPlayer = 0, int32_t number = 0) {
