@@ -21,6 +21,7 @@ class WSound;
 struct ClientConfig;
 struct GameScreenPointerState;
 struct NetSession;
+struct PersonDrawContext;
 struct SelectedServerRecord;
 struct SelectedTargetRef;
 
@@ -61,5 +62,6 @@ extern GameMap* g_GameMap;                         // the map of the scene
 extern MapObjectImages* g_MapObjectImages;         // object images and their cache
 extern CharDrawOrder* g_CharDrawOrder;             // the figures' layer draw-order tables
 extern SelectedTargetRef SelectedTarget;           // the player's selected target
+extern PersonDrawContext* g_PersonDrawing;         // what the person drawing borrows (a member of the game screen)
 extern GameScreenPointerState g_GameScreenPointers;
 extern int32_t MouseButtonConvention;              // 0 left walks, 1 right walks

@@ -334,7 +334,8 @@ void WinGame::DrawFrameNotices(WCanvas* canvas, int ox, int oy) {
 void WinGame::DrawFrameWorld(WCanvas* canvas) {
     const HeroView& view = TheHeroView();
     // What the person drawing borrows from the screen this frame.
-    PersonDrawContext& ctx = PersonDrawing();
+    PersonDrawContext& ctx = personDrawing;
+    g_PersonDrawing = &ctx;
     ctx.fonts = g_AppFonts;
     ctx.footMarker = hud.shadow.IsLoaded() ? &hud.shadow.sprite : nullptr;
     ctx.hoverAttackable = &hud.selRed;

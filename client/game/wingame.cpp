@@ -108,6 +108,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     }
     map = std::make_unique<GameMap>();
     g_GameMap = map.get();
+    g_PersonDrawing = &personDrawing;
 
     targetArea.cellImage.Load("menu/share/block.tcb");
 
@@ -272,6 +273,8 @@ WinGame::~WinGame() {
     // Nothing a worker reads may go before every worker has ended.
     StopWorkers();
     navigation.reset();
+    // The person drawing borrows nothing of this screen any more.
+    if (g_PersonDrawing == &personDrawing) g_PersonDrawing = nullptr;
 
     // No window of this screen stays reachable from the process-wide input state.
     StackHideAll(ActiveWindowStack());

@@ -26,6 +26,7 @@
 #include "game/skillcosts.h"
 #include "game/teamroster.h"
 #include "ui/gamewindow.h"
+#include "world/persondraw.h"
 
 class BanWordFilter;
 class ChatEditBox;
@@ -363,6 +364,9 @@ public:
     std::unique_ptr<RandomTable> randomTable;
     std::unique_ptr<EmoteTable> emotes;  // stepped every frame; its pictures load with the first login key
     bool emotesLoaded = false;
+    // What the person drawing borrows of the screen: lent as g_PersonDrawing while the
+    // screen exists, filled before each frame's scene.
+    PersonDrawContext personDrawing;
     GameSettings settings;
     GameScreenSwitches switches;
     ChatCommandState chatState;

@@ -26,6 +26,8 @@
 #include "world/personaction.h"
 #include "world/risingnumbers.h"
 
+PersonDrawContext* g_PersonDrawing = nullptr;
+
 namespace {
 
 constexpr int kSpeechLineUnits = 20;  // 140 pixels of 7
@@ -217,7 +219,9 @@ bool IsMonsterSetFigure(const Person& p) {
 // The experience gained and a level reached rise over the hero for 100 draws each, and
 // then their flags of the character record are cleared.
 void DrawHeroRisingNumbers(WCanvas* canvas, HeroData& hero, int x, int y) {
-    PersonDrawContext& ctx = PersonDrawing();
+    // The ages belong to the screen that lent its pictures; without one nothing rises.
+    if (g_PersonDrawing == nullptr) return;
+    PersonDrawContext& ctx = *g_PersonDrawing;
     if (hero.experienceGainFlag != 0) {
         DrawFloatingDigits(canvas, x, y - 120, ctx.gainAge, hero.experienceGain, ctx.gainDigits, ctx.gainMark);
         canvas->Change();
@@ -391,9 +395,9 @@ void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
 
 }  // namespace
 
-PersonDrawContext& PersonDrawing() {
-    static PersonDrawContext context;
-    return context;
+const PersonDrawContext& PersonDrawing() {
+    static const PersonDrawContext kNothingLent;
+    return g_PersonDrawing != nullptr ? *g_PersonDrawing : kNothingLent;
 }
 
 void PersonFigurePoint(const Person& p, int* x, int* y) {

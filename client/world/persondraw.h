@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/globals.h"
+
 class AppFonts;
 class Person;
 class TcaAnimation;
@@ -8,8 +10,9 @@ class WCanvas;
 class WObject;
 
 // What the person drawing borrows from the game screen each frame: its pictures (null
-// draws nothing of that piece) and the switches of the screen. The game screen fills it
-// before the scene is drawn; tests fill it themselves.
+// draws nothing of that piece) and the switches of the screen. The game screen owns one,
+// lends it as g_PersonDrawing (core/globals.h) while it exists and fills it before the
+// scene is drawn; tests lend one of their own.
 class EmoteTable;
 
 struct PersonDrawContext {
@@ -47,7 +50,8 @@ struct PersonDrawContext {
     const TcaAnimation* levelUp = nullptr;
     int gainAge = 0, levelUpAge = 0;
 };
-PersonDrawContext& PersonDrawing();
+// The context lent (g_PersonDrawing), or one that lends nothing when none is.
+const PersonDrawContext& PersonDrawing();
 
 // The screen point a person stands on: the hero at (430, 302) plus the view origin,
 // everybody else relative to the hero's cell plus the view base and its step offset.

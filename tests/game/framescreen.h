@@ -61,7 +61,6 @@ protected:
         g_HeroData = nullptr;
         g_AppFonts = nullptr;
         g_ClientConfig = savedConfig_;
-        PersonDrawing() = PersonDrawContext();
         ResetHeroView();
     }
 

@@ -188,4 +188,46 @@ TEST_F(GameFrame, DyingFadeAndAWholeFrameWithTheWorld) {
     EXPECT_EQ(canvas_->GetPixel(5, 700), 0);
 }
 
+// The person drawing borrows the pictures of the screen that draws and nothing of one that
+// went: a person drawn after it reaches none of its pictures, and the next screen's rising
+// numbers start afresh.
+TEST_F(GameFrame, PersonsDrawWithThePicturesOfTheScreenThatExistsOnly) {
+    CreateOwnPerson();
+    OwnPerson->id = 1001;
+    OwnPerson->cloth = 10002;
+    OwnPerson->x = OwnPerson->end_x = 30;
+    OwnPerson->y = OwnPerson->end_y = 25;
+    FilePersonInMap(OwnPerson, 1);
+    OwnPerson->LoadAppearance();
+    game_->map->SetViewCenter(30, 25);
+    hero_.experienceGain = 50;
+    hero_.experienceGainFlag = 1;
+    Frames(3);
+    const PersonDrawContext* lent = &PersonDrawing();
+    EXPECT_EQ(lent->fonts, &fonts_);
+    EXPECT_NE(lent->footMarker, nullptr);
+    EXPECT_NE(lent->hoverAttackable, nullptr);
+    EXPECT_NE(lent->emotes, nullptr);
+    EXPECT_EQ(lent->gainAge, 3);
+
+    game_.reset();
+    g_WinGame = nullptr;
+    const PersonDrawContext& none = PersonDrawing();
+    EXPECT_NE(&none, lent);
+    EXPECT_EQ(none.fonts, nullptr);
+    EXPECT_EQ(none.footMarker, nullptr);
+    EXPECT_EQ(none.hoverAttackable, nullptr);
+    EXPECT_EQ(none.emotes, nullptr);
+    OwnPerson->Draw(canvas_.get(), 0);
+    EXPECT_EQ(hero_.experienceGainFlag, 1) << "nothing rises without a screen";
+
+    game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+    g_WinGame = game_.get();
+    game_->map->SetViewCenter(30, 25);
+    EXPECT_EQ(PersonDrawing().gainAge, 0);
+    Frames(1);
+    EXPECT_EQ(PersonDrawing().gainAge, 1);
+    EXPECT_EQ(PersonDrawing().fonts, &fonts_);
+}
+
 }  // namespace

@@ -29,7 +29,6 @@ class GroundShine : public PersonScene {
 protected:
     void SetUp() override {
         PersonScene::SetUp();
-        PersonDrawing() = PersonDrawContext();
         canvas_ = std::make_unique<WCanvas>(kW, kH);
         reference_.Create(kW, kH);
         TheHeroView().originX = TheHeroView().baseX = 150 - 430;
@@ -45,12 +44,8 @@ protected:
         shine_[1] = PerformAnimation(AcquirePerformAnimation(829047));
         ASSERT_TRUE(shine_[0] != nullptr && shine_[0]->frameCount > 0);
         ASSERT_TRUE(shine_[1] != nullptr && shine_[1]->frameCount > 0);
-        PersonDrawing().itemShine[0] = shine_[0];
-        PersonDrawing().itemShine[1] = shine_[1];
-    }
-    void TearDown() override {
-        PersonDrawing() = PersonDrawContext();
-        PersonScene::TearDown();
+        drawing_.itemShine[0] = shine_[0];
+        drawing_.itemShine[1] = shine_[1];
     }
     void Draw() {
         canvas_->Clear(0);
@@ -120,7 +115,7 @@ TEST_F(GroundShine, AnimatedItemsLoopTheirAnimationOverTheFaintPicture) {
     const TcaAnimation* anim = PerformAnimation(AcquirePerformAnimation(820009));
     ASSERT_TRUE(anim != nullptr && anim->frameCount > 1);
     item_->groundPicture = PersonDrawContext::kFirstAnimatedItem + 2;
-    PersonDrawing().animatedItems[2] = anim;
+    drawing_.animatedItems[2] = anim;
     for (int draw = 1; draw <= anim->frameCount + 1; ++draw) {
         SCOPED_TRACE(draw);
         Draw();
@@ -130,7 +125,7 @@ TEST_F(GroundShine, AnimatedItemsLoopTheirAnimationOverTheFaintPicture) {
         ASSERT_EQ(DifferentPixels(*canvas_, reference_), 0);
     }
     // Without the screen's animation only the faint picture shows; no frame count divides.
-    PersonDrawing().animatedItems[2] = nullptr;
+    drawing_.animatedItems[2] = nullptr;
     Draw();
     reference_.Clear(0);
     PaintIcon(50);

@@ -89,7 +89,6 @@ class PersonDraw : public PersonScene {
 protected:
     void SetUp() override {
         PersonScene::SetUp();
-        PersonDrawing() = PersonDrawContext();
         canvas_ = std::make_unique<WCanvas>(kW, kH);
         canvas_->Clear(0);
         canvas_->EndFrame();
@@ -114,7 +113,6 @@ protected:
     }
     void TearDown() override {
         for (int i = 0; i < Person::kLayers; ++i) p_->tcp[i] = nullptr;
-        PersonDrawing() = PersonDrawContext();
         PersonScene::TearDown();
     }
     // An empty frame: the next draws start a new one over black.
@@ -236,7 +234,7 @@ TEST_F(PersonDraw, AnEmoteCodeInABubbleDrawsTheEmotesCurrentFrame) {
     LayoutSpeechText(*p_);
     ASSERT_EQ(p_->speechLines, 2);  // one tall line
     auto bubble = [&](const EmoteTable* table) {
-        PersonDrawing().emotes = table;
+        drawing_.emotes = table;
         Blank();
         p_->Draw(canvas_.get(), 0);
         return CanvasPixels(*canvas_);
@@ -254,7 +252,7 @@ TEST_F(PersonDraw, AnEmoteCodeInABubbleDrawsTheEmotesCurrentFrame) {
         }
     EXPECT_GT(changed, 20);
     EXPECT_EQ(outside, 0);
-    PersonDrawing().emotes = nullptr;
+    drawing_.emotes = nullptr;
 }
 
 // The experience gained and a level reached rise above the own hero for 100 draws; the
@@ -272,7 +270,7 @@ TEST_F(PersonDraw, TheHerosExperienceGainAndLevelUpRiseAboveItForAHundredDraws) 
     WFile::CloseDataFile("menu/share.dat");
     ASSERT_GT(digits[0].frameCount, 0);
     ASSERT_GT(levelUp.frameCount, 0);
-    PersonDrawContext& ctx = PersonDrawing();
+    PersonDrawContext& ctx = drawing_;
     for (int z = 0; z < 4; ++z) ctx.gainDigits[z] = &digits[z];
     ctx.gainMark = &mark;
     ctx.levelUp = &levelUp;

@@ -20,6 +20,7 @@
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "world/persondraw.h"
 #include "world/personmessages.h"
 
 // A short server record built field by field; Send hands it to the scene handler.
@@ -111,6 +112,7 @@ protected:
         map_ = std::make_unique<GameMap>();
         g_GameMap = map_.get();
         g_HeroData = &hero_;
+        g_PersonDrawing = &drawing_;
         ResetHeroView();
         PersonsInView() = 0;
         ClearNpcQuestTable();
@@ -130,6 +132,7 @@ protected:
         Release();
         g_GameMap = nullptr;
         g_HeroData = nullptr;
+        g_PersonDrawing = nullptr;
         g_ClientConfig = config_;
         ResetHeroView();
         SelectedTarget.Clear();
@@ -158,4 +161,5 @@ protected:
     ClientConfig config_;
     HeroData hero_;
     std::unique_ptr<GameMap> map_;
+    PersonDrawContext drawing_;  // what a game screen would lend the drawing: nothing unless a test fills it
 };

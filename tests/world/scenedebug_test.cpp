@@ -33,7 +33,6 @@ class SceneDebug : public PersonScene {
 protected:
     void SetUp() override {
         PersonScene::SetUp();
-        PersonDrawing() = PersonDrawContext();
         OwnPerson->id = -1;  // the hero's figure stays out of the marks
         map_->SetViewCenter(kOwnX, kOwnY);
         canvas_ = std::make_unique<WCanvas>(kW, kH);

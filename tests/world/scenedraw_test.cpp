@@ -28,7 +28,6 @@ class SceneDraw : public PersonScene {
 protected:
     void SetUp() override {
         PersonScene::SetUp();
-        PersonDrawing() = PersonDrawContext();
         images_ = std::make_unique<MapObjectImages>();
         canvas_ = std::make_unique<WCanvas>(kW, kH);
         Blank();
@@ -46,7 +45,6 @@ protected:
             if (p != nullptr)
                 for (auto& t : p->tcp) t = nullptr;
         }
-        PersonDrawing() = PersonDrawContext();
         PersonScene::TearDown();
     }
     void Blank() {
