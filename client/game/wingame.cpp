@@ -276,12 +276,14 @@ WinGame::~WinGame() {
     // The person drawing borrows nothing of this screen any more.
     if (g_PersonDrawing == &personDrawing) g_PersonDrawing = nullptr;
 
-    // No window of this screen stays reachable from the process-wide input state.
+    // No window of this screen stays reachable from the process-wide input state, and the
+    // chat line, which goes with the screen, gives the keys back.
     StackHideAll(ActiveWindowStack());
     ActiveWindowStack().Clear();
     EndWindowDrag();
     g_WindowDrag = {};
     ReleaseInputFocus();
+    OpenChatLine(false);
     if (tooltip) tooltip->SetHoverSource(nullptr);
 
     randomTable.reset();

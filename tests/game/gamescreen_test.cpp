@@ -583,8 +583,8 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
         Window(s)->Show(true);
     g.windows.Get<InputCountWnd>().Show(true);
     g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
-    SetChatLineFocus(true);
     SetInputFocus(g.whisperTarget.get());
+    g.OpenChatLine(true);
     g.cursor.SetMode(16, "5 短剑 9");
     auto worker = std::make_unique<ReadingWorker>(g);
     ReadingWorker* reading = worker.get();
@@ -603,9 +603,12 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
     for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd",
                              "delete FriendWnd", "delete ChatWnd", "delete ShopWnd", "delete TutorialHelper"})
         EXPECT_EQ(deleted.count(name), 1u) << name;
-    // Nothing of it stays reachable from the process-wide input state.
+    // Nothing of it stays reachable from the process-wide input state, and its open chat
+    // line gave the keys back.
     EXPECT_EQ(ActiveWindowStack().count, 0);
     EXPECT_EQ(g_WindowDrag.window, nullptr);
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_FALSE(ChatLineHasFocus());
     EXPECT_EQ(g_GameMap, nullptr);
 }
 
