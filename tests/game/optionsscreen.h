@@ -16,7 +16,6 @@
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/uifakes.h"
-#include "ui/inputfocus.h"
 #include "worldscreen.h"
 
 namespace optionstest {
@@ -63,8 +62,6 @@ protected:
     }
     void TearDown() override {
         RemoveWorld();
-        ReleaseInputFocus();
-        SetChatLineFocus(false);
         ConnectWindowFactory(LibraryWindows());
     }
     std::vector<std::string> Commands() {
