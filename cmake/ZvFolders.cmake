@@ -30,7 +30,10 @@ function(zv_write_library_graph file)
 endfunction()
 
 # One test program per test folder, linked with the one library it tests (and, through
-# it, what that library needs).
+# it, what that library needs). The tests run in a new order every time (GTEST_SHUFFLE):
+# none may lean on what another left behind. The program prints the seed of its order
+# ("Randomizing tests' orders with a seed of N"); --gtest_random_seed=N runs that order
+# again.
 function(zv_folder_tests name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -42,7 +45,8 @@ function(zv_folder_tests name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} zv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZV_GAME_DIR="${ZV_GAME_DIR}" ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZV_HEADLESS=1" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZV_HEADLESS=1;GTEST_SHUFFLE=1" TIMEOUT 600)
   string(REPLACE ";" "," deps "${A_DEPS}")
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY ZV_TEST_GRAPH "${name} ${folder} ${deps}")
