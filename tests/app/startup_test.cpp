@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,14 +32,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int ThreadCount() {
-    int n = 0;
+// The ids of the process's threads.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
     if (DIR* d = opendir("/proc/self/task")) {
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
+            if (e->d_name[0] != '.') ids.insert(e->d_name);
         closedir(d);
     }
-    return n;
+    return ids;
+}
+
+// Whether every thread of the process was there already at `before`: the threads a run
+// started have ended. Threads of earlier tests may end meanwhile (their ping drivers are
+// detached), and a joined thread can stay listed for a moment after it ended, so the list
+// is read again until it holds no thread of its own (for at most ten seconds).
+::testing::AssertionResult NoThreadBesides(const std::set<std::string>& before) {
+    std::vector<std::string> added;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        added.clear();
+        for (const std::string& id : Threads())
+            if (before.count(id) == 0) added.push_back(id);
+        if (added.empty()) return ::testing::AssertionSuccess();
+        usleep(10000);
+    }
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "threads still running:";
+    for (const std::string& id : added) failure << " " << id;
+    return failure;
 }
 
 // Rewrites a pack without one of its members (the pack layer has no writer of its own).
@@ -181,7 +202,7 @@ TEST_F(StartupTest, MissingLauncherShowsTheErrorAndStops) {
 TEST_F(StartupTest, ProgressLogLinesInOrderAndLaunchMode) {
     Ini("NoUpdate=0\r\nWriteLog=1\r\n");
     options.args = {"rxxx/N:abc"};
-    int before = ThreadCount();
+    const std::set<std::string> before = Threads();
     EXPECT_EQ(WinMain(options), 0);
     EXPECT_TRUE(LastStartupReport().ranLoop);
     EXPECT_EQ(LastStartupReport().launchMode, 1);
@@ -203,7 +224,7 @@ TEST_F(StartupTest, ProgressLogLinesInOrderAndLaunchMode) {
                     f == "game draw")
             << f;
     // Declined offers are asked again on the next start; the network thread is gone.
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(NoThreadBesides(before));
     EXPECT_TRUE(fs::exists(dir.path() / "txt"));
 }
 
@@ -257,12 +278,12 @@ TEST_F(StartupTest, RunningLauncherIsEndedAndTheClientStops) {
 TEST_F(StartupTest, MediaGraphFailureShowsItsMessageAndDoesNotRunTheLoop) {
     Ini("NoUpdate=1\r\n");
     SetMediaGraphFactory([]() -> std::unique_ptr<MediaGraph> { return nullptr; });
-    int before = ThreadCount();
+    const std::set<std::string> before = Threads();
     EXPECT_EQ(WinMain(options), kExitFailed);
     EXPECT_FALSE(LastStartupReport().ranLoop);
     EXPECT_STREQ(LastMessageBoxText(), "Unable to create DirectShow Graph Builder object");
     EXPECT_STREQ(LastMessageBoxCaption(), "Error");
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(NoThreadBesides(before));
 }
 
 TEST_F(StartupTest, NoChineseFontOffersTheLanguageFilesOnce) {
