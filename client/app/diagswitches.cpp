@@ -13,9 +13,12 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/cursor.h"
+#include "game/gamewindowtable.h"
 #include "game/wingame.h"
+#include "model/herodata.h"
 #include "platform/charset.h"
 #include "ui/noticebox.h"
+#include "world/person.h"
 
 namespace {
 
@@ -86,10 +89,20 @@ ShellScreen* FrontStartScreen() {
     return nullptr;
 }
 
-bool WaitOver(DiagnosticInput::Target target) {
+bool GameInFront() { return FrontStartScreen() == nullptr && g_WinGame != nullptr && g_WinGame->IsVisible(); }
+
+// The hero stands on the cell: its steps there are taken and no walk waits for the
+// server's answer.
+bool OwnPersonStandsOn(int x, int y) {
+    const Person* own = OwnPerson;
+    return own != nullptr && own->x == x && own->y == y && own->QueuedActions() == 0 && g_HeroData != nullptr &&
+           g_HeroData->walkPending == 0;
+}
+
+bool WaitOver(const DiagnosticInput& e) {
     using T = DiagnosticInput;
     ShellScreen* front = FrontStartScreen();
-    switch (target) {
+    switch (e.target) {
     case T::kServer: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kServerList);
     case T::kLogin: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kLogin);
     case T::kNewCharacter: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kNewCharacter);
@@ -97,9 +110,16 @@ bool WaitOver(DiagnosticInput::Target target) {
         return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kCharacterSelection);
     case T::kStaff: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kStaffNotice);
     case T::kAgreement: return front != nullptr && front == g_ShellScreens.Shown(ShellScreenSlots::kAgreement);
-    case T::kGame: return front == nullptr && g_WinGame != nullptr && g_WinGame->IsVisible();
+    case T::kGame: return GameInFront();
     case T::kNotice: return g_noticeCount > g_waitNoticeBase;
-    case T::kReady: return g_WinGame != nullptr && g_WinGame->cursor.mode != Cursor::kWaitingMode;
+    case T::kReady: return g_WinGame != nullptr && !g_WinGame->cursor.Waiting();
+    case T::kShown: {
+        GameWindowBase* w = g_WinGame != nullptr ? g_WinGame->windows.Find(static_cast<WindowSlot>(e.number)) : nullptr;
+        return w != nullptr && w->IsVisible();
+    }
+    case T::kPerson: return FindPersonById(e.number) != nullptr;
+    case T::kMap: return g_HeroData != nullptr && g_HeroData->mapNumber == e.number;
+    case T::kAt: return OwnPersonStandsOn(e.x, e.y);
     }
     return false;
 }
@@ -109,7 +129,7 @@ void CountFrameTime() {
     const double now = MonotonicMs();
     const double ms = now - g_frameBegin, cpu = ThreadCpuMs() - g_frameCpuBegin;
     g_frameBegin = -1;
-    const bool game = WaitOver(DiagnosticInput::kGame);
+    const bool game = GameInFront();
     g_stretch.Add(ms, cpu, game);
     g_run.Add(ms, cpu, game);
     if (g_frameTimeEvery > 0 && now - g_stretchBegin >= g_frameTimeEvery * 1000.0) {
@@ -157,7 +177,7 @@ void RunInput() {
                 g_waitArmed = true;
                 g_waitNoticeBase = g_noticeCount;
             }
-            if (!WaitOver(e.target)) return;
+            if (!WaitOver(e)) return;
             g_waitArmed = false;
             g_segmentStart = g_App->idleCount;
             break;
@@ -212,6 +232,46 @@ bool ReadNumber(const std::string& s, long low, long high, long* out) {
     if (end == s.c_str() || *end != '\0' || v < low || v > high) return false;
     *out = v;
     return true;
+}
+
+// A wait on what the server's answers bring: "shown NAME", "person ID", "map N" or
+// "at X,Y".
+bool ReadAnswerTarget(const std::string& s, DiagnosticInput* e) {
+    const size_t space = s.find_first_of(" \t");
+    if (space == std::string::npos) return false;
+    const std::string word = s.substr(0, space), arg = Trim(s.substr(space));
+    long n = 0;
+    if (word == "shown") {
+        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+            const WindowSlot slot = static_cast<WindowSlot>(i);
+            if (IsWindowSlot(slot) && arg == WindowSlotName(slot)) {
+                e->target = DiagnosticInput::kShown;
+                e->number = static_cast<int32_t>(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (word == "person" && ReadNumber(arg, 0, 0x7FFFFFFF, &n)) {
+        e->target = DiagnosticInput::kPerson;
+        e->number = static_cast<int32_t>(n);
+        return true;
+    }
+    if (word == "map" && ReadNumber(arg, 0, 0x7FFF, &n)) {
+        e->target = DiagnosticInput::kMap;
+        e->number = static_cast<int32_t>(n);
+        return true;
+    }
+    const size_t comma = arg.find(',');
+    long x = 0, y = 0;
+    if (word == "at" && comma != std::string::npos && ReadNumber(Trim(arg.substr(0, comma)), 0, 0x7FFF, &x) &&
+        ReadNumber(Trim(arg.substr(comma + 1)), 0, 0x7FFF, &y)) {
+        e->target = DiagnosticInput::kAt;
+        e->x = static_cast<int>(x);
+        e->y = static_cast<int>(y);
+        return true;
+    }
+    return false;
 }
 
 bool ReadTarget(const std::string& s, DiagnosticInput::Target* out) {
@@ -274,7 +334,7 @@ bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
     }
     if (verb == "wait") {
         e->kind = DiagnosticInput::kWait;
-        return ReadTarget(args, &e->target);
+        return ReadTarget(args, &e->target) || ReadAnswerTarget(args, e);
     }
     if (verb == "shot") {
         if (args.empty() || args.size() > kMaxPath) return false;

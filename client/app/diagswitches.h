@@ -58,18 +58,26 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //                  selection, staff, agreement, game (a start screen, or the game screen
 //                  with none of them shown), notice (the notice box starts to show a
 //                  text after the wait began) or ready (the cursor does not wait for
-//                  the server)
+//                  the server); or until what the server's answers bring is there:
+//                  "shown NAME" (the game window of that class, as WindowSlotName names
+//                  it, e.g. LookWnd, is shown), "person ID" (a person with that server id
+//                  is in view), "map N" (the hero is on map N) or "at X,Y" (the hero
+//                  stands on cell X,Y: its steps taken, its walk answered)
 //   shot FILE      the picture of that frame as a 24-bit BMP
 //   quit           the loop ends after that frame (the exit picture is taken)
 // Bad entries are skipped; at most 256 entries are kept.
 struct DiagnosticInput {
     enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove };
-    enum Target : uint8_t { kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady };
+    enum Target : uint8_t {
+        kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
+        kShown, kPerson, kMap, kAt
+    };
     uint32_t frame = 0;
     Kind kind = kClick;
-    int x = 0, y = 0;    // click
+    int x = 0, y = 0;    // click; wait: the hero's cell (kAt)
     uint32_t code = 0;   // key
     Target target = kServer;  // wait
+    int32_t number = 0;  // wait: the window's slot (kShown), the person's id, the map
     std::string text;    // chars (GBK), shot (the path)
 };
 std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text);

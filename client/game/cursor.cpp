@@ -121,6 +121,8 @@ bool Cursor::IsHeldMode(int32_t m) {
 
 int32_t Cursor::FollowUpOf(int32_t m) { return FollowUp(m); }
 
+bool Cursor::Waiting() const { return mode == kWaitingMode || mode == FollowUp(kWaitingMode); }
+
 void Cursor::DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf) {
     TcaAnimation* a = ModeAnimation(m);
     const int count = FrameCount(a);

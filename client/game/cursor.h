@@ -37,6 +37,8 @@ public:
     static constexpr int kModes = 80;
     static constexpr int kGroundTargets = 3;
     static constexpr int kCommandSize = 100;
+    // The start state of the waiting pointer (shown while the server is asked); once it has
+    // played, the steady waiting mode follows (FollowUpOf).
     static constexpr int32_t kWaitingMode = 49;
 
     // Loads the pictures from "cursor.dat" (opened for this and closed again) and
@@ -58,6 +60,9 @@ public:
     // The mode that follows a start or end state once its animation has played (0 for
     // the others).
     static int32_t FollowUpOf(int32_t mode);
+    // Whether the pointer waits for the server: the waiting mode's start state, or the
+    // steady mode it has turned into.
+    bool Waiting() const;
 
     // Draws the pointer at (x, y) of the view, then advances its animation.
     void Draw(WCanvas* canvas, int x, int y, const CursorScene& scene = {});

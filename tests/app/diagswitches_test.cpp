@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/diagswitches.h"
+#include "game/gamewindowtable.h"
 
 TEST(DiagnosticChars, ReadsListsAndSkipsWhatIsNotACharacter) {
     struct Case {
@@ -81,6 +82,25 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     };
     for (const char* b : bad) EXPECT_TRUE(ParseDiagnosticInput(b).empty()) << b;
     EXPECT_TRUE(ParseDiagnosticInput(nullptr).empty());
+    // Waits on what the server's answers bring: a game window by its class name, a person
+    // by its server id, the hero's map, the hero standing on a cell.
+    std::vector<DiagnosticInput> answers = ParseDiagnosticInput(
+        "wait shown LookWnd;3:wait person 3101;wait map 101;wait at 47, 17;wait shown NoSuchWnd;wait shown;"
+        "wait person;wait person -1;wait map 40000;wait at 5;wait at -1,2;wait shown ChatEditBox;"
+        "wait shown  LearnWnd ");
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0].target, DiagnosticInput::kShown);
+    EXPECT_EQ(answers[0].number, static_cast<int32_t>(WindowSlot::kLookWnd));
+    EXPECT_EQ(answers[1].target, DiagnosticInput::kPerson);
+    EXPECT_EQ(answers[1].frame, 3u);
+    EXPECT_EQ(answers[1].number, 3101);
+    EXPECT_EQ(answers[2].target, DiagnosticInput::kMap);
+    EXPECT_EQ(answers[2].number, 101);
+    EXPECT_EQ(answers[3].target, DiagnosticInput::kAt);
+    EXPECT_EQ(answers[3].x, 47);
+    EXPECT_EQ(answers[3].y, 17);
+    EXPECT_EQ(answers[4].target, DiagnosticInput::kShown);
+    EXPECT_EQ(answers[4].number, static_cast<int32_t>(WindowSlot::kLearnWnd));
     // The right button and a bare move take a point like a click.
     std::vector<DiagnosticInput> mouse = ParseDiagnosticInput("4:rclick 40,41;move 799,599;rclick 800,1;move 5");
     ASSERT_EQ(mouse.size(), 2u);

@@ -143,6 +143,24 @@ TEST_F(SampleCursor, GiveStartsOnceShowsItsSteadyModeAndEscapePlaysTheEndBackToN
     EXPECT_EQ(cursor_.mode, 0);
 }
 
+TEST_F(SampleCursor, TheWaitingPointerWaitsThroughItsStartAndItsSteadyModeUntilCancelled) {
+    EXPECT_FALSE(cursor_.Waiting());
+    cursor_.SetMode(Cursor::kWaitingMode);
+    EXPECT_TRUE(cursor_.Waiting());
+    // The start state plays once; the steady mode that follows still waits.
+    const int startFrames = cursor_.ModeAnimation(Cursor::kWaitingMode)->frameCount;
+    EXPECT_EQ(DrawsUntilModeLeaves(cursor_, 50), startFrames);
+    EXPECT_EQ(cursor_.mode, Cursor::FollowUpOf(Cursor::kWaitingMode));
+    EXPECT_TRUE(cursor_.Waiting());
+    // The server's answer ends the wait through the end state.
+    cursor_.CancelMode();
+    EXPECT_FALSE(cursor_.Waiting());
+    // Cancelled while its start state plays, it waits no more at once.
+    cursor_.SetMode(Cursor::kWaitingMode);
+    cursor_.CancelMode();
+    EXPECT_FALSE(cursor_.Waiting());
+}
+
 TEST_F(SampleCursor, SteadyModesStepEverySixthDrawAndTheLinkHandNever) {
     cursor_.SetMode(3);
     cursor_.frameDivider = 0;
