@@ -274,6 +274,10 @@ void WinGame::MeleeApproach(int slot) {
         if (g_HeroData != nullptr) {
             g_HeroData->attackTargetId = t->id;
             g_HeroData->attackTarget = t;
+            // Where the walk set out from, as for every walk the hero takes before the answer.
+            g_HeroData->pendingWalk[0] = own->end_x;
+            g_HeroData->pendingWalk[1] = own->end_y;
+            g_HeroData->pendingWalk[2] = own->end;
         }
         own->QueueWalkDigits(cut, 0);
     } else if (local) {
