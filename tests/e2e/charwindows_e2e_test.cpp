@@ -22,12 +22,24 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The login flow with the played scripts' lines joined into its rule, without their pauses
-// (a rule's commands hold the connection until they end): of the scene only its first
-// line, the map change and the persons.
-std::string LoginScript() { return LoginScriptWith({"scene.script", "bag.script", "skills.script", "charwindows.script"}, "scene.script"); }
+// (a rule's commands hold the connection until they end): of the scene only its map change
+// and the hero's placement (the first two commands of its first line), so that no wandering
+// creature of its crowd takes a click meant for a person of the windows.
+std::string LoginScript() {
+    std::string script = LoginScriptWith({"bag.script", "skills.script", "charwindows.script"});
+    std::istringstream scene(ReadSourceFile("/tools/server/scene.script"));
+    std::string line;
+    while (std::getline(scene, line) && (line.empty() || line[0] == '#')) {
+    }
+    const std::string entry = " ; " + line.substr(0, line.find(" ; ", line.find(" ; ") + 3));
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
 
 // One run of the program: into the world, then the given input (frames count from the
-// game's start); the lines the client sent.
+// game's start, or from the input's last wait); the lines the client sent.
 std::vector<std::string> RunInWorld(const std::string& actions) {
     ScriptedServer server(LoginScript());
     GameCopy game;
@@ -46,10 +58,10 @@ std::vector<std::string> RunInWorld(const std::string& actions) {
 TEST(CharWindowsE2E, APlayerClickShowsTheEquipmentView) {
     const std::string shot = ShotPath("look_window.bmp");
     std::filesystem::remove(shot);
-    // 侠客 stands three cells left and one down of the hero: his feet at (286, 334). The
-    // click takes his chest: a slime wandering on the row in front is picked first where its
-    // box reaches (up to 65 pixels over its own feet, 32 lower).
-    const auto lines = RunInWorld("250:click 286,290;450:shot " + shot + ";460:quit");
+    // 侠客 stands three cells left and one down of the hero: his feet at (286, 334); the
+    // click takes his chest. He comes with the server's played file, the window with its
+    // answer to the click.
+    const auto lines = RunInWorld("wait person 3101;10:click 286,290;wait shown LookWnd;50:shot " + shot + ";52:quit");
     EXPECT_TRUE(SentLine(lines, "look 5101"));
     BmpPicture picture;
     ASSERT_TRUE(picture.Load(shot));
@@ -69,11 +81,12 @@ TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
     const std::string hair = ShotPath("hairchange_window.bmp"), learn = ShotPath("learn_window.bmp");
     std::filesystem::remove(hair);
     std::filesystem::remove(learn);
-    // Both clicks above the reach of a creature on the row in front (see above): the hero's
-    // feet at (430, 302), the master's at (526, 334).
-    auto lines = RunInWorld("250:click 430,262;450:shot " + hair + ";460:quit");
+    // The hero's feet at (430, 302), the master's at (526, 334). The windows open with the server's
+    // answers; the learning window's first family is clicked once it is shown.
+    auto lines = RunInWorld("wait person 3100;10:click 430,262;wait shown HairChangeWnd;50:shot " + hair + ";52:quit");
     EXPECT_TRUE(SentLine(lines, "look 1"));
-    lines = RunInWorld("250:click 526,290;350:click 70,107;500:shot " + learn + ";510:quit");
+    lines = RunInWorld("wait person 3100;10:click 526,290;wait shown LearnWnd;100:click 70,107;150:shot " + learn +
+                       ";160:quit");
     EXPECT_TRUE(SentLine(lines, "look c1c#"));
     EXPECT_TRUE(SentLine(lines, "desc skill 5100"));
     EXPECT_TRUE(std::filesystem::exists(hair));

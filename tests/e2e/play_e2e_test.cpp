@@ -72,6 +72,11 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// Into the world, on to the hero standing on its cell of the scene: frames count from there.
+std::string LoginAndStandOn(Cell c) {
+    return kLogin + "wait at " + std::to_string(c.x) + "," + std::to_string(c.y) + ";";
+}
+
 // The grid search's digits: the step each one makes.
 Cell Step(Cell c, char digit) {
     static const std::map<char, Cell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
@@ -161,7 +166,7 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    // Frames count from the game's start. A line sent from the chat line hands the keys to
+    // Frames count from the hero's placing in the scene. A line sent from the chat line hands the keys to
     // the game (letters reach it as characters, digits as keys); a click on the chat input
     // takes them back for typing. The hero's cell is drawn
     // at (430, 302), a cell is 48 x 32 pixels and y grows upwards. The hero walks to the
@@ -171,7 +176,7 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     // the top of its figure (over the cell north of it) attacks it; Tab and key 1 cast the stroke on it, three times a cooldown
     // apart, which the server's damage numbers make enough to kill it.
     const std::string input =
-        kLogin + "60:shot " + Shot("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
+        LoginAndStandOn({5, 25}) + "60:shot " + Shot("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
         "300:shot " + Shot("play_walked.bmp") + ";302:key 9;400:move 478,250;410:click 478,250;440:key 9;450:key 49;600:shot " +
         Shot("play_attack.bmp") + ";1000:key 9;1010:key 49;1620:key 9;1630:key 49;2000:key 52;2020:chars c;2050:shot " +
         Shot("play_sheet_key.bmp") + ";2052:chars c;2090:chars t;2120:shot " + Shot("play_skills_key.bmp") +
@@ -245,13 +250,14 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    // The gate cell (0, 25) lies five cells west of the hero; on the field the hero enters
-    // on (10, 25) and walks two cells east; "drop" said in the chat line makes the server
-    // close the connection.
-    const std::string input = "3:shot " + Shot("play_server_list.bmp") + ";" + kLogin + "60:shot " +
-                              Shot("play_town.bmp") + ";62:click 190,302;900:shot " + Shot("play_field.bmp") +
-                              ";902:click 526,302;1200:chars drop;1202:key 13;wait server;20:shot " +
-                              Shot("play_dropped.bmp") + ";30:quit";
+    // The gate cell (0, 25) lies five cells west of the hero; on the field (the server's map
+    // change once the hero has walked onto the gate) the hero enters on (10, 25) among the
+    // field's creatures (its played file: 3200..3205) and walks two cells east; "drop" said
+    // in the chat line, once that walk is answered, makes the server close the connection.
+    const std::string input = "3:shot " + Shot("play_server_list.bmp") + ";" + LoginAndStandOn({5, 25}) +
+                              "60:shot " + Shot("play_town.bmp") + ";62:click 190,302;wait map 101;wait person 3205;" +
+                              "60:shot " + Shot("play_field.bmp") + ";62:click 526,302;wait at 12,25;chars drop;" +
+                              "2:key 13;wait server;20:shot " + Shot("play_dropped.bmp") + ";30:quit";
     ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -295,12 +301,13 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
     // left edge) shows the field 南郊, and a click on its cell (29, 21) sets out. The map's
     // close button gives the screen back while the hero walks; the walk takes its time on
     // the server's clock, so the run goes on until the server saw the hero arrive.
-    const std::string input = kLogin + "60:key 13;80:chars d;110:shot " + Shot("route_map_town.bmp") +
+    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:chars d;110:shot " + Shot("route_map_town.bmp") +
                               ";115:click 5,303;123:click 5,303;150:shot " + Shot("route_map_field.bmp") +
                               ";155:click 358,343;170:shot " + Shot("route_map_flag.bmp") + ";180:click 781,17";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
     const auto arrived = [&] { return server.Log().find("-> 29,21\n") != std::string::npos; };
-    for (uint64_t deadline = NowMs() + 150000; NowMs() < deadline && run.Running() && !arrived(); usleep(50000)) {
+    for (uint64_t deadline = NowMs() + HarnessMs(150000); NowMs() < deadline && run.Running() && !arrived();
+         usleep(50000)) {
     }
     EXPECT_TRUE(arrived()) << server.Log();
     run.Signal(SIGTERM);

@@ -57,6 +57,14 @@ uint64_t NowMs() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+int HarnessMs(int ms) {
+#ifdef ZV_E2E_TIME_SCALE
+    return ms * ZV_E2E_TIME_SCALE;
+#else
+    return ms;
+#endif
+}
+
 // ---- server ----
 
 ScriptedServer::ScriptedServer(const std::string& script) {
@@ -119,7 +127,7 @@ std::vector<std::string> ScriptedServer::ClientLines() const {
 }
 
 bool ScriptedServer::WaitLine(const std::string& prefix, int timeoutMs) const {
-    uint64_t deadline = NowMs() + static_cast<uint64_t>(timeoutMs);
+    uint64_t deadline = NowMs() + static_cast<uint64_t>(HarnessMs(timeoutMs));
     for (;;) {
         std::istringstream in(Log());
         std::string line;
@@ -222,7 +230,7 @@ void ProgramRun::Signal(int sig) {
 }
 
 const RunResult& ProgramRun::Wait(int timeoutMs) {
-    uint64_t deadline = NowMs() + static_cast<uint64_t>(timeoutMs);
+    uint64_t deadline = NowMs() + static_cast<uint64_t>(HarnessMs(timeoutMs));
     while (Running()) {
         if (NowMs() >= deadline) {
             result_.timedOut = true;

@@ -27,7 +27,8 @@ public:
     std::string Log() const;
     // The lines the client sent, in order.
     std::vector<std::string> ClientLines() const;
-    // Waits until the log holds a line that begins with prefix.
+    // Waits until the log holds a line that begins with prefix (at most timeoutMs, as
+    // HarnessMs stretches it).
     bool WaitLine(const std::string& prefix, int timeoutMs) const;
 
 private:
@@ -79,7 +80,8 @@ public:
 
     bool Running();
     void Signal(int sig);
-    // Waits for the end; past the time the program is killed (timedOut).
+    // Waits for the end; past the time (as HarnessMs stretches it) the program is killed
+    // (timedOut).
     const RunResult& Wait(int timeoutMs);
     const RunResult& Result() const { return result_; }
 
@@ -104,6 +106,11 @@ struct BmpPicture {
 };
 
 uint64_t NowMs();
+// A wall-clock limit of the harness, given for the optimised programs, as it applies to the
+// programs under test: the sanitizer tree's run several times slower, and so may take as
+// many times as long before the harness gives up on them. ProgramRun::Wait and
+// ScriptedServer::WaitLine stretch their limits so themselves.
+int HarnessMs(int ms);
 
 // A file of the source tree (path from its root, "/tools/server/login.script") as text.
 std::string ReadSourceFile(const std::string& path);

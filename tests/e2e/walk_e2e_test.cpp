@@ -53,14 +53,16 @@ TEST(WalkE2E, GroundClicksWalkTheHeroAndAnNpcClickLooks) {
     const std::string after = ShotPath("walk_after.bmp");
     std::filesystem::remove(before);
     std::filesystem::remove(after);
-    // Log in, enter with the first character; in the world: the NPC (three cells right and
-    // two down of the hero), a click two cells up and right of the hero (cell 47,17), then
-    // one four cells up and right of wherever the hero stands by then (frames count from
-    // the game's start).
+    // Log in, enter with the first character; in the world, once the hero and the NPC
+    // stand in it: the NPC (three cells right and two down of the hero), a click two cells
+    // up and right of the hero (cell 47,17), then, once the hero stands there and the
+    // server has answered, one two cells up and right of it (cell 49,19); the run ends when
+    // that walk is answered.
     const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;60:shot " +
-                              before + ";62:click 574,346;70:click 526,238;470:shot " + after +
-                              ";472:click 622,174;600:quit";
+                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait at 45,15;"
+                              "wait person 2001;60:shot " +
+                              before + ";62:click 574,346;70:click 526,238;wait at 47,17;2:shot " + after +
+                              ";4:click 622,174;wait at 49,19;quit";
     ProgramRun run("zvmain", {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(60000);
