@@ -201,7 +201,8 @@ protected:
                 if (world_->StepPath(step, WorldMap::kRouteBytes - 1) != 0) world_->route[0] = 0;
                 continue;
             }
-            if (!world_->searchFlag.load() && !world_->WorkerBusy()) break;
+            // The route ran out: the strict search's digits, once its worker has ended (it
+            // may have ended already), else the walk is over.
             world_->JoinWorker();
             char digits[WorldMap::kRouteBytes];
             if (!world_->TakeWorkerResult(digits, sizeof digits)) break;
@@ -238,15 +239,17 @@ TEST_F(SampleGameNavigation, FromTheTownToAFieldMapThroughTheWestGate) {
         SCOPED_TRACE(c.map);
         Enter(100, 24, 22);
         world_->DropRoute();
+        const int searches = world_->WorkerRuns();
         world_->NavigateTo(c.map, c.x, c.y);
+        world_->JoinWorker();
         ASSERT_TRUE(world_->routeActive);
         EXPECT_EQ(std::vector<int>(world_->routeList, world_->routeList + world_->routeCount), c.route);
         EXPECT_EQ(world_->destMap, c.map);
         EXPECT_TRUE(screen_.notices.empty()) << screen_.notices.front();
         ASSERT_EQ(world_->target.x, 0);
         ASSERT_EQ(world_->target.y, 25);
-        // The first step is handed on at once (or the strict search runs for it).
-        ASSERT_FALSE(screen_.walks.empty() && !world_->searchFlag.load()) << "a walk toward the gate";
+        // The first step is handed on at once (or the strict search ran for it).
+        ASSERT_FALSE(screen_.walks.empty() && world_->WorkerRuns() == searches) << "a walk toward the gate";
         if (!screen_.walks.empty()) {
             EXPECT_FALSE(screen_.walks[0].digits.empty());
             EXPECT_EQ(screen_.walks[0].x, 0);
@@ -258,10 +261,12 @@ TEST_F(SampleGameNavigation, FromTheTownToAFieldMapThroughTheWestGate) {
 
         // The server's map change puts the hero on the field's entry cell.
         Enter(101, 10, 25);
+        const int fieldSearches = world_->WorkerRuns();
         world_->CarryRouteOn();
+        world_->JoinWorker();
         EXPECT_EQ(world_->target.x, c.onField.x);
         EXPECT_EQ(world_->target.y, c.onField.y);
-        EXPECT_FALSE(screen_.walks.empty() && !world_->searchFlag.load()) << "the walk goes on";
+        EXPECT_FALSE(screen_.walks.empty() && world_->WorkerRuns() == fieldSearches) << "the walk goes on";
         const WorldMap::Cell end = FollowWalk();
         EXPECT_EQ(end.x, c.onField.x);
         EXPECT_EQ(end.y, c.onField.y);
