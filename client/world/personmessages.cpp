@@ -98,21 +98,10 @@ void PreviewFollows(Person* p) {
 
 // ---- Scene types ----
 
-// The server answers a walk line with the cell the walk ended on. An answer can cross the
-// client's next walk line on its way: it then names the cell the walk under way set out
-// from, while the server has taken that walk too and holds the hero at its end. Such an
-// answer is about the walk before: the hero, which takes its steps before the answer with
-// RunMode 0, walks on, and the answer to its own walk is still to come.
-bool AnswersTheWalkBefore(const Person& own, int x, int y) {
-    return g_HeroData != nullptr && g_ClientConfig.RunMode == 0 && g_HeroData->walkPending != 0 &&
-           x == g_HeroData->pendingWalk[0] && y == g_HeroData->pendingWalk[1] && (x != own.end_x || y != own.end_y);
-}
-
 void OnOwnPlaced(const RecordReader& r) {
     if (!r.Has(2, 4) || OwnPerson == nullptr) return;
     Person* own = OwnPerson;
     const int x = r.I16(2), y = r.I16(4);
-    if (AnswersTheWalkBefore(*own, x, y)) return;
     ClearWalkPending();
     if ((x != own->end_x || y != own->end_y) && g_ClientConfig.CheckMap == 0) {
         MovePersonToCell(own, x, y, 1);

@@ -172,45 +172,6 @@ TEST_F(PersonMessages, LocallyPlayedTypesLeaveTheOwnPersonAlone) {
     EXPECT_EQ(OwnPerson->QueuedActions(), 2);
 }
 
-// The server answers a walk with the cell it ended on once no later line came; an answer
-// that crosses the next walk line on its way names the cell that walk set out from.
-TEST_F(PersonMessages, AnAnswerCrossingTheNextWalkLeavesTheHeroWalkingOn) {
-    g_ClientConfig.RunMode = 0;
-    g_ClientConfig.CheckMap = 0;
-    Person* own = OwnPerson;
-    // The hero set out from its cell on two steps east; the walk is unanswered.
-    hero_.pendingWalk[0] = kOwnX;
-    hero_.pendingWalk[1] = kOwnY;
-    hero_.pendingWalk[2] = own->end;
-    hero_.walkPending = 1;
-    own->QueueWalkDigits("11", 0);
-    ASSERT_EQ(own->end_x, kOwnX + 2);
-    ASSERT_EQ(own->QueuedActions(), 2);
-    // The answer to the walk before names the cell this one set out from: it walks on.
-    SceneRecord(7).I16(kOwnX).I16(kOwnY).Send();
-    EXPECT_EQ(own->end_x, kOwnX + 2);
-    EXPECT_EQ(own->end_y, kOwnY);
-    EXPECT_EQ(own->QueuedActions(), 2);
-    EXPECT_EQ(hero_.walkPending, 1);
-    // Its own answer names its end: the walk is answered.
-    SceneRecord(7).I16(kOwnX + 2).I16(kOwnY).Send();
-    EXPECT_EQ(hero_.walkPending, 0);
-    EXPECT_EQ(own->end_x, kOwnX + 2);
-    EXPECT_EQ(own->QueuedActions(), 0);
-    // With no walk unanswered, the cell it set out from puts the hero back there.
-    SceneRecord(7).I16(kOwnX).I16(kOwnY).Send();
-    EXPECT_EQ(own->end_x, kOwnX);
-    EXPECT_EQ(own->end_y, kOwnY);
-    // As does any other cell while a walk is unanswered.
-    hero_.walkPending = 1;
-    own->QueueWalkDigits("1", 0);
-    SceneRecord(7).I16(kOwnX + 5).I16(kOwnY + 1).Send();
-    EXPECT_EQ(hero_.walkPending, 0);
-    EXPECT_EQ(own->end_x, kOwnX + 5);
-    EXPECT_EQ(own->end_y, kOwnY + 1);
-    EXPECT_EQ(own->QueuedActions(), 0);
-}
-
 TEST_F(PersonMessages, ShortRecordsAreRefused) {
     Person* p = Place(PlayerRecord(kOther, 50, 50), kOther);
     SceneRecord(71).I32(kOther).I32(0).I16(50).I16(50).U8(1).Send();  // no dy
