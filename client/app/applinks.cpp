@@ -5,7 +5,6 @@
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
 #include "core/appsound.h"
-#include "core/logprintf.h"
 #include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
@@ -82,7 +81,6 @@ void ConnectClientLibraries() {
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
     ConnectSound(game);
-    ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows, shell);
     ConnectGuide(SelectionDialogs());

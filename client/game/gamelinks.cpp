@@ -192,8 +192,6 @@ bool GameScreenLinks::SoundOff() { return g_WinGame == nullptr || !g_WinGame->se
 bool GameScreenLinks::MusicOff() { return g_WinGame != nullptr && !g_WinGame->settings.MusicOn(); }
 int32_t GameScreenLinks::OwnMapNumber() { return g_HeroData != nullptr ? g_HeroData->mapNumber : 0; }
 
-void GameScreenLinks::ShowLogLine(const char* text) { AddChatLog(text, 0); }
-
 void GameScreenLinks::WorldMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
     g_WinGame->windows.Get<WorldMapWnd>().OnServerMessage(payload, size);

@@ -1,15 +1,13 @@
 #pragma once
 #include "core/appsound.h"
-#include "core/logprintf.h"
 #include "net/netlinks.h"
 #include "ui/uilinks.h"
 
 // The game screen's side of what the lower libraries ask of it: the message handlers
-// (GameLink), the toolkit (GameScreenServices), sound (SoundSettings) and the log
-// (LogDisplay). Every call acts on the process's game screen, g_WinGame; before it exists
-// (and after it went) the calls do nothing and the queries answer as for a screen that is
+// (GameLink), the toolkit (GameScreenServices) and sound (SoundSettings). Every call
+// acts on the process's game screen, g_WinGame; before it exists (and after it went) the calls do nothing and the queries answer as for a screen that is
 // not shown (with no settings, sound counts as off).
-class GameScreenLinks final : public GameLink, public GameScreenServices, public SoundSettings, public LogDisplay {
+class GameScreenLinks final : public GameLink, public GameScreenServices, public SoundSettings {
 public:
     // GameLink.
     bool GameShown() override;
@@ -56,7 +54,4 @@ public:
     bool SoundOff() override;
     bool MusicOff() override;
     int32_t OwnMapNumber() override;
-
-    // LogDisplay.
-    void ShowLogLine(const char* text) override;
 };
