@@ -14,8 +14,8 @@
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
 
-// The parts of a game screen that the toolkit acts on, made afresh before every test and
-// put in g_GameScreenParts (a test that makes a WinGame has that screen's parts instead
+// The parts of a game screen that the toolkit acts on, emptied before every test and put
+// in g_GameScreenParts (a test that makes a WinGame has that screen's parts instead
 // until it goes). The readers below look at whichever parts are in place: what the player
 // would see in the tooltip, the notice box and the chat log, and the effects played.
 struct TestScreenParts {
@@ -26,9 +26,17 @@ struct TestScreenParts {
 
     void Install() {
         cursor = CursorState();
-        tooltip = std::make_unique<TooltipBox>(nullptr, 0, 0, 0, 0);
-        chatLog = std::make_unique<ChatLogBox>();
-        notice = std::make_unique<TimedNoticeBox>(nullptr, 0, 0, 0, 0);
+        // The boxes are made once; each test finds them empty.
+        if (!notice) {
+            tooltip = std::make_unique<TooltipBox>(nullptr, 0, 0, 0, 0);
+            chatLog = std::make_unique<ChatLogBox>();
+            notice = std::make_unique<TimedNoticeBox>(nullptr, 0, 0, 0, 0);
+        }
+        tooltip->Pin(0, 0, 0, 0);
+        tooltip->SetText(nullptr);
+        chatLog->Clear();
+        notice->shown = 0;
+        notice->text[0] = '\0';
         g_GameScreenParts = {&cursor, tooltip.get(), chatLog.get(), notice.get()};
         SetGameChatLine(GameChatLine::kNone);
         PendingDialogFlag = 0;
