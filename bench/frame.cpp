@@ -19,11 +19,9 @@
 #include "benchutil.h"
 #include "gamewindows.h"
 #include "engine/wcanvas.h"
-#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
-#include "ui/uilinks.h"
 #include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/mapobjects.h"
@@ -39,13 +37,6 @@ using benchutil::NowNs;
 constexpr int kW = 992, kH = 728;
 constexpr int kHeroX = 300, kHeroY = 250;
 constexpr int kObjects = 640;
-
-struct NullSink final : ServerCommandSink {
-    void SendCommand(char*, int) override {}
-};
-struct NullShell final : ShellServices {
-    int SaveScreenshot(const char*) override { return 0; }
-};
 
 void PutU16(std::string& s, uint16_t v) {
     s += static_cast<char>(v & 0xFF);
@@ -99,9 +90,6 @@ std::string OneFrameTcp(const std::string& sprite) {
 
 struct World {
     AppFonts fonts;
-    NullSink sink;
-    NullShell shell;
-    GameScreenLinks links;
     HeroData hero;
     std::unique_ptr<WinGame> game;
     std::unique_ptr<WCanvas> canvas;
@@ -114,8 +102,6 @@ struct World {
         if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
         fonts.Create(false);
         g_AppFonts = &fonts;
-        ConnectUi(sink, links, shell);
-        ConnectSound(links);
         g_HeroData = &hero;
         ConnectBenchLibraryWindows();
         game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);

@@ -19,7 +19,6 @@
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
-#include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/skilltables.h"
 #include "game/hudhelpers.h"
@@ -29,7 +28,6 @@
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "ui/gamewindow.h"
-#include "ui/uilinks.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
@@ -37,13 +35,6 @@
 namespace {
 
 constexpr int kW = 992, kH = 728;
-
-struct NullSink final : ServerCommandSink {
-    void SendCommand(char*, int) override {}
-};
-struct NullShell final : ShellServices {
-    int SaveScreenshot(const char*) override { return 0; }
-};
 
 // The skill window's slots as the shortcut bar reads them: page one holds ten skills.
 class BenchSkills final : public GameWindowBase, public SkillTables {
@@ -81,9 +72,6 @@ public:
 
 struct Hud {
     AppFonts fonts;
-    NullSink sink;
-    NullShell shell;
-    GameScreenLinks links;
     HeroData hero;
     std::unique_ptr<WinGame> game;
     std::unique_ptr<WCanvas> canvas;
@@ -100,8 +88,6 @@ struct Hud {
         WFile::OpenDataFile("menu/main.dat");
         fonts.Create(false);
         g_AppFonts = &fonts;
-        ConnectUi(sink, links, shell);
-        ConnectSound(links);
         hero.Reset();
         std::snprintf(hero.name, sizeof hero.name, "小龙");
         std::snprintf(hero.mapName, sizeof hero.mapName, "新手村");

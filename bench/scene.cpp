@@ -31,13 +31,6 @@ namespace {
 constexpr int kPersons = 400;
 constexpr int kWalks = 10000;
 
-struct Quiet final : SoundSettings {
-    bool GameScreenShown() override { return true; }
-    bool SoundOff() override { return true; }
-    bool MusicOff() override { return true; }
-    int32_t OwnMapNumber() override { return 0; }
-};
-
 struct NoScreens final : StartScreens {
     bool Exists(Screen screen) override { return false; }
     bool IsShown(Screen screen) override { return false; }
@@ -123,7 +116,6 @@ void CountRouted(uint8_t* message, size_t) {
     g_routed += FindMessageRow(RecordForm::kShort, message[1], message[2]) != nullptr;
 }
 
-Quiet g_quiet;
 NoScreens g_screens;
 NoWindows g_windows;
 
@@ -246,10 +238,11 @@ size_t PlayStream(NetClient& client, const std::vector<uint8_t>& cipher, std::ve
 
 struct World {
     World() {
+        // No sound or music.
+        g_GameSound = {.shown = true, .soundOn = false, .musicOn = false};
         // The sample game's character packs, as the program finds them: a figure missing
         // from every pack would send each new person to the file system instead.
         std::filesystem::current_path(ZV_GAME_DIR);
-        ConnectSound(g_quiet);
         map.SetSize(200, 200);
         g_GameMap = &map;
         CreateOwnPerson();

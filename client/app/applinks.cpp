@@ -4,18 +4,13 @@
 #include "app/clientapp.h"
 #include "app/skillslotlinks.h"
 #include "app/windowfactory.h"
-#include "core/appsound.h"
-#include "core/logprintf.h"
-#include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "model/inventorylink.h"
-#include "net/sendcommand.h"
 #include "screens/loginscreens.h"
-#include "ui/uilinks.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
 #include "wnd/social/sociallinks.h"
@@ -54,23 +49,7 @@ void AppShellLinks::PlaceGameView() {
     g_App->CurrentCanvas()->MoveTo(g_App->viewX, g_App->viewY);
 }
 
-int AppShellLinks::SaveScreenshot(const char* fileName) {
-    return g_App != nullptr ? g_App->SaveScreenshot(fileName) : 0;
-}
-
-namespace {
-
-// The toolkit's way to the server (a message box's button, the tooltip's item request):
-// the line may be a server's text holding a sensitive word.
-class ToolkitCommandSink final : public ServerCommandSink {
-public:
-    void SendCommand(char* text, int length) override { NoticeSensitiveWord(::SendCommand(text, length)); }
-};
-
-}  // namespace
-
 void ConnectClientLibraries() {
-    static ToolkitCommandSink commands;
     static GameScreenLinks game;
     static CharacterWindows characterWindows;
     static TradeWindows tradeWindows;
@@ -81,9 +60,6 @@ void ConnectClientLibraries() {
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    ConnectSound(game);
-    ConnectLogDisplay(game);
-    ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows, shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);

@@ -1,9 +1,8 @@
 #pragma once
 #include "net/netlinks.h"
-#include "ui/uilinks.h"
 
 // The application object's side of what the lower libraries ask of it.
-class AppShellLinks final : public ShellLink, public ShellServices {
+class AppShellLinks final : public ShellLink {
 public:
     // ShellLink.
     void UpdateTitle() override;
@@ -13,8 +12,6 @@ public:
     void ApplyScreenMode(bool fullScreen) override;
     void ResetViewOrigin() override;
     void PlaceGameView() override;
-    // ShellServices.
-    int SaveScreenshot(const char* fileName) override;
 };
 
 // Makes one implementation of every interface the libraries own and connects them all.

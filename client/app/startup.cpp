@@ -525,7 +525,7 @@ int WinMain(const StartupOptions& options) {
     if (graph) {
         // The music list and the map music of the start screens.
         LoadMusicList();
-        PlayMapMusic(1);
+        PlayMapMusic(1, OwnMapNumber());
         ProgressLog("Execute");
 
         // The loop.

@@ -45,6 +45,14 @@ SendOutcome SendChatCommand(const char* verb, const char* text) {
     return SendCommand(line, static_cast<int>(length));
 }
 
+SendOutcome SendDialogAnswer(const char* line) {
+    char copy[kDialogAnswerLimit + 1];
+    const size_t n = strnlen(Or(line), kDialogAnswerLimit);
+    std::memcpy(copy, Or(line), n);
+    copy[n] = '\0';
+    return SendCommand(copy, static_cast<int>(n));
+}
+
 void SendKeepAlive() {
     char line[3] = "\r\n";
     SendCommand(line, 2);
@@ -74,6 +82,8 @@ void SendDescribeSelf() { SendLine("desc me\r\n"); }
 void SendDescribeSkill(long skillId) { SendLine("desc skl %ld\r\n", skillId); }
 void SendDescribePetSkill(int32_t skillId) { SendLine("desc pf %d\r\n", skillId); }
 void SendDescribePlayer(int32_t playerNumber) { SendLine("desc char %d\r\n", playerNumber); }
+void SendDescribeItem(int32_t itemId) { SendLine("desc %x#\r\n", Hex(itemId)); }
+void SendDescribeEquipped(int32_t position) { SendLine("desc %d\r\n", position); }
 
 void SendSetting(const char* word, int32_t value) { SendLine("set %s %d\r\n", Or(word), value); }
 void SendZoneTip(int32_t zone) { SendLine("tips %d\r\n", zone); }
@@ -123,5 +133,7 @@ void SendShopBuy(int32_t shopId, int32_t slot, int32_t count) {
     SendLine("buy %x# %d %d\r\n", Hex(shopId), slot, count);
 }
 
+void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %x# %d\r\n", Hex(itemId), position); }
+void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }
 void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %x# for %x#\r\n", Hex(itemId), Hex(targetId)); }
 void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n", portrait, hair); }

@@ -19,6 +19,10 @@ SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
 // A chat-line command: "verb text" (verb null: the text alone), cut on a character
 // boundary to 317 bytes.
 SendOutcome SendChatCommand(const char* verb, const char* text);
+// A message box's OK or Cancel line as the server's dialog gave it, its own line end
+// included: at most kDialogAnswerLimit bytes go out as they are.
+constexpr size_t kDialogAnswerLimit = 251;
+SendOutcome SendDialogAnswer(const char* line);
 // The keep-alive: an empty line.
 void SendKeepAlive();
 // "quit": the player leaves the game.
@@ -48,6 +52,10 @@ void SendDescribeSkill(long skillId);
 void SendDescribePetSkill(int32_t skillId);
 // "desc char N": another player's sheet.
 void SendDescribePlayer(int32_t playerNumber);
+// "desc ID#": a bag item's text.
+void SendDescribeItem(int32_t itemId);
+// "desc N": the text of what is worn at equipment position N.
+void SendDescribeEquipped(int32_t position);
 
 // ---- settings and the map ----
 // "set WORD VALUE": a server-side setting.
@@ -102,6 +110,10 @@ void SendNumberedShopBuy(int32_t shopNumber, int32_t slot, int32_t count);
 void SendShopBuy(int32_t shopId, int32_t slot, int32_t count);
 
 // ---- items and the hero ----
+// "move ID# N": a bag item to bag position N (from 1).
+void SendMoveItem(int32_t itemId, int32_t position);
+// "remove N": takes off what is worn at equipment slot N (from 1).
+void SendTakeOff(int32_t slot);
 // "use ID# for ID#": an item used on a target.
 void SendUseItemOn(int32_t itemId, int32_t targetId);
 // "sculpt 1 PORTRAIT HAIR": the hair change.

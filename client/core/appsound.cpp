@@ -7,7 +7,6 @@
 
 #include <SDL_mixer.h>
 
-#include "core/links.h"
 #include "engine/wsound.h"
 #include "platform/clock.h"
 #include "platform/winpath.h"
@@ -59,14 +58,18 @@ void PruneEffects() {
     }
 }
 
-SoundSettings* g_settings = nullptr;
-
-SoundSettings& Settings() { return ConnectedLink(g_settings, "SoundSettings"); }
 }  // namespace
 
-void ConnectSound(SoundSettings& settings) { g_settings = &settings; }
+GameSoundState g_GameSound;
 
-bool SoundSwitchedOff() { return Settings().SoundOff(); }
+namespace {
+std::vector<int> g_recentEffects;
+}  // namespace
+
+const std::vector<int>& RecentSoundEffects() { return g_recentEffects; }
+void ClearRecentSoundEffects() { g_recentEffects.clear(); }
+
+bool SoundSwitchedOff() { return !g_GameSound.soundOn; }
 
 void SoundPathForId(int id, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return;
@@ -134,7 +137,9 @@ void MapMusicPath(int map, char* buffer, size_t size) { MapMusicPathAt(map, Cale
 
 void PlaySoundEffect(int id) {
     // Effects are off while the game screen is shown with its sound setting off.
-    if (Settings().GameScreenShown() && Settings().SoundOff()) return;
+    if (g_GameSound.shown && !g_GameSound.soundOn) return;
+    if (g_recentEffects.size() >= 32) g_recentEffects.erase(g_recentEffects.begin());
+    g_recentEffects.push_back(id);
     char path[50];
     SoundPathForId(id, path, sizeof path);
     PlaySoundFileOnce(path);
@@ -159,10 +164,8 @@ void PlayMapMusicMci(int map) {
     }
     g_mapMusicPath.clear();
     if (map == -1) return;
-    // The path is always that of the own character's map, whatever map was asked for.
-    int current = Settings().OwnMapNumber();
     char path[128];
-    MapMusicPath(current, path, sizeof path);
+    MapMusicPath(map, path, sizeof path);
     if (path[0] == 0 || !Probe(path)) return;
     if (g_mapDevice == nullptr) g_mapDevice = new WSound(nullptr, 1000000);
     // The working directory's file, as the device was given "<cwd>\<path>".
@@ -174,12 +177,10 @@ void PlayMapMusicMci(int map) {
     m->Play(2);
 }
 
-void PlayMapMusic(int on) {
+void PlayMapMusic(int on, int32_t ownMap) {
     PlayMapMusicMci(-1);
-    if (on == 0) return;
-    if (Settings().MusicOff()) return;
-    int map = Settings().OwnMapNumber();
-    if (map >= 0) PlayMapMusicMci(map);
+    if (on == 0 || !g_GameSound.musicOn) return;
+    if (ownMap >= 0) PlayMapMusicMci(ownMap);
 }
 
 const char* CurrentMapMusicPath() { return g_mapMusicPath.c_str(); }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 #include "core/globals.h"
 
@@ -46,35 +47,39 @@ bool ParseMusicListLine(const char* line, MusicListRow* row);
 void MapMusicPath(int map, char* buffer, size_t size);
 void MapMusicPathAt(int map, std::time_t now, char* buffer, size_t size);
 
-// What sound needs of the game screen and the own character (the game library implements
-// it; the application connects it at start-up).
-class SoundSettings {
-public:
-    virtual ~SoundSettings() = default;
-    virtual bool GameScreenShown() = 0;
-    // The settings window's sound and music switches are off. Without the settings window
-    // the sound counts as off and the music as on.
-    virtual bool SoundOff() = 0;
-    virtual bool MusicOff() = 0;
-    // The own character's map number (0 before one is known).
-    virtual int32_t OwnMapNumber() = 0;
+// What sound obeys of the game screen (g_GameSound, core/globals.h): whether it is shown
+// and its settings' sound and music switches. The screen's settings keep it while the
+// screen exists; without a screen the sound counts as off and the music as on.
+struct GameSoundState {
+    bool shown = false;
+    bool soundOn = false;
+    bool musicOn = true;
 };
-void ConnectSound(SoundSettings& settings);
 // The settings' sound switch is off (the persons' perform sounds keep quiet then).
 bool SoundSwitchedOff();
+
+// User-interface sounds.
+constexpr int kSoundWindowOpen = 2040;
+constexpr int kSoundMessageBox = 2036;
+constexpr int kSoundButton = 2024;
 
 // Plays a sound effect once on the first player, unless the game screen is shown and
 // its sound setting is off. Missing files are skipped silently.
 void PlaySoundEffect(int id);
+// The effects PlaySoundEffect let through most recently, oldest first (at most 32),
+// whether or not their files could play: what the player was meant to hear, for tests and
+// diagnostics.
+const std::vector<int>& RecentSoundEffects();
+void ClearRecentSoundEffects();
 // Plays a sound file (a loose file of the game folder) once on the first player, as the
 // figures' action sounds do; false when it does not exist or cannot play. The caller
 // asks the settings first.
 bool PlaySoundFileOnce(const char* path);
 // Stops the map music; when on (and music is not switched off), plays the music of the
-// own character's map.
-void PlayMapMusic(int on);
-// Closes the map music; for a map other than -1 opens the own character's map music and
-// plays it repeating. A failed open is silent.
+// own character's map, ownMap (the caller reads it from the own character's record).
+void PlayMapMusic(int on, int32_t ownMap);
+// Closes the map music; for a map other than -1 opens that map's music and plays it
+// repeating. A failed open is silent.
 void PlayMapMusicMci(int map);
 // The chat line's "music %s": plays "music/%s.mp3" repeating on the second player.
 void PlayChatMusic(const char* name);

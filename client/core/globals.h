@@ -19,6 +19,8 @@ class WinGame;
 class WordFilter;
 class WSound;
 struct ClientConfig;
+struct GameScreenParts;
+struct GameSoundState;
 struct GameScreenPointerState;
 struct NetSession;
 struct PersonDrawContext;
@@ -64,4 +66,7 @@ extern CharDrawOrder* g_CharDrawOrder;             // the figures' layer draw-or
 extern SelectedTargetRef SelectedTarget;           // the player's selected target
 extern PersonDrawContext* g_PersonDrawing;         // what the person drawing borrows (a member of the game screen)
 extern GameScreenPointerState g_GameScreenPointers;
+extern GameScreenParts g_GameScreenParts;          // the screen's cursor, tooltip, chat log and notice box
+extern GameSoundState g_GameSound;                 // the screen's shown flag and sound switches, as sound obeys them
+extern uint8_t PendingDialogFlag;                  // a team request waits: the team button blinks until answered
 extern int32_t MouseButtonConvention;              // 0 left walks, 1 right walks

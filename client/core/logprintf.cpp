@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,12 +10,9 @@
 #include <string>
 
 #include "core/clientconfig.h"
-#include "core/links.h"
 #include "platform/winpath.h"
 
 namespace {
-std::atomic<LogDisplay*> g_display{nullptr};
-
 // The files that reached the size limit in this process, by their full path: nothing more
 // goes into them, not even a line that would still fit.
 std::mutex g_fullMutex;
@@ -33,10 +29,7 @@ void ReportLogFileFull(const char* name, uint64_t limitBytes) {
                  name, static_cast<unsigned long long>(limitBytes >> 20));
 }
 
-void ConnectLogDisplay(LogDisplay& display) { g_display.store(&display); }
-
 void LogPrintf(const char* path, const char* format, ...) {
-    if (format == nullptr) return;
     char buffer[kLogPrintfBufferSize];
     va_list args;
     va_start(args, format);
@@ -45,10 +38,6 @@ void LogPrintf(const char* path, const char* format, ...) {
     if (length < 0) return;
     size_t size = static_cast<size_t>(length) < sizeof buffer ? static_cast<size_t>(length) : sizeof buffer - 1;
 
-    if (path == nullptr) {
-        ConnectedLink(g_display.load(), "LogDisplay").ShowLogLine(buffer);
-        return;
-    }
     std::lock_guard<std::mutex> lock(g_fullMutex);
     std::string full = FullPath(path);
     if (g_fullFiles.count(full) != 0) return;

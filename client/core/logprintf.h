@@ -1,21 +1,11 @@
 #pragma once
 #include <cstdint>
 
-// printf-style log. With a path the text is appended to that file (a Windows-style
-// name) unless that would take the file past LogFileLimitBytes(): from then on nothing
-// more goes into it, and one line on stderr says so. With a null path it goes as a line
-// to the game screen's chat log (LogDisplay). The text is cut at 10,239 bytes. Outside
+// printf-style log: the text is appended to the file at path (a Windows-style name)
+// unless that would take the file past LogFileLimitBytes(): from then on nothing more
+// goes into it, and one line on stderr says so. The text is cut at 10,239 bytes. Outside
 // text goes in as an argument ("%s"), never as the format.
-void LogPrintf(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// Where LogPrintf without a path writes: the game screen implements it (a line in its chat
-// log while the screen exists); the application connects it at start-up.
-class LogDisplay {
-public:
-    virtual ~LogDisplay() = default;
-    virtual void ShowLogLine(const char* text) = 0;
-};
-void ConnectLogDisplay(LogDisplay& display);
+void LogPrintf(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3), nonnull(1, 2)));
 
 constexpr int kLogPrintfBufferSize = 10240;
 

@@ -63,15 +63,6 @@ Person* FindPlayer(int32_t playerId) {
 
 }  // namespace
 
-void NoticeSensitiveWord() {
-    TimedNotice(kSensitiveWordNotice);
-    if (g_WinGame != nullptr) g_WinGame->chatLog->AddMessage(kSensitiveWordNotice, 0);
-}
-
-void NoticeSensitiveWord(SendOutcome outcome) {
-    if (outcome != SendOutcome::kSent) NoticeSensitiveWord();
-}
-
 bool IsPlainMapName(const char* name) {
     const size_t n = strnlen(name, 32);
     if (n == 0 || n > 19) return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "net/sendcommand.h"
+#include "ui/gamescreenparts.h"
 
 class GameMap;
 
@@ -38,9 +39,3 @@ bool ItemLinkNameTooLong(const char* text);
 
 // Removes every "#NN" with NN from 88 to 97 (the channel pictures) in place.
 void RemoveChannelPictures(char* text);
-
-// A line that held a sensitive word (SendCommand masked or refused it): the timed notice
-// and a line in the chat log tell the player.
-void NoticeSensitiveWord();
-// The same for the outcome of a sent line, when it held one.
-void NoticeSensitiveWord(SendOutcome outcome);

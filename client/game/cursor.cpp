@@ -9,51 +9,6 @@
 
 namespace {
 
-// Start state -> steady mode, and every even state 42..70 -> 0.
-int32_t FollowUp(int32_t mode) {
-    switch (mode) {
-    case 41: return 24;
-    case 43: return 31;
-    case 45: return 7;
-    case 47: return 25;
-    case 49: return 15;
-    case 51: return 29;
-    case 53: return 1;
-    case 55: return 8;
-    case 57: return 4;
-    case 59: return 30;
-    case 61: return 27;
-    case 63: return 28;
-    case 65: return 26;
-    case 67: return 5;
-    case 69: return 3;
-    default: return 0;
-    }
-}
-
-// The end state a steady mode (or its start state) is left through; -1 for the others.
-int32_t EndStateOf(int32_t mode) {
-    switch (mode) {
-    case 1: case 53: return 54;
-    case 3: case 69: return 70;
-    case 4: case 57: return 58;
-    case 5: case 67: return 68;
-    case 7: case 45: return 46;
-    case 8: case 55: return 56;
-    case 15: return 50;
-    case 24: case 41: return 42;
-    case 25: case 47: return 48;
-    case 26: case 65: return 66;
-    case 27: case 61: return 62;
-    case 28: case 63: return 64;
-    case 29: case 51: return 52;
-    case 31: case 43: return 44;
-    default: return -1;
-    }
-}
-
-bool IsEndState(int32_t mode) { return mode >= 42 && mode <= 70 && mode % 2 == 0; }
-
 int FrameCount(const TcaAnimation* a) { return a != nullptr && a->frames != nullptr ? a->frameCount : 0; }
 
 std::unique_ptr<TcaAnimation> LoadWithFallback(const char* path) {
@@ -85,43 +40,6 @@ Cursor::Cursor() {
 }
 
 Cursor::~Cursor() = default;
-
-void Cursor::SetMode(int32_t newMode, const char* commandText) {
-    mode = newMode;
-    SetModeFrame(newMode, 0);
-    if (commandText != nullptr) {
-        std::memset(command, 0, sizeof command);
-        std::strncpy(command, commandText, kCommandSize - 1);
-    }
-}
-
-int Cursor::CancelMode() {
-    ++cancelCount;
-    const int32_t end = EndStateOf(mode);
-    if (end >= 0) {
-        mode = end;
-        SetModeFrame(end, 0);
-        return 0;
-    }
-    if (mode == 0 || mode == 18 || mode == 30 || mode == 59 || mode == 60 || IsEndState(mode)) return 0;
-    SetMode(0, nullptr);
-    return 0;
-}
-
-bool Cursor::IsHeldMode(int32_t m) {
-    switch (m) {
-    case 2: case 3: case 4: case 5: case 8: case 14: case 16: case 17:
-    case 19: case 20: case 21: case 22: case 23:
-    case 32: case 33: case 34: case 35: case 55: case 57: case 67: case 69:
-        return true;
-    default:
-        return false;
-    }
-}
-
-int32_t Cursor::FollowUpOf(int32_t m) { return FollowUp(m); }
-
-bool Cursor::Waiting() const { return mode == kWaitingMode || mode == FollowUp(kWaitingMode); }
 
 void Cursor::DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf) {
     TcaAnimation* a = ModeAnimation(m);
@@ -222,7 +140,7 @@ void Cursor::AdvanceAnimation() {
     // A start or end state plays once, then its follow-up takes over from its first frame.
     const int next = modeFrames_[mode] + 1;
     if (next >= count) {
-        const int32_t follow = FollowUp(mode);
+        const int32_t follow = FollowUpOf(mode);
         mode = follow;
         SetModeFrame(follow, 0);
         return;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "ui/cursorstate.h"
 
 class WCanvas;
 
@@ -28,18 +29,10 @@ struct CursorScene {
     DragIconSource* icons = nullptr;
 };
 
-// The pointer the game draws itself, and the CursorMode that says what the next click on
-// the world does. Hover logic, keys, HUD buttons and windows set the mode; the click
-// handlers read it. A steady mode with a start and an end state is entered through its
-// start animation and left through its end animation (each played once).
-class Cursor {
+// The pointer the game draws itself over its mode (CursorState).
+class Cursor : public CursorState {
 public:
-    static constexpr int kModes = 80;
     static constexpr int kGroundTargets = 3;
-    static constexpr int kCommandSize = 100;
-    // The start state of the waiting pointer (shown while the server is asked); once it has
-    // played, the steady waiting mode follows (FollowUpOf).
-    static constexpr int32_t kWaitingMode = 49;
 
     // Loads the pictures from "cursor.dat" (opened for this and closed again) and
     // "menu/share.dat"; mode 0, no command, nothing dragged.
@@ -47,22 +40,6 @@ public:
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
-
-    // Sets the mode and restarts that mode's animation; with a command, the command text
-    // becomes its first 99 characters.
-    void SetMode(int32_t newMode, const char* commandText = nullptr);
-    // Leaves the current mode (the end state of a steady mode, 0 for the others; a few
-    // modes stay). Always 0.
-    int CancelMode();
-    // True for the modes a window's mouse move leaves alone: the targeted, carry and drag
-    // modes and the start states of give, invite, trade and add-friend.
-    static bool IsHeldMode(int32_t mode);
-    // The mode that follows a start or end state once its animation has played (0 for
-    // the others).
-    static int32_t FollowUpOf(int32_t mode);
-    // Whether the pointer waits for the server: the waiting mode's start state, or the
-    // steady mode it has turned into.
-    bool Waiting() const;
 
     // Draws the pointer at (x, y) of the view, then advances its animation.
     void Draw(WCanvas* canvas, int x, int y, const CursorScene& scene = {});
@@ -74,11 +51,6 @@ public:
     TcaAnimation* GroundTargetImage(int n) const {
         return n >= 1 && n <= kGroundTargets ? groundTargets_[n - 1].get() : nullptr;
     }
-    int32_t ModeFrame(int32_t m) const { return m >= 0 && m < kModes ? modeFrames_[m] : 0; }
-    void SetModeFrame(int32_t m, int32_t frame) {
-        if (m >= 0 && m < kModes) modeFrames_[m] = frame;
-    }
-    const char* Command() const { return command; }
     // What the last Draw put where (tests and the screen's diagnostics).
     struct DrawReport {
         int x = 0, y = 0;         // the drawing point of the pointer
@@ -91,16 +63,12 @@ public:
     };
     const DrawReport& LastDraw() const { return lastDraw_; }
 
-    int32_t mode = 0;
     int32_t groundTargetImage = 0;  // mode 14: 0 the mode-1 animation, 1..3 that image
-    char command[kCommandSize] = {};
     int32_t dragValue = 0;
-    int32_t x = 0, y = 0;              // where the last Draw put the pointer
     int32_t markerX = 0, markerY = 0;  // the walk marker's cell (mode 18)
     TcbImage stillImage;               // "cursor/01.tcb"
     TcbImage blockImage;               // "menu/share/block.tcb"
     int32_t frameDivider = 0;
-    int cancelCount = 0;  // how often a mode was left (diagnostics)
 
 private:
     void DrawAnimation(WCanvas* canvas, int32_t m, int px, int py, int32_t frameOf = -1);
@@ -108,6 +76,5 @@ private:
 
     std::unique_ptr<TcaAnimation> anims_[kModes];
     std::unique_ptr<TcaAnimation> groundTargets_[kGroundTargets];
-    int32_t modeFrames_[kModes] = {};
     DrawReport lastDraw_;
 };

@@ -227,7 +227,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
     if (mailFlag) frame.mailBlink = (frame.mailBlink + 1) % 20;
-    if (pendingDialog) {
+    if (PendingDialogFlag) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
         if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
     }

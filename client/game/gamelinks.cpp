@@ -156,44 +156,6 @@ void GameScreenLinks::LoadEmoteTable() {
     g_WinGame->emotes->Load();
 }
 
-bool GameScreenLinks::GameScreenExists() { return g_WinGame != nullptr; }
-
-int32_t GameScreenLinks::CursorMode() { return g_WinGame != nullptr ? g_WinGame->cursor.mode : 0; }
-
-void GameScreenLinks::CursorPosition(int* x, int* y) {
-    *x = g_WinGame != nullptr ? g_WinGame->cursor.x : 0;
-    *y = g_WinGame != nullptr ? g_WinGame->cursor.y : 0;
-}
-
-void GameScreenLinks::ClearPendingDialog() {
-    if (g_WinGame != nullptr) g_WinGame->pendingDialog = 0;
-}
-
-void GameScreenLinks::ShowTooltip(const char* text, int x, int y) {
-    if (g_WinGame == nullptr || text == nullptr) return;
-    g_WinGame->tooltip->Pin(y, y, x, 1);
-    g_WinGame->tooltip->SetText(text);
-}
-
-bool GameScreenLinks::ChatLineOpen() { return g_WinGame != nullptr && g_WinGame->chatLineOpen != 0; }
-
-void GameScreenLinks::AddChatLog(const char* text) { AddChatLog(text, 0); }
-
-void GameScreenLinks::ShowNotice(const char* text) {
-    if (g_WinGame != nullptr) g_WinGame->notice->SetText(text);
-}
-
-void GameScreenLinks::PlaySound(int id) { PlaySoundEffect(id); }
-
-bool GameScreenLinks::GameScreenShown() { return GameShown(); }
-// Without the screen there are no settings: the persons' perform sounds need them on, while
-// the effects (only gated in the shown screen) and the music still play.
-bool GameScreenLinks::SoundOff() { return g_WinGame == nullptr || !g_WinGame->settings.SoundOn(); }
-bool GameScreenLinks::MusicOff() { return g_WinGame != nullptr && !g_WinGame->settings.MusicOn(); }
-int32_t GameScreenLinks::OwnMapNumber() { return g_HeroData != nullptr ? g_HeroData->mapNumber : 0; }
-
-void GameScreenLinks::ShowLogLine(const char* text) { AddChatLog(text, 0); }
-
 void GameScreenLinks::WorldMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
     g_WinGame->windows.Get<WorldMapWnd>().OnServerMessage(payload, size);

@@ -1,15 +1,10 @@
 #pragma once
-#include "core/appsound.h"
-#include "core/logprintf.h"
 #include "net/netlinks.h"
-#include "ui/uilinks.h"
 
-// The game screen's side of what the lower libraries ask of it: the message handlers
-// (GameLink), the toolkit (GameScreenServices), sound (SoundSettings) and the log
-// (LogDisplay). Every call acts on the process's game screen, g_WinGame; before it exists
-// (and after it went) the calls do nothing and the queries answer as for a screen that is
-// not shown (with no settings, sound counts as off).
-class GameScreenLinks final : public GameLink, public GameScreenServices, public SoundSettings, public LogDisplay {
+// The game screen's side of what the message handlers ask of it (GameLink). Every call
+// acts on the process's game screen, g_WinGame; before it exists (and after it went) the
+// calls do nothing and the queries answer as for a screen that is not shown.
+class GameScreenLinks final : public GameLink {
 public:
     // GameLink.
     bool GameShown() override;
@@ -39,24 +34,4 @@ public:
     void WorldMapMessage(const uint8_t* payload, size_t size) override;
     void DakMapMessage(const uint8_t* payload, size_t size) override;
     void ShowServerDialog(const uint8_t* record, size_t size) override;
-
-    // GameScreenServices.
-    bool GameScreenExists() override;
-    int32_t CursorMode() override;
-    void CursorPosition(int* x, int* y) override;
-    void ClearPendingDialog() override;
-    void ShowTooltip(const char* text, int x, int y) override;
-    bool ChatLineOpen() override;
-    void AddChatLog(const char* text) override;
-    void ShowNotice(const char* text) override;
-    void PlaySound(int id) override;
-
-    // SoundSettings.
-    bool GameScreenShown() override;
-    bool SoundOff() override;
-    bool MusicOff() override;
-    int32_t OwnMapNumber() override;
-
-    // LogDisplay.
-    void ShowLogLine(const char* text) override;
 };

@@ -20,9 +20,9 @@
 #include "model/inventorylink.h"
 #include "net/laterhandlers.h"
 #include "platform/clock.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -530,7 +530,7 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (cursor_ != nullptr && !HeldMode(cursor_->mode)) cursor_->CancelMode();
     const Slot& s = slots[slot];
     if (s.kind == kEmpty) {
-        if (IsPetSlot(slot)) UiGame().ShowTooltip("可摆放宠物用品", s.x - kCell, s.y + 22);
+        if (IsPetSlot(slot)) ShowGameTooltip("可摆放宠物用品", s.x - kCell, s.y + 22);
         return 1;
     }
     const char* description = SlotDescription(s, true);
@@ -539,7 +539,7 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
     // the pet panel, where it stays on the screen and leaves the other pet slot free.
     const int top = IsPetSlot(slot) ? slots[kPetSlotB].y + kCell + 4 : s.y - 20;
     const char* name = s.kind == kItem ? s.itemName : "";
-    UiGame().ShowTooltip(Described(description) ? description : name, s.x, top);
+    ShowGameTooltip(Described(description) ? description : name, s.x, top);
     // The panel looks the description up every frame, so a text that arrives while the
     // mouse rests shows at once.
     if (TooltipBox* tip = game_ != nullptr ? game_->tooltip.get() : nullptr) {

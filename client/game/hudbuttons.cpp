@@ -192,7 +192,7 @@ void HudButtons::OnTeamButton() {
     const int32_t mode = game_.cursor.mode == 4 ? 58 : 57;
     game_.cursor.SetMode(mode);
     game_.cursor.SetModeFrame(mode, 0);
-    game_.pendingDialog = 0;
+    PendingDialogFlag = 0;
 }
 
 // ---- secondary buttons ----

@@ -79,7 +79,7 @@ bool WinGame::KeysReachGame() const {
 }
 
 void WinGame::OpenChatLine(bool open) {
-    chatLineOpen = open ? 1 : 0;
+    SetGameChatLine(open ? GameChatLine::kOpen : GameChatLine::kClosed);
     SetChatLineFocus(open);
 }
 
@@ -449,7 +449,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         return 1;
     case 'P':
         cursor.SetMode(cursor.mode == 4 || cursor.mode == 57 ? 58 : 57);
-        pendingDialog = 0;
+        PendingDialogFlag = 0;
         return 1;
     case 'Q': {
         GameWindowBase* quest = windows.Ensure(WindowSlot::kQuestWnd);

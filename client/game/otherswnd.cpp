@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/appsound.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "platform/winpath.h"
 #include "ui/buttons.h"
 #include "ui/chatlog.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/scrollbar.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -282,12 +283,12 @@ int OthersWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     ImageButton* emote = buttons_[kEmoteButton].get();
     if (g_WinGame != nullptr && g_WinGame->whisperTarget && InputFocusTarget() == g_WinGame->whisperTarget.get() &&
         emote->rect.StrictlyContains(px, py, x, y)) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         emote->OnMouseDown(keyState, point);
         return 1;
     }
     if (ImageButton* b = ButtonUnder(px, py)) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
         b->OnMouseDown(keyState, point);
         return 1;
@@ -319,7 +320,7 @@ int OthersWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != 0)
-            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }
     if (ChatLocked()) return scroll_->OnMouseMove(keyState, point);

@@ -1,10 +1,18 @@
 #include "game/settings.h"
 
+#include "core/appsound.h"
 #include "platform/profile.h"
 
-GameSettings::GameSettings() {
+GameSettings::GameSettings(GameSoundState* sound) : sound_(sound) {
     for (int32_t& v : values_) v = 1;
     values_[kFullScreenRow] = 0;
+    KeepSoundState();
+}
+
+void GameSettings::KeepSoundState() {
+    if (sound_ == nullptr) return;
+    sound_->soundOn = SoundOn();
+    sound_->musicOn = MusicOn();
 }
 
 void GameSettings::LoadLocal() {
@@ -15,6 +23,7 @@ void GameSettings::LoadLocal() {
     values_[kMusicRow] = read("music");
     values_[kSoundRow] = read("sound");
     values_[kSignatureRow] = read("personsign");
+    KeepSoundState();
 }
 
 bool GameSettings::IsHeading(int row) { return row == 0 || row == 1 || row == 3 || row == 12 || row == 21; }
@@ -22,6 +31,7 @@ bool GameSettings::IsHeading(int row) { return row == 0 || row == 1 || row == 3 
 void GameSettings::SetToggle(int row, int value) {
     if (row < 0 || row >= kRows || IsHeading(row)) return;
     values_[row] = value;
+    KeepSoundState();
 }
 
 int GameSettings::ChannelRow(int chatCode) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+struct GameSoundState;
+
 // The applied values of the game settings: 24 rows, headings included, each 1 or 0. The
 // server reports its own rows (SetToggle); the chat handler asks whether a channel is off
 // and sound plays only while "游戏音效" is on. Music, sound and the signature are kept in
@@ -17,8 +19,11 @@ public:
         kSoundRow = 23,
     };
 
-    // Every row 1, then the full-screen row 0 (the client starts windowed).
-    GameSettings();
+    // Every row 1, then the full-screen row 0 (the client starts windowed). The game
+    // screen's settings keep its sound state (sound) in step with their sound and music rows.
+    explicit GameSettings(GameSoundState* sound = nullptr);
+    GameSettings(const GameSettings&) = delete;
+    GameSettings& operator=(const GameSettings&) = delete;
     // Reads music, sound and personsign from "kq.ini" [syssetting] ("1" when missing; 0 or
     // below is off).
     void LoadLocal();
@@ -36,5 +41,8 @@ public:
     bool MusicOn() const { return values_[kMusicRow] != 0; }
 
 private:
+    void KeepSoundState();
+
     int32_t values_[kRows];
+    GameSoundState* sound_;
 };

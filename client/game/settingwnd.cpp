@@ -9,12 +9,13 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
+#include "model/herodata.h"
 #include "net/netlinks.h"
 #include "platform/profile.h"
 #include "ui/buttons.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 #include "world/person.h"
 
 namespace {
@@ -113,7 +114,7 @@ int SettingWnd::Reset(int) {
     UpdateWindowStack(this);
     GameSettings& applied = Applied();
     applied.LoadLocal();
-    if (!applied.MusicOn()) PlayMapMusic(0);
+    if (!applied.MusicOn()) PlayMapMusic(0, OwnMapNumber());
     CancelEdits();
     SetApplyEnabled(0);
     dirty = 1;
@@ -127,7 +128,7 @@ void SettingWnd::Show(bool on) {
     if (on) {
         SetApplyEnabled(0);
         CancelEdits();
-        UiPlaySound(kSoundWindowOpen);
+        PlaySoundEffect(kSoundWindowOpen);
     }
 }
 
@@ -189,7 +190,7 @@ void SettingWnd::Apply() {
         const int on = pending_[GameSettings::kMusicRow];
         applied.SetToggle(GameSettings::kMusicRow, on);
         WriteSwitch("music", on);
-        PlayMapMusic(on);
+        PlayMapMusic(on, OwnMapNumber());
     }
     if (changed(GameSettings::kSoundRow)) {
         const int on = pending_[GameSettings::kSoundRow];
@@ -224,7 +225,7 @@ ImageButton* SettingWnd::ButtonUnder(int px, int py) const {
 int SettingWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonUnder(px, py)) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
         // A disabled apply button takes the press and does nothing.
         if (b == buttons_[kApplyButton].get() && !applyEnabled_) return 1;
@@ -251,7 +252,7 @@ int SettingWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         if (b->state != kButtonDisabled) b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != 0)
-            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
     }
     return 1;
 }

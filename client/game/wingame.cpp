@@ -30,6 +30,7 @@
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
@@ -221,6 +222,12 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
     if (chatOpened) WFile::CloseDataFile("menu/chatwnd.dat");
     if (mainAgain) WFile::CloseDataFile("menu/main.dat");
+
+    // The toolkit's controls reach these parts while the screen exists.
+    g_GameScreenParts = {&cursor, tooltip.get(), chatLog.get(), notice.get()};
+    SetGameChatLine(GameChatLine::kClosed);
+    PendingDialogFlag = 0;
+    g_GameSound.shown = active_;
 }
 
 void WinGame::ReadSwitches() {
@@ -270,6 +277,11 @@ void WinGame::MakeEagerWindows() {
 }
 
 WinGame::~WinGame() {
+    const bool current = g_GameScreenParts.cursor == &cursor;
+    if (current) {
+        g_GameScreenParts = {};
+        g_GameSound = {};
+    }
     // Nothing a worker reads may go before every worker has ended.
     StopWorkers();
     navigation.reset();
@@ -283,7 +295,8 @@ WinGame::~WinGame() {
     EndWindowDrag();
     g_WindowDrag = {};
     ReleaseInputFocus();
-    OpenChatLine(false);
+    SetChatLineFocus(false);
+    if (current) SetGameChatLine(GameChatLine::kNone);
     if (tooltip) tooltip->SetHoverSource(nullptr);
 
     randomTable.reset();
@@ -332,6 +345,7 @@ void WinGame::StopWorkers() {
 
 void WinGame::Show(bool on) {
     active_ = on;
+    g_GameSound.shown = on;
     if (!on) {
         // Hiding the screen ends typing in its chat line.
         OpenChatLine(false);
@@ -396,7 +410,7 @@ void WinGame::ResetGameScreen() {
     viewCounter = 0;
     for (int32_t& f : centreTextFade) f = 0;
     frame = GameFrameState();
-    pendingDialog = 0;
+    PendingDialogFlag = 0;
     othersBarFlag = 0;
 
     bag->Clear();

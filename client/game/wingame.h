@@ -367,7 +367,7 @@ public:
     // What the person drawing borrows of the screen: lent as g_PersonDrawing while the
     // screen exists, filled before each frame's scene.
     PersonDrawContext personDrawing;
-    GameSettings settings;
+    GameSettings settings{&g_GameSound};
     GameScreenSwitches switches;
     ChatCommandState chatState;
 
@@ -380,7 +380,6 @@ public:
     uint32_t lastFrameTime = 0;     // timeGetTime of the last frame
     uint32_t startTime = 0;         // the first own person record of the session
     uint8_t viewMoved = 0;          // cleared at the end of every frame
-    uint8_t chatLineOpen = 0;     // kept by OpenChatLine
     uint8_t chatOpenedByKey = 0;  // the Enter key-down just opened the chat line
     int32_t chatChannel = 0;        // the chat line's channel (0..8), kept in "kq.ini" on quit
     uint32_t keyboardLayout = 0;    // stored on focus loss
@@ -390,7 +389,6 @@ public:
     int32_t tutorialShow = 0;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,
     // the P key or the message box's OK or Cancel clears it.
-    uint8_t pendingDialog = 0;
     GameFrameState frame;           // the per-frame state of the frame
     CastState cast;
     KeyboardState keys;

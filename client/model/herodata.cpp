@@ -297,3 +297,5 @@ void AddRecentPlayerId(const char* text) {
     list.push_back(id);
     while (list.size() > size_t(HeroData::kRecentIds)) list.pop_front();
 }
+
+int32_t OwnMapNumber() { return g_HeroData != nullptr ? g_HeroData->mapNumber : 0; }

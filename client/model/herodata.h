@@ -165,3 +165,6 @@ public:
 // The answer dialog's callback of the move-to-player skills: remembers the number read
 // from the text (newest last, at most 10, no duplicates).
 void AddRecentPlayerId(const char* text);
+
+// The own character's map number (0 before its record exists).
+int32_t OwnMapNumber();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
@@ -10,7 +11,6 @@
 #include "screens/loginscreens.h"
 #include "platform/profile.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 
 namespace {
 void AgreeClicked(void* user) { static_cast<AgreementWnd*>(user)->Agree(); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/logincommands.h"
+#include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
@@ -20,7 +21,6 @@
 #include "platform/profile.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
-#include "ui/uilinks.h"
 
 namespace {
 

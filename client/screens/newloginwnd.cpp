@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/logincommands.h"
+#include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
@@ -18,7 +19,6 @@
 #include "screens/serverwnd.h"
 #include "net/session.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 
 namespace {
 

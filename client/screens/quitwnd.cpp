@@ -20,7 +20,7 @@
 #include "screens/sessionend.h"
 #include "screens/staffwnd.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "ui/gamescreenparts.h"
 #include "world/person.h"
 
 namespace {
@@ -140,7 +140,7 @@ int QuitWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (b == nullptr) return 0;
     b->OnMouseEnter(keyState, point);
     HoveredImageButton = b;
-    if (b->tooltip[0] != '\0') UiGame().ShowTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
+    if (b->tooltip[0] != '\0') ShowGameTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
     return 1;
 }
 
@@ -184,7 +184,7 @@ void QuitGame() {
     ForgetGameScreenPointers();
     QuittingFlag = 1;
     ConnectionLost();
-    PlayMapMusic(0);
+    PlayMapMusic(0, OwnMapNumber());
     NetShell().PostQuit();
 }
 
@@ -205,7 +205,7 @@ void ReturnToServerList() {
     QuittingFlag = 0;
     ConnectionLost();
     NetStopFlag.store(1);
-    PlayMapMusic(0);
+    PlayMapMusic(0, OwnMapNumber());
     if (g_HeroData != nullptr) g_HeroData->mapNumber = 0;
-    PlayMapMusic(1);
+    PlayMapMusic(1, OwnMapNumber());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/logincommands.h"
+#include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
@@ -20,7 +21,6 @@
 #include "screens/serverwnd.h"
 #include "net/session.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 #include "wnd/guide/answerwnd.h"
 #include "wnd/guide/talkwnd.h"
 

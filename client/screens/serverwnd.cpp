@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands/logincommands.h"
+#include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/colortext.h"
@@ -21,7 +22,7 @@
 #include "platform/profile.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
-#include "ui/uilinks.h"
+#include "ui/gamescreenparts.h"
 
 namespace {
 
@@ -360,7 +361,7 @@ int ServerWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != '\0')
-            UiGame().ShowTooltip(b->tooltip, b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height + 22);
+            ShowGameTooltip(b->tooltip, b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height + 22);
         return 1;
     }
     int py = PackedY(point) + grabOffset;

@@ -1,11 +1,11 @@
 #include "screens/staffwnd.h"
 
+#include "core/appsound.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 
 namespace {
 void NextClicked(void* user) { static_cast<StaffWnd*>(user)->Next(); }

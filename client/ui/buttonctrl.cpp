@@ -4,8 +4,8 @@
 #include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
+#include "ui/gamescreenparts.h"
 #include "ui/gamewindow.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int ButtonCtrl::OnMouseMove(uint32_t, PackedPoint point) {
     if (hit) {
         int ox = rect.owner != nullptr ? rect.owner->x : 0, oy = rect.owner != nullptr ? rect.owner->y : 0;
         // The hint sits 25 pixels below the control's top-left corner.
-        UiGame().ShowTooltip(tooltip_, ox + rect.x, oy + rect.y + 25);
+        ShowGameTooltip(tooltip_, ox + rect.x, oy + rect.y + 25);
     }
     return hit;
 }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/appsound.h"
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
-#include "ui/uilinks.h"
 
 GameWindowBase::GameWindowBase(int x0, int y0, int w, int h) : x(x0), y(y0), width(w), height(h) {}
 GameWindowBase::~GameWindowBase() = default;
@@ -53,7 +53,7 @@ void GameWindowBase::ApplyShow(bool on, int sound) {
     shown = on ? 1 : 0;
     UpdateWindowStack(this);
     dirty = 1;
-    if (opening && sound != 0) UiPlaySound(sound);
+    if (opening && sound != 0) PlaySoundEffect(sound);
 }
 
 void GameWindowBase::BeginBackground(WCanvas* canvas) const {

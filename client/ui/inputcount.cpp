@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
+#include "ui/cursorstate.h"
 #include "ui/fontcache.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -27,8 +29,7 @@ int ReadNumber(const char* text, int fallback) {
 }  // namespace
 
 void CancelUntargetedCursorMode() {
-    GameScreenServices& game = UiGame();
-    if (!PopupKeepsCursorMode(game.CursorMode())) game.CancelCursorMode();
+    if (!PopupKeepsCursorMode(ScreenCursorMode())) CancelScreenCursorMode();
 }
 
 InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)
@@ -159,7 +160,7 @@ ImageButton* InputCountWnd::ButtonAt(int px, int py) {
 int PressEditDialog(GameWindowBase& window, ImageButton* button, EditBox& edit, uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (button != nullptr) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         if (edit.focus) {
             edit.focus = 0;
             ForgetInputFocus(&edit);
@@ -195,7 +196,7 @@ int InputCountWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != '\0')
-            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }
     slider.OnMouseMove(keyState, point);

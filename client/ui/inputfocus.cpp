@@ -2,13 +2,13 @@
 
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
-#include "ui/uilinks.h"
 
 namespace {
 
 void* g_target = nullptr;
 int g_kind = kFocusEditBox;
 bool g_chatFocus = false;
+GameChatLine g_gameChatLine = GameChatLine::kNone;
 
 }  // namespace
 
@@ -34,9 +34,10 @@ void ReleaseInputFocus() {
         g_target = nullptr;
     }
     // In the game the chat line holds the keyboard only while Enter has opened it.
-    GameScreenServices& game = UiGame();
-    if (game.GameScreenExists() && !game.ChatLineOpen()) g_chatFocus = false;
+    if (g_gameChatLine == GameChatLine::kClosed) g_chatFocus = false;
 }
+
+void SetGameChatLine(GameChatLine state) { g_gameChatLine = state; }
 
 void* InputFocusTarget() { return g_target; }
 int InputFocusTargetKind() { return g_kind; }

@@ -27,6 +27,11 @@ inline void SetInputFocus(MultiLineEditBox* box) { SetInputFocus(static_cast<voi
 // from the chat line again. Afterwards no edit box is the keyboard target.
 void ReleaseInputFocus();
 
+// The game screen's chat line as ReleaseInputFocus sees it: none without a game screen,
+// else whether Enter has opened it. The screen keeps it.
+enum class GameChatLine { kNone, kClosed, kOpen };
+void SetGameChatLine(GameChatLine state);
+
 // The current target (null when none) and its kind.
 void* InputFocusTarget();
 int InputFocusTargetKind();

@@ -2,12 +2,15 @@
 
 #include <cstring>
 
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
 #include "core/colortext.h"
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "ui/fontcache.h"
+#include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -136,25 +139,19 @@ void MessageWnd::OnServerDialog(const char* record, size_t length) {
     Show(true);
 }
 
+uint8_t PendingDialogFlag = 0;
+
 void MessageWnd::OnOk() {
     if (!shown) return;
-    UiGame().ClearPendingDialog();
-    if (okCommand[0] != '\0') {
-        char line[kCommandSize];
-        std::memcpy(line, okCommand, sizeof line);
-        UiSendCommand(line, static_cast<int>(strnlen(line, sizeof line - 1)));
-    }
+    PendingDialogFlag = 0;
+    if (okCommand[0] != '\0') NoticeSensitiveWord(SendDialogAnswer(okCommand));
     Show(false);
 }
 
 void MessageWnd::OnCancel() {
     if (!shown) return;
-    UiGame().ClearPendingDialog();
-    if (cancelCommand[0] != '\0') {
-        char line[kCommandSize];
-        std::memcpy(line, cancelCommand, sizeof line);
-        UiSendCommand(line, static_cast<int>(strnlen(line, sizeof line - 1)));
-    }
+    PendingDialogFlag = 0;
+    if (cancelCommand[0] != '\0') NoticeSensitiveWord(SendDialogAnswer(cancelCommand));
     Show(false);
 }
 
@@ -166,7 +163,7 @@ ImageButton* MessageWnd::ButtonAt(PackedPoint point) {
 
 int MessageWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(point)) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
         if (b->click != nullptr) b->OnMouseDown(keyState, point);
     } else {
@@ -184,7 +181,7 @@ int MessageWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = ButtonAt(point)) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
-        if (b->tooltip[0] != '\0') UiGame().ShowTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
+        if (b->tooltip[0] != '\0') ShowGameTooltip(b->tooltip, x + b->rect.x, y + b->rect.y + b->rect.height);
     }
     return 1;
 }

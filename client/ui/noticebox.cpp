@@ -3,16 +3,17 @@
 #include <cstring>
 
 #include "core/colorcode.h"
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wfont.h"
 #include "ui/fontcache.h"
+#include "ui/gamescreenparts.h"
 #include "ui/gamewindow.h"
-#include "ui/uilinks.h"
 
 void TimedNotice(const char* text) {
-    if (text != nullptr) UiGame().ShowNotice(text);
+    if (g_GameScreenParts.notice != nullptr && text != nullptr) g_GameScreenParts.notice->SetText(text);
 }
 
 TimedNoticeBox::TimedNoticeBox(GameWindowBase* parent, int x, int y, int w, int h) {

@@ -42,5 +42,5 @@ private:
     OwnedFont ownFont_;
 };
 
-// Shows a text in the game screen's box (GameScreenServices::ShowNotice).
+// Shows a text in the game screen's notice box (g_GameScreenParts).
 void TimedNotice(const char* text);

@@ -7,10 +7,10 @@
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "ui/cursorstate.h"
 #include "ui/fontcache.h"
 #include "ui/gamewindow.h"
 #include "ui/textpainter.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -184,8 +184,7 @@ void* PopupMenu::OwnerObject(intptr_t offset) const {
 int PopupMenu::OnMouseMove(uint32_t keyState, PackedPoint point) {
     mouseX = PackedX(point);
     mouseY = PackedY(point);
-    GameScreenServices& game = UiGame();
-    if (!PopupKeepsCursorMode(game.CursorMode())) game.CancelCursorMode();
+    if (!PopupKeepsCursorMode(ScreenCursorMode())) CancelScreenCursorMode();
     if (!open) return -3;
     const bool on = MouseOnMenu() && rowHeight > 0;
     if (on) {

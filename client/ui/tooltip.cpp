@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "commands/gamecommands.h"
 #include "core/colorcode.h"
 #include "core/tcimage.h"
 #include "core/textconv.h"
@@ -13,9 +14,9 @@
 #include "engine/wfont.h"
 #include "engine/wobject.h"
 #include "platform/clock.h"
+#include "ui/cursorstate.h"
 #include "ui/fontcache.h"
 #include "ui/gamewindow.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -420,9 +421,7 @@ bool TooltipBox::RequestDescription(char* slot, size_t size, int position, uint3
     } else if (slot[0] != '\0') {
         return false;
     }
-    char line[32];
-    int n = std::snprintf(line, sizeof line, "desc %d\r\n", position);
-    UiSendCommand(line, n);
+    SendDescribeEquipped(position);
     std::snprintf(slot, size, "X%d", static_cast<int>(now));
     return true;
 }
@@ -454,7 +453,7 @@ void TooltipBox::DrawAt(WCanvas* canvas, int dx, int dy) {
 void TooltipBox::Draw(WCanvas* canvas) {
     if (!pinned) {
         int x = 0, y = 0;
-        UiGame().CursorPosition(&x, &y);
+        ScreenCursorPosition(&x, &y);
         anchor[0] = x;
         anchor[1] = y - 16;
     }

@@ -17,7 +17,7 @@
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "ui/gamescreenparts.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ void UIMakerWnd::ReportOpenError(const char* path) {
     picture.Clear();
     char text[512];
     std::snprintf(text, sizeof text, "打开%s出错", path);
-    UiGame().AddChatLog(text);
+    AddGameChatLine(text);
 }
 
 void UIMakerWnd::ClearPicture() {
@@ -471,14 +471,24 @@ bool UIMakerWnd::Save() {
     std::fprintf(f, "// ----- %s Info End -----\n", name);
     std::fclose(f);
 
-    UiShell().SaveScreenshot(name);
+    SaveViewPicture(name);
     return true;
 }
 
 // ---- drawing ----
 
+void UIMakerWnd::SaveViewPicture(const char* fileName) {
+    if (viewCanvas_ == nullptr) return;
+    // The view as the window shows it; the file is always 24 bits per pixel.
+    WDC dc(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    viewCanvas_->SetPos(0, 0);
+    viewCanvas_->Blit2DC(&dc, 0, 0);
+    dc.SaveBMP(ResolvePath(fileName).c_str());
+}
+
 void UIMakerWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    viewCanvas_ = canvas;
     canvas->changeFlag = 1;
     WFont* font = Font12();
     char status[160];

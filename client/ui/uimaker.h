@@ -85,6 +85,8 @@ public:
     EditBox edit;
 
 private:
+    // Saves the canvas the window was last drawn on (the application's view) as a BMP.
+    void SaveViewPicture(const char* fileName);
     static void EditEnter(const char* text, void* user);
     Region* Find(int id);
     Region* CurrentRegion();
@@ -100,6 +102,7 @@ private:
     void MoveCurrent(int dx, int dy);
 
     std::vector<Region> regions_;
+    WCanvas* viewCanvas_ = nullptr;
     std::vector<Region> selection_;
     Region scratch_;
     int32_t current_ = 0;

@@ -2,7 +2,8 @@
 
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/gamescreenparts.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void PackWindow::Draw(WCanvas* canvas) {
 
 int PackWindow::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = CloseButtonAt(PackedX(point), PackedY(point))) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
         b->OnMouseDown(keyState, point);
         return 1;
@@ -92,7 +93,7 @@ int PackWindow::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ImageButton* b = CloseButtonAt(PackedX(point), PackedY(point))) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
-        UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+        ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
     }
     return 1;
 }

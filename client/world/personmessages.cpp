@@ -176,7 +176,7 @@ void OnMapChange(const RecordReader& r) {
             if (pet.id != 0 && pet.orderState == 2) pet.mapNumber = map;
         hero->mapNumber = map;
     }
-    PlayMapMusic(1);
+    PlayMapMusic(1, OwnMapNumber());
     NetGame().UpdateSeasonalEffect();
     Person* own = OwnPerson;
     if (own != nullptr) {

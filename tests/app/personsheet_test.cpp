@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && g_HeroData->level == 15; })) << server.Log();
         // Enter with an empty chat line hands the keys back to the game.
         SetChatLineFocus(false);
-        g_WinGame->chatLineOpen = 0;
+        SetGameChatLine(GameChatLine::kClosed);
     }
     PersonWnd* Sheet() { return g_WinGame->windows.Find<PersonWnd>(); }
     PackedPoint At(int rx, int ry) { return MakePackedPoint(Sheet()->x + rx, Sheet()->y + ry); }

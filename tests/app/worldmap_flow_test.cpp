@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/serverfixture.h"
+#include "commands/gamecommands.h"
 #include "game/dakmap.h"
 #include "game/worldmapwnd.h"
 #include "ui/chatlog.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -73,8 +73,7 @@ TEST_F(WorldMapFlow, TheServerMakesTheWorldMapAndOpensTheDakMap) {
     EXPECT_FALSE(world.IsVisible());
 
     // The chat word opens the dak map with the server's prefix.
-    char line[] = "say 去驿站\r\n";
-    UiSendCommand(line, static_cast<int>(std::strlen(line)));
+    SendCommandText("say 去驿站");
     ASSERT_TRUE(Pump([&] {
         DakMap* dak = game.windows.Find<DakMap>();
         return dak != nullptr && dak->IsVisible();

@@ -78,6 +78,8 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"describe skill", [] { SendDescribeSkill(550140); }, "desc skl 550140\r\n"},
         {"describe pet skill", [] { SendDescribePetSkill(580016); }, "desc pf 580016\r\n"},
         {"describe player", [] { SendDescribePlayer(42); }, "desc char 42\r\n"},
+        {"describe item", [] { SendDescribeItem(0x7f001234); }, "desc 7f001234#\r\n"},
+        {"describe equipped", [] { SendDescribeEquipped(3); }, "desc 3\r\n"},
         {"setting", [] { SendSetting("trade", 0); }, "set trade 0\r\n"},
         {"zone tip", [] { SendZoneTip(7); }, "tips 7\r\n"},
         {"bind key", [] { SendBindKey(1, "行军散"); }, "key 1 行军散\r\n"},
@@ -103,6 +105,8 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"gold counter", [] { SendGoldCounterBuy(0x3e8, 4, 2); }, "buy_adv 3e8# 4 2\r\n"},
         {"numbered shop", [] { SendNumberedShopBuy(1000, 4, 2); }, "buy 1000 4 2\r\n"},
         {"merchant", [] { SendShopBuy(0x3e8, 4, 2); }, "buy 3e8# 4 2\r\n"},
+        {"move item", [] { SendMoveItem(0xbeef, 12); }, "move beef# 12\r\n"},
+        {"take off", [] { SendTakeOff(4); }, "remove 4\r\n"},
         {"use on", [] { SendUseItemOn(0x55, 0x1ff); }, "use 55# for 1ff#\r\n"},
         {"sculpt", [] { SendSculpt(1003, 2); }, "sculpt 1 1003 2\r\n"},
         {"command text", [] { SendCommandText("look 3f#"); }, "look 3f#\r\n"},
@@ -200,6 +204,17 @@ TEST_F(Commands, TextsAreCutToTheirLimits) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], "say " + chinese.substr(0, 312) + "\r\n");
     EXPECT_EQ(sent[1], std::string(317, 'x') + "\r\n");
+}
+
+// A message box's answer is the dialog's own line: its line end as given, cut at 251
+// bytes, a chat verb in it masked.
+TEST_F(Commands, DialogAnswerGoesOutAsTheDialogGaveIt) {
+    SendDialogAnswer("team yes 5\r\n");
+    SendDialogAnswer("guild join 7\n");
+    SendDialogAnswer((std::string(300, 'x') + "\r\n").c_str());
+    EXPECT_EQ(SendDialogAnswer("tell 5 badword\r\n"), SendOutcome::kMasked);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"team yes 5\r\n", "guild join 7\n", std::string(251, 'x'),
+                                                "tell 5 *******\r\n"}));
 }
 
 TEST_F(Commands, ChatCommandReportsMasking) {

@@ -23,40 +23,28 @@ std::time_t LocalDay(int year, int month, int day) {
     return std::mktime(&t);
 }
 
-// The game screen's side of sound, as a test sets it.
-struct FakeSoundSettings final : SoundSettings {
-    bool GameScreenShown() override { return gameShown; }
-    bool SoundOff() override { return soundOff; }
-    bool MusicOff() override { return musicOff; }
-    int32_t OwnMapNumber() override { return map; }
-
-    bool gameShown = false, soundOff = false, musicOff = false;
-    int32_t map = 0;
-};
-
-// Plays from a copy of the sample game's music folder with one effect player, the fake
-// settings connected.
+// Plays from a copy of the sample game's music folder with one effect player, sound and
+// music switched on.
 class Sounds : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::copy(ZV_GAME_DIR "/music", dir_.path() / "music", std::filesystem::copy_options::recursive);
-        settings_ = FakeSoundSettings();
-        ConnectSound(settings_);
+        g_GameSound = {.shown = false, .soundOn = true, .musicOn = true};
+        ClearRecentSoundEffects();
         g_SoundEffectPlayer = &effects_;
         LoadMusicList();
     }
     void TearDown() override {
         StopAllMusic();
         g_SoundEffectPlayer = nullptr;
+        g_GameSound = {};
     }
 
-    static FakeSoundSettings settings_;
     TempDir dir_;
     ScopedCwd cwd_{dir_.path()};
     TestClock clock_;
     WSound effects_{nullptr, 1000000};
 };
-FakeSoundSettings Sounds::settings_;
 }  // namespace
 
 TEST(SoundPaths, ByIdRange) {
@@ -137,34 +125,28 @@ TEST(MusicList, RandomLinesNeverOverrunTheRow) {
 
 TEST_F(Sounds, MapMusicFollowsTheOwnMapAndTheMusicSwitch) {
     clock_.SetCalendar(LocalDay(2026, 6, 1));
-    settings_.map = 100;  // the town's row
-    PlayMapMusic(1);
+    PlayMapMusic(1, 100);  // the town's row
     EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/001.rac");
-    settings_.map = 77;  // no row: silence
-    PlayMapMusic(1);
+    PlayMapMusic(1, 77);  // no row: silence
     EXPECT_STREQ(CurrentMapMusicPath(), "");
-    settings_.map = -1;  // no map yet
-    PlayMapMusic(1);
+    PlayMapMusic(1, -1);  // no map yet
     EXPECT_STREQ(CurrentMapMusicPath(), "");
-    settings_.map = 0;
-    settings_.musicOff = true;
-    PlayMapMusic(1);
+    g_GameSound.musicOn = false;
+    PlayMapMusic(1, 0);
     EXPECT_STREQ(CurrentMapMusicPath(), "");
-    settings_.musicOff = false;
-    PlayMapMusic(1);
+    g_GameSound.musicOn = true;
+    PlayMapMusic(1, 0);
     EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/000.rac");
-    PlayMapMusic(0);
+    PlayMapMusic(0, 0);
     EXPECT_STREQ(CurrentMapMusicPath(), "");
-    // Whatever map is asked for, the own character's map gives the music.
-    settings_.map = 80;
-    PlayMapMusicMci(1);
+    PlayMapMusicMci(80);
     EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/002.rac");
     PlayMapMusicMci(-1);
     EXPECT_STREQ(CurrentMapMusicPath(), "");
     // The sound switch is no business of the music.
-    settings_.soundOff = true;
-    settings_.gameShown = true;
-    PlayMapMusic(1);
+    g_GameSound.soundOn = false;
+    g_GameSound.shown = true;
+    PlayMapMusic(1, 80);
     EXPECT_STREQ(CurrentMapMusicPath(), "music/bgm/002.rac");
 }
 
@@ -183,15 +165,17 @@ TEST_F(Sounds, EffectsAreSkippedOnlyInTheShownGameScreenWithSoundOff) {
     } cases[] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "shown " << c.shown << " sound off " << c.soundOff);
-        settings_.gameShown = c.shown;
-        settings_.soundOff = c.soundOff;
-        settings_.musicOff = true;  // the music switch does not gate effects
+        g_GameSound.shown = c.shown;
+        g_GameSound.soundOn = !c.soundOff;
+        g_GameSound.musicOn = false;  // the music switch does not gate effects
         const unsigned before = g_SoundEffectsStarted;
+        ClearRecentSoundEffects();
         PlaySoundEffect(2036);
         EXPECT_EQ(g_SoundEffectsStarted, before + (c.plays ? 1 : 0));
+        EXPECT_EQ(RecentSoundEffects(), c.plays ? std::vector<int>{2036} : std::vector<int>{});
     }
     EXPECT_TRUE(SoundSwitchedOff());
-    settings_.soundOff = false;
+    g_GameSound.soundOn = true;
     EXPECT_FALSE(SoundSwitchedOff());
 }
 

@@ -9,7 +9,6 @@
 #include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
-#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "worldscreen.h"
@@ -24,7 +23,6 @@ protected:
     LocalActionTest() : WorldScreenTest(kStart) {}
     void SetUp() override {
         ResetSession();
-        ConnectSound(links_);
         SetCurrentBranding(FirstBranding());
         g_ClientConfig.local_action = 1;
         g_ClientConfig.AutoFight = 1;
@@ -45,7 +43,6 @@ protected:
     }
     static bool Starts(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
-    GameScreenLinks links_;
 };
 
 TEST_F(LocalActionTest, AFollowedTargetBesideTheHeroIsHitWithKill2UnlessMountedInTheFirstBranding) {

@@ -12,7 +12,7 @@
 #include "game/skillslotsfake.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST_F(BagTest, UsedUpItemsEmptyTheirSlotAndTellTheShortcuts) {
     skills_.calls.clear();
     bag_.ItemUsedUp(1);
     EXPECT_EQ(skills_.calls, std::vector<std::string>{"used-up 药 left 4"});
-    EXPECT_TRUE(FakeUi().notices.empty()) << "a stack is left";
+    EXPECT_TRUE(ShownNotice().empty()) << "a stack is left";
     EXPECT_FALSE(bag_.HasItem(1));
     EXPECT_STREQ(bag_.GetItemName(1), "");
     EXPECT_EQ(bag_.GetItemType(1), 0);
@@ -194,8 +194,8 @@ TEST_F(BagTest, UsedUpItemsEmptyTheirSlotAndTellTheShortcuts) {
     EXPECT_EQ(bar_.slots[9].count, 4);
     // The last stack: the shortcut empties and the player is told.
     bag_.ItemUsedUp(2);
-    ASSERT_EQ(FakeUi().notices.size(), 1u);
-    EXPECT_EQ(FakeUi().notices[0], "你的\x1bY药\x1bN用完了");
+    ASSERT_FALSE(ShownNotice().empty());
+    EXPECT_EQ(ShownNotice(), "你的\x1bY药\x1bN用完了");
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kEmpty);
     ASSERT_FALSE(SentCommandLines().empty());
     EXPECT_EQ(SentCommandLines().back(), "key 50 0\r\n");

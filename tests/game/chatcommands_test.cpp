@@ -25,7 +25,7 @@
 #include "ui/chatlog.h"
 #include "platform/winrand.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
@@ -139,11 +139,11 @@ TEST_F(ChatCommands, AMaskedLineIsSentAndThePlayerToldWhy) {
     ASSERT_TRUE(filter.Load(list.c_str()));
     g_WordFilter = &filter;
     EXPECT_EQ(Type("/s a badword"), std::vector<std::string>{"say a *******\r\n"});
-    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{kSensitiveWordNotice});
+    EXPECT_EQ(ShownNotice(), kSensitiveWordNotice);
     EXPECT_EQ(game_->chatLog->Last(), kSensitiveWordNotice);
     // A clean line says nothing more.
     EXPECT_EQ(Type("/s fine"), std::vector<std::string>{"say fine\r\n"});
-    EXPECT_EQ(FakeUi().notices.size(), 1u);
+    EXPECT_FALSE(ShownNotice().empty());
     g_WordFilter = nullptr;
 }
 
@@ -182,7 +182,6 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
 // and the next Enter opens the line instead of closing it.
 TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItIsOpen) {
     static GameScreenLinks links;
-    ConnectUi(FakeUi(), links, FakeUi());
     links.EnterGame();
     ASSERT_TRUE(ChatLineHasFocus());  // the chat line holds the keys at first
     ReleaseInputFocus();

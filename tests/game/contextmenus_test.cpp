@@ -15,7 +15,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"

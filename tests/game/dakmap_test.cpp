@@ -9,10 +9,9 @@
 #include "engine/wcanvas.h"
 #include "core/appsound.h"
 #include "game/dakmap.h"
-#include "game/gamelinks.h"
 #include "model/herodata.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 
 namespace {
 
@@ -23,8 +22,6 @@ std::string Gbk(const char* text) { return text; }
 class DakMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static GameScreenLinks links;
-        ConnectSound(links);
         hero_.Reset();
         g_HeroData = &hero_;
     }

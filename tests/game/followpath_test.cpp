@@ -12,7 +12,6 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
-#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
@@ -20,7 +19,7 @@
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "worldscreen.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
@@ -43,7 +42,6 @@ protected:
     FollowPathTest() : WorldScreenTest(kStart) {}
     void SetUp() override {
         ResetSession();
-        ConnectSound(links_);
         hero_.mapNumber = 1;
         MakeScreen();
         PlaceHero();
@@ -86,7 +84,6 @@ protected:
         return all;
     }
 
-    GameScreenLinks links_;
     std::vector<std::string> others_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// A game screen over the sample game drawn into a 992 x 728 canvas, with fake UI links,
-// the sound links, fonts, a hero record and the driven clock: the common ground of the
+// A game screen over the sample game drawn into a 992 x 728 canvas, with fonts, a hero
+// record and the driven clock: the common ground of the
 // tests of the screen's frame. What a test leaves (persons, windows, ground effects,
 // configuration) is taken away after it.
 #include <gtest/gtest.h>
@@ -14,13 +14,12 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/gamelinks.h"
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "world/performcache.h"
 #include "world/performfx.h"
 #include "world/person.h"
@@ -34,8 +33,6 @@ protected:
     explicit FrameScreenTest(bool inMargins = true) : inMargins_(inMargins) {}
 
     void SetUp() override {
-        ConnectUi(FakeUi(), links_, FakeUi());
-        ConnectSound(links_);
         ASSERT_TRUE(fonts_.Create(false));
         g_AppFonts = &fonts_;
         hero_.Reset();
@@ -98,7 +95,6 @@ protected:
     AppFonts fonts_;
     HeroData hero_;
     ClientConfig savedConfig_;
-    GameScreenLinks links_;
     std::unique_ptr<WinGame> game_;
     std::unique_ptr<WCanvas> canvas_;
 };

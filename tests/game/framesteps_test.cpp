@@ -26,7 +26,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"

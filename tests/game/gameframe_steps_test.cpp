@@ -19,7 +19,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/chatlog.h"
 #include "world/person.h"
 #include "world/personaction.h"

@@ -18,7 +18,8 @@
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
 #include "ui/chatlog.h"
 #include "ui/linktag.h"
 #include "ui/messagewnd.h"
@@ -68,7 +69,6 @@ protected:
         ActiveWindowStack().Clear();
         // The screen goes while the links a test connected still stand.
         game_.reset();
-        ConnectUi(FakeUi(), FakeUi(), FakeUi());
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_GameScreenPointers = {};
@@ -197,14 +197,14 @@ TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
 
 TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
     links_.AddChatLog("hello", 42);
-    links_.AddChatLog("world");
+    AddGameChatLine("world");
     std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "hello");
     EXPECT_EQ(lines[0].value, 42);
     EXPECT_EQ(lines[1].value, 0);
     links_.SetWaitingCursor();
-    EXPECT_EQ(links_.CursorMode(), Cursor::kWaitingMode);
+    EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
     links_.SetSystemNotice("notice");
     links_.SetAnnouncement("announcement");
     links_.AddBanner("banner");
@@ -228,28 +228,30 @@ TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
 }
 
 TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
-    EXPECT_TRUE(links_.GameScreenExists());
     EXPECT_FALSE(links_.GameShown());
     links_.ShowGame(true);
     EXPECT_TRUE(game_->IsVisible());
     EXPECT_TRUE(links_.GameShown());
 
+    // The toolkit works the screen's own pointer.
     game_->cursor.mode = 7;
     game_->cursor.x = 120;
     game_->cursor.y = 340;
     int x = 0, y = 0;
-    links_.CursorPosition(&x, &y);
+    ScreenCursorPosition(&x, &y);
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, 340);
-    links_.CancelCursorMode();
-    EXPECT_EQ(links_.CursorMode(), 46) << "pick-up ends through its end state";
+    CancelScreenCursorMode();
+    EXPECT_EQ(ScreenCursorMode(), 46) << "pick-up ends through its end state";
     EXPECT_EQ(game_->cursor.cancelCount, 1);
 
-    game_->pendingDialog = 1;
-    links_.ClearPendingDialog();
-    EXPECT_EQ(game_->pendingDialog, 0);
-    game_->chatLineOpen = 1;
-    EXPECT_TRUE(links_.ChatLineOpen());
+    // A released box leaves the keyboard to the chat line only while Enter opened it.
+    game_->OpenChatLine(true);
+    ReleaseInputFocus();
+    EXPECT_TRUE(ChatLineHasFocus());
+    game_->OpenChatLine(false);
+    ReleaseInputFocus();
+    EXPECT_FALSE(ChatLineHasFocus());
 
     int person = 0;
     g_GameScreenPointers.highlighted = reinterpret_cast<Person*>(&person);
@@ -263,23 +265,29 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     links_.ShowGame(false);
     links_.AddChatLog("lost", 1);
     links_.AddBanner("lost");
-    links_.ShowTooltip("lost", 1, 2);
-    links_.ShowNotice("lost");
     links_.LoadEmoteTable();
     links_.SetWaitingCursor();
     links_.ResetGameScreen();
-    EXPECT_FALSE(links_.GameScreenExists());
     EXPECT_FALSE(links_.GameShown());
-    EXPECT_FALSE(links_.ChatLineOpen());
     EXPECT_FALSE(links_.IsChannelOff(10));
-    EXPECT_EQ(links_.CursorMode(), 0);
-    links_.CursorPosition(&x, &y);
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 0);
     EXPECT_TRUE(game_->IsVisible());
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_TRUE(game_->banners.empty());
     EXPECT_FALSE(game_->emotesLoaded);
+
+    // Once the screen went the toolkit's calls reach nothing, and the chat line no longer
+    // gives up the keyboard.
+    game_.reset();
+    ShowGameTooltip("lost", 1, 2);
+    TimedNotice("lost");
+    AddGameChatLine("lost");
+    CancelScreenCursorMode();
+    EXPECT_EQ(ScreenCursorMode(), 0);
+    ScreenCursorPosition(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    ReleaseInputFocus();
+    EXPECT_TRUE(ChatLineHasFocus());
 }
 
 TEST_F(GameLinks, SettingToggleRowsAndChannels) {
@@ -320,60 +328,59 @@ TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
 }
 
 TEST_F(GameLinks, TooltipIsPinnedWhereTheToolkitAsks) {
-    links_.ShowTooltip("hint", 30, 65);
+    ShowGameTooltip("hint", 30, 65);
     EXPECT_EQ(game_->tooltip->anchor[0], 65);
     EXPECT_EQ(game_->tooltip->anchor[1], 65);
     EXPECT_EQ(game_->tooltip->anchor[2], 30);
     EXPECT_EQ(game_->tooltip->pinned, 1);
     EXPECT_STREQ(game_->tooltip->text, "hint");
-    links_.ShowTooltip(std::string(600, 'h').c_str(), 1, 2);
+    ShowGameTooltip(std::string(600, 'h').c_str(), 1, 2);
     EXPECT_EQ(std::strlen(game_->tooltip->text), 499u);
-    links_.ShowTooltip(nullptr, 9, 9);  // nothing to show: left as it was
+    ShowGameTooltip(nullptr, 9, 9);  // nothing to show: left as it was
     EXPECT_EQ(game_->tooltip->anchor[2], 1);
 }
 
 TEST_F(GameLinks, NoticeShowsInTheScreensBox) {
     EXPECT_FALSE(game_->notice->IsShown());
-    links_.ShowNotice("背包已满");
+    TimedNotice("背包已满");
     EXPECT_TRUE(game_->notice->IsShown());
     EXPECT_STREQ(game_->notice->text, "背包已满");
     // At most 70 bytes, never half a character.
     std::string wide = "a";
     for (int i = 0; i < 40; ++i) wide += "满";
-    links_.ShowNotice(wide.c_str());
+    TimedNotice(wide.c_str());
     EXPECT_EQ(std::strlen(game_->notice->text), 69u);
 }
 
-TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
-    EXPECT_FALSE(links_.GameScreenShown());
+TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
+    EXPECT_FALSE(g_GameSound.shown);
     game_->Show(true);
-    EXPECT_TRUE(links_.GameScreenShown());
-    EXPECT_FALSE(links_.SoundOff());
-    EXPECT_FALSE(links_.MusicOff());
+    EXPECT_TRUE(g_GameSound.shown);
+    EXPECT_FALSE(SoundSwitchedOff());
+    EXPECT_TRUE(g_GameSound.musicOn);
     game_->settings.SetToggle(GameSettings::kSoundRow, 0);
-    EXPECT_TRUE(links_.SoundOff());
-    EXPECT_FALSE(links_.MusicOff());
+    EXPECT_TRUE(SoundSwitchedOff());
+    EXPECT_TRUE(g_GameSound.musicOn);
     game_->settings.SetToggle(GameSettings::kMusicRow, 0);
-    EXPECT_TRUE(links_.MusicOff());
+    EXPECT_FALSE(g_GameSound.musicOn);
 
+    // The map music's caller reads the own map from the record: 0 before there is one.
     hero_.mapNumber = 80;
-    EXPECT_EQ(links_.OwnMapNumber(), 80);
-
-    // Before the character record: map 0. Without the screen there are no settings: the
-    // music plays, the persons' perform sounds keep quiet.
+    EXPECT_EQ(OwnMapNumber(), 80);
     g_HeroData = nullptr;
-    EXPECT_EQ(links_.OwnMapNumber(), 0);
-    g_WinGame = nullptr;
-    EXPECT_FALSE(links_.GameScreenShown());
-    EXPECT_FALSE(links_.MusicOff());
-    EXPECT_TRUE(links_.SoundOff());
+    EXPECT_EQ(OwnMapNumber(), 0);
+
+    // Without the screen there are no settings: the music plays, the persons' perform
+    // sounds keep quiet.
+    game_.reset();
+    EXPECT_FALSE(g_GameSound.shown);
+    EXPECT_TRUE(g_GameSound.musicOn);
+    EXPECT_TRUE(SoundSwitchedOff());
 }
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     FakeNetLinks& f = FakeNet();
     ConnectNet(f.screens, links_, f.game, f.game, f.game, f.game);
-    ConnectUi(FakeUi(), links_, FakeUi());
-    ConnectSound(links_);
     links_.ShowGame(true);
     // Message 89: byte 2 unread, the question, then LF ESC, the code and two unread bytes
     // before each command (1 OK, 2 Cancel).
@@ -383,7 +390,7 @@ TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     auto route = [this](const std::string& payload) {
         links_.ShowServerDialog(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
     };
-    game_->pendingDialog = 1;
+    PendingDialogFlag = 1;
     route(dialog);
     MessageWnd* box = game_->windows.Find<MessageWnd>();
     ASSERT_NE(box, nullptr);
@@ -399,19 +406,19 @@ TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     game_->OnLButtonDown(0, onOk);
     game_->OnLButtonUp(0, onOk);
     EXPECT_FALSE(box->IsVisible());
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"guild join 7\r\n"});
-    EXPECT_EQ(game_->pendingDialog, 0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"guild join 7\r\n"});
+    EXPECT_EQ(PendingDialogFlag, 0);
 
     // Another question answered with Esc sends its Cancel command; an empty dialog hides
     // the box unanswered.
     route(dialog);
     ASSERT_TRUE(box->IsVisible());
     box->OnKey(27, 0);
-    EXPECT_EQ(FakeUi().commands.back(), "guild refuse 7\r\n");
+    EXPECT_EQ(SentCommandLines().back(), "guild refuse 7\r\n");
     route(dialog);
     route(std::string(1, '\0'));
     EXPECT_FALSE(box->IsVisible());
-    EXPECT_EQ(FakeUi().commands.size(), 2u);
+    EXPECT_EQ(SentCommandLines().size(), 2u);
 }
 
 TEST(GameWindowTableTest, WindowsAreMadeOnceAndHiddenTogether) {

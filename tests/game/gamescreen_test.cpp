@@ -28,7 +28,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
@@ -94,16 +94,13 @@ RecordingFactory& Factory() {
 void ConnectLibraryFactory() { ConnectWindowFactory(LibraryWindows()); }
 
 // A game screen made in a folder (the sample game unless told), as g_WinGame, with the
-// recording factory, the game screen's own links as the toolkit's and the sound's view of
-// it, and a character record.
+// recording factory, the game screen's own links for the handlers, and a character record.
 class GameScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Events().clear();
         Factory().Clear();
         ConnectWindowFactory(Factory());
-        ConnectUi(FakeUi(), links_, FakeUi());
-        ConnectSound(links_);
         g_HeroData = &hero_;
         ResetHandledLaterCounts();
     }

@@ -17,7 +17,7 @@
 #include "game/skillslotsfake.h"
 #include "model/herodata.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"
 
@@ -154,7 +154,7 @@ TEST_F(HotkeyBarTest, SwapsSendOnlyFilledSlotsAndKeepPetSlotsApart) {
     cursor_.SetMode(33);
     cursor_.dragValue = 9;
     bar_.OnLButtonDown(0, On(12));
-    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{"不能交换这两个快捷栏！"});
+    EXPECT_EQ(ShownNotice(), "不能交换这两个快捷栏！");
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kItem);
     EXPECT_TRUE(Sent().empty());
 }
@@ -164,7 +164,7 @@ TEST_F(HotkeyBarTest, CarriedItemsDropOnPetSlotsOnlyWhenTheyArePetItems) {
     bag_.SetItem(2, 2, Record(5, 10, "宠物 药"));
     cursor_.SetMode(16, "1 长 剑");
     bar_.OnLButtonDown(0, On(8));
-    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{"该格子只能放宠物物品!"});
+    EXPECT_EQ(ShownNotice(), "该格子只能放宠物物品!");
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(cursor_.mode, 0);
     cursor_.SetMode(16, "2 宠物 药");
@@ -260,7 +260,7 @@ TEST_F(HotkeyBarTest, ShiftPicksASlotUpAndPlainPressesUseIt) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc 1#"});
     bag_.SetDescriptionById(1, "口粮的说明");
     bar_.OnMouseMove(0, On(9));
-    EXPECT_EQ(FakeUi().tooltip, "口粮的说明");
+    EXPECT_EQ(TooltipText(), "口粮的说明");
 }
 
 namespace {
@@ -273,7 +273,7 @@ protected:
         ConnectSkillSlots(skills_);
         // Pictures cached before the screen opened the item packs would stay empty.
         ReleaseItemIcons();
-        FakeUi().Reset();
+        ForgetShown();
     }
     HotkeyBar& Bar() { return game_->hotkeys; }
     PackedPoint On(int slot) { return At(Bar().slots[slot].x + 18, Bar().slots[slot].y + 18); }

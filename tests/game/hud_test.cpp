@@ -22,7 +22,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "skillslotsfake.h"
@@ -288,7 +288,7 @@ protected:
         ReleaseInputFocus();
         SetChatLineFocus(false);
         ASSERT_TRUE(game_->hudButtons);
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
     }
     void TearDown() override {
@@ -460,10 +460,10 @@ TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {
     };
     for (const Case c : {Case{4, 58}, Case{16, 57}, Case{0, 57}}) {
         game_->cursor.SetMode(c.before);
-        game_->pendingDialog = 1;
+        PendingDialogFlag = 1;
         Hud().OnTeamButton();
         EXPECT_EQ(game_->cursor.mode, c.after) << c.before;
-        EXPECT_EQ(game_->pendingDialog, 0);
+        EXPECT_EQ(PendingDialogFlag, 0);
     }
 }
 

@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "worldscreen.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"

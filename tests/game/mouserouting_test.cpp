@@ -26,7 +26,7 @@
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"

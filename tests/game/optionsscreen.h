@@ -1,21 +1,21 @@
 #pragma once
 // A game screen over the sample game for the others bar and the settings dialog: the game
-// library's windows, a counting stand-in for every other slot, the screen's own links as
-// the sound's view, and the commands read from the toolkit's recording sink.
+// library's windows, a counting stand-in for every other slot, and the commands read from
+// the network client's send queue.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
+#include "ui/inputfocus.h"
 #include "worldscreen.h"
 
 namespace optionstest {
@@ -48,9 +48,7 @@ protected:
     OptionsScreen() : WorldScreenTest(60000) {}
     void SetUp() override {
         static StandInFactory factory;
-        static GameScreenLinks links;
         ConnectWindowFactory(factory);
-        ConnectSound(links);
         ResetSession();
         MakeScreen();
         game_->Show(true);
@@ -58,7 +56,7 @@ protected:
         others_ = game_->windows.Find<OthersWnd>();
         settings_ = game_->windows.Find<SettingWnd>();
         SentCommandLines().clear();
-        FakeUi().TakeSounds();
+        TakeSounds();
     }
     void TearDown() override {
         RemoveWorld();

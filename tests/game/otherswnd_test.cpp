@@ -119,7 +119,7 @@ TEST_F(OthersBar, ReadsThePhraseListOfTheGameFolder) {
 TEST_F(OthersBar, EmoteButtonsOpenCloseAndSwitchThePanels) {
     Press(OthersWnd::kEmoteButton);
     EXPECT_EQ(others_->panelState, 1);
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{2024});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{2024});
     Press(OthersWnd::kEmoteButton);
     EXPECT_EQ(others_->panelState, 0);
     Press(OthersWnd::kEmoteButton);
@@ -256,7 +256,7 @@ TEST_F(OthersBar, FriendAndSystemMessageButtons) {
 
 TEST_F(OthersBar, TheButtonsTooltipShowsUnderIt) {
     others_->OnMouseMove(0, Middle(OthersWnd::kTextEmoteButton));
-    EXPECT_EQ(FakeUi().tooltip, "文字表情");
+    EXPECT_EQ(TooltipText(), "文字表情");
     ImageButton* b = others_->ButtonAt(OthersWnd::kTextEmoteButton);
-    EXPECT_EQ(FakeUi().tooltipY, others_->y + b->rect.y + b->rect.height + 22);
+    EXPECT_EQ(TooltipY(), others_->y + b->rect.y + b->rect.height + 22);
 }

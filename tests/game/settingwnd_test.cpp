@@ -11,6 +11,7 @@
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
+#include "game/gamelinks.h"
 #include "game/libraryfactory.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
@@ -195,7 +196,7 @@ TEST_F(Settings, ShowingTheDialogDropsUnappliedEdits) {
     EXPECT_EQ(settings_->Pending(6), 1);
     EXPECT_EQ(settings_->Pending(GameSettings::kMusicRow), 1);
     EXPECT_FALSE(settings_->ApplyEnabled());
-    EXPECT_EQ(FakeUi().TakeSounds().back(), kSoundWindowOpen);
+    EXPECT_EQ(TakeSounds().back(), kSoundWindowOpen);
 }
 
 TEST_F(Settings, RowsAreHitFromTheirBoxToTheirTextsEnd) {

@@ -1,6 +1,6 @@
 // Skill casting by target mode, the checks before a shortcut cast, the melee walk-up, item
-// use by name, and the keyboard of the game screen. Cast, key and use lines are read from
-// the toolkit's command sink; walk lines from the network client's send queue.
+// use by name, and the keyboard of the game screen. Every line is read from the network
+// client's send queue.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,7 +24,7 @@
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -106,7 +106,7 @@ protected:
         ReleaseInputFocus();
         SetChatLineFocus(false);
         skills_ = dynamic_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
     }
     void TearDown() override {

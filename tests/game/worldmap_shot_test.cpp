@@ -12,7 +12,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/dakmap.h"
-#include "game/gamelinks.h"
 #include "game/seasonal.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
@@ -20,7 +19,7 @@
 #include "support/netfakes.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "world/person.h"
 #include "world/worldmap.h"
 
@@ -29,8 +28,6 @@ namespace {
 class WorldMapShots : public ::testing::Test {
 protected:
     void SetUp() override {
-        static GameScreenLinks links;
-        ConnectSound(links);
         fontsMade_ = fonts_.Create(false);
         if (fontsMade_) g_AppFonts = &fonts_;
         hero_.Reset();

@@ -10,12 +10,11 @@
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/gamelinks.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "world/worldmap.h"
 
 namespace {
@@ -23,8 +22,6 @@ namespace {
 class WorldMapWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static GameScreenLinks links;
-        ConnectSound(links);
         hero_.Reset();
         hero_.mapNumber = 7;
         g_HeroData = &hero_;
@@ -250,7 +247,7 @@ TEST_F(WorldMapWndTest, QueriedCoordinatesAreMarkedOrRefused) {
     Click(170, 525);
     EXPECT_EQ(w_.queryPointX, 400);
     EXPECT_EQ(w_.queryPointY, 299);
-    EXPECT_TRUE(FakeUi().notices.empty());
+    EXPECT_TRUE(ShownNotice().empty());
 
     Click(65, 528);
     w_.OnChar(8);
@@ -259,6 +256,6 @@ TEST_F(WorldMapWndTest, QueriedCoordinatesAreMarkedOrRefused) {
     for (char c : std::string("1000\r")) w_.OnChar(static_cast<uint8_t>(c));
     Click(170, 525);
     EXPECT_EQ(w_.queryPointX, -1);
-    ASSERT_EQ(FakeUi().notices.size(), 1u);
-    EXPECT_EQ(FakeUi().notices[0], "坐标超出范围！");
+    ASSERT_FALSE(ShownNotice().empty());
+    EXPECT_EQ(ShownNotice(), "坐标超出范围！");
 }

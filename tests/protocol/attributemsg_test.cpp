@@ -288,7 +288,7 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     EXPECT_EQ(Hero().heroMode, 1);
     // Another person's death is none of the hero's business.
     EXPECT_TRUE(Game().calls.empty());
-    EXPECT_EQ(FakeSound().asked, 0);
+    EXPECT_TRUE(RecentSoundEffects().empty());
 
     Attribute(241, Payload().u8(0));
     EXPECT_EQ(OwnPerson->marked, 0);
@@ -381,10 +381,10 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
     // The own person coming back to life asks nothing.
     FakeNet() = FakeNetLinks();
     Hero().attackTargetId = 2001;
-    FakeSound().asked = 0;
+    ClearRecentSoundEffects();
     Attribute(2, Payload().i32(1000).u8(0));
     EXPECT_EQ(OwnPerson->if_die, 0);
-    EXPECT_EQ(FakeSound().asked, 0);
+    EXPECT_TRUE(RecentSoundEffects().empty());
     EXPECT_EQ(Hero().attackTargetId, 2001);
     EXPECT_TRUE(Game().calls.empty());
     EXPECT_TRUE(Sent().empty());

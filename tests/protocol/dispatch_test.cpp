@@ -455,31 +455,32 @@ TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
     const char* kept = Route(Status(9));
     EXPECT_EQ(static_cast<uint8_t>(kept[1]), 255);
     NetStopFlag.store(0);
-    size_t notices = FakeUi().notices.size();
+    HideNotice();
     Route({2, 255, 1});
-    EXPECT_EQ(FakeUi().notices.size(), notices);
+    EXPECT_EQ(ShownNotice(), "");
     EXPECT_EQ(NetStopFlag.load(), 0);
 }
 
 // Type 33 is a text for the player: the notice box shows it, cut at the record's end.
 TEST_F(StatusTest, NoticeTextsReachTheNoticeBox) {
-    FakeUi().notices.clear();
+    HideNotice();
     Route(Short(33, Payload().text("帐号或密码错误").u8(0)));
+    EXPECT_EQ(ShownNotice(), "帐号或密码错误");
     std::vector<uint8_t> unterminated = {7, 33, 'a', 'b', 'c', 'd', 'e'};
     Route(unterminated);
-    EXPECT_EQ(FakeUi().notices, (std::vector<std::string>{"帐号或密码错误", "abcde"}));
+    EXPECT_EQ(ShownNotice(), "abcde");
 }
 
 TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
     for (int code : {1, 2, 3, 5}) {
         SCOPED_TRACE(code);
         NetStopFlag.store(0);
-        FakeUi().notices.clear();
+        HideNotice();
         FakeNet() = FakeNetLinks();
         Screens().existing = {StartScreens::kLogin};
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 1);
-        EXPECT_EQ(FakeUi().notices, std::vector<std::string>{code == 5 ? "无效连接" : "连接错误"});
+        EXPECT_EQ(ShownNotice(), code == 5 ? "无效连接" : "连接错误");
         EXPECT_EQ(Game().cursorCancels, 1);
         EXPECT_TRUE(Screens().Called("clear-busy"));
         EXPECT_EQ(Screens().Called("login-submit-usable"), code != 5);
@@ -493,7 +494,7 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
     for (int code : {8, 9, 20, 6}) {
         SCOPED_TRACE(code);
         NetStopFlag.store(0);
-        FakeUi().notices.clear();
+        HideNotice();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
         Game().gameShown = true;
@@ -518,7 +519,7 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         EXPECT_EQ(OwnPerson->id, -1);
         EXPECT_EQ(InView(-1), PersonTable[0]);
         // Only a failed write says so; a closed or broken connection is silent.
-        EXPECT_EQ(FakeUi().notices, code == 6 ? std::vector<std::string>{"传送失败"} : std::vector<std::string>{});
+        EXPECT_EQ(ShownNotice(), code == 6 ? "传送失败" : "");
     }
 }
 
@@ -638,7 +639,7 @@ TEST_F(StatusTest, InformationalCodesChangeNothing) {
     EXPECT_TRUE(Game().gameShown);
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_EQ(Game().cursorCancels, 0);
-    EXPECT_TRUE(FakeUi().notices.empty());
+    EXPECT_TRUE(ShownNotice().empty());
 }
 
 // ------------------------------------------------------------------ trace

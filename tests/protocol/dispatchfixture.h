@@ -21,25 +21,6 @@
 #include "ui/inputfocus.h"
 #include "world/person.h"
 
-// Sound as the game screen would answer it: on, and asked about each effect.
-struct RecordingSound final : SoundSettings {
-    bool GameScreenShown() override {
-        ++asked;
-        return FakeNet().game.gameShown;
-    }
-    bool SoundOff() override { return soundOff; }
-    bool MusicOff() override { return true; }
-    int32_t OwnMapNumber() override { return 0; }
-
-    int asked = 0;
-    bool soundOff = false;
-};
-
-inline RecordingSound& FakeSound() {
-    static RecordingSound sound;
-    return sound;
-}
-
 // The handlers with a hero record, the own person (server id 1000) and three persons in
 // view (2000, 2001, 2002), the recording links of FakeNet() and a clean session.
 class DispatchTest : public ::testing::Test {
@@ -66,14 +47,16 @@ protected:
         QuittingFlag = 0;
         MessageTraceFlag = 0;
         MouseButtonConvention = 0;
-        FakeSound() = RecordingSound();
-        ConnectSound(FakeSound());
+        // Sound on and music off, as in a shown screen of those settings.
+        g_GameSound = {.shown = false, .soundOn = true, .musicOn = false};
+        ClearRecentSoundEffects();
         ResetHandledLaterCounts();
         SetChatLineFocus(false);
         buffer_.assign(kBuffer, 0);
     }
 
     void TearDown() override {
+        g_GameSound = {};
         ReleasePersons();
         g_ClientConfig = savedConfig_;
         delete g_HeroData;

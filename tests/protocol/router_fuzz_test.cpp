@@ -80,7 +80,7 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         // The links answer at random too; what they were told is checked after each round.
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
-        FakeUi().notices.clear();
+        HideNotice();
         RecordingScreens& screens = Screens();
         for (int s = StartScreens::kServerList; s <= StartScreens::kAgreement; ++s) {
             if (pick(4) == 0) screens.shown.insert(static_cast<StartScreens::Screen>(s));

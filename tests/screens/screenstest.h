@@ -9,11 +9,10 @@
 #include "screens/loginscreens.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "wnd/guide/guidelinks.h"
 
-// The game screen's real side (on g_WinGame) for the toolkit, sound and the dispatcher's
-// game link; the real login phase as the start screens; recording fakes for the persons,
+// The game screen's real side (on g_WinGame) for the dispatcher's game link; the real login phase as the start screens; recording fakes for the persons,
 // the windows and the application object (FakeNet().game); the borrowed prompt and dialogue
 // windows answer the real character selection. Call in SetUp: the fakes' listeners
 // connect their own set before every test.
@@ -26,7 +25,5 @@ inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
     ConnectNet(LoginPhase(), game, fake, fake, fake, fake);
-    ConnectUi(FakeUi(), game, FakeUi());
-    ConnectSound(game);
     ConnectGuide(SelectionDialogs());
 }

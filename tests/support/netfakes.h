@@ -14,7 +14,7 @@
 #include "net/netlinks.h"
 #include "net/startscreens.h"
 #include "platform/clock.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 
 // Recording stand-ins for everything the network library hands on. One set is connected
 // before every test of a program that includes this header, and emptied again.

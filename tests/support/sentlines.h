@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "net/netclient.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 
 // The command lines that reached the network client, for the tests of the layers that
 // send them. Before every test a thread-less client stands in for the connection unless
 // one is installed already (a test may install its own afterwards). SentCommandLines()
-// takes what the installed client queued, and the lines the toolkit sent through its
-// command sink (a message box's button, the tooltip's request), and keeps them until the
-// test clears them.
+// takes what the installed client queued and keeps it until the test clears it.
 inline std::vector<std::string>& KeptSentCommandLines() {
     static std::vector<std::string> lines;
     return lines;
@@ -27,8 +25,6 @@ inline std::vector<std::string>& SentCommandLines() {
         while ((n = g_NetClient->PopSend(buffer, sizeof buffer)) > 2)
             lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
     }
-    for (std::string& line : FakeUi().commands) lines.push_back(std::move(line));
-    FakeUi().commands.clear();
     return lines;
 }
 

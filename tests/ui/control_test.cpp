@@ -10,7 +10,7 @@
 #include "engine/wapp.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/buttonctrl.h"
 #include "ui/control.h"
 #include "ui/gamewindow.h"
@@ -243,11 +243,11 @@ TEST(ButtonCtrl, HoverShowsTheTooltipUnderTheButton) {
     TestButton b(&wnd, 7, 9, 20, 20, nullptr, 0);
     b.SetTooltip("a tooltip longer than twenty-three bytes");
     EXPECT_EQ(b.OnMouseMove(0, MakePackedPoint(90, 40)), 0);  // a miss shows nothing
-    EXPECT_EQ(FakeUi().tooltip, "");
+    EXPECT_EQ(TooltipText(), "");
     EXPECT_EQ(b.OnMouseMove(0, MakePackedPoint(110, 62)), 1);
-    EXPECT_EQ(FakeUi().tooltip, "a tooltip longer than t");
-    EXPECT_EQ(FakeUi().tooltipX, 107);
-    EXPECT_EQ(FakeUi().tooltipY, 59 + 25);
+    EXPECT_EQ(TooltipText(), "a tooltip longer than t");
+    EXPECT_EQ(TooltipX(), 107);
+    EXPECT_EQ(TooltipY(), 59 + 25);
 }
 
 // Holds engine keys down for one test and lets them go again.

@@ -10,7 +10,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "platform/charset.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/chatedit.h"
 #include "ui/clipboard.h"
 #include "ui/editbox.h"
@@ -275,18 +275,17 @@ TEST(InputFocus, KeysReachTheFocusedBoxUntilTheFocusIsReleased) {
 }
 
 TEST(InputFocus, ReleaseInTheGameLeavesTheChatLineWithoutFocusWhileItIsClosed) {
-    FakeUi().gameScreenExists = true;
-    FakeUi().chatLineOpen = false;
+    SetGameChatLine(GameChatLine::kClosed);
     ReleaseInputFocus();
     EXPECT_FALSE(ChatLineHasFocus());
-    FakeUi().chatLineOpen = true;
+    SetGameChatLine(GameChatLine::kOpen);
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());
     Box b;
     SetInputFocus(&b.box);
     EXPECT_FALSE(ChatLineHasFocus());
     // Enter closed the line again: the box lets go and the chat line does not take over.
-    FakeUi().chatLineOpen = false;
+    SetGameChatLine(GameChatLine::kClosed);
     ReleaseInputFocus();
     EXPECT_EQ(b.box.focus, 0);
     EXPECT_FALSE(ChatLineHasFocus());

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "engine/wcanvas.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/inputcount.h"
-#include "ui/uilinks.h"
 #include "uifixture.h"
 
 namespace {
@@ -103,7 +102,7 @@ TEST_F(InputCountTest, OkCallsBackThenClosesAndForgetsTheCallbacks) {
     InputCountWnd::Ask(dialog, 99, OnOk, OnClosed, 12);
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_TRUE(stack.Contains(dialog.get()));
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundWindowOpen});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundWindowOpen});
     dialog->OnKey(13, 0);  // Enter is OK
     EXPECT_EQ(g_calls, (std::vector<std::string>{"ok 12", "closed"}));
     EXPECT_FALSE(dialog->IsVisible());
@@ -137,10 +136,10 @@ TEST_F(InputCountTest, EmptyFieldGivesZero) {
 
 TEST_F(InputCountTest, ButtonsAndSliderByMouse) {
     InputCountWnd::Ask(dialog, 40, OnOk, OnClosed);
-    FakeUi().TakeSounds();
+    TakeSounds();
     Click(128 + 10, 37 + 10);  // Max
     EXPECT_EQ(Text(), "40");
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundButton});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundButton});
     Click(9 + 10, 37 + 10);  // Min
     EXPECT_EQ(Text(), "1");
     // The slider's track: the far end gives the maximum, the start 0.

@@ -8,12 +8,12 @@
 
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "ui/noticebox.h"
-#include "ui/uilinks.h"
 #include "uifixture.h"
 
 namespace {
@@ -59,15 +59,16 @@ TEST_F(MessageTest, BuiltFromItsPackAndCentred) {
 }
 
 TEST_F(MessageTest, ServerDialogSendsExactlyItsOkCommandOnce) {
+    PendingDialogFlag = 1;
     Dialog("Join the team?" + Block(1, "team yes 5") + Block(2, "team no 5"));
     EXPECT_TRUE(box->IsVisible());
     EXPECT_EQ(stack.entries[0], box.get());
     EXPECT_EQ(box->Text(), "Join the team?");
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundMessageBox});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundMessageBox});
     box->OnKey(VK_RETURN, 0);
     box->OnKey(VK_RETURN, 0);  // hidden: nothing more goes out
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"team yes 5\r\n"});
-    EXPECT_EQ(FakeUi().pendingDialogClears, 1);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"team yes 5\r\n"});
+    EXPECT_EQ(PendingDialogFlag, 0);  // the team button stops blinking
     EXPECT_FALSE(box->IsVisible());
     EXPECT_EQ(stack.count, 0);
 }
@@ -75,10 +76,10 @@ TEST_F(MessageTest, ServerDialogSendsExactlyItsOkCommandOnce) {
 TEST_F(MessageTest, OnlyACancelBlockLeavesOkSilent) {
     Dialog("Leave?" + Block(2, "leave no"));
     box->OnOk();
-    EXPECT_TRUE(FakeUi().commands.empty());
+    EXPECT_TRUE(SentCommandLines().empty());
     Dialog("Leave?" + Block(2, "leave no"));
     box->OnKey(VK_ESCAPE, 0);
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"leave no\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"leave no\r\n"});
 }
 
 TEST_F(MessageTest, ACancelCommandDoesNotOutliveItsBox) {
@@ -88,7 +89,7 @@ TEST_F(MessageTest, ACancelCommandDoesNotOutliveItsBox) {
     box->SetOkCommand("other");
     box->Show(true);
     box->OnCancel();
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"trade ok\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"trade ok\r\n"});
     // Hiding by a right click outside the buttons drops both commands as well.
     Dialog("Again?" + Block(1, "a") + Block(2, "b"));
     box->OnRButtonDown(0, MakePackedPoint(box->x + 5, box->y + 5));
@@ -126,12 +127,12 @@ TEST_F(MessageTest, ClickingTheOkButtonSendsAndHides) {
     edit.focus = 1;
     SetInputFocus(&edit);
     const int bx = box->x + box->okButton->rect.x + 5, by = box->y + box->okButton->rect.y + 5;
-    FakeUi().TakeSounds();
+    TakeSounds();
     EXPECT_EQ(box->OnLButtonDown(MK_LBUTTON, MakePackedPoint(bx, by)), 1);
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"repair all\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"repair all\r\n"});
     EXPECT_FALSE(box->IsVisible());
     EXPECT_EQ(edit.focus, 0);  // the press took the keyboard away from the edit box
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundButton});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundButton});
     // A press elsewhere makes the box the dragged window.
     box->Show(true);
     g_WindowDrag.window = nullptr;
@@ -216,6 +217,6 @@ TEST_F(NoticeTest, TimedNoticeGoesToTheGameScreensBox) {
     TimedNoticeBox box(nullptr, 0, 0, 0, 0);
     TimedNotice("shared");
     TimedNotice(nullptr);
-    EXPECT_EQ(FakeUi().notices, std::vector<std::string>{"shared"});
+    EXPECT_EQ(ShownNotice(), "shared");
     EXPECT_FALSE(box.IsShown());  // a box of the toolkit's own is not the game screen's
 }

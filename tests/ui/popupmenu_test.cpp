@@ -11,12 +11,11 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/gamewindow.h"
 #include "ui/inputcount.h"
 #include "ui/popupmenu.h"
 #include "ui/scrollbar.h"
-#include "ui/uilinks.h"
 #include "uifixture.h"
 
 namespace {
@@ -177,15 +176,15 @@ TEST_F(PopupMenuTest, TargetedCursorModesSurviveAMoveOverAMenu) {
     };
     const Case cases[] = {{5, false}, {7, true}, {2, false}, {69, false}, {70, true}, {0, true}};
     for (const Case& c : cases) {
-        FakeUi().cursorMode = c.mode;
-        FakeUi().cursorCancels = 0;
+        ScreenParts().cursor.mode = c.mode;
+        ScreenParts().cursor.cancelCount = 0;
         m->OnMouseMove(0, P(15, 15));
-        EXPECT_EQ(FakeUi().cursorCancels, c.cancelled ? 1 : 0) << c.mode;
+        EXPECT_EQ(ScreenParts().cursor.cancelCount, c.cancelled ? 1 : 0) << c.mode;
         // The quantity dialog and the layout tool follow the same rule.
-        FakeUi().cursorMode = c.mode;
-        FakeUi().cursorCancels = 0;
+        ScreenParts().cursor.mode = c.mode;
+        ScreenParts().cursor.cancelCount = 0;
         CancelUntargetedCursorMode();
-        EXPECT_EQ(FakeUi().cursorCancels, c.cancelled ? 1 : 0) << c.mode;
+        EXPECT_EQ(ScreenParts().cursor.cancelCount, c.cancelled ? 1 : 0) << c.mode;
     }
 }
 

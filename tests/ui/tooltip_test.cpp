@@ -8,13 +8,13 @@
 
 #include "engine/wcanvas.h"
 #include "platform/clock.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
 #include "ui/tooltip.h"
-#include "ui/uilinks.h"
 
 namespace {
 
-std::vector<std::string>& Sent() { return FakeUi().commands; }
+std::vector<std::string>& Sent() { return SentCommandLines(); }
 
 TEST(TooltipMeasureTest, LinesWidthsAndCodes) {
     TooltipBox tip(nullptr, 0, 0, 0, 0);
@@ -217,8 +217,8 @@ public:
 TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
     TestClock clock;
     clock.SetCalendar(5000);
-    FakeUi().cursorX = 250;
-    FakeUi().cursorY = 140;
+    ScreenParts().cursor.x = 250;
+    ScreenParts().cursor.y = 140;
     WCanvas canvas(800, 600);
     TooltipBox tip(nullptr, 0, 0, 0, 0);
     BagWindow bag;

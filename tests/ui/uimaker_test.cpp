@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,15 +18,24 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "platform/clock.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/uimaker.h"
 #include "uifixture.h"
 
 namespace {
 
 constexpr std::time_t kSecond = 1262304000;  // a fixed second
-std::vector<std::string>& Messages() { return FakeUi().chat; }
-std::vector<std::string>& Shots() { return FakeUi().screenshots; }
+std::vector<std::string> Messages() { return ChatLogLines(); }
+
+// The pictures saved in the folder's "UIMaker", by the names the tool gave them, oldest first.
+std::vector<std::string> Shots(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(folder / "UIMaker")) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "UIMaker"))
+        if (entry.path().extension() == ".bmp") names.push_back("UIMaker\\" + entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -220,6 +230,10 @@ TEST_F(UIMakerTest, SelectAll) {
 }
 
 TEST_F(UIMakerTest, SaveWritesBlocksAndNamesWithinASecond) {
+    // The picture is the view the tool was drawn on.
+    WCanvas view(800, 600);
+    tool->Draw(&view);
+    auto Shots = [this] { return ::Shots(game.dir().path()); };
     tool->RunCommand("sav");  // nothing without regions
     EXPECT_FALSE(std::filesystem::exists(game.dir().path() / "UIMaker" / "ui_data.txt"));
     Drag(10, 10, 30, 30);
@@ -251,7 +265,7 @@ TEST_F(UIMakerTest, SaveRefusesAnOutputFolderThatLeadsElsewhere) {
     Drag(10, 10, 30, 30);
     EXPECT_FALSE(tool->Save());
     EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "ui_data.txt"));
-    EXPECT_TRUE(Shots().empty());
+    EXPECT_TRUE(::Shots(game.dir().path()).empty());
 }
 
 TEST(UIMakerNames, OutputNamesStayInTheFolder) {

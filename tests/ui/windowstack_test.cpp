@@ -10,7 +10,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/ansilog.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -25,7 +25,6 @@
 #include "ui/textctrl.h"
 #include "ui/tooltip.h"
 #include "ui/tree.h"
-#include "ui/uilinks.h"
 #include "ui/uimaker.h"
 #include "uifixture.h"
 
@@ -130,7 +129,7 @@ TEST_F(StackTest, TheBaseKeepsTheShownByteAndOwnBytesStillCount) {
     EXPECT_EQ(plain.shown, 1);
     EXPECT_EQ(plain.dirty, 1);
     EXPECT_EQ(stack.entries[0], &plain);
-    EXPECT_TRUE(FakeUi().TakeSounds().empty());  // the base plays no sound
+    EXPECT_TRUE(TakeSounds().empty());  // the base plays no sound
     plain.Show(false);
     EXPECT_FALSE(plain.IsVisible());
     EXPECT_EQ(stack.count, 0);
@@ -257,7 +256,7 @@ TEST_F(StackTest, ShowPlaysTheOpenSoundOnlyWhenOpening) {
     w.Show(true);
     w.Show(true);
     w.Show(false);
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundWindowOpen});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundWindowOpen});
     EXPECT_EQ(w.dirty, 1);
 }
 

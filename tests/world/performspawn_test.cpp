@@ -21,21 +21,12 @@
 #include "world/worldobjects.h"
 
 namespace {
-// Only the sound switch matters to the persons' perform sounds.
-struct SoundSwitch final : SoundSettings {
-    bool GameScreenShown() override { return true; }
-    bool SoundOff() override { return off; }
-    bool MusicOff() override { return false; }
-    int32_t OwnMapNumber() override { return 0; }
-    bool off = false;
-};
-
 class PerformSpawn : public ::testing::Test {
 protected:
     void SetUp() override {
         Clear();
-        sound_.off = false;
-        ConnectSound(sound_);
+        // Only the sound switch matters to the persons' perform sounds.
+        g_GameSound = {.shown = true, .soundOn = true, .musicOn = true};
         OwnPerson = new Person();
         OwnPerson->id = 77;
         OwnPerson->x = 100;
@@ -43,7 +34,10 @@ protected:
         g_GameMap = new GameMap();
         g_GameMap->SetSize(100, 100);
     }
-    void TearDown() override { Clear(); }
+    void TearDown() override {
+        Clear();
+        g_GameSound = {};
+    }
     static void Clear() {
         ReleaseWorldObjects();
         g_GameFrameCounter = 0;
@@ -58,10 +52,8 @@ protected:
         g_GameMap->TileOfCell(x, y, &tx, &ty);
         return g_GameMap->TileEntry(tx, ty);
     }
-    static SoundSwitch sound_;
     ScopedCwd cwd_{ZV_GAME_DIR};
 };
-SoundSwitch PerformSpawn::sound_;
 }  // namespace
 
 TEST_F(PerformSpawn, MissileOfACachedEffect) {
@@ -368,12 +360,12 @@ TEST_F(PerformSpawn, PerformSoundOnlyWithSettingAndOwnSound) {
     Person p(true);
     if (p.sound == nullptr) GTEST_SKIP() << "no audio device";
     // Switched off (the game screen also answers so while it has no settings).
-    sound_.off = true;
+    g_GameSound.soundOn = false;
     PlayPerformSound(&p, 1, 540010);
     EXPECT_EQ(p.music, nullptr);
     PlayPerformSound(&p, 2, 540010);
     EXPECT_EQ(p.music, nullptr);
-    sound_.off = false;
+    g_GameSound.soundOn = true;
     PlayPerformSound(&p, 1, 999999);  // no such file
     EXPECT_EQ(p.music, nullptr);
     PlayPerformSound(&p, 2, 540010);
@@ -388,7 +380,7 @@ TEST_F(PerformSpawn, PerformSoundOnlyWithSettingAndOwnSound) {
     EXPECT_NE(PersonTable[0]->music, nullptr);
     // Not while switched off.
     PersonTable[0]->id = -1;
-    sound_.off = true;
+    g_GameSound.soundOn = false;
     SpawnMissileEffect(5, 40, 40, 40, 45, 540010, 0, 0, 0, 0, 0);
     EXPECT_EQ(PersonTable[0]->id, 0);
     EXPECT_EQ(PersonTable[0]->music, nullptr);

@@ -32,6 +32,7 @@ protected:
     static void Clear() {
         ReleaseWorldObjects();
         StateTypes().Clear();
+        g_GameSound = {};
     }
     // A person holding n states whose type indexes are 0..n-1, with texts "s<i>".
     static void GiveStates(Person* p, int n) {
@@ -271,14 +272,7 @@ TEST_F(PersonRecord, AudioThatFailedToStartIsNotRetriedForEachPerson) {
 }
 
 TEST_F(PersonRecord, EachPersonKeepsItsOwnSoundOnTheSharedObject) {
-    struct SoundOn final : SoundSettings {
-        bool GameScreenShown() override { return true; }
-        bool SoundOff() override { return false; }
-        bool MusicOff() override { return false; }
-        int32_t OwnMapNumber() override { return 0; }
-    };
-    static SoundOn settings;
-    ConnectSound(settings);
+    g_GameSound = {.shown = true, .soundOn = true, .musicOn = true};
     ScopedCwd cwd(ZV_GAME_DIR);
     Person a(true), b(true);
     if (a.sound == nullptr) GTEST_SKIP() << "no audio device";

@@ -91,23 +91,12 @@ inline SceneRecord WalkRecord(int32_t id, int x, int y, int dx, int dy, const ch
     return r;
 }
 
-// The scene plays no sound or music.
-struct QuietSound final : SoundSettings {
-    bool GameScreenShown() override { return true; }
-    bool SoundOff() override { return true; }
-    bool MusicOff() override { return true; }
-    int32_t OwnMapNumber() override { return 0; }
-};
-inline QuietSound& SceneSound() {
-    static QuietSound sound;
-    return sound;
-}
-
 class PersonScene : public ::testing::Test {
 protected:
     void SetUp() override {
         Release();
-        ConnectSound(SceneSound());
+        // The scene plays no sound or music.
+        g_GameSound = {.shown = true, .soundOn = false, .musicOn = false};
         config_ = g_ClientConfig;
         map_ = std::make_unique<GameMap>();
         g_GameMap = map_.get();
@@ -130,6 +119,7 @@ protected:
     }
     void TearDown() override {
         Release();
+        g_GameSound = {};
         g_GameMap = nullptr;
         g_HeroData = nullptr;
         g_PersonDrawing = nullptr;

@@ -8,7 +8,8 @@
 #include "game/bag.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/noticebox.h"
 #include "world/person.h"
 
 namespace {
@@ -59,7 +60,7 @@ void CatchPetWnd::Show(bool on) {
     waiting = 0;
     if (on) {
         round = 0;
-        UiPlaySound(kSoundWindowOpen);
+        PlaySoundEffect(kSoundWindowOpen);
     }
 }
 
@@ -87,7 +88,7 @@ void CatchPetWnd::Catch() {
     waiting = 0;
     shown = 0;
     UpdateWindowStack(this);
-    UiGame().ShowNotice("捕抓失败！");
+    TimedNotice("捕抓失败！");
 }
 
 void CatchPetWnd::Draw(WCanvas* canvas) {

@@ -20,7 +20,7 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
-#include "ui/uilinks.h"
+#include "ui/gamescreenparts.h"
 #include "world/person.h"
 #include "world/persondraw.h"
 #include "wnd/itemtext.h"
@@ -439,21 +439,21 @@ int CharacterTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
             TooltipBox::RequestDescription(bag->slots[index].description, sizeof bag->slots[index].description,
                                            index - 95, static_cast<uint32_t>(CalendarTime()));
             if (cursor != nullptr && !IsKeptMode(cursor->mode)) cursor->SetMode(43);
-            UiGame().ShowTooltip(bag->GetItemName(index), ox + sx + 20, oy + sy + 41);
+            ShowGameTooltip(bag->GetItemName(index), ox + sx + 20, oy + sy + 41);
         } else {
             static const char* const kSlotNames[kEquipSlots] = {"时装", "头饰", "项链", "防具", "武器",
                                                                "鞋子", "戒指", "背饰 ", "戒指"};
             char name[16];
             CopyField(name, sizeof name, kSlotNames[slot]);
             if (TraditionalDisplay()) ToBig5InPlace(name);
-            UiGame().ShowTooltip(name, ox + sx + 20, oy + sy + 41);
+            ShowGameTooltip(name, ox + sx + 20, oy + sy + 41);
             if (cursor != nullptr && (cursor->mode == 31 || cursor->mode == 43)) cursor->SetMode(44);
         }
         return 1;
     }
     for (int i = 0; i < 5; ++i) {
         if (rx >= 192 && rx < 252 && ry >= kAttributeRowY[i] && ry < kAttributeRowY[i] + 13) {
-            UiGame().ShowTooltip(kAttributeHints[i], ox + 192, oy + kAttributeRowY[i] + 20);
+            ShowGameTooltip(kAttributeHints[i], ox + 192, oy + kAttributeRowY[i] + 20);
             return 1;
         }
     }

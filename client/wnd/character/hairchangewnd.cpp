@@ -5,7 +5,8 @@
 #include "commands/gamecommands.h"
 #include "core/globals.h"
 #include "model/herodata.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/noticebox.h"
 #include "wnd/character/windowkit.h"
 #include "world/person.h"
 
@@ -108,7 +109,7 @@ void HairChangeWnd::Show(bool on) {
     preview.LoadAppearance();
     portraitCount = kPortraits;
     hairCount = 8;
-    UiPlaySound(kSoundWindowOpen);
+    PlaySoundEffect(kSoundWindowOpen);
     pictureSet = g_HeroData != nullptr ? g_HeroData->sex : 0;
     hairChoice = Wrap(preview.hair % 1000 - 1, hairCount);
     portraitChoice = Wrap(portraitValue % 1000 - 1, portraitCount);
@@ -131,11 +132,11 @@ void HairChangeWnd::StepHair(int step) {
 
 void HairChangeWnd::Save() {
     if (preview.model <= 9999) {
-        UiGame().ShowNotice("变身状态下不能更换头发");
+        TimedNotice("变身状态下不能更换头发");
         return;
     }
     if (portraitChoice == startingPortrait && hairChoice == startingHair) {
-        UiGame().ShowNotice("您没作出任何修改");
+        TimedNotice("您没作出任何修改");
         return;
     }
     SendSculpt(Numbered(portraitChoice), Numbered(hairChoice));

@@ -10,7 +10,8 @@
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
 
@@ -359,7 +360,7 @@ int LearnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     int place = -1;
     if (SkillEntry* e = EntryAt(px, py, &place); e != nullptr && e->id > 0) {
         const int row = place / 6, column = place % 6;
-        UiGame().ShowTooltip(charwnd::HasDescription(e->description) ? e->description : e->name,
+        ShowGameTooltip(charwnd::HasDescription(e->description) ? e->description : e->name,
                              x + 38 + 39 * column, y + 360 + 39 * row);
     }
     return 1;

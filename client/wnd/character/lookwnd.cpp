@@ -10,7 +10,9 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/character/windowkit.h"
 
 namespace {
@@ -258,9 +260,9 @@ int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     const Item& item = items[kCellItem[k]];
     if (item.name[0] != 0) {
-        UiGame().ShowTooltip(item.description[0] != 0 ? item.description : item.name, x + kCellX[k] + 20,
+        ShowGameTooltip(item.description[0] != 0 ? item.description : item.name, x + kCellX[k] + 20,
                              y + kCellY[k] + 60);
-        const int32_t mode = UiGame().CursorMode();
+        const int32_t mode = ScreenCursorMode();
         if (g_WinGame != nullptr && !Cursor::IsHeldMode(mode) && mode != 31 && mode != kItemLookCursor)
             g_WinGame->cursor.SetMode(kItemLookCursor);
     }

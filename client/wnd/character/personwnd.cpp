@@ -10,7 +10,8 @@
 #include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/gamescreenparts.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void PersonWnd::Show(bool on) {
     tribe_.ForgetAsked();
     if (on) {
         ShowTipPersonWindow();
-        UiPlaySound(kSoundWindowOpen);
+        PlaySoundEffect(kSoundWindowOpen);
         RefreshTabButtons(tab);
         return;
     }
@@ -173,7 +174,7 @@ int PersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     }
     if (ImageButton* b = ButtonAt(px, py)) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         if (InputFocusTarget() != nullptr) ReleaseInputFocus();
         b->OnMouseDown(keyState, point);
         RefreshTabButtons(tab);
@@ -200,7 +201,7 @@ int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != '\0')
-            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }
     CancelUntargetedCursorMode();

@@ -18,7 +18,9 @@
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/tooltip.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/gamescreenparts.h"
+#include "ui/noticebox.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petrecords.h"
 #include "world/person.h"
@@ -293,7 +295,7 @@ void PetCmdWnd::CastSlot(int slot) {
         return;
     default: return;
     }
-    UiGame().ShowNotice(b->name);
+    TimedNotice(b->name);
 }
 
 int PetCmdWnd::OnLButtonDown(uint32_t, PackedPoint point) {
@@ -304,7 +306,7 @@ int PetCmdWnd::OnLButtonDown(uint32_t, PackedPoint point) {
         lastPressY = wy;
     }
     if (wx >= kHideX && wx < kHideX + kHideW && wy >= kHideY && wy < kHideY + kHideH) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
         if (hidden || showing) PressShow();
         else PressHide();
@@ -394,16 +396,16 @@ int PetCmdWnd::OnMouseMove(uint32_t, PackedPoint point) {
             }
             char tip[600];
             std::snprintf(tip, sizeof tip, "%s\n%s", b->name, b->text[0] == 'X' ? "" : b->text);
-            UiGame().ShowTooltip(tip, x + kSkillLeft + kCell * slot, y - 20);
+            ShowGameTooltip(tip, x + kSkillLeft + kCell * slot, y - 20);
         }
         return 1;
     }
     if (wx >= kHideX - 2 && wx < kHideX + kHideW + 2 && wy >= kHideY - 2 && wy < kHideY + kHideH + 2) {
-        UiGame().ShowTooltip(hidden || showing ? "显示" : "隐藏", x + kHideX + kHideW + 4, y + kHideY);
+        ShowGameTooltip(hidden || showing ? "显示" : "隐藏", x + kHideX + kHideW + 4, y + kHideY);
         return 1;
     }
     if (!hidden && wy >= 1 && wy < 34 && wx >= 1 && wx <= 323 && (wx - 1) % kCell < 33) {
-        if (const char* tip = kTips[(wx - 1) / kCell]) UiGame().ShowTooltip(tip, x + 1 + kCell * ((wx - 1) / kCell), y - 20);
+        if (const char* tip = kTips[(wx - 1) / kCell]) ShowGameTooltip(tip, x + 1 + kCell * ((wx - 1) / kCell), y - 20);
         return 1;
     }
     return inside ? 1 : 0;

@@ -11,7 +11,8 @@
 #include "engine/wprim.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/character/petrecords.h"
 
 namespace {
@@ -156,6 +157,6 @@ int PetQualityWnd::OnMouseMove(uint32_t, PackedPoint point) {
     }
     char tip[600];
     std::snprintf(tip, sizeof tip, "%s\n%s", b.name, b.text[0] == 'X' ? "" : b.text);
-    UiGame().ShowTooltip(tip, x + 18 + 40 * (cell % 5), y + 232 + 41 * (cell / 5));
+    ShowGameTooltip(tip, x + 18 + 40 * (cell % 5), y + 232 + 41 * (cell / 5));
     return 1;
 }

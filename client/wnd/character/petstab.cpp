@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
-#include "ui/uilinks.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/character/catchpetwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
@@ -469,12 +469,12 @@ int PetsTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
 int PetsTab::OnMouseMove(uint32_t, PackedPoint point, int ox, int oy) {
     const int wx = PackedX(point) - ox, wy = PackedY(point) - oy;
     if (wx >= 50 && wx <= 137 && wy >= 232 && wy <= 260) {
-        UiGame().ShowTooltip("宠物忠诚会影响宠物战斗属性", ox + 50, oy + 272);
+        ShowGameTooltip("宠物忠诚会影响宠物战斗属性", ox + 50, oy + 272);
         return 1;
     }
     const PetRecord* p = Selected();
     if (p != nullptr && wx >= 21 && wx <= 291 && wy >= 452 && wy <= 518 && p->experience >= p->nextExperience) {
-        UiGame().ShowTooltip("你的宠物等级达到人物等级上\n限,参战将不再获取经验.", ox + 21, oy + 492);
+        ShowGameTooltip("你的宠物等级达到人物等级上\n限,参战将不再获取经验.", ox + 21, oy + 492);
         return 1;
     }
     return 0;

@@ -12,7 +12,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "ui/cursorstate.h"
 #include "world/person.h"
 #include "world/personaction.h"
 
@@ -573,7 +573,7 @@ void SkillWnd::CastAssistantSkill(int index) {
     }
     case 14: {
         int mx = 0, my = 0;
-        UiGame().CursorPosition(&mx, &my);
+        ScreenCursorPosition(&mx, &my);
         const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
         std::snprintf(line, sizeof line, "pf2 %d %d %d", e->id, (hx * 48 + mx - 406) / 48, (hy * 32 - my + 318) / 32);
         Send(line);
@@ -634,7 +634,7 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
     if (chatFirst) return digit ? 0 : 1;
     if (digit && (ChatLineHasFocus() || InputFocusTarget() != nullptr)) return 0;
     int mx = 0, my = 0;
-    UiGame().CursorPosition(&mx, &my);
+    ScreenCursorPosition(&mx, &my);
     bool onGrid = false;
     int place = -1;
     SkillEntry* e = EntryAt(mx - x, my - y, &onGrid, &place);

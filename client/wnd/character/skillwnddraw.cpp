@@ -13,7 +13,8 @@
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/cursorstate.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
 
@@ -35,7 +36,7 @@ Cursor* GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullpt
 
 int32_t CursorModeNow() {
     if (Cursor* c = GameCursor()) return c->mode;
-    return UiGame().CursorMode();
+    return ScreenCursorMode();
 }
 
 // Whether the basic table is grouped into categories.
@@ -78,7 +79,7 @@ void SkillWnd::Show(bool on) {
     UpdateWindowStack(this);
     profession.RecomputeScrollRange();
     dirty = 1;
-    if (on) UiPlaySound(kSoundWindowOpen);
+    if (on) PlaySoundEffect(kSoundWindowOpen);
 }
 
 int SkillWnd::TabAt(int wx, int wy) {

@@ -15,7 +15,9 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 
 namespace charwnd {
 
@@ -36,7 +38,7 @@ ImageButton* ButtonAt(ImageButton* const* list, int count, const GameWindowBase&
 }
 
 void PressButton(ImageButton* button, uint32_t keyState, PackedPoint point) {
-    UiPlaySound(kSoundButton);
+    PlaySoundEffect(kSoundButton);
     ReleaseInputFocus();
     button->OnMouseDown(keyState, point);
 }
@@ -46,12 +48,12 @@ void HoverButton(ImageButton* button, const GameWindowBase& window, uint32_t key
     HoveredImageButton = button;
     if (button->tooltip[0] != 0) {
         const WidgetRect& r = button->rect;
-        UiGame().ShowTooltip(button->tooltip, window.x + r.x + r.width / 2, window.y + r.y + r.height + 22);
+        ShowGameTooltip(button->tooltip, window.x + r.x + r.width / 2, window.y + r.y + r.height + 22);
     }
 }
 
 void CancelFreeCursorMode() {
-    if (!Cursor::IsHeldMode(UiGame().CursorMode())) UiGame().CancelCursorMode();
+    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
 }
 
 bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }

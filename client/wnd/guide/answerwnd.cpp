@@ -11,7 +11,8 @@
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/guide/guidelinks.h"
 #include "wnd/itemtext.h"
 
@@ -195,7 +196,7 @@ void AnswerWnd::Show(bool on) {
         ReleaseInputFocus();
         edit.focus = 1;
         SetInputFocus(&edit);
-        UiPlaySound(kSoundWindowOpen);
+        PlaySoundEffect(kSoundWindowOpen);
         return;
     }
     if (edit.focus) {
@@ -227,7 +228,7 @@ int AnswerWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         b->OnMouseEnter(keyState, point);
         HoveredImageButton = b;
         if (b->tooltip[0] != '\0')
-            UiGame().ShowTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
+            ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
     }
     return 1;
 }

@@ -8,7 +8,7 @@
 #include "game/chatcommands.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "ui/uilinks.h"
+#include "core/appsound.h"
 #include "wnd/guide/guidelinks.h"
 
 namespace {
@@ -194,7 +194,7 @@ int TalkWnd::OptionAt(int px, int py) const {
 }
 
 void TalkWnd::OnOptionClicked() {
-    UiPlaySound(kSoundButton);
+    PlaySoundEffect(kSoundButton);
     const char* command = Command(chosen);
     CharacterSelectionLink& selection = GuideSelection();
     if (selection.SelectionShown()) {
@@ -230,13 +230,13 @@ void TalkWnd::Show(bool on) {
     ApplyShow(on, 0);
     if (!on) return;
     for (auto& option : options) option->state = kButtonNormal;
-    UiPlaySound(kSoundWindowOpen);
+    PlaySoundEffect(kSoundWindowOpen);
 }
 
 int TalkWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (closeButton.rect.StrictlyContains(px, py, x, y)) {
-        UiPlaySound(kSoundButton);
+        PlaySoundEffect(kSoundButton);
         ReleaseInputFocus();
         closeButton.OnMouseDown(keyState, point);
         return 1;

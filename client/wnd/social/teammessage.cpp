@@ -139,7 +139,7 @@ TeamMessageResult ApplyTeamMessage(TeamRoster& roster, const RecordReader& r, in
 void SocialWindows::HandleTeamMessage(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     // A record of the type alone: a team request waits for the player.
-    if (r.U8(0) == 2 && g_WinGame != nullptr) g_WinGame->pendingDialog = 1;
+    if (r.U8(0) == 2 && g_WinGame != nullptr) PendingDialogFlag = 1;
     const int sub = r.U8(kSub);
     if (g_HeroData != nullptr && (sub == 12 || sub == 20 || sub == 21 || sub == 22)) {
         const int32_t id = r.I32(kId), x = r.I16(kValue), y = r.I16(kValue + 2);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "commands/gamecommands.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
@@ -12,7 +13,6 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "ui/inputcount.h"
-#include "ui/uilinks.h"
 
 namespace {
 
@@ -31,20 +31,12 @@ WindowLook Look() {
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
-void Send(const char* text) {
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%.60s\r\n", text);
-    UiSendCommand(line, n);
-}
-
 // The bag's description rule: asked when empty, asked again once its request is more
 // than ten seconds old ("X" and the time() second of the request).
 void AskDescription(BagSlot& item) {
     const long now = static_cast<long>(std::time(nullptr));
     if (item.description[0] != 0 && (item.description[0] != 'X' || now - std::atol(item.description + 1) <= 10)) return;
-    char request[32];
-    std::snprintf(request, sizeof request, "desc %x#", static_cast<unsigned>(item.itemId));
-    Send(request);
+    SendDescribeItem(item.itemId);
     std::snprintf(item.description, sizeof item.description, "X%ld", now);
 }
 
@@ -139,14 +131,9 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         const int carried = bag->carriedSlot;
         if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
             // An equipped item dropped on the bag is taken off.
-            char line[32];
-            std::snprintf(line, sizeof line, "remove %d", carried - (Bag::kBagSlots - 1));
-            Send(line);
+            SendTakeOff(carried - (Bag::kBagSlots - 1));
         } else if (cell != before && bag->HasItem(carried)) {
-            char line[48];
-            std::snprintf(line, sizeof line, "move %x# %d", static_cast<unsigned>(bag->GetItemId(carried)),
-                          position + 1);
-            Send(line);
+            SendMoveItem(bag->GetItemId(carried), position + 1);
         }
         cursor->SetMode(0);
         cursor->dragValue = 0;

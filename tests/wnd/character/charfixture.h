@@ -18,7 +18,7 @@
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "screenfixture.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/characterlinks.h"

@@ -77,20 +77,20 @@ TEST_F(HairChangeTest, SaveSendsOnlyAChangeOfTheOwnFigure) {
         int32_t model, sex;
         int hairSteps, portraitSteps;
         std::vector<std::string> sent;
-        std::vector<std::string> notices;
+        const char* notice;
         bool open;
     };
     const Case cases[] = {
-        {"nothing changed", 10002, 1, 0, 0, {}, {"您没作出任何修改"}, true},
-        {"changed and back again", 10002, 1, 8, 0, {}, {"您没作出任何修改"}, true},
-        {"transformed", 9999, 1, 1, 0, {}, {"变身状态下不能更换头发"}, true},
-        {"hair changed", 10002, 1, 1, 0, {"sculpt 1 2 5\r\n"}, {}, false},
+        {"nothing changed", 10002, 1, 0, 0, {}, "您没作出任何修改", true},
+        {"changed and back again", 10002, 1, 8, 0, {}, "您没作出任何修改", true},
+        {"transformed", 9999, 1, 1, 0, {}, "变身状态下不能更换头发", true},
+        {"hair changed", 10002, 1, 1, 0, {"sculpt 1 2 5\r\n"}, "", false},
         // The second picture set counts from 1001: the first hair and the third portrait.
-        {"second picture set", 11002, 2, -3, 1, {"sculpt 1 1003 1001\r\n"}, {}, false},
+        {"second picture set", 11002, 2, -3, 1, {"sculpt 1 1003 1001\r\n"}, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
         own_.cloth = c.model;
         own_.hair = c.sex == 2 ? 1004 : 4;
@@ -102,7 +102,7 @@ TEST_F(HairChangeTest, SaveSendsOnlyAChangeOfTheOwnFigure) {
         for (int i = 0; i < c.portraitSteps; ++i) Hair().StepPortrait(1);
         Press(HairChangeWnd::kSave);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(FakeUi().notices, c.notices);
+        EXPECT_EQ(ShownNotice(), c.notice);
         EXPECT_EQ(Hair().IsVisible(), c.open);
     }
 }

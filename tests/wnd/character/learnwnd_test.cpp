@@ -117,7 +117,7 @@ TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {
     ClickRow(0);
     EXPECT_EQ(w.selected, 0);
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skill 5100\r\n"});
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     hero_.experience = SkillExpCost(3) - 1;
     hero_.money = SkillMoneyCost(3);
@@ -132,11 +132,11 @@ TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"learn bbc# !! 5100\r\n"});
 
     // A family at the full level studies nothing, whatever the hero has.
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     hero_.experience = hero_.money = 2000000000;
     ClickRow(1);
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     PressStudy();
     EXPECT_TRUE(Sent().empty());
@@ -151,7 +151,7 @@ TEST_F(LearnWndTest, ResetingTheMouseOnAnIconAsksItsDescriptionOnce) {
     Skill(5101, 3);
     LearnWnd& w = Learn();
     ClickRow(0);
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     const int px = w.x + 24 + 5, py = w.y + 388 + 5;
     EXPECT_EQ(w.OnHover(px, py), 1);

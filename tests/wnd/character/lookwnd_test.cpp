@@ -161,7 +161,7 @@ TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
 
 TEST_F(LookWndTest, TheFigureTurnsAndTheMouseFollowsTheWindowRules) {
     Feed(Player("A b c d e").Long());
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundWindowOpen});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundWindowOpen});
     LookWnd& w = Look();
     ASSERT_GT(w.turnLeft->rect.width, 0) << "the sample game's arrows load";
     const int lx = w.x + 86 + w.turnLeft->rect.width / 2, ly = w.y + 170 + w.turnLeft->rect.height / 2;
@@ -171,7 +171,7 @@ TEST_F(LookWndTest, TheFigureTurnsAndTheMouseFollowsTheWindowRules) {
     EXPECT_EQ(w.preview.direction, 0) << "eight turns to the left come round";
     w.OnLButtonDown(0, At(rx, ly));
     EXPECT_EQ(w.preview.direction, 7);
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>(9, kSoundButton));
+    EXPECT_EQ(TakeSounds(), std::vector<int>(9, kSoundButton));
 
     // The figure's area takes a press; elsewhere the window is dragged.
     EXPECT_EQ(w.OnLButtonDown(0, At(w.x + 200, w.y + 100)), 1);
@@ -191,7 +191,7 @@ TEST_F(LookWndTest, HoveringAnItemShowsItsDescriptionAndTakesTheItemCursor) {
     Feed(Item('e', 204, 1, 1, "铁剑", "普通的铁剑。").Long());
     LookWnd& w = Look();
     EXPECT_EQ(w.OnMouseMove(0, At(w.x + 30, w.y + 100)), 1);
-    EXPECT_EQ(FakeUi().tooltip, "普通的铁剑。");
+    EXPECT_EQ(TooltipText(), "普通的铁剑。");
     EXPECT_EQ(game_->cursor.mode, 43);
     // Off the cells a free mode is left; a held one (a skill drag) stays.
     game_->cursor.SetMode(17);

@@ -224,14 +224,14 @@ TEST_F(CharacterTabTest, TheSignatureIsCheckedBeforeItIsSent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        FakeUi().notices.clear();
+        HideNotice();
         Tab().signBox.SetText(c.typed);
         Click(Tab().signButton);
         if (c.notice != nullptr) {
-            EXPECT_EQ(FakeUi().notices, std::vector<std::string>{c.notice});
+            EXPECT_EQ(ShownNotice(), c.notice);
             EXPECT_TRUE(Sent().empty());
         } else {
-            EXPECT_TRUE(FakeUi().notices.empty());
+            EXPECT_TRUE(ShownNotice().empty());
             EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
             EXPECT_STREQ(Tab().signBox.GetText(), "");
         }

@@ -22,7 +22,7 @@
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "wnd/character/catchpetwnd.h"
@@ -136,7 +136,7 @@ protected:
         g_WinGame = game_.get();
         // The sheet's first-time tip is given: it would write the sample game's "kq.ini".
         game_->PersonWindow = 1;
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
         ReleaseInputFocus();
         SelectedTarget.Clear();
@@ -574,7 +574,7 @@ TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
     EXPECT_TRUE(Commands().empty()) << "slot 3 is empty";
     bar.OnLButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_EQ(Commands(), Lines{"pf5 580016"});
-    EXPECT_EQ(FakeUi().notices.back(), "技");
+    EXPECT_EQ(ShownNotice(), "技");
     bar.OnLButtonDown(0, MakePackedPoint(bx + 150, by + 10));
     EXPECT_TRUE(Commands().empty());
     EXPECT_EQ(game_->cursor.mode, 14);
@@ -675,7 +675,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
     EXPECT_EQ(w.phase, CatchPetWnd::kCatching);
     w.Draw(nullptr);
     EXPECT_FALSE(w.IsVisible()) << "no item and no target: the catch fails";
-    EXPECT_EQ(FakeUi().notices.back(), "捕抓失败！");
+    EXPECT_EQ(ShownNotice(), "捕抓失败！");
     EXPECT_TRUE(Commands().empty());
 
     // A verdict arriving later still sets the fields; a shown window keeps it 3 s.

@@ -15,7 +15,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/skillwnd.h"
@@ -33,7 +33,7 @@ protected:
         game_->PersonWindow = 1;
         game_->SkillWindow = 1;
         TheSkillIconCache().Clear();
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
         ReleaseInputFocus();
         SetChatLineFocus(false);

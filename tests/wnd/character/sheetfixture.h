@@ -1,6 +1,6 @@
 #pragma once
 // The game screen, the hero and the own person around the character sheet, with the
-// recording command sink.
+// lines sent to the network client recorded.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "screenfixture.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"

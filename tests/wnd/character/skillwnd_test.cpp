@@ -20,7 +20,7 @@
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/character/skillwnd.h"
@@ -83,7 +83,7 @@ protected:
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
         TheSkillIconCache().Clear();
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
         ReleaseInputFocus();
         SetChatLineFocus(false);
@@ -357,8 +357,8 @@ TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
     w.profession.entries[0][1].targetMode = 0;  // passive
     game_->shortcutPage = 2;
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
-        FakeUi().cursorX = w.x + cellX;
-        FakeUi().cursorY = w.y + cellY;
+        game_->cursor.x = w.x + cellX;
+        game_->cursor.y = w.y + cellY;
         SentCommandLines().clear();
         return w.OnKey(key, 0);
     };
@@ -384,8 +384,8 @@ TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
     w.profession.entries[0][1].targetMode = 0;  // passive
     HotkeyBar& bar = game_->hotkeys;
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
-        FakeUi().cursorX = w.x + cellX;
-        FakeUi().cursorY = w.y + cellY;
+        game_->cursor.x = w.x + cellX;
+        game_->cursor.y = w.y + cellY;
         SentCommandLines().clear();
         return w.OnKey(key, 0);
     };

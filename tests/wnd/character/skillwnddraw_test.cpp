@@ -32,7 +32,7 @@ protected:
         FeedSkill(Rec(85).I32(7100).I16(2).I32(0).Text("采药", 40).Short());
         FeedSkill(Rec(80).I32(7101).I32(1).I32(0).I32(0).Text("采集", 20).Short());
         Skills().Show(true);
-        FakeUi().Reset();
+        ForgetShown();
         SentCommandLines().clear();
     }
     SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
@@ -90,7 +90,7 @@ TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"key 5 0\r\n"});
     EXPECT_EQ(w.shortcuts.At(4)->skillId, 0);
     // A hotkey-bar slot (mode 34, the slot as the drag value): key number slot + 41.
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     Mouse().SetMode(34);
     Mouse().dragValue = 3;
@@ -99,7 +99,7 @@ TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
     EXPECT_EQ(Mouse().mode, 0);
     EXPECT_EQ(Mouse().dragValue, 0);
     // A key number outside 1..40 sends nothing.
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     Mouse().SetMode(22, "41");
     w.OnLButtonDown(0, P(100, 250));
@@ -113,7 +113,7 @@ TEST_F(SkillWindowTest, ARightPressCastsWhatCanBeCast) {
     SkillWnd& w = Skills();
     w.OnRButtonDown(0, Cell(0));
     EXPECT_EQ(Sent(), std::vector<std::string>{"pf 5101\r\n"});
-    FakeUi().Reset();
+    ForgetShown();
     SentCommandLines().clear();
     w.OnRButtonDown(0, Cell(2));  // passive
     w.OnRButtonDown(0, Cell(5));  // empty place

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "ui/uifixture.h"

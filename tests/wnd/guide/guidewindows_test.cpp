@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "support/shots.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "wnd/guide/bookwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/noticewnd.h"
@@ -221,12 +221,12 @@ TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
     EXPECT_EQ(helper.OnRButtonDown(0, onFigure), 0);
 
     // Over the figure the mouse ends a cursor mode unless it is a held one.
-    FakeUi().cursorMode = 1;
+    ScreenParts().cursor.mode = 1;
     EXPECT_EQ(helper.OnMouseMove(0, onFigure), 1);
-    EXPECT_EQ(FakeUi().cursorCancels, 1);
-    FakeUi().cursorMode = 32;
+    EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
+    ScreenParts().cursor.mode = 32;
     helper.OnMouseMove(0, onFigure);
-    EXPECT_EQ(FakeUi().cursorCancels, 1);
+    EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
     EXPECT_EQ(helper.OnMouseMove(0, MakePackedPoint(10, 10)), 0);
 
     helper.Show(false);

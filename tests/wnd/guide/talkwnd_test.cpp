@@ -173,7 +173,7 @@ TEST_F(TalkTest, TheDeleteConfirmationAnswersTheCharacterSelection) {
 TEST_F(TalkTest, ShowingStacksTheWindowAndResetEmptiesIt) {
     Open(DeleteConfirmation());
     EXPECT_EQ(ActiveWindowStack().entries[0], talk.get());
-    EXPECT_EQ(FakeUi().TakeSounds(), std::vector<int>{kSoundWindowOpen});
+    EXPECT_EQ(TakeSounds(), std::vector<int>{kSoundWindowOpen});
     talk->x = 10;
     talk->Reset(0);
     EXPECT_FALSE(talk->IsVisible());

@@ -9,7 +9,7 @@
 #include "game/wingame.h"
 #include "net/laterhandlers.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/sociallinks.h"
 #include "wnd/social/sysmsgwnd.h"
@@ -121,8 +121,8 @@ TEST_F(SocialLinks, ABareTeamRecordMakesTheTeamButtonWait) {
     // sub-type changes nothing of it.
     uint8_t member[16] = {15, 84, 5};
     links_.HandleTeamMessage(member, sizeof member);
-    EXPECT_EQ(game_->pendingDialog, 0);
+    EXPECT_EQ(PendingDialogFlag, 0);
     uint8_t bare[4] = {2, 84, 0, 0};
     links_.HandleTeamMessage(bare, sizeof bare);
-    EXPECT_EQ(game_->pendingDialog, 1);
+    EXPECT_EQ(PendingDialogFlag, 1);
 }

@@ -15,7 +15,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "ui/inputfocus.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/social/autoreplywnd.h"

@@ -17,7 +17,8 @@
 #include "model/herodata.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
 #include "ui/tooltip.h"
 #include "wnd/trade/itemwnd.h"
 
@@ -46,7 +47,7 @@ protected:
         ReleaseItemIcons();
         game_->bag->SetItem(0x1389, 3, Potion());  // bag position 2
         Window().Show(true);
-        FakeUi().Reset();
+        ForgetShown();
     }
     void TearDown() override {
         ActiveWindowStack().Clear();
@@ -102,13 +103,13 @@ TEST_F(BagWindow, AnItemsCellShowsItsPicture) {
 TEST_F(BagWindow, ARestingMouseOverAnItemShowsItsDescriptionBelowTheCell) {
     TooltipBox& tip = *game_->tooltip;
     game_->OnMouseMove(0, Cell(2));
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"desc 1389#\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc 1389#\r\n"});
     ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&Window()));
     EXPECT_EQ(tip.subject, 3);
     TooltipContent c;
     EXPECT_EQ(Window().TooltipFor(tip.subject, &c), TooltipAnswer::Hidden) << "asked, not there yet";
     game_->OnMouseMove(0, Cell(2));
-    EXPECT_EQ(FakeUi().commands.size(), 1u) << "asked once while waiting";
+    EXPECT_EQ(SentCommandLines().size(), 1u) << "asked once while waiting";
     // The answer (message 49) arrives while the mouse rests.
     game_->bag->SetDescriptionById(0x1389, "恢复少量生命。");
     ASSERT_EQ(Window().TooltipFor(tip.subject, &c), TooltipAnswer::Show);
@@ -140,7 +141,7 @@ TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) 
     EXPECT_GT(Lit(canvas, 300, 200, 32), plain + 100);
     // Put down on another cell: the server is asked to move it (positions count from 1).
     Window().OnLButtonDown(0, Cell(7));
-    EXPECT_EQ(FakeUi().commands, std::vector<std::string>{"move 1389# 8\r\n"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"move 1389# 8\r\n"});
     EXPECT_EQ(cursor.mode, 0);
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_FALSE(cursor.LastDraw().icon);
@@ -148,7 +149,7 @@ TEST_F(BagWindow, ACarriedItemDrawsItsPictureAtThePointerAndMovesToAnotherCell) 
     Window().OnLButtonDown(0, Cell(2));
     Window().OnLButtonDown(0, Cell(2));
     EXPECT_EQ(cursor.mode, 0);
-    EXPECT_EQ(FakeUi().commands.size(), 1u);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
     // While the own stall is open nothing is picked up.
     hero_.stallOpen = 1;
     Window().OnLButtonDown(0, Cell(2));

@@ -17,7 +17,7 @@
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "wnd/trade/dicewnd.h"
 #include "wnd/trade/distributewnd.h"
 #include "wnd/trade/exchangewnd.h"

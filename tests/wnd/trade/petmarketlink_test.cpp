@@ -8,7 +8,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/petmarketlink.h"

@@ -7,7 +7,7 @@
 #include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "support/tempdir.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/repairwnd.h"
 #include "wnd/trade/stallwnd.h"

@@ -15,7 +15,7 @@
 #include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
-#include "support/uifakes.h"
+#include "support/screenparts.h"
 #include "world/person.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/consignwnd.h"
@@ -228,8 +228,8 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     shop.BuyDragged(1);
     EXPECT_TRUE(SentCommandLines().empty());
-    ASSERT_EQ(FakeUi().notices.size(), 1u);
-    EXPECT_EQ(FakeUi().notices[0], "您的现金不足！");
+    ASSERT_FALSE(ShownNotice().empty());
+    EXPECT_EQ(ShownNotice(), "您的现金不足！");
     // The mall's currency is not the hero's money.
     shop.goldShop = 1;
     shop.BuyDragged(1);

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+// The game pointer's mode, which says what the next click on the world does, and where it
+// was last drawn. Hover logic, keys, HUD buttons, windows and the toolkit's menus set and
+// leave the mode; the click handlers read it. A steady mode with a start and an end state
+// is entered through its start animation and left through its end animation (each played
+// once). The game's Cursor draws it.
+class CursorState {
+public:
+    static constexpr int kModes = 80;
+    static constexpr int kCommandSize = 100;
+    static constexpr int32_t kWaitingMode = 49;
+
+    // Sets the mode and restarts that mode's animation; with a command, the command text
+    // becomes its first 99 characters.
+    void SetMode(int32_t newMode, const char* commandText = nullptr);
+    // Leaves the current mode (the end state of a steady mode, 0 for the others; a few
+    // modes stay). Always 0.
+    int CancelMode();
+    // True for the modes a window's mouse move leaves alone: the targeted, carry and drag
+    // modes and the start states of give, invite, trade and add-friend.
+    static bool IsHeldMode(int32_t mode);
+    // The mode that follows a start or end state once its animation has played (0 for
+    // the others).
+    static int32_t FollowUpOf(int32_t mode);
+    // Whether the pointer waits for the server: the waiting mode's start state, or the
+    // steady mode it has turned into.
+    bool Waiting() const;
+
+    int32_t ModeFrame(int32_t m) const { return m >= 0 && m < kModes ? modeFrames_[m] : 0; }
+    void SetModeFrame(int32_t m, int32_t frame) {
+        if (m >= 0 && m < kModes) modeFrames_[m] = frame;
+    }
+    const char* Command() const { return command; }
+
+    int32_t mode = 0;
+    char command[kCommandSize] = {};
+    int32_t x = 0, y = 0;  // where the last Draw put the pointer
+    int cancelCount = 0;   // how often a mode was left (diagnostics)
+
+protected:
+    int32_t modeFrames_[kModes] = {};
+};
+
+// The toolkit's calls on the game screen's pointer (g_GameScreenParts.cursor): its mode (0
+// without a screen), leaving it, and its position (0, 0 without a screen).
+int32_t ScreenCursorMode();
+void CancelScreenCursorMode();
+void ScreenCursorPosition(int* x, int* y);
