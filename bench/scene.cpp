@@ -14,6 +14,7 @@
 
 #include "benchutil.h"
 #include "core/appsound.h"
+#include "core/shellscreens.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
@@ -272,7 +273,8 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows);
+    ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
     // The first scene of the program: every person record is made.
@@ -315,7 +317,8 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows);
+    ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};
     client.StartSession(kKey, 1);

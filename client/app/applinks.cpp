@@ -84,7 +84,8 @@ void ConnectClientLibraries() {
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
-    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows, shell);
+    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows);
+    ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);
     ConnectInventory(inventory);

@@ -1,5 +1,5 @@
 #pragma once
-#include "net/netlinks.h"
+#include "core/shellscreens.h"
 #include "ui/uilinks.h"
 
 // The application object's side of what the lower libraries ask of it.

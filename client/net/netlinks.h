@@ -110,28 +110,12 @@ public:
     virtual void HandleTeamMessage(uint8_t* message, size_t capacity) = 0;
 };
 
-// The application object.
-class ShellLink {
-public:
-    virtual ~ShellLink() = default;
-    virtual void UpdateTitle() = 0;
-    virtual void PostQuit() = 0;
-    // 0 without a launch argument, else the launcher's mode 1 or 2.
-    virtual int LaunchMode() = 0;
-    virtual bool IsFullScreen() = 0;
-    virtual void ApplyScreenMode(bool fullScreen) = 0;
-    virtual void ResetViewOrigin() = 0;
-    // The world's view: the back canvas shows from (96, 64), its scrolling margin.
-    virtual void PlaceGameView() = 0;
-};
-
 // Connects the network library to its implementations; they outlive every message.
 void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
-                TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows, ShellLink& shell);
+                TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows);
 // The connected implementations. Using one before ConnectNet ends the program with a message.
 StartScreens& NetScreens();
 GameLink& NetGame();
 CharacterWindowLink& NetCharacterWindows();
 TradeWindowLink& NetTradeWindows();
 SocialWindowLink& NetSocialWindows();
-ShellLink& NetShell();

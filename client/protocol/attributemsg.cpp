@@ -9,6 +9,7 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "core/formulas.h"
+#include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "core/textfile.h"
 #include "model/herodata.h"
@@ -198,7 +199,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     }
     case A::kHeroName:
         TakeText(r, 3, hero.name, sizeof hero.name, 19);
-        NetShell().UpdateTitle();
+        AppShell().UpdateTitle();
         desc("中文名字:%s", hero.name);
         return;
     case A::kPersonName: {
@@ -348,7 +349,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kScreenMode: {
         if (!need(1)) return;
         uint8_t mode = r.U8(3);
-        ShellLink& shell = NetShell();
+        ShellLink& shell = AppShell();
         bool full = shell.IsFullScreen();
         if (mode == 1 && !full) shell.ApplyScreenMode(true);
         if (mode == 0 && full) shell.ApplyScreenMode(false);
@@ -362,7 +363,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!need(4)) return;
         hero.heroNumber = r.I32(3);
         TakeText(r, 7, hero.name, sizeof hero.name, 19);
-        NetShell().UpdateTitle();
+        AppShell().UpdateTitle();
         return;
     case A::kInitialPerson: {
         if (!need(43)) return;

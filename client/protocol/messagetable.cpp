@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/shellscreens.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/startscreens.h"
@@ -40,7 +41,7 @@ void Persons(uint8_t* message, size_t capacity) {
     // The start screens go (a second record finds none) and the game screen takes over.
     NetScreens().DeleteAll();
     NetGame().EnterGame();
-    NetShell().PlaceGameView();
+    AppShell().PlaceGameView();
 }
 
 // A person record shorter than min bytes carries no person and is dropped.

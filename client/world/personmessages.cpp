@@ -1,5 +1,6 @@
 #include "world/personmessages.h"
 #include "commands/gamecommands.h"
+#include "core/shellscreens.h"
 #include "world/worldmap.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void OnOwnPlaced(const RecordReader& r) {
     own->action = kStateStanding;
     own->LoadAppearance();
     NetGame().ShowGame(true);
-    NetShell().PlaceGameView();
+    AppShell().PlaceGameView();
     if (g_ClientConfig.RecordMode > 1) g_ClientConfig.RecordMode = 1;
 }
 

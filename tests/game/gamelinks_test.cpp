@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/appsound.h"
+#include "core/shellscreens.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/libraryfactory.h"
@@ -371,7 +372,8 @@ TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, links_, f.game, f.game, f.game, f.game);
+    ConnectNet(f.screens, links_, f.game, f.game, f.game);
+    ConnectShell(f.game);
     ConnectUi(FakeUi(), links_, FakeUi());
     ConnectSound(links_);
     links_.ShowGame(true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shellscreens.h"
 #include "game/gamelinks.h"
 #include "game/libraryfactory.h"
 #include "net/netlinks.h"
@@ -25,7 +26,8 @@ inline GameScreenLinks& ScreensGameLinks() {
 inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
-    ConnectNet(LoginPhase(), game, fake, fake, fake, fake);
+    ConnectNet(LoginPhase(), game, fake, fake, fake);
+    ConnectShell(fake);
     ConnectUi(FakeUi(), game, FakeUi());
     ConnectSound(game);
     ConnectGuide(SelectionDialogs());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/shellscreens.h"
 #include "model/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
@@ -259,7 +260,8 @@ struct FakeNetLinks {
     RecordingGame game;
     RecordingInventory inventory;
     void Connect() {
-        ConnectNet(screens, game, game, game, game, game);
+        ConnectNet(screens, game, game, game, game);
+        ConnectShell(game);
         ConnectInventory(inventory);
     }
 };

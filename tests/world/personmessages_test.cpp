@@ -1,6 +1,7 @@
 // The person and scene records: what each type leaves in the persons, the entry rules
 // (own-person suppression, buffering, short records), the full person table, the map
 // change, and random and cut records through the dispatcher.
+#include "core/shellscreens.h"
 #include "world/personmessages.h"
 
 #include <functional>
@@ -288,7 +289,8 @@ TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
 // read or write outside the records or the tables (run under the sanitizers).
 TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
     FakeNetLinks& fake = FakeNet();
-    ConnectNet(fake.screens, fake.game, fake.game, fake.game, fake.game, fake.game);
+    ConnectNet(fake.screens, fake.game, fake.game, fake.game, fake.game);
+    ConnectShell(fake.game);
     const int types[] = {7,  13, 30, 31, 35, 36, 42, 46, 47, 60,  64,  65,  66,  68,  71,  72,  74,  79,
                          94, 95, 98, 103, 104, 105, 109, 111, 112, 113, 114, 116, 120, 122, 124, 126, 136};
     std::mt19937 rng(19);
