@@ -86,7 +86,6 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void RefreshHpBar() override {}
     void RefreshMpBar(bool whole) override {}
     void RefreshExpBar() override {}
-    void SetHeroCellsState(bool) override {}
     void MaskChatText(char* text) override {}
     void SetSettingToggle(int toggle, int value) override {}
     bool IsChannelOff(int channel) override { return false; }

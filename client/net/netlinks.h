@@ -45,8 +45,6 @@ public:
     virtual void RefreshHpBar() = 0;
     virtual void RefreshMpBar(bool whole) = 0;
     virtual void RefreshExpBar() = 0;
-    // State 9024 of the own person: while it lasts the screen draws the hero in front.
-    virtual void SetHeroCellsState(bool on) = 0;
     // The chat filter of the screen masks a received chat text in place (raw GBK).
     virtual void MaskChatText(char* text) = 0;
 

@@ -37,11 +37,23 @@ void LongAsShort(uint8_t* message, size_t capacity) {
 }
 
 void Persons(uint8_t* message, size_t capacity) {
-    if (HandlePersonMessage(message, capacity) != PersonRecordResult::kOwnEntered) return;
-    // The start screens go (a second record finds none) and the game screen takes over.
-    NetScreens().DeleteAll();
-    NetGame().EnterGame();
-    AppShell().PlaceGameView();
+    switch (HandlePersonMessage(message, capacity)) {
+    case PersonRecordResult::kHandled: break;
+    case PersonRecordResult::kOwnEntered:
+        // The start screens go (a second record finds none) and the game screen takes over.
+        NetScreens().DeleteAll();
+        NetGame().EnterGame();
+        AppShell().PlaceGameView();
+        break;
+    case PersonRecordResult::kOwnPlaced:
+        NetGame().ShowGame(true);
+        AppShell().PlaceGameView();
+        break;
+    case PersonRecordResult::kMapChanged:
+        NetGame().UpdateSeasonalEffect();
+        NetGame().ShowGame(true);
+        break;
+    }
 }
 
 // A person record shorter than min bytes carries no person and is dropped.

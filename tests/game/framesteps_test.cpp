@@ -345,13 +345,13 @@ TEST_F(HeroInFront, State9024DrawsTheHeroInFrontOfTheWorld) {
     ASSERT_GT(heroPixels, 100);
     EXPECT_LT(keptBehind, heroPixels - 20);  // the effect's ring covers part of the name
 
-    game_->heroCellsState = 1;
+    TheHeroView().heroCellsState = 1;
     Frame();
     EXPECT_EQ(heroKept(&heroPixels), heroPixels);
 
-    // The dispatcher's flag goes with the game screen's reset.
+    // The flag goes with the game screen's reset.
     game_->ResetGameScreen();
-    EXPECT_EQ(game_->heroCellsState, 0);
+    EXPECT_EQ(TheHeroView().heroCellsState, 0);
 }
 
 TEST_F(HeroInFront, TheCellOverlayHoldsTheMapCheckGridInsideTheMap) {

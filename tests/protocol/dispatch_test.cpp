@@ -239,6 +239,15 @@ TEST_F(DispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     EXPECT_TRUE(Game().banners.empty());
 }
 
+TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
+    Route(Short(7, Payload().u16(5).u16(6)));
+    EXPECT_EQ(Game().calls, (std::vector<std::string>{"show-game", "place-view"}));
+    Game().calls.clear();
+    Route(Short(60, Payload().u16(100).u16(40).u16(45).text("村庄")));
+    EXPECT_EQ(Hero().mapNumber, 100);
+    EXPECT_EQ(Game().calls, (std::vector<std::string>{"seasonal", "show-game"}));
+}
+
 TEST_F(DispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
     Route(Short(84, Payload().u8(2).i32(7).zero(8)));
     EXPECT_EQ(Game().teamRecords, std::vector<int>{2});

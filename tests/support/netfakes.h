@@ -132,7 +132,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void RefreshHpBar() override { calls.push_back("hp-bar"); }
     void RefreshMpBar(bool whole) override { calls.push_back(whole ? "mp-bar-whole" : "mp-bar"); }
     void RefreshExpBar() override { calls.push_back("exp-bar"); }
-    void SetHeroCellsState(bool on) override { calls.push_back(on ? "hero-cells-on" : "hero-cells-off"); }
     void MaskChatText(char* text) override {
         for (const std::string& word : maskedWords) {
             for (char* p = text; (p = std::strstr(p, word.c_str())) != nullptr; p += word.size())

@@ -15,7 +15,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
-#include "support/netfakes.h"
+#include "support/gamechatlog.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -161,4 +161,5 @@ protected:
     ClientConfig config_;
     HeroData hero_;
     std::unique_ptr<GameMap> map_;
+    TestGameChatLog chat_;
 };
