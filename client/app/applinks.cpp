@@ -9,10 +9,8 @@
 #include "game/chatcommands.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
-#include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
-#include "model/inventorylink.h"
 #include "net/sendcommand.h"
 #include "screens/loginscreens.h"
 #include "ui/uilinks.h"
@@ -77,7 +75,6 @@ void ConnectClientLibraries() {
     static SocialWindows socialWindows;
     static AppShellLinks shell;
     static AppWindowFactory windows;
-    static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
@@ -88,7 +85,6 @@ void ConnectClientLibraries() {
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);
-    ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);

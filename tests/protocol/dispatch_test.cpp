@@ -37,13 +37,15 @@ protected:
         ResetUnknownMessageCounts();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
+        FakeSkillSlots() = RecordingSkillSlots();
     }
     // Where the records since Clear went: counted entries, then what the handlers reached.
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
         for (const std::string& entry : NotBuiltNames())
             landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
-        landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
+        landed.insert(landed.end(), FakeSkillSlots().calls.size(), "skill-slots");
+        if (!FakeNet().game.itemTexts.empty()) landed.push_back("item-text");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
@@ -199,7 +201,7 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{49, "inventory"}, {53, "inventory"}, {54, "character"}, {55, "inventory"}, {86, "character"}};
+    } cases[] = {{49, "item-text"}, {53, "skill-slots"}, {54, "character"}, {55, "skill-slots"}, {86, "character"}};
     for (const Case& c : cases) {
         Clear();
         Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/shellscreens.h"
-#include "model/inventorylink.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
 #include "platform/clock.h"
@@ -222,46 +221,12 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<bool> screenModes;
 };
 
-// The bag, the hotkey bar and the skill texts, recorded call by call as text.
-struct RecordingInventory final : InventoryLink {
-    void SetBagItem(int32_t id, int slot, const ItemRecord& r) override {
-        calls.push_back("item " + std::to_string(id) + " " + std::to_string(slot) + " " + std::to_string(r.pictureId) +
-                        " " + std::to_string(r.count) + " " + std::to_string(r.type) + " " +
-                        std::to_string(r.quality) + " " + std::to_string(r.requiredLevel) + " " + r.name);
-    }
-    void BagItemUsedUp(int32_t id) override { calls.push_back("used-up " + std::to_string(id)); }
-    void StartItemCooldown(int type, int slot, int32_t seconds) override {
-        calls.push_back("cooldown " + std::to_string(type) + " " + std::to_string(slot) + " " + std::to_string(seconds));
-    }
-    void SwapBagSlots(int a, int b) override { calls.push_back("swap " + std::to_string(a) + " " + std::to_string(b)); }
-    void SetBagItemCount(int32_t id, int32_t count) override {
-        calls.push_back("count " + std::to_string(id) + " " + std::to_string(count));
-    }
-    bool SetItemDescription(int32_t id, const char* text) override {
-        calls.push_back("item-text " + std::to_string(id) + " " + text);
-        return bagItems.count(id) > 0;
-    }
-    void ApplyHotkeyBinding(int key, const char* text) override {
-        calls.push_back("bind " + std::to_string(key) + " " + text);
-    }
-    void SetSkillDescription(int32_t id, const char* text) override {
-        calls.push_back("skill-text " + std::to_string(id) + " " + text);
-    }
-    void SetSkillLevelDescription(int32_t id, const char* text) override {
-        calls.push_back("level-text " + std::to_string(id) + " " + text);
-    }
-    CallList calls;
-    std::set<int32_t> bagItems;  // the ids SetItemDescription finds in the bag
-};
-
 struct FakeNetLinks {
     RecordingScreens screens;
     RecordingGame game;
-    RecordingInventory inventory;
     void Connect() {
         ConnectNet(screens, game, game, game, game);
         ConnectShell(game);
-        ConnectInventory(inventory);
     }
 };
 

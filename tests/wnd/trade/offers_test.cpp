@@ -53,7 +53,6 @@ protected:
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
     TradeWindows links_;
-    GameInventoryLinks inventory_;
 };
 
 }  // namespace
@@ -96,7 +95,7 @@ TEST_F(TradeOffers, TheFrameCutsOfferedAmountsInTheirBoxes) {
 
 TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     Put(4, 0x1A, 1, "铁矿");
-    inventory_.BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
+    BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
     EXPECT_EQ(game_->windows.Find<MakeWnd>(), nullptr);
     Put(4, 0x1A, 1, "铁矿");
     MakeWnd& make = game_->windows.Get<MakeWnd>();
@@ -104,7 +103,7 @@ TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     make.extra[1].itemId = 0x1A;
     make.extra[1].count = 1;
     SentCommandLines().clear();
-    inventory_.BagItemUsedUp(0x1A);
+    BagItemUsedUp(0x1A);
     EXPECT_EQ(make.extra[1].itemId, 0);
     EXPECT_EQ(make.extra[1].count, 0);
     EXPECT_EQ(make.extra[0].itemId, 0x1B);
@@ -113,7 +112,7 @@ TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     // An id the bag does not hold leaves the materials alone.
     make.extra[2].itemId = 0x1C;
     SentCommandLines().clear();
-    inventory_.BagItemUsedUp(0x1C);
+    BagItemUsedUp(0x1C);
     EXPECT_EQ(make.extra[2].itemId, 0x1C);
     EXPECT_TRUE(SentCommandLines().empty());
 }
