@@ -67,7 +67,7 @@ struct NoScreens final : StartScreens {
     void DeleteAll() override {}
 };
 
-struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialWindowLink, ShellLink {
+struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, ShellLink {
     void UpdateSeasonalEffect() override {}
     bool GameShown() override { return false; }
     void ShowGame(bool on) override {}
@@ -104,10 +104,6 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     bool HoldBagItem(const uint8_t*, size_t) override { return false; }
     void SetTradeItemText(int32_t, const char*) override {}
     void SetOtherItemText(int32_t, const char*) override {}
-    bool IsBlacklisted(int32_t sender) override { return false; }
-    void AddSystemNotice(const char* text) override {}
-    void AddSystemMessage(int category, const char* text) override {}
-    void HandleTeamMessage(uint8_t*, size_t) override {}
     void UpdateTitle() override {}
     void PostQuit() override {}
     int LaunchMode() override { return {}; }
@@ -272,7 +268,7 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows, g_windows);
     ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
@@ -316,7 +312,7 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows, g_windows);
     ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};

@@ -16,7 +16,6 @@
 #include "ui/uilinks.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
-#include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
 #include "wnd/trade/tradelinks.h"
 
@@ -72,7 +71,6 @@ void ConnectClientLibraries() {
     static GameScreenLinks game;
     static CharacterWindows characterWindows;
     static TradeWindows tradeWindows;
-    static SocialWindows socialWindows;
     static AppShellLinks shell;
     static AppWindowFactory windows;
     static SkillWindowSlots skillSlots;
@@ -81,7 +79,7 @@ void ConnectClientLibraries() {
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
-    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows);
+    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);

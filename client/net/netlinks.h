@@ -96,24 +96,11 @@ public:
     virtual void SetOtherItemText(int32_t itemId, const char* text) = 0;
 };
 
-// The social windows.
-class SocialWindowLink {
-public:
-    virtual ~SocialWindowLink() = default;
-    virtual bool IsBlacklisted(int32_t sender) = 0;
-    // The system message window: a notice, and a chat line of a category.
-    virtual void AddSystemNotice(const char* text) = 0;
-    virtual void AddSystemMessage(int category, const char* text) = 0;
-    // The team records (84; the whole record): marker lists and the party roster.
-    virtual void HandleTeamMessage(uint8_t* message, size_t capacity) = 0;
-};
-
 // Connects the network library to its implementations; they outlive every message.
 void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
-                TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows);
+                TradeWindowLink& tradeWindows);
 // The connected implementations. Using one before ConnectNet ends the program with a message.
 StartScreens& NetScreens();
 GameLink& NetGame();
 CharacterWindowLink& NetCharacterWindows();
 TradeWindowLink& NetTradeWindows();
-SocialWindowLink& NetSocialWindows();

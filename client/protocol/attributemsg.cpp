@@ -18,6 +18,7 @@
 #include "net/sendcommand.h"
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"
+#include "wnd/social/socialwindows.h"
 #include "world/personupdates.h"
 
 
@@ -528,7 +529,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
 
     // Switched-off channels and black-listed senders are not shown.
     if (game.IsChannelOff(channel)) return;
-    if (sender > 0 && NetSocialWindows().IsBlacklisted(sender)) return;
+    if (sender > 0 && IsBlacklisted(sender)) return;
 
     // A line ending in a full-width colon gets a "_" so the speaker mark stays visible.
     char text[300] = {};
@@ -564,5 +565,5 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
     char copy[401];
     CopyField(copy, sizeof copy, text);
     StripChatLinks(copy);
-    NetSocialWindows().AddSystemMessage(channel, ToDisplayText(copy));
+    AddSystemMessage(channel, ToDisplayText(copy));
 }

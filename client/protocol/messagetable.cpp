@@ -12,6 +12,7 @@
 #include "protocol/longmessages.h"
 #include "protocol/serverdialog.h"
 #include "protocol/textinventory.h"
+#include "wnd/social/socialwindows.h"
 #include "world/personmessages.h"
 #include "world/personstates.h"
 #include "world/personupdates.h"
@@ -69,8 +70,6 @@ void SkillWindow(uint8_t* message, size_t capacity) { NetCharacterWindows().Hand
 void CharacterWindows(uint8_t* message, size_t capacity) {
     NetCharacterWindows().HandleCharacterMessage(message, capacity);
 }
-
-void Team(uint8_t* message, size_t capacity) { NetSocialWindows().HandleTeamMessage(message, capacity); }
 
 void Broadcast(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
@@ -174,7 +173,7 @@ const MessageRow kRows[] = {
     Row(M::kServerDialog, "OnServerDialog", Short<OnServerDialog>),
 
     // The team, the maps.
-    Row(M::kTeam, "HandleTeamMessage", Team),
+    Row(M::kTeam, "HandleTeamMessage", HandleTeamMessage),
     Row(M::kWorldMap, "WorldMap", WorldMap),
     Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kDakMap), "DakMap", DakMap),
 

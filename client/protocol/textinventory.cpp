@@ -11,6 +11,7 @@
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
+#include "wnd/social/socialwindows.h"
 #include "world/personupdates.h"
 
 namespace {
@@ -43,7 +44,7 @@ void OnSystemNotice(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text, 2046);
     NetGame().SetSystemNotice(text);
-    NetSocialWindows().AddSystemNotice(text);
+    AddSystemNotice(text);
 }
 
 void OnAnnouncement(const RecordReader& r) {
@@ -62,7 +63,7 @@ void OnSecondTextDisplay(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text);
     NetGame().AddSecondTextDisplay(text);
-    NetSocialWindows().AddSystemNotice(text);
+    AddSystemNotice(text);
 }
 
 void OnBagItem(const RecordReader& r) {

@@ -27,6 +27,8 @@
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "world/person.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/social/sysmsgwnd.h"
 
 // Sound as the game screen would answer it: on, and asked about each effect.
 struct RecordingSound final : SoundSettings {
@@ -201,6 +203,29 @@ protected:
         }
         return out;
     }
+
+    // The system message window's notices, and its lines of a chat category (none while
+    // the window was never needed).
+    std::vector<std::string> SystemNotices() {
+        const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
+        return w != nullptr ? std::vector<std::string>(w->Notices().begin(), w->Notices().end())
+                            : std::vector<std::string>();
+    }
+    std::vector<std::string> SystemMessages(int category) {
+        const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
+        const int tab = SysMsgWnd::TabOf(category);
+        return w != nullptr && tab >= 0 ? std::vector<std::string>(w->Tab(tab).begin(), w->Tab(tab).end())
+                                        : std::vector<std::string>();
+    }
+    // Every line of the system message window's tabs.
+    size_t SystemMessageCount() {
+        const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
+        size_t n = 0;
+        for (int tab = 0; w != nullptr && tab < SysMsgWnd::kTabs; ++tab) n += w->Tab(tab).size();
+        return n;
+    }
+    // A player number on the friend window's black list.
+    void Blacklist(int32_t number) { game_->windows.Get<FriendWnd>().blacklist.push_back({number, "x"}); }
 
     std::unique_ptr<WinGame> game_;
 };

@@ -84,7 +84,6 @@ TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirField
             ASSERT_TRUE(WholeCharacters(description));
         }
         FakeNet().game.chat.clear();
-        FakeNet().game.systemNotices.clear();
         ASSERT_LE(FakeNet().game.systemNotice.size(), 2046u);
         ASSERT_LE(FakeNet().game.announcement.size(), 2047u);
     }

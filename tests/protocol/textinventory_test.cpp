@@ -183,7 +183,7 @@ TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
 TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     Route(Short(34, Payload().text("系统公告")));
     EXPECT_EQ(Game().systemNotice, "系统公告");
-    EXPECT_EQ(Game().systemNotices, std::vector<std::string>{"系统公告"});
+    EXPECT_EQ(SystemNotices(), std::vector<std::string>{"系统公告"});
     Route(Short(39, Payload().text("announcement")));
     EXPECT_EQ(Game().announcement, "announcement");
     Route(Short(62, Payload().text("chat line")));
@@ -192,7 +192,7 @@ TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     EXPECT_EQ(Game().chat[0].first, "chat line");
     Route(Short(93, Payload().text("second")));
     EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
-    EXPECT_EQ(Game().systemNotices.back(), "second");
+    EXPECT_EQ(SystemNotices().back(), "second");
 }
 
 TEST_F(TextInventoryTest, HexCommandsAreBoundedAndLowerCase) {

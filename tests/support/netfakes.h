@@ -101,7 +101,7 @@ struct RecordingScreens final : StartScreens {
 };
 
 // The game screen, the windows and the application object, recorded call by call.
-struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, SocialWindowLink, ShellLink {
+struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, ShellLink {
     // GameLink.
     bool GameShown() override { return gameShown; }
     void ShowGame(bool on) override {
@@ -127,7 +127,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void AddSecondTextDisplay(const char* text) override { secondDisplay.push_back(text); }
     void AddBanner(const char* text) override { banners.push_back(text); }
     void QueueBroadcast(const char* text) override { broadcasts.push_back(text); }
-    void HandleTeamMessage(uint8_t* message, size_t) override { teamRecords.push_back(message[2]); }
     void RefreshHpBar() override { calls.push_back("hp-bar"); }
     void RefreshMpBar(bool whole) override { calls.push_back(whole ? "mp-bar-whole" : "mp-bar"); }
     void RefreshExpBar() override { calls.push_back("exp-bar"); }
@@ -168,10 +167,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void SetOtherItemText(int32_t id, const char* text) override {
         itemTexts.push_back("other " + std::to_string(id) + " " + text);
     }
-    // SocialWindowLink.
-    bool IsBlacklisted(int32_t sender) override { return blacklisted.count(sender) > 0; }
-    void AddSystemNotice(const char* text) override { systemNotices.push_back(text); }
-    void AddSystemMessage(int category, const char* text) override { systemMessages.push_back({category, text}); }
     // ShellLink.
     void UpdateTitle() override {
         ++titleUpdates;
@@ -196,7 +191,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     int cursorCancels = 0;
     std::string systemNotice, announcement;
     std::vector<std::string> secondDisplay, banners, broadcasts;
-    std::vector<int> teamRecords;  // the sub-type of each team record
     std::vector<std::string> maskedWords;
     std::vector<std::pair<int, int>> toggles;
     std::set<int> offChannels;
@@ -211,9 +205,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     bool holdingBagItems = false;                // HoldBagItem keeps the records
     std::vector<std::string> heldBagItems;       // whole records
     std::vector<std::string> itemTexts;          // "trade ID TEXT", "other ID TEXT"
-    std::set<int32_t> blacklisted;
-    std::vector<std::string> systemNotices;
-    std::vector<std::pair<int, std::string>> systemMessages;
     int titleUpdates = 0;
     int quits = 0;
     int launchMode = 0;
@@ -225,7 +216,7 @@ struct FakeNetLinks {
     RecordingScreens screens;
     RecordingGame game;
     void Connect() {
-        ConnectNet(screens, game, game, game, game);
+        ConnectNet(screens, game, game, game);
         ConnectShell(game);
     }
 };
