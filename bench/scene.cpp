@@ -67,7 +67,7 @@ struct NoScreens final : StartScreens {
     void DeleteAll() override {}
 };
 
-struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, ShellLink {
+struct NoWindows final : GameLink, CharacterWindowLink, ShellLink {
     void UpdateSeasonalEffect() override {}
     bool GameShown() override { return false; }
     void ShowGame(bool on) override {}
@@ -98,12 +98,6 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, ShellLi
     void StartSkillCooldown(int32_t skillId) override {}
     void HandleSkillMessage(uint8_t*, size_t) override {}
     void HandleCharacterMessage(uint8_t*, size_t) override {}
-    void SetBagPageFlags(int32_t flags) override {}
-    void ShopMoneyChanged(int32_t money) override {}
-    void SetStallName(const char* name) override {}
-    bool HoldBagItem(const uint8_t*, size_t) override { return false; }
-    void SetTradeItemText(int32_t, const char*) override {}
-    void SetOtherItemText(int32_t, const char*) override {}
     void UpdateTitle() override {}
     void PostQuit() override {}
     int LaunchMode() override { return {}; }
@@ -268,7 +262,7 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows);
     ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
@@ -312,7 +306,7 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows);
     ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};

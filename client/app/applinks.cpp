@@ -17,7 +17,6 @@
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
 #include "wnd/trade/petmarketlink.h"
-#include "wnd/trade/tradelinks.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -70,7 +69,6 @@ void ConnectClientLibraries() {
     static ToolkitCommandSink commands;
     static GameScreenLinks game;
     static CharacterWindows characterWindows;
-    static TradeWindows tradeWindows;
     static AppShellLinks shell;
     static AppWindowFactory windows;
     static SkillWindowSlots skillSlots;
@@ -79,7 +77,7 @@ void ConnectClientLibraries() {
     ConnectSound(game);
     ConnectLogDisplay(game);
     ConnectUi(commands, game, shell);
-    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows);
+    ConnectNet(LoginPhase(), game, characterWindows);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);

@@ -80,27 +80,9 @@ public:
     virtual void HandleCharacterMessage(uint8_t* message, size_t capacity) = 0;
 };
 
-// The trade, shop and stall windows.
-class TradeWindowLink {
-public:
-    virtual ~TradeWindowLink() = default;
-    virtual void SetBagPageFlags(int32_t flags) = 0;
-    virtual void ShopMoneyChanged(int32_t money) = 0;
-    virtual void SetStallName(const char* name) = 0;
-    // Message 43 while the treasure chest's or the lottery's draw waits for its result: the
-    // window keeps the whole record for later; false when neither holds bag updates back.
-    virtual bool HoldBagItem(const uint8_t* message, size_t length) = 0;
-    // Message 49 around the bag: the trade window's offered items first, then (when the bag
-    // held no such item) the item window's page hints, the dice and the distribution.
-    virtual void SetTradeItemText(int32_t itemId, const char* text) = 0;
-    virtual void SetOtherItemText(int32_t itemId, const char* text) = 0;
-};
-
 // Connects the network library to its implementations; they outlive every message.
-void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
-                TradeWindowLink& tradeWindows);
+void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows);
 // The connected implementations. Using one before ConnectNet ends the program with a message.
 StartScreens& NetScreens();
 GameLink& NetGame();
 CharacterWindowLink& NetCharacterWindows();
-TradeWindowLink& NetTradeWindows();

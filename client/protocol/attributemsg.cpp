@@ -19,6 +19,7 @@
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"
 #include "wnd/social/socialwindows.h"
+#include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
 
 
@@ -73,7 +74,7 @@ struct NumberAttribute {
 };
 
 void AllocationChanged(HeroData&) { NetCharacterWindows().ResetAllocation(); }
-void MoneyChanged(HeroData& hero) { NetTradeWindows().ShopMoneyChanged(hero.money); }
+void MoneyChanged(HeroData& hero) { ShopMoneyChanged(hero.money); }
 
 #define ZV_FIELD(member) [](HeroData& h) { return &h.member; }
 constexpr NumberAttribute kNumberAttributes[] = {
@@ -326,12 +327,12 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         return;
     case A::kBagPages:
         if (!need(4)) return;
-        NetTradeWindows().SetBagPageFlags(r.I32(3));
+        SetBagPageFlags(r.I32(3));
         return;
     case A::kStallName: {
         char name[256];
         TakeText(r, 3, name, sizeof name);
-        NetTradeWindows().SetStallName(name);
+        SetStallName(name);
         return;
     }
     case A::kPersonStall: {
@@ -423,7 +424,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.deposit = r.I32(33);
         RebuildExpBar(hero);
         NetCharacterWindows().ResetAllocation();
-        NetTradeWindows().ShopMoneyChanged(hero.money);
+        ShopMoneyChanged(hero.money);
         desc("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
              hero.attributePoints, hero.level, hero.money);
         return;

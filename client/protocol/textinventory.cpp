@@ -12,6 +12,7 @@
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
 #include "wnd/social/socialwindows.h"
+#include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
 
 namespace {
@@ -70,7 +71,7 @@ void OnBagItem(const RecordReader& r) {
     // The id, the server slot and at least the fixed part of the item record.
     if (!r.Has(2, 4 + 1 + 10)) return;
     // A draw on screen delivers its prize when it ends.
-    if (NetTradeWindows().HoldBagItem(r.Data(), r.Length())) return;
+    if (HoldBagItem(r.Data(), r.Length())) return;
     SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
 }
 
@@ -94,8 +95,8 @@ void OnItemText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[500];
     ReadText(r, 6, text);
-    NetTradeWindows().SetTradeItemText(r.I32(2), text);
-    if (!SetItemDescription(r.I32(2), text)) NetTradeWindows().SetOtherItemText(r.I32(2), text);
+    SetTradeItemText(r.I32(2), text);
+    if (!SetItemDescription(r.I32(2), text)) SetOtherItemText(r.I32(2), text);
 }
 
 void OnSkillLevelText(const RecordReader& r) {

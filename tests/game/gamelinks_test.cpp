@@ -372,7 +372,7 @@ TEST_F(GameLinks, SoundSettingsAnswerFromTheScreenAndTheRecord) {
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, links_, f.game, f.game);
+    ConnectNet(f.screens, links_, f.game);
     ConnectShell(f.game);
     ConnectUi(FakeUi(), links_, FakeUi());
     ConnectSound(links_);

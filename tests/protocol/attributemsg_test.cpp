@@ -11,6 +11,8 @@
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
 #include "ui/linktag.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/stallwnd.h"
 
 namespace {
 
@@ -165,8 +167,6 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_TRUE(Game().toggles.empty());
     EXPECT_TRUE(Game().renamedItems.empty());
-    EXPECT_TRUE(Game().shopMoney.empty());
-    EXPECT_TRUE(Game().bagPageFlags.empty());
     EXPECT_TRUE(Game().screenModes.empty());
     for (Person* p : PersonTable)
         if (p != nullptr) EXPECT_EQ(p->charname[0], 0);
@@ -437,7 +437,6 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().money, 9);
     EXPECT_EQ(Hero().deposit, 10);
     EXPECT_EQ(Game().calls, (std::vector<std::string>{"exp-bar", "reset-allocation"}));
-    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{9});
 
     Payload p165;
     for (int i = 1; i <= 8; ++i) p165.i32(i);
@@ -449,15 +448,18 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().occupationExperience, 13);
 }
 
-TEST_F(DispatchTest, WindowsFollowTheirAttributes) {
+TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
     Attribute(6, Payload().i32(3141).field("新名字", 31));
     EXPECT_EQ(Game().renamedItems, std::vector<int32_t>{3141});
     Attribute(70, Payload().i32(-20));
-    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{-20});
+    EXPECT_EQ(Hero().money, -20);
     Attribute(72, Payload().i32(0x55));
-    EXPECT_EQ(Game().bagPageFlags, std::vector<int32_t>{0x55});
+    EXPECT_EQ(TheBag().pageFlags, 0x55);
+    ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(0), 0x55);
     Attribute(80, Payload().text("我的小摊"));
-    EXPECT_EQ(Game().stallNames, std::vector<std::string>{"我的小摊"});
+    ASSERT_NE(game_->windows.Find<StallWnd>(), nullptr);
+    EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "我的小摊");
     for (int id : {10, 11, 12, 13, 14, 43}) Attribute(id, Payload().u16(1));
     EXPECT_EQ(Game().calls, std::vector<std::string>(6, "reset-allocation"));
 }

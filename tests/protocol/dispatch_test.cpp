@@ -45,7 +45,6 @@ protected:
         for (const std::string& entry : NotBuiltNames())
             landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
         landed.insert(landed.end(), FakeSkillSlots().calls.size(), "skill-slots");
-        if (!FakeNet().game.itemTexts.empty()) landed.push_back("item-text");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
@@ -201,7 +200,8 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{49, "item-text"}, {53, "skill-slots"}, {54, "character"}, {55, "skill-slots"}, {86, "character"}};
+    } cases[] = {{53, "skill-slots"}, {54, "character"}, {55, "skill-slots"}, {86, "character"}};
+    // Long 49 lands in the bag and the trade windows of a game screen (textinventory_test).
     for (const Case& c : cases) {
         Clear();
         Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));

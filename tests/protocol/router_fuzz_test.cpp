@@ -143,5 +143,4 @@ TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
     p->id = 2000;
     RouteExact(Short(61, Payload().u8(2).i32(2000).u8(1)), 64);
     EXPECT_EQ(p->if_die, 0);
-    EXPECT_TRUE(Game().shopMoney.empty());
 }

@@ -3,6 +3,7 @@
 // description asked for again when the server's text is empty.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"
 #include "support/tempdir.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lotterywnd.h"
 
 namespace {
 
@@ -98,28 +102,43 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
 
 TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {
     const std::vector<uint8_t> record = Short(43, Item(12, 3, 5, 1, 20, 1, 1, "x"));
-    FakeNet().game.holdingBagItems = true;
+    LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
+    lottery.holdingUpdates = 1;
+    lottery.Show(true);
     Route(record);
     EXPECT_TRUE(BagText().empty()) << "the bag waits for the draw";
-    ASSERT_EQ(FakeNet().game.heldBagItems.size(), 1u);
+    ASSERT_EQ(lottery.queued, 1);
     // The whole record by its length byte.
-    EXPECT_EQ(FakeNet().game.heldBagItems[0], std::string(record.begin(), record.begin() + record[0]));
+    EXPECT_EQ(std::memcmp(lottery.queue[0], record.data(), record[0]), 0);
     // A record too short for the bag is not held either.
     Route(Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)));
-    EXPECT_EQ(FakeNet().game.heldBagItems.size(), 1u);
-    FakeNet().game.holdingBagItems = false;
+    EXPECT_EQ(lottery.queued, 1);
+    lottery.finished = 1;
     Route(record);
     EXPECT_EQ(BagText(), std::vector<std::string>{"s3 12 5 1 20 1 1 x"});
 }
 
 TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
     Place(5001, 1, 20, "x");
+    Place(25, 2, 20, "y");
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    trade.slots[0].itemId = 5001;
+    trade.slots[1].itemId = 25;
+    trade.slots[2].itemId = 49;
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
     Route(Short(49, Payload().i32(5001).text("恢复生命")));
+    Route(Short(49, Payload().i32(25).text("a")));
     Route(Short(49, Payload().i32(49).text("b")));
     Route(Short(49, Payload().u16(1)));  // without the id
+    // The trade window sees every text; the item window's page hints only what the bag
+    // did not take.
+    EXPECT_STREQ(trade.slots[0].description.Raw(), "恢复生命");
+    EXPECT_STREQ(trade.slots[1].description.Raw(), "a");
+    EXPECT_STREQ(trade.slots[2].description.Raw(), "b");
     EXPECT_STREQ(TheBag().GetItemDescription(0), "恢复生命");
-    // The trade window sees every text; the others only what the bag did not take.
-    EXPECT_EQ(FakeNet().game.itemTexts, (std::vector<std::string>{"trade 5001 恢复生命", "trade 49 b", "other 49 b"}));
+    EXPECT_STREQ(TheBag().GetItemDescription(1), "a");
+    EXPECT_STREQ(items.pageTexts[0].Raw(), "");
+    EXPECT_STREQ(items.pageTexts[1].Raw(), "b");
 }
 
 TEST_F(TextInventoryTest, TextsAreCutOnCharacterBoundariesAndNeverFormats) {

@@ -26,7 +26,7 @@ inline GameScreenLinks& ScreensGameLinks() {
 inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
-    ConnectNet(LoginPhase(), game, fake, fake);
+    ConnectNet(LoginPhase(), game, fake);
     ConnectShell(fake);
     ConnectUi(FakeUi(), game, FakeUi());
     ConnectSound(game);

@@ -101,7 +101,7 @@ struct RecordingScreens final : StartScreens {
 };
 
 // The game screen, the windows and the application object, recorded call by call.
-struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, ShellLink {
+struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
     // GameLink.
     bool GameShown() override { return gameShown; }
     void ShowGame(bool on) override {
@@ -152,21 +152,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, She
     void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
     void HandleSkillMessage(uint8_t* message, size_t) override { skillTypes.push_back(message[1]); }
     void HandleCharacterMessage(uint8_t* message, size_t) override { characterTypes.push_back(message[1]); }
-    // TradeWindowLink.
-    void SetBagPageFlags(int32_t flags) override { bagPageFlags.push_back(flags); }
-    void ShopMoneyChanged(int32_t money) override { shopMoney.push_back(money); }
-    void SetStallName(const char* name) override { stallNames.push_back(name); }
-    bool HoldBagItem(const uint8_t* message, size_t length) override {
-        if (!holdingBagItems) return false;
-        heldBagItems.emplace_back(reinterpret_cast<const char*>(message), length);
-        return true;
-    }
-    void SetTradeItemText(int32_t id, const char* text) override {
-        itemTexts.push_back("trade " + std::to_string(id) + " " + text);
-    }
-    void SetOtherItemText(int32_t id, const char* text) override {
-        itemTexts.push_back("other " + std::to_string(id) + " " + text);
-    }
     // ShellLink.
     void UpdateTitle() override {
         ++titleUpdates;
@@ -200,11 +185,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, She
     std::vector<int> characterTypes;
     std::vector<std::string> mapMessages;  // "world", "dak:PAYLOAD"
     std::vector<std::string> dialogs;      // the dialog records of message 89
-    std::vector<int32_t> bagPageFlags, shopMoney;
-    std::vector<std::string> stallNames;
-    bool holdingBagItems = false;                // HoldBagItem keeps the records
-    std::vector<std::string> heldBagItems;       // whole records
-    std::vector<std::string> itemTexts;          // "trade ID TEXT", "other ID TEXT"
     int titleUpdates = 0;
     int quits = 0;
     int launchMode = 0;
@@ -216,7 +196,7 @@ struct FakeNetLinks {
     RecordingScreens screens;
     RecordingGame game;
     void Connect() {
-        ConnectNet(screens, game, game, game);
+        ConnectNet(screens, game, game);
         ConnectShell(game);
     }
 };
