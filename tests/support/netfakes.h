@@ -100,7 +100,7 @@ struct RecordingScreens final : StartScreens {
     size_t slotLength = 0;
 };
 
-// The game screen, the windows and the application object, recorded call by call.
+// The game screen, the character windows and the application object, recorded call by call.
 struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
     // GameLink.
     bool GameShown() override { return gameShown; }
