@@ -14,6 +14,7 @@
 
 #include "benchutil.h"
 #include "core/appsound.h"
+#include "core/shellscreens.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
@@ -59,7 +60,7 @@ struct NoScreens final : StartScreens {
     void DeleteAll() override {}
 };
 
-struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialWindowLink, ShellLink {
+struct NoWindows final : GameLink, CharacterWindowLink, ShellLink {
     void UpdateSeasonalEffect() override {}
     bool GameShown() override { return false; }
     void ShowGame(bool on) override {}
@@ -78,7 +79,6 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void RefreshHpBar() override {}
     void RefreshMpBar(bool whole) override {}
     void RefreshExpBar() override {}
-    void SetHeroCellsState(bool) override {}
     void MaskChatText(char* text) override {}
     void SetSettingToggle(int toggle, int value) override {}
     bool IsChannelOff(int channel) override { return false; }
@@ -91,16 +91,6 @@ struct NoWindows final : GameLink, CharacterWindowLink, TradeWindowLink, SocialW
     void StartSkillCooldown(int32_t skillId) override {}
     void HandleSkillMessage(uint8_t*, size_t) override {}
     void HandleCharacterMessage(uint8_t*, size_t) override {}
-    void SetBagPageFlags(int32_t flags) override {}
-    void ShopMoneyChanged(int32_t money) override {}
-    void SetStallName(const char* name) override {}
-    bool HoldBagItem(const uint8_t*, size_t) override { return false; }
-    void SetTradeItemText(int32_t, const char*) override {}
-    void SetOtherItemText(int32_t, const char*) override {}
-    bool IsBlacklisted(int32_t sender) override { return false; }
-    void AddSystemNotice(const char* text) override {}
-    void AddSystemMessage(int category, const char* text) override {}
-    void HandleTeamMessage(uint8_t*, size_t) override {}
     void UpdateTitle() override {}
     void PostQuit() override {}
     int LaunchMode() override { return {}; }
@@ -265,7 +255,8 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows);
+    ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
     // The first scene of the program: every person record is made.
@@ -308,7 +299,8 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_screens, g_windows, g_windows, g_windows, g_windows, g_windows);
+    ConnectNet(g_screens, g_windows, g_windows);
+    ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};
     client.StartSession(kKey, 1);

@@ -6,16 +6,12 @@
 #include "app/windowfactory.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
-#include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
-#include "model/inventorylink.h"
 #include "screens/loginscreens.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
-#include "wnd/social/sociallinks.h"
 #include "wnd/trade/petmarketlink.h"
-#include "wnd/trade/tradelinks.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -52,18 +48,15 @@ void AppShellLinks::PlaceGameView() {
 void ConnectClientLibraries() {
     static GameScreenLinks game;
     static CharacterWindows characterWindows;
-    static TradeWindows tradeWindows;
-    static SocialWindows socialWindows;
     static AppShellLinks shell;
     static AppWindowFactory windows;
-    static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows, shell);
+    ConnectNet(LoginPhase(), game, characterWindows);
+    ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);
-    ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);

@@ -1,5 +1,5 @@
 #pragma once
-#include "net/netlinks.h"
+#include "core/shellscreens.h"
 
 // The application object's side of what the lower libraries ask of it.
 class AppShellLinks final : public ShellLink {

@@ -19,7 +19,6 @@
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "net/serverlist.h"
 #include "net/trace.h"
 #include "platform/clock.h"
@@ -28,6 +27,7 @@
 #include "protocol/router.h"
 #include "screens/loginscreens.h"
 #include "screens/quitwnd.h"
+#include "ui/chatlog.h"
 #include "ui/gamewindow.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
@@ -208,7 +208,7 @@ bool StepReplay() {
             ReplayOwnWalk(replay.WalkDigits());
             break;
         case ReplayStep::kFinished:
-            NetGame().AddChatLog(TraceReplay::kFinishedText, 0);
+            if (g_WinGame != nullptr) g_WinGame->chatLog->AddMessage(TraceReplay::kFinishedText, 0);
             return false;
         case ReplayStep::kStopped:
             return false;

@@ -8,6 +8,7 @@
 
 class AppFonts;
 class CharDrawOrder;
+class ChatLogBox;
 class ClientApp;
 class GameMap;
 class GbkBig5Table;
@@ -56,6 +57,7 @@ extern int32_t MessageTraceFlag;   // the chat line's "debug": every record echo
 // ---- The game screen and the world it shows (made at start, emptied on a lost connection) ----
 
 extern WinGame* g_WinGame;                         // the in-game screen
+extern ChatLogBox* g_GameChatLog;                  // the game screen's chat log, while the screen lives
 extern uint32_t g_GameFrameCounter;                // advanced once per frame
 extern Person* OwnPerson;                          // the own person
 constexpr int kPersonTableSize = 400;

@@ -1,10 +1,13 @@
 #include "core/shellscreens.h"
 
+#include "core/links.h"
+
 ShellScreenSlots g_ShellScreens;
 uint8_t g_DoubleClick = 0;
 
 namespace {
 WheelReceiver g_wheel;
+ShellLink* g_shell = nullptr;
 }  // namespace
 
 void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, int unread, int range, int step) {
@@ -12,3 +15,7 @@ void SetWheelHandler(ShellScreen* receiver, void (*callback)(int), int minimum, 
 }
 
 const WheelReceiver& GetWheelHandler() { return g_wheel; }
+
+void ConnectShell(ShellLink& shell) { g_shell = &shell; }
+
+ShellLink& AppShell() { return ConnectedLink(g_shell, "ShellLink"); }

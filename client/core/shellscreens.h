@@ -36,6 +36,25 @@ public:
     virtual void DrawNotice(WCanvas* canvas) {}
 };
 
+// The application object as the libraries below it see it: the window, the launch mode
+// and the view's origin. The application connects its one implementation at start-up.
+class ShellLink {
+public:
+    virtual ~ShellLink() = default;
+    virtual void UpdateTitle() = 0;
+    virtual void PostQuit() = 0;
+    // 0 without a launch argument, else the launcher's mode 1 or 2.
+    virtual int LaunchMode() = 0;
+    virtual bool IsFullScreen() = 0;
+    virtual void ApplyScreenMode(bool fullScreen) = 0;
+    virtual void ResetViewOrigin() = 0;
+    // The world's view: the back canvas shows from (96, 64), its scrolling margin.
+    virtual void PlaceGameView() = 0;
+};
+void ConnectShell(ShellLink& shell);
+// The connected application object; using it before ConnectShell stops the program.
+ShellLink& AppShell();
+
 // The screens the frame draws and the input reaches, in their routing order.
 struct ShellScreenSlots {
     enum Start { kNewCharacter, kLogin, kServerList, kStaffNotice, kCharacterSelection, kAgreement,

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "model/inventorylink.h"
+#include "model/itemrecord.h"
 
 class HotkeyBar;
 class TcbImage;

@@ -354,7 +354,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
     ctx.altHeld = AltHeld() ? 1 : 0;
-    if (heroCellsState) DrawHeroAndCells(canvas);
+    if (TheHeroView().heroCellsState) DrawHeroAndCells(canvas);
     DrawWinterScene(canvas, g_HeroData != nullptr ? g_HeroData->mapNumber : -1, emitters.get(), emitterCount, deerCar.get());
 
     for (Person* p : PersonTable) {

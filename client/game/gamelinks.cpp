@@ -129,10 +129,6 @@ void GameScreenLinks::RefreshExpBar() {
     game.SetBarWidth(WinGame::kExpBar, width);
 }
 
-void GameScreenLinks::SetHeroCellsState(bool on) {
-    if (g_WinGame != nullptr) g_WinGame->heroCellsState = on ? 1 : 0;
-}
-
 void GameScreenLinks::MaskChatText(char* text) {
     if (g_WinGame != nullptr && g_WinGame->chatFilter && text != nullptr) g_WinGame->chatFilter->Mask(text);
 }

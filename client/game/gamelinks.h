@@ -25,7 +25,6 @@ public:
     void RefreshHpBar() override;
     void RefreshMpBar(bool whole) override;
     void RefreshExpBar() override;
-    void SetHeroCellsState(bool on) override;
     void MaskChatText(char* text) override;
     void SetSettingToggle(int toggle, int value) override;
     bool IsChannelOff(int channel) override;

@@ -17,7 +17,7 @@
 #include "game/skilltables.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "model/inventorylink.h"
+#include "model/itemrecord.h"
 #include "net/laterhandlers.h"
 #include "platform/clock.h"
 #include "ui/gamescreenparts.h"

@@ -38,11 +38,11 @@ void ApplyHotkeyBinding(HotkeyBar* target, int key, const char* text) {
         bar.AssignItem(slot, text);
 }
 
-void GameInventoryLinks::SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
+void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
     if (Bag* bag = TheBag()) bag->SetItem(itemId, serverSlot, record);
 }
 
-void GameInventoryLinks::BagItemUsedUp(int32_t itemId) {
+void BagItemUsedUp(int32_t itemId) {
     Bag* bag = TheBag();
     if (bag == nullptr || itemId <= 0) return;
     // A used-up item put in as an extra crafting material leaves that slot too.
@@ -55,32 +55,22 @@ void GameInventoryLinks::BagItemUsedUp(int32_t itemId) {
     bag->ItemUsedUp(itemId);
 }
 
-void GameInventoryLinks::StartItemCooldown(int type, int equipSlot, int32_t seconds) {
+void StartItemCooldown(int type, int equipSlot, int32_t seconds) {
     if (Bag* bag = TheBag()) bag->StartCooldown(type, equipSlot, seconds);
 }
 
-void GameInventoryLinks::SwapBagSlots(int a, int b) {
+void SwapBagSlots(int a, int b) {
     if (Bag* bag = TheBag()) bag->Swap(a, b);
 }
 
-void GameInventoryLinks::SetBagItemCount(int32_t itemId, int32_t count) {
+void SetBagItemCount(int32_t itemId, int32_t count) {
     if (Bag* bag = TheBag()) bag->SetCountById(itemId, count);
 }
 
-bool GameInventoryLinks::SetItemDescription(int32_t itemId, const char* text) {
+bool SetItemDescription(int32_t itemId, const char* text) {
     // The answer to a chat item link's request fills the pinned description as well.
     if (g_WinGame != nullptr && itemId != 0 && itemId == g_WinGame->mouse.askedItem && text != nullptr)
         CopyWholeCharacters(g_WinGame->mouse.itemDescription, sizeof g_WinGame->mouse.itemDescription, text);
     Bag* bag = TheBag();
     return bag != nullptr && bag->SetDescriptionById(itemId, text);
-}
-
-void GameInventoryLinks::ApplyHotkeyBinding(int key, const char* text) { ::ApplyHotkeyBinding(key, text); }
-
-void GameInventoryLinks::SetSkillDescription(int32_t skillId, const char* text) {
-    GameSkillSlots().SetSkillText(skillId, text);
-}
-
-void GameInventoryLinks::SetSkillLevelDescription(int32_t levelId, const char* text) {
-    GameSkillSlots().SetSkillLevelText(levelId, text);
 }

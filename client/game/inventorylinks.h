@@ -1,5 +1,7 @@
 #pragma once
-#include "model/inventorylink.h"
+#include <cstdint>
+
+#include "model/itemrecord.h"
 
 // The binding of a key number to a text (message 75, and the windows that drag onto a
 // shortcut): 1..40 the skill window's shortcut slots, 41..60 the hotkey bar (a text that
@@ -9,18 +11,19 @@ void ApplyHotkeyBinding(int key, const char* text);
 class HotkeyBar;
 void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);
 
-// The game screen's side of the inventory messages: the bag and the hotkey bar of
-// g_WinGame, the shortcut slots and skill texts through the skill window's link. Without
-// a game screen the calls do nothing.
-class GameInventoryLinks final : public InventoryLink {
-public:
-    void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) override;
-    void BagItemUsedUp(int32_t itemId) override;
-    void StartItemCooldown(int type, int equipSlot, int32_t seconds) override;
-    void SwapBagSlots(int serverSlotA, int serverSlotB) override;
-    void SetBagItemCount(int32_t itemId, int32_t count) override;
-    bool SetItemDescription(int32_t itemId, const char* text) override;
-    void ApplyHotkeyBinding(int key, const char* text) override;
-    void SetSkillDescription(int32_t skillId, const char* text) override;
-    void SetSkillLevelDescription(int32_t levelId, const char* text) override;
-};
+// What the inventory messages change in the bag of g_WinGame. Without a game screen
+// the calls do nothing. Texts arrive display-converted.
+// Message 43: an item placed or changed (server slot 0: the slot holding the id).
+void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record);
+// Message 45; a used-up item put in as an extra crafting material leaves that slot too.
+void BagItemUsedUp(int32_t itemId);
+// Message 48: a type's cooldown (type 0: equipment slot 1..9 alone).
+void StartItemCooldown(int type, int equipSlot, int32_t seconds);
+// Message 92: two server slot numbers.
+void SwapBagSlots(int serverSlotA, int serverSlotB);
+// Message 78: the item with that id takes the count.
+void SetBagItemCount(int32_t itemId, int32_t count);
+// Message 49: the bag item with that id takes the description (at most 499 bytes), and
+// the pinned description of a chat item link waiting for it; false when no bag item
+// has the id.
+bool SetItemDescription(int32_t itemId, const char* text);

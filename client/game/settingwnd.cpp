@@ -7,6 +7,7 @@
 #include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
+#include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -197,7 +198,7 @@ void SettingWnd::Apply() {
         applied.SetToggle(GameSettings::kSoundRow, on);
         WriteSwitch("sound", on);
     }
-    const bool fullScreen = NetShell().IsFullScreen();
+    const bool fullScreen = AppShell().IsFullScreen();
     const int wanted = pending_[GameSettings::kFullScreenRow];
     if (wanted == 0 && fullScreen) SendSetting("mode", 0);
     if (wanted != 0 && !fullScreen) SendSetting("mode", 1);

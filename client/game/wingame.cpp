@@ -45,6 +45,7 @@
 #include "world/pathsearch.h"
 #include "world/performfx.h"
 #include "world/person.h"
+#include "world/personaction.h"
 
 GameScreenPointerState g_GameScreenPointers;
 int32_t MouseButtonConvention = 0;
@@ -143,6 +144,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     chatLog = std::make_unique<ChatLogBox>(this, 35, 462, chatWidth, 100, emotes.get());
     chatLog->SetCapacity(300, 300);
     chatLog->SetTopLine(6);
+    g_GameChatLog = chatLog.get();
     chatPanelMode = 6;
     messageLog = std::make_unique<MessageLogBox>(this, 24, 64, chatWidth, 80, emotes.get());
     messageLog->SetCapacity(4, 300);
@@ -150,6 +152,8 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     x = y = 0;
     if (homeX == kUnplaced) homeX = 0;
     if (homeY == kUnplaced) homeY = 0;
+    // A new screen draws the hero in its place until state 9024 arrives again.
+    TheHeroView().heroCellsState = 0;
 
     windows.Get<OthersWnd>();
 
@@ -302,6 +306,7 @@ WinGame::~WinGame() {
     randomTable.reset();
     whisperTarget.reset();
     chatEdit.reset();
+    if (g_GameChatLog == chatLog.get()) g_GameChatLog = nullptr;
     chatLog.reset();
     messageLog.reset();
     chatFilter.reset();
@@ -443,7 +448,7 @@ void WinGame::ResetGameScreen() {
     minimapShown = 1;
     chatDisplayShown = 1;
     dispatcherFlag = 0;
-    heroCellsState = 0;
+    TheHeroView().heroCellsState = 0;
 
     selectedPartyMember = -1;
     lootColourText[0] = 0;

@@ -290,7 +290,6 @@ public:
     uint8_t mapBlockEdited = 0;
     uint8_t sceneDebugView = 0;
     uint8_t dispatcherFlag = 0;
-    uint8_t heroCellsState = 0;  // the own person carries state 9024
     uint8_t fullRedraw = 1;
     uint8_t textEntry = 0;
     uint8_t othersBarFlag = 0;

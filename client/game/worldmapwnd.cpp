@@ -13,8 +13,8 @@
 #include "engine/wfile.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "platform/clock.h"
+#include "ui/chatlog.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
@@ -341,7 +341,7 @@ void WorldMapWnd::WalkTo(int x, int y) {
     nav->NavigateTo(m->num, x, y);
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
-    NetGame().AddChatLog(line, 0);
+    if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(line, 0);
 }
 
 void WorldMapWnd::MarkerClick(int marker, int cellX, int cellY) {

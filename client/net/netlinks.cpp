@@ -8,25 +8,15 @@ namespace {
 StartScreens* g_screens = nullptr;
 GameLink* g_game = nullptr;
 CharacterWindowLink* g_characterWindows = nullptr;
-TradeWindowLink* g_tradeWindows = nullptr;
-SocialWindowLink* g_socialWindows = nullptr;
-ShellLink* g_shell = nullptr;
 
 }  // namespace
 
-void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
-                TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows, ShellLink& shell) {
+void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows) {
     g_screens = &screens;
     g_game = &game;
     g_characterWindows = &characterWindows;
-    g_tradeWindows = &tradeWindows;
-    g_socialWindows = &socialWindows;
-    g_shell = &shell;
 }
 
 StartScreens& NetScreens() { return ConnectedLink(g_screens, "StartScreens"); }
 GameLink& NetGame() { return ConnectedLink(g_game, "GameLink"); }
 CharacterWindowLink& NetCharacterWindows() { return ConnectedLink(g_characterWindows, "CharacterWindowLink"); }
-TradeWindowLink& NetTradeWindows() { return ConnectedLink(g_tradeWindows, "TradeWindowLink"); }
-SocialWindowLink& NetSocialWindows() { return ConnectedLink(g_socialWindows, "SocialWindowLink"); }
-ShellLink& NetShell() { return ConnectedLink(g_shell, "ShellLink"); }

@@ -45,8 +45,6 @@ public:
     virtual void RefreshHpBar() = 0;
     virtual void RefreshMpBar(bool whole) = 0;
     virtual void RefreshExpBar() = 0;
-    // State 9024 of the own person: while it lasts the screen draws the hero in front.
-    virtual void SetHeroCellsState(bool on) = 0;
     // The chat filter of the screen masks a received chat text in place (raw GBK).
     virtual void MaskChatText(char* text) = 0;
 
@@ -82,56 +80,9 @@ public:
     virtual void HandleCharacterMessage(uint8_t* message, size_t capacity) = 0;
 };
 
-// The trade, shop and stall windows.
-class TradeWindowLink {
-public:
-    virtual ~TradeWindowLink() = default;
-    virtual void SetBagPageFlags(int32_t flags) = 0;
-    virtual void ShopMoneyChanged(int32_t money) = 0;
-    virtual void SetStallName(const char* name) = 0;
-    // Message 43 while the treasure chest's or the lottery's draw waits for its result: the
-    // window keeps the whole record for later; false when neither holds bag updates back.
-    virtual bool HoldBagItem(const uint8_t* message, size_t length) = 0;
-    // Message 49 around the bag: the trade window's offered items first, then (when the bag
-    // held no such item) the item window's page hints, the dice and the distribution.
-    virtual void SetTradeItemText(int32_t itemId, const char* text) = 0;
-    virtual void SetOtherItemText(int32_t itemId, const char* text) = 0;
-};
-
-// The social windows.
-class SocialWindowLink {
-public:
-    virtual ~SocialWindowLink() = default;
-    virtual bool IsBlacklisted(int32_t sender) = 0;
-    // The system message window: a notice, and a chat line of a category.
-    virtual void AddSystemNotice(const char* text) = 0;
-    virtual void AddSystemMessage(int category, const char* text) = 0;
-    // The team records (84; the whole record): marker lists and the party roster.
-    virtual void HandleTeamMessage(uint8_t* message, size_t capacity) = 0;
-};
-
-// The application object.
-class ShellLink {
-public:
-    virtual ~ShellLink() = default;
-    virtual void UpdateTitle() = 0;
-    virtual void PostQuit() = 0;
-    // 0 without a launch argument, else the launcher's mode 1 or 2.
-    virtual int LaunchMode() = 0;
-    virtual bool IsFullScreen() = 0;
-    virtual void ApplyScreenMode(bool fullScreen) = 0;
-    virtual void ResetViewOrigin() = 0;
-    // The world's view: the back canvas shows from (96, 64), its scrolling margin.
-    virtual void PlaceGameView() = 0;
-};
-
 // Connects the network library to its implementations; they outlive every message.
-void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows,
-                TradeWindowLink& tradeWindows, SocialWindowLink& socialWindows, ShellLink& shell);
+void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows);
 // The connected implementations. Using one before ConnectNet ends the program with a message.
 StartScreens& NetScreens();
 GameLink& NetGame();
 CharacterWindowLink& NetCharacterWindows();
-TradeWindowLink& NetTradeWindows();
-SocialWindowLink& NetSocialWindows();
-ShellLink& NetShell();

@@ -9,6 +9,7 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "core/formulas.h"
+#include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "core/textfile.h"
 #include "model/herodata.h"
@@ -17,6 +18,8 @@
 #include "net/sendcommand.h"
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"
+#include "wnd/social/socialwindows.h"
+#include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
 
 
@@ -71,7 +74,7 @@ struct NumberAttribute {
 };
 
 void AllocationChanged(HeroData&) { NetCharacterWindows().ResetAllocation(); }
-void MoneyChanged(HeroData& hero) { NetTradeWindows().ShopMoneyChanged(hero.money); }
+void MoneyChanged(HeroData& hero) { ShopMoneyChanged(hero.money); }
 
 #define ZV_FIELD(member) [](HeroData& h) { return &h.member; }
 constexpr NumberAttribute kNumberAttributes[] = {
@@ -198,7 +201,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     }
     case A::kHeroName:
         TakeText(r, 3, hero.name, sizeof hero.name, 19);
-        NetShell().UpdateTitle();
+        AppShell().UpdateTitle();
         desc("中文名字:%s", hero.name);
         return;
     case A::kPersonName: {
@@ -324,12 +327,12 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         return;
     case A::kBagPages:
         if (!need(4)) return;
-        NetTradeWindows().SetBagPageFlags(r.I32(3));
+        SetBagPageFlags(r.I32(3));
         return;
     case A::kStallName: {
         char name[256];
         TakeText(r, 3, name, sizeof name);
-        NetTradeWindows().SetStallName(name);
+        SetStallName(name);
         return;
     }
     case A::kPersonStall: {
@@ -348,7 +351,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     case A::kScreenMode: {
         if (!need(1)) return;
         uint8_t mode = r.U8(3);
-        ShellLink& shell = NetShell();
+        ShellLink& shell = AppShell();
         bool full = shell.IsFullScreen();
         if (mode == 1 && !full) shell.ApplyScreenMode(true);
         if (mode == 0 && full) shell.ApplyScreenMode(false);
@@ -362,7 +365,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!need(4)) return;
         hero.heroNumber = r.I32(3);
         TakeText(r, 7, hero.name, sizeof hero.name, 19);
-        NetShell().UpdateTitle();
+        AppShell().UpdateTitle();
         return;
     case A::kInitialPerson: {
         if (!need(43)) return;
@@ -421,7 +424,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.deposit = r.I32(33);
         RebuildExpBar(hero);
         NetCharacterWindows().ResetAllocation();
-        NetTradeWindows().ShopMoneyChanged(hero.money);
+        ShopMoneyChanged(hero.money);
         desc("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
              hero.attributePoints, hero.level, hero.money);
         return;
@@ -527,7 +530,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
 
     // Switched-off channels and black-listed senders are not shown.
     if (game.IsChannelOff(channel)) return;
-    if (sender > 0 && NetSocialWindows().IsBlacklisted(sender)) return;
+    if (sender > 0 && IsBlacklisted(sender)) return;
 
     // A line ending in a full-width colon gets a "_" so the speaker mark stays visible.
     char text[300] = {};
@@ -563,5 +566,5 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
     char copy[401];
     CopyField(copy, sizeof copy, text);
     StripChatLinks(copy);
-    NetSocialWindows().AddSystemMessage(channel, ToDisplayText(copy));
+    AddSystemMessage(channel, ToDisplayText(copy));
 }

@@ -5,6 +5,7 @@
 
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
+#include "core/shellscreens.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
@@ -49,7 +50,7 @@ void OnLoginKey(const RecordReader& r) {
         }
     } else if (screens.IsShown(S::kNewCharacter)) {
         screens.NewLoginSendCreate();
-    } else if (NetShell().LaunchMode() == 0) {
+    } else if (AppShell().LaunchMode() == 0) {
         if (!NetGame().GameShown()) {
             screens.Create(S::kLogin);
             screens.LoginSendLogin();
@@ -122,7 +123,7 @@ void OnSession(const RecordReader& r) {
         }
         break;
     case M::kQuit:
-        NetShell().PostQuit();
+        AppShell().PostQuit();
         break;
     }
 }

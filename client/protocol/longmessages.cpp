@@ -7,6 +7,7 @@
 #include "model/herodata.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
+#include "wnd/social/socialwindows.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void LongSystemNotice(uint8_t* message, size_t capacity) {
     char notice[2048] = {};
     CopyField(notice, sizeof notice, text.c_str(), 2046);
     NetGame().SetSystemNotice(notice);
-    NetSocialWindows().AddSystemNotice(text.c_str());
+    AddSystemNotice(text.c_str());
 }
 
 void LongAnnouncement(uint8_t* message, size_t capacity) {
@@ -54,5 +55,5 @@ void LongChatLogText(uint8_t* message, size_t capacity) {
 void LongSecondTextDisplay(uint8_t* message, size_t capacity) {
     const std::string text = TextCopy(Reader(message, capacity), 5);
     NetGame().AddSecondTextDisplay(text.c_str());
-    NetSocialWindows().AddSystemNotice(text.c_str());
+    AddSystemNotice(text.c_str());
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/shellscreens.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/startscreens.h"
@@ -11,6 +12,7 @@
 #include "protocol/longmessages.h"
 #include "protocol/serverdialog.h"
 #include "protocol/textinventory.h"
+#include "wnd/social/socialwindows.h"
 #include "world/personmessages.h"
 #include "world/personstates.h"
 #include "world/personupdates.h"
@@ -36,11 +38,23 @@ void LongAsShort(uint8_t* message, size_t capacity) {
 }
 
 void Persons(uint8_t* message, size_t capacity) {
-    if (HandlePersonMessage(message, capacity) != PersonRecordResult::kOwnEntered) return;
-    // The start screens go (a second record finds none) and the game screen takes over.
-    NetScreens().DeleteAll();
-    NetGame().EnterGame();
-    NetShell().PlaceGameView();
+    switch (HandlePersonMessage(message, capacity)) {
+    case PersonRecordResult::kHandled: break;
+    case PersonRecordResult::kOwnEntered:
+        // The start screens go (a second record finds none) and the game screen takes over.
+        NetScreens().DeleteAll();
+        NetGame().EnterGame();
+        AppShell().PlaceGameView();
+        break;
+    case PersonRecordResult::kOwnPlaced:
+        NetGame().ShowGame(true);
+        AppShell().PlaceGameView();
+        break;
+    case PersonRecordResult::kMapChanged:
+        NetGame().UpdateSeasonalEffect();
+        NetGame().ShowGame(true);
+        break;
+    }
 }
 
 // A person record shorter than min bytes carries no person and is dropped.
@@ -56,8 +70,6 @@ void SkillWindow(uint8_t* message, size_t capacity) { NetCharacterWindows().Hand
 void CharacterWindows(uint8_t* message, size_t capacity) {
     NetCharacterWindows().HandleCharacterMessage(message, capacity);
 }
-
-void Team(uint8_t* message, size_t capacity) { NetSocialWindows().HandleTeamMessage(message, capacity); }
 
 void Broadcast(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
@@ -161,7 +173,7 @@ const MessageRow kRows[] = {
     Row(M::kServerDialog, "OnServerDialog", Short<OnServerDialog>),
 
     // The team, the maps.
-    Row(M::kTeam, "HandleTeamMessage", Team),
+    Row(M::kTeam, "HandleTeamMessage", HandleTeamMessage),
     Row(M::kWorldMap, "WorldMap", WorldMap),
     Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kDakMap), "DakMap", DakMap),
 

@@ -5,10 +5,14 @@
 
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
-#include "model/inventorylink.h"
+#include "game/inventorylinks.h"
+#include "game/skillslots.h"
+#include "model/itemrecord.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
+#include "wnd/social/socialwindows.h"
+#include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
 
 namespace {
@@ -34,14 +38,14 @@ void OnSkillText(const RecordReader& r) {
     ReadText(r, 6, text);
     // An empty text means the server had none ready: it is asked for again.
     if (text[0] == 0) SendDescribeSkill(id);
-    NetInventory().SetSkillDescription(id, text);
+    GameSkillSlots().SetSkillText(id, text);
 }
 
 void OnSystemNotice(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text, 2046);
     NetGame().SetSystemNotice(text);
-    NetSocialWindows().AddSystemNotice(text);
+    AddSystemNotice(text);
 }
 
 void OnAnnouncement(const RecordReader& r) {
@@ -60,46 +64,46 @@ void OnSecondTextDisplay(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text);
     NetGame().AddSecondTextDisplay(text);
-    NetSocialWindows().AddSystemNotice(text);
+    AddSystemNotice(text);
 }
 
 void OnBagItem(const RecordReader& r) {
     // The id, the server slot and at least the fixed part of the item record.
     if (!r.Has(2, 4 + 1 + 10)) return;
     // A draw on screen delivers its prize when it ends.
-    if (NetTradeWindows().HoldBagItem(r.Data(), r.Length())) return;
-    NetInventory().SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+    if (HoldBagItem(r.Data(), r.Length())) return;
+    SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
 }
 
 void OnBagItemUsedUp(const RecordReader& r) {
-    if (r.U8(0) > 5 && r.Has(2, 4)) NetInventory().BagItemUsedUp(r.I32(2));
+    if (r.U8(0) > 5 && r.Has(2, 4)) BagItemUsedUp(r.I32(2));
 }
 
 void OnItemCooldown(const RecordReader& r) {
-    if (r.Has(2, 6)) NetInventory().StartItemCooldown(r.I8(2), r.U8(3), r.I32(4));
+    if (r.Has(2, 6)) StartItemCooldown(r.I8(2), r.U8(3), r.I32(4));
 }
 
 void OnBagSwap(const RecordReader& r) {
-    if (r.U8(0) > 3 && r.Has(2, 2)) NetInventory().SwapBagSlots(r.U8(2), r.U8(3));
+    if (r.U8(0) > 3 && r.Has(2, 2)) SwapBagSlots(r.U8(2), r.U8(3));
 }
 
 void OnBagItemCount(const RecordReader& r) {
-    if (r.Has(2, 6)) NetInventory().SetBagItemCount(r.I32(2), r.I16(6));
+    if (r.Has(2, 6)) SetBagItemCount(r.I32(2), r.I16(6));
 }
 
 void OnItemText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[500];
     ReadText(r, 6, text);
-    NetTradeWindows().SetTradeItemText(r.I32(2), text);
-    if (!NetInventory().SetItemDescription(r.I32(2), text)) NetTradeWindows().SetOtherItemText(r.I32(2), text);
+    SetTradeItemText(r.I32(2), text);
+    if (!SetItemDescription(r.I32(2), text)) SetOtherItemText(r.I32(2), text);
 }
 
 void OnSkillLevelText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[500];
     ReadText(r, 6, text);
-    NetInventory().SetSkillLevelDescription(r.I32(2), text);
+    GameSkillSlots().SetSkillLevelText(r.I32(2), text);
 }
 
 void OnOwnStateText(const RecordReader& r) {
@@ -121,7 +125,7 @@ void OnHotkeyBinding(const RecordReader& r) {
     if (!r.Has(2, 1) || r.U8(2) == 0) return;
     char text[200];
     ReadText(r, 3, text);
-    NetInventory().ApplyHotkeyBinding(r.U8(2), text);
+    ApplyHotkeyBinding(r.U8(2), text);
 }
 
 int SendHexCommand(const uint8_t* bytes, int count) {

@@ -5,6 +5,7 @@
 
 #include "core/appsound.h"
 #include "core/colortext.h"
+#include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
 #include "net/netlinks.h"
@@ -14,7 +15,7 @@
 
 namespace {
 void AgreeClicked(void* user) { static_cast<AgreementWnd*>(user)->Agree(); }
-void DisagreeClicked(void*) { NetShell().PostQuit(); }
+void DisagreeClicked(void*) { AppShell().PostQuit(); }
 constexpr int kSliderX = 630, kSliderY = 125, kSliderW = 22, kSliderH = 362;
 }  // namespace
 

@@ -248,7 +248,7 @@ void DeleteLoginScreens() {
     WipeSecret(g_Session.login.password, sizeof g_Session.login.password);
 }
 
-int CurrentLaunchMode() { return NetShell().LaunchMode(); }
+int CurrentLaunchMode() { return AppShell().LaunchMode(); }
 
 Cursor* GameCursorObject() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 

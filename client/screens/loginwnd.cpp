@@ -8,6 +8,7 @@
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
+#include "core/shellscreens.h"
 #include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
@@ -42,7 +43,7 @@ void StaffClicked(void* user) {
     CreateLoginScreen(StartScreens::kStaffNotice);
     if (g_LoginScreens.staff) g_LoginScreens.staff->Show(true);
 }
-void ExitClicked(void*) { NetShell().PostQuit(); }
+void ExitClicked(void*) { AppShell().PostQuit(); }
 
 bool CursorBusy() {
     int32_t m = GameCursorMode();

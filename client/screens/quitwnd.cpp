@@ -5,6 +5,7 @@
 
 #include "commands/gamecommands.h"
 #include "core/appsound.h"
+#include "core/shellscreens.h"
 #include "game/cursor.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
@@ -185,7 +186,7 @@ void QuitGame() {
     QuittingFlag = 1;
     ConnectionLost();
     PlayMapMusic(0, OwnMapNumber());
-    NetShell().PostQuit();
+    AppShell().PostQuit();
 }
 
 void ReturnToServerList() {

@@ -33,7 +33,7 @@ const char kBadListText[] = "服务器列表文件格式有误";
 void EnterClicked(void*) {
     if (g_LoginScreens.server) g_LoginScreens.server->Enter();
 }
-void ExitClicked(void*) { NetShell().PostQuit(); }
+void ExitClicked(void*) { AppShell().PostQuit(); }
 void DownClicked(void* user) {
     auto* w = static_cast<ServerWnd*>(user);
     w->dropDown = w->dropDown ? 0 : 1;

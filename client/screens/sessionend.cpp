@@ -1,6 +1,7 @@
 #include "screens/sessionend.h"
 
 #include "core/globals.h"
+#include "core/shellscreens.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
@@ -38,7 +39,7 @@ void TearDownSession() {
     screens.Create(S::kServerList);
     if (g_HeroData != nullptr) g_HeroData->Reset();
     ReleaseInputFocus();
-    ShellLink& shell = NetShell();
+    ShellLink& shell = AppShell();
     shell.UpdateTitle();
     shell.ResetViewOrigin();
     // The character selection stays when it is shown (its step lost the connection).

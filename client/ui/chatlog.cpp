@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/colorcode.h"
+#include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "platform/clock.h"
@@ -15,6 +16,8 @@
 namespace {
 constexpr int kPadX = 7, kPadY = 5;
 }  // namespace
+
+ChatLogBox* g_GameChatLog = nullptr;
 
 ChatLogBox::ChatLogBox() : ChatLogBox(nullptr, 0, 0, 1800, 96, nullptr) {
     SetCapacity(300, 300);

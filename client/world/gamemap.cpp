@@ -7,11 +7,12 @@
 #include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "core/formulas.h"
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
-#include "net/netlinks.h"
 #include "platform/winrand.h"
+#include "ui/chatlog.h"
 #include "world/mapfiles.h"
 #include "world/person.h"
 
@@ -34,7 +35,9 @@ void CopyField(char* out, size_t size, const char* text) {
     TrimBrokenDbcsTail(out);
 }
 
-void ChatLine(const char* text) { NetGame().AddChatLog(ToDisplayText(text), 0); }
+void ChatLine(const char* text) {
+    if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(ToDisplayText(text), 0);
+}
 
 // A member of a registered pack (or a loose file) read whole; empty when it is missing.
 struct Member {

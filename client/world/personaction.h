@@ -57,6 +57,9 @@ struct HeroView {
     uint32_t heroStepStart = 0;
     // A path chunk of the hero waits to be sent: the end of an action is held.
     uint8_t heroChunkPending = 0;
+    // The own person carries state 9024: the game screen draws the hero in front. The
+    // game screen clears it when it is made or reset.
+    uint8_t heroCellsState = 0;
 };
 HeroView& TheHeroView();
 void ResetHeroView();

@@ -10,14 +10,15 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
+#include "core/globals.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/session.h"
 #include "platform/clock.h"
+#include "ui/chatlog.h"
 #include "world/charorder.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
@@ -25,6 +26,7 @@
 #include "world/performfx.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "world/personupdates.h"
 #include "world/previewfigure.h"
 #include "world/questmarkers.h"
 
@@ -98,8 +100,8 @@ void PreviewFollows(Person* p) {
 
 // ---- Scene types ----
 
-void OnOwnPlaced(const RecordReader& r) {
-    if (!r.Has(2, 4) || OwnPerson == nullptr) return;
+PersonRecordResult OnOwnPlaced(const RecordReader& r) {
+    if (!r.Has(2, 4) || OwnPerson == nullptr) return PersonRecordResult::kHandled;
     Person* own = OwnPerson;
     const int x = r.I16(2), y = r.I16(4);
     ClearWalkPending();
@@ -112,9 +114,8 @@ void OnOwnPlaced(const RecordReader& r) {
     own->begin = own->end = 0;
     own->action = kStateStanding;
     own->LoadAppearance();
-    NetGame().ShowGame(true);
-    NetShell().PlaceGameView();
     if (g_ClientConfig.RecordMode > 1) g_ClientConfig.RecordMode = 1;
+    return PersonRecordResult::kOwnPlaced;
 }
 
 void OnNamedPositions(const RecordReader& r, bool withName) {
@@ -163,8 +164,8 @@ void OnPersonLeaves(const RecordReader& r) {
     if (Person* p = FindTablePersonById(r.I32(2))) RemovePersonFromView(p);
 }
 
-void OnMapChange(const RecordReader& r) {
-    if (!r.Has(2, 6)) return;
+PersonRecordResult OnMapChange(const RecordReader& r) {
+    if (!r.Has(2, 6)) return PersonRecordResult::kHandled;
     const int map = r.I16(2), x = r.I16(4), y = r.I16(6);
     HeroData* hero = g_HeroData;
     if (hero != nullptr) {
@@ -177,7 +178,6 @@ void OnMapChange(const RecordReader& r) {
         hero->mapNumber = map;
     }
     PlayMapMusic(1, OwnMapNumber());
-    NetGame().UpdateSeasonalEffect();
     Person* own = OwnPerson;
     if (own != nullptr) {
         own->hitEffects.id[0] = own->hitEffects.id[1] = 0;
@@ -221,9 +221,9 @@ void OnMapChange(const RecordReader& r) {
         FilePersonInMap(own, 1);
     }
     CentreViewOn(x, y);
-    NetGame().ShowGame(true);
     // A route of maps goes on from the map just entered.
     if (WorldMap* world = ActiveWorldMap()) world->CarryRouteOn();
+    return PersonRecordResult::kMapChanged;
 }
 
 void OnPerformEffects(const RecordReader& r) {
@@ -282,7 +282,7 @@ void OnFullPersonRecord(const RecordReader& r) {
     const int32_t id = r.I32(3);
     const int x = r.I16(7), y = r.I16(9);
     if (x < 0 || y < 0) {
-        NetGame().AddChatLog("接收到坐标是负数的人物", 0);
+        if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage("接收到坐标是负数的人物", 0);
         return;
     }
     Person* p = FindPlacedPerson(id);
@@ -850,10 +850,10 @@ void RewindHeroWalk(int action, int state) {
         std::snprintf(line, sizeof line,
                       "run_begin:%d now begin:%d m:%d end:%d cur_x:%d cur_y:%d end_x:%d end_y:%d x1:%d y1:%d", head,
                       own->begin, own->QueuedActions(), own->end, own->x, own->y, own->end_x, own->end_y, x, y);
-        NetGame().AddChatLog(line, 0);
+        if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(line, 0);
         for (int i = own->begin; i != own->end; i = (i + 1) % PersonFields::kActionRing) {
             std::snprintf(line, sizeof line, "路径%d:%d", i, own->actionRing[i].code);
-            NetGame().AddChatLog(line, 0);
+            if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(line, 0);
         }
     }
 }
@@ -875,13 +875,13 @@ int StoredNpcQuestLists() { return NpcQuestRecordsInUse(); }
 
 void ClearNpcQuestTable() { ClearNpcQuestRecords(); }
 
-void HandleSceneRecord(uint8_t* message, size_t capacity) {
+PersonRecordResult HandleSceneRecord(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (!r.Has(1, 1)) return;
+    if (!r.Has(1, 1)) return PersonRecordResult::kHandled;
     if (g_ClientConfig.CheckMap != 0) ClearWalkPending();
     const M type = static_cast<M>(r.U8(1));
     switch (type) {
-    case M::kOwnPlaced: OnOwnPlaced(r); break;
+    case M::kOwnPlaced: return OnOwnPlaced(r);
     case M::kSoundEffect:
         if (r.Has(2, 2)) PlaySoundEffect(r.U16(2));
         break;
@@ -901,7 +901,7 @@ void HandleSceneRecord(uint8_t* message, size_t capacity) {
         break;
     case M::kGroundItem: OnGroundItem(r); break;
     case M::kPersonLeaves: OnPersonLeaves(r); break;
-    case M::kMapChange: OnMapChange(r); break;
+    case M::kMapChange: return OnMapChange(r);
     case M::kAction: OnAction(r); break;
     case M::kAttack: OnAttack(r, false); break;
     case M::kAttackPerform: OnAttack(r, true); break;
@@ -931,4 +931,5 @@ void HandleSceneRecord(uint8_t* message, size_t capacity) {
     case M::kPassingFigure: OnPassingFigure(r); break;
     default: break;
     }
+    return PersonRecordResult::kHandled;
 }

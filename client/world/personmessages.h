@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class Person;
+enum class PersonRecordResult;
 
 // The person and scene records the world handles (byte 1; the payload starts at byte 2).
 enum class PersonMessage : uint8_t {
@@ -47,8 +48,9 @@ enum class PersonMessage : uint8_t {
 // The person and scene records of the server (the types of PersonMessage): they place, move, change and remove the persons in view, change the
 // map, keep the NPC quest lists and set the server clock. Every field is read through the
 // bounded record reader; a record shorter than its type's fields is refused, ids and
-// cells that name nothing are ignored. Other types are ignored.
-void HandleSceneRecord(uint8_t* message, size_t capacity);
+// cells that name nothing are ignored. Other types are ignored. What the game screen
+// does about the own person placed or a map change is left to the caller.
+PersonRecordResult HandleSceneRecord(uint8_t* message, size_t capacity);
 
 // The persons in view, as the scene records count them.
 int32_t& PersonsInView();

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "core/globals.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
+#include "ui/chatlog.h"
 #include "world/performfx.h"
 #include "world/person.h"
+#include "world/personaction.h"
 #include "world/persondraw.h"
 
 const char kStateTableFullNotice[] = "无法载入更多状态图标";
@@ -57,7 +59,7 @@ void OnOwnStates(const RecordReader& r, uint8_t n) {
         } else if (value == 0) {
             RemovePersonState(*OwnPerson, stateId);
         }
-        if (stateId == kHeroCellsState && value >= 0) NetGame().SetHeroCellsState(value > 0);
+        if (stateId == kHeroCellsState && value >= 0) TheHeroView().heroCellsState = value > 0 ? 1 : 0;
     }
 }
 
@@ -84,7 +86,7 @@ void OnPersonStates(const RecordReader& r, uint8_t n) {
 bool AddPersonState(Person& p, int32_t stateId, uint8_t flag, int32_t value) {
     const int type = StateTypeFor(stateId);
     if (type < 0) {
-        NetGame().AddChatLog(kStateTableFullNotice, 0);
+        if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kStateTableFullNotice, 0);
         return false;
     }
     for (int i = 0; i < p.stateCount && i < Person::kStates; ++i) {

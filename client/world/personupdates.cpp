@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "core/appsound.h"
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
+#include "ui/chatlog.h"
 #include "ui/linktag.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -85,7 +86,7 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     const int32_t id = r.I32(3);
     const int x = r.I16(7), y = r.I16(9);
     if (x < 0 || y < 0) {
-        NetGame().AddChatLog("接收到坐标是负数的人物", 0);
+        if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage("接收到坐标是负数的人物", 0);
         return OwnRecord::kRefused;
     }
     if (OwnPerson == nullptr) CreateOwnPerson();
@@ -135,8 +136,7 @@ PersonRecordResult HandlePersonMessage(uint8_t* message, size_t capacity) {
         }
     }
     if (HandlePersonRow(message, capacity)) return PersonRecordResult::kHandled;
-    HandleSceneRecord(message, capacity);
-    return PersonRecordResult::kHandled;
+    return HandleSceneRecord(message, capacity);
 }
 
 void ForgetAllServerIds() {

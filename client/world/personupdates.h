@@ -8,6 +8,10 @@ enum class PersonRecordResult {
     kHandled,
     // The own person's full record arrived first in this session: the game starts.
     kOwnEntered,
+    // The own person was placed on its cell (type 7): the game screen shows its view.
+    kOwnPlaced,
+    // The hero entered a map (type 60): the game screen shows, with the map's season.
+    kMapChanged,
 };
 
 // A person or scene record (the whole short message in a writable buffer of capacity

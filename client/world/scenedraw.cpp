@@ -7,12 +7,13 @@
 
 #include "core/appfonts.h"
 #include "core/colortext.h"
+#include "core/globals.h"
 #include "core/tcimage.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "engine/wprim.h"
+#include "ui/chatlog.h"
 #include "world/gamemap.h"
 #include "world/groundtiles.h"
 #include "world/mapobjects.h"
@@ -372,7 +373,7 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
             const int ox = map->viewPixelX + X - 1, oy = map->viewPixelY + Y + 15;
             const int result = objects->Acquire(group, index, counter, ox, oy, MapObjectImages::kSceneQuery);
             if (result == MapObjectImages::kNoSlot) {
-                NetGame().AddChatLog(kObjectLimitNotice, 0);
+                if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(kObjectLimitNotice, 0);
             } else if (result == MapObjectImages::kLoadFailed) {
                 map->SetObjectCell(tx, ty, code & ~0xFFFF);
             } else if (result == MapObjectImages::kReady) {

@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
+#include "ui/chatlog.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
@@ -327,7 +327,7 @@ int WorldMap::StepPath(char* out, int len) {
     }
     if ((endX != goalX || endY != goalY) && last && !NearDestination(endX, endY)) restartFlag = true;
     if (last && NearDestination(endX, endY)) {
-        if (!screen_->AutoFightRunning()) NetGame().AddChatLog("\x1bY寻路完毕", 0);
+        if (!screen_->AutoFightRunning() && g_GameChatLog != nullptr) g_GameChatLog->AddMessage("\x1bY寻路完毕", 0);
         restartFlag = false;
         routeActive = false;
         routeCount = 0;

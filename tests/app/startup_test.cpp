@@ -21,6 +21,7 @@
 #include "app/clientapp.h"
 #include "core/clientconfig.h"
 #include "app/startup.h"
+#include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "engine/wapp.h"
 #include "net/netlinks.h"
@@ -378,15 +379,15 @@ TEST_F(StartupTest, TheLoopServesTheDispatchersShellOperations) {
     static int seenMode = -1;
     static bool seenFull = true;
     options.beforeLoop = [] {
-        seenMode = NetShell().LaunchMode();
-        seenFull = NetShell().IsFullScreen();
-        NetShell().PostQuit();  // the dispatcher's quit ends the loop
+        seenMode = AppShell().LaunchMode();
+        seenFull = AppShell().IsFullScreen();
+        AppShell().PostQuit();  // the dispatcher's quit ends the loop
     };
     options.quitAfterFrames = 0;
     EXPECT_EQ(WinMain(options), 0);
     EXPECT_EQ(seenMode, 1);
     EXPECT_FALSE(seenFull);
-    EXPECT_EQ(NetShell().LaunchMode(), 0);  // the application object went with the run
+    EXPECT_EQ(AppShell().LaunchMode(), 0);  // the application object went with the run
 }
 
 // A folder without the game's data (no "menu/share.dat"): one message in Chinese and

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/appsound.h"
+#include "core/shellscreens.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
 #include "game/libraryfactory.h"
@@ -380,7 +381,8 @@ TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, links_, f.game, f.game, f.game, f.game);
+    ConnectNet(f.screens, links_, f.game);
+    ConnectShell(f.game);
     links_.ShowGame(true);
     // Message 89: byte 2 unread, the question, then LF ESC, the code and two unread bytes
     // before each command (1 OK, 2 Cancel).

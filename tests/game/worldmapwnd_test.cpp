@@ -13,6 +13,7 @@
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "support/gamechatlog.h"
 #include "support/netfakes.h"
 #include "support/screenparts.h"
 #include "world/worldmap.h"
@@ -51,6 +52,7 @@ protected:
     HeroData hero_;
     WorldMap nav_;
     WorldMapWnd w_;
+    TestGameChatLog chat_;
 };
 
 }  // namespace
@@ -115,8 +117,7 @@ TEST_F(WorldMapWndTest, AClickAwayFromMarkersNavigatesToTheCell) {
     EXPECT_EQ(nav_.destMap, 7);
     EXPECT_EQ(nav_.destX, 150);
     EXPECT_EQ(nav_.destY, 100);
-    ASSERT_EQ(FakeNet().game.chat.size(), 1u);
-    EXPECT_EQ(FakeNet().game.chat[0].first, "\x1bY开始寻路");
+    EXPECT_EQ(chat_.Texts(), std::vector<std::string>{"\x1bY开始寻路"});
     // Off the picture nothing happens.
     nav_.destMap = -1;
     Click(400, 60);
@@ -143,7 +144,7 @@ TEST_F(WorldMapWndTest, AMarkerClickWaitsFiveHundredMillisecondsBeforeWalking) {
     EXPECT_EQ(nav_.destX, cx) << "the cell under the first click";
     EXPECT_EQ(nav_.destY, cy);
     w_.Tick();
-    EXPECT_EQ(FakeNet().game.chat.size(), 1u) << "the timer fires once";
+    EXPECT_EQ(chat_.Texts().size(), 1u) << "the timer fires once";
 }
 
 TEST_F(WorldMapWndTest, ASecondMarkerClickShowsTheMapTheMarkerNames) {

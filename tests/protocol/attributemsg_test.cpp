@@ -11,6 +11,8 @@
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
 #include "ui/linktag.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/stallwnd.h"
 
 namespace {
 
@@ -165,8 +167,6 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_TRUE(Game().toggles.empty());
     EXPECT_TRUE(Game().renamedItems.empty());
-    EXPECT_TRUE(Game().shopMoney.empty());
-    EXPECT_TRUE(Game().bagPageFlags.empty());
     EXPECT_TRUE(Game().screenModes.empty());
     for (Person* p : PersonTable)
         if (p != nullptr) EXPECT_EQ(p->charname[0], 0);
@@ -437,7 +437,6 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().money, 9);
     EXPECT_EQ(Hero().deposit, 10);
     EXPECT_EQ(Game().calls, (std::vector<std::string>{"exp-bar", "reset-allocation"}));
-    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{9});
 
     Payload p165;
     for (int i = 1; i <= 8; ++i) p165.i32(i);
@@ -449,15 +448,18 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().occupationExperience, 13);
 }
 
-TEST_F(DispatchTest, WindowsFollowTheirAttributes) {
+TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
     Attribute(6, Payload().i32(3141).field("新名字", 31));
     EXPECT_EQ(Game().renamedItems, std::vector<int32_t>{3141});
     Attribute(70, Payload().i32(-20));
-    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{-20});
+    EXPECT_EQ(Hero().money, -20);
     Attribute(72, Payload().i32(0x55));
-    EXPECT_EQ(Game().bagPageFlags, std::vector<int32_t>{0x55});
+    EXPECT_EQ(TheBag().pageFlags, 0x55);
+    ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(0), 0x55);
     Attribute(80, Payload().text("我的小摊"));
-    EXPECT_EQ(Game().stallNames, std::vector<std::string>{"我的小摊"});
+    ASSERT_NE(game_->windows.Find<StallWnd>(), nullptr);
+    EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "我的小摊");
     for (int id : {10, 11, 12, 13, 14, 43}) Attribute(id, Payload().u16(1));
     EXPECT_EQ(Game().calls, std::vector<std::string>(6, "reset-allocation"));
 }
@@ -524,19 +526,20 @@ TEST_F(DispatchTest, ChatLinesCarryTheirChannelPicture) {
     }
 }
 
-TEST_F(DispatchTest, DroppedChatLinesShowNothingAnywhere) {
+TEST_F(GameScreenDispatchTest, DroppedChatLinesShowNothingAnywhere) {
     Game().offChannels = {2, 17};
-    Game().blacklisted = {66};
+    Blacklist(66);
     Chat(2, 5, "off");
     Chat(17, 5, "banner off");
     Chat(6, 66, "blacklisted");
     EXPECT_TRUE(Game().chat.empty());
-    EXPECT_TRUE(Game().systemMessages.empty());
+    EXPECT_EQ(SystemMessageCount(), 0u);
     EXPECT_TRUE(Game().banners.empty());
     for (Person* p : PersonTable)
         if (p != nullptr) EXPECT_STREQ(p->speechText, "");
     // Sender 0 and negative senders are never looked up in the black list.
-    Game().blacklisted = {0, -3};
+    Blacklist(0);
+    Blacklist(-3);
     Chat(1, 0, "system");
     Chat(1, -3, "npc");
     ASSERT_EQ(Game().chat.size(), 2u);
@@ -544,20 +547,22 @@ TEST_F(DispatchTest, DroppedChatLinesShowNothingAnywhere) {
     EXPECT_EQ(Game().chat[1], std::make_pair(std::string("#89npc"), -3));
 }
 
-TEST_F(DispatchTest, ChatLinesReachTheSystemWindowByChannel) {
+TEST_F(GameScreenDispatchTest, ChatLinesReachTheSystemWindowByChannel) {
     Chat(1, 5, "world \t*5,[剑]=1,2,3\t/ end");
     Chat(4, 5, "tribe");
     Chat(16, 5, "near");  // local speech counts as channel 6
-    EXPECT_EQ(Game().systemMessages, (std::vector<std::pair<int, std::string>>{
-                                         {1, "world [剑] end"}, {4, "tribe"}, {6, "near"}}));
+    // The window keeps no tab for channel 4.
+    EXPECT_EQ(SystemMessages(1), std::vector<std::string>{"world [剑] end"});
+    EXPECT_EQ(SystemMessages(6), std::vector<std::string>{"near"});
+    EXPECT_EQ(SystemMessageCount(), 2u);
 }
 
-TEST_F(DispatchTest, ReceivedChatTextsAreMasked) {
+TEST_F(GameScreenDispatchTest, ReceivedChatTextsAreMasked) {
     Game().maskedWords = {"bad"};
     Person& speaker = Player(2000, 5);
     Chat(6, 5, "a bad word");
     EXPECT_EQ(LastChat(), "#94a *** word");
-    EXPECT_EQ(Game().systemMessages.back().second, "a *** word");
+    EXPECT_EQ(SystemMessages(6), std::vector<std::string>{"a *** word"});
     EXPECT_STREQ(speaker.speechText, "a *** word");
     Chat(17, 5, "bad banner");
     EXPECT_EQ(Game().banners, std::vector<std::string>{"*** banner"});
@@ -568,12 +573,12 @@ TEST_F(DispatchTest, ReceivedChatTextsAreMasked) {
     EXPECT_EQ(LastChat(), "#89bad notice");
 }
 
-TEST_F(DispatchTest, WhispersRememberThePartner) {
+TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
     Chat(11, 321, "\t+321,好友名字=x- 说：hi");
     EXPECT_EQ(Hero().whisperNumber, 321);
     EXPECT_STREQ(Hero().whisperName, "好友名字");
     EXPECT_EQ(LastChat(), "\t+321,好友名字=x- 说：hi");
-    EXPECT_EQ(Game().systemMessages.back(), std::make_pair(11, std::string("好友名字 说：hi")));
+    EXPECT_EQ(SystemMessageCount(), 0u);  // the window keeps no whispers
     // A name longer than the field is cut.
     Chat(11, 9, "+1,abcdefghijklmnopqrstuvwxyz=");
     EXPECT_STREQ(Hero().whisperName, "abcdefghijklmnopqrs");
@@ -583,11 +588,11 @@ TEST_F(DispatchTest, WhispersRememberThePartner) {
     EXPECT_EQ(Hero().whisperNumber, 9);
 }
 
-TEST_F(DispatchTest, BannersGoOnlyToTheBannerList) {
+TEST_F(GameScreenDispatchTest, BannersGoOnlyToTheBannerList) {
     Chat(17, 5, std::string(240, 'b'));
     EXPECT_EQ(Game().banners, std::vector<std::string>{std::string(240, 'b')});
     EXPECT_TRUE(Game().chat.empty());
-    EXPECT_TRUE(Game().systemMessages.empty());
+    EXPECT_EQ(SystemMessageCount(), 0u);
 }
 
 TEST_F(DispatchTest, SpeechGoesToTheSpeakingPerson) {
@@ -628,7 +633,7 @@ TEST(StripChatLinksTest, TagsBecomeTheirNames) {
     }
 }
 
-TEST_F(DispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
+TEST_F(GameScreenDispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
     Person& speaker = Player(2000, 5);
     std::unique_ptr<GbkBig5Table> table;
     {
@@ -647,7 +652,7 @@ TEST_F(DispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) {
     ASSERT_EQ(Game().chat.size(), 2u);
     EXPECT_EQ(Game().chat[0].first, "#94\xA4\xA4");
     EXPECT_EQ(Game().chat[1].first, "\xA4\xA4");
-    EXPECT_EQ(Game().systemMessages.back().second, "\xA4\xA4");
+    EXPECT_EQ(SystemMessages(6), std::vector<std::string>{"\xA4\xA4"});
     // The speaking person shows it converted; the banner list takes the text as received.
     EXPECT_STREQ(speaker.speechText, "\xA4\xA4");
     EXPECT_EQ(Game().banners, std::vector<std::string>{"中"});

@@ -56,7 +56,6 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     EXPECT_STREQ(Hero().name, "英雄");
     EXPECT_EQ(Game().titleUpdates, 1);
     EXPECT_EQ(Hero().money, 1234);
-    EXPECT_EQ(Game().shopMoney, std::vector<int32_t>{1234});
     ASSERT_EQ(Game().chat.size(), 2u);
     EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89大家好"), 5));
     EXPECT_EQ(Game().chat[1], std::make_pair(std::string("长消息"), 0));

@@ -37,13 +37,14 @@ protected:
         ResetUnknownMessageCounts();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
+        FakeSkillSlots() = RecordingSkillSlots();
     }
     // Where the records since Clear went: counted entries, then what the handlers reached.
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
         for (const std::string& entry : NotBuiltNames())
             landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
-        landed.insert(landed.end(), FakeNet().inventory.calls.size(), "inventory");
+        landed.insert(landed.end(), FakeSkillSlots().calls.size(), "skill-slots");
         landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
         landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
@@ -199,7 +200,8 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{49, "inventory"}, {53, "inventory"}, {54, "character"}, {55, "inventory"}, {86, "character"}};
+    } cases[] = {{53, "skill-slots"}, {54, "character"}, {55, "skill-slots"}, {86, "character"}};
+    // Long 49 lands in the bag and the trade windows of a game screen (textinventory_test).
     for (const Case& c : cases) {
         Clear();
         Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));
@@ -215,14 +217,13 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     EXPECT_EQ(Unknown(), 3);
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_TRUE(Game().chat.empty());
-    EXPECT_TRUE(Game().systemNotices.empty());
 }
 
-TEST_F(DispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
+TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     Route(Long(34, Payload().text("公告正文")));
     EXPECT_EQ(Game().systemNotice, "公告正文");
     // The notice is the text alone, without the length and type bytes.
-    EXPECT_EQ(Game().systemNotices, std::vector<std::string>{"公告正文"});
+    EXPECT_EQ(SystemNotices(), std::vector<std::string>{"公告正文"});
 
     Route(Long(39, Payload().text("announcement")));
     EXPECT_EQ(Game().announcement, "announcement");
@@ -234,14 +235,30 @@ TEST_F(DispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     // Long 93 goes to the second text display and the system window, not the chat log.
     Route(Long(93, Payload().text("second")));
     EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
-    EXPECT_EQ(Game().systemNotices.back(), "second");
+    EXPECT_EQ(SystemNotices().back(), "second");
     EXPECT_EQ(Game().chat.size(), 1u);
     EXPECT_TRUE(Game().banners.empty());
 }
 
-TEST_F(DispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
-    Route(Short(84, Payload().u8(2).i32(7).zero(8)));
-    EXPECT_EQ(Game().teamRecords, std::vector<int>{2});
+TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
+    Route(Short(7, Payload().u16(5).u16(6)));
+    EXPECT_EQ(Game().calls, (std::vector<std::string>{"show-game", "place-view"}));
+    Game().calls.clear();
+    Route(Short(60, Payload().u16(100).u16(40).u16(45).text("村庄")));
+    EXPECT_EQ(Hero().mapNumber, 100);
+    EXPECT_EQ(Game().calls, (std::vector<std::string>{"seasonal", "show-game"}));
+}
+
+TEST_F(GameScreenDispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
+    // A marker record reads its id and cell from the whole record.
+    Route(Short(84, Payload().u8(20).i32(7).u16(30).u16(40)));
+    EXPECT_EQ(Hero().singleMarker.id, 7);
+    EXPECT_EQ(Hero().singleMarker.x, 30);
+    EXPECT_EQ(Hero().singleMarker.y, 40);
+    // A record of the type alone: a team request waits for the player.
+    EXPECT_EQ(PendingDialogFlag, 0);
+    Route({2, 84, 0});
+    EXPECT_EQ(PendingDialogFlag, 1);
 }
 
 TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
@@ -249,13 +266,12 @@ TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
     EXPECT_EQ(Game().broadcasts, std::vector<std::string>{"全服广播 %s%n"});
 }
 
-TEST_F(DispatchTest, LongTextsAreCutToTheirFields) {
+TEST_F(GameScreenDispatchTest, LongTextsAreCutToTheirFields) {
     std::string huge(3000, 'a');
-    // The screen keeps 2046 bytes of a notice, the system window the whole text.
+    // The screen keeps 2046 bytes of a notice, the system window what its entries hold.
     Route(Long(34, Payload().text(huge)));
     EXPECT_EQ(Game().systemNotice, std::string(2046, 'a'));
-    ASSERT_EQ(Game().systemNotices.size(), 1u);
-    EXPECT_EQ(Game().systemNotices[0], huge);
+    EXPECT_EQ(SystemNotices(), std::vector<std::string>{std::string(SysMsgWnd::kMaxTextBytes, 'a')});
     Route(Long(39, Payload().text(huge)));
     EXPECT_EQ(Game().announcement, std::string(2047, 'a'));
 }

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
+#include "game/bag.h"
+#include "game/libraryfactory.h"
+#include "game/skillslotsfake.h"
+#include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
@@ -18,8 +23,20 @@
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
+#include "support/tempdir.h"
+#include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "world/person.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/social/sysmsgwnd.h"
+
+// The skill window's side of the skill texts and the shortcut slots, recorded; connected
+// for the whole program and emptied before every dispatch test.
+inline RecordingSkillSlots& FakeSkillSlots() {
+    static RecordingSkillSlots slots;
+    return slots;
+}
+inline const bool kFakeSkillSlotsConnected = (ConnectSkillSlots(FakeSkillSlots()), true);
 
 // The handlers with a hero record, the own person (server id 1000) and three persons in
 // view (2000, 2001, 2002), the recording links of FakeNet() and a clean session.
@@ -50,6 +67,8 @@ protected:
         // Sound on and music off, as in a shown screen of those settings.
         g_GameSound = {.shown = false, .soundOn = true, .musicOn = false};
         ClearRecentSoundEffects();
+        FakeSkillSlots() = RecordingSkillSlots();
+        ConnectSkillSlots(FakeSkillSlots());
         ResetHandledLaterCounts();
         SetChatLineFocus(false);
         buffer_.assign(kBuffer, 0);
@@ -124,4 +143,69 @@ protected:
 
     std::vector<uint8_t> buffer_;
     ClientConfig savedConfig_;
+};
+
+// The dispatch fixture with a game screen made in the sample game folder as g_WinGame:
+// its bag and hotkey bar take what the inventory records change.
+class GameScreenDispatchTest : public DispatchTest {
+protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        {
+            ScopedCwd gameFolder(ZV_GAME_DIR);
+            game_ = std::make_unique<WinGame>();
+        }
+        g_WinGame = game_.get();
+    }
+    void TearDown() override {
+        ActiveWindowStack().Clear();
+        game_.reset();
+        g_WinGame = nullptr;
+        DispatchTest::TearDown();
+    }
+
+    Bag& TheBag() { return *game_->bag; }
+    // The filled bag and equipment slots by server slot number: "s<slot> id picture count
+    // type quality level name", and " cd<seconds>" for a running cooldown (a slot with only
+    // a cooldown shows that alone).
+    std::vector<std::string> BagText() {
+        std::vector<std::string> out;
+        for (int i = 0; i < Bag::kSlots; ++i) {
+            const BagSlot& s = TheBag().slots[i];
+            if (s.itemId <= 0 && s.cooldownSeconds == 0) continue;
+            std::string line = "s" + std::to_string(i < Bag::kBagSlots ? i + 1 : i + 5);
+            if (s.itemId > 0)
+                line += " " + std::to_string(s.itemId) + " " + std::to_string(s.pictureId) + " " +
+                        std::to_string(s.count) + " " + std::to_string(s.type) + " " + std::to_string(s.quality) +
+                        " " + std::to_string(s.requiredLevel) + " " + s.name;
+            if (s.cooldownSeconds != 0) line += " cd" + std::to_string(s.cooldownSeconds);
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    // The system message window's notices, and its lines of a chat category (none while
+    // the window was never needed).
+    std::vector<std::string> SystemNotices() {
+        const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
+        return w != nullptr ? std::vector<std::string>(w->Notices().begin(), w->Notices().end())
+                            : std::vector<std::string>();
+    }
+    std::vector<std::string> SystemMessages(int category) {
+        const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
+        const int tab = SysMsgWnd::TabOf(category);
+        return w != nullptr && tab >= 0 ? std::vector<std::string>(w->Tab(tab).begin(), w->Tab(tab).end())
+                                        : std::vector<std::string>();
+    }
+    // Every line of the system message window's tabs.
+    size_t SystemMessageCount() {
+        const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
+        size_t n = 0;
+        for (int tab = 0; w != nullptr && tab < SysMsgWnd::kTabs; ++tab) n += w->Tab(tab).size();
+        return n;
+    }
+    // A player number on the friend window's black list.
+    void Blacklist(int32_t number) { game_->windows.Get<FriendWnd>().blacklist.push_back({number, "x"}); }
+
+    std::unique_ptr<WinGame> game_;
 };

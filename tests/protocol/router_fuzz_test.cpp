@@ -90,7 +90,6 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         Game().launchMode = pick(3);
         Game().fullScreen = pick(2);
         if (pick(3) == 0) Game().offChannels = {pick(20)};
-        if (pick(3) == 0) Game().blacklisted = {static_cast<int32_t>(rng())};
         if (pick(3) == 0) Game().maskedWords = {std::string(1 + pick(3), static_cast<char>(byte() | 1))};
         if (OwnPerson != nullptr) OwnPerson->if_die = pick(4) == 0;
         MessageTraceFlag = pick(3) == 0;
@@ -144,5 +143,4 @@ TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
     p->id = 2000;
     RouteExact(Short(61, Payload().u8(2).i32(2000).u8(1)), 64);
     EXPECT_EQ(p->if_die, 0);
-    EXPECT_TRUE(Game().shopMoney.empty());
 }

@@ -3,6 +3,7 @@
 // every text handed on stays within its field and ends on a whole character.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -23,7 +24,7 @@ bool WholeCharacters(const std::string& text) {
 
 }  // namespace
 
-TEST_F(DispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirFields) {
+TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirFields) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
     NetClient client{std::string()};
@@ -61,28 +62,28 @@ TEST_F(DispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirFields) {
         while (client.PopSend(sink, sizeof sink) > 0) {
         }
 
-        for (const std::string& call : FakeNet().inventory.calls) {
+        for (const std::string& call : FakeSkillSlots().calls) {
             const size_t space = call.find(' ', call.find(' ') + 1);
             const std::string verb = call.substr(0, call.find(' '));
             const std::string text = space == std::string::npos ? std::string() : call.substr(space + 1);
-            if (verb == "item-text" || verb == "skill-text" || verb == "level-text") {
+            if (verb == "skill-text" || verb == "level-text") {
                 ASSERT_LE(text.size(), 499u) << call;
                 ASSERT_TRUE(WholeCharacters(text)) << call;
-            } else if (verb == "item") {
-                size_t at = 0;
-                for (int field = 0; field < 8 && at != std::string::npos; ++field) at = call.find(' ', at + 1);
-                ASSERT_NE(at, std::string::npos) << call;
-                const std::string name = call.substr(at + 1);
-                ASSERT_LE(name.size(), 31u);
-                ASSERT_TRUE(WholeCharacters(name));
             } else if (verb == "bind") {
                 ASSERT_LE(text.size(), 199u);
                 ASSERT_TRUE(WholeCharacters(text));
             }
         }
-        FakeNet().inventory.calls.clear();
+        FakeSkillSlots().calls.clear();
+        for (const BagSlot& slot : TheBag().slots) {
+            const std::string name(slot.name, strnlen(slot.name, sizeof slot.name));
+            ASSERT_LE(name.size(), 31u);
+            ASSERT_TRUE(WholeCharacters(name));
+            const std::string description(slot.description, strnlen(slot.description, sizeof slot.description));
+            ASSERT_LE(description.size(), 499u);
+            ASSERT_TRUE(WholeCharacters(description));
+        }
         FakeNet().game.chat.clear();
-        FakeNet().game.systemNotices.clear();
         ASSERT_LE(FakeNet().game.systemNotice.size(), 2046u);
         ASSERT_LE(FakeNet().game.announcement.size(), 2047u);
     }

@@ -3,26 +3,30 @@
 // description asked for again when the server's text is empty.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "model/inventorylink.h"
+#include "game/hotkeybar.h"
 #include "net/recordreader.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"
 #include "support/tempdir.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lotterywnd.h"
 
 namespace {
 
-class TextInventoryTest : public DispatchTest {
+class TextInventoryTest : public GameScreenDispatchTest {
 protected:
     void SetUp() override {
-        DispatchTest::SetUp();
+        GameScreenDispatchTest::SetUp();
         g_NetClient = &client_;
     }
     void TearDown() override {
         g_NetClient = nullptr;
-        DispatchTest::TearDown();
+        GameScreenDispatchTest::TearDown();
     }
     std::vector<std::string> Sent() {
         std::vector<std::string> lines;
@@ -32,13 +36,23 @@ protected:
             lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
         return lines;
     }
-    CallList& Calls() { return FakeNet().inventory.calls; }
+    // The skill window's calls of one kind ("skill-text", "level-text", "bind").
+    std::vector<std::string> SkillCalls(const std::string& kind) {
+        std::vector<std::string> out;
+        for (const std::string& c : FakeSkillSlots().calls)
+            if (c.compare(0, kind.size() + 1, kind + " ") == 0) out.push_back(c);
+        return out;
+    }
     // Message 43: id, server slot, then the item record.
     static Payload Item(int32_t id, int slot, uint32_t picture, int count, int type, int quality, int level,
                         const std::string& name) {
         Payload p;
         p.i32(id).u8(slot).i32(picture).u16(count).u8(type).u8(quality).u8(level).u8(0).text(name);
         return p;
+    }
+    // A bag item placed by the server.
+    void Place(int32_t id, int slot, int type, const std::string& name) {
+        Route(Short(43, Item(id, slot, 5, 1, type, 1, 1, name)));
     }
 
     TempDir dir_;
@@ -49,107 +63,122 @@ protected:
 }  // namespace
 
 TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
+    // Every case starts from a bag holding item 12 (type -2) in server slot 1.
+    const std::string held = "s1 12 5 1 -2 1 1 x";
     struct Case {
         const char* what;
         std::vector<uint8_t> record;
-        std::vector<std::string> calls;
+        std::vector<std::string> bag;
     } cases[] = {
-        {"43 placed", Short(43, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")), {"item 5001 3 201 20 1 2 7 小还丹"}},
+        {"43 placed", Short(43, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")), {held, "s3 5001 201 20 1 2 7 小还丹"}},
         {"43 equipment slot, signed count and type",
          Short(43, Item(77, 101, 0x12345678, 0xFFFF, 0xF0, 9, 255, "剑")),
-         {"item 77 101 305419896 -1 -16 9 255 剑"}},
-        {"43 by id (slot 0)", Short(43, Item(12, 0, 5, 1, 20, 1, 1, "x")), {"item 12 0 5 1 20 1 1 x"}},
-        {"43 without the name's field", Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
-         {"item 5 1 2 1 1 1 1 "}},
-        {"43 too short", Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)), {}},
-        {"45 used up", Short(45, Payload().i32(5001)), {"used-up 5001"}},
-        {"45 of five bytes", Short(45, Payload().u16(1).u8(0)), {}},
-        {"48 type", Short(48, Payload().u8(9).u8(0).i32(20)), {"cooldown 9 0 20"}},
-        {"48 equipment", Short(48, Payload().u8(0).u8(1).i32(5)), {"cooldown 0 1 5"}},
-        {"48 negative type", Short(48, Payload().u8(0xFE).u8(0).i32(5)), {"cooldown -2 0 5"}},
-        {"48 short", Short(48, Payload().u8(9).u8(0).u16(20)), {}},
-        {"92 swap", Short(92, Payload().u8(3).u8(101)), {"swap 3 101"}},
-        {"92 of three bytes", Short(92, Payload().u8(3)), {}},
-        {"78 count", Short(78, Payload().i32(5001).u16(7)), {"count 5001 7"}},
-        {"78 short", Short(78, Payload().i32(5001).u8(7)), {}},
-        {"49 description", Short(49, Payload().i32(5001).text("恢复生命")), {"item-text 5001 恢复生命"}},
-        {"49 without id", Short(49, Payload().u16(1)), {}},
-        {"55 level text", Short(55, Payload().i32(210101).text("一级")), {"level-text 210101 一级"}},
+         {held, "s101 77 305419896 -1 -16 9 255 剑"}},
+        {"43 by id (slot 0)", Short(43, Item(12, 0, 6, 2, 20, 1, 1, "y")), {"s1 12 6 2 20 1 1 y"}},
+        {"43 by an id not held", Short(43, Item(13, 0, 6, 2, 20, 1, 1, "y")), {held}},
+        {"43 without the name's field", Short(43, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
+         {held, "s2 5 2 1 1 1 1 "}},
+        {"43 too short", Short(43, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1)), {held}},
+        {"45 used up", Short(45, Payload().i32(12)), {}},
+        {"45 of five bytes", Short(45, Payload().u16(12).u8(0)), {held}},
+        {"48 type", Short(48, Payload().u8(0xFE).u8(0).i32(20)), {held + " cd20"}},
+        {"48 another type", Short(48, Payload().u8(9).u8(0).i32(20)), {held}},
+        {"48 equipment", Short(48, Payload().u8(0).u8(1).i32(5)), {held, "s101 cd5"}},
+        {"48 short", Short(48, Payload().u8(0xFE).u8(0).u16(20)), {held}},
+        {"92 swap", Short(92, Payload().u8(1).u8(101)), {"s101 12 5 1 -2 1 1 x"}},
+        {"92 of three bytes", Short(92, Payload().u8(1)), {held}},
+        {"78 count", Short(78, Payload().i32(12).u16(7)), {"s1 12 5 7 -2 1 1 x"}},
+        {"78 short", Short(78, Payload().i32(12).u8(7)), {held}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeNet().inventory.calls.clear();
+        TheBag().Clear();
+        Place(12, 1, 0xFE, "x");
+        ASSERT_EQ(BagText(), std::vector<std::string>{held});
         Route(c.record);
-        EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()), c.calls);
+        EXPECT_EQ(BagText(), c.bag);
     }
 }
 
 TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {
     const std::vector<uint8_t> record = Short(43, Item(12, 3, 5, 1, 20, 1, 1, "x"));
-    FakeNet().game.holdingBagItems = true;
+    LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
+    lottery.holdingUpdates = 1;
+    lottery.Show(true);
     Route(record);
-    EXPECT_TRUE(Calls().empty()) << "the bag waits for the draw";
-    ASSERT_EQ(FakeNet().game.heldBagItems.size(), 1u);
+    EXPECT_TRUE(BagText().empty()) << "the bag waits for the draw";
+    ASSERT_EQ(lottery.queued, 1);
     // The whole record by its length byte.
-    EXPECT_EQ(FakeNet().game.heldBagItems[0], std::string(record.begin(), record.begin() + record[0]));
+    EXPECT_EQ(std::memcmp(lottery.queue[0], record.data(), record[0]), 0);
     // A record too short for the bag is not held either.
     Route(Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)));
-    EXPECT_EQ(FakeNet().game.heldBagItems.size(), 1u);
-    FakeNet().game.holdingBagItems = false;
+    EXPECT_EQ(lottery.queued, 1);
+    lottery.finished = 1;
     Route(record);
-    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
-              std::vector<std::string>{"item 12 3 5 1 20 1 1 x"});
+    EXPECT_EQ(BagText(), std::vector<std::string>{"s3 12 5 1 20 1 1 x"});
 }
 
 TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
-    FakeNet().inventory.bagItems = {5001};
-    Route(Short(49, Payload().i32(5001).text("a")));
+    Place(5001, 1, 20, "x");
+    Place(25, 2, 20, "y");
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    trade.slots[0].itemId = 5001;
+    trade.slots[1].itemId = 25;
+    trade.slots[2].itemId = 49;
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
+    Route(Short(49, Payload().i32(5001).text("恢复生命")));
+    Route(Short(49, Payload().i32(25).text("a")));
     Route(Short(49, Payload().i32(49).text("b")));
-    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
-              (std::vector<std::string>{"item-text 5001 a", "item-text 49 b"}));
-    // The trade window sees every text; the others only what the bag did not take.
-    EXPECT_EQ(FakeNet().game.itemTexts, (std::vector<std::string>{"trade 5001 a", "trade 49 b", "other 49 b"}));
+    Route(Short(49, Payload().u16(1)));  // without the id
+    // The trade window sees every text; the item window's page hints only what the bag
+    // did not take.
+    EXPECT_STREQ(trade.slots[0].description.Raw(), "恢复生命");
+    EXPECT_STREQ(trade.slots[1].description.Raw(), "a");
+    EXPECT_STREQ(trade.slots[2].description.Raw(), "b");
+    EXPECT_STREQ(TheBag().GetItemDescription(0), "恢复生命");
+    EXPECT_STREQ(TheBag().GetItemDescription(1), "a");
+    EXPECT_STREQ(items.pageTexts[0].Raw(), "");
+    EXPECT_STREQ(items.pageTexts[1].Raw(), "b");
 }
 
 TEST_F(TextInventoryTest, TextsAreCutOnCharacterBoundariesAndNeverFormats) {
     // A 31-byte name field whose last byte leads a character: the half is left out.
     std::string name = std::string(29, 'a') + "剑";  // 31 bytes
-    Route(Short(43, Item(1, 1, 1, 1, 1, 1, 1, name)));
+    Route(Short(43, Item(1, 1, 1, 1, 20, 1, 1, name)));
     std::string longName = std::string(30, 'a') + "剑";  // the character straddles byte 31
-    Route(Short(43, Item(2, 1, 1, 1, 1, 1, 1, longName)));
-    ASSERT_EQ(Calls().size(), 2u);
-    EXPECT_EQ(Calls()[0], "item 1 1 1 1 1 1 1 " + name);
-    EXPECT_EQ(Calls()[1], "item 2 1 1 1 1 1 1 " + std::string(30, 'a'));
+    Route(Short(43, Item(2, 2, 1, 1, 20, 1, 1, longName)));
+    EXPECT_EQ(BagText(), (std::vector<std::string>{"s1 1 1 1 20 1 1 " + name, "s2 2 1 1 20 1 1 " + std::string(30, 'a')}));
 
     // Long descriptions keep at most 499 bytes, whole characters only.
     std::string text;
     for (int i = 0; i < 300; ++i) text += "药";
-    Calls().clear();
-    Route(Long(49, Payload().i32(9).text("a" + text)));
-    ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0], "item-text 9 a" + text.substr(0, 498));
+    Route(Long(49, Payload().i32(1).text("a" + text)));
+    EXPECT_EQ(std::string(TheBag().GetItemDescription(0)), "a" + text.substr(0, 498));
     // A text with format characters arrives as it is.
-    Calls().clear();
-    Route(Short(49, Payload().i32(9).text("%s%n%d")));
-    EXPECT_EQ(Calls()[0], "item-text 9 %s%n%d");
+    Route(Short(49, Payload().i32(1).text("%s%n%d")));
+    EXPECT_STREQ(TheBag().GetItemDescription(0), "%s%n%d");
 
     // Message 75's text is cut to 199 bytes.
-    Calls().clear();
-    Route(Long(75, Payload().u8(49).text(std::string(300, 'b'))));
-    EXPECT_TRUE(Calls().empty()) << "message 75 has no long form";
-    Route(Short(75, Payload().u8(49).text(std::string(250, 'b'))));
-    ASSERT_EQ(Calls().size(), 1u);
-    EXPECT_EQ(Calls()[0], "bind 49 " + std::string(199, 'b'));
+    Route(Long(75, Payload().u8(3).text(std::string(300, 'b'))));
+    EXPECT_TRUE(SkillCalls("bind").empty()) << "message 75 has no long form";
+    Route(Short(75, Payload().u8(3).text(std::string(250, 'b'))));
+    EXPECT_EQ(SkillCalls("bind"), std::vector<std::string>{"bind 2 " + std::string(199, 'b')});
 }
 
-TEST_F(TextInventoryTest, HotkeyBindingsPassTheKeyAndTheText) {
+TEST_F(TextInventoryTest, HotkeyBindingsReachTheShortcutsAndTheHotkeyBar) {
+    Place(7, 1, 20, "宠物 口粮");
     Route(Short(75, Payload().u8(49).text("宠物 口粮")));
     Route(Short(75, Payload().u8(3).text("2101")));
     Route(Short(75, Payload().u8(100).text("7")));
     Route(Short(75, Payload().u8(12)));
     Route(Short(75, Payload().u8(0).text("x")));
-    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
-              (std::vector<std::string>{"bind 49 宠物 口粮", "bind 3 2101", "bind 100 7", "bind 12 "}));
+    // Keys up to 40 are the skill window's shortcut slots, from 41 the hotkey bar's.
+    EXPECT_EQ(SkillCalls("bind"), (std::vector<std::string>{"bind 2 2101", "bind 11 "}));
+    const HotkeyBar::Slot& slot = game_->hotkeys.slots[49 - HotkeyBar::kFirstKey];
+    EXPECT_EQ(slot.kind, HotkeyBar::kItem);
+    EXPECT_STREQ(slot.itemName, "宠物 口粮");
+    EXPECT_EQ(game_->hotkeys.serverNumber, 7);
+    EXPECT_EQ(game_->hotkeys.serverNumberReceived, 1);
 }
 
 TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
@@ -159,19 +188,21 @@ TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
     EXPECT_TRUE(Sent().empty());
     Route(Long(53, Payload().i32(-5)));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl -5\r\n"});
-    EXPECT_EQ(std::vector<std::string>(Calls().begin(), Calls().end()),
+    Route(Short(55, Payload().i32(210101).text("一级")));
+    EXPECT_EQ(SkillCalls("skill-text"),
               (std::vector<std::string>{"skill-text 2101 ", "skill-text 2101 剑法", "skill-text -5 "}));
+    EXPECT_EQ(SkillCalls("level-text"), std::vector<std::string>{"level-text 210101 一级"});
     // Without the id nothing is asked.
-    Calls().clear();
+    FakeSkillSlots().calls.clear();
     Route(Short(53, Payload().u16(1)));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(FakeSkillSlots().calls.empty());
 }
 
 TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     Route(Short(34, Payload().text("系统公告")));
     EXPECT_EQ(Game().systemNotice, "系统公告");
-    EXPECT_EQ(Game().systemNotices, std::vector<std::string>{"系统公告"});
+    EXPECT_EQ(SystemNotices(), std::vector<std::string>{"系统公告"});
     Route(Short(39, Payload().text("announcement")));
     EXPECT_EQ(Game().announcement, "announcement");
     Route(Short(62, Payload().text("chat line")));
@@ -180,7 +211,7 @@ TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     EXPECT_EQ(Game().chat[0].first, "chat line");
     Route(Short(93, Payload().text("second")));
     EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
-    EXPECT_EQ(Game().systemNotices.back(), "second");
+    EXPECT_EQ(SystemNotices().back(), "second");
 }
 
 TEST_F(TextInventoryTest, HexCommandsAreBoundedAndLowerCase) {

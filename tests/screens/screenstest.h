@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shellscreens.h"
 #include "game/gamelinks.h"
 #include "game/libraryfactory.h"
 #include "net/netlinks.h"
@@ -24,6 +25,7 @@ inline GameScreenLinks& ScreensGameLinks() {
 inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
-    ConnectNet(LoginPhase(), game, fake, fake, fake, fake);
+    ConnectNet(LoginPhase(), game, fake);
+    ConnectShell(fake);
     ConnectGuide(SelectionDialogs());
 }

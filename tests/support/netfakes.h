@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/inventorylink.h"
+#include "core/shellscreens.h"
 #include "net/netlinks.h"
 #include "net/startscreens.h"
 #include "platform/clock.h"
@@ -100,8 +100,8 @@ struct RecordingScreens final : StartScreens {
     size_t slotLength = 0;
 };
 
-// The game screen, the windows and the application object, recorded call by call.
-struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, SocialWindowLink, ShellLink {
+// The game screen, the character windows and the application object, recorded call by call.
+struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
     // GameLink.
     bool GameShown() override { return gameShown; }
     void ShowGame(bool on) override {
@@ -127,11 +127,9 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void AddSecondTextDisplay(const char* text) override { secondDisplay.push_back(text); }
     void AddBanner(const char* text) override { banners.push_back(text); }
     void QueueBroadcast(const char* text) override { broadcasts.push_back(text); }
-    void HandleTeamMessage(uint8_t* message, size_t) override { teamRecords.push_back(message[2]); }
     void RefreshHpBar() override { calls.push_back("hp-bar"); }
     void RefreshMpBar(bool whole) override { calls.push_back(whole ? "mp-bar-whole" : "mp-bar"); }
     void RefreshExpBar() override { calls.push_back("exp-bar"); }
-    void SetHeroCellsState(bool on) override { calls.push_back(on ? "hero-cells-on" : "hero-cells-off"); }
     void MaskChatText(char* text) override {
         for (const std::string& word : maskedWords) {
             for (char* p = text; (p = std::strstr(p, word.c_str())) != nullptr; p += word.size())
@@ -154,25 +152,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
     void HandleSkillMessage(uint8_t* message, size_t) override { skillTypes.push_back(message[1]); }
     void HandleCharacterMessage(uint8_t* message, size_t) override { characterTypes.push_back(message[1]); }
-    // TradeWindowLink.
-    void SetBagPageFlags(int32_t flags) override { bagPageFlags.push_back(flags); }
-    void ShopMoneyChanged(int32_t money) override { shopMoney.push_back(money); }
-    void SetStallName(const char* name) override { stallNames.push_back(name); }
-    bool HoldBagItem(const uint8_t* message, size_t length) override {
-        if (!holdingBagItems) return false;
-        heldBagItems.emplace_back(reinterpret_cast<const char*>(message), length);
-        return true;
-    }
-    void SetTradeItemText(int32_t id, const char* text) override {
-        itemTexts.push_back("trade " + std::to_string(id) + " " + text);
-    }
-    void SetOtherItemText(int32_t id, const char* text) override {
-        itemTexts.push_back("other " + std::to_string(id) + " " + text);
-    }
-    // SocialWindowLink.
-    bool IsBlacklisted(int32_t sender) override { return blacklisted.count(sender) > 0; }
-    void AddSystemNotice(const char* text) override { systemNotices.push_back(text); }
-    void AddSystemMessage(int category, const char* text) override { systemMessages.push_back({category, text}); }
     // ShellLink.
     void UpdateTitle() override {
         ++titleUpdates;
@@ -197,7 +176,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     int cursorCancels = 0;
     std::string systemNotice, announcement;
     std::vector<std::string> secondDisplay, banners, broadcasts;
-    std::vector<int> teamRecords;  // the sub-type of each team record
     std::vector<std::string> maskedWords;
     std::vector<std::pair<int, int>> toggles;
     std::set<int> offChannels;
@@ -207,14 +185,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<int> characterTypes;
     std::vector<std::string> mapMessages;  // "world", "dak:PAYLOAD"
     std::vector<std::string> dialogs;      // the dialog records of message 89
-    std::vector<int32_t> bagPageFlags, shopMoney;
-    std::vector<std::string> stallNames;
-    bool holdingBagItems = false;                // HoldBagItem keeps the records
-    std::vector<std::string> heldBagItems;       // whole records
-    std::vector<std::string> itemTexts;          // "trade ID TEXT", "other ID TEXT"
-    std::set<int32_t> blacklisted;
-    std::vector<std::string> systemNotices;
-    std::vector<std::pair<int, std::string>> systemMessages;
     int titleUpdates = 0;
     int quits = 0;
     int launchMode = 0;
@@ -222,45 +192,12 @@ struct RecordingGame final : GameLink, CharacterWindowLink, TradeWindowLink, Soc
     std::vector<bool> screenModes;
 };
 
-// The bag, the hotkey bar and the skill texts, recorded call by call as text.
-struct RecordingInventory final : InventoryLink {
-    void SetBagItem(int32_t id, int slot, const ItemRecord& r) override {
-        calls.push_back("item " + std::to_string(id) + " " + std::to_string(slot) + " " + std::to_string(r.pictureId) +
-                        " " + std::to_string(r.count) + " " + std::to_string(r.type) + " " +
-                        std::to_string(r.quality) + " " + std::to_string(r.requiredLevel) + " " + r.name);
-    }
-    void BagItemUsedUp(int32_t id) override { calls.push_back("used-up " + std::to_string(id)); }
-    void StartItemCooldown(int type, int slot, int32_t seconds) override {
-        calls.push_back("cooldown " + std::to_string(type) + " " + std::to_string(slot) + " " + std::to_string(seconds));
-    }
-    void SwapBagSlots(int a, int b) override { calls.push_back("swap " + std::to_string(a) + " " + std::to_string(b)); }
-    void SetBagItemCount(int32_t id, int32_t count) override {
-        calls.push_back("count " + std::to_string(id) + " " + std::to_string(count));
-    }
-    bool SetItemDescription(int32_t id, const char* text) override {
-        calls.push_back("item-text " + std::to_string(id) + " " + text);
-        return bagItems.count(id) > 0;
-    }
-    void ApplyHotkeyBinding(int key, const char* text) override {
-        calls.push_back("bind " + std::to_string(key) + " " + text);
-    }
-    void SetSkillDescription(int32_t id, const char* text) override {
-        calls.push_back("skill-text " + std::to_string(id) + " " + text);
-    }
-    void SetSkillLevelDescription(int32_t id, const char* text) override {
-        calls.push_back("level-text " + std::to_string(id) + " " + text);
-    }
-    CallList calls;
-    std::set<int32_t> bagItems;  // the ids SetItemDescription finds in the bag
-};
-
 struct FakeNetLinks {
     RecordingScreens screens;
     RecordingGame game;
-    RecordingInventory inventory;
     void Connect() {
-        ConnectNet(screens, game, game, game, game, game);
-        ConnectInventory(inventory);
+        ConnectNet(screens, game, game);
+        ConnectShell(game);
     }
 };
 

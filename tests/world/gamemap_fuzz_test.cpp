@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "support/mappack.h"
-#include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/mapfiles.h"

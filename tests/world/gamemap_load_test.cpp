@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/gamechatlog.h"
 #include "support/mappack.h"
-#include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/mapfiles.h"
@@ -41,6 +41,7 @@ struct GameMapLoad : ::testing::Test {
     TempDir dir;
     ScopedCwd cwd{dir.path()};
     std::unique_ptr<GameMap> map = std::make_unique<GameMap>();
+    TestGameChatLog chat_;
 };
 
 // Distinct ground and object values, so that a value read from the wrong place shows.
@@ -180,10 +181,9 @@ TEST_F(GameMapLoad, WithoutGroundOrObjectsThePreviousMapStays) {
         const std::string* bytes;
     } cases[] = {{".map", nullptr}, {".obj", nullptr}, {".map", &shortHeader}, {".obj", &shortHeader}};
     for (const Case& c : cases) {
-        FakeNet().game.chat.clear();
+        chat_.Clear();
         EXPECT_FALSE(LoadMembers(With(other, c.suffix, c.bytes))) << c.suffix;
-        ASSERT_EQ(FakeNet().game.chat.size(), 1u);
-        EXPECT_EQ(FakeNet().game.chat[0].first, "打开map/0104地图失败");
+        EXPECT_EQ(chat_.Texts(), std::vector<std::string>{"打开map/0104地图失败"});
         EXPECT_EQ(map->w, 50);
         EXPECT_EQ(map->GetGroundCell(3, 24), ground);
         EXPECT_EQ(map->positionCount, 3);
@@ -191,7 +191,7 @@ TEST_F(GameMapLoad, WithoutGroundOrObjectsThePreviousMapStays) {
     }
     // No pack at all.
     EXPECT_FALSE(map->Load("map/0999"));
-    EXPECT_EQ(FakeNet().game.chat.back().first, "打开map/0999地图失败");
+    EXPECT_EQ(chat_.Texts().back(), "打开map/0999地图失败");
     delete table;
     PersonTable[0] = nullptr;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "net/netclient.h"
-#include "support/netfakes.h"
+#include "support/gamechatlog.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 
@@ -34,6 +34,7 @@ struct GameMapPersons : ::testing::Test {
     void SetUp() override { map->SetSize(100, 100); }  // walking grid 134 x 101
     std::unique_ptr<GameMap> map = std::make_unique<GameMap>();
     Person a, b, c;
+    TestGameChatLog chat_;
 };
 
 }  // namespace
@@ -130,12 +131,10 @@ TEST_F(GameMapPersons, DebugFindPersonListsEveryPlaceInTheCellLists) {
     map->AddPerson(5, 5, &mainOnly, 2);  // a cell's main person is not in its list
 
     EXPECT_TRUE(map->DebugFindPerson(7));
-    const auto& chat = FakeNet().game.chat;
-    ASSERT_EQ(chat.size(), 2u);
-    EXPECT_EQ(chat[0].first, "在直角系(3, 4) 第2个，有此人物(id:7)");
-    EXPECT_EQ(chat[1].first, "在直角系(90, 2) 第1个，有此人物(id:7)");
+    const std::vector<std::string> lines{"在直角系(3, 4) 第2个，有此人物(id:7)", "在直角系(90, 2) 第1个，有此人物(id:7)"};
+    EXPECT_EQ(chat_.Texts(), lines);
     EXPECT_FALSE(map->DebugFindPerson(9));
-    EXPECT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat_.Texts(), lines);
 }
 
 namespace {

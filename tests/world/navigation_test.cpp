@@ -11,7 +11,6 @@
 #include "core/globals.h"
 #include "model/herodata.h"
 #include "pathmaze.h"
-#include "support/netfakes.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
@@ -50,7 +49,6 @@ public:
 class Navigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        FakeNet();
         map_ = std::make_unique<GameMap>();
         map_->SetWalkGridSize(200, 200);
         g_GameMap = map_.get();

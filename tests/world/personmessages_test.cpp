@@ -204,7 +204,7 @@ TEST_F(PersonMessages, FullRecordsFillThePersonAndTheTableHolds400) {
     SceneRecord neg = PlayerRecord(11, 5, -1);
     neg.Send();
     EXPECT_EQ(FindTablePersonById(11), nullptr);
-    ASSERT_FALSE(FakeNet().game.chat.empty());
+    EXPECT_EQ(chat_.Texts(), std::vector<std::string>{"接收到坐标是负数的人物"});
     for (int id = 100; PersonsInView() < kPersonTableSize; ++id) PlayerRecord(id, 10 + id % 300, 10 + id / 300).Send();
     EXPECT_NE(FindTablePersonById(497), nullptr);
     PlayerRecord(2000, 20, 20).Send();
@@ -254,6 +254,31 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     EXPECT_EQ(std::string(hero_.mapName), "村庄");
 }
 
+// The world leaves the game screen to the caller: it reports the own person placed and a
+// map change, and nothing for a record it refused.
+TEST_F(PersonMessages, TheOwnPersonPlacedAndAMapChangeAreReported) {
+    auto handle = [](const SceneRecord& record) {
+        std::vector<uint8_t> b = record.Bytes();
+        return HandlePersonMessage(b.data(), b.size());
+    };
+    const struct {
+        SceneRecord record;
+        PersonRecordResult result;
+    } cases[] = {
+        {SceneRecord(7).I16(kOwnX + 1).I16(kOwnY), PersonRecordResult::kOwnPlaced},
+        {SceneRecord(7).I16(kOwnX), PersonRecordResult::kHandled},
+        {SceneRecord(60).I16(100).I16(40).I16(45).Text("村庄"), PersonRecordResult::kMapChanged},
+        {SceneRecord(60).I16(100).I16(40), PersonRecordResult::kHandled},
+        {SceneRecord(13).I16(2040), PersonRecordResult::kHandled},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = c.record.Bytes();
+        EXPECT_EQ(handle(c.record), c.result) << "type " << int{bytes[1]} << ", " << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(OwnPerson->end_x, 40);
+    EXPECT_EQ(hero_.mapNumber, 100);
+}
+
 TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
     SceneRecord(46).I32(300).I16(60).I16(61).I32(1).U8(2).Text("铜钱").Send();
     Person* item = FindTablePersonById(300);
@@ -287,8 +312,6 @@ TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
 // Random and cut records of the person types through the world's entry: nothing may
 // read or write outside the records or the tables (run under the sanitizers).
 TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
-    FakeNetLinks& fake = FakeNet();
-    ConnectNet(fake.screens, fake.game, fake.game, fake.game, fake.game, fake.game);
     const int types[] = {7,  13, 30, 31, 35, 36, 42, 46, 47, 60,  64,  65,  66,  68,  71,  72,  74,  79,
                          94, 95, 98, 103, 104, 105, 109, 111, 112, 113, 114, 116, 120, 122, 124, 126, 136};
     std::mt19937 rng(19);

@@ -15,7 +15,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
-#include "support/netfakes.h"
+#include "support/gamechatlog.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -152,4 +152,5 @@ protected:
     HeroData hero_;
     std::unique_ptr<GameMap> map_;
     PersonDrawContext drawing_;  // what a game screen would lend the drawing: nothing unless a test fills it
+    TestGameChatLog chat_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "personscene.h"
+#include "world/personaction.h"
 #include "world/personupdates.h"
 #include "world/personstates.h"
 
@@ -80,14 +81,16 @@ TEST_F(PersonRows, OwnStatesAddWithAValueAndGoWithZero) {
     ASSERT_EQ(OwnPerson->stateCount, 1);
     EXPECT_EQ(OwnPerson->FindState(810002), 0);
 
-    // State 9024 also switches the game screen's flag, on with a value and off with 0.
-    EXPECT_FALSE(FakeNet().game.Called("hero-cells-on"));
+    // State 9024 also switches the flag the game screen draws the hero by, on with a
+    // value and off with 0; a negative value leaves it.
+    EXPECT_EQ(TheHeroView().heroCellsState, 0);
     Send(SceneRecord(129).I32(810002).I16(3).I32(9024).I16(20).U8(0));
-    EXPECT_TRUE(FakeNet().game.Called("hero-cells-on"));
+    EXPECT_EQ(TheHeroView().heroCellsState, 1);
     EXPECT_GE(OwnPerson->FindState(9024), 0);
-    EXPECT_FALSE(FakeNet().game.Called("hero-cells-off"));
+    Send(SceneRecord(129).I32(9024).I16(-1).U8(0));
+    EXPECT_EQ(TheHeroView().heroCellsState, 1);
     Send(SceneRecord(129).I32(9024).I16(0).U8(0));
-    EXPECT_TRUE(FakeNet().game.Called("hero-cells-off"));
+    EXPECT_EQ(TheHeroView().heroCellsState, 0);
     EXPECT_EQ(OwnPerson->FindState(9024), -1);
 }
 
@@ -100,10 +103,9 @@ TEST_F(PersonRows, AnyPersonsStatesAndAFullIconTable) {
     EXPECT_EQ(other_->FindState(12), 0);
     // The table holds 50 state ids; the 51st stops the record with the notice.
     for (int i = 0; i < 48; ++i) Send(SceneRecord(131).I32(kOwnId).I32(1000 + i).U8(1).U8(0));
-    EXPECT_TRUE(FakeNet().game.chat.empty());
+    EXPECT_TRUE(chat_.Texts().empty());
     Send(SceneRecord(131).I32(kOwnId).I32(5000).I32(5001).I32(5002).U8(1).U8(0));
-    ASSERT_EQ(FakeNet().game.chat.size(), 1u);
-    EXPECT_EQ(FakeNet().game.chat[0].first, kStateTableFullNotice);
+    EXPECT_EQ(chat_.Texts(), std::vector<std::string>{kStateTableFullNotice});
     EXPECT_EQ(OwnPerson->stateCount, 20);  // no more than 20 per person
 }
 

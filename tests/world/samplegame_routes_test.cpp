@@ -17,7 +17,6 @@
 #include "core/globals.h"
 #include "engine/wfile.h"
 #include "model/herodata.h"
-#include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/groundtiles.h"
@@ -59,7 +58,6 @@ std::vector<ServerExit> ServerExits() {
 class SampleGameRoutes : public ::testing::Test {
 protected:
     void SetUp() override {
-        FakeNet();
         hero_.Reset();
         g_HeroData = &hero_;
         world_ = std::make_unique<WorldMap>(&screen_);
@@ -165,7 +163,6 @@ public:
 class SampleGameNavigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        FakeNet();
         hero_.Reset();
         g_HeroData = &hero_;
         own_ = std::make_unique<Person>();

@@ -10,7 +10,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
-#include "wnd/social/sociallinks.h"
+#include "wnd/social/socialwindows.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TeamMessageResult ApplyTeamMessage(TeamRoster& roster, const RecordReader& r, in
     return result;
 }
 
-void SocialWindows::HandleTeamMessage(uint8_t* message, size_t capacity) {
+void HandleTeamMessage(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     // A record of the type alone: a team request waits for the player.
     if (r.U8(0) == 2 && g_WinGame != nullptr) PendingDialogFlag = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/shellscreens.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/hotkeybar.h"
@@ -439,7 +440,8 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, windows, f.game, f.game, f.game);
+    ConnectNet(f.screens, f.game, windows);
+    ConnectShell(f.game);
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
     windows.HandleSkillMessage(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
@@ -451,7 +453,8 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, windows, f.game, f.game, f.game);
+    ConnectNet(f.screens, f.game, windows);
+    ConnectShell(f.game);
     win::srand(25);
     const uint8_t types[] = {80, 83, 85, 100, 165};
     for (int round = 0; round < 3000; ++round) {

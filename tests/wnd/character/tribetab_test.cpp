@@ -1,6 +1,7 @@
 // The character sheet's tribe tab: the tribe records of message 149 (each tag), the
 // member ordering, the applicants, the sub-tab requests, the rank and action menus with
 // their confirmations, and a bounded random run of 149 through the dispatcher.
+#include "core/shellscreens.h"
 #include "game/libraryfactory.h"
 #include "sheetfixture.h"
 
@@ -354,7 +355,8 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
 
 TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, links_, f.game, f.game, f.game);
+    ConnectNet(f.screens, f.game, links_);
+    ConnectShell(f.game);
     win::srand(149);
     const char tags[] = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
     for (int round = 0; round < 4000; ++round) {

@@ -11,12 +11,12 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "wnd/social/friendwnd.h"
-#include "wnd/social/sociallinks.h"
+#include "wnd/social/socialwindows.h"
 #include "wnd/social/sysmsgwnd.h"
 
 namespace {
 
-class SocialLinks : public ::testing::Test {
+class SocialWindowCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
@@ -28,14 +28,13 @@ protected:
 
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
-    SocialWindows links_;
 };
 
 }  // namespace
 
-TEST_F(SocialLinks, SystemWindowIsMadeInItsSlotOnFirstUse) {
+TEST_F(SocialWindowCalls, SystemWindowIsMadeInItsSlotOnFirstUse) {
     EXPECT_EQ(Window(), nullptr);
-    links_.AddSystemNotice("维护公告");
+    AddSystemNotice("维护公告");
     SysMsgWnd* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(&game_->windows.Get<SysMsgWnd>(), window);
@@ -43,7 +42,7 @@ TEST_F(SocialLinks, SystemWindowIsMadeInItsSlotOnFirstUse) {
     EXPECT_EQ(window->Notices()[0], "维护公告");
     EXPECT_FALSE(window->IsVisible());  // filled, not opened
 
-    links_.AddSystemMessage(3, "gm line");
+    AddSystemMessage(3, "gm line");
     EXPECT_EQ(Window(), window);  // the same window keeps being used
     ASSERT_EQ(window->Tab(5).size(), 1u);
     EXPECT_EQ(window->Tab(5)[0], "gm line");
@@ -55,7 +54,7 @@ TEST_F(SocialLinks, SystemWindowIsMadeInItsSlotOnFirstUse) {
     EXPECT_EQ(window->Notices().size(), 1u);
 }
 
-TEST_F(SocialLinks, MessagesGoToTheTabOfTheirCategory) {
+TEST_F(SocialWindowCalls, MessagesGoToTheTabOfTheirCategory) {
     struct Case {
         int category, tab;
     } cases[] = {{0, 1}, {1, 2}, {2, 7}, {3, 5}, {5, 4}, {6, 8}, {7, 6}, {8, 3},
@@ -64,7 +63,7 @@ TEST_F(SocialLinks, MessagesGoToTheTabOfTheirCategory) {
         SCOPED_TRACE(c.category);
         EXPECT_EQ(SysMsgWnd::TabOf(c.category), c.tab);
         const std::string text = "message " + std::to_string(c.category);
-        links_.AddSystemMessage(c.category, text.c_str());
+        AddSystemMessage(c.category, text.c_str());
         SysMsgWnd& window = game_->windows.Get<SysMsgWnd>();
         if (c.tab < 0) continue;
         ASSERT_EQ(window.Tab(c.tab).size(), 1u);
@@ -81,10 +80,10 @@ TEST_F(SocialLinks, MessagesGoToTheTabOfTheirCategory) {
     EXPECT_TRUE(window.Tab(SysMsgWnd::kTabs).empty());
 }
 
-TEST_F(SocialLinks, ListsKeepTheNewestEntriesAndCutLongTexts) {
+TEST_F(SocialWindowCalls, ListsKeepTheNewestEntriesAndCutLongTexts) {
     for (int i = 0; i < 205; ++i) {
-        links_.AddSystemNotice(("n" + std::to_string(i)).c_str());
-        links_.AddSystemMessage(1, ("m" + std::to_string(i)).c_str());
+        AddSystemNotice(("n" + std::to_string(i)).c_str());
+        AddSystemMessage(1, ("m" + std::to_string(i)).c_str());
     }
     SysMsgWnd& window = game_->windows.Get<SysMsgWnd>();
     ASSERT_EQ(window.Notices().size(), SysMsgWnd::kMaxEntries);
@@ -92,37 +91,37 @@ TEST_F(SocialLinks, ListsKeepTheNewestEntriesAndCutLongTexts) {
     EXPECT_EQ(window.Notices().back(), "n204");
     ASSERT_EQ(window.Tab(2).size(), SysMsgWnd::kMaxEntries);
     EXPECT_EQ(window.Tab(2).front(), "m5");
-    links_.AddSystemNotice(std::string(3000, 'x').c_str());
+    AddSystemNotice(std::string(3000, 'x').c_str());
     EXPECT_EQ(window.Notices().back().size(), SysMsgWnd::kMaxTextBytes);
 }
 
-TEST_F(SocialLinks, NothingWithoutAGameScreenOrAText) {
-    links_.AddSystemNotice(nullptr);
-    links_.AddSystemMessage(0, nullptr);
+TEST_F(SocialWindowCalls, NothingWithoutAGameScreenOrAText) {
+    AddSystemNotice(nullptr);
+    AddSystemMessage(0, nullptr);
     EXPECT_EQ(Window(), nullptr);
     g_WinGame = nullptr;
-    links_.AddSystemNotice("lost");
-    links_.AddSystemMessage(0, "lost");
+    AddSystemNotice("lost");
+    AddSystemMessage(0, "lost");
     EXPECT_EQ(game_->windows.Find<SysMsgWnd>(), nullptr);
 }
 
-TEST_F(SocialLinks, SendersOnTheFriendWindowsBlacklistAreRefused) {
-    EXPECT_FALSE(links_.IsBlacklisted(5));
+TEST_F(SocialWindowCalls, SendersOnTheFriendWindowsBlacklistAreRefused) {
+    EXPECT_FALSE(IsBlacklisted(5));
     game_->windows.Get<FriendWnd>().blacklist.push_back({5, "甲"});
-    EXPECT_TRUE(links_.IsBlacklisted(5));
-    EXPECT_FALSE(links_.IsBlacklisted(6));
+    EXPECT_TRUE(IsBlacklisted(5));
+    EXPECT_FALSE(IsBlacklisted(6));
     EXPECT_EQ(HandledLaterCount("FriendWnd::FindBlacklisted"), 0);
     g_WinGame = nullptr;
-    EXPECT_FALSE(links_.IsBlacklisted(5));
+    EXPECT_FALSE(IsBlacklisted(5));
 }
 
-TEST_F(SocialLinks, ABareTeamRecordMakesTheTeamButtonWait) {
+TEST_F(SocialWindowCalls, ABareTeamRecordMakesTheTeamButtonWait) {
     // The type alone (length byte 2): a team request waits for the player; a record with a
     // sub-type changes nothing of it.
     uint8_t member[16] = {15, 84, 5};
-    links_.HandleTeamMessage(member, sizeof member);
+    HandleTeamMessage(member, sizeof member);
     EXPECT_EQ(PendingDialogFlag, 0);
     uint8_t bare[4] = {2, 84, 0, 0};
-    links_.HandleTeamMessage(bare, sizeof bare);
+    HandleTeamMessage(bare, sizeof bare);
     EXPECT_EQ(PendingDialogFlag, 1);
 }

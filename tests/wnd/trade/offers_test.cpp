@@ -25,7 +25,7 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/makewnd.h"
-#include "wnd/trade/tradelinks.h"
+#include "wnd/trade/tradewindows.h"
 
 namespace {
 
@@ -52,8 +52,6 @@ protected:
     }
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
-    TradeWindows links_;
-    GameInventoryLinks inventory_;
 };
 
 }  // namespace
@@ -96,7 +94,7 @@ TEST_F(TradeOffers, TheFrameCutsOfferedAmountsInTheirBoxes) {
 
 TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     Put(4, 0x1A, 1, "铁矿");
-    inventory_.BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
+    BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
     EXPECT_EQ(game_->windows.Find<MakeWnd>(), nullptr);
     Put(4, 0x1A, 1, "铁矿");
     MakeWnd& make = game_->windows.Get<MakeWnd>();
@@ -104,7 +102,7 @@ TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     make.extra[1].itemId = 0x1A;
     make.extra[1].count = 1;
     SentCommandLines().clear();
-    inventory_.BagItemUsedUp(0x1A);
+    BagItemUsedUp(0x1A);
     EXPECT_EQ(make.extra[1].itemId, 0);
     EXPECT_EQ(make.extra[1].count, 0);
     EXPECT_EQ(make.extra[0].itemId, 0x1B);
@@ -113,53 +111,53 @@ TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     // An id the bag does not hold leaves the materials alone.
     make.extra[2].itemId = 0x1C;
     SentCommandLines().clear();
-    inventory_.BagItemUsedUp(0x1C);
+    BagItemUsedUp(0x1C);
     EXPECT_EQ(make.extra[2].itemId, 0x1C);
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {
     const uint8_t record[] = {20, 43, 1, 0, 0, 0, 3, 5, 0, 0, 0, 1, 0, 1, 1, 1, 0, 'x', 0, 0};
-    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record));  // no lottery
+    EXPECT_FALSE(HoldBagItem(record, sizeof record));  // no lottery
     LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
     lottery.holdingUpdates = 1;
-    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record)) << "hidden";
+    EXPECT_FALSE(HoldBagItem(record, sizeof record)) << "hidden";
     lottery.Show(true);
     lottery.finished = 1;
-    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record)) << "the roll has ended";
+    EXPECT_FALSE(HoldBagItem(record, sizeof record)) << "the roll has ended";
     lottery.finished = 0;
-    EXPECT_TRUE(links_.HoldBagItem(record, sizeof record));
+    EXPECT_TRUE(HoldBagItem(record, sizeof record));
     ASSERT_EQ(lottery.queued, 1);
     EXPECT_EQ(std::memcmp(lottery.queue[0], record, sizeof record), 0);
     g_WinGame = nullptr;
-    EXPECT_FALSE(links_.HoldBagItem(record, sizeof record));
+    EXPECT_FALSE(HoldBagItem(record, sizeof record));
 }
 
 TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
     trade.slots[2].itemId = 0x70;
     trade.slots[8].itemId = 0x71;
-    links_.SetTradeItemText(0x70, "offered");
-    links_.SetTradeItemText(0x71, "partner's");
+    SetTradeItemText(0x70, "offered");
+    SetTradeItemText(0x71, "partner's");
     EXPECT_STREQ(trade.slots[2].description.Raw(), "offered");
     EXPECT_STREQ(trade.slots[8].description.Raw(), "partner's");
     // The page hints of the item window under the ids 25, 49 and 73.
     ItemWnd& items = game_->windows.Get<ItemWnd>();
-    links_.SetOtherItemText(49, "第二页");
+    SetOtherItemText(49, "第二页");
     EXPECT_STREQ(items.pageTexts[1].Raw(), "第二页");
-    links_.SetOtherItemText(73, std::string(400, 'a').c_str());
+    SetOtherItemText(73, std::string(400, 'a').c_str());
     EXPECT_EQ(std::strlen(items.pageTexts[2].Raw()), 299u);
     // The dice and the distribution take their item's text only while shown.
     DiceWnd& dice = game_->windows.Get<DiceWnd>();
     DistributeWnd& share = game_->windows.Get<DistributeWnd>();
     dice.itemId = share.itemId = 0x80;
-    links_.SetOtherItemText(0x80, "dice");
+    SetOtherItemText(0x80, "dice");
     EXPECT_STREQ(dice.description.Raw(), "");
     share.Show(true);
-    links_.SetOtherItemText(0x80, "share");
+    SetOtherItemText(0x80, "share");
     EXPECT_STREQ(share.description.Raw(), "share");
     dice.Show(true);
-    links_.SetOtherItemText(0x80, "dice");
+    SetOtherItemText(0x80, "dice");
     EXPECT_STREQ(dice.description.Raw(), "dice");
     EXPECT_STREQ(share.description.Raw(), "share") << "the dice ends the step";
 }

@@ -1,4 +1,4 @@
-#include "wnd/trade/tradelinks.h"
+#include "wnd/trade/tradewindows.h"
 
 #include "game/wingame.h"
 #include "wnd/trade/dicewnd.h"
@@ -10,7 +10,7 @@
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
 
-void TradeWindows::SetBagPageFlags(int32_t flags) {
+void SetBagPageFlags(int32_t flags) {
     if (g_WinGame == nullptr) return;
     // The bag keeps the value; the two windows that draw the pages split it.
     if (g_WinGame->bag) g_WinGame->bag->pageFlags = flags;
@@ -18,17 +18,17 @@ void TradeWindows::SetBagPageFlags(int32_t flags) {
     if (RepairWnd* repair = g_WinGame->windows.Find<RepairWnd>()) repair->SetPageFlags(flags);
 }
 
-void TradeWindows::ShopMoneyChanged(int32_t money) {
+void ShopMoneyChanged(int32_t money) {
     if (g_WinGame == nullptr) return;
     ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>();
     if (shop != nullptr && shop->IsVisible()) shop->OnMoneyChanged(money);
 }
 
-void TradeWindows::SetStallName(const char* name) {
+void SetStallName(const char* name) {
     if (g_WinGame != nullptr && name != nullptr) g_WinGame->windows.Get<StallWnd>().SetName(name);
 }
 
-bool TradeWindows::HoldBagItem(const uint8_t* message, size_t length) {
+bool HoldBagItem(const uint8_t* message, size_t length) {
     if (g_WinGame == nullptr) return false;
     // A full queue drops the record, as the window does. (The game screen's table has no
     // home for a treasure chest window, so only the lottery can be rolling.)
@@ -39,7 +39,7 @@ bool TradeWindows::HoldBagItem(const uint8_t* message, size_t length) {
     return false;
 }
 
-void TradeWindows::SetTradeItemText(int32_t itemId, const char* text) {
+void SetTradeItemText(int32_t itemId, const char* text) {
     if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
     if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) {
         for (ExchangeWnd::TradeSlot& slot : trade->slots)
@@ -47,7 +47,7 @@ void TradeWindows::SetTradeItemText(int32_t itemId, const char* text) {
     }
 }
 
-void TradeWindows::SetOtherItemText(int32_t itemId, const char* text) {
+void SetOtherItemText(int32_t itemId, const char* text) {
     if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
     // The page tabs' hints come under the ids 25, 49 and 73.
     ItemWnd* items = g_WinGame->windows.Find<ItemWnd>();

@@ -11,11 +11,11 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/repairwnd.h"
 #include "wnd/trade/stallwnd.h"
-#include "wnd/trade/tradelinks.h"
+#include "wnd/trade/tradewindows.h"
 
 namespace {
 
-class TradeLinks : public ::testing::Test {
+class TradeWindowCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
@@ -28,33 +28,32 @@ protected:
     }
     ScopedCwd cwd_{ZV_GAME_DIR};
     std::unique_ptr<WinGame> game_;
-    TradeWindows links_;
 };
 
 }  // namespace
 
-TEST_F(TradeLinks, PageFlagsReachTheBagAndItsWindows) {
+TEST_F(TradeWindowCalls, PageFlagsReachTheBagAndItsWindows) {
     EXPECT_EQ(game_->windows.Find<ItemWnd>(), nullptr);
-    links_.SetBagPageFlags(102);
+    SetBagPageFlags(102);
     ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);  // made on first use
     EXPECT_EQ(game_->bag->pageFlags, 102);
     EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(1), 1);
     // The repair window takes them only when it exists.
     EXPECT_EQ(game_->windows.Find<RepairWnd>(), nullptr);
     RepairWnd& repair = game_->windows.Get<RepairWnd>();
-    links_.SetBagPageFlags(3);
+    SetBagPageFlags(3);
     EXPECT_EQ(repair.PageValue(0), 3);
     EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(1), 0);
 }
 
-TEST_F(TradeLinks, TheStallTakesItsNameAndNothingHappensWithoutAScreen) {
-    links_.SetStallName("杂货铺");
+TEST_F(TradeWindowCalls, TheStallTakesItsNameAndNothingHappensWithoutAScreen) {
+    SetStallName("杂货铺");
     ASSERT_NE(game_->windows.Find<StallWnd>(), nullptr);
     EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "杂货铺");
-    links_.ShopMoneyChanged(5);  // the shop shows no money: nothing to see, nothing breaks
+    ShopMoneyChanged(5);  // the shop shows no money: nothing to see, nothing breaks
     g_WinGame = nullptr;
-    links_.SetBagPageFlags(1);
-    links_.SetStallName("x");
+    SetBagPageFlags(1);
+    SetStallName("x");
     EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "杂货铺");
     EXPECT_EQ(game_->bag->pageFlags, 0);
 }

@@ -1,13 +1,8 @@
-#include "model/inventorylink.h"
+#include "model/itemrecord.h"
 
 #include <cstring>
 
-#include "core/links.h"
 #include "net/recordreader.h"
-
-namespace {
-InventoryLink* g_inventory = nullptr;
-}  // namespace
 
 ItemRecord ItemRecord::Read(const RecordReader& r, size_t offset) {
     ItemRecord item;
@@ -25,7 +20,3 @@ ItemRecord ItemRecord::Read(const RecordReader& r, size_t offset) {
     }
     return item;
 }
-
-void ConnectInventory(InventoryLink& inventory) { g_inventory = &inventory; }
-
-InventoryLink& NetInventory() { return ConnectedLink(g_inventory, "InventoryLink"); }
