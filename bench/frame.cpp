@@ -17,7 +17,6 @@
 #include "core/appsound.h"
 #include "core/tcimage.h"
 #include "benchutil.h"
-#include "gamewindows.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
 #include "game/wingame.h"
@@ -117,7 +116,6 @@ struct World {
         ConnectUi(sink, links, shell);
         ConnectSound(links);
         g_HeroData = &hero;
-        ConnectBenchLibraryWindows();
         game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
         g_WinGame = game.get();
         game->Show(true);

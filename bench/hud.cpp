@@ -69,15 +69,7 @@ public:
     SkillEntry entries[10];
 };
 
-class BenchFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (slot == WindowSlot::kSkillWnd) return std::make_unique<BenchSkills>();
-        return MakeGameLibraryWindow(slot);
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
+std::unique_ptr<GameWindowBase> MakeBenchSkills() { return std::make_unique<BenchSkills>(); }
 
 struct Hud {
     AppFonts fonts;
@@ -90,12 +82,10 @@ struct Hud {
     Person* target = nullptr;
     int frame = 0;
 
-    BenchFactory factory;
     BenchSkills* skills = nullptr;
 
     Hud() {
         if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
-        ConnectWindowFactory(factory);
         WFile::OpenDataFile("menu/pic.dat");
         WFile::OpenDataFile("menu/main.dat");
         fonts.Create(false);
@@ -108,7 +98,8 @@ struct Hud {
         hero.level = 42, hero.hp = 300, hero.maxHp = 400, hero.mp = 100, hero.maxMp = 200;
         hero.stateIndex = -1;
         g_HeroData = &hero;
-        game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        game = std::make_unique<WinGame>(WindowBindings().Bind(WindowSlot::kSkillWnd, &MakeBenchSkills), nullptr, 0,
+                                         0, 800, 600);
         g_WinGame = game.get();
         game->Show(true);
         game->partyPanelShown = 1;

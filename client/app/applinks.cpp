@@ -3,12 +3,10 @@
 #include "app/chatmenulinks.h"
 #include "app/clientapp.h"
 #include "app/skillslotlinks.h"
-#include "app/windowfactory.h"
 #include "core/appsound.h"
 #include "core/logprintf.h"
 #include "game/chatcommands.h"
 #include "game/gamelinks.h"
-#include "game/gamewindowtable.h"
 #include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
@@ -76,7 +74,6 @@ void ConnectClientLibraries() {
     static TradeWindows tradeWindows;
     static SocialWindows socialWindows;
     static AppShellLinks shell;
-    static AppWindowFactory windows;
     static GameInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
@@ -86,7 +83,6 @@ void ConnectClientLibraries() {
     ConnectUi(commands, game, shell);
     ConnectNet(LoginPhase(), game, characterWindows, tradeWindows, socialWindows, shell);
     ConnectGuide(SelectionDialogs());
-    ConnectWindowFactory(windows);
     ConnectInventory(inventory);
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);

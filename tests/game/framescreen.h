@@ -15,7 +15,6 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

@@ -11,7 +11,6 @@
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/libraryfactory.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "optionsscreen.h"

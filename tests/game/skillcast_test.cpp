@@ -13,7 +13,6 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/keyboard.h"
-#include "game/libraryfactory.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -80,15 +79,7 @@ public:
     int dragTable = 0;
 };
 
-class SkillFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (slot == WindowSlot::kSkillWnd) return std::make_unique<FakeSkillWindow>();
-        return MakeGameLibraryWindow(slot);
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
+std::unique_ptr<GameWindowBase> MakeFakeSkillWindow() { return std::make_unique<FakeSkillWindow>(); }
 
 using Lines = std::vector<std::string>;
 
@@ -96,12 +87,10 @@ class SkillCast : public WorldScreenTest {
 protected:
     SkillCast() : WorldScreenTest(kStart) {}
     void SetUp() override {
-        static SkillFactory factory;
-        ConnectWindowFactory(factory);
         ResetSession();
         g_ClientConfig.local_action = 0;
         hero_.mp = 100;
-        MakeScreen();
+        MakeScreen(WindowBindings().Bind(WindowSlot::kSkillWnd, &MakeFakeSkillWindow));
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
@@ -114,7 +103,6 @@ protected:
         SetChatLineFocus(false);
         ActiveWindowStack().Clear();
         RemoveWorld();
-        ConnectWindowFactory(LibraryWindows());
         // A test's own recorder goes with it.
         static RecordingSkillSlots noSkills;
         ConnectSkillSlots(noSkills);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/gamelinks.h"
-#include "game/libraryfactory.h"
 #include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "support/netfakes.h"

@@ -20,7 +20,7 @@
 #include "ui/tooltip.h"
 #include "ui/uilinks.h"
 #include "wnd/character/personwnd.h"
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 #include "world/person.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/uilinks.h"
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 
 namespace {
 

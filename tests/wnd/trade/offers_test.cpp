@@ -10,7 +10,6 @@
 
 #include "engine/wcanvas.h"
 #include "game/inventorylinks.h"
-#include "game/libraryfactory.h"
 #include "game/offeredcounts.h"
 #include "game/skillslotsfake.h"
 #include "game/wingame.h"
