@@ -253,6 +253,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (tooltip) tooltip->Draw(canvas);
     if (menus_) menus_->Draw(canvas);
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
+    // The quit window stands in front of every other window (it takes their clicks first).
+    if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())
+        quit->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     DrawProgressBar(canvas, ox, oy);

@@ -216,4 +216,51 @@ TEST_F(GameScreenTest, SheetButtonsAndKeysShowTheSheetOnTheirTab) {
     EXPECT_EQ(sheet->tab, PersonWnd::kCharacterTab);
 }
 
+// Escape, the settings window's quit button and the chat line's "/exit" all reach the
+// login phase's one quit window, which the game's frame draws in front of its windows.
+TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    QuitWnd& quit = *GetQuitWnd();
+    EXPECT_EQ(g.windows.Find(WindowSlot::kQuitWnd), nullptr) << "borrowed on first use";
+
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    const int qx = quit.x + quit.width / 2, qy = quit.y + quit.height / 2;
+    auto area = [&] {
+        std::vector<uint16_t> pixels;
+        for (int y = qy - 10; y < qy + 10; ++y)
+            for (int x = qx - 10; x < qx + 10; ++x) pixels.push_back(canvas.GetPixel(x, y));
+        return pixels;
+    };
+    g.Draw(&canvas);
+    const std::vector<uint16_t> before = area();
+
+    // Escape with nothing open and no target.
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_EQ(g.windows.Find(WindowSlot::kQuitWnd), &quit);
+    EXPECT_TRUE(quit.IsVisible());
+    g.Draw(&canvas);
+    const std::vector<uint16_t> after = area();
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the quit window is drawn";
+    // Escape again closes it.
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(quit.IsVisible());
+
+    // The settings window's quit button.
+    SettingWnd& settings = g.windows.Get<SettingWnd>();
+    settings.Show(true);
+    ImageButton* button = settings.ButtonAt(SettingWnd::kQuitButton);
+    ASSERT_NE(button, nullptr);
+    button->click(button->clickUser);
+    EXPECT_TRUE(quit.IsVisible());
+    quit.Show(false);
+
+    // The table lets go of the window without deleting it.
+    Drop();
+    EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
 }  // namespace
