@@ -291,7 +291,7 @@ WinGame::~WinGame() {
     EndWindowDrag();
     g_WindowDrag = {};
     ReleaseInputFocus();
-    if (tooltip) tooltip->SetHoverSource(nullptr);
+    if (tooltip) tooltip->SetHoverOwner(nullptr);
 
     randomTable.reset();
     whisperTarget.reset();

@@ -41,7 +41,9 @@ namespace {
 // A window that paints a box of its colour over its rectangle and counts what it is asked.
 class BoxWindow : public GameWindowBase, public TooltipSource {
 public:
-    BoxWindow(int x0, int y0, int w, int h, uint16_t colour) : GameWindowBase(x0, y0, w, h), box_(w, h, colour) {}
+    BoxWindow(int x0, int y0, int w, int h, uint16_t colour) : GameWindowBase(x0, y0, w, h), box_(w, h, colour) {
+        tooltipSource = this;
+    }
     void Draw(WCanvas* canvas) override {
         ++draws;
         canvas->SetPos(x, y)->Draw(&box_, kDrawNormal);  // the frame placed it in the game area
