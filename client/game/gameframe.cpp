@@ -19,7 +19,6 @@
 #include "game/dakmap.h"
 #include "game/emotepanel.h"
 #include "game/hudbuttons.h"
-#include "game/offeredcounts.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
@@ -231,7 +230,6 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
         if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
     }
-    if (bag) RefreshOfferedCounts(*bag, ActiveWindowStack());
 
     // Keep-alive: an empty line after 150 seconds without a command (counted from the
     // first frame of the screen when nothing was sent yet).

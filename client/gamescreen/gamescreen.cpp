@@ -1,6 +1,9 @@
 #include "gamescreen/gamescreen.h"
 
+#include "game/bag.h"
+#include "game/offeredcounts.h"
 #include "screens/quitwnd.h"
+#include "ui/gamewindow.h"
 #include "wnd/character/catchpetwnd.h"
 #include "wnd/character/hairchangewnd.h"
 #include "wnd/character/learnwnd.h"
@@ -197,3 +200,29 @@ GameScreen::GameScreen() : WinGame(ProgramWindows()) {
 }
 
 GameScreen::~GameScreen() = default;
+
+void GameScreen::Draw(WCanvas* canvas) {
+    if (canvas != nullptr && bag) RefreshOfferedCounts();
+    WinGame::Draw(canvas);
+}
+
+void GameScreen::RefreshOfferedCounts() {
+    StartOfferedCounts(*bag);
+    GiveWnd* give = windows.Find<GiveWnd>();
+    ExchangeWnd* trade = windows.Find<ExchangeWnd>();
+    const OpenWindowStack& stack = ActiveWindowStack();
+    const int count = stack.count < OpenWindowStack::kCapacity ? stack.count : OpenWindowStack::kCapacity;
+    for (int e = count - 1; e >= 0; --e) {
+        GameWindowBase* w = stack.entries[e];
+        if (w == nullptr) continue;
+        if (w == give) {
+            ItemOffer offer = give->Offer();
+            TakeOffer(*bag, offer);
+            give->ShowCutAmounts(offer);
+        } else if (w == trade) {
+            ItemOffer offer = trade->Offer();
+            TakeOffer(*bag, offer);
+            trade->ShowCutAmounts(offer);
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
+#include "game/bag.h"
 #include "game/gamelinks.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
@@ -23,12 +24,15 @@
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "screens/quitwnd.h"
+#include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/givewnd.h"
 
 namespace {
 
@@ -261,6 +265,53 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     // The table lets go of the window without deleting it.
     Drop();
     EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
+TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    auto Put = [&](int slot, int32_t id, int32_t count, const char* name) {
+        BagSlot& s = g.bag->slots[slot];
+        s.itemId = id;
+        s.count = count;
+        std::snprintf(s.name, sizeof s.name, "%s", name);
+    };
+    Put(0, 0x64, 20, "药");
+    Put(1, 0x65, 3, "石");
+    GiveWnd& give = g.windows.Get<GiveWnd>();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    give.Show(true);
+    trade.Show(true);  // in front of the give window
+    give.slots[0].itemId = 0x64;
+    give.countBoxes[0]->SetText("15");
+    trade.slots[0].itemId = 0x64;
+    trade.countBoxes[0]->SetText("9");
+    trade.slots[1].itemId = 0x65;
+    trade.countBoxes[1]->SetText("2");
+    trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
+    ASSERT_EQ(ActiveWindowStack().entries[0], &trade);
+    // The frame takes the offers before anything is drawn.
+    WCanvas frame(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    g.Draw(&frame);
+    EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
+    EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");  // what the give window left
+    EXPECT_STREQ(trade.countBoxes[1]->GetText(), "2");
+    EXPECT_EQ(g.bag->slots[0].countNotOffered, 0);
+    EXPECT_EQ(g.bag->slots[1].countNotOffered, 1);
+    // The boxes as drawn: the trade window's first box says 5.
+    WCanvas canvas(800, 600);
+    give.x = 20;
+    give.y = 40;
+    trade.x = 300;
+    trade.y = 40;
+    give.Draw(&canvas);
+    trade.Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("offered_counts.bmp").c_str(), true));
+    // A hidden window offers nothing.
+    trade.Show(false);
+    g.Draw(&frame);
+    EXPECT_EQ(g.bag->slots[1].countNotOffered, 3);
 }
 
 }  // namespace
