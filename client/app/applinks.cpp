@@ -1,8 +1,6 @@
 #include "app/applinks.h"
 
-#include "app/chatmenulinks.h"
 #include "app/clientapp.h"
-#include "app/skillslotlinks.h"
 #include "core/appsound.h"
 #include "core/logprintf.h"
 #include "game/chatcommands.h"
@@ -10,6 +8,8 @@
 #include "game/inventorylinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
+#include "gamescreen/chatmenulinks.h"
+#include "gamescreen/skillslotlinks.h"
 #include "model/inventorylink.h"
 #include "net/sendcommand.h"
 #include "screens/loginscreens.h"
