@@ -9,6 +9,7 @@
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "gamescreen/chatmenulinks.h"
+#include "gamescreen/screeninventory.h"
 #include "gamescreen/skillslotlinks.h"
 #include "model/inventorylink.h"
 #include "net/sendcommand.h"
@@ -74,7 +75,7 @@ void ConnectClientLibraries() {
     static TradeWindows tradeWindows;
     static SocialWindows socialWindows;
     static AppShellLinks shell;
-    static GameInventoryLinks inventory;
+    static GameScreenInventoryLinks inventory;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;

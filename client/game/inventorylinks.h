@@ -12,7 +12,7 @@ void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);
 // The game screen's side of the inventory messages: the bag and the hotkey bar of
 // g_WinGame, the shortcut slots and skill texts through the skill window's link. Without
 // a game screen the calls do nothing.
-class GameInventoryLinks final : public InventoryLink {
+class GameInventoryLinks : public InventoryLink {
 public:
     void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) override;
     void BagItemUsedUp(int32_t itemId) override;

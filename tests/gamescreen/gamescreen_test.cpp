@@ -22,8 +22,11 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "gamescreen/gamescreen.h"
+#include "gamescreen/screeninventory.h"
+#include "gamescreen/skillslotlinks.h"
 #include "model/herodata.h"
 #include "screens/quitwnd.h"
+#include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/uifakes.h"
@@ -33,6 +36,7 @@
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
+#include "wnd/trade/makewnd.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ protected:
     void SetUp() override {
         ConnectUi(FakeUi(), links_, FakeUi());
         ConnectSound(links_);
+        static SkillWindowSlots skillSlots;
+        ConnectSkillSlots(skillSlots);
         g_HeroData = &hero_;
     }
     void TearDown() override {
@@ -99,10 +105,14 @@ protected:
             ASSERT_NE(w, nullptr);
             ++made;
             EXPECT_EQ(typeid(*w).name(), MangledName(WindowSlotName(slot)));
-            if (!existed) EXPECT_FALSE(w->IsVisible()) << "a new window starts hidden";
+            if (!existed) {
+                EXPECT_FALSE(w->IsVisible()) << "a new window starts hidden";
+            }
             w->Show(true);
             // The tutorial helper shows only while switched on, a notice only with a text.
-            if (slot != WindowSlot::kTutorialHelper && slot != WindowSlot::kNoticeWnd) EXPECT_TRUE(w->IsVisible());
+            if (slot != WindowSlot::kTutorialHelper && slot != WindowSlot::kNoticeWnd) {
+                EXPECT_TRUE(w->IsVisible());
+            }
             w->Draw(&canvas);
             w->OnMouseMove(0, MakePackedPoint(400, 300));
             w->Show(false);
@@ -312,6 +322,39 @@ TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
     trade.Show(false);
     g.Draw(&frame);
     EXPECT_EQ(g.bag->slots[1].countNotOffered, 3);
+}
+
+TEST_F(GameScreenTest, AUsedUpItemLeavesTheCraftingMaterialSlots) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    GameScreenInventoryLinks inventory_;
+    auto Put = [&](int slot, int32_t id, int32_t count, const char* name) {
+        BagSlot& s = g.bag->slots[slot];
+        s.itemId = id;
+        s.count = count;
+        std::snprintf(s.name, sizeof s.name, "%s", name);
+    };
+    Put(4, 0x1A, 1, "铁矿");
+    inventory_.BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
+    EXPECT_EQ(g.windows.Find<MakeWnd>(), nullptr);
+    Put(4, 0x1A, 1, "铁矿");
+    MakeWnd& make = g.windows.Get<MakeWnd>();
+    make.extra[0].itemId = 0x1B;
+    make.extra[1].itemId = 0x1A;
+    make.extra[1].count = 1;
+    SentCommandLines().clear();
+    inventory_.BagItemUsedUp(0x1A);
+    EXPECT_EQ(make.extra[1].itemId, 0);
+    EXPECT_EQ(make.extra[1].count, 0);
+    EXPECT_EQ(make.extra[0].itemId, 0x1B);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
+    EXPECT_EQ(g.bag->slots[4].itemId, 0);
+    // An id the bag does not hold leaves the materials alone.
+    make.extra[2].itemId = 0x1C;
+    SentCommandLines().clear();
+    inventory_.BagItemUsedUp(0x1C);
+    EXPECT_EQ(make.extra[2].itemId, 0x1C);
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 }  // namespace

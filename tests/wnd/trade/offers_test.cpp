@@ -87,30 +87,6 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     EXPECT_STREQ(trade.countBoxes[1]->GetText(), "") << "a box not cut stays as typed";
 }
 
-TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
-    Put(4, 0x1A, 1, "铁矿");
-    inventory_.BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
-    EXPECT_EQ(game_->windows.Find<MakeWnd>(), nullptr);
-    Put(4, 0x1A, 1, "铁矿");
-    MakeWnd& make = game_->windows.Get<MakeWnd>();
-    make.extra[0].itemId = 0x1B;
-    make.extra[1].itemId = 0x1A;
-    make.extra[1].count = 1;
-    SentCommandLines().clear();
-    inventory_.BagItemUsedUp(0x1A);
-    EXPECT_EQ(make.extra[1].itemId, 0);
-    EXPECT_EQ(make.extra[1].count, 0);
-    EXPECT_EQ(make.extra[0].itemId, 0x1B);
-    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
-    EXPECT_EQ(game_->bag->slots[4].itemId, 0);
-    // An id the bag does not hold leaves the materials alone.
-    make.extra[2].itemId = 0x1C;
-    SentCommandLines().clear();
-    inventory_.BagItemUsedUp(0x1C);
-    EXPECT_EQ(make.extra[2].itemId, 0x1C);
-    EXPECT_TRUE(SentCommandLines().empty());
-}
-
 TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {
     const uint8_t record[] = {20, 43, 1, 0, 0, 0, 3, 5, 0, 0, 0, 1, 0, 1, 1, 1, 0, 'x', 0, 0};
     EXPECT_FALSE(links_.HoldBagItem(record, sizeof record));  // no lottery
