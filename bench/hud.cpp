@@ -69,7 +69,7 @@ public:
     SkillEntry entries[10];
 };
 
-std::unique_ptr<GameWindowBase> MakeBenchSkills() { return std::make_unique<BenchSkills>(); }
+
 
 struct Hud {
     AppFonts fonts;
@@ -98,7 +98,7 @@ struct Hud {
         hero.level = 42, hero.hp = 300, hero.maxHp = 400, hero.mp = 100, hero.maxMp = 200;
         hero.stateIndex = -1;
         g_HeroData = &hero;
-        game = std::make_unique<WinGame>(WindowBindings().Bind(WindowSlot::kSkillWnd, &MakeBenchSkills), nullptr, 0,
+        game = std::make_unique<WinGame>(WindowBindings().BindSkillWindow<BenchSkills>(), nullptr, 0,
                                          0, 800, 600);
         g_WinGame = game.get();
         game->Show(true);
@@ -167,7 +167,7 @@ struct Hud {
             if (game->chatLog) game->chatLog->AddMessage(line, 0);
         }
         std::snprintf(game->serverNoticeText, sizeof game->serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
-        skills = dynamic_cast<BenchSkills*>(game->windows.Ensure(WindowSlot::kSkillWnd));
+        skills = static_cast<BenchSkills*>(EnsureSkillTables(game->windows));
         for (int k = 0; skills != nullptr && k < 10; ++k) {
             skills->slots[k].skillId = 100 + k;
             skills->slots[k].position = k + 1;

@@ -244,7 +244,6 @@ public:
     PlainWnd() : GameWindowBase(0, 0, 10, 10) {}
 };
 
-std::unique_ptr<GameWindowBase> MakeBarSkills() { return std::make_unique<BarSkills>(); }
 // The sheet takes the tab the screen asks for as it shows, as the character sheet does.
 class SheetWnd final : public GameWindowBase {
 public:
@@ -268,7 +267,7 @@ std::unique_ptr<GameWindowBase> MakeSheetWnd() { return std::make_unique<SheetWn
 // The windows the buttons open: the skill bar's window and plain ones.
 WindowBindings HudWindows() {
     WindowBindings b;
-    b.Bind(WindowSlot::kSkillWnd, &MakeBarSkills);
+    b.BindSkillWindow<BarSkills>();
     b.Bind(WindowSlot::kPersonWnd, &MakeSheetWnd);
     for (WindowSlot slot : {WindowSlot::kItemWnd, WindowSlot::kQuestWnd, WindowSlot::kFriendWnd,
                             WindowSlot::kHelpWnd, WindowSlot::kGmHelpWnd})
@@ -301,7 +300,7 @@ protected:
         RemoveWorld();
     }
     HudButtons& Hud() { return *game_->hudButtons; }
-    BarSkills& Skills() { return *dynamic_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
+    BarSkills& Skills() { return *static_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
     GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
     bool Shown(WindowSlot slot) {
         GameWindowBase* w = Window(slot);

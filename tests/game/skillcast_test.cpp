@@ -79,7 +79,6 @@ public:
     int dragTable = 0;
 };
 
-std::unique_ptr<GameWindowBase> MakeFakeSkillWindow() { return std::make_unique<FakeSkillWindow>(); }
 
 using Lines = std::vector<std::string>;
 
@@ -90,11 +89,11 @@ protected:
         ResetSession();
         g_ClientConfig.local_action = 0;
         hero_.mp = 100;
-        MakeScreen(WindowBindings().Bind(WindowSlot::kSkillWnd, &MakeFakeSkillWindow));
+        MakeScreen(WindowBindings().BindSkillWindow<FakeSkillWindow>());
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        skills_ = dynamic_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
+        skills_ = static_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
         FakeUi().Reset();
         SentCommandLines().clear();
     }

@@ -32,6 +32,7 @@
 #include "support/uifakes.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/character/skillwnd.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/trade/exchangewnd.h"
@@ -355,6 +356,20 @@ TEST_F(GameScreenTest, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     inventory_.BagItemUsedUp(0x1C);
     EXPECT_EQ(make.extra[2].itemId, 0x1C);
     EXPECT_TRUE(SentCommandLines().empty());
+}
+
+// The game library reads the skill window through the class its slot is bound to: the
+// same window as its skill tables and as the icons the pointer drags.
+TEST_F(GameScreenTest, TheSkillSlotIsSeenAsTheSkillTablesAndTheDraggedIcons) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    EXPECT_EQ(g.windows.FindSkillTables(), nullptr) << "nothing before the window exists";
+    SkillTables* tables = g.windows.EnsureSkillTables();
+    SkillWnd* window = g.windows.Find<SkillWnd>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(tables, static_cast<SkillTables*>(window));
+    EXPECT_EQ(g.windows.FindSkillIcons(), static_cast<DragIconSource*>(window));
+    EXPECT_EQ(tables->Shortcut(0), window->shortcuts.At(0));
 }
 
 }  // namespace
