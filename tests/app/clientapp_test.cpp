@@ -78,10 +78,11 @@ protected:
     }
     void TearDown() override {
         g_ShellScreens = ShellScreenSlots();
-        DeleteQuitWnd();
         SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
+        // The game screen may borrow the login phase's quit window: it goes first.
         delete g_WinGame;
         g_WinGame = nullptr;
+        DeleteQuitWnd();
         delete g_App;
         g_App = nullptr;
         g_ClientConfig = ClientConfig();
