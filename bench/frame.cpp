@@ -17,7 +17,6 @@
 #include "core/appsound.h"
 #include "core/tcimage.h"
 #include "benchutil.h"
-#include "gamewindows.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -103,7 +102,6 @@ struct World {
         fonts.Create(false);
         g_AppFonts = &fonts;
         g_HeroData = &hero;
-        ConnectBenchLibraryWindows();
         game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
         g_WinGame = game.get();
         game->Show(true);

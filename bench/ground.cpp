@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "benchutil.h"
-#include "gamewindows.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/groundcanvas.h"
@@ -149,7 +148,6 @@ struct Screen {
     Screen() {
         S();
         g_HeroData = &hero;
-        ConnectBenchLibraryWindows();
         game = std::make_unique<WinGame>();
         g_WinGame = game.get();
         FillMap(*game->map, 330, 250);

@@ -60,15 +60,7 @@ public:
     SkillEntry entries[10];
 };
 
-class BenchFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (slot == WindowSlot::kSkillWnd) return std::make_unique<BenchSkills>();
-        return MakeGameLibraryWindow(slot);
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
+
 
 struct Hud {
     AppFonts fonts;
@@ -78,12 +70,10 @@ struct Hud {
     Person* target = nullptr;
     int frame = 0;
 
-    BenchFactory factory;
     BenchSkills* skills = nullptr;
 
     Hud() {
         if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
-        ConnectWindowFactory(factory);
         WFile::OpenDataFile("menu/pic.dat");
         WFile::OpenDataFile("menu/main.dat");
         fonts.Create(false);
@@ -94,7 +84,8 @@ struct Hud {
         hero.level = 42, hero.hp = 300, hero.maxHp = 400, hero.mp = 100, hero.maxMp = 200;
         hero.stateIndex = -1;
         g_HeroData = &hero;
-        game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        game = std::make_unique<WinGame>(WindowBindings().BindSkillWindow<BenchSkills>(), nullptr, 0,
+                                         0, 800, 600);
         g_WinGame = game.get();
         game->Show(true);
         game->partyPanelShown = 1;
@@ -162,7 +153,7 @@ struct Hud {
             if (game->chatLog) game->chatLog->AddMessage(line, 0);
         }
         std::snprintf(game->serverNoticeText, sizeof game->serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
-        skills = dynamic_cast<BenchSkills*>(game->windows.Ensure(WindowSlot::kSkillWnd));
+        skills = static_cast<BenchSkills*>(EnsureSkillTables(game->windows));
         for (int k = 0; skills != nullptr && k < 10; ++k) {
             skills->slots[k].skillId = 100 + k;
             skills->slots[k].position = k + 1;

@@ -1,13 +1,11 @@
 #include "app/applinks.h"
 
-#include "app/chatmenulinks.h"
 #include "app/clientapp.h"
-#include "app/skillslotlinks.h"
-#include "app/windowfactory.h"
 #include "game/gamelinks.h"
-#include "game/gamewindowtable.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
+#include "gamescreen/chatmenulinks.h"
+#include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
 #include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
@@ -49,14 +47,12 @@ void ConnectClientLibraries() {
     static GameScreenLinks game;
     static CharacterWindows characterWindows;
     static AppShellLinks shell;
-    static AppWindowFactory windows;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
     ConnectNet(LoginPhase(), game, characterWindows);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
-    ConnectWindowFactory(windows);
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);

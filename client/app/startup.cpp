@@ -31,6 +31,7 @@
 #include "engine/wfont.h"
 #include "engine/wsound.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "screens/loginscreens.h"
@@ -149,7 +150,7 @@ std::string ProgramFolder(const std::string& programPath) {
     return slash == 0 ? "/" : self.substr(0, slash);
 }
 
-WinGame* MakeGameScreen() { return new WinGame(nullptr, 0, 0, 800, 600); }
+WinGame* MakeGameScreen() { return new GameScreen(); }
 
 bool (*g_fontCheck)() = nullptr;
 

@@ -89,7 +89,7 @@ void WinGame::HoverRestingWindow(uint32_t now) {
         if (w == nullptr || !w->IsVisible()) continue;
         if (x > w->x && x < w->x + w->width && y > w->y && y < w->y + w->height) {
             w->OnHover(x, y);
-            if (tooltip) tooltip->SetHoverOwner(w);
+            if (tooltip) tooltip->SetHoverOwner(w->tooltipSource);
             return;
         }
     }

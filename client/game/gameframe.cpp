@@ -19,7 +19,6 @@
 #include "game/dakmap.h"
 #include "game/emotepanel.h"
 #include "game/hudbuttons.h"
-#include "game/offeredcounts.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
@@ -231,7 +230,6 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
         if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
     }
-    if (bag) RefreshOfferedCounts(*bag, ActiveWindowStack());
 
     // Keep-alive: an empty line after 150 seconds without a command (counted from the
     // first frame of the screen when nothing was sent yet).
@@ -253,6 +251,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (tooltip) tooltip->Draw(canvas);
     if (menus_) menus_->Draw(canvas);
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
+    // The quit window stands in front of every other window (it takes their clicks first).
+    if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())
+        quit->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     DrawProgressBar(canvas, ox, oy);

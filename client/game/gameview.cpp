@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    DragIconSource* Skills() const { return dynamic_cast<DragIconSource*>(game_.windows.Find(WindowSlot::kSkillWnd)); }
+    DragIconSource* Skills() const { return game_.windows.FindSkillIcons(); }
     WinGame& game_;
 };
 

@@ -1,14 +1,5 @@
 #include "game/gamewindowtable.h"
 
-#include "core/links.h"
-#include "game/dakmap.h"
-#include "game/otherswnd.h"
-#include "game/settingwnd.h"
-#include "game/worldmapwnd.h"
-#include "ui/inputcount.h"
-#include "ui/messagewnd.h"
-#include "ui/uimaker.h"
-
 namespace {
 
 constexpr const char* kSlotNames[GameWindowTable::kSlots] = {
@@ -24,8 +15,6 @@ constexpr const char* kSlotNames[GameWindowTable::kSlots] = {
     "PartnerInfoWnd", "DeclarationWnd", "StarPromoteWnd", "CatchPetWnd", "TutorialHelper", "ParticleEmitter",
     "DeerCarEffect", "DakMap", "HairChangeWnd", "UIMakerWnd", "GmHelpWnd", "NpcFindWnd", "OnLineMsgWnd", "LifeCsWnd",
     "LifeMakeWnd", "MetCompWnd"};
-
-WindowFactory* g_factory = nullptr;
 
 }  // namespace
 
@@ -53,55 +42,79 @@ const char* WindowSlotName(WindowSlot slot) {
     return i < GameWindowTable::kSlots ? kSlotNames[i] : "";
 }
 
-std::unique_ptr<GameWindowBase> MakeGameLibraryWindow(WindowSlot slot) {
-    switch (slot) {
-    case WindowSlot::kInputCountWnd: return std::make_unique<InputCountWnd>(nullptr, 0, 0, 0, 0);
-    case WindowSlot::kMessageWnd: return std::make_unique<MessageWnd>(nullptr, 0, 0, 0, 0);
-    case WindowSlot::kUIMakerWnd: return std::make_unique<UIMakerWnd>(nullptr, 0, 0, 0, 0);
-    case WindowSlot::kOthersWnd: return std::make_unique<OthersWnd>(nullptr, 0, 0, 0, 0);
-    case WindowSlot::kSettingWnd: return std::make_unique<SettingWnd>(nullptr, 0, 0, 0, 0);
-    case WindowSlot::kWorldMap: return std::make_unique<WorldMapWnd>();
-    case WindowSlot::kDakMap: return std::make_unique<DakMap>();
-    default: return nullptr;
-    }
+WindowBindings& WindowBindings::Bind(WindowSlot slot, WindowMaker make) {
+    if (IsWindowSlot(slot)) slots_[static_cast<size_t>(slot)] = {make, nullptr};
+    return *this;
 }
 
-void ConnectWindowFactory(WindowFactory& factory) { g_factory = &factory; }
+WindowBindings& WindowBindings::Lend(WindowSlot slot, WindowLender lend) {
+    if (IsWindowSlot(slot)) slots_[static_cast<size_t>(slot)] = {nullptr, lend};
+    return *this;
+}
 
-WindowFactory& ConnectedWindowFactory() { return ConnectedLink(g_factory, "WindowFactory"); }
+bool WindowBindings::IsBound(WindowSlot slot) const {
+    if (!IsWindowSlot(slot)) return false;
+    const Binding& b = slots_[static_cast<size_t>(slot)];
+    return b.make != nullptr || b.lend != nullptr;
+}
+
+SkillTables* GameWindowTable::FindSkillTables() const {
+    GameWindowBase* w = Find(WindowSlot::kSkillWnd);
+    return w != nullptr && bindings_.skillView_.tables != nullptr ? bindings_.skillView_.tables(*w) : nullptr;
+}
+
+SkillTables* GameWindowTable::EnsureSkillTables() {
+    Ensure(WindowSlot::kSkillWnd);
+    return FindSkillTables();
+}
+
+DragIconSource* GameWindowTable::FindSkillIcons() const {
+    GameWindowBase* w = Find(WindowSlot::kSkillWnd);
+    return w != nullptr && bindings_.skillView_.icons != nullptr ? bindings_.skillView_.icons(*w) : nullptr;
+}
 
 GameWindowBase* GameWindowTable::Find(WindowSlot slot) const {
-    return InRange(slot) ? slots_[static_cast<size_t>(slot)].get() : nullptr;
+    return InRange(slot) ? rows_[static_cast<size_t>(slot)].window : nullptr;
 }
 
 GameWindowBase* GameWindowTable::Ensure(WindowSlot slot) {
     if (!InRange(slot) || !IsWindowSlot(slot)) return nullptr;
-    std::unique_ptr<GameWindowBase>& s = slots_[static_cast<size_t>(slot)];
-    if (!s) s = ConnectedWindowFactory().Make(slot);
-    return s.get();
+    Row& row = rows_[static_cast<size_t>(slot)];
+    if (row.window != nullptr) return row.window;
+    const WindowBindings::Binding& b = bindings_.slots_[static_cast<size_t>(slot)];
+    if (b.lend != nullptr) {
+        row.window = b.lend();
+    } else if (b.make != nullptr) {
+        row.owned = b.make();
+        row.window = row.owned.get();
+    }
+    return row.window;
 }
 
 void GameWindowTable::HideAll() {
-    for (auto& slot : slots_) {
-        if (slot) slot->Show(false);
+    for (Row& row : rows_) {
+        if (row.window != nullptr) row.window->Show(false);
     }
 }
 
 void GameWindowTable::ResetAllExcept(const WindowSlot* kept, size_t keptCount) {
     for (size_t i = 0; i < kSlots; ++i) {
-        if (!slots_[i]) continue;
+        if (rows_[i].window == nullptr) continue;
         bool keep = false;
         for (size_t k = 0; k < keptCount && !keep; ++k) keep = static_cast<size_t>(kept[k]) == i;
-        if (!keep) slots_[i]->Reset(0);
+        if (!keep) rows_[i].window->Reset(0);
     }
 }
 
 int GameWindowTable::Count() const {
     int n = 0;
-    for (const auto& slot : slots_) n += slot ? 1 : 0;
+    for (const Row& row : rows_) n += row.window != nullptr ? 1 : 0;
     return n;
 }
 
 void GameWindowTable::DeleteAll() {
-    for (auto& slot : slots_) slot.reset();
+    for (Row& row : rows_) {
+        row.window = nullptr;
+        row.owned.reset();
+    }
 }

@@ -125,53 +125,72 @@ bool IsWindowSlot(WindowSlot slot);
 // The class name of a slot's row ("ShopWnd"), for messages and tests.
 const char* WindowSlotName(WindowSlot slot);
 
-// Makes the window of a slot with the constructor (instance 0, 0, 0, 0, 0); the window
-// places itself. The game library cannot name the windows of the libraries above it, so
-// the application implements this for every slot and connects it (ConnectWindowFactory).
-// Null: no window for that slot (a row that is not a window, or a window that could not
-// be made); the slot stays empty and every caller copes with that.
-class WindowFactory {
-public:
-    virtual ~WindowFactory() = default;
-    virtual std::unique_ptr<GameWindowBase> Make(WindowSlot slot) = 0;
-    // What the game screen asks of two windows it cannot name: the tutorial helper
-    // switched on or off, and the NPC finder shown on a map's name.
-    virtual void SetTutorialActive(GameWindowBase& helper, bool on) = 0;
-    virtual void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) = 0;
-    // The character sheet shown on a tab (0 character, 2 tribe); a factory that cannot
-    // name the sheet only shows it.
-    virtual void ShowSheetTab(GameWindowBase& sheet, int tab) {
-        sheet.Show(true);
-        (void)tab;
-    }
-    // HP, maximum HP, MP and maximum MP of the sheet's own pet with that id (the HUD's pet
-    // bars); false when the sheet holds no such pet or the factory cannot name the sheet.
-    virtual bool PetGauges(GameWindowBase& sheet, int32_t petId, int32_t gauges[4]) {
-        (void)sheet;
-        (void)petId;
-        (void)gauges;
-        return false;
-    }
+// How a slot's window comes to be: made by the table on first use with the class's own
+// constructor (instance 0, 0, 0, 0, 0 where it takes them; the window places itself), or
+// lent by another owner that keeps it (the table then never deletes it).
+using WindowMaker = std::unique_ptr<GameWindowBase> (*)();
+using WindowLender = GameWindowBase* (*)();
+
+template <class W>
+std::unique_ptr<GameWindowBase> MakeTableWindow() {
+    if constexpr (std::is_constructible_v<W, void*, int, int, int, int>)
+        return std::make_unique<W>(nullptr, 0, 0, 0, 0);
+    else
+        return std::make_unique<W>();
+}
+
+class DragIconSource;
+class SkillTables;
+
+// The skill window as the game library reads it: its skill tables and the icons the pointer
+// drags, seen through the class the skill slot is bound to.
+struct SkillWindowView {
+    SkillTables* (*tables)(GameWindowBase& window) = nullptr;
+    DragIconSource* (*icons)(GameWindowBase& window) = nullptr;
 };
 
-// The windows the game library itself can make (the toolkit's dialogs, the settings
-// window and the others bar); null for every other slot.
-std::unique_ptr<GameWindowBase> MakeGameLibraryWindow(WindowSlot slot);
+// The class of each slot, bound by the screen that owns the table: the game screen binds
+// the windows of every library, the game library's own screen those it defines itself.
+class WindowBindings {
+public:
+    template <class W>
+    WindowBindings& Bind() {
+        return Bind(WindowSlotOf<W>::value, &MakeTableWindow<W>);
+    }
+    WindowBindings& Bind(WindowSlot slot, WindowMaker make);
+    WindowBindings& Lend(WindowSlot slot, WindowLender lend);
+    bool IsBound(WindowSlot slot) const;
+    // The skill slot bound to W, a window that keeps the skill tables and the dragged icons.
+    template <class W>
+    WindowBindings& BindSkillWindow() {
+        skillView_.tables = [](GameWindowBase& w) -> SkillTables* { return &static_cast<W&>(w); };
+        // A window that draws no dragged icons leaves the pointer plain.
+        if constexpr (std::is_convertible_v<W*, DragIconSource*>)
+            skillView_.icons = [](GameWindowBase& w) -> DragIconSource* { return &static_cast<W&>(w); };
+        else
+            skillView_.icons = nullptr;
+        return Bind(WindowSlot::kSkillWnd, &MakeTableWindow<W>);
+    }
 
-// The factory the window tables use, connected at start-up; using it before stops the
-// program.
-void ConnectWindowFactory(WindowFactory& factory);
-WindowFactory& ConnectedWindowFactory();
+private:
+    friend class GameWindowTable;
+    SkillWindowView skillView_;
+    struct Binding {
+        WindowMaker make = nullptr;
+        WindowLender lend = nullptr;
+    };
+    std::array<Binding, static_cast<size_t>(WindowSlot::kCount)> slots_{};
+};
 
 // The game screen's window slots, one per in-game window class, empty until the window
 // exists. A handler that needs a window whose slot is empty makes it and keeps using it;
-// nothing ever replaces a slot's window, and the table deletes them all (in table order)
-// when the game screen goes.
+// nothing ever replaces a slot's window, and the table deletes the windows it made (in
+// table order) when the game screen goes.
 class GameWindowTable {
 public:
     static constexpr size_t kSlots = static_cast<size_t>(WindowSlot::kCount);
 
-    GameWindowTable() = default;
+    explicit GameWindowTable(const WindowBindings& bindings = WindowBindings()) : bindings_(bindings) {}
     ~GameWindowTable() { DeleteAll(); }
     GameWindowTable(const GameWindowTable&) = delete;
     GameWindowTable& operator=(const GameWindowTable&) = delete;
@@ -180,32 +199,59 @@ public:
     // the class).
     template <class W>
     W& Get() {
-        std::unique_ptr<GameWindowBase>& slot = slots_[Index<W>()];
-        if (!slot) {
-            if constexpr (std::is_default_constructible_v<W>)
-                slot = std::make_unique<W>();
-            else
-                slot = std::make_unique<W>(nullptr, 0, 0, 0, 0);
+        Row& row = rows_[Index<W>()];
+        if (row.window == nullptr) {
+            const WindowBindings::Binding& b = bindings_.slots_[Index<W>()];
+            if (b.lend != nullptr) {
+                row.window = b.lend();
+            } else {
+                // Made by its class, the skill window is seen as one too.
+                if constexpr (std::is_convertible_v<W*, SkillTables*>) bindings_.BindSkillWindow<W>();
+                if constexpr (std::is_default_constructible_v<W>)
+                    row.owned = std::make_unique<W>();
+                else
+                    row.owned = std::make_unique<W>(nullptr, 0, 0, 0, 0);
+                row.window = row.owned.get();
+            }
         }
-        return static_cast<W&>(*slot);
+        return static_cast<W&>(*row.window);
     }
     // The window when it exists, else null.
     template <class W>
     W* Find() const {
-        return static_cast<W*>(slots_[Index<W>()].get());
+        return static_cast<W*>(rows_[Index<W>()].window);
     }
     // By slot, for code that does not know the class: the window when it exists, else
-    // null; Ensure makes it through the connected factory first (null when it makes none).
+    // null; Ensure makes (or borrows) it as the slot is bound first (null for a slot
+    // without a class).
     GameWindowBase* Find(WindowSlot slot) const;
     GameWindowBase* Ensure(WindowSlot slot);
+
+    // Binds a slot before its window exists (a bound slot keeps the window it made).
+    template <class W>
+    void Bind() {
+        bindings_.Bind<W>();
+    }
+    void Bind(WindowSlot slot, WindowMaker make) { bindings_.Bind(slot, make); }
+    void Lend(WindowSlot slot, WindowLender lend) { bindings_.Lend(slot, lend); }
+    bool IsBound(WindowSlot slot) const { return bindings_.IsBound(slot); }
+    template <class W>
+    void BindSkillWindow() {
+        bindings_.BindSkillWindow<W>();
+    }
+    // The skill window's tables and icons when it exists (and its slot is bound as the
+    // skill window), else null; EnsureSkillTables makes the window first.
+    SkillTables* FindSkillTables() const;
+    SkillTables* EnsureSkillTables();
+    DragIconSource* FindSkillIcons() const;
 
     // Hides every window that exists.
     void HideAll();
     // Reset(0) on every window that exists, except those of the slots given.
     void ResetAllExcept(const WindowSlot* kept, size_t keptCount);
-    // How many windows exist.
+    // How many windows exist (lent ones included).
     int Count() const;
-    // Deletes every window, in table order.
+    // Deletes every window the table made, in table order, and lets go of the lent ones.
     void DeleteAll();
 
 private:
@@ -214,5 +260,10 @@ private:
         return static_cast<size_t>(WindowSlotOf<W>::value);
     }
     static bool InRange(WindowSlot slot) { return static_cast<size_t>(slot) < kSlots; }
-    std::array<std::unique_ptr<GameWindowBase>, kSlots> slots_;
+    struct Row {
+        std::unique_ptr<GameWindowBase> owned;
+        GameWindowBase* window = nullptr;  // owned or lent
+    };
+    WindowBindings bindings_;
+    std::array<Row, kSlots> rows_;
 };

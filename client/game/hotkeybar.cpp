@@ -544,7 +544,7 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
     // mouse rests shows at once.
     if (TooltipBox* tip = game_ != nullptr ? game_->tooltip.get() : nullptr) {
         tip->subject = slot + 1;
-        tip->SetHoverSource(this);
+        tip->SetHoverOwner(this);
     }
     return 1;
 }

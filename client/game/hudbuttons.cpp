@@ -164,7 +164,8 @@ void HudButtons::OpenSheetTab(int tab) {
         sheet->Show(false);
         return;
     }
-    ConnectedWindowFactory().ShowSheetTab(*sheet, tab);
+    game_.sheetTabAsked = tab;
+    sheet->Show(true);
 }
 
 void HudButtons::ToggleSlot(int slot) {

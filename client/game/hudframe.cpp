@@ -48,9 +48,15 @@ void WinGame::DrawHudPanels(WCanvas* canvas) {
     if (canvas == nullptr || g_HeroData == nullptr) return;
     const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
     HeroData& data = *g_HeroData;
-    GameWindowBase* sheet = windows.Find(WindowSlot::kPersonWnd);
-    panels.DrawPetPanel(canvas, ox, oy, hud, data, [sheet](int32_t id, int32_t gauges[4]) {
-        return sheet != nullptr && ConnectedWindowFactory().PetGauges(*sheet, id, gauges);
+    panels.DrawPetPanel(canvas, ox, oy, hud, data, [this](int32_t id, int32_t gauges[4]) {
+        const int i = petBook.FindOwn(id);
+        if (i < 0) return false;
+        const PetRecord& pet = petBook.At(i);
+        gauges[0] = pet.hp;
+        gauges[1] = pet.hpMax;
+        gauges[2] = pet.mp;
+        gauges[3] = pet.mpMax;
+        return true;
     }, fullRedraw != 0);
     if (OwnPerson != nullptr) panels.DrawHeroStates(canvas, ox, oy, *OwnPerson, data, timeGetTime());
     panels.DrawTarget(canvas, ox, oy, hud, fullRedraw != 0);

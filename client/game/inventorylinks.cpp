@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/globals.h"
-#include "game/craftmaterials.h"
 #include "game/hudhelpers.h"
 #include "game/skillslots.h"
 #include "game/wingame.h"
@@ -45,13 +44,6 @@ void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
 void BagItemUsedUp(int32_t itemId) {
     Bag* bag = TheBag();
     if (bag == nullptr || itemId <= 0) return;
-    // A used-up item put in as an extra crafting material leaves that slot too.
-    for (const BagSlot& s : bag->slots) {
-        if (s.itemId != itemId) continue;
-        if (auto* craft = dynamic_cast<CraftMaterials*>(g_WinGame->windows.Find(WindowSlot::kMakeWnd)))
-            craft->RemoveExtraMaterial(itemId);
-        break;
-    }
     bag->ItemUsedUp(itemId);
 }
 

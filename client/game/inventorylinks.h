@@ -15,7 +15,7 @@ void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);
 // the calls do nothing. Texts arrive display-converted.
 // Message 43: an item placed or changed (server slot 0: the slot holding the id).
 void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record);
-// Message 45; a used-up item put in as an extra crafting material leaves that slot too.
+// Message 45.
 void BagItemUsedUp(int32_t itemId);
 // Message 48: a type's cooldown (type 0: equipment slot 1..9 alone).
 void StartItemCooldown(int type, int equipSlot, int32_t seconds);

@@ -412,7 +412,10 @@ int WinGame::OnShortcutChar(uint32_t code) {
         // Shown on the tribe tab (B) or the character tab (C).
         if (GameWindowBase* sheet = windows.Ensure(WindowSlot::kPersonWnd)) {
             if (sheet->IsVisible()) sheet->Show(false);
-            else ConnectedWindowFactory().ShowSheetTab(*sheet, c == 'B' ? 2 : 0);
+            else {
+                sheetTabAsked = c == 'B' ? 2 : 0;
+                sheet->Show(true);
+            }
         }
         return 1;
     case 'R':

@@ -271,7 +271,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
         GameWindowBase* w = stack.entries[i];
         if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
         w->OnMouseMove(keyState, point);
-        tooltip->SetHoverOwner(w);
+        tooltip->SetHoverOwner(w->tooltipSource);
         return 0;
     }
     if (hotkeys.OnMouseMove(keyState, point)) return 0;

@@ -522,10 +522,6 @@ bool WinGame::AutoCastOnPress() {
     return true;
 }
 
-SkillTables* FindSkillTables(const GameWindowTable& windows) {
-    return dynamic_cast<SkillTables*>(windows.Find(WindowSlot::kSkillWnd));
-}
+SkillTables* FindSkillTables(const GameWindowTable& windows) { return windows.FindSkillTables(); }
 
-SkillTables* EnsureSkillTables(GameWindowTable& windows) {
-    return dynamic_cast<SkillTables*>(windows.Ensure(WindowSlot::kSkillWnd));
-}
+SkillTables* EnsureSkillTables(GameWindowTable& windows) { return windows.EnsureSkillTables(); }

@@ -68,6 +68,6 @@ public:
 };
 
 // The skill window of a table as its tables: null while it does not exist (Find) or when
-// the connected factory makes none (Ensure).
+// its slot is not bound as the skill window (Ensure).
 SkillTables* FindSkillTables(const GameWindowTable& windows);
 SkillTables* EnsureSkillTables(GameWindowTable& windows);

@@ -16,6 +16,7 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
+#include "game/dakmap.h"
 #include "game/followpath.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
@@ -35,6 +36,7 @@
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
 #include "ui/messagelog.h"
+#include "ui/messagewnd.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
 #include "ui/uimaker.h"
@@ -69,7 +71,7 @@ constexpr WindowSlot kKeptOnReset[] = {
     WindowSlot::kAutoReplyWnd,    WindowSlot::kApprenticeRewardWnd, WindowSlot::kMeritWnd,
     WindowSlot::kUnchainRelationWnd, WindowSlot::kPetCmdWnd,        WindowSlot::kHairChangeWnd,
     WindowSlot::kUIMakerWnd,      WindowSlot::kWorldMap,            WindowSlot::kDakMap,
-    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect,       WindowSlot::kTutorialHelper};
+    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect};
 
 // Each emitter of the winter scene: its Init step and LoadImages (count, first).
 struct EmitterSetup {
@@ -96,7 +98,17 @@ void OnWhisperTargetEnter(const char*, void*) {
 
 }  // namespace
 
-WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
+WinGame::WinGame(const WindowBindings& bindings, void*, int x0, int y0, int w, int h)
+    : GameWindowBase(x0, y0, w, h), windows(bindings) {
+    // The windows of this library, and the toolkit's dialogs.
+    windows.Bind<InputCountWnd>();
+    windows.Bind<MessageWnd>();
+    windows.Bind<UIMakerWnd>();
+    windows.Bind<OthersWnd>();
+    windows.Bind<SettingWnd>();
+    windows.Bind<WorldMapWnd>();
+    windows.Bind<DakMap>();
+
     // The object images and the draw order, then the map of the scene. The ground
     // pre-render worker that reads them is handed over with AdoptWorker and ends before
     // they go.
@@ -179,8 +191,8 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     shareRegistered_ = shareAgain;
     hudButtons = std::make_unique<HudButtons>(*this);
 
-    if (GameWindowBase* helper = windows.Ensure(WindowSlot::kTutorialHelper); helper != nullptr && tutorialShow == 1)
-        ConnectedWindowFactory().SetTutorialActive(*helper, true);
+    // The tutorial helper stands from the start; the game screen switches it on.
+    windows.Ensure(WindowSlot::kTutorialHelper);
 
     emitterCount = 0;
     ActiveWindowStack().Clear();
@@ -301,7 +313,7 @@ WinGame::~WinGame() {
     ReleaseInputFocus();
     SetChatLineFocus(false);
     if (current) SetGameChatLine(GameChatLine::kNone);
-    if (tooltip) tooltip->SetHoverSource(nullptr);
+    if (tooltip) tooltip->SetHoverOwner(nullptr);
 
     randomTable.reset();
     whisperTarget.reset();
@@ -425,10 +437,6 @@ void WinGame::ResetGameScreen() {
 
     windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>()) world->ResetPath();
-    if (tutorialShow == 1) {
-        if (GameWindowBase* helper = windows.Find(WindowSlot::kTutorialHelper))
-            ConnectedWindowFactory().SetTutorialActive(*helper, true);
-    }
 
     partyPanelShown = 0;
     partyPanelExtended = 0;
@@ -484,9 +492,8 @@ bool WinGame::SetTeamPanelVisible(bool shown) {
 }
 
 void WinGame::OpenNpcFinder() {
-    GameWindowBase* finder = windows.Ensure(WindowSlot::kNpcFindWnd);
-    if (finder == nullptr) return;
-    ConnectedWindowFactory().OpenNpcFinderOnMap(*finder, g_HeroData != nullptr ? g_HeroData->mapName : "");
+    // The finder searches the hero's map when it shows.
+    if (GameWindowBase* finder = windows.Ensure(WindowSlot::kNpcFindWnd)) finder->Show(true);
 }
 
 void WinGame::EmptyScene() {

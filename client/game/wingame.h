@@ -19,6 +19,7 @@
 #include "game/hudtips.h"
 #include "game/keyboard.h"
 #include "game/mapclick.h"
+#include "game/petrecords.h"
 #include "game/screenworker.h"
 #include "game/seasonal.h"
 #include "game/settings.h"
@@ -100,8 +101,11 @@ public:
     static constexpr int kMaxChatChars = (800 - 35) / 14;
 
     // Loads the HUD and the settings, makes the chat controls and the eager windows; the
-    // screen starts hidden. The instance handle is not used.
-    WinGame(void* instance, int x, int y, int w, int h);
+    // screen starts hidden. The instance handle is not used. The table's slots are bound
+    // as given, and the windows this library defines to their classes.
+    WinGame(const WindowBindings& bindings, void* instance, int x, int y, int w, int h);
+    WinGame(void* instance, int x, int y, int w, int h) : WinGame(WindowBindings(), instance, x, y, w, h) {}
+    explicit WinGame(const WindowBindings& bindings) : WinGame(bindings, nullptr, 0, 0, 800, 600) {}
     WinGame() : WinGame(nullptr, 0, 0, 800, 600) {}
     // Stops and joins every worker first, then frees in order: the chat controls, the
     // canvases, the windows of the table, the cursor, the images, the map.
@@ -317,6 +321,12 @@ public:
     char lootModeText[20] = {};
     char lootColourText[20] = {};
     int32_t centreTextFade[3] = {};
+    // The own pets and the trade partner's and shop's pets as message 161 wrote them: the
+    // character sheet's pets tab shows them, the HUD's pet bars read their gauges.
+    PetBook petBook;
+    // The tab the character sheet opens on when the C or B key or a HUD button shows it
+    // (PersonWnd::Tab); -1: the sheet keeps its own.
+    int32_t sheetTabAsked = -1;
     // The window table, the chat panel's size, and the objects of the table's rows that
     // are no windows.
     GameWindowTable windows;

@@ -6,6 +6,7 @@
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "game/inventorylinks.h"
+#include "gamescreen/screeninventory.h"
 #include "game/skillslots.h"
 #include "model/itemrecord.h"
 #include "net/netlinks.h"
@@ -76,7 +77,7 @@ void OnBagItem(const RecordReader& r) {
 }
 
 void OnBagItemUsedUp(const RecordReader& r) {
-    if (r.U8(0) > 5 && r.Has(2, 4)) BagItemUsedUp(r.I32(2));
+    if (r.U8(0) > 5 && r.Has(2, 4)) ScreenBagItemUsedUp(r.I32(2));
 }
 
 void OnItemCooldown(const RecordReader& r) {

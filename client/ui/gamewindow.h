@@ -10,6 +10,8 @@ class TcbImage;
 // virtual operations through which owners show, draw and feed input to a window without
 // knowing its class. A window is a place on the screen that controls and stacks point
 // to: it is never copied.
+class TooltipSource;
+
 class GameWindowBase {
 public:
     static constexpr int32_t kUnplaced = -1000;  // home position not set yet
@@ -44,6 +46,8 @@ public:
     int32_t homeX = kUnplaced, homeY = kUnplaced;
     int32_t dirty = 1;
     uint8_t movable = 1;
+    // A window whose data the tooltip shows names itself here when it is made.
+    TooltipSource* tooltipSource = nullptr;
     uint8_t shown = 0;
 
 protected:

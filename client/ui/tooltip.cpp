@@ -132,8 +132,6 @@ void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
     pinned = flag;
 }
 
-void TooltipBox::SetHoverOwner(GameWindowBase* window) { hoverOwner = dynamic_cast<TooltipSource*>(window); }
-
 void TooltipBox::SetText(const char* hint) {
     std::memset(text, 0, sizeof text);
     if (hint != nullptr) std::strncpy(text, hint, kTextSize - 1);

@@ -84,9 +84,8 @@ public:
 
     void Reset(uint32_t keyState, PackedPoint point);
     void Pin(int topY, int bottomY, int centreX, int pinnedFlag);
-    // The window the mouse rests on; a window that is no TooltipSource shows nothing.
-    void SetHoverOwner(GameWindowBase* window);
-    void SetHoverSource(TooltipSource* source) { hoverOwner = source; }
+    // What the mouse rests on (a window's tooltipSource); null shows nothing of a window.
+    void SetHoverOwner(TooltipSource* source) { hoverOwner = source; }
     // Copies a hint (at most 499 bytes).
     void SetText(const char* hint);
 

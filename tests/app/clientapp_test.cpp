@@ -13,6 +13,7 @@
 #include "core/shellscreens.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
@@ -77,10 +78,11 @@ protected:
     }
     void TearDown() override {
         g_ShellScreens = ShellScreenSlots();
-        DeleteQuitWnd();
         SetWheelHandler(nullptr, nullptr, 0, 0, 0, 0);
+        // The game screen may borrow the login phase's quit window: it goes first.
         delete g_WinGame;
         g_WinGame = nullptr;
+        DeleteQuitWnd();
         delete g_App;
         g_App = nullptr;
         g_ClientConfig = ClientConfig();
@@ -88,7 +90,7 @@ protected:
     }
     // The game screen exists and is shown (the application object's own view draws it).
     void Play() {
-        g_WinGame = new WinGame();
+        g_WinGame = new GameScreen();
         g_WinGame->Show(true);
     }
     int Send(uint32_t msg, uintptr_t w, intptr_t l) { return app->DispatchMessage(msg, w, l); }
@@ -314,7 +316,7 @@ TEST_F(ClientAppTest, FrameMakesNoRecordFileWithoutALine) {
 TEST_F(ClientAppTest, NoticeBoxShowsOverTheStartScreensForItsFrames) {
     TestClock clock;  // the headless frame's pause advances it
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
-    g_WinGame = new WinGame();
+    g_WinGame = new GameScreen();
     TimedNotice("连接错误");
     ASSERT_TRUE(g_WinGame->notice->IsShown());
     EXPECT_STREQ(g_WinGame->notice->text, "连接错误");

@@ -14,6 +14,7 @@
 #include "core/clientconfig.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
@@ -59,7 +60,7 @@ protected:
         g_ClientConfig.Record = 0;
         SetClientVersionString("1.01.40");
         g_HeroData = new HeroData();
-        g_WinGame = new WinGame();
+        g_WinGame = new GameScreen();
         OwnPerson = new Person();
         g_NetClient = client.get();
         NetStopFlag.store(0);

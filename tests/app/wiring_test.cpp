@@ -101,10 +101,10 @@ TEST_F(ProgramWiring, HoveredItemAsksTheServerForTheEquippedDescription) {
     OpenSession();
     EquippedItemHint hint;
     TooltipBox& tooltip = *g_WinGame->tooltip;
-    tooltip.SetHoverSource(&hint);
+    tooltip.SetHoverOwner(&hint);
     WCanvas canvas(800, 600);
     tooltip.Draw(&canvas);
-    tooltip.SetHoverSource(nullptr);
+    tooltip.SetHoverOwner(nullptr);
     // The slot waits for the answer: nothing is shown for it meanwhile.
     EXPECT_EQ(hint.slot[0], 'X');
     EXPECT_FALSE(TooltipDescriptionPresent(hint.slot));

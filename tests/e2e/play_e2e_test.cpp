@@ -348,3 +348,25 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
 }
 
 }  // namespace
+
+// Escape in the world with nothing open and no target shows the quit window in the middle
+// of the view; Escape again closes it, and nothing of it goes to the server.
+TEST(PlayE2E, EscapeInTheWorldShowsTheQuitWindowAndEscapeClosesIt) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Enter on the empty chat line gives the keys to the game.
+    const std::string input = kLogin + "60:key 13;80:shot " + Shot("quit_before.bmp") + ";82:key 27;110:shot " +
+                              Shot("quit_open.bmp") + ";112:key 27;140:shot " + Shot("quit_closed.bmp") + ";142:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
+    const RunResult& r = run.Wait(120000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const BmpPicture before = Load("quit_before.bmp"), open = Load("quit_open.bmp"), closed = Load("quit_closed.bmp");
+    // The dialog stands centred on the view above the chat ((800 - w) / 2, (550 - h) / 2).
+    constexpr Rect kQuit = {360, 235, 440, 315};
+    EXPECT_GT(Differing(before, open, kQuit), kQuit.Area() / 3) << "the quit window is drawn";
+    EXPECT_LT(Differing(before, closed, kQuit), kQuit.Area() / 20) << "and gone again";
+    EXPECT_EQ(Count(server.ClientLines(), "quit"), 0) << server.Log();
+}

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "game/firsttips.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"

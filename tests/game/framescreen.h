@@ -14,7 +14,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/libraryfactory.h"
+#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

@@ -20,7 +20,6 @@
 #include "game/dakmap.h"
 #include "game/gamelinks.h"
 #include "game/inventorylinks.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -42,7 +41,9 @@ namespace {
 // A window that paints a box of its colour over its rectangle and counts what it is asked.
 class BoxWindow : public GameWindowBase, public TooltipSource {
 public:
-    BoxWindow(int x0, int y0, int w, int h, uint16_t colour) : GameWindowBase(x0, y0, w, h), box_(w, h, colour) {}
+    BoxWindow(int x0, int y0, int w, int h, uint16_t colour) : GameWindowBase(x0, y0, w, h), box_(w, h, colour) {
+        tooltipSource = this;
+    }
     void Draw(WCanvas* canvas) override {
         ++draws;
         canvas->SetPos(x, y)->Draw(&box_, kDrawNormal);  // the frame placed it in the game area
@@ -66,25 +67,25 @@ struct FakeProgressBar : BoxWindow {
 struct FakeTalk : BoxWindow {
     FakeTalk() : BoxWindow(100, 100, 200, 100, 0x001F) {}
 };
-struct FakeSheet : BoxWindow {
-    FakeSheet() : BoxWindow(0, 0, 10, 10, 0) {}
-};
 
-// The factory of the test: the sheet's pets are a table of gauges by id.
-struct PetFactory final : WindowFactory {
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override { return MakeGameLibraryWindow(slot); }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-    bool PetGauges(GameWindowBase&, int32_t id, int32_t gauges[4]) override {
-        for (const auto& p : pets) {
-            if (p.first != id) continue;
-            std::memcpy(gauges, p.second.data(), sizeof(int32_t) * 4);
-            return true;
-        }
-        return false;
+// An own pet of the game screen's records (message 161, sub-type 1) with its gauges.
+void KeepPet(PetBook& book, int32_t id, std::array<int32_t, 4> gauges) {
+    if (book.FindOwn(id) < 0) {
+        std::vector<uint8_t> m(160, 0);
+        m[0] = static_cast<uint8_t>(m.size());
+        m[1] = 161;
+        m[2] = 1;
+        std::memcpy(&m[3], &id, sizeof id);
+        book.Apply(m.data(), m.size(), -1);
     }
-    std::vector<std::pair<int32_t, std::array<int32_t, 4>>> pets;
-};
+    const int i = book.FindOwn(id);
+    ASSERT_GE(i, 0);
+    PetRecord& pet = book.At(i);
+    pet.hp = gauges[0];
+    pet.hpMax = gauges[1];
+    pet.mp = gauges[2];
+    pet.mpMax = gauges[3];
+}
 
 }  // namespace
 
@@ -95,10 +96,6 @@ struct WindowSlotOf<FakeProgressBar> {
 template <>
 struct WindowSlotOf<FakeTalk> {
     static constexpr WindowSlot value = WindowSlot::kTalkWnd;
-};
-template <>
-struct WindowSlotOf<FakeSheet> {
-    static constexpr WindowSlot value = WindowSlot::kPersonWnd;
 };
 
 namespace {
@@ -232,15 +229,7 @@ TEST_F(FrameSteps, AWindowIsHoveredEveryFrameOnceTheMouseRestsPast200Ms) {
     }
 }
 
-TEST_F(FrameSteps, PetBarsFollowTheSheetsRecordsOfTheSummonedPets) {
-    WindowFactory& saved = ConnectedWindowFactory();
-    PetFactory factory;
-    ConnectWindowFactory(factory);
-    struct Restore {
-        WindowFactory& f;
-        ~Restore() { ConnectWindowFactory(f); }
-    } restore{saved};
-
+TEST_F(FrameSteps, PetBarsFollowTheScreensRecordsOfTheSummonedPets) {
     hero_.petCount = 1;
     hero_.selectedPet = 0;
     hero_.pets[0].id = 0x4e21;
@@ -251,18 +240,18 @@ TEST_F(FrameSteps, PetBarsFollowTheSheetsRecordsOfTheSummonedPets) {
     // The HP bar's middle row.
     auto hpRow = [&] { return Area(px + 38, py + 2 + hud.bars[HudImages::kMyPetHp].full.GetH() / 2, hpFull, 1); };
 
-    // Without the sheet, or for a pet it does not list, no bars.
+    // For a pet the records do not list, no bars.
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 0);
-    game_->windows.Get<FakeSheet>();
+    KeepPet(game_->petBook, 0x4e20, {100, 100, 30, 60});
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 0);
 
-    factory.pets.push_back({0x4e21, {100, 100, 30, 60}});
+    KeepPet(game_->petBook, 0x4e21, {100, 100, 30, 60});
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 1);
     const std::vector<uint16_t> whole = hpRow();
-    factory.pets[0].second = {25, 100, 30, 60};
+    KeepPet(game_->petBook, 0x4e21, {25, 100, 30, 60});
     Frame();
     // A quarter of the bar is left; the rest shows what lies behind it.
     const std::vector<uint16_t> quarter = hpRow();
@@ -274,7 +263,7 @@ TEST_F(FrameSteps, PetBarsFollowTheSheetsRecordsOfTheSummonedPets) {
     // Every summoned pet the sheet holds is drawn; none while no pet index is current.
     hero_.petCount = 2;
     hero_.pets[1].id = 0x4e22;
-    factory.pets.push_back({0x4e22, {5, 10, 1, 1}});
+    KeepPet(game_->petBook, 0x4e22, {5, 10, 1, 1});
     Frame();
     EXPECT_EQ(game_->panels.petBarsDrawn, 2);
     for (int none : {-1, 99}) {

@@ -14,7 +14,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/gamelinks.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

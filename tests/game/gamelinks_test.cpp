@@ -11,7 +11,6 @@
 #include "core/shellscreens.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"

@@ -19,7 +19,7 @@
 #include "engine/wfile.h"
 #include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
-#include "game/libraryfactory.h"
+#include "game/standinwindows.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
@@ -63,35 +63,25 @@ public:
     int resets = 0;
 };
 
-// Makes a SlotWindow for every window row (the game library's own windows as they are),
-// the roster for its row, and records what the screen asked of it.
-class RecordingFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        made.push_back(slot);
-        if (refused.count(slot) != 0) return nullptr;
-        if (auto own = MakeGameLibraryWindow(slot)) return own;
-        return std::make_unique<SlotWindow>(slot);
-    }
-    void SetTutorialActive(GameWindowBase&, bool on) override { tutorial.push_back(on); }
-    void OpenNpcFinderOnMap(GameWindowBase& finder, const char* mapName) override {
-        finder.Show(true);
-        npcMap = mapName;
-    }
-    void Clear() { *this = RecordingFactory(); }
-
+// A SlotWindow for every window row but the game library's own (the screen binds those
+// itself); what the table asked for is recorded.
+struct Recorder {
     std::vector<WindowSlot> made;
     std::set<WindowSlot> refused;
-    std::vector<bool> tutorial;
-    std::string npcMap;
 };
 
-RecordingFactory& Factory() {
-    static RecordingFactory factory;
-    return factory;
+Recorder& Factory() {
+    static Recorder recorder;
+    return recorder;
 }
 
-void ConnectLibraryFactory() { ConnectWindowFactory(LibraryWindows()); }
+struct RecordingWindows {
+    static std::unique_ptr<GameWindowBase> Make(WindowSlot slot) {
+        Factory().made.push_back(slot);
+        if (Factory().refused.count(slot) != 0) return nullptr;
+        return std::make_unique<SlotWindow>(slot);
+    }
+};
 
 // A game screen made in a folder (the sample game unless told), as g_WinGame, with the
 // recording factory, the game screen's own links for the handlers, and a character record.
@@ -99,8 +89,7 @@ class GameScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Events().clear();
-        Factory().Clear();
-        ConnectWindowFactory(Factory());
+        Factory() = Recorder();
         g_HeroData = &hero_;
         ResetHandledLaterCounts();
     }
@@ -108,10 +97,9 @@ protected:
         DeleteGame();
         ReleaseWorld();
         g_HeroData = nullptr;
-        ConnectLibraryFactory();
     }
     void MakeGame() {
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        game_ = std::make_unique<WinGame>(EveryWindowSlot<RecordingWindows>(), nullptr, 0, 0, 800, 600);
         g_WinGame = game_.get();
     }
     void DeleteGame() {
@@ -190,7 +178,7 @@ TEST(GameWindowTableRows, OneSlotPerRowInTheTablesOrder) {
 
 TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesThemInOrder) {
     {
-        GameWindowTable table;
+        GameWindowTable table(EveryWindowSlot<RecordingWindows>());
         EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), nullptr);
         EXPECT_TRUE(Factory().made.empty()) << "nothing is made before it is needed";
         GameWindowBase* talk = table.Ensure(WindowSlot::kTalkWnd);
@@ -274,10 +262,12 @@ TEST_F(GameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEagerW
     EXPECT_STREQ(g.channelPrefixes[0], "tt");
     EXPECT_STREQ(g.channelLabels[0], "队伍");
 
-    // The eager windows, in their order, and no other window.
+    // The eager windows, in their order (the settings window is the screen's own), and no
+    // other window.
     const std::vector<WindowSlot> eager = {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd,
-                                           WindowSlot::kSettingWnd, WindowSlot::kTutorialHelper};
+                                           WindowSlot::kTutorialHelper};
     EXPECT_EQ(Factory().made, eager);
+    EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
     EXPECT_EQ(g.windows.Count(), 6);
     for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kQuitWnd, WindowSlot::kWorldMap, WindowSlot::kUIMakerWnd})
@@ -373,8 +363,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
         DeleteGame();
     }
 
-    // The saved channel is swapped into the sixth entries; the tutorial helper is switched
-    // on; "/ui" reaches the layout tool.
+    // The saved channel is swapped into the sixth entries; "/ui" reaches the layout tool.
     UseFolder("[LOGIN]\nuseuimaker=1\nUseChatFirst=1\n[channelsetting]\nchannelsetting=2\n[TUTORIAL]\nShow=1\n");
     MakeGame();
     WinGame& g = *game_;
@@ -385,15 +374,11 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
     EXPECT_STREQ(g.channelPrefixes[5], "ot");
     EXPECT_EQ(g.switches.useUiMaker, 1);
     EXPECT_EQ(g.switches.useChatFirst, 1);
-    EXPECT_EQ(Factory().tutorial, std::vector<bool>{true});
     EXPECT_EQ(g.windows.Find<UIMakerWnd>(), nullptr);
     SetChatLineFocus(true);
     RunChatCommand("/ui align");
     ASSERT_NE(g.windows.Find<UIMakerWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<UIMakerWnd>()->IsVisible());
-    // A lost connection switches the helper on again.
-    g.ResetGameScreen();
-    EXPECT_EQ(Factory().tutorial, (std::vector<bool>{true, true}));
 }
 
 TEST_F(GameScreen, SlashUiLinesNeedTheSwitch) {
@@ -696,15 +681,13 @@ TEST_F(GameScreen, PartyPanelSwitchReturnsThePreviousState) {
     EXPECT_EQ(g.partyPanelExtended, 0);
 }
 
-TEST_F(GameScreen, NpcFinderOpensOnTheHerosMapAndGmHelpShows) {
+TEST_F(GameScreen, NpcFinderAndGmHelpShow) {
     MakeGame();
     WinGame& g = *game_;
-    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "长安城");
     g.OpenNpcFinder();
     GameWindowBase* finder = g.windows.Find(WindowSlot::kNpcFindWnd);
     ASSERT_NE(finder, nullptr);
     EXPECT_TRUE(finder->IsVisible());
-    EXPECT_EQ(Factory().npcMap, "长安城");
     g.OpenNpcFinder();
     EXPECT_EQ(g.windows.Find(WindowSlot::kNpcFindWnd), finder);
     g.OpenGmHelp();

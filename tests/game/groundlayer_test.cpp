@@ -16,7 +16,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/groundcanvas.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

@@ -14,7 +14,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/hudbuttons.h"
-#include "game/libraryfactory.h"
 #include "game/minimap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
@@ -245,45 +244,47 @@ public:
     PlainWnd() : GameWindowBase(0, 0, 10, 10) {}
 };
 
-class HudFactory final : public WindowFactory {
+// The sheet takes the tab the screen asks for as it shows, as the character sheet does.
+class SheetWnd final : public GameWindowBase {
 public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        switch (slot) {
-        case WindowSlot::kSkillWnd: return std::make_unique<BarSkills>();
-        case WindowSlot::kPersonWnd:
-        case WindowSlot::kItemWnd:
-        case WindowSlot::kQuestWnd:
-        case WindowSlot::kFriendWnd:
-        case WindowSlot::kHelpWnd:
-        case WindowSlot::kGmHelpWnd:
-            return std::make_unique<PlainWnd>();
-        case WindowSlot::kWorldMap:
-            if (worldMap) return std::make_unique<PlainWnd>();
-            return nullptr;
-        default: return MakeGameLibraryWindow(slot);
+    SheetWnd() : GameWindowBase(0, 0, 10, 10) {}
+    void Show(bool on) override {
+        GameWindowBase::Show(on);
+        if (on && g_WinGame->sheetTabAsked >= 0) {
+            Tabs().push_back(g_WinGame->sheetTabAsked);
+            g_WinGame->sheetTabAsked = -1;
         }
     }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-    void ShowSheetTab(GameWindowBase& sheet, int tab) override {
-        tabs.push_back(tab);
-        sheet.Show(true);
+    static std::vector<int>& Tabs() {
+        static std::vector<int> tabs;
+        return tabs;
     }
-    std::vector<int> tabs;
-    bool worldMap = false;
 };
+
+std::unique_ptr<GameWindowBase> MakePlainWnd() { return std::make_unique<PlainWnd>(); }
+std::unique_ptr<GameWindowBase> MakeSheetWnd() { return std::make_unique<SheetWnd>(); }
+
+// The windows the buttons open: the skill bar's window and plain ones.
+WindowBindings HudWindows() {
+    WindowBindings b;
+    b.BindSkillWindow<BarSkills>();
+    b.Bind(WindowSlot::kPersonWnd, &MakeSheetWnd);
+    for (WindowSlot slot : {WindowSlot::kItemWnd, WindowSlot::kQuestWnd, WindowSlot::kFriendWnd,
+                            WindowSlot::kHelpWnd, WindowSlot::kGmHelpWnd})
+        b.Bind(slot, &MakePlainWnd);
+    return b;
+}
 
 class HudScreen : public WorldScreenTest {
 protected:
     HudScreen() : WorldScreenTest(70000) {}
     void SetUp() override {
-        ConnectWindowFactory(factory_);
         ConnectSkillSlots(slots_);
         ResetSession();
         g_ClientConfig.local_action = 1;
         hero_.mp = 50;
         hero_.spellPoints = 50;
-        MakeScreen();
+        MakeScreen(HudWindows());
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
@@ -297,10 +298,9 @@ protected:
         StackHideAll(ActiveWindowStack());
         ActiveWindowStack().Clear();
         RemoveWorld();
-        ConnectWindowFactory(LibraryWindows());
     }
     HudButtons& Hud() { return *game_->hudButtons; }
-    BarSkills& Skills() { return *dynamic_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
+    BarSkills& Skills() { return *static_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
     GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
     bool Shown(WindowSlot slot) {
         GameWindowBase* w = Window(slot);
@@ -323,7 +323,6 @@ protected:
         ASSERT_EQ(Click(r.x + r.width / 2, r.y + r.height / 2), 1) << k;
     }
 
-    HudFactory factory_;
     RecordingSkillSlots slots_;
 };
 
@@ -433,6 +432,7 @@ TEST_F(HudScreen, WindowButtonsToggleTheirWindows) {
 }
 
 TEST_F(HudScreen, SheetButtonsOpenTheirTabAndCloseTheSheet) {
+    SheetWnd::Tabs().clear();
     ClickWindowButton(HudButtons::kCharacter);
     EXPECT_TRUE(Shown(WindowSlot::kPersonWnd));
     // The pets button while the sheet shows: it closes; again: it opens on the pets tab.
@@ -442,7 +442,7 @@ TEST_F(HudScreen, SheetButtonsOpenTheirTabAndCloseTheSheet) {
     EXPECT_TRUE(Shown(WindowSlot::kPersonWnd));
     ClickWindowButton(HudButtons::kTribe);
     ClickWindowButton(HudButtons::kTribe);
-    EXPECT_EQ(factory_.tabs, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(SheetWnd::Tabs(), (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(HudScreen, QuestButtonAsksForTheListOnlyWhenOpening) {
@@ -507,11 +507,12 @@ TEST_F(HudScreen, MinimapButtonsStepThroughHalfStrengthAndHidden) {
 }
 
 TEST_F(HudScreen, WorldMapButtonCopesWithAMissingWindow) {
+    game_->windows.Bind(WindowSlot::kWorldMap, nullptr);
     game_->cursor.SetMode(57);
     ClickSecondary(HudButtons::kWorldMapButton);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_EQ(Window(WindowSlot::kWorldMap), nullptr);
-    factory_.worldMap = true;
+    game_->windows.Bind(WindowSlot::kWorldMap, &MakePlainWnd);
     Hud().OnWorldMapButton();
     EXPECT_TRUE(Shown(WindowSlot::kWorldMap));
 }

@@ -17,7 +17,6 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/gamewindowtable.h"
-#include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -27,6 +26,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "standinwindows.h"
 #include "worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
@@ -56,14 +56,8 @@ public:
 };
 
 // The game library's own windows, and a counting window for every other slot.
-class CountingFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (auto own = MakeGameLibraryWindow(slot)) return own;
-        return std::make_unique<CountingWindow>();
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+struct CountingWindows {
+    static std::unique_ptr<GameWindowBase> Make(WindowSlot) { return std::make_unique<CountingWindow>(); }
 };
 
 PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
@@ -75,10 +69,8 @@ class MouseRouting : public WorldScreenTest {
 protected:
     MouseRouting() : WorldScreenTest(kStart) {}
     void SetUp() override {
-        static CountingFactory factory;
-        ConnectWindowFactory(factory);
         ResetSession();
-        MakeScreen();
+        MakeScreen(EveryWindowSlot<CountingWindows>());
         game_->Show(true);
         PlaceHero();
     }
@@ -86,7 +78,6 @@ protected:
         RemoveWorld();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        ConnectWindowFactory(LibraryWindows());
     }
     // A point on a person's figure.
     PackedPoint On(const Person* p) {

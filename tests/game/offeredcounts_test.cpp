@@ -8,28 +8,8 @@
 
 #include "game/bag.h"
 #include "game/offeredcounts.h"
-#include "ui/gamewindow.h"
 
 namespace {
-
-// A give or trade window of six rows with their typed amounts.
-class OfferWindow final : public GameWindowBase, public OfferedItems {
-public:
-    explicit OfferWindow(Limit limit) : GameWindowBase(0, 0, 10, 10), limit_(limit) {}
-    Limit OfferLimit() const override { return limit_; }
-    int32_t OfferedItemId(int row) const override { return ids[row]; }
-    int32_t OfferedAmount(int row) const override { return amounts[row]; }
-    void SetOfferedAmount(int row, int32_t amount) override {
-        amounts[row] = amount;
-        rewritten.push_back(row);
-    }
-    int32_t ids[kRows] = {};
-    int32_t amounts[kRows] = {};
-    std::vector<int> rewritten;
-
-private:
-    Limit limit_;
-};
 
 class OfferedCounts : public ::testing::Test {
 protected:
@@ -39,15 +19,20 @@ protected:
         s.count = count;
         std::strncpy(s.name, name, sizeof s.name - 1);
     }
-    void Stack(std::initializer_list<GameWindowBase*> frontFirst) {
-        stack_.Clear();
-        for (GameWindowBase* w : frontFirst) stack_.entries[stack_.count++] = w;
+    // The offers in the order the frame walks them (the backmost window first).
+    void Refresh(std::initializer_list<ItemOffer*> backFirst) {
+        StartOfferedCounts(bag_);
+        for (ItemOffer* o : backFirst) TakeOffer(bag_, *o);
+    }
+    std::vector<int> Cut(const ItemOffer& o) {
+        std::vector<int> rows;
+        for (int r = 0; r < ItemOffer::kRows; ++r)
+            if (o.cut[r]) rows.push_back(r);
+        return rows;
     }
     Bag bag_;
-    OpenWindowStack stack_;
-    OfferWindow give_{OfferedItems::Limit::kStackTotal};
-    OfferWindow trade_{OfferedItems::Limit::kNotOffered};
-    GameWindowBase other_{0, 0, 10, 10};
+    ItemOffer give_{ItemOffer::Limit::kStackTotal};
+    ItemOffer trade_{ItemOffer::Limit::kNotOffered};
 };
 
 }  // namespace
@@ -57,23 +42,22 @@ TEST_F(OfferedCounts, EverySlotStartsFromItsCountAndLosesWhatIsOffered) {
     Put(5, 200, 1, "剑");
     Put(30, 300, 9, "石");
     bag_.slots[40].count = 4;  // an emptied slot keeps its count
-    trade_.ids[0] = 100;
-    trade_.amounts[0] = 7;
-    trade_.ids[1] = 200;  // a single item is not counted
-    trade_.amounts[1] = 1;
-    trade_.ids[2] = 999;  // an id the bag lacks is skipped
-    trade_.amounts[2] = 5;
-    trade_.ids[3] = 300;  // an empty box is 0
-    Stack({&other_, &trade_});
-    RefreshOfferedCounts(bag_, stack_);
+    trade_.itemId[0] = 100;
+    trade_.amount[0] = 7;
+    trade_.itemId[1] = 200;  // a single item is not counted
+    trade_.amount[1] = 1;
+    trade_.itemId[2] = 999;  // an id the bag lacks is skipped
+    trade_.amount[2] = 5;
+    trade_.itemId[3] = 300;  // an empty box is 0
+    Refresh({&trade_});
     EXPECT_EQ(bag_.slots[0].countNotOffered, 13);
     EXPECT_EQ(bag_.slots[5].countNotOffered, 1);
     EXPECT_EQ(bag_.slots[30].countNotOffered, 9);
     EXPECT_EQ(bag_.slots[40].countNotOffered, 4);
-    EXPECT_TRUE(trade_.rewritten.empty());
+    EXPECT_TRUE(Cut(trade_).empty());
     // The next frame starts again from the counts.
-    trade_.amounts[0] = 2;
-    RefreshOfferedCounts(bag_, stack_);
+    trade_.amount[0] = 2;
+    Refresh({&trade_});
     EXPECT_EQ(bag_.slots[0].countNotOffered, 18);
 }
 
@@ -96,13 +80,14 @@ TEST_F(OfferedCounts, AmountsAreCutToWhatEachWindowMayGive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        give_.ids[0] = trade_.ids[0] = 100;
-        give_.amounts[0] = c.giveAmount;
-        trade_.amounts[0] = c.tradeAmount;
-        Stack({&trade_, &give_});
-        RefreshOfferedCounts(bag_, stack_);
-        EXPECT_EQ(give_.amounts[0], c.giveAfter);
-        EXPECT_EQ(trade_.amounts[0], c.tradeAfter);
+        give_.itemId[0] = trade_.itemId[0] = 100;
+        give_.amount[0] = c.giveAmount;
+        trade_.amount[0] = c.tradeAmount;
+        Refresh({&give_, &trade_});
+        EXPECT_EQ(give_.amount[0], c.giveAfter);
+        EXPECT_EQ(trade_.amount[0], c.tradeAfter);
+        EXPECT_EQ(give_.cut[0], c.giveAfter != c.giveAmount);
+        EXPECT_EQ(trade_.cut[0], c.tradeAfter != c.tradeAmount);
         EXPECT_EQ(bag_.slots[0].countNotOffered, c.notOffered);
     }
 }

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "game/gamewindowtable.h"
-#include "game/libraryfactory.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
+#include "standinwindows.h"
 #include "worldscreen.h"
 
 namespace optionstest {
@@ -31,14 +31,8 @@ public:
     int shows = 0;
 };
 
-class StandInFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (auto own = MakeGameLibraryWindow(slot)) return own;
-        return std::make_unique<StandInWindow>();
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
+struct StandInWindows {
+    static std::unique_ptr<GameWindowBase> Make(WindowSlot) { return std::make_unique<StandInWindow>(); }
 };
 
 inline PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
@@ -47,10 +41,8 @@ class OptionsScreen : public WorldScreenTest {
 protected:
     OptionsScreen() : WorldScreenTest(60000) {}
     void SetUp() override {
-        static StandInFactory factory;
-        ConnectWindowFactory(factory);
         ResetSession();
-        MakeScreen();
+        MakeScreen(EveryWindowSlot<StandInWindows>());
         game_->Show(true);
         PlaceHero();
         others_ = game_->windows.Find<OthersWnd>();
@@ -60,7 +52,6 @@ protected:
     }
     void TearDown() override {
         RemoveWorld();
-        ConnectWindowFactory(LibraryWindows());
     }
     std::vector<std::string> Commands() {
         std::vector<std::string> taken;

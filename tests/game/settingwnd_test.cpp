@@ -12,7 +12,6 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/gamelinks.h"
-#include "game/libraryfactory.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "optionsscreen.h"

@@ -13,7 +13,6 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/keyboard.h"
-#include "game/libraryfactory.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -80,15 +79,6 @@ public:
     int dragTable = 0;
 };
 
-class SkillFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (slot == WindowSlot::kSkillWnd) return std::make_unique<FakeSkillWindow>();
-        return MakeGameLibraryWindow(slot);
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase&, const char*) override {}
-};
 
 using Lines = std::vector<std::string>;
 
@@ -96,16 +86,14 @@ class SkillCast : public WorldScreenTest {
 protected:
     SkillCast() : WorldScreenTest(kStart) {}
     void SetUp() override {
-        static SkillFactory factory;
-        ConnectWindowFactory(factory);
         ResetSession();
         g_ClientConfig.local_action = 0;
         hero_.mp = 100;
-        MakeScreen();
+        MakeScreen(WindowBindings().BindSkillWindow<FakeSkillWindow>());
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        skills_ = dynamic_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
+        skills_ = static_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
         ForgetShown();
         SentCommandLines().clear();
     }
@@ -114,7 +102,6 @@ protected:
         SetChatLineFocus(false);
         ActiveWindowStack().Clear();
         RemoveWorld();
-        ConnectWindowFactory(LibraryWindows());
         // A test's own recorder goes with it.
         static RecordingSkillSlots noSkills;
         ConnectSkillSlots(noSkills);

@@ -12,7 +12,6 @@
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
@@ -40,8 +39,8 @@ protected:
         g_NetClient = &client_;
     }
     // The screen; what it writes from here on ("kq.ini" tips) goes to the test's folder.
-    void MakeScreen() {
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+    void MakeScreen(const WindowBindings& windows = WindowBindings()) {
+        game_ = std::make_unique<WinGame>(windows, nullptr, 0, 0, 800, 600);
         g_WinGame = game_.get();
         folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
     }

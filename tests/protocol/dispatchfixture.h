@@ -10,7 +10,6 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "game/bag.h"
-#include "game/libraryfactory.h"
 #include "game/skillslotsfake.h"
 #include "game/wingame.h"
 #include "model/herodata.h"

@@ -9,7 +9,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/cursor.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/netclient.h"
 #include "screens/loginscreens.h"

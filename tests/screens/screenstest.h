@@ -5,7 +5,6 @@
 
 #include "core/shellscreens.h"
 #include "game/gamelinks.h"
-#include "game/libraryfactory.h"
 #include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "support/netfakes.h"

@@ -222,7 +222,7 @@ TEST(TooltipDrawTest, HoveringABagItemAsksForTheEquippedDescription) {
     WCanvas canvas(800, 600);
     TooltipBox tip(nullptr, 0, 0, 0, 0);
     BagWindow bag;
-    tip.SetHoverSource(&bag);
+    tip.SetHoverOwner(&bag);
     tip.subject = 5;
     tip.Draw(&canvas);
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc 2\r\n"});

@@ -28,6 +28,7 @@ PersonWnd::PersonWnd()
       loading_(std::make_unique<WindowPackScope>("person")),
       close_(std::make_unique<ImageButton>(this, 253, 15, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0)),
       character_(this),
+      pets_(g_WinGame->petBook),
       tribe_(this) {
     close_->SetImage("menu/share/close.tca");
     close_->SetTooltip("关闭");
@@ -59,6 +60,12 @@ void PersonWnd::Show(bool on) {
         ShowTipPersonWindow();
         PlaySoundEffect(kSoundWindowOpen);
         RefreshTabButtons(tab);
+        // Shown by a key or a HUD button: on the tab it asked for.
+        if (g_WinGame != nullptr && g_WinGame->sheetTabAsked >= 0) {
+            const int32_t asked = g_WinGame->sheetTabAsked;
+            g_WinGame->sheetTabAsked = -1;
+            SelectTab(asked);
+        }
         return;
     }
     character_.OnHide();

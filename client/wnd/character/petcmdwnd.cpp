@@ -22,7 +22,7 @@
 #include "ui/gamescreenparts.h"
 #include "ui/noticebox.h"
 #include "wnd/character/personwnd.h"
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 #include "world/person.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 
 namespace {
 

@@ -54,7 +54,7 @@ const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
     {185, 430, 44, 17, "确定"}, {236, 430, 44, 17, "取消"}, {121, 113, 18, 16, "<"}, {143, 113, 18, 16, ">"},
 };
 
-PetsTab::PetsTab() : nameBox(nullptr, 19, 79, 72, 12, 1) { nameBox.SetMaxValue(12); }
+PetsTab::PetsTab(PetBook& records) : book(records), nameBox(nullptr, 19, 79, 72, 12, 1) { nameBox.SetMaxValue(12); }
 PetsTab::~PetsTab() = default;
 
 void PetsTab::Reset() {

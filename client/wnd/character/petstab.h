@@ -7,7 +7,7 @@
 #include "model/herodata.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 
 // The pets the client knows of (the own ones, the trade partner's and the shop's, from
 // message 161) and the character sheet's pets tab, which shows the own ones. The sheet
@@ -29,7 +29,8 @@ public:
     };
     static const ButtonPlace kButtons[kButtonCount];
 
-    PetsTab();
+    // The records are the game screen's (the HUD's pet bars read them too).
+    explicit PetsTab(PetBook& records);
     ~PetsTab() override;
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
@@ -65,7 +66,7 @@ public:
     // The row of the pet list under a window-relative point, or -1.
     int RowAt(int wx, int wy) const;
 
-    PetBook book;
+    PetBook& book;
     int32_t selected = -1;
     int32_t firstRow = 0;
     std::time_t stamps[PetBook::kOwn] = {};

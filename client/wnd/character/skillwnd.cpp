@@ -115,6 +115,7 @@ void TargetWord(const Person& p, char* out, size_t size) {
 }  // namespace
 
 SkillWnd::SkillWnd() : GameWindowBase(0, 0, 276, 480) {
+    tooltipSource = this;
     LoadImages();
     Reset(0);
 }

@@ -1,5 +1,6 @@
 #include "wnd/guide/npcfindwnd.h"
 
+#include "model/herodata.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -26,7 +27,7 @@ int NpcFindWnd::Reset(int unused) {
 
 void NpcFindWnd::Search(const char* areaName) { CopyGbkText(area_, sizeof area_, areaName); }
 
-void NpcFindWnd::OpenOnMap(const char* mapName) {
-    Show(true);
-    Search(mapName);
+void NpcFindWnd::Show(bool on) {
+    PackWindow::Show(on);
+    if (on) Search(g_HeroData != nullptr ? g_HeroData->mapName : "");
 }

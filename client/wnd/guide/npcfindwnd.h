@@ -15,10 +15,10 @@ public:
 
     int Reset(int unused) override;
 
-    // Opens the finder on the area of that name (the hero's map).
+    // Shown, the finder opens on the hero's map.
+    void Show(bool on) override;
+    // Opens the finder on the area of that name.
     void Search(const char* areaName);
-    // Shows the finder opened on a map's name: what the HUD's finder button does.
-    void OpenOnMap(const char* mapName);
     const char* Area() const { return area_; }
 
     int32_t tab = 0;     // 0 NPCs, 1 map exits, 2 text search

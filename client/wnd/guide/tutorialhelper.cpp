@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "ui/tooltip.h"
 #include "wnd/itemtext.h"
@@ -25,6 +26,11 @@ void TutorialHelper::SetActive(bool on) {
     y = kY;
     state = on ? kActive : kInactive;
     dragging = 0;
+}
+
+int TutorialHelper::Reset(int) {
+    if (g_WinGame != nullptr && g_WinGame->tutorialShow == 1) SetActive(true);
+    return 1;
 }
 
 void TutorialHelper::Show(bool on) {

@@ -33,6 +33,8 @@ public:
     bool IsVisible() override { return state != kActive && state != kInactive; }
     // While active: shows or hides its hint. Never stacked.
     void Show(bool on) override;
+    // The game screen was reset: back on when the tutorial is switched on ("kq.ini").
+    int Reset(int unused) override;
     // A press on the figure starts a drag of it.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;

@@ -142,15 +142,23 @@ void ExchangeWnd::MarkPartnerPet(int index, bool marked) {
     dirty = 1;
 }
 
-int32_t ExchangeWnd::OfferedItemId(int row) const { return row >= 0 && row < kOwnSlots ? slots[row].itemId : 0; }
+static_assert(ExchangeWnd::kOwnSlots == ItemOffer::kRows, "one offer row per own slot");
 
-int32_t ExchangeWnd::OfferedAmount(int row) const {
-    return row >= 0 && row < kOwnSlots ? std::atoi(countBoxes[row]->GetText()) : 0;
+ItemOffer ExchangeWnd::Offer() const {
+    ItemOffer offer;
+    offer.limit = ItemOffer::Limit::kNotOffered;
+    for (int row = 0; row < ItemOffer::kRows; ++row) {
+        offer.itemId[row] = slots[row].itemId;
+        offer.amount[row] = std::atoi(countBoxes[row]->GetText());
+    }
+    return offer;
 }
 
-void ExchangeWnd::SetOfferedAmount(int row, int32_t amount) {
-    if (row < 0 || row >= kOwnSlots) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", amount);
-    countBoxes[row]->SetText(text);
+void ExchangeWnd::ShowCutAmounts(const ItemOffer& offer) {
+    for (int row = 0; row < ItemOffer::kRows; ++row) {
+        if (!offer.cut[row]) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", offer.amount[row]);
+        countBoxes[row]->SetText(text);
+    }
 }

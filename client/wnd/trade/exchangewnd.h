@@ -13,7 +13,7 @@
 // The trade between two players: six item slots, money and up to three pets on each side,
 // the own offer built here and locked with the confirm tick, the partner's as the server
 // reports it. The server runs the trade; every decision leaves as an "exchange" line.
-class ExchangeWnd : public PackWindow, public OfferedItems {
+class ExchangeWnd : public PackWindow {
 public:
     static constexpr int kSlots = 12;       // 0-5 the own offer, 6-11 the partner's
     static constexpr int kOwnSlots = 6;
@@ -49,11 +49,10 @@ public:
     // Empties both offers, the partner money, the offer flags and the boxes.
     void ClearOffer();
 
-    // The own offer's six slots as the frame's offer check reads them.
-    Limit OfferLimit() const override { return Limit::kNotOffered; }
-    int32_t OfferedItemId(int row) const override;
-    int32_t OfferedAmount(int row) const override;
-    void SetOfferedAmount(int row, int32_t amount) override;
+    // The own offer's six slots as the frame's offer check reads them, and the boxes of the
+    // amounts it cut down rewritten ("%d").
+    ItemOffer Offer() const;
+    void ShowCutAmounts(const ItemOffer& offer);
     // The index of the partner's pet with this id, -1 when it is not offered.
     int FindPet(int32_t petId) const;
     // One of the hero's pets changed (the pet handler of the character sheet, which holds

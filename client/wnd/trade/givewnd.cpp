@@ -61,15 +61,23 @@ void GiveWnd::OpenFor(const Person& person) {
     CopyGbkText(targetName, sizeof targetName, name);
 }
 
-int32_t GiveWnd::OfferedItemId(int row) const { return row >= 0 && row < kSlots ? slots[row].itemId : 0; }
+static_assert(GiveWnd::kSlots == ItemOffer::kRows, "one offer row per slot");
 
-int32_t GiveWnd::OfferedAmount(int row) const {
-    return row >= 0 && row < kSlots ? std::atoi(countBoxes[row]->GetText()) : 0;
+ItemOffer GiveWnd::Offer() const {
+    ItemOffer offer;
+    offer.limit = ItemOffer::Limit::kStackTotal;
+    for (int row = 0; row < ItemOffer::kRows; ++row) {
+        offer.itemId[row] = slots[row].itemId;
+        offer.amount[row] = std::atoi(countBoxes[row]->GetText());
+    }
+    return offer;
 }
 
-void GiveWnd::SetOfferedAmount(int row, int32_t amount) {
-    if (row < 0 || row >= kSlots) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", amount);
-    countBoxes[row]->SetText(text);
+void GiveWnd::ShowCutAmounts(const ItemOffer& offer) {
+    for (int row = 0; row < ItemOffer::kRows; ++row) {
+        if (!offer.cut[row]) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", offer.amount[row]);
+        countBoxes[row]->SetText(text);
+    }
 }

@@ -12,7 +12,7 @@ class Person;
 
 // Gives items and money to a player or an NPC without a trade: six item slots filled from
 // the bag, their counts and a money box.
-class GiveWnd : public PackWindow, public OfferedItems {
+class GiveWnd : public PackWindow {
 public:
     static constexpr int kSlots = 6;
     static constexpr int kNameBytes = 40;
@@ -37,11 +37,10 @@ public:
     // Empties the six slots and their count boxes.
     void ClearSlots();
 
-    // The six slots as the frame's offer check reads them.
-    Limit OfferLimit() const override { return Limit::kStackTotal; }
-    int32_t OfferedItemId(int row) const override;
-    int32_t OfferedAmount(int row) const override;
-    void SetOfferedAmount(int row, int32_t amount) override;
+    // The six slots as the frame's offer check reads them, and the boxes of the
+    // amounts it cut down rewritten ("%d").
+    ItemOffer Offer() const;
+    void ShowCutAmounts(const ItemOffer& offer);
 
     int32_t targetIsPlayer = 0;
     int32_t target = 0;

@@ -42,7 +42,10 @@ void AskDescription(BagSlot& item) {
 
 }  // namespace
 
-ItemWnd::ItemWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+ItemWnd::ItemWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    tooltipSource = this;
+    Reset(0);
+}
 
 int ItemWnd::Reset(int unused) {
     PackWindow::Reset(unused);

@@ -1,14 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "game/craftmaterials.h"
 #include "game/gamewindowtable.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
 // The crafting window an NPC opens, with the three extra material slots the player fills
 // from the bag.
-class MakeWnd : public PackWindow, public CraftMaterials {
+class MakeWnd : public PackWindow {
 public:
     static constexpr int kExtraSlots = 3;
 
@@ -29,7 +28,7 @@ public:
     bool SendRateQuery();
     // An item left the bag: the first extra slot holding it is emptied (id, count and
     // text) and the rate asked again. False when no slot held it.
-    bool RemoveExtraMaterial(int32_t itemId) override;
+    bool RemoveExtraMaterial(int32_t itemId);
 
     MaterialSlot extra[kExtraSlots];
 };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "charfixture.h"
-#include "game/libraryfactory.h"
 #include "support/sentlines.h"
 #include "wnd/character/hairchangewnd.h"
 

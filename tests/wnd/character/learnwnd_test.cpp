@@ -6,7 +6,6 @@
 
 #include "core/formulas.h"
 #include "charfixture.h"
-#include "game/libraryfactory.h"
 #include "support/sentlines.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/windowkit.h"

@@ -8,7 +8,6 @@
 #include "core/appfonts.h"
 #include "charfixture.h"
 #include <random>
-#include "game/libraryfactory.h"
 #include "wnd/character/lookwnd.h"
 
 using charfix::At;

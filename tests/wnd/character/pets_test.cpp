@@ -14,7 +14,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -30,7 +29,7 @@
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/character/petqualitywnd.h"
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 #include "wnd/character/petstab.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "core/globals.h"
 #include "engine/wapp.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

@@ -13,7 +13,6 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/hotkeybar.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

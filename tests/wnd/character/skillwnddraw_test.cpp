@@ -9,7 +9,6 @@
 #include "charfixture.h"
 #include "engine/wfile.h"
 #include "game/gameview.h"
-#include "game/libraryfactory.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "ui/tooltip.h"

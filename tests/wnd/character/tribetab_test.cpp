@@ -2,7 +2,6 @@
 // member ordering, the applicants, the sub-tab requests, the rank and action menus with
 // their confirmations, and a bounded random run of 149 through the dispatcher.
 #include "core/shellscreens.h"
-#include "game/libraryfactory.h"
 #include "sheetfixture.h"
 
 #include "game/gamewindowtable.h"
@@ -63,15 +62,7 @@ std::vector<uint8_t> Status(uint8_t positionCode, const char* name = "青龙 部
 }
 
 // The tribe window stands in as a plain window: the long records only ask whether it exists.
-class OrgStandInFactory final : public WindowFactory {
-public:
-    std::unique_ptr<GameWindowBase> Make(WindowSlot slot) override {
-        if (slot == WindowSlot::kOrgWnd) return std::make_unique<GameWindowBase>(0, 0, 10, 10);
-        return MakeGameLibraryWindow(slot);
-    }
-    void SetTutorialActive(GameWindowBase&, bool) override {}
-    void OpenNpcFinderOnMap(GameWindowBase& finder, const char*) override { finder.Show(true); }
-};
+std::unique_ptr<GameWindowBase> MakeOrgStandIn() { return std::make_unique<GameWindowBase>(0, 0, 10, 10); }
 
 class TribeTabTest : public SheetTest {
 protected:
@@ -91,14 +82,7 @@ protected:
     PackedPoint Row(int k) { return At(60, 330 + 18 * k + 5); }
     MessageWnd& Box() { return game_->windows.Get<MessageWnd>(); }
 
-    void TearDown() override {
-        ConnectWindowFactory(previous_);
-        SheetTest::TearDown();
-    }
-
     CharacterWindows links_;
-    WindowFactory& previous_ = ConnectedWindowFactory();
-    OrgStandInFactory orgFactory_;
 };
 
 }  // namespace
@@ -347,7 +331,7 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     longForm[3] = static_cast<uint8_t>(n >> 8);
     links_.HandleCharacterMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 0);
-    ConnectWindowFactory(orgFactory_);
+    game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
     ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
     links_.HandleCharacterMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 9);
@@ -383,7 +367,7 @@ TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
             record[idAt + 1] = record[idAt + 2 < size ? idAt + 2 : idAt + 1] = 0;
         }
         if (round == 2000) {
-            ConnectWindowFactory(orgFactory_);
+            game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
             game_->windows.Ensure(WindowSlot::kOrgWnd);
         }
         links_.HandleCharacterMessage(record.data(), record.size());

@@ -3,6 +3,7 @@
 // fade, the casting bar, the NPC finder and the tutorial helper with its tips.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -13,6 +14,7 @@
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
+#include "model/herodata.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
 #include "wnd/guide/bookwnd.h"
@@ -184,14 +186,24 @@ TEST_F(GuideWindows, TheCastingBarIsClearedWhenItHides) {
 }
 
 TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
+    HeroData hero;
+    g_HeroData = &hero;
     NpcFindWnd finder;
-    finder.OpenOnMap("长安城");
+    std::snprintf(hero.mapName, sizeof hero.mapName, "%s", "长安城");
+    finder.Show(true);
     EXPECT_TRUE(finder.IsVisible());
     EXPECT_STREQ(finder.Area(), "长安城");
-    finder.OpenOnMap("一个名字非常长的地图名字");
+    finder.Show(false);
+    std::snprintf(hero.mapName, sizeof hero.mapName, "%s", "一个名字非常长的地图名字");
+    finder.Show(true);
     EXPECT_LE(std::strlen(finder.Area()), static_cast<size_t>(NpcFindWnd::kAreaBytes));
     finder.Reset(0);
     EXPECT_FALSE(finder.IsVisible());
+    // Without a character record the search is empty.
+    g_HeroData = nullptr;
+    finder.Show(true);
+    EXPECT_STREQ(finder.Area(), "");
+    finder.Reset(0);
 }
 
 TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "net/laterhandlers.h"
 #include "support/tempdir.h"

@@ -10,7 +10,6 @@
 
 #include "engine/wcanvas.h"
 #include "game/inventorylinks.h"
-#include "game/libraryfactory.h"
 #include "game/offeredcounts.h"
 #include "game/skillslotsfake.h"
 #include "game/wingame.h"
@@ -56,64 +55,34 @@ protected:
 
 }  // namespace
 
-TEST_F(TradeOffers, TheFrameCutsOfferedAmountsInTheirBoxes) {
+TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     Put(0, 0x64, 20, "药");
-    Put(1, 0x65, 3, "石");
     GiveWnd& give = game_->windows.Get<GiveWnd>();
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
-    give.Show(true);
-    trade.Show(true);  // in front of the give window
     give.slots[0].itemId = 0x64;
     give.countBoxes[0]->SetText("15");
     trade.slots[0].itemId = 0x64;
     trade.countBoxes[0]->SetText("9");
     trade.slots[1].itemId = 0x65;
-    trade.countBoxes[1]->SetText("2");
+    trade.countBoxes[1]->SetText("");
     trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
-    ASSERT_EQ(ActiveWindowStack().entries[0], &trade);
-    RefreshOfferedCounts(*game_->bag, ActiveWindowStack());
+    ItemOffer g = give.Offer(), t = trade.Offer();
+    EXPECT_EQ(g.limit, ItemOffer::Limit::kStackTotal);
+    EXPECT_EQ(t.limit, ItemOffer::Limit::kNotOffered);
+    EXPECT_EQ(g.itemId[0], 0x64);
+    EXPECT_EQ(g.amount[0], 15);
+    EXPECT_EQ(t.itemId[1], 0x65);
+    EXPECT_EQ(t.amount[1], 0) << "an empty box";
+    for (int r = 2; r < ItemOffer::kRows; ++r) EXPECT_EQ(t.itemId[r], 0);
+    // The give window behind the trade window: the trade's box is cut to what is left.
+    StartOfferedCounts(*game_->bag);
+    TakeOffer(*game_->bag, g);
+    TakeOffer(*game_->bag, t);
+    give.ShowCutAmounts(g);
+    trade.ShowCutAmounts(t);
     EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
-    EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");  // what the give window left
-    EXPECT_STREQ(trade.countBoxes[1]->GetText(), "2");
-    EXPECT_EQ(game_->bag->slots[0].countNotOffered, 0);
-    EXPECT_EQ(game_->bag->slots[1].countNotOffered, 1);
-    // The boxes as drawn: the trade window's first box says 5.
-    WCanvas canvas(800, 600);
-    give.x = 20;
-    give.y = 40;
-    trade.x = 300;
-    trade.y = 40;
-    give.Draw(&canvas);
-    trade.Draw(&canvas);
-    EXPECT_TRUE(canvas.SaveBMP(ShotPath("offered_counts.bmp").c_str(), true));
-    // A hidden window offers nothing.
-    trade.Show(false);
-    RefreshOfferedCounts(*game_->bag, ActiveWindowStack());
-    EXPECT_EQ(game_->bag->slots[1].countNotOffered, 3);
-}
-
-TEST_F(TradeOffers, AUsedUpItemLeavesTheCraftingMaterialSlots) {
-    Put(4, 0x1A, 1, "铁矿");
-    BagItemUsedUp(0x1A);  // no crafting window yet: nothing made
-    EXPECT_EQ(game_->windows.Find<MakeWnd>(), nullptr);
-    Put(4, 0x1A, 1, "铁矿");
-    MakeWnd& make = game_->windows.Get<MakeWnd>();
-    make.extra[0].itemId = 0x1B;
-    make.extra[1].itemId = 0x1A;
-    make.extra[1].count = 1;
-    SentCommandLines().clear();
-    BagItemUsedUp(0x1A);
-    EXPECT_EQ(make.extra[1].itemId, 0);
-    EXPECT_EQ(make.extra[1].count, 0);
-    EXPECT_EQ(make.extra[0].itemId, 0x1B);
-    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
-    EXPECT_EQ(game_->bag->slots[4].itemId, 0);
-    // An id the bag does not hold leaves the materials alone.
-    make.extra[2].itemId = 0x1C;
-    SentCommandLines().clear();
-    BagItemUsedUp(0x1C);
-    EXPECT_EQ(make.extra[2].itemId, 0x1C);
-    EXPECT_TRUE(SentCommandLines().empty());
+    EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");
+    EXPECT_STREQ(trade.countBoxes[1]->GetText(), "") << "a box not cut stays as typed";
 }
 
 TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "support/tempdir.h"

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "game/libraryfactory.h"
 #include "game/wingame.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"

@@ -1,4 +1,4 @@
-#include "app/chatmenulinks.h"
+#include "gamescreen/chatmenulinks.h"
 
 #include "core/globals.h"
 #include "game/gamewindowtable.h"

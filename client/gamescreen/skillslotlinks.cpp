@@ -1,4 +1,4 @@
-#include "app/skillslotlinks.h"
+#include "gamescreen/skillslotlinks.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "wnd/character/petrecords.h"
+#include "game/petrecords.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,0 +1,372 @@
+// The program's game screen: every window slot of its table bound to its own class (in the
+// sample game and in a folder without any game data), the whole screen with every window
+// open reset and torn down, the windows it reaches by class (the tutorial helper, the NPC
+// finder, the character sheet's tabs) and the login phase's quit window in its slot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/appsound.h"
+#include "engine/wcanvas.h"
+#include "engine/wfile.h"
+#include "engine/wmsg.h"
+#include "game/bag.h"
+#include "game/gamelinks.h"
+#include "game/hudbuttons.h"
+#include "game/otherswnd.h"
+#include "game/settingwnd.h"
+#include "gamescreen/gamescreen.h"
+#include "gamescreen/screeninventory.h"
+#include "gamescreen/skillslotlinks.h"
+#include "model/herodata.h"
+#include "screens/quitwnd.h"
+#include "support/sentlines.h"
+#include "support/shots.h"
+#include "support/tempdir.h"
+#include "support/screenparts.h"
+#include "ui/inputfocus.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/skillwnd.h"
+#include "wnd/guide/npcfindwnd.h"
+#include "wnd/guide/tutorialhelper.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/makewnd.h"
+
+namespace {
+
+// The class name of an object as the compiler spells it ("9ExchangeWnd").
+std::string MangledName(const char* name) { return std::to_string(std::strlen(name)) + name; }
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static SkillWindowSlots skillSlots;
+        ConnectSkillSlots(skillSlots);
+        g_HeroData = &hero_;
+    }
+    void TearDown() override {
+        Drop();
+        // The login phase's quit window outlives the game screen, as in the program.
+        DeleteQuitWnd();
+        ActiveWindowStack().Clear();
+        ReleaseInputFocus();
+        g_HeroData = nullptr;
+        // The windows keep the shared pack registered, as the application does; nothing of
+        // the folder stays registered for the tests that follow.
+        for (const char* pack : {"menu/share.dat", "perform.dat", "menu/main.dat", "cursor.dat", "item/bag.dat"}) {
+            while (WFile::DataFileCount(pack) > 0) WFile::CloseDataFile(pack);
+        }
+        cwd_.reset();
+    }
+    // Works in the folder, with the application's permanent packs registered.
+    void Use(const std::filesystem::path& folder) {
+        cwd_ = std::make_unique<ScopedCwd>(folder);
+        WFile::OpenDataFile("menu/share.dat");
+        WFile::OpenDataFile("perform.dat");
+    }
+    GameScreen& Make() {
+        game_ = std::make_unique<GameScreen>();
+        g_WinGame = game_.get();
+        // The sheet's and the skill window's first-time tips would write "kq.ini".
+        game_->PersonWindow = 1;
+        game_->SkillWindow = 1;
+        return *game_;
+    }
+    void Drop() {
+        game_.reset();
+        g_WinGame = nullptr;
+    }
+
+    // Makes, shows, draws, resets and hides every row's window through the screen's table.
+    void EveryRow() {
+        GameScreen& g = Make();
+        WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        int made = 0;
+        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+            const auto slot = static_cast<WindowSlot>(i);
+            SCOPED_TRACE(WindowSlotName(slot));
+            const bool existed = g.windows.Find(slot) != nullptr;
+            GameWindowBase* w = g.windows.Ensure(slot);
+            // The pet exchange window has no class in this program.
+            if (!IsWindowSlot(slot) || slot == WindowSlot::kPetExchangeWnd) {
+                EXPECT_FALSE(g.windows.IsBound(slot));
+                EXPECT_EQ(w, nullptr);
+                continue;
+            }
+            EXPECT_TRUE(g.windows.IsBound(slot));
+            ASSERT_NE(w, nullptr);
+            ++made;
+            EXPECT_EQ(typeid(*w).name(), MangledName(WindowSlotName(slot)));
+            if (!existed) {
+                EXPECT_FALSE(w->IsVisible()) << "a new window starts hidden";
+            }
+            w->Show(true);
+            // The tutorial helper shows only while switched on, a notice only with a text.
+            if (slot != WindowSlot::kTutorialHelper && slot != WindowSlot::kNoticeWnd) {
+                EXPECT_TRUE(w->IsVisible());
+            }
+            w->Draw(&canvas);
+            w->OnMouseMove(0, MakePackedPoint(400, 300));
+            w->Show(false);
+            EXPECT_FALSE(w->IsVisible());
+            ActiveWindowStack().Clear();
+        }
+        EXPECT_EQ(made, static_cast<int>(GameWindowTable::kSlots) - 10 - 1);
+        EXPECT_EQ(g.windows.Count(), made);
+    }
+
+    GameScreenLinks links_;
+    HeroData hero_;
+    std::unique_ptr<GameScreen> game_;
+    std::unique_ptr<ScopedCwd> cwd_;
+    TempDir empty_;
+};
+
+TEST_F(GameScreenTest, EveryWindowSlotGetsItsOwnClassInTheSampleGame) {
+    Use(ZV_GAME_DIR);
+    EveryRow();
+}
+
+TEST_F(GameScreenTest, EveryWindowStandsWithoutAnyGameData) {
+    Use(empty_.path());
+    EveryRow();
+}
+
+TEST_F(GameScreenTest, ScreenWithEveryWindowOpenIsResetAndTornDown) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+        if (GameWindowBase* w = g.windows.Ensure(static_cast<WindowSlot>(i))) w->Show(true);
+    }
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    g.Draw(&canvas);
+    g.ResetGameScreen();
+    ASSERT_EQ(ActiveWindowStack().count, 1);
+    EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());
+    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd, WindowSlot::kBookWnd,
+                         WindowSlot::kQuitWnd})
+        EXPECT_FALSE(g.windows.Find(s)->IsVisible()) << WindowSlotName(s);
+    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+        if (GameWindowBase* w = g.windows.Find(static_cast<WindowSlot>(i))) w->Show(true);
+    }
+    Drop();
+    EXPECT_EQ(ActiveWindowStack().count, 0);
+    // The quit window is the login phase's: it stays for the start screens.
+    EXPECT_TRUE(GetQuitWnd()->IsVisible());
+}
+
+TEST_F(GameScreenTest, TutorialHelperIsSwitchedOnAtStartAndAfterALostConnection) {
+    struct Case {
+        const char* ini;
+        bool on;
+    };
+    for (const Case& c : {Case{"[TUTORIAL]\nShow=1\n", true}, Case{"[TUTORIAL]\nShow=0\n", false}}) {
+        SCOPED_TRACE(c.ini);
+        TempDir folder;
+        folder.Write("kq.ini", c.ini);
+        Use(folder.path());
+        GameScreen& g = Make();
+        TutorialHelper* helper = g.windows.Find<TutorialHelper>();
+        ASSERT_NE(helper, nullptr) << "made with the screen";
+        EXPECT_EQ(helper->state, c.on ? TutorialHelper::kActive : TutorialHelper::kInactive);
+        EXPECT_EQ(helper->x, c.on ? 792 : 766);
+        // The player puts it away; a lost connection brings it back where the switch is on.
+        helper->SetActive(false);
+        g.ResetGameScreen();
+        EXPECT_EQ(helper->state, c.on ? TutorialHelper::kActive : TutorialHelper::kInactive);
+        Drop();
+        cwd_.reset();
+    }
+}
+
+TEST_F(GameScreenTest, NpcFinderOpensOnTheHerosMap) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "长安城");
+    g.hudButtons->OnFindNpcButton();
+    NpcFindWnd* finder = g.windows.Find<NpcFindWnd>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_TRUE(finder->IsVisible());
+    EXPECT_STREQ(finder->Area(), "长安城");
+    finder->Show(false);
+    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "南郊");
+    g.OpenNpcFinder();
+    EXPECT_STREQ(finder->Area(), "南郊");
+}
+
+TEST_F(GameScreenTest, SheetButtonsAndKeysShowTheSheetOnTheirTab) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    // The buttons: the tribe tab, then (closed and opened again) the pets tab.
+    g.hudButtons->OnTribeButton();
+    PersonWnd* sheet = g.windows.Find<PersonWnd>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsVisible());
+    EXPECT_EQ(sheet->tab, PersonWnd::kTribeTab);
+    g.hudButtons->OnPetButton();
+    EXPECT_FALSE(sheet->IsVisible());
+    g.hudButtons->OnPetButton();
+    EXPECT_EQ(sheet->tab, PersonWnd::kPetsTab);
+    // Shown another way, the sheet keeps its tab.
+    sheet->Show(false);
+    sheet->Show(true);
+    EXPECT_EQ(sheet->tab, PersonWnd::kPetsTab);
+    sheet->Show(false);
+    // The C key: the character tab.
+    g.OpenChatLine(false);
+    SetChatLineFocus(false);
+    EXPECT_EQ(g.OnShortcutChar('c'), 1);
+    EXPECT_TRUE(sheet->IsVisible());
+    EXPECT_EQ(sheet->tab, PersonWnd::kCharacterTab);
+}
+
+// Escape, the settings window's quit button and the chat line's "/exit" all reach the
+// login phase's one quit window, which the game's frame draws in front of its windows.
+TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    QuitWnd& quit = *GetQuitWnd();
+    EXPECT_EQ(g.windows.Find(WindowSlot::kQuitWnd), nullptr) << "borrowed on first use";
+
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    const int qx = quit.x + quit.width / 2, qy = quit.y + quit.height / 2;
+    auto area = [&] {
+        std::vector<uint16_t> pixels;
+        for (int y = qy - 10; y < qy + 10; ++y)
+            for (int x = qx - 10; x < qx + 10; ++x) pixels.push_back(canvas.GetPixel(x, y));
+        return pixels;
+    };
+    g.Draw(&canvas);
+    const std::vector<uint16_t> before = area();
+
+    // Escape with nothing open and no target.
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_EQ(g.windows.Find(WindowSlot::kQuitWnd), &quit);
+    EXPECT_TRUE(quit.IsVisible());
+    g.Draw(&canvas);
+    const std::vector<uint16_t> after = area();
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the quit window is drawn";
+    // Escape again closes it.
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(quit.IsVisible());
+
+    // The settings window's quit button.
+    SettingWnd& settings = g.windows.Get<SettingWnd>();
+    settings.Show(true);
+    ImageButton* button = settings.ButtonAt(SettingWnd::kQuitButton);
+    ASSERT_NE(button, nullptr);
+    button->click(button->clickUser);
+    EXPECT_TRUE(quit.IsVisible());
+    quit.Show(false);
+
+    // The table lets go of the window without deleting it.
+    Drop();
+    EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
+TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    auto Put = [&](int slot, int32_t id, int32_t count, const char* name) {
+        BagSlot& s = g.bag->slots[slot];
+        s.itemId = id;
+        s.count = count;
+        std::snprintf(s.name, sizeof s.name, "%s", name);
+    };
+    Put(0, 0x64, 20, "药");
+    Put(1, 0x65, 3, "石");
+    GiveWnd& give = g.windows.Get<GiveWnd>();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    give.Show(true);
+    trade.Show(true);  // in front of the give window
+    give.slots[0].itemId = 0x64;
+    give.countBoxes[0]->SetText("15");
+    trade.slots[0].itemId = 0x64;
+    trade.countBoxes[0]->SetText("9");
+    trade.slots[1].itemId = 0x65;
+    trade.countBoxes[1]->SetText("2");
+    trade.slots[6].itemId = 0x65;  // the partner's side is not the own offer
+    ASSERT_EQ(ActiveWindowStack().entries[0], &trade);
+    // The frame takes the offers before anything is drawn.
+    WCanvas frame(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    g.Draw(&frame);
+    EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
+    EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");  // what the give window left
+    EXPECT_STREQ(trade.countBoxes[1]->GetText(), "2");
+    EXPECT_EQ(g.bag->slots[0].countNotOffered, 0);
+    EXPECT_EQ(g.bag->slots[1].countNotOffered, 1);
+    // The boxes as drawn: the trade window's first box says 5.
+    WCanvas canvas(800, 600);
+    give.x = 20;
+    give.y = 40;
+    trade.x = 300;
+    trade.y = 40;
+    give.Draw(&canvas);
+    trade.Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("offered_counts.bmp").c_str(), true));
+    // A hidden window offers nothing.
+    trade.Show(false);
+    g.Draw(&frame);
+    EXPECT_EQ(g.bag->slots[1].countNotOffered, 3);
+}
+
+TEST_F(GameScreenTest, AUsedUpItemLeavesTheCraftingMaterialSlots) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    auto Put = [&](int slot, int32_t id, int32_t count, const char* name) {
+        BagSlot& s = g.bag->slots[slot];
+        s.itemId = id;
+        s.count = count;
+        std::snprintf(s.name, sizeof s.name, "%s", name);
+    };
+    Put(4, 0x1A, 1, "铁矿");
+    ScreenBagItemUsedUp(0x1A);  // no crafting window yet: nothing made
+    EXPECT_EQ(g.windows.Find<MakeWnd>(), nullptr);
+    Put(4, 0x1A, 1, "铁矿");
+    MakeWnd& make = g.windows.Get<MakeWnd>();
+    make.extra[0].itemId = 0x1B;
+    make.extra[1].itemId = 0x1A;
+    make.extra[1].count = 1;
+    SentCommandLines().clear();
+    ScreenBagItemUsedUp(0x1A);
+    EXPECT_EQ(make.extra[1].itemId, 0);
+    EXPECT_EQ(make.extra[1].count, 0);
+    EXPECT_EQ(make.extra[0].itemId, 0x1B);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"make ? 1b# 0# 0#\r\n"}));
+    EXPECT_EQ(g.bag->slots[4].itemId, 0);
+    // An id the bag does not hold leaves the materials alone.
+    make.extra[2].itemId = 0x1C;
+    SentCommandLines().clear();
+    ScreenBagItemUsedUp(0x1C);
+    EXPECT_EQ(make.extra[2].itemId, 0x1C);
+    EXPECT_TRUE(SentCommandLines().empty());
+}
+
+// The game library reads the skill window through the class its slot is bound to: the
+// same window as its skill tables and as the icons the pointer drags.
+TEST_F(GameScreenTest, TheSkillSlotIsSeenAsTheSkillTablesAndTheDraggedIcons) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    EXPECT_EQ(g.windows.FindSkillTables(), nullptr) << "nothing before the window exists";
+    SkillTables* tables = g.windows.EnsureSkillTables();
+    SkillWnd* window = g.windows.Find<SkillWnd>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(tables, static_cast<SkillTables*>(window));
+    EXPECT_EQ(g.windows.FindSkillIcons(), static_cast<DragIconSource*>(window));
+    EXPECT_EQ(tables->Shortcut(0), window->shortcuts.At(0));
+}
+
+}  // namespace
