@@ -53,7 +53,7 @@ void ConnectClientLibraries() {
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    ConnectNet(LoginPhase(), game, characterWindows);
+    ConnectNet(game, characterWindows);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectWindowFactory(windows);
