@@ -87,6 +87,7 @@ bool StartScreens::Exists(Screen s) {
     }
     return false;
 }
+
 bool StartScreens::IsShown(Screen s) {
     switch (s) {
     case kServerList: return g_LoginScreens.server && g_LoginScreens.server->IsVisible();
@@ -98,7 +99,9 @@ bool StartScreens::IsShown(Screen s) {
     }
     return false;
 }
+
 void StartScreens::Create(Screen s) { CreateLoginScreen(s); }
+
 void StartScreens::Show(Screen s, bool on) {
     switch (s) {
     case kServerList: if (g_LoginScreens.server) g_LoginScreens.server->Show(on); break;
@@ -109,71 +112,92 @@ void StartScreens::Show(Screen s, bool on) {
     case kAgreement: if (g_LoginScreens.agreement) g_LoginScreens.agreement->Show(on); break;
     }
 }
+
 StartScreens::Purpose StartScreens::SelPersonPurpose() {
     return g_LoginScreens.selPerson && g_LoginScreens.selPerson->deletePurpose ? kDelete : kEnter;
 }
+
 void StartScreens::SelPersonSendDelete(int mode) {
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendDelete(mode);
 }
+
 void StartScreens::SelPersonSendEnter() {
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendEnter();
 }
+
 void StartScreens::NewLoginSendCreate() {
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->SendCreate();
 }
+
 void StartScreens::LoginSendLogin() {
     if (g_LoginScreens.login) g_LoginScreens.login->SendLogin();
 }
+
 void StartScreens::ServerSendLauncherLogin() {
     if (g_LoginScreens.server) g_LoginScreens.server->SendLauncherLogin();
 }
+
 bool StartScreens::LoginRemembersName() { return g_LoginScreens.login && g_LoginScreens.login->remember; }
+
 void StartScreens::ServerAddRecentServer() {
     if (!g_LoginScreens.server) return;
     g_LoginScreens.server->AddRecentServer(SelectedServer.group, SelectedServer.server, SelectedServer.host,
                                            SelectedServer.port);
     g_LoginScreens.server->SaveRecentServers();
 }
+
 void StartScreens::SelPersonSetSlot(bool alternate, const uint8_t* message, size_t length) {
     if (!g_LoginScreens.selPerson) return;
     if (alternate) g_LoginScreens.selPerson->SetSlotAlt(message, length);
     else g_LoginScreens.selPerson->SetSlot(message, length);
 }
+
 void StartScreens::SelPersonCheckEmpty() {
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->CheckEmpty();
 }
+
 void StartScreens::SelPersonSetSlotFlag(const uint8_t* message, size_t length) {
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlotFlag(message, length);
 }
+
 void StartScreens::LoginSubmitUsable() {
     if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
 }
+
 void StartScreens::LoginEmptyTextBoxes() {
     if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(true);
 }
+
 void StartScreens::LoginEmptyPassword() {
     if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(false);
 }
+
 void StartScreens::NewLoginClearBusy() {
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
 }
+
 void StartScreens::NewLoginEmptyName() {
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->nameField->Clear();
 }
+
 void StartScreens::NewLoginSubmitUsable() {
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->CreateUsable();
 }
+
 void StartScreens::NewLoginFocusName() {
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->FocusName();
 }
+
 void StartScreens::SelPersonEnterUsable() {
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->EnterUsable();
 }
+
 void StartScreens::ClearBusyFlags() {
     if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->busy = 0;
     if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
 }
+
 void StartScreens::DeleteAll() { DeleteLoginScreens(); }
 
 void CreateLoginScreen(StartScreens::Screen s) {
