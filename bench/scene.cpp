@@ -17,7 +17,6 @@
 #include "core/shellscreens.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
-#include "net/startscreens.h"
 #include "platform/clock.h"
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
@@ -32,33 +31,6 @@ namespace {
 constexpr int kPersons = 400;
 constexpr int kWalks = 10000;
 
-struct NoScreens final : StartScreens {
-    bool Exists(Screen screen) override { return false; }
-    bool IsShown(Screen screen) override { return false; }
-    void Create(Screen screen) override {}
-    void Show(Screen screen, bool on) override {}
-    Purpose SelPersonPurpose() override { return kEnter; }
-    void SelPersonSendDelete(int mode) override {}
-    void SelPersonSendEnter() override {}
-    void NewLoginSendCreate() override {}
-    void LoginSendLogin() override {}
-    void ServerSendLauncherLogin() override {}
-    bool LoginRemembersName() override { return false; }
-    void ServerAddRecentServer() override {}
-    void SelPersonSetSlot(bool alternateLayout, const uint8_t* message, size_t length) override {}
-    void SelPersonCheckEmpty() override {}
-    void SelPersonSetSlotFlag(const uint8_t* message, size_t length) override {}
-    void LoginSubmitUsable() override {}
-    void LoginEmptyTextBoxes() override {}
-    void LoginEmptyPassword() override {}
-    void NewLoginClearBusy() override {}
-    void NewLoginEmptyName() override {}
-    void NewLoginSubmitUsable() override {}
-    void NewLoginFocusName() override {}
-    void SelPersonEnterUsable() override {}
-    void ClearBusyFlags() override {}
-    void DeleteAll() override {}
-};
 
 struct NoWindows final : GameLink, CharacterWindowLink, ShellLink {
     void UpdateSeasonalEffect() override {}
@@ -106,7 +78,6 @@ void CountRouted(uint8_t* message, size_t) {
     g_routed += FindMessageRow(RecordForm::kShort, message[1], message[2]) != nullptr;
 }
 
-NoScreens g_screens;
 NoWindows g_windows;
 
 void Put16(std::vector<uint8_t>& b, int v) {
@@ -255,7 +226,7 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_screens, g_windows, g_windows);
+    ConnectNet(g_windows, g_windows);
     ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
@@ -299,7 +270,7 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_screens, g_windows, g_windows);
+    ConnectNet(g_windows, g_windows);
     ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};

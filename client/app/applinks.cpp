@@ -50,7 +50,7 @@ void ConnectClientLibraries() {
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    ConnectNet(LoginPhase(), game, characterWindows);
+    ConnectNet(game, characterWindows);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectSkillSlots(skillSlots);

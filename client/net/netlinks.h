@@ -2,8 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class StartScreens;
-
 // What the network library (the message handlers) does to
 // the parts of the client above it. Each interface has one implementation in the program,
 // made by the library that owns what it changes; the application connects them all at
@@ -81,8 +79,7 @@ public:
 };
 
 // Connects the network library to its implementations; they outlive every message.
-void ConnectNet(StartScreens& screens, GameLink& game, CharacterWindowLink& characterWindows);
+void ConnectNet(GameLink& game, CharacterWindowLink& characterWindows);
 // The connected implementations. Using one before ConnectNet ends the program with a message.
-StartScreens& NetScreens();
 GameLink& NetGame();
 CharacterWindowLink& NetCharacterWindows();

@@ -12,10 +12,10 @@
 #include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/session.h"
-#include "net/startscreens.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "protocol/messagetable.h"
+#include "screens/loginscreens.h"
 #include "screens/sessionend.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -34,7 +34,7 @@ void WriteOver(uint8_t* message, size_t capacity, const char* text) {
 // --- type 73 ---
 
 void OnLoginKey(const RecordReader& r) {
-    StartScreens& screens = NetScreens();
+    StartScreens& screens = LoginPhase();
     r.Bytes(5, g_Session.login.key, sizeof g_Session.login.key);
     g_Session.SetServerClock(r.I32(37));
     uint32_t now = timeGetTime();
@@ -67,7 +67,7 @@ void OnLoginAccepted() {
         ForgetOwnServerId();
         return;
     }
-    StartScreens& screens = NetScreens();
+    StartScreens& screens = LoginPhase();
     if (screens.Exists(StartScreens::kLogin) && screens.LoginRemembersName()) {
         char account[sizeof g_Session.login.account];
         CopyField(account, sizeof account, g_Session.login.account);
@@ -78,7 +78,7 @@ void OnLoginAccepted() {
 
 void OnCharacterSlot(const RecordReader& r, bool alternate) {
     using S = StartScreens;
-    StartScreens& screens = NetScreens();
+    StartScreens& screens = LoginPhase();
     screens.Create(S::kCharacterSelection);
     screens.SelPersonSetSlot(alternate, r.Data(), r.Length());
     CancelCursorMode();
@@ -118,8 +118,8 @@ void OnSession(const RecordReader& r) {
         }
         break;
     case M::kSlotFlag:
-        if (NetScreens().Exists(StartScreens::kCharacterSelection)) {
-            NetScreens().SelPersonSetSlotFlag(r.Data(), r.Length());
+        if (LoginPhase().Exists(StartScreens::kCharacterSelection)) {
+            LoginPhase().SelPersonSetSlotFlag(r.Data(), r.Length());
         }
         break;
     case M::kQuit:
@@ -133,7 +133,7 @@ void OnSession(const RecordReader& r) {
 void OnStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
     if (r.U8(0) < 3 || !r.Has(2, 1)) return;
     using S = StartScreens;
-    StartScreens& screens = NetScreens();
+    StartScreens& screens = LoginPhase();
     uint8_t code = r.U8(2);
     const char* text = NetStatusText(code);
     if (text != nullptr) WriteOver(message, capacity, text);

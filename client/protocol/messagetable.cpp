@@ -6,12 +6,12 @@
 #include "core/shellscreens.h"
 #include "net/netlinks.h"
 #include "net/recordreader.h"
-#include "net/startscreens.h"
 #include "protocol/attributemsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
 #include "protocol/serverdialog.h"
 #include "protocol/textinventory.h"
+#include "screens/loginscreens.h"
 #include "wnd/social/socialwindows.h"
 #include "world/personmessages.h"
 #include "world/personstates.h"
@@ -42,7 +42,7 @@ void Persons(uint8_t* message, size_t capacity) {
     case PersonRecordResult::kHandled: break;
     case PersonRecordResult::kOwnEntered:
         // The start screens go (a second record finds none) and the game screen takes over.
-        NetScreens().DeleteAll();
+        LoginPhase().DeleteAll();
         NetGame().EnterGame();
         AppShell().PlaceGameView();
         break;

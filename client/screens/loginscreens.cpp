@@ -19,7 +19,6 @@
 #include "net/serverlist.h"
 #include "screens/serverwnd.h"
 #include "screens/staffwnd.h"
-#include "net/startscreens.h"
 #include "net/trace.h"
 #include "ui/buttons.h"
 #include "ui/noticebox.h"
@@ -61,110 +60,6 @@ void Unregister(W*& window, ShellHolder<W>& holder, ShellScreenSlots::Start slot
     holder.shell = nullptr;
 }
 
-class LoginPhaseScreens final : public StartScreens {
-public:
-    bool Exists(Screen s) override {
-        switch (s) {
-        case kServerList: return g_LoginScreens.server != nullptr;
-        case kLogin: return g_LoginScreens.login != nullptr;
-        case kNewCharacter: return g_LoginScreens.newLogin != nullptr;
-        case kCharacterSelection: return g_LoginScreens.selPerson != nullptr;
-        case kStaffNotice: return g_LoginScreens.staff != nullptr;
-        case kAgreement: return g_LoginScreens.agreement != nullptr;
-        }
-        return false;
-    }
-    bool IsShown(Screen s) override {
-        switch (s) {
-        case kServerList: return g_LoginScreens.server && g_LoginScreens.server->IsVisible();
-        case kLogin: return g_LoginScreens.login && g_LoginScreens.login->IsVisible();
-        case kNewCharacter: return g_LoginScreens.newLogin && g_LoginScreens.newLogin->IsVisible();
-        case kCharacterSelection: return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible();
-        case kStaffNotice: return g_LoginScreens.staff && g_LoginScreens.staff->IsVisible();
-        case kAgreement: return g_LoginScreens.agreement && g_LoginScreens.agreement->IsVisible();
-        }
-        return false;
-    }
-    void Create(Screen s) override { CreateLoginScreen(s); }
-    void Show(Screen s, bool on) override {
-        switch (s) {
-        case kServerList: if (g_LoginScreens.server) g_LoginScreens.server->Show(on); break;
-        case kLogin: if (g_LoginScreens.login) g_LoginScreens.login->Show(on); break;
-        case kNewCharacter: if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->Show(on); break;
-        case kCharacterSelection: if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->Show(on); break;
-        case kStaffNotice: if (g_LoginScreens.staff) g_LoginScreens.staff->Show(on); break;
-        case kAgreement: if (g_LoginScreens.agreement) g_LoginScreens.agreement->Show(on); break;
-        }
-    }
-    Purpose SelPersonPurpose() override {
-        return g_LoginScreens.selPerson && g_LoginScreens.selPerson->deletePurpose ? kDelete : kEnter;
-    }
-    void SelPersonSendDelete(int mode) override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendDelete(mode);
-    }
-    void SelPersonSendEnter() override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendEnter();
-    }
-    void NewLoginSendCreate() override {
-        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->SendCreate();
-    }
-    void LoginSendLogin() override {
-        if (g_LoginScreens.login) g_LoginScreens.login->SendLogin();
-    }
-    void ServerSendLauncherLogin() override {
-        if (g_LoginScreens.server) g_LoginScreens.server->SendLauncherLogin();
-    }
-    bool LoginRemembersName() override { return g_LoginScreens.login && g_LoginScreens.login->remember; }
-    void ServerAddRecentServer() override {
-        if (!g_LoginScreens.server) return;
-        g_LoginScreens.server->AddRecentServer(SelectedServer.group, SelectedServer.server, SelectedServer.host,
-                                               SelectedServer.port);
-        g_LoginScreens.server->SaveRecentServers();
-    }
-    void SelPersonSetSlot(bool alternate, const uint8_t* message, size_t length) override {
-        if (!g_LoginScreens.selPerson) return;
-        if (alternate) g_LoginScreens.selPerson->SetSlotAlt(message, length);
-        else g_LoginScreens.selPerson->SetSlot(message, length);
-    }
-    void SelPersonCheckEmpty() override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->CheckEmpty();
-    }
-    void SelPersonSetSlotFlag(const uint8_t* message, size_t length) override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlotFlag(message, length);
-    }
-    void LoginSubmitUsable() override {
-        if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
-    }
-    void LoginEmptyTextBoxes() override {
-        if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(true);
-    }
-    void LoginEmptyPassword() override {
-        if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(false);
-    }
-    void NewLoginClearBusy() override {
-        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
-    }
-    void NewLoginEmptyName() override {
-        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->nameField->Clear();
-    }
-    void NewLoginSubmitUsable() override {
-        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->CreateUsable();
-    }
-    void NewLoginFocusName() override {
-        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->FocusName();
-    }
-    void SelPersonEnterUsable() override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->EnterUsable();
-    }
-    void ClearBusyFlags() override {
-        if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->busy = 0;
-        if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
-    }
-    void DeleteAll() override { DeleteLoginScreens(); }
-};
-
-LoginPhaseScreens g_phaseScreens;
 
 class SelectionDialogLink final : public CharacterSelectionLink {
 public:
@@ -180,6 +75,130 @@ public:
 SelectionDialogLink g_selectionDialogs;
 
 }  // namespace
+
+bool StartScreens::Exists(Screen s) {
+    switch (s) {
+    case kServerList: return g_LoginScreens.server != nullptr;
+    case kLogin: return g_LoginScreens.login != nullptr;
+    case kNewCharacter: return g_LoginScreens.newLogin != nullptr;
+    case kCharacterSelection: return g_LoginScreens.selPerson != nullptr;
+    case kStaffNotice: return g_LoginScreens.staff != nullptr;
+    case kAgreement: return g_LoginScreens.agreement != nullptr;
+    }
+    return false;
+}
+
+bool StartScreens::IsShown(Screen s) {
+    switch (s) {
+    case kServerList: return g_LoginScreens.server && g_LoginScreens.server->IsVisible();
+    case kLogin: return g_LoginScreens.login && g_LoginScreens.login->IsVisible();
+    case kNewCharacter: return g_LoginScreens.newLogin && g_LoginScreens.newLogin->IsVisible();
+    case kCharacterSelection: return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible();
+    case kStaffNotice: return g_LoginScreens.staff && g_LoginScreens.staff->IsVisible();
+    case kAgreement: return g_LoginScreens.agreement && g_LoginScreens.agreement->IsVisible();
+    }
+    return false;
+}
+
+void StartScreens::Create(Screen s) { CreateLoginScreen(s); }
+
+void StartScreens::Show(Screen s, bool on) {
+    switch (s) {
+    case kServerList: if (g_LoginScreens.server) g_LoginScreens.server->Show(on); break;
+    case kLogin: if (g_LoginScreens.login) g_LoginScreens.login->Show(on); break;
+    case kNewCharacter: if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->Show(on); break;
+    case kCharacterSelection: if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->Show(on); break;
+    case kStaffNotice: if (g_LoginScreens.staff) g_LoginScreens.staff->Show(on); break;
+    case kAgreement: if (g_LoginScreens.agreement) g_LoginScreens.agreement->Show(on); break;
+    }
+}
+
+StartScreens::Purpose StartScreens::SelPersonPurpose() {
+    return g_LoginScreens.selPerson && g_LoginScreens.selPerson->deletePurpose ? kDelete : kEnter;
+}
+
+void StartScreens::SelPersonSendDelete(int mode) {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendDelete(mode);
+}
+
+void StartScreens::SelPersonSendEnter() {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SendEnter();
+}
+
+void StartScreens::NewLoginSendCreate() {
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->SendCreate();
+}
+
+void StartScreens::LoginSendLogin() {
+    if (g_LoginScreens.login) g_LoginScreens.login->SendLogin();
+}
+
+void StartScreens::ServerSendLauncherLogin() {
+    if (g_LoginScreens.server) g_LoginScreens.server->SendLauncherLogin();
+}
+
+bool StartScreens::LoginRemembersName() { return g_LoginScreens.login && g_LoginScreens.login->remember; }
+
+void StartScreens::ServerAddRecentServer() {
+    if (!g_LoginScreens.server) return;
+    g_LoginScreens.server->AddRecentServer(SelectedServer.group, SelectedServer.server, SelectedServer.host,
+                                           SelectedServer.port);
+    g_LoginScreens.server->SaveRecentServers();
+}
+
+void StartScreens::SelPersonSetSlot(bool alternate, const uint8_t* message, size_t length) {
+    if (!g_LoginScreens.selPerson) return;
+    if (alternate) g_LoginScreens.selPerson->SetSlotAlt(message, length);
+    else g_LoginScreens.selPerson->SetSlot(message, length);
+}
+
+void StartScreens::SelPersonCheckEmpty() {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->CheckEmpty();
+}
+
+void StartScreens::SelPersonSetSlotFlag(const uint8_t* message, size_t length) {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlotFlag(message, length);
+}
+
+void StartScreens::LoginSubmitUsable() {
+    if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
+}
+
+void StartScreens::LoginEmptyTextBoxes() {
+    if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(true);
+}
+
+void StartScreens::LoginEmptyPassword() {
+    if (g_LoginScreens.login) g_LoginScreens.login->EmptyFields(false);
+}
+
+void StartScreens::NewLoginClearBusy() {
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
+}
+
+void StartScreens::NewLoginEmptyName() {
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->nameField->Clear();
+}
+
+void StartScreens::NewLoginSubmitUsable() {
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->CreateUsable();
+}
+
+void StartScreens::NewLoginFocusName() {
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->FocusName();
+}
+
+void StartScreens::SelPersonEnterUsable() {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->EnterUsable();
+}
+
+void StartScreens::ClearBusyFlags() {
+    if (g_LoginScreens.newLogin) g_LoginScreens.newLogin->busy = 0;
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->busy = 0;
+    if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
+}
+
+void StartScreens::DeleteAll() { DeleteLoginScreens(); }
 
 void CreateLoginScreen(StartScreens::Screen s) {
     using S = StartScreens;
@@ -224,7 +243,10 @@ void CreateLoginScreen(StartScreens::Screen s) {
     }
 }
 
-StartScreens& LoginPhase() { return g_phaseScreens; }
+StartScreens& LoginPhase() {
+    static StartScreens screens;
+    return screens;
+}
 
 CharacterSelectionLink& SelectionDialogs() { return g_selectionDialogs; }
 

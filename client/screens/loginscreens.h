@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "net/startscreens.h"
+#include "screens/startscreens.h"
 
 class ServerWnd;
 class LoginWnd;
@@ -25,7 +25,7 @@ struct LoginScreenSet {
 };
 extern LoginScreenSet g_LoginScreens;
 
-// The login phase as the dispatcher sees it (the application connects it).
+// The start screens, for the dispatcher and the session's end.
 StartScreens& LoginPhase();
 // The character selection as the borrowed prompt and dialogue windows see it (the
 // application connects it).

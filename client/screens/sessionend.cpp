@@ -5,7 +5,7 @@
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/netlinks.h"
-#include "net/startscreens.h"
+#include "screens/loginscreens.h"
 #include "ui/inputfocus.h"
 #include "world/personupdates.h"
 
@@ -21,12 +21,12 @@ void CancelCursorMode() { NetGame().CancelCursorMode(); }
 // shown start screen takes input again.
 void ReleaseStartScreens() {
     CancelCursorMode();
-    NetScreens().ClearBusyFlags();
+    LoginPhase().ClearBusyFlags();
 }
 
 void TearDownSession() {
     using S = StartScreens;
-    StartScreens& screens = NetScreens();
+    StartScreens& screens = LoginPhase();
     GameLink& game = NetGame();
     game.ClearChatLog();
     game.ShowGame(false);
@@ -52,7 +52,7 @@ void TearDownSession() {
 void ConnectionLost() {
     if (QuittingFlag) return;
     using S = StartScreens;
-    StartScreens& screens = NetScreens();
+    StartScreens& screens = LoginPhase();
     if (screens.IsShown(S::kNewCharacter)) {
         screens.NewLoginClearBusy();
         screens.NewLoginEmptyName();

@@ -47,11 +47,11 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     OwnPerson->pendingCast = 1;
     client->Connect(server.Address().c_str());
     ASSERT_TRUE(Pump([&] { return LastChat() == "长消息"; }));
-    // The login key went into the session and the login step sent its line.
+    // The login key went into the session and the login screen was made for its step.
     EXPECT_EQ(g_Session.login.key[0], 1);
     EXPECT_EQ(g_Session.login.key[31], 0x20);
     EXPECT_EQ(g_Session.serverClock, 777);
-    EXPECT_TRUE(Screens().Called("login"));
+    EXPECT_NE(g_LoginScreens.login, nullptr);
     EXPECT_TRUE(Game().Called("emotes"));
     EXPECT_STREQ(Hero().name, "英雄");
     EXPECT_EQ(Game().titleUpdates, 1);
@@ -71,11 +71,11 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     ASSERT_TRUE(server.Command("close"));
     ASSERT_TRUE(Pump([&] { return NetStopFlag.load() == 1; }));
     EXPECT_FALSE(Game().gameShown);
-    EXPECT_TRUE(Screens().IsShown(StartScreens::kServerList));
+    EXPECT_TRUE(Shown(StartScreens::kServerList));
     EXPECT_STREQ(Hero().name, "");
     EXPECT_TRUE(Game().chat.empty());
     EXPECT_EQ(FakeNetJournal().entries,
-              (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "clear-pointers", "reset-game",
-                                        "create 0", "update-title", "reset-view"}));
+              (std::vector<std::string>{"clear-chat", "hide-game", "clear-pointers", "reset-game", "update-title",
+                                        "reset-view"}));
     EXPECT_EQ(OwnPerson->id, -1);
 }

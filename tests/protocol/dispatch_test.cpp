@@ -322,43 +322,63 @@ TEST_F(DispatchTest, LoginKeyStoresTheKeyAndClocks) {
 
 TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
     using S = StartScreens;
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    WinGame game;  // the login steps send only with a game screen
+    g_WinGame = &game;
     struct Case {
-        std::set<S::Screen> shown;
-        S::Purpose purpose;
+        std::initializer_list<S::Screen> shown;
+        bool deleting;
         int launchMode;
         bool gameShown;
-        std::string expected;
+        std::vector<std::string> expected;  // the lines sent
     } cases[] = {
-        {{S::kCharacterSelection}, S::kEnter, 0, false, "enter"},
-        {{S::kCharacterSelection}, S::kDelete, 0, false, "delete 1"},
-        {{S::kCharacterSelection}, S::kSecondPurpose, 0, false, "delete 3"},
-        {{S::kCharacterSelection}, S::kThirdPurpose, 0, false, "delete 2"},
-        {{S::kCharacterSelection}, S::kEnter, 1, true, "enter"},
-        {{S::kNewCharacter}, S::kEnter, 0, false, "create-character"},
-        {{}, S::kEnter, 0, false, "login"},
-        {{}, S::kEnter, 0, true, ""},
-        {{S::kServerList}, S::kEnter, 1, false, "launcher-login"},
-        {{S::kServerList}, S::kEnter, 2, true, ""},
-        {{}, S::kEnter, 1, false, ""},
+        {{S::kCharacterSelection}, false, 0, false, {"LOGIN 1.01.40 player1 E34D1A424CC72FDDA880B06F1CA5661D 1\r\n"}},
+        {{S::kCharacterSelection},
+         true,
+         0,
+         false,
+         {"DELETE_USER 1.01.40 player1 E34D1A424CC72FDDA880B06F1CA5661D 501 1\r\n"}},
+        {{S::kCharacterSelection}, false, 1, true, {"LOGIN3 1.01.40 player1  1\r\n"}},
+        {{S::kNewCharacter},
+         false,
+         0,
+         false,
+         {"version 0\r\n", "LOGIN 1.01.40 player1 E34D1A424CC72FDDA880B06F1CA5661D hero 1 1 1 32999 -1 1\r\n"}},
+        // The login screen is made for the step: its fields are empty.
+        {{}, false, 0, false, {"LOGIN 1.01.40  DC95C078A2408989AD48A21492842087\r\n"}},
+        {{}, false, 0, true, {}},
+        {{S::kServerList}, false, 1, false, {"LOGIN3 1.01.40 player1 \r\n"}},
+        {{S::kServerList}, false, 2, true, {}},
+        {{}, false, 1, false, {}},
     };
     for (const Case& c : cases) {
-        Screens() = RecordingScreens();
-        Screens().shown = c.shown;
-        Screens().purpose = c.purpose;
+        SCOPED_TRACE(testing::Message() << c.launchMode << " " << c.gameShown << " " << c.deleting);
+        DeleteLoginScreens();
+        ShowOnly(c.shown);
+        std::strcpy(g_Session.login.account, "player1");
+        std::strcpy(g_Session.login.password, "pw");
+        if (SelPersonWnd* w = g_LoginScreens.selPerson) {
+            const std::vector<uint8_t> slot = FullSlot(1, 501);
+            w->SetSlot(slot.data(), slot.size());
+            w->SelectSlot(0);
+            w->deletePurpose = c.deleting;
+        }
+        if (NewLoginWnd* w = g_LoginScreens.newLogin) w->nameField->SetText("hero");
+        if (g_LoginScreens.login != nullptr) g_LoginScreens.login->accountField->SetText("player1");
         Game().launchMode = c.launchMode;
         Game().gameShown = c.gameShown;
         Game().calls.clear();
+        SentCommandLines().clear();
+        const bool loginMade = g_LoginScreens.login != nullptr;
         Route(Short(73, Payload().u8(1).zero(38)));
-        std::vector<std::string> sent;
-        for (const auto& call : Screens().calls) {
-            if (call.rfind("create ", 0) != 0) sent.push_back(call);
-        }
-        EXPECT_EQ(sent, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
-            << c.expected;
+        EXPECT_EQ(SentCommandLines(), c.expected);
         // The login is sent from the login screen, made first when missing.
-        EXPECT_EQ(Screens().Called("create 1"), c.expected == "login");
+        EXPECT_EQ(!loginMade && g_LoginScreens.login != nullptr, c.shown.size() == 0 && !c.gameShown && c.launchMode == 0);
         EXPECT_TRUE(Game().Called("emotes"));
     }
+    DeleteLoginScreens();
+    g_WinGame = nullptr;
 }
 
 TEST_F(DispatchTest, LoginKeyShorterThanItsFieldsIsRefused) {
@@ -371,31 +391,40 @@ TEST_F(DispatchTest, LoginKeyShorterThanItsFieldsIsRefused) {
 TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    Screens().existing = {StartScreens::kLogin, StartScreens::kServerList};
+    LoginPhase().Create(StartScreens::kLogin);
+    LoginPhase().Create(StartScreens::kServerList);
+    SetSelectedServer("10.0.0.7", 7000, "east", "dawn");
     std::strcpy(g_Session.login.account, "player1");
     char name[32] = {};
 
     // Without "remember the name" only the server is remembered.
+    g_LoginScreens.login->remember = 0;
     Route(Short(73, Payload().u8(2)));
     EXPECT_TRUE(Game().Called("waiting-cursor"));
-    EXPECT_TRUE(Screens().Called("recent-server"));
+    const RecentServerList& recent = g_LoginScreens.server->recent;
+    ASSERT_EQ(recent.count, 1);
+    EXPECT_STREQ(recent.entries[0].host, "10.0.0.7");
+    EXPECT_EQ(recent.entries[0].port, 7000);
+    RecentServerList saved;
+    saved.Load("\\kq.ini");
+    EXPECT_EQ(saved.count, 1);
     GetPrivateProfileStringA("USER", "name", "", name, sizeof name, "\\kq.ini");
     EXPECT_STREQ(name, "");
 
-    Screens().rememberName = true;
+    g_LoginScreens.login->remember = 1;
     Route(Short(73, Payload().u8(2)));
     GetPrivateProfileStringA("USER", "name", "", name, sizeof name, "\\kq.ini");
     EXPECT_STREQ(name, "player1");
 
     // While replaying only the own person's id is forgotten.
     FakeNet() = FakeNetLinks();
-    Screens().existing = {StartScreens::kLogin, StartScreens::kServerList};
+    g_LoginScreens.server->recent.Clear();
     g_ClientConfig.PlayMode = 1;
     Route(Short(73, Payload().u8(2)));
     EXPECT_TRUE(Game().Called("waiting-cursor"));
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(InView(2000)->id, 2000);
-    EXPECT_FALSE(Screens().Called("recent-server"));
+    EXPECT_EQ(g_LoginScreens.server->recent.count, 0);
 }
 
 TEST_F(DispatchTest, ClockSubTypes) {
@@ -425,23 +454,28 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
     for (int sub : {9, 11}) {
         SCOPED_TRACE(sub);
         FakeNet() = FakeNetLinks();
-        Screens().shown = {S::kLogin, S::kServerList, S::kNewCharacter, S::kStaffNotice, S::kAgreement};
+        DeleteLoginScreens();
+        ShowOnly({S::kLogin, S::kServerList, S::kNewCharacter, S::kStaffNotice, S::kAgreement});
         Game().gameShown = true;
-        Route(Short(73, Payload().u8(sub).zero(20)));
-        EXPECT_EQ(Screens().shown, std::set<S::Screen>{S::kCharacterSelection});
+        std::vector<uint8_t> record = FullSlot(2, 777, "warrior");
+        if (sub == 9) {  // the short layout: name and occupation right after the model
+            Payload p;
+            p.u8(31).u8(73).u8(9).u8(2).i32(777).u8(20).i32(10002).field("warrior", 12).field("刀客", 6);
+            record = p.bytes;
+        }
+        Route(record);
+        EXPECT_EQ(ShownScreens(), std::vector<S::Screen>{S::kCharacterSelection});
         EXPECT_FALSE(Game().gameShown);
         EXPECT_EQ(Game().cursorCancels, 1);
-        EXPECT_TRUE(Screens().Called(sub == 9 ? "slot-alt" : "slot"));
-        EXPECT_EQ(Screens().Called("check-empty"), sub == 11);
-        EXPECT_EQ(Screens().slotLength, 23u);  // the record up to its terminator
+        EXPECT_EQ(g_LoginScreens.selPerson->slots[1].id, 777);
+        EXPECT_STREQ(g_LoginScreens.selPerson->slots[1].name, "warrior");
     }
     // The slot flag needs the selection.
-    Screens().calls.clear();
-    Route(Short(73, Payload().u8(12).u8(1)));
-    EXPECT_TRUE(Screens().Called("slot-flag"));
-    Screens() = RecordingScreens();
-    Route(Short(73, Payload().u8(12).u8(1)));
-    EXPECT_FALSE(Screens().Called("slot-flag"));
+    Route(Short(73, Payload().u8(12).u8(2).i32(777).i32(3)));
+    EXPECT_EQ(g_LoginScreens.selPerson->slots[1].blocked, 3);
+    DeleteLoginScreens();
+    Route(Short(73, Payload().u8(12).u8(2).i32(777).i32(3)));
+    EXPECT_FALSE(LoginPhase().Exists(S::kCharacterSelection));
 
     Route(Short(73, Payload().u8(255)));
     EXPECT_EQ(Game().quits, 1);
@@ -453,7 +487,28 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
 
 // ------------------------------------------------------------------ statuses
 
-using StatusTest = DispatchTest;
+// The start screens' fields filled and their buttons waiting, as during a login step.
+class StatusTest : public DispatchTest {
+protected:
+    static void FillStartScreens() {
+        if (LoginWnd* w = g_LoginScreens.login) {
+            w->accountField->SetText("player1");
+            w->passwordField->SetText("secret");
+            w->loginButton->state = kButtonDisabled;
+        }
+        if (NewLoginWnd* w = g_LoginScreens.newLogin) {
+            w->nameField->SetText("hero");
+            w->busy = 1;
+            w->buttons[1]->state = kButtonDisabled;
+        }
+        if (SelPersonWnd* w = g_LoginScreens.selPerson) {
+            w->SetSlot(FullSlot(1, 501).data(), FullSlot(1, 501).size());
+            w->SelectSlot(0);
+            w->enterButton->state = kButtonDisabled;
+            w->busy = 1;
+        }
+    }
+};
 
 TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
     struct Case {
@@ -493,13 +548,19 @@ TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
         NetStopFlag.store(0);
         HideNotice();
         FakeNet() = FakeNetLinks();
-        Screens().existing = {StartScreens::kLogin};
+        ShowOnly({StartScreens::kNewCharacter, StartScreens::kCharacterSelection});
+        LoginPhase().Create(StartScreens::kLogin);
+        g_LoginScreens.login->loginButton->state = kButtonDisabled;
+        g_LoginScreens.newLogin->busy = 1;
+        g_LoginScreens.selPerson->busy = 1;
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 1);
         EXPECT_EQ(ShownNotice(), code == 5 ? "无效连接" : "连接错误");
         EXPECT_EQ(Game().cursorCancels, 1);
-        EXPECT_TRUE(Screens().Called("clear-busy"));
-        EXPECT_EQ(Screens().Called("login-submit-usable"), code != 5);
+        // Every screen takes input again.
+        EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
+        EXPECT_EQ(g_LoginScreens.newLogin->busy, 0);
+        EXPECT_EQ(g_LoginScreens.selPerson->busy, 0);
         // The session was not torn down: the game keeps its state.
         EXPECT_TRUE(Game().calls.empty());
         EXPECT_EQ(OwnPerson->id, kOwnId);
@@ -513,6 +574,9 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         HideNotice();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
+        // Made before: without a server list file it gives a notice of its own.
+        LoginPhase().Create(StartScreens::kServerList);
+        HideNotice();
         Game().gameShown = true;
         Game().chat.push_back({"old line", 0});
         Hero().hp = 50;
@@ -527,10 +591,10 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         EXPECT_EQ(Hero().selectedPet, -1);
         EXPECT_EQ(Game().titleUpdates, 1);
         // The server list is made and shown: a screen is always left to use.
-        EXPECT_TRUE(Screens().IsShown(StartScreens::kServerList));
-        EXPECT_EQ(FakeNetJournal().entries,
-                  (std::vector<std::string>{"clear-busy", "clear-chat", "hide-game", "clear-pointers", "reset-game",
-                                            "create 0", "update-title", "reset-view"}));
+        EXPECT_EQ(ShownScreens(), std::vector<StartScreens::Screen>{StartScreens::kServerList});
+        EXPECT_EQ(FakeNetJournal().entries, (std::vector<std::string>{"clear-chat", "hide-game", "clear-pointers",
+                                                                      "reset-game", "update-title", "reset-view"}));
+        DeleteLoginScreens();
         // Every person, the own one too, lost its id: nothing left in view can be acted on.
         EXPECT_EQ(OwnPerson->id, -1);
         EXPECT_EQ(InView(-1), PersonTable[0]);
@@ -546,102 +610,133 @@ TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
         bool stopped;
         bool heroReset;
         bool focusReleased;
-        bool serverListShown;
+        bool serverListMade;
         bool idsForgotten;
+        bool nameEmptied;
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen;
-    Screens().shown = {StartScreens::kNewCharacter};
+    ShowOnly({StartScreens::kNewCharacter});
+    g_LoginScreens.newLogin->nameField->SetText("hero");
+    g_LoginScreens.newLogin->busy = 1;
     Game().gameShown = true;
     Hero().hp = 50;
     FakeNetJournal().onCall = [&](const std::string& call) {
         seen.push_back({call, NetStopFlag.load() == 1, Hero().hp == 0, ChatLineHasFocus(),
-                        Screens().IsShown(StartScreens::kServerList), OwnPerson->id == -1});
+                        LoginPhase().Exists(StartScreens::kServerList), OwnPerson->id == -1,
+                        g_LoginScreens.newLogin->nameField->GetText()[0] == '\0' && g_LoginScreens.newLogin->busy == 0});
     };
     Route(Status(9));
     FakeNetJournal().onCall = nullptr;
+    // The new-character screen is emptied before the teardown; the server list is made
+    // once the network stopped.
     const std::vector<Seen> expected = {
-        {"newlogin-clear-busy", false, false, false, false, false},
-        {"newlogin-empty-name", false, false, false, false, false},
-        {"clear-busy", false, false, false, false, false},
-        {"clear-chat", false, false, false, false, false},
-        {"hide-game", false, false, false, false, false},
-        {"clear-pointers", false, false, false, false, true},
-        {"reset-game", false, false, false, false, true},
-        {"create 0", true, false, false, false, true},
-        {"update-title", true, true, true, false, true},
-        {"reset-view", true, true, true, false, true},
-        {"newlogin-focus", true, true, true, true, true},
+        {"clear-chat", false, false, false, false, false, true},
+        {"hide-game", false, false, false, false, false, true},
+        {"clear-pointers", false, false, false, false, true, true},
+        {"reset-game", false, false, false, false, true, true},
+        {"update-title", true, true, true, true, true, true},
+        {"reset-view", true, true, true, true, true, true},
     };
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_TRUE(seen[i] == expected[i]) << i << ": " << seen[i].call << " stopped " << seen[i].stopped
                                             << " reset " << seen[i].heroReset << " focus " << seen[i].focusReleased
-                                            << " list " << seen[i].serverListShown << " ids " << seen[i].idsForgotten;
+                                            << " list " << seen[i].serverListMade << " ids " << seen[i].idsForgotten
+                                            << " name " << seen[i].nameEmptied;
     }
+    // Last the name field takes the keys again, with the server list shown behind.
+    EXPECT_TRUE(Shown(StartScreens::kServerList));
+    EXPECT_EQ(g_LoginScreens.newLogin->nameField->focus, 1);
 }
 
 TEST_F(StatusTest, LostConnectionRecoversTheShownStartScreen) {
     using S = StartScreens;
     struct Case {
         S::Screen shown;
-        std::vector<std::string> calls;
         bool serverListShown;
     } cases[] = {
-        {S::kNewCharacter, {"newlogin-clear-busy", "newlogin-empty-name", "clear-busy", "create 0", "newlogin-focus"}, true},
-        {S::kLogin, {"login-empty-password", "clear-busy", "create 0"}, true},
+        {S::kNewCharacter, true},
+        {S::kLogin, true},
         // The character selection stays: its step lost the connection.
-        {S::kCharacterSelection, {"selperson-enter-usable", "clear-busy", "create 0"}, false},
+        {S::kCharacterSelection, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         NetStopFlag.store(0);
         FakeNet() = FakeNetLinks();
-        Screens().shown = {c.shown};
+        ShowOnly({c.shown});
+        FillStartScreens();
         Route(Status(9));
-        EXPECT_EQ(Screens().calls, c.calls);
         EXPECT_GE(Game().cursorCancels, 1);
-        EXPECT_EQ(Screens().IsShown(S::kServerList), c.serverListShown);
-        EXPECT_TRUE(Screens().IsShown(c.shown));
+        EXPECT_EQ(Shown(S::kServerList), c.serverListShown);
+        EXPECT_TRUE(Shown(c.shown));
+        // Only the shown screen is emptied, and it takes input again.
+        if (c.shown == S::kNewCharacter) {
+            EXPECT_STREQ(g_LoginScreens.newLogin->nameField->GetText(), "");
+            EXPECT_EQ(g_LoginScreens.newLogin->busy, 0);
+            EXPECT_EQ(g_LoginScreens.newLogin->nameField->focus, 1);
+        }
+        if (c.shown == S::kLogin) {
+            EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "player1");
+            EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "");
+            EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
+        }
+        if (c.shown == S::kCharacterSelection) {
+            EXPECT_EQ(g_LoginScreens.selPerson->enterButton->state, kButtonNormal);
+            EXPECT_EQ(g_LoginScreens.selPerson->busy, 0);
+        }
+        DeleteLoginScreens();
     }
 }
 
 TEST_F(StatusTest, WhileStoppedOnlyTheScreenRecovers) {
     NetStopFlag.store(1);
-    Screens().shown = {StartScreens::kLogin};
+    ShowOnly({StartScreens::kLogin});
+    FillStartScreens();
     Game().gameShown = true;
     Hero().hp = 10;
     Route(Status(20));
-    EXPECT_EQ(Screens().calls, (std::vector<std::string>{"login-empty-password", "clear-busy"}));
+    EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "player1");
+    EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "");
+    EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
     EXPECT_TRUE(Game().gameShown);
     EXPECT_TRUE(Game().calls.empty());
     EXPECT_EQ(OwnPerson->id, kOwnId);
     EXPECT_EQ(Hero().hp, 10);
-    EXPECT_FALSE(Screens().IsShown(StartScreens::kServerList));
+    EXPECT_FALSE(LoginPhase().Exists(StartScreens::kServerList));
 }
 
 TEST_F(StatusTest, QuittingIgnoresTheClosedConnection) {
     QuittingFlag = 1;
-    Screens().shown = {StartScreens::kLogin};
+    ShowOnly({StartScreens::kLogin});
+    FillStartScreens();
     Game().gameShown = true;
     Route(Status(9));
     EXPECT_TRUE(FakeNetJournal().entries.empty());
+    EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "secret");
+    EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonDisabled);
     EXPECT_EQ(Game().cursorCancels, 0);
     EXPECT_TRUE(Game().gameShown);
     EXPECT_EQ(NetStopFlag.load(), 0);
 }
 
 TEST_F(StatusTest, Status17EmptiesTheLoginScreens) {
-    Screens().shown = {StartScreens::kNewCharacter};
+    ShowOnly({StartScreens::kNewCharacter});
+    FillStartScreens();
     Route(Status(17));
-    EXPECT_EQ(Screens().calls, (std::vector<std::string>{"newlogin-clear-busy", "newlogin-empty-name",
-                                                         "newlogin-submit-usable", "clear-busy"}));
+    EXPECT_STREQ(g_LoginScreens.newLogin->nameField->GetText(), "");
+    EXPECT_EQ(g_LoginScreens.newLogin->busy, 0);
+    EXPECT_EQ(g_LoginScreens.newLogin->buttons[1]->state, kButtonNormal);
     EXPECT_EQ(Game().cursorCancels, 1);
 
-    Screens() = RecordingScreens();
-    Screens().shown = {StartScreens::kLogin};
+    ShowOnly({StartScreens::kLogin});
+    FillStartScreens();
     Route(Status(17));
-    EXPECT_EQ(Screens().calls, (std::vector<std::string>{"login-empty-boxes", "clear-busy"}));
+    EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "");
+    EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "");
+    // The hidden new-character screen keeps its name.
+    EXPECT_STREQ(g_LoginScreens.newLogin->nameField->GetText(), "hero");
     EXPECT_EQ(NetStopFlag.load(), 0);
     EXPECT_TRUE(Game().calls.empty());
 }

@@ -16,12 +16,17 @@
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
 #include "net/session.h"
-#include "net/startscreens.h"
 #include "protocol/dispatch.h"
 #include "protocol/router.h"
+#include "screens/loginscreens.h"
+#include "screens/loginwnd.h"
+#include "screens/newloginwnd.h"
+#include "screens/selpersonwnd.h"
+#include "screens/serverwnd.h"
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
@@ -36,6 +41,15 @@ inline RecordingSkillSlots& FakeSkillSlots() {
     return slots;
 }
 inline const bool kFakeSkillSlotsConnected = (ConnectSkillSlots(FakeSkillSlots()), true);
+
+// A sub-type 11 character slot record.
+inline std::vector<uint8_t> FullSlot(int slot, int32_t id, const std::string& name = "hero") {
+    Payload p;
+    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(20).i32(10002);
+    for (int i = 0; i < 9; ++i) p.u16(0x1234);
+    p.u8(0).u8(5).u16(0xF800).u16(0x001F).field(name, 12).field("刀客", 6).u8(0);
+    return p.bytes;
+}
 
 // The handlers with a hero record, the own person (server id 1000) and three persons in
 // view (2000, 2001, 2002), the recording links of FakeNet() and a clean session.
@@ -74,6 +88,7 @@ protected:
     }
 
     void TearDown() override {
+        DeleteLoginScreens();
         g_GameSound = {};
         ReleasePersons();
         g_ClientConfig = savedConfig_;
@@ -134,7 +149,23 @@ protected:
     }
 
     HeroData& Hero() { return *g_HeroData; }
-    RecordingScreens& Screens() { return FakeNet().screens; }
+    // The real start screens: those named are made and shown, the others hidden.
+    static void ShowOnly(std::initializer_list<StartScreens::Screen> screens) {
+        for (int s = StartScreens::kServerList; s <= StartScreens::kAgreement; ++s)
+            LoginPhase().Show(static_cast<StartScreens::Screen>(s), false);
+        for (StartScreens::Screen s : screens) {
+            LoginPhase().Create(s);
+            LoginPhase().Show(s, true);
+        }
+    }
+    static bool Shown(StartScreens::Screen s) { return LoginPhase().IsShown(s); }
+    // The shown screens, in the order of their kinds.
+    static std::vector<StartScreens::Screen> ShownScreens() {
+        std::vector<StartScreens::Screen> out;
+        for (int s = StartScreens::kServerList; s <= StartScreens::kAgreement; ++s)
+            if (Shown(static_cast<StartScreens::Screen>(s))) out.push_back(static_cast<StartScreens::Screen>(s));
+        return out;
+    }
     RecordingGame& Game() { return FakeNet().game; }
     // The last chat log line ("" when none) and its sender.
     std::string LastChat() { return Game().chat.empty() ? std::string() : Game().chat.back().first; }

@@ -81,11 +81,12 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
         HideNotice();
-        RecordingScreens& screens = Screens();
+        // Every start screen exists (made again when a record deleted them), a few shown.
         for (int s = StartScreens::kServerList; s <= StartScreens::kAgreement; ++s) {
-            if (pick(4) == 0) screens.shown.insert(static_cast<StartScreens::Screen>(s));
+            LoginPhase().Create(static_cast<StartScreens::Screen>(s));
+            LoginPhase().Show(static_cast<StartScreens::Screen>(s), pick(4) == 0);
         }
-        screens.purpose = static_cast<StartScreens::Purpose>(pick(4));
+        if (g_LoginScreens.selPerson != nullptr) g_LoginScreens.selPerson->deletePurpose = pick(2);
         Game().gameShown = pick(2);
         Game().launchMode = pick(3);
         Game().fullScreen = pick(2);

@@ -24,7 +24,7 @@ inline GameScreenLinks& ScreensGameLinks() {
 inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
-    ConnectNet(LoginPhase(), game, fake);
+    ConnectNet(game, fake);
     ConnectShell(fake);
     ConnectGuide(SelectionDialogs());
 }

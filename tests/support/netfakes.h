@@ -12,7 +12,6 @@
 
 #include "core/shellscreens.h"
 #include "net/netlinks.h"
-#include "net/startscreens.h"
 #include "platform/clock.h"
 #include "support/screenparts.h"
 
@@ -40,64 +39,6 @@ struct CallList : std::vector<std::string> {
         FakeNetJournal().Note(call);
         std::vector<std::string>::push_back(std::move(call));
     }
-};
-
-// Start screens with a shown set chosen by the test; every call is recorded by name.
-struct RecordingScreens final : StartScreens {
-    bool Exists(Screen s) override { return existing.count(s) > 0 || shown.count(s) > 0; }
-    bool IsShown(Screen s) override { return shown.count(s) > 0; }
-    void Create(Screen s) override {
-        if (!Exists(s)) calls.push_back("create " + std::to_string(s));
-        existing.insert(s);
-    }
-    void Show(Screen s, bool on) override {
-        if (!Exists(s)) return;
-        if (on)
-            shown.insert(s);
-        else
-            shown.erase(s);
-    }
-    Purpose SelPersonPurpose() override { return purpose; }
-    void SelPersonSendDelete(int mode) override { calls.push_back("delete " + std::to_string(mode)); }
-    void SelPersonSendEnter() override { calls.push_back("enter"); }
-    void NewLoginSendCreate() override { calls.push_back("create-character"); }
-    void LoginSendLogin() override { calls.push_back("login"); }
-    void ServerSendLauncherLogin() override { calls.push_back("launcher-login"); }
-    bool LoginRemembersName() override { return rememberName; }
-    void ServerAddRecentServer() override { calls.push_back("recent-server"); }
-    void SelPersonSetSlot(bool alt, const uint8_t*, size_t n) override {
-        calls.push_back(alt ? "slot-alt" : "slot");
-        slotLength = n;
-    }
-    void SelPersonCheckEmpty() override { calls.push_back("check-empty"); }
-    void SelPersonSetSlotFlag(const uint8_t*, size_t) override { calls.push_back("slot-flag"); }
-    void LoginSubmitUsable() override { calls.push_back("login-submit-usable"); }
-    void LoginEmptyTextBoxes() override { calls.push_back("login-empty-boxes"); }
-    void LoginEmptyPassword() override { calls.push_back("login-empty-password"); }
-    void NewLoginClearBusy() override { calls.push_back("newlogin-clear-busy"); }
-    void NewLoginEmptyName() override { calls.push_back("newlogin-empty-name"); }
-    void NewLoginSubmitUsable() override { calls.push_back("newlogin-submit-usable"); }
-    void NewLoginFocusName() override { calls.push_back("newlogin-focus"); }
-    void SelPersonEnterUsable() override { calls.push_back("selperson-enter-usable"); }
-    void ClearBusyFlags() override { calls.push_back("clear-busy"); }
-    void DeleteAll() override {
-        calls.push_back("delete-all");
-        existing.clear();
-        shown.clear();
-    }
-
-    bool Called(const std::string& what) const {
-        for (const auto& c : calls)
-            if (c == what) return true;
-        return false;
-    }
-
-    std::set<Screen> existing;
-    std::set<Screen> shown;
-    Purpose purpose = kEnter;
-    bool rememberName = false;
-    CallList calls;
-    size_t slotLength = 0;
 };
 
 // The game screen, the character windows and the application object, recorded call by call.
@@ -193,10 +134,9 @@ struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
 };
 
 struct FakeNetLinks {
-    RecordingScreens screens;
     RecordingGame game;
     void Connect() {
-        ConnectNet(screens, game, game);
+        ConnectNet(game, game);
         ConnectShell(game);
     }
 };

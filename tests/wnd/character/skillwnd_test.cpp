@@ -439,7 +439,7 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, windows);
+    ConnectNet(f.game, windows);
     ConnectShell(f.game);
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
     windows.HandleSkillMessage(family.data(), family.size());
@@ -452,7 +452,7 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
     CharacterWindows windows;
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, windows);
+    ConnectNet(f.game, windows);
     ConnectShell(f.game);
     win::srand(25);
     const uint8_t types[] = {80, 83, 85, 100, 165};

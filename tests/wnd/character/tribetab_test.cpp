@@ -339,7 +339,7 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
 
 TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(f.screens, f.game, links_);
+    ConnectNet(f.game, links_);
     ConnectShell(f.game);
     win::srand(149);
     const char tags[] = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
