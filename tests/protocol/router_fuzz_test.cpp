@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "protocol/dispatchfixture.h"
+#include "protocol/messagetable.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -16,8 +19,14 @@ const int kAttributeIds[] = {1,   2,   4,   5,   6,   10,  11,  12,  13,  14,  2
                              49,  50,  51,  52,  53,  54,  60,  64,  67,  68,  70,  71,  72,  80,  81,  121,
                              127, 130, 137, 143, 144, 145, 160, 161, 162, 163, 164, 165, 166, 177, 200, 201,
                              205, 209, 240, 241, 242, 245, 246, 247};
-const int kLongTypes[] = {34, 38, 39, 49, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 77, 81, 86, 87, 93, 145, 149,
-                          162, 166};
+// The long record types of the message table.
+std::vector<int> LongTypes() {
+    std::set<int> types;
+    for (const MessageRow& row : MessageTable())
+        if (row.form == RecordForm::kLong) types.insert(row.type);
+    return {types.begin(), types.end()};
+}
+const std::vector<int> kLongTypes = LongTypes();
 
 struct RouterFuzzTest : DispatchTest {
     // Puts the record in a heap buffer of exactly capacity bytes and routes it.
@@ -69,7 +78,7 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
             record[0] = record[1] = 0xFF;
             record[2] = static_cast<uint8_t>(n);
             record[3] = static_cast<uint8_t>(n >> 8);
-            record[4] = static_cast<uint8_t>(kLongTypes[pick(std::size(kLongTypes))]);
+            record[4] = static_cast<uint8_t>(kLongTypes[pick(static_cast<int>(kLongTypes.size()))]);
             for (size_t i = 5; i < n + 2; ++i) record[i] = byte() | (pick(3) ? 1 : 0);
             if (record[4] == 61) record[5] = 32;
         }

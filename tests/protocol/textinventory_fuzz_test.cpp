@@ -13,7 +13,11 @@
 
 namespace {
 
-const int kTypes[] = {34, 39, 43, 45, 48, 49, 53, 55, 57, 62, 75, 78, 92, 93};
+// The text, description, inventory and binding types, by their names in the table.
+using M = MessageType;
+const M kTypes[] = {M::kSystemNotice, M::kAnnouncement,  M::kBagItem,     M::kBagItemUsedUp, M::kItemCooldown,
+                    M::kItemText,     M::kSkillText,     M::kSkillLevelText, M::kStatusText, M::kChatLogText,
+                    M::kHotkeyBinding, M::kBagItemCount, M::kBagSwap,     M::kSecondTextDisplay};
 
 // True when no two-byte character of the text is cut at its end.
 bool WholeCharacters(const std::string& text) {
