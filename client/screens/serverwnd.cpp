@@ -171,8 +171,10 @@ void ServerWnd::SendLauncherLogin() {
     std::memset(LauncherValue, 0, sizeof LauncherValue);
     int mode = CurrentLaunchMode();
     LoginCredentials who{ClientVersionString(), "", "", LauncherValue, LaunchArgument()};
+    // The account may point into the tokens, which must live until the line is sent.
+    LauncherTokens tokens{};
     if (mode == 1) {
-        LauncherTokens tokens = ParseLauncherArgument(LaunchArgument());
+        tokens = ParseLauncherArgument(LaunchArgument());
         std::memcpy(LauncherValue, tokens.value, sizeof LauncherValue);
         if (g_WinGame != nullptr && tokens.account[0] != '\0')
             CopyServerText(g_Session.login.account, sizeof g_Session.login.account, tokens.account);
