@@ -2,10 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the network library (the message handlers) does to
-// the parts of the client above it. Each interface has one implementation in the program,
-// made by the library that owns what it changes; the application connects them all at
-// start-up (ConnectNet) and a test connects its own. Received texts arrive here already
+// What the network library (the message handlers) does to the game screen above it. The
+// interface has one implementation in the program, made by the game library; the
+// application connects it at start-up (ConnectNet) and a test connects its own. Received texts arrive here already
 // display-converted unless a call says otherwise.
 
 // The in-game screen (the game library).
