@@ -32,7 +32,7 @@ constexpr int kPersons = 400;
 constexpr int kWalks = 10000;
 
 
-struct NoWindows final : GameLink, CharacterWindowLink, ShellLink {
+struct NoWindows final : GameLink, ShellLink {
     void UpdateSeasonalEffect() override {}
     bool GameShown() override { return false; }
     void ShowGame(bool on) override {}
@@ -59,10 +59,6 @@ struct NoWindows final : GameLink, CharacterWindowLink, ShellLink {
     void WorldMapMessage(const uint8_t*, size_t) override {}
     void DakMapMessage(const uint8_t*, size_t) override {}
     void ShowServerDialog(const uint8_t*, size_t) override {}
-    void ResetAllocation() override {}
-    void StartSkillCooldown(int32_t skillId) override {}
-    void HandleSkillMessage(uint8_t*, size_t) override {}
-    void HandleCharacterMessage(uint8_t*, size_t) override {}
     void UpdateTitle() override {}
     void PostQuit() override {}
     int LaunchMode() override { return {}; }
@@ -226,7 +222,7 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_windows, g_windows);
+    ConnectNet(g_windows);
     ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
@@ -270,7 +266,7 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_windows, g_windows);
+    ConnectNet(g_windows);
     ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};

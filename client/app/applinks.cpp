@@ -7,7 +7,6 @@
 #include "gamescreen/chatmenulinks.h"
 #include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
-#include "wnd/character/characterlinks.h"
 #include "wnd/guide/guidelinks.h"
 #include "wnd/trade/petmarketlink.h"
 
@@ -45,12 +44,11 @@ void AppShellLinks::PlaceGameView() {
 
 void ConnectClientLibraries() {
     static GameScreenLinks game;
-    static CharacterWindows characterWindows;
     static AppShellLinks shell;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    ConnectNet(game, characterWindows);
+    ConnectNet(game);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectSkillSlots(skillSlots);

@@ -5,7 +5,7 @@
 #include "net/recordreader.h"
 #include "game/skilltables.h"
 #include "game/wingame.h"
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 
 namespace {
 

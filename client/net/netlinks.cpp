@@ -5,14 +5,9 @@
 namespace {
 
 GameLink* g_game = nullptr;
-CharacterWindowLink* g_characterWindows = nullptr;
 
 }  // namespace
 
-void ConnectNet(GameLink& game, CharacterWindowLink& characterWindows) {
-    g_game = &game;
-    g_characterWindows = &characterWindows;
-}
+void ConnectNet(GameLink& game) { g_game = &game; }
 
 GameLink& NetGame() { return ConnectedLink(g_game, "GameLink"); }
-CharacterWindowLink& NetCharacterWindows() { return ConnectedLink(g_characterWindows, "CharacterWindowLink"); }

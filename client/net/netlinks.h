@@ -2,10 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the network library (the message handlers) does to
-// the parts of the client above it. Each interface has one implementation in the program,
-// made by the library that owns what it changes; the application connects them all at
-// start-up (ConnectNet) and a test connects its own. Received texts arrive here already
+// What the network library (the message handlers) does to the game screen above it. The
+// interface has one implementation in the program, made by the game library; the
+// application connects it at start-up (ConnectNet) and a test connects its own. Received texts arrive here already
 // display-converted unless a call says otherwise.
 
 // The in-game screen (the game library).
@@ -63,23 +62,7 @@ public:
     virtual void ShowServerDialog(const uint8_t* record, size_t size) = 0;
 };
 
-// The character, skill and pet windows.
-class CharacterWindowLink {
-public:
-    virtual ~CharacterWindowLink() = default;
-    // The character sheet takes the talents and attribute points of HeroData again.
-    virtual void ResetAllocation() = 0;
-    virtual void StartSkillCooldown(int32_t skillId) = 0;
-    // The skill window's records: 80, 83, 85, 100 and 165 sub-type 5 (the whole record).
-    virtual void HandleSkillMessage(uint8_t* message, size_t capacity) = 0;
-    // The character sheet's, pets' and other players' records: 44, 86, 115 and 161 (the
-    // whole record).
-    // Also message 149's tribe tab records, short or long (FF FF: the type at byte 4).
-    virtual void HandleCharacterMessage(uint8_t* message, size_t capacity) = 0;
-};
-
-// Connects the network library to its implementations; they outlive every message.
-void ConnectNet(GameLink& game, CharacterWindowLink& characterWindows);
-// The connected implementations. Using one before ConnectNet ends the program with a message.
+// Connects the network library to its implementation; it outlives every message.
+void ConnectNet(GameLink& game);
+// The connected implementation. Using it before ConnectNet ends the program with a message.
 GameLink& NetGame();
-CharacterWindowLink& NetCharacterWindows();

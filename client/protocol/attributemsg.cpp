@@ -18,6 +18,8 @@
 #include "net/sendcommand.h"
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"
+#include "wnd/character/charactermessages.h"
+#include "wnd/character/personwnd.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
@@ -73,7 +75,7 @@ struct NumberAttribute {
     void (*after)(HeroData&);   // null: nothing further
 };
 
-void AllocationChanged(HeroData&) { NetCharacterWindows().ResetAllocation(); }
+void AllocationChanged(HeroData&) { PersonWnd::ResetAllocation(); }
 void MoneyChanged(HeroData& hero) { ShopMoneyChanged(hero.money); }
 
 #define ZV_FIELD(member) [](HeroData& h) { return &h.member; }
@@ -423,7 +425,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.money = r.I32(29);
         hero.deposit = r.I32(33);
         RebuildExpBar(hero);
-        NetCharacterWindows().ResetAllocation();
+        PersonWnd::ResetAllocation();
         ShopMoneyChanged(hero.money);
         desc("初始化4:经验:%d, 潜能:%d, 属性:%d, 等级:%d,  金钱:%d", hero.experience, hero.potential,
              hero.attributePoints, hero.level, hero.money);
@@ -469,7 +471,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         } else {
             SetOwnMarked(false);
             hero.heroMode = 2;
-            NetCharacterWindows().StartSkillCooldown(9000);
+            StartSkillWindowCooldown(9000);
         }
         return;
     case A::kWalkFlag:

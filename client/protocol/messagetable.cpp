@@ -12,6 +12,7 @@
 #include "protocol/serverdialog.h"
 #include "protocol/textinventory.h"
 #include "screens/loginscreens.h"
+#include "wnd/character/charactermessages.h"
 #include "wnd/social/socialwindows.h"
 #include "world/personmessages.h"
 #include "world/personstates.h"
@@ -65,11 +66,9 @@ void PersonAtLeast(uint8_t* message, size_t capacity) {
 
 void CastDone(uint8_t*, size_t) { EndPendingCast(); }
 
-void SkillWindow(uint8_t* message, size_t capacity) { NetCharacterWindows().HandleSkillMessage(message, capacity); }
+void SkillWindow(uint8_t* message, size_t capacity) { HandleSkillRecord(message, capacity); }
 
-void CharacterWindows(uint8_t* message, size_t capacity) {
-    NetCharacterWindows().HandleCharacterMessage(message, capacity);
-}
+void CharacterWindows(uint8_t* message, size_t capacity) { HandleCharacterRecord(message, capacity); }
 
 void Broadcast(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);

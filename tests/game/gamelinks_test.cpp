@@ -380,7 +380,7 @@ TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     FakeNetLinks& f = FakeNet();
-    ConnectNet(links_, f.game);
+    ConnectNet(links_);
     ConnectShell(f.game);
     links_.ShowGame(true);
     // Message 89: byte 2 unread, the question, then LF ESC, the code and two unread bytes

@@ -10,7 +10,10 @@
 #include "protocol/attributemsg.h"
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
+#include "platform/clock.h"
 #include "ui/linktag.h"
+#include "wnd/character/charactertab.h"
+#include "wnd/character/skillwnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
 
@@ -22,8 +25,19 @@ struct AttributeCase {
     Payload payload;
     std::function<void(const HeroData&)> check;
     const char* description;  // what the record buffer reads afterwards, null: unchanged
-    std::vector<std::string> calls;  // what the links were asked, in order
+    // What the links were asked, in order, then "reset-allocation" when the character
+    // sheet's allocation took HeroData's talents and points again.
+    std::vector<std::string> calls;
 };
+
+// The sheet's allocation made stale, so that taking HeroData again shows.
+void StaleAllocation() {
+    HeroAllocation::points = -1;
+    HeroAllocation::pending[0] = -1;
+}
+bool AllocationRetaken(const HeroData& hero) {
+    return HeroAllocation::points == hero.attributePoints && !HeroAllocation::Changed();
+}
 
 // What the hero record held when a bar was asked to follow it.
 struct BarWatch {
@@ -127,6 +141,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
         FakeNetJournal().entries.clear();
+        StaleAllocation();
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
         for (uint8_t b : c.payload.bytes) payload.push_back(b);
         std::vector<uint8_t> record = Short(61, payload);
@@ -137,7 +152,9 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
         } else {
             EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
         }
-        EXPECT_EQ(FakeNetJournal().entries, c.calls);
+        std::vector<std::string> seen = FakeNetJournal().entries;
+        if (AllocationRetaken(Hero())) seen.push_back("reset-allocation");
+        EXPECT_EQ(seen, c.calls);
     }
 }
 
@@ -293,7 +310,6 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     Attribute(241, Payload().u8(0));
     EXPECT_EQ(OwnPerson->marked, 0);
     EXPECT_EQ(Hero().heroMode, 2);
-    EXPECT_EQ(Game().cooldowns, std::vector<int32_t>{9000});
 
     // Attribute 177 on drops every target of the hero.
     Hero().targetId = 5;
@@ -429,6 +445,7 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_STREQ(Hero().description, "desc");
 
     FakeNet() = FakeNetLinks();
+    StaleAllocation();
     Attribute(164, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0).i32(9).i32(10));
     EXPECT_EQ(Hero().totalExperience, 10000000002LL);
     EXPECT_EQ(Hero().potential, 3);
@@ -436,7 +453,8 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(Hero().money, 9);
     EXPECT_EQ(Hero().deposit, 10);
-    EXPECT_EQ(Game().calls, (std::vector<std::string>{"exp-bar", "reset-allocation"}));
+    EXPECT_EQ(Game().calls, std::vector<std::string>{"exp-bar"});
+    EXPECT_TRUE(AllocationRetaken(Hero()));
 
     Payload p165;
     for (int i = 1; i <= 8; ++i) p165.i32(i);
@@ -460,8 +478,27 @@ TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
     Attribute(80, Payload().text("我的小摊"));
     ASSERT_NE(game_->windows.Find<StallWnd>(), nullptr);
     EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "我的小摊");
-    for (int id : {10, 11, 12, 13, 14, 43}) Attribute(id, Payload().u16(1));
-    EXPECT_EQ(Game().calls, std::vector<std::string>(6, "reset-allocation"));
+    // The talents and free points: the sheet's allocation takes HeroData again.
+    for (int id : {10, 11, 12, 13, 14, 43}) {
+        SCOPED_TRACE(id);
+        StaleAllocation();
+        Attribute(id, Payload().u16(1));
+        EXPECT_TRUE(AllocationRetaken(Hero()));
+    }
+    EXPECT_TRUE(Game().calls.empty());
+}
+
+TEST_F(GameScreenDispatchTest, LeavingHeroModeCutsTheExtraCooldownPhaseOfSkill9000) {
+    TestClock clock(100000);
+    SkillEntry& e = game_->windows.Get<SkillWnd>().profession.entries[0][0];
+    e.id = 9000;
+    e.cooldownSeconds = 10;
+    e.pendingCooldown = 30000;
+    e.readyTime = clock.Now() + 30000;
+    Attribute(241, Payload().u8(1));
+    EXPECT_EQ(e.readyTime, clock.Now() + 30000);
+    Attribute(241, Payload().u8(0));
+    EXPECT_EQ(e.readyTime, clock.Now() + 10000);
 }
 
 TEST_F(DispatchTest, SettingsAndSwitches) {

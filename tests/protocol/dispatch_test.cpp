@@ -10,6 +10,11 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/messagetable.h"
 #include "support/tempdir.h"
+#include "wnd/character/hairchangewnd.h"
+#include "wnd/character/learnwnd.h"
+#include "wnd/character/lookwnd.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/skillwnd.h"
 #include "world/personmessages.h"
 
 namespace {
@@ -30,7 +35,7 @@ std::vector<uint8_t> RecordOf(RecordForm form, uint8_t type, int subType) {
 
 }  // namespace
 
-class DispatchLandingTest : public DispatchTest {
+class DispatchLandingTest : public GameScreenDispatchTest {
 protected:
     void Clear() {
         ResetHandledLaterCounts();
@@ -38,15 +43,19 @@ protected:
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
         FakeSkillSlots() = RecordingSkillSlots();
+        game_->windows.DeleteAll();
     }
-    // Where the records since Clear went: counted entries, then what the handlers reached.
+    // Where the records since Clear went: counted entries, then what the handlers reached
+    // (the skill window, or a character window the record made).
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
         for (const std::string& entry : NotBuiltNames())
             landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
         landed.insert(landed.end(), FakeSkillSlots().calls.size(), "skill-slots");
-        landed.insert(landed.end(), FakeNet().game.skillTypes.size(), "skill");
-        landed.insert(landed.end(), FakeNet().game.characterTypes.size(), "character");
+        if (game_->windows.Find<SkillWnd>() != nullptr) landed.push_back("skill");
+        if (game_->windows.Find<PersonWnd>() != nullptr || game_->windows.Find<LookWnd>() != nullptr ||
+            game_->windows.Find<LearnWnd>() != nullptr || game_->windows.Find<HairChangeWnd>() != nullptr)
+            landed.push_back("character");
         landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
         landed.insert(landed.end(), FakeNet().game.dialogs.size(), "dialog");
         return landed;
@@ -153,16 +162,23 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
 
 TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
     // The tags of the character sheet's tribe tab, short (tag at 2) and long (tag at 5);
-    // the organisation window's other tags stay counted.
+    // the organisation window's other tags stay counted. A long record reaches the sheet
+    // only while the organisation window exists.
+    game_->windows.Bind(WindowSlot::kOrgWnd, [] { return std::make_unique<GameWindowBase>(0, 0, 10, 10); });
     for (int tag = 0; tag < 256; ++tag) {
         SCOPED_TRACE(tag);
         const bool sheet = std::string("PQ[\\]^_`").find(static_cast<char>(tag)) != std::string::npos && tag != 0;
+        const std::vector<std::string> counted{"OrgWnd"};
         Clear();
         Route(Short(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
-        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "OrgWnd"});
+        EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : counted);
         Clear();
         Route(Long(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
-        EXPECT_EQ(Landings(), std::vector<std::string>{sheet ? "character" : "OrgWnd"});
+        EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{} : counted);
+        Clear();
+        ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
+        Route(Long(149, Payload().u8(static_cast<uint8_t>(tag)).zero(8)));
+        EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : counted);
     }
 }
 
@@ -200,13 +216,21 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{53, "skill-slots"}, {54, "character"}, {55, "skill-slots"}, {86, "character"}};
+    } cases[] = {{53, "skill-slots"}, {55, "skill-slots"}, {86, "character"}};
     // Long 49 lands in the bag and the trade windows of a game screen (textinventory_test).
     for (const Case& c : cases) {
         Clear();
         Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));
         EXPECT_EQ(Landings(), std::vector<std::string>{c.landing}) << c.type;
     }
+    // Long 54 is a row's learning text for the open learning window, and nothing without it.
+    Clear();
+    Route(Long(54, Payload().i32(7).text("abc")));
+    EXPECT_TRUE(Landings().empty());
+    LearnWnd& learn = game_->windows.Get<LearnWnd>();
+    learn.rows[0].id = 7;
+    Route(Long(54, Payload().i32(7).text("abc")));
+    EXPECT_STREQ(learn.rows[0].learnText, "abc");
 
     // Unknown long types are counted and go nowhere; a long type is never taken for the short one.
     Clear();

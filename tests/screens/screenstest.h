@@ -24,7 +24,7 @@ inline GameScreenLinks& ScreensGameLinks() {
 inline void ConnectScreenLinks() {
     GameScreenLinks& game = ScreensGameLinks();
     RecordingGame& fake = FakeNet().game;
-    ConnectNet(game, fake);
+    ConnectNet(game);
     ConnectShell(fake);
     ConnectGuide(SelectionDialogs());
 }

@@ -41,8 +41,8 @@ struct CallList : std::vector<std::string> {
     }
 };
 
-// The game screen, the character windows and the application object, recorded call by call.
-struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
+// The game screen and the application object, recorded call by call.
+struct RecordingGame final : GameLink, ShellLink {
     // GameLink.
     bool GameShown() override { return gameShown; }
     void ShowGame(bool on) override {
@@ -88,11 +88,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
     void ShowServerDialog(const uint8_t* record, size_t size) override {
         dialogs.emplace_back(reinterpret_cast<const char*>(record), size);
     }
-    // CharacterWindowLink.
-    void ResetAllocation() override { calls.push_back("reset-allocation"); }
-    void StartSkillCooldown(int32_t skill) override { cooldowns.push_back(skill); }
-    void HandleSkillMessage(uint8_t* message, size_t) override { skillTypes.push_back(message[1]); }
-    void HandleCharacterMessage(uint8_t* message, size_t) override { characterTypes.push_back(message[1]); }
     // ShellLink.
     void UpdateTitle() override {
         ++titleUpdates;
@@ -121,9 +116,6 @@ struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
     std::vector<std::pair<int, int>> toggles;
     std::set<int> offChannels;
     std::vector<int32_t> renamedItems;
-    std::vector<int32_t> cooldowns;
-    std::vector<int> skillTypes;
-    std::vector<int> characterTypes;
     std::vector<std::string> mapMessages;  // "world", "dak:PAYLOAD"
     std::vector<std::string> dialogs;      // the dialog records of message 89
     int titleUpdates = 0;
@@ -136,7 +128,7 @@ struct RecordingGame final : GameLink, CharacterWindowLink, ShellLink {
 struct FakeNetLinks {
     RecordingGame game;
     void Connect() {
-        ConnectNet(game, game);
+        ConnectNet(game);
         ConnectShell(game);
     }
 };

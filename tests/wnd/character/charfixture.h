@@ -21,7 +21,7 @@
 #include "support/screenparts.h"
 #include "screenfixture.h"
 #include "ui/inputfocus.h"
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
 
@@ -90,11 +90,10 @@ protected:
         own_.faceId = 2;
     }
     // A whole record through the character windows' entry, as the dispatcher hands it.
-    void Feed(std::vector<uint8_t> record) { links_.HandleCharacterMessage(record.data(), record.size()); }
-    void FeedSkill(std::vector<uint8_t> record) { links_.HandleSkillMessage(record.data(), record.size()); }
+    void Feed(std::vector<uint8_t> record) { HandleCharacterRecord(record.data(), record.size()); }
+    void FeedSkill(std::vector<uint8_t> record) { HandleSkillRecord(record.data(), record.size()); }
     std::vector<std::string> Sent() const { return SentCommandLines(); }
 
-    CharacterWindows links_;
 };
 
 }  // namespace charfix

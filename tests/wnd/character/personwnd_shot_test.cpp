@@ -6,7 +6,7 @@
 #include "net/recordreader.h"
 #include "engine/wcanvas.h"
 #include "support/shots.h"
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ int BrightPixels(const WCanvas& canvas, int x0, int y0, int x1, int y1) {
 }
 
 void Put(std::vector<uint8_t> record) {
-    CharacterWindows links;
-    links.HandleCharacterMessage(record.data(), record.size());
+    HandleCharacterRecord(record.data(), record.size());
 }
 
 std::vector<uint8_t> MemberRecord(int32_t id, int32_t sort, uint8_t online, const char* name, const char* position) {

@@ -4,7 +4,7 @@
 #include "sheetfixture.h"
 
 #include "support/sentlines.h"
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 #include "net/recordreader.h"
 #include "wnd/itemtext.h"
 
@@ -109,12 +109,11 @@ TEST_F(CharacterTabTest, LoweringAndCancelReturnToTheServerValues) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(CharacterTabTest, TheAttributeMessagesResetTheAllocationThroughTheLink) {
-    CharacterWindows links;
+TEST_F(CharacterTabTest, TheAllocationResetTakesHeroDataAgain) {
     Click(Plus(0));
     hero_.talents[0] = 11;
     hero_.attributePoints = 1;
-    links.ResetAllocation();
+    PersonWnd::ResetAllocation();
     EXPECT_EQ(HeroAllocation::pending[0], 11);
     EXPECT_EQ(HeroAllocation::points, 1);
     EXPECT_FALSE(Enabled(Minus(0)));
@@ -123,7 +122,7 @@ TEST_F(CharacterTabTest, TheAttributeMessagesResetTheAllocationThroughTheLink) {
     game_.reset();
     g_WinGame = nullptr;
     hero_.attributePoints = 5;
-    links.ResetAllocation();
+    PersonWnd::ResetAllocation();
     EXPECT_EQ(HeroAllocation::points, 5);
 }
 

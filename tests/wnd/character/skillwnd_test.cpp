@@ -22,7 +22,7 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
 
@@ -99,7 +99,7 @@ protected:
     }
     void Feed(const std::vector<uint8_t>& record) {
         std::vector<uint8_t> copy = record;
-        links_.HandleSkillMessage(copy.data(), copy.size());
+        HandleSkillRecord(copy.data(), copy.size());
     }
     SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
     // A family 5100 with the given skills in places 0.. (target mode 1, cooldown 2).
@@ -112,7 +112,6 @@ protected:
     TestClock clock_{100000};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
-    CharacterWindows links_;
 };
 
 }  // namespace
@@ -272,11 +271,11 @@ TEST_F(SkillTablesTest, StartSkillCooldownCutsTheExtraPhase) {
     FamilyOf({5101});
     Feed(Skill80(5101, 1, 10, 20, "a"));
     Skills().UpdateCooldowns();  // 30 s left
-    links_.StartSkillCooldown(5101);
+    StartSkillWindowCooldown(5101);
     EXPECT_EQ(Skills().profession.entries[0][0].readyTime, clock_.Now() + 10000);
     // A cooldown already inside its last phase is left.
     clock_.Advance(2000);
-    links_.StartSkillCooldown(5101);
+    StartSkillWindowCooldown(5101);
     EXPECT_EQ(Skills().profession.entries[0][0].readyTime, clock_.Now() + 8000);
 }
 
@@ -437,23 +436,14 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 // ---- the dispatcher ----
 
 TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
-    CharacterWindows windows;
-    FakeNetLinks& f = FakeNet();
-    ConnectNet(f.game, windows);
-    ConnectShell(f.game);
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
-    windows.HandleSkillMessage(family.data(), family.size());
+    HandleSkillRecord(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
-    windows.HandleSkillMessage(skill.data(), skill.size());
+    HandleSkillRecord(skill.data(), skill.size());
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
-    f.Connect();
 }
 
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
-    CharacterWindows windows;
-    FakeNetLinks& f = FakeNet();
-    ConnectNet(f.game, windows);
-    ConnectShell(f.game);
     win::srand(25);
     const uint8_t types[] = {80, 83, 85, 100, 165};
     for (int round = 0; round < 3000; ++round) {
@@ -467,7 +457,7 @@ TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
             const int32_t family = 5100 + (win::rand() % 3) * 100 + win::rand() % 4;
             std::memcpy(&record[2], &family, 4);
         }
-        windows.HandleSkillMessage(record.data(), record.size());
+        HandleSkillRecord(record.data(), record.size());
     }
     // The window holds what the records made of it and nothing outside its arrays.
     SkillWnd& w = Skills();
@@ -476,5 +466,4 @@ TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
         EXPECT_LT(std::strlen(w.basic.names[row]), sizeof w.basic.names[row]);
     }
     EXPECT_LE(TheSkillIconCache().Used(), SkillIconCache::kSlots);
-    f.Connect();
 }

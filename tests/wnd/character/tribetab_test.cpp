@@ -5,12 +5,11 @@
 #include "sheetfixture.h"
 
 #include "game/gamewindowtable.h"
-#include "net/netlinks.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "ui/messagewnd.h"
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ protected:
         Sheet().SelectTab(PersonWnd::kTribeTab);
         SentCommandLines().clear();
     }
-    void Feed(std::vector<uint8_t> record) { links_.HandleCharacterMessage(record.data(), record.size()); }
+    void Feed(std::vector<uint8_t> record) { HandleCharacterRecord(record.data(), record.size()); }
     TribeTab& Tab() { return Sheet().Tribe(); }
     std::vector<int32_t> MemberIds() {
         std::vector<int32_t> ids;
@@ -82,7 +81,6 @@ protected:
     PackedPoint Row(int k) { return At(60, 330 + 18 * k + 5); }
     MessageWnd& Box() { return game_->windows.Get<MessageWnd>(); }
 
-    CharacterWindows links_;
 };
 
 }  // namespace
@@ -329,18 +327,15 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     const size_t n = longForm.size() - 2;
     longForm[2] = static_cast<uint8_t>(n);
     longForm[3] = static_cast<uint8_t>(n >> 8);
-    links_.HandleCharacterMessage(longForm.data(), longForm.size());
+    HandleCharacterRecord(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 0);
     game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
     ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
-    links_.HandleCharacterMessage(longForm.data(), longForm.size());
+    HandleCharacterRecord(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 9);
 }
 
 TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
-    FakeNetLinks& f = FakeNet();
-    ConnectNet(f.game, links_);
-    ConnectShell(f.game);
     win::srand(149);
     const char tags[] = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
     for (int round = 0; round < 4000; ++round) {
@@ -370,7 +365,7 @@ TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
             game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
             game_->windows.Ensure(WindowSlot::kOrgWnd);
         }
-        links_.HandleCharacterMessage(record.data(), record.size());
+        HandleCharacterRecord(record.data(), record.size());
     }
     // The lists stay ordered, bounded and terminated.
     const TribeTab& t = Tab();
@@ -382,5 +377,4 @@ TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
     EXPECT_LT(std::strlen(t.notice), sizeof t.notice);
     EXPECT_LT(std::strlen(t.tribeName), sizeof t.tribeName);
     for (int i = 0; i + 1 < t.MemberCount(); ++i) EXPECT_GE(t.members[i].rank, 0);
-    f.Connect();
 }

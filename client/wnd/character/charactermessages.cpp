@@ -1,4 +1,4 @@
-#include "wnd/character/characterlinks.h"
+#include "wnd/character/charactermessages.h"
 
 #include "core/formulas.h"
 #include "core/globals.h"
@@ -44,17 +44,11 @@ LearnWnd* LearnWindow() { return g_WinGame != nullptr ? g_WinGame->windows.Find<
 
 }  // namespace
 
-void CharacterWindows::ResetAllocation() { PersonWnd::ResetAllocation(); }
-
-void CharacterWindows::StartSkillCooldown(int32_t skillId) {
+void StartSkillWindowCooldown(int32_t skillId) {
     if (SkillWnd* skills = SkillWindow(true)) skills->StartSkillCooldown(skillId);
 }
 
-void CharacterWindows::HandleSkillMessage(uint8_t* message, size_t capacity) {
-    HandleSkillRecord(message, capacity);
-}
-
-void CharacterWindows::HandleCharacterMessage(uint8_t* message, size_t capacity) {
+void HandleCharacterRecord(const uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
     if (!r.Has(1, 1)) return;
     // A long record (FF FF, length, type) is read as its short form from the type on: the
