@@ -21,6 +21,7 @@
 #include "screens/staffwnd.h"
 #include "net/trace.h"
 #include "ui/buttons.h"
+#include "ui/cursorstate.h"
 #include "ui/noticebox.h"
 #include "wnd/guide/guidelinks.h"
 
@@ -274,17 +275,8 @@ int CurrentLaunchMode() { return AppShell().LaunchMode(); }
 
 Cursor* GameCursorObject() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
-int32_t GameCursorMode() {
-    Cursor* c = GameCursorObject();
-    return c != nullptr ? c->mode : 0;
-}
-
 void SetWaitingCursor() {
     if (Cursor* c = GameCursorObject()) c->SetMode(Cursor::kWaitingMode);
-}
-
-void CancelGameCursor() {
-    if (Cursor* c = GameCursorObject()) c->CancelMode();
 }
 
 void ConnectSelectedServer(bool trace) {
@@ -302,7 +294,7 @@ void ConnectToServer() {
 void AbandonConnection() {
     NetStopFlag.store(1);
     if (g_NetClient != nullptr) g_NetClient->Disconnect();
-    CancelGameCursor();
+    CancelScreenCursorMode();
 }
 
 namespace {

@@ -51,10 +51,8 @@ extern uint8_t NewCharacterFlag;
 // Helpers shared by the screens.
 int CurrentLaunchMode();
 Cursor* GameCursorObject();
-int32_t GameCursorMode();
 // Cursor mode 49 (waiting), its animation restarted.
 void SetWaitingCursor();
-void CancelGameCursor();
 // Connects the network client to SelectedServer; with trace, the address also goes to
 // the traffic record as a sent line.
 void ConnectSelectedServer(bool trace);

@@ -20,6 +20,7 @@
 #include "net/session.h"
 #include "platform/openurl.h"
 #include "platform/profile.h"
+#include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 
@@ -46,7 +47,7 @@ void StaffClicked(void* user) {
 void ExitClicked(void*) { AppShell().PostQuit(); }
 
 bool CursorBusy() {
-    int32_t m = GameCursorMode();
+    int32_t m = ScreenCursorMode();
     return m == 15 || m == 49 || m == 50;
 }
 

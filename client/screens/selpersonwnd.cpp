@@ -20,6 +20,7 @@
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"
 #include "net/session.h"
+#include "ui/cursorstate.h"
 #include "ui/inputfocus.h"
 #include "wnd/guide/answerwnd.h"
 #include "wnd/guide/talkwnd.h"
@@ -70,7 +71,7 @@ void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) 
     out[i] = '\0';
 }
 
-bool PromptCursorBusy() { return GameCursorMode() == 49; }
+bool PromptCursorBusy() { return ScreenCursorMode() == CursorState::kWaitingMode; }
 
 // The game screen's prompt and dialogue windows; made on first use in its table.
 AnswerWnd* FindAnswer() { return g_WinGame != nullptr ? g_WinGame->windows.Find<AnswerWnd>() : nullptr; }
