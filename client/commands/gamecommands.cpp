@@ -1,5 +1,6 @@
 #include "commands/gamecommands.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,22 @@ SendOutcome SendLine(const char* format, ...) {
 const char* Or(const char* text) { return text != nullptr ? text : ""; }
 
 unsigned Hex(int32_t id) { return static_cast<unsigned>(id); }
+
+// A line cut to its first limit bytes before CR LF, as a window's line buffer cut it.
+SendOutcome SendCutLine(size_t limit, const char* format, ...) __attribute__((format(printf, 2, 3)));
+SendOutcome SendCutLine(size_t limit, const char* format, ...) {
+    char line[2048];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line - 2, format, args);
+    va_end(args);
+    if (n <= 0) return SendOutcome::kSent;
+    size_t length = std::min({static_cast<size_t>(n), limit, sizeof line - 3});
+    line[length++] = '\r';
+    line[length++] = '\n';
+    line[length] = '\0';
+    return SendCommand(line, static_cast<int>(length));
+}
 
 }  // namespace
 
@@ -84,10 +101,71 @@ void SendDescribePetSkill(int32_t skillId) { SendLine("desc pf %d\r\n", skillId)
 void SendDescribePlayer(int32_t playerNumber) { SendLine("desc char %d\r\n", playerNumber); }
 void SendDescribeItem(int32_t itemId) { SendLine("desc %x#\r\n", Hex(itemId)); }
 void SendDescribeEquipped(int32_t position) { SendLine("desc %d\r\n", position); }
+void SendDescribeLearnableSkill(int32_t skillId) { SendLine("desc skill %d\r\n", skillId); }
 
 void SendSetting(const char* word, int32_t value) { SendLine("set %s %d\r\n", Or(word), value); }
 void SendZoneTip(int32_t zone) { SendLine("tips %d\r\n", zone); }
-void SendBindKey(int32_t slot, const char* itemName) { SendLine("key %d %s\r\n", slot, Or(itemName)); }
+void SendBindKey(int32_t slot, const char* itemName) { SendLine("key %d %.29s\r\n", slot, Or(itemName)); }
+void SendBindSkill(int32_t slot, int32_t skillId) { SendLine("key %d %d\r\n", slot, skillId); }
+void SendClearKey(int32_t slot) { SendLine("key %d 0\r\n", slot); }
+
+void SendLearnSkill(int32_t teacherId, int32_t skillId) { SendLine("learn %x# !! %d\r\n", Hex(teacherId), skillId); }
+void SendAssistCast(int32_t skillId) { SendLine("pf2 %d\r\n", skillId); }
+void SendAssistCastOnPlayer(int32_t skillId, int32_t playerNumber) {
+    SendLine("pf2 %d %d\r\n", skillId, playerNumber);
+}
+void SendAssistCastOn(int32_t skillId, int32_t serverId) { SendLine("pf2 %d %x#\r\n", skillId, Hex(serverId)); }
+void SendAssistCastAt(int32_t skillId, int32_t x, int32_t y) { SendLine("pf2 %d %d %d\r\n", skillId, x, y); }
+void SendLocalAttackPlayer(int32_t clock, int32_t playerNumber) {
+    SendLine("kill2 %d %d\r\n", clock, playerNumber);
+}
+void SendLocalAttack(int32_t clock, int32_t serverId) { SendLine("kill2 %d %x#\r\n", clock, Hex(serverId)); }
+void SendLocalCast(int32_t clock, int32_t skillId) { SendLine("pf6 %d %d\r\n", clock, skillId); }
+void SendLocalCastOnPlayer(int32_t clock, int32_t skillId, int32_t playerNumber) {
+    SendLine("pf6 %d %d %d\r\n", clock, skillId, playerNumber);
+}
+void SendLocalCastOn(int32_t clock, int32_t skillId, int32_t serverId) {
+    SendLine("pf6 %d %d %x#\r\n", clock, skillId, Hex(serverId));
+}
+void SendLocalCastAt(int32_t clock, int32_t skillId, int32_t x, int32_t y) {
+    SendLine("pf6 %d %d %d,%d\r\n", clock, skillId, x, y);
+}
+
+void SendPetSummon(int32_t petId) { SendLine("pet %x# show\r\n", Hex(petId)); }
+void SendPetRecall(int32_t petId) { SendLine("pet %x# hide\r\n", Hex(petId)); }
+void SendPetRename(int32_t petId, const char* name) {
+    SendCutLine(kPetRenameLimit, "pet %x# rename %s", Hex(petId), Or(name));
+}
+void SendPetAllocation(int32_t petId, const int32_t (&points)[5]) {
+    SendLine("pet %x# gift %d %d %d %d %d\r\n", Hex(petId), points[0], points[1], points[2], points[3], points[4]);
+}
+void SendPetOrder(int32_t petId, int32_t order) { SendLine("pet %x# %d\r\n", Hex(petId), order); }
+void SendPetOrderOnPlayer(int32_t petId, int32_t order, int32_t playerNumber) {
+    SendLine("pet %x# %d %d\r\n", Hex(petId), order, playerNumber);
+}
+void SendPetOrderOn(int32_t petId, int32_t order, int32_t serverId) {
+    SendLine("pet %x# %d %x#\r\n", Hex(petId), order, Hex(serverId));
+}
+void SendPetMode(int32_t petId, int32_t mode) { SendLine("pet %x# mode %d\r\n", Hex(petId), mode); }
+void SendPetAutoSkill(int32_t petId, int32_t skillId) { SendLine("pet %x# ski %d\r\n", Hex(petId), skillId); }
+void SendPetCast(int32_t skillId) { SendLine("pf5 %d\r\n", skillId); }
+void SendPetCastOnPlayer(int32_t skillId, int32_t playerNumber) { SendLine("pf5 %d %d\r\n", skillId, playerNumber); }
+void SendPetCastOn(int32_t skillId, int32_t serverId) { SendLine("pf5 %d %x#\r\n", skillId, Hex(serverId)); }
+
+void SendUseItem(int32_t itemId) { SendLine("use %x#\r\n", Hex(itemId)); }
+void SendUseItemOnPet(int32_t itemId, int32_t petId) { SendLine("use %x# pet %x#\r\n", Hex(itemId), Hex(petId)); }
+void SendTalentAllocation(const int32_t (&totals)[5]) {
+    SendLine("gift %d %d %d %d %d\r\n", totals[0], totals[1], totals[2], totals[3], totals[4]);
+}
+void SendUpgrade() { SendLine("gift upgrade\r\n"); }
+void SendTitleShow(const char* key) { SendLine("title show %.5s\r\n", Or(key)); }
+void SendTitleHide() { SendLine("title hide\r\n"); }
+void SendSignatureShow(int32_t personId, const char* text) { SendLine("sign 1 %d %.28s\r\n", personId, Or(text)); }
+void SendSignatureHide(int32_t personId) { SendLine("sign 0 %d\r\n", personId); }
+void SendGesture(int32_t gesture) { SendLine("act %d\r\n", gesture); }
+void SendOpenStall() { SendLine("store\r\n"); }
+void SendQuestList() { SendLine("quest list\r\n"); }
+void SendCtrlSLine() { SendLine("jd 3425.@\r\n"); }
 
 void SendTeamInvite(int32_t playerNumber) { SendLine("team + %d\r\n", playerNumber); }
 void SendTeamRemove(int32_t playerNumber) { SendLine("team - %d\r\n", playerNumber); }
@@ -105,6 +183,9 @@ void SendTribeStatus() { SendLine("org status\r\n"); }
 void SendTribeAccept(int32_t playerNumber) { SendLine("org accept %d\r\n", playerNumber); }
 void SendTribeRefuse(int32_t playerNumber) { SendLine("org refuse %d\r\n", playerNumber); }
 void SendTribeMemberInfo(int32_t playerNumber) { SendLine("org info %d\r\n", playerNumber); }
+void SendTribeJoinList() { SendLine("org joinlist\r\n"); }
+void SendTribeNotice() { SendLine("org note\r\n"); }
+void SendLeaveTribe() { SendLine("leave_tribe\r\n"); }
 
 void SendMail(int32_t partnerId, const char* text) {
     std::string line = "mail " + std::to_string(partnerId) + " ";

@@ -56,14 +56,87 @@ void SendDescribePlayer(int32_t playerNumber);
 void SendDescribeItem(int32_t itemId);
 // "desc N": the text of what is worn at equipment position N.
 void SendDescribeEquipped(int32_t position);
+// "desc skill ID": a skill's text in the learning window.
+void SendDescribeLearnableSkill(int32_t skillId);
 
 // ---- settings and the map ----
 // "set WORD VALUE": a server-side setting.
 void SendSetting(const char* word, int32_t value);
 // "tips ZONE": the first-visit tip of a map zone.
 void SendZoneTip(int32_t zone);
-// "key SLOT NAME": binds an item by name to a shortcut slot.
+// "key SLOT NAME": binds an item by name to a shortcut slot; at most 29 bytes of the name,
+// the size of a slot's name field.
 void SendBindKey(int32_t slot, const char* itemName);
+// "key SLOT SKILL": binds a skill to a shortcut slot; "key SLOT 0" empties the slot.
+void SendBindSkill(int32_t slot, int32_t skillId);
+void SendClearKey(int32_t slot);
+
+// ---- skills ----
+// "learn ID# !! SKILL": learns a skill from a teacher.
+void SendLearnSkill(int32_t teacherId, int32_t skillId);
+// The assistant casts: "pf2 SKILL", on a player "pf2 SKILL N", on anything else
+// "pf2 SKILL ID#", on a cell "pf2 SKILL X Y".
+void SendAssistCast(int32_t skillId);
+void SendAssistCastOnPlayer(int32_t skillId, int32_t playerNumber);
+void SendAssistCastOn(int32_t skillId, int32_t serverId);
+void SendAssistCastAt(int32_t skillId, int32_t x, int32_t y);
+// The lines of actions the client plays itself, stamped with the action clock:
+// "kill2 CLOCK N" and "kill2 CLOCK ID#" attack; "pf6 CLOCK SKILL" casts, with a target
+// " N" (a player), " ID#" (anything else) or " X,Y" (a cell).
+void SendLocalAttackPlayer(int32_t clock, int32_t playerNumber);
+void SendLocalAttack(int32_t clock, int32_t serverId);
+void SendLocalCast(int32_t clock, int32_t skillId);
+void SendLocalCastOnPlayer(int32_t clock, int32_t skillId, int32_t playerNumber);
+void SendLocalCastOn(int32_t clock, int32_t skillId, int32_t serverId);
+void SendLocalCastAt(int32_t clock, int32_t skillId, int32_t x, int32_t y);
+
+// ---- pets ----
+// "pet ID# show" and "pet ID# hide": a pet is summoned or called back.
+void SendPetSummon(int32_t petId);
+void SendPetRecall(int32_t petId);
+// "pet ID# rename NAME": the whole line at most kPetRenameLimit bytes, as the pet window
+// has always cut it.
+constexpr size_t kPetRenameLimit = 157;
+void SendPetRename(int32_t petId, const char* name);
+// "pet ID# gift A B C D E": the points given to each of the five attributes.
+void SendPetAllocation(int32_t petId, const int32_t (&points)[5]);
+// A pet's order by the server's order number: "pet ID# ORDER", with a target
+// "pet ID# ORDER N" (a player) or "pet ID# ORDER ID#" (anything else).
+void SendPetOrder(int32_t petId, int32_t order);
+void SendPetOrderOnPlayer(int32_t petId, int32_t order, int32_t playerNumber);
+void SendPetOrderOn(int32_t petId, int32_t order, int32_t serverId);
+// "pet ID# mode M": 1 attack, 2 defend, 0 passive.
+void SendPetMode(int32_t petId, int32_t mode);
+// "pet ID# ski SKILL": the skill a pet casts by itself (0: none).
+void SendPetAutoSkill(int32_t petId, int32_t skillId);
+// A pet's skill cast: "pf5 SKILL", on a player "pf5 SKILL N", on anything else
+// "pf5 SKILL ID#".
+void SendPetCast(int32_t skillId);
+void SendPetCastOnPlayer(int32_t skillId, int32_t playerNumber);
+void SendPetCastOn(int32_t skillId, int32_t serverId);
+
+// ---- the hero ----
+// "use ID#": an item used on the hero; "use ID# pet ID#": an item fed to a pet.
+void SendUseItem(int32_t itemId);
+void SendUseItemOnPet(int32_t itemId, int32_t petId);
+// "gift A B C D E": the hero's five talent totals; "gift upgrade": the next level.
+void SendTalentAllocation(const int32_t (&totals)[5]);
+void SendUpgrade();
+// "title show KEY" (at most 5 bytes of the key) and "title hide".
+void SendTitleShow(const char* key);
+void SendTitleHide();
+// "sign 1 ID TEXT": the hero's signature, at most 28 bytes of it; "sign 0 ID" hides it.
+// ID is the own person's id in decimal.
+void SendSignatureShow(int32_t personId, const char* text);
+void SendSignatureHide(int32_t personId);
+// "act N": one of the hero's gestures.
+void SendGesture(int32_t gesture);
+// "store": opens the hero's own stall.
+void SendOpenStall();
+// "quest list": the hero's quests.
+void SendQuestList();
+// "jd 3425.@": the fixed line of Ctrl+S.
+void SendCtrlSLine();
 
 // ---- team ----
 // "team + N": invite, or ask to join, a player.
@@ -91,6 +164,11 @@ void SendTribeStatus();
 void SendTribeAccept(int32_t playerNumber);
 void SendTribeRefuse(int32_t playerNumber);
 void SendTribeMemberInfo(int32_t playerNumber);
+// "org joinlist" and "org note": the applicants' list and the tribe's notice.
+void SendTribeJoinList();
+void SendTribeNotice();
+// "leave_tribe": the player leaves the tribe.
+void SendLeaveTribe();
 // "mail N TEXT": the player's text to a partner, its line breaks written as "\n".
 void SendMail(int32_t partnerId, const char* text);
 

@@ -124,6 +124,65 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
     }
 }
 
+// The verbs of the character windows, the pets, the shortcut keys and the hero's own
+// actions; texts in them are cut where their windows cut them and stay data.
+TEST_F(Commands, WindowAndActionVerbsSendTheirLines) {
+    const int32_t five[5] = {3, 0, -1, 12, 7};
+    const std::string longName(200, 'n');
+    const std::vector<Case> cases = {
+        {"describe learnable skill", [] { SendDescribeLearnableSkill(5100); }, "desc skill 5100\r\n"},
+        {"bind key cuts the name", [] { SendBindKey(41, "abcdefghijklmnopqrstuvwxyz0123456789"); },
+         "key 41 abcdefghijklmnopqrstuvwxyz012\r\n"},
+        {"bind skill", [] { SendBindSkill(41, 550140); }, "key 41 550140\r\n"},
+        {"clear key", [] { SendClearKey(3); }, "key 3 0\r\n"},
+        {"learn", [] { SendLearnSkill(0xbbc, 5100); }, "learn bbc# !! 5100\r\n"},
+        {"assist cast", [] { SendAssistCast(160010); }, "pf2 160010\r\n"},
+        {"assist cast on player", [] { SendAssistCastOnPlayer(160010, 77); }, "pf2 160010 77\r\n"},
+        {"assist cast on", [] { SendAssistCastOn(160010, 0x1a2b); }, "pf2 160010 1a2b#\r\n"},
+        {"assist cast at", [] { SendAssistCastAt(160010, 12, -3); }, "pf2 160010 12 -3\r\n"},
+        {"local attack player", [] { SendLocalAttackPlayer(1234, 77); }, "kill2 1234 77\r\n"},
+        {"local attack", [] { SendLocalAttack(1234, -2); }, "kill2 1234 fffffffe#\r\n"},
+        {"local cast", [] { SendLocalCast(1234, 550140); }, "pf6 1234 550140\r\n"},
+        {"local cast on player", [] { SendLocalCastOnPlayer(1234, 550140, 77); }, "pf6 1234 550140 77\r\n"},
+        {"local cast on", [] { SendLocalCastOn(1234, 550140, 0xabc); }, "pf6 1234 550140 abc#\r\n"},
+        {"local cast at", [] { SendLocalCastAt(1234, 550140, 30, 41); }, "pf6 1234 550140 30,41\r\n"},
+        {"pet summon", [] { SendPetSummon(0x4d2); }, "pet 4d2# show\r\n"},
+        {"pet recall", [] { SendPetRecall(0x4d2); }, "pet 4d2# hide\r\n"},
+        {"pet rename", [] { SendPetRename(0x4d2, "小白%s"); }, "pet 4d2# rename 小白%s\r\n"},
+        {"pet rename cut to the line limit", [&] { SendPetRename(0x7f000001, longName.c_str()); },
+         "pet 7f000001# rename " + std::string(kPetRenameLimit - 21, 'n') + "\r\n"},
+        {"pet allocation", [&] { SendPetAllocation(0x4d2, five); }, "pet 4d2# gift 3 0 -1 12 7\r\n"},
+        {"pet order", [] { SendPetOrder(0x4d2, 6); }, "pet 4d2# 6\r\n"},
+        {"pet order on player", [] { SendPetOrderOnPlayer(0x4d2, 5, 77); }, "pet 4d2# 5 77\r\n"},
+        {"pet order on", [] { SendPetOrderOn(0x4d2, 5, 0xabc); }, "pet 4d2# 5 abc#\r\n"},
+        {"pet mode", [] { SendPetMode(0x4d2, 2); }, "pet 4d2# mode 2\r\n"},
+        {"pet auto skill", [] { SendPetAutoSkill(0x4d2, 0); }, "pet 4d2# ski 0\r\n"},
+        {"pet cast", [] { SendPetCast(580016); }, "pf5 580016\r\n"},
+        {"pet cast on player", [] { SendPetCastOnPlayer(580016, 77); }, "pf5 580016 77\r\n"},
+        {"pet cast on", [] { SendPetCastOn(580016, 0xabc); }, "pf5 580016 abc#\r\n"},
+        {"talent allocation", [&] { SendTalentAllocation(five); }, "gift 3 0 -1 12 7\r\n"},
+        {"upgrade", [] { SendUpgrade(); }, "gift upgrade\r\n"},
+        {"title show cuts the key", [] { SendTitleShow("k22345"); }, "title show k2234\r\n"},
+        {"title hide", [] { SendTitleHide(); }, "title hide\r\n"},
+        {"signature", [] { SendSignatureShow(77, "十四个中文字符十四个中文字符多"); },
+         "sign 1 77 十四个中文字符十四个中文字符\r\n"},
+        {"signature hide", [] { SendSignatureHide(77); }, "sign 0 77\r\n"},
+        {"gesture", [] { SendGesture(3); }, "act 3\r\n"},
+        {"open stall", [] { SendOpenStall(); }, "store\r\n"},
+        {"quest list", [] { SendQuestList(); }, "quest list\r\n"},
+        {"ctrl+s line", [] { SendCtrlSLine(); }, "jd 3425.@\r\n"},
+        {"tribe join list", [] { SendTribeJoinList(); }, "org joinlist\r\n"},
+        {"tribe notice", [] { SendTribeNotice(); }, "org note\r\n"},
+        {"leave tribe", [] { SendLeaveTribe(); }, "leave_tribe\r\n"},
+        {"use item", [] { SendUseItem(0x55); }, "use 55#\r\n"},
+        {"use item on pet", [] { SendUseItemOnPet(0x55, 0x4d2); }, "use 55# pet 4d2#\r\n"},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line}) << c.verb;
+    }
+}
+
 TEST_F(Commands, LoginLinesByLaunchMode) {
     const LoginCredentials who{"1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789", "VALUE", "/N:x /V:y"};
     const NewCharacterFields female{"小红", 2, 1001, 1001, 32999, 3, 2};
