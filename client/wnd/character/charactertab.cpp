@@ -52,7 +52,6 @@ constexpr int32_t kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23,
 
 CharacterTab* Self(void* object) { return static_cast<CharacterTab*>(object); }
 
-void Send(const char* text) { SendCommandText(text); }
 
 void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
@@ -195,11 +194,8 @@ void CharacterTab::Lower(int row) {
 
 void CharacterTab::SendAllocation() {
     if (!HeroAllocation::Changed()) return;
-    const int32_t* p = HeroAllocation::pending;
-    char line[96];
     // Totals, not differences, in the talents' own order.
-    std::snprintf(line, sizeof line, "gift %d %d %d %d %d", p[0], p[1], p[2], p[3], p[4]);
-    Send(line);
+    SendTalentAllocation(HeroAllocation::pending);
     okButton.state = cancelButton.state = kButtonDisabled;
     for (auto& minus : minusButtons) minus->state = kButtonDisabled;
     for (auto& plus : plusButtons) {
@@ -215,7 +211,7 @@ void CharacterTab::CancelAllocation() {
     for (auto& plus : plusButtons) plus->state = kButtonNormal;
 }
 
-void CharacterTab::SendUpgrade() { Send("gift upgrade"); }
+void CharacterTab::SendUpgrade() { ::SendUpgrade(); }
 
 void CharacterTab::TurnPreview(int step) {
     preview->cur_dir = ((preview->cur_dir + step) % 8 + 8) % 8;
@@ -254,7 +250,7 @@ void CharacterTab::ToggleTitleList() {
 void CharacterTab::ChooseTitle(int row) {
     titleListOpen = 0;
     if (row == 0) {
-        Send("title hide");
+        SendTitleHide();
         return;
     }
     if (g_HeroData == nullptr || row < 0) return;
@@ -263,9 +259,7 @@ void CharacterTab::ChooseTitle(int row) {
         const HeroTitleEntry& t = g_HeroData->titles[i];
         if (t.key[0] == '\0') continue;
         if (++n == row) {
-            char line[48];
-            std::snprintf(line, sizeof line, "title show %.5s", t.key);
-            Send(line);
+            SendTitleShow(t.key);
             return;
         }
     }
@@ -297,9 +291,7 @@ bool CharacterTab::SendSign() {
         if (*p != '\n' && *p != '\r' && *p != ' ') text[n++] = *p;
     text[n] = '\0';
     signBox.Clear();
-    char line[96];
-    std::snprintf(line, sizeof line, "sign 1 %d %s", OwnPerson != nullptr ? OwnPerson->id : 0, text);
-    Send(line);
+    SendSignatureShow(OwnPerson != nullptr ? OwnPerson->id : 0, text);
     return true;
 }
 
@@ -307,9 +299,7 @@ void CharacterTab::HideSign() {
     signShown = 0;
     if (InputFocusTarget() == &signBox) ReleaseInputFocus();
     signBox.focus = 0;
-    char line[48];
-    std::snprintf(line, sizeof line, "sign 0 %d", OwnPerson != nullptr ? OwnPerson->id : 0);
-    Send(line);
+    SendSignatureHide(OwnPerson != nullptr ? OwnPerson->id : 0);
 }
 
 void CharacterTab::SlotPosition(int slot, int* x, int* y) {
@@ -367,9 +357,7 @@ void CharacterTab::UseCarriedItem() {
     if (itemId <= 0) ParseCarriedItemText(cursor->Command(), &picture, &itemId);
     if (itemId <= 0) return;
     cursor->SetMode(0);
-    char line[32];
-    std::snprintf(line, sizeof line, "use %x#", static_cast<unsigned>(itemId));
-    Send(line);
+    SendUseItem(itemId);
 }
 
 int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
@@ -416,11 +404,7 @@ int CharacterTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
     const int slot = EquipSlotAt(PackedX(point) - ox, PackedY(point) - oy);
     if (slot < 0) return -1;
     const int index = kSlotBag[slot];
-    if (Bag* bag = TheBag(); bag != nullptr && bag->HasItem(index)) {
-        char line[32];
-        std::snprintf(line, sizeof line, "remove %d", index - 95);
-        Send(line);
-    }
+    if (Bag* bag = TheBag(); bag != nullptr && bag->HasItem(index)) SendTakeOff(index - 95);
     return 0;
 }
 

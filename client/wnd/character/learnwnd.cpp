@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "commands/gamecommands.h"
 #include "core/formulas.h"
 #include "core/globals.h"
 #include "core/textconv.h"
@@ -221,9 +222,7 @@ bool LearnWnd::CanStudySelected() const {
 
 void LearnWnd::Study() {
     if (!CanStudySelected()) return;
-    char line[64];
-    std::snprintf(line, sizeof line, "learn %x# !! %d", static_cast<unsigned>(teacher), rows[selected].id);
-    charwnd::SendLine(line);
+    SendLearnSkill(teacher, rows[selected].id);
 }
 
 SkillEntry* LearnWnd::EntryAt(int px, int py, int* place) {
@@ -322,11 +321,7 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         const int row = top + (wy - kListY) / kRowStep;
         if (row >= 0 && row < kRows && rows[row].id > 0) {
             selected = row;
-            if (rows[row].learnText[0] == 0) {
-                char line[40];
-                std::snprintf(line, sizeof line, "desc skill %d", rows[row].id);
-                charwnd::SendLine(line);
-            }
+            if (rows[row].learnText[0] == 0) SendDescribeLearnableSkill(rows[row].id);
             dirty = 1;
         }
         return 1;
@@ -367,9 +362,7 @@ int LearnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 }
 
 void LearnWnd::Describe(SkillEntry& e, long now) {
-    char request[32];
-    std::snprintf(request, sizeof request, "desc pf %d", e.id);
-    charwnd::AskDescription(e.description, sizeof e.description, request, now);
+    if (charwnd::DescriptionDue(e.description, sizeof e.description, now)) SendDescribePetSkill(e.id);
 }
 
 int LearnWnd::OnHover(int px, int py) {

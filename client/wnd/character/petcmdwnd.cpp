@@ -35,7 +35,6 @@ const char* const kImages[9] = {"menu/petcmd/attack.tca", "menu/petcmd/follow.tc
                                 "menu/petcmd/attmode.tca", "menu/petcmd/defmode.tca", "menu/petcmd/pasmode.tca"};
 const char* const kTips[9] = {"攻击（F1）", "跟随（F2）", "待机", nullptr, nullptr, nullptr, "攻击模式", "防御模式", "被动模式"};
 
-void Send(const char* line) { SendCommandText(line, 157); }
 
 bool ActiveSkill(int32_t id) { return (id >= 580016 && id <= 580028) || (id >= 581020 && id <= 581035); }
 
@@ -180,60 +179,44 @@ void PetCmdWnd::OrderPetsAttack() {
     Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
     if (t == nullptr || t->id <= 0 || t->if_die != 0) return;
     ForSelected([&](SummonedPetEntry& e) {
-        char line[80];
-        if (t->is_player != 0)
-            std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[1], t->real_id);
-        else
-            std::snprintf(line, sizeof line, "pet %x# %d %x#", static_cast<unsigned>(e.id), e.values[1],
-                          static_cast<unsigned>(t->id));
-        Send(line);
+        if (t->is_player != 0) SendPetOrderOnPlayer(e.id, e.values[1], t->real_id);
+        else SendPetOrderOn(e.id, e.values[1], t->id);
     });
 }
 
 void PetCmdWnd::OrderPetsFollow() {
-    ForSelected([&](SummonedPetEntry& e) {
-        char line[80];
-        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[2], HeroNumber());
-        Send(line);
-    });
+    ForSelected([&](SummonedPetEntry& e) { SendPetOrderOnPlayer(e.id, e.values[2], HeroNumber()); });
 }
 
 void PetCmdWnd::OrderPetsWait() {
-    ForSelected([&](SummonedPetEntry& e) {
-        char line[80];
-        std::snprintf(line, sizeof line, "pet %x# %d %d", static_cast<unsigned>(e.id), e.values[3], HeroNumber());
-        Send(line);
-    });
+    ForSelected([&](SummonedPetEntry& e) { SendPetOrderOnPlayer(e.id, e.values[3], HeroNumber()); });
 }
 
 void PetCmdWnd::RightOrder(int button) {
     ForSelected([&](SummonedPetEntry& e) {
-        char line[80];
-        const unsigned id = static_cast<unsigned>(e.id);
         switch (button) {
         case kFollow:
-            std::snprintf(line, sizeof line, "pet %x# %d", id, e.values[2]);
+            SendPetOrder(e.id, e.values[2]);
             e.orderState = 2;
             break;
         case kWait:
-            std::snprintf(line, sizeof line, "pet %x# %d", id, e.values[3]);
+            SendPetOrder(e.id, e.values[3]);
             e.orderState = 3;
             break;
         case kAttackMode:
-            std::snprintf(line, sizeof line, "pet %x# mode 1", id);
+            SendPetMode(e.id, 1);
             e.combatMode = 1;
             break;
         case kDefenceMode:
-            std::snprintf(line, sizeof line, "pet %x# mode 2", id);
+            SendPetMode(e.id, 2);
             e.combatMode = 2;
             break;
         case kPassiveMode:
-            std::snprintf(line, sizeof line, "pet %x# mode 0", id);
+            SendPetMode(e.id, 0);
             e.combatMode = 0;
             break;
         default: return;
         }
-        Send(line);
     });
 }
 
@@ -280,14 +263,12 @@ void PetCmdWnd::CastSlot(int slot) {
             return;
         }
         if (t->if_die != 0 || t->id <= 0) return;
-        if (t->is_player != 0) std::snprintf(line, sizeof line, "pf5 %d %d", b->skillId, t->real_id);
-        else std::snprintf(line, sizeof line, "pf5 %d %x#", b->skillId, static_cast<unsigned>(t->id));
-        Send(line);
+        if (t->is_player != 0) SendPetCastOnPlayer(b->skillId, t->real_id);
+        else SendPetCastOn(b->skillId, t->id);
         break;
     }
     case 2:
-        std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
-        Send(line);
+        SendPetCast(b->skillId);
         break;
     case 3:
         std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
@@ -349,15 +330,12 @@ int PetCmdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
         if (p == nullptr) return 0;
         int slot = (wx - kSkillLeft) / kCell;
         if (slot > 2) slot = 2;
-        char line[80];
         if (autoCastMark == slot + 3 && autoCastFlag != 0) {
             autoCastMark = 0;
-            std::snprintf(line, sizeof line, "pet %x# ski %d", static_cast<unsigned>(p->id), 0);
-            Send(line);
+            SendPetAutoSkill(p->id, 0);
         } else if (PetSkillBlock* b = SlotBlock(slot)) {
             autoCastMark = slot + 3;
-            std::snprintf(line, sizeof line, "pet %x# ski %d", static_cast<unsigned>(p->id), b->skillId);
-            Send(line);
+            SendPetAutoSkill(p->id, b->skillId);
         }
         return 1;
     }
@@ -389,9 +367,7 @@ int PetCmdWnd::OnMouseMove(uint32_t, PackedPoint point) {
             const std::time_t now = CalendarTime();
             const bool asked = b->text[0] == 'X';
             if (b->text[0] == 0 || (asked && now - std::atoll(b->text + 1) > 10)) {
-                char line[48];
-                std::snprintf(line, sizeof line, "desc pf %d", b->skillId);
-                Send(line);
+                SendDescribePetSkill(b->skillId);
                 std::snprintf(b->text, sizeof b->text, "X%lld", static_cast<long long>(now));
             }
             char tip[600];

@@ -27,8 +27,6 @@ constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xF2F200, kRed = 0xFF0000, kGree
 constexpr int kListX = 20, kListY = 116, kListW = 70, kListH = 104, kRowH = 15, kRows = 7;
 constexpr int kRowsY[5] = {283, 308, 331, 355, 379};
 
-void Send(const char* line) { SendCommandText(line, 157); }
-
 void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (canvas != nullptr && g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
 }
@@ -229,12 +227,10 @@ void PetsTab::Press(Button b) {
     const unsigned id = static_cast<unsigned>(p.id);
     switch (b) {
     case kSummon:
-        std::snprintf(line, sizeof line, "pet %x# show", id);
-        Send(line);
+        SendPetSummon(p.id);
         break;
     case kRecall:
-        std::snprintf(line, sizeof line, "pet %x# hide", id);
-        Send(line);
+        SendPetRecall(p.id);
         break;
     case kTame:
         GamePetMarkets().OpenFeeding(p.name);
@@ -265,16 +261,14 @@ void PetsTab::Press(Button b) {
         size_t n = std::strlen(text);
         while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
         if (g_WinGame != nullptr && g_WinGame->chatFilter) g_WinGame->chatFilter->Mask(text);
-        std::snprintf(line, sizeof line, "pet %x# rename %s", id, text);
-        Send(line);
+        SendPetRename(p.id, text);
         ReleaseInputFocus();
         break;
     }
     case kAllocOk: {
         const int32_t d[5] = {pending[0] - p.constitution, pending[1] - p.spirit, pending[3] - p.strength,
                               pending[4] - p.endurance, pending[2] - p.intellect};
-        std::snprintf(line, sizeof line, "pet %x# gift %d %d %d %d %d", id, d[0], d[1], d[2], d[3], d[4]);
-        Send(line);
+        SendPetAllocation(p.id, d);
         break;
     }
     case kAllocCancel: ResetPetAllocation(); break;
@@ -439,10 +433,7 @@ int PetsTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy)
         if (bag == nullptr || bag->carriedSlot < 0 || bag->carriedSlot >= Bag::kBagSlots) return 1;
         const BagSlot& item = bag->slots[bag->carriedSlot];
         if (item.type == 9 || item.type == 10 || item.type == 11 || item.type == 26) {
-            char line[80];
-            std::snprintf(line, sizeof line, "use %x# pet %x#", static_cast<unsigned>(item.itemId),
-                          static_cast<unsigned>(book.At(selected).id));
-            Send(line);
+            SendUseItemOnPet(item.itemId, book.At(selected).id);
             g_WinGame->cursor.SetMode(0);
         }
         return 1;

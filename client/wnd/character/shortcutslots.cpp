@@ -1,6 +1,5 @@
 #include "wnd/character/shortcutslots.h"
 
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -9,8 +8,6 @@
 #include "net/recordreader.h"
 
 namespace {
-
-void SendLine(const char* text) { SendCommandText(text, 77); }
 
 // The item part of a slot (name, picture, count, type, bag slot) or its skill part.
 struct SlotContent {
@@ -54,18 +51,6 @@ void Put(ShortcutSlot& s, const SlotContent& c) {
 
 }  // namespace
 
-void SendKeyLine(int key, int32_t skillId) {
-    char text[40];
-    std::snprintf(text, sizeof text, "key %d %d", key, skillId);
-    SendLine(text);
-}
-
-void SendKeyLine(int key, const char* itemName) {
-    char text[60];
-    std::snprintf(text, sizeof text, "key %d %.29s", key, itemName);
-    SendLine(text);
-}
-
 void ShortcutSlots::ClearAll() {
     for (ShortcutSlot& s : slots_) s = ShortcutSlot();
 }
@@ -74,13 +59,13 @@ void ShortcutSlots::Clear(int slot, bool send) {
     ShortcutSlot* s = At(slot);
     if (s == nullptr) return;
     *s = ShortcutSlot();
-    if (send) SendKeyLine(slot + 1, 0);
+    if (send) SendClearKey(slot + 1);
 }
 
 void ShortcutSlots::SendSlot(int slot) const {
     const ShortcutSlot& s = slots_[slot];
-    if (s.HoldsItem()) SendKeyLine(slot + 1, s.itemName);
-    else SendKeyLine(slot + 1, s.skillId);
+    if (s.HoldsItem()) SendBindKey(slot + 1, s.itemName);
+    else SendBindSkill(slot + 1, s.skillId);
 }
 
 void ShortcutSlots::Swap(int a, int b) {
@@ -95,7 +80,7 @@ void ShortcutSlots::Swap(int a, int b) {
     const int32_t kindB = sb.kind == 2 ? 2 : 0;
     if (sb.Empty()) {
         Put(sb, ContentOf(sa));
-        SendKeyLine(a + 1, 0);
+        SendClearKey(a + 1);
         SendSlot(b);
         const uint32_t lastUse = sa.lastUse;
         sa = ShortcutSlot();

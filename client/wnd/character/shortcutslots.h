@@ -34,7 +34,3 @@ private:
     void SendSlot(int slot) const;
     ShortcutSlot slots_[kSlots];
 };
-
-// "key %d %d", "key %d %s" and "key %d 0" through the command sink.
-void SendKeyLine(int key, int32_t skillId);
-void SendKeyLine(int key, const char* itemName);

@@ -100,16 +100,14 @@ void SetHeroSkillFlag(int32_t family, bool on) {
     else g_HeroData->skillFlags &= ~bit & 3;
 }
 
-void Send(const char* text) { SendCommandText(text, 77); }
-
 bool IsFilteredLifeSkill(const char* name) {
     return std::strcmp(name, "奇门遁甲") == 0 || std::strcmp(name, "神游") == 0 || std::strcmp(name, "炼丹术") == 0;
 }
 
-// The target word of an assistant cast: a player's number or another's server id.
-void TargetWord(const Person& p, char* out, size_t size) {
-    if (p.is_player != 0) std::snprintf(out, size, "%d", p.real_id);
-    else std::snprintf(out, size, "%x#", static_cast<unsigned>(p.id));
+// An assistant cast on a person: a player by number, anything else by server id.
+void AssistCastOn(int32_t skillId, const Person& p) {
+    if (p.is_player != 0) SendAssistCastOnPlayer(skillId, p.real_id);
+    else SendAssistCastOn(skillId, p.id);
 }
 
 }  // namespace
@@ -554,19 +552,13 @@ void SkillWnd::BindShortcut(int key, const char* text) {
 void SkillWnd::CastAssistantSkill(int index) {
     const SkillEntry* e = BasicEntry(index);
     if (e == nullptr || e->id < 1) return;
-    char line[64];
-    char word[16];
-    auto targetCast = [&](Person* p) {
-        TargetWord(*p, word, sizeof word);
-        std::snprintf(line, sizeof line, "pf2 %d %s", e->id, word);
-        Send(line);
-    };
     switch (e->targetMode) {
     case 13: {
         Person* p = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
         if (p != nullptr && p->id > 0 && !p->marked) {
-            targetCast(p);
+            AssistCastOn(e->id, *p);
         } else if (g_WinGame != nullptr) {
+            char line[64];
             std::snprintf(line, sizeof line, "pf %d", e->id);
             g_WinGame->cursor.SetMode(2, line);
         }
@@ -576,23 +568,20 @@ void SkillWnd::CastAssistantSkill(int index) {
         int mx = 0, my = 0;
         ScreenCursorPosition(&mx, &my);
         const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
-        std::snprintf(line, sizeof line, "pf2 %d %d %d", e->id, (hx * 48 + mx - 406) / 48, (hy * 32 - my + 318) / 32);
-        Send(line);
+        SendAssistCastAt(e->id, (hx * 48 + mx - 406) / 48, (hy * 32 - my + 318) / 32);
         return;
     }
     case 19: {
         Person* p = TheHeroView().hovered.Get();
         if (p != nullptr && p->id > 0 && p->highlight != 0) {
-            targetCast(p);
+            AssistCastOn(e->id, *p);
             return;
         }
-        std::snprintf(line, sizeof line, "pf2 %d", e->id);
-        Send(line);
+        SendAssistCast(e->id);
         return;
     }
     case 11:
-        std::snprintf(line, sizeof line, "pf2 %d", e->id);
-        Send(line);
+        SendAssistCast(e->id);
         return;
     default:
         return;
@@ -649,7 +638,7 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
             shortcuts.Clear(slot, true);
             return 0;
         }
-        SendKeyLine(slot + 1, e->id);
+        SendBindSkill(slot + 1, e->id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", e->id);
         BindShortcut(slot + 1, text);
@@ -660,12 +649,12 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
         s->skillId = e->id;
         s->kind = tab == kLifeTab ? 2 : 0;
         s->position = t.selected * 100 + place + 1;
-        SendKeyLine(slot + 1, e->id);
+        SendBindSkill(slot + 1, e->id);
     } else {
         s->kind = 0;
         s->skillId = 0;
         s->position = 0;
-        SendKeyLine(slot + 1, 0);
+        SendClearKey(slot + 1);
     }
     return 0;
 }
@@ -681,7 +670,7 @@ int SkillWnd::BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int pla
             bar.ClearSlot(slot);
             return 0;
         }
-        SendKeyLine(slot + HotkeyBar::kFirstKey, e->id);
+        SendBindSkill(slot + HotkeyBar::kFirstKey, e->id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", e->id);
         ApplyHotkeyBinding(slot + HotkeyBar::kFirstKey, text);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "commands/gamecommands.h"
 #include "core/formulas.h"
 #include "core/globals.h"
 #include "engine/wfile.h"
@@ -257,7 +258,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (mode == 20 || mode == 22) {
         const int key = cursor != nullptr ? std::atoi(cursor->Command()) : 0;
         if (key >= 1 && key <= 40) {
-            SendKeyLine(key, 0);
+            SendClearKey(key);
             // The binding "0" empties the slot, as the server's own answer would.
             BindShortcut(key, "0");
         }
@@ -342,13 +343,11 @@ int SkillWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 
 void SkillWnd::AskDescriptions(int wx, int wy) {
     const long now = static_cast<long>(std::time(nullptr));
-    char request[32];
     bool onGrid = false;
     int place = -1;
     SkillEntry* e = EntryAt(wx, wy, &onGrid, &place);
     if (e != nullptr && e->id > 0) {
-        std::snprintf(request, sizeof request, "desc pf %d", e->id);
-        charwnd::AskDescription(e->description, sizeof e->description, request, now);
+        if (charwnd::DescriptionDue(e->description, sizeof e->description, now)) SendDescribePetSkill(e->id);
         // The panel shows the entry's description once it is there (TooltipFor).
         const int line = place / 6, column = place % 6;
         if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
@@ -366,8 +365,7 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
     SkillRowTable& t = tab == kLifeTab ? life : profession;
     const int row = t.top + (wy - kListY) / kRowStep;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] <= 0) return;
-    std::snprintf(request, sizeof request, "desc skl %d", t.ids[row]);
-    charwnd::AskDescription(t.descriptions[row], sizeof t.descriptions[row], request, now);
+    if (charwnd::DescriptionDue(t.descriptions[row], sizeof t.descriptions[row], now)) SendDescribeSkill(t.ids[row]);
 }
 
 TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {

@@ -29,8 +29,6 @@ void RefuseClicked(void* object) { Self(object)->AcceptApplicant(false); }
 void MemberScrolled(void* object, int pos, int) { Self(object)->memberTop = pos; }
 void ApplicantScrolled(void* object, int pos, int) { Self(object)->applicantTop = pos; }
 
-void SendText(const char* text) { SendCommandText(text, 93); }
-
 // A fixed text field of the record: at most size bytes, cut at its terminator, the
 // record's end or (with cutAtSpace) the first space.
 void ReadField(const RecordReader& r, size_t offset, size_t size, char* out, size_t outSize, bool cutAtSpace) {
@@ -309,8 +307,9 @@ void TribeTab::RemoveApplicant(int32_t id) {
 void TribeTab::SelectSubTab(int32_t which) {
     if (which < kMemberList || which > kNotice || which == subTab) return;
     // The members' request is "org status", the word the character tab sends too.
-    static const char* const kRequests[] = {"org status", "org joinlist", "org note"};
-    SendText(kRequests[which]);
+    if (which == kMemberList) SendTribeStatus();
+    else if (which == kApplicantList) SendTribeJoinList();
+    else SendTribeNotice();
     subTab = which;
 }
 
@@ -410,7 +409,7 @@ void TribeTab::AddFriend() {
     SendFriendAdd(members[selectedMember].id);
 }
 
-void TribeTab::LeaveTribe() { SendText("leave_tribe"); }
+void TribeTab::LeaveTribe() { SendLeaveTribe(); }
 
 void TribeTab::AcceptApplicant(bool accept) {
     if (selectedApplicant < 0 || selectedApplicant >= kApplicants) return;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "commands/gamecommands.h"
 #include "core/formulas.h"
 #include "engine/wbitmap.h"
 #include "game/wingame.h"
@@ -88,16 +87,13 @@ void DrawBar(WCanvas* canvas, int x, int y, int width, int height, uint32_t colo
     canvas->SetPos(x, y)->Draw(&bar, alpha >= 255 ? 1 : 3);
 }
 
-bool AskDescription(char* text, size_t size, const char* request, long now) {
+bool DescriptionDue(char* text, size_t size, long now) {
     if (text == nullptr || size < 2) return false;
     if (text[0] != 0 && text[0] != 'X') return false;
     if (text[0] == 'X' && now - std::atol(text + 1) <= 10) return false;
-    SendLine(request);
     std::snprintf(text, size, "X%ld", now);
     return true;
 }
-
-void SendLine(const char* text) { SendCommandText(text, 157); }
 
 int32_t ExperienceCost(int level) {
     const int at = std::clamp(level, 0, kMaxSkillLevel);

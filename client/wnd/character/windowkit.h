@@ -38,13 +38,11 @@ namespace charwnd {
 // A flat bar of a 24-bit colour (the level gauges and the row strips).
 void DrawBar(WCanvas* canvas, int x, int y, int width, int height, uint32_t colour, int alpha = 255);
 // The description convention of the skill windows: a text is asked for when empty, or
-// when its placeholder "X<second>" is more than ten seconds old; the request line is
-// sent and the placeholder stamped with now. True when a request went out.
-bool AskDescription(char* text, size_t size, const char* request, long now);
+// when its placeholder "X<second>" is more than ten seconds old. True when it is due:
+// the placeholder is stamped with now and the caller sends the request.
+bool DescriptionDue(char* text, size_t size, long now);
 // Whether a text is the description itself (neither empty nor a placeholder).
 inline bool HasDescription(const char* text) { return text[0] != 0 && text[0] != 'X'; }
-// Sends one command line (CR LF added).
-void SendLine(const char* text);
 // The experience and money a skill's next level costs, by the game screen's cost table
 // when it holds the level, else by the built-in table; levels are clamped to 0..150.
 int32_t ExperienceCost(int level);
