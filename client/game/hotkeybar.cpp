@@ -29,19 +29,17 @@ namespace {
 const char* const kLabels[HotkeyBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D", "F", "F3", "F4",
                                                 "0", "9", "8", "7", "6", "5", "4", "3", "2", "1"};
 
-void SendLine(const char* text) { SendCommandText(text, 80); }
-
 bool HeldMode(int32_t mode) { return Cursor::IsHeldMode(mode); }
 
 // The description rule of items and skills: a text is shown; "X" and a time under 11
-// seconds old waits for the server; otherwise (an empty one too) it is asked for and
-// marked.
-void DescribeOrAsk(char* description, size_t size, const char* request) {
-    if (description[0] != 'X' && description[0] != 0) return;
+// seconds old waits for the server; otherwise (an empty one too) it is due: marked, and
+// the caller asks for it.
+bool DescriptionDue(char* description, size_t size) {
+    if (description[0] != 'X' && description[0] != 0) return false;
     const long asked = std::atol(description + 1);
-    if (description[0] == 'X' && description[1] != 0 && std::time(nullptr) - asked < 11) return;
-    SendLine(request);
+    if (description[0] == 'X' && description[1] != 0 && std::time(nullptr) - asked < 11) return false;
     std::snprintf(description, size, "X%ld", static_cast<long>(std::time(nullptr)));
+    return true;
 }
 
 bool Described(const char* description) { return description != nullptr && TooltipDescriptionPresent(description); }
@@ -108,18 +106,6 @@ int HotkeyBar::MapKey(int code) const {
     return -1;
 }
 
-void HotkeyBar::SendKey(int slot, int32_t value) const {
-    char line[40];
-    std::snprintf(line, sizeof line, "key %d %d", slot + kFirstKey, value);
-    SendLine(line);
-}
-
-void HotkeyBar::SendKeyName(int slot, const char* name) const {
-    char line[64];
-    std::snprintf(line, sizeof line, "key %d %.29s", slot + kFirstKey, name);
-    SendLine(line);
-}
-
 void HotkeyBar::Activate(int slot) {
     if (!Valid(slot) || !IsShown(slot)) return;
     changed = 1;
@@ -179,7 +165,7 @@ void HotkeyBar::AssignSkill(int slot, int kind, int32_t skillId, int table, int 
     s.category = category;
     s.entry = entry;
     changed = 1;
-    SendKey(slot, skillId);
+    SendBindSkill(slot + kFirstKey, skillId);
 }
 
 void HotkeyBar::ClearSlot(int slot) {
@@ -188,7 +174,7 @@ void HotkeyBar::ClearSlot(int slot) {
     s.kind = kEmpty;
     s.skillId = s.table = s.category = s.entry = 0;
     changed = 1;
-    SendKey(slot, 0);
+    SendClearKey(slot + kFirstKey);
 }
 
 void HotkeyBar::EmptySlot(int slot) {
@@ -198,7 +184,7 @@ void HotkeyBar::EmptySlot(int slot) {
     slots[slot].x = x;
     slots[slot].y = y;
     changed = 1;
-    SendKey(slot, 0);
+    SendClearKey(slot + kFirstKey);
 }
 
 void HotkeyBar::SwapSlots(int a, int b) {
@@ -218,8 +204,8 @@ void HotkeyBar::SwapSlots(int a, int b) {
     changed = 1;
     for (int k : {a, b}) {
         const Slot& s = slots[k];
-        if (s.skillId != 0) SendKey(k, s.skillId);
-        if (s.itemName[0] != 0) SendKeyName(k, s.itemName);
+        if (s.skillId != 0) SendBindSkill(k + kFirstKey, s.skillId);
+        if (s.itemName[0] != 0) SendBindKey(k + kFirstKey, s.itemName);
     }
 }
 
@@ -306,10 +292,7 @@ void HotkeyBar::UsePetItem(const char* name) {
     if (hero.petCount <= 0 || hero.selectedPet < 0 || hero.selectedPet >= HeroData::kPets) return;
     const int32_t petId = hero.pets[hero.selectedPet].id;
     if (petId <= 0) return;
-    char line[64];
-    std::snprintf(line, sizeof line, "use %x# pet %x#", static_cast<unsigned>(bag_->GetItemId(chosen)),
-                  static_cast<unsigned>(petId));
-    SendLine(line);
+    SendUseItemOnPet(bag_->GetItemId(chosen), petId);
 }
 
 void HotkeyBar::TakeShortcut(int slot, int shortcut) {
@@ -326,7 +309,7 @@ void HotkeyBar::TakeShortcut(int slot, int shortcut) {
         s.count = c.count;
         s.picture = c.picture;
         s.bagSlot = c.code;
-        SendKeyName(slot, s.itemName);
+        SendBindKey(slot + kFirstKey, s.itemName);
     } else {
         s.skillId = c.skillId;
         if (c.skillId >= 1000) {
@@ -338,7 +321,7 @@ void HotkeyBar::TakeShortcut(int slot, int shortcut) {
             s.kind = kThirdSkill;
             s.category = c.code - 1;
         }
-        SendKey(slot, s.skillId);
+        SendBindSkill(slot + kFirstKey, s.skillId);
     }
     changed = 1;
     skills.ClearShortcut(shortcut);
@@ -348,10 +331,8 @@ void HotkeyBar::TakeShortcut(int slot, int shortcut) {
 void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
     if (!Valid(slot) || shortcut < 0 || shortcut >= 40) return;
     SkillSlotsLink& skills = GameSkillSlots();
-    char line[64];
     if (!skills.Shortcut(shortcut).IsEmpty()) {
-        std::snprintf(line, sizeof line, "key %d 0", shortcut + 1);
-        SendLine(line);
+        SendClearKey(shortcut + 1);
         skills.ClearShortcut(shortcut);
     }
     const Slot& s = slots[slot];
@@ -361,12 +342,10 @@ void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
         c.skillId = s.skillId;
         c.tableMark = s.table == 1 ? 2 : 0;
         c.code = s.entry + s.category * 100 + 1;
-        std::snprintf(line, sizeof line, "key %d %d", shortcut + 1, s.skillId);
         break;
     case kThirdSkill:
         c.skillId = s.skillId;
         c.code = s.category + 1;
-        std::snprintf(line, sizeof line, "key %d %d", shortcut + 1, s.skillId);
         break;
     case kItem: {
         // Slots of the current page showing the same picture give it up.
@@ -380,14 +359,14 @@ void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
         c.count = s.count;
         c.type = bag_ != nullptr ? bag_->GetItemType(s.bagSlot) : -1;
         c.code = s.bagSlot;
-        std::snprintf(line, sizeof line, "key %d %.29s", shortcut + 1, s.itemName);
         break;
     }
     default:
         return;
     }
     skills.StoreShortcut(shortcut, c);
-    SendLine(line);
+    if (s.kind == kItem) SendBindKey(shortcut + 1, s.itemName);
+    else SendBindSkill(shortcut + 1, s.skillId);
     EmptySlot(slot);
     if (cursor_ != nullptr) cursor_->SetMode(0);
 }
@@ -441,7 +420,7 @@ void HotkeyBar::DropCarriedItem(int slot) {
     if (index < 0) return;
     SetItemSlot(slot, index);
     cursor_->SetMode(0);
-    SendKeyName(slot, slots[slot].itemName);
+    SendBindKey(slot + kFirstKey, slots[slot].itemName);
 }
 
 int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point) {
@@ -558,18 +537,15 @@ SkillEntry* HotkeyBar::SlotSkill(const Slot& s) const {
 }
 
 char* HotkeyBar::SlotDescription(const Slot& s, bool ask) {
-    char request[48];
     if (s.kind == kItem) {
         if (bag_ == nullptr || !bag_->HasItem(s.bagSlot)) return nullptr;
         BagSlot& item = bag_->slots[s.bagSlot];
-        std::snprintf(request, sizeof request, "desc %x#", static_cast<unsigned>(item.itemId));
-        if (ask) DescribeOrAsk(item.description, sizeof item.description, request);
+        if (ask && DescriptionDue(item.description, sizeof item.description)) SendDescribeItem(item.itemId);
         return item.description;
     }
     SkillEntry* e = SlotSkill(s);
     if (e == nullptr || e->id == 0) return nullptr;
-    std::snprintf(request, sizeof request, "desc pf %d", e->id);
-    if (ask) DescribeOrAsk(e->description, sizeof e->description, request);
+    if (ask && DescriptionDue(e->description, sizeof e->description)) SendDescribePetSkill(e->id);
     return e->description;
 }
 

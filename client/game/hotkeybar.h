@@ -109,8 +109,6 @@ private:
     static bool Valid(int slot) { return slot >= 0 && slot < kSlots; }
     static bool IsPetSlot(int slot) { return slot == kPetSlotA || slot == kPetSlotB; }
     void Place();
-    void SendKey(int slot, int32_t value) const;
-    void SendKeyName(int slot, const char* name) const;
     // Every item slot of the name but keep loses it (nothing sent).
     void DropOtherItemSlots(const char* name, int keep);
     void SetItemSlot(int slot, int bagIndex);

@@ -31,8 +31,6 @@ namespace {
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-void Send(const char* text) { SendCommandText(text, 150); }
-
 void Chat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
@@ -141,7 +139,6 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     const bool checkMap = g_ClientConfig.CheckMap != 0;
     const uint32_t now = timeGetTime();
     const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL);
-    char text[80];
 
     if (key == VK_TAB) {
         CycleTarget();
@@ -191,8 +188,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
             auto pick = [&](int cx, int cy) {
                 const GameMap::CellEntry* e = map->CellPersons(cx, cy);
                 if (e == nullptr || e->main == nullptr) return;
-                std::snprintf(text, sizeof text, "get %d %d", e->main->x, e->main->y);
-                Send(text);
+                SendPickUp(e->main->x, e->main->y);
             };
             pick(ox, oy);
             for (int x = ox - 3; x <= ox + 3; ++x)
@@ -262,8 +258,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
             if (!keys.actUsed || now - keys.lastAct > 1000) {
                 keys.actUsed = true;
                 keys.lastAct = now;
-                std::snprintf(text, sizeof text, "act %d", f - 4);
-                Send(text);
+                SendGesture(f - 4);
             }
             return 1;
         case 9:
@@ -347,7 +342,7 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
     }
     if (KeysReachGame()) return OnShortcutChar(ch);
     if (ch == 19) {
-        Send("jd 3425.@");
+        SendCtrlSLine();
         return 0;
     }
     if (ChatLineHasFocus()) {
@@ -448,7 +443,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         Toggle(*this, WindowSlot::kItemWnd);
         return 1;
     case 'K':
-        Send("store");
+        SendOpenStall();
         return 1;
     case 'P':
         cursor.SetMode(cursor.mode == 4 || cursor.mode == 57 ? 58 : 57);
@@ -460,7 +455,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         if (quest->IsVisible()) {
             quest->Show(false);
         } else {
-            Send("quest list");
+            SendQuestList();
             quest->Show(true);
         }
         return 1;

@@ -1,7 +1,6 @@
 // The hero's attacks and casts played at once (the local-action mode), the step aside from
 // a target standing on the hero's cell, and the per-frame attack or cast of a followed
 // target.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,13 +24,6 @@ namespace {
 
 bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
 
-void SendLine(const char* text) { SendCommandText(text, 180); }
-
-// "%x#" (server id) for others, "%d" (player number) for players.
-void TargetWord(const Person& p, char* out, size_t size) {
-    if (p.is_player != 0) std::snprintf(out, size, "%d", p.real_id);
-    else std::snprintf(out, size, "%x#", static_cast<unsigned>(p.id));
-}
 
 void WeaponSound(int32_t weaponPart, bool castOnly) {
     switch (weaponPart) {
@@ -128,7 +120,6 @@ bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
         hero.autoFollow = 0;
         return true;
     }
-    char text[120];
     SkillEntry* skill = cast.inProgress;
     const bool groundCast = skill == nullptr && walk.castInProgress != 0;
     if (skill == nullptr && !groundCast) {
@@ -147,10 +138,9 @@ bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
         if (SendWalkCommand(t) || !MayActMounted(hero)) return true;
         StartLocalAction(hero, t, 1, 0);
         const int32_t clock = UpdateActionClock();
-        char word[24];
-        TargetWord(*t, word, sizeof word);
-        std::snprintf(text, sizeof text, "kill2 %d %s", clock, word);
-        SendLine(text);
+        // Players by number, anything else by server id.
+        if (t->is_player != 0) SendLocalAttackPlayer(clock, t->real_id);
+        else SendLocalAttack(clock, t->id);
         WeaponSound(hero.weaponPart, false);
         return true;
     }
@@ -163,23 +153,21 @@ bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
         if (aim == nullptr || aim->if_die != 0 || !MayActMounted(hero)) return true;
         StartLocalAction(hero, aim, action, flag);
         const int32_t clock = UpdateActionClock();
-        if (AltKeyHeld() && g_HeroData != nullptr) {
-            std::snprintf(text, sizeof text, "pf6 %d %d %d", clock, skillId, g_HeroData->heroNumber);
-        } else {
-            char word[24];
-            TargetWord(*aim, word, sizeof word);
-            std::snprintf(text, sizeof text, "pf6 %d %d %s", clock, skillId, word);
-        }
+        if (AltKeyHeld() && g_HeroData != nullptr)
+            SendLocalCastOnPlayer(clock, skillId, g_HeroData->heroNumber);
+        else if (aim->is_player != 0)
+            SendLocalCastOnPlayer(clock, skillId, aim->real_id);
+        else
+            SendLocalCastOn(clock, skillId, aim->id);
     } else if (mode == 1 || mode == 4 || mode == 6) {
         if (hero.iBusy != 0 || !MayActMounted(hero)) return true;
         StartLocalAction(hero, nullptr, action, flag);
         const int32_t clock = UpdateActionClock();
-        if (mode == 1) std::snprintf(text, sizeof text, "pf6 %d %d", clock, skillId);
-        else std::snprintf(text, sizeof text, "pf6 %d %d %d,%d", clock, skillId, hero.castCellX, hero.castCellY);
+        if (mode == 1) SendLocalCast(clock, skillId);
+        else SendLocalCastAt(clock, skillId, hero.castCellX, hero.castCellY);
     } else {
         return false;
     }
-    SendLine(text);
     if (skill != nullptr) skill->nextCastTime = now + 2000;
     WeaponSound(hero.weaponPart, true);
     if (skillId == 540030 || skillId == 540040 || skillId == 530070) {
