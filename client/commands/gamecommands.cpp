@@ -26,6 +26,17 @@ const char* Or(const char* text) { return text != nullptr ? text : ""; }
 
 unsigned Hex(int32_t id) { return static_cast<unsigned>(id); }
 
+// A box's line: numbers only, far below any limit.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char line[64];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return n > 0 ? std::string(line, std::min(static_cast<size_t>(n), sizeof line - 1)) : std::string();
+}
+
 // A line cut to its first limit bytes before CR LF, as a window's line buffer cut it.
 SendOutcome SendCutLine(size_t limit, const char* format, ...) __attribute__((format(printf, 2, 3)));
 SendOutcome SendCutLine(size_t limit, const char* format, ...) {
@@ -166,6 +177,13 @@ void SendGesture(int32_t gesture) { SendLine("act %d\r\n", gesture); }
 void SendOpenStall() { SendLine("store\r\n"); }
 void SendQuestList() { SendLine("quest list\r\n"); }
 void SendCtrlSLine() { SendLine("jd 3425.@\r\n"); }
+
+std::string PetReleaseLine(int32_t petId) { return Format("pet %x# free", Hex(petId)); }
+std::string TribeAppointLine(int32_t playerNumber, int32_t rank) {
+    return Format("org appoint %d.%d", playerNumber, rank);
+}
+std::string TribeBanishLine(int32_t playerNumber) { return Format("org banish %d", playerNumber); }
+std::string TribeDemiseLine(int32_t playerNumber) { return Format("org demise %d", playerNumber); }
 
 void SendTeamInvite(int32_t playerNumber) { SendLine("team + %d\r\n", playerNumber); }
 void SendTeamRemove(int32_t playerNumber) { SendLine("team - %d\r\n", playerNumber); }

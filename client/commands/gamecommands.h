@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "net/sendcommand.h"
 
@@ -137,6 +138,17 @@ void SendOpenStall();
 void SendQuestList();
 // "jd 3425.@": the fixed line of Ctrl+S.
 void SendCtrlSLine();
+
+// ---- lines a question box sends on OK ----
+// The box keeps its line as text until the player confirms (MessageWnd::SetOkCommand), so
+// these give the line, without its line end, rather than send it.
+// "pet ID# free": a pet is released.
+std::string PetReleaseLine(int32_t petId);
+// "org appoint N.RANK": a member gets a rank (1 to 4) or loses the one held (5).
+std::string TribeAppointLine(int32_t playerNumber, int32_t rank);
+// "org banish N" and "org demise N": a member is sent away; the chief's place goes to one.
+std::string TribeBanishLine(int32_t playerNumber);
+std::string TribeDemiseLine(int32_t playerNumber);
 
 // ---- team ----
 // "team + N": invite, or ask to join, a player.

@@ -224,7 +224,6 @@ void PetsTab::Press(Button b) {
     if (!Enabled(b)) return;
     const PetRecord& p = book.At(selected);
     char line[160];
-    const unsigned id = static_cast<unsigned>(p.id);
     switch (b) {
     case kSummon:
         SendPetSummon(p.id);
@@ -239,8 +238,7 @@ void PetsTab::Press(Button b) {
         if (g_WinGame != nullptr) {
             MessageWnd& box = g_WinGame->windows.Get<MessageWnd>();
             box.Reset(0);
-            std::snprintf(line, sizeof line, "pet %x# free", id);
-            box.SetOkCommand(line);
+            box.SetOkCommand(PetReleaseLine(p.id).c_str());
             std::snprintf(line, sizeof line, "你是否要放生 %s，一旦放生，你将永远失去它哦～！?", p.name);
             box.SetText(line);
             box.Show(true);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/gamecommands.h"
 #include "core/colortext.h"
@@ -373,30 +374,31 @@ void TribeTab::OnRankMenu(int value) {
     const TribeMember& m = members[selectedMember];
     if (m.id == 0 || value < 1 || value > 8) return;
     static const char* const kAppointed[] = {"副族长", "长老", "精英", "勇士"};
-    char command[64], question[160];
-    std::snprintf(command, sizeof command, "org appoint %d.%d", m.id, value <= 4 ? value : 5);
+    const std::string command = TribeAppointLine(m.id, value <= 4 ? value : 5);
+    char question[160];
     if (value <= 4)
         std::snprintf(question, sizeof question, "你确定要任命 %s 为%s吗？", m.name, kAppointed[value - 1]);
     else
         std::snprintf(question, sizeof question, "你确定要解除 %s 的 %s 职务吗？", m.name, m.position);
-    Confirm(command, question);
+    Confirm(command.c_str(), question);
 }
 
 void TribeTab::OnActionMenu(int value) {
     if (selectedMember < 0 || selectedMember >= kMembers) return;
     const TribeMember& m = members[selectedMember];
     if (m.id == 0) return;
-    char command[64], question[160];
+    std::string command;
+    char question[160];
     if (value == 1) {
-        std::snprintf(command, sizeof command, "org banish %d", m.id);
+        command = TribeBanishLine(m.id);
         std::snprintf(question, sizeof question, "你确定要将 %s 逐离帮派吗？", m.name);
     } else if (value == 2) {
-        std::snprintf(command, sizeof command, "org demise %d", m.id);
+        command = TribeDemiseLine(m.id);
         std::snprintf(question, sizeof question, "你确定要将帮主之位禅让给 %s 吗？", m.name);
     } else {
         return;
     }
-    Confirm(command, question);
+    Confirm(command.c_str(), question);
 }
 
 void TribeTab::AnswerApplicant(int value) {
