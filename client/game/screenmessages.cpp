@@ -144,8 +144,6 @@ bool IsChatChannelOff(int channel) {
     return g_WinGame != nullptr && g_WinGame->settings.IsChannelOff(channel);
 }
 
-void RenameBagItem(int32_t, const uint8_t*) { NoteHandledLater("Bag::RenameItem"); }
-
 void LoadEmoteTable() {
     if (g_WinGame == nullptr || g_WinGame->emotesLoaded) return;
     g_WinGame->emotesLoaded = true;

@@ -46,8 +46,6 @@ void MaskChatText(char* text);
 // chat handler asks of them.
 void SetSettingToggle(int toggle, int value);
 bool IsChatChannelOff(int channel);
-// Attribute 6: a bag item's new name (a 31-byte record).
-void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]);
 // The emote table, loaded once a login key arrives.
 void LoadEmoteTable();
 // Message 137 (the world map exists from then on) and message 165 sub-type 4 (the dak

@@ -12,6 +12,7 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "core/textfile.h"
+#include "game/inventorylinks.h"
 #include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"

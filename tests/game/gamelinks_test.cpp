@@ -11,6 +11,7 @@
 #include "core/appsound.h"
 #include "core/shellscreens.h"
 #include "game/gamewindowtable.h"
+#include "game/inventorylinks.h"
 #include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -189,9 +190,41 @@ TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
     EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
     AddSecondDisplayText("second");
     EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
-    const uint8_t name[31] = {'n'};
-    RenameBagItem(5, name);
-    EXPECT_EQ(HandledLaterCount("Bag::RenameItem"), 1);
+}
+
+TEST_F(GameLinks, RenamedBagItemsShowTheRecordsName) {
+    ItemRecord item;
+    item.count = 1;
+    item.type = 20;
+    std::memcpy(item.name, "old", 4);
+    Bag& bag = *game_->bag;
+    bag.SetItem(77, 3, item);    // bag slot 3
+    bag.SetItem(77, 101, item);  // equipment slot 1 holds the same id
+    bag.SetItem(78, 4, item);
+    struct Case {
+        std::string record;  // the 31 bytes, zero-padded
+        std::string shown;
+    } cases[] = {
+        {"新名字", "新名字"},
+        {std::string(31, 'n'), std::string(31, 'n')},       // no terminator in the record
+        {std::string(30, 'a') + "\xD6", std::string(30, 'a')},  // a cut character is left out
+    };
+    for (const Case& c : cases) {
+        uint8_t record[31] = {};
+        std::memcpy(record, c.record.data(), c.record.size());
+        RenameBagItem(77, record);
+        EXPECT_EQ(std::string(bag.GetItemName(2)), c.shown);
+        EXPECT_EQ(std::string(bag.GetItemName(Bag::IndexOfServerSlot(101))), c.shown);
+        EXPECT_STREQ(bag.GetItemName(3), "old");
+    }
+    // Unknown ids and a missing screen change nothing.
+    const uint8_t other[31] = {'x'};
+    RenameBagItem(99, other);
+    RenameBagItem(0, other);
+    g_WinGame = nullptr;
+    RenameBagItem(77, other);
+    EXPECT_EQ(bag.Count(), 3);
+    EXPECT_EQ(std::string(bag.GetItemName(2)), std::string(30, 'a'));
 }
 
 TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {

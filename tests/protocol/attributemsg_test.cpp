@@ -7,6 +7,7 @@
 
 #include "core/textconv.h"
 #include "engine/wsound.h"
+#include "game/inventorylinks.h"
 #include "protocol/attributemsg.h"
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
@@ -477,8 +478,15 @@ TEST_F(DispatchTest, InitialRecords) {
 }
 
 TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
+    // The bag item with the id shows the record's name; other items keep theirs.
+    ItemRecord item;
+    item.count = 1;
+    item.type = 20;
+    std::memcpy(item.name, "旧名字", 7);
+    SetBagItem(3141, 5, item);
+    SetBagItem(3142, 6, item);
     Attribute(6, Payload().i32(3141).field("新名字", 31));
-    EXPECT_EQ(HandledLaterCount("Bag::RenameItem"), 1);
+    EXPECT_EQ(BagText(), (std::vector<std::string>{"s5 3141 0 1 20 0 0 新名字", "s6 3142 0 1 20 0 0 旧名字"}));
     Attribute(70, Payload().i32(-20));
     EXPECT_EQ(Hero().money, -20);
     Attribute(72, Payload().i32(0x55));
