@@ -8,7 +8,6 @@
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -82,7 +81,9 @@ void SetScreenAnnouncement(const char* text) {
     if (g_WinGame != nullptr) CopyField(g_WinGame->serverNoticeText, sizeof g_WinGame->serverNoticeText, text);
 }
 
-void AddSecondDisplayText(const char*) { NoteHandledLater("SecondTextDisplay"); }
+void AddSecondDisplayText(const char* text) {
+    if (g_WinGame != nullptr && text != nullptr) g_WinGame->chatLog->AddMessage(text, 0);
+}
 
 void AddChatBanner(const char* text) {
     if (g_WinGame != nullptr) g_WinGame->AddBanner(1, 255, timeGetTime(), text);

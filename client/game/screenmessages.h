@@ -27,7 +27,9 @@ void EnterGameScreen();
 // The hero entered a map: the winter scene of map 104 is made in its season.
 void UpdateGameSeason();
 
-// The screen's texts (long messages 34, 39, 93).
+// The screen's texts: message 34 joins the chat log with the next frame, message 39 is
+// drawn at the top right. The screen has no second text display: message 93 goes to the
+// chat log at once, as a line not from a player.
 void SetScreenSystemNotice(const char* text);
 void SetScreenAnnouncement(const char* text);
 void AddSecondDisplayText(const char* text);

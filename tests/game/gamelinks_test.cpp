@@ -188,8 +188,23 @@ TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
     SetScreenAnnouncement(text.c_str());
     EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
     EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
-    AddSecondDisplayText("second");
-    EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
+}
+
+TEST_F(GameLinks, SecondDisplayTextsJoinTheChatLogAtOnce) {
+    // The screen has no second text display: the text is a chat log line not from a
+    // player, there before the next frame, and a pending system notice stays pending.
+    SetScreenSystemNotice("notice");
+    AddSecondDisplayText("第二行");
+    AddSecondDisplayText("third");
+    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "第二行");
+    EXPECT_EQ(lines[0].value, 0);
+    EXPECT_EQ(lines[1].text, "third");
+    EXPECT_STREQ(game_->pendingSystemText, "notice");
+    g_WinGame = nullptr;
+    AddSecondDisplayText("lost");
+    EXPECT_EQ(game_->chatLog->Count(), 2u);
 }
 
 TEST_F(GameLinks, RenamedBagItemsShowTheRecordsName) {

@@ -267,11 +267,12 @@ TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     ASSERT_EQ(ChatLog().size(), 1u);
     EXPECT_EQ(ChatLog()[0], std::make_pair(std::string("long chat"), 0));
 
-    // Long 93 goes to the second text display and the system window, not the chat log.
+    // Long 93 goes to the second text display (the chat log, as a line not from a player)
+    // and the system window.
     Route(Long(93, Payload().text("second")));
-    EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
+    EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("second"), 0));
     EXPECT_EQ(SystemNotices().back(), "second");
-    EXPECT_EQ(ChatLog().size(), 1u);
+    EXPECT_EQ(ChatLog().size(), 2u);
     EXPECT_TRUE(Banners().empty());
 }
 

@@ -209,8 +209,9 @@ TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     Route(Short(62, Payload().text("Ignored")));
     ASSERT_EQ(ChatLog().size(), 1u);
     EXPECT_EQ(ChatLog()[0].first, "chat line");
+    // The second text display is the chat log's, as a line not from a player.
     Route(Short(93, Payload().text("second")));
-    EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
+    EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("second"), 0));
     EXPECT_EQ(SystemNotices().back(), "second");
 }
 
