@@ -16,7 +16,6 @@
 #include "core/appsound.h"
 #include "core/shellscreens.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "platform/clock.h"
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
@@ -32,33 +31,8 @@ constexpr int kPersons = 400;
 constexpr int kWalks = 10000;
 
 
-struct NoWindows final : GameLink, ShellLink {
-    void UpdateSeasonalEffect() override {}
-    bool GameShown() override { return false; }
-    void ShowGame(bool on) override {}
-    void ResetGameScreen() override {}
-    void ClearChatLog() override {}
-    void ClearPointerState() override {}
-    void AddChatLog(const char* line, int32_t sender) override {}
-    void SetWaitingCursor() override {}
-    void CancelCursorMode() override {}
-    void EnterGame() override {}
-    void SetSystemNotice(const char* text) override {}
-    void SetAnnouncement(const char* text) override {}
-    void AddSecondTextDisplay(const char* text) override {}
-    void AddBanner(const char* text) override {}
-    void QueueBroadcast(const char*) override {}
-    void RefreshHpBar() override {}
-    void RefreshMpBar(bool whole) override {}
-    void RefreshExpBar() override {}
-    void MaskChatText(char* text) override {}
-    void SetSettingToggle(int toggle, int value) override {}
-    bool IsChannelOff(int channel) override { return false; }
-    void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) override {}
-    void LoadEmoteTable() override {}
-    void WorldMapMessage(const uint8_t*, size_t) override {}
-    void DakMapMessage(const uint8_t*, size_t) override {}
-    void ShowServerDialog(const uint8_t*, size_t) override {}
+// No game screen exists here: the protocol's calls on it do nothing.
+struct NoWindows final : ShellLink {
     void UpdateTitle() override {}
     void PostQuit() override {}
     int LaunchMode() override { return {}; }
@@ -222,7 +196,6 @@ void BM_SceneRecords(benchmark::State& state) {
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     World w;
-    ConnectNet(g_windows);
     ConnectShell(g_windows);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
@@ -266,7 +239,6 @@ BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
     World w;
-    ConnectNet(g_windows);
     ConnectShell(g_windows);
     const auto burst = Burst();
     NetClient client{std::string()};

@@ -1,7 +1,6 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
-#include "game/gamelinks.h"
 #include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "gamescreen/chatmenulinks.h"
@@ -43,12 +42,10 @@ void AppShellLinks::PlaceGameView() {
 }
 
 void ConnectClientLibraries() {
-    static GameScreenLinks game;
     static AppShellLinks shell;
     static SkillWindowSlots skillSlots;
     static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
-    ConnectNet(game);
     ConnectShell(shell);
     ConnectGuide(SelectionDialogs());
     ConnectSkillSlots(skillSlots);

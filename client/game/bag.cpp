@@ -140,6 +140,15 @@ void Bag::SetCountById(int32_t itemId, int32_t count) {
     }
 }
 
+void Bag::RenameItem(int32_t itemId, const char* name, size_t size) {
+    if (itemId <= 0 || name == nullptr) return;
+    for (BagSlot& s : slots) {
+        if (s.itemId != itemId) continue;
+        CopyGbkField(s.name, sizeof s.name, name, size);
+        ToBig5InPlace(s.name);
+    }
+}
+
 bool Bag::SetDescriptionById(int32_t itemId, const char* text) {
     if (itemId <= 0 || text == nullptr) return false;
     for (BagSlot& s : slots) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "model/itemrecord.h"
@@ -53,6 +54,9 @@ public:
     void Swap(int serverSlotA, int serverSlotB);
     // Message 78.
     void SetCountById(int32_t itemId, int32_t count);
+    // Attribute 6: every slot holding the id takes the name (GBK, at most size bytes,
+    // shown as SetItem shows it).
+    void RenameItem(int32_t itemId, const char* name, size_t size);
     // Message 49: the first slot with the id takes the text; false when none holds it.
     bool SetDescriptionById(int32_t itemId, const char* text);
     // Once a frame: cooldowns that have run their length end.

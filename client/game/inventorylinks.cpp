@@ -41,6 +41,10 @@ void SetBagItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
     if (Bag* bag = TheBag()) bag->SetItem(itemId, serverSlot, record);
 }
 
+void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]) {
+    if (Bag* bag = TheBag()) bag->RenameItem(itemId, reinterpret_cast<const char*>(nameRecord), 31);
+}
+
 void BagItemUsedUp(int32_t itemId) {
     Bag* bag = TheBag();
     if (bag == nullptr || itemId <= 0) return;

@@ -23,6 +23,8 @@ void StartItemCooldown(int type, int equipSlot, int32_t seconds);
 void SwapBagSlots(int serverSlotA, int serverSlotB);
 // Message 78: the item with that id takes the count.
 void SetBagItemCount(int32_t itemId, int32_t count);
+// Attribute 6: the items with that id take the name of a 31-byte record (GBK).
+void RenameBagItem(int32_t itemId, const uint8_t nameRecord[31]);
 // Message 49: the bag item with that id takes the description (at most 499 bytes), and
 // the pinned description of a chat item link waiting for it; false when no bag item
 // has the id.

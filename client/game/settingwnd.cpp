@@ -11,7 +11,6 @@
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "platform/profile.h"
 #include "ui/buttons.h"
 #include "ui/gamescreenparts.h"

@@ -12,8 +12,9 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "core/textfile.h"
+#include "game/inventorylinks.h"
+#include "game/screenmessages.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
 #include "protocol/messagetable.h"
@@ -50,7 +51,7 @@ void TakeText(const RecordReader& r, size_t offset, char* field, size_t size, si
 
 void RebuildExpBar(HeroData& hero) {
     if (hero.experienceToNext == 0) hero.experienceToNext = 1;
-    NetGame().RefreshExpBar();
+    RefreshExpBar();
 }
 
 int32_t StaminaFromByte(uint8_t value) { return value > 200 ? int32_t(value) - 256 : value; }
@@ -60,7 +61,7 @@ void OwnDeath(HeroData& hero) {
     PlaySoundEffect(hero.sex == 1 ? 2001 : 2044);
     hero.attackTargetId = 0;
     hero.attackTarget = nullptr;
-    NetGame().ShowGame(true);
+    ShowGameScreen(true);
     SendDescribeSelf();
 }
 
@@ -177,7 +178,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
     if ((A(id) >= A::kSettingFirst && A(id) <= A::kSettingLast) || channel) {
         if (!r.Has(3, 1)) return;
         for (const Toggle& t : kSettingToggles) {
-            if (t.id == id) NetGame().SetSettingToggle(t.toggle, r.U8(3));
+            if (t.id == id) SetSettingToggle(t.toggle, r.U8(3));
         }
         return;
     }
@@ -217,7 +218,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!r.Has(3, 35)) return;
         uint8_t record[31];
         r.Bytes(7, record, sizeof record);
-        NetGame().RenameBagItem(r.I32(3), record);
+        RenameBagItem(r.I32(3), record);
         return;
     }
     case A::kHp:
@@ -225,7 +226,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (OwnPersonDead()) return;
         hero.hp = r.U16(3);
         if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
-        NetGame().RefreshHpBar();
+        RefreshHpBar();
         desc("ＨＰ %d", hero.hp);
         return;
     case A::kMaxHp:
@@ -234,7 +235,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (hero.hp > hero.maxHp) hero.hp = hero.maxHp;
         if (hero.maxHp > 0) {
             desc("最大ＨＰ %d", hero.maxHp);
-            NetGame().RefreshHpBar();
+            RefreshHpBar();
         }
         return;
     case A::kMp:
@@ -252,7 +253,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
             } else {
                 desc("最大ＭＰ %d", hero.maxMp);
             }
-            NetGame().RefreshMpBar(false);
+            RefreshMpBar(false);
         }
         return;
     case A::kAttack: case A::kDefence: case A::kMagicAttack: case A::kMagicDefence: {
@@ -407,8 +408,8 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.spellPoints = r.U8(29);
         hero.maxSpellPoints = r.U8(30);
         TakeText(r, 31, hero.description, sizeof hero.description);
-        NetGame().RefreshHpBar();
-        NetGame().RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
+        RefreshHpBar();
+        RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);
         desc("初始化3:HP:%d/%d, MP:%d/%d, 攻击:%d, 防御:%d, 法攻:%d, 法防:%d, 躲闪:%d", hero.hp, hero.maxHp,
              hero.mp, hero.maxMp, hero.attack, hero.defence, hero.magicAttack, hero.magicDefence, hero.dodge);
         return;
@@ -442,7 +443,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         return;
     case A::kInitialToggles:
         if (!need(15)) return;
-        for (int i = 0; i < 15; ++i) NetGame().SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
+        for (int i = 0; i < 15; ++i) SetSettingToggle(kInitialToggles[i], r.U8(3 + i));
         return;
     case A::kAttribute177:
         if (!need(1)) return;
@@ -526,12 +527,11 @@ void TakeWhisperPartner(const char* text, int32_t sender) {
 void HandleChatLine(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
     if (!r.Has(3, 4)) return;
-    GameLink& game = NetGame();
     int channel = r.I8(2);
     const int32_t sender = r.I32(3);
 
     // Switched-off channels and black-listed senders are not shown.
-    if (game.IsChannelOff(channel)) return;
+    if (IsChatChannelOff(channel)) return;
     if (sender > 0 && IsBlacklisted(sender)) return;
 
     // A line ending in a full-width colon gets a "_" so the speaker mark stays visible.
@@ -543,7 +543,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
         text[length] = '_';
         text[length + 1] = 0;
     }
-    if (channel != 10 && sender != 0) game.MaskChatText(text);
+    if (channel != 10 && sender != 0) MaskChatText(text);
     // Nearby speech shows above the speaker.
     if (sender > 0 && (channel == 6 || channel == 7 || channel == 16)) ShowSpeech(sender, text);
     if (channel == 16) channel = 6;
@@ -554,7 +554,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
         TakeWhisperPartner(text, sender);
         CopyField(line, sizeof line, text);
     } else if (channel == 17) {
-        game.AddBanner(text);
+        AddChatBanner(text);
         return;
     } else {
         std::snprintf(line, sizeof line, "#%d%s", channel + 88, text);
@@ -564,7 +564,7 @@ void HandleChatLine(uint8_t* message, size_t capacity) {
     for (size_t i = 1; line[i] != 0; ++i) {
         if (line[i] == '#' && line[i + 1] == '9') line[i] = '0';
     }
-    game.AddChatLog(line, sender);
+    AddChatLogMessage(line, sender);
     char copy[401];
     CopyField(copy, sizeof copy, text);
     StripChatLinks(copy);

@@ -6,10 +6,10 @@
 #include "core/clientconfig.h"
 #include "core/logprintf.h"
 #include "core/shellscreens.h"
+#include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/session.h"
 #include "platform/clock.h"
@@ -22,8 +22,6 @@
 #include "world/personupdates.h"
 
 namespace {
-
-void CancelCursorMode() { NetGame().CancelCursorMode(); }
 
 void ShowNotice(const char* text) { TimedNotice(text); }
 
@@ -51,18 +49,18 @@ void OnLoginKey(const RecordReader& r) {
     } else if (screens.IsShown(S::kNewCharacter)) {
         screens.NewLoginSendCreate();
     } else if (AppShell().LaunchMode() == 0) {
-        if (!NetGame().GameShown()) {
+        if (!GameScreenShown()) {
             screens.Create(S::kLogin);
             screens.LoginSendLogin();
         }
-    } else if (!NetGame().GameShown() && screens.Exists(S::kServerList) && screens.IsShown(S::kServerList)) {
+    } else if (!GameScreenShown() && screens.Exists(S::kServerList) && screens.IsShown(S::kServerList)) {
         screens.ServerSendLauncherLogin();
     }
-    NetGame().LoadEmoteTable();
+    LoadEmoteTable();
 }
 
 void OnLoginAccepted() {
-    NetGame().SetWaitingCursor();
+    ShowWaitingCursor();
     if (g_ClientConfig.PlayMode > 0) {
         ForgetOwnServerId();
         return;
@@ -81,11 +79,11 @@ void OnCharacterSlot(const RecordReader& r, bool alternate) {
     StartScreens& screens = LoginPhase();
     screens.Create(S::kCharacterSelection);
     screens.SelPersonSetSlot(alternate, r.Data(), r.Length());
-    CancelCursorMode();
+    CancelGameCursorMode();
     screens.Show(S::kCharacterSelection, true);
     screens.Show(S::kLogin, false);
     screens.Show(S::kNewCharacter, false);
-    NetGame().ShowGame(false);
+    ShowGameScreen(false);
     screens.Show(S::kServerList, false);
     screens.Show(S::kStaffNotice, false);
     screens.Show(S::kAgreement, false);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/textconv.h"
+#include "game/screenmessages.h"
 #include "model/herodata.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "wnd/social/socialwindows.h"
 
@@ -28,7 +28,7 @@ void LongSystemNotice(uint8_t* message, size_t capacity) {
     const std::string text = TextCopy(Reader(message, capacity), 5);
     char notice[2048] = {};
     CopyField(notice, sizeof notice, text.c_str(), 2046);
-    NetGame().SetSystemNotice(notice);
+    SetScreenSystemNotice(notice);
     AddSystemNotice(text.c_str());
 }
 
@@ -36,7 +36,7 @@ void LongAnnouncement(uint8_t* message, size_t capacity) {
     char text[2048] = {};
     Reader(message, capacity).Text(5, text, sizeof text, 2047);
     ToDisplayTextInPlace(text);
-    NetGame().SetAnnouncement(text);
+    SetScreenAnnouncement(text);
 }
 
 void LongQuestFlags(uint8_t* message, size_t capacity) {
@@ -49,11 +49,11 @@ void LongQuestFlags(uint8_t* message, size_t capacity) {
 }
 
 void LongChatLogText(uint8_t* message, size_t capacity) {
-    NetGame().AddChatLog(TextCopy(Reader(message, capacity), 5).c_str(), 0);
+    AddChatLogMessage(TextCopy(Reader(message, capacity), 5).c_str(), 0);
 }
 
 void LongSecondTextDisplay(uint8_t* message, size_t capacity) {
     const std::string text = TextCopy(Reader(message, capacity), 5);
-    NetGame().AddSecondTextDisplay(text.c_str());
+    AddSecondDisplayText(text.c_str());
     AddSystemNotice(text.c_str());
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/shellscreens.h"
-#include "net/netlinks.h"
+#include "game/screenmessages.h"
 #include "net/recordreader.h"
 #include "protocol/attributemsg.h"
 #include "protocol/dispatch.h"
@@ -44,16 +44,16 @@ void Persons(uint8_t* message, size_t capacity) {
     case PersonRecordResult::kOwnEntered:
         // The start screens go (a second record finds none) and the game screen takes over.
         LoginPhase().DeleteAll();
-        NetGame().EnterGame();
+        EnterGameScreen();
         AppShell().PlaceGameView();
         break;
     case PersonRecordResult::kOwnPlaced:
-        NetGame().ShowGame(true);
+        ShowGameScreen(true);
         AppShell().PlaceGameView();
         break;
     case PersonRecordResult::kMapChanged:
-        NetGame().UpdateSeasonalEffect();
-        NetGame().ShowGame(true);
+        UpdateGameSeason();
+        ShowGameScreen(true);
         break;
     }
 }
@@ -74,17 +74,17 @@ void Broadcast(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     char text[1024];
     r.Text(2, text, sizeof text);
-    NetGame().QueueBroadcast(text);
+    QueueMarqueeBroadcast(text);
 }
 
 void WorldMap(uint8_t* message, size_t capacity) {
     const size_t length = RecordReader::RecordLength(message, capacity);
-    NetGame().WorldMapMessage(message + 2, length > 2 ? length - 2 : 0);
+    WorldMapMessage(message + 2, length > 2 ? length - 2 : 0);
 }
 
 void DakMap(uint8_t* message, size_t capacity) {
     const size_t length = RecordReader::RecordLength(message, capacity);
-    NetGame().DakMapMessage(message + 3, length > 3 ? length - 3 : 0);
+    DakMapMessage(message + 3, length > 3 ? length - 3 : 0);
 }
 
 constexpr MessageRow Row(uint8_t type, const char* name, MessageHandler handler) {

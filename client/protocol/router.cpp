@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "net/netlinks.h"
+#include "game/screenmessages.h"
 #include "net/recordreader.h"
 #include "protocol/dispatch.h"
 
@@ -41,6 +41,6 @@ void RouteServerMessage(uint8_t* message, size_t capacity) {
     if (tracing) {
         size_t limit = capacity < kMaxTraceText ? capacity : kMaxTraceText;
         trace.append(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), limit));
-        NetGame().AddChatLog(trace.c_str(), 0);
+        AddChatLogMessage(trace.c_str(), 0);
     }
 }

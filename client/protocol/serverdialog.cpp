@@ -1,10 +1,10 @@
 #include "protocol/serverdialog.h"
 
-#include "net/netlinks.h"
+#include "game/screenmessages.h"
 #include "net/recordreader.h"
 
 void OnServerDialog(const RecordReader& r) {
     // The box reads the dialog only inside the record; a record without one hides it.
     const RecordReader dialog = r.From(2);
-    NetGame().ShowServerDialog(dialog.Data(), dialog.Length());
+    ShowServerDialog(dialog.Data(), dialog.Length());
 }

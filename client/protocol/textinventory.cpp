@@ -6,10 +6,10 @@
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "game/inventorylinks.h"
+#include "game/screenmessages.h"
 #include "gamescreen/screeninventory.h"
 #include "game/skillslots.h"
 #include "model/itemrecord.h"
-#include "net/netlinks.h"
 #include "net/recordreader.h"
 #include "net/sendcommand.h"
 #include "wnd/social/socialwindows.h"
@@ -45,26 +45,26 @@ void OnSkillText(const RecordReader& r) {
 void OnSystemNotice(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text, 2046);
-    NetGame().SetSystemNotice(text);
+    SetScreenSystemNotice(text);
     AddSystemNotice(text);
 }
 
 void OnAnnouncement(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text, 2047);
-    NetGame().SetAnnouncement(text);
+    SetScreenAnnouncement(text);
 }
 
 void OnChatLogText(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text);
-    if (text[0] != 'I') NetGame().AddChatLog(text, 0);
+    if (text[0] != 'I') AddChatLogMessage(text, 0);
 }
 
 void OnSecondTextDisplay(const RecordReader& r) {
     char text[2048];
     ReadText(r, 2, text);
-    NetGame().AddSecondTextDisplay(text);
+    AddSecondDisplayText(text);
     AddSystemNotice(text);
 }
 

@@ -8,7 +8,6 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "engine/wfile.h"
-#include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "platform/profile.h"
 #include "ui/inputfocus.h"

@@ -5,7 +5,6 @@
 
 #include "core/appsound.h"
 #include "core/shellscreens.h"
-#include "net/netlinks.h"
 #include "net/session.h"
 #include "game/cursor.h"
 #include "game/wingame.h"

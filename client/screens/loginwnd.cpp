@@ -12,7 +12,6 @@
 #include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
-#include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "screens/newloginwnd.h"
 #include "screens/serverwnd.h"

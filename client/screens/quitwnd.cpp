@@ -11,7 +11,6 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "screens/loginscreens.h"

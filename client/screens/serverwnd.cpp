@@ -12,9 +12,9 @@
 #include "core/logprintf.h"
 #include "core/shellscreens.h"
 #include "game/chatcommands.h"
+#include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "net/loginproto.h"
-#include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/selpersonwnd.h"
@@ -144,7 +144,7 @@ int ServerWnd::OnChar(uint32_t ch, uint32_t) {
 }
 
 void ServerWnd::Enter() {
-    NetGame().LoadEmoteTable();
+    LoadEmoteTable();
     const ServerGroupRecord* group = list.Group(selectedGroup);
     if (group != nullptr && selectedServer >= 0 && selectedServer < group->serverCount &&
         selectedServer < kMaxGroupServers) {

@@ -2,38 +2,31 @@
 
 #include "core/globals.h"
 #include "core/shellscreens.h"
+#include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
-#include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "ui/inputfocus.h"
 #include "world/personupdates.h"
 
 uint8_t QuittingFlag = 0;
 
-namespace {
-
-void CancelCursorMode() { NetGame().CancelCursorMode(); }
-
-}  // namespace
-
 // After any status that ends the connection (and 17): the waiting cursor goes and the
 // shown start screen takes input again.
 void ReleaseStartScreens() {
-    CancelCursorMode();
+    CancelGameCursorMode();
     LoginPhase().ClearBusyFlags();
 }
 
 void TearDownSession() {
     using S = StartScreens;
     StartScreens& screens = LoginPhase();
-    GameLink& game = NetGame();
-    game.ClearChatLog();
-    game.ShowGame(false);
+    ClearGameChatLog();
+    ShowGameScreen(false);
     // Every person loses its id, so that nothing left in view can be acted on.
     ForgetAllServerIds();
-    game.ClearPointerState();
-    game.ResetGameScreen();
+    ClearGameScreenPointers();
+    ResetGameScreenAfterLoss();
     // The network thread stops; the server list is made for the return.
     NetStopFlag.store(1);
     screens.Create(S::kServerList);
@@ -59,7 +52,7 @@ void ConnectionLost() {
     } else if (screens.IsShown(S::kLogin)) {
         screens.LoginEmptyPassword();
     } else if (screens.IsShown(S::kCharacterSelection)) {
-        CancelCursorMode();
+        CancelGameCursorMode();
         screens.SelPersonEnterUsable();
     }
     ReleaseStartScreens();

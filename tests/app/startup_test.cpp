@@ -24,7 +24,6 @@
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "engine/wapp.h"
-#include "net/netlinks.h"
 #include "platform/charset.h"
 #include "platform/msgbox.h"
 #include "support/tempdir.h"

@@ -18,7 +18,7 @@
 #include "engine/wmsg.h"
 #include "chatmenufake.h"
 #include "game/chatcommands.h"
-#include "game/gamelinks.h"
+#include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/sendcommand.h"
@@ -181,8 +181,7 @@ TEST_F(ChatCommands, EnterOpensTheLineAndSendingClosesIt) {
 // them to the chat line only while it is open: after a sent line they stay with the game,
 // and the next Enter opens the line instead of closing it.
 TEST_F(ChatCommands, AWindowLettingGoOfTheKeysGivesThemToTheChatLineOnlyWhileItIsOpen) {
-    static GameScreenLinks links;
-    links.EnterGame();
+    EnterGameScreen();
     ASSERT_TRUE(ChatLineHasFocus());  // the chat line holds the keys at first
     ReleaseInputFocus();
     EXPECT_TRUE(ChatLineHasFocus());

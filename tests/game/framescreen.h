@@ -14,7 +14,6 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

@@ -18,7 +18,6 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/dakmap.h"
-#include "game/gamelinks.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"

@@ -13,7 +13,6 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
-#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

@@ -10,7 +10,6 @@
 #include "core/appsound.h"
 #include "engine/wcanvas.h"
 #include "game/gameframe.h"
-#include "game/gamelinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"

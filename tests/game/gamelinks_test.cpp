@@ -1,5 +1,6 @@
-// The game screen's side of the lower libraries' links (GameScreenLinks) on a real game
-// screen and character record, and the window table of the screen.
+// What the lower libraries and the server's messages change on a real game screen and
+// character record (game/screenmessages.h, the toolkit's screen parts), and the window
+// table of the screen.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,8 +10,9 @@
 
 #include "core/appsound.h"
 #include "core/shellscreens.h"
-#include "game/gamelinks.h"
 #include "game/gamewindowtable.h"
+#include "game/inventorylinks.h"
+#include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
@@ -67,8 +69,7 @@ protected:
     }
     void TearDown() override {
         ActiveWindowStack().Clear();
-        // The screen goes while the links a test connected still stand.
-        game_.reset();
+            game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
         g_GameScreenPointers = {};
@@ -78,7 +79,6 @@ protected:
     TestClock clock_{5000};
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
-    GameScreenLinks links_;
 };
 
 }  // namespace
@@ -107,17 +107,17 @@ TEST_F(GameLinks, HpAndMpBarsArePartsOfTheirFullWidth) {
             if (bar == WinGame::kHpBar) {
                 hero_.hp = c.current;
                 hero_.maxHp = c.maximum;
-                links_.RefreshHpBar();
+                RefreshHpBar();
             } else {
                 hero_.mp = c.current;
                 hero_.maxMp = c.maximum;
-                links_.RefreshMpBar(false);
+                RefreshMpBar(false);
             }
             EXPECT_EQ(game_->barWidth[bar], c.width < 0 ? 33 : c.width) << bar;
             EXPECT_EQ(game_->barBuilds[bar], builds + (c.width < 0 ? 0 : 1)) << bar;
         }
         // A whole MP bar is full whatever the values.
-        links_.RefreshMpBar(true);
+        RefreshMpBar(true);
         EXPECT_EQ(game_->barWidth[WinGame::kMpBar], c.full);
     }
 }
@@ -143,7 +143,7 @@ TEST_F(GameLinks, ExperienceBarComparesLargeValuesInHundreds) {
         game_->barFullWidth[WinGame::kExpBar] = c.full;
         hero_.experience = c.e;
         hero_.experienceToNext = c.m;
-        links_.RefreshExpBar();
+        RefreshExpBar();
         EXPECT_EQ(game_->barWidth[WinGame::kExpBar], c.width);
     }
 }
@@ -151,19 +151,19 @@ TEST_F(GameLinks, ExperienceBarComparesLargeValuesInHundreds) {
 TEST_F(GameLinks, BarsNeedTheScreenAndTheRecord) {
     hero_.hp = hero_.maxHp = 10;
     g_HeroData = nullptr;
-    links_.RefreshHpBar();
-    links_.RefreshMpBar(true);
-    links_.RefreshExpBar();
+    RefreshHpBar();
+    RefreshMpBar(true);
+    RefreshExpBar();
     g_HeroData = &hero_;
     g_WinGame = nullptr;
-    links_.RefreshHpBar();
-    links_.RefreshMpBar(true);
-    links_.RefreshExpBar();
+    RefreshHpBar();
+    RefreshMpBar(true);
+    RefreshExpBar();
     for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
 }
 
 TEST_F(GameLinks, BannersArriveNowAndTheOldestGoBeyondAHundred) {
-    links_.AddBanner("first");
+    AddChatBanner("first");
     ASSERT_EQ(game_->banners.size(), 1u);
     EXPECT_EQ(game_->banners[0].kind, 1);
     EXPECT_EQ(game_->banners[0].value, 255);
@@ -171,47 +171,94 @@ TEST_F(GameLinks, BannersArriveNowAndTheOldestGoBeyondAHundred) {
     EXPECT_STREQ(game_->banners[0].text, "first");
     for (int i = 1; i < 105; ++i) {
         clock_.Advance(10);
-        links_.AddBanner(("b" + std::to_string(i)).c_str());
+        AddChatBanner(("b" + std::to_string(i)).c_str());
     }
     ASSERT_EQ(game_->banners.size(), WinGame::kMaxBanners);
     EXPECT_STREQ(game_->banners.front().text, "b5");
     EXPECT_EQ(game_->banners.front().arrival, 5050u);
     EXPECT_STREQ(game_->banners.back().text, "b104");
     // A banner keeps 208 bytes of its text.
-    links_.AddBanner(std::string(300, 'z').c_str());
+    AddChatBanner(std::string(300, 'z').c_str());
     EXPECT_EQ(std::strlen(game_->banners.back().text), 208u);
 }
 
 TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
     const std::string text(3000, 't');
-    links_.SetSystemNotice(text.c_str());
-    links_.SetAnnouncement(text.c_str());
+    SetScreenSystemNotice(text.c_str());
+    SetScreenAnnouncement(text.c_str());
     EXPECT_EQ(std::strlen(game_->pendingSystemText), 2047u);
     EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
-    links_.AddSecondTextDisplay("second");
-    EXPECT_EQ(HandledLaterCount("SecondTextDisplay"), 1);
-    const uint8_t name[31] = {'n'};
-    links_.RenameBagItem(5, name);
-    EXPECT_EQ(HandledLaterCount("Bag::RenameItem"), 1);
+}
+
+TEST_F(GameLinks, SecondDisplayTextsJoinTheChatLogAtOnce) {
+    // The screen has no second text display: the text is a chat log line not from a
+    // player, there before the next frame, and a pending system notice stays pending.
+    SetScreenSystemNotice("notice");
+    AddSecondDisplayText("第二行");
+    AddSecondDisplayText("third");
+    std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "第二行");
+    EXPECT_EQ(lines[0].value, 0);
+    EXPECT_EQ(lines[1].text, "third");
+    EXPECT_STREQ(game_->pendingSystemText, "notice");
+    g_WinGame = nullptr;
+    AddSecondDisplayText("lost");
+    EXPECT_EQ(game_->chatLog->Count(), 2u);
+}
+
+TEST_F(GameLinks, RenamedBagItemsShowTheRecordsName) {
+    ItemRecord item;
+    item.count = 1;
+    item.type = 20;
+    std::memcpy(item.name, "old", 4);
+    Bag& bag = *game_->bag;
+    bag.SetItem(77, 3, item);    // bag slot 3
+    bag.SetItem(77, 101, item);  // equipment slot 1 holds the same id
+    bag.SetItem(78, 4, item);
+    struct Case {
+        std::string record;  // the 31 bytes, zero-padded
+        std::string shown;
+    } cases[] = {
+        {"新名字", "新名字"},
+        {std::string(31, 'n'), std::string(31, 'n')},       // no terminator in the record
+        {std::string(30, 'a') + "\xD6", std::string(30, 'a')},  // a cut character is left out
+    };
+    for (const Case& c : cases) {
+        uint8_t record[31] = {};
+        std::memcpy(record, c.record.data(), c.record.size());
+        RenameBagItem(77, record);
+        EXPECT_EQ(std::string(bag.GetItemName(2)), c.shown);
+        EXPECT_EQ(std::string(bag.GetItemName(Bag::IndexOfServerSlot(101))), c.shown);
+        EXPECT_STREQ(bag.GetItemName(3), "old");
+    }
+    // Unknown ids and a missing screen change nothing.
+    const uint8_t other[31] = {'x'};
+    RenameBagItem(99, other);
+    RenameBagItem(0, other);
+    g_WinGame = nullptr;
+    RenameBagItem(77, other);
+    EXPECT_EQ(bag.Count(), 3);
+    EXPECT_EQ(std::string(bag.GetItemName(2)), std::string(30, 'a'));
 }
 
 TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
-    links_.AddChatLog("hello", 42);
+    AddChatLogMessage("hello", 42);
     AddGameChatLine("world");
     std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "hello");
     EXPECT_EQ(lines[0].value, 42);
     EXPECT_EQ(lines[1].value, 0);
-    links_.SetWaitingCursor();
+    ShowWaitingCursor();
     EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
-    links_.SetSystemNotice("notice");
-    links_.SetAnnouncement("announcement");
-    links_.AddBanner("banner");
+    SetScreenSystemNotice("notice");
+    SetScreenAnnouncement("announcement");
+    AddChatBanner("banner");
     FirstTestWnd& window = game_->windows.Get<FirstTestWnd>();
     window.Show(true);
 
-    links_.ResetGameScreen();
+    ResetGameScreenAfterLoss();
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_FALSE(window.IsVisible());
@@ -220,18 +267,18 @@ TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_TRUE(game_->banners.empty());
 
     // Clearing the chat log leaves everything else.
-    links_.AddChatLog("again", 0);
-    links_.SetAnnouncement("announcement");
-    links_.ClearChatLog();
+    AddChatLogMessage("again", 0);
+    SetScreenAnnouncement("announcement");
+    ClearGameChatLog();
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_STREQ(game_->serverNoticeText, "announcement");
 }
 
 TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
-    EXPECT_FALSE(links_.GameShown());
-    links_.ShowGame(true);
+    EXPECT_FALSE(GameScreenShown());
+    ShowGameScreen(true);
     EXPECT_TRUE(game_->IsVisible());
-    EXPECT_TRUE(links_.GameShown());
+    EXPECT_TRUE(GameScreenShown());
 
     // The toolkit works the screen's own pointer.
     game_->cursor.mode = 7;
@@ -256,20 +303,20 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     int person = 0;
     g_GameScreenPointers.highlighted = reinterpret_cast<Person*>(&person);
     g_GameScreenPointers.third = 1;
-    links_.ClearPointerState();
+    ClearGameScreenPointers();
     EXPECT_EQ(g_GameScreenPointers.highlighted, nullptr);
     EXPECT_EQ(g_GameScreenPointers.third, 0);
 
     // Without a game screen every call does nothing and the answers are those of no screen.
     g_WinGame = nullptr;
-    links_.ShowGame(false);
-    links_.AddChatLog("lost", 1);
-    links_.AddBanner("lost");
-    links_.LoadEmoteTable();
-    links_.SetWaitingCursor();
-    links_.ResetGameScreen();
-    EXPECT_FALSE(links_.GameShown());
-    EXPECT_FALSE(links_.IsChannelOff(10));
+    ShowGameScreen(false);
+    AddChatLogMessage("lost", 1);
+    AddChatBanner("lost");
+    LoadEmoteTable();
+    ShowWaitingCursor();
+    ResetGameScreenAfterLoss();
+    EXPECT_FALSE(GameScreenShown());
+    EXPECT_FALSE(IsChatChannelOff(10));
     EXPECT_TRUE(game_->IsVisible());
     EXPECT_EQ(game_->chatLog->Count(), 0u);
     EXPECT_TRUE(game_->banners.empty());
@@ -291,25 +338,25 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
 }
 
 TEST_F(GameLinks, SettingToggleRowsAndChannels) {
-    links_.SetSettingToggle(13, 0);  // the system channel
-    EXPECT_TRUE(links_.IsChannelOff(10));
-    EXPECT_FALSE(links_.IsChannelOff(1));
-    links_.SetSettingToggle(12, 0);  // a heading: never set
+    SetSettingToggle(13, 0);  // the system channel
+    EXPECT_TRUE(IsChatChannelOff(10));
+    EXPECT_FALSE(IsChatChannelOff(1));
+    SetSettingToggle(12, 0);  // a heading: never set
     EXPECT_EQ(game_->settings.Value(12), 1);
-    for (int row = 14; row <= 20; ++row) links_.SetSettingToggle(row, 0);
-    EXPECT_TRUE(links_.IsChannelOff(11));
-    links_.SetSettingToggle(20, 1);
-    EXPECT_FALSE(links_.IsChannelOff(11));
+    for (int row = 14; row <= 20; ++row) SetSettingToggle(row, 0);
+    EXPECT_TRUE(IsChatChannelOff(11));
+    SetSettingToggle(20, 1);
+    EXPECT_FALSE(IsChatChannelOff(11));
 }
 
 TEST_F(GameLinks, ChatTextIsMaskedWithTheScreensChatList) {
     std::string line = "a chatban 违禁词";
-    links_.MaskChatText(line.data());
+    MaskChatText(line.data());
     EXPECT_EQ(line, "a ******* ******");
     std::string clean = "hello there";
-    links_.MaskChatText(clean.data());
+    MaskChatText(clean.data());
     EXPECT_EQ(clean, "hello there");
-    links_.MaskChatText(nullptr);
+    MaskChatText(nullptr);
 }
 
 TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
@@ -317,13 +364,13 @@ TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
     ASSERT_TRUE(game_->emotes);
     EmoteTable* first = game_->emotes.get();
     EXPECT_FALSE(first->HasFrames(0));
-    links_.LoadEmoteTable();
+    LoadEmoteTable();
     EXPECT_TRUE(game_->emotesLoaded);
     EXPECT_EQ(game_->emotes.get(), first);
     EXPECT_TRUE(first->HasFrames(0));   // "emote/01.tca"
     EXPECT_TRUE(first->HasFrames(98));  // "emote/99.tca"
     EXPECT_FALSE(first->HasFrames(10));
-    links_.LoadEmoteTable();
+    LoadEmoteTable();
     EXPECT_EQ(game_->emotes.get(), first);
 }
 
@@ -379,17 +426,14 @@ TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
 }
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
-    FakeNetLinks& f = FakeNet();
-    ConnectNet(links_);
-    ConnectShell(f.game);
-    links_.ShowGame(true);
+    ShowGameScreen(true);
     // Message 89: byte 2 unread, the question, then LF ESC, the code and two unread bytes
     // before each command (1 OK, 2 Cancel).
     const std::string dialog = std::string("\x01") + "加入帮会？" + "\n\x1b\x01" "xx" "guild join 7" +
                                "\n\x1b\x02" "xx" "guild refuse 7";
     // The dialog record as the message's handler hands it over (from byte 2).
     auto route = [this](const std::string& payload) {
-        links_.ShowServerDialog(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
+        ShowServerDialog(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
     };
     PendingDialogFlag = 1;
     route(dialog);

@@ -17,7 +17,7 @@
 #include "core/appsound.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
-#include "game/gamelinks.h"
+#include "game/screenmessages.h"
 #include "game/gamewindowtable.h"
 #include "game/standinwindows.h"
 #include "game/otherswnd.h"
@@ -84,7 +84,7 @@ struct RecordingWindows {
 };
 
 // A game screen made in a folder (the sample game unless told), as g_WinGame, with the
-// recording factory, the game screen's own links for the handlers, and a character record.
+// recording factory and a character record.
 class GameScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,7 +118,6 @@ protected:
     std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
     TestClock clock_{50000};
     HeroData hero_;
-    GameScreenLinks links_;
     std::unique_ptr<WinGame> game_;
 };
 
@@ -396,7 +395,7 @@ TEST_F(GameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     MakeGame();
     WinGame& g = *game_;
     // Entering the game gives the chat line the keys.
-    links_.EnterGame();
+    EnterGameScreen();
     EXPECT_TRUE(g.IsVisible());
     EXPECT_TRUE(ChatLineHasFocus());
     EXPECT_EQ(g.cursor.mode, 50) << "the waiting pointer plays its end";
@@ -431,13 +430,13 @@ TEST_F(GameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheW
     g.roster.memberId[0] = 4;
     g.roster.memberId[1] = 5;
     // What the session filled in.
-    links_.AddChatLog("hello", 7);
-    links_.SetAnnouncement("announcement");
+    AddChatLogMessage("hello", 7);
+    SetScreenAnnouncement("announcement");
     g.whisperRing[3].playerId = 77;
     g.cursor.SetMode(7, "get 1 2");
     g.hotkeys.slots[2].kind = HotkeyBar::kSkill;
     g.bag->slots[5].itemId = 900;
-    links_.AddBanner("banner");
+    AddChatBanner("banner");
     g.partyPanelShown = 1;
     g.shortcutPage = 2;
     g.monsterLabels = 0;
@@ -641,7 +640,7 @@ TEST_F(GameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     // The scene handler reaches it through the game link when the hero enters a map.
     hero_.mapNumber = 104;
     clock_.SetCalendar(LocalDate(2026, 12, 24));
-    links_.UpdateSeasonalEffect();
+    UpdateGameSeason();
     ASSERT_NE(g.emitters, nullptr);
     ASSERT_NE(g.deerCar, nullptr);
     EXPECT_EQ(g.emitterCount, 6);

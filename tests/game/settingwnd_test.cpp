@@ -11,7 +11,7 @@
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
-#include "game/gamelinks.h"
+#include "game/screenmessages.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "optionsscreen.h"
@@ -76,8 +76,7 @@ TEST_F(Settings, AServerOptionIsSentAndWaitsForTheServersReport) {
     EXPECT_FALSE(settings_->ApplyEnabled());
 
     // The server's report goes through the game screen's link to both values.
-    GameScreenLinks links;
-    links.SetSettingToggle(4, 0);
+    SetSettingToggle(4, 0);
     EXPECT_EQ(settings_->AppliedValue(4), 0);
     EXPECT_EQ(settings_->Pending(4), 0);
     PressButton(SettingWnd::kApplyButton);  // disabled again: nothing goes out
@@ -123,8 +122,7 @@ TEST_F(Settings, EveryServerRowHasItsLine) {
 }
 
 TEST_F(Settings, DefaultsTurnEveryOptionThatWasOffBackOn) {
-    GameScreenLinks links;
-    for (int row : {5, 10, 14, 20}) links.SetSettingToggle(row, 0);
+    for (int row : {5, 10, 14, 20}) SetSettingToggle(row, 0);
     PressButton(SettingWnd::kDefaultsButton);
     EXPECT_TRUE(settings_->ApplyEnabled());
     PressButton(SettingWnd::kApplyButton);
@@ -136,7 +134,7 @@ TEST_F(Settings, FullScreenAsksTheServerToSwitch) {
     Click(GameSettings::kFullScreenRow);
     settings_->Apply();
     EXPECT_EQ(Commands(), std::vector<std::string>{"set mode 1\r\n"});
-    FakeNet().game.fullScreen = true;
+    FakeNet().shell.fullScreen = true;
     settings_->SetFullScreenToggle(1);  // the display switched
     settings_->Apply();
     EXPECT_TRUE(Commands().empty());
@@ -209,8 +207,7 @@ TEST_F(Settings, RowsAreHitFromTheirBoxToTheirTextsEnd) {
 }
 
 TEST_F(Settings, ChannelsOffAndTheRightClick) {
-    GameScreenLinks links;
-    links.SetSettingToggle(20, 0);
+    SetSettingToggle(20, 0);
     EXPECT_TRUE(settings_->IsChannelOff(11));
     EXPECT_FALSE(settings_->IsChannelOff(3));
     EXPECT_TRUE(game_->settings.IsChannelOff(11));

@@ -17,7 +17,6 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"
-#include "game/gamelinks.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
@@ -122,7 +121,6 @@ protected:
         EXPECT_EQ(g.windows.Count(), made);
     }
 
-    GameScreenLinks links_;
     HeroData hero_;
     std::unique_ptr<GameScreen> game_;
     std::unique_ptr<ScopedCwd> cwd_;

@@ -7,6 +7,7 @@
 
 #include "core/textconv.h"
 #include "engine/wsound.h"
+#include "game/inventorylinks.h"
 #include "protocol/attributemsg.h"
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
@@ -25,8 +26,9 @@ struct AttributeCase {
     Payload payload;
     std::function<void(const HeroData&)> check;
     const char* description;  // what the record buffer reads afterwards, null: unchanged
-    // What the links were asked, in order, then "reset-allocation" when the character
-    // sheet's allocation took HeroData's talents and points again.
+    // What the application object was asked, in order, then the game screen's bars that
+    // were rebuilt, then "reset-allocation" when the character sheet's allocation took
+    // HeroData's talents and points again.
     std::vector<std::string> calls;
 };
 
@@ -39,21 +41,25 @@ bool AllocationRetaken(const HeroData& hero) {
     return HeroAllocation::points == hero.attributePoints && !HeroAllocation::Changed();
 }
 
-// What the hero record held when a bar was asked to follow it.
+// The game screen's bars rebuilt since the last look, with the width each shows of a
+// full width of 100.
 struct BarWatch {
-    BarWatch() {
-        FakeNetJournal().onCall = [this](const std::string& call) {
-            const HeroData& h = *g_HeroData;
-            if (call == "hp-bar") seen.push_back("hp " + std::to_string(h.hp) + "/" + std::to_string(h.maxHp));
-            if (call.rfind("mp-bar", 0) == 0)
-                seen.push_back(call + " " + std::to_string(h.mp) + "/" + std::to_string(h.maxMp));
-            if (call == "exp-bar")
-                seen.push_back("exp " + std::to_string(h.experience) + "/" + std::to_string(h.experienceToNext));
-        };
+    explicit BarWatch(WinGame& game) : game(game) {
+        for (int& full : game.barFullWidth) full = 100;
+        Take();
     }
-    ~BarWatch() { FakeNetJournal().onCall = nullptr; }
-    std::vector<std::string> Take() { return std::exchange(seen, {}); }
-    std::vector<std::string> seen;
+    std::vector<std::string> Take() {
+        static const char* const kNames[3] = {"hp", "mp", "exp"};
+        std::vector<std::string> rebuilt;
+        for (int bar = 0; bar < 3; ++bar) {
+            if (game.barBuilds[bar] != builds[bar])
+                rebuilt.push_back(std::string(kNames[bar]) + " " + std::to_string(game.barWidth[bar]));
+            builds[bar] = game.barBuilds[bar];
+        }
+        return rebuilt;
+    }
+    WinGame& game;
+    int builds[3] = {};
 };
 
 // A short silent PCM sound the mixer reads whatever the file is called.
@@ -138,9 +144,11 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
         {"dodge", 246, Payload().i32(11), [](const HeroData& h) { EXPECT_EQ(h.dodge, 11); }, nullptr, {}},
         {"hit", 247, Payload().i32(12), [](const HeroData& h) { EXPECT_EQ(h.hit, 12); }, nullptr, {}},
     };
+    BarWatch bars(*game_);
     for (const AttributeCase& c : cases) {
         SCOPED_TRACE(c.name);
         FakeNetJournal().entries.clear();
+        bars.Take();
         StaleAllocation();
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
         for (uint8_t b : c.payload.bytes) payload.push_back(b);
@@ -153,6 +161,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
             EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
         }
         std::vector<std::string> seen = FakeNetJournal().entries;
+        for (const std::string& bar : bars.Take()) seen.push_back(bar.substr(0, bar.find(' ')) + "-bar");
         if (AllocationRetaken(Hero())) seen.push_back("reset-allocation");
         EXPECT_EQ(seen, c.calls);
     }
@@ -182,15 +191,14 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     }
     // Nothing was passed on to anyone.
     EXPECT_TRUE(FakeNetJournal().entries.empty());
-    EXPECT_TRUE(Game().toggles.empty());
-    EXPECT_TRUE(Game().renamedItems.empty());
-    EXPECT_TRUE(Game().screenModes.empty());
+    EXPECT_TRUE(Shell().screenModes.empty());
+    for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
     for (Person* p : PersonTable)
         if (p != nullptr) EXPECT_EQ(p->charname[0], 0);
 }
 
 TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
-    BarWatch bars;
+    BarWatch bars(*game_);
     // While the own person is dead the HP stay.
     Hero().maxHp = 200;
     Hero().hp = 50;
@@ -201,11 +209,11 @@ TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
     OwnPerson->if_die = 0;
     Attribute(20, Payload().u16(150));
     // The bar is asked after the record holds the new value.
-    EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 150/200"});
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 75"});
 
     // A lower maximum lowers the HP first.
     Attribute(21, Payload().u16(100));
-    EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 100/100"});
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 100"});
 
     // A maximum of 0 leaves the bar as it was and writes no text.
     std::vector<uint8_t> record = Short(61, {21, 0, 0});
@@ -215,31 +223,36 @@ TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
 }
 
 TEST_F(DispatchTest, ManaFollowsTheHeroAndItsBar) {
-    BarWatch bars;
+    BarWatch bars(*game_);
     // Without a maximum the MP is held at 0 and no bar is drawn.
     Attribute(22, Payload().u16(5));
     EXPECT_EQ(Hero().mp, 0);
     EXPECT_TRUE(bars.Take().empty());
     Attribute(23, Payload().u16(40));
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 0"});
     Attribute(22, Payload().u16(60));
-    EXPECT_EQ(bars.Take(), (std::vector<std::string>{"mp-bar 0/40", "mp-bar 40/40"}));
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 100"});
     // A lower maximum lowers the MP.
     Attribute(23, Payload().u16(30));
-    EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp-bar 30/30"});
+    EXPECT_EQ(Hero().mp, 30);
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 100"});
+    Attribute(22, Payload().u16(15));
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 50"});
 }
 
 TEST_F(DispatchTest, ExperienceBarGetsANonZeroDivisor) {
-    BarWatch bars;
+    BarWatch bars(*game_);
     Attribute(44, Payload().u16(10).i32(300000));
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 0"});
     Attribute(40, Payload().u16(0).i32(0).i32(150000));
-    EXPECT_EQ(bars.Take(), (std::vector<std::string>{"exp 0/300000", "exp 150000/300000"}));
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 50"});
     // 0 to the next level becomes 1 before the bar reads it, by either record.
     Attribute(44, Payload().u16(12).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
-    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 150000/1"});
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
     Attribute(164, Payload().u16(0).i32(0).i32(0).i32(0).u16(0).u16(13).i32(70).i32(0).i32(0).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
-    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 70/1"});
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
 }
 
 TEST_F(DispatchTest, ExperienceGainAndLevelUp) {
@@ -304,7 +317,7 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     EXPECT_EQ(OwnPerson->marked, 1);
     EXPECT_EQ(Hero().heroMode, 1);
     // Another person's death is none of the hero's business.
-    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_FALSE(ScreenShown());
     EXPECT_TRUE(RecentSoundEffects().empty());
 
     Attribute(241, Payload().u8(0));
@@ -378,7 +391,7 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
         SCOPED_TRACE(std::string(c.file) + " sex " + std::to_string(c.sex));
         std::filesystem::remove_all(dir.path() / "music");
         dir.Write(std::string("music/act/") + c.file + ".mp3", SilentWav());
-        FakeNet() = FakeNetLinks();
+        game_->Show(false);
         Hero().sex = c.sex;
         Hero().attackTargetId = 2001;
         Hero().attackTarget = reinterpret_cast<Person*>(0x1000);
@@ -389,25 +402,24 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
         EXPECT_EQ(g_SoundEffectsStarted - started, c.plays ? 1u : 0u);
         EXPECT_EQ(Hero().attackTargetId, 0);
         EXPECT_EQ(Hero().attackTarget, nullptr);
-        EXPECT_EQ(Game().calls, std::vector<std::string>{"show-game"});
-        EXPECT_TRUE(Game().gameShown);
+        EXPECT_TRUE(ScreenShown());
         EXPECT_EQ(Sent(), std::vector<std::string>{"desc me\r\n"});
     }
 
     // The own person coming back to life asks nothing.
-    FakeNet() = FakeNetLinks();
+    game_->Show(false);
     Hero().attackTargetId = 2001;
     ClearRecentSoundEffects();
     Attribute(2, Payload().i32(1000).u8(0));
     EXPECT_EQ(OwnPerson->if_die, 0);
     EXPECT_TRUE(RecentSoundEffects().empty());
     EXPECT_EQ(Hero().attackTargetId, 2001);
-    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_FALSE(ScreenShown());
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(DispatchTest, InitialRecords) {
-    BarWatch bars;
+    BarWatch bars(*game_);
     Hero().titleCount = 3;
     std::strcpy(Hero().titles[0].text, "old");
     Attribute(161, Payload().u8(1).field("剑客 xx", 8).field("second", 8).field("tribe", 10)
@@ -426,14 +438,13 @@ TEST_F(DispatchTest, InitialRecords) {
     struct Case {
         int mp, maxMp;
         const char* mpBar;
-    } cases[] = {{30, 20, "mp-bar-whole 30/20"}, {0, 0, "mp-bar-whole 0/0"}, {10, 20, "mp-bar 10/20"},
-                 {20, 20, "mp-bar 20/20"}};
+    } cases[] = {{30, 20, "mp 100"}, {0, 0, "mp 100"}, {10, 20, "mp 50"}, {20, 20, "mp 100"}};
     for (const Case& c : cases) {
         Payload p163;
         p163.u16(80).u16(100).u16(c.mp).u16(c.maxMp).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7).u16(8).u16(0)
             .u8(4).u8(9).text("desc");
         const char* after = Attribute(163, p163);
-        EXPECT_EQ(bars.Take(), (std::vector<std::string>{"hp 80/100", c.mpBar}));
+        EXPECT_EQ(bars.Take(), (std::vector<std::string>{"hp 80", c.mpBar}));
         if (c.mp == 30) {
             EXPECT_STREQ(after, "初始化3:HP:80/100, MP:30/20, 攻击:1, 防御:3, 法攻:5, 法防:7, 躲闪:0");
         }
@@ -444,7 +455,7 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().maxSpellPoints, 9);
     EXPECT_STREQ(Hero().description, "desc");
 
-    FakeNet() = FakeNetLinks();
+    bars.Take();
     StaleAllocation();
     Attribute(164, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0).i32(9).i32(10));
     EXPECT_EQ(Hero().totalExperience, 10000000002LL);
@@ -453,7 +464,7 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(Hero().money, 9);
     EXPECT_EQ(Hero().deposit, 10);
-    EXPECT_EQ(Game().calls, std::vector<std::string>{"exp-bar"});
+    EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
     EXPECT_TRUE(AllocationRetaken(Hero()));
 
     Payload p165;
@@ -467,8 +478,15 @@ TEST_F(DispatchTest, InitialRecords) {
 }
 
 TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
+    // The bag item with the id shows the record's name; other items keep theirs.
+    ItemRecord item;
+    item.count = 1;
+    item.type = 20;
+    std::memcpy(item.name, "旧名字", 7);
+    SetBagItem(3141, 5, item);
+    SetBagItem(3142, 6, item);
     Attribute(6, Payload().i32(3141).field("新名字", 31));
-    EXPECT_EQ(Game().renamedItems, std::vector<int32_t>{3141});
+    EXPECT_EQ(BagText(), (std::vector<std::string>{"s5 3141 0 1 20 0 0 新名字", "s6 3142 0 1 20 0 0 旧名字"}));
     Attribute(70, Payload().i32(-20));
     EXPECT_EQ(Hero().money, -20);
     Attribute(72, Payload().i32(0x55));
@@ -485,7 +503,7 @@ TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
         Attribute(id, Payload().u16(1));
         EXPECT_TRUE(AllocationRetaken(Hero()));
     }
-    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_FALSE(ScreenShown());
 }
 
 TEST_F(GameScreenDispatchTest, LeavingHeroModeCutsTheExtraCooldownPhaseOfSkill9000) {
@@ -503,17 +521,20 @@ TEST_F(GameScreenDispatchTest, LeavingHeroModeCutsTheExtraCooldownPhaseOfSkill90
 
 TEST_F(DispatchTest, SettingsAndSwitches) {
     // Settings rows and channel rows set the settings window's toggles.
+    const GameSettings& settings = game_->settings;
+    for (int row : {4, 19, 20}) game_->settings.SetToggle(row, 7);
     Attribute(123, Payload().u8(1));
     Attribute(137, Payload().u8(0));
     Attribute(130, Payload().u8(1));
-    EXPECT_EQ(Game().toggles, (std::vector<std::pair<int, int>>{{4, 1}, {20, 0}, {19, 1}}));
-    FakeNet() = FakeNetLinks();
+    EXPECT_EQ(settings.Value(4), 1);
+    EXPECT_EQ(settings.Value(20), 0);
+    EXPECT_EQ(settings.Value(19), 1);
+    EXPECT_TRUE(settings.IsChannelOff(11));  // row 20: the whispers
     Attribute(166, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10).u8(11).u8(12)
                         .u8(13).u8(14).u8(15));
-    ASSERT_EQ(Game().toggles.size(), 15u);
-    EXPECT_EQ(Game().toggles[0], std::make_pair(4, 1));
-    EXPECT_EQ(Game().toggles[7], std::make_pair(15, 8));
-    EXPECT_EQ(Game().toggles[14], std::make_pair(14, 15));
+    EXPECT_EQ(settings.Value(4), 1);
+    EXPECT_EQ(settings.Value(15), 8);
+    EXPECT_EQ(settings.Value(14), 15);
 
     Attribute(143, Payload().u8(1));
     EXPECT_EQ(MouseButtonConvention, 1);
@@ -522,11 +543,11 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
 
     // The screen mode changes only when it differs.
     Attribute(144, Payload().u8(1));
-    Game().fullScreen = true;
+    Shell().fullScreen = true;
     Attribute(144, Payload().u8(1));
     Attribute(144, Payload().u8(0));
     Attribute(144, Payload().u8(2));
-    EXPECT_EQ(Game().screenModes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Shell().screenModes, (std::vector<bool>{true, false}));
 
     Attribute(240, Payload().u8(2));
     EXPECT_EQ(g_ClientConfig.RunMode, 1);
@@ -564,24 +585,28 @@ TEST_F(DispatchTest, ChatLinesCarryTheirChannelPicture) {
 }
 
 TEST_F(GameScreenDispatchTest, DroppedChatLinesShowNothingAnywhere) {
-    Game().offChannels = {2, 17};
+    // The world and local channels switched off in the settings (rows 15 and 19).
+    game_->settings.SetToggle(15, 0);
+    game_->settings.SetToggle(19, 0);
     Blacklist(66);
-    Chat(2, 5, "off");
-    Chat(17, 5, "banner off");
-    Chat(6, 66, "blacklisted");
-    EXPECT_TRUE(Game().chat.empty());
+    Chat(1, 5, "off");
+    Chat(6, 5, "local off");
+    Chat(17, 66, "blacklisted banner");
+    Chat(7, 66, "blacklisted");
+    EXPECT_TRUE(ChatLog().empty());
     EXPECT_EQ(SystemMessageCount(), 0u);
-    EXPECT_TRUE(Game().banners.empty());
+    EXPECT_TRUE(Banners().empty());
     for (Person* p : PersonTable)
         if (p != nullptr) EXPECT_STREQ(p->speechText, "");
     // Sender 0 and negative senders are never looked up in the black list.
     Blacklist(0);
     Blacklist(-3);
+    game_->settings.SetToggle(15, 1);
     Chat(1, 0, "system");
     Chat(1, -3, "npc");
-    ASSERT_EQ(Game().chat.size(), 2u);
-    EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89system"), 0));
-    EXPECT_EQ(Game().chat[1], std::make_pair(std::string("#89npc"), -3));
+    ASSERT_EQ(ChatLog().size(), 2u);
+    EXPECT_EQ(ChatLog()[0], std::make_pair(std::string("#89system"), 0));
+    EXPECT_EQ(ChatLog()[1], std::make_pair(std::string("#89npc"), -3));
 }
 
 TEST_F(GameScreenDispatchTest, ChatLinesReachTheSystemWindowByChannel) {
@@ -595,19 +620,19 @@ TEST_F(GameScreenDispatchTest, ChatLinesReachTheSystemWindowByChannel) {
 }
 
 TEST_F(GameScreenDispatchTest, ReceivedChatTextsAreMasked) {
-    Game().maskedWords = {"bad"};
+    // "chatban" is on the sample game's chat list.
     Person& speaker = Player(2000, 5);
-    Chat(6, 5, "a bad word");
-    EXPECT_EQ(LastChat(), "#94a *** word");
-    EXPECT_EQ(SystemMessages(6), std::vector<std::string>{"a *** word"});
-    EXPECT_STREQ(speaker.speechText, "a *** word");
-    Chat(17, 5, "bad banner");
-    EXPECT_EQ(Game().banners, std::vector<std::string>{"*** banner"});
+    Chat(6, 5, "a chatban word");
+    EXPECT_EQ(LastChat(), "#94a ******* word");
+    EXPECT_EQ(SystemMessages(6), std::vector<std::string>{"a ******* word"});
+    EXPECT_STREQ(speaker.speechText, "a ******* word");
+    Chat(17, 5, "chatban banner");
+    EXPECT_EQ(Banners(), std::vector<std::string>{"******* banner"});
     // The system channel and lines without a sender are shown as sent.
-    Chat(10, 5, "bad system");
-    EXPECT_EQ(LastChat(), "#98bad system");
-    Chat(1, 0, "bad notice");
-    EXPECT_EQ(LastChat(), "#89bad notice");
+    Chat(10, 5, "chatban system");
+    EXPECT_EQ(LastChat(), "#98chatban system");
+    Chat(1, 0, "chatban notice");
+    EXPECT_EQ(LastChat(), "#89chatban notice");
 }
 
 TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
@@ -627,8 +652,8 @@ TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
 
 TEST_F(GameScreenDispatchTest, BannersGoOnlyToTheBannerList) {
     Chat(17, 5, std::string(240, 'b'));
-    EXPECT_EQ(Game().banners, std::vector<std::string>{std::string(240, 'b')});
-    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_EQ(Banners(), std::vector<std::string>{std::string(208, 'b')});  // a banner keeps 208 bytes
+    EXPECT_TRUE(ChatLog().empty());
     EXPECT_EQ(SystemMessageCount(), 0u);
 }
 
@@ -686,11 +711,11 @@ TEST_F(GameScreenDispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) 
     SetTraditionalDisplay(false);
     g_GbkBig5Table = nullptr;
     EXPECT_STREQ(Hero().name, "\xA4\xA4");
-    ASSERT_EQ(Game().chat.size(), 2u);
-    EXPECT_EQ(Game().chat[0].first, "#94\xA4\xA4");
-    EXPECT_EQ(Game().chat[1].first, "\xA4\xA4");
+    ASSERT_EQ(ChatLog().size(), 2u);
+    EXPECT_EQ(ChatLog()[0].first, "#94\xA4\xA4");
+    EXPECT_EQ(ChatLog()[1].first, "\xA4\xA4");
     EXPECT_EQ(SystemMessages(6), std::vector<std::string>{"\xA4\xA4"});
     // The speaking person shows it converted; the banner list takes the text as received.
     EXPECT_STREQ(speaker.speechText, "\xA4\xA4");
-    EXPECT_EQ(Game().banners, std::vector<std::string>{"中"});
+    EXPECT_EQ(Banners(), std::vector<std::string>{"中"});
 }

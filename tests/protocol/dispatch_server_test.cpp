@@ -1,5 +1,5 @@
 // Records from the scripted test server through the network client and the frame's
-// receive step into the dispatcher, and on to the links.
+// receive step into the dispatcher, and on to the game screen and the start screens.
 #include <gtest/gtest.h>
 
 #include "net/trace.h"
@@ -52,13 +52,13 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     EXPECT_EQ(g_Session.login.key[31], 0x20);
     EXPECT_EQ(g_Session.serverClock, 777);
     EXPECT_NE(g_LoginScreens.login, nullptr);
-    EXPECT_TRUE(Game().Called("emotes"));
+    EXPECT_TRUE(game_->emotesLoaded);
     EXPECT_STREQ(Hero().name, "英雄");
-    EXPECT_EQ(Game().titleUpdates, 1);
+    EXPECT_EQ(Shell().titleUpdates, 1);
     EXPECT_EQ(Hero().money, 1234);
-    ASSERT_EQ(Game().chat.size(), 2u);
-    EXPECT_EQ(Game().chat[0], std::make_pair(std::string("#89大家好"), 5));
-    EXPECT_EQ(Game().chat[1], std::make_pair(std::string("长消息"), 0));
+    ASSERT_EQ(ChatLog().size(), 2u);
+    EXPECT_EQ(ChatLog()[0], std::make_pair(std::string("#89大家好"), 5));
+    EXPECT_EQ(ChatLog()[1], std::make_pair(std::string("长消息"), 0));
     EXPECT_EQ(OwnPerson->pendingCast, 0);
 
     // A test can make the server send any record at any time.
@@ -66,16 +66,14 @@ TEST_F(DispatchServerTest, ServerRecordsReachTheHeroTheChatAndTheScreens) {
     ASSERT_TRUE(Pump([&] { return Hero().potential == 99; }));
 
     // The server closes: the session is torn down and the server list shown.
-    Game().gameShown = true;
+    game_->Show(true);
     FakeNetJournal().entries.clear();
     ASSERT_TRUE(server.Command("close"));
     ASSERT_TRUE(Pump([&] { return NetStopFlag.load() == 1; }));
-    EXPECT_FALSE(Game().gameShown);
+    EXPECT_FALSE(ScreenShown());
     EXPECT_TRUE(Shown(StartScreens::kServerList));
     EXPECT_STREQ(Hero().name, "");
-    EXPECT_TRUE(Game().chat.empty());
-    EXPECT_EQ(FakeNetJournal().entries,
-              (std::vector<std::string>{"clear-chat", "hide-game", "clear-pointers", "reset-game", "update-title",
-                                        "reset-view"}));
+    EXPECT_TRUE(ChatLog().empty());
+    EXPECT_EQ(FakeNetJournal().entries, (std::vector<std::string>{"update-title", "reset-view"}));
     EXPECT_EQ(OwnPerson->id, -1);
 }

@@ -5,11 +5,14 @@
 #include <set>
 #include <tuple>
 
+#include "game/dakmap.h"
+#include "game/worldmapwnd.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/messagetable.h"
 #include "support/tempdir.h"
+#include "ui/messagewnd.h"
 #include "wnd/character/hairchangewnd.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/lookwnd.h"
@@ -43,6 +46,7 @@ protected:
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
         FakeSkillSlots() = RecordingSkillSlots();
+        ActiveWindowStack().Clear();
         game_->windows.DeleteAll();
     }
     // Where the records since Clear went: counted entries, then what the handlers reached
@@ -56,8 +60,9 @@ protected:
         if (game_->windows.Find<PersonWnd>() != nullptr || game_->windows.Find<LookWnd>() != nullptr ||
             game_->windows.Find<LearnWnd>() != nullptr || game_->windows.Find<HairChangeWnd>() != nullptr)
             landed.push_back("character");
-        landed.insert(landed.end(), FakeNet().game.mapMessages.size(), "map");
-        landed.insert(landed.end(), FakeNet().game.dialogs.size(), "dialog");
+        if (game_->windows.Find<WorldMapWnd>() != nullptr || game_->windows.Find<DakMap>() != nullptr)
+            landed.push_back("map");
+        if (game_->windows.Find<MessageWnd>() != nullptr) landed.push_back("dialog");
         return landed;
     }
     int Unknown() {
@@ -129,8 +134,10 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     // Sub-type 4 is the dak map's: the payload from byte 3 (the prefix and what follows).
     Clear();
     Route(Short(165, Payload().u8(4).text("say ").u8(0)));
-    ASSERT_EQ(FakeNet().game.mapMessages.size(), 1u);
-    EXPECT_EQ(FakeNet().game.mapMessages[0].substr(0, 9), std::string("dak:say ") + '\0');
+    const DakMap* dak = game_->windows.Find<DakMap>();
+    ASSERT_NE(dak, nullptr);
+    EXPECT_TRUE(game_->windows.Get<DakMap>().IsVisible());
+    EXPECT_STREQ(dak->prefix, "say ");
     // Counting goes on over records: nothing is counted once only.
     Clear();
     Route(Short(40, Payload().zero(4)));
@@ -143,10 +150,11 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
     // byte are never handed on, and a record of the type alone hands on an empty dialog.
     struct Case {
         std::vector<uint8_t> record;
-        std::string dialog;
+        bool shown;
+        std::string text, ok;
     } cases[] = {
-        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), std::string("\0ok?\n\x1b\x01xxyes", 12)},
-        {Short(89, Payload()), ""},
+        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes\r\n"},
+        {Short(89, Payload()), false, "", ""},
     };
     for (const Case& c : cases) {
         Clear();
@@ -154,8 +162,11 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
         tail.back() = 'Z';  // no terminator: the record still ends at its length byte
         tail.insert(tail.end(), {'Q', 'Q'});
         Route(tail);
-        ASSERT_EQ(FakeNet().game.dialogs.size(), 1u);
-        EXPECT_EQ(FakeNet().game.dialogs[0], c.dialog);
+        const MessageWnd* box = game_->windows.Find<MessageWnd>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(game_->windows.Get<MessageWnd>().IsVisible(), c.shown);
+        EXPECT_EQ(box->Text(), c.text);
+        EXPECT_STREQ(box->OkCommand(), c.ok.c_str());
         EXPECT_EQ(Landings(), std::vector<std::string>{"dialog"});
     }
 }
@@ -240,37 +251,49 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     EXPECT_TRUE(Landings().empty());
     EXPECT_EQ(Unknown(), 3);
     EXPECT_TRUE(FakeNetJournal().entries.empty());
-    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_TRUE(ChatLog().empty());
 }
 
 TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     Route(Long(34, Payload().text("公告正文")));
-    EXPECT_EQ(Game().systemNotice, "公告正文");
+    EXPECT_EQ(PendingNotice(), "公告正文");
     // The notice is the text alone, without the length and type bytes.
     EXPECT_EQ(SystemNotices(), std::vector<std::string>{"公告正文"});
 
     Route(Long(39, Payload().text("announcement")));
-    EXPECT_EQ(Game().announcement, "announcement");
+    EXPECT_EQ(Announcement(), "announcement");
 
     Route(Long(62, Payload().text("long chat")));
-    ASSERT_EQ(Game().chat.size(), 1u);
-    EXPECT_EQ(Game().chat[0], std::make_pair(std::string("long chat"), 0));
+    ASSERT_EQ(ChatLog().size(), 1u);
+    EXPECT_EQ(ChatLog()[0], std::make_pair(std::string("long chat"), 0));
 
-    // Long 93 goes to the second text display and the system window, not the chat log.
+    // Long 93 goes to the second text display (the chat log, as a line not from a player)
+    // and the system window.
     Route(Long(93, Payload().text("second")));
-    EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
+    EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("second"), 0));
     EXPECT_EQ(SystemNotices().back(), "second");
-    EXPECT_EQ(Game().chat.size(), 1u);
-    EXPECT_TRUE(Game().banners.empty());
+    EXPECT_EQ(ChatLog().size(), 2u);
+    EXPECT_TRUE(Banners().empty());
 }
 
 TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
     Route(Short(7, Payload().u16(5).u16(6)));
-    EXPECT_EQ(Game().calls, (std::vector<std::string>{"show-game", "place-view"}));
-    Game().calls.clear();
+    EXPECT_TRUE(ScreenShown());
+    EXPECT_EQ(Shell().calls, std::vector<std::string>{"place-view"});
+    game_->Show(false);
     Route(Short(60, Payload().u16(100).u16(40).u16(45).text("村庄")));
     EXPECT_EQ(Hero().mapNumber, 100);
-    EXPECT_EQ(Game().calls, (std::vector<std::string>{"seasonal", "show-game"}));
+    EXPECT_TRUE(ScreenShown());
+    EXPECT_FALSE(game_->deerCar);
+    // Map 104 in the last week of the year shows its winter scene.
+    TestClock clock(1000);
+    clock.SetCalendar(1703505600);  // 25 December 2023, noon
+    game_->Show(false);
+    Route(Short(60, Payload().u16(104).u16(40).u16(45).text("雪原")));
+    EXPECT_EQ(Hero().mapNumber, 104);
+    EXPECT_TRUE(ScreenShown());
+    EXPECT_TRUE(game_->deerCar);
+    EXPECT_EQ(game_->emitterCount, 6);
 }
 
 TEST_F(GameScreenDispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
@@ -287,17 +310,18 @@ TEST_F(GameScreenDispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
 
 TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
     Route(Short(163, Payload().text("全服广播 %s%n")));
-    EXPECT_EQ(Game().broadcasts, std::vector<std::string>{"全服广播 %s%n"});
+    ASSERT_EQ(game_->marquee.Count(), 1u);
+    EXPECT_EQ(*game_->marquee.Front(), "全服广播 %s%n");
 }
 
 TEST_F(GameScreenDispatchTest, LongTextsAreCutToTheirFields) {
     std::string huge(3000, 'a');
     // The screen keeps 2046 bytes of a notice, the system window what its entries hold.
     Route(Long(34, Payload().text(huge)));
-    EXPECT_EQ(Game().systemNotice, std::string(2046, 'a'));
+    EXPECT_EQ(PendingNotice(), std::string(2046, 'a'));
     EXPECT_EQ(SystemNotices(), std::vector<std::string>{std::string(SysMsgWnd::kMaxTextBytes, 'a')});
     Route(Long(39, Payload().text(huge)));
-    EXPECT_EQ(Game().announcement, std::string(2047, 'a'));
+    EXPECT_EQ(Announcement(), std::string(2047, 'a'));
 }
 
 TEST_F(DispatchTest, LongQuestFlagsFillAtMostAThousandBytes) {
@@ -341,15 +365,13 @@ TEST_F(DispatchTest, LoginKeyStoresTheKeyAndClocks) {
     EXPECT_EQ(g_Session.loginTime, 5000u);
     EXPECT_EQ(g_Session.walkTimer, 5000u);
     // The emote table comes with the key.
-    EXPECT_TRUE(Game().Called("emotes"));
+    EXPECT_TRUE(game_->emotesLoaded);
 }
 
 TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
     using S = StartScreens;
     TempDir dir;
     ScopedCwd cwd(dir.path());
-    WinGame game;  // the login steps send only with a game screen
-    g_WinGame = &game;
     struct Case {
         std::initializer_list<S::Screen> shown;
         bool deleting;
@@ -390,19 +412,18 @@ TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
         }
         if (NewLoginWnd* w = g_LoginScreens.newLogin) w->nameField->SetText("hero");
         if (g_LoginScreens.login != nullptr) g_LoginScreens.login->accountField->SetText("player1");
-        Game().launchMode = c.launchMode;
-        Game().gameShown = c.gameShown;
-        Game().calls.clear();
+        Shell().launchMode = c.launchMode;
+        game_->Show(c.gameShown);
+        game_->emotesLoaded = false;
         SentCommandLines().clear();
         const bool loginMade = g_LoginScreens.login != nullptr;
         Route(Short(73, Payload().u8(1).zero(38)));
         EXPECT_EQ(SentCommandLines(), c.expected);
         // The login is sent from the login screen, made first when missing.
         EXPECT_EQ(!loginMade && g_LoginScreens.login != nullptr, c.shown.size() == 0 && !c.gameShown && c.launchMode == 0);
-        EXPECT_TRUE(Game().Called("emotes"));
+        EXPECT_TRUE(game_->emotesLoaded);
     }
     DeleteLoginScreens();
-    g_WinGame = nullptr;
 }
 
 TEST_F(DispatchTest, LoginKeyShorterThanItsFieldsIsRefused) {
@@ -424,7 +445,7 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     // Without "remember the name" only the server is remembered.
     g_LoginScreens.login->remember = 0;
     Route(Short(73, Payload().u8(2)));
-    EXPECT_TRUE(Game().Called("waiting-cursor"));
+    EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
     const RecentServerList& recent = g_LoginScreens.server->recent;
     ASSERT_EQ(recent.count, 1);
     EXPECT_STREQ(recent.entries[0].host, "10.0.0.7");
@@ -441,11 +462,11 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     EXPECT_STREQ(name, "player1");
 
     // While replaying only the own person's id is forgotten.
-    FakeNet() = FakeNetLinks();
+    game_->cursor.SetMode(0);
     g_LoginScreens.server->recent.Clear();
     g_ClientConfig.PlayMode = 1;
     Route(Short(73, Payload().u8(2)));
-    EXPECT_TRUE(Game().Called("waiting-cursor"));
+    EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(InView(2000)->id, 2000);
     EXPECT_EQ(g_LoginScreens.server->recent.count, 0);
@@ -477,10 +498,10 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
     using S = StartScreens;
     for (int sub : {9, 11}) {
         SCOPED_TRACE(sub);
-        FakeNet() = FakeNetLinks();
+        const int cancels = CursorCancels();
         DeleteLoginScreens();
         ShowOnly({S::kLogin, S::kServerList, S::kNewCharacter, S::kStaffNotice, S::kAgreement});
-        Game().gameShown = true;
+        game_->Show(true);
         std::vector<uint8_t> record = FullSlot(2, 777, "warrior");
         if (sub == 9) {  // the short layout: name and occupation right after the model
             Payload p;
@@ -489,8 +510,8 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
         }
         Route(record);
         EXPECT_EQ(ShownScreens(), std::vector<S::Screen>{S::kCharacterSelection});
-        EXPECT_FALSE(Game().gameShown);
-        EXPECT_EQ(Game().cursorCancels, 1);
+        EXPECT_FALSE(ScreenShown());
+        EXPECT_EQ(CursorCancels(), cancels + 1);
         EXPECT_EQ(g_LoginScreens.selPerson->slots[1].id, 777);
         EXPECT_STREQ(g_LoginScreens.selPerson->slots[1].name, "warrior");
     }
@@ -502,11 +523,11 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
     EXPECT_FALSE(LoginPhase().Exists(S::kCharacterSelection));
 
     Route(Short(73, Payload().u8(255)));
-    EXPECT_EQ(Game().quits, 1);
+    EXPECT_EQ(Shell().quits, 1);
     FakeNetJournal().entries.clear();
     Route(Short(73, Payload().u8(77)));  // unknown sub-type
     EXPECT_TRUE(FakeNetJournal().entries.empty());
-    EXPECT_EQ(Game().quits, 1);
+    EXPECT_EQ(Shell().quits, 1);
 }
 
 // ------------------------------------------------------------------ statuses
@@ -571,7 +592,10 @@ TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
         SCOPED_TRACE(code);
         NetStopFlag.store(0);
         HideNotice();
-        FakeNet() = FakeNetLinks();
+        const int cancels = CursorCancels();
+        game_->Show(true);
+        game_->chatLog->Clear();
+        game_->chatLog->AddMessage("kept", 0);
         ShowOnly({StartScreens::kNewCharacter, StartScreens::kCharacterSelection});
         LoginPhase().Create(StartScreens::kLogin);
         g_LoginScreens.login->loginButton->state = kButtonDisabled;
@@ -580,13 +604,15 @@ TEST_F(StatusTest, ConnectErrorsStopTheNetworkAndReleaseTheScreens) {
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 1);
         EXPECT_EQ(ShownNotice(), code == 5 ? "无效连接" : "连接错误");
-        EXPECT_EQ(Game().cursorCancels, 1);
+        EXPECT_EQ(CursorCancels(), cancels + 1);
         // Every screen takes input again.
         EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
         EXPECT_EQ(g_LoginScreens.newLogin->busy, 0);
         EXPECT_EQ(g_LoginScreens.selPerson->busy, 0);
         // The session was not torn down: the game keeps its state.
-        EXPECT_TRUE(Game().calls.empty());
+        EXPECT_TRUE(ScreenShown());
+        EXPECT_EQ(ChatLog(), (std::vector<std::pair<std::string, int32_t>>{{"kept", 0}}));
+        EXPECT_TRUE(Shell().calls.empty());
         EXPECT_EQ(OwnPerson->id, kOwnId);
     }
 }
@@ -601,23 +627,30 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
         // Made before: without a server list file it gives a notice of its own.
         LoginPhase().Create(StartScreens::kServerList);
         HideNotice();
-        Game().gameShown = true;
-        Game().chat.push_back({"old line", 0});
+        game_->Show(true);
+        game_->chatLog->AddMessage("old line", 0);
+        game_->AddBanner(1, 255, 0, "banner");
+        game_->cursor.SetMode(Cursor::kWaitingMode);
+        int person = 0;
+        g_GameScreenPointers.highlighted = reinterpret_cast<Person*>(&person);
         Hero().hp = 50;
         Hero().money = 1234;
         Hero().selectedPet = 2;
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 1);
-        EXPECT_FALSE(Game().gameShown);
-        EXPECT_TRUE(Game().chat.empty());
+        // The game screen hides, emptied, and forgets what the pointer held.
+        EXPECT_FALSE(ScreenShown());
+        EXPECT_TRUE(ChatLog().empty());
+        EXPECT_TRUE(Banners().empty());
+        EXPECT_EQ(game_->cursor.mode, 0);
+        EXPECT_EQ(g_GameScreenPointers.highlighted, nullptr);
         EXPECT_EQ(Hero().hp, 0);
         EXPECT_EQ(Hero().money, 1234);  // kept by the reset
         EXPECT_EQ(Hero().selectedPet, -1);
-        EXPECT_EQ(Game().titleUpdates, 1);
+        EXPECT_EQ(Shell().titleUpdates, 1);
         // The server list is made and shown: a screen is always left to use.
         EXPECT_EQ(ShownScreens(), std::vector<StartScreens::Screen>{StartScreens::kServerList});
-        EXPECT_EQ(FakeNetJournal().entries, (std::vector<std::string>{"clear-chat", "hide-game", "clear-pointers",
-                                                                      "reset-game", "update-title", "reset-view"}));
+        EXPECT_EQ(FakeNetJournal().entries, (std::vector<std::string>{"update-title", "reset-view"}));
         DeleteLoginScreens();
         // Every person, the own one too, lost its id: nothing left in view can be acted on.
         EXPECT_EQ(OwnPerson->id, -1);
@@ -628,9 +661,11 @@ TEST_F(StatusTest, LostConnectionTearsTheSessionDown) {
 }
 
 TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
-    // What had happened by each call of the teardown (the new-character screen shown).
+    // What had happened by each call of the application object in the teardown (the
+    // new-character screen shown).
     struct Seen {
         std::string call;
+        bool screenEmptied;
         bool stopped;
         bool heroReset;
         bool focusReleased;
@@ -643,28 +678,27 @@ TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
     ShowOnly({StartScreens::kNewCharacter});
     g_LoginScreens.newLogin->nameField->SetText("hero");
     g_LoginScreens.newLogin->busy = 1;
-    Game().gameShown = true;
+    SetInputFocus(g_LoginScreens.newLogin->nameField);
+    game_->Show(true);
+    game_->chatLog->AddMessage("old line", 0);
     Hero().hp = 50;
     FakeNetJournal().onCall = [&](const std::string& call) {
-        seen.push_back({call, NetStopFlag.load() == 1, Hero().hp == 0, ChatLineHasFocus(),
+        seen.push_back({call, !ScreenShown() && ChatLog().empty(), NetStopFlag.load() == 1, Hero().hp == 0, InputFocusTarget() == nullptr,
                         LoginPhase().Exists(StartScreens::kServerList), OwnPerson->id == -1,
                         g_LoginScreens.newLogin->nameField->GetText()[0] == '\0' && g_LoginScreens.newLogin->busy == 0});
     };
     Route(Status(9));
     FakeNetJournal().onCall = nullptr;
-    // The new-character screen is emptied before the teardown; the server list is made
-    // once the network stopped.
+    // The new-character screen is emptied before the teardown and the game screen first
+    // in it; the server list is made once the network stopped.
     const std::vector<Seen> expected = {
-        {"clear-chat", false, false, false, false, false, true},
-        {"hide-game", false, false, false, false, false, true},
-        {"clear-pointers", false, false, false, false, true, true},
-        {"reset-game", false, false, false, false, true, true},
-        {"update-title", true, true, true, true, true, true},
-        {"reset-view", true, true, true, true, true, true},
+        {"update-title", true, true, true, true, true, true, true},
+        {"reset-view", true, true, true, true, true, true, true},
     };
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_TRUE(seen[i] == expected[i]) << i << ": " << seen[i].call << " stopped " << seen[i].stopped
+        EXPECT_TRUE(seen[i] == expected[i]) << i << ": " << seen[i].call << " emptied " << seen[i].screenEmptied
+                                            << " stopped " << seen[i].stopped
                                             << " reset " << seen[i].heroReset << " focus " << seen[i].focusReleased
                                             << " list " << seen[i].serverListMade << " ids " << seen[i].idsForgotten
                                             << " name " << seen[i].nameEmptied;
@@ -688,11 +722,11 @@ TEST_F(StatusTest, LostConnectionRecoversTheShownStartScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         NetStopFlag.store(0);
-        FakeNet() = FakeNetLinks();
+        const int cancels = CursorCancels();
         ShowOnly({c.shown});
         FillStartScreens();
         Route(Status(9));
-        EXPECT_GE(Game().cursorCancels, 1);
+        EXPECT_GE(CursorCancels(), cancels + 1);
         EXPECT_EQ(Shown(S::kServerList), c.serverListShown);
         EXPECT_TRUE(Shown(c.shown));
         // Only the shown screen is emptied, and it takes input again.
@@ -718,14 +752,16 @@ TEST_F(StatusTest, WhileStoppedOnlyTheScreenRecovers) {
     NetStopFlag.store(1);
     ShowOnly({StartScreens::kLogin});
     FillStartScreens();
-    Game().gameShown = true;
+    game_->Show(true);
+    game_->chatLog->AddMessage("kept", 0);
     Hero().hp = 10;
     Route(Status(20));
     EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "player1");
     EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "");
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
-    EXPECT_TRUE(Game().gameShown);
-    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_TRUE(ScreenShown());
+    EXPECT_EQ(ChatLog().size(), 1u);
+    EXPECT_TRUE(Shell().calls.empty());
     EXPECT_EQ(OwnPerson->id, kOwnId);
     EXPECT_EQ(Hero().hp, 10);
     EXPECT_FALSE(LoginPhase().Exists(StartScreens::kServerList));
@@ -735,13 +771,13 @@ TEST_F(StatusTest, QuittingIgnoresTheClosedConnection) {
     QuittingFlag = 1;
     ShowOnly({StartScreens::kLogin});
     FillStartScreens();
-    Game().gameShown = true;
+    game_->Show(true);
     Route(Status(9));
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "secret");
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonDisabled);
-    EXPECT_EQ(Game().cursorCancels, 0);
-    EXPECT_TRUE(Game().gameShown);
+    EXPECT_EQ(CursorCancels(), 0);
+    EXPECT_TRUE(ScreenShown());
     EXPECT_EQ(NetStopFlag.load(), 0);
 }
 
@@ -752,7 +788,7 @@ TEST_F(StatusTest, Status17EmptiesTheLoginScreens) {
     EXPECT_STREQ(g_LoginScreens.newLogin->nameField->GetText(), "");
     EXPECT_EQ(g_LoginScreens.newLogin->busy, 0);
     EXPECT_EQ(g_LoginScreens.newLogin->buttons[1]->state, kButtonNormal);
-    EXPECT_EQ(Game().cursorCancels, 1);
+    EXPECT_EQ(CursorCancels(), 1);
 
     ShowOnly({StartScreens::kLogin});
     FillStartScreens();
@@ -762,18 +798,18 @@ TEST_F(StatusTest, Status17EmptiesTheLoginScreens) {
     // The hidden new-character screen keeps its name.
     EXPECT_STREQ(g_LoginScreens.newLogin->nameField->GetText(), "hero");
     EXPECT_EQ(NetStopFlag.load(), 0);
-    EXPECT_TRUE(Game().calls.empty());
+    EXPECT_TRUE(Shell().calls.empty());
 }
 
 TEST_F(StatusTest, InformationalCodesChangeNothing) {
-    Game().gameShown = true;
+    game_->Show(true);
     for (int code : {0, 10, 16, 254, 255, 77}) {
         Route(Status(static_cast<uint8_t>(code)));
         EXPECT_EQ(NetStopFlag.load(), 0) << code;
     }
-    EXPECT_TRUE(Game().gameShown);
+    EXPECT_TRUE(ScreenShown());
     EXPECT_TRUE(FakeNetJournal().entries.empty());
-    EXPECT_EQ(Game().cursorCancels, 0);
+    EXPECT_EQ(CursorCancels(), 0);
     EXPECT_TRUE(ShownNotice().empty());
 }
 
@@ -781,16 +817,16 @@ TEST_F(StatusTest, InformationalCodesChangeNothing) {
 
 TEST_F(DispatchTest, TraceEchoesShortMessagesOnly) {
     Route(Status(0));
-    EXPECT_TRUE(Game().chat.empty());
+    EXPECT_TRUE(ChatLog().empty());
     MessageTraceFlag = 1;
     Route(Status(0));
-    ASSERT_EQ(Game().chat.size(), 1u);
-    EXPECT_EQ(Game().chat.back(), std::make_pair(std::string("3 ff 0 0 连接成功"), 0));
+    ASSERT_EQ(ChatLog().size(), 1u);
+    EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("3 ff 0 0 连接成功"), 0));
     // An attribute shows its readable description after the bytes.
     Attribute(20, Payload().u16(0));
     EXPECT_EQ(LastChat(), "5 3d 14 0 0 0 ＨＰ 0");
     EXPECT_EQ(LastChatSender(), 0);
-    size_t lines = Game().chat.size();
+    size_t lines = ChatLog().size();
     Route(Long(39, Payload().text("x")));
-    EXPECT_EQ(Game().chat.size(), lines);
+    EXPECT_EQ(ChatLog().size(), lines);
 }

@@ -28,6 +28,7 @@
 #include "support/payload.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "ui/chatlog.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "world/person.h"
@@ -52,7 +53,8 @@ inline std::vector<uint8_t> FullSlot(int slot, int32_t id, const std::string& na
 }
 
 // The handlers with a hero record, the own person (server id 1000) and three persons in
-// view (2000, 2001, 2002), the recording links of FakeNet() and a clean session.
+// view (2000, 2001, 2002), a hidden game screen, the recording application object of
+// FakeNet() and a clean session.
 class DispatchTest : public ::testing::Test {
 protected:
     static constexpr size_t kBuffer = 4096;
@@ -85,9 +87,17 @@ protected:
         ResetHandledLaterCounts();
         SetChatLineFocus(false);
         buffer_.assign(kBuffer, 0);
+        {
+            ScopedCwd gameFolder(ZV_GAME_DIR);
+            game_ = std::make_unique<WinGame>();
+        }
+        g_WinGame = game_.get();
     }
 
     void TearDown() override {
+        ActiveWindowStack().Clear();
+        game_.reset();
+        g_WinGame = nullptr;
         DeleteLoginScreens();
         g_GameSound = {};
         ReleasePersons();
@@ -166,34 +176,42 @@ protected:
             if (Shown(static_cast<StartScreens::Screen>(s))) out.push_back(static_cast<StartScreens::Screen>(s));
         return out;
     }
-    RecordingGame& Game() { return FakeNet().game; }
-    // The last chat log line ("" when none) and its sender.
-    std::string LastChat() { return Game().chat.empty() ? std::string() : Game().chat.back().first; }
-    int32_t LastChatSender() { return Game().chat.empty() ? -1 : Game().chat.back().second; }
+    RecordingShell& Shell() { return FakeNet().shell; }
+    // The game screen's chat log: its lines with their senders, the last line ("" when
+    // none) and its sender (-1 when none).
+    std::vector<std::pair<std::string, int32_t>> ChatLog() {
+        std::vector<std::pair<std::string, int32_t>> out;
+        for (const ChatLogBox::Line& line : game_->chatLog->Lines()) out.emplace_back(line.text, line.value);
+        return out;
+    }
+    std::string LastChat() { return game_->chatLog->Last(); }
+    int32_t LastChatSender() {
+        const std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
+        return lines.empty() ? -1 : lines.back().value;
+    }
+    // The screen's message 34 text waiting for the next frame, and its message 39 text.
+    std::string PendingNotice() { return game_->pendingSystemText; }
+    std::string Announcement() { return game_->serverNoticeText; }
+    std::vector<std::string> Banners() {
+        std::vector<std::string> out;
+        for (const BannerEntry& b : game_->banners) out.push_back(b.text);
+        return out;
+    }
+    // The screen shown, and how often its cursor left a mode.
+    bool ScreenShown() { return game_->IsVisible(); }
+    int CursorCancels() { return game_->cursor.cancelCount; }
+    int BarBuilds(WinGame::Bar bar) { return game_->barBuilds[bar]; }
 
     std::vector<uint8_t> buffer_;
     ClientConfig savedConfig_;
+    // A hidden game screen made in the sample game folder, as g_WinGame.
+    std::unique_ptr<WinGame> game_;
 };
 
-// The dispatch fixture with a game screen made in the sample game folder as g_WinGame:
-// its bag and hotkey bar take what the inventory records change.
+// The dispatch fixture with what the inventory and system records change on its screen:
+// its bag and hotkey bar, and its system message window.
 class GameScreenDispatchTest : public DispatchTest {
 protected:
-    void SetUp() override {
-        DispatchTest::SetUp();
-        {
-            ScopedCwd gameFolder(ZV_GAME_DIR);
-            game_ = std::make_unique<WinGame>();
-        }
-        g_WinGame = game_.get();
-    }
-    void TearDown() override {
-        ActiveWindowStack().Clear();
-        game_.reset();
-        g_WinGame = nullptr;
-        DispatchTest::TearDown();
-    }
-
     Bag& TheBag() { return *game_->bag; }
     // The filled bag and equipment slots by server slot number: "s<slot> id picture count
     // type quality level name", and " cd<seconds>" for a running cooldown (a slot with only
@@ -236,6 +254,4 @@ protected:
     }
     // A player number on the friend window's black list.
     void Blacklist(int32_t number) { game_->windows.Get<FriendWnd>().blacklist.push_back({number, "x"}); }
-
-    std::unique_ptr<WinGame> game_;
 };

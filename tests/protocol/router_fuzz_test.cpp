@@ -86,7 +86,8 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         size_t capacity = record.size();
         if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
 
-        // The links answer at random too; what they were told is checked after each round.
+        // The screen and the application object answer at random too; what they were told is
+        // checked after each round.
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
         HideNotice();
@@ -96,11 +97,10 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
             LoginPhase().Show(static_cast<StartScreens::Screen>(s), pick(4) == 0);
         }
         if (g_LoginScreens.selPerson != nullptr) g_LoginScreens.selPerson->deletePurpose = pick(2);
-        Game().gameShown = pick(2);
-        Game().launchMode = pick(3);
-        Game().fullScreen = pick(2);
-        if (pick(3) == 0) Game().offChannels = {pick(20)};
-        if (pick(3) == 0) Game().maskedWords = {std::string(1 + pick(3), static_cast<char>(byte() | 1))};
+        game_->Show(pick(2) != 0);
+        Shell().launchMode = pick(3);
+        Shell().fullScreen = pick(2);
+        if (pick(3) == 0) game_->settings.SetToggle(13 + pick(8), pick(2));
         if (OwnPerson != nullptr) OwnPerson->if_die = pick(4) == 0;
         MessageTraceFlag = pick(3) == 0;
         // Keep the game going: a lost connection resets things the next rounds use.
@@ -109,9 +109,9 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
 
         RouteExact(record, capacity);
 
-        ASSERT_LE(Game().systemNotice.size(), 2046u);
-        ASSERT_LE(Game().announcement.size(), 2047u);
-        for (const auto& banner : Game().banners) ASSERT_LE(banner.size(), 299u);
+        ASSERT_LE(PendingNotice().size(), 2046u);
+        ASSERT_LE(Announcement().size(), 2047u);
+        for (const std::string& banner : Banners()) ASSERT_LE(banner.size(), 299u);
         for (const Person* p : PersonTable) {
             if (p == nullptr) continue;
             ASSERT_LT(strnlen(p->charname, sizeof p->charname), sizeof p->charname);

@@ -87,9 +87,9 @@ TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirField
             ASSERT_LE(description.size(), 499u);
             ASSERT_TRUE(WholeCharacters(description));
         }
-        FakeNet().game.chat.clear();
-        ASSERT_LE(FakeNet().game.systemNotice.size(), 2046u);
-        ASSERT_LE(FakeNet().game.announcement.size(), 2047u);
+        game_->chatLog->Clear();
+        ASSERT_LE(PendingNotice().size(), 2046u);
+        ASSERT_LE(Announcement().size(), 2047u);
     }
     g_NetClient = nullptr;
 }

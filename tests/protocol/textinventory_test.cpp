@@ -201,16 +201,17 @@ TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
 
 TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     Route(Short(34, Payload().text("系统公告")));
-    EXPECT_EQ(Game().systemNotice, "系统公告");
+    EXPECT_EQ(PendingNotice(), "系统公告");
     EXPECT_EQ(SystemNotices(), std::vector<std::string>{"系统公告"});
     Route(Short(39, Payload().text("announcement")));
-    EXPECT_EQ(Game().announcement, "announcement");
+    EXPECT_EQ(Announcement(), "announcement");
     Route(Short(62, Payload().text("chat line")));
     Route(Short(62, Payload().text("Ignored")));
-    ASSERT_EQ(Game().chat.size(), 1u);
-    EXPECT_EQ(Game().chat[0].first, "chat line");
+    ASSERT_EQ(ChatLog().size(), 1u);
+    EXPECT_EQ(ChatLog()[0].first, "chat line");
+    // The second text display is the chat log's, as a line not from a player.
     Route(Short(93, Payload().text("second")));
-    EXPECT_EQ(Game().secondDisplay, std::vector<std::string>{"second"});
+    EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("second"), 0));
     EXPECT_EQ(SystemNotices().back(), "second");
 }
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "core/clientconfig.h"
+#include "game/wingame.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "net/trace.h"
@@ -17,6 +19,8 @@
 #include "support/net/testserver.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
+#include "ui/chatlog.h"
+#include "ui/gamewindow.h"
 
 namespace {
 
@@ -65,8 +69,16 @@ struct TraceTest : ::testing::Test {
         g_ClientConfig.PlayMode = 0;
         g_Session = NetSession();
         NetStopFlag.store(0);
+        {
+            ScopedCwd gameFolder(ZV_GAME_DIR);
+            game = std::make_unique<WinGame>();
+        }
+        g_WinGame = game.get();
     }
     void TearDown() override {
+        ActiveWindowStack().Clear();
+        game.reset();
+        g_WinGame = nullptr;
         g_ClientConfig = saved;
         g_Session = NetSession();
         NetStopFlag.store(1);
@@ -90,7 +102,18 @@ struct TraceTest : ::testing::Test {
             if (capacity != kRecordBufferBytes) return false;
         return Routes().uncleanBuffers == 0;
     }
-    std::vector<std::pair<std::string, int32_t>>& Chat() { return FakeNet().game.chat; }
+    // The game screen's chat log: its lines joined (a long message wraps over several),
+    // and whether every line is not from a player.
+    std::string ChatText() {
+        std::string text;
+        for (const ChatLogBox::Line& line : game->chatLog->Lines()) text += line.text;
+        return text;
+    }
+    bool ChatFromNoPlayer() {
+        for (const ChatLogBox::Line& line : game->chatLog->Lines())
+            if (line.value != 0) return false;
+        return true;
+    }
     // One frame's replay as the application's frame runs it: it steps again after a
     // request and keeps what the replay asked for. False when the replay ended.
     bool Frame(TraceReplay& replay) {
@@ -125,6 +148,7 @@ struct TraceTest : ::testing::Test {
     TempDir dir;
     ScopedCwd cwd;
     ClientConfig saved;
+    std::unique_ptr<WinGame> game;
 };
 
 // The descriptors of this process that are open on a file.
@@ -201,7 +225,8 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
     ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_EQ(Routed(), (std::vector<Record>{a, c}));
     EXPECT_TRUE(BuffersClean());
-    EXPECT_EQ(Chat(), (std::vector<std::pair<std::string, int32_t>>{{std::string(300, 'x'), 0}}));
+    EXPECT_EQ(ChatText(), std::string(300, 'x'));
+    EXPECT_TRUE(ChatFromNoPlayer());
     EXPECT_EQ(g_Session.login.key[0], 0x40);
     EXPECT_EQ(g_Session.login.key[31], 0x5F);
     std::string trace = Trace();
@@ -460,7 +485,7 @@ TEST_F(TraceTest, ReplayEndings) {
         EXPECT_EQ(static_cast<int>(Routed().size()), c.routed);
         EXPECT_EQ(g_ClientConfig.PlayMode, c.playMode);
         EXPECT_EQ(finished, c.finished);
-        EXPECT_TRUE(Chat().empty());  // the frame says it, not the replay
+        EXPECT_EQ(ChatText(), "");  // the frame says it, not the replay
     }
 }
 
@@ -489,7 +514,7 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
             ReceiveNetworkMessages(*client, RecordAndRoute);
         }
     }
-    FakeNet() = FakeNetLinks();
+    game->chatLog->Clear();
     Routes() = RouteRecord();
     TestClock clock(500000);
     g_ClientConfig.PlayMode = 1;
@@ -499,8 +524,8 @@ TEST_F(TraceTest, RecordAndReplayRoundTrip) {
         clock.Advance(10);
     }
     EXPECT_EQ(Routed(), (std::vector<Record>{records[0], records[2], records[3]}));
-    ASSERT_GE(Chat().size(), 1u);
-    EXPECT_EQ(Chat()[0], std::make_pair(std::string(200, 'c'), 0));
+    EXPECT_EQ(ChatText().substr(0, 200), std::string(200, 'c'));
+    EXPECT_TRUE(ChatFromNoPlayer());
     const std::vector<uint32_t>& at = Routes().messageTimes;
     ASSERT_EQ(at.size(), 3u);
     // Paced from the frame that started the replay (at 500000): 1200 ms recorded play as 1280.

@@ -64,7 +64,7 @@ protected:
     }
     int CursorMode() { return g_WinGame->cursor.mode; }
     // The application object's side: launch mode and quits.
-    RecordingGame& Shell() { return FakeNet().game; }
+    RecordingShell& Shell() { return FakeNet().shell; }
 
     TempDir dir;
     ScopedCwd cwd{dir.path()};

@@ -4,27 +4,17 @@
 #include <vector>
 
 #include "core/shellscreens.h"
-#include "game/gamelinks.h"
-#include "net/netlinks.h"
 #include "screens/loginscreens.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "wnd/guide/guidelinks.h"
 
-// The game screen's real side (on g_WinGame) for the dispatcher's game link; the real login phase as the start screens; recording fakes for the persons,
-// the windows and the application object (FakeNet().game); the borrowed prompt and dialogue
-// windows answer the real character selection. Call in SetUp: the fakes' listeners
-// connect their own set before every test.
-inline GameScreenLinks& ScreensGameLinks() {
-    static GameScreenLinks links;
-    return links;
-}
-
+// The real login phase as the start screens, the recording application object
+// (FakeNet().shell), and the borrowed prompt and dialogue windows answering the real
+// character selection; the start screens reach the game screen on g_WinGame directly.
+// Call in SetUp: the fakes' listeners connect their own set before every test.
 inline void ConnectScreenLinks() {
-    GameScreenLinks& game = ScreensGameLinks();
-    RecordingGame& fake = FakeNet().game;
-    ConnectNet(game);
-    ConnectShell(fake);
+    ConnectShell(FakeNet().shell);
     ConnectGuide(SelectionDialogs());
 }

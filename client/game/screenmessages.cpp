@@ -1,4 +1,4 @@
-#include "game/gamelinks.h"
+#include "game/screenmessages.h"
 
 #include <cstring>
 
@@ -8,7 +8,6 @@
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -29,36 +28,36 @@ int BarWidth(int full, int64_t current, int64_t maximum) {
 
 }  // namespace
 
-bool GameScreenLinks::GameShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
+bool GameScreenShown() { return g_WinGame != nullptr && g_WinGame->IsVisible(); }
 
-void GameScreenLinks::ShowGame(bool on) {
+void ShowGameScreen(bool on) {
     if (g_WinGame != nullptr) g_WinGame->Show(on);
 }
 
-void GameScreenLinks::ResetGameScreen() {
+void ResetGameScreenAfterLoss() {
     if (g_WinGame != nullptr) g_WinGame->ResetGameScreen();
 }
 
-void GameScreenLinks::ClearChatLog() {
+void ClearGameChatLog() {
     if (g_WinGame != nullptr) g_WinGame->chatLog->Clear();
 }
 
-void GameScreenLinks::ClearPointerState() { g_GameScreenPointers = {}; }
+void ClearGameScreenPointers() { g_GameScreenPointers = {}; }
 
-void GameScreenLinks::AddChatLog(const char* line, int32_t sender) {
+void AddChatLogMessage(const char* line, int32_t sender) {
     if (g_WinGame != nullptr && line != nullptr) g_WinGame->chatLog->AddMessage(line, sender);
 }
 
-void GameScreenLinks::SetWaitingCursor() {
+void ShowWaitingCursor() {
     if (g_WinGame == nullptr) return;
     g_WinGame->cursor.SetMode(Cursor::kWaitingMode);
 }
 
-void GameScreenLinks::CancelCursorMode() {
+void CancelGameCursorMode() {
     if (g_WinGame != nullptr) g_WinGame->cursor.CancelMode();
 }
 
-void GameScreenLinks::EnterGame() {
+void EnterGameScreen() {
     if (g_WinGame == nullptr) return;
     WinGame& game = *g_WinGame;
     if (game.startTime == 0) game.startTime = timeGetTime();
@@ -70,35 +69,37 @@ void GameScreenLinks::EnterGame() {
     game.cursor.SetMode(50);
 }
 
-void GameScreenLinks::UpdateSeasonalEffect() {
+void UpdateGameSeason() {
     if (g_WinGame != nullptr) g_WinGame->UpdateSeasonalEffect();
 }
 
-void GameScreenLinks::SetSystemNotice(const char* text) {
+void SetScreenSystemNotice(const char* text) {
     if (g_WinGame != nullptr) CopyField(g_WinGame->pendingSystemText, sizeof g_WinGame->pendingSystemText, text);
 }
 
-void GameScreenLinks::SetAnnouncement(const char* text) {
+void SetScreenAnnouncement(const char* text) {
     if (g_WinGame != nullptr) CopyField(g_WinGame->serverNoticeText, sizeof g_WinGame->serverNoticeText, text);
 }
 
-void GameScreenLinks::AddSecondTextDisplay(const char*) { NoteHandledLater("SecondTextDisplay"); }
+void AddSecondDisplayText(const char* text) {
+    if (g_WinGame != nullptr && text != nullptr) g_WinGame->chatLog->AddMessage(text, 0);
+}
 
-void GameScreenLinks::AddBanner(const char* text) {
+void AddChatBanner(const char* text) {
     if (g_WinGame != nullptr) g_WinGame->AddBanner(1, 255, timeGetTime(), text);
 }
 
-void GameScreenLinks::QueueBroadcast(const char* text) {
+void QueueMarqueeBroadcast(const char* text) {
     if (g_WinGame != nullptr) g_WinGame->marquee.Queue(text);
 }
 
-void GameScreenLinks::RefreshHpBar() {
+void RefreshHpBar() {
     if (g_WinGame == nullptr || g_HeroData == nullptr || g_HeroData->maxHp <= 0) return;
     WinGame& game = *g_WinGame;
     game.SetBarWidth(WinGame::kHpBar, BarWidth(game.barFullWidth[WinGame::kHpBar], g_HeroData->hp, g_HeroData->maxHp));
 }
 
-void GameScreenLinks::RefreshMpBar(bool whole) {
+void RefreshMpBar(bool whole) {
     if (g_WinGame == nullptr || g_HeroData == nullptr) return;
     WinGame& game = *g_WinGame;
     const int full = game.barFullWidth[WinGame::kMpBar];
@@ -110,7 +111,7 @@ void GameScreenLinks::RefreshMpBar(bool whole) {
     game.SetBarWidth(WinGame::kMpBar, BarWidth(full, g_HeroData->mp, g_HeroData->maxMp));
 }
 
-void GameScreenLinks::RefreshExpBar() {
+void RefreshExpBar() {
     if (g_WinGame == nullptr || g_HeroData == nullptr) return;
     WinGame& game = *g_WinGame;
     const int full = game.barFullWidth[WinGame::kExpBar];
@@ -129,40 +130,38 @@ void GameScreenLinks::RefreshExpBar() {
     game.SetBarWidth(WinGame::kExpBar, width);
 }
 
-void GameScreenLinks::MaskChatText(char* text) {
+void MaskChatText(char* text) {
     if (g_WinGame != nullptr && g_WinGame->chatFilter && text != nullptr) g_WinGame->chatFilter->Mask(text);
 }
 
-void GameScreenLinks::SetSettingToggle(int toggle, int value) {
+void SetSettingToggle(int toggle, int value) {
     if (g_WinGame == nullptr) return;
     // The dialog's box follows the server's report as well.
     if (SettingWnd* w = g_WinGame->windows.Find<SettingWnd>()) w->SetToggle(toggle, value);
     else g_WinGame->settings.SetToggle(toggle, value);
 }
 
-bool GameScreenLinks::IsChannelOff(int channel) {
+bool IsChatChannelOff(int channel) {
     return g_WinGame != nullptr && g_WinGame->settings.IsChannelOff(channel);
 }
 
-void GameScreenLinks::RenameBagItem(int32_t, const uint8_t*) { NoteHandledLater("Bag::RenameItem"); }
-
-void GameScreenLinks::LoadEmoteTable() {
+void LoadEmoteTable() {
     if (g_WinGame == nullptr || g_WinGame->emotesLoaded) return;
     g_WinGame->emotesLoaded = true;
     g_WinGame->emotes->Load();
 }
 
-void GameScreenLinks::WorldMapMessage(const uint8_t* payload, size_t size) {
+void WorldMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
     g_WinGame->windows.Get<WorldMapWnd>().OnServerMessage(payload, size);
 }
 
-void GameScreenLinks::DakMapMessage(const uint8_t* payload, size_t size) {
+void DakMapMessage(const uint8_t* payload, size_t size) {
     if (g_WinGame == nullptr) return;
     g_WinGame->windows.Get<DakMap>().OnServerData(payload, size);
 }
 
-void GameScreenLinks::ShowServerDialog(const uint8_t* record, size_t size) {
+void ShowServerDialog(const uint8_t* record, size_t size) {
     if (g_WinGame == nullptr) return;
     g_WinGame->windows.Get<MessageWnd>().OnServerDialog(reinterpret_cast<const char*>(record), size);
 }

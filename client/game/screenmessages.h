@@ -1,0 +1,59 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// What the server's messages and the start screens change on the game screen, g_WinGame.
+// Before the screen exists (and after it went) the calls do nothing and the queries
+// answer as for a screen that is not shown. Texts arrive display-converted unless a call
+// says otherwise.
+
+bool GameScreenShown();
+void ShowGameScreen(bool on);
+// After a lost connection: chat displays, cursor mode, banners and screen texts are
+// emptied and every window hides.
+void ResetGameScreenAfterLoss();
+void ClearGameChatLog();
+// The highlighted person and the drag state of the screen are forgotten (with or
+// without a screen).
+void ClearGameScreenPointers();
+// A line in the chat log (sender 0: not from a player).
+void AddChatLogMessage(const char* line, int32_t sender);
+// The waiting cursor of a login step, and leaving the cursor's mode.
+void ShowWaitingCursor();
+void CancelGameCursorMode();
+// The own person entered the world: the screen shows with the chat line taking the
+// keys, and the waiting pointer plays its end.
+void EnterGameScreen();
+// The hero entered a map: the winter scene of map 104 is made in its season.
+void UpdateGameSeason();
+
+// The screen's texts: message 34 joins the chat log with the next frame, message 39 is
+// drawn at the top right. The screen has no second text display: message 93 goes to the
+// chat log at once, as a line not from a player.
+void SetScreenSystemNotice(const char* text);
+void SetScreenAnnouncement(const char* text);
+void AddSecondDisplayText(const char* text);
+// Chat channel 17: a banner arriving now (raw GBK).
+void AddChatBanner(const char* text);
+// Message 163: a broadcast text for the scrolling marquee (raw GBK).
+void QueueMarqueeBroadcast(const char* text);
+// The HP, MP and experience bars follow g_HeroData; the MP bar shows full when whole.
+void RefreshHpBar();
+void RefreshMpBar(bool whole);
+void RefreshExpBar();
+// The screen's chat list masks a received chat text in place (raw GBK).
+void MaskChatText(char* text);
+
+// The settings the server reports (toggle rows of the settings window), and what the
+// chat handler asks of them.
+void SetSettingToggle(int toggle, int value);
+bool IsChatChannelOff(int channel);
+// The emote table, loaded once a login key arrives.
+void LoadEmoteTable();
+// Message 137 (the world map exists from then on) and message 165 sub-type 4 (the dak
+// map opens with the command prefix at the payload's start).
+void WorldMapMessage(const uint8_t* payload, size_t size);
+void DakMapMessage(const uint8_t* payload, size_t size);
+// Message 89: the message box (made when missing) takes the dialog record, bounded by
+// size (text from its byte 1, then the OK and Cancel commands).
+void ShowServerDialog(const uint8_t* record, size_t size);
