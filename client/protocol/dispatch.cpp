@@ -230,6 +230,14 @@ void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t
     }
 }
 
+bool RecordHolds(const RecordReader& r, size_t need, const char* record) {
+    if (r.Length() >= need) return true;
+    if (g_ClientConfig.WriteLog) {
+        LogPrintf("\\log.txt", "%s record of %zu bytes skipped: its fields need %zu\n", record, r.Length(), need);
+    }
+    return false;
+}
+
 int UnknownMessageCount(RecordForm form, uint8_t type) { return g_unknownCounts[static_cast<size_t>(form)][type]; }
 
 void ResetUnknownMessageCounts() { std::memset(g_unknownCounts, 0, sizeof g_unknownCounts); }

@@ -88,6 +88,25 @@ enum class MessageType : uint8_t {
 enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
 enum class TitleMessage : uint8_t { kHairChange = 11 };
 
+// Sub-types of the team message (type 84, byte 2).
+enum class TeamMessage : uint8_t {
+    kMemberLeft = 0,
+    kLeader = 1,
+    kMemberJoined = 2,
+    kHitPoints = 3,
+    kSecondGauge = 4,
+    kLevel = 5,
+    kPosition = 10,
+    kMarkers12 = 12,         // the marker lists of the maps
+    kSingleMarker = 20,
+    kMarkers21 = 21,
+    kMarkers22 = 22,
+    kPet = 27,
+    kPetGauge = 28,
+    kProfession = 29,
+    kDissolved = 255,
+};
+
 // Long message types (byte 4 of FF FF N N type ...).
 enum class LongMessageType : uint8_t {
     kSystemNotice = 34,
