@@ -88,6 +88,19 @@ enum class MessageType : uint8_t {
 enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
 enum class TitleMessage : uint8_t { kHairChange = 11 };
 
+// The character sheet's tribe tab records of message 149, by their tag (byte 2 of the
+// short form); the other tags belong to the tribe window.
+enum class TribeSheetMessage : uint8_t {
+    kNotice = 'P',
+    kStanding = 'Q',
+    kMember = '[',
+    kMemberDetail = '\\',
+    kApplicant = ']',
+    kApplicantDetail = '^',
+    kMemberGone = '_',
+    kApplicantGone = '`',
+};
+
 // Sub-types of the team message (type 84, byte 2).
 enum class TeamMessage : uint8_t {
     kMemberLeft = 0,

@@ -80,23 +80,19 @@ int32_t PetsTab::Current(int k) const {
     return v[k];
 }
 
-void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (!r.Has(0, 3)) return;
-    if (r.U8(1) == 44) {
-        if (g_HeroData != nullptr) {
-            const RecordReader payload = r.From(2);
-            g_HeroData->UpdatePets(payload.Data(), payload.Length(), this);
-            if (payload.I8(0) == 1) {
-                const int j = book.FindOwn(payload.I32(1));
-                if (j >= 0) book.summoned = j;
-            }
+void PetsTab::OnPetList(const RecordReader& payload) {
+    if (g_HeroData != nullptr && payload.Has(0, 1)) {
+        g_HeroData->UpdatePets(payload.Data(), payload.Length(), this);
+        if (payload.I8(0) == 1) {
+            const int j = book.FindOwn(payload.I32(1));
+            if (j >= 0) book.summoned = j;
         }
-        if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
-        return;
     }
-    if (r.U8(1) != 161) return;
+    if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
+}
 
+void PetsTab::OnPetSheet(const RecordReader& r) {
+    if (!r.Has(0, 3)) return;
     PetQualityWnd* quality = nullptr;
     int descriptionTarget = -1;
     if (r.U8(2) == 21 && g_WinGame != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
 #include "game/petrecords.h"
@@ -35,8 +36,10 @@ public:
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
 
-    // Messages 44 and 161, the whole record.
-    void OnPetMessage(const uint8_t* message, size_t capacity);
+    // Message 44 from its byte 2 on: the summoned pets of the hero's data.
+    void OnPetList(const RecordReader& payload);
+    // Message 161, the whole record.
+    void OnPetSheet(const RecordReader& record);
 
     void Draw(WCanvas* canvas, int ox, int oy);
     // 1 when the tab used the press, release or move.

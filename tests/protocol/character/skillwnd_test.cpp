@@ -22,7 +22,8 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/charactermsg.h"
+#include "protocol/router.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
 
@@ -99,7 +100,7 @@ protected:
     }
     void Feed(const std::vector<uint8_t>& record) {
         std::vector<uint8_t> copy = record;
-        HandleSkillRecord(copy.data(), copy.size());
+        RouteServerMessage(copy.data(), copy.size());
     }
     SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
     // A family 5100 with the given skills in places 0.. (target mode 1, cooldown 2).
@@ -437,9 +438,9 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 
 TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
-    HandleSkillRecord(family.data(), family.size());
+    RouteServerMessage(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
-    HandleSkillRecord(skill.data(), skill.size());
+    RouteServerMessage(skill.data(), skill.size());
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
 }
 
@@ -457,7 +458,7 @@ TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
             const int32_t family = 5100 + (win::rand() % 3) * 100 + win::rand() % 4;
             std::memcpy(&record[2], &family, 4);
         }
-        HandleSkillRecord(record.data(), record.size());
+        RouteServerMessage(record.data(), record.size());
     }
     // The window holds what the records made of it and nothing outside its arrays.
     SkillWnd& w = Skills();

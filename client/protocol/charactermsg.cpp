@@ -1,0 +1,222 @@
+#include "protocol/charactermsg.h"
+
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "protocol/dispatch.h"
+#include "protocol/messagetable.h"
+#include "wnd/character/hairchangewnd.h"
+#include "wnd/character/learnwnd.h"
+#include "wnd/character/lookwnd.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/skillwnd.h"
+
+namespace {
+
+// The skill window, made on first use while the game screen exists.
+SkillWnd* SkillWindow(bool make) {
+    if (g_WinGame == nullptr) return nullptr;
+    return make ? &g_WinGame->windows.Get<SkillWnd>() : g_WinGame->windows.Find<SkillWnd>();
+}
+
+LearnWnd* LearnWindow() { return g_WinGame != nullptr ? g_WinGame->windows.Find<LearnWnd>() : nullptr; }
+
+PersonWnd* CharacterSheet() { return g_WinGame != nullptr ? &g_WinGame->windows.Get<PersonWnd>() : nullptr; }
+
+// --- the tribe tab's records, read from their tag byte (offset 0) on ---
+
+using Tribe = TribeSheetMessage;
+
+// A fixed text field: at most size bytes, cut at its terminator, the record's end or
+// (with cutAtSpace) the first space.
+void ReadField(const RecordReader& r, size_t offset, size_t size, char* out, size_t outSize, bool cutAtSpace) {
+    size_t n = 0;
+    while (n < size && n + 1 < outSize && r.Has(offset + n, 1)) {
+        const char c = static_cast<char>(r.U8(offset + n));
+        if (c == '\0' || (cutAtSpace && c == ' ')) break;
+        out[n++] = c;
+    }
+    out[n] = '\0';
+}
+
+TribeDetail ReadDetail(const RecordReader& r) {
+    TribeDetail d;
+    d.id = r.I32(1);
+    d.flag = r.U8(5);
+    d.first = r.I32(6);
+    d.second = r.I32(10);
+    ReadField(r, 14, 8, d.text, sizeof d.text, false);
+    return d;
+}
+
+TribeStanding ReadStanding(const RecordReader& r) {
+    TribeStanding s;
+    s.level = r.U8(1);
+    s.technology = r.U8(2);
+    s.military = r.U8(3);
+    s.strength = r.I32(4);
+    s.prosperity = r.I32(8);
+    s.security = r.I32(12);
+    s.resources = r.I32(16);
+    s.funds = r.I32(20);
+    s.contribution[0] = r.I32(24);
+    s.contribution[1] = r.I32(28);
+    ReadField(r, 32, 12, s.tribeName, sizeof s.tribeName, true);
+    ToDisplayTextInPlace(s.tribeName);
+    s.positionCode = r.U8(44);
+    return s;
+}
+
+TribeMember ReadMember(const RecordReader& r) {
+    TribeMember m;
+    m.id = r.I32(1);
+    m.sortValue = r.I32(5);
+    m.online = r.U8(9);
+    m.value10 = r.I32(10);
+    m.contribution = r.I32(14);
+    m.value18 = r.U8(18);
+    ReadField(r, 19, 12, m.name, sizeof m.name, true);
+    ToDisplayTextInPlace(m.name);
+    ReadField(r, 31, 12, m.position, sizeof m.position, false);
+    ToDisplayTextInPlace(m.position);
+    return m;
+}
+
+TribeApplicant ReadApplicant(const RecordReader& r) {
+    TribeApplicant a;
+    a.id = r.I32(1);
+    a.level = r.I16(5);
+    ReadField(r, 7, 12, a.name, sizeof a.name, false);
+    ToDisplayTextInPlace(a.name);
+    return a;
+}
+
+// The bytes each record's numbers reach from its tag on; the texts after them may be cut.
+size_t TribeNeed(Tribe tag) {
+    switch (tag) {
+    case Tribe::kNotice: return 1;
+    case Tribe::kStanding: return 45;
+    case Tribe::kMember: return 19;
+    case Tribe::kMemberDetail: case Tribe::kApplicantDetail: return 14;
+    case Tribe::kApplicant: return 7;
+    case Tribe::kMemberGone: case Tribe::kApplicantGone: return 5;
+    }
+    return 1;
+}
+
+void ApplyTribeRecord(TribeTab& tab, const RecordReader& r) {
+    const Tribe tag = static_cast<Tribe>(r.U8(0));
+    switch (tag) {
+    case Tribe::kNotice: {
+        char notice[TribeTab::kNoticeBytes + 1];
+        ReadField(r, 1, TribeTab::kNoticeBytes, notice, sizeof notice, false);
+        ToDisplayTextInPlace(notice);
+        tab.SetNotice(notice);
+        break;
+    }
+    case Tribe::kStanding: tab.SetStanding(ReadStanding(r)); break;
+    case Tribe::kMember: tab.ListMember(ReadMember(r)); break;
+    case Tribe::kMemberDetail: tab.SetMemberDetail(ReadDetail(r)); break;
+    case Tribe::kApplicant: tab.ListApplicant(ReadApplicant(r)); break;
+    case Tribe::kApplicantDetail: {
+        TribeDetail d = ReadDetail(r);
+        if (TraditionalDisplay()) ToBig5InPlace(d.text);
+        tab.SetApplicantDetail(d);
+        break;
+    }
+    case Tribe::kMemberGone: tab.MemberGone(r.I32(1)); break;
+    case Tribe::kApplicantGone: tab.ApplicantGone(r.I32(1)); break;
+    }
+}
+
+}  // namespace
+
+void StartSkillWindowCooldown(int32_t skillId) {
+    if (SkillWnd* skills = SkillWindow(true)) skills->StartSkillCooldown(skillId);
+}
+
+void OnSkillData(const RecordReader& r) {
+    SkillWnd* skills = SkillWindow(true);
+    if (skills == nullptr) return;
+    skills->SetSkillData(r.Data(), r.Length());
+    if (LearnWnd* learn = LearnWindow()) learn->SetSkillData(r.Data(), r.Length());
+}
+
+void OnSkillUpdate(const RecordReader& r) {
+    SkillWnd* skills = SkillWindow(true);
+    if (skills == nullptr) return;
+    skills->UpdateSkill(r.Data(), r.Length());
+    if (LearnWnd* learn = LearnWindow(); learn != nullptr && r.Has(2, 8)) learn->SetFamilyLevel(r.I32(2), r.I32(6));
+}
+
+void OnLifeSkill(const RecordReader& r) {
+    if (SkillWnd* skills = SkillWindow(true)) skills->SetLifeSkill(r.Data(), r.Length());
+}
+
+void OnSkillEntry(const RecordReader& r) {
+    SkillWnd* skills = SkillWindow(false);
+    if (skills == nullptr) return;
+    const RecordReader payload = r.From(2);
+    skills->SetSkillEntry(payload.Data(), payload.Length());
+}
+
+void OnAssistantSkills(const RecordReader& r) {
+    SkillWnd* skills = SkillWindow(true);
+    if (skills == nullptr) return;
+    const RecordReader payload = r.From(3);
+    skills->SetAssistantSkillList(payload.Data(), payload.Length());
+}
+
+void OnPetList(const RecordReader& r) {
+    if (PersonWnd* sheet = CharacterSheet()) sheet->Pets().OnPetList(r.From(2));
+}
+
+void OnPetSheet(const RecordReader& r) {
+    if (PersonWnd* sheet = CharacterSheet()) sheet->Pets().OnPetSheet(r);
+}
+
+void OnLearnText(const RecordReader& r) {
+    if (g_WinGame == nullptr || !RecordHolds(r, 6, "learning")) return;
+    LearnWnd& learn = g_WinGame->windows.Get<LearnWnd>();
+    // A teacher opens the window with zero where a family's id stands.
+    if (r.I32(2) == 0) {
+        const RecordReader payload = r.From(6);
+        learn.OpenForTeacher(payload.Data(), payload.Length());
+    } else {
+        const RecordReader payload = r.From(2);
+        learn.SetSkillText(payload.Data(), payload.Length());
+    }
+}
+
+void OnLearnSecondText(const RecordReader& r) {
+    if (!RecordHolds(r, 6, "learning text")) return;
+    if (LearnWnd* learn = LearnWindow()) {
+        char text[500];
+        r.Text(6, text, sizeof text);
+        learn->SetLearnText(r.I32(2), text);
+    }
+}
+
+void OnLookData(const RecordReader& r) {
+    if (g_WinGame == nullptr || !RecordHolds(r, 3, "equipment view")) return;
+    const RecordReader payload = r.From(2);
+    g_WinGame->windows.Get<LookWnd>().SetData(payload.Data(), payload.Length());
+}
+
+void OnHairChange(const RecordReader&) {
+    if (g_WinGame == nullptr) return;
+    HairChangeWnd& hair = g_WinGame->windows.Get<HairChangeWnd>();
+    if (!hair.IsVisible()) hair.Show(true);
+}
+
+void OnTribeSheet(const RecordReader& r) {
+    if (g_WinGame == nullptr || !r.Has(2, 1)) return;
+    const RecordReader tribe = r.From(2);
+    if (!RecordHolds(tribe, TribeNeed(static_cast<Tribe>(tribe.U8(0))), "tribe tab")) return;
+    ApplyTribeRecord(g_WinGame->windows.Get<PersonWnd>().Tribe(), tribe);
+}
+
+void OnLongTribeSheet(const RecordReader& r) {
+    if (g_WinGame != nullptr && g_WinGame->windows.Find(WindowSlot::kOrgWnd) != nullptr) OnTribeSheet(r);
+}
