@@ -6,6 +6,7 @@
 #include "net/recordreader.h"
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
+#include "protocol/petmsg.h"
 #include "wnd/character/hairchangewnd.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/lookwnd.h"
@@ -173,7 +174,11 @@ void OnPetList(const RecordReader& r) {
 }
 
 void OnPetSheet(const RecordReader& r) {
-    if (PersonWnd* sheet = CharacterSheet()) sheet->Pets().OnPetSheet(r);
+    PersonWnd* sheet = CharacterSheet();
+    if (sheet == nullptr || !r.Has(0, 3)) return;
+    PetsTab& pets = sheet->Pets();
+    const int target = static_cast<PetMessage>(r.U8(2)) == PetMessage::kSkillText ? pets.DescriptionTarget() : -1;
+    pets.OnPetChange(ApplyPetRecord(pets.book, r, target));
 }
 
 void OnLearnText(const RecordReader& r) {

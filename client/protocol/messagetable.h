@@ -88,6 +88,42 @@ enum class MessageType : uint8_t {
 enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
 enum class TitleMessage : uint8_t { kHairChange = 11 };
 
+// Sub-types of the pet records (type 161, byte 2): the own pets, then the trade partner's
+// and the shop's, the skills and the catch.
+enum class PetMessage : uint8_t {
+    kPet = 1,
+    kAptitudes = 2,
+    kOut = 3,
+    kSummonCountdown = 4,
+    kExperience = 5,
+    kValues = 6,
+    kLifespan = 7,
+    kLoyalty = 8,
+    kName = 9,
+    kRemoved = 10,
+    kHp = 11,
+    kMp = 12,
+    kAttack = 13,
+    kDefence = 14,
+    kMagicAttack = 15,
+    kMagicDefence = 16,
+    kDodge = 17,
+    kPoints = 18,
+    kSkill = 19,
+    kCriticalRate = 20,
+    kSkillText = 21,
+    kAutoCast = 22,
+    kOtherPet = 23,
+    kOtherAptitudes = 24,
+    kOtherSkills = 25,
+    kColour = 26,
+    kSkillCooldown = 27,
+    kBound = 28,
+    kHitAndDodge = 29,
+    kBaseValues = 30,
+    kCatchVerdict = 31,
+};
+
 // The character sheet's tribe tab records of message 149, by their tag (byte 2 of the
 // short form); the other tags belong to the tribe window.
 enum class TribeSheetMessage : uint8_t {

@@ -91,21 +91,19 @@ void PetsTab::OnPetList(const RecordReader& payload) {
     if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
 }
 
-void PetsTab::OnPetSheet(const RecordReader& r) {
-    if (!r.Has(0, 3)) return;
-    PetQualityWnd* quality = nullptr;
-    int descriptionTarget = -1;
-    if (r.U8(2) == 21 && g_WinGame != nullptr) {
-        quality = &g_WinGame->windows.Get<PetQualityWnd>();
-        // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
-        descriptionTarget = selected >= 0 ? selected : book.summoned;
-        PetMarkets& m = GamePetMarkets();
-        if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10)
-            descriptionTarget = PetBook::kBuyBase + m.BuySelectedPet();
-    }
-    const PetBook::Result res = book.Apply(r.Data(), r.Length(), descriptionTarget);
+int PetsTab::DescriptionTarget() {
+    if (g_WinGame == nullptr) return -1;
+    g_WinGame->windows.Get<PetQualityWnd>();
+    // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
+    int target = selected >= 0 ? selected : book.summoned;
+    PetMarkets& m = GamePetMarkets();
+    if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10) target = PetBook::kBuyBase + m.BuySelectedPet();
+    return target;
+}
+
+void PetsTab::OnPetChange(const PetBook::Result& res) {
+    PetQualityWnd* quality = g_WinGame != nullptr ? g_WinGame->windows.Find<PetQualityWnd>() : nullptr;
     PetCmdWnd* bar = g_WinGame != nullptr ? g_WinGame->windows.Find<PetCmdWnd>() : nullptr;
-    if (quality == nullptr && g_WinGame != nullptr) quality = g_WinGame->windows.Find<PetQualityWnd>();
     using E = PetBook::Effect;
     switch (res.effect) {
     case E::kAdded:

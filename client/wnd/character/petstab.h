@@ -38,8 +38,11 @@ public:
 
     // Message 44 from its byte 2 on: the summoned pets of the hero's data.
     void OnPetList(const RecordReader& payload);
-    // Message 161, the whole record.
-    void OnPetSheet(const RecordReader& record);
+    // The record a pet skill's description goes to (the pet quality window is made for
+    // it): the selected pet, the summoned one, or the shop's selected pet.
+    int DescriptionTarget();
+    // What a pet record did to the book, for the tab, the command bar and the windows.
+    void OnPetChange(const PetBook::Result& result);
 
     void Draw(WCanvas* canvas, int ox, int oy);
     // 1 when the tab used the press, release or move.
