@@ -138,35 +138,79 @@ void StartSkillWindowCooldown(int32_t skillId) {
 }
 
 void OnSkillData(const RecordReader& r) {
+    if (!RecordHolds(r, 18, "skill")) return;
     SkillWnd* skills = SkillWindow(true);
     if (skills == nullptr) return;
-    skills->SetSkillData(r.Data(), r.Length());
-    if (LearnWnd* learn = LearnWindow()) learn->SetSkillData(r.Data(), r.Length());
+    SkillRecord skill;
+    skill.id = r.I32(2);
+    skill.mode = r.I32(6);
+    skill.cooldown = r.I32(10);
+    skill.extra = r.I32(14);
+    r.Text(18, skill.name, sizeof skill.name);
+    skills->SetSkillData(skill);
+    if (LearnWnd* learn = LearnWindow()) learn->SetSkillData(skill);
 }
 
 void OnSkillUpdate(const RecordReader& r) {
+    if (!RecordHolds(r, 14, "skill family")) return;
     SkillWnd* skills = SkillWindow(true);
     if (skills == nullptr) return;
-    skills->UpdateSkill(r.Data(), r.Length());
-    if (LearnWnd* learn = LearnWindow(); learn != nullptr && r.Has(2, 8)) learn->SetFamilyLevel(r.I32(2), r.I32(6));
+    SkillFamilyRecord family;
+    family.id = r.I32(2);
+    family.level = r.I32(6);
+    family.value = r.I32(10);
+    r.Text(14, family.name, sizeof family.name);
+    skills->UpdateSkill(family);
+    if (LearnWnd* learn = LearnWindow()) learn->SetFamilyLevel(family.id, family.level);
 }
 
 void OnLifeSkill(const RecordReader& r) {
-    if (SkillWnd* skills = SkillWindow(true)) skills->SetLifeSkill(r.Data(), r.Length());
+    if (!RecordHolds(r, 12, "life skill")) return;
+    SkillWnd* skills = SkillWindow(true);
+    if (skills == nullptr) return;
+    SkillFamilyRecord skill;
+    skill.id = r.I32(2);
+    skill.level = r.I16(6);
+    skill.value = r.I32(8);
+    r.Text(12, skill.name, sizeof skill.name);
+    skills->SetLifeSkill(skill);
 }
 
 void OnSkillEntry(const RecordReader& r) {
     SkillWnd* skills = SkillWindow(false);
-    if (skills == nullptr) return;
-    const RecordReader payload = r.From(2);
-    skills->SetSkillEntry(payload.Data(), payload.Length());
+    if (skills == nullptr || !RecordHolds(r, 13, "skill costs")) return;
+    SkillCostRecord costs;
+    costs.id = r.I32(2);
+    costs.manaCost = r.I16(6);
+    costs.secondCost = r.I8(8);
+    costs.range = r.I8(9);
+    costs.localAction = r.I8(10);
+    costs.castTime = r.I8(11);
+    costs.approachValue = r.I8(12);
+    r.Text(13, costs.reagent, sizeof costs.reagent);
+    skills->SetSkillEntry(costs);
 }
 
-void OnAssistantSkills(const RecordReader& r) {
+void OnAssistantSkills(const RecordReader& record) {
+    // From the count on: the members, the name's length, the name, the description.
+    const RecordReader r = record.From(3);
+    // Counts are signed on the wire: a negative one spoils the record.
+    const int n = r.I8(0);
+    const size_t nameAt = 1 + static_cast<size_t>(n < 0 ? 0 : n) * 4 + 1;
+    const int nameLength = r.I8(nameAt - 1);
+    if (n < 0 || nameLength < 0) {
+        RefuseRecord(record, "assistant skills", "a negative count");
+        return;
+    }
+    if (!RecordHolds(record, 3 + nameAt + static_cast<size_t>(nameLength), "assistant skills")) return;
     SkillWnd* skills = SkillWindow(true);
     if (skills == nullptr) return;
-    const RecordReader payload = r.From(3);
-    skills->SetAssistantSkillList(payload.Data(), payload.Length());
+    AssistantSkillRecord list;
+    for (int i = 0; i < n && i < BasicSkillTable::kMembers; ++i) list.members[i] = r.I32(1 + static_cast<size_t>(i) * 4);
+    const size_t nameBytes = static_cast<size_t>(nameLength);
+    r.Bytes(nameAt, list.name, nameBytes < sizeof list.name ? nameBytes : sizeof list.name - 1);
+    r.Text(nameAt + nameBytes, list.description, sizeof list.description);
+    skills->SetAssistantSkillList(list);
 }
 
 void OnPetList(const RecordReader& r) {
@@ -182,15 +226,15 @@ void OnPetSheet(const RecordReader& r) {
 }
 
 void OnLearnText(const RecordReader& r) {
-    if (g_WinGame == nullptr || !RecordHolds(r, 6, "learning")) return;
+    if (g_WinGame == nullptr || !RecordHolds(r, 10, "learning")) return;
     LearnWnd& learn = g_WinGame->windows.Get<LearnWnd>();
     // A teacher opens the window with zero where a family's id stands.
     if (r.I32(2) == 0) {
-        const RecordReader payload = r.From(6);
-        learn.OpenForTeacher(payload.Data(), payload.Length());
+        learn.OpenForTeacher(r.I32(6), r.I16(10), r.I16(12));
     } else {
-        const RecordReader payload = r.From(2);
-        learn.SetSkillText(payload.Data(), payload.Length());
+        char name[200];
+        r.Text(10, name, sizeof name, 199);
+        learn.SetSkillText(r.I32(2), r.I16(6), r.I16(8), name);
     }
 }
 

@@ -240,6 +240,10 @@ bool RecordHolds(const RecordReader& r, size_t need, const char* record) {
     return false;
 }
 
+void RefuseRecord(const RecordReader& r, const char* record, const char* why) {
+    if (g_ClientConfig.WriteLog) LogPrintf("\\log.txt", "%s record of %zu bytes skipped: %s\n", record, r.Length(), why);
+}
+
 int UnknownMessageCount(RecordForm form, uint8_t type) { return g_unknownCounts[static_cast<size_t>(form)][type]; }
 
 void ResetUnknownMessageCounts() { std::memset(g_unknownCounts, 0, sizeof g_unknownCounts); }

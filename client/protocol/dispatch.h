@@ -24,6 +24,8 @@ void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t
 // True when the record holds need bytes; otherwise the log says which record was too
 // short and the caller skips it.
 bool RecordHolds(const RecordReader& r, size_t need, const char* record);
+// The log says why the record was skipped.
+void RefuseRecord(const RecordReader& r, const char* record, const char* why);
 
 // Records of a type without a row, by form, since the start (or the last reset).
 int UnknownMessageCount(RecordForm form, uint8_t type);

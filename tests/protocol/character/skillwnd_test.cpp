@@ -444,6 +444,40 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
 }
 
+TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
+    FamilyOf({5101});
+    Feed(Entry100(5101, 30, 1, 2, "草"));
+    // Each record cut inside its numbers (the length byte says so; the bytes stay).
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        size_t keep;
+    } cases[] = {
+        {"a skill without its extra seconds", Skill80(5101, 9, 9, 0, "b"), 16},
+        {"a family removal without its family", Family83(65535, 5100, 0, ""), 8},
+        {"a family without its value", Family83(5100, 7, 0, "g"), 12},
+        {"a life skill without its value", Life85(7100, 2, 0, "h"), 9},
+        {"costs without the approach value", Entry100(5101, 99, 9, 9, "木"), 12},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.record[0] = static_cast<uint8_t>(c.keep);
+        Feed(c.record);
+        const SkillRowTable& t = Skills().profession;
+        EXPECT_EQ(t.ids[0], 5100);
+        EXPECT_EQ(t.levels[0], 3);
+        EXPECT_EQ(t.entries[0][0].id, 5101);
+        EXPECT_EQ(t.entries[0][0].targetMode, 1);
+        EXPECT_EQ(t.entries[0][0].manaCost, 30);
+        EXPECT_EQ(Skills().life.ids[0], 0);
+    }
+    // An assistant list whose name runs past the record, or with a negative count.
+    Feed(Record(165).U8(5).U8(1).I32(570010).U8(30).Text("太极", 4).Done());
+    Feed(Record(165).U8(5).U8(0xFF).U8(0).Done());
+    EXPECT_EQ(Skills().basic.names[0][0], 0);
+    EXPECT_EQ(Skills().basic.highest, 0);
+}
+
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
     win::srand(25);
     const uint8_t types[] = {80, 83, 85, 100, 165};
