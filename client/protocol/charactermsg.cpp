@@ -249,8 +249,56 @@ void OnLearnSecondText(const RecordReader& r) {
 
 void OnLookData(const RecordReader& r) {
     if (g_WinGame == nullptr || !RecordHolds(r, 3, "equipment view")) return;
-    const RecordReader payload = r.From(2);
-    g_WinGame->windows.Get<LookWnd>().SetData(payload.Data(), payload.Length());
+    using K = LookMessage;
+    const uint8_t sub = r.U8(2);
+    // The fields from byte 3 on.
+    const RecordReader f = r.From(3);
+    if (sub == static_cast<uint8_t>(K::kPlayer)) {
+        // The words may fill the record to its end without a terminator.
+        char text[1024];
+        f.Text(0, text, sizeof text);
+        g_WinGame->windows.Get<LookWnd>().SetPlayer(text);
+    } else if (sub >= static_cast<uint8_t>(K::kFirstItem) && sub <= static_cast<uint8_t>(K::kLastItem)) {
+        // The numbers must be whole; the texts end where the record ends.
+        LookWnd& look = g_WinGame->windows.Get<LookWnd>();
+        if (!RecordHolds(f, 7, "equipment view item")) return;
+        char name[21], description[500];
+        f.Text(7, name, sizeof name, 20);
+        f.Text(27, description, sizeof description);
+        look.SetItem(sub - static_cast<uint8_t>(K::kFirstItem), f.I32(0), f.I16(4), f.U8(6), name, description);
+    } else if (sub == static_cast<uint8_t>(K::kFigure) || sub == static_cast<uint8_t>(K::kFullFigure)) {
+        LookWnd& look = g_WinGame->windows.Get<LookWnd>();
+        LookWnd::Figure figure;
+        figure.full = sub == static_cast<uint8_t>(K::kFullFigure);
+        if (!RecordHolds(f, figure.full ? 28 : 8, "equipment view figure")) return;
+        figure.model = f.I32(0);
+        size_t textAt = 8;
+        if (!figure.full) {
+            figure.tint[1] = f.U16(4);
+            figure.actionBase = f.U8(6);
+            figure.weaponLook = f.U8(7);
+        } else {
+            figure.tint[6] = f.U16(4);
+            figure.hair = f.I16(6);
+            figure.tint[5] = f.U16(8);
+            figure.equipmentId = f.I16(10);
+            figure.tint[7] = f.U16(12);
+            figure.equipment2Id = f.I16(14);
+            figure.tint[4] = f.U16(16);
+            figure.altSet3 = f.I16(18);
+            figure.tint[9] = f.U16(20);
+            figure.actionBase = f.U8(22);
+            figure.weaponLook = f.U8(23);
+            figure.tint[1] = f.U16(24);
+            figure.tint[3] = f.U16(26);
+            textAt = 28;
+        }
+        f.Text(textAt, figure.text, sizeof figure.text);
+        look.SetLook(figure);
+    } else {
+        // Another sub-type makes the window and changes nothing in it.
+        g_WinGame->windows.Get<LookWnd>();
+    }
 }
 
 void OnHairChange(const RecordReader&) {

@@ -124,6 +124,16 @@ enum class PetMessage : uint8_t {
     kCatchVerdict = 31,
 };
 
+// Sub-types of the equipment view records (type 86, byte 2): the player's words, the
+// nine items by their tag, the figure (short and full form).
+enum class LookMessage : uint8_t {
+    kPlayer = 0,
+    kFirstItem = 'e',
+    kLastItem = 'm',
+    kFullFigure = 0xFE,
+    kFigure = 0xFF,
+};
+
 // The character sheet's tribe tab records of message 149, by their tag (byte 2 of the
 // short form); the other tags belong to the tribe window.
 enum class TribeSheetMessage : uint8_t {
