@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
+#include "model/herodata.h"
 #include "net/recordreader.h"
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
@@ -213,8 +214,61 @@ void OnAssistantSkills(const RecordReader& record) {
     skills->SetAssistantSkillList(list);
 }
 
+namespace {
+
+// Message 44 from its byte 2 on (the change, the pet's id, its values) on the hero's data.
+void ApplySummonedPet(HeroData& hero, const RecordReader& r, PetSheet* sheet) {
+    using S = SummonedPetMessage;
+    const S change = static_cast<S>(r.U8(0));
+    const int32_t id = r.I32(1);
+    if (change == S::kGone) {
+        hero.PetGone(id, sheet);
+        return;
+    }
+    if (change == S::kSummoned) {
+        char name[sizeof SummonedPetEntry::name];
+        r.Text(5, name, sizeof name);
+        ToDisplayTextInPlace(name);
+        hero.PetSummoned(id, name, sheet);
+        return;
+    }
+    SummonedPetEntry* e = hero.SummonedPet(id);
+    if (e == nullptr) return;
+    switch (change) {
+    case S::kValues:
+        for (int k = 0; k < 6; ++k) e->values[k] = r.U16(5 + 2 * static_cast<size_t>(k));
+        break;
+    // The sheet's own list keeps these for its pets.
+    case S::kValue3:
+        if (!e->listed) e->value3 = r.I8(5);
+        break;
+    case S::kValue4:
+        if (!e->listed) e->value4 = r.I8(5);
+        break;
+    case S::kOrderState: e->orderState = r.U16(5); break;
+    case S::kCombatMode: e->combatMode = r.I8(5); break;
+    case S::kValue7:
+        e->value7a = r.U16(5);
+        e->value7b = r.U16(7);
+        break;
+    case S::kValue8: e->value8 = r.I32(5); break;
+    case S::kGone: case S::kSummoned: break;
+    }
+}
+
+}  // namespace
+
 void OnPetList(const RecordReader& r) {
-    if (PersonWnd* sheet = CharacterSheet()) sheet->Pets().OnPetList(r.From(2));
+    PersonWnd* sheet = CharacterSheet();
+    if (sheet == nullptr) return;
+    const RecordReader change = r.From(2);
+    if (!RecordHolds(change, 5, "summoned pet")) return;
+    if (g_HeroData != nullptr) {
+        ApplySummonedPet(*g_HeroData, change, &sheet->Pets());
+        if (static_cast<SummonedPetMessage>(change.U8(0)) == SummonedPetMessage::kSummoned)
+            sheet->Pets().PetSummoned(change.I32(1));
+    }
+    sheet->Pets().RefreshCommandBar();
 }
 
 void OnPetSheet(const RecordReader& r) {

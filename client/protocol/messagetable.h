@@ -88,6 +88,20 @@ enum class MessageType : uint8_t {
 enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
 enum class TitleMessage : uint8_t { kHairChange = 11 };
 
+// The changes of the summoned pets' list (type 44, byte 2), each about the pet whose id
+// follows.
+enum class SummonedPetMessage : uint8_t {
+    kGone = 0,
+    kSummoned = 1,
+    kValues = 2,
+    kValue3 = 3,
+    kValue4 = 4,
+    kOrderState = 5,
+    kCombatMode = 6,
+    kValue7 = 7,
+    kValue8 = 8,
+};
+
 // Sub-types of the pet records (type 161, byte 2): the own pets, then the trade partner's
 // and the shop's, the skills and the catch.
 enum class PetMessage : uint8_t {

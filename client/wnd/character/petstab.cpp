@@ -80,14 +80,12 @@ int32_t PetsTab::Current(int k) const {
     return v[k];
 }
 
-void PetsTab::OnPetList(const RecordReader& payload) {
-    if (g_HeroData != nullptr && payload.Has(0, 1)) {
-        g_HeroData->UpdatePets(payload.Data(), payload.Length(), this);
-        if (payload.I8(0) == 1) {
-            const int j = book.FindOwn(payload.I32(1));
-            if (j >= 0) book.summoned = j;
-        }
-    }
+void PetsTab::PetSummoned(int32_t id) {
+    const int j = book.FindOwn(id);
+    if (j >= 0) book.summoned = j;
+}
+
+void PetsTab::RefreshCommandBar() {
     if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
 }
 

@@ -5,7 +5,6 @@
 
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
-#include "net/recordreader.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
 #include "game/petrecords.h"
@@ -36,8 +35,10 @@ public:
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
 
-    // Message 44 from its byte 2 on: the summoned pets of the hero's data.
-    void OnPetList(const RecordReader& payload);
+    // Message 44: a pet was summoned (it becomes the book's summoned one), and the command
+    // bar (made on first use) follows the summoned pets.
+    void PetSummoned(int32_t id);
+    void RefreshCommandBar();
     // The record a pet skill's description goes to (the pet quality window is made for
     // it): the selected pet, the summoned one, or the shop's selected pet.
     int DescriptionTarget();
