@@ -4,8 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/textconv.h"
-#include "net/recordreader.h"
 
 int PetRecord::UsedSkills() const {
     int n = 0;
@@ -62,72 +60,42 @@ std::unique_ptr<TcbImage> LoadPetSkillIcon(int32_t skillId, const char* pattern)
     return icon;
 }
 
-namespace {
-
-// A gain between two server values, wrapping as the server's counters do.
-int32_t Gain(int32_t now, int32_t before) {
+int32_t PetCounterGain(int32_t now, int32_t before) {
     return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(before));
 }
 
-// Sub-type 1, 6 and 23's thirteen values from offset at.
-void ReadValues(const RecordReader& r, size_t at, PetRecord& p) {
-    int32_t* v[] = {&p.level, &p.hp, &p.hpMax, &p.mp, &p.mpMax, &p.attackMin, &p.attackMax,
-                    &p.defenceMin, &p.defenceMax, &p.magicAttackMin, &p.magicAttackMax,
-                    &p.magicDefenceMin, &p.magicDefenceMax};
-    for (int32_t* f : v) {
-        *f = r.I32(at);
-        at += 4;
-    }
-}
+namespace {
 
-// Critical rate .. next experience (ten values), and the figure when withFigure.
-void ReadAttributes(const RecordReader& r, size_t at, PetRecord& p, bool withFigure) {
-    int32_t* v[] = {&p.criticalRate, &p.constitution, &p.spirit, &p.strength, &p.endurance, &p.intellect,
-                    &p.freePoints, &p.loyalty, &p.experience, &p.nextExperience, &p.figure};
-    const int n = withFigure ? 11 : 10;
-    for (int i = 0; i < n; ++i) *v[i] = r.I32(at + 4 * static_cast<size_t>(i));
-}
-
-void ReadAptitudes(const RecordReader& r, PetAptitudes& a) {
-    a.attack = r.I32(7);
-    a.defence = r.I32(11);
-    a.magicAttack = r.I32(15);
-    a.magicDefence = r.I32(19);
-    a.mp = r.I32(23);
-    a.unused = r.I32(27);
-    a.hp = r.I32(31);
-    a.lifespan = r.I32(35);
-}
-
-void ReadName(const RecordReader& r, size_t at, char (&name)[20], bool convert) {
-    std::memset(name, 0, sizeof name);
-    r.Text(at, name, sizeof name, 19);
-    if (convert) ToDisplayTextInPlace(name);
-}
-
-// The bytes each sub-type's fields reach (the record must hold them all).
-size_t NeededLength(int sub) {
-    switch (sub) {
-    case 1: return 131;
-    case 2: case 24: return 39;
-    case 3: return 8;
-    case 4: case 5: case 7: case 8: case 17: case 20: case 26: case 28: return 11;
-    case 6: return 103;
-    case 9: return 26;
-    case 10: return 7;
-    case 11: case 12: case 29: return 15;
-    case 13: case 14: case 15: case 16: return 19;
-    case 18: return 31;
-    case 19: return 36;
-    case 21: return 11;
-    case 22: return 12;
-    case 23: return 127;
-    case 25: return 47;
-    case 27: return 14;
-    case 30: return 23;
-    case 31: return 4;
-    default: return 0;
-    }
+// The values a pet record lists (message 161 sub-types 1 and 23).
+void CopyListed(PetRecord& to, const PetRecord& from) {
+    to.sortKey = from.sortKey;
+    to.level = from.level;
+    to.hp = from.hp;
+    to.hpMax = from.hpMax;
+    to.mp = from.mp;
+    to.mpMax = from.mpMax;
+    to.attackMin = from.attackMin;
+    to.attackMax = from.attackMax;
+    to.defenceMin = from.defenceMin;
+    to.defenceMax = from.defenceMax;
+    to.magicAttackMin = from.magicAttackMin;
+    to.magicAttackMax = from.magicAttackMax;
+    to.magicDefenceMin = from.magicDefenceMin;
+    to.magicDefenceMax = from.magicDefenceMax;
+    to.dodge = from.dodge;
+    to.criticalRate = from.criticalRate;
+    to.constitution = from.constitution;
+    to.spirit = from.spirit;
+    to.strength = from.strength;
+    to.endurance = from.endurance;
+    to.intellect = from.intellect;
+    to.freePoints = from.freePoints;
+    to.loyalty = from.loyalty;
+    to.experience = from.experience;
+    to.nextExperience = from.nextExperience;
+    to.figure = from.figure;
+    to.marked = from.marked;
+    std::memcpy(to.name, from.name, sizeof to.name);
 }
 
 }  // namespace
@@ -153,150 +121,26 @@ void PetBook::ClearAll() {
     tradeCount = buyCount = 0;
 }
 
-PetBook::Result PetBook::Apply(const uint8_t* message, size_t capacity, int descriptionTarget) {
-    const RecordReader r = RecordReader::ForRecord(message, capacity);
-    Result res;
-    if (!r.Has(0, 3) || r.U8(1) != 161) return {Effect::kRefused};
-    const int sub = r.U8(2);
-    const size_t need = NeededLength(sub);
-    if (need == 0) return res;
-    if (r.Length() < need) return {Effect::kRefused};
-    if (sub == 31) return {Effect::kVerdict, -1, 0, r.U8(3)};
-    const int32_t id = r.I32(3);
-    switch (sub) {
-    case 1: return AddOrUpdate(r.Data(), r.Length(), id);
-    case 21: {
-        if (descriptionTarget < 0 || descriptionTarget >= kRecords) return res;
-        PetSkillBlock* b = records_[descriptionTarget].FindSkill(r.I32(7));
-        if (b == nullptr) return res;
-        std::memset(b->text, 0, sizeof b->text);
-        r.Text(11, b->text, sizeof b->text, 499);
-        return {Effect::kDescription, descriptionTarget};
-    }
-    case 22: {
-        if (summoned >= 0 && summoned < ownCount_) records_[summoned].value22 = r.I32(7);
-        return {Effect::kAutoCast, summoned, 0, r.U8(11)};
-    }
-    case 23: return OtherPet(r.Data(), r.Length(), id);
-    case 24: case 25: return OtherDetails(sub, r.Data(), r.Length(), id);
-    case 27: {
-        if (id != 0 || summoned < 0 || summoned >= ownCount_) return res;
-        PetSkillBlock* b = records_[summoned].FindSkill(r.I32(7));
-        if (b == nullptr || r.U8(11) != 255) return res;
-        const int16_t v = r.I16(12);
-        b->cooldown = v > 0 ? v * 1000 : (v + b->baseCooldown) * 1000;
-        b->cooldownEnd = 0;
-        return {Effect::kCooldown, summoned};
-    }
-    default: break;
-    }
-
-    const int i = FindOwn(id);
-    if (i < 0) return {Effect::kUnknownPet};
-    PetRecord& p = records_[i];
-    res.index = i;
-    res.effect = Effect::kValues;
-    switch (sub) {
-    case 2: ReadAptitudes(r, p.aptitudes); break;
-    case 3:
-        p.out = r.U8(7);
-        res.effect = Effect::kOutChanged;
-        break;
-    case 4:
-        p.summonCountdown = r.I32(7);
-        res.effect = Effect::kCountdown;
-        break;
-    case 5: {
-        const int32_t old = p.experience;
-        p.experience = r.I32(7);
-        res.effect = Effect::kExperience;
-        res.gain = Gain(p.experience, old);
-        break;
-    }
-    case 6: {
-        const int32_t old = p.experience;
-        ReadValues(r, 7, p);
-        p.dodge = r.I32(59);
-        ReadAttributes(r, 63, p, false);
-        res.effect = Effect::kFullValues;
-        res.gain = Gain(p.experience, old);
-        break;
-    }
-    case 7:
-        p.aptitudes.lifespan = r.I32(7);
-        res.effect = Effect::kLifespan;
-        break;
-    case 8: p.loyalty = r.I32(7); break;
-    case 9:
-        ReadName(r, 7, p.name, false);
-        res.effect = Effect::kRenamed;
-        break;
-    case 10: return Remove(i);
-    case 11: p.hp = r.I32(7); p.hpMax = r.I32(11); break;
-    case 12: p.mp = r.I32(7); p.mpMax = r.I32(11); break;
-    case 13: p.attackMin = r.I32(7); p.attackMax = r.I32(11); p.baseAttackMax = r.I32(15); break;
-    case 14: p.defenceMin = r.I32(7); p.defenceMax = r.I32(11); p.baseDefenceMax = r.I32(15); break;
-    case 15: p.magicAttackMin = r.I32(7); p.magicAttackMax = r.I32(11); p.baseMagicAttackMax = r.I32(15); break;
-    case 16:
-        p.magicDefenceMin = r.I32(7);
-        p.magicDefenceMax = r.I32(11);
-        p.baseMagicDefenceMax = r.I32(15);
-        break;
-    case 17: p.dodge = r.I32(7); break;
-    case 18:
-        p.constitution = r.I32(7);
-        p.spirit = r.I32(11);
-        p.strength = r.I32(15);
-        p.endurance = r.I32(19);
-        p.intellect = r.I32(23);
-        p.freePoints = r.I32(27);
-        break;
-    case 19: return AddSkill(p, i, r.Data(), r.Length());
-    case 20: p.criticalRate = r.I32(7); break;
-    case 26: p.colour = r.I32(7); break;
-    case 28: p.bound = r.I32(7); break;
-    case 29: p.hit = r.I32(7); p.dodge = r.I32(11); break;
-    case 30:
-        p.baseAttackMax = r.I32(7);
-        p.baseDefenceMax = r.I32(11);
-        p.baseMagicAttackMax = r.I32(15);
-        p.baseMagicDefenceMax = r.I32(19);
-        break;
-    default: return {};
-    }
-    return res;
-}
-
-PetBook::Result PetBook::AddOrUpdate(const uint8_t* m, size_t n, int32_t id) {
-    const RecordReader r(m, n);
+PetBook::Result PetBook::KeepOwn(const PetRecord& read) {
     // Id 0 marks an empty record: such a pet cannot be kept.
-    if (id == 0) return {};
-    auto fill = [&](PetRecord& p) {
-        p.sortKey = r.I32(7);
-        ReadValues(r, 11, p);
-        p.dodge = r.I32(63);
-        ReadAttributes(r, 67, p, true);
-        p.marked = r.U8(111);
-        ReadName(r, 112, p.name, true);
-    };
-    int i = FindOwn(id);
+    if (read.id == 0) return {};
+    int i = FindOwn(read.id);
     if (i >= 0) {
         const int32_t old = records_[i].experience;
-        fill(records_[i]);
-        return {Effect::kUpdated, i, Gain(records_[i].experience, old)};
+        CopyListed(records_[i], read);
+        return {Effect::kUpdated, i, PetCounterGain(records_[i].experience, old)};
     }
     if (ownCount_ >= kOwn) return {};
-    const int32_t key = r.I32(7);
     i = ownCount_;
     for (int k = 0; k < ownCount_; ++k)
-        if (records_[k].sortKey >= key) {
+        if (records_[k].sortKey >= read.sortKey) {
             i = k;
             break;
         }
     for (int k = ownCount_; k > i; --k) records_[k] = std::move(records_[k - 1]);
     records_[i].Clear();
-    records_[i].id = id;
-    fill(records_[i]);
+    records_[i].id = read.id;
+    CopyListed(records_[i], read);
     ++ownCount_;
     if (summoned >= i) ++summoned;
     return {Effect::kAdded, i};
@@ -311,56 +155,44 @@ PetBook::Result PetBook::Remove(int i) {
     return {Effect::kRemoved, i};
 }
 
-PetBook::Result PetBook::AddSkill(PetRecord& p, int index, const uint8_t* m, size_t n) {
-    const RecordReader r(m, n);
-    const int32_t skill = r.I32(7);
-    if (r.U8(11) != 0) {
-        if (p.FindSkill(skill) != nullptr) return {Effect::kValues, index};
-        for (int k = 0; k < PetRecord::kSkills; ++k) {
-            PetSkillBlock& b = p.skills[k];
-            if (b.skillId != 0) continue;
-            b = PetSkillBlock();
-            b.skillId = skill;
-            b.flag = r.U8(11);
-            b.kind = r.U8(12);
-            b.baseCooldown = r.I16(13);
-            const int16_t seconds = r.I16(15);
-            b.cooldown = seconds > 0 ? seconds * 1000 : 0;
-            r.Text(17, b.name, sizeof b.name, 19);
-            ToDisplayTextInPlace(b.name);
-            if (!p.icons[k]) p.icons[k] = LoadPetSkillIcon(skill);
-            break;
-        }
-    } else {
-        int k = 0;
-        while (k < PetRecord::kSkills && !(p.skills[k].skillId == skill && p.icons[k])) ++k;
-        if (k < PetRecord::kSkills) {
-            for (; k + 1 < PetRecord::kSkills && p.skills[k + 1].skillId != 0; ++k) {
-                p.skills[k] = p.skills[k + 1];
-                p.icons[k] = std::move(p.icons[k + 1]);
-            }
-            p.skills[k] = PetSkillBlock();
-            p.icons[k].reset();
-        }
+PetBook::Result PetBook::AddSkill(int index, const PetSkillBlock& skill) {
+    PetRecord& p = records_[index];
+    if (p.FindSkill(skill.skillId) != nullptr) return {Effect::kValues, index};
+    for (int k = 0; k < PetRecord::kSkills; ++k) {
+        PetSkillBlock& b = p.skills[k];
+        if (b.skillId != 0) continue;
+        b = skill;
+        if (!p.icons[k]) p.icons[k] = LoadPetSkillIcon(skill.skillId);
+        break;
     }
     return {Effect::kSkillsChanged, index};
 }
 
-PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
-    const RecordReader r(m, n);
+PetBook::Result PetBook::RemoveSkill(int index, int32_t skillId) {
+    PetRecord& p = records_[index];
+    int k = 0;
+    while (k < PetRecord::kSkills && !(p.skills[k].skillId == skillId && p.icons[k])) ++k;
+    if (k < PetRecord::kSkills) {
+        for (; k + 1 < PetRecord::kSkills && p.skills[k + 1].skillId != 0; ++k) {
+            p.skills[k] = p.skills[k + 1];
+            p.icons[k] = std::move(p.icons[k + 1]);
+        }
+        p.skills[k] = PetSkillBlock();
+        p.icons[k].reset();
+    }
+    return {Effect::kSkillsChanged, index};
+}
+
+PetBook::Result PetBook::KeepOther(const PetRecord& read) {
     auto fill = [&](PetRecord& p) {
-        p.id = id;
+        p.id = read.id;
+        CopyListed(p, read);
         p.sortKey = 0;
-        ReadValues(r, 7, p);
-        p.dodge = r.I32(59);
-        ReadAttributes(r, 63, p, true);
-        p.marked = r.U8(107);
-        ReadName(r, 108, p.name, true);
     };
     PetMarkets& markets = GamePetMarkets();
     if (markets.TradeShown()) {
         tradeCount = markets.TradePetCount();
-        const int k = markets.FindTradePet(id);
+        const int k = markets.FindTradePet(read.id);
         if (k < 0 || k >= 10) return {};
         fill(records_[kTradeBase + k]);
         return {Effect::kOtherPet, kTradeBase + k};
@@ -376,28 +208,36 @@ PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
     return {};
 }
 
-PetBook::Result PetBook::OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id) {
-    const RecordReader r(m, n);
+int PetBook::OtherTarget(int32_t id, bool needsSelection) const {
     int target = -1;
     PetMarkets& markets = GamePetMarkets();
     if (markets.TradeShown()) {
         const int k = markets.FindTradePet(id);
         if (k >= 0 && k < 10) target = kTradeBase + k;
     } else if (markets.BuyShown()) {
-        if (sub == 24 && (markets.BuyPetCount() <= 0 || markets.BuySelectedPet() < 0)) return {};
+        if (needsSelection && (markets.BuyPetCount() <= 0 || markets.BuySelectedPet() < 0)) return -1;
         const int count = buyCount < 10 ? buyCount : 10;
         for (int k = 0; k < count; ++k)
             if (records_[kBuyBase + k].id == id) target = kBuyBase + k;
     }
+    return target;
+}
+
+PetBook::Result PetBook::OtherAptitudes(int32_t id, const PetAptitudes& aptitudes) {
+    const int target = OtherTarget(id, true);
+    if (target < 0) return {};
+    records_[target].id = id;
+    records_[target].aptitudes = aptitudes;
+    return {Effect::kOtherAptitudes, target};
+}
+
+PetBook::Result PetBook::OtherSkills(int32_t id, const int32_t (&skillIds)[PetRecord::kSkills]) {
+    const int target = OtherTarget(id, false);
     if (target < 0) return {};
     PetRecord& p = records_[target];
     p.id = id;
-    if (sub == 24) {
-        ReadAptitudes(r, p.aptitudes);
-        return {Effect::kOtherAptitudes, target};
-    }
     for (int k = 0; k < PetRecord::kSkills; ++k) {
-        p.skills[k].skillId = r.I32(7 + 4 * static_cast<size_t>(k));
+        p.skills[k].skillId = skillIds[k];
         if (p.skills[k].skillId != 0 && !p.icons[k]) p.icons[k] = LoadPetSkillIcon(p.skills[k].skillId);
     }
     return {Effect::kOtherSkills, target};

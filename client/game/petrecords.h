@@ -65,11 +65,14 @@ void AdvancePetCooldown(PetSkillBlock& block, uint32_t now);
 // False when no cooldown runs.
 bool PetCooldownFace(const PetSkillBlock& block, uint32_t now, int* seconds, int* frame);
 
+// A gain between two server values, wrapping as the server's counters do.
+int32_t PetCounterGain(int32_t now, int32_t before);
+
 // The icon of a pet skill: "menu/pic/petperform/%5d.tcb" with the id, else "menu/pic/01.tcb".
 std::unique_ptr<TcbImage> LoadPetSkillIcon(int32_t skillId, const char* pattern = "menu/pic/petperform/%5d.tcb");
 
 // The 30 records: own pets 0..9 kept sorted by key, the trade partner's 10..19 and the
-// buy window's 20..29, written by message 161.
+// buy window's 20..29, as message 161 tells them (the protocol reads the records).
 class PetBook {
 public:
     static constexpr int kOwn = 10, kTradeBase = 10, kBuyBase = 20, kRecords = 30;
@@ -107,9 +110,21 @@ public:
 
     PetBook();
 
-    // Message 161, the whole record (byte 2 the sub-type). descriptionTarget is the record
-    // that a skill description (sub-type 21) goes to, -1 for none.
-    Result Apply(const uint8_t* message, size_t capacity, int descriptionTarget);
+    // A listed pet's values (sort key, the values and attributes, figure, mark, name) from
+    // read: a known own pet is written over, a new one (id not 0) goes into its place by
+    // sort key while fewer than kOwn are held.
+    Result KeepOwn(const PetRecord& read);
+    Result Remove(int index);
+    // A skill the server gave an own pet (kept once, in the first free block, with its
+    // icon), or took from it (the later blocks move up).
+    Result AddSkill(int index, const PetSkillBlock& skill);
+    Result RemoveSkill(int index, int32_t skillId);
+    // The trade partner's pet of that id, or the shop's selected one, from read's listed
+    // values; nothing while neither window shows it.
+    Result KeepOther(const PetRecord& read);
+    // The aptitudes and the skill ids of a trade partner's or shop pet.
+    Result OtherAptitudes(int32_t id, const PetAptitudes& aptitudes);
+    Result OtherSkills(int32_t id, const int32_t (&skillIds)[PetRecord::kSkills]);
 
     int FindOwn(int32_t id) const;
     PetRecord& At(int i) { return records_[i]; }
@@ -124,11 +139,7 @@ public:
     int32_t tradeCount = 0, buyCount = 0;
 
 private:
-    Result AddOrUpdate(const uint8_t* m, size_t n, int32_t id);
-    Result AddSkill(PetRecord& pet, int index, const uint8_t* m, size_t n);
-    Result Remove(int index);
-    Result OtherPet(const uint8_t* m, size_t n, int32_t id);
-    Result OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id);
+    int OtherTarget(int32_t id, bool needsSelection) const;
 
     PetRecord records_[kRecords];
     int32_t ownCount_ = 0;

@@ -117,99 +117,61 @@ int HeroData::FindPet(int32_t id) const {
     return -1;
 }
 
-void HeroData::UpdatePets(const uint8_t* data, size_t length, PetSheet* sheet) {
-    RecordReader r(data, length);
-    if (!r.Has(0, 5)) return;
-    int8_t op = r.I8(0);
-    int32_t id = r.I32(1);
-    int i = FindPet(id);
-    int j = sheet ? sheet->FindPet(id) : -1;
-
-    auto showRemembered = [&] {
-        if (sheet && sheet->HasSelection()) shownPet = g_rememberedPetIndex;
-    };
-
-    switch (op) {
-    case 0: {
-        if (i < 0) return;
-        for (int k = i; k + 1 < kPets; ++k) pets[k] = pets[k + 1];
-        Zero(pets[kPets - 1]);
-        if (j >= 0) {
-            sheet->SelectPet(-1);
-            shownPet = -1;
-        }
-        if (petCount > 0) --petCount;
-        if (selectedPet >= petCount) selectedPet = petCount - 1;
-        if (selectedPet >= 0 && selectedPet < kPets && sheet) {
-            int k = sheet->FindPet(pets[selectedPet].id);
-            if (k >= 0) {
-                sheet->SelectPet(k);
-                g_rememberedPetIndex = petCount - 1;
-                showRemembered();
-            }
-        }
-        return;
-    }
-    case 1: {
-        SummonedPetEntry* e;
-        if (i >= 0) {
-            e = &pets[i];
-        } else {
-            int free = -1;
-            for (int k = 0; k < kPets && free < 0; ++k) {
-                if (pets[k].id == 0) free = k;
-            }
-            if (free < 0) return;
-            e = &pets[free];
-            e->id = id;
-        }
-        std::memset(e->name, 0, sizeof e->name);
-        r.Text(5, e->name, sizeof e->name);
-        ToDisplayTextInPlace(e->name);
-        e->mapNumber = mapNumber;
-        if (i < 0) {
-            ++petCount;
-            if (j >= 0) {
-                e->listed = 1;
-                sheet->SelectPet(j);
-                g_rememberedPetIndex = petCount - 1;
-                showRemembered();
-            }
-        }
-        if (selectedPet == -1) selectedPet = 0;
-        return;
-    }
-    default:
-        break;
-    }
+void HeroData::PetGone(int32_t id, PetSheet* sheet) {
+    const int i = FindPet(id);
     if (i < 0) return;
-    SummonedPetEntry& e = pets[i];
-    switch (op) {
-    case 2:
-        for (int k = 0; k < 6; ++k) e.values[k] = r.U16(5 + 2 * k);
-        break;
-    case 3:
-        if (!e.listed) e.value3 = r.I8(5);
-        break;
-    case 4:
-        if (!e.listed) e.value4 = r.I8(5);
-        break;
-    case 5:
-        e.orderState = r.U16(5);
-        break;
-    case 6:
-        e.combatMode = r.I8(5);
-        break;
-    case 7:
-        e.value7a = r.U16(5);
-        e.value7b = r.U16(7);
-        break;
-    case 8:
-        e.value8 = r.I32(5);
-        break;
-    default:
-        break;
+    const int j = sheet ? sheet->FindPet(id) : -1;
+    for (int k = i; k + 1 < kPets; ++k) pets[k] = pets[k + 1];
+    Zero(pets[kPets - 1]);
+    if (j >= 0) {
+        sheet->SelectPet(-1);
+        shownPet = -1;
     }
+    if (petCount > 0) --petCount;
+    if (selectedPet >= petCount) selectedPet = petCount - 1;
+    if (selectedPet >= 0 && selectedPet < kPets && sheet) {
+        int k = sheet->FindPet(pets[selectedPet].id);
+        if (k >= 0) {
+            sheet->SelectPet(k);
+            g_rememberedPetIndex = petCount - 1;
+            if (sheet->HasSelection()) shownPet = g_rememberedPetIndex;
+        }
+    }
+}
+
+void HeroData::PetSummoned(int32_t id, const char* name, PetSheet* sheet) {
+    const int i = FindPet(id);
+    const int j = sheet ? sheet->FindPet(id) : -1;
+    SummonedPetEntry* e;
+    if (i >= 0) {
+        e = &pets[i];
+    } else {
+        int free = -1;
+        for (int k = 0; k < kPets && free < 0; ++k) {
+            if (pets[k].id == 0) free = k;
+        }
+        if (free < 0) return;
+        e = &pets[free];
+        e->id = id;
+    }
+    std::memset(e->name, 0, sizeof e->name);
+    CopyField(e->name, sizeof e->name, name);
+    e->mapNumber = mapNumber;
+    if (i < 0) {
+        ++petCount;
+        if (j >= 0) {
+            e->listed = 1;
+            sheet->SelectPet(j);
+            g_rememberedPetIndex = petCount - 1;
+            if (sheet->HasSelection()) shownPet = g_rememberedPetIndex;
+        }
+    }
+    if (selectedPet == -1) selectedPet = 0;
+}
+
+SummonedPetEntry* HeroData::SummonedPet(int32_t id) {
+    const int i = FindPet(id);
+    return i >= 0 ? &pets[i] : nullptr;
 }
 
 void HeroData::SetTitle(const char* key, const char* text) {

@@ -61,7 +61,12 @@ public:
     // Index 0..3 of the summoned pet with that id; the scan stops at the first free entry.
     int FindPet(int32_t id) const;
     // Message 44's payload: operation byte, pet id (int32) and data from byte 5.
-    void UpdatePets(const uint8_t* record, size_t length, PetSheet* sheet);
+    // What message 44 says of the summoned pets (the protocol reads it): a pet went, or
+    // came or was renamed (the name display-converted); the sheet's selection follows.
+    void PetGone(int32_t id, PetSheet* sheet);
+    void PetSummoned(int32_t id, const char* name, PetSheet* sheet);
+    // The entry of a summoned pet, for its values; null when the pet is not summoned.
+    SummonedPetEntry* SummonedPet(int32_t id);
     void SetTitle(const char* key, const char* text);
     void RemoveTitle(const char* key);
     void ClearQueue();

@@ -179,10 +179,12 @@ void OnStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
 }  // namespace
 
 bool IsTribeSheetRecord(uint8_t tag) {
-    switch (tag) {
-    case 'P': case 'Q': case '[': case '\\': case ']': case '^': case '_': case '`': return true;
-    default: return false;
+    using T = TribeSheetMessage;
+    switch (static_cast<T>(tag)) {
+    case T::kNotice: case T::kStanding: case T::kMember: case T::kMemberDetail:
+    case T::kApplicant: case T::kApplicantDetail: case T::kMemberGone: case T::kApplicantGone: return true;
     }
+    return false;
 }
 
 const char* NetStatusText(uint8_t code) {
@@ -226,6 +228,18 @@ void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t
     case MessageStatus::kIgnored:
         return;
     }
+}
+
+bool RecordHolds(const RecordReader& r, size_t need, const char* record) {
+    if (r.Length() >= need) return true;
+    if (g_ClientConfig.WriteLog) {
+        LogPrintf("\\log.txt", "%s record of %zu bytes skipped: its fields need %zu\n", record, r.Length(), need);
+    }
+    return false;
+}
+
+void RefuseRecord(const RecordReader& r, const char* record, const char* why) {
+    if (g_ClientConfig.WriteLog) LogPrintf("\\log.txt", "%s record of %zu bytes skipped: %s\n", record, r.Length(), why);
 }
 
 int UnknownMessageCount(RecordForm form, uint8_t type) { return g_unknownCounts[static_cast<size_t>(form)][type]; }

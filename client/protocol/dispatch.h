@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "protocol/messagetable.h"
 
+class RecordReader;
+
 // The handling of received records on the main thread.
 //
 // The message is the caller's buffer of capacity bytes and stays writable: handlers write
@@ -18,6 +20,12 @@ void DispatchServerMessage(uint8_t* message, size_t capacity);
 // Runs a row: its handler when handled; a row not built yet is counted under its name and
 // logged once; a type without a row (null) is logged once with its number.
 void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t* message, size_t capacity);
+
+// True when the record holds need bytes; otherwise the log says which record was too
+// short and the caller skips it.
+bool RecordHolds(const RecordReader& r, size_t need, const char* record);
+// The log says why the record was skipped.
+void RefuseRecord(const RecordReader& r, const char* record, const char* why);
 
 // Records of a type without a row, by form, since the start (or the last reset).
 int UnknownMessageCount(RecordForm form, uint8_t type);

@@ -7,13 +7,13 @@
 #include "game/screenmessages.h"
 #include "net/recordreader.h"
 #include "protocol/attributemsg.h"
+#include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
 #include "protocol/serverdialog.h"
+#include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
 #include "screens/loginscreens.h"
-#include "wnd/character/charactermessages.h"
-#include "wnd/social/socialwindows.h"
 #include "world/personmessages.h"
 #include "world/personstates.h"
 #include "world/personupdates.h"
@@ -66,10 +66,6 @@ void PersonAtLeast(uint8_t* message, size_t capacity) {
 
 void CastDone(uint8_t*, size_t) { EndPendingCast(); }
 
-void SkillWindow(uint8_t* message, size_t capacity) { HandleSkillRecord(message, capacity); }
-
-void CharacterWindows(uint8_t* message, size_t capacity) { HandleCharacterRecord(message, capacity); }
-
 void Broadcast(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     char text[1024];
@@ -114,7 +110,10 @@ constexpr MessageRow LongLater(L type, const char* name) {
 }
 
 // The tribe tab's records of message 149, by their tag in the sub-type byte.
-constexpr std::array<int, 8> kTribeSheetTags = {'P', 'Q', '[', '\\', ']', '^', '_', '`'};
+using T = TribeSheetMessage;
+constexpr T kTribeSheetTags[] = {T::kNotice, T::kStanding, T::kMember, T::kMemberDetail,
+                                 T::kApplicant, T::kApplicantDetail, T::kMemberGone, T::kApplicantGone};
+constexpr int Tag(int i) { return static_cast<int>(kTribeSheetTags[i]); }
 
 const MessageRow kRows[] = {
     // Session, connection and the own character.
@@ -148,25 +147,25 @@ const MessageRow kRows[] = {
     Row(M::kHotkeyBinding, "ApplyHotkeyBinding", Short<OnHotkeyBinding>),
 
     // The character, skill and pet windows.
-    Row(M::kSkillData, "SkillData", SkillWindow),
-    Row(M::kSkillUpdate, "SkillUpdate", SkillWindow),
-    Row(M::kLifeSkill, "LifeSkill", SkillWindow),
-    Row(M::kSkillEntry, "SkillEntry", SkillWindow),
-    Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kSkill), "SkillWindowData", SkillWindow),
-    Row(M::kPets, "Pets", CharacterWindows),
-    Row(M::kLearnSecondText, "LearnSecondText", CharacterWindows),
-    Row(M::kLookData, "LookData", CharacterWindows),
-    Row(M::kLearnText, "LearnText", CharacterWindows),
-    Row(M::kPetSheet, "PetSheet", CharacterWindows),
-    Row(M::kTitleAndGroup, static_cast<int>(TitleMessage::kHairChange), "HairChange", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[0], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[1], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[2], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[3], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[4], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[5], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[6], "TribeSheet", CharacterWindows),
-    Row(M::kTribe, kTribeSheetTags[7], "TribeSheet", CharacterWindows),
+    Row(M::kSkillData, "SkillData", Short<OnSkillData>),
+    Row(M::kSkillUpdate, "SkillUpdate", Short<OnSkillUpdate>),
+    Row(M::kLifeSkill, "LifeSkill", Short<OnLifeSkill>),
+    Row(M::kSkillEntry, "SkillEntry", Short<OnSkillEntry>),
+    Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kSkill), "SkillWindowData", Short<OnAssistantSkills>),
+    Row(M::kPets, "Pets", Short<OnPetList>),
+    Row(M::kLearnSecondText, "LearnSecondText", Short<OnLearnSecondText>),
+    Row(M::kLookData, "LookData", Short<OnLookData>),
+    Row(M::kLearnText, "LearnText", Short<OnLearnText>),
+    Row(M::kPetSheet, "PetSheet", Short<OnPetSheet>),
+    Row(M::kTitleAndGroup, static_cast<int>(TitleMessage::kHairChange), "HairChange", Short<OnHairChange>),
+    Row(M::kTribe, Tag(0), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(1), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(2), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(3), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(4), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(5), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(6), "TribeSheet", Short<OnTribeSheet>),
+    Row(M::kTribe, Tag(7), "TribeSheet", Short<OnTribeSheet>),
 
     // The server's question in the message box.
     Row(M::kServerDialog, "OnServerDialog", Short<OnServerDialog>),
@@ -272,16 +271,16 @@ const MessageRow kRows[] = {
     LongRow(L::kItemText, "ItemText", LongAsShort<OnItemText>),
     LongRow(L::kSkillText, "SkillText", LongAsShort<OnSkillText>),
     LongRow(L::kSkillLevelText, "SkillLevelText", LongAsShort<OnSkillLevelText>),
-    LongRow(L::kLearnSecondText, "LearnSecondText", CharacterWindows),
-    LongRow(L::kLookData, "LookData", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[0], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[1], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[2], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[3], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[4], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[5], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[6], "TribeSheet", CharacterWindows),
-    LongRow(L::kTribe, kTribeSheetTags[7], "TribeSheet", CharacterWindows),
+    LongRow(L::kLearnSecondText, "LearnSecondText", LongAsShort<OnLearnSecondText>),
+    LongRow(L::kLookData, "LookData", LongAsShort<OnLookData>),
+    LongRow(L::kTribe, Tag(0), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(1), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(2), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(3), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(4), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(5), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(6), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongLater(L::kTrade, "HandleTradeMessage"),
     LongLater(L::kShopGoodsText, "ShopWnd"),
     LongLater(L::kPawnItemText, "PawnWnd"),

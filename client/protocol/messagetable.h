@@ -88,6 +88,98 @@ enum class MessageType : uint8_t {
 enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
 enum class TitleMessage : uint8_t { kHairChange = 11 };
 
+// The changes of the summoned pets' list (type 44, byte 2), each about the pet whose id
+// follows.
+enum class SummonedPetMessage : uint8_t {
+    kGone = 0,
+    kSummoned = 1,
+    kValues = 2,
+    kValue3 = 3,
+    kValue4 = 4,
+    kOrderState = 5,
+    kCombatMode = 6,
+    kValue7 = 7,
+    kValue8 = 8,
+};
+
+// Sub-types of the pet records (type 161, byte 2): the own pets, then the trade partner's
+// and the shop's, the skills and the catch.
+enum class PetMessage : uint8_t {
+    kPet = 1,
+    kAptitudes = 2,
+    kOut = 3,
+    kSummonCountdown = 4,
+    kExperience = 5,
+    kValues = 6,
+    kLifespan = 7,
+    kLoyalty = 8,
+    kName = 9,
+    kRemoved = 10,
+    kHp = 11,
+    kMp = 12,
+    kAttack = 13,
+    kDefence = 14,
+    kMagicAttack = 15,
+    kMagicDefence = 16,
+    kDodge = 17,
+    kPoints = 18,
+    kSkill = 19,
+    kCriticalRate = 20,
+    kSkillText = 21,
+    kAutoCast = 22,
+    kOtherPet = 23,
+    kOtherAptitudes = 24,
+    kOtherSkills = 25,
+    kColour = 26,
+    kSkillCooldown = 27,
+    kBound = 28,
+    kHitAndDodge = 29,
+    kBaseValues = 30,
+    kCatchVerdict = 31,
+};
+
+// Sub-types of the equipment view records (type 86, byte 2): the player's words, the
+// nine items by their tag, the figure (short and full form).
+enum class LookMessage : uint8_t {
+    kPlayer = 0,
+    kFirstItem = 'e',
+    kLastItem = 'm',
+    kFullFigure = 0xFE,
+    kFigure = 0xFF,
+};
+
+// The character sheet's tribe tab records of message 149, by their tag (byte 2 of the
+// short form); the other tags belong to the tribe window.
+enum class TribeSheetMessage : uint8_t {
+    kNotice = 'P',
+    kStanding = 'Q',
+    kMember = '[',
+    kMemberDetail = '\\',
+    kApplicant = ']',
+    kApplicantDetail = '^',
+    kMemberGone = '_',
+    kApplicantGone = '`',
+};
+
+// Sub-types of the team message (type 84, byte 2).
+enum class TeamMessage : uint8_t {
+    kMemberLeft = 0,
+    kLeader = 1,
+    kMemberJoined = 2,
+    kHitPoints = 3,
+    kSecondGauge = 4,
+    kLevel = 5,
+    kPosition = 10,
+    kMarkers12 = 12,         // the marker lists of the maps
+    kSingleMarker = 20,
+    kMarkers21 = 21,
+    kMarkers22 = 22,
+    kPet = 27,
+    kPetGauge = 28,
+    kProfession = 29,
+    kDissolved = 255,
+};
+
 // Long message types (byte 4 of FF FF N N type ...).
 enum class LongMessageType : uint8_t {
     kSystemNotice = 34,

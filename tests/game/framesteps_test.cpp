@@ -67,15 +67,12 @@ struct FakeTalk : BoxWindow {
     FakeTalk() : BoxWindow(100, 100, 200, 100, 0x001F) {}
 };
 
-// An own pet of the game screen's records (message 161, sub-type 1) with its gauges.
+// An own pet of the game screen's records with its gauges.
 void KeepPet(PetBook& book, int32_t id, std::array<int32_t, 4> gauges) {
     if (book.FindOwn(id) < 0) {
-        std::vector<uint8_t> m(160, 0);
-        m[0] = static_cast<uint8_t>(m.size());
-        m[1] = 161;
-        m[2] = 1;
-        std::memcpy(&m[3], &id, sizeof id);
-        book.Apply(m.data(), m.size(), -1);
+        PetRecord listed;
+        listed.id = id;
+        book.KeepOwn(listed);
     }
     const int i = book.FindOwn(id);
     ASSERT_GE(i, 0);

@@ -9,18 +9,6 @@
 
 namespace {
 
-std::vector<uint8_t> PetRecord(int op, int32_t id, std::vector<uint8_t> data = {}) {
-    std::vector<uint8_t> r{static_cast<uint8_t>(op), static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
-                           static_cast<uint8_t>(id >> 16), static_cast<uint8_t>(id >> 24)};
-    r.insert(r.end(), data.begin(), data.end());
-    return r;
-}
-
-void Pet(HeroData& h, int op, int32_t id, std::vector<uint8_t> data = {}, PetSheet* sheet = nullptr) {
-    std::vector<uint8_t> r = PetRecord(op, id, std::move(data));
-    h.UpdatePets(r.data(), r.size(), sheet);
-}
-
 struct FakeSheet : PetSheet {
     int FindPet(int32_t id) override {
         for (size_t i = 0; i < ids.size(); ++i) {
@@ -75,46 +63,34 @@ TEST(HeroDataTest, ResetKeepsTheListedFields) {
 TEST(HeroDataTest, SummonedPets) {
     HeroData h;
     h.mapNumber = 12;
-    for (int id = 1; id <= 5; ++id) Pet(h, 1, id * 100, {'p', static_cast<uint8_t>('0' + id), 0});
+    const char* names[] = {"p1", "p2", "p3", "p4", "p5"};
+    for (int id = 1; id <= 5; ++id) h.PetSummoned(id * 100, names[id - 1], nullptr);
     EXPECT_EQ(h.petCount, 4);  // a fifth pet changes nothing
     EXPECT_EQ(h.FindPet(500), -1);
+    EXPECT_EQ(h.SummonedPet(500), nullptr);
     EXPECT_EQ(h.selectedPet, 0);
     EXPECT_STREQ(h.pets[3].name, "p4");
     EXPECT_EQ(h.pets[3].mapNumber, 12);
+    EXPECT_EQ(h.SummonedPet(300), &h.pets[2]);
 
     // Renaming keeps the count.
-    Pet(h, 1, 200, {'n', 'e', 'w', 0});
+    h.PetSummoned(200, "new", nullptr);
     EXPECT_EQ(h.petCount, 4);
     EXPECT_STREQ(h.pets[1].name, "new");
 
-    Pet(h, 2, 300, {1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0xFF, 0xFF});
-    EXPECT_EQ(h.pets[2].values[1], 2);
-    EXPECT_EQ(h.pets[2].values[5], 65535);
-    Pet(h, 3, 300, {0xFE});
-    EXPECT_EQ(h.pets[2].value3, -2);
-    Pet(h, 6, 300, {1});
-    EXPECT_EQ(h.pets[2].combatMode, 1);
-    Pet(h, 8, 300, {1, 2, 0, 0});
-    EXPECT_EQ(h.pets[2].value8, 0x201);
-    Pet(h, 8, 999, {1, 2, 0, 0});  // unknown id: nothing
-    // A field cut by the record's end reads as zero, never past it.
-    Pet(h, 7, 300, {9, 0, 7});
-    EXPECT_EQ(h.pets[2].value7a, 9);
-    EXPECT_EQ(h.pets[2].value7b, 0);
-
     // Removing moves the later entries down.
     h.selectedPet = 3;
-    Pet(h, 0, 200);
+    h.PetGone(200, nullptr);
     EXPECT_EQ(h.petCount, 3);
     EXPECT_EQ(h.pets[1].id, 300);
     EXPECT_EQ(h.pets[3].id, 0);
     EXPECT_EQ(h.selectedPet, 2);
-    Pet(h, 0, 100);
-    Pet(h, 0, 300);
-    Pet(h, 0, 400);
+    h.PetGone(100, nullptr);
+    h.PetGone(300, nullptr);
+    h.PetGone(400, nullptr);
     EXPECT_EQ(h.petCount, 0);
     EXPECT_EQ(h.selectedPet, -1);
-    Pet(h, 0, 400);  // removing an unknown pet changes nothing
+    h.PetGone(400, nullptr);  // removing an unknown pet changes nothing
     EXPECT_EQ(h.petCount, 0);
 }
 
@@ -122,14 +98,11 @@ TEST(HeroDataTest, PetsListedInTheCharacterSheet) {
     HeroData h;
     FakeSheet sheet;
     sheet.ids = {7, 100};
-    Pet(h, 1, 100, {'a', 0}, &sheet);
+    h.PetSummoned(100, "a", &sheet);
     EXPECT_EQ(h.pets[0].listed, 1);
     EXPECT_EQ(sheet.selected, 1);
     EXPECT_EQ(h.shownPet, 0);
-    // A listed pet keeps values 3 and 4.
-    Pet(h, 3, 100, {5}, &sheet);
-    EXPECT_EQ(h.pets[0].value3, 0);
-    Pet(h, 0, 100, {}, &sheet);
+    h.PetGone(100, &sheet);
     EXPECT_EQ(sheet.selected, -1);
     EXPECT_EQ(h.shownPet, -1);
 }

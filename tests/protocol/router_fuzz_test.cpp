@@ -1,5 +1,6 @@
 // Random records of every type through RouteServerMessage, in buffers of exactly their
-// own size (or less), so that AddressSanitizer sees any read or write past them.
+// own size (or less), so that AddressSanitizer sees any read or write past them; those of
+// the game screen's windows also with a game screen to reach.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +11,11 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/messagetable.h"
 #include "support/tempdir.h"
+#include "wnd/character/hairchangewnd.h"
+#include "wnd/character/learnwnd.h"
+#include "wnd/character/lookwnd.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/skillwnd.h"
 
 namespace {
 
@@ -153,4 +159,99 @@ TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
     p->id = 2000;
     RouteExact(Short(61, Payload().u8(2).i32(2000).u8(1)), 64);
     EXPECT_EQ(p->if_die, 0);
+}
+
+namespace {
+
+// The rows whose records the game screen's windows read: the character sheet with its
+// pets and tribe tab, the skill, learning, equipment view and hair change windows, and
+// the team roster.
+bool WindowRow(const MessageRow& row) {
+    using M = MessageType;
+    using L = LongMessageType;
+    if (row.status != MessageStatus::kHandled) return false;
+    if (row.form == RecordForm::kLong) {
+        for (L t : {L::kLearnSecondText, L::kLookData, L::kTribe})
+            if (row.type == static_cast<uint8_t>(t)) return true;
+        return false;
+    }
+    for (M t : {M::kSkillData, M::kSkillUpdate, M::kLifeSkill, M::kSkillEntry, M::kScreenTexts, M::kPets,
+                M::kLearnSecondText, M::kLookData, M::kLearnText, M::kPetSheet, M::kTitleAndGroup, M::kTribe,
+                M::kTeam})
+        if (row.type == static_cast<uint8_t>(t)) return true;
+    return false;
+}
+
+struct WindowRecordFuzzTest : GameScreenDispatchTest {
+    void RouteExact(const std::vector<uint8_t>& record, size_t capacity) {
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        std::memcpy(buffer.get(), record.data(), std::min(capacity, record.size()));
+        RouteServerMessage(buffer.get(), capacity);
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowRecordFuzzTest, RandomRecordsOfTheWindowRowsStayInBounds) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    std::vector<const MessageRow*> rows;
+    for (const MessageRow& row : MessageTable())
+        if (WindowRow(row)) rows.push_back(&row);
+    ASSERT_GE(rows.size(), 20u);
+    std::mt19937 rng(20261213);
+    auto byte = [&] { return static_cast<uint8_t>(rng()); };
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+
+    for (int round = 0; round < 20000; ++round) {
+        const MessageRow& row = *rows[pick(static_cast<int>(rows.size()))];
+        const uint8_t sub = row.subType != kAnySubType ? static_cast<uint8_t>(row.subType)
+                            : pick(4) == 0 ? byte() : pick(4) == 0 ? 255 : static_cast<uint8_t>(pick(34));
+        // The fields from the sub-type on: random, with a small id at the front half the time
+        // so that records meet the members, pets and rows made before.
+        std::vector<uint8_t> fields(static_cast<size_t>(pick(pick(4) == 0 ? 250 : 60)));
+        for (uint8_t& b : fields) b = byte();
+        if (fields.size() >= 4 && pick(2)) {
+            fields[0] = static_cast<uint8_t>(pick(4));
+            fields[1] = fields[2] = fields[3] = 0;
+        }
+        std::vector<uint8_t> record;
+        if (row.form == RecordForm::kShort) {
+            if (fields.size() > 250) fields.resize(250);
+            record = {static_cast<uint8_t>(fields.size() + 3), row.type, sub};
+        } else {
+            const size_t n = fields.size() + 4;
+            record = {0xFF, 0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), row.type, sub};
+        }
+        record.insert(record.end(), fields.begin(), fields.end());
+        record.push_back(0);
+        size_t capacity = record.size();
+        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
+        FakeNet() = FakeNetLinks();
+        if (pick(50) == 0) game_->windows.Ensure(WindowSlot::kOrgWnd);
+
+        RouteExact(record, capacity);
+
+        const TeamRoster& roster = game_->roster;
+        ASSERT_LE(roster.ListedCount(), TeamRoster::kSlots);
+        for (int s = 0; s < TeamRoster::kSlots; ++s) {
+            ASSERT_LT(strnlen(roster.name[s], sizeof roster.name[s]), sizeof roster.name[s]);
+            ASSERT_LT(strnlen(roster.petName[s], sizeof roster.petName[s]), sizeof roster.petName[s]);
+        }
+        if (PersonWnd* sheet = game_->windows.Find<PersonWnd>()) {
+            const PetBook& book = sheet->Pets().book;
+            ASSERT_LE(book.OwnCount(), PetBook::kOwn);
+            ASSERT_GE(book.summoned, -1);
+            ASSERT_LT(book.summoned, PetBook::kOwn);
+            for (int i = 0; i < book.OwnCount(); ++i) ASSERT_NE(book.At(i).id, 0);
+            const TribeTab& tribe = sheet->Tribe();
+            ASSERT_LT(strnlen(tribe.tribeName, sizeof tribe.tribeName), sizeof tribe.tribeName);
+            ASSERT_LT(strnlen(tribe.notice, sizeof tribe.notice), sizeof tribe.notice);
+        }
+    }
+    // Every window the rows feed was reached.
+    EXPECT_NE(game_->windows.Find<PersonWnd>(), nullptr);
+    EXPECT_NE(game_->windows.Find<SkillWnd>(), nullptr);
+    EXPECT_NE(game_->windows.Find<LookWnd>(), nullptr);
+    EXPECT_NE(game_->windows.Find<LearnWnd>(), nullptr);
+    EXPECT_NE(game_->windows.Find<HairChangeWnd>(), nullptr);
 }

@@ -87,25 +87,18 @@ int LearnWnd::UsedRows() const {
     return used;
 }
 
-void LearnWnd::OpenForTeacher(const uint8_t* payload, size_t length) {
-    const RecordReader r(payload, length);
-    if (!r.Has(0, 4)) return;
+void LearnWnd::OpenForTeacher(int32_t teacherId, int16_t shownNumber, int16_t second) {
     Reset(0);
     openForTeacher = 1;
-    teacher = r.I32(0);
-    std::snprintf(number, sizeof number, "%d", r.I16(4));
-    secondNumber = r.I16(6);
+    teacher = teacherId;
+    std::snprintf(number, sizeof number, "%d", shownNumber);
+    secondNumber = second;
     top = 0;
     selected = -1;
     Show(true);
 }
 
-void LearnWnd::SetSkillText(const uint8_t* payload, size_t length) {
-    const RecordReader r(payload, length);
-    if (!r.Has(0, 8)) return;
-    const int32_t id = r.I32(0);
-    char name[200];
-    r.Text(8, name, sizeof name, 199);
+void LearnWnd::SetSkillText(int32_t id, int16_t level, int16_t maxLevel, const char* name) {
     Row* row = nullptr;
     for (Row& candidate : rows)
         if (candidate.id == id) row = &candidate;
@@ -117,26 +110,24 @@ void LearnWnd::SetSkillText(const uint8_t* payload, size_t length) {
         const int used = free + 1;
         scrollRange = used - 5 < 1 ? 1 : used - 5;
     }
-    row->level = r.I16(4);
-    row->maxLevel = r.I16(6);
+    row->level = level;
+    row->maxLevel = maxLevel;
     StoreName(row->name, sizeof row->name, name);
     dirty = 1;
 }
 
-void LearnWnd::SetSkillData(const uint8_t* record, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(record, capacity);
-    if (!r.Has(2, 4)) return;
+void LearnWnd::SetSkillData(const SkillRecord& skill) {
     if (openForTeacher == 0) {
         if (shown != 0) Show(false);
         return;
     }
-    const int32_t id = r.I32(2);
+    const int32_t id = skill.id;
     if (SkillWnd::IsPetSkill(id)) {
         TheSkillIconCache().IconOf(id);
         return;
     }
     if (id == -1) {
-        const int32_t gone = r.I32(6);
+        const int32_t gone = skill.mode;
         for (auto& row : entries) {
             for (int p = 0; p < kPlaces; ++p) {
                 if (row[p].id != gone) continue;
@@ -147,9 +138,8 @@ void LearnWnd::SetSkillData(const uint8_t* record, size_t capacity) {
         }
         return;
     }
-    const int32_t mode = r.I32(6), cooldown = r.I32(10), extra = r.I32(14);
-    char name[20];
-    r.Text(18, name, sizeof name);
+    const int32_t mode = skill.mode, cooldown = skill.cooldown, extra = skill.extra;
+    const char* name = skill.name;
     for (int row = 0; row < kRows && rows[row].id != 0; ++row) {
         if (rows[row].id != id / 100 * 100) continue;
         SkillEntry* found = nullptr;

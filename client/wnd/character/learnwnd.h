@@ -9,6 +9,8 @@
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 
+struct SkillRecord;
+
 // The skill families a teacher offers (message 115): levels and maxima, the skills of the
 // chosen family, its learning text with the cost of the next level, and the study button
 // that sends "learn <teacher>#  !! <family>".
@@ -29,12 +31,11 @@ public:
     LearnWnd();
     ~LearnWnd() override;
 
-    // Message 115 with zero at bytes 2-5: from byte 6 (teacher id, number, second number).
-    void OpenForTeacher(const uint8_t* payload, size_t length);
-    // Message 115 otherwise: from byte 2 (family id, level, maximum, name).
-    void SetSkillText(const uint8_t* payload, size_t length);
-    // Message 80, the whole record.
-    void SetSkillData(const uint8_t* record, size_t capacity);
+    // Message 115: a teacher opens the window, or a family's row (the name as sent).
+    void OpenForTeacher(int32_t teacherId, int16_t shownNumber, int16_t second);
+    void SetSkillText(int32_t id, int16_t level, int16_t maxLevel, const char* name);
+    // Message 80, while the window is open for a teacher.
+    void SetSkillData(const SkillRecord& skill);
     // The texts of messages 53 (family description), 54 (learning text) and 55 (a skill's).
     void SetFamilyDescription(int32_t id, const char* text);
     void SetLearnText(int32_t id, const char* text);

@@ -86,24 +86,6 @@ int LookWnd::Reset(int) {
 
 void LookWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
 
-void LookWnd::SetData(const uint8_t* payload, size_t length) {
-    const RecordReader r(payload, length);
-    if (!r.Has(0, 1)) return;
-    const uint8_t sub = r.U8(0);
-    const RecordReader fields = r.From(1);
-    if (sub == kPlayer) {
-        // The words may fill the record to its end without a terminator.
-        char text[1024];
-        fields.Text(0, text, sizeof text);
-        SetPlayer(text);
-    } else if (sub >= kFirstItem && sub <= kLastItem) {
-        SetItem(sub - kFirstItem, fields.Data(), fields.Length());
-    } else if (sub == kLook || sub == kFullLook) {
-        SetLook(fields.Data(), fields.Length(), sub == kFullLook);
-    }
-    dirty = 1;
-}
-
 void LookWnd::SetPlayer(const char* text) {
     struct Field {
         char* out;
@@ -121,58 +103,41 @@ void LookWnd::SetPlayer(const char* text) {
     for (Item& item : items) item = Item();
     for (int layer = 0; layer <= 8; ++layer) preview.tint[layer] = 0;
     Show(true);
+    dirty = 1;
 }
 
-void LookWnd::SetItem(int index, const uint8_t* data, size_t length) {
-    const RecordReader r(data, length);
-    // The numbers must be whole; the texts end where the record ends.
-    if (index < 0 || index >= kItems || !r.Has(0, 7)) return;
+void LookWnd::SetItem(int index, int32_t picture, int32_t count, uint8_t quality, const char* name,
+                      const char* description) {
+    if (index < 0 || index >= kItems) return;
     Item& item = items[index];
-    item.picture = r.I32(0);
-    item.count = r.I16(4);
-    item.quality = r.U8(6);
-    char name[21];
-    r.Text(7, name, sizeof name, 20);
+    item.picture = picture;
+    item.count = count;
+    item.quality = quality;
     StoreText(item.name, sizeof item.name, name, std::strlen(name));
-    char description[500];
-    r.Text(27, description, sizeof description);
     StoreText(item.description, sizeof item.description, description, std::strlen(description));
+    dirty = 1;
 }
 
-void LookWnd::SetLook(const uint8_t* data, size_t length, bool full) {
-    const RecordReader r(data, length);
-    const size_t numbers = full ? 28 : 8;
-    if (!r.Has(0, numbers)) return;
+void LookWnd::SetLook(const Figure& f) {
     PreviewFigure& p = preview;
-    p.model = r.I32(0);
-    size_t textAt = 8;
-    if (!full) {
-        SetTint(p, 1, r.U16(4));
-        p.actionBase = r.U8(6);
-        p.weaponLook = r.U8(7);
+    p.model = f.model;
+    if (!f.full) {
+        SetTint(p, 1, f.tint[1]);
     } else {
-        SetTint(p, 6, r.U16(4));
-        p.hair = r.I16(6);
-        SetTint(p, 5, r.U16(8));
-        p.figure.equipmentId = r.I16(10);
-        SetTint(p, 7, r.U16(12));
-        p.figure.equipment2Id = r.I16(14);
-        SetTint(p, 4, r.U16(16));
-        altSet3 = r.I16(18);
-        SetTint(p, 9, r.U16(20));
-        p.actionBase = r.U8(22);
-        p.weaponLook = r.U8(23);
-        SetTint(p, 1, r.U16(24));
-        SetTint(p, 3, r.U16(26));
-        textAt = 28;
+        for (int layer : {6, 5, 7, 4, 9, 1, 3}) SetTint(p, layer, f.tint[layer]);
+        p.hair = f.hair;
+        p.figure.equipmentId = f.equipmentId;
+        p.figure.equipment2Id = f.equipment2Id;
+        altSet3 = f.altSet3;
     }
-    char text[200];
-    r.Text(textAt, text, sizeof text);
-    StoreText(text4, sizeof text4, text, std::strlen(text));
+    p.actionBase = f.actionBase;
+    p.weaponLook = f.weaponLook;
+    StoreText(text4, sizeof text4, f.text, std::strlen(f.text));
     p.figure.effectLayer3 = 0;
     p.serverId = 0;
     p.kind = kPersonOwnHero;
     p.LoadAppearance();
+    dirty = 1;
 }
 
 uint32_t LookWnd::QualityColour(int quality) {

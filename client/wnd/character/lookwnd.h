@@ -18,8 +18,6 @@ public:
     static constexpr int kCellY[kItems] = {93, 132, 171, 209, 209, 209, 93, 132, 171};
     // The item index each cell shows.
     static constexpr int kCellItem[kItems] = {0, 3, 2, 6, 8, 7, 1, 4, 5};
-    // The sub-types of message 86.
-    enum SubType : uint8_t { kPlayer = 0, kFirstItem = 'e', kLastItem = 'm', kLook = 0xFF, kFullLook = 0xFE };
 
     struct Item {
         char name[32] = {};
@@ -29,11 +27,26 @@ public:
         int32_t count = 0;
     };
 
+    // The figure as message 86 gives it: the short form's tint is layer 1's; the full
+    // form tints layers 6, 5, 7, 4, 9, 1 and 3 and sets the parts too.
+    struct Figure {
+        bool full = false;
+        int32_t model = 0;
+        uint16_t tint[10] = {};  // RGB565 by layer
+        int16_t hair = 0, equipmentId = 0, equipment2Id = 0, altSet3 = 0;
+        uint8_t actionBase = 0, weaponLook = 0;
+        char text[200] = {};
+    };
+
     LookWnd();
     ~LookWnd() override;
 
-    // One message 86 from its sub-type byte on; length bounds every field read.
-    void SetData(const uint8_t* payload, size_t length);
+    // What message 86 says of the player looked at: the words (name and four texts), an
+    // item of the nine, the figure. The words show the window.
+    void SetPlayer(const char* text);
+    void SetItem(int index, int32_t picture, int32_t count, uint8_t quality, const char* name,
+                 const char* description);
+    void SetLook(const Figure& figure);
 
     bool IsVisible() override { return shown != 0; }
     void Show(bool on) override;
@@ -57,10 +70,6 @@ public:
     std::unique_ptr<ImageButton> turnLeft, turnRight;
 
 private:
-    void SetPlayer(const char* text);
-    void SetItem(int index, const uint8_t* fields, size_t length);
-    void SetLook(const uint8_t* fields, size_t length, bool full);
-
     TcbImage background_;
 };
 

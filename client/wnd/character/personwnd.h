@@ -38,8 +38,6 @@ public:
     // sheet exists).
     static void ResetAllocation();
     void UpdateHeroAllocButtons() { character_.UpdateHeroAllocButtons(); }
-    // A tribe record of message 149, from its tag byte.
-    void OnTribeMessage(const uint8_t* tag, size_t length) { tribe_.OnTribeMessage(tag, length); }
 
     PetsTab& Pets() { return pets_; }
     CharacterTab& Character() { return character_; }

@@ -78,36 +78,28 @@ int32_t PetsTab::Current(int k) const {
     return v[k];
 }
 
-void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (!r.Has(0, 3)) return;
-    if (r.U8(1) == 44) {
-        if (g_HeroData != nullptr) {
-            const RecordReader payload = r.From(2);
-            g_HeroData->UpdatePets(payload.Data(), payload.Length(), this);
-            if (payload.I8(0) == 1) {
-                const int j = book.FindOwn(payload.I32(1));
-                if (j >= 0) book.summoned = j;
-            }
-        }
-        if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
-        return;
-    }
-    if (r.U8(1) != 161) return;
+void PetsTab::PetSummoned(int32_t id) {
+    const int j = book.FindOwn(id);
+    if (j >= 0) book.summoned = j;
+}
 
-    PetQualityWnd* quality = nullptr;
-    int descriptionTarget = -1;
-    if (r.U8(2) == 21 && g_WinGame != nullptr) {
-        quality = &g_WinGame->windows.Get<PetQualityWnd>();
-        // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
-        descriptionTarget = selected >= 0 ? selected : book.summoned;
-        PetMarkets& m = GamePetMarkets();
-        if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10)
-            descriptionTarget = PetBook::kBuyBase + m.BuySelectedPet();
-    }
-    const PetBook::Result res = book.Apply(r.Data(), r.Length(), descriptionTarget);
+void PetsTab::RefreshCommandBar() {
+    if (g_WinGame != nullptr) g_WinGame->windows.Get<PetCmdWnd>().Refresh();
+}
+
+int PetsTab::DescriptionTarget() {
+    if (g_WinGame == nullptr) return -1;
+    g_WinGame->windows.Get<PetQualityWnd>();
+    // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
+    int target = selected >= 0 ? selected : book.summoned;
+    PetMarkets& m = GamePetMarkets();
+    if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10) target = PetBook::kBuyBase + m.BuySelectedPet();
+    return target;
+}
+
+void PetsTab::OnPetChange(const PetBook::Result& res) {
+    PetQualityWnd* quality = g_WinGame != nullptr ? g_WinGame->windows.Find<PetQualityWnd>() : nullptr;
     PetCmdWnd* bar = g_WinGame != nullptr ? g_WinGame->windows.Find<PetCmdWnd>() : nullptr;
-    if (quality == nullptr && g_WinGame != nullptr) quality = g_WinGame->windows.Find<PetQualityWnd>();
     using E = PetBook::Effect;
     switch (res.effect) {
     case E::kAdded:

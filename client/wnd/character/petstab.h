@@ -35,8 +35,15 @@ public:
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
 
-    // Messages 44 and 161, the whole record.
-    void OnPetMessage(const uint8_t* message, size_t capacity);
+    // Message 44: a pet was summoned (it becomes the book's summoned one), and the command
+    // bar (made on first use) follows the summoned pets.
+    void PetSummoned(int32_t id);
+    void RefreshCommandBar();
+    // The record a pet skill's description goes to (the pet quality window is made for
+    // it): the selected pet, the summoned one, or the shop's selected pet.
+    int DescriptionTarget();
+    // What a pet record did to the book, for the tab, the command bar and the windows.
+    void OnPetChange(const PetBook::Result& result);
 
     void Draw(WCanvas* canvas, int ox, int oy);
     // 1 when the tab used the press, release or move.

@@ -150,7 +150,8 @@ void SkillWnd::SetRowHeader(SkillRowTable& table, int row, int32_t id, int16_t l
     StoreName(table.names[row], sizeof table.names[row], name);
 }
 
-void SkillWnd::SetBasicSkill(const RecordReader& r, int32_t id) {
+void SkillWnd::SetBasicSkill(const SkillRecord& skill) {
+    const int32_t id = skill.id;
     const int icon = TheSkillIconCache().IconOf(id);
     SkillEntry* entry = nullptr;
     for (SkillEntry& e : basic.entries)
@@ -165,13 +166,11 @@ void SkillWnd::SetBasicSkill(const RecordReader& r, int32_t id) {
                 break;
             }
     if (entry == nullptr) return;
-    char name[20];
-    r.Text(18, name, sizeof name);
     entry->id = id;
     entry->icon = icon;
-    entry->targetMode = r.I32(6);
-    entry->cooldownSeconds = r.I32(10);
-    StoreName(entry->name, sizeof entry->name, name);
+    entry->targetMode = skill.mode;
+    entry->cooldownSeconds = skill.cooldown;
+    StoreName(entry->name, sizeof entry->name, skill.name);
 }
 
 void SkillWnd::RemoveSkill(int32_t id) {
@@ -260,24 +259,19 @@ bool SkillWnd::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t
     return false;
 }
 
-void SkillWnd::SetSkillData(const uint8_t* record, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(record, capacity);
-    if (!r.Has(2, 16)) return;
-    const int32_t id = r.I32(2);
+void SkillWnd::SetSkillData(const SkillRecord& skill) {
+    const int32_t id = skill.id;
     if (IsPetSkill(id)) {
-        SetBasicSkill(r, id);
+        SetBasicSkill(skill);
         return;
     }
     if (id == -1) {
-        RemoveSkill(r.I32(6));
+        RemoveSkill(skill.mode);
         return;
     }
     if (id <= 0) return;
-    const int32_t mode = r.I32(6);
-    const int32_t cooldown = r.I32(10);
-    const int32_t extra = r.I32(14);
-    char name[20];
-    r.Text(18, name, sizeof name);
+    const int32_t mode = skill.mode, cooldown = skill.cooldown, extra = skill.extra;
+    const char* name = skill.name;
     const int32_t family = id / 100 * 100;
     for (int row = 0; row < SkillRowTable::kRows; ++row) {
         if (profession.ids[row] == family && StoreInRow(profession, row, false, id, mode, cooldown, extra, name))
@@ -293,26 +287,22 @@ void SkillWnd::ClearSkills() {
     }
 }
 
-void SkillWnd::UpdateSkill(const uint8_t* record, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(record, capacity);
-    if (!r.Has(2, 12)) return;
-    const int32_t id = r.I32(2);
+void SkillWnd::UpdateSkill(const SkillFamilyRecord& family) {
+    const int32_t id = family.id;
     if (id == 0) {
         ClearSkills();
         return;
     }
     if (id == 65535) {
-        const int32_t family = r.I32(6);
-        SetHeroSkillFlag(family, false);
-        RemoveFamily(family);
-        RemoveLifeSkill(family);
+        SetHeroSkillFlag(family.level, false);
+        RemoveFamily(family.level);
+        RemoveLifeSkill(family.level);
         return;
     }
     SetHeroSkillFlag(id, true);
-    char name[200];
-    r.Text(14, name, sizeof name);
-    const int16_t level = static_cast<int16_t>(r.I32(6) & 0xFFFF);
-    const int32_t value = r.I32(10);
+    const char* name = family.name;
+    const int16_t level = static_cast<int16_t>(family.level & 0xFFFF);
+    const int32_t value = family.value;
     int row = profession.RowOf(id);
     if (row >= 0) {
         SetRowHeader(profession, row, id, level, value, name);
@@ -326,16 +316,13 @@ void SkillWnd::UpdateSkill(const uint8_t* record, size_t capacity) {
     profession.RecomputeScrollRange();
 }
 
-void SkillWnd::SetLifeSkill(const uint8_t* record, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(record, capacity);
-    if (!r.Has(2, 10)) return;
-    const int32_t id = r.I32(2);
+void SkillWnd::SetLifeSkill(const SkillFamilyRecord& skill) {
+    const int32_t id = skill.id;
     if (id == 0) return;
     SetHeroSkillFlag(id, true);
-    const int16_t level = r.I16(6);
-    const int32_t value = r.I32(8);
-    char name[200];
-    r.Text(12, name, sizeof name);
+    const int16_t level = static_cast<int16_t>(skill.level);
+    const int32_t value = skill.value;
+    const char* name = skill.name;
     int row = life.RowOf(id);
     if (row >= 0) {
         SetRowHeader(life, row, id, level, value, name);
@@ -400,10 +387,8 @@ void SkillWnd::RemoveLifeSkill(int32_t id) {
     CloseRowGap(life, row);
 }
 
-void SkillWnd::SetSkillEntry(const uint8_t* payload, size_t length) {
-    const RecordReader r(payload, length);
-    if (!r.Has(0, 11)) return;
-    const int32_t id = r.I32(0);
+void SkillWnd::SetSkillEntry(const SkillCostRecord& costs) {
+    const int32_t id = costs.id;
     const int row = profession.RowOfSkill(id);
     if (row < 0) return;
     SkillEntry* entry = nullptr;
@@ -420,25 +405,17 @@ void SkillWnd::SetSkillEntry(const uint8_t* payload, size_t length) {
             }
     if (entry == nullptr) return;
     entry->id = id;
-    entry->manaCost = r.I16(4);
-    entry->secondCost = r.I8(6);
-    entry->range = r.I8(7);
-    entry->localAction = r.I8(8);
-    entry->castTime = r.I8(9);
-    entry->approachValue = r.I8(10);
+    entry->manaCost = costs.manaCost;
+    entry->secondCost = costs.secondCost;
+    entry->range = costs.range;
+    entry->localAction = costs.localAction;
+    entry->castTime = costs.castTime;
+    entry->approachValue = costs.approachValue;
     entry->nextCastTime = 0;
-    std::memset(entry->reagent, 0, sizeof entry->reagent);
-    r.Text(11, entry->reagent, sizeof entry->reagent);
+    std::memcpy(entry->reagent, costs.reagent, sizeof entry->reagent);
 }
 
-bool SkillWnd::SetAssistantSkillList(const uint8_t* payload, size_t length) {
-    const RecordReader r(payload, length);
-    // Counts are signed on the wire: a negative one, or one the record cannot hold, spoils it.
-    const int n = r.I8(0);
-    if (!r.Has(0, 1) || n < 0 || !r.Has(1, static_cast<size_t>(n) * 4 + 1)) return false;
-    const size_t nameAt = 1 + static_cast<size_t>(n) * 4 + 1;
-    const int nameLength = r.I8(nameAt - 1);
-    if (nameLength < 0 || (nameLength > 0 && !r.Has(nameAt, static_cast<size_t>(nameLength)))) return false;
+bool SkillWnd::SetAssistantSkillList(const AssistantSkillRecord& list) {
     int category = -1;
     for (int c = 0; c < BasicSkillTable::kCategories; ++c)
         if (basic.names[c][0] == 0) {
@@ -446,17 +423,11 @@ bool SkillWnd::SetAssistantSkillList(const uint8_t* payload, size_t length) {
             break;
         }
     if (category < 0) return false;
-    int32_t* members = basic.members[category];
-    std::memset(members, 0, sizeof basic.members[category]);
-    for (int i = 0; i < n && i < BasicSkillTable::kMembers; ++i) members[i] = r.I32(1 + static_cast<size_t>(i) * 4);
-    char* name = basic.names[category];
-    std::memset(name, 0, sizeof basic.names[category]);
-    r.Bytes(nameAt, name, static_cast<size_t>(nameLength) < sizeof basic.names[category]
-                              ? static_cast<size_t>(nameLength) : sizeof basic.names[category] - 1);
-    r.Text(nameAt + static_cast<size_t>(nameLength), basic.descriptions[category],
-           sizeof basic.descriptions[category]);
+    std::memcpy(basic.members[category], list.members, sizeof basic.members[category]);
+    std::memcpy(basic.names[category], list.name, sizeof basic.names[category]);
+    std::memcpy(basic.descriptions[category], list.description, sizeof basic.descriptions[category]);
     if (category > basic.highest) basic.highest = category;
-    ToDisplayTextInPlace(name);
+    ToDisplayTextInPlace(basic.names[category]);
     ToDisplayTextInPlace(basic.descriptions[category]);
     return true;
 }

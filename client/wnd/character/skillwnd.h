@@ -65,6 +65,36 @@ struct BasicSkillTable {
     SkillEntry entries[kEntries];
 };
 
+// What the skill records say, read by the protocol.
+// Message 80: a skill of a family or a pet skill; id -1 takes away the skill in mode.
+struct SkillRecord {
+    int32_t id = 0;
+    int32_t mode = 0;       // the target mode
+    int32_t cooldown = 0;   // seconds
+    int32_t extra = 0;      // seconds of a cooldown that runs already
+    char name[20] = {};
+};
+// Messages 83 (a family) and 85 (a life skill): a table row's header.
+struct SkillFamilyRecord {
+    int32_t id = 0;
+    int32_t level = 0;
+    int32_t value = 0;
+    char name[200] = {};
+};
+// Message 100: a family skill's costs.
+struct SkillCostRecord {
+    int32_t id = 0;
+    int16_t manaCost = 0;
+    int8_t secondCost = 0, range = 0, localAction = 0, castTime = 0, approachValue = 0;
+    char reagent[20] = {};
+};
+// Message 165 sub-type 5: a category of the basic table (texts as sent).
+struct AssistantSkillRecord {
+    int32_t members[BasicSkillTable::kMembers] = {};  // the first ones of the list
+    char name[200] = {};
+    char description[200] = {};
+};
+
 // The own character's skills and the window that shows them: the three tables, their
 // cooldowns and the 40 shortcut slots. It answers the hint panel for its icon grid and the
 // pointer for the skills dragged out of it or out of the hotkey bar.
@@ -77,15 +107,15 @@ public:
     SkillWnd();
     ~SkillWnd() override;
 
-    // Server records, read bounded from the record's length byte (message 100 and 165-5 from
-    // the byte after their type or sub-type).
-    void SetSkillData(const uint8_t* record, size_t capacity);    // 80
-    void ClearSkills();                                           // 83 with id 0
-    void UpdateSkill(const uint8_t* record, size_t capacity);     // 83
-    void SetLifeSkill(const uint8_t* record, size_t capacity);    // 85
-    void SetSkillEntry(const uint8_t* payload, size_t length);    // 100
-    // 165 sub-type 5; false when the record does not hold what its counts claim.
-    bool SetAssistantSkillList(const uint8_t* payload, size_t length);
+    // What the server's records say.
+    void SetSkillData(const SkillRecord& skill);            // 80
+    void ClearSkills();                                     // 83 with id 0
+    // 83: id 0 empties the tables, 65535 takes away the family whose id is in level.
+    void UpdateSkill(const SkillFamilyRecord& family);
+    void SetLifeSkill(const SkillFamilyRecord& skill);      // 85 (id 0 changes nothing)
+    void SetSkillEntry(const SkillCostRecord& costs);       // 100
+    // 165 sub-type 5 into the first free category; false when none is free.
+    bool SetAssistantSkillList(const AssistantSkillRecord& list);
     void StartSkillCooldown(int32_t skillId);
 
     void SetLifeSkillEntry(int32_t id, const char* name, const char* text, int32_t level, int32_t value,
@@ -162,7 +192,7 @@ private:
     std::unique_ptr<ImageButton> close_;
 
     // Message 80 for the pet skills of the basic table.
-    void SetBasicSkill(const RecordReader& r, int32_t id);
+    void SetBasicSkill(const SkillRecord& skill);
     void RemoveSkill(int32_t id);
     // A key the hotkey bar maps (keys 41..60) binds the entry under the mouse; 1 when not
     // handled.

@@ -30,27 +30,7 @@ void RefuseClicked(void* object) { Self(object)->AcceptApplicant(false); }
 void MemberScrolled(void* object, int pos, int) { Self(object)->memberTop = pos; }
 void ApplicantScrolled(void* object, int pos, int) { Self(object)->applicantTop = pos; }
 
-// A fixed text field of the record: at most size bytes, cut at its terminator, the
-// record's end or (with cutAtSpace) the first space.
-void ReadField(const RecordReader& r, size_t offset, size_t size, char* out, size_t outSize, bool cutAtSpace) {
-    size_t n = 0;
-    while (n < size && n + 1 < outSize && r.Has(offset + n, 1)) {
-        const char c = static_cast<char>(r.U8(offset + n));
-        if (c == '\0' || (cutAtSpace && c == ' ')) break;
-        out[n++] = c;
-    }
-    out[n] = '\0';
-}
-
 bool StartsWith(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
-
-void ReadDetail(const RecordReader& r, TribeDetail& d) {
-    d.id = r.I32(1);
-    d.flag = r.U8(5);
-    d.first = r.I32(6);
-    d.second = r.I32(10);
-    ReadField(r, 14, 8, d.text, sizeof d.text, false);
-}
 
 // A new member orders before an existing row: higher rank, then online, then the smaller
 // sort value; on an equal sort value the new row goes first.
@@ -177,90 +157,58 @@ void TribeTab::UpdateTribeScrollRanges(int list) {
     bar.SetRange(rows > kRows ? rows - 5 : 0);
 }
 
-void TribeTab::OnTribeMessage(const uint8_t* record, size_t length) {
-    const RecordReader r(record, length);
-    if (!r.Has(0, 1)) return;
-    switch (r.U8(0)) {
-    case 'P': {
-        ReadField(r, 1, kNoticeBytes, notice, sizeof notice, false);
-        ToDisplayTextInPlace(notice);
-        noticeBox.SetText(notice);
-        noticeBox.caret = noticeBox.Length();
-        const int visible = noticeBox.rows > 0 ? noticeBox.rows : 9;
-        noticeScroll.SetPos(0);
-        noticeScroll.SetRange(noticeBox.lineCount - visible + 1);
-        break;
-    }
-    case 'Q': {
-        level = r.U8(1);
-        technology = r.U8(2);
-        military = r.U8(3);
-        strength = r.I32(4);
-        prosperity = r.I32(8);
-        security = r.I32(12);
-        resources = r.I32(16);
-        funds = r.I32(20);
-        contribution[0] = r.I32(24);
-        contribution[1] = r.I32(28);
-        ReadField(r, 32, 12, tribeName, sizeof tribeName, true);
-        ToDisplayTextInPlace(tribeName);
-        positionCode = r.U8(44);
-        CopyField(positionName, sizeof positionName, PositionName(positionCode));
-        ToDisplayTextInPlace(positionName);
-        // The server resends the rows after the status.
-        for (TribeMember& m : members) m = TribeMember();
-        for (TribeApplicant& a : applicants) a = TribeApplicant();
-        UpdateTribeScrollRanges(kMemberScroll);
-        UpdateTribeScrollRanges(kApplicantScroll);
-        break;
-    }
-    case '[': {
-        TribeMember m;
-        m.id = r.I32(1);
-        m.sortValue = r.I32(5);
-        m.online = r.U8(9);
-        m.value10 = r.I32(10);
-        m.contribution = r.I32(14);
-        m.value18 = r.U8(18);
-        ReadField(r, 19, 12, m.name, sizeof m.name, true);
-        ToDisplayTextInPlace(m.name);
-        ReadField(r, 31, 12, m.position, sizeof m.position, false);
-        ToDisplayTextInPlace(m.position);
-        m.rank = RankOf(m.position);
-        AddMember(m);
-        UpdateTribeScrollRanges(kMemberScroll);
-        break;
-    }
-    case '\\':
-        ReadDetail(r, memberDetail);
-        break;
-    case ']': {
-        TribeApplicant a;
-        a.id = r.I32(1);
-        a.level = r.I16(5);
-        ReadField(r, 7, 12, a.name, sizeof a.name, false);
-        ToDisplayTextInPlace(a.name);
-        AddApplicant(a);
-        UpdateTribeScrollRanges(kApplicantScroll);
-        break;
-    }
-    case '^':
-        ReadDetail(r, applicantDetail);
-        if (TraditionalDisplay()) ToBig5InPlace(applicantDetail.text);
-        break;
-    case '_':
-        RemoveMember(r.I32(1));
-        memberDetail = TribeDetail();
-        UpdateTribeScrollRanges(kMemberScroll);
-        break;
-    case '`':
-        RemoveApplicant(r.I32(1));
-        applicantDetail = TribeDetail();
-        UpdateTribeScrollRanges(kApplicantScroll);
-        break;
-    default:
-        break;
-    }
+void TribeTab::SetNotice(const char* text) {
+    CopyField(notice, sizeof notice, text);
+    noticeBox.SetText(notice);
+    noticeBox.caret = noticeBox.Length();
+    const int visible = noticeBox.rows > 0 ? noticeBox.rows : 9;
+    noticeScroll.SetPos(0);
+    noticeScroll.SetRange(noticeBox.lineCount - visible + 1);
+}
+
+void TribeTab::SetStanding(const TribeStanding& s) {
+    level = s.level;
+    technology = s.technology;
+    military = s.military;
+    strength = s.strength;
+    prosperity = s.prosperity;
+    security = s.security;
+    resources = s.resources;
+    funds = s.funds;
+    contribution[0] = s.contribution[0];
+    contribution[1] = s.contribution[1];
+    CopyField(tribeName, sizeof tribeName, s.tribeName);
+    positionCode = s.positionCode;
+    CopyField(positionName, sizeof positionName, PositionName(positionCode));
+    ToDisplayTextInPlace(positionName);
+    // The server resends the rows after the status.
+    for (TribeMember& m : members) m = TribeMember();
+    for (TribeApplicant& a : applicants) a = TribeApplicant();
+    UpdateTribeScrollRanges(kMemberScroll);
+    UpdateTribeScrollRanges(kApplicantScroll);
+}
+
+void TribeTab::ListMember(TribeMember m) {
+    m.rank = RankOf(m.position);
+    AddMember(m);
+    UpdateTribeScrollRanges(kMemberScroll);
+}
+
+void TribeTab::ListApplicant(const TribeApplicant& a) {
+    AddApplicant(a);
+    UpdateTribeScrollRanges(kApplicantScroll);
+}
+
+void TribeTab::MemberGone(int32_t id) {
+    RemoveMember(id);
+    memberDetail = TribeDetail();
+    UpdateTribeScrollRanges(kMemberScroll);
+}
+
+void TribeTab::ApplicantGone(int32_t id) {
+    RemoveApplicant(id);
+    applicantDetail = TribeDetail();
+    UpdateTribeScrollRanges(kApplicantScroll);
 }
 
 void TribeTab::AddMember(const TribeMember& m) {

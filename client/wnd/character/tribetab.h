@@ -38,6 +38,15 @@ struct TribeDetail {
     char text[9] = {};
 };
 
+// The tribe's values and the own standing in it.
+struct TribeStanding {
+    int32_t level = 0, technology = 0, military = 0;
+    int32_t strength = 0, prosperity = 0, security = 0, resources = 0, funds = 0;
+    int32_t contribution[2] = {};
+    char tribeName[40] = {};
+    int32_t positionCode = 0;
+};
+
 // The character sheet's tribe tab: the own standing, the tribe's values, the member list
 // (ordered by rank, online state and sort value), the applicants and the notice, and the
 // tribe commands with their menus and confirmations. The sheet owns it and passes the
@@ -56,8 +65,16 @@ public:
     TribeTab(const TribeTab&) = delete;
     TribeTab& operator=(const TribeTab&) = delete;
 
-    // One tribe record from its tag byte, length bytes readable.
-    void OnTribeMessage(const uint8_t* record, size_t length);
+    // What the tribe records say (texts display-converted). The standing comes before
+    // the rows, which it empties; a listed member's rank follows from its position.
+    void SetNotice(const char* text);
+    void SetStanding(const TribeStanding& standing);
+    void ListMember(TribeMember member);
+    void ListApplicant(const TribeApplicant& applicant);
+    void SetMemberDetail(const TribeDetail& detail) { memberDetail = detail; }
+    void SetApplicantDetail(const TribeDetail& detail) { applicantDetail = detail; }
+    void MemberGone(int32_t id);
+    void ApplicantGone(int32_t id);
     // Every list, value and detail empty; the tops and selections 0, the asked ids -1.
     void Reset();
     // The sheet was shown: the next right press asks the server again.

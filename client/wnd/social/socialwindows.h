@@ -9,6 +9,3 @@ bool IsBlacklisted(int32_t sender);
 // The system message window: a notice, and a chat line of a category.
 void AddSystemNotice(const char* text);
 void AddSystemMessage(int category, const char* text);
-// The team records (84; the whole record): marker lists and the party roster
-// (teammessage.cpp).
-void HandleTeamMessage(uint8_t* message, size_t capacity);

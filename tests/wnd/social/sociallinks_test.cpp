@@ -113,14 +113,3 @@ TEST_F(SocialWindowCalls, SendersOnTheFriendWindowsBlacklistAreRefused) {
     g_WinGame = nullptr;
     EXPECT_FALSE(IsBlacklisted(5));
 }
-
-TEST_F(SocialWindowCalls, ABareTeamRecordMakesTheTeamButtonWait) {
-    // The type alone (length byte 2): a team request waits for the player; a record with a
-    // sub-type changes nothing of it.
-    uint8_t member[16] = {15, 84, 5};
-    HandleTeamMessage(member, sizeof member);
-    EXPECT_EQ(PendingDialogFlag, 0);
-    uint8_t bare[4] = {2, 84, 0, 0};
-    HandleTeamMessage(bare, sizeof bare);
-    EXPECT_EQ(PendingDialogFlag, 1);
-}

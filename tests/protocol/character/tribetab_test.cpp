@@ -2,14 +2,14 @@
 // member ordering, the applicants, the sub-tab requests, the rank and action menus with
 // their confirmations, and a bounded random run of 149 through the dispatcher.
 #include "core/shellscreens.h"
-#include "sheetfixture.h"
+#include "wnd/character/sheetfixture.h"
 
 #include "game/gamewindowtable.h"
 #include "platform/winrand.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "ui/messagewnd.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/router.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
         Sheet().SelectTab(PersonWnd::kTribeTab);
         SentCommandLines().clear();
     }
-    void Feed(std::vector<uint8_t> record) { HandleCharacterRecord(record.data(), record.size()); }
+    void Feed(std::vector<uint8_t> record) { RouteServerMessage(record.data(), record.size()); }
     TribeTab& Tab() { return Sheet().Tribe(); }
     std::vector<int32_t> MemberIds() {
         std::vector<int32_t> ids;
@@ -327,11 +327,11 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     const size_t n = longForm.size() - 2;
     longForm[2] = static_cast<uint8_t>(n);
     longForm[3] = static_cast<uint8_t>(n >> 8);
-    HandleCharacterRecord(longForm.data(), longForm.size());
+    RouteServerMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 0);
     game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
     ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
-    HandleCharacterRecord(longForm.data(), longForm.size());
+    RouteServerMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 9);
 }
 
@@ -365,7 +365,7 @@ TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
             game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
             game_->windows.Ensure(WindowSlot::kOrgWnd);
         }
-        HandleCharacterRecord(record.data(), record.size());
+        RouteServerMessage(record.data(), record.size());
     }
     // The lists stay ordered, bounded and terminated.
     const TribeTab& t = Tab();

@@ -235,7 +235,7 @@ TEST_F(LookWndTest, RandomRecordsStayInsideTheFields) {
         std::vector<uint8_t> record = n + 3 <= 255 && round % 2 == 0 ? r.Short() : r.Long();
         // Cut the buffer anywhere: the length the record claims may run past it.
         record.resize(1 + rng() % record.size());
-        HandleCharacterRecord(record.data(), record.size());
+        RouteServerMessage(record.data(), record.size());
     }
     const LookWnd* w = Existing();
     ASSERT_NE(w, nullptr);

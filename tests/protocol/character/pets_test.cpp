@@ -25,7 +25,7 @@
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "wnd/character/catchpetwnd.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/router.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/character/petqualitywnd.h"
@@ -150,7 +150,7 @@ protected:
     }
     void Feed(const Bytes& record) {
         Bytes copy = record;
-        HandleCharacterRecord(copy.data(), copy.size());
+        RouteServerMessage(copy.data(), copy.size());
     }
     PersonWnd& Sheet() { return game_->windows.Get<PersonWnd>(); }
     PetsTab& Tab() { return Sheet().Pets(); }
@@ -722,7 +722,7 @@ TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
         // Ids from a small set, so that records meet known pets.
         buffer[3] = static_cast<uint8_t>(win::rand() % 4);
         buffer[4] = buffer[5] = buffer[6] = 0;
-        HandleCharacterRecord(buffer.data(), length < buffer.size() ? length + 1 : buffer.size());
+        RouteServerMessage(buffer.data(), length < buffer.size() ? length + 1 : buffer.size());
         if (round % 50 == 0) {
             Tab().SelectPet(win::rand() % 12 - 1);
             if (PetCmdWnd* bar = game_->windows.Find<PetCmdWnd>()) bar->Draw(nullptr);

@@ -1,12 +1,12 @@
 // Pictures of the character sheet's character and tribe tabs with sample data, for people
 // to look at (ZV_SCREENSHOT_DIR), and what must show in them.
-#include "sheetfixture.h"
+#include "wnd/character/sheetfixture.h"
 
 #include "core/appfonts.h"
 #include "net/recordreader.h"
 #include "engine/wcanvas.h"
 #include "support/shots.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/router.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int BrightPixels(const WCanvas& canvas, int x0, int y0, int x1, int y1) {
 }
 
 void Put(std::vector<uint8_t> record) {
-    HandleCharacterRecord(record.data(), record.size());
+    RouteServerMessage(record.data(), record.size());
 }
 
 std::vector<uint8_t> MemberRecord(int32_t id, int32_t sort, uint8_t online, const char* name, const char* position) {

@@ -1,6 +1,6 @@
 // What the tests of the equipment view, hair change, learning and skill windows share: a
 // record builder for short and long server records, and a game screen over the sample
-// game with the hero's data and own person.
+// game with the hero's data and own person that the records reach through the router.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
-#include "screenfixture.h"
+#include "wnd/character/screenfixture.h"
 #include "ui/inputfocus.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/router.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
 
@@ -89,9 +89,9 @@ protected:
         own_.hair = 3;
         own_.faceId = 2;
     }
-    // A whole record through the character windows' entry, as the dispatcher hands it.
-    void Feed(std::vector<uint8_t> record) { HandleCharacterRecord(record.data(), record.size()); }
-    void FeedSkill(std::vector<uint8_t> record) { HandleSkillRecord(record.data(), record.size()); }
+    // A whole record through the router, as the frame hands it.
+    void Feed(std::vector<uint8_t> record) { RouteServerMessage(record.data(), record.size()); }
+    void FeedSkill(std::vector<uint8_t> record) { Feed(std::move(record)); }
     std::vector<std::string> Sent() const { return SentCommandLines(); }
 
 };

@@ -22,7 +22,8 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
-#include "wnd/character/charactermessages.h"
+#include "protocol/charactermsg.h"
+#include "protocol/router.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
 
@@ -99,7 +100,7 @@ protected:
     }
     void Feed(const std::vector<uint8_t>& record) {
         std::vector<uint8_t> copy = record;
-        HandleSkillRecord(copy.data(), copy.size());
+        RouteServerMessage(copy.data(), copy.size());
     }
     SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
     // A family 5100 with the given skills in places 0.. (target mode 1, cooldown 2).
@@ -437,10 +438,44 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 
 TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
-    HandleSkillRecord(family.data(), family.size());
+    RouteServerMessage(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
-    HandleSkillRecord(skill.data(), skill.size());
+    RouteServerMessage(skill.data(), skill.size());
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
+}
+
+TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
+    FamilyOf({5101});
+    Feed(Entry100(5101, 30, 1, 2, "草"));
+    // Each record cut inside its numbers (the length byte says so; the bytes stay).
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        size_t keep;
+    } cases[] = {
+        {"a skill without its extra seconds", Skill80(5101, 9, 9, 0, "b"), 16},
+        {"a family removal without its family", Family83(65535, 5100, 0, ""), 8},
+        {"a family without its value", Family83(5100, 7, 0, "g"), 12},
+        {"a life skill without its value", Life85(7100, 2, 0, "h"), 9},
+        {"costs without the approach value", Entry100(5101, 99, 9, 9, "木"), 12},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.record[0] = static_cast<uint8_t>(c.keep);
+        Feed(c.record);
+        const SkillRowTable& t = Skills().profession;
+        EXPECT_EQ(t.ids[0], 5100);
+        EXPECT_EQ(t.levels[0], 3);
+        EXPECT_EQ(t.entries[0][0].id, 5101);
+        EXPECT_EQ(t.entries[0][0].targetMode, 1);
+        EXPECT_EQ(t.entries[0][0].manaCost, 30);
+        EXPECT_EQ(Skills().life.ids[0], 0);
+    }
+    // An assistant list whose name runs past the record, or with a negative count.
+    Feed(Record(165).U8(5).U8(1).I32(570010).U8(30).Text("太极", 4).Done());
+    Feed(Record(165).U8(5).U8(0xFF).U8(0).Done());
+    EXPECT_EQ(Skills().basic.names[0][0], 0);
+    EXPECT_EQ(Skills().basic.highest, 0);
 }
 
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
@@ -457,7 +492,7 @@ TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
             const int32_t family = 5100 + (win::rand() % 3) * 100 + win::rand() % 4;
             std::memcpy(&record[2], &family, 4);
         }
-        HandleSkillRecord(record.data(), record.size());
+        RouteServerMessage(record.data(), record.size());
     }
     // The window holds what the records made of it and nothing outside its arrays.
     SkillWnd& w = Skills();

@@ -7,6 +7,7 @@
 #include "core/appfonts.h"
 #include "core/clientconfig.h"
 #include "charfixture.h"
+#include "wnd/character/charactermessages.h"
 #include "engine/wfile.h"
 #include "game/gameview.h"
 #include "support/sentlines.h"

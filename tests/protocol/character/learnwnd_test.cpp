@@ -6,6 +6,7 @@
 
 #include "core/formulas.h"
 #include "charfixture.h"
+#include "wnd/character/charactermessages.h"
 #include "support/sentlines.h"
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/windowkit.h"

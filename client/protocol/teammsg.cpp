@@ -1,0 +1,104 @@
+#include "protocol/teammsg.h"
+
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "net/recordreader.h"
+#include "protocol/dispatch.h"
+#include "protocol/messagetable.h"
+#include "wnd/social/teammessage.h"
+
+namespace {
+
+using T = TeamMessage;
+
+// Offsets of the record: byte 0 the length, 1 the type, 2 the sub-type, then the player
+// number and the values.
+constexpr size_t kSub = 2, kId = 3, kValue = 7;
+
+// The bytes each sub-type's numbers reach; a name or text after them may be cut short.
+size_t NeededLength(T sub) {
+    switch (sub) {
+    case T::kMemberLeft: return kValue;
+    case T::kLeader: case T::kMemberJoined: return kValue + 5;
+    case T::kHitPoints: case T::kSecondGauge: return kValue + 4;
+    case T::kLevel: return kValue + 1;
+    case T::kPosition: return kValue + 6;
+    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: return kValue + 4;
+    case T::kPet: case T::kProfession: return kValue + 4;
+    case T::kPetGauge: return kValue + 12;
+    case T::kDissolved: return kSub + 1;
+    }
+    return kSub + 1;
+}
+
+TeamMember ReadMember(const RecordReader& r) {
+    TeamMember m;
+    m.id = r.I32(kId);
+    m.model = r.I32(kValue);
+    m.level = r.U8(kValue + 4);
+    r.Text(kValue + 5, m.name, sizeof m.name, 19);
+    ToDisplayTextInPlace(m.name);
+    return m;
+}
+
+// The marker lists live in the hero's data: the maps draw them.
+void ApplyMarker(HeroData& hero, T sub, const RecordReader& r) {
+    const int32_t id = r.I32(kId), x = r.I16(kValue), y = r.I16(kValue + 2);
+    switch (sub) {
+    case T::kMarkers12: HeroData::UpdateMarker(hero.markers12, 10, id, x, y, false); break;
+    case T::kSingleMarker:
+        hero.singleMarker = x == -1 || y == -1 ? PositionMarker{0, 0, 0} : PositionMarker{id, x, y};
+        break;
+    case T::kMarkers21: HeroData::UpdateMarker(hero.markers21, 100, id, x, y, true); break;
+    case T::kMarkers22: HeroData::UpdateMarker(hero.markers22, 100, id, x, y, true); break;
+    default: break;
+    }
+}
+
+TeamMessageResult ApplyToRoster(TeamRoster& roster, T sub, const RecordReader& r, int32_t ownId) {
+    const int32_t id = r.I32(kId);
+    switch (sub) {
+    case T::kMemberLeft: return RemoveTeamMember(roster, id, ownId);
+    case T::kLeader: return SetTeamLeader(roster, ReadMember(r), ownId);
+    case T::kMemberJoined: AddTeamMember(roster, ReadMember(r)); break;
+    case T::kHitPoints:
+    case T::kSecondGauge:
+        SetTeamGauge(roster, id, sub == T::kHitPoints ? TeamGauge::kHitPoints : TeamGauge::kSecond,
+                     r.U16(kValue), r.U16(kValue + 2));
+        break;
+    case T::kLevel: SetTeamLevel(roster, id, r.U8(kValue)); break;
+    case T::kPosition: SetTeamPosition(roster, id, r.U16(kValue), r.U16(kValue + 2), r.U16(kValue + 4)); break;
+    case T::kPet: {
+        char name[TeamRoster::kPetNameBytes] = {};
+        r.Text(kValue + 6, name, sizeof name);
+        SetTeamPet(roster, id, r.I32(kValue), name);
+        break;
+    }
+    case T::kPetGauge: SetTeamPetGauge(roster, id, r.I32(kValue), r.I32(kValue + 4), r.I32(kValue + 8)); break;
+    case T::kProfession: SetTeamProfession(roster, id, r.I32(kValue)); break;
+    case T::kDissolved: return DissolveTeam(roster);
+    // The markers went into the hero's data.
+    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void HandleTeamMessage(uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    // A record of the type alone: a team request waits for the player.
+    if (r.U8(0) == 2 && g_WinGame != nullptr) PendingDialogFlag = 1;
+    if (!r.Has(kSub, 1)) return;
+    const T sub = static_cast<T>(r.U8(kSub));
+    if (!RecordHolds(r, NeededLength(sub), "team")) return;
+    if (g_HeroData != nullptr) ApplyMarker(*g_HeroData, sub, r);
+    // The first list's markers concern the maps alone.
+    if (sub == T::kMarkers12 || g_WinGame == nullptr) return;
+    const TeamMessageResult result = ApplyToRoster(g_WinGame->roster, sub, r, g_WinGame->OwnPlayerNumber());
+    if (result.leaderFlag >= 0 && g_HeroData != nullptr) g_HeroData->partyFlag = static_cast<uint8_t>(result.leaderFlag);
+    if (result.openPanel) g_WinGame->SetTeamPanelVisible(true);
+    if (result.closePanel) g_WinGame->SetTeamPanelVisible(false);
+}

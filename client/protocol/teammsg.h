@@ -1,0 +1,7 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Message 84, the team records (the whole short record): the marker lists of the maps
+// into the hero's data and the party roster of the game screen.
+void HandleTeamMessage(uint8_t* message, size_t capacity);
