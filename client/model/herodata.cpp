@@ -117,38 +117,44 @@ int HeroData::FindPet(int32_t id) const {
     return -1;
 }
 
-void HeroData::UpdatePets(const uint8_t* data, size_t length, PetSheet* sheet) {
+int ListedPets::Find(int32_t id) const {
+    for (int k = 0; k < count; ++k)
+        if (ids[k] == id) return k;
+    return -1;
+}
+
+PetSheetChoice HeroData::UpdatePets(const uint8_t* data, size_t length, ListedPets listed) {
     RecordReader r(data, length);
-    if (!r.Has(0, 5)) return;
+    PetSheetChoice choice;
+    if (!r.Has(0, 5)) return choice;
     int8_t op = r.I8(0);
     int32_t id = r.I32(1);
     int i = FindPet(id);
-    int j = sheet ? sheet->FindPet(id) : -1;
+    int j = listed.Find(id);
 
-    auto showRemembered = [&] {
-        if (sheet && sheet->HasSelection()) shownPet = g_rememberedPetIndex;
+    // The sheet selects a listed row: the remembered entry is the one shown.
+    auto select = [&](int row) {
+        choice = {true, row};
+        g_rememberedPetIndex = petCount - 1;
+        shownPet = g_rememberedPetIndex;
     };
 
     switch (op) {
     case 0: {
-        if (i < 0) return;
+        if (i < 0) return choice;
         for (int k = i; k + 1 < kPets; ++k) pets[k] = pets[k + 1];
         Zero(pets[kPets - 1]);
         if (j >= 0) {
-            sheet->SelectPet(-1);
+            choice = {true, -1};
             shownPet = -1;
         }
         if (petCount > 0) --petCount;
         if (selectedPet >= petCount) selectedPet = petCount - 1;
-        if (selectedPet >= 0 && selectedPet < kPets && sheet) {
-            int k = sheet->FindPet(pets[selectedPet].id);
-            if (k >= 0) {
-                sheet->SelectPet(k);
-                g_rememberedPetIndex = petCount - 1;
-                showRemembered();
-            }
+        if (selectedPet >= 0 && selectedPet < kPets) {
+            int k = listed.Find(pets[selectedPet].id);
+            if (k >= 0) select(k);
         }
-        return;
+        return choice;
     }
     case 1: {
         SummonedPetEntry* e;
@@ -159,7 +165,7 @@ void HeroData::UpdatePets(const uint8_t* data, size_t length, PetSheet* sheet) {
             for (int k = 0; k < kPets && free < 0; ++k) {
                 if (pets[k].id == 0) free = k;
             }
-            if (free < 0) return;
+            if (free < 0) return choice;
             e = &pets[free];
             e->id = id;
         }
@@ -171,18 +177,16 @@ void HeroData::UpdatePets(const uint8_t* data, size_t length, PetSheet* sheet) {
             ++petCount;
             if (j >= 0) {
                 e->listed = 1;
-                sheet->SelectPet(j);
-                g_rememberedPetIndex = petCount - 1;
-                showRemembered();
+                select(j);
             }
         }
         if (selectedPet == -1) selectedPet = 0;
-        return;
+        return choice;
     }
     default:
         break;
     }
-    if (i < 0) return;
+    if (i < 0) return choice;
     SummonedPetEntry& e = pets[i];
     switch (op) {
     case 2:
@@ -210,6 +214,7 @@ void HeroData::UpdatePets(const uint8_t* data, size_t length, PetSheet* sheet) {
     default:
         break;
     }
+    return choice;
 }
 
 void HeroData::SetTitle(const char* key, const char* text) {

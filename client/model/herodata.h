@@ -33,13 +33,18 @@ struct PositionMarker {
     int32_t x, y;
 };
 
-// What pet updates need of the character sheet's list of own pets.
-class PetSheet {
-public:
-    virtual ~PetSheet() = default;
-    virtual int FindPet(int32_t id) = 0;     // index 0..9, -1 when not listed
-    virtual void SelectPet(int index) = 0;   // -1 clears the selection
-    virtual bool HasSelection() = 0;
+// The ids of the own pets in the character sheet's list, row by row: summoned pets that
+// are listed there take the sheet's selection with them.
+struct ListedPets {
+    const int32_t* ids = nullptr;
+    int count = 0;
+    int Find(int32_t id) const;  // the row, -1 when not listed
+};
+
+// The row the character sheet selects after a summoned pet's update (-1: none).
+struct PetSheetChoice {
+    bool change = false;
+    int row = -1;
 };
 
 // The own character as the server reports it. One instance lives from start-up to exit
@@ -61,7 +66,7 @@ public:
     // Index 0..3 of the summoned pet with that id; the scan stops at the first free entry.
     int FindPet(int32_t id) const;
     // Message 44's payload: operation byte, pet id (int32) and data from byte 5.
-    void UpdatePets(const uint8_t* record, size_t length, PetSheet* sheet);
+    PetSheetChoice UpdatePets(const uint8_t* record, size_t length, ListedPets listed = {});
     void SetTitle(const char* key, const char* text);
     void RemoveTitle(const char* key);
     void ClearQueue();

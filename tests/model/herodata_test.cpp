@@ -16,23 +16,11 @@ std::vector<uint8_t> PetRecord(int op, int32_t id, std::vector<uint8_t> data = {
     return r;
 }
 
-void Pet(HeroData& h, int op, int32_t id, std::vector<uint8_t> data = {}, PetSheet* sheet = nullptr) {
+PetSheetChoice Pet(HeroData& h, int op, int32_t id, std::vector<uint8_t> data = {},
+                   const std::vector<int32_t>& listed = {}) {
     std::vector<uint8_t> r = PetRecord(op, id, std::move(data));
-    h.UpdatePets(r.data(), r.size(), sheet);
+    return h.UpdatePets(r.data(), r.size(), {listed.data(), static_cast<int>(listed.size())});
 }
-
-struct FakeSheet : PetSheet {
-    int FindPet(int32_t id) override {
-        for (size_t i = 0; i < ids.size(); ++i) {
-            if (ids[i] == id) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    void SelectPet(int index) override { selected = index; }
-    bool HasSelection() override { return selected >= 0; }
-    std::vector<int32_t> ids;
-    int selected = -1;
-};
 
 }  // namespace
 
@@ -120,18 +108,31 @@ TEST(HeroDataTest, SummonedPets) {
 
 TEST(HeroDataTest, PetsListedInTheCharacterSheet) {
     HeroData h;
-    FakeSheet sheet;
-    sheet.ids = {7, 100};
-    Pet(h, 1, 100, {'a', 0}, &sheet);
+    const std::vector<int32_t> sheet = {7, 100, 300};
+    PetSheetChoice c = Pet(h, 1, 100, {'a', 0}, sheet);
     EXPECT_EQ(h.pets[0].listed, 1);
-    EXPECT_EQ(sheet.selected, 1);
+    EXPECT_TRUE(c.change);
+    EXPECT_EQ(c.row, 1);
     EXPECT_EQ(h.shownPet, 0);
+    // An update of a summoned pet moves no selection.
+    EXPECT_FALSE(Pet(h, 1, 100, {'b', 0}, sheet).change);
     // A listed pet keeps values 3 and 4.
-    Pet(h, 3, 100, {5}, &sheet);
+    Pet(h, 3, 100, {5}, sheet);
     EXPECT_EQ(h.pets[0].value3, 0);
-    Pet(h, 0, 100, {}, &sheet);
-    EXPECT_EQ(sheet.selected, -1);
+    // A pet not in the sheet's list leaves its selection alone.
+    EXPECT_FALSE(Pet(h, 1, 55, {'n', 0}, sheet).change);
+    EXPECT_EQ(h.pets[1].listed, 0);
+    c = Pet(h, 0, 100, {}, sheet);
+    EXPECT_TRUE(c.change);
+    EXPECT_EQ(c.row, -1);
     EXPECT_EQ(h.shownPet, -1);
+    // Removing a summoned pet moves the selection to the one still selected when it is listed.
+    Pet(h, 1, 300, {'c', 0}, sheet);
+    h.selectedPet = 1;
+    c = Pet(h, 0, 55, {}, sheet);
+    EXPECT_TRUE(c.change);
+    EXPECT_EQ(c.row, 2);
+    EXPECT_EQ(h.shownPet, 0);
 }
 
 TEST(HeroDataTest, Titles) {

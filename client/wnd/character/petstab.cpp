@@ -86,7 +86,11 @@ void PetsTab::OnPetMessage(const uint8_t* message, size_t capacity) {
     if (r.U8(1) == 44) {
         if (g_HeroData != nullptr) {
             const RecordReader payload = r.From(2);
-            g_HeroData->UpdatePets(payload.Data(), payload.Length(), this);
+            int32_t ids[PetBook::kOwn] = {};
+            const int listed = book.OwnCount() < PetBook::kOwn ? book.OwnCount() : PetBook::kOwn;
+            for (int k = 0; k < listed; ++k) ids[k] = book.At(k).id;
+            const PetSheetChoice choice = g_HeroData->UpdatePets(payload.Data(), payload.Length(), {ids, listed});
+            if (choice.change) SelectPet(choice.row);
             if (payload.I8(0) == 1) {
                 const int j = book.FindOwn(payload.I32(1));
                 if (j >= 0) book.summoned = j;

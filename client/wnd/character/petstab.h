@@ -13,7 +13,7 @@
 // message 161) and the character sheet's pets tab, which shows the own ones. The sheet
 // owns it and hands it the tab's drawing and input; points are screen points and
 // (ox, oy) the sheet's origin.
-class PetsTab : public PetSheet {
+class PetsTab {
 public:
     // The tab's buttons, window-relative.
     enum Button {
@@ -31,7 +31,7 @@ public:
 
     // The records are the game screen's (the HUD's pet bars read them too).
     explicit PetsTab(PetBook& records);
-    ~PetsTab() override;
+    ~PetsTab();
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
 
@@ -51,10 +51,8 @@ public:
     // The sheet hides: the countdown stamps take the current second.
     void OnHide();
 
-    // PetSheet (message 44).
-    int FindPet(int32_t id) override { return book.FindOwn(id); }
-    void SelectPet(int index) override;
-    bool HasSelection() override { return selected >= 0; }
+    // -1 clears the selection.
+    void SelectPet(int index);
 
     void ResetPetAllocation();
     // A button's action (the release over it); disabled buttons do nothing.
