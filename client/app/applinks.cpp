@@ -7,7 +7,6 @@
 #include "gamescreen/chatmenulinks.h"
 #include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
-#include "wnd/guide/guidelinks.h"
 #include "wnd/trade/petmarketlink.h"
 
 void AppShellLinks::UpdateTitle() {
@@ -50,7 +49,6 @@ void ConnectClientLibraries() {
     static GameChatMenuWindows chatMenus;
     ConnectNet(game);
     ConnectShell(shell);
-    ConnectGuide(SelectionDialogs());
     ConnectSkillSlots(skillSlots);
     ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);

@@ -23,7 +23,6 @@
 #include "ui/buttons.h"
 #include "ui/cursorstate.h"
 #include "ui/noticebox.h"
-#include "wnd/guide/guidelinks.h"
 
 LoginScreenSet g_LoginScreens;
 char LauncherValue[200] = {};
@@ -60,20 +59,6 @@ void Unregister(W*& window, ShellHolder<W>& holder, ShellScreenSlots::Start slot
     delete holder.shell;
     holder.shell = nullptr;
 }
-
-
-class SelectionDialogLink final : public CharacterSelectionLink {
-public:
-    bool SelectionShown() override { return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible(); }
-    void ConfirmDelete(const char* typed) override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ConfirmDelete(typed);
-    }
-    void ReconnectForDelete(int code) override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ReconnectForDelete(code);
-    }
-};
-
-SelectionDialogLink g_selectionDialogs;
 
 }  // namespace
 
@@ -248,8 +233,6 @@ StartScreens& LoginPhase() {
     static StartScreens screens;
     return screens;
 }
-
-CharacterSelectionLink& SelectionDialogs() { return g_selectionDialogs; }
 
 void InstallLoginScreens() {
     ResetSelectedServer();

@@ -10,7 +10,6 @@
 #include "support/netfakes.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
-#include "wnd/guide/guidelinks.h"
 
 // The game screen's real side (on g_WinGame) for the dispatcher's game link; the real login phase as the start screens; recording fakes for the persons,
 // the windows and the application object (FakeNet().game); the borrowed prompt and dialogue
@@ -26,5 +25,4 @@ inline void ConnectScreenLinks() {
     RecordingGame& fake = FakeNet().game;
     ConnectNet(game);
     ConnectShell(fake);
-    ConnectGuide(SelectionDialogs());
 }
