@@ -2,12 +2,10 @@
 
 #include "app/clientapp.h"
 #include "game/gamelinks.h"
-#include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "gamescreen/chatmenulinks.h"
 #include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
-#include "wnd/trade/petmarketlink.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -45,11 +43,9 @@ void ConnectClientLibraries() {
     static GameScreenLinks game;
     static AppShellLinks shell;
     static SkillWindowSlots skillSlots;
-    static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
     ConnectNet(game);
     ConnectShell(shell);
     ConnectSkillSlots(skillSlots);
-    ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
 }

@@ -153,7 +153,8 @@ void PetBook::ClearAll() {
     tradeCount = buyCount = 0;
 }
 
-PetBook::Result PetBook::Apply(const uint8_t* message, size_t capacity, int descriptionTarget) {
+PetBook::Result PetBook::Apply(const uint8_t* message, size_t capacity, int descriptionTarget,
+                               const PetMarketView& markets) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
     Result res;
     if (!r.Has(0, 3) || r.U8(1) != 161) return {Effect::kRefused};
@@ -177,8 +178,8 @@ PetBook::Result PetBook::Apply(const uint8_t* message, size_t capacity, int desc
         if (summoned >= 0 && summoned < ownCount_) records_[summoned].value22 = r.I32(7);
         return {Effect::kAutoCast, summoned, 0, r.U8(11)};
     }
-    case 23: return OtherPet(r.Data(), r.Length(), id);
-    case 24: case 25: return OtherDetails(sub, r.Data(), r.Length(), id);
+    case 23: return OtherPet(r.Data(), r.Length(), id, markets);
+    case 24: case 25: return OtherDetails(sub, r.Data(), r.Length(), id, markets);
     case 27: {
         if (id != 0 || summoned < 0 || summoned >= ownCount_) return res;
         PetSkillBlock* b = records_[summoned].FindSkill(r.I32(7));
@@ -346,7 +347,14 @@ PetBook::Result PetBook::AddSkill(PetRecord& p, int index, const uint8_t* m, siz
     return {Effect::kSkillsChanged, index};
 }
 
-PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
+int PetMarketView::FindTradePet(int32_t id) const {
+    const int count = tradeCount < 10 ? tradeCount : 10;
+    for (int k = 0; k < count; ++k)
+        if (tradeIds[k] == id) return k;
+    return -1;
+}
+
+PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id, const PetMarketView& markets) {
     const RecordReader r(m, n);
     auto fill = [&](PetRecord& p) {
         p.id = id;
@@ -357,17 +365,16 @@ PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
         p.marked = r.U8(107);
         ReadName(r, 108, p.name, true);
     };
-    PetMarkets& markets = GamePetMarkets();
-    if (markets.TradeShown()) {
-        tradeCount = markets.TradePetCount();
+    if (markets.tradeShown) {
+        tradeCount = markets.tradeCount;
         const int k = markets.FindTradePet(id);
         if (k < 0 || k >= 10) return {};
         fill(records_[kTradeBase + k]);
         return {Effect::kOtherPet, kTradeBase + k};
     }
-    if (markets.BuyShown()) {
-        buyCount = markets.BuyPetCount();
-        const int k = markets.BuySelectedPet();
+    if (markets.buyShown) {
+        buyCount = markets.buyCount;
+        const int k = markets.buySelected;
         if (k < 0 || k >= 10) return {};
         records_[kBuyBase + k].Clear();
         fill(records_[kBuyBase + k]);
@@ -376,15 +383,14 @@ PetBook::Result PetBook::OtherPet(const uint8_t* m, size_t n, int32_t id) {
     return {};
 }
 
-PetBook::Result PetBook::OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id) {
+PetBook::Result PetBook::OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id, const PetMarketView& markets) {
     const RecordReader r(m, n);
     int target = -1;
-    PetMarkets& markets = GamePetMarkets();
-    if (markets.TradeShown()) {
+    if (markets.tradeShown) {
         const int k = markets.FindTradePet(id);
         if (k >= 0 && k < 10) target = kTradeBase + k;
-    } else if (markets.BuyShown()) {
-        if (sub == 24 && (markets.BuyPetCount() <= 0 || markets.BuySelectedPet() < 0)) return {};
+    } else if (markets.buyShown) {
+        if (sub == 24 && (markets.buyCount <= 0 || markets.buySelected < 0)) return {};
         const int count = buyCount < 10 ? buyCount : 10;
         for (int k = 0; k < count; ++k)
             if (records_[kBuyBase + k].id == id) target = kBuyBase + k;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/tcimage.h"
-#include "game/petmarkets.h"
 
 // One skill of a pet.
 struct PetSkillBlock {
@@ -68,6 +67,19 @@ bool PetCooldownFace(const PetSkillBlock& block, uint32_t now, int* seconds, int
 // The icon of a pet skill: "menu/pic/petperform/%5d.tcb" with the id, else "menu/pic/01.tcb".
 std::unique_ptr<TcbImage> LoadPetSkillIcon(int32_t skillId, const char* pattern = "menu/pic/petperform/%5d.tcb");
 
+// The trade window's and the shop's pet lists as the records of other players' pets need
+// them: the pets tab fills it from the windows shown.
+struct PetMarketView {
+    bool tradeShown = false;
+    int tradeCount = 0;         // the partner's pets
+    int32_t tradeIds[10] = {};  // their ids by row
+    bool buyShown = false;
+    int buyCount = 0;
+    int buySelected = -1;       // the shop's selected pet row, -1 none
+    // The partner's row of a pet, -1 when not offered.
+    int FindTradePet(int32_t id) const;
+};
+
 // The 30 records: own pets 0..9 kept sorted by key, the trade partner's 10..19 and the
 // buy window's 20..29, written by message 161.
 class PetBook {
@@ -108,8 +120,9 @@ public:
     PetBook();
 
     // Message 161, the whole record (byte 2 the sub-type). descriptionTarget is the record
-    // that a skill description (sub-type 21) goes to, -1 for none.
-    Result Apply(const uint8_t* message, size_t capacity, int descriptionTarget);
+    // that a skill description (sub-type 21) goes to, -1 for none; the markets place other
+    // players' pets.
+    Result Apply(const uint8_t* message, size_t capacity, int descriptionTarget, const PetMarketView& markets);
 
     int FindOwn(int32_t id) const;
     PetRecord& At(int i) { return records_[i]; }
@@ -127,8 +140,8 @@ private:
     Result AddOrUpdate(const uint8_t* m, size_t n, int32_t id);
     Result AddSkill(PetRecord& pet, int index, const uint8_t* m, size_t n);
     Result Remove(int index);
-    Result OtherPet(const uint8_t* m, size_t n, int32_t id);
-    Result OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id);
+    Result OtherPet(const uint8_t* m, size_t n, int32_t id, const PetMarketView& markets);
+    Result OtherDetails(int sub, const uint8_t* m, size_t n, int32_t id, const PetMarketView& markets);
 
     PetRecord records_[kRecords];
     int32_t ownCount_ = 0;

@@ -76,7 +76,7 @@ void KeepPet(PetBook& book, int32_t id, std::array<int32_t, 4> gauges) {
         m[1] = 161;
         m[2] = 1;
         std::memcpy(&m[3], &id, sizeof id);
-        book.Apply(m.data(), m.size(), -1);
+        book.Apply(m.data(), m.size(), -1, PetMarketView{});
     }
     const int i = book.FindOwn(id);
     ASSERT_GE(i, 0);
