@@ -57,6 +57,9 @@ W* Shown() {
     return w != nullptr && w->IsVisible() ? w : nullptr;
 }
 
+static_assert(ExchangeWnd::kPets == sizeof PetMarketView::tradeIds / sizeof PetMarketView::tradeIds[0]);
+static_assert(ShopWnd::kPets == PetBook::kRecords - PetBook::kBuyBase);
+
 // The partner's and the shop's pets as the trade and shop windows shown list them.
 PetMarketView Markets() {
     PetMarketView v;
