@@ -1,13 +1,10 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
-#include "game/petmarkets.h"
 #include "game/skillslots.h"
 #include "gamescreen/chatmenulinks.h"
 #include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
-#include "wnd/guide/guidelinks.h"
-#include "wnd/trade/petmarketlink.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -44,11 +41,8 @@ void AppShellLinks::PlaceGameView() {
 void ConnectClientLibraries() {
     static AppShellLinks shell;
     static SkillWindowSlots skillSlots;
-    static TradePetMarkets petMarkets;
     static GameChatMenuWindows chatMenus;
     ConnectShell(shell);
-    ConnectGuide(SelectionDialogs());
     ConnectSkillSlots(skillSlots);
-    ConnectPetMarkets(petMarkets);
     ConnectChatMenuLinks(chatMenus);
 }

@@ -183,23 +183,29 @@ PetBook::Result PetBook::RemoveSkill(int index, int32_t skillId) {
     return {Effect::kSkillsChanged, index};
 }
 
-PetBook::Result PetBook::KeepOther(const PetRecord& read) {
+int PetMarketView::FindTradePet(int32_t id) const {
+    const int count = tradeCount < 10 ? tradeCount : 10;
+    for (int k = 0; k < count; ++k)
+        if (tradeIds[k] == id) return k;
+    return -1;
+}
+
+PetBook::Result PetBook::KeepOther(const PetRecord& read, const PetMarketView& markets) {
     auto fill = [&](PetRecord& p) {
         p.id = read.id;
         CopyListed(p, read);
         p.sortKey = 0;
     };
-    PetMarkets& markets = GamePetMarkets();
-    if (markets.TradeShown()) {
-        tradeCount = markets.TradePetCount();
+    if (markets.tradeShown) {
+        tradeCount = markets.tradeCount;
         const int k = markets.FindTradePet(read.id);
         if (k < 0 || k >= 10) return {};
         fill(records_[kTradeBase + k]);
         return {Effect::kOtherPet, kTradeBase + k};
     }
-    if (markets.BuyShown()) {
-        buyCount = markets.BuyPetCount();
-        const int k = markets.BuySelectedPet();
+    if (markets.buyShown) {
+        buyCount = markets.buyCount;
+        const int k = markets.buySelected;
         if (k < 0 || k >= 10) return {};
         records_[kBuyBase + k].Clear();
         fill(records_[kBuyBase + k]);
@@ -208,14 +214,13 @@ PetBook::Result PetBook::KeepOther(const PetRecord& read) {
     return {};
 }
 
-int PetBook::OtherTarget(int32_t id, bool needsSelection) const {
+int PetBook::OtherTarget(int32_t id, bool needsSelection, const PetMarketView& markets) const {
     int target = -1;
-    PetMarkets& markets = GamePetMarkets();
-    if (markets.TradeShown()) {
+    if (markets.tradeShown) {
         const int k = markets.FindTradePet(id);
         if (k >= 0 && k < 10) target = kTradeBase + k;
-    } else if (markets.BuyShown()) {
-        if (needsSelection && (markets.BuyPetCount() <= 0 || markets.BuySelectedPet() < 0)) return -1;
+    } else if (markets.buyShown) {
+        if (needsSelection && (markets.buyCount <= 0 || markets.buySelected < 0)) return -1;
         const int count = buyCount < 10 ? buyCount : 10;
         for (int k = 0; k < count; ++k)
             if (records_[kBuyBase + k].id == id) target = kBuyBase + k;
@@ -223,16 +228,16 @@ int PetBook::OtherTarget(int32_t id, bool needsSelection) const {
     return target;
 }
 
-PetBook::Result PetBook::OtherAptitudes(int32_t id, const PetAptitudes& aptitudes) {
-    const int target = OtherTarget(id, true);
+PetBook::Result PetBook::OtherAptitudes(int32_t id, const PetAptitudes& aptitudes, const PetMarketView& markets) {
+    const int target = OtherTarget(id, true, markets);
     if (target < 0) return {};
     records_[target].id = id;
     records_[target].aptitudes = aptitudes;
     return {Effect::kOtherAptitudes, target};
 }
 
-PetBook::Result PetBook::OtherSkills(int32_t id, const int32_t (&skillIds)[PetRecord::kSkills]) {
-    const int target = OtherTarget(id, false);
+PetBook::Result PetBook::OtherSkills(int32_t id, const int32_t (&skillIds)[PetRecord::kSkills], const PetMarketView& markets) {
+    const int target = OtherTarget(id, false, markets);
     if (target < 0) return {};
     PetRecord& p = records_[target];
     p.id = id;

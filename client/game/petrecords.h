@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/tcimage.h"
-#include "game/petmarkets.h"
 
 // One skill of a pet.
 struct PetSkillBlock {
@@ -71,6 +70,19 @@ int32_t PetCounterGain(int32_t now, int32_t before);
 // The icon of a pet skill: "menu/pic/petperform/%5d.tcb" with the id, else "menu/pic/01.tcb".
 std::unique_ptr<TcbImage> LoadPetSkillIcon(int32_t skillId, const char* pattern = "menu/pic/petperform/%5d.tcb");
 
+// The trade window's and the shop's pet lists as the records of other players' pets need
+// them: the pets tab fills it from the windows shown.
+struct PetMarketView {
+    bool tradeShown = false;
+    int tradeCount = 0;         // the partner's pets
+    int32_t tradeIds[10] = {};  // their ids by row
+    bool buyShown = false;
+    int buyCount = 0;
+    int buySelected = -1;       // the shop's selected pet row, -1 none
+    // The partner's row of a pet, -1 when not offered.
+    int FindTradePet(int32_t id) const;
+};
+
 // The 30 records: own pets 0..9 kept sorted by key, the trade partner's 10..19 and the
 // buy window's 20..29, as message 161 tells them (the protocol reads the records).
 class PetBook {
@@ -121,10 +133,10 @@ public:
     Result RemoveSkill(int index, int32_t skillId);
     // The trade partner's pet of that id, or the shop's selected one, from read's listed
     // values; nothing while neither window shows it.
-    Result KeepOther(const PetRecord& read);
+    Result KeepOther(const PetRecord& read, const PetMarketView& markets);
     // The aptitudes and the skill ids of a trade partner's or shop pet.
-    Result OtherAptitudes(int32_t id, const PetAptitudes& aptitudes);
-    Result OtherSkills(int32_t id, const int32_t (&skillIds)[PetRecord::kSkills]);
+    Result OtherAptitudes(int32_t id, const PetAptitudes& aptitudes, const PetMarketView& markets);
+    Result OtherSkills(int32_t id, const int32_t (&skillIds)[PetRecord::kSkills], const PetMarketView& markets);
 
     int FindOwn(int32_t id) const;
     PetRecord& At(int i) { return records_[i]; }
@@ -139,7 +151,7 @@ public:
     int32_t tradeCount = 0, buyCount = 0;
 
 private:
-    int OtherTarget(int32_t id, bool needsSelection) const;
+    int OtherTarget(int32_t id, bool needsSelection, const PetMarketView& markets) const;
 
     PetRecord records_[kRecords];
     int32_t ownCount_ = 0;

@@ -117,31 +117,47 @@ int HeroData::FindPet(int32_t id) const {
     return -1;
 }
 
-void HeroData::PetGone(int32_t id, PetSheet* sheet) {
+int ListedPets::Find(int32_t id) const {
+    for (int k = 0; k < count; ++k)
+        if (ids[k] == id) return k;
+    return -1;
+}
+
+namespace {
+
+// The sheet selects a listed row: the remembered entry is the one shown.
+void SelectListed(HeroData& hero, PetSheetChoice& choice, int row) {
+    choice = {true, row};
+    g_rememberedPetIndex = hero.petCount - 1;
+    hero.shownPet = g_rememberedPetIndex;
+}
+
+}  // namespace
+
+PetSheetChoice HeroData::PetGone(int32_t id, ListedPets listed) {
+    PetSheetChoice choice;
     const int i = FindPet(id);
-    if (i < 0) return;
-    const int j = sheet ? sheet->FindPet(id) : -1;
+    if (i < 0) return choice;
+    const int j = listed.Find(id);
     for (int k = i; k + 1 < kPets; ++k) pets[k] = pets[k + 1];
     Zero(pets[kPets - 1]);
     if (j >= 0) {
-        sheet->SelectPet(-1);
+        choice = {true, -1};
         shownPet = -1;
     }
     if (petCount > 0) --petCount;
     if (selectedPet >= petCount) selectedPet = petCount - 1;
-    if (selectedPet >= 0 && selectedPet < kPets && sheet) {
-        int k = sheet->FindPet(pets[selectedPet].id);
-        if (k >= 0) {
-            sheet->SelectPet(k);
-            g_rememberedPetIndex = petCount - 1;
-            if (sheet->HasSelection()) shownPet = g_rememberedPetIndex;
-        }
+    if (selectedPet >= 0 && selectedPet < kPets) {
+        const int k = listed.Find(pets[selectedPet].id);
+        if (k >= 0) SelectListed(*this, choice, k);
     }
+    return choice;
 }
 
-void HeroData::PetSummoned(int32_t id, const char* name, PetSheet* sheet) {
+PetSheetChoice HeroData::PetSummoned(int32_t id, const char* name, ListedPets listed) {
+    PetSheetChoice choice;
     const int i = FindPet(id);
-    const int j = sheet ? sheet->FindPet(id) : -1;
+    const int j = listed.Find(id);
     SummonedPetEntry* e;
     if (i >= 0) {
         e = &pets[i];
@@ -150,7 +166,7 @@ void HeroData::PetSummoned(int32_t id, const char* name, PetSheet* sheet) {
         for (int k = 0; k < kPets && free < 0; ++k) {
             if (pets[k].id == 0) free = k;
         }
-        if (free < 0) return;
+        if (free < 0) return choice;
         e = &pets[free];
         e->id = id;
     }
@@ -161,12 +177,11 @@ void HeroData::PetSummoned(int32_t id, const char* name, PetSheet* sheet) {
         ++petCount;
         if (j >= 0) {
             e->listed = 1;
-            sheet->SelectPet(j);
-            g_rememberedPetIndex = petCount - 1;
-            if (sheet->HasSelection()) shownPet = g_rememberedPetIndex;
+            SelectListed(*this, choice, j);
         }
     }
     if (selectedPet == -1) selectedPet = 0;
+    return choice;
 }
 
 SummonedPetEntry* HeroData::SummonedPet(int32_t id) {

@@ -33,13 +33,18 @@ struct PositionMarker {
     int32_t x, y;
 };
 
-// What pet updates need of the character sheet's list of own pets.
-class PetSheet {
-public:
-    virtual ~PetSheet() = default;
-    virtual int FindPet(int32_t id) = 0;     // index 0..9, -1 when not listed
-    virtual void SelectPet(int index) = 0;   // -1 clears the selection
-    virtual bool HasSelection() = 0;
+// The ids of the own pets in the character sheet's list, row by row: summoned pets that
+// are listed there take the sheet's selection with them.
+struct ListedPets {
+    const int32_t* ids = nullptr;
+    int count = 0;
+    int Find(int32_t id) const;  // the row, -1 when not listed
+};
+
+// The row the character sheet selects after a summoned pet's update (-1: none).
+struct PetSheetChoice {
+    bool change = false;
+    int row = -1;
 };
 
 // The own character as the server reports it. One instance lives from start-up to exit
@@ -63,8 +68,8 @@ public:
     // Message 44's payload: operation byte, pet id (int32) and data from byte 5.
     // What message 44 says of the summoned pets (the protocol reads it): a pet went, or
     // came or was renamed (the name display-converted); the sheet's selection follows.
-    void PetGone(int32_t id, PetSheet* sheet);
-    void PetSummoned(int32_t id, const char* name, PetSheet* sheet);
+    PetSheetChoice PetGone(int32_t id, ListedPets listed = {});
+    PetSheetChoice PetSummoned(int32_t id, const char* name, ListedPets listed = {});
     // The entry of a summoned pet, for its values; null when the pet is not summoned.
     SummonedPetEntry* SummonedPet(int32_t id);
     void SetTitle(const char* key, const char* text);

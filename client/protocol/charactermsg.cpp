@@ -217,23 +217,21 @@ void OnAssistantSkills(const RecordReader& record) {
 namespace {
 
 // Message 44 from its byte 2 on (the change, the pet's id, its values) on the hero's data.
-void ApplySummonedPet(HeroData& hero, const RecordReader& r, PetSheet* sheet) {
+PetSheetChoice ApplySummonedPet(HeroData& hero, const RecordReader& r, ListedPets listed) {
     using S = SummonedPetMessage;
     const S change = static_cast<S>(r.U8(0));
     const int32_t id = r.I32(1);
     if (change == S::kGone) {
-        hero.PetGone(id, sheet);
-        return;
+        return hero.PetGone(id, listed);
     }
     if (change == S::kSummoned) {
         char name[sizeof SummonedPetEntry::name];
         r.Text(5, name, sizeof name);
         ToDisplayTextInPlace(name);
-        hero.PetSummoned(id, name, sheet);
-        return;
+        return hero.PetSummoned(id, name, listed);
     }
     SummonedPetEntry* e = hero.SummonedPet(id);
-    if (e == nullptr) return;
+    if (e == nullptr) return {};
     switch (change) {
     case S::kValues:
         for (int k = 0; k < 6; ++k) e->values[k] = r.U16(5 + 2 * static_cast<size_t>(k));
@@ -254,6 +252,7 @@ void ApplySummonedPet(HeroData& hero, const RecordReader& r, PetSheet* sheet) {
     case S::kValue8: e->value8 = r.I32(5); break;
     case S::kGone: case S::kSummoned: break;
     }
+    return {};
 }
 
 }  // namespace
@@ -264,7 +263,12 @@ void OnPetList(const RecordReader& r) {
     const RecordReader change = r.From(2);
     if (!RecordHolds(change, 5, "summoned pet")) return;
     if (g_HeroData != nullptr) {
-        ApplySummonedPet(*g_HeroData, change, &sheet->Pets());
+        PetsTab& pets = sheet->Pets();
+        int32_t ids[PetBook::kOwn] = {};
+        const int listed = pets.book.OwnCount() < PetBook::kOwn ? pets.book.OwnCount() : PetBook::kOwn;
+        for (int k = 0; k < listed; ++k) ids[k] = pets.book.At(k).id;
+        const PetSheetChoice choice = ApplySummonedPet(*g_HeroData, change, {ids, listed});
+        if (choice.change) pets.SelectPet(choice.row);
         if (static_cast<SummonedPetMessage>(change.U8(0)) == SummonedPetMessage::kSummoned)
             sheet->Pets().PetSummoned(change.I32(1));
     }
@@ -276,7 +280,7 @@ void OnPetSheet(const RecordReader& r) {
     if (sheet == nullptr || !r.Has(0, 3)) return;
     PetsTab& pets = sheet->Pets();
     const int target = static_cast<PetMessage>(r.U8(2)) == PetMessage::kSkillText ? pets.DescriptionTarget() : -1;
-    pets.OnPetChange(ApplyPetRecord(pets.book, r, target));
+    pets.OnPetChange(ApplyPetRecord(pets.book, r, target, PetsTab::Markets()));
 }
 
 void OnLearnText(const RecordReader& r) {

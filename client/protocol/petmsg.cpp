@@ -187,7 +187,8 @@ PetBook::Result ApplyToOwn(PetBook& book, P sub, const RecordReader& r, int i) {
 
 }  // namespace
 
-PetBook::Result ApplyPetRecord(PetBook& book, const RecordReader& r, int descriptionTarget) {
+PetBook::Result ApplyPetRecord(PetBook& book, const RecordReader& r, int descriptionTarget,
+                               const PetMarketView& markets) {
     if (!r.Has(0, 3)) return {Effect::kRefused};
     const P sub = static_cast<P>(r.U8(2));
     const size_t need = NeededLength(sub);
@@ -215,13 +216,13 @@ PetBook::Result ApplyPetRecord(PetBook& book, const RecordReader& r, int descrip
     case P::kOtherPet: {
         PetRecord read;
         ReadListed(r, read, false);
-        return book.KeepOther(read);
+        return book.KeepOther(read, markets);
     }
-    case P::kOtherAptitudes: return book.OtherAptitudes(id, ReadAptitudes(r));
+    case P::kOtherAptitudes: return book.OtherAptitudes(id, ReadAptitudes(r), markets);
     case P::kOtherSkills: {
         int32_t skills[PetRecord::kSkills];
         for (int k = 0; k < PetRecord::kSkills; ++k) skills[k] = r.I32(7 + 4 * static_cast<size_t>(k));
-        return book.OtherSkills(id, skills);
+        return book.OtherSkills(id, skills, markets);
     }
     case P::kSkillCooldown: {
         // The summoned pet's skill, marked 255: a positive value is the whole cooldown,

@@ -22,7 +22,6 @@
 #include "ui/buttons.h"
 #include "ui/cursorstate.h"
 #include "ui/noticebox.h"
-#include "wnd/guide/guidelinks.h"
 
 LoginScreenSet g_LoginScreens;
 char LauncherValue[200] = {};
@@ -59,20 +58,6 @@ void Unregister(W*& window, ShellHolder<W>& holder, ShellScreenSlots::Start slot
     delete holder.shell;
     holder.shell = nullptr;
 }
-
-
-class SelectionDialogLink final : public CharacterSelectionLink {
-public:
-    bool SelectionShown() override { return g_LoginScreens.selPerson && g_LoginScreens.selPerson->IsVisible(); }
-    void ConfirmDelete(const char* typed) override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ConfirmDelete(typed);
-    }
-    void ReconnectForDelete(int code) override {
-        if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->ReconnectForDelete(code);
-    }
-};
-
-SelectionDialogLink g_selectionDialogs;
 
 }  // namespace
 
@@ -247,8 +232,6 @@ StartScreens& LoginPhase() {
     static StartScreens screens;
     return screens;
 }
-
-CharacterSelectionLink& SelectionDialogs() { return g_selectionDialogs; }
 
 void InstallLoginScreens() {
     ResetSelectedServer();

@@ -11,7 +11,6 @@ class StaffWnd;
 class AgreementWnd;
 class Cursor;
 class AppFonts;
-class CharacterSelectionLink;
 
 // The start screens of the login phase, one of each at a time. Each registers itself with
 // the application's shell screens while it exists.
@@ -27,9 +26,6 @@ extern LoginScreenSet g_LoginScreens;
 
 // The start screens, for the dispatcher and the session's end.
 StartScreens& LoginPhase();
-// The character selection as the borrowed prompt and dialogue windows see it (the
-// application connects it).
-CharacterSelectionLink& SelectionDialogs();
 // Resets the chosen server; call before the entry point makes the first screens.
 void InstallLoginScreens();
 // Makes the screen when it does not exist (and registers it with the shell).

@@ -267,6 +267,29 @@ GameWindowBase* SelPersonWnd::ShownDialog() const {
     return nullptr;
 }
 
+GameWindowBase* SelPersonWnd::BorrowDialog() {
+    AnswerWnd* a = FindAnswer();
+    TalkWnd* t = FindTalk();
+    if (a != nullptr && a->IsVisible()) a->borrowed = true;
+    if (t != nullptr && t->IsVisible()) t->borrowed = true;
+    return ShownDialog();
+}
+
+void SelPersonWnd::TakeDialogAnswer() {
+    if (AnswerWnd* a = FindAnswer(); a != nullptr && a->answered) {
+        a->answered = false;
+        char typed[AnswerWnd::kTextBytes + 1];
+        std::snprintf(typed, sizeof typed, "%s", a->edit.GetText());
+        ConfirmDelete(typed);
+    }
+    if (TalkWnd* t = FindTalk(); t != nullptr && t->borrowedCommand[0] != '\0') {
+        // The confirmation's commands follow the ESC that opens the command line.
+        const bool remove = std::strncmp(t->borrowedCommand + 1, "DELETE", 6) == 0;
+        t->borrowedCommand[0] = '\0';
+        if (remove) ReconnectForDelete(1);
+    }
+}
+
 SelPersonWnd::DeleteStage SelPersonWnd::DeletePrompt() const {
     GameWindowBase* d = ShownDialog();
     if (d == nullptr) return kNoPrompt;
@@ -387,10 +410,11 @@ ImageButton* SelPersonWnd::ButtonAt(PackedPoint point) {
 
 int SelPersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     int px = PackedX(point), py = PackedY(point);
-    if (GameWindowBase* dialog = ShownDialog()) {
+    if (GameWindowBase* dialog = BorrowDialog()) {
         // A press beside the prompt or the dialogue closes it, as Escape does.
         if (dialog->HitTest(px, py)) dialog->OnLButtonDown(keyState, point);
         else CancelDelete();
+        TakeDialogAnswer();
         return 1;
     }
     if (busy) return 1;
@@ -412,8 +436,9 @@ int SelPersonWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int SelPersonWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (GameWindowBase* dialog = ShownDialog()) {
+    if (GameWindowBase* dialog = BorrowDialog()) {
         dialog->OnLButtonUp(keyState, point);
+        TakeDialogAnswer();
         return 1;
     }
     if (ImageButton* b = ButtonAt(point)) b->OnMouseUp(keyState, point);
@@ -421,7 +446,7 @@ int SelPersonWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 }
 
 int SelPersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (GameWindowBase* dialog = ShownDialog()) {
+    if (GameWindowBase* dialog = BorrowDialog()) {
         dialog->OnMouseMove(keyState, point);
         return 1;
     }
@@ -434,16 +459,22 @@ int SelPersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 }
 
 int SelPersonWnd::OnKey(uint32_t key, uint32_t keyData) {
-    if (GameWindowBase* dialog = ShownDialog()) {
+    if (GameWindowBase* dialog = BorrowDialog()) {
         if (key == 27) CancelDelete();
         else dialog->OnKey(key, keyData);
+        TakeDialogAnswer();
     }
     return 1;
 }
 
-int SelPersonWnd::OnChar(uint32_t ch, uint32_t) {
-    // The prompt's box takes the typed text (Enter confirms it there).
-    if (ShownDialog() != nullptr) return 0;
+int SelPersonWnd::OnChar(uint32_t ch, uint32_t keyData) {
+    // The prompt's box takes the typed text here, so that the Enter that confirms it is
+    // answered at once.
+    if (BorrowDialog() != nullptr) {
+        RouteCharToInputFocus(ch, keyData);
+        TakeDialogAnswer();
+        return -1;
+    }
     if (busy || PromptCursorBusy()) return 1;
     if (selected < 0) return 1;
     if (!SlotFilled(selected) || slots[selected].blocked != 0) return 0;

@@ -85,6 +85,11 @@ private:
     ImageButton* ButtonAt(PackedPoint point);
     // The prompt or the dialogue when one is shown (it takes this screen's input).
     GameWindowBase* ShownDialog() const;
+    // The same, marked as borrowed before it gets this screen's input: its answers stay
+    // for the screen instead of going to the server.
+    GameWindowBase* BorrowDialog();
+    // After the borrowed prompt or dialogue had its input: the answer either marked.
+    void TakeDialogAnswer();
     TcbImage back;
     TcaAnimation selMark, charMark;
 };

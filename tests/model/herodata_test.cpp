@@ -9,18 +9,7 @@
 
 namespace {
 
-struct FakeSheet : PetSheet {
-    int FindPet(int32_t id) override {
-        for (size_t i = 0; i < ids.size(); ++i) {
-            if (ids[i] == id) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    void SelectPet(int index) override { selected = index; }
-    bool HasSelection() override { return selected >= 0; }
-    std::vector<int32_t> ids;
-    int selected = -1;
-};
+ListedPets Listed(const std::vector<int32_t>& ids) { return {ids.data(), static_cast<int>(ids.size())}; }
 
 }  // namespace
 
@@ -64,7 +53,7 @@ TEST(HeroDataTest, SummonedPets) {
     HeroData h;
     h.mapNumber = 12;
     const char* names[] = {"p1", "p2", "p3", "p4", "p5"};
-    for (int id = 1; id <= 5; ++id) h.PetSummoned(id * 100, names[id - 1], nullptr);
+    for (int id = 1; id <= 5; ++id) h.PetSummoned(id * 100, names[id - 1]);
     EXPECT_EQ(h.petCount, 4);  // a fifth pet changes nothing
     EXPECT_EQ(h.FindPet(500), -1);
     EXPECT_EQ(h.SummonedPet(500), nullptr);
@@ -74,37 +63,49 @@ TEST(HeroDataTest, SummonedPets) {
     EXPECT_EQ(h.SummonedPet(300), &h.pets[2]);
 
     // Renaming keeps the count.
-    h.PetSummoned(200, "new", nullptr);
+    h.PetSummoned(200, "new");
     EXPECT_EQ(h.petCount, 4);
     EXPECT_STREQ(h.pets[1].name, "new");
 
     // Removing moves the later entries down.
     h.selectedPet = 3;
-    h.PetGone(200, nullptr);
+    h.PetGone(200);
     EXPECT_EQ(h.petCount, 3);
     EXPECT_EQ(h.pets[1].id, 300);
     EXPECT_EQ(h.pets[3].id, 0);
     EXPECT_EQ(h.selectedPet, 2);
-    h.PetGone(100, nullptr);
-    h.PetGone(300, nullptr);
-    h.PetGone(400, nullptr);
+    h.PetGone(100);
+    h.PetGone(300);
+    h.PetGone(400);
     EXPECT_EQ(h.petCount, 0);
     EXPECT_EQ(h.selectedPet, -1);
-    h.PetGone(400, nullptr);  // removing an unknown pet changes nothing
+    h.PetGone(400);  // removing an unknown pet changes nothing
     EXPECT_EQ(h.petCount, 0);
 }
 
 TEST(HeroDataTest, PetsListedInTheCharacterSheet) {
     HeroData h;
-    FakeSheet sheet;
-    sheet.ids = {7, 100};
-    h.PetSummoned(100, "a", &sheet);
+    const std::vector<int32_t> sheet = {7, 100, 300};
+    PetSheetChoice c = h.PetSummoned(100, "a", Listed(sheet));
     EXPECT_EQ(h.pets[0].listed, 1);
-    EXPECT_EQ(sheet.selected, 1);
+    EXPECT_TRUE(c.change);
+    EXPECT_EQ(c.row, 1);
     EXPECT_EQ(h.shownPet, 0);
-    h.PetGone(100, &sheet);
-    EXPECT_EQ(sheet.selected, -1);
+    // A renamed summoned pet moves no selection; a pet not in the sheet's list leaves it alone.
+    EXPECT_FALSE(h.PetSummoned(100, "b", Listed(sheet)).change);
+    EXPECT_FALSE(h.PetSummoned(55, "n", Listed(sheet)).change);
+    EXPECT_EQ(h.pets[1].listed, 0);
+    c = h.PetGone(100, Listed(sheet));
+    EXPECT_TRUE(c.change);
+    EXPECT_EQ(c.row, -1);
     EXPECT_EQ(h.shownPet, -1);
+    // Removing a summoned pet moves the selection to the one still selected when it is listed.
+    h.PetSummoned(300, "c", Listed(sheet));
+    h.selectedPet = 1;
+    c = h.PetGone(55, Listed(sheet));
+    EXPECT_TRUE(c.change);
+    EXPECT_EQ(c.row, 2);
+    EXPECT_EQ(h.shownPet, 0);
 }
 
 TEST(HeroDataTest, Titles) {

@@ -8,7 +8,6 @@
 #include "support/netfakes.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
-#include "wnd/guide/guidelinks.h"
 
 // The real login phase as the start screens, the recording application object
 // (FakeNet().shell), and the borrowed prompt and dialogue windows answering the real
@@ -16,5 +15,4 @@
 // Call in SetUp: the fakes' listeners connect their own set before every test.
 inline void ConnectScreenLinks() {
     ConnectShell(FakeNet().shell);
-    ConnectGuide(SelectionDialogs());
 }

@@ -20,6 +20,10 @@
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/character/petqualitywnd.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
+#include "wnd/trade/stallwnd.h"
 
 namespace {
 
@@ -39,6 +43,43 @@ void Box(WCanvas* canvas, int x, int y, int w, int h, uint16_t colour, int alpha
 }
 
 uint32_t RangeColour(int32_t max, int32_t base) { return max > base ? kGreen : max < base ? kRed : kWhite; }
+
+template <class W>
+W* Existing() {
+    return g_WinGame != nullptr ? g_WinGame->windows.Find<W>() : nullptr;
+}
+
+template <class W>
+W* Shown() {
+    W* w = Existing<W>();
+    return w != nullptr && w->IsVisible() ? w : nullptr;
+}
+
+static_assert(ExchangeWnd::kPets == sizeof PetMarketView::tradeIds / sizeof PetMarketView::tradeIds[0]);
+static_assert(ShopWnd::kPets == PetBook::kRecords - PetBook::kBuyBase);
+
+// The partner's and the shop's pets as the trade and shop windows shown list them.
+PetMarketView ShownMarkets() {
+    PetMarketView v;
+    if (ExchangeWnd* trade = Shown<ExchangeWnd>()) {
+        v.tradeShown = true;
+        v.tradeCount = trade->partnerPetCount;
+        for (int k = 0; k < ExchangeWnd::kPets; ++k) v.tradeIds[k] = trade->partnerPets[k].petId;
+    }
+    if (ShopWnd* shop = Shown<ShopWnd>()) {
+        v.buyShown = true;
+        v.buyCount = shop->petCount;
+        v.buySelected = shop->selectedPet;
+    }
+    return v;
+}
+
+// The trade window's own list follows the own pets; a removed pet also leaves the stall's.
+void OwnPetChanged(ExchangeWnd::PetAction action, int index, const char* name) {
+    if (ExchangeWnd* trade = Existing<ExchangeWnd>()) trade->SelectPet(action, index, name);
+    if (action == ExchangeWnd::kPetRemoved)
+        if (StallWnd* stall = Existing<StallWnd>()) stall->RemovePetRow(index);
+}
 
 }  // namespace
 
@@ -92,10 +133,12 @@ int PetsTab::DescriptionTarget() {
     g_WinGame->windows.Get<PetQualityWnd>();
     // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
     int target = selected >= 0 ? selected : book.summoned;
-    PetMarkets& m = GamePetMarkets();
-    if (m.BuyShown() && m.BuySelectedPet() >= 0 && m.BuySelectedPet() < 10) target = PetBook::kBuyBase + m.BuySelectedPet();
+    const PetMarketView m = ShownMarkets();
+    if (m.buyShown && m.buySelected >= 0 && m.buySelected < 10) target = PetBook::kBuyBase + m.buySelected;
     return target;
 }
+
+PetMarketView PetsTab::Markets() { return ShownMarkets(); }
 
 void PetsTab::OnPetChange(const PetBook::Result& res) {
     PetQualityWnd* quality = g_WinGame != nullptr ? g_WinGame->windows.Find<PetQualityWnd>() : nullptr;
@@ -104,18 +147,23 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
     switch (res.effect) {
     case E::kAdded:
         if (selected >= res.index && selected >= 0) ++selected;
-        GamePetMarkets().OwnPetChanged(1, res.index, book.At(res.index).name);
+        OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;
     case E::kUpdated:
-        GamePetMarkets().OwnPetChanged(1, res.index, book.At(res.index).name);
+        OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;
-    case E::kOtherPet:
+    case E::kOtherPet: {
+        const PetRecord& pet = book.At(res.index);
         if (res.index < PetBook::kBuyBase) {
-            GamePetMarkets().MarkTradePet(book.At(res.index).id, book.At(res.index).marked != 0);
-        } else {
-            GamePetMarkets().SetBuyRowPet(res.index - PetBook::kBuyBase, book.At(res.index).id);
+            // The partner's pets with this id are drawn yellow while marked.
+            if (ExchangeWnd* trade = Existing<ExchangeWnd>())
+                for (int k = 0; k < trade->partnerPetCount && k < ExchangeWnd::kPets; ++k)
+                    if (trade->partnerPets[k].petId == pet.id) trade->MarkPartnerPet(k, pet.marked != 0);
+        } else if (ShopWnd* shop = Existing<ShopWnd>()) {
+            shop->pets[res.index - PetBook::kBuyBase].petId = pet.id;
         }
         break;
+    }
     case E::kOutChanged:
         if (book.At(res.index).out != 0) book.summoned = res.index;
         else if (book.summoned == res.index) book.summoned = -1;
@@ -133,7 +181,7 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
         break;
     case E::kRenamed:
         if (selected == res.index) nameBox.SetText(book.At(selected).name);
-        GamePetMarkets().OwnPetChanged(9, res.index, book.At(res.index).name);
+        OwnPetChanged(ExchangeWnd::kPetRenamed, res.index, book.At(res.index).name);
         break;
     case E::kRemoved: {
         for (int k = res.index; k + 1 < PetBook::kOwn; ++k) stamps[k] = stamps[k + 1];
@@ -143,7 +191,7 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
         else if (keep > res.index) --keep;
         if (firstRow > book.ScrollRange()) firstRow = book.ScrollRange();
         SelectPet(keep);
-        GamePetMarkets().OwnPetChanged(10, res.index, "");
+        OwnPetChanged(ExchangeWnd::kPetRemoved, res.index, "");
         break;
     }
     case E::kSkillsChanged:
@@ -178,7 +226,8 @@ void PetsTab::SelectPet(int index) {
     nameBox.SetText(book.At(index).name);
     FillAptitudeWindow(false);
     ResetPetAllocation();
-    GamePetMarkets().ClearBuySelection();
+    // An own pet chosen: the shop's pet is no longer the one described.
+    if (ShopWnd* shop = Existing<ShopWnd>()) shop->selectedPet = -1;
 }
 
 void PetsTab::FillAptitudeWindow(bool show) {
@@ -224,7 +273,7 @@ void PetsTab::Press(Button b) {
         SendPetRecall(p.id);
         break;
     case kTame:
-        GamePetMarkets().OpenFeeding(p.name);
+        if (g_WinGame != nullptr) g_WinGame->windows.Get<ItemWnd>().ShowOtherPlayer(p.name);
         break;
     case kRelease:
         if (g_WinGame != nullptr) {

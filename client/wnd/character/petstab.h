@@ -13,7 +13,7 @@
 // message 161) and the character sheet's pets tab, which shows the own ones. The sheet
 // owns it and hands it the tab's drawing and input; points are screen points and
 // (ox, oy) the sheet's origin.
-class PetsTab : public PetSheet {
+class PetsTab {
 public:
     // The tab's buttons, window-relative.
     enum Button {
@@ -31,7 +31,7 @@ public:
 
     // The records are the game screen's (the HUD's pet bars read them too).
     explicit PetsTab(PetBook& records);
-    ~PetsTab() override;
+    ~PetsTab();
     PetsTab(const PetsTab&) = delete;
     PetsTab& operator=(const PetsTab&) = delete;
 
@@ -42,6 +42,8 @@ public:
     // The record a pet skill's description goes to (the pet quality window is made for
     // it): the selected pet, the summoned one, or the shop's selected pet.
     int DescriptionTarget();
+    // The trade partner's and the shop's pets as their shown windows list them.
+    static PetMarketView Markets();
     // What a pet record did to the book, for the tab, the command bar and the windows.
     void OnPetChange(const PetBook::Result& result);
 
@@ -58,10 +60,8 @@ public:
     // The sheet hides: the countdown stamps take the current second.
     void OnHide();
 
-    // PetSheet (message 44).
-    int FindPet(int32_t id) override { return book.FindOwn(id); }
-    void SelectPet(int index) override;
-    bool HasSelection() override { return selected >= 0; }
+    // -1 clears the selection.
+    void SelectPet(int index);
 
     void ResetPetAllocation();
     // A button's action (the release over it); disabled buttons do nothing.

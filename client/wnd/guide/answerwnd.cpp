@@ -13,7 +13,6 @@
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
-#include "wnd/guide/guidelinks.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -173,9 +172,8 @@ void AnswerWnd::Open(const uint8_t* record, size_t length) {
 void AnswerWnd::OnOk() {
     const char* typed = edit.GetText();
     if (typed[0] == '\0') return;
-    CharacterSelectionLink& selection = GuideSelection();
-    if (selection.SelectionShown()) {
-        selection.ConfirmDelete(typed);
+    if (borrowed) {
+        answered = true;
         return;
     }
     char line[kSendBytes + 1];
@@ -205,6 +203,7 @@ void AnswerWnd::Show(bool on) {
     }
     listMode = 0;
     answerFn = nullptr;
+    borrowed = false;
 }
 
 ImageButton* AnswerWnd::ButtonAt(int px, int py) {

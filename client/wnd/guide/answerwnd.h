@@ -30,8 +30,8 @@ public:
     // window. Numeric modes take digits only up to their largest value; the text modes
     // stop at their length limit (0 or less: the box's width).
     void Open(const uint8_t* record, size_t length);
-    // OK and Enter in the box. An empty box does nothing; while the character selection is
-    // shown the typed text goes to it, else the line is sent.
+    // OK and Enter in the box. An empty box does nothing; a borrowed window marks the
+    // answer for its borrower, else the line is sent.
     void OnOk();
 
     void Show(bool on) override;
@@ -65,6 +65,11 @@ public:
     ListCtrl lines;
     uint8_t listMode = 0;
     AnswerFn answerFn = nullptr;   // cleared whenever the window hides
+    // Set by the character selection while it passes its input to the window (cleared
+    // whenever the window hides): OK sends nothing and sets `answered`, the typed text
+    // staying in the box for the selection to take.
+    bool borrowed = false;
+    bool answered = false;
 
 private:
     ImageButton* ButtonAt(int px, int py);

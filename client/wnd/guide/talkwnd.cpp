@@ -9,7 +9,6 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
-#include "wnd/guide/guidelinks.h"
 
 namespace {
 
@@ -196,10 +195,8 @@ int TalkWnd::OptionAt(int px, int py) const {
 void TalkWnd::OnOptionClicked() {
     PlaySoundEffect(kSoundButton);
     const char* command = Command(chosen);
-    CharacterSelectionLink& selection = GuideSelection();
-    if (selection.SelectionShown()) {
-        // The delete confirmation: its commands follow the ESC that opens the command line.
-        if (command[0] != '\0' && std::strncmp(command + 1, "DELETE", 6) == 0) selection.ReconnectForDelete(1);
+    if (borrowed) {
+        std::snprintf(borrowedCommand, sizeof borrowedCommand, "%s", command);
         SetDialogue("");
         Show(false);
         return;
@@ -228,7 +225,10 @@ void TalkWnd::OnCloseButton() {
 
 void TalkWnd::Show(bool on) {
     ApplyShow(on, 0);
-    if (!on) return;
+    if (!on) {
+        borrowed = false;
+        return;
+    }
     for (auto& option : options) option->state = kButtonNormal;
     PlaySoundEffect(kSoundWindowOpen);
 }

@@ -58,6 +58,11 @@ public:
     int OptionAt(int px, int py) const;
     // A dialogue that stays open after an option sent its command.
     int32_t pinned = 0;
+    // Set by the character selection while it passes its input to the window (cleared
+    // whenever the window hides): an option closes the dialogue and its command is kept in
+    // `borrowedCommand` for the selection instead of being sent.
+    bool borrowed = false;
+    char borrowedCommand[kCommandBytes + 1] = {};
     int32_t chosen = 0;
     uint8_t overflow = 0;
 

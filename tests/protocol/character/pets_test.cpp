@@ -31,6 +31,10 @@
 #include "wnd/character/petqualitywnd.h"
 #include "game/petrecords.h"
 #include "wnd/character/petstab.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
+#include "wnd/trade/stallwnd.h"
 
 namespace {
 
@@ -96,35 +100,6 @@ Bytes Cut(Bytes b, size_t length) {
     return b;
 }
 
-// The trade window and the buy window as tests set them.
-struct FakeMarkets final : PetMarkets {
-    void SetBuyRowPet(int index, int32_t id) override { buyRows.push_back({index, id}); }
-    void ClearBuySelection() override { buySelected = -1; }
-    void OwnPetChanged(int action, int index, const char* name) override {
-        changes.push_back(std::to_string(action) + " " + std::to_string(index) + " " + name);
-    }
-    void MarkTradePet(int32_t id, bool marked) override { marks.push_back({id, marked ? 1 : 0}); }
-    void OpenFeeding(const char* petName) override { feeding = petName; }
-    std::string feeding;
-    std::vector<std::pair<int, int32_t>> buyRows;
-    std::vector<std::pair<int32_t, int>> marks;
-    std::vector<std::string> changes;
-
-    bool TradeShown() override { return tradeShown; }
-    int TradePetCount() override { return static_cast<int>(tradeIds.size()); }
-    int FindTradePet(int32_t id) override {
-        for (size_t i = 0; i < tradeIds.size(); ++i)
-            if (tradeIds[i] == id) return static_cast<int>(i);
-        return -1;
-    }
-    bool BuyShown() override { return buyShown; }
-    int BuyPetCount() override { return buyCount; }
-    int BuySelectedPet() override { return buySelected; }
-    bool tradeShown = false, buyShown = false;
-    std::vector<int32_t> tradeIds;
-    int buyCount = 0, buySelected = -1;
-};
-
 class PetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,7 +116,6 @@ protected:
         SelectedTarget.Clear();
     }
     void TearDown() override {
-        DisconnectPetMarkets();
         game_.reset();
         g_WinGame = nullptr;
         g_HeroData = nullptr;
@@ -359,8 +333,6 @@ TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
 }
 
 TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
-    FakeMarkets markets;
-    ConnectPetMarkets(markets);
     Record other = Pet(23, 0x55);
     for (int k = 0; k < 13; ++k) other.I32(30 + k);
     other.I32(60);
@@ -369,8 +341,15 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     Feed(pet23);
     EXPECT_EQ(Book().At(10).id, 0) << "neither window shown";
 
-    markets.tradeShown = true;
-    markets.tradeIds = {0x44, 0x55};
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    trade.partnerPets[0].petId = 0x44;
+    trade.partnerPets[1].petId = 0x55;
+    trade.partnerPetCount = 2;
+    trade.partnerPetList.AddRow("小狼");
+    trade.partnerPetList.AddRow("客宠");
+    Feed(pet23);
+    EXPECT_EQ(Book().At(11).id, 0) << "the trade window hidden";
+    trade.Show(true);
     Feed(pet23);
     EXPECT_EQ(Book().At(11).id, 0x55);
     EXPECT_EQ(Book().At(11).level, 30);
@@ -378,6 +357,8 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_EQ(Book().At(11).marked, 1);
     EXPECT_STREQ(Book().At(11).name, "客宠");
     EXPECT_EQ(Book().tradeCount, 2);
+    EXPECT_EQ(trade.partnerPetList.GetRowColor(1), ExchangeWnd::kMarkedPetColour) << "the partner's marked pet";
+    EXPECT_EQ(trade.partnerPetList.GetRowColor(0), ExchangeWnd::kPetColour);
     Feed(Simple(24, 0x55, {1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Book().At(11).aptitudes.lifespan, 8);
     EXPECT_TRUE(game_->windows.Get<PetQualityWnd>().IsVisible());
@@ -387,24 +368,33 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     Feed(Cut(pet23, 126));
     EXPECT_EQ(Book().OwnCount(), 0);
 
-    markets.tradeShown = false;
-    markets.buyShown = true;
-    markets.buyCount = 3;
-    markets.buySelected = 2;
+    trade.Show(false);
+    ShopWnd& shop = game_->windows.Get<ShopWnd>();
+    shop.petCount = 3;
+    shop.selectedPet = 2;
+    shop.Show(true);
     Feed(pet23);
     EXPECT_EQ(Book().At(22).id, 0x55);
+    EXPECT_EQ(shop.pets[2].petId, 0x55) << "the shop row takes the id";
     Feed(Simple(24, 0x55, {9, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Book().At(22).aptitudes.attack, 9);
-    EXPECT_EQ(markets.marks, (std::vector<std::pair<int32_t, int>>{{0x55, 1}})) << "the partner's marked pet";
-    EXPECT_EQ(markets.buyRows, (std::vector<std::pair<int, int32_t>>{{2, 0x55}})) << "the shop row takes the id";
 
-    // The own pets' changes reach the trade window's list.
+    // The own pets' changes reach the trade window's own list, hidden or not; a removed pet
+    // also leaves the stall's list, and choosing an own pet clears the shop's choice.
+    StallWnd& stall = game_->windows.Get<StallWnd>();
+    stall.pets[0].petId = 0x21;
+    stall.pets[1].petId = 0x22;
     Feed(Add(0x21, 1, "甲"));
+    EXPECT_STREQ(trade.ownPets[0].name, "甲");
     Feed(Pet(9, 0x21).Text("乙", 19).Done());
+    EXPECT_STREQ(trade.ownPets[0].name, "乙");
+    EXPECT_EQ(shop.selectedPet, 2);
+    Tab().SelectPet(0);
+    EXPECT_EQ(shop.selectedPet, -1);
     Feed(Simple(10, 0x21, {}));
-    EXPECT_EQ(markets.changes, (std::vector<std::string>{"1 0 甲", "9 0 乙", "10 0 "}));
+    EXPECT_STREQ(trade.ownPets[0].name, "");
+    EXPECT_EQ(stall.pets[0].petId, 0x22);
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
-    DisconnectPetMarkets();
 }
 
 TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {
@@ -440,11 +430,12 @@ TEST_F(PetsTest, TabButtonsSendTheirLines) {
     Tab().Press(PetsTab::kRename);
     EXPECT_EQ(Commands(), Lines{"pet 2a# rename 阿黄"});
 
-    FakeMarkets markets;
-    ConnectPetMarkets(markets);
     Tab().Press(PetsTab::kTame);
-    EXPECT_EQ(markets.feeding, "小白") << "the bag opens for the pet";
-    DisconnectPetMarkets();
+    ItemWnd* bag = game_->windows.Find<ItemWnd>();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_TRUE(bag->IsVisible()) << "the bag opens for the pet";
+    EXPECT_EQ(bag->namedOwner, 1);
+    EXPECT_STREQ(bag->Title(), "小白的道具栏");
 
     Tab().Press(PetsTab::kRelease);
     MessageWnd& box = game_->windows.Get<MessageWnd>();
@@ -704,16 +695,17 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
 // ---- a bounded random run ----
 
 TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
-    FakeMarkets markets;
-    markets.tradeIds = {1, 2, 3};
-    ConnectPetMarkets(markets);
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    for (int k = 0; k < 3; ++k) trade.partnerPets[k].petId = k + 1;
+    trade.partnerPetCount = 3;
+    ShopWnd& shop = game_->windows.Get<ShopWnd>();
     win::srand(161);
     Bytes buffer(300);
     for (int round = 0; round < 4000; ++round) {
-        markets.tradeShown = round % 3 == 0;
-        markets.buyShown = round % 5 == 0;
-        markets.buyCount = win::rand() % 12;
-        markets.buySelected = win::rand() % 13 - 1;
+        if (trade.IsVisible() != (round % 3 == 0)) trade.Show(round % 3 == 0);
+        if (shop.IsVisible() != (round % 5 == 0)) shop.Show(round % 5 == 0);
+        shop.petCount = win::rand() % 12;
+        shop.selectedPet = win::rand() % 13 - 1;
         const size_t length = static_cast<size_t>(win::rand() % 200);
         for (uint8_t& b : buffer) b = static_cast<uint8_t>(win::rand());
         buffer[0] = static_cast<uint8_t>(length);
@@ -733,7 +725,6 @@ TEST_F(PetsTest, RandomPetMessagesStayInBounds) {
         ASSERT_LT(Book().summoned, 10);
         for (int i = 0; i < Book().OwnCount(); ++i) ASSERT_NE(Book().At(i).id, 0);
     }
-    DisconnectPetMarkets();
 }
 
 // ---- pictures ----

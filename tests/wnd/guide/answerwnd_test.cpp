@@ -80,7 +80,7 @@ TEST_F(AnswerTest, RecordsSetTheKindOfInput) {
     EXPECT_EQ(std::strlen(answer->edit.GetText()), 20u);
 }
 
-TEST_F(AnswerTest, OkHandsTheTextToTheSelectionOrSendsTheLine) {
+TEST_F(AnswerTest, OkSendsTheLineOrMarksTheBorrowedAnswer) {
     Open(Record(16, 0, "give\x1bgive %s gold"));
     answer->OnOk();  // an empty box does nothing
     EXPECT_TRUE(answer->IsVisible());
@@ -90,16 +90,23 @@ TEST_F(AnswerTest, OkHandsTheTextToTheSelectionOrSendsTheLine) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"give 50% gold\r\n"});
     EXPECT_FALSE(answer->IsVisible());
     EXPECT_EQ(InputFocusTarget(), nullptr);
-    // While the character selection is shown, the typed name is its to check.
-    selection.shown = true;
+    // Borrowed by the character selection, the typed name stays for it to check.
     Open(Record(32, 20, "请输入删除人物名称"));
+    answer->borrowed = true;
     Type("abc");
     answer->edit.OnChar(13, 0);  // Enter in the box is OK
-    EXPECT_EQ(selection.calls, std::vector<std::string>{"confirm abc"});
+    EXPECT_TRUE(answer->answered);
+    EXPECT_STREQ(answer->edit.GetText(), "abc");
+    EXPECT_TRUE(answer->IsVisible());
     EXPECT_EQ(SentCommandLines().size(), 1u);
     // The OK button does the same.
+    answer->answered = false;
     answer->OnLButtonDown(0, At(42 + 32, 128 + 11));
-    EXPECT_EQ(selection.calls.size(), 2u);
+    EXPECT_TRUE(answer->answered);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
+    // Hidden, the window is no longer borrowed: the next prompt sends again.
+    answer->Show(false);
+    EXPECT_FALSE(answer->borrowed);
 }
 
 TEST_F(AnswerTest, CancelCloseAndARightClickBesideTheControlsClose) {
@@ -110,7 +117,7 @@ TEST_F(AnswerTest, CancelCloseAndARightClickBesideTheControlsClose) {
         answer->OnLButtonDown(0, p);
         EXPECT_FALSE(answer->IsVisible());
         EXPECT_EQ(InputFocusTarget(), nullptr);  // the box gave the keyboard back
-        EXPECT_TRUE(selection.calls.empty());
+        EXPECT_TRUE(SentCommandLines().empty());
     }
     Open(Record(32, 20, "name"));
     answer->OnRButtonDown(0, At(28 + 10, 104 + 9));  // on the box: stays

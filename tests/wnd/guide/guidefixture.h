@@ -1,24 +1,11 @@
 #pragma once
-// The dialogue and prompt windows over test packs of plain pictures, with a recording
-// character selection behind them.
+// The dialogue and prompt windows over test packs of plain pictures.
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "support/screenparts.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "ui/uifixture.h"
-#include "wnd/guide/guidelinks.h"
-
-struct RecordingSelection final : CharacterSelectionLink {
-    bool SelectionShown() override { return shown; }
-    void ConfirmDelete(const char* typed) override { calls.push_back(std::string("confirm ") + typed); }
-    void ReconnectForDelete(int code) override { calls.push_back("reconnect " + std::to_string(code)); }
-    bool shown = false;
-    std::vector<std::string> calls;
-};
 
 class GuideTest : public ::testing::Test {
 protected:
@@ -32,7 +19,6 @@ protected:
         game.WritePack("menu/answer.dat", {{"menu/answer/back.tcb", uitest::Tcb(200, 162, 0x2104)}});
         game.Register("menu/share.dat");
         ActiveWindowStack().Clear();
-        ConnectGuide(selection);
     }
     void TearDown() override {
         ReleaseInputFocus();
@@ -47,5 +33,4 @@ protected:
     }
 
     uitest::GameFolder game;
-    RecordingSelection selection;
 };

@@ -154,16 +154,17 @@ TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
-TEST_F(TalkTest, TheDeleteConfirmationAnswersTheCharacterSelection) {
-    selection.shown = true;
+TEST_F(TalkTest, ABorrowedDialogueKeepsTheChosenCommandForItsBorrower) {
     for (int choice : {0, 1}) {
         SCOPED_TRACE(choice);
-        selection.calls.clear();
         Open(DeleteConfirmation(), 1);
+        talk->borrowed = true;
         Press(Option(choice));
-        // "删除。" asks for the delete, "离开。" only closes; neither goes to the server,
-        // and the pinned confirmation closes either way.
-        EXPECT_EQ(selection.calls, choice == 0 ? std::vector<std::string>{"reconnect 1"} : std::vector<std::string>{});
+        // The option's command waits for the character selection instead of going to the
+        // server, and the pinned confirmation closes either way.
+        EXPECT_STREQ(talk->borrowedCommand, choice == 0 ? "\x1b" "DELETE" : "\x1b" "CLOSE");
+        EXPECT_FALSE(talk->borrowed);
+        talk->borrowedCommand[0] = '\0';
         EXPECT_TRUE(SentCommandLines().empty());
         EXPECT_FALSE(talk->IsVisible());
         EXPECT_EQ(talk->OptionCount(), 0);
