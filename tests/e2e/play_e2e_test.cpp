@@ -358,8 +358,9 @@ TEST(PlayE2E, EscapeInTheWorldShowsTheQuitWindowAndEscapeClosesIt) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    // Enter on the empty chat line gives the keys to the game.
-    const std::string input = kLogin + "60:key 13;80:shot " + Shot("quit_before.bmp") + ";82:key 27;110:shot " +
+    // Once the hero stands in the scene (the view changes until then), Enter on the empty
+    // chat line gives the keys to the game.
+    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:shot " + Shot("quit_before.bmp") + ";82:key 27;110:shot " +
                               Shot("quit_open.bmp") + ";112:key 27;140:shot " + Shot("quit_closed.bmp") + ";142:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
     const RunResult& r = run.Wait(120000);
