@@ -166,7 +166,8 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    // Frames count from the hero's placing in the scene. A line sent from the chat line hands the keys to
+    // Frames count from the hero's placing in the scene, then from its arrival on the clicked
+    // cell (the next walk must start where the server holds the hero). A line sent from the chat line hands the keys to
     // the game (letters reach it as characters, digits as keys); a click on the chat input
     // takes them back for typing. The hero's cell is drawn
     // at (430, 302), a cell is 48 x 32 pixels and y grows upwards. The hero walks to the
@@ -177,16 +178,16 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     // apart, which the server's damage numbers make enough to kill it.
     const std::string input =
         LoginAndStandOn({5, 25}) + "60:shot " + Shot("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
-        "300:shot " + Shot("play_walked.bmp") + ";302:key 9;400:move 478,250;410:click 478,250;440:key 9;450:key 49;600:shot " +
-        Shot("play_attack.bmp") + ";1000:key 9;1010:key 49;1620:key 9;1630:key 49;2000:key 52;2020:chars c;2050:shot " +
-        Shot("play_sheet_key.bmp") + ";2052:chars c;2090:chars t;2120:shot " + Shot("play_skills_key.bmp") +
-        ";2122:chars t;2130:chars d;2160:shot " + Shot("play_map_key.bmp") + ";2162:chars d;2190:shot " +
-        Shot("play_closed_keys.bmp") + ";2200:click 787,253;2230:shot " + Shot("play_sheet_button.bmp") +
-        ";2232:click 761,70;2260:click 787,314;2290:shot " + Shot("play_skills_button.bmp") +
-        ";2292:click 378,125;2300:click 791,33;2330:shot " + Shot("play_map_button.bmp") +
-        ";2332:click 781,17;2360:shot " + Shot("play_closed_buttons.bmp") + ";2370:click 200,577;2375:" +
-        U8(u8"chars /w 路人16 hi") + ";2380:key 13;2400:shot " + Shot("play_chat.bmp") +
-        ";2410:click 200,577;2415:chars /exit;2420:key 13";
+        "wait at 4,27;2:shot " + Shot("play_walked.bmp") + ";4:key 9;100:move 478,250;110:click 478,250;140:key 9;150:key 49;300:shot " +
+        Shot("play_attack.bmp") + ";700:key 9;710:key 49;1320:key 9;1330:key 49;1700:key 52;1720:chars c;1750:shot " +
+        Shot("play_sheet_key.bmp") + ";1752:chars c;1790:chars t;1820:shot " + Shot("play_skills_key.bmp") +
+        ";1822:chars t;1830:chars d;1860:shot " + Shot("play_map_key.bmp") + ";1862:chars d;1890:shot " +
+        Shot("play_closed_keys.bmp") + ";1900:click 787,253;1930:shot " + Shot("play_sheet_button.bmp") +
+        ";1932:click 761,70;1960:click 787,314;1990:shot " + Shot("play_skills_button.bmp") +
+        ";1992:click 378,125;2000:click 791,33;2030:shot " + Shot("play_map_button.bmp") +
+        ";2032:click 781,17;2060:shot " + Shot("play_closed_buttons.bmp") + ";2070:click 200,577;2075:" +
+        U8(u8"chars /w 路人16 hi") + ";2080:key 13;2100:shot " + Shot("play_chat.bmp") +
+        ";2110:click 200,577;2115:chars /exit;2120:key 13";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -357,8 +358,9 @@ TEST(PlayE2E, EscapeInTheWorldShowsTheQuitWindowAndEscapeClosesIt) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    // Enter on the empty chat line gives the keys to the game.
-    const std::string input = kLogin + "60:key 13;80:shot " + Shot("quit_before.bmp") + ";82:key 27;110:shot " +
+    // Once the hero stands in the scene (the view changes until then), Enter on the empty
+    // chat line gives the keys to the game.
+    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:shot " + Shot("quit_before.bmp") + ";82:key 27;110:shot " +
                               Shot("quit_open.bmp") + ";112:key 27;140:shot " + Shot("quit_closed.bmp") + ";142:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
     const RunResult& r = run.Wait(120000);
