@@ -137,3 +137,8 @@ void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %x# %d\r\n"
 void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }
 void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %x# for %x#\r\n", Hex(itemId), Hex(targetId)); }
 void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n", portrait, hair); }
+
+// ---- the game screen's input ----
+void SendDescribeOwnedItem(int32_t owner, int32_t itemId) { SendLine("desc %d %x#\r\n", owner, Hex(itemId)); }
+void SendDescribeNpc(int32_t serverId) { SendLine("desc npc %x#\r\n", Hex(serverId)); }
+void SendDrop(int32_t itemId, int32_t count) { SendLine("drop %x#%d\r\n", Hex(itemId), count); }

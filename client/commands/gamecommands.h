@@ -118,3 +118,11 @@ void SendTakeOff(int32_t slot);
 void SendUseItemOn(int32_t itemId, int32_t targetId);
 // "sculpt 1 PORTRAIT HAIR": the hair change.
 void SendSculpt(int32_t portrait, int32_t hair);
+
+// ---- the game screen's input ----
+// "desc OWNER ID#": an item link of the chat display.
+void SendDescribeOwnedItem(int32_t owner, int32_t itemId);
+// "desc npc ID#": the creature under the pointer.
+void SendDescribeNpc(int32_t serverId);
+// "drop ID#COUNT": COUNT of a bag item let go on the ground.
+void SendDrop(int32_t itemId, int32_t count);

@@ -21,6 +21,7 @@
 #include "game/gamelinks.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
@@ -34,7 +35,7 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
-#include "framescreen.h"
+#include "../game/framescreen.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ struct WindowSlotOf<FakeTalk> {
 
 namespace {
 
-class FrameSteps : public FrameScreenTest {};
+class FrameSteps : public FrameScreenFixture<GameScreen> {};
 
 TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks) {
     DakMap& dak = game_->windows.Get<DakMap>();
