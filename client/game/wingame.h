@@ -199,10 +199,6 @@ public:
     // Clicks and walks on the world view (mapclick.cpp). The person whose figure, stall sign
     // or ground-item icon covers a screen point, or null.
     Person* PickPersonAt(int x, int y);
-    // A click on a person or a cell by cursor mode and keys; false when the caller walks.
-    bool OnMapLeftClick(int x, int y);
-    // The last stage of a left press: the world click by cursor mode.
-    int WorldLeftClick(int x, int y);
     // Walks toward the cell under a point; 1 when the steps wait in the pending path.
     int WalkToScreenPoint(int x, int y, int oneStep);
     // At most two steps toward a cell (auto-navigation).
@@ -402,15 +398,9 @@ public:
 
 private:
     friend class GameNavigation;
-    // Parts of the world click and the walks (mapclick.cpp).
-    void ApplyPersonMode(Person& p);
-    void SendAttackLine(const Person& p);
-    void StartLocalAttack(Person& own, Person& p);
-    void CutAndSend(const char* path, bool keepRest);
+    // Parts of the walks (mapclick.cpp).
     int DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int stepTime);
-    void WalkDebugText(const char* format, int x, int y);
     bool CellWalkable(int x, int y) const;
-    GridPathSearch& PathSearch();
     // The chat line's local words (chatcommands.cpp); true when the word was handled.
     bool RunCheckMapWord(const char* line);
     bool RunDiagnosticWord(const char* line);
@@ -425,6 +415,11 @@ private:
 protected:
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
+    // The walks' parts the world click uses too (mapclick.cpp): a path cut to the steps of
+    // a line and sent, the walk debug lines, the path search made on first use.
+    void CutAndSend(const char* path, bool keepRest);
+    void WalkDebugText(const char* format, int x, int y);
+    GridPathSearch& PathSearch();
 
 private:
     bool active_ = false;

@@ -33,7 +33,17 @@ public:
     int HandleLButtonUp(uint32_t keyState, PackedPoint point) override;
     int HandleRButtonUp(uint32_t keyState, PackedPoint point) override;
 
+    // The world part of a press (worldclick.cpp). A click on a person or a cell by cursor
+    // mode and keys; false when the caller walks.
+    bool OnMapLeftClick(int x, int y);
+    // The last stage of a left press: the world click by cursor mode.
+    int WorldLeftClick(int x, int y);
+
 private:
+    // Parts of the world click.
+    void ApplyPersonMode(Person& p);
+    void SendAttackLine(const Person& p);
+    void StartLocalAttack(Person& own, Person& p);
     // Stages of the mouse routing.
     int OfferOpenWindows(uint32_t keyState, PackedPoint point);
     void WorldHover(int x, int y);

@@ -107,6 +107,9 @@ protected:
     HeroData hero_;
     NetClient client_{std::string()};
     ClientConfig saved_;
+    // The screen as its own class (the program's screen takes the input).
+    Screen& screen() { return static_cast<Screen&>(*game_); }
+
     std::unique_ptr<WinGame> game_;
     Person* own_ = nullptr;
 };

@@ -621,7 +621,7 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     // A shortcut slot dragged off onto the world is emptied, at the server and here.
     links.calls.clear();
     game_->cursor.SetMode(19, "6");
-    EXPECT_EQ(game_->WorldLeftClick(400, 300), 0);
+    EXPECT_EQ(screen().WorldLeftClick(400, 300), 0);
     const Lines sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();
