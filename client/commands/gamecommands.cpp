@@ -236,3 +236,23 @@ void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %x# %d\r\n"
 void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }
 void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %x# for %x#\r\n", Hex(itemId), Hex(targetId)); }
 void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n", portrait, hair); }
+
+// ---- the game screen's input ----
+void SendDescribeOwnedItem(int32_t owner, int32_t itemId) { SendLine("desc %d %x#\r\n", owner, Hex(itemId)); }
+void SendDescribeNpc(int32_t serverId) { SendLine("desc npc %x#\r\n", Hex(serverId)); }
+void SendDrop(int32_t itemId, int32_t count) { SendLine("drop %x#%d\r\n", Hex(itemId), count); }
+void SendCursorCommand(const char* command, const char* target) { SendLine("%s %s\r\n", Or(command), Or(target)); }
+void SendCursorCommandAt(const char* command, int32_t x, int32_t y) { SendLine("%s %d,%d\r\n", Or(command), x, y); }
+void SendTimedCastAt(int32_t clock, const char* command, int32_t x, int32_t y) {
+    SendLine("pf6 %d %s %d,%d\r\n", clock, Or(command), x, y);
+}
+void SendTimedCastOn(int32_t clock, const char* command, int32_t playerNumber) {
+    SendLine("pf6 %d %s %d\r\n", clock, Or(command), playerNumber);
+}
+void SendStepToward(int32_t digit) { SendLine("go >%d\r\n", digit); }
+void SendAct(int32_t action) { SendLine("act %d\r\n", action); }
+void SendDescribeUser(int32_t playerNumber) { SendLine("desc user %d\r\n", playerNumber); }
+void SendLookNpc(int32_t serverId) { SendLine("look %x#\r\n", Hex(serverId)); }
+void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber); }
+void SendOpenOwnStall() { SendLine("store\r\n"); }
+void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }

@@ -208,3 +208,31 @@ void SendTakeOff(int32_t slot);
 void SendUseItemOn(int32_t itemId, int32_t targetId);
 // "sculpt 1 PORTRAIT HAIR": the hair change.
 void SendSculpt(int32_t portrait, int32_t hair);
+
+// ---- the game screen's input ----
+// "desc OWNER ID#": an item link of the chat display.
+void SendDescribeOwnedItem(int32_t owner, int32_t itemId);
+// "desc npc ID#": the creature under the pointer.
+void SendDescribeNpc(int32_t serverId);
+// "drop ID#COUNT": COUNT of a bag item let go on the ground.
+void SendDrop(int32_t itemId, int32_t count);
+// "COMMAND TARGET": the armed cursor command on a person's word.
+void SendCursorCommand(const char* command, const char* target);
+// "COMMAND X,Y": the armed cursor command on a cell.
+void SendCursorCommandAt(const char* command, int32_t x, int32_t y);
+// "pf6 CLOCK COMMAND X,Y" and "pf6 CLOCK COMMAND N": a cast played at once, on a cell or
+// on a player.
+void SendTimedCastAt(int32_t clock, const char* command, int32_t x, int32_t y);
+void SendTimedCastOn(int32_t clock, const char* command, int32_t playerNumber);
+// "go >D": one step toward direction digit D.
+void SendStepToward(int32_t digit);
+// "act N": the hero's action N.
+void SendAct(int32_t action);
+// "desc user N": a player's card.
+void SendDescribeUser(int32_t playerNumber);
+// "look ID#" and "look N": talk to an NPC, look at a player.
+void SendLookNpc(int32_t serverId);
+void SendLookPlayer(int32_t playerNumber);
+// "store": the own stall; "list N": a player's stall.
+void SendOpenOwnStall();
+void SendListStall(int32_t playerNumber);

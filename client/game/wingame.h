@@ -153,12 +153,7 @@ public:
     void StartGroundLayer();
     // The ground drawn diamond by diamond every frame, used while NoDraw is set.
     void DrawGroundOverlays(WCanvas* canvas);
-    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
-    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
-    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnKey(uint32_t key, uint32_t keyData) override;
-    // A release (left or right): the number dialog first while shown, then the windows.
-    int DispatchButtonUp(uint32_t keyState, PackedPoint point);
     // Typed characters: the number dialog, the layout tool, else the chat line. -1 when used.
     int OnChar(uint32_t ch, uint32_t keyData);
     int OnSysKeyDown(uint32_t key, uint32_t keyData);
@@ -204,10 +199,6 @@ public:
     // Clicks and walks on the world view (mapclick.cpp). The person whose figure, stall sign
     // or ground-item icon covers a screen point, or null.
     Person* PickPersonAt(int x, int y);
-    // A click on a person or a cell by cursor mode and keys; false when the caller walks.
-    bool OnMapLeftClick(int x, int y);
-    // The last stage of a left press: the world click by cursor mode.
-    int WorldLeftClick(int x, int y);
     // Walks toward the cell under a point; 1 when the steps wait in the pending path.
     int WalkToScreenPoint(int x, int y, int oneStep);
     // At most two steps toward a cell (auto-navigation).
@@ -233,9 +224,10 @@ public:
     void AutoFightStep(Person& hero);
     // Where a person stands on the screen: the own person at (430, 302), others by cell.
     void PersonBasePoint(const Person& p, int* bx, int* by) const;
-    // The mouse's releases (mouserouting.cpp); both end in DispatchButtonUp.
-    int HandleLButtonUp(uint32_t keyState, PackedPoint point);
-    int HandleRButtonUp(uint32_t keyState, PackedPoint point);
+    // The mouse's releases. The presses, moves and releases are the program's game
+    // screen's: it routes them to the windows above this library; this screen takes none.
+    virtual int HandleLButtonUp(uint32_t keyState, PackedPoint point);
+    virtual int HandleRButtonUp(uint32_t keyState, PackedPoint point);
     // Skill casting, the shortcut bar and item use (skillcast.cpp).
     void SendCastCommand(int32_t skillId, int32_t targetMode);
     void UseSkill(int slot);
@@ -406,20 +398,9 @@ public:
 
 private:
     friend class GameNavigation;
-    // Parts of the world click and the walks (mapclick.cpp).
-    void ApplyPersonMode(Person& p);
-    void SendAttackLine(const Person& p);
-    void StartLocalAttack(Person& own, Person& p);
-    void CutAndSend(const char* path, bool keepRest);
+    // Parts of the walks (mapclick.cpp).
     int DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int stepTime);
-    void WalkDebugText(const char* format, int x, int y);
     bool CellWalkable(int x, int y) const;
-    GridPathSearch& PathSearch();
-    // Stages of the mouse routing (mouserouting.cpp).
-    int OfferOpenWindows(uint32_t keyState, PackedPoint point);
-    void WorldHover(int x, int y);
-    int RightPressOnWorld(int x, int y);
-
     // The chat line's local words (chatcommands.cpp); true when the word was handled.
     bool RunCheckMapWord(const char* line);
     bool RunDiagnosticWord(const char* line);
@@ -431,11 +412,20 @@ private:
     // Takes every person out of the map's lists and empties the world's effect lists.
     void EmptyScene();
 
+protected:
+    // The right-click menus once made (the mouse's moves reach them only then).
+    std::unique_ptr<ContextMenus> menus_;
+    // The walks' parts the world click uses too (mapclick.cpp): a path cut to the steps of
+    // a line and sent, the walk debug lines, the path search made on first use.
+    void CutAndSend(const char* path, bool keepRest);
+    void WalkDebugText(const char* format, int x, int y);
+    GridPathSearch& PathSearch();
+
+private:
     bool active_ = false;
     // Pack registrations the screen holds until it goes.
     bool shareRegistered_ = false, itemBagRegistered_ = false, itemBigRegistered_ = false;
     std::vector<std::unique_ptr<GameScreenWorker>> workers_;
-    std::unique_ptr<ContextMenus> menus_;
 };
 
 // The Enter function of the chat line: hands the line to the game screen.

@@ -197,7 +197,9 @@ WindowBindings GameScreen::ProgramWindows() {
     return b;
 }
 
-GameScreen::GameScreen() : WinGame(ProgramWindows()) {
+GameScreen::GameScreen() : GameScreen(ProgramWindows()) {}
+
+GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
     if (tutorialShow == 1) windows.Get<TutorialHelper>().SetActive(true);
 }
 

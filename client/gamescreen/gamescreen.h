@@ -8,6 +8,9 @@
 class GameScreen final : public WinGame {
 public:
     GameScreen();
+    // The screen with the slots bound as given in place of the program's windows (a
+    // test's stand-ins); a window the screen names by class is made as that class.
+    explicit GameScreen(const WindowBindings& bindings);
     ~GameScreen() override;
 
     // Every window slot of the table bound to its class; the quit window is the login
@@ -21,4 +24,30 @@ public:
     // stack, leaves the bag slots' counts not offered; amounts above what the bag can give
     // are cut down in their boxes.
     void RefreshOfferedCounts();
+
+    // The mouse (mouserouting.cpp): every press, move and release is offered to the
+    // screen's parts in a fixed order, the first taker ending the search.
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int HandleLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int HandleRButtonUp(uint32_t keyState, PackedPoint point) override;
+
+    // The world part of a press (worldclick.cpp). A click on a person or a cell by cursor
+    // mode and keys; false when the caller walks.
+    bool OnMapLeftClick(int x, int y);
+    // The last stage of a left press: the world click by cursor mode.
+    int WorldLeftClick(int x, int y);
+
+private:
+    // Parts of the world click.
+    void ApplyPersonMode(Person& p);
+    void SendAttackLine(const Person& p);
+    void StartLocalAttack(Person& own, Person& p);
+    // Stages of the mouse routing.
+    int OfferOpenWindows(uint32_t keyState, PackedPoint point);
+    void WorldHover(int x, int y);
+    int RightPressOnWorld(int x, int y);
+    // A release (left or right): the number dialog first while shown, then the windows.
+    int DispatchButtonUp(uint32_t keyState, PackedPoint point);
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/textconv.h"
@@ -103,6 +104,7 @@ int InputCountWnd::Reset(int) {
     SetSliderQuietly(0);
     okFn = nullptr;
     closedFn = nullptr;
+    dropItem_ = 0;
     dirty = 1;
     return 1;
 }
@@ -139,14 +141,25 @@ void InputCountWnd::Show(bool on) {
     edit.focus = 0;
     SetSliderQuietly(0);
     okFn = nullptr;
+    dropItem_ = 0;
     ClosedFn closed = closedFn;
     closedFn = nullptr;
     if (closed != nullptr) closed();
 }
 
 void InputCountWnd::OnOk() {
-    if (okFn != nullptr) okFn(GetValue());
+    if (dropItem_ != 0) SendDrop(dropItem_, GetValue());
+    else if (okFn != nullptr) okFn(GetValue());
     Show(false);
+}
+
+void InputCountWnd::OpenForDrop(int32_t itemId, int stackCount) {
+    SetMax(stackCount);
+    okFn = nullptr;
+    closedFn = nullptr;
+    dropItem_ = itemId;
+    SetValue(stackCount);
+    Show(true);
 }
 
 void InputCountWnd::OnCancel() { Show(false); }

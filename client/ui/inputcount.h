@@ -54,6 +54,12 @@ public:
     int GetValue() const;
     int GetMax() const { return slider.maximum; }
 
+    // A carried stack let go on the ground: the dialog asks how many of the stackCount
+    // (all of them to begin with) and its OK drops that many of the item.
+    void OpenForDrop(int32_t itemId, int stackCount);
+    // The item OpenForDrop asked for while the dialog shows, else 0.
+    int32_t DropItem() const { return dropItem_; }
+
     // The buttons' actions.
     void OnOk();
     void OnCancel();
@@ -78,6 +84,7 @@ private:
     static void SliderChanged(void* object, int value, int maximum);
     ImageButton* ButtonAt(int px, int py);
     void SetSliderQuietly(int v);
+    int32_t dropItem_ = 0;
 };
 
 // The game cursor's mode is left when the pointer moves over these dialogs in a mode

@@ -25,11 +25,13 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
-class FrameScreenTest : public ::testing::Test {
+// Screen: the game library's screen, or the program's for the tests of its input.
+template <class Screen>
+class FrameScreenFixture : public ::testing::Test {
 protected:
     // inMargins: the game area stands inside the canvas margins, as the application places
     // it (pixels are then read relative to it with At).
-    explicit FrameScreenTest(bool inMargins = true) : inMargins_(inMargins) {}
+    explicit FrameScreenFixture(bool inMargins = true) : inMargins_(inMargins) {}
 
     void SetUp() override {
         ASSERT_TRUE(fonts_.Create(false));
@@ -38,7 +40,7 @@ protected:
         g_HeroData = &hero_;
         savedConfig_ = g_ClientConfig;
         ResetHeroView();
-        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
+        game_ = std::make_unique<Screen>(WindowBindings());
         g_WinGame = game_.get();
         // The first-time tips are taken: none is written to the sample game's "kq.ini".
         game_->FirstMove = game_->FirstLock = game_->FirstClickPlayer = game_->FirstSeeBugbear = 1;
@@ -97,3 +99,5 @@ protected:
     std::unique_ptr<WinGame> game_;
     std::unique_ptr<WCanvas> canvas_;
 };
+
+using FrameScreenTest = FrameScreenFixture<WinGame>;

@@ -448,8 +448,8 @@ TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     ASSERT_GT(ok.rect.width, 2) << "the sample game's button art";
     const PackedPoint onOk =
         MakePackedPoint(box->x + ok.rect.x + ok.rect.width / 2, box->y + ok.rect.y + ok.rect.height / 2);
-    game_->OnLButtonDown(0, onOk);
-    game_->OnLButtonUp(0, onOk);
+    box->OnLButtonDown(0, onOk);
+    box->OnLButtonUp(0, onOk);
     EXPECT_FALSE(box->IsVisible());
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"guild join 7\r\n"});
     EXPECT_EQ(PendingDialogFlag, 0);

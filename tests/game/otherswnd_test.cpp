@@ -157,22 +157,6 @@ TEST_F(OthersBar, TheEmoteKeyShowsTheBarWithItsPanelOrClosesThePanel) {
     EXPECT_EQ(others_->panelState, 0);
 }
 
-TEST_F(OthersBar, APhraseOfTheGridGoesIntoTheChatInput) {
-    others_->panelState = 2;
-    // Row 0, column 1: (100..169, 50..69) is the second phrase.
-    EXPECT_EQ(game_->OnLButtonDown(0, At(105, 55)), 1);
-    EXPECT_STREQ(game_->chatEdit->text, "*smile");
-    EXPECT_TRUE(ChatLineHasFocus());
-    EXPECT_EQ(others_->panelState, 0);
-    EXPECT_TRUE(Commands().empty());
-
-    // An empty entry (row 19) leaves the panel open and the text alone.
-    others_->panelState = 2;
-    game_->OnLButtonDown(0, At(105, 445));
-    EXPECT_EQ(others_->panelState, 2);
-    EXPECT_STREQ(game_->chatEdit->text, "*smile");
-}
-
 TEST_F(OthersBar, TheChatDisplayGrowsAndShrinksThroughItsSizes) {
     struct Step {
         int button;

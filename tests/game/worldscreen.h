@@ -22,9 +22,11 @@
 #include "world/person.h"
 #include "world/personaction.h"
 
-class WorldScreenTest : public ::testing::Test {
+// Screen: the game library's screen, or the program's for the tests of its input.
+template <class Screen>
+class WorldScreenFixture : public ::testing::Test {
 protected:
-    explicit WorldScreenTest(uint32_t start) : start_(start), clock_(start) {}
+    explicit WorldScreenFixture(uint32_t start) : start_(start), clock_(start) {}
 
     // The configuration kept, the session's clocks at the start time, the hero record and
     // the client connected.
@@ -40,7 +42,7 @@ protected:
     }
     // The screen; what it writes from here on ("kq.ini" tips) goes to the test's folder.
     void MakeScreen(const WindowBindings& windows = WindowBindings()) {
-        game_ = std::make_unique<WinGame>(windows, nullptr, 0, 0, 800, 600);
+        game_ = std::make_unique<Screen>(windows);
         g_WinGame = game_.get();
         folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
     }
@@ -105,6 +107,11 @@ protected:
     HeroData hero_;
     NetClient client_{std::string()};
     ClientConfig saved_;
+    // The screen as its own class (the program's screen takes the input).
+    Screen& screen() { return static_cast<Screen&>(*game_); }
+
     std::unique_ptr<WinGame> game_;
     Person* own_ = nullptr;
 };
+
+using WorldScreenTest = WorldScreenFixture<WinGame>;

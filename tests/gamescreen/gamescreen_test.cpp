@@ -30,6 +30,7 @@
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
+#include "world/appearance.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/npcfindwnd.h"
@@ -62,6 +63,8 @@ protected:
         for (const char* pack : {"menu/share.dat", "perform.dat", "menu/main.dat", "cursor.dat", "item/bag.dat"}) {
             while (WFile::DataFileCount(pack) > 0) WFile::CloseDataFile(pack);
         }
+        // The figures' packs the screen's person drawing kept.
+        ReleaseAnimationCache();
         cwd_.reset();
     }
     // Works in the folder, with the application's permanent packs registered.

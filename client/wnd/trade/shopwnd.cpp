@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "ui/inputcount.h"
 #include "ui/noticebox.h"
 
 namespace {
@@ -101,4 +102,12 @@ void ShopWnd::BuyDragged(int count) {
 void ShopWnd::OnBuyCount(int count) {
     if (g_WinGame == nullptr) return;
     if (ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>()) shop->BuyDragged(count);
+}
+
+void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
+    dialog.SetMax(DragCountMaximum());
+    dialog.okFn = &ShopWnd::OnBuyCount;
+    dialog.closedFn = nullptr;
+    dialog.SetValue(1);
+    dialog.Show(true);
 }

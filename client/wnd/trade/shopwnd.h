@@ -6,6 +6,8 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
+class InputCountWnd;
+
 // The NPC shop: up to 24 goods with their descriptions and, in a numbered shop, the pets
 // it sells. The game screen makes it with the screen; the shop's messages fill it.
 class ShopWnd : public PackWindow {
@@ -55,6 +57,9 @@ public:
     void BuyDragged(int count);
     // The number dialog's OK function: the buy step of the game screen's shop.
     static void OnBuyCount(int count);
+    // A goods drag let go over the bag: the number dialog asks how many (1 to begin
+    // with, at most what one drag may take) and its OK buys them.
+    void AskBuyCount(InputCountWnd& dialog);
 
     int8_t kind = 0;            // 0: the shop id is an object id; else a shop number
     int32_t shopId = 0;

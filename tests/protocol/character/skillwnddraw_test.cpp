@@ -202,8 +202,11 @@ protected:
 TEST_F(SkillIconsTest, TheHintPanelShowsAGridSkillsDescriptionOnceItArrives) {
     TooltipBox& tip = *game_->tooltip;
     SkillWnd& w = Skills();
-    // The mouse comes to rest on 护体 (place 1) through the game screen's routing.
-    game_->OnMouseMove(0, Cell(1));
+    // The mouse comes to rest on 护体 (place 1); the game screen hands the move to the
+    // window under it, which becomes the hint panel's hover owner.
+    tip.Reset(0, Cell(1));
+    w.OnMouseMove(0, Cell(1));
+    tip.SetHoverOwner(w.tooltipSource);
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc pf 5102\r\n"});
     ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&w));
     EXPECT_EQ(tip.subject, 2);

@@ -102,7 +102,11 @@ TEST_F(BagWindow, AnItemsCellShowsItsPicture) {
 
 TEST_F(BagWindow, ARestingMouseOverAnItemShowsItsDescriptionBelowTheCell) {
     TooltipBox& tip = *game_->tooltip;
-    game_->OnMouseMove(0, Cell(2));
+    // The move as the game screen hands it on: to the window under the mouse, which
+    // becomes the hint panel's hover owner.
+    tip.Reset(0, Cell(2));
+    Window().OnMouseMove(0, Cell(2));
+    tip.SetHoverOwner(Window().tooltipSource);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc 1389#\r\n"});
     ASSERT_EQ(tip.hoverOwner, static_cast<TooltipSource*>(&Window()));
     EXPECT_EQ(tip.subject, 3);

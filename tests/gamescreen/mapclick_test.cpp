@@ -15,6 +15,9 @@
 #include "engine/wmsg.h"
 #include "game/mapclick.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
@@ -22,7 +25,7 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
-#include "worldscreen.h"
+#include "../game/worldscreen.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
@@ -41,9 +44,9 @@ Point CellPoint(int cx, int cy) { return {406 + (cx - 100) * 48 + 24, 318 - (cy 
 
 // A game screen in the sample game with the hero standing on (100, 100) of an open map,
 // the network client as the command sink and the session's clocks at the test's start.
-class MapClick : public WorldScreenTest {
+class MapClick : public WorldScreenFixture<GameScreen> {
 protected:
-    MapClick() : WorldScreenTest(kStart) {}
+    MapClick() : WorldScreenFixture(kStart) {}
     void SetUp() override {
         ResetSession();
         hero_.attackTargetId = 0;
@@ -57,7 +60,7 @@ protected:
     }
     std::vector<std::string> Sent() { return SentLines(); }
     // A left press on the world at a point (the last stage of the mouse routing).
-    int Click(Point p) { return game_->WorldLeftClick(p.x, p.y); }
+    int Click(Point p) { return screen().WorldLeftClick(p.x, p.y); }
     // The figure's middle of a person standing still.
     Point On(const Person* p) {
         int bx, by;
@@ -362,7 +365,7 @@ TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
         if (c.what == 3) at = CellPoint(101, 99);
         if (c.what == 3) {
             // The item's icon is not drawn in a library test: it is the cell's occupant.
-            ASSERT_TRUE(game_->OnMapLeftClick(at.x, at.y));
+            ASSERT_TRUE(screen().OnMapLeftClick(at.x, at.y));
         } else {
             ASSERT_EQ(game_->PickPersonAt(at.x, at.y), targets[c.what]);
             Click(at);
@@ -371,6 +374,45 @@ TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
         EXPECT_EQ(game_->cursor.mode, c.modeAfter);
         EXPECT_EQ(own_->end_x, 100) << "a click on a person does not walk here";
     }
+}
+
+TEST_F(MapClick, GiveModeOnAPersonOpensTheGiveWindowForItBesideTheBag) {
+    hero_.money = 500;
+    Person* player = Add(2003, 98, 102, 5, 1);
+    std::memcpy(player->charname, "Lin", 4);
+    Person* monster = Add(2002, 101, 101, 130);
+    struct Case {
+        const char* name;
+        Person* person;
+        int32_t targetIsPlayer, target;
+    } cases[] = {
+        {"a player by number", player, 1, 5003},
+        {"anyone else by object id", monster, 0, 2002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game_->cursor.SetMode(3);
+        EXPECT_EQ(Click(On(c.person)), 1);
+        GiveWnd* give = game_->windows.Find<GiveWnd>();
+        ASSERT_NE(give, nullptr);
+        EXPECT_TRUE(give->IsVisible());
+        EXPECT_EQ(give->targetIsPlayer, c.targetIsPlayer);
+        EXPECT_EQ(give->target, c.target);
+        if (c.person == player) EXPECT_STREQ(give->targetName, "Lin");
+        ItemWnd* bag = game_->windows.Find<ItemWnd>();
+        ASSERT_NE(bag, nullptr);
+        EXPECT_TRUE(bag->IsVisible());
+        EXPECT_NE(game_->cursor.mode, 3) << "the give mode is over";
+        give->Show(false);
+    }
+    EXPECT_TRUE(Sent().empty());
+
+    // A dead person or the own person opens nothing and keeps the mode.
+    monster->if_die = 1;
+    game_->cursor.SetMode(3);
+    Click(On(monster));
+    EXPECT_FALSE(game_->windows.Get<GiveWnd>().IsVisible());
+    EXPECT_EQ(game_->cursor.mode, 3);
 }
 
 // The view stays where it was centred while the hero walks: after a step east the hero is
@@ -445,7 +487,7 @@ TEST_F(MapClick, ADeadHeroAsksForItsDescriptionAndDoesNotWalk) {
     Click(On(own_));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc me\r\n"});
     // Ground under a dead hero's click is taken without a walk.
-    EXPECT_TRUE(game_->OnMapLeftClick(CellPoint(103, 103).x, CellPoint(103, 103).y));
+    EXPECT_TRUE(screen().OnMapLeftClick(CellPoint(103, 103).x, CellPoint(103, 103).y));
     EXPECT_EQ(game_->WalkToScreenPoint(CellPoint(103, 103).x, CellPoint(103, 103).y, 0), 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(own_->end_x, 100);
@@ -453,20 +495,20 @@ TEST_F(MapClick, ADeadHeroAsksForItsDescriptionAndDoesNotWalk) {
 
 TEST_F(MapClick, PickUpModeUsesTheDestinationCellWithinThreeCells) {
     game_->cursor.SetMode(7);
-    ASSERT_FALSE(game_->OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y));
+    ASSERT_FALSE(screen().OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y));
     EXPECT_EQ(Sent(), std::vector<std::string>{"get 103 97\r\n"});
 
     // Crossing a cell does not count: four cells from the destination walks.
     own_->end_x = 99;
     game_->cursor.SetMode(7);
-    game_->OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y);
+    screen().OnMapLeftClick(CellPoint(103, 97).x, CellPoint(103, 97).y);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(MapClick, ShiftOnEmptyGroundTurnsTheHero) {
     SetKeyDown(VK_SHIFT, true);
     own_->action = 1;
-    EXPECT_TRUE(game_->OnMapLeftClick(CellPoint(100, 104).x, CellPoint(100, 104).y));
+    EXPECT_TRUE(screen().OnMapLeftClick(CellPoint(100, 104).x, CellPoint(100, 104).y));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"go >7\r\n", "act 11\r\n"}));
     EXPECT_EQ(own_->end_y, 100);
 }
@@ -492,7 +534,7 @@ TEST_F(MapClick, HiddenPlayersLetClicksPassToTheGround) {
     game_->playersShown = 0;
     const Point at = On(player);
     EXPECT_EQ(game_->PickPersonAt(at.x, at.y), nullptr);
-    EXPECT_FALSE(game_->OnMapLeftClick(at.x, at.y));
+    EXPECT_FALSE(screen().OnMapLeftClick(at.x, at.y));
 }
 
 TEST_F(MapClick, ActionClockCountsWholeTenths) {

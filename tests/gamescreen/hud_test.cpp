@@ -17,6 +17,7 @@
 #include "game/minimap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
@@ -24,8 +25,8 @@
 #include "support/screenparts.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
-#include "skillslotsfake.h"
-#include "worldscreen.h"
+#include "../game/skillslotsfake.h"
+#include "../game/worldscreen.h"
 #include "world/person.h"
 
 namespace {
@@ -275,9 +276,9 @@ WindowBindings HudWindows() {
     return b;
 }
 
-class HudScreen : public WorldScreenTest {
+class HudScreen : public WorldScreenFixture<GameScreen> {
 protected:
-    HudScreen() : WorldScreenTest(70000) {}
+    HudScreen() : WorldScreenFixture(70000) {}
     void SetUp() override {
         ConnectSkillSlots(slots_);
         ResetSession();

@@ -15,16 +15,17 @@
 #include "game/keyboard.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"
-#include "skillslotsfake.h"
+#include "../game/skillslotsfake.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
-#include "worldscreen.h"
+#include "../game/worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/clipboard.h"
@@ -82,9 +83,9 @@ public:
 
 using Lines = std::vector<std::string>;
 
-class SkillCast : public WorldScreenTest {
+class SkillCast : public WorldScreenFixture<GameScreen> {
 protected:
-    SkillCast() : WorldScreenTest(kStart) {}
+    SkillCast() : WorldScreenFixture(kStart) {}
     void SetUp() override {
         ResetSession();
         g_ClientConfig.local_action = 0;
@@ -107,7 +108,7 @@ protected:
         ConnectSkillSlots(noSkills);
     }
     // A plain creature of the table standing on (x, y).
-    Person* Add(int32_t id, int x, int y, int8_t player = 0) { return WorldScreenTest::Add(id, x, y, 0, player); }
+    Person* Add(int32_t id, int x, int y, int8_t player = 0) { return WorldScreenFixture::Add(id, x, y, 0, player); }
     void Select(Person* p) { SelectedTarget = PersonRef::To(p); }
     Lines Commands() {
         Lines taken;
@@ -620,7 +621,7 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     // A shortcut slot dragged off onto the world is emptied, at the server and here.
     links.calls.clear();
     game_->cursor.SetMode(19, "6");
-    EXPECT_EQ(game_->WorldLeftClick(400, 300), 0);
+    EXPECT_EQ(screen().WorldLeftClick(400, 300), 0);
     const Lines sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();

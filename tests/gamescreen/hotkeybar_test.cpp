@@ -8,7 +8,8 @@
 
 #include "core/itemicons.h"
 #include "engine/wmsg.h"
-#include "framescreen.h"
+#include "../game/framescreen.h"
+#include "gamescreen/gamescreen.h"
 #include "game/gameview.h"
 #include "game/bag.h"
 #include "game/cursor.h"
@@ -266,10 +267,10 @@ TEST_F(HotkeyBarTest, ShiftPicksASlotUpAndPlainPressesUseIt) {
 namespace {
 
 // The bar of a game screen: its bag, its hint panel and its pointer.
-class HotkeyBarOnScreen : public FrameScreenTest {
+class HotkeyBarOnScreen : public FrameScreenFixture<GameScreen> {
 protected:
     void SetUp() override {
-        FrameScreenTest::SetUp();
+        FrameScreenFixture::SetUp();
         ConnectSkillSlots(skills_);
         // Pictures cached before the screen opened the item packs would stay empty.
         ReleaseItemIcons();

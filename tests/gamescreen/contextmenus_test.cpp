@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "chatmenufake.h"
+#include "../game/chatmenufake.h"
 #include "engine/wmsg.h"
 #include "game/contextmenus.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
@@ -22,7 +23,7 @@
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
 #include "world/person.h"
-#include "worldscreen.h"
+#include "../game/worldscreen.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ struct Entry {
 
 std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << e.code; }
 
-class ContextMenuTest : public WorldScreenTest {
+class ContextMenuTest : public WorldScreenFixture<GameScreen> {
 protected:
-    ContextMenuTest() : WorldScreenTest(kStart) {}
+    ContextMenuTest() : WorldScreenFixture(kStart) {}
     void SetUp() override {
         ResetSession();
         MakeScreen();

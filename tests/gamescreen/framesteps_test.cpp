@@ -20,6 +20,7 @@
 #include "game/dakmap.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
@@ -33,7 +34,7 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 
-#include "framescreen.h"
+#include "../game/framescreen.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ struct WindowSlotOf<FakeTalk> {
 
 namespace {
 
-class FrameSteps : public FrameScreenTest {};
+class FrameSteps : public FrameScreenFixture<GameScreen> {};
 
 TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks) {
     DakMap& dak = game_->windows.Get<DakMap>();

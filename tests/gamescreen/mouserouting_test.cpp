@@ -19,6 +19,7 @@
 #include "game/gamewindowtable.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "net/session.h"
@@ -26,10 +27,11 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
-#include "standinwindows.h"
-#include "worldscreen.h"
+#include "../game/standinwindows.h"
+#include "../game/worldscreen.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
+#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
 #include "ui/tooltip.h"
@@ -37,6 +39,7 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "world/persondraw.h"
+#include "wnd/trade/shopwnd.h"
 
 namespace {
 
@@ -65,12 +68,13 @@ PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 // The screen point at the middle of a walking cell while the hero stands on (100, 100).
 PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
 
-class MouseRouting : public WorldScreenTest {
+class MouseRouting : public WorldScreenFixture<GameScreen> {
 protected:
-    MouseRouting() : WorldScreenTest(kStart) {}
+    MouseRouting() : WorldScreenFixture(kStart) {}
     void SetUp() override {
         ResetSession();
-        MakeScreen(EveryWindowSlot<CountingWindows>());
+        // The shop is its own class: the goods drag asks it for the count.
+        MakeScreen(EveryWindowSlot<CountingWindows>().Bind<ShopWnd>());
         game_->Show(true);
         PlaceHero();
     }
@@ -156,6 +160,24 @@ TEST_F(MouseRouting, TheEmoteGridPassesPressesWithoutAnEmoteOn) {
     game_->OnLButtonDown(0, At(629, 449));
     EXPECT_EQ(others->panelState, 1);
     EXPECT_EQ(Sent().size(), 1u);
+}
+
+TEST_F(MouseRouting, APhraseOfTheGridGoesIntoTheChatInput) {
+    OthersWnd* others = game_->windows.Find<OthersWnd>();
+    ASSERT_NE(others, nullptr);
+    others->panelState = 2;
+    // Row 0, column 1: (100..169, 50..69) is the second phrase.
+    EXPECT_EQ(game_->OnLButtonDown(0, At(105, 55)), 1);
+    EXPECT_STREQ(game_->chatEdit->text, "*smile");
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_EQ(others->panelState, 0);
+    EXPECT_TRUE(Sent().empty());
+
+    // An empty entry (row 19) leaves the panel open and the text alone.
+    others->panelState = 2;
+    game_->OnLButtonDown(0, At(105, 445));
+    EXPECT_EQ(others->panelState, 2);
+    EXPECT_STREQ(game_->chatEdit->text, "*smile");
 }
 
 TEST_F(MouseRouting, ADeadHeroAsksForItsDescriptionOnAnyWorldPress) {
@@ -360,4 +382,70 @@ TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {
     w.Show(true);
     game_->HandleLButtonUp(0, At(150, 150));
     EXPECT_EQ(w.releases, 1);
+}
+
+// ---- carried items ----
+
+TEST_F(MouseRouting, ACarriedBagItemLetGoOnTheWorldIsDroppedAStackAfterItsCount) {
+    BagSlot& single = game_->bag->slots[3];
+    single.itemId = 0x4d;
+    single.count = 1;
+    BagSlot& stack = game_->bag->slots[5];
+    stack.itemId = 0x4e;
+    stack.count = 5;
+
+    game_->cursor.SetMode(16, "1 x 77");
+    EXPECT_EQ(game_->OnLButtonDown(0, CellAt(102, 102)), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"drop 4d#1\r\n"});
+    EXPECT_EQ(game_->cursor.mode, 0);
+
+    // A stack asks first: the number dialog offers all of it, its OK drops what it holds.
+    game_->cursor.SetMode(16, "1 x 78");
+    EXPECT_EQ(game_->OnLButtonDown(0, CellAt(102, 102)), 1);
+    EXPECT_TRUE(Sent().empty());
+    InputCountWnd* count = game_->windows.Find<InputCountWnd>();
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->IsVisible());
+    EXPECT_EQ(count->GetMax(), 5);
+    EXPECT_EQ(count->GetValue(), 5);
+    count->SetValue(3);
+    count->OnOk();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"drop 4e#3\r\n"});
+    EXPECT_FALSE(count->IsVisible());
+    EXPECT_EQ(own_->end_x, 100);
+
+    // Cancelled, the dialog drops nothing; shown again for another use it no longer drops.
+    game_->cursor.SetMode(16, "1 x 78");
+    game_->OnLButtonDown(0, CellAt(102, 102));
+    count->OnCancel();
+    count->Show(true);
+    count->OnOk();
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
+    hero_.money = 1000;
+    ShopWnd& shop = game_->windows.Get<ShopWnd>();
+    shop.kind = 0;
+    shop.goldShop = 0;
+    shop.shopId = 0x1234;
+    shop.goods[0].slot = 3;
+    shop.goods[0].price = 10;
+    ASSERT_TRUE(shop.BeginGoodsDrag(0));
+    ASSERT_EQ(game_->cursor.mode, ShopWnd::kGoodsDragMode);
+    CountingWindow& items = Window(WindowSlot::kItemWnd);
+    items.Show(true);
+
+    EXPECT_EQ(game_->HandleLButtonUp(0, At(150, 150)), 1);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_EQ(items.releases, 0);
+    InputCountWnd* count = game_->windows.Find<InputCountWnd>();
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->IsVisible());
+    EXPECT_EQ(count->GetMax(), shop.DragCountMaximum());
+    EXPECT_EQ(count->GetValue(), 1);
+    EXPECT_TRUE(Sent().empty());
+    count->SetValue(2);
+    count->OnOk();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"buy 1234# 3 2\r\n"});
 }

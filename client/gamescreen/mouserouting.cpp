@@ -7,12 +7,13 @@
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/dakmap.h"
 #include "game/firsttips.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
-#include "game/wingame.h"
+#include "game/worldmapwnd.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -25,6 +26,9 @@
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "wnd/guide/talkwnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
 
 namespace {
 
@@ -36,11 +40,15 @@ bool StrictlyInside(const WidgetRect& r, int px, int py) {
     return px > r.x && px < r.x + r.width && py > r.y && py < r.y + r.height;
 }
 
-void Send(const char* text) { SendCommandText(text); }
-
 GameWindowBase* Shown(const GameWindowTable& windows, WindowSlot slot) {
     GameWindowBase* w = windows.Find(slot);
     return w != nullptr && w->IsVisible() ? w : nullptr;
+}
+
+// The window of W's slot while it shows (a test may have bound a stand-in there).
+template <class W>
+GameWindowBase* Shown(const GameWindowTable& windows) {
+    return Shown(windows, WindowSlotOf<W>::value);
 }
 
 // A chat item link under the pointer pins its description there; a new item asks the
@@ -52,25 +60,23 @@ void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
     if (item == mouse.askedItem) return;
     mouse.askedItem = item;
     mouse.itemDescription[0] = 0;
-    char line[64];
-    std::snprintf(line, sizeof line, "desc %d %x#", owner, static_cast<unsigned>(item));
-    Send(line);
+    SendDescribeOwnedItem(owner, item);
 }
 
 }  // namespace
 
 // ---- left press ----
 
-int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
     if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnLButtonDown(keyState, point);
-    if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) {
+    if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) {
         SetTargetAreaActive(targetArea, 0);
         return world->OnLButtonDown(keyState, point);
     }
-    if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
+    if (GameWindowBase* dak = Shown<DakMap>(windows)) {
         SetTargetAreaActive(targetArea, 0);
-        if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd)) return talk->OnLButtonDown(keyState, point);
+        if (GameWindowBase* talk = Shown<TalkWnd>(windows)) return talk->OnLButtonDown(keyState, point);
         return dak->OnLButtonDown(keyState, point);
     }
     if (OfferPopupMenusClick(keyState, point) > 0) return 1;
@@ -92,7 +98,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             } else if (InputFocusTargetKind() == kFocusEditBox) {
                 static_cast<EditBox*>(InputFocusTarget())->TypeText(code);
             } else {
-                NoteHandledLater("MultiLineEditBox::InsertText");
+                static_cast<MultiLineEditBox*>(InputFocusTarget())->InsertText(code);
             }
             others->panelState = 0;
             return 1;
@@ -188,17 +194,11 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
         int kind = 0, id = 0;
         char word[40] = {};
-        if (std::sscanf(cursor.command, "%d %39s %d", &kind, word, &id) == 3 && bag) {
-            for (int slot = 0; slot < Bag::kBagSlots; ++slot) {
-                const BagSlot& s = bag->slots[slot];
-                if (s.itemId != id || id <= 0) continue;
-                if (s.count > 1) {
-                    NoteHandledLater("InputCountWnd::OpenForDrop");
-                } else {
-                    char line[48];
-                    std::snprintf(line, sizeof line, "drop %x#1", static_cast<unsigned>(id));
-                    Send(line);
-                }
+        if (std::sscanf(cursor.command, "%d %39s %d", &kind, word, &id) == 3 && bag && id > 0) {
+            for (const BagSlot& s : bag->slots) {
+                if (s.itemId != id) continue;
+                if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(id, s.count);
+                else SendDrop(id, 1);
                 cursor.SetMode(0);
                 return 1;
             }
@@ -206,7 +206,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     // The world.
     if (OwnPerson != nullptr && OwnPerson->if_die != 0) {
-        Send("desc me");
+        SendDescribeSelf();
         return 1;
     }
     if ((y <= 526 || x >= 360) && y <= 550) {
@@ -220,7 +220,7 @@ int WinGame::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 // The first visible window of the stack under the point takes the press; all but the
 // others bar come to the front first.
-int WinGame::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
+int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
     OpenWindowStack& stack = ActiveWindowStack();
     const int x = PackedX(point), y = PackedY(point);
     OthersWnd* others = windows.Find<OthersWnd>();
@@ -239,12 +239,12 @@ int WinGame::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 
 // ---- mouse move ----
 
-int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
+int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
     if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnMouseMove(keyState, point);
-    if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) return world->OnMouseMove(keyState, point);
-    if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
-        if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd); talk != nullptr && talk->HitTest(x, y))
+    if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
+    if (GameWindowBase* dak = Shown<DakMap>(windows)) {
+        if (GameWindowBase* talk = Shown<TalkWnd>(windows); talk != nullptr && talk->HitTest(x, y))
             return talk->OnMouseMove(keyState, point);
         return dak->OnMouseMove(keyState, point);
     }
@@ -306,7 +306,7 @@ int WinGame::OnMouseMove(uint32_t keyState, PackedPoint point) {
     return 0;
 }
 
-void WinGame::WorldHover(int x, int y) {
+void GameScreen::WorldHover(int x, int y) {
     if (walk.followMouse != 0) {
         WalkToScreenPoint(x, y, 0);
         return;
@@ -381,12 +381,12 @@ void WinGame::WorldHover(int x, int y) {
 
 // ---- right press ----
 
-int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
+int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
     if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnRButtonDown(keyState, point);
-    if (GameWindowBase* world = Shown(windows, WindowSlot::kWorldMap)) return world->OnRButtonDown(keyState, point);
-    if (GameWindowBase* dak = Shown(windows, WindowSlot::kDakMap)) {
-        if (GameWindowBase* talk = Shown(windows, WindowSlot::kTalkWnd)) {
+    if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnRButtonDown(keyState, point);
+    if (GameWindowBase* dak = Shown<DakMap>(windows)) {
+        if (GameWindowBase* talk = Shown<TalkWnd>(windows)) {
             talk->Show(false);
             return 1;
         }
@@ -414,14 +414,12 @@ int WinGame::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     return RightPressOnWorld(x, y);
 }
 
-int WinGame::RightPressOnWorld(int x, int y) {
+int GameScreen::RightPressOnWorld(int x, int y) {
     Person* hovered = TheHeroView().hovered.Get();
     if (Held(VK_CONTROL) && g_ClientConfig.CheckMap == 0 && hovered != nullptr && hovered->id > 0 &&
         hovered->highlight != 0) {
-        char line[48];
-        if (hovered->is_player != 0) std::snprintf(line, sizeof line, "desc char %d", hovered->real_id);
-        else std::snprintf(line, sizeof line, "desc npc %x#", static_cast<unsigned>(hovered->id));
-        Send(line);
+        if (hovered->is_player != 0) SendDescribePlayer(hovered->real_id);
+        else SendDescribeNpc(hovered->id);
         return 0;
     }
     if (const int r = Menus().OnPortraitRightPress(x, y); r >= 0) return r;
@@ -463,32 +461,32 @@ int WinGame::RightPressOnWorld(int x, int y) {
 
 // ---- releases ----
 
-int WinGame::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (Shown(windows, WindowSlot::kWorldMap) != nullptr) {
+int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (Shown<WorldMapWnd>(windows) != nullptr) {
         mouse.leftWalkHold = 0;
         mouse.leftWalkTime = 0;
         return 1;
     }
-    if (Shown(windows, WindowSlot::kDakMap) != nullptr) return 1;
+    if (Shown<DakMap>(windows) != nullptr) return 1;
     if (hudButtons) hudButtons->Release();
     mouse.buttonHeld = 0;
     g_WindowDrag.window = nullptr;
     mouse.pressX = mouse.pressY = -1;
     mouse.leftWalkHold = 0;
     mouse.leftWalkTime = 0;
-    if (cursor.mode == 32) {
-        GameWindowBase* items = Shown(windows, WindowSlot::kItemWnd);
+    if (cursor.mode == ShopWnd::kGoodsDragMode) {
+        GameWindowBase* items = Shown<ItemWnd>(windows);
         cursor.SetMode(0);
         cursor.dragValue = 0;
         if (items != nullptr && items->HitTest(PackedX(point), PackedY(point))) {
-            NoteHandledLater("ShopWnd::BuyCount");
+            if (ShopWnd* shop = windows.Find<ShopWnd>()) shop->AskBuyCount(windows.Get<InputCountWnd>());
             return 1;
         }
     }
     return DispatchButtonUp(keyState, point);
 }
 
-int WinGame::HandleRButtonUp(uint32_t keyState, PackedPoint point) {
+int GameScreen::HandleRButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.buttonHeld = 0;
     g_WindowDrag.window = nullptr;
     mouse.pressX = mouse.pressY = -1;
@@ -498,7 +496,7 @@ int WinGame::HandleRButtonUp(uint32_t keyState, PackedPoint point) {
     return DispatchButtonUp(keyState, point);
 }
 
-int WinGame::DispatchButtonUp(uint32_t keyState, PackedPoint point) {
+int GameScreen::DispatchButtonUp(uint32_t keyState, PackedPoint point) {
     if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
         count->OnLButtonUp(keyState, point);
         return 1;

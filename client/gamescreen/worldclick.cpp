@@ -1,0 +1,427 @@
+// The world part of a press: a click on a person or a cell by cursor mode and keys, and
+// the modes that end on the world; what no person takes becomes a walk.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "commands/gamecommands.h"
+#include "core/clientconfig.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/firsttips.h"
+#include "game/inventorylinks.h"
+#include "gamescreen/gamescreen.h"
+#include "model/herodata.h"
+#include "net/laterhandlers.h"
+#include "net/session.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "world/gamemap.h"
+#include "world/pathsearch.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "wnd/guide/talkwnd.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
+
+namespace {
+
+bool Held(int vk) { return GetKeyState(vk) < 0; }
+bool AltHeld() { return Held(VK_MENU); }
+bool CtrlHeld() { return Held(VK_CONTROL); }
+bool ShiftHeld() { return Held(VK_SHIFT); }
+
+bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
+bool ThrottlePassed(uint32_t now) { return Passed(now, g_Session.walkTimer); }
+bool OwnFree(const Person& own, uint32_t now) { return Passed(now, own.busyUntil); }
+
+bool IsPlayer(const Person& p) { return p.is_player != 0; }
+
+bool HiddenPlayer(const WinGame& g, const Person& p) {
+    return g.playersShown == 0 && IsPlayer(p) && p.iFlag == kPersonOther;
+}
+
+// A person's word in a cursor command: "%x#" (server id) for others, "%d" (player number)
+// for players.
+void PersonWord(const Person& p, char* out, size_t size) {
+    if (IsPlayer(p)) std::snprintf(out, size, "%d", p.real_id);
+    else std::snprintf(out, size, "%x#", static_cast<unsigned>(p.id));
+}
+
+bool InsideGrid(const GameMap& map, int x, int y) { return x >= 0 && y >= 0 && x < map.walkW && y < map.walkH; }
+
+Person* MainOccupant(const GameMap* map, int x, int y) {
+    if (map == nullptr) return nullptr;
+    const GameMap::CellEntry* e = map->CellPersons(x, y);
+    return e != nullptr ? e->main : nullptr;
+}
+
+int StallHalfWidth(const Person& p) { return static_cast<int>(strnlen(p.shopname, sizeof p.shopname)) * 7 / 2 + 25; }
+
+void SetApproach(Person* p) {
+    if (g_HeroData == nullptr) return;
+    g_HeroData->attackTargetId = p != nullptr ? p->id : 0;
+    g_HeroData->attackTarget = p;
+}
+
+}  // namespace
+
+// ---- clicks on persons and cells ----
+
+// The person modes of a world click (3, 4, 5, 8, 57; 55, 67, 69 only take the click).
+void GameScreen::ApplyPersonMode(Person& p) {
+    const int32_t mode = cursor.mode;
+    char word[32];
+    PersonWord(p, word, sizeof word);
+    switch (mode) {
+    case 5:
+    case 8:
+        SendCursorCommand(cursor.command, word);
+        cursor.CancelMode();
+        break;
+    case 3:
+        if (p.if_die == 0 && p.iFlag != kPersonOwnHero) {
+            windows.Get<GiveWnd>().OpenFor(p);
+            windows.Get<ItemWnd>().Show(true);
+            cursor.CancelMode();
+        }
+        break;
+    case 4:
+    case 57:
+        if (IsPlayer(p) && p.if_die == 0) {
+            SendTeamInvite(p.real_id);
+            cursor.SetMode(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScreen::SendAttackLine(const Person& p) {
+    if (OwnPerson == nullptr || OwnPerson->maxframe <= 2) return;
+    if (IsPlayer(p)) SendAttackPlayer(p.real_id);
+    else SendAttack(p.id);
+}
+
+void GameScreen::StartLocalAttack(Person& own, Person& p) {
+    if (p.id == -1 || own.iBusy != 0) return;
+    own.autoFollow = 1;
+    own.autoTarget = PersonRef::To(&p);
+}
+
+bool GameScreen::OnMapLeftClick(int x, int y) {
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return true;
+    const uint32_t now = timeGetTime();
+    const bool localAction = g_ClientConfig.local_action != 0;
+    const bool checkMap = g_ClientConfig.CheckMap != 0;
+
+    if (GameWindowBase* talk = windows.Find(WindowSlotOf<TalkWnd>::value); talk != nullptr && talk->IsVisible()) {
+        talk->Show(false);
+        return true;
+    }
+    const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
+    const bool inside = InsideGrid(*map, c.x, c.y);
+
+    if (cursor.mode == 7 && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
+        SendPickUp(c.x, c.y);
+        cursor.SetMode(46);
+    }
+    if (cursor.mode == 16) cursor.SetMode(0);
+    if (cursor.mode == 0 && AltHeld() && inside) {
+        if (Person* m = MainOccupant(map.get(), c.x, c.y)) SendPickUp(m->x, m->y);
+    }
+    if (cursor.mode == 14) {
+        if (!localAction || walk.castPending == 0) {
+            SendCursorCommandAt(cursor.command, c.x, c.y);
+        } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
+            walk.castInProgress = walk.castPending;
+            StartLocalAction(*own, nullptr, walk.castAction, walk.castFlag);
+            const int32_t clock = UpdateActionClock();
+            SendTimedCastAt(clock, cursor.command, c.x, c.y);
+            walk.castPending = walk.castInProgress = 0;
+        } else {
+            if (walk.castInProgress == 0) {
+                own->castTime = walk.castTime;
+                walk.castInProgress = walk.castPending;
+                own->autoFollow = 1;
+                own->castCellX = c.x;
+                own->castCellY = c.y;
+            }
+            SetTargetAreaActive(targetArea, 0);
+            return true;
+        }
+        cursor.SetMode(0);
+        cursor.groundTargetImage = 0;
+        walk.castMarkCopied = walk.lastCastMark;
+        SetTargetAreaActive(targetArea, 0);
+    }
+    if (checkMap && CtrlHeld() && walk.blockValue > 0 && inside) {
+        map->SetBlock(c.x, c.y, walk.blockValue);
+        mapBlockEdited = 1;
+    }
+
+    Person* p = PickPersonAt(x, y);
+    if (p == nullptr || HiddenPlayer(*this, *p)) p = inside ? MainOccupant(map.get(), c.x, c.y) : nullptr;
+
+    if (cursor.mode == 6) {
+        SendCursorCommandAt(cursor.command, p != nullptr ? p->x : c.x, p != nullptr ? p->y : c.y);
+        cursor.SetMode(0);
+    }
+
+    if (p == nullptr) {
+        if (cursor.mode != 0 && cursor.mode != 18) cursor.CancelMode();
+        if (own->if_die != 0 || own->iBusy != 0) return true;
+        if (!ShiftHeld()) return false;
+        if (own->action == 1 || own->action == 11) {
+            const char d = DigitTowardCell(own->cur_x, own->cur_y, c.x, c.y);
+            if (!checkMap) {
+                SendStepToward(d - '0');
+                SendAct(11);
+            }
+            walk.lastCommandTime = now;
+        }
+        return true;
+    }
+
+    if (p->iFlag == kPersonGroundItem) {
+        if (std::abs(p->x - own->end_x) <= 3 && std::abs(p->y - own->end_y) <= 3) {
+            SendPickUp(p->x, p->y);
+            cursor.SetMode(46);
+        } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own->rush == 0) {
+            own->autoFollow = 0;
+            char path[101] = {};
+            PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
+            const bool walkNow = path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now);
+            if (g_HeroData != nullptr) {
+                g_HeroData->clickX = walkNow ? p->x : c.x;
+                g_HeroData->clickY = walkNow ? p->y : c.y;
+            }
+            if (walkNow) {
+                WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own->end_x, own->end_y);
+                CutAndSend(path, false);
+                WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
+            }
+        }
+        return true;
+    }
+
+    if (p->heroMarked != 0) {
+        if (cursor.mode == 28) OpenChatLine(false);
+        cursor.CancelMode();
+        return true;
+    }
+    if (p->iFlag < kPersonGroundItem) {
+        SelectedTarget = PersonRef::To(p);
+        if (IsPlayer(*p)) ShowTipFirstClickPlayer();
+    }
+    const int32_t mode = cursor.mode;
+    if (CtrlHeld() && (mode == 29 || mode == 51) && IsPlayer(*p)) {
+        SendDescribeUser(p->real_id);
+        return true;
+    }
+    if (mode == 0 || mode == 25 || mode == 47) {
+        if (!IsPlayer(*p) && p->cType == 128) {
+            // The answer opens the dialogue under the NPC's picture (its figure number).
+            windows.Get<TalkWnd>().SetPortrait(p->hair);
+            SendLookNpc(p->id);
+            return true;
+        }
+        if (mode == 0 && p == own && own->if_die != 0) {
+            SendDescribeSelf();
+            return true;
+        }
+    }
+
+    const bool shift = ShiftHeld();
+    if ((!shift && p->cType == 128) || (mode != 1 && mode != 53) || p->shopflag != 0) {
+        switch (mode) {
+        case 0: {
+            if (p == own && own->if_die != 0) {
+                SendDescribeSelf();
+            } else if (!IsPlayer(*p)) {
+                if (p->cType == 128) SendLookNpc(p->id);
+            } else {
+                int nx, ny;
+                PersonBasePoint(*p, &nx, &ny);
+                const bool onSign = p->shopflag != 0 && std::abs(x - nx) <= StallHalfWidth(*p) && y >= ny - 128 &&
+                                    y <= ny - 105;
+                if (onSign && p == own) SendOpenOwnStall();
+                else if (onSign) SendListStall(p->real_id);
+                else SendLookPlayer(p->real_id);
+            }
+            break;
+        }
+        case 2: {
+            char word[32];
+            PersonWord(*p, word, sizeof word);
+            const bool playerCast = IsPlayer(*p) && localAction &&
+                                    (std::strcmp(cursor.command, "550140") == 0 ||
+                                     std::strcmp(cursor.command, "5114") == 0);
+            if (!playerCast) {
+                SendCursorCommand(cursor.command, word);
+            } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
+                const int32_t clock = UpdateActionClock();
+                walk.castInProgress = walk.castPending;
+                SendTimedCastOn(clock, cursor.command, p->real_id);
+                walk.castPending = walk.castInProgress = 0;
+            } else {
+                break;
+            }
+            cursor.SetMode(0);
+            walk.castMarkCopied = walk.lastCastMark;
+            NoteHandledLater("MeleeApproach");
+            break;
+        }
+        case 3:
+        case 4:
+        case 57:
+        case 5:
+        case 8:
+            ApplyPersonMode(*p);
+            break;
+        case 24:
+        case 41:
+            break;
+        default:
+            if (mode == 28) OpenChatLine(false);
+            cursor.CancelMode();
+            break;
+        }
+        return true;
+    }
+
+    // An attack.
+    if (own->if_die != 0 || p->if_die != 0 || p == own || own->rush != 0) return true;
+    if (g_HeroData != nullptr && g_HeroData->stallOpen != 0) return true;
+    if (walk.rangedAttack != 0) {
+        if (!localAction) {
+            SendAttackLine(*p);
+        } else if (p->id > 0 && own->iBusy == 0) {
+            own->autoFollow = 1;
+            own->autoTarget = PersonRef::To(p);
+            SetApproach(p);
+        }
+        return true;
+    }
+    char path[101] = {};
+    PathSearch().FindPath(own->end_x, own->end_y, p->end_x, p->end_y, path, 100);
+    if (shift) {
+        walk.chase = 1;
+        SetApproach(p);
+    } else {
+        walk.chase = 0;
+    }
+    if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {
+        const int beforeX = own->end_x, beforeY = own->end_y;
+        char cut[101];
+        std::snprintf(cut, sizeof cut, "%.*s", walk.stepsPerLine, path);
+        walk.pending.Clear();
+        // The line goes first; the local steps follow the attack decision.
+        WalkDebugText("你发送了走路指令12,起点坐标%d,%d", own->end_x, own->end_y);
+        SendWalkLine(cut, true, false);
+        SetApproach(p);
+        if (std::abs(beforeX - p->end_x) <= 1 && std::abs(beforeY - p->end_y) <= 1) {
+            if (beforeX == p->end_x && beforeY == p->end_y) SendWalkCommand(p);
+            if (!localAction) SendAttackLine(*p);
+            else StartLocalAttack(*own, *p);
+            if (!shift) {
+                walk.chase = 0;
+                SetApproach(nullptr);
+            }
+        }
+        MoveHeroNow(cut);
+        WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
+    } else if (path[0] == 0) {
+        if (!localAction) {
+            SendAttackLine(*p);
+        } else {
+            if (own->autoFollow != 0) own->autoTarget = PersonRef::To(p);
+            if (OwnFree(*own, now) && p->id != -1 && own->iBusy == 0) {
+                own->autoFollow = 1;
+                own->autoTarget = PersonRef::To(p);
+                SetApproach(p);
+            }
+        }
+    } else if (!localAction) {
+        SendAttackLine(*p);
+    } else {
+        if (own->autoFollow != 0) own->autoFollow = 0;
+        SetApproach(p);
+    }
+    return true;
+}
+
+// ---- the world part of a left press ----
+
+int GameScreen::WorldLeftClick(int x, int y) {
+    const int32_t mode = cursor.mode;
+    const uint32_t now = timeGetTime();
+    switch (mode) {
+    case 3: case 4: case 5: case 8: case 55: case 57: case 67: case 69: {
+        Person* p = PickPersonAt(x, y);
+        if (p == nullptr || HiddenPlayer(*this, *p)) break;
+        ApplyPersonMode(*p);
+        return 1;
+    }
+    case 19: case 20: case 22: {
+        const int slot = std::atoi(cursor.command);
+        SendBindKey(slot, "0");
+        cursor.SetMode(0);
+        cursor.dragValue = 0;
+        // The shortcut slot is emptied here too.
+        if (slot >= 1 && slot <= 40) ApplyHotkeyBinding(slot, "0");
+        return 0;
+    }
+    case 34: case 35: {
+        const int slot = cursor.dragValue;
+        // A hotkey slot dropped on the world is emptied ("key N 0").
+        hotkeys.EmptySlot(slot);
+        cursor.SetMode(0);
+        return 0;
+    }
+    default:
+        break;
+    }
+
+    if (MouseButtonConvention != 0) {
+        Person* hovered = TheHeroView().hovered.Get();
+        if (hovered != nullptr && hovered->id > 0) {
+            if (hovered->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(hovered);
+            walk.lockTarget = PersonRef::To(hovered);
+            walk.lockFlag = 1;
+            ShowTipFirstLock();
+        }
+    } else {
+        if (!OnMapLeftClick(x, y)) {
+            mouse.leftWalkHold = 1;
+            mouse.leftWalkTime = now;
+            ShowTipFirstMove();
+            WalkToScreenPoint(x, y, 0);
+            walk.followMouse = 0;
+            cursor.SetMode(18);
+        }
+        if (walk.followMouse != 0) {
+            walk.followMouse = 0;
+            walk.pending.sent = 0;
+        }
+    }
+    if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
+    if (MouseButtonConvention != 0 && cursor.mode == 14) {
+        char word[100];
+        int number = 0;
+        if (std::sscanf(cursor.command, "%99s %d", word, &number) == 2 && number != 2216) {
+            const Person* own = OwnPerson;
+            if (own != nullptr) {
+                const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
+                SendCursorCommandAt(cursor.command, c.x, c.y);
+            }
+            cursor.SetMode(0);
+            walk.castMarkCopied = walk.lastCastMark;
+            return 0;
+        }
+    }
+    if (walk.lockFlag != 0) AutoCastOnPress();
+    return 0;
+}
