@@ -250,9 +250,7 @@ void SendTimedCastOn(int32_t clock, const char* command, int32_t playerNumber) {
     SendLine("pf6 %d %s %d\r\n", clock, Or(command), playerNumber);
 }
 void SendStepToward(int32_t digit) { SendLine("go >%d\r\n", digit); }
-void SendAct(int32_t action) { SendLine("act %d\r\n", action); }
 void SendDescribeUser(int32_t playerNumber) { SendLine("desc user %d\r\n", playerNumber); }
 void SendLookNpc(int32_t serverId) { SendLine("look %x#\r\n", Hex(serverId)); }
 void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber); }
-void SendOpenOwnStall() { SendLine("store\r\n"); }
 void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }

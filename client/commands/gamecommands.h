@@ -226,13 +226,10 @@ void SendTimedCastAt(int32_t clock, const char* command, int32_t x, int32_t y);
 void SendTimedCastOn(int32_t clock, const char* command, int32_t playerNumber);
 // "go >D": one step toward direction digit D.
 void SendStepToward(int32_t digit);
-// "act N": the hero's action N.
-void SendAct(int32_t action);
 // "desc user N": a player's card.
 void SendDescribeUser(int32_t playerNumber);
 // "look ID#" and "look N": talk to an NPC, look at a player.
 void SendLookNpc(int32_t serverId);
 void SendLookPlayer(int32_t playerNumber);
-// "store": the own stall; "list N": a player's stall.
-void SendOpenOwnStall();
+// "list N": a player's stall.
 void SendListStall(int32_t playerNumber);

@@ -178,7 +178,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             const char d = DigitTowardCell(own->cur_x, own->cur_y, c.x, c.y);
             if (!checkMap) {
                 SendStepToward(d - '0');
-                SendAct(11);
+                SendGesture(11);
             }
             walk.lastCommandTime = now;
         }
@@ -247,7 +247,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
                 PersonBasePoint(*p, &nx, &ny);
                 const bool onSign = p->shopflag != 0 && std::abs(x - nx) <= StallHalfWidth(*p) && y >= ny - 128 &&
                                     y <= ny - 105;
-                if (onSign && p == own) SendOpenOwnStall();
+                if (onSign && p == own) SendOpenStall();
                 else if (onSign) SendListStall(p->real_id);
                 else SendLookPlayer(p->real_id);
             }
