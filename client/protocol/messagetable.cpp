@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "core/shellscreens.h"
+#include "core/textconv.h"
+#include "game/firsttips.h"
+#include "game/inventorylinks.h"
 #include "game/screenmessages.h"
+#include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/attributemsg.h"
 #include "protocol/charactermsg.h"
@@ -17,6 +21,8 @@
 #include "world/personmessages.h"
 #include "world/personstates.h"
 #include "world/personupdates.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/guide/answerwnd.h"
 
 namespace {
 
@@ -38,8 +44,25 @@ void LongAsShort(uint8_t* message, size_t capacity) {
     F(RecordReader::ForRecord(message, capacity).From(3));
 }
 
+// The windows' side of a person record, on the concrete windows of the game screen.
+void FollowUp(const PersonFollowUps& f) {
+    WinGame* game = g_WinGame;
+    if (f.hideAnswer && game != nullptr) {
+        if (AnswerWnd* answer = game->windows.Find<AnswerWnd>(); answer != nullptr && answer->IsVisible())
+            answer->Show(false);
+    }
+    if (f.refreshSheetPreview && game != nullptr) {
+        if (PersonWnd* sheet = game->windows.Find<PersonWnd>()) sheet->Character().FollowOwnPerson();
+    }
+    if (f.bindNewCharacterKeys)
+        for (const NewCharacterKey& key : kNewCharacterKeys) ApplyHotkeyBinding(key.slot, ToDisplayText(key.item));
+    if (f.firstSeeBugbear) ShowTipFirstSeeBugbear();
+}
+
 void Persons(uint8_t* message, size_t capacity) {
-    switch (HandlePersonMessage(message, capacity)) {
+    const PersonRecordOutcome outcome = HandlePersonMessage(message, capacity);
+    FollowUp(outcome.followUps);
+    switch (outcome.result) {
     case PersonRecordResult::kHandled: break;
     case PersonRecordResult::kOwnEntered:
         // The start screens go (a second record finds none) and the game screen takes over.

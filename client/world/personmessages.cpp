@@ -14,7 +14,6 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "net/recordreader.h"
 #include "net/session.h"
 #include "platform/clock.h"
@@ -94,8 +93,8 @@ int EffectSlotFor(Person* p, int32_t slotValue, bool matchOnly) {
     return -1;
 }
 
-void PreviewFollows(Person* p) {
-    if (p == OwnPerson) NoteHandledLater("CharacterSheetPreview");
+void PreviewFollows(const Person* p, PersonFollowUps& out) {
+    if (p == OwnPerson) out.refreshSheetPreview = true;
 }
 
 // ---- Scene types ----
@@ -164,14 +163,15 @@ void OnPersonLeaves(const RecordReader& r) {
     if (Person* p = FindTablePersonById(r.I32(2))) RemovePersonFromView(p);
 }
 
-PersonRecordResult OnMapChange(const RecordReader& r) {
-    if (!r.Has(2, 6)) return PersonRecordResult::kHandled;
+PersonRecordOutcome OnMapChange(const RecordReader& r) {
+    if (!r.Has(2, 6)) return {};
+    PersonFollowUps out;
     const int map = r.I16(2), x = r.I16(4), y = r.I16(6);
     HeroData* hero = g_HeroData;
     if (hero != nullptr) {
         const bool instance = r.Has(8, 4) && std::memcmp(r.Data() + 8, "副本", 4) == 0;
         hero->instanceFlag = instance ? 1 : 0;
-        if (instance) NoteHandledLater("AnswerWnd::Hide");
+        out.hideAnswer = instance;
         r.Text(instance ? 12 : 8, hero->mapName, sizeof hero->mapName, 19);
         for (SummonedPetEntry& pet : hero->pets)
             if (pet.id != 0 && pet.orderState == 2) pet.mapNumber = map;
@@ -210,9 +210,8 @@ PersonRecordResult OnMapChange(const RecordReader& r) {
     view.mapEntryCounter += 32;
     if (view.newCharacter) {
         view.newCharacter = 0;
-        SendBindKey(1, "行军散");
-        SendBindKey(2, "回城符");
-        NoteHandledLater("ApplyHotkeyBinding");
+        for (const NewCharacterKey& key : kNewCharacterKeys) SendBindKey(key.slot, key.item);
+        out.bindNewCharacterKeys = true;
     }
     if (own != nullptr) {
         own->x = own->end_x = x;
@@ -223,7 +222,7 @@ PersonRecordResult OnMapChange(const RecordReader& r) {
     CentreViewOn(x, y);
     // A route of maps goes on from the map just entered.
     if (WorldMap* world = ActiveWorldMap()) world->CarryRouteOn();
-    return PersonRecordResult::kMapChanged;
+    return {PersonRecordResult::kMapChanged, out};
 }
 
 void OnPerformEffects(const RecordReader& r) {
@@ -277,7 +276,7 @@ void NotePlacedPerson(int32_t id, int slot) {
     g_placedSlots[id] = slot;
 }
 
-void OnFullPersonRecord(const RecordReader& r) {
+void OnFullPersonRecord(const RecordReader& r, PersonFollowUps& out) {
     if (!r.Has(2, 17)) return;
     const int32_t id = r.I32(3);
     const int x = r.I16(7), y = r.I16(9);
@@ -381,7 +380,7 @@ void OnFullPersonRecord(const RecordReader& r) {
         if (char* blank = std::strchr(text, ' ')) *blank = 0;
         CopyField(p->charname, sizeof p->charname, text, 39);
         if (titleAt < 60) r.Text(at + 5 + titleAt, p->title, sizeof p->title, 39);
-        if (p->appearanceByte == 50) NoteHandledLater("ShowTipFirstSeeBugbear");
+        if (p->appearanceByte == 50) out.firstSeeBugbear = true;
     }
     ToDisplayTextInPlace(p->charname);
     ToDisplayTextInPlace(p->title);
@@ -483,7 +482,7 @@ void OnPassingFigure(const RecordReader& r) {
 
 // ---- Action, movement and appearance types ----
 
-void OnModelChange(const RecordReader& r) {
+void OnModelChange(const RecordReader& r, PersonFollowUps& out) {
     if (!r.Has(2, 10)) return;
     const int32_t model = r.I32(6);
     if (OwnPerson != nullptr && model != OwnPerson->cloth) PlaySoundEffect(kModelChangeSound);
@@ -500,7 +499,7 @@ void OnModelChange(const RecordReader& r) {
         p->layerTint[1] = static_cast<int32_t>(Rgb(r.U16(10)));
     }
     p->LoadAppearance();
-    PreviewFollows(p);
+    PreviewFollows(p, out);
 }
 
 void OnAction(const RecordReader& r) {
@@ -675,13 +674,13 @@ void OnSitDown(const RecordReader& r) {
     }
 }
 
-void OnMount(const RecordReader& r) {
+void OnMount(const RecordReader& r, PersonFollowUps& out) {
     if (!r.Has(2, 8)) return;
     Person* p = FindPersonById(r.I32(2));
     if (p == nullptr) return;
     p->mount = r.I32(6);
     p->LoadAppearance();
-    PreviewFollows(p);
+    PreviewFollows(p, out);
 }
 
 void OnCompactStep(const RecordReader& r) {
@@ -767,7 +766,7 @@ void OnDeathOrRemoval(const RecordReader& r) {
     if (last > 0 && last < 100) UnfilePersonFromMap(p);
 }
 
-void OnLook(const RecordReader& r, M type) {
+void OnLook(const RecordReader& r, M type, PersonFollowUps& out) {
     if (!r.Has(2, type == M::kLook ? 8 : 10)) return;
     Person* p = FindPersonById(r.I32(2));
     if (p == nullptr) return;
@@ -797,7 +796,7 @@ void OnLook(const RecordReader& r, M type) {
         break;
     }
     p->LoadAppearance();
-    PreviewFollows(p);
+    PreviewFollows(p, out);
 }
 
 }  // namespace
@@ -875,19 +874,20 @@ int StoredNpcQuestLists() { return NpcQuestRecordsInUse(); }
 
 void ClearNpcQuestTable() { ClearNpcQuestRecords(); }
 
-PersonRecordResult HandleSceneRecord(uint8_t* message, size_t capacity) {
+PersonRecordOutcome HandleSceneRecord(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (!r.Has(1, 1)) return PersonRecordResult::kHandled;
+    if (!r.Has(1, 1)) return {};
+    PersonFollowUps out;
     if (g_ClientConfig.CheckMap != 0) ClearWalkPending();
     const M type = static_cast<M>(r.U8(1));
     switch (type) {
-    case M::kOwnPlaced: return OnOwnPlaced(r);
+    case M::kOwnPlaced: return {OnOwnPlaced(r), {}};
     case M::kSoundEffect:
         if (r.Has(2, 2)) PlaySoundEffect(r.U16(2));
         break;
     case M::kNamedPositions: OnNamedPositions(r, true); break;
     case M::kPositionsOnly: OnNamedPositions(r, false); break;
-    case M::kModelChange: OnModelChange(r); break;
+    case M::kModelChange: OnModelChange(r, out); break;
     case M::kLifeByte:
         if (r.Has(2, 5)) {
             if (Person* p = FindPersonById(r.I32(2))) p->iLife = r.U8(6);
@@ -915,9 +915,9 @@ PersonRecordResult HandleSceneRecord(uint8_t* message, size_t capacity) {
     case M::kPerformEffects: OnPerformEffects(r); break;
     case M::kTurnOrAct: OnTurnOrAct(r); break;
     case M::kSitDown: OnSitDown(r); break;
-    case M::kMount: OnMount(r); break;
+    case M::kMount: OnMount(r, out); break;
     case M::kCompactStep: OnCompactStep(r); break;
-    case M::kFullPerson: OnFullPersonRecord(r); break;
+    case M::kFullPerson: OnFullPersonRecord(r, out); break;
     case M::kAttachedEffects: OnAttachedEffects(r); break;
     case M::kNpcQuests: OnNpcQuests(r); break;
     case M::kOtherNpcQuests: OnOtherNpcQuests(r); break;
@@ -927,9 +927,9 @@ PersonRecordResult HandleSceneRecord(uint8_t* message, size_t capacity) {
     case M::kDeathOrRemoval: OnDeathOrRemoval(r); break;
     case M::kLook:
     case M::kActionBase:
-    case M::kVariant: OnLook(r, type); break;
+    case M::kVariant: OnLook(r, type, out); break;
     case M::kPassingFigure: OnPassingFigure(r); break;
     default: break;
     }
-    return PersonRecordResult::kHandled;
+    return {PersonRecordResult::kHandled, out};
 }

@@ -2,8 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/personupdates.h"
+
 class Person;
-enum class PersonRecordResult;
 
 // The person and scene records the world handles (byte 1; the payload starts at byte 2).
 enum class PersonMessage : uint8_t {
@@ -49,8 +50,9 @@ enum class PersonMessage : uint8_t {
 // map, keep the NPC quest lists and set the server clock. Every field is read through the
 // bounded record reader; a record shorter than its type's fields is refused, ids and
 // cells that name nothing are ignored. Other types are ignored. What the game screen
-// does about the own person placed or a map change is left to the caller.
-PersonRecordResult HandleSceneRecord(uint8_t* message, size_t capacity);
+// and its windows do about the record (the own person placed, a map change, the
+// follow-ups) is left to the caller.
+PersonRecordOutcome HandleSceneRecord(uint8_t* message, size_t capacity);
 
 // The persons in view, as the scene records count them.
 int32_t& PersonsInView();

@@ -126,16 +126,16 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
 
 }  // namespace
 
-PersonRecordResult HandlePersonMessage(uint8_t* message, size_t capacity) {
+PersonRecordOutcome HandlePersonMessage(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
     if (r.U8(1) == kFullPersonRecord && r.Has(2, 12) && r.U8(2) < 128) {
         switch (EnterWithOwnRecord(r)) {
-        case OwnRecord::kEntered: return PersonRecordResult::kOwnEntered;
-        case OwnRecord::kRefused: return PersonRecordResult::kHandled;
+        case OwnRecord::kEntered: return {PersonRecordResult::kOwnEntered, {}};
+        case OwnRecord::kRefused: return {};
         case OwnRecord::kNotOwn: break;
         }
     }
-    if (HandlePersonRow(message, capacity)) return PersonRecordResult::kHandled;
+    if (HandlePersonRow(message, capacity)) return {};
     return HandleSceneRecord(message, capacity);
 }
 

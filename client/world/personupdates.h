@@ -14,9 +14,30 @@ enum class PersonRecordResult {
     kMapChanged,
 };
 
+// What the windows above the world show after a record; the protocol makes the calls.
+struct PersonFollowUps {
+    bool refreshSheetPreview = false;   // the own person's looks changed
+    bool hideAnswer = false;            // an instance map was entered
+    bool bindNewCharacterKeys = false;  // a new character's first map: kNewCharacterKeys
+    bool firstSeeBugbear = false;       // a creature of appearance 50 came into view
+};
+
+struct PersonRecordOutcome {
+    PersonRecordResult result = PersonRecordResult::kHandled;
+    PersonFollowUps followUps;
+};
+
+// The shortcut keys a new character's first map binds (GBK item names), sent to the
+// server by the world and bound on the skill window by the protocol.
+struct NewCharacterKey {
+    int32_t slot;
+    const char* item;
+};
+inline constexpr NewCharacterKey kNewCharacterKeys[] = {{1, "行军散"}, {2, "回城符"}};
+
 // A person or scene record (the whole short message in a writable buffer of capacity
 // bytes): the own person's full record, the person rows of the state messages, the scene.
-PersonRecordResult HandlePersonMessage(uint8_t* message, size_t capacity);
+PersonRecordOutcome HandlePersonMessage(uint8_t* message, size_t capacity);
 
 // The session ended: every person, the own one too, loses its server id.
 void ForgetAllServerIds();

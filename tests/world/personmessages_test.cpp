@@ -230,9 +230,8 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     OrderWorker worker;
     RegisterWorldWorker(&worker);
     TheHeroView().newCharacter = 1;
-    ResetHandledLaterCounts();
     const uint32_t serial = g_GameMap->loadSerial;
-    SceneRecord(60).I16(100).I16(40).I16(45).Text("副本").Text("地下城").Send();
+    const PersonFollowUps entered = SceneRecord(60).I16(100).I16(40).I16(45).Text("副本").Text("地下城").Send().followUps;
     UnregisterWorldWorker(&worker);
     EXPECT_EQ(worker.stops, 1);
     EXPECT_EQ(worker.serialAtStop, serial);  // stopped before the layers changed
@@ -247,9 +246,12 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     EXPECT_EQ(FindTablePersonById(9), nullptr);
     EXPECT_EQ(TheHeroView().mapEntryCounter, 32u);
     EXPECT_EQ(TheHeroView().newCharacter, 0);
-    EXPECT_EQ(HandledLaterCount("ApplyHotkeyBinding"), 1);
+    EXPECT_TRUE(entered.hideAnswer);
+    EXPECT_TRUE(entered.bindNewCharacterKeys);
     // Without the marker the name starts at offset 8.
-    SceneRecord(60).I16(100).I16(40).I16(45).Text("村庄").Send();
+    const PersonFollowUps again = SceneRecord(60).I16(100).I16(40).I16(45).Text("村庄").Send().followUps;
+    EXPECT_FALSE(again.hideAnswer);
+    EXPECT_FALSE(again.bindNewCharacterKeys);
     EXPECT_EQ(hero_.instanceFlag, 0);
     EXPECT_EQ(std::string(hero_.mapName), "村庄");
 }
@@ -259,7 +261,7 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
 TEST_F(PersonMessages, TheOwnPersonPlacedAndAMapChangeAreReported) {
     auto handle = [](const SceneRecord& record) {
         std::vector<uint8_t> b = record.Bytes();
-        return HandlePersonMessage(b.data(), b.size());
+        return HandlePersonMessage(b.data(), b.size()).result;
     };
     const struct {
         SceneRecord record;

@@ -22,6 +22,7 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 #include "world/personmessages.h"
+#include "world/personupdates.h"
 
 // A short server record built field by field; Send hands it to the scene handler.
 class SceneRecord {
@@ -53,9 +54,9 @@ public:
         b.push_back(0);
         return b;
     }
-    void Send() const {
+    PersonRecordOutcome Send() const {
         std::vector<uint8_t> b = Bytes();
-        HandleSceneRecord(b.data(), b.size());
+        return HandleSceneRecord(b.data(), b.size());
     }
 
 private:

@@ -128,18 +128,24 @@ CharacterTab::~CharacterTab() {
             HoveredImageButton = nullptr;
 }
 
+namespace {
+// The own person's clothes, hair, weapon and equipment on the preview figure.
+void TakeOwnLooks(Person& p) {
+    if (OwnPerson == nullptr) return;
+    p.cloth = OwnPerson->cloth;
+    p.hair = OwnPerson->hair;
+    p.weapon = OwnPerson->weapon;
+    p.equipmentId = OwnPerson->equipmentId;
+    p.equipment2Id = OwnPerson->equipment2Id;
+}
+}  // namespace
+
 void CharacterTab::Reset() {
     titleListOpen = 0;
     hoveredEquipSlot = 0;
     Person& p = *preview;
     p.Reset();
-    if (OwnPerson != nullptr) {
-        p.cloth = OwnPerson->cloth;
-        p.hair = OwnPerson->hair;
-        p.weapon = OwnPerson->weapon;
-        p.equipmentId = OwnPerson->equipmentId;
-        p.equipment2Id = OwnPerson->equipment2Id;
-    }
+    TakeOwnLooks(p);
     p.action = 1;
     p.iFlag = 1;
     p.cur_dir = 0;
@@ -147,6 +153,14 @@ void CharacterTab::Reset() {
     if (p.cloth != 0) p.LoadAppearance();
     HeroAllocation::Take();
     UpdateHeroAllocButtons();
+}
+
+void CharacterTab::FollowOwnPerson() {
+    if (OwnPerson == nullptr) return;
+    Person& p = *preview;
+    TakeOwnLooks(p);
+    if (p.cloth != 0) p.LoadAppearance();
+    owner_->dirty = 1;
 }
 
 void CharacterTab::OnHide() {

@@ -44,6 +44,8 @@ public:
     // The preview again from the own person, direction 0; title list closed.
     void Reset();
     void OnHide();
+    // The own person's looks changed: the preview takes them, facing as it was.
+    void FollowOwnPerson();
 
     // The allocation buttons' rule.
     void UpdateHeroAllocButtons();

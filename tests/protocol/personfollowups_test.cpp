@@ -1,0 +1,100 @@
+// What the windows show after a person record the world handled: the protocol makes the
+// calls on the game screen's windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "protocol/dispatchfixture.h"
+#include "support/tempdir.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/guide/answerwnd.h"
+#include "world/personaction.h"
+#include "world/personupdates.h"
+
+namespace {
+
+class PersonFollowUpsTest : public DispatchTest {
+protected:
+    // Message 60: the hero enters map 100 at (40, 45); an instance map carries the marker.
+    void EnterMap(bool instance) {
+        Payload p;
+        p.u16(100).u16(40).u16(45);
+        if (instance) p.text("副本");
+        p.text("地下城");
+        Route(Short(60, p));
+    }
+    // Message 105: a creature of the monster set with that appearance byte comes into view.
+    void CreatureInView(int32_t id, int appearance) {
+        Route(Short(105, Payload()
+                             .u8(128).i32(id).u16(30).u16(30).u8(1).u8(130).u8(1)
+                             .i32(1201).u8(appearance).u8(0).i32(0)
+                             .field("史莱姆|||| 怪物", 60)));
+    }
+    std::vector<std::string> Binds() {
+        std::vector<std::string> out;
+        for (const std::string& c : FakeSkillSlots().calls)
+            if (c.rfind("bind ", 0) == 0) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(PersonFollowUpsTest, AnInstanceMapHidesTheShownAnswerWindow) {
+    // Without an answer window none is made.
+    EnterMap(true);
+    EXPECT_EQ(game_->windows.Find<AnswerWnd>(), nullptr);
+    AnswerWnd& answer = game_->windows.Get<AnswerWnd>();
+    const struct {
+        bool instance;
+        bool shownAfter;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        answer.Show(true);
+        EnterMap(c.instance);
+        EXPECT_EQ(answer.IsVisible(), c.shownAfter) << c.instance;
+        EXPECT_EQ(Hero().instanceFlag, c.instance ? 1 : 0);
+    }
+}
+
+TEST_F(PersonFollowUpsTest, ANewCharactersFirstMapBindsItsTwoShortcutKeys) {
+    TheHeroView().newCharacter = 1;
+    EnterMap(false);
+    EXPECT_EQ(Binds(), (std::vector<std::string>{"bind 0 行军散", "bind 1 回城符"}));
+    const std::vector<std::string>& sent = SentCommandLines();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "key 1 行军散\r\n"), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "key 2 回城符\r\n"), sent.end());
+    // The next map binds nothing.
+    FakeSkillSlots().calls.clear();
+    EnterMap(false);
+    EXPECT_TRUE(Binds().empty());
+}
+
+TEST_F(PersonFollowUpsTest, TheCharacterSheetsPreviewFollowsTheOwnModel) {
+    OwnPerson->cloth = 10002;
+    PersonWnd& sheet = game_->windows.Get<PersonWnd>();
+    sheet.Character().Reset();
+    sheet.Character().TurnPreview(3);
+    const Person& preview = *sheet.Character().preview;
+    // Message 35: a person takes a model (id, model, colour).
+    auto modelChange = [&](int32_t id, int32_t model) { Route(Short(35, Payload().i32(id).i32(model).u16(0))); };
+    modelChange(2000, 10004);
+    EXPECT_EQ(preview.cloth, 10002);  // another person's model is not the sheet's
+    modelChange(kOwnId, 10003);
+    EXPECT_EQ(OwnPerson->cloth, 10003);
+    EXPECT_EQ(preview.cloth, 10003);
+    EXPECT_EQ(preview.cur_dir, 3);  // facing as the player turned it
+}
+
+TEST_F(PersonFollowUpsTest, ACreatureOfAppearanceFiftyGivesTheFightingTipOnce) {
+    TempDir installation;
+    ScopedCwd cwd(installation.path());
+    game_->FirstSeeBugbear = 0;
+    CreatureInView(3000, 7);
+    EXPECT_EQ(game_->FirstSeeBugbear, 0);
+    CreatureInView(3001, 50);
+    EXPECT_EQ(game_->FirstSeeBugbear, 1);
+    EXPECT_NE(installation.Read("kq.ini").find("FirstSeeBugbear=1"), std::string::npos);
+}
+
+}  // namespace
