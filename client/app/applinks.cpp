@@ -2,7 +2,6 @@
 
 #include "app/clientapp.h"
 #include "game/skillslots.h"
-#include "gamescreen/chatmenulinks.h"
 #include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
 
@@ -41,8 +40,6 @@ void AppShellLinks::PlaceGameView() {
 void ConnectClientLibraries() {
     static AppShellLinks shell;
     static SkillWindowSlots skillSlots;
-    static GameChatMenuWindows chatMenus;
     ConnectShell(shell);
     ConnectSkillSlots(skillSlots);
-    ConnectChatMenuLinks(chatMenus);
 }

@@ -14,7 +14,6 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "game/contextmenus.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
@@ -140,24 +139,32 @@ void RunChatCommand(const char* line) {
 }
 
 void WinGame::RunChatLine(const char* typed) {
-    if (typed == nullptr || !ChatLineHasFocus()) return;
+    char line[ChatEditBox::kTextSize];
+    if (TakeChatLine(typed, line, sizeof line)) RunTakenChatLine(line, sizeof line);
+}
+
+bool WinGame::TakeChatLine(const char* typed, char* line, size_t size) {
+    if (typed == nullptr || !ChatLineHasFocus()) return false;
     if (cursor.mode == 28 || cursor.mode == 63) cursor.SetMode(64);
     // The Enter that opens the chat line reaches it again (as its key and as its character
     // 13): that empty line leaves the line open until the next key; an empty line sent on a
     // line already open closes it.
     if (typed[0] == '\0') {
         if (chatOpenedByKey == 0 && chatState.chatFirst == 0) OpenChatLine(false);
-        return;
+        return false;
     }
     if (chatState.chatFirst == 0) OpenChatLine(false);
     // A private copy: no CR or LF of the typed text reaches a command.
-    char line[ChatEditBox::kTextSize];
-    std::snprintf(line, sizeof line, "%s", typed);
+    std::snprintf(line, size, "%s", typed);
     for (char* c = line; *c != '\0'; ++c)
         if (*c == '\r' || *c == '\n') *c = ' ';
-    if (line[0] == '\0') return;
+    if (line[0] == '\0') return false;
     Cut(line, kLineCut);
     chatEdit->Clear();
+    return true;
+}
+
+void WinGame::RunTakenChatLine(char* line, size_t size) {
 
     if (g_ClientConfig.AutoFight != 0 && Begins(line, "/daguai")) {
         if (OwnPerson != nullptr) {
@@ -209,11 +216,6 @@ void WinGame::RunChatLine(const char* typed) {
         }
         if (Begins(line + 1, "help")) {
             Chat(*this, kHelpText);
-            return;
-        }
-        if (std::strcmp(line + 1, "exit") == 0) {
-            windows.Ensure(WindowSlot::kQuitWnd);
-            GameChatMenuLinks().QuitGame();
             return;
         }
     }
@@ -280,7 +282,7 @@ void WinGame::RunChatLine(const char* typed) {
         char coloured[ChatEditBox::kTextSize];
         std::snprintf(coloured, sizeof coloured, "^vip*%c%.240s", chatState.vipColour, line);
         Cut(coloured, kChannelCut);
-        std::snprintf(line, sizeof line, "%s", coloured);
+        std::snprintf(line, size, "%s", coloured);
     }
     if (whisperTarget && whisperTarget->GetText()[0] != '\0') {
         char text[ChatEditBox::kTextSize + 16];

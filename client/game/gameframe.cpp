@@ -164,6 +164,8 @@ void WinGame::SetCentreBanner(const char* text) {
     std::snprintf(frame.centreBanner, sizeof frame.centreBanner, "%s", text);
 }
 
+void WinGame::DrawContextMenus(WCanvas*) {}
+
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // The world map and the dak map stand in front of everything while shown.
@@ -249,7 +251,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     // The panel's places are screen points; it adds the canvas's view origin itself.
     if (tooltip) tooltip->Draw(canvas);
-    if (menus_) menus_->Draw(canvas);
+    DrawContextMenus(canvas);
     if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     // The quit window stands in front of every other window (it takes their clicks first).
     if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())

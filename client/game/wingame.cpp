@@ -384,11 +384,6 @@ void WinGame::ScrollChatDisplay(int how) {
     else chatLog->ScrollToNewest();
 }
 
-ContextMenus& WinGame::Menus() {
-    if (!menus_) menus_ = std::make_unique<ContextMenus>(*this);
-    return *menus_;
-}
-
 // ---- construction's companions ----
 
 void WinGame::SwapChannelSlot(int i) {

@@ -8,7 +8,6 @@
 #include "core/globals.h"
 #include "game/bag.h"
 #include "game/chatcommands.h"
-#include "game/contextmenus.h"
 #include "game/cursor.h"
 #include "game/gameframe.h"
 #include "game/gamewindowtable.h"
@@ -178,9 +177,8 @@ public:
     // The selected chat channel (0..8), saved by the quit window.
     int32_t GetChannelIndex() const { return chatChannel; }
     // A chat line entered: one server command, or a word handled here (chatcommands.cpp).
-    void RunChatLine(const char* line);
-    // The right-click menus (contextmenus.cpp), made on first use.
-    ContextMenus& Menus();
+    // The program's game screen takes the words that end the game first.
+    virtual void RunChatLine(const char* line);
 
     // Screen point to world pixel: the hero stands at screen (406, 318) plus its offset in
     // its cell; world y grows upward.
@@ -413,8 +411,13 @@ private:
     void EmptyScene();
 
 protected:
-    // The right-click menus once made (the mouse's moves reach them only then).
-    std::unique_ptr<ContextMenus> menus_;
+    // The chat line's part of a typed line: the line copied into `line` without CR or LF
+    // and cut, the chat line closed unless chat-first; false when nothing is left to run.
+    bool TakeChatLine(const char* typed, char* line, size_t size);
+    void RunTakenChatLine(char* line, size_t size);
+    // The right-click menus are the program's game screen's; drawn here in the frame's
+    // order, between the tooltip and the channel menu. This screen has none.
+    virtual void DrawContextMenus(WCanvas* canvas);
     // The walks' parts the world click uses too (mapclick.cpp): a path cut to the steps of
     // a line and sent, the walk debug lines, the path search made on first use.
     void CutAndSend(const char* path, bool keepRest);

@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
+#include "gamescreen/contextmenus.h"
 
 // The program's game screen: the game library's screen with every window of the libraries
 // above it bound to its slot of the table. The application makes it where the game screen
@@ -39,7 +42,15 @@ public:
     // The last stage of a left press: the world click by cursor mode.
     int WorldLeftClick(int x, int y);
 
+    // The right-click menus (contextmenus.cpp), made on first use; the chat line's words,
+    // "/exit" ending the game here (chatline.cpp).
+    ContextMenus& Menus();
+    void RunChatLine(const char* line) override;
+
 private:
+    // The right-click menus once made (the mouse's moves reach them only then).
+    std::unique_ptr<ContextMenus> menus_;
+    void DrawContextMenus(WCanvas* canvas) override;
     // Parts of the world click.
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);

@@ -60,7 +60,8 @@ protected:
         g_ClientConfig.Record = 0;
         SetClientVersionString("1.01.40");
         g_HeroData = new HeroData();
-        g_WinGame = new GameScreen();
+        screen = new GameScreen();
+        g_WinGame = screen;
         OwnPerson = new Person();
         g_NetClient = client.get();
         NetStopFlag.store(0);
@@ -79,6 +80,7 @@ protected:
         OwnPerson = nullptr;
         delete g_WinGame;
         g_WinGame = nullptr;
+        screen = nullptr;
         delete g_HeroData;
         g_HeroData = nullptr;
         g_ClientConfig = saved;
@@ -150,4 +152,6 @@ protected:
     ScopedCwd cwd{dir.path()};
     std::unique_ptr<NetClient> client = std::make_unique<NetClient>(std::string());
     ClientConfig saved;
+    // The program's game screen (g_WinGame), deleted by the teardown.
+    GameScreen* screen = nullptr;
 };

@@ -16,7 +16,6 @@
 #include "core/textconv.h"
 #include "core/wordfilter.h"
 #include "engine/wmsg.h"
-#include "chatmenufake.h"
 #include "game/chatcommands.h"
 #include "game/screenmessages.h"
 #include "game/wingame.h"
@@ -243,11 +242,6 @@ TEST_F(ChatCommands, TooLongItemNameSendsNothingAndSaysSo) {
     EXPECT_STRNE(game_->notice->text, "");
     const std::string fits = "\t*3," + std::string(28, 'x') + "=1,2,3\t/";
     EXPECT_EQ(Type("look " + fits), std::vector<std::string>{"say look " + fits + "\r\n"});
-}
-
-TEST_F(ChatCommands, ExitAndHelpStayLocal) {
-    EXPECT_TRUE(Type("/exit").empty());
-    EXPECT_EQ(FakeChatMenus().quits, 1);
 }
 
 TEST_F(ChatCommands, LocalWordsSwitchTheirStateAndSendNothing) {

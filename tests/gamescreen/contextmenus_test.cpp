@@ -1,20 +1,22 @@
-// The right-click menus: each menu's entries for the friend list, roster, leadership and
-// target at hand, every action code's line or local action, and the right presses that
-// open them with a click on an entry.
+// The right-click menus: each menu's entries for the friend window's lists, roster,
+// leadership and target at hand, every action code's line or the window it opens, and the
+// right presses that open them with a click on an entry. The chat line's "/exit".
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "../game/chatmenufake.h"
 #include "engine/wmsg.h"
-#include "game/contextmenus.h"
 #include "game/wingame.h"
+#include "gamescreen/contextmenus.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
+#include "screens/quitwnd.h"
+#include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "ui/chatedit.h"
@@ -23,6 +25,11 @@
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
 #include "world/person.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/findwnd.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
 #include "../game/worldscreen.h"
 
 namespace {
@@ -56,7 +63,7 @@ protected:
         ReleaseInputFocus();
         SetChatLineFocus(false);
     }
-    ContextMenus& Menus() { return game_->Menus(); }
+    ContextMenus& Menus() { return screen().Menus(); }
     std::vector<Entry> Entries(ContextMenuKind kind) {
         std::vector<Entry> out;
         const PopupMenu& m = Menus().Menu(kind);
@@ -82,6 +89,20 @@ protected:
         game_->OnMouseMove(0, p);
         game_->OnLButtonDown(0, p);
     }
+    void Befriend(int32_t id) {
+        game_->windows.Get<FriendWnd>().friends.push_back(std::make_unique<FriendEntry>(id, "友"));
+    }
+    void Blacklist(int32_t id) {
+        BlacklistEntry bad;
+        bad.id = id;
+        game_->windows.Get<FriendWnd>().blacklist.push_back(bad);
+    }
+    // Whether the screen's window of that class exists and shows.
+    template <class W>
+    bool Shown() const {
+        W* w = game_->windows.Find<W>();
+        return w != nullptr && w->IsVisible();
+    }
     Person* other_ = nullptr;
 };
 
@@ -92,7 +113,7 @@ TEST_F(ContextMenuTest, PlayerMenuFollowsFriendsRosterAndTribe) {
     EXPECT_EQ(Entries(ContextMenuKind::kPlayer),
               (List{{"聊天", 20}, {"观察", 21}, {"跟随", 22}, {"交易", 23}, {"给予", 24}, {"添加好友", 25},
                        {"邀请组队", 26}, {"取消", 28}}));
-    FakeChatMenus().friends.insert(4100);
+    Befriend(4100);
     Lead();
     hero_.tribePosition = 5;
     Menus().ShowPlayerMenu(4100);
@@ -111,7 +132,7 @@ TEST_F(ContextMenuTest, MemberMenuOfALeaderStartsWithLeaderActions) {
     Menus().ShowMemberMenu(4100);
     EXPECT_EQ(Entries(ContextMenuKind::kMember), plain);
     Lead();
-    FakeChatMenus().friends.insert(4100);
+    Befriend(4100);
     Menus().ShowMemberMenu(4100);
     EXPECT_EQ(Entries(ContextMenuKind::kMember),
               (List{{"提升队长", 10}, {"驱逐", 12}, {"聊天", 50}, {"观察", 51}, {"跟随", 52}, {"交易", 53},
@@ -149,8 +170,8 @@ TEST_F(ContextMenuTest, ChatNameMenuLeavesOutWhatAlreadyHolds) {
     EXPECT_EQ(Entries(ContextMenuKind::kChatName),
               (List{{"悄悄话", 30}, {"邀请加入队伍", 31}, {"加为好友", 32}, {"查询玩家", 33}, {"列入黑名单", 34}}));
     Lead();
-    FakeChatMenus().friends.insert(4100);
-    FakeChatMenus().blacklisted.insert(4100);
+    Befriend(4100);
+    Blacklist(4100);
     hero_.tribePosition = 6;
     Menus().ShowChatNameMenu(4100);
     EXPECT_EQ(Entries(ContextMenuKind::kChatName), (List{{"悄悄话", 30}, {"查询玩家", 33}, {"邀请加入部落", 35}}));
@@ -211,19 +232,22 @@ TEST_F(ContextMenuTest, ActionCodesSendTheirLines) {
         else JoinAsMember();
         EXPECT_EQ(Run(c.code), c.sent) << c.code;
     }
-    EXPECT_TRUE(FakeChatMenus().chats.empty());
-    EXPECT_TRUE(FakeChatMenus().gives.empty());
+    EXPECT_FALSE(Shown<ChatWnd>());
+    EXPECT_FALSE(Shown<GiveWnd>());
 }
 
-TEST_F(ContextMenuTest, LocalActionsOfTheCodes) {
+TEST_F(ContextMenuTest, LocalActionsOpenTheScreensWindows) {
     SelectedTarget = PersonRef::To(other_);
-    Run(20);
-    ASSERT_EQ(FakeChatMenus().chats.size(), 1u);
-    EXPECT_EQ(FakeChatMenus().chats[0].first, 4100);
-    Run(24);
-    EXPECT_EQ(FakeChatMenus().gives, std::vector<int32_t>{4100});
-    Run(40);
-    EXPECT_EQ(FakeChatMenus().searches, std::vector<int32_t>{2});
+    EXPECT_TRUE(Run(20).empty());
+    ASSERT_TRUE(Shown<ChatWnd>());
+    EXPECT_EQ(game_->windows.Find<ChatWnd>()->partnerId, 4100);
+    EXPECT_TRUE(Run(24).empty());
+    ASSERT_TRUE(Shown<GiveWnd>());
+    EXPECT_EQ(game_->windows.Find<GiveWnd>()->target, 4100);
+    EXPECT_TRUE(Shown<ItemWnd>()) << "the bag to give from";
+    EXPECT_TRUE(Run(40).empty());
+    ASSERT_TRUE(Shown<FindWnd>());
+    EXPECT_EQ(game_->windows.Find<FindWnd>()->mode, FindWnd::kInvite);
 
     Menus().chatId = 88;
     Run(30);
@@ -231,22 +255,25 @@ TEST_F(ContextMenuTest, LocalActionsOfTheCodes) {
     EXPECT_TRUE(ChatLineHasFocus());
 
     // The member: given to only while in view.
+    game_->windows.Get<GiveWnd>().Show(false);
     Menus().memberId = 5555;
     std::snprintf(Menus().memberName, sizeof Menus().memberName, "%s", "队友");
     Run(54);
-    EXPECT_EQ(FakeChatMenus().gives.size(), 1u);
+    EXPECT_FALSE(Shown<GiveWnd>());
     Run(50);
-    EXPECT_EQ(FakeChatMenus().chats.back(), (std::pair<int32_t, std::string>{5555, "队友"}));
+    EXPECT_EQ(game_->windows.Find<ChatWnd>()->partnerId, 5555);
+    EXPECT_STREQ(game_->windows.Find<ChatWnd>()->Title(), "与队友聊天中");
     Menus().memberId = 4100;
     Run(54);
-    EXPECT_EQ(FakeChatMenus().gives.size(), 2u);
+    EXPECT_TRUE(Shown<GiveWnd>());
+    EXPECT_EQ(game_->windows.Find<GiveWnd>()->target, 4100);
 }
 
 TEST_F(ContextMenuTest, WithoutAValidTargetTargetCodesDoNothing) {
     SelectedTarget = SelectedTargetRef();
     for (int code = 20; code <= 27; ++code) EXPECT_TRUE(Run(code).empty()) << code;
-    EXPECT_TRUE(FakeChatMenus().chats.empty());
-    EXPECT_TRUE(FakeChatMenus().gives.empty());
+    EXPECT_FALSE(Shown<ChatWnd>());
+    EXPECT_FALSE(Shown<GiveWnd>());
 }
 
 TEST_F(ContextMenuTest, RightPressOnOwnPortraitOpensThePartyMenuAndAClickRunsIt) {
@@ -320,6 +347,19 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
     SentCommandLines().clear();
     ClickRow(names, 4);  // "列入黑名单"
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"black + 4321 [路人]\r\n"});
+}
+
+// "/exit" on the chat line ends the game at once: the quit line goes, the screen hides and
+// the program's loop is told to end; the quit window is in the screen's table.
+TEST_F(ContextMenuTest, ChatLineExitEndsTheGame) {
+    SetChatLineFocus(true);
+    RunChatCommand("/exit");
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quit\r\n"});
+    EXPECT_EQ(FakeNet().shell.quits, 1);
+    EXPECT_EQ(QuittingFlag, 1);
+    EXPECT_FALSE(game_->IsVisible());
+    EXPECT_NE(game_->windows.Find(WindowSlot::kQuitWnd), nullptr);
+    QuittingFlag = 0;
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
-#include "game/contextmenus.h"
+#include "gamescreen/contextmenus.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "commands/gamecommands.h"
 #include "core/globals.h"
-#include "core/links.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
-#include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -17,10 +16,13 @@
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
 #include "world/person.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/findwnd.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
 
 namespace {
-
-ChatMenuLinks* g_contextLinks = nullptr;
 
 constexpr int kRosterSlots = 12;
 constexpr const char* kAttackModeNames[4] = {"和平模式", "组队模式", "部落模式", "自由模式"};
@@ -29,7 +31,7 @@ constexpr const char* kAttackModeNames[4] = {"和平模式", "组队模式", "�
 // game screen is.
 class MenuOwner final : public GameWindowBase {
 public:
-    explicit MenuOwner(WinGame& game, ContextMenus& menus) : GameWindowBase(0, 0, 0, 0), game_(game), menus_(menus) {}
+    explicit MenuOwner(GameScreen& game, ContextMenus& menus) : GameWindowBase(0, 0, 0, 0), game_(game), menus_(menus) {}
     bool IsVisible() override { return game_.IsVisible(); }
     void Show(bool) override {}
     void Draw(WCanvas*) override {}
@@ -41,7 +43,7 @@ public:
     ContextMenus& Menus() { return menus_; }
 
 private:
-    WinGame& game_;
+    GameScreen& game_;
     ContextMenus& menus_;
 };
 
@@ -49,6 +51,10 @@ private:
 void OnMenuEntry(void* object, int code, int) {
     static_cast<MenuOwner*>(static_cast<GameWindowBase*>(object))->Menus().Run(code);
 }
+
+// The hero record's player number (0 before it exists): the menus go by the record, not
+// by the person in view.
+int32_t HeroNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
 
 bool Inside(int px, int py, int x0, int y0, int x1, int y1) { return px >= x0 && px <= x1 && py >= y0 && py <= y1; }
 
@@ -63,12 +69,7 @@ Person* PlayerInView(int32_t playerId) {
 
 }  // namespace
 
-void ConnectChatMenuLinks(ChatMenuLinks& links) { g_contextLinks = &links; }
-ChatMenuLinks& GameChatMenuLinks() { return ConnectedLink(g_contextLinks, "ChatMenuLinks"); }
-
-int32_t OwnPlayerNumber() { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
-
-ContextMenus::ContextMenus(WinGame& game) : game_(game), owner_(std::make_unique<MenuOwner>(game, *this)) {}
+ContextMenus::ContextMenus(GameScreen& game) : game_(game), owner_(std::make_unique<MenuOwner>(game, *this)) {}
 
 // The menus leave the process's registry before their owner goes.
 ContextMenus::~ContextMenus() {
@@ -101,10 +102,26 @@ void ContextMenus::Add(PopupMenu& menu, const char* text, int code, int arrow) {
     menu.AddItem(text, arrow);
 }
 
+bool ContextMenus::IsFriend(int32_t playerId) const {
+    const FriendWnd* friends = game_.windows.Find<FriendWnd>();
+    return friends != nullptr && friends->IsFriend(playerId);
+}
+
+bool ContextMenus::IsBlacklisted(int32_t playerId) const {
+    const FriendWnd* friends = game_.windows.Find<FriendWnd>();
+    return friends != nullptr && (friends->FindBlacklisted(playerId) & 0xFF) != 0;
+}
+
+// The give window opens with the item window beside it to drag from.
+void ContextMenus::OpenGiveFor(const Person& person) {
+    game_.windows.Get<GiveWnd>().OpenFor(person);
+    game_.windows.Get<ItemWnd>().Show(true);
+}
+
 bool ContextMenus::InTeam() const { return game_.roster.memberId[0] != 0; }
 
 bool ContextMenus::LeadsTeam() const {
-    const int32_t own = OwnPlayerNumber();
+    const int32_t own = HeroNumber();
     return own != 0 && game_.roster.memberId[0] == own;
 }
 
@@ -120,15 +137,14 @@ bool ContextMenus::InRoster(int32_t playerId) const {
 void ContextMenus::ShowPlayerMenu(int32_t playerId) {
     PopupMenu& m = Menu(ContextMenuKind::kPlayer);
     m.Clear();
-    ChatMenuLinks& links = GameChatMenuLinks();
-    const bool other = playerId != OwnPlayerNumber();
+    const bool other = playerId != HeroNumber();
     if (other) Add(m, "聊天", 20);
     Add(m, "观察", 21);
     if (other) {
         Add(m, "跟随", 22);
         Add(m, "交易", 23);
         Add(m, "给予", 24);
-        if (!links.IsFriend(playerId)) Add(m, "添加好友", 25);
+        if (!IsFriend(playerId)) Add(m, "添加好友", 25);
     }
     if (!InRoster(playerId)) Add(m, "邀请组队", 26);
     if (other && CanInviteToTribe()) Add(m, "部落邀请", 27);
@@ -147,7 +163,7 @@ void ContextMenus::ShowMemberMenu(int32_t playerId) {
     Add(m, "跟随", 52);
     Add(m, "交易", 53);
     Add(m, "给予", 54);
-    if (!GameChatMenuLinks().IsFriend(playerId)) Add(m, "添加好友", 55);
+    if (!IsFriend(playerId)) Add(m, "添加好友", 55);
     Add(m, "取消", 13);
 }
 
@@ -198,13 +214,12 @@ void ContextMenus::ShowPickColourMenu() {
 void ContextMenus::ShowChatNameMenu(int32_t playerId) {
     PopupMenu& m = Menu(ContextMenuKind::kChatName);
     m.Clear();
-    ChatMenuLinks& links = GameChatMenuLinks();
     Add(m, "悄悄话", 30);
     if (!InRoster(playerId)) Add(m, "邀请加入队伍", 31);
-    if (!links.IsFriend(playerId)) Add(m, "加为好友", 32);
+    if (!IsFriend(playerId)) Add(m, "加为好友", 32);
     Add(m, "查询玩家", 33);
-    if (!links.IsBlacklisted(playerId)) Add(m, "列入黑名单", 34);
-    if (playerId != OwnPlayerNumber() && CanInviteToTribe()) Add(m, "邀请加入部落", 35);
+    if (!IsBlacklisted(playerId)) Add(m, "列入黑名单", 34);
+    if (playerId != HeroNumber() && CanInviteToTribe()) Add(m, "邀请加入部落", 35);
 }
 
 void ContextMenus::Run(int code) {
@@ -220,7 +235,7 @@ void ContextMenus::Run(int code) {
     switch (code) {
     case 2:
     case 14:
-        SendTeamRemove(OwnPlayerNumber());
+        SendTeamRemove(HeroNumber());
         break;
     case 4: case 5: case 6: case 7: case 8:
         SendTeamGainMode(code - 4);
@@ -239,10 +254,10 @@ void ContextMenus::Run(int code) {
         if (PopupMenu* m = Find(ContextMenuKind::kPickColour)) m->Clear();
         break;
     case 18:
-        SendTeamInvite(OwnPlayerNumber());
+        SendTeamInvite(HeroNumber());
         break;
     case 20:
-        GameChatMenuLinks().OpenPrivateChat(target->real_id, target->charname);
+        game_.windows.Get<ChatWnd>().OpenWith(target->real_id, target->charname);
         break;
     case 21:
         SendDescribePlayer(target->real_id);
@@ -251,7 +266,7 @@ void ContextMenus::Run(int code) {
         SendExchangeAsk(target->real_id);
         break;
     case 24:
-        GameChatMenuLinks().OpenGiveFor(*target);
+        OpenGiveFor(*target);
         break;
     case 25:
         SendFriendAdd(target->real_id);
@@ -289,10 +304,10 @@ void ContextMenus::Run(int code) {
         SendTribeInvite(chatId);
         break;
     case 40:
-        GameChatMenuLinks().OpenPlayerSearch(2);
+        game_.windows.Get<FindWnd>().OpenWithMode(FindWnd::kInvite);
         break;
     case 50:
-        GameChatMenuLinks().OpenPrivateChat(memberId, memberName);
+        game_.windows.Get<ChatWnd>().OpenWith(memberId, memberName);
         break;
     case 51:
         SendDescribePlayer(memberId);
@@ -302,7 +317,7 @@ void ContextMenus::Run(int code) {
         break;
     case 54:
         if (Person* p = PlayerInView(memberId); p != nullptr && p->if_die == 0 && p != OwnPerson)
-            GameChatMenuLinks().OpenGiveFor(*p);
+            OpenGiveFor(*p);
         break;
     case 55:
         SendFriendAdd(memberId);
@@ -325,7 +340,7 @@ void ContextMenus::Run(int code) {
 int ContextMenus::PartyRowAt(int x, int y) const {
     if (!game_.partyPanelShown) return -1;
     const TeamRoster& roster = game_.roster;
-    const int32_t own = OwnPlayerNumber();
+    const int32_t own = HeroNumber();
     int row = 0;
     for (int slot = 0; slot < kRosterSlots; ++slot) {
         const int32_t id = roster.memberId[slot];
@@ -420,4 +435,13 @@ int ContextMenus::OnMouseMove(uint32_t keyState, PackedPoint point) {
 void ContextMenus::Draw(WCanvas* canvas) {
     for (auto& m : menus_)
         if (m && m->IsOpen()) m->Draw(canvas);
+}
+
+ContextMenus& GameScreen::Menus() {
+    if (!menus_) menus_ = std::make_unique<ContextMenus>(*this);
+    return *menus_;
+}
+
+void GameScreen::DrawContextMenus(WCanvas* canvas) {
+    if (menus_) menus_->Draw(canvas);
 }

@@ -4,47 +4,25 @@
 
 #include "ui/gamewindow.h"
 
+class GameScreen;
 class Person;
 class PopupMenu;
 class WCanvas;
-class WinGame;
-
-// What the context menus and the chat line need of the windows above the game library:
-// the contact lists, the team roster, the private chat, the give window, the player
-// search and the end of the game. The application implements it over its windows and
-// connects it at start-up.
-class ChatMenuLinks {
-public:
-    virtual ~ChatMenuLinks() = default;
-    virtual bool IsFriend(int32_t playerId) = 0;
-    virtual bool IsBlacklisted(int32_t playerId) = 0;
-    // The private chat window (made when missing) opens on the partner, titled with its name.
-    virtual void OpenPrivateChat(int32_t playerId, const char* name) = 0;
-    // The give window (made when missing) opens for the person, with the item window.
-    virtual void OpenGiveFor(const Person& person) = 0;
-    // The player search (made when missing) opens in a mode (2: invite to the team).
-    virtual void OpenPlayerSearch(int32_t mode) = 0;
-    // "/exit": the game ends at once.
-    virtual void QuitGame() = 0;
-};
-
-// Connected at start-up; using it before stops the program.
-void ConnectChatMenuLinks(ChatMenuLinks& links);
-ChatMenuLinks& GameChatMenuLinks();
 
 // The seven menus in their drawing order.
 enum class ContextMenuKind : int { kMember, kParty, kAttackMode, kPickMode, kPickColour, kPlayer, kChatName, kCount };
 
 // The game screen's right-click menus on the target portrait, the own portrait, the party
 // rows and the chat display's names. Every entry carries an action code that Run turns
-// into a server command or a local action. The menus are made on first use with one bare
+// into a server command or a local action (the private chat, give and player-search
+// windows of the screen's table). The menus are made on first use with one bare
 // owner window and rebuilt every time they open, so their entries follow the current
 // friend list, roster and leadership.
 class ContextMenus {
 public:
     static constexpr int kMenus = static_cast<int>(ContextMenuKind::kCount);
 
-    explicit ContextMenus(WinGame& game);
+    explicit ContextMenus(GameScreen& game);
     ~ContextMenus();
     ContextMenus(const ContextMenus&) = delete;
     ContextMenus& operator=(const ContextMenus&) = delete;
@@ -94,10 +72,11 @@ private:
     bool InRoster(int32_t playerId) const;
     void ShowSubMenuBeside(ContextMenuKind kind, const PopupMenu& parent, int row);
 
-    WinGame& game_;
+    bool IsFriend(int32_t playerId) const;
+    bool IsBlacklisted(int32_t playerId) const;
+    void OpenGiveFor(const Person& person);
+
+    GameScreen& game_;
     std::unique_ptr<GameWindowBase> owner_;
     std::unique_ptr<PopupMenu> menus_[kMenus];
 };
-
-// The own player's number (0 before the hero record exists).
-int32_t OwnPlayerNumber();

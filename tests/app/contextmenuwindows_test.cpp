@@ -1,15 +1,15 @@
-// The context menus and the chat line reach the program's real windows through the
-// application's links: the friend window's lists and the team roster decide the entries,
-// and the codes open the private chat, the player search and the give window.
+// The context menus of the program's game screen read and open its real windows: the
+// friend window's lists and the team roster decide the entries, and the codes open the
+// private chat and the player search.
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/serverfixture.h"
-#include "game/contextmenus.h"
 #include "game/teamroster.h"
-#include "game/wingame.h"
+#include "gamescreen/contextmenus.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "ui/popupmenu.h"
 #include "wnd/social/chatwnd.h"
@@ -28,7 +28,7 @@ bool HasEntry(const PopupMenu& m, const char* text) {
 using ChatMenuWindowsTest = ProgramWithServer;
 
 TEST_F(ChatMenuWindowsTest, MenusReadAndOpenTheRealWindows) {
-    WinGame& g = *g_WinGame;
+    GameScreen& g = *screen;
     g_HeroData->heroNumber = 1;
     TeamRoster* roster = &g.roster;
     roster->memberId[0] = 1;
