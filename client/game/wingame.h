@@ -388,6 +388,9 @@ public:
     int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
     int32_t PersonWindow = 0, SkillWindow = 0;
     int32_t tutorialShow = 0;
+    // The records of first tips given; the program's game screen hands them to the
+    // tutorial helper before its next frame.
+    std::vector<std::string> tipsGiven;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,
     // the P key or the message box's OK or Cancel clears it.
     GameFrameState frame;           // the per-frame state of the frame

@@ -206,6 +206,7 @@ GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
 GameScreen::~GameScreen() = default;
 
 void GameScreen::Draw(WCanvas* canvas) {
+    HandOverTips();
     if (canvas != nullptr && bag) RefreshOfferedCounts();
     WinGame::Draw(canvas);
 }

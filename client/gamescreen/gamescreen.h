@@ -25,6 +25,12 @@ public:
     // are cut down in their boxes.
     void RefreshOfferedCounts();
 
+    // First tips (firsttips.cpp): the records given so far go to the tutorial helper (each
+    // frame does it first); the tutorial's Show flag switches the helper on or off and is
+    // kept in "kq.ini" [TUTORIAL].
+    void HandOverTips();
+    void SetTipsShown(int flag);
+
     // The mouse (mouserouting.cpp): every press, move and release is offered to the
     // screen's parts in a fixed order, the first taker ending the search.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;

@@ -17,6 +17,7 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"
+#include "game/firsttips.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
@@ -186,6 +187,62 @@ TEST_F(GameScreenTest, TutorialHelperIsSwitchedOnAtStartAndAfterALostConnection)
         Drop();
         cwd_.reset();
     }
+}
+
+TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
+    TempDir folder;
+    Use(folder.path());
+    GameScreen& g = Make();
+    g.PersonWindow = 0;
+    TutorialHelper* helper = g.windows.Find<TutorialHelper>();
+    ASSERT_NE(helper, nullptr);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    ShowTipFirstLock();
+    ShowTipFirstMove();
+    EXPECT_TRUE(helper->Tips().empty());
+    g.Draw(&canvas);
+    ASSERT_EQ(helper->Tips().size(), 2u);
+    EXPECT_EQ(helper->Tips()[0].id, 3);
+    EXPECT_EQ(std::string(helper->Tips()[0].title).rfind("锁定目标", 0), 0u);
+    EXPECT_STREQ(helper->Tips()[0].text, "你可以用鼠标右键点击一个目标以锁定该目标。");
+    EXPECT_EQ(helper->Tips()[1].id, 2);
+    // A tip comes once: given again, the helper's list stays as it is.
+    ShowTipFirstLock();
+    g.Draw(&canvas);
+    EXPECT_EQ(helper->Tips().size(), 2u);
+    // The sheet shown for the first time gives the token tip.
+    g.windows.Get<PersonWnd>().Show(true);
+    g.Draw(&canvas);
+    ASSERT_EQ(helper->Tips().size(), 3u);
+    EXPECT_EQ(helper->Tips()[2].id, 39);
+    EXPECT_EQ(std::string(helper->Tips()[2].title).rfind("使用信物", 0), 0u);
+    g.windows.Get<PersonWnd>().Show(false);
+    Drop();
+    cwd_.reset();
+}
+
+TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndOffAndIsKept) {
+    TempDir folder;
+    Use(folder.path());
+    GameScreen& g = Make();
+    TutorialHelper* helper = g.windows.Find<TutorialHelper>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->state, TutorialHelper::kInactive);
+    g.SetTipsShown(1);
+    EXPECT_EQ(helper->state, TutorialHelper::kActive);
+    EXPECT_EQ(helper->x, 792);
+    EXPECT_NE(folder.Read("kq.ini").find("Show=1"), std::string::npos);
+    // The next screen starts with the helper on.
+    Drop();
+    GameScreen& next = Make();
+    helper = next.windows.Find<TutorialHelper>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->state, TutorialHelper::kActive);
+    next.SetTipsShown(0);
+    EXPECT_EQ(helper->state, TutorialHelper::kInactive);
+    EXPECT_NE(folder.Read("kq.ini").find("Show=0"), std::string::npos);
+    Drop();
+    cwd_.reset();
 }
 
 TEST_F(GameScreenTest, NpcFinderOpensOnTheHerosMap) {
