@@ -200,6 +200,7 @@ WindowBindings GameScreen::ProgramWindows() {
 GameScreen::GameScreen() : GameScreen(ProgramWindows()) {}
 
 GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
+    BindHudButtons();
     if (tutorialShow == 1) windows.Get<TutorialHelper>().SetActive(true);
 }
 

@@ -31,6 +31,13 @@ public:
     void HandOverTips();
     void SetTipsShown(int flag);
 
+    // The HUD's window buttons (HudButtons::WindowButton) and mail button (hudbuttons.cpp):
+    // each toggles its window, the sheet's buttons open the sheet on their tab, the quest
+    // button asks for the list when opening; the mail button opens the mailbox while mail
+    // waits, else the first unread private conversation.
+    void OnHudWindowButton(int which);
+    void OnHudMailButton();
+
     // The mouse (mouserouting.cpp): every press, move and release is offered to the
     // screen's parts in a fixed order, the first taker ending the search.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -46,6 +53,8 @@ public:
     int WorldLeftClick(int x, int y);
 
 private:
+    void BindHudButtons();
+    void OpenSheetTab(int tab);
     // Parts of the world click.
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);

@@ -265,14 +265,14 @@ TEST_F(GameScreenTest, SheetButtonsAndKeysShowTheSheetOnTheirTab) {
     GameScreen& g = Make();
     g.Show(true);
     // The buttons: the tribe tab, then (closed and opened again) the pets tab.
-    g.hudButtons->OnTribeButton();
+    g.OnHudWindowButton(HudButtons::kTribe);
     PersonWnd* sheet = g.windows.Find<PersonWnd>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsVisible());
     EXPECT_EQ(sheet->tab, PersonWnd::kTribeTab);
-    g.hudButtons->OnPetButton();
+    g.OnHudWindowButton(HudButtons::kPet);
     EXPECT_FALSE(sheet->IsVisible());
-    g.hudButtons->OnPetButton();
+    g.OnHudWindowButton(HudButtons::kPet);
     EXPECT_EQ(sheet->tab, PersonWnd::kPetsTab);
     // Shown another way, the sheet keeps its tab.
     sheet->Show(false);
