@@ -247,7 +247,9 @@ public:
     // while it is open.
     void OpenChatLine(bool open);
     void CycleTarget();
-    int OnShortcutChar(uint32_t code);
+    // A typed letter or sign while the keys reach the game; the program's game screen adds
+    // the letters of its windows.
+    virtual int OnShortcutChar(uint32_t code);
     int StepWhisperRing(int forward);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);

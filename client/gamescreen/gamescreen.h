@@ -38,6 +38,13 @@ public:
     void OnHudWindowButton(int which);
     void OnHudMailButton();
 
+    // The keys of the windows above the game library (keyboard.cpp): Escape closes the quit
+    // window or reaches a shown stall or trade window; the letters toggle the sheet (B, C,
+    // R), the friend, help, item, skill and quest windows (F, H, I, T, Q) and arm or end
+    // giving and trading (G, X). The other keys are the game library's.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    int OnShortcutChar(uint32_t code) override;
+
     // The mouse (mouserouting.cpp): every press, move and release is offered to the
     // screen's parts in a fixed order, the first taker ending the search.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/tcimage.h"
+#include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 
@@ -29,6 +30,11 @@ public:
 private:
     ImageButton* ButtonAt(PackedPoint point);
     TcbImage back;
+};
+
+template <>
+struct WindowSlotOf<QuitWnd> {
+    static constexpr WindowSlot value = WindowSlot::kQuitWnd;
 };
 
 // The game screen's dialog (made on first use) until the game screen installs its slot.
