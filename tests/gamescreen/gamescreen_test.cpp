@@ -34,10 +34,14 @@
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
+#include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
+#include "wnd/guide/questwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/social/friendwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
 #include "wnd/trade/makewnd.h"
 
 namespace {
@@ -243,6 +247,40 @@ TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndOffAndIsKept) {
     EXPECT_NE(folder.Read("kq.ini").find("Show=0"), std::string::npos);
     Drop();
     cwd_.reset();
+}
+
+TEST_F(GameScreenTest, WindowLettersToggleTheirWindows) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    g.OpenChatLine(false);
+    SetChatLineFocus(false);
+    struct Case {
+        char key;
+        GameWindowBase* (*window)(GameScreen&);
+    };
+    const Case cases[] = {
+        {'i', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<ItemWnd>(); }},
+        {'F', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<FriendWnd>(); }},
+        {'h', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<HelpWnd>(); }},
+        {'t', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<SkillWnd>(); }},
+        {'r', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<PersonWnd>(); }},
+        {'q', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<QuestWnd>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(g.OnShortcutChar(static_cast<uint8_t>(c.key)), 1);
+        GameWindowBase* w = c.window(g);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->IsVisible());
+        EXPECT_EQ(g.OnShortcutChar(static_cast<uint8_t>(c.key)), 1);
+        EXPECT_FALSE(w->IsVisible());
+    }
+    // While the chat line takes the keys the letters are typing.
+    SetChatLineFocus(true);
+    EXPECT_EQ(g.OnShortcutChar('i'), 0);
+    EXPECT_FALSE(g.windows.Find<ItemWnd>()->IsVisible());
+    SetChatLineFocus(false);
 }
 
 TEST_F(GameScreenTest, NpcFinderOpensOnTheHerosMap) {
