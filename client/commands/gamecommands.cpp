@@ -254,3 +254,5 @@ void SendDescribeUser(int32_t playerNumber) { SendLine("desc user %d\r\n", playe
 void SendLookNpc(int32_t serverId) { SendLine("look %x#\r\n", Hex(serverId)); }
 void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber); }
 void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }
+
+void SendOpenMailbox() { SendLine("mail\r\n"); }

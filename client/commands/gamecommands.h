@@ -233,3 +233,7 @@ void SendLookNpc(int32_t serverId);
 void SendLookPlayer(int32_t playerNumber);
 // "list N": a player's stall.
 void SendListStall(int32_t playerNumber);
+
+// ---- the HUD's buttons ----
+// "mail": the mailbox.
+void SendOpenMailbox();

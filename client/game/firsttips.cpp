@@ -5,7 +5,6 @@
 
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "platform/profile.h"
 
 namespace {
@@ -15,7 +14,7 @@ constexpr char kEsc = 0x1B;
 const char* const kTokenText =
     "点击\x1bR门派信物\x1bN或者使用基础技能里面的使用信物技能，就可以把你传送回新手村或者你所在的门派。使用信物会消耗你50金钱。";
 
-// Sets the flag once, remembers it in the file and hands the tip to the helper.
+// Sets the flag once, remembers it in the file and leaves the tip for the helper.
 void GiveTip(int32_t WinGame::*flag, const char* key, uint16_t id, const char* title, const char* text) {
     if (g_WinGame == nullptr) return;  // the flags live in the game screen
     if (g_WinGame->*flag != 0) return;
@@ -23,7 +22,7 @@ void GiveTip(int32_t WinGame::*flag, const char* key, uint16_t id, const char* t
     char value[16];
     std::snprintf(value, sizeof value, "%d", g_WinGame->*flag);
     WritePrivateProfileStringA("TUTORIAL", key, value, kConfig);
-    NoteHandledLater("TutorialHelper::AddTip");
+    g_WinGame->tipsGiven.push_back(BuildTipRecord(id, title, text));
 }
 }  // namespace
 
@@ -79,15 +78,6 @@ void LoadTutorialFlags(WinGame& game) {
         std::sscanf(buf, "%d", &v);
         game.*(k.flag) = v;
     }
-}
-
-void SetTipsShown(int flag) {
-    if (g_WinGame == nullptr) return;
-    g_WinGame->tutorialShow = flag;
-    NoteHandledLater("TutorialHelper::Show");
-    char value[16];
-    std::snprintf(value, sizeof value, "%d", flag);
-    WritePrivateProfileStringA("TUTORIAL", "Show", value, kConfig);
 }
 
 bool CanInviteToTribe() { return g_HeroData != nullptr && g_HeroData->tribePosition >= 5; }

@@ -7,7 +7,8 @@ class WinGame;
 
 // One-time hints for a new player. Each is given the first time its event happens; the
 // flag lives in the game screen and in "kq.ini" [TUTORIAL], so a hint comes once per
-// installation.
+// installation. The tip's record waits in the game screen's tipsGiven for the tutorial
+// helper.
 void ShowTipFirstMove();
 void ShowTipFirstLock();
 void ShowTipFirstClickPlayer();
@@ -21,9 +22,6 @@ std::string BuildTipRecord(uint16_t id, const char* title, const char* text);
 
 // Reads the six flags and Show from "kq.ini" [TUTORIAL] into the game screen.
 void LoadTutorialFlags(WinGame& game);
-
-// Stores the tutorial helper's Show flag and writes [TUTORIAL] Show.
-void SetTipsShown(int flag);
 
 // Tribe invitations need tribe position 5 or more; apprenticeship is never offered.
 bool CanInviteToTribe();

@@ -14,7 +14,6 @@
 #include "engine/wprim.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
@@ -34,18 +33,11 @@ void Call(void* hud) {
 struct WindowButtonRow {
     const char* tooltip;
     const char* image;
-    ButtonClickFn click;
 };
 const WindowButtonRow kWindowRows[HudButtons::kWindowButtons] = {
-    {"人物属性(C)", "prop", &Call<&HudButtons::OnCharacterButton>},
-    {"道具(I)", "item", &Call<&HudButtons::OnItemButton>},
-    {"技能(T)", "skill", &Call<&HudButtons::OnSkillButton>},
-    {"宠物(R)", "pet", &Call<&HudButtons::OnPetButton>},
-    {"任务(Q)", "quest", &Call<&HudButtons::OnQuestButton>},
-    {"好友(F)", "friend", &Call<&HudButtons::OnFriendButton>},
-    {"组队(P)", "team", &Call<&HudButtons::OnTeamButton>},
-    {"部落(B)", "org", &Call<&HudButtons::OnTribeButton>},
-    {"帮助(H)", "help", &Call<&HudButtons::OnHelpButton>},
+    {"人物属性(C)", "prop"}, {"道具(I)", "item"},   {"技能(T)", "skill"},
+    {"宠物(R)", "pet"},      {"任务(Q)", "quest"},  {"好友(F)", "friend"},
+    {"组队(P)", "team"},     {"部落(B)", "org"},    {"帮助(H)", "help"},
 };
 
 // Position, tooltip, picture (a bare file name lies in the skin's folder) and callback.
@@ -56,7 +48,7 @@ struct SecondaryRow {
     ButtonClickFn click;
 };
 const SecondaryRow kSecondaryRows[HudButtons::kSecondaries] = {
-    {720, 176, "", "menu/main/mail.tca", &Call<&HudButtons::OnMailButton>},
+    {720, 176, "", "menu/main/mail.tca", nullptr},
     {752, 553, "上页", "up2.tca", &Call<&HudButtons::OnShortcutPageUp>},
     {752, 569, "下页", "down2.tca", &Call<&HudButtons::OnShortcutPageDown>},
     {777, 575, "显示技能", "up.tca", &Call<&HudButtons::OnSkillBarToggle>},
@@ -109,7 +101,7 @@ void HudButtons::Create() {
         std::snprintf(path, sizeof path, "menu/main/%s/%s", kSkin, kWindowRows[k].image);
         b->LoadImages(path);
         b->SetTooltip(kWindowRows[k].tooltip);
-        b->SetClick(kWindowRows[k].click, this);
+        if (k == kTeam) b->SetClick(&Call<&HudButtons::OnTeamButton>, this);
         if (!sliding) homeY[k] = b->rect.y;
         windows_[k] = std::move(b);
     }
@@ -121,7 +113,7 @@ void HudButtons::Create() {
         else std::snprintf(path, sizeof path, "menu/main/%s/%s", kSkin, row.image);
         b->SetImage(path);
         b->SetTooltip(row.tooltip);
-        b->SetClick(row.click, this);
+        if (row.click != nullptr) b->SetClick(row.click, this);
         secondaries_[k] = std::move(b);
     }
     book.Load("menu/main/openbook.tca");
@@ -157,38 +149,6 @@ void HudButtons::Create() {
 
 // ---- window buttons ----
 
-void HudButtons::OpenSheetTab(int tab) {
-    GameWindowBase* sheet = game_.windows.Ensure(WindowSlot::kPersonWnd);
-    if (sheet == nullptr) return;
-    if (sheet->IsVisible()) {
-        sheet->Show(false);
-        return;
-    }
-    game_.sheetTabAsked = tab;
-    sheet->Show(true);
-}
-
-void HudButtons::ToggleSlot(int slot) {
-    GameWindowBase* w = game_.windows.Ensure(static_cast<WindowSlot>(slot));
-    if (w != nullptr) w->Show(!w->IsVisible());
-}
-
-void HudButtons::OnItemButton() { ToggleSlot(static_cast<int>(WindowSlot::kItemWnd)); }
-void HudButtons::OnSkillButton() { ToggleSlot(static_cast<int>(WindowSlot::kSkillWnd)); }
-void HudButtons::OnFriendButton() { ToggleSlot(static_cast<int>(WindowSlot::kFriendWnd)); }
-void HudButtons::OnHelpButton() { ToggleSlot(static_cast<int>(WindowSlot::kHelpWnd)); }
-
-void HudButtons::OnQuestButton() {
-    GameWindowBase* quest = game_.windows.Ensure(WindowSlot::kQuestWnd);
-    if (quest == nullptr) return;
-    if (quest->IsVisible()) {
-        quest->Show(false);
-        return;
-    }
-    Send("quest list");
-    quest->Show(true);
-}
-
 void HudButtons::OnTeamButton() {
     const int32_t mode = game_.cursor.mode == 4 ? 58 : 57;
     game_.cursor.SetMode(mode);
@@ -197,16 +157,6 @@ void HudButtons::OnTeamButton() {
 }
 
 // ---- secondary buttons ----
-
-void HudButtons::OnMailButton() {
-    if (game_.mailFlag != 0) {
-        Send("mail");
-        game_.mailFlag = 0;
-    } else {
-        // Unread private messages live in the friend window.
-        NoteHandledLater("FriendWnd::FindPendingMessage");
-    }
-}
 
 void HudButtons::OnShortcutPageUp() {
     game_.shortcutPage = game_.shortcutPage <= 0 ? 3 : game_.shortcutPage - 1;

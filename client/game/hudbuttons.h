@@ -13,8 +13,9 @@ class WinGame;
 // The HUD's buttons: the column of nine window buttons, the small buttons round the
 // minimap, the shortcut bar and the chat line, the book animation, and the still pictures
 // the HUD draws with them (the input frame, the channel list's frame, the minimap's frame
-// and ring, the shortcut bar's frame). Each button calls one of the callbacks below; the
-// game screen offers presses and moves to Press/Hover in its routing order.
+// and ring, the shortcut bar's frame). Each button calls one of the callbacks below or
+// the game screen's; the game screen offers presses and moves to Press/Hover in its
+// routing order.
 class HudButtons {
 public:
     enum WindowButton : int { kCharacter, kItem, kSkill, kPet, kQuest, kFriend, kTeam, kTribe, kHelp, kWindowButtons };
@@ -33,18 +34,10 @@ public:
     // Builds every button and loads the stills (the HUD packs are open meanwhile).
     void Create();
 
-    // Window-button callbacks.
-    void OnCharacterButton() { OpenSheetTab(0); }
-    void OnPetButton() { OpenSheetTab(1); }
-    void OnTribeButton() { OpenSheetTab(2); }
-    void OnItemButton();
-    void OnSkillButton();
-    void OnQuestButton();
-    void OnFriendButton();
-    void OnHelpButton();
+    // The team button's callback; the other window buttons and the mail button open the
+    // windows of the libraries above: the program's game screen binds them.
     void OnTeamButton();
     // Secondary callbacks.
-    void OnMailButton();
     void OnShortcutPageUp();
     void OnShortcutPageDown();
     void OnSkillBarToggle();
@@ -105,8 +98,6 @@ public:
     ShortcutBar shortcutBar;
 
 private:
-    void OpenSheetTab(int tab);
-    void ToggleSlot(int slot);
     void MoveMapButtons(bool hidden);
     template <class B>
     bool PressButton(B* b, int x, int y);

@@ -1,4 +1,5 @@
 // The keyboard of the game screen: windows and edit boxes first, then the game's keys.
+// The keys of the windows above this library are the program's game screen's.
 #include "commands/gamecommands.h"
 #include "game/keyboard.h"
 
@@ -124,14 +125,6 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     if (GameWindowBase* world = windows.Find(WindowSlot::kWorldMap); world != nullptr && world->IsVisible()) {
         world->OnKey(key, keyData);
         return 1;
-    }
-    if (key == VK_ESCAPE) {
-        if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible()) {
-            quit->Show(false);
-            return 1;
-        }
-        for (WindowSlot slot : {WindowSlot::kStallWnd, WindowSlot::kExchangeWnd})
-            if (GameWindowBase* w = windows.Find(slot); w != nullptr && w->IsVisible()) return w->OnKey(27, keyData);
     }
     if (StackKey(ActiveWindowStack(), key, keyData) == 0) return 1;
 
@@ -402,20 +395,6 @@ int WinGame::OnShortcutChar(uint32_t code) {
     case 'Z':
         shortcutPage = shortcutPage == 3 ? 0 : shortcutPage + 1;
         return 1;
-    case 'B':
-    case 'C':
-        // Shown on the tribe tab (B) or the character tab (C).
-        if (GameWindowBase* sheet = windows.Ensure(WindowSlot::kPersonWnd)) {
-            if (sheet->IsVisible()) sheet->Show(false);
-            else {
-                sheetTabAsked = c == 'B' ? 2 : 0;
-                sheet->Show(true);
-            }
-        }
-        return 1;
-    case 'R':
-        Toggle(*this, WindowSlot::kPersonWnd);
-        return 1;
     case 'D':
     case 'M':
         Toggle(*this, WindowSlot::kWorldMap);
@@ -424,44 +403,12 @@ int WinGame::OnShortcutChar(uint32_t code) {
         cursor.SetMode(0);
         cursor.groundTargetImage = 0;
         return 1;
-    case 'F':
-        Toggle(*this, WindowSlot::kFriendWnd);
-        return 1;
-    case 'G':
-        if (cursor.mode == 3) {
-            cursor.SetMode(70);
-        } else if (GameWindowBase* give = windows.Find(WindowSlot::kGiveWnd); give != nullptr && give->IsVisible()) {
-            give->Show(false);
-        } else {
-            cursor.SetMode(69, "");
-        }
-        return 1;
-    case 'H':
-        Toggle(*this, WindowSlot::kHelpWnd);
-        return 1;
-    case 'I':
-        Toggle(*this, WindowSlot::kItemWnd);
-        return 1;
     case 'K':
         SendOpenStall();
         return 1;
     case 'P':
         cursor.SetMode(cursor.mode == 4 || cursor.mode == 57 ? 58 : 57);
         PendingDialogFlag = 0;
-        return 1;
-    case 'Q': {
-        GameWindowBase* quest = windows.Ensure(WindowSlot::kQuestWnd);
-        if (quest == nullptr) return 1;
-        if (quest->IsVisible()) {
-            quest->Show(false);
-        } else {
-            SendQuestList();
-            quest->Show(true);
-        }
-        return 1;
-    }
-    case 'T':
-        Toggle(*this, WindowSlot::kSkillWnd);
         return 1;
     case 'U':
         if (g_HeroData != nullptr && g_HeroData->whisperNumber != 0) {
@@ -473,16 +420,6 @@ int WinGame::OnShortcutChar(uint32_t code) {
                 std::snprintf(number, sizeof number, "%d", g_HeroData->whisperNumber);
                 whisperTarget->SetText(number);
             }
-        }
-        return 1;
-    case 'X':
-        if (cursor.mode == 5) {
-            cursor.SetMode(68);
-        } else if (GameWindowBase* trade = windows.Find(WindowSlot::kExchangeWnd);
-                   trade != nullptr && trade->IsVisible()) {
-            trade->Show(false);
-        } else {
-            cursor.SetMode(67, "exchange");
         }
         return 1;
     case 'Y':

@@ -245,7 +245,9 @@ public:
     // while it is open.
     void OpenChatLine(bool open);
     void CycleTarget();
-    int OnShortcutChar(uint32_t code);
+    // A typed letter or sign while the keys reach the game; the program's game screen adds
+    // the letters of its windows.
+    virtual int OnShortcutChar(uint32_t code);
     int StepWhisperRing(int forward);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
@@ -386,6 +388,9 @@ public:
     int32_t FirstMove = 0, FirstLock = 0, FirstClickPlayer = 0, FirstSeeBugbear = 0;
     int32_t PersonWindow = 0, SkillWindow = 0;
     int32_t tutorialShow = 0;
+    // The records of first tips given; the program's game screen hands them to the
+    // tutorial helper before its next frame.
+    std::vector<std::string> tipsGiven;
     // Set by a bare message 84 (a team request waits): the team button shakes until it,
     // the P key or the message box's OK or Cancel clears it.
     GameFrameState frame;           // the per-frame state of the frame

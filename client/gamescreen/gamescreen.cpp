@@ -200,12 +200,14 @@ WindowBindings GameScreen::ProgramWindows() {
 GameScreen::GameScreen() : GameScreen(ProgramWindows()) {}
 
 GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
+    BindHudButtons();
     if (tutorialShow == 1) windows.Get<TutorialHelper>().SetActive(true);
 }
 
 GameScreen::~GameScreen() = default;
 
 void GameScreen::Draw(WCanvas* canvas) {
+    HandOverTips();
     if (canvas != nullptr && bag) RefreshOfferedCounts();
     WinGame::Draw(canvas);
 }

@@ -28,6 +28,26 @@ public:
     // are cut down in their boxes.
     void RefreshOfferedCounts();
 
+    // First tips (firsttips.cpp): the records given so far go to the tutorial helper (each
+    // frame does it first); the tutorial's Show flag switches the helper on or off and is
+    // kept in "kq.ini" [TUTORIAL].
+    void HandOverTips();
+    void SetTipsShown(int flag);
+
+    // The HUD's window buttons (HudButtons::WindowButton) and mail button (hudbuttons.cpp):
+    // each toggles its window, the sheet's buttons open the sheet on their tab, the quest
+    // button asks for the list when opening; the mail button opens the mailbox while mail
+    // waits, else the first unread private conversation.
+    void OnHudWindowButton(int which);
+    void OnHudMailButton();
+
+    // The keys of the windows above the game library (keyboard.cpp): Escape closes the quit
+    // window or reaches a shown stall or trade window; the letters toggle the sheet (B, C,
+    // R), the friend, help, item, skill and quest windows (F, H, I, T, Q) and arm or end
+    // giving and trading (G, X). The other keys are the game library's.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    int OnShortcutChar(uint32_t code) override;
+
     // The mouse (mouserouting.cpp): every press, move and release is offered to the
     // screen's parts in a fixed order, the first taker ending the search.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
@@ -51,6 +71,8 @@ private:
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
     void DrawContextMenus(WCanvas* canvas) override;
+    void BindHudButtons();
+    void OpenSheetTab(int tab);
     // Parts of the world click.
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);

@@ -9,25 +9,23 @@
 #include "game/firsttips.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "support/tempdir.h"
 
 namespace {
-
-constexpr const char* kAddTip = "TutorialHelper::AddTip";
 
 struct Tip {
     void (*show)();
     int32_t WinGame::*flag;
     const char* key;
+    char id;  // the record's id, low byte
 };
 const Tip kTips[] = {
-    {ShowTipFirstMove, &WinGame::FirstMove, "FirstMove"},
-    {ShowTipFirstLock, &WinGame::FirstLock, "FirstLock"},
-    {ShowTipFirstClickPlayer, &WinGame::FirstClickPlayer, "FirstClickPlayer"},
-    {ShowTipFirstSeeBugbear, &WinGame::FirstSeeBugbear, "FirstSeeBugbear"},
-    {ShowTipPersonWindow, &WinGame::PersonWindow, "PersonWindow"},
-    {ShowTipSkillWindow, &WinGame::SkillWindow, "SkillWindow"},
+    {ShowTipFirstMove, &WinGame::FirstMove, "FirstMove", 2},
+    {ShowTipFirstLock, &WinGame::FirstLock, "FirstLock", 3},
+    {ShowTipFirstClickPlayer, &WinGame::FirstClickPlayer, "FirstClickPlayer", 5},
+    {ShowTipFirstSeeBugbear, &WinGame::FirstSeeBugbear, "FirstSeeBugbear", 5},
+    {ShowTipPersonWindow, &WinGame::PersonWindow, "PersonWindow", 39},
+    {ShowTipSkillWindow, &WinGame::SkillWindow, "SkillWindow", 39},
 };
 
 // A game screen made from the sample game, then a fresh installation folder as the
@@ -44,7 +42,6 @@ protected:
         for (const Tip& t : kTips) (*game_).*(t.flag) = 0;
         cwd_ = std::make_unique<ScopedCwd>(dir_.path());
         g_WinGame = game_.get();
-        ResetHandledLaterCounts();
     }
     void TearDown() override {
         g_WinGame = nullptr;
@@ -69,9 +66,11 @@ TEST_F(FirstTips, EachTipIsGivenOnceAndItsFlagWritten) {
         ++given;
         EXPECT_EQ((*game_).*(t.flag), 1);
         EXPECT_TRUE(IniHas(std::string(t.key) + "=1"));
-        EXPECT_EQ(HandledLaterCount(kAddTip), given);
+        ASSERT_EQ(game_->tipsGiven.size(), static_cast<size_t>(given));
+        // The tip's record waits for the tutorial helper.
+        EXPECT_EQ(game_->tipsGiven.back().substr(0, 2), std::string(1, t.id) + '\0');
         t.show();  // the second time: nothing
-        EXPECT_EQ(HandledLaterCount(kAddTip), given);
+        EXPECT_EQ(game_->tipsGiven.size(), static_cast<size_t>(given));
     }
     EXPECT_TRUE(IniHas("[TUTORIAL]"));
 }
@@ -79,23 +78,19 @@ TEST_F(FirstTips, EachTipIsGivenOnceAndItsFlagWritten) {
 TEST_F(FirstTips, AFlagAlreadySetGivesNothingAndWritesNothing) {
     game_->FirstLock = 1;
     ShowTipFirstLock();
-    EXPECT_EQ(HandledLaterCount(kAddTip), 0);
+    EXPECT_TRUE(game_->tipsGiven.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
     // Without a game screen there are no flags to keep.
     g_WinGame = nullptr;
     ShowTipFirstMove();
-    SetTipsShown(1);
-    EXPECT_EQ(HandledLaterCount(kAddTip), 0);
+    EXPECT_TRUE(game_->tipsGiven.empty());
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "kq.ini"));
 }
 
 TEST_F(FirstTips, ANewGameScreenReadsTheFlagsBack) {
     ShowTipFirstMove();
     ShowTipSkillWindow();
-    SetTipsShown(1);
-    EXPECT_EQ(game_->tutorialShow, 1);
-    EXPECT_TRUE(IniHas("Show=1"));
-    EXPECT_EQ(HandledLaterCount("TutorialHelper::Show"), 1);
+    dir_.Write("kq.ini", dir_.Read("kq.ini") + "Show=1\n");
 
     WinGame again;
     LoadTutorialFlags(again);
@@ -108,9 +103,9 @@ TEST_F(FirstTips, ANewGameScreenReadsTheFlagsBack) {
     g_WinGame = &again;
     ShowTipFirstMove();
     ShowTipSkillWindow();
-    EXPECT_EQ(HandledLaterCount(kAddTip), 2);
+    EXPECT_TRUE(again.tipsGiven.empty());
     ShowTipFirstLock();
-    EXPECT_EQ(HandledLaterCount(kAddTip), 3);
+    EXPECT_EQ(again.tipsGiven.size(), 1u);
 
     // A file written by another installation, with odd values and sections in any case.
     dir_.Write("kq.ini", "[tutorial]\nfirstlock=1\nPersonWindow=2\nFirstMove=x\nShow=0\n");

@@ -17,6 +17,7 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"
+#include "game/firsttips.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
@@ -33,10 +34,14 @@
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
+#include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
+#include "wnd/guide/questwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/social/friendwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
 #include "wnd/trade/makewnd.h"
 
 namespace {
@@ -188,6 +193,96 @@ TEST_F(GameScreenTest, TutorialHelperIsSwitchedOnAtStartAndAfterALostConnection)
     }
 }
 
+TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
+    TempDir folder;
+    Use(folder.path());
+    GameScreen& g = Make();
+    g.PersonWindow = 0;
+    TutorialHelper* helper = g.windows.Find<TutorialHelper>();
+    ASSERT_NE(helper, nullptr);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    ShowTipFirstLock();
+    ShowTipFirstMove();
+    EXPECT_TRUE(helper->Tips().empty());
+    g.Draw(&canvas);
+    ASSERT_EQ(helper->Tips().size(), 2u);
+    EXPECT_EQ(helper->Tips()[0].id, 3);
+    EXPECT_EQ(std::string(helper->Tips()[0].title).rfind("锁定目标", 0), 0u);
+    EXPECT_STREQ(helper->Tips()[0].text, "你可以用鼠标右键点击一个目标以锁定该目标。");
+    EXPECT_EQ(helper->Tips()[1].id, 2);
+    // A tip comes once: given again, the helper's list stays as it is.
+    ShowTipFirstLock();
+    g.Draw(&canvas);
+    EXPECT_EQ(helper->Tips().size(), 2u);
+    // The sheet shown for the first time gives the token tip.
+    g.windows.Get<PersonWnd>().Show(true);
+    g.Draw(&canvas);
+    ASSERT_EQ(helper->Tips().size(), 3u);
+    EXPECT_EQ(helper->Tips()[2].id, 39);
+    EXPECT_EQ(std::string(helper->Tips()[2].title).rfind("使用信物", 0), 0u);
+    g.windows.Get<PersonWnd>().Show(false);
+    Drop();
+    cwd_.reset();
+}
+
+TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndOffAndIsKept) {
+    TempDir folder;
+    Use(folder.path());
+    GameScreen& g = Make();
+    TutorialHelper* helper = g.windows.Find<TutorialHelper>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->state, TutorialHelper::kInactive);
+    g.SetTipsShown(1);
+    EXPECT_EQ(helper->state, TutorialHelper::kActive);
+    EXPECT_EQ(helper->x, 792);
+    EXPECT_NE(folder.Read("kq.ini").find("Show=1"), std::string::npos);
+    // The next screen starts with the helper on.
+    Drop();
+    GameScreen& next = Make();
+    helper = next.windows.Find<TutorialHelper>();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->state, TutorialHelper::kActive);
+    next.SetTipsShown(0);
+    EXPECT_EQ(helper->state, TutorialHelper::kInactive);
+    EXPECT_NE(folder.Read("kq.ini").find("Show=0"), std::string::npos);
+    Drop();
+    cwd_.reset();
+}
+
+TEST_F(GameScreenTest, WindowLettersToggleTheirWindows) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    g.OpenChatLine(false);
+    SetChatLineFocus(false);
+    struct Case {
+        char key;
+        GameWindowBase* (*window)(GameScreen&);
+    };
+    const Case cases[] = {
+        {'i', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<ItemWnd>(); }},
+        {'F', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<FriendWnd>(); }},
+        {'h', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<HelpWnd>(); }},
+        {'t', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<SkillWnd>(); }},
+        {'r', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<PersonWnd>(); }},
+        {'q', [](GameScreen& s) -> GameWindowBase* { return s.windows.Find<QuestWnd>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(g.OnShortcutChar(static_cast<uint8_t>(c.key)), 1);
+        GameWindowBase* w = c.window(g);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->IsVisible());
+        EXPECT_EQ(g.OnShortcutChar(static_cast<uint8_t>(c.key)), 1);
+        EXPECT_FALSE(w->IsVisible());
+    }
+    // While the chat line takes the keys the letters are typing.
+    SetChatLineFocus(true);
+    EXPECT_EQ(g.OnShortcutChar('i'), 0);
+    EXPECT_FALSE(g.windows.Find<ItemWnd>()->IsVisible());
+    SetChatLineFocus(false);
+}
+
 TEST_F(GameScreenTest, NpcFinderOpensOnTheHerosMap) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();
@@ -208,14 +303,14 @@ TEST_F(GameScreenTest, SheetButtonsAndKeysShowTheSheetOnTheirTab) {
     GameScreen& g = Make();
     g.Show(true);
     // The buttons: the tribe tab, then (closed and opened again) the pets tab.
-    g.hudButtons->OnTribeButton();
+    g.OnHudWindowButton(HudButtons::kTribe);
     PersonWnd* sheet = g.windows.Find<PersonWnd>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->IsVisible());
     EXPECT_EQ(sheet->tab, PersonWnd::kTribeTab);
-    g.hudButtons->OnPetButton();
+    g.OnHudWindowButton(HudButtons::kPet);
     EXPECT_FALSE(sheet->IsVisible());
-    g.hudButtons->OnPetButton();
+    g.OnHudWindowButton(HudButtons::kPet);
     EXPECT_EQ(sheet->tab, PersonWnd::kPetsTab);
     // Shown another way, the sheet keeps its tab.
     sheet->Show(false);

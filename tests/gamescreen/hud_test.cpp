@@ -28,6 +28,9 @@
 #include "../game/skillslotsfake.h"
 #include "../game/worldscreen.h"
 #include "world/person.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
 
 namespace {
 
@@ -239,40 +242,20 @@ public:
     std::vector<int> cleared;
 };
 
-// Plain windows for the slots the buttons open; the character sheet remembers its tabs.
+// A plain window for the slots the tests open by slot.
 class PlainWnd final : public GameWindowBase {
 public:
     PlainWnd() : GameWindowBase(0, 0, 10, 10) {}
 };
 
-// The sheet takes the tab the screen asks for as it shows, as the character sheet does.
-class SheetWnd final : public GameWindowBase {
-public:
-    SheetWnd() : GameWindowBase(0, 0, 10, 10) {}
-    void Show(bool on) override {
-        GameWindowBase::Show(on);
-        if (on && g_WinGame->sheetTabAsked >= 0) {
-            Tabs().push_back(g_WinGame->sheetTabAsked);
-            g_WinGame->sheetTabAsked = -1;
-        }
-    }
-    static std::vector<int>& Tabs() {
-        static std::vector<int> tabs;
-        return tabs;
-    }
-};
-
 std::unique_ptr<GameWindowBase> MakePlainWnd() { return std::make_unique<PlainWnd>(); }
-std::unique_ptr<GameWindowBase> MakeSheetWnd() { return std::make_unique<SheetWnd>(); }
 
-// The windows the buttons open: the skill bar's window and plain ones.
+// The skill bar's window and a plain GM help window; the window buttons' windows are the
+// program's (the screen makes them by class).
 WindowBindings HudWindows() {
     WindowBindings b;
     b.BindSkillWindow<BarSkills>();
-    b.Bind(WindowSlot::kPersonWnd, &MakeSheetWnd);
-    for (WindowSlot slot : {WindowSlot::kItemWnd, WindowSlot::kQuestWnd, WindowSlot::kFriendWnd,
-                            WindowSlot::kHelpWnd, WindowSlot::kGmHelpWnd})
-        b.Bind(slot, &MakePlainWnd);
+    b.Bind(WindowSlot::kGmHelpWnd, &MakePlainWnd);
     return b;
 }
 
@@ -285,7 +268,7 @@ protected:
         g_ClientConfig.local_action = 1;
         hero_.mp = 50;
         hero_.spellPoints = 50;
-        MakeScreen(HudWindows());
+        MakeScreen(Windows());
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
@@ -300,6 +283,7 @@ protected:
         ActiveWindowStack().Clear();
         RemoveWorld();
     }
+    virtual WindowBindings Windows() { return HudWindows(); }
     HudButtons& Hud() { return *game_->hudButtons; }
     BarSkills& Skills() { return *static_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
     GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
@@ -414,7 +398,13 @@ TEST_F(HudScreen, BarShowsTheSlotsOfThePageShown) {
 
 // ---- buttons ----
 
-TEST_F(HudScreen, WindowButtonsToggleTheirWindows) {
+// The window buttons open the program's windows, made by class.
+class HudWindowButtons : public HudScreen {
+protected:
+    WindowBindings Windows() override { return WindowBindings(); }
+};
+
+TEST_F(HudWindowButtons, ToggleTheirWindows) {
     struct Case {
         int button;
         WindowSlot slot;
@@ -432,27 +422,50 @@ TEST_F(HudScreen, WindowButtonsToggleTheirWindows) {
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
-TEST_F(HudScreen, SheetButtonsOpenTheirTabAndCloseTheSheet) {
-    SheetWnd::Tabs().clear();
+// The tab each opens on is the sheet's (GameScreenTest.SheetButtonsAndKeysShowTheSheetOnTheirTab).
+TEST_F(HudWindowButtons, SheetButtonsOpenAndCloseTheSheet) {
     ClickWindowButton(HudButtons::kCharacter);
-    EXPECT_TRUE(Shown(WindowSlot::kPersonWnd));
-    // The pets button while the sheet shows: it closes; again: it opens on the pets tab.
+    PersonWnd* sheet = game_->windows.Find<PersonWnd>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsVisible());
+    // The pets button while the sheet shows (the sheet may lie over the column): it
+    // closes; pressed again: it opens.
+    screen().OnHudWindowButton(HudButtons::kPet);
+    EXPECT_FALSE(sheet->IsVisible());
     ClickWindowButton(HudButtons::kPet);
-    EXPECT_FALSE(Shown(WindowSlot::kPersonWnd));
-    ClickWindowButton(HudButtons::kPet);
-    EXPECT_TRUE(Shown(WindowSlot::kPersonWnd));
-    ClickWindowButton(HudButtons::kTribe);
-    ClickWindowButton(HudButtons::kTribe);
-    EXPECT_EQ(SheetWnd::Tabs(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(sheet->IsVisible());
+    screen().OnHudWindowButton(HudButtons::kTribe);
+    EXPECT_FALSE(sheet->IsVisible());
 }
 
-TEST_F(HudScreen, QuestButtonAsksForTheListOnlyWhenOpening) {
+TEST_F(HudWindowButtons, QuestButtonAsksForTheListOnlyWhenOpening) {
     ClickWindowButton(HudButtons::kQuest);
     EXPECT_TRUE(Shown(WindowSlot::kQuestWnd));
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"quest list\r\n"}));
     ClickWindowButton(HudButtons::kQuest);
     EXPECT_FALSE(Shown(WindowSlot::kQuestWnd));
     EXPECT_EQ(SentCommandLines().size(), 1u);
+}
+
+TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
+    GameScreen& g = screen();
+    // Nothing unread: nothing opens, nothing is sent.
+    g.OnHudMailButton();
+    EXPECT_EQ(g.windows.Find<ChatWnd>(), nullptr);
+    FriendWnd& friends = g.windows.Get<FriendWnd>();
+    friends.AddMessage(501, "Lin", "seen", true);
+    friends.AddMessage(502, "Mo", "hello", false);
+    g.OnHudMailButton();
+    ChatWnd* chat = g.windows.Find<ChatWnd>();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_TRUE(chat->IsVisible());
+    EXPECT_EQ(chat->partnerId, 502);
+    EXPECT_STREQ(chat->Title(), "与Mo聊天中");
+    EXPECT_TRUE(friends.strangers[friends.FindStrangerIndex(502)]->unread.empty());
+    // Read now, and shown: a further press leaves the chat window as it is.
+    g.OnHudMailButton();
+    EXPECT_EQ(chat->partnerId, 502);
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(HudScreen, TeamButtonInvitesOrAnswers) {

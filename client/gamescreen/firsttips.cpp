@@ -1,0 +1,24 @@
+// The first tips reach the tutorial helper, and its Show switch.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "gamescreen/gamescreen.h"
+#include "platform/profile.h"
+#include "wnd/guide/tutorialhelper.h"
+
+void GameScreen::HandOverTips() {
+    if (tipsGiven.empty()) return;
+    TutorialHelper& helper = windows.Get<TutorialHelper>();
+    for (const std::string& record : tipsGiven)
+        helper.AddTip(reinterpret_cast<const uint8_t*>(record.data()), record.size());
+    tipsGiven.clear();
+}
+
+void GameScreen::SetTipsShown(int flag) {
+    tutorialShow = flag;
+    windows.Get<TutorialHelper>().SetActive(flag == 1);
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", flag);
+    WritePrivateProfileStringA("TUTORIAL", "Show", value, "\\kq.ini");
+}

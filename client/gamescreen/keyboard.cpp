@@ -1,0 +1,106 @@
+// The game screen's keys that open, close or hand keys to the windows of the libraries
+// above the game library; every other key is the game library's (game/keyboard.cpp).
+#include "commands/gamecommands.h"
+#include "engine/wmsg.h"
+#include "game/worldmapwnd.h"
+#include "gamescreen/gamescreen.h"
+#include "screens/quitwnd.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/character/skillwnd.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/guide/questwnd.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/givewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/stallwnd.h"
+
+namespace {
+
+template <class W>
+void Toggle(W& w) {
+    w.Show(!w.IsVisible());
+}
+
+template <class W>
+bool Shown(W* w) {
+    return w != nullptr && w->IsVisible();
+}
+
+}  // namespace
+
+int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
+    // Escape closes the quit window, else reaches a shown stall or trade window, unless
+    // the world map takes every key.
+    if (key == VK_ESCAPE && !Shown(windows.Find<WorldMapWnd>())) {
+        if (QuitWnd* quit = windows.Find<QuitWnd>(); Shown(quit)) {
+            chatOpenedByKey = 0;
+            quit->Show(false);
+            return 1;
+        }
+        if (StallWnd* stall = windows.Find<StallWnd>(); Shown(stall)) {
+            chatOpenedByKey = 0;
+            return stall->OnKey(27, keyData);
+        }
+        if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
+            chatOpenedByKey = 0;
+            return trade->OnKey(27, keyData);
+        }
+    }
+    return WinGame::OnKey(key, keyData);
+}
+
+int GameScreen::OnShortcutChar(uint32_t code) {
+    if (!KeysReachGame()) return 0;
+    uint32_t c = code;
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    switch (c) {
+    case 'B':
+    case 'C': {
+        // Shown on the tribe tab (B) or the character tab (C).
+        PersonWnd& sheet = windows.Get<PersonWnd>();
+        if (sheet.IsVisible()) {
+            sheet.Show(false);
+        } else {
+            sheetTabAsked = c == 'B' ? 2 : 0;
+            sheet.Show(true);
+        }
+        return 1;
+    }
+    case 'R': Toggle(windows.Get<PersonWnd>()); return 1;
+    case 'F': Toggle(windows.Get<FriendWnd>()); return 1;
+    case 'H': Toggle(windows.Get<HelpWnd>()); return 1;
+    case 'I': Toggle(windows.Get<ItemWnd>()); return 1;
+    case 'T': Toggle(windows.Get<SkillWnd>()); return 1;
+    case 'G':
+        if (cursor.mode == 3) {
+            cursor.SetMode(70);
+        } else if (GiveWnd* give = windows.Find<GiveWnd>(); Shown(give)) {
+            give->Show(false);
+        } else {
+            cursor.SetMode(69, "");
+        }
+        return 1;
+    case 'Q': {
+        QuestWnd& quest = windows.Get<QuestWnd>();
+        if (quest.IsVisible()) {
+            quest.Show(false);
+        } else {
+            SendQuestList();
+            quest.Show(true);
+        }
+        return 1;
+    }
+    case 'X':
+        if (cursor.mode == 5) {
+            cursor.SetMode(68);
+        } else if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
+            trade->Show(false);
+        } else {
+            cursor.SetMode(67, "exchange");
+        }
+        return 1;
+    default:
+        return WinGame::OnShortcutChar(code);
+    }
+}
