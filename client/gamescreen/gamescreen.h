@@ -2,6 +2,8 @@
 #include "game/gamewindowtable.h"
 #include "game/wingame.h"
 
+class SkillWnd;
+
 // The program's game screen: the game library's screen with every window of the libraries
 // above it bound to its slot of the table. The application makes it where the game screen
 // is made; the code that names a window reaches it through the table (Get, Find).
@@ -39,7 +41,20 @@ public:
     // The last stage of a left press: the world click by cursor mode.
     int WorldLeftClick(int x, int y);
 
+    // Casting from the skill window's shortcut slots and item use (skillcast.cpp).
+    void UseSkill(int slot) override;
+    void MeleeApproach(int slot) override;
+    int UseItemByName(const char* name) override;
+    int UseShortcutItem(int slot) override;
+    // The shortcut bar's presses.
+    int ShortcutBarPress(int x, uint32_t keyState);
+    int ShortcutBarRightPress(int x);
+    // The auto-cast slot used by a press on the world; true when the press ends there.
+    bool AutoCastOnPress();
+
 private:
+    // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
+    void DropOnShortcut(int slot, SkillWnd& skills);
     // Parts of the world click.
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);
