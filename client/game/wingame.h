@@ -226,18 +226,14 @@ public:
     // screen's: it routes them to the windows above this library; this screen takes none.
     virtual int HandleLButtonUp(uint32_t keyState, PackedPoint point);
     virtual int HandleRButtonUp(uint32_t keyState, PackedPoint point);
-    // Skill casting, the shortcut bar and item use (skillcast.cpp).
+    // The cast line by target mode (castline.cpp).
     void SendCastCommand(int32_t skillId, int32_t targetMode);
-    void UseSkill(int slot);
-    void MeleeApproach(int slot);
-    int UseItemByName(const char* name);
-    int UseShortcutItem(int slot);
-    int ShortcutBarPress(int x, uint32_t keyState);
-    int ShortcutBarRightPress(int x);
-    // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
-    void DropOnShortcut(int slot, SkillTables& skills);
-    // The auto-cast slot used by a press on the world; true when the press ends there.
-    bool AutoCastOnPress();
+    // Casting and item use from the skill window's shortcut slots: the program's game
+    // screen's, over the windows above this library; this screen uses nothing.
+    virtual void UseSkill(int slot);
+    virtual void MeleeApproach(int slot);
+    virtual int UseItemByName(const char* name);
+    virtual int UseShortcutItem(int slot);
     // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
     bool KeysReachGame() const;
     // The chat line opens (takes the keys) or closes (gives them to the game). An edit box

@@ -5,6 +5,8 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 
+class SkillWnd;
+
 // The program's game screen: the game library's screen with every window of the libraries
 // above it bound to its slot of the table. The application makes it where the game screen
 // is made; the code that names a window reaches it through the table (Get, Find).
@@ -66,6 +68,16 @@ public:
     // "/exit" ending the game here (chatline.cpp).
     ContextMenus& Menus();
     void RunChatLine(const char* line) override;
+    // Casting from the skill window's shortcut slots and item use (skillcast.cpp).
+    void UseSkill(int slot) override;
+    void MeleeApproach(int slot) override;
+    int UseItemByName(const char* name) override;
+    int UseShortcutItem(int slot) override;
+    // The shortcut bar's presses.
+    int ShortcutBarPress(int x, uint32_t keyState);
+    int ShortcutBarRightPress(int x);
+    // The auto-cast slot used by a press on the world; true when the press ends there.
+    bool AutoCastOnPress();
 
 private:
     // The right-click menus once made (the mouse's moves reach them only then).
@@ -73,6 +85,8 @@ private:
     void DrawContextMenus(WCanvas* canvas) override;
     void BindHudButtons();
     void OpenSheetTab(int tab);
+    // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
+    void DropOnShortcut(int slot, SkillWnd& skills);
     // Parts of the world click.
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);

@@ -33,53 +33,12 @@
 #include "ui/inputfocus.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "wnd/character/skillwnd.h"
+#include "wnd/guide/answerwnd.h"
 
 namespace {
 
 constexpr uint32_t kStart = 50000;
-
-// The skill window as the game sees it: 40 slots over one row of entries.
-class FakeSkillWindow final : public GameWindowBase, public SkillTables {
-public:
-    FakeSkillWindow() : GameWindowBase(0, 0, 100, 100) {}
-    ShortcutSlot* Shortcut(int slot) override { return slot >= 0 && slot < kShortcuts ? &slots[slot] : nullptr; }
-    SkillEntry* ShortcutEntry(int slot) override {
-        ShortcutSlot* s = Shortcut(slot);
-        if (s == nullptr || s->skillId == 0 || s->position < 1 || s->position > 14) return nullptr;
-        return &entries[s->position - 1];
-    }
-    SkillEntry* BasicEntry(int index) override { return index >= 0 && index < 14 ? &entries[index] : nullptr; }
-    // The one row is category 0 of both tables.
-    SkillEntry* TableEntry(int table, int category, int entry) override {
-        return table >= 0 && table <= 1 && category == 0 && entry >= 0 && entry < 14 ? &entries[entry] : nullptr;
-    }
-    int DragTable() override { return dragTable; }
-    void CastAssistantSkill(int index) override { assistantCasts.push_back(index); }
-    void UpdateCooldowns() override { ++cooldownFrames; }
-    void ClearShortcut(int slot) override { slots[slot] = ShortcutSlot(); }
-    void SwapShortcuts(int a, int b) override { swaps.emplace_back(a, b); }
-    void RemapShortcutItems(int, int) override {}
-    void BindShortcut(int, const char*) override {}
-
-    // Slot `slot` holds skill `id` of entry `place` with the target mode.
-    SkillEntry& Bind(int slot, int place, int32_t id, int32_t mode) {
-        slots[slot].skillId = id;
-        slots[slot].position = place + 1;
-        entries[place] = SkillEntry();
-        entries[place].id = id;
-        entries[place].targetMode = mode;
-        entries[place].range = 3;
-        return entries[place];
-    }
-
-    ShortcutSlot slots[kShortcuts];
-    SkillEntry entries[14];
-    std::vector<int> assistantCasts;
-    std::vector<std::pair<int, int>> swaps;
-    int cooldownFrames = 0;
-    int dragTable = 0;
-};
-
 
 using Lines = std::vector<std::string>;
 
@@ -90,11 +49,11 @@ protected:
         ResetSession();
         g_ClientConfig.local_action = 0;
         hero_.mp = 100;
-        MakeScreen(WindowBindings().BindSkillWindow<FakeSkillWindow>());
+        MakeScreen(WindowBindings().BindSkillWindow<SkillWnd>());
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        skills_ = static_cast<FakeSkillWindow*>(EnsureSkillTables(game_->windows));
+        skills_ = &game_->windows.Get<SkillWnd>();
         ForgetShown();
         SentCommandLines().clear();
     }
@@ -116,8 +75,28 @@ protected:
         return taken;
     }
     int Key(uint32_t vk) { return game_->OnKey(vk, 0); }
+    // Shortcut slot `slot` holds skill `id` of place `place` of the profession table's first
+    // row, with the target mode.
+    SkillEntry& Bind(int slot, int place, int32_t id, int32_t mode) {
+        ShortcutSlot& s = Slot(slot);
+        s.skillId = id;
+        s.position = place + 1;
+        SkillEntry& e = skills_->profession.entries[0][place];
+        e = SkillEntry();
+        e.id = id;
+        e.targetMode = mode;
+        e.range = 3;
+        return e;
+    }
+    ShortcutSlot& Slot(int slot) { return *skills_->shortcuts.At(slot); }
+    // An entry of the basic table, cast with "pf2".
+    void BasicSkill(int index, int32_t id) {
+        skills_->basic.entries[index] = SkillEntry();
+        skills_->basic.entries[index].id = id;
+        skills_->basic.entries[index].targetMode = 11;
+    }
 
-    FakeSkillWindow* skills_ = nullptr;
+    SkillWnd* skills_ = nullptr;
 };
 
 }  // namespace
@@ -188,7 +167,7 @@ TEST_F(SkillCast, LocalCastsCarryTheActionClock) {
 TEST_F(SkillCast, ShortcutChecksRefuseOrDeferTheCast) {
     g_ClientConfig.local_action = 1;
     Person* far = Add(0x30, 110, 100);
-    SkillEntry& e = skills_->Bind(0, 0, 5101, 3);
+    SkillEntry& e = Bind(0, 0, 5101, 3);
     // Each refusal sends nothing.
     e.pendingCooldown = 5000;
     game_->UseSkill(0);
@@ -225,12 +204,12 @@ TEST_F(SkillCast, ShortcutChecksRefuseOrDeferTheCast) {
 TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
     Person* near = Add(0x40, 101, 100);
     Person* far = Add(0x41, 105, 100);
-    skills_->Bind(2, 0, 510020, 3);      // set A, on key '3'
-    skills_->Bind(13, 1, 5101, 1);       // page 1, key '4'
+    Bind(2, 0, 510020, 3);      // set A, on key '3'
+    Bind(13, 1, 5101, 1);       // page 1, key '4'
     Select(near);
     EXPECT_EQ(Key('3'), 0);
     EXPECT_EQ(Commands(), (Lines{"pf 510020 40#\r\n", "kill 40#\r\n"}));
-    EXPECT_EQ(skills_->slots[2].lastUse, kStart);
+    EXPECT_EQ(Slot(2).lastUse, kStart);
     // A far target: the cast, then a walk line toward it.
     Select(far);
     Key('3');
@@ -247,36 +226,58 @@ TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
 }
 
 TEST_F(SkillCast, ShortcutBarPressesUseSlotsAtMostOnceASecondAndSetAutoCast) {
-    skills_->Bind(1, 0, 5101, 1);
+    Bind(1, 0, 5101, 1);
     const int x = 374 + 37 + 5;
-    EXPECT_EQ(game_->ShortcutBarPress(x, 0), 1);
-    EXPECT_EQ(game_->ShortcutBarPress(x, 0), 0);
+    EXPECT_EQ(screen().ShortcutBarPress(x, 0), 1);
+    EXPECT_EQ(screen().ShortcutBarPress(x, 0), 0);
     EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
     EXPECT_EQ(game_->cast.highlightSlot, 1);
     clock_.Advance(1000);
-    game_->ShortcutBarPress(x, 0);
+    screen().ShortcutBarPress(x, 0);
     EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
     // The digit key does not wait for the bar's gate.
     Key('2');
     EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
     SetKeyDown(VK_CONTROL, true);
-    game_->ShortcutBarPress(x, 0);
+    screen().ShortcutBarPress(x, 0);
     EXPECT_EQ(Commands(), Lines{"key 100 1\r\n"});
     EXPECT_EQ(game_->cast.autoCastSlot, 1);
-    game_->ShortcutBarPress(x, 0);
+    screen().ShortcutBarPress(x, 0);
     EXPECT_EQ(game_->cast.autoCastOn, 0);
     SetKeyDown(VK_CONTROL, false);
     // A dragged slot dropped on the bar swaps.
     game_->cursor.SetMode(19, "6");
-    game_->ShortcutBarPress(x, 0);
-    EXPECT_EQ(skills_->swaps, (std::vector<std::pair<int, int>>{{1, 5}}));
+    screen().ShortcutBarPress(x, 0);
+    EXPECT_EQ(Commands(), (Lines{"key 2 0\r\n", "key 6 5101\r\n"}));
+    EXPECT_EQ(Slot(5).skillId, 5101);
+    EXPECT_TRUE(Slot(1).Empty());
+}
+
+TEST_F(SkillCast, TeleportSkillsAskForThePlayerNumberOnceReady) {
+    hero_.RecentPlayerIds = {8, 35};
+    SkillEntry& e = Bind(3, 0, 4091, 1);
+    e.pendingCooldown = 3000;
+    game_->UseSkill(3);
+    EXPECT_EQ(game_->windows.Find<AnswerWnd>(), nullptr) << "a running cooldown asks nothing";
+    e.pendingCooldown = 0;
+    game_->UseSkill(3);
+    AnswerWnd* prompt = game_->windows.Find<AnswerWnd>();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->IsVisible());
+    EXPECT_STREQ(prompt->Prompt(), "你想移动到哪位玩家身边？请输入对方的数字ID");
+    EXPECT_STREQ(prompt->edit.GetText(), "35");
+    EXPECT_TRUE(Commands().empty()) << "the line waits for the number";
+    prompt->OnOk();
+    EXPECT_EQ(Commands(), Lines{"pf 4091.35\r\n"});
+    EXPECT_FALSE(prompt->IsVisible());
 }
 
 TEST_F(SkillCast, PetSkillsCastFromTheBasicTable) {
-    skills_->slots[4].skillId = 570020;
-    skills_->slots[4].position = 3;
+    BasicSkill(2, 570020);
+    Slot(4).skillId = 570020;
+    Slot(4).position = 3;
     game_->UseSkill(4);
-    EXPECT_EQ(skills_->assistantCasts, std::vector<int>{2});
+    EXPECT_EQ(Commands(), Lines{"pf2 570020\r\n"});
 }
 
 // ---- items ----
@@ -306,8 +307,8 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     game_->UseItemByName("符");
     EXPECT_EQ(Commands(), (Lines{"use 107# for 3055\r\n", "use 107# for 66#\r\n"}));
     // Through a shortcut slot.
-    std::strcpy(skills_->slots[0].itemName, "金疮药");
-    skills_->slots[0].picture = 9100;
+    std::strcpy(Slot(0).itemName, "金疮药");
+    Slot(0).picture = 9100;
     Key('1');
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"});
 }
@@ -438,7 +439,7 @@ TEST_F(SkillCast, LettersReachTheGameOnlyWhenNothingTakesTyping) {
     game_->OnChar(19, 0);
     EXPECT_EQ(Commands(), Lines{"jd 3425.@\r\n"});
     // Digits go to the chat line too.
-    skills_->Bind(0, 0, 5101, 1);
+    Bind(0, 0, 5101, 1);
     Key('1');
     EXPECT_TRUE(Commands().empty());
 }
@@ -496,9 +497,9 @@ void PutItem(Bag& bag, int slot, int32_t id, int32_t count, const char* name, in
 TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
     HotkeyBar& bar = game_->hotkeys;
     bar.letterMode = 1;  // slots 0..9 shown
-    skills_->Bind(20, 2, 5101, 1);
-    skills_->Bind(21, 3, 2110, 3);
-    skills_->Bind(22, 4, 5102, 0);  // passive
+    Bind(20, 2, 5101, 1);
+    Bind(21, 3, 2110, 3);
+    Bind(22, 4, 5102, 0);  // passive
     auto skill = [&](int slot, int32_t id, int entry) {
         bar.slots[slot].kind = HotkeyBar::kSkill;
         bar.slots[slot].skillId = id;
@@ -509,6 +510,7 @@ TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
     skill(2, 5102, 4);
     bar.slots[3].kind = HotkeyBar::kThirdSkill;
     bar.slots[3].category = 6;
+    BasicSkill(6, 570080);
     bar.slots[4].kind = HotkeyBar::kItem;
     std::strcpy(bar.slots[4].itemName, "回春丹");
     PutItem(*game_->bag, 7, 0x64, 3, "回春丹");
@@ -523,7 +525,7 @@ TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
     bar.Activate(2);
     EXPECT_TRUE(Commands().empty()) << "a passive skill casts nothing";
     bar.Activate(3);
-    EXPECT_EQ(skills_->assistantCasts, std::vector<int>{6});
+    EXPECT_EQ(Commands(), Lines{"pf2 570080\r\n"});
     bar.Activate(4);
     EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
     // A press casts without the walk-up.
@@ -540,9 +542,9 @@ TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
 TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
     HotkeyBar& bar = game_->hotkeys;
     bar.letterMode = 1;
-    skills_->Bind(20, 2, 5101, 1);
-    skills_->entries[3] = SkillEntry();
-    skills_->entries[3].id = 570010;
+    Bind(20, 2, 5101, 1);
+    skills_->life.entries[0][2] = skills_->profession.entries[0][2];
+    BasicSkill(3, 570010);
     struct Case {
         const char* what;
         int32_t mode, dragValue, table;
@@ -560,7 +562,7 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        skills_->dragTable = c.table;
+        skills_->tab = c.table == 1 ? SkillWnd::kLifeTab : SkillWnd::kProfessionTab;
         game_->cursor.SetMode(c.mode);
         game_->cursor.dragValue = c.dragValue;
         EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, c.slot)), 1);
@@ -579,9 +581,8 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
 TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     RecordingSkillSlots links;
     ConnectSkillSlots(links);
-    skills_->Bind(20, 2, 5101, 1);
-    skills_->entries[3] = SkillEntry();
-    skills_->entries[3].id = 570010;
+    Bind(20, 2, 5101, 1);
+    BasicSkill(3, 570010);
     PutItem(*game_->bag, 9, 0x64, 3, "回春 丹", 9100);
     const int y = 570;
     auto slotX = [](int k) { return 374 + 37 * k + 5; };
@@ -590,14 +591,14 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     game_->cursor.dragValue = 2;
     EXPECT_EQ(game_->OnLButtonDown(0, PointAt(slotX(0), y)), 1);
     EXPECT_EQ(Commands(), Lines{"key 1 5101\r\n"});
-    EXPECT_EQ(skills_->slots[0].skillId, 5101);
-    EXPECT_EQ(skills_->slots[0].position, 3);
+    EXPECT_EQ(Slot(0).skillId, 5101);
+    EXPECT_EQ(Slot(0).position, 3);
     EXPECT_EQ(game_->cursor.mode, 0);
     game_->cursor.SetMode(21);
     game_->cursor.dragValue = 3;
     game_->OnLButtonDown(0, PointAt(slotX(1), y));
     EXPECT_EQ(Commands(), Lines{"key 2 570010\r\n"});
-    EXPECT_EQ(skills_->slots[1].position, 4);
+    EXPECT_EQ(Slot(1).position, 4);
     // A carried item: its picture must be in the bag; the name may hold blanks.
     game_->cursor.SetMode(16, "9100 回春 丹 100");
     game_->OnLButtonDown(0, PointAt(slotX(2), y));
@@ -630,10 +631,10 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
 }
 
 TEST_F(SkillCast, RightPressesOnTheShortcutBarUseSlotsAndArmAutoCastSilently) {
-    skills_->Bind(1, 0, 2110, 3);
+    Bind(1, 0, 2110, 3);
     PutItem(*game_->bag, 9, 0x64, 3, "回春丹");
-    std::strcpy(skills_->slots[2].itemName, "回春丹");
-    skills_->slots[2].picture = 5;
+    std::strcpy(Slot(2).itemName, "回春丹");
+    Slot(2).picture = 5;
     Select(Add(0x2A, 101, 100));
     const int y = 570;
     auto slotX = [](int k) { return 374 + 37 * k + 5; };
@@ -657,35 +658,35 @@ TEST_F(SkillCast, RightPressesOnTheShortcutBarUseSlotsAndArmAutoCastSilently) {
 }
 
 TEST_F(SkillCast, AutoCastUsesItsSlotOnTheSelectedTargetAfterTheGate) {
-    skills_->Bind(1, 0, 2110, 3);
-    skills_->Bind(2, 1, 2216, 1);
+    Bind(1, 0, 2110, 3);
+    Bind(2, 1, 2216, 1);
     Person* monster = Add(0x2A, 101, 100);
     game_->cast.autoCastOn = 1;
     game_->cast.autoCastSlot = 1;
     game_->cast.highlight = 1;
-    EXPECT_FALSE(game_->AutoCastOnPress()) << "no target";
+    EXPECT_FALSE(screen().AutoCastOnPress()) << "no target";
     EXPECT_EQ(game_->cast.highlight, 0);
     Select(monster);
-    EXPECT_TRUE(game_->AutoCastOnPress());
+    EXPECT_TRUE(screen().AutoCastOnPress());
     EXPECT_EQ(Commands(), (Lines{"pf 2110 2a#\r\n", "kill 2a#\r\n"}));
-    EXPECT_TRUE(game_->AutoCastOnPress());
+    EXPECT_TRUE(screen().AutoCastOnPress());
     EXPECT_TRUE(Commands().empty()) << "within the slot's second";
     clock_.Advance(1000);
     // With the lock flag a hovered person is only locked.
     game_->walk.lockFlag = 1;
     TheHeroView().hovered = PersonRef::To(monster);
-    EXPECT_FALSE(game_->AutoCastOnPress());
+    EXPECT_FALSE(screen().AutoCastOnPress());
     EXPECT_TRUE(Commands().empty());
     TheHeroView().hovered.Clear();
     game_->walk.lockFlag = 0;
     // The free-use skill is used whatever the target.
     game_->cast.autoCastSlot = 2;
     SelectedTarget = SelectedTargetRef();
-    EXPECT_TRUE(game_->AutoCastOnPress());
+    EXPECT_TRUE(screen().AutoCastOnPress());
     EXPECT_EQ(Commands(), Lines{"pf 2216\r\n"});
     // Off: nothing.
     game_->cast.autoCastOn = 0;
     clock_.Advance(1000);
-    EXPECT_FALSE(game_->AutoCastOnPress());
+    EXPECT_FALSE(screen().AutoCastOnPress());
     EXPECT_TRUE(Commands().empty());
 }

@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "commands/gamecommands.h"
+#include "core/clientconfig.h"
 #include "core/colortext.h"
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
+#include "model/herodata.h"
+#include "net/session.h"
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
@@ -38,11 +42,11 @@ WFont* PromptFont() {
     return SharedFontCache.Get(desc);
 }
 
-// The command format with the typed text in place of its first %s or %d; "%%" is a
-// percent sign. The server's format never reaches printf.
-int FormatLine(const char* format, const char* typed, char* out, int size) {
+// The command format with the given texts in place of its first %s or %d marks, in order;
+// "%%" is a percent sign. The server's format never reaches printf.
+int FormatLine(const char* format, const char* const* fills, int fillCount, char* out, int size) {
     int n = 0;
-    bool used = false;
+    int used = 0;
     auto put = [&](char c) {
         if (n < size - 1) out[n++] = c;
     };
@@ -50,9 +54,9 @@ int FormatLine(const char* format, const char* typed, char* out, int size) {
         if (*p == '%' && p[1] == '%') {
             put('%');
             ++p;
-        } else if (*p == '%' && !used && (p[1] == 's' || p[1] == 'd')) {
-            for (const char* t = typed; *t != '\0'; ++t) put(*t);
-            used = true;
+        } else if (*p == '%' && used < fillCount && (p[1] == 's' || p[1] == 'd')) {
+            for (const char* t = fills[used]; *t != '\0'; ++t) put(*t);
+            ++used;
             ++p;
         } else {
             put(*p);
@@ -176,12 +180,45 @@ void AnswerWnd::OnOk() {
         answered = true;
         return;
     }
+    // A cast line ("pf6") carries the action clock before the typed text.
+    char clock[16];
+    const char* fills[2] = {typed, nullptr};
+    int fillCount = 1;
+    if (g_ClientConfig.local_action != 0 && std::strncmp(format_, "pf6", 3) == 0) {
+        std::snprintf(clock, sizeof clock, "%d", g_Session.UpdateActionClock());
+        fills[0] = clock;
+        fills[1] = typed;
+        fillCount = 2;
+    }
     char line[kSendBytes + 1];
-    FormatLine(format_, typed, line, kSendBytes + 1);
+    FormatLine(format_, fills, fillCount, line, kSendBytes + 1);
     NoticeSensitiveWord(SendCommandText(line, kSendBytes));
     if (answerFn != nullptr) answerFn(typed);
     Show(false);
     ReleaseInputFocus();
+}
+
+void AnswerWnd::MoveToPlayer(int32_t skillId) {
+    SetListMode(true);
+    ClearLines();
+    char number[16];
+    if (g_HeroData != nullptr)
+        for (auto it = g_HeroData->RecentPlayerIds.rbegin(); it != g_HeroData->RecentPlayerIds.rend(); ++it) {
+            std::snprintf(number, sizeof number, "%d", *it);
+            AddLine(number);
+        }
+    SetPrompt("你想移动到哪位玩家身边？请输入对方的数字ID");
+    const char* first = lines.GetRowCount() > 0 ? lines.GetCellText(0, 0) : nullptr;
+    edit.SetText(first != nullptr ? first : "");
+    edit.SetNumeric(1);
+    edit.SetMaxValue(100000000);
+    // OK fills in the clock (with the local actions) and the typed number.
+    char format[48];
+    if (g_ClientConfig.local_action != 0) std::snprintf(format, sizeof format, "pf6 %%d %d.%%s", skillId);
+    else std::snprintf(format, sizeof format, "pf %d.%%s", skillId);
+    SetFormat(format);
+    Show(true);
+    answerFn = AddRecentPlayerId;
 }
 
 void AnswerWnd::SetPrompt(const char* text) { CopyGbkText(prompt_, sizeof prompt_, text); }

@@ -31,8 +31,12 @@ public:
     // stop at their length limit (0 or less: the box's width).
     void Open(const uint8_t* record, size_t length);
     // OK and Enter in the box. An empty box does nothing; a borrowed window marks the
-    // answer for its borrower, else the line is sent.
+    // answer for its borrower, else the line is sent (a "pf6" line with the action clock
+    // first while the local actions are on).
     void OnOk();
+    // The teleport skills' prompt: the hero's recent player numbers listed newest first, the
+    // newest in the box, and OK sends the cast line with the number typed and remembers it.
+    void MoveToPlayer(int32_t skillId);
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "guidefixture.h"
+#include "model/herodata.h"
+#include "net/session.h"
+#include "platform/clock.h"
 #include "support/sentlines.h"
 #include "wnd/guide/answerwnd.h"
 
@@ -143,6 +149,58 @@ TEST_F(AnswerTest, ThePromptBreaksAtLineFeedsAndTheRightMargin) {
     answer->edit.SetText("3");
     ASSERT_EQ(answer->PromptLines(lines, 6, 12), 1);
     EXPECT_STREQ(lines[0], "单价 150 × 3 ＝ 450");
+}
+
+TEST_F(AnswerTest, MoveToPlayerOffersTheRecentNumbersAndSendsTheCastLine) {
+    TestClock clock(20000);
+    HeroData hero;
+    hero.RecentPlayerIds = {11, 22, 33};
+    g_HeroData = &hero;
+    g_Session.actionClock = 700;
+    g_Session.actionClockTick = 20000;
+    struct Case {
+        int localAction;
+        const char* format;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {1, "pf6 %d 4091.%s", "pf6 700 4091.22\r\n"},
+        {0, "pf 4091.%s", "pf 4091.22\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        g_ClientConfig.local_action = c.localAction;
+        hero.RecentPlayerIds = {11, 22, 33};
+        answer->MoveToPlayer(4091);
+        EXPECT_TRUE(answer->IsVisible());
+        EXPECT_EQ(InputFocusTarget(), &answer->edit);
+        EXPECT_STREQ(answer->Prompt(), "你想移动到哪位玩家身边？请输入对方的数字ID");
+        EXPECT_STREQ(answer->Format(), c.format);
+        EXPECT_STREQ(answer->edit.GetText(), "33") << "the newest number is offered";
+        ASSERT_EQ(answer->lines.GetRowCount(), 3);
+        EXPECT_STREQ(answer->lines.GetCellText(0, 0), "33");
+        EXPECT_STREQ(answer->lines.GetCellText(2, 0), "11");
+        answer->edit.SetText("");
+        Type("22x");  // digits only
+        answer->OnOk();
+        EXPECT_EQ(SentCommandLines(), std::vector<std::string>{c.sent});
+        EXPECT_FALSE(answer->IsVisible());
+        EXPECT_EQ(hero.RecentPlayerIds, (std::deque<int32_t>{11, 33, 22})) << "the number moves to the newest";
+        SentCommandLines().clear();
+    }
+    // Numbers above the largest one are cut to it; with no recent number the box starts empty.
+    hero.RecentPlayerIds.clear();
+    answer->MoveToPlayer(4254);
+    EXPECT_STREQ(answer->edit.GetText(), "");
+    EXPECT_EQ(answer->lines.GetRowCount(), 0);
+    Type("999999999");
+    EXPECT_STREQ(answer->edit.GetText(), "100000000");
+    // Cancelled, nothing is sent or remembered.
+    answer->Show(false);
+    EXPECT_TRUE(SentCommandLines().empty());
+    EXPECT_TRUE(hero.RecentPlayerIds.empty());
+    g_ClientConfig.local_action = 1;
+    g_HeroData = nullptr;
 }
 
 }  // namespace

@@ -1,25 +1,29 @@
-// Skill casting, the shortcut bar's uses and item use by name.
-#include "commands/gamecommands.h"
+// Casting from the skill window's shortcut slots, the shortcut bar's presses and item use by
+// name.
 #include "game/skillcast.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "game/inventorylinks.h"
-#include "game/wingame.h"
+#include "game/worldmapwnd.h"
+#include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "world/pathsearch.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "wnd/character/catchpetwnd.h"
+#include "wnd/character/skillwnd.h"
+#include "wnd/guide/answerwnd.h"
 
 namespace {
 
@@ -28,8 +32,6 @@ void Send(const char* text) { SendCommandText(text); }
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
-
-bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
 
 // The selected target when it is valid and alive.
 Person* LiveTarget() {
@@ -51,120 +53,8 @@ bool BagHolds(const WinGame& g, const char* name) {
 
 }  // namespace
 
-bool IsApproachSetA(int32_t id) {
-    if (CurrentBranding().second) return InRange(id, 510010, 510060) && id % 10 == 0;
-    return (InRange(id, 510020, 510060) && id % 10 == 0) || id == 520080 || id == 520810;
-}
-
-bool IsApproachSetB(int32_t id) {
-    return InRange(id, 2110, 2114) || id == 2116 || id == 2119 || id == 2123 || InRange(id, 2210, 2213) ||
-           id == 2215 || InRange(id, 2410, 2412) || id == 2414 || id == 2416 || id == 2510 ||
-           InRange(id, 2512, 2517);
-}
-
-bool IsLocalMeleeSkill(int32_t id) {
-    const bool second = CurrentBranding().second;
-    if (second ? id == 510010 : (id == 520080 || id == 520810)) return true;
-    return InRange(id, 510030, 510060) || InRange(id, 520010, 520059) || id == 520070 || InRange(id, 530010, 530020) ||
-           id == 530060 || id == 530110 || id == 530130 || id == 540010 || id == 540030 ||
-           InRange(id, 540120, 540150) || InRange(id, 540240, 550020) || InRange(id, 550030, 550050);
-}
-
-int ShortcutSlotAt(int x, int page) {
-    if (x < 374 || x > 743) return -1;
-    int column = (x - 374) / 37;
-    if (column > 9) column = 9;
-    return column + 10 * page;
-}
-
-void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
-    const bool local = g_ClientConfig.local_action != 0;
-    char line[128] = {};
-    if (skillId == 510070 && OwnPerson != nullptr) {
-        const int ax = OwnPerson->x, ay = OwnPerson->y;
-        const int cx = (ax * 48 + mouse.lastX - 406) / 48, cy = (ay * 32 - mouse.lastY + 318) / 32;
-        targetArea.x1 = ax;
-        targetArea.y1 = ay;
-        targetArea.x2 = cx < ax - 4 ? ax - 4 : cx > ax + 4 ? ax + 4 : cx;
-        targetArea.y2 = cy < ay - 4 ? ay - 4 : cy > ay + 4 ? ay + 4 : cy;
-        targetArea.width = targetArea.height = 5;
-        targetArea.active = 1;
-        cursor.groundTargetImage = 0;
-    }
-    const int32_t ownNumber = OwnPerson != nullptr ? OwnPerson->real_id : 0;
-    switch (targetMode) {
-    case 1:
-    case 11:
-        if (targetMode == 11) std::snprintf(line, sizeof line, "pf2 %d", skillId);
-        else if (local) std::snprintf(line, sizeof line, "pf6 %d %d", UpdateActionClock(), skillId);
-        else std::snprintf(line, sizeof line, "pf %d", skillId);
-        break;
-    case 3:
-    case 13: {
-        if (Held(VK_MENU)) {
-            if (targetMode == 13) std::snprintf(line, sizeof line, "pf2 %d %d", skillId, ownNumber);
-            else if (local) std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, ownNumber);
-            else std::snprintf(line, sizeof line, "pf %d %d", skillId, ownNumber);
-            break;
-        }
-        if (local && (skillId == 550140 || skillId == 5114)) {
-            if (OwnPerson != nullptr) OwnPerson->autoFollow = 0;
-            std::snprintf(line, sizeof line, "%d", skillId);
-            cursor.SetMode(2, line);
-            return;
-        }
-        Person* t = LiveTarget();
-        if (t == nullptr) {
-            std::snprintf(line, sizeof line, "pf %d", skillId);
-            cursor.SetMode(2, line);
-            return;
-        }
-        const char* verb = targetMode == 13 ? "pf2" : "pf";
-        if (t->is_player != 0) {
-            if (targetMode == 3 && local)
-                std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, t->real_id);
-            else std::snprintf(line, sizeof line, "%s %d %d", verb, skillId, t->real_id);
-        } else {
-            const unsigned id = static_cast<unsigned>(t->id);
-            if (targetMode == 3 && local)
-                std::snprintf(line, sizeof line, "pf6 %d %d %x#", UpdateActionClock(), skillId, id);
-            else std::snprintf(line, sizeof line, "%s %d %x#", verb, skillId, id);
-        }
-        break;
-    }
-    case 4:
-    case 14: {
-        const char* verb = targetMode == 14 ? "pf2" : "pf";
-        if (skillId == 530120 || skillId == 550510) {
-            if (targetMode == 4 && local) std::snprintf(line, sizeof line, "%d", skillId);
-            else std::snprintf(line, sizeof line, "%s %d", verb, skillId);
-            cursor.SetMode(14, line);
-            cursor.groundTargetImage = 1;
-            return;
-        }
-        if (Person* t = LiveTarget()) {
-            std::snprintf(line, sizeof line, "%s %d %d,%d", verb, skillId, t->end_x, t->end_y);
-            break;
-        }
-        std::snprintf(line, sizeof line, "%s %d", verb, skillId);
-        cursor.SetMode(14, line);
-        cursor.groundTargetImage = skillId == 530210 ? 1 : 0;
-        return;
-    }
-    case 6:
-        if (local) std::snprintf(line, sizeof line, "%d", skillId);
-        else std::snprintf(line, sizeof line, "pf %d", skillId);
-        cursor.SetMode(14, line);
-        cursor.groundTargetImage = skillId == 530120 ? 3 : skillId == 550150 ? 1 : skillId == 530070 ? 2 : 0;
-        return;
-    default:
-        return;
-    }
-    Send(line);
-}
-
-void WinGame::UseSkill(int slot) {
-    SkillTables* skills = FindSkillTables(windows);
+void GameScreen::UseSkill(int slot) {
+    SkillWnd* skills = windows.Find<SkillWnd>();
     if (skills == nullptr) return;
     const ShortcutSlot* s = skills->Shortcut(slot);
     if (s == nullptr || s->skillId == 0) return;
@@ -181,8 +71,7 @@ void WinGame::UseSkill(int slot) {
     const uint32_t now = timeGetTime();
     if (e->pendingCooldown != 0 || !Passed(now, e->nextCastTime)) return;
     if (id == 4091 || id == 4254) {
-        // The move-to-player prompt lives in a window this library cannot fill.
-        NoteHandledLater("AnswerWnd::MoveToPlayer");
+        windows.Get<AnswerWnd>().MoveToPlayer(id);
         return;
     }
     if (local) {
@@ -244,11 +133,11 @@ void WinGame::UseSkill(int slot) {
     SendCastCommand(id, e->targetMode);
 }
 
-void WinGame::MeleeApproach(int slot) {
+void GameScreen::MeleeApproach(int slot) {
     Person* t = LiveTarget();
     Person* own = OwnPerson;
     if (t == nullptr || own == nullptr) return;
-    if (SkillTables* skills = FindSkillTables(windows)) {
+    if (SkillWnd* skills = windows.Find<SkillWnd>()) {
         const SkillEntry* e = skills->ShortcutEntry(slot);
         if (e != nullptr && e->pendingCooldown != 0) return;
     }
@@ -289,7 +178,7 @@ void WinGame::MeleeApproach(int slot) {
     }
 }
 
-int WinGame::UseItemByName(const char* name) {
+int GameScreen::UseItemByName(const char* name) {
     if (!bag || name == nullptr || name[0] == 0) return 0;
     int chosen = -1;
     for (int i = Bag::kBagSlots - 1; i >= 0; --i) {
@@ -308,14 +197,14 @@ int WinGame::UseItemByName(const char* name) {
             std::snprintf(line, sizeof line, "use %x# for %d", static_cast<unsigned>(item.itemId), t->real_id);
         } else {
             if (item.pictureId == 150010) {
-                if (GameWindowBase* catcher = windows.Ensure(WindowSlot::kCatchPetWnd)) catcher->Show(true);
+                windows.Get<CatchPetWnd>().Show(true);
                 return 1;
             }
             std::snprintf(line, sizeof line, "use %x# for %x#", static_cast<unsigned>(item.itemId),
                           static_cast<unsigned>(t->id));
         }
     } else if (item.type == 25) {
-        if (GameWindowBase* world = windows.Ensure(WindowSlot::kWorldMap)) world->Show(true);
+        windows.Get<WorldMapWnd>().Show(true);
         return 1;
     } else {
         std::snprintf(line, sizeof line, "use %x#", static_cast<unsigned>(item.itemId));
@@ -324,8 +213,8 @@ int WinGame::UseItemByName(const char* name) {
     return 1;
 }
 
-int WinGame::UseShortcutItem(int slot) {
-    SkillTables* skills = FindSkillTables(windows);
+int GameScreen::UseShortcutItem(int slot) {
+    SkillWnd* skills = windows.Find<SkillWnd>();
     const ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
     if (s == nullptr || !s->HoldsItem()) return 0;
     char name[30];
@@ -355,7 +244,7 @@ AutoCastSwitch ToggleAutoCast(CastState& cast, int slot) {
 
 // A skill slot of the bar pressed: at most once a second, the cast, the bar's highlight
 // and the walk up to the target for the melee skills given; false when too soon.
-bool CastFromBar(WinGame& game, ShortcutSlot& s, int slot, bool approach) {
+bool CastFromBar(GameScreen& game, ShortcutSlot& s, int slot, bool approach) {
     const uint32_t now = timeGetTime();
     if (now - s.lastUse <= 999) return false;
     s.lastUse = now;
@@ -369,9 +258,9 @@ bool CastFromBar(WinGame& game, ShortcutSlot& s, int slot, bool approach) {
 
 }  // namespace
 
-int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
+int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
     const int slot = ShortcutSlotAt(x, shortcutPage);
-    SkillTables* skills = FindSkillTables(windows);
+    SkillWnd* skills = windows.Find<SkillWnd>();
     ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
     if (s == nullptr) return 0;
     (void)keyState;
@@ -420,7 +309,7 @@ int WinGame::ShortcutBarPress(int x, uint32_t keyState) {
     return CastFromBar(*this, *s, slot, IsApproachSetA(s->skillId)) ? 1 : 0;
 }
 
-void WinGame::DropOnShortcut(int slot, SkillTables& skills) {
+void GameScreen::DropOnShortcut(int slot, SkillWnd& skills) {
     ShortcutSlot& s = *skills.Shortcut(slot);
     char line[80];
     switch (cursor.mode) {
@@ -472,9 +361,9 @@ void WinGame::DropOnShortcut(int slot, SkillTables& skills) {
     cursor.dragValue = 0;
 }
 
-int WinGame::ShortcutBarRightPress(int x) {
+int GameScreen::ShortcutBarRightPress(int x) {
     const int slot = ShortcutSlotAt(x, shortcutPage);
-    SkillTables* skills = FindSkillTables(windows);
+    SkillWnd* skills = windows.Find<SkillWnd>();
     ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
     if (s == nullptr) return 0;
     if (s->HoldsItem()) {
@@ -490,11 +379,11 @@ int WinGame::ShortcutBarRightPress(int x) {
     return 0;
 }
 
-bool WinGame::AutoCastOnPress() {
+bool GameScreen::AutoCastOnPress() {
     if (cast.autoCastOn == 0) return false;
     cast.highlightSlot = -1;
     cast.highlight = 0;
-    SkillTables* skills = FindSkillTables(windows);
+    SkillWnd* skills = windows.Find<SkillWnd>();
     ShortcutSlot* s = skills != nullptr ? skills->Shortcut(cast.autoCastSlot) : nullptr;
     if (s == nullptr) return false;
     const uint32_t now = timeGetTime();
@@ -521,7 +410,3 @@ bool WinGame::AutoCastOnPress() {
     if (IsApproachSetB(id)) MeleeApproach(cast.autoCastSlot);
     return true;
 }
-
-SkillTables* FindSkillTables(const GameWindowTable& windows) { return windows.FindSkillTables(); }
-
-SkillTables* EnsureSkillTables(GameWindowTable& windows) { return windows.EnsureSkillTables(); }

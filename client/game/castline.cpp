@@ -1,0 +1,150 @@
+// The cast line of a skill by its target mode, and the skill sets the casting rules name.
+#include "game/skillcast.h"
+
+#include <cstdio>
+
+#include "commands/gamecommands.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
+#include "engine/wapp.h"
+#include "game/gamewindowtable.h"
+#include "game/wingame.h"
+#include "world/person.h"
+
+namespace {
+
+bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+bool InRange(int32_t id, int32_t low, int32_t high) { return id >= low && id <= high; }
+
+// The selected target when it is valid and alive.
+Person* LiveTarget() {
+    if (!IsSelectedTargetValid()) return nullptr;
+    Person* p = SelectedTarget.Get();
+    return p != nullptr && p->if_die == 0 ? p : nullptr;
+}
+
+}  // namespace
+
+bool IsApproachSetA(int32_t id) {
+    if (CurrentBranding().second) return InRange(id, 510010, 510060) && id % 10 == 0;
+    return (InRange(id, 510020, 510060) && id % 10 == 0) || id == 520080 || id == 520810;
+}
+
+bool IsApproachSetB(int32_t id) {
+    return InRange(id, 2110, 2114) || id == 2116 || id == 2119 || id == 2123 || InRange(id, 2210, 2213) ||
+           id == 2215 || InRange(id, 2410, 2412) || id == 2414 || id == 2416 || id == 2510 ||
+           InRange(id, 2512, 2517);
+}
+
+bool IsLocalMeleeSkill(int32_t id) {
+    const bool second = CurrentBranding().second;
+    if (second ? id == 510010 : (id == 520080 || id == 520810)) return true;
+    return InRange(id, 510030, 510060) || InRange(id, 520010, 520059) || id == 520070 || InRange(id, 530010, 530020) ||
+           id == 530060 || id == 530110 || id == 530130 || id == 540010 || id == 540030 ||
+           InRange(id, 540120, 540150) || InRange(id, 540240, 550020) || InRange(id, 550030, 550050);
+}
+
+int ShortcutSlotAt(int x, int page) {
+    if (x < 374 || x > 743) return -1;
+    int column = (x - 374) / 37;
+    if (column > 9) column = 9;
+    return column + 10 * page;
+}
+
+void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
+    const bool local = g_ClientConfig.local_action != 0;
+    char line[128] = {};
+    if (skillId == 510070 && OwnPerson != nullptr) {
+        const int ax = OwnPerson->x, ay = OwnPerson->y;
+        const int cx = (ax * 48 + mouse.lastX - 406) / 48, cy = (ay * 32 - mouse.lastY + 318) / 32;
+        targetArea.x1 = ax;
+        targetArea.y1 = ay;
+        targetArea.x2 = cx < ax - 4 ? ax - 4 : cx > ax + 4 ? ax + 4 : cx;
+        targetArea.y2 = cy < ay - 4 ? ay - 4 : cy > ay + 4 ? ay + 4 : cy;
+        targetArea.width = targetArea.height = 5;
+        targetArea.active = 1;
+        cursor.groundTargetImage = 0;
+    }
+    const int32_t ownNumber = OwnPerson != nullptr ? OwnPerson->real_id : 0;
+    switch (targetMode) {
+    case 1:
+    case 11:
+        if (targetMode == 11) std::snprintf(line, sizeof line, "pf2 %d", skillId);
+        else if (local) std::snprintf(line, sizeof line, "pf6 %d %d", UpdateActionClock(), skillId);
+        else std::snprintf(line, sizeof line, "pf %d", skillId);
+        break;
+    case 3:
+    case 13: {
+        if (Held(VK_MENU)) {
+            if (targetMode == 13) std::snprintf(line, sizeof line, "pf2 %d %d", skillId, ownNumber);
+            else if (local) std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, ownNumber);
+            else std::snprintf(line, sizeof line, "pf %d %d", skillId, ownNumber);
+            break;
+        }
+        if (local && (skillId == 550140 || skillId == 5114)) {
+            if (OwnPerson != nullptr) OwnPerson->autoFollow = 0;
+            std::snprintf(line, sizeof line, "%d", skillId);
+            cursor.SetMode(2, line);
+            return;
+        }
+        Person* t = LiveTarget();
+        if (t == nullptr) {
+            std::snprintf(line, sizeof line, "pf %d", skillId);
+            cursor.SetMode(2, line);
+            return;
+        }
+        const char* verb = targetMode == 13 ? "pf2" : "pf";
+        if (t->is_player != 0) {
+            if (targetMode == 3 && local)
+                std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, t->real_id);
+            else std::snprintf(line, sizeof line, "%s %d %d", verb, skillId, t->real_id);
+        } else {
+            const unsigned id = static_cast<unsigned>(t->id);
+            if (targetMode == 3 && local)
+                std::snprintf(line, sizeof line, "pf6 %d %d %x#", UpdateActionClock(), skillId, id);
+            else std::snprintf(line, sizeof line, "%s %d %x#", verb, skillId, id);
+        }
+        break;
+    }
+    case 4:
+    case 14: {
+        const char* verb = targetMode == 14 ? "pf2" : "pf";
+        if (skillId == 530120 || skillId == 550510) {
+            if (targetMode == 4 && local) std::snprintf(line, sizeof line, "%d", skillId);
+            else std::snprintf(line, sizeof line, "%s %d", verb, skillId);
+            cursor.SetMode(14, line);
+            cursor.groundTargetImage = 1;
+            return;
+        }
+        if (Person* t = LiveTarget()) {
+            std::snprintf(line, sizeof line, "%s %d %d,%d", verb, skillId, t->end_x, t->end_y);
+            break;
+        }
+        std::snprintf(line, sizeof line, "%s %d", verb, skillId);
+        cursor.SetMode(14, line);
+        cursor.groundTargetImage = skillId == 530210 ? 1 : 0;
+        return;
+    }
+    case 6:
+        if (local) std::snprintf(line, sizeof line, "%d", skillId);
+        else std::snprintf(line, sizeof line, "pf %d", skillId);
+        cursor.SetMode(14, line);
+        cursor.groundTargetImage = skillId == 530120 ? 3 : skillId == 550150 ? 1 : skillId == 530070 ? 2 : 0;
+        return;
+    default:
+        return;
+    }
+    SendCommandText(line);
+}
+
+// A screen without the skill window above it casts and uses nothing from its slots.
+void WinGame::UseSkill(int) {}
+void WinGame::MeleeApproach(int) {}
+int WinGame::UseItemByName(const char*) { return 0; }
+int WinGame::UseShortcutItem(int) { return 0; }
+
+SkillTables* FindSkillTables(const GameWindowTable& windows) { return windows.FindSkillTables(); }
+
+SkillTables* EnsureSkillTables(GameWindowTable& windows) { return windows.EnsureSkillTables(); }
