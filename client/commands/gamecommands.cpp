@@ -127,6 +127,11 @@ void SendAssistCastOnPlayer(int32_t skillId, int32_t playerNumber) {
 }
 void SendAssistCastOn(int32_t skillId, int32_t serverId) { SendLine("pf2 %d %x#\r\n", skillId, Hex(serverId)); }
 void SendAssistCastAt(int32_t skillId, int32_t x, int32_t y) { SendLine("pf2 %d %d %d\r\n", skillId, x, y); }
+void SendCast(int32_t skillId) { SendLine("pf %d\r\n", skillId); }
+void SendCastOnPlayer(int32_t skillId, int32_t playerNumber) { SendLine("pf %d %d\r\n", skillId, playerNumber); }
+void SendCastOn(int32_t skillId, int32_t serverId) { SendLine("pf %d %x#\r\n", skillId, Hex(serverId)); }
+void SendCastAtCell(int32_t skillId, int32_t x, int32_t y) { SendLine("pf %d %d,%d\r\n", skillId, x, y); }
+void SendAssistCastAtCell(int32_t skillId, int32_t x, int32_t y) { SendLine("pf2 %d %d,%d\r\n", skillId, x, y); }
 void SendLocalAttackPlayer(int32_t clock, int32_t playerNumber) {
     SendLine("kill2 %d %d\r\n", clock, playerNumber);
 }
@@ -235,6 +240,10 @@ void SendShopBuy(int32_t shopId, int32_t slot, int32_t count) {
 void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %x# %d\r\n", Hex(itemId), position); }
 void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }
 void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %x# for %x#\r\n", Hex(itemId), Hex(targetId)); }
+void SendUseItemOnPlayer(int32_t itemId, int32_t playerNumber) {
+    SendLine("use %x# for %d\r\n", Hex(itemId), playerNumber);
+}
+void SendAutoCastSlot(int32_t slot) { SendLine("key 100 %d\r\n", slot); }
 void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n", portrait, hair); }
 
 // ---- the game screen's input ----

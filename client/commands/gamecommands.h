@@ -81,6 +81,13 @@ void SendAssistCast(int32_t skillId);
 void SendAssistCastOnPlayer(int32_t skillId, int32_t playerNumber);
 void SendAssistCastOn(int32_t skillId, int32_t serverId);
 void SendAssistCastAt(int32_t skillId, int32_t x, int32_t y);
+// The casts the server plays: "pf SKILL", on a player "pf SKILL N", on anything else
+// "pf SKILL ID#", on a person's cell "pf SKILL X,Y" (the assistant's "pf2 SKILL X,Y").
+void SendCast(int32_t skillId);
+void SendCastOnPlayer(int32_t skillId, int32_t playerNumber);
+void SendCastOn(int32_t skillId, int32_t serverId);
+void SendCastAtCell(int32_t skillId, int32_t x, int32_t y);
+void SendAssistCastAtCell(int32_t skillId, int32_t x, int32_t y);
 // The lines of actions the client plays itself, stamped with the action clock:
 // "kill2 CLOCK N" and "kill2 CLOCK ID#" attack; "pf6 CLOCK SKILL" casts, with a target
 // " N" (a player), " ID#" (anything else) or " X,Y" (a cell).
@@ -204,8 +211,11 @@ void SendShopBuy(int32_t shopId, int32_t slot, int32_t count);
 void SendMoveItem(int32_t itemId, int32_t position);
 // "remove N": takes off what is worn at equipment slot N (from 1).
 void SendTakeOff(int32_t slot);
-// "use ID# for ID#": an item used on a target.
+// "use ID# for ID#" and "use ID# for N": an item used on a target, on a player.
 void SendUseItemOn(int32_t itemId, int32_t targetId);
+void SendUseItemOnPlayer(int32_t itemId, int32_t playerNumber);
+// "key 100 SLOT": the shortcut slot that casts by itself.
+void SendAutoCastSlot(int32_t slot);
 // "sculpt 1 PORTRAIT HAIR": the hair change.
 void SendSculpt(int32_t portrait, int32_t hair);
 

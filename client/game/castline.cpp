@@ -71,17 +71,17 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
     switch (targetMode) {
     case 1:
     case 11:
-        if (targetMode == 11) std::snprintf(line, sizeof line, "pf2 %d", skillId);
-        else if (local) std::snprintf(line, sizeof line, "pf6 %d %d", UpdateActionClock(), skillId);
-        else std::snprintf(line, sizeof line, "pf %d", skillId);
-        break;
+        if (targetMode == 11) SendAssistCast(skillId);
+        else if (local) SendLocalCast(UpdateActionClock(), skillId);
+        else SendCast(skillId);
+        return;
     case 3:
     case 13: {
         if (Held(VK_MENU)) {
-            if (targetMode == 13) std::snprintf(line, sizeof line, "pf2 %d %d", skillId, ownNumber);
-            else if (local) std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, ownNumber);
-            else std::snprintf(line, sizeof line, "pf %d %d", skillId, ownNumber);
-            break;
+            if (targetMode == 13) SendAssistCastOnPlayer(skillId, ownNumber);
+            else if (local) SendLocalCastOnPlayer(UpdateActionClock(), skillId, ownNumber);
+            else SendCastOnPlayer(skillId, ownNumber);
+            return;
         }
         if (local && (skillId == 550140 || skillId == 5114)) {
             if (OwnPerson != nullptr) OwnPerson->autoFollow = 0;
@@ -95,18 +95,16 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
             cursor.SetMode(2, line);
             return;
         }
-        const char* verb = targetMode == 13 ? "pf2" : "pf";
         if (t->is_player != 0) {
-            if (targetMode == 3 && local)
-                std::snprintf(line, sizeof line, "pf6 %d %d %d", UpdateActionClock(), skillId, t->real_id);
-            else std::snprintf(line, sizeof line, "%s %d %d", verb, skillId, t->real_id);
+            if (targetMode == 3 && local) SendLocalCastOnPlayer(UpdateActionClock(), skillId, t->real_id);
+            else if (targetMode == 13) SendAssistCastOnPlayer(skillId, t->real_id);
+            else SendCastOnPlayer(skillId, t->real_id);
         } else {
-            const unsigned id = static_cast<unsigned>(t->id);
-            if (targetMode == 3 && local)
-                std::snprintf(line, sizeof line, "pf6 %d %d %x#", UpdateActionClock(), skillId, id);
-            else std::snprintf(line, sizeof line, "%s %d %x#", verb, skillId, id);
+            if (targetMode == 3 && local) SendLocalCastOn(UpdateActionClock(), skillId, t->id);
+            else if (targetMode == 13) SendAssistCastOn(skillId, t->id);
+            else SendCastOn(skillId, t->id);
         }
-        break;
+        return;
     }
     case 4:
     case 14: {
@@ -119,8 +117,9 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
             return;
         }
         if (Person* t = LiveTarget()) {
-            std::snprintf(line, sizeof line, "%s %d %d,%d", verb, skillId, t->end_x, t->end_y);
-            break;
+            if (targetMode == 14) SendAssistCastAtCell(skillId, t->end_x, t->end_y);
+            else SendCastAtCell(skillId, t->end_x, t->end_y);
+            return;
         }
         std::snprintf(line, sizeof line, "%s %d", verb, skillId);
         cursor.SetMode(14, line);
@@ -136,7 +135,6 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
     default:
         return;
     }
-    SendCommandText(line);
 }
 
 // A screen without the skill window above it casts and uses nothing from its slots.

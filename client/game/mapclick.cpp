@@ -121,7 +121,6 @@ void Chat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
-void Send(const char* text) { SendCommandText(text); }
 
 bool InsideGrid(const GameMap& map, int x, int y) { return x >= 0 && y >= 0 && x < map.walkW && y < map.walkH; }
 
@@ -407,9 +406,7 @@ int WinGame::DirectionWalk(int x, int y, int cellX, int cellY, bool oneStep, int
             const bool facing = own->action == 1 && own->LastDir == d - '1';
             if (!facing && ThrottlePassed(now)) {
                 if (g_ClientConfig.CheckMap == 0) {
-                    char line[16];
-                    std::snprintf(line, sizeof line, "go >%c", d);
-                    Send(line);
+                    SendStepToward(d - '0');
                 }
                 walk.lastCommandTime = now;
                 g_Session.walkTimer = now + 100;
@@ -499,9 +496,7 @@ int WinGame::WalkTwoSteps(int x, int y) {
     const bool facing = own->action == 1 && own->LastDir == d - '1';
     if (facing || !ThrottlePassed(now)) return 0;
     if (g_ClientConfig.CheckMap == 0) {
-        char line[16];
-        std::snprintf(line, sizeof line, "go >%c", d);
-        Send(line);
+        SendStepToward(d - '0');
     }
     walk.lastCommandTime = now;
     g_Session.walkTimer = now + 100;

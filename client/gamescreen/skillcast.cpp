@@ -143,11 +143,7 @@ void GameScreen::MeleeApproach(int slot) {
     }
     const bool local = g_ClientConfig.local_action != 0;
     if (std::abs(own->end_x - t->end_x) < 2 && std::abs(own->end_y - t->end_y) < 2 && t->id > 0) {
-        if (!local) {
-            char line[40];
-            std::snprintf(line, sizeof line, "kill %x#", static_cast<unsigned>(t->id));
-            Send(line);
-        }
+        if (!local) SendAttack(t->id);
         cursor.SetMode(0);
         return;
     }
@@ -189,27 +185,24 @@ int GameScreen::UseItemByName(const char* name) {
     }
     if (chosen < 0) return 0;
     const BagSlot& item = bag->slots[chosen];
-    char line[80];
     if (item.type == 24) {
         Person* t = LiveTarget();
         if (t == nullptr) return 0;
         if (t->is_player != 0) {
-            std::snprintf(line, sizeof line, "use %x# for %d", static_cast<unsigned>(item.itemId), t->real_id);
+            SendUseItemOnPlayer(item.itemId, t->real_id);
         } else {
             if (item.pictureId == 150010) {
                 windows.Get<CatchPetWnd>().Show(true);
                 return 1;
             }
-            std::snprintf(line, sizeof line, "use %x# for %x#", static_cast<unsigned>(item.itemId),
-                          static_cast<unsigned>(t->id));
+            SendUseItemOn(item.itemId, t->id);
         }
     } else if (item.type == 25) {
         windows.Get<WorldMapWnd>().Show(true);
         return 1;
     } else {
-        std::snprintf(line, sizeof line, "use %x#", static_cast<unsigned>(item.itemId));
+        SendUseItem(item.itemId);
     }
-    Send(line);
     return 1;
 }
 
@@ -297,9 +290,7 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
         case AutoCastSwitch::kRefused: return 0;
         case AutoCastSwitch::kOn: break;
         }
-        char line[32];
-        std::snprintf(line, sizeof line, "key 100 %d", slot);
-        Send(line);
+        SendAutoCastSlot(slot);
         return 1;
     }
     if (cast.skipNextPress != 0 || s->skillId == 0) {
@@ -338,8 +329,7 @@ void GameScreen::DropOnShortcut(int slot, SkillWnd& skills) {
         s.skillId = e->id;
         s.kind = table == 1 ? 2 : 0;
         s.position = cursor.dragValue + 1;
-        std::snprintf(line, sizeof line, "key %d %d", slot + 1, e->id);
-        Send(line);
+        SendBindSkill(slot + 1, e->id);
         break;
     }
     case 21: {
@@ -348,8 +338,7 @@ void GameScreen::DropOnShortcut(int slot, SkillWnd& skills) {
         s.skillId = e->id;
         s.kind = 0;
         s.position = cursor.dragValue + 1;
-        std::snprintf(line, sizeof line, "key %d %d", slot + 1, e->id);
-        Send(line);
+        SendBindSkill(slot + 1, e->id);
         break;
     }
     default:
