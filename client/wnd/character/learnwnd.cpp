@@ -148,13 +148,13 @@ void LearnWnd::SetSkillData(const SkillRecord& skill) {
         if (found != nullptr) {
             if (mode == -1) {
                 if (found->pendingCooldown == 0) {
-                    found->pendingCooldown = static_cast<uint32_t>(found->cooldownSeconds + cooldown) * 1000u;
+                    found->pendingCooldown = CooldownMs(found->cooldownSeconds, cooldown);
                     found->readyTime = 0;
                 }
             } else {
                 found->targetMode = mode;
                 if (extra > 0) {
-                    found->pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+                    found->pendingCooldown = CooldownMs(extra, cooldown);
                     found->readyTime = 0;
                 }
                 found->cooldownSeconds = cooldown;
@@ -167,7 +167,7 @@ void LearnWnd::SetSkillData(const SkillRecord& skill) {
                 e.id = id;
                 e.targetMode = mode;
                 e.cooldownSeconds = cooldown;
-                if (extra > 0) e.pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+                if (extra > 0) e.pendingCooldown = CooldownMs(extra, cooldown);
                 StoreName(e.name, sizeof e.name, name);
                 e.icon = TheSkillIconCache().IconOf(id);
                 break;

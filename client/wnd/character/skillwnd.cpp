@@ -209,25 +209,25 @@ bool SkillWnd::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t
         if (!lifeTable) {
             // Mode 255 only starts the cooldown; the record's cooldown field adds to it.
             if (mode == 255) {
-                e.pendingCooldown = static_cast<uint32_t>(e.cooldownSeconds + cooldown) * 1000u;
+                e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
                 e.readyTime = 0;
                 return true;
             }
             e.targetMode = mode;
             e.cooldownSeconds = cooldown;
-            e.pendingCooldown = extra > 0 ? static_cast<uint32_t>(extra + cooldown) * 1000u : 0;
+            e.pendingCooldown = extra > 0 ? CooldownMs(extra, cooldown) : 0;
             e.readyTime = 0;
         } else {
             if (mode == -1) {
                 if (e.pendingCooldown == 0) {
-                    e.pendingCooldown = static_cast<uint32_t>(e.cooldownSeconds + cooldown) * 1000u;
+                    e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
                     e.readyTime = 0;
                 }
                 return true;
             }
             e.targetMode = mode;
             if (extra > 0) {
-                e.pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+                e.pendingCooldown = CooldownMs(extra, cooldown);
                 e.readyTime = 0;
             }
             e.cooldownSeconds = cooldown;
@@ -241,7 +241,7 @@ bool SkillWnd::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t
         e.id = id;
         e.targetMode = mode;
         if (extra > 0) {
-            e.pendingCooldown = static_cast<uint32_t>(extra + cooldown) * 1000u;
+            e.pendingCooldown = CooldownMs(extra, cooldown);
             e.readyTime = 0;
         }
         e.cooldownSeconds = cooldown;

@@ -95,6 +95,12 @@ struct AssistantSkillRecord {
     char description[200] = {};
 };
 
+// A pending cooldown in milliseconds from two second counts the server sent: the sum is
+// taken unsigned, so large numbers wrap as the stored value does instead of overflowing.
+inline uint32_t CooldownMs(int32_t seconds, int32_t extraSeconds) {
+    return (static_cast<uint32_t>(seconds) + static_cast<uint32_t>(extraSeconds)) * 1000u;
+}
+
 // The own character's skills and the window that shows them: the three tables, their
 // cooldowns and the 40 shortcut slots. It answers the hint panel for its icon grid and the
 // pointer for the skills dragged out of it or out of the hotkey bar.
