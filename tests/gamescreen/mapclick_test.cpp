@@ -398,7 +398,9 @@ TEST_F(MapClick, GiveModeOnAPersonOpensTheGiveWindowForItBesideTheBag) {
         EXPECT_TRUE(give->IsVisible());
         EXPECT_EQ(give->targetIsPlayer, c.targetIsPlayer);
         EXPECT_EQ(give->target, c.target);
-        if (c.person == player) EXPECT_STREQ(give->targetName, "Lin");
+        if (c.person == player) {
+            EXPECT_STREQ(give->targetName, "Lin");
+        }
         ItemWnd* bag = game_->windows.Find<ItemWnd>();
         ASSERT_NE(bag, nullptr);
         EXPECT_TRUE(bag->IsVisible());

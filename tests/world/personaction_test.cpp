@@ -304,7 +304,9 @@ TEST_F(PersonAction, AmbientCreaturesMoveFreelyByTheirDirectionStep) {
     while (a->x == 300 && updates < 100) {
         a->UpdateObjectAnimation(nullptr);
         ++updates;
-        if (a->x == 300) EXPECT_GT(a->deltax, 0);
+        if (a->x == 300) {
+            EXPECT_GT(a->deltax, 0);
+        }
     }
     EXPECT_EQ(a->x, 299);  // x changes by -48 / 48
     EXPECT_EQ(updates, 4);
