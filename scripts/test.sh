@@ -11,17 +11,17 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF
-# The thread tests of the world and the game screens (the ground worker) under ThreadSanitizer.
+# The thread tests of the world and the game screen (the ground worker) under ThreadSanitizer.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zvclient-ccache}
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$root/build-tsan" -j"$(nproc)" --target test_world test_game test_gamescreen
+cmake --build "$root/build-tsan" -j"$(nproc)" --target test_world test_game
 status=0
 # Code that can never run (clang's -Wunreachable-code over the client's sources).
 python3 "$root/tools/unreachable.py" "$root" "$root/build" || status=1
 # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
     GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:GameScreen.Destruction*' \
-    ctest --output-on-failure -j"$(nproc)" -R '^test_(world|game|gamescreen)$') || status=1
+    ctest --output-on-failure -j"$(nproc)" -R '^test_(world|game)$') || status=1
 (cd "$root/build-asan" && ctest --output-on-failure -j"$(nproc)") || status=1
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1
 exit $status
