@@ -25,6 +25,7 @@
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "wnd/character/catchpetwnd.h"
+#include "protocol/character/record.h"
 #include "protocol/router.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
@@ -41,36 +42,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Lines = std::vector<std::string>;
 
-// A short record: length byte, type, then the fields in order.
-class Record {
-public:
-    explicit Record(uint8_t type) : bytes_{0, type} {}
-    Record& U8(uint8_t v) {
-        bytes_.push_back(v);
-        return *this;
-    }
-    Record& I16(int16_t v) {
-        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Record& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Record& Text(const char* text, size_t size) {
-        for (size_t i = 0; i < size; ++i) bytes_.push_back(i < std::strlen(text) ? static_cast<uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    Bytes Done() const {
-        Bytes b = bytes_;
-        b[0] = static_cast<uint8_t>(b.size());
-        b.push_back(0);
-        return b;
-    }
-
-private:
-    Bytes bytes_;
-};
+using Record = charfix::Rec;
 
 Record Pet(uint8_t sub, int32_t id) { return Record(161).U8(sub).I32(id); }
 
@@ -82,16 +54,16 @@ Bytes Add(int32_t id, int32_t key, const char* name, int32_t base = 10, uint8_t 
     // critical rate, 体质, 精神, 力量, 耐力, 智力, free points, loyalty, experience, next, figure
     const int32_t v[11] = {1234, 20, 21, 22, 23, 24, 3, 80, 500, 1000, 7001};
     for (int32_t x : v) r.I32(x);
-    return r.U8(marked).Text(name, 19).Done();
+    return r.U8(marked).Text(name, 19).Short();
 }
 Bytes Skill(int32_t id, int32_t skill, bool add, uint8_t kind = 2, int16_t base = 5, int16_t seconds = 0,
             const char* name = "技") {
-    return Pet(19, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19).Done();
+    return Pet(19, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19).Short();
 }
 Bytes Simple(uint8_t sub, int32_t id, std::initializer_list<int32_t> values) {
     Record r = Pet(sub, id);
     for (int32_t v : values) r.I32(v);
-    return r.Done();
+    return r.Short();
 }
 Bytes Cut(Bytes b, size_t length) {
     b.resize(length + 1);
@@ -146,9 +118,9 @@ protected:
     }
     // Message 44 operation 1 (summon entry) and 2 (order codes) for a pet.
     void Summon(int32_t id) {
-        Feed(Record(44).U8(1).I32(id).Text("小白", 10).Done());
-        Feed(Record(44).U8(2).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0).I16(0).Done());
-        Feed(Pet(3, id).U8(1).Done());
+        Feed(Record(44).U8(1).I32(id).Text("小白", 10).Short());
+        Feed(Record(44).U8(2).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0).I16(0).Short());
+        Feed(Pet(3, id).U8(1).Short());
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
@@ -267,18 +239,18 @@ TEST_F(PetsTest, AptitudesOutFlagRenameAndFullValues) {
     EXPECT_EQ(a.lifespan, 8);
     Feed(Simple(7, 0x21, {300}));
     EXPECT_EQ(a.lifespan, 300);
-    Feed(Pet(3, 0x21).U8(1).Done());
+    Feed(Pet(3, 0x21).U8(1).Short());
     EXPECT_EQ(Book().At(0).out, 1);
     EXPECT_EQ(Book().summoned, 0);
-    Feed(Pet(9, 0x21).Text("阿黄", 19).Done());
+    Feed(Pet(9, 0x21).Text("阿黄", 19).Short());
     EXPECT_STREQ(Book().At(0).name, "阿黄");
-    Feed(Cut(Pet(9, 0x21).Text("阿黑", 19).Done(), 25));
+    Feed(Cut(Pet(9, 0x21).Text("阿黑", 19).Short(), 25));
     EXPECT_STREQ(Book().At(0).name, "阿黄") << "a name cut short is refused";
     Record six = Pet(6, 0x21);
     for (int k = 0; k < 13; ++k) six.I32(100 + k);
     six.I32(150);
     for (int k = 0; k < 10; ++k) six.I32(200 + k);
-    Feed(six.Done());
+    Feed(six.Short());
     EXPECT_EQ(Book().At(0).level, 100);
     EXPECT_EQ(Book().At(0).dodge, 150);
     EXPECT_EQ(Book().At(0).nextExperience, 209);
@@ -302,33 +274,33 @@ TEST_F(PetsTest, SkillsAreAddedRemovedAndCooledDown) {
     EXPECT_FALSE(p.icons[9]);
 
     // Sub-type 27: only for the summoned pet and with the id field 0.
-    Feed(Pet(3, 0x21).U8(1).Done());
-    Feed(Pet(27, 0x21).I32(580017).U8(255).I16(-2).Done());
+    Feed(Pet(3, 0x21).U8(1).Short());
+    Feed(Pet(27, 0x21).I32(580017).U8(255).I16(-2).Short());
     EXPECT_EQ(p.skills[1].cooldown, 0);
-    Feed(Pet(27, 0).I32(580017).U8(255).I16(-2).Done());
+    Feed(Pet(27, 0).I32(580017).U8(255).I16(-2).Short());
     EXPECT_EQ(p.skills[1].cooldown, 8000);
-    Feed(Pet(27, 0).I32(580017).U8(255).I16(4).Done());
+    Feed(Pet(27, 0).I32(580017).U8(255).I16(4).Short());
     EXPECT_EQ(p.skills[1].cooldown, 4000);
-    Feed(Cut(Pet(27, 0).I32(580017).U8(255).I16(6).Done(), 13));
+    Feed(Cut(Pet(27, 0).I32(580017).U8(255).I16(6).Short(), 13));
     EXPECT_EQ(p.skills[1].cooldown, 4000);
 }
 
 TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
     Feed(Add(0x21, 1, "a"));
     Feed(Skill(0x21, 580016, true));
-    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Done());
+    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Short());
     EXPECT_STREQ(Book().At(0).skills[0].text, "") << "no pet selected or summoned";
     Tab().SelectPet(0);
-    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Done());
+    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Short());
     EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
     EXPECT_NE(game_->windows.Find<PetQualityWnd>(), nullptr) << "the description makes the aptitude window";
-    Feed(Record(161).U8(21).I32(0).I32(123).Text("无", 20).Done());
+    Feed(Record(161).U8(21).I32(0).I32(123).Text("无", 20).Short());
     EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
     Feed(Add(0x22, 2, "b"));
     Feed(Skill(0x22, 580017, true));
-    Feed(Pet(3, 0x22).U8(1).Done());
+    Feed(Pet(3, 0x22).U8(1).Short());
     Tab().SelectPet(-1);
-    Feed(Record(161).U8(21).I32(0).I32(580017).Text("冰", 20).Done());
+    Feed(Record(161).U8(21).I32(0).I32(580017).Text("冰", 20).Short());
     EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
 }
 
@@ -337,7 +309,7 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     for (int k = 0; k < 13; ++k) other.I32(30 + k);
     other.I32(60);
     for (int k = 0; k < 11; ++k) other.I32(70 + k);
-    const Bytes pet23 = other.U8(1).Text("客宠", 19).Done();
+    const Bytes pet23 = other.U8(1).Text("客宠", 19).Short();
     Feed(pet23);
     EXPECT_EQ(Book().At(10).id, 0) << "neither window shown";
 
@@ -386,7 +358,7 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     stall.pets[1].petId = 0x22;
     Feed(Add(0x21, 1, "甲"));
     EXPECT_STREQ(trade.ownPets[0].name, "甲");
-    Feed(Pet(9, 0x21).Text("乙", 19).Done());
+    Feed(Pet(9, 0x21).Text("乙", 19).Short());
     EXPECT_STREQ(trade.ownPets[0].name, "乙");
     EXPECT_EQ(shop.selectedPet, 2);
     Tab().SelectPet(0);
@@ -401,7 +373,7 @@ TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {
     Feed(Add(0x11, 1, "a"));
     Feed(Add(0x12, 2, "b"));
     Feed(Add(0x13, 3, "c"));
-    Feed(Pet(3, 0x13).U8(1).Done());
+    Feed(Pet(3, 0x13).U8(1).Short());
     Tab().SelectPet(2);
     Feed(Simple(10, 0x11, {}));
     EXPECT_EQ(Book().summoned, 1);
@@ -421,7 +393,7 @@ TEST_F(PetsTest, TabButtonsSendTheirLines) {
     EXPECT_TRUE(Commands().empty()) << "recall is disabled while the pet is not out";
     Tab().Press(PetsTab::kSummon);
     EXPECT_EQ(Commands(), Lines{"pet 2a# show"});
-    Feed(Pet(3, 0x2a).U8(1).Done());
+    Feed(Pet(3, 0x2a).U8(1).Short());
     EXPECT_FALSE(Tab().Enabled(PetsTab::kSummon));
     Tab().Press(PetsTab::kRecall);
     EXPECT_EQ(Commands(), Lines{"pet 2a# hide"});
@@ -512,7 +484,7 @@ TEST_F(PetsTest, Message44MakesTheBarAndShowsItWhilePetsAreOut) {
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsVisible());
     EXPECT_EQ(hero_.petCount, 1);
-    Feed(Record(44).U8(0).I32(0x21).Done());
+    Feed(Record(44).U8(0).I32(0x21).Short());
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_TRUE(bar->HitTest(bar->x + 10, bar->y - 20)) << "the hide button's strip is in the bar";
     EXPECT_FALSE(bar->HitTest(bar->x + 10, bar->y - 21));
@@ -541,7 +513,7 @@ TEST_F(PetsTest, BarOrdersGoToTheSelectedOrEverySummonedPet) {
     hero_.selectedPet = -1;
     bar.OrderPetsFollow();
     EXPECT_TRUE(Commands().empty());
-    Feed(Record(44).U8(1).I32(0x33).Text("二", 4).Done());
+    Feed(Record(44).U8(1).I32(0x33).Text("二", 4).Short());
     hero_.selectedPet = 99;
     bar.OrderPetsFollow();
     EXPECT_EQ(Commands(), (Lines{"pet 21# 12 1001", "pet 33# 0 1001"}));
@@ -572,14 +544,14 @@ TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_EQ(Commands(), (Lines{"pet 21# ski 580016", "pet 21# ski 580016"}));
-    Feed(Pet(22, 0x21).I32(7).U8(1).Done());
+    Feed(Pet(22, 0x21).I32(7).U8(1).Short());
     EXPECT_EQ(bar.autoCastFlag, 1);
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_EQ(Commands(), Lines{"pet 21# ski 0"});
     EXPECT_EQ(bar.autoCastMark, 0);
 
     // Cooldown 8 s over a base of 5 s: the two phases.
-    Feed(Pet(27, 0).I32(580016).U8(255).I16(8).Done());
+    Feed(Pet(27, 0).I32(580016).U8(255).I16(8).Short());
     PetSkillBlock* b = bar.SlotBlock(0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->cooldown, 8000);
@@ -674,7 +646,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
     w.Show(true);
     w.phase = CatchPetWnd::kVerdict;
     w.waiting = 1;
-    Feed(Record(161).U8(31).U8(1).Done());
+    Feed(Record(161).U8(31).U8(1).Short());
     EXPECT_EQ(w.verdict, 1);
     EXPECT_EQ(w.waiting, 0);
     w.OnLButtonDown(0, MakePackedPoint(w.x + 50, w.y + 60));
@@ -685,7 +657,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
     clock_.Advance(1);
     w.Draw(nullptr);
     EXPECT_FALSE(w.IsVisible());
-    Feed(Record(161).U8(31).Done());
+    Feed(Record(161).U8(31).Short());
     EXPECT_EQ(w.verdict, 1) << "a verdict without its byte is refused";
     w.Show(true);
     w.OnRButtonDown(0, MakePackedPoint(w.x, w.y));
@@ -746,7 +718,7 @@ TEST_F(PetsTest, PicturesOfTheTabTheBarAndTheAptitudeWindow) {
     Feed(Skill(0x4e21, 580017, true, 1, 8, 0, "冰刺"));
     Feed(Skill(0x4e21, 581020, true, 3, 12, 0, "地裂"));
     Summon(0x4e21);
-    Feed(Pet(27, 0).I32(580017).U8(255).I16(6).Done());
+    Feed(Pet(27, 0).I32(580017).U8(255).I16(6).Short());
 
     PersonWnd& sheet = Sheet();
     sheet.Show(true);

@@ -23,57 +23,27 @@
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
 #include "protocol/charactermsg.h"
+#include "protocol/character/record.h"
 #include "protocol/router.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
 
 namespace {
 
-// A short server record: length byte, type, then the fields in order.
-class Record {
-public:
-    explicit Record(uint8_t type) : bytes_{0, type} {}
-    Record& U8(uint8_t v) {
-        bytes_.push_back(v);
-        return *this;
-    }
-    Record& I16(int16_t v) {
-        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Record& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    // A text field of `size` bytes, zero-filled.
-    Record& Text(const char* text, size_t size) {
-        for (size_t i = 0; i < size; ++i) bytes_.push_back(i < std::strlen(text) ? static_cast<uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    // The record with its length byte and a terminator; capacity = the buffer's size.
-    std::vector<uint8_t> Done() const {
-        std::vector<uint8_t> b = bytes_;
-        b[0] = static_cast<uint8_t>(b.size());
-        b.push_back(0);
-        return b;
-    }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
+using Record = charfix::Rec;
 
 std::vector<uint8_t> Skill80(int32_t id, int32_t mode, int32_t cooldown, int32_t extra, const char* name) {
-    return Record(80).I32(id).I32(mode).I32(cooldown).I32(extra).Text(name, 20).Done();
+    return Record(80).I32(id).I32(mode).I32(cooldown).I32(extra).Text(name, 20).Short();
 }
 std::vector<uint8_t> Family83(int32_t id, int32_t level, int32_t value, const char* name) {
-    return Record(83).I32(id).I32(level).I32(value).Text(name, 40).Done();
+    return Record(83).I32(id).I32(level).I32(value).Text(name, 40).Short();
 }
 std::vector<uint8_t> Life85(int32_t id, int16_t level, int32_t value, const char* name) {
-    return Record(85).I32(id).I16(level).I32(value).Text(name, 40).Done();
+    return Record(85).I32(id).I16(level).I32(value).Text(name, 40).Short();
 }
 std::vector<uint8_t> Entry100(int32_t id, int16_t mana, int8_t second, int8_t range, const char* reagent) {
     return Record(100).I32(id).I16(mana).U8(static_cast<uint8_t>(second)).U8(static_cast<uint8_t>(range)).U8(7).U8(8).U8(9)
-        .Text(reagent, 20).Done();
+        .Text(reagent, 20).Short();
 }
 
 class SkillTablesTest : public ::testing::Test {
@@ -140,7 +110,7 @@ TEST_F(SkillTablesTest, RecordsFillTheTables) {
         {"a second family takes the next row",
          {Family83(5100, 1, 0, "f"), Family83(5200, 1, 0, "g"), Skill80(5201, 1, 0, 0, "a")}, 1, 0, 5201, 1, 0},
         {"id 0 clears the rows",
-         {Family83(5100, 1, 0, "f"), Record(83).I32(0).I32(0).I32(0).Done(), Skill80(5101, 1, 0, 0, "a")},
+         {Family83(5100, 1, 0, "f"), Record(83).I32(0).I32(0).I32(0).Short(), Skill80(5101, 1, 0, 0, "a")},
          -1, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -185,7 +155,7 @@ TEST_F(SkillTablesTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
     Feed(Skill80(5101, 1, 0, 0, "a"));
     Skills().BindShortcut(1, "5101");
     ASSERT_EQ(Skills().Shortcut(0)->position, 101);
-    Feed(Record(83).I32(65535).I32(161).I32(0).Done());
+    Feed(Record(83).I32(65535).I32(161).I32(0).Short());
     EXPECT_EQ(hero_.skillFlags, 2);
     EXPECT_EQ(Skills().profession.ids[0], 5100);
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
@@ -232,7 +202,7 @@ TEST_F(SkillTablesTest, AssistantListsAddACategoryEachAndRefuseBadCounts) {
         r.U8(5).U8(static_cast<uint8_t>(n));
         for (int32_t id : ids) r.I32(id);
         r.U8(static_cast<uint8_t>(nameLength)).Text(name, std::strlen(name)).Text("说明", 5);
-        return r.Done();
+        return r.Short();
     };
     Feed(list(2, {570010, 570020}, 4, "宠物"));
     Feed(list(2, {570010, 570020}, 4, "宠物"));
@@ -475,8 +445,8 @@ TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
         EXPECT_EQ(Skills().life.ids[0], 0);
     }
     // An assistant list whose name runs past the record, or with a negative count.
-    Feed(Record(165).U8(5).U8(1).I32(570010).U8(30).Text("太极", 4).Done());
-    Feed(Record(165).U8(5).U8(0xFF).U8(0).Done());
+    Feed(Record(165).U8(5).U8(1).I32(570010).U8(30).Text("太极", 4).Short());
+    Feed(Record(165).U8(5).U8(0xFF).U8(0).Short());
     EXPECT_EQ(Skills().basic.names[0][0], 0);
     EXPECT_EQ(Skills().basic.highest, 0);
 }

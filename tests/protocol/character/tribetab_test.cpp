@@ -9,55 +9,24 @@
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "ui/messagewnd.h"
+#include "protocol/character/record.h"
 #include "protocol/router.h"
 
 namespace {
 
-// A message 149 record: length byte, type, tag, then the fields.
-class Tribe {
-public:
-    explicit Tribe(char tag) : bytes_{0, 149, static_cast<uint8_t>(tag)} {}
-    Tribe& U8(uint8_t v) {
-        bytes_.push_back(v);
-        return *this;
-    }
-    Tribe& I16(int16_t v) {
-        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Tribe& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Tribe& Text(const char* text, size_t size) {
-        for (size_t i = 0; i < size; ++i) bytes_.push_back(i < std::strlen(text) ? static_cast<uint8_t>(text[i]) : 0);
-        return *this;
-    }
-    Tribe& Raw(const char* text) {
-        for (const char* p = text; *p != '\0'; ++p) bytes_.push_back(static_cast<uint8_t>(*p));
-        return *this;
-    }
-    std::vector<uint8_t> Done() const {
-        std::vector<uint8_t> b = bytes_;
-        b[0] = static_cast<uint8_t>(b.size());
-        b.push_back(0);
-        return b;
-    }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
+// A message 149 record: its tag, then the fields.
+charfix::Rec Tribe(char tag) { return charfix::Rec(149).U8(static_cast<uint8_t>(tag)); }
 
 std::vector<uint8_t> Member(int32_t id, int32_t sort, uint8_t online, const char* name, const char* position,
                             int32_t contribution = 0) {
-    return Tribe('[').I32(id).I32(sort).U8(online).I32(0).I32(contribution).U8(0).Text(name, 12).Text(position, 12).Done();
+    return Tribe('[').I32(id).I32(sort).U8(online).I32(0).I32(contribution).U8(0).Text(name, 12).Text(position, 12).Short();
 }
 std::vector<uint8_t> Applicant(int32_t id, int16_t level, const char* name) {
-    return Tribe(']').I32(id).I16(level).Text(name, 12).Done();
+    return Tribe(']').I32(id).I16(level).Text(name, 12).Short();
 }
 std::vector<uint8_t> Status(uint8_t positionCode, const char* name = "青龙 部落") {
     return Tribe('Q').U8(3).U8(4).U8(5).I32(100).I32(200).I32(300).I32(400).I32(500).I32(60).I32(70)
-        .Text(name, 12).U8(positionCode).Done();
+        .Text(name, 12).U8(positionCode).Short();
 }
 
 // The tribe window stands in as a plain window: the long records only ask whether it exists.
@@ -134,9 +103,9 @@ TEST_F(TribeTabTest, MembersAreOrderedByRankThenOnlineThenSortValue) {
     EXPECT_EQ(MemberIds(), (std::vector<int32_t>{6, 7, 3, 4, 5, 2, 1, 8}));
     EXPECT_EQ(Tab().members[6].rank, 99);
     // A member leaves: later rows move up.
-    Feed(Tribe('_').I32(4).Done());
+    Feed(Tribe('_').I32(4).Short());
     EXPECT_EQ(MemberIds(), (std::vector<int32_t>{6, 7, 3, 5, 2, 1, 8}));
-    Feed(Tribe('_').I32(999).Done());  // unknown: only the detail goes
+    Feed(Tribe('_').I32(999).Short());  // unknown: only the detail goes
     EXPECT_EQ(Tab().MemberCount(), 7);
 }
 
@@ -160,25 +129,25 @@ TEST_F(TribeTabTest, ApplicantsNoticeAndDetails) {
     EXPECT_STREQ(Tab().applicants[1].name, "李四");
     for (int i = 0; i < 40; ++i) Feed(Applicant(100 + i, 1, "n"));
     EXPECT_EQ(Tab().ApplicantCount(), TribeTab::kApplicants);
-    Feed(Tribe('`').I32(11).Done());
+    Feed(Tribe('`').I32(11).Short());
     EXPECT_EQ(Tab().applicants[0].id, 12);
     EXPECT_EQ(Tab().ApplicantCount(), TribeTab::kApplicants - 1);
 
-    Feed(Tribe('P').Raw("第一行\n第二行").Done());
+    Feed(Tribe('P').Text("第一行\n第二行").Short());
     EXPECT_STREQ(Tab().notice, "第一行\n第二行");
     EXPECT_STREQ(Tab().noticeBox.GetText(), "第一行\n第二行");
     EXPECT_EQ(Tab().noticeScroll.GetPos(), 0);
 
-    Feed(Tribe('\\').I32(5).U8(1).I32(2).I32(3).Text("abcdefghij", 10).Done());
+    Feed(Tribe('\\').I32(5).U8(1).I32(2).I32(3).Text("abcdefghij", 10).Short());
     EXPECT_EQ(Tab().memberDetail.id, 5);
     EXPECT_EQ(Tab().memberDetail.second, 3);
     EXPECT_STREQ(Tab().memberDetail.text, "abcdefgh");  // 8 bytes
-    Feed(Tribe('^').I32(6).U8(1).I32(2).I32(3).Text("xy", 8).Done());
+    Feed(Tribe('^').I32(6).U8(1).I32(2).I32(3).Text("xy", 8).Short());
     EXPECT_EQ(Tab().applicantDetail.id, 6);
-    Feed(Tribe('`').I32(12345).Done());
+    Feed(Tribe('`').I32(12345).Short());
     EXPECT_EQ(Tab().applicantDetail.id, 0);
     // The tags 'R' to 'Z' are not the sheet's: nothing changes.
-    Feed(Tribe('R').I32(1).Done());
+    Feed(Tribe('R').I32(1).Short());
     EXPECT_EQ(Tab().ApplicantCount(), TribeTab::kApplicants - 1);
 }
 
