@@ -153,6 +153,29 @@ TEST_F(FollowPathTest, ABrokenRouteIsWalkedOnWithTheWorkersRoute) {
     EXPECT_GE(world.WorkerRuns(), 1);
 }
 
+TEST_F(FollowPathTest, AWalledInCellShowsTheNoticeUnlessTheBotFightsAndSendsNothing) {
+    // Coarse cell (20, 20) walled in whole: columns 140..146, rows 100..104.
+    GameMap& map = *game_->map;
+    for (int x = 140; x < 147; ++x)
+        for (int y = 100; y < 105; ++y) map.SetBlock(x, y, 2);
+    game_->Navigation().BuildCoarseGrid();
+    game_->Navigation().destMap = 1;
+    EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
+    EXPECT_STREQ(game_->notice->text, "对不起,您要寻路的地方无法到达");
+    EXPECT_TRUE(Walks().empty());
+    EXPECT_EQ(game_->Navigation().destMap, -1);
+
+    // The bot's walks fail quietly.
+    game_->notice->SetText("");
+    g_ClientConfig.AutoFight = 1;
+    own_->botRunning = 1;
+    EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
+    EXPECT_STREQ(game_->notice->text, "");
+    EXPECT_TRUE(Walks().empty());
+    g_ClientConfig.AutoFight = 0;
+    own_->botRunning = 0;
+}
+
 TEST_F(FollowPathTest, TheHeroApproachesItsAttackTargetThenAttacks) {
     // Without the local-action mode the attack line goes out once the hero is beside the
     // target; with it the hero follows the target and plays each blow itself ("kill2"
