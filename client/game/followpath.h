@@ -7,7 +7,7 @@ class WinGame;
 // search object, walks and walk lines, the held mouse, the notice).
 class GameNavigation final {
 public:
-    explicit GameNavigation(WinGame& game) : game_(game), world(WorldMap::Kind::kHeroWalks) {}
+    explicit GameNavigation(WinGame& game) : game_(game), world(WorldMap::Role::kHeroWalks) {}
     GameNavigation(const GameNavigation&) = delete;
     GameNavigation& operator=(const GameNavigation&) = delete;
 

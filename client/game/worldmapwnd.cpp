@@ -338,7 +338,6 @@ void WorldMapWnd::WalkTo(int x, int y) {
     WorldMap* nav = Navigation();
     const WorldMapSubMap* m = ShownSubMap();
     if (nav == nullptr || m == nullptr) return;
-    // The game screen walks its own navigation; a world map set apart only plans.
     if (navigation_ == nullptr) g_WinGame->NavigateTo(m->num, x, y);
     else (void)navigation_->NavigateTo(m->num, x, y);
     char line[32];

@@ -38,7 +38,7 @@ bool Replay(int x, int y, const char* digits, int* endX, int* endY) {
 
 }  // namespace
 
-WorldMap::WorldMap(Kind kind) : registered_(kind == Kind::kHeroWalks) {
+WorldMap::WorldMap(Role role) : registered_(role == Role::kHeroWalks) {
     if (registered_) RegisterWorldWorker(this);
 }
 

@@ -43,8 +43,8 @@ public:
 
     // The game screen's world map walks the hero: it registers as a world worker, so a
     // map change stops its search. Table-only ones (tests, benchmarks) stay out of the list.
-    enum class Kind { kTableOnly, kHeroWalks };
-    explicit WorldMap(Kind kind = Kind::kTableOnly);
+    enum class Role { kTableOnly, kHeroWalks };
+    explicit WorldMap(Role role = Role::kTableOnly);
     ~WorldMap() override;
     WorldMap(const WorldMap&) = delete;
     WorldMap& operator=(const WorldMap&) = delete;
@@ -71,7 +71,7 @@ public:
         enum Kind {
             kUnreachable,  // a walled-in cell: the destination is dropped
             kSearching,    // a strict search is still wanted: the route was cleared
-            kWorkerBusy,   // the last strict search still ends
+            kWorkerBusy,   // the last strict search is still ending
             kNearCell,     // the map-click walk toward the cell instead
             kNoStep,       // the route gave no step although a walk was wanted
             kSteps,        // the first step's digits to send
@@ -79,10 +79,9 @@ public:
         char digits[kRouteBytes] = {};
     };
     // Plans the walk to walking cell (x, y) once the game screen let the hero walk (the own
-    // person and the map are there): the
-    // coarse route, its refinement, the strict search started where it broke and the first
-    // step. The search object is the caller's (main thread); autoFight keeps the arrival
-    // line out of the chat log.
+    // person and the map are there): the coarse route, its refinement, the strict search
+    // started where it broke and the first step. The search object is the caller's (main
+    // thread); autoFight keeps the arrival line out of the chat log.
     WalkPlan PlanWalk(GridPathSearch& search, int x, int y, bool autoFight);
     // Tests the coarse route from (fromX, fromY) step by step with fine searches and cuts
     // it before the first step that breaks; then a strict search is wanted from there.

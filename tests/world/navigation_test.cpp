@@ -33,7 +33,7 @@ protected:
         own_->x = own_->end_x = 20;
         own_->y = own_->end_y = 20;
         OwnPerson = own_.get();
-        world_ = std::make_unique<WorldMap>(WorldMap::Kind::kHeroWalks);
+        world_ = std::make_unique<WorldMap>(WorldMap::Role::kHeroWalks);
         world_->BuildCoarseGrid();
     }
     void TearDown() override {
@@ -176,7 +176,7 @@ TEST_F(Navigation, AMapChangeStopsTheSearchAndDropsItsRoute) {
 TEST_F(Navigation, DestructionDuringASearchJoinsTheWorker) {
     Wall();
     for (int i = 0; i < 3; ++i) {
-        auto world = std::make_unique<WorldMap>(WorldMap::Kind::kHeroWalks);
+        auto world = std::make_unique<WorldMap>(WorldMap::Role::kHeroWalks);
         world->BuildCoarseGrid();
         world->PlanWalk(search_, 120, 20, false);
         world.reset();  // ASan and TSan watch the worker's reads of the freed object

@@ -135,7 +135,7 @@ protected:
         g_HeroData = &hero_;
         own_ = std::make_unique<Person>();
         OwnPerson = own_.get();
-        world_ = std::make_unique<WorldMap>(WorldMap::Kind::kHeroWalks);
+        world_ = std::make_unique<WorldMap>(WorldMap::Role::kHeroWalks);
     }
     void TearDown() override {
         world_->CancelSearch();
