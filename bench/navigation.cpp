@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,22 +47,15 @@ int FloodAll(const GameMap& map) {
     return static_cast<int>(queue.size());
 }
 
-// The game screen as the world map sees it: walks are counted, nothing is sent.
-class BenchScreen final : public NavigationScreen {
-public:
-    GridPathSearch& PathSearch() override { return search; }
-    bool PrepareWalk(int, int) override { return true; }
-    bool HeldMouseWalk(int, int) override { return false; }
-    void WalkToTile(int, int) override { ++walks; }
-    int SendWalkDigits(const char*, int, int, bool) override {
-        ++walks;
-        return 0;
-    }
-    void NoteWalkWanted() override {}
-    void ShowNotice(const char*) override {}
-    bool AutoFightRunning() override { return false; }
+// The game screen's side of the walks: its search object; planned walks are counted,
+// nothing is sent.
+struct BenchScreen {
     GridPathSearch search;
     int walks = 0;
+    void Walk(WorldMap& world, int x, int y) {
+        const WorldMap::WalkPlan plan = world.PlanWalk(search, x, y, false);
+        if (plan.kind == WorldMap::WalkPlan::kSteps || plan.kind == WorldMap::WalkPlan::kNearCell) ++walks;
+    }
 };
 
 struct Fixture {
@@ -101,7 +95,7 @@ void BM_RefineCoarsePath(benchmark::State& state) {
     g_GameMap = &rooms;
     F().PlaceHero(4, 10, 7);
     BenchScreen screen;
-    WorldMap world(&screen);
+    WorldMap world;
     world.BuildCoarseGrid();
     char coarse[100] = {};
     screen.search.FindCoarsePath(world, 1, 1, 99, 99, coarse, 99, false);
@@ -114,7 +108,7 @@ void BM_RefineCoarsePath(benchmark::State& state) {
         char copy[100];
         std::strcpy(copy, route.c_str());
         world.searchFlag = false;
-        world.RefineCoarsePath(10, 7, toX, toY, copy);
+        world.RefineCoarsePath(screen.search, 10, 7, toX, toY, copy);
         kept = std::strlen(copy);
     });
     world.searchFlag = false;
@@ -136,9 +130,9 @@ void BM_NavigateToAnotherRegion(benchmark::State& state) {
     g_GameMap = &small;
     F().PlaceHero(101, 10, 25);
     BenchScreen screen;
-    WorldMap world(&screen);
+    WorldMap world;
     const double ns = benchutil::TimedNs(state, [&] {
-        world.NavigateTo(402, 30, 25);
+        if (const std::optional<WorldMap::Cell> cell = world.NavigateTo(402, 30, 25)) screen.Walk(world, cell->x, cell->y);
         benchmark::DoNotOptimize(world.routeCount);
     });
     state.counters["ms_per_navigation"] = ns / 1e6;
@@ -156,13 +150,13 @@ void BM_NavigateToAnotherRegion(benchmark::State& state) {
 void BM_ClickAcrossMazeToFirstWalkLine(benchmark::State& state) {
     g_GameMap = F().maze.get();
     BenchScreen screen;
-    WorldMap world(&screen);
+    WorldMap world;
     world.BuildCoarseGrid();
     double workerNs = 0;
     int runs = 0;
     const double ns = benchutil::TimedNs(state, [&] {
         F().PlaceHero(4, 2, 250);
-        world.WalkTo(420, 250, 0);
+        screen.Walk(world, 420, 250);
         state.PauseTiming();
         const double s = benchutil::NowNs();
         world.JoinWorker();

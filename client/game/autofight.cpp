@@ -53,7 +53,7 @@ void NavigateWithinMap(WinGame& game, int x, int y) {
     if (w.WorkerBusy() || g_GameMap == nullptr) return;
     x = std::max(0, std::min(x, g_GameMap->walkW - 1));
     y = std::max(0, std::min(y, g_GameMap->walkH - 1));
-    w.NavigateTo(g_HeroData->mapNumber, x, y);
+    game.NavigateTo(g_HeroData->mapNumber, x, y);
 }
 
 void LootItem(const Person* item, bool timed) {

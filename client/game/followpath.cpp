@@ -1,12 +1,12 @@
 // The hero's per-frame path following: navigation upkeep, walk chunks sent as the hero
-// advances, the approach to an attack target; and the game screen's side of the world
-// map's walking.
+// advances, the approach to an attack target; and the far walks the world map plans.
 #include "commands/gamecommands.h"
 #include "game/followpath.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -47,6 +47,12 @@ Person* CheckedTarget(Person* p) {
     return nullptr;
 }
 
+bool AutoFightRunning() { return g_ClientConfig.AutoFight != 0 && OwnPerson != nullptr && OwnPerson->botRunning != 0; }
+
+void ShowNotice(WinGame& game, const char* text) {
+    if (game.notice) game.notice->SetText(text);
+}
+
 }  // namespace
 
 // The attack line of an adjacent target, or in the local-action mode the following that
@@ -66,9 +72,41 @@ void WinGame::AttackFromFollow(Person& hero, Person& t) {
     else h.attackStage = 2;
 }
 
-// ---- the screen's side of the world map ----
+// ---- the far walks ----
 
-GridPathSearch& GameNavigation::PathSearch() { return game_.PathSearch(); }
+int GameNavigation::WalkTo(int x, int y, int singleStep) {
+    Person* own = OwnPerson;
+    if (own == nullptr || g_GameMap == nullptr) return 0;
+    if (own->if_die != 0 || own->iBusy != 0) return 0;
+    if (!PrepareWalk(x, y)) return 0;
+    if (HeldMouseWalk(x, y)) return 1;
+    const bool autoFight = AutoFightRunning();
+    const WorldMap::WalkPlan plan = world.PlanWalk(game_.PathSearch(), x, y, autoFight);
+    switch (plan.kind) {
+    case WorldMap::WalkPlan::kUnreachable:
+        if (!autoFight) ShowNotice(game_, "对不起,您要寻路的地方无法到达");
+        return 0;
+    case WorldMap::WalkPlan::kSearching: return 0;
+    case WorldMap::WalkPlan::kWorkerBusy: ShowNotice(game_, "正在释放上次寻路的资源,请稍后在寻路"); return 0;
+    case WorldMap::WalkPlan::kNearCell: game_.WalkToTile(x, y); return 1;
+    case WorldMap::WalkPlan::kNoStep: game_.walk.walkWanted = 1; return 0;
+    case WorldMap::WalkPlan::kSteps: break;
+    }
+    const int result = SendWalkDigits(plan.digits, x, y, singleStep != 0);
+    world.restartFlag = false;
+    return result;
+}
+
+void GameNavigation::NavigateTo(int mapId, int x, int y) {
+    if (const std::optional<WorldMap::Cell> cell = world.NavigateTo(mapId, x, y)) WalkTo(cell->x, cell->y, 0);
+}
+
+void GameNavigation::CarryRouteOn() {
+    if (const std::optional<WorldMap::Cell> exit = world.CarryRouteOn()) WalkTo(exit->x, exit->y, 0);
+    if (world.SettleEnteredMap()) NavigateTo(world.destMap, world.destX, world.destY);
+}
+
+int GameNavigation::StepPath(char* out, int len) { return world.StepPath(game_.PathSearch(), AutoFightRunning(), out, len); }
 
 bool GameNavigation::PrepareWalk(int x, int y) {
     ClearApproach();
@@ -98,8 +136,6 @@ bool GameNavigation::HeldMouseWalk(int x, int y) {
     }
     return true;
 }
-
-void GameNavigation::WalkToTile(int x, int y) { game_.WalkToTile(x, y); }
 
 int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool singleStep) {
     Person* own = OwnPerson;
@@ -136,21 +172,16 @@ int GameNavigation::SendWalkDigits(const char* digits, int x, int y, bool single
     return 0;
 }
 
-void GameNavigation::NoteWalkWanted() { game_.walk.walkWanted = 1; }
-
-void GameNavigation::ShowNotice(const char* text) {
-    if (game_.notice) game_.notice->SetText(text);
-}
-
-bool GameNavigation::AutoFightRunning() {
-    return g_ClientConfig.AutoFight != 0 && OwnPerson != nullptr && OwnPerson->botRunning != 0;
-}
-
 // ---- path following ----
 
 WorldMap& WinGame::Navigation() {
     if (!navigation) navigation = std::make_unique<GameNavigation>(*this);
     return navigation->world;
+}
+
+void WinGame::NavigateTo(int mapId, int x, int y) {
+    Navigation();
+    navigation->NavigateTo(mapId, x, y);
 }
 
 void WinGame::FollowPath(Person& hero) {
@@ -171,7 +202,7 @@ void WinGame::FollowPath(Person& hero) {
         if (w.restartFlag && ringEmpty && !searching && w.route[0] == 0 && walk.castPending == 0 &&
             !w.WorkerBusy() && w.destMap != -1) {
             w.restartFlag = false;
-            w.NavigateTo(w.destMap, w.destX, w.destY);
+            navigation->NavigateTo(w.destMap, w.destX, w.destY);
         }
         char digits[WorldMap::kRouteBytes];
         if (!searching && w.route[0] == 0 && !pathPending && w.TakeWorkerResult(digits, sizeof digits)) {
@@ -180,7 +211,7 @@ void WinGame::FollowPath(Person& hero) {
             w.sentCount = 0;
             w.walkStart = w.restart;
             char step[WorldMap::kRouteBytes] = {};
-            w.StepPath(step, WorldMap::kRouteBytes - 1);
+            navigation->StepPath(step, WorldMap::kRouteBytes - 1);
             w.BuildPathPoints();
             if (w.sentCount >= static_cast<int>(std::strlen(w.route))) w.route[0] = 0;
             walk.pending.KeepWaiting(step);
@@ -270,7 +301,7 @@ void WinGame::FollowPath(Person& hero) {
             const int routeLength = static_cast<int>(std::strlen(w.route));
             if (routeLength > 0 && w.sentCount < routeLength && hero.end_x == w.restart.x && hero.end_y == w.restart.y) {
                 char step[WorldMap::kRouteBytes] = {};
-                if (w.StepPath(step, WorldMap::kRouteBytes - 1) == 0) walk.pending.KeepWaiting(step);
+                if (navigation->StepPath(step, WorldMap::kRouteBytes - 1) == 0) walk.pending.KeepWaiting(step);
                 if (w.sentCount >= routeLength) w.route[0] = 0;
             } else if (routeLength > 0) {
                 w.route[0] = 0;

@@ -4,6 +4,7 @@
 
 #include "core/wordfilter.h"
 #include "game/dakmap.h"
+#include "game/followpath.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
@@ -71,6 +72,10 @@ void EnterGameScreen() {
 
 void UpdateGameSeason() {
     if (g_WinGame != nullptr) g_WinGame->UpdateSeasonalEffect();
+}
+
+void CarryGameRouteOn() {
+    if (g_WinGame != nullptr && g_WinGame->navigation) g_WinGame->navigation->CarryRouteOn();
 }
 
 void SetScreenSystemNotice(const char* text) {

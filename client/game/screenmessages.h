@@ -26,6 +26,8 @@ void CancelGameCursorMode();
 void EnterGameScreen();
 // The hero entered a map: the winter scene of map 104 is made in its season.
 void UpdateGameSeason();
+// The hero entered a map: the screen's route of maps, while it navigates, goes on from it.
+void CarryGameRouteOn();
 
 // The screen's texts: message 34 joins the chat log with the next frame, message 39 is
 // drawn at the top right. The screen has no second text display: message 93 goes to the

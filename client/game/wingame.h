@@ -209,6 +209,8 @@ public:
     // Walking far and routes between maps, made on first use; the hero's per-frame path
     // following (followpath.cpp).
     WorldMap& Navigation();
+    // Takes the hero to cell (x, y) of map mapId: the world map plans, the screen walks.
+    void NavigateTo(int mapId, int x, int y);
     void FollowPath(Person& hero);
     // Plays the hero's attack (action 1), weapon action (94) or cast at once.
     void StartLocalAction(Person& hero, Person* target, int action, int flag);

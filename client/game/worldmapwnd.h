@@ -68,7 +68,8 @@ public:
     // The shown sub-map, or null in the region view.
     const WorldMapSubMap* ShownSubMap() const;
     MapViewGeometry Geometry() const;
-    // The navigation the clicks drive (the game screen's unless one is set).
+    // The navigation the clicks drive (the game screen's unless one is set; a world map
+    // set apart only plans, the game screen walks its own).
     void SetNavigation(WorldMap* navigation) { navigation_ = navigation; }
     WorldMap* Navigation() const;
     // The first marker of kind 0 within 3 cells of (x, y), or -1.

@@ -61,6 +61,8 @@ void FollowUp(const PersonFollowUps& f) {
 
 void Persons(uint8_t* message, size_t capacity) {
     const PersonRecordOutcome outcome = HandlePersonMessage(message, capacity);
+    // The route goes on from the new map before the windows follow the record.
+    if (outcome.result == PersonRecordResult::kMapChanged) CarryGameRouteOn();
     FollowUp(outcome.followUps);
     switch (outcome.result) {
     case PersonRecordResult::kHandled: break;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,15 +189,15 @@ void WorldMap::DropRoute() {
     gatewayEntry = -1;
 }
 
-void WorldMap::NavigateTo(int mapId, int x, int y) {
+std::optional<WorldMap::Cell> WorldMap::NavigateTo(int mapId, int x, int y) {
     destX = x;
     destY = y;
     destMap = mapId;
-    if (mapId == -1) return;
+    if (mapId == -1) return std::nullopt;
     const int heroMap = HeroMapNumber();
     if (mapId / 100 != heroMap / 100) {
         PickGateway(&mapId, &x, &y);
-        if (x == -1) return;
+        if (x == -1) return std::nullopt;
     }
     int wx = x, wy = y;
     if (mapId != heroMap) {
@@ -205,7 +206,8 @@ void WorldMap::NavigateTo(int mapId, int x, int y) {
         FindExitToNextMap(0, &wx, &wy);
     }
     BuildCoarseGrid();
-    if (routeActive || mapId == heroMap) WalkTo(wx, wy, 0);
+    if (routeActive || mapId == heroMap) return Cell{wx, wy};
+    return std::nullopt;
 }
 
 void WorldMap::PickGateway(int* mapId, int* x, int* y) {
@@ -261,29 +263,33 @@ void WorldMap::FindExitBetween(int fromMap, int toMap, int* x, int* y) {
     }
 }
 
-void WorldMap::CarryRouteOn() {
+std::optional<WorldMap::Cell> WorldMap::CarryRouteOn() {
+    if (!routeActive) return std::nullopt;
     const int heroMap = HeroMapNumber();
-    if (routeActive) {
-        int at = -1;
-        for (int i = 0; i < routeCount && i < kRouteBytes; ++i)
-            if (routeList[i] == heroMap) {
-                at = i;
-                break;
-            }
-        if (at < 0) {
-            routeActive = false;
-        } else {
-            BuildCoarseGrid();
-            int x = -1, y = -1;
-            FindExitToNextMap(at, &x, &y);
-            if (x >= 0) WalkTo(x, y, 0);
+    int at = -1;
+    for (int i = 0; i < routeCount && i < kRouteBytes; ++i)
+        if (routeList[i] == heroMap) {
+            at = i;
+            break;
         }
+    if (at < 0) {
+        routeActive = false;
+        return std::nullopt;
     }
+    BuildCoarseGrid();
+    int x = -1, y = -1;
+    FindExitToNextMap(at, &x, &y);
+    if (x < 0) return std::nullopt;
+    return Cell{x, y};
+}
+
+bool WorldMap::SettleEnteredMap() {
+    const int heroMap = HeroMapNumber();
     if (heroMap == destMap) {
         restartFlag = false;
         routeActive = false;
         routeCount = 0;
         gatewayEntry = -1;
     }
-    if (heroMap == gatewayEntry && destMap != -1) NavigateTo(destMap, destX, destY);
+    return heroMap == gatewayEntry && destMap != -1;
 }

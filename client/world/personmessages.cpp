@@ -1,6 +1,5 @@
 #include "world/personmessages.h"
 #include "commands/gamecommands.h"
-#include "world/worldmap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -220,8 +219,6 @@ PersonRecordOutcome OnMapChange(const RecordReader& r) {
         FilePersonInMap(own, 1);
     }
     CentreViewOn(x, y);
-    // A route of maps goes on from the map just entered.
-    if (WorldMap* world = ActiveWorldMap()) world->CarryRouteOn();
     return {PersonRecordResult::kMapChanged, out};
 }
 

@@ -10,7 +10,8 @@ enum class PersonRecordResult {
     kOwnEntered,
     // The own person was placed on its cell (type 7): the game screen shows its view.
     kOwnPlaced,
-    // The hero entered a map (type 60): the game screen shows, with the map's season.
+    // The hero entered a map (type 60): a route of maps goes on from it, then the game
+    // screen shows with the map's season.
     kMapChanged,
 };
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-WorldMap* g_activeWorldMap = nullptr;
-
 void CopyDigits(char* out, int size, const char* digits) { std::snprintf(out, static_cast<size_t>(size), "%s", digits); }
 
 bool Blocked(int x, int y) {
@@ -40,22 +38,14 @@ bool Replay(int x, int y, const char* digits, int* endX, int* endY) {
 
 }  // namespace
 
-WorldMap* ActiveWorldMap() { return g_activeWorldMap; }
-
-WorldMap::WorldMap(NavigationScreen* screen) : screen_(screen) {
-    if (screen_ != nullptr) {
-        g_activeWorldMap = this;
-        RegisterWorldWorker(this);
-    }
+WorldMap::WorldMap(Role role) : registered_(role == Role::kHeroWalks) {
+    if (registered_) RegisterWorldWorker(this);
 }
 
 WorldMap::~WorldMap() {
     // The worker reads this object and the map: it ends before anything goes.
     CancelAndJoin();
-    if (screen_ != nullptr) {
-        UnregisterWorldWorker(this);
-        if (g_activeWorldMap == this) g_activeWorldMap = nullptr;
-    }
+    if (registered_) UnregisterWorldWorker(this);
 }
 
 void WorldMap::BuildCoarseGrid() {
@@ -107,7 +97,7 @@ bool WorldMap::FreeCellIn(int cx, int cy, int* x, int* y) const {
 // ---- the worker ----
 
 void WorldMap::StartWorker(Cell from, Cell to) {
-    if (worker_.joinable()) worker_.join();  // a finished worker; WalkTo refused a busy one
+    if (worker_.joinable()) worker_.join();  // a finished worker; PlanWalk refused a busy one
     uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(resultMutex_);
@@ -190,37 +180,33 @@ bool WorldMap::NearDestination(int x, int y) const {
            std::abs(y / kCoarseCellH - destY / kCoarseCellH) <= 1;
 }
 
-int WorldMap::WalkTo(int x, int y, int singleStep) {
-    Person* own = OwnPerson;
-    if (screen_ == nullptr || own == nullptr || g_GameMap == nullptr) return 0;
-    if (own->if_die != 0 || own->iBusy != 0) return 0;
-    if (!screen_->PrepareWalk(x, y)) return 0;
-    if (screen_->HeldMouseWalk(x, y)) return 1;
-
+WorldMap::WalkPlan WorldMap::PlanWalk(GridPathSearch& search, int x, int y, bool autoFight) {
+    WalkPlan plan;
     // Unreachable: a blocked cell in a mostly blocked coarse cell, nobody standing there.
     const GameMap::CellEntry* there = g_GameMap->CellPersons(x, y);
     const bool occupied = there != nullptr && (there->main != nullptr || there->list != nullptr);
     if (Blocked(x, y) && CountBlocked(x / kCoarseCellW, y / kCoarseCellH) > 32 && !occupied) {
-        if (!screen_->AutoFightRunning()) screen_->ShowNotice("对不起,您要寻路的地方无法到达");
         searchFlag.store(false, std::memory_order_release);
         destX = destY = destMap = -1;
-        return 0;
+        plan.kind = WalkPlan::kUnreachable;
+        return plan;
     }
     if (searchFlag.load(std::memory_order_acquire)) {
         route[0] = 0;
-        return 0;
+        plan.kind = WalkPlan::kSearching;
+        return plan;
     }
     if (WorkerBusy()) {
-        screen_->ShowNotice("正在释放上次寻路的资源,请稍后在寻路");
-        return 0;
+        plan.kind = WalkPlan::kWorkerBusy;
+        return plan;
     }
 
-    GridPathSearch& search = screen_->PathSearch();
-    const int heroX = own->end_x, heroY = own->end_y;
+    const Person& own = *OwnPerson;
+    const int heroX = own.end_x, heroY = own.end_y;
     walkStart = {heroX, heroY};
     if (std::abs(heroX / kCoarseCellW - x / kCoarseCellW) < 2 && std::abs(heroY / kCoarseCellH - y / kCoarseCellH) < 2) {
-        screen_->WalkToTile(x, y);
-        return 1;
+        plan.kind = WalkPlan::kNearCell;
+        return plan;
     }
     route[0] = 0;
     searchFlag.store(false, std::memory_order_release);
@@ -230,7 +216,7 @@ int WorldMap::WalkTo(int x, int y, int singleStep) {
     char coarse[kRouteBytes] = {};
     search.FindCoarsePath(*this, heroX / kCoarseCellW, heroY / kCoarseCellH, x / kCoarseCellW, y / kCoarseCellH, coarse,
                           kRouteBytes - 1, false);
-    RefineCoarsePath(heroX, heroY, x, y, coarse);
+    RefineCoarsePath(search, heroX, heroY, x, y, coarse);
     CopyDigits(route, kRouteBytes, coarse);
     BuildPathPoints();
     if (coarse[0] == 0) {
@@ -244,24 +230,16 @@ int WorldMap::WalkTo(int x, int y, int singleStep) {
     }
 
     sentCount = 0;
-    char step[kRouteBytes] = {};
     if (route[0] != 0) {
         restart = {heroX, heroY};
-        StepPath(step, kRouteBytes - 1);
+        StepPath(search, autoFight, plan.digits, kRouteBytes - 1);
         if (sentCount >= static_cast<int>(std::strlen(route))) route[0] = 0;
     }
-    if (step[0] == 0) {
-        screen_->NoteWalkWanted();
-        return 0;
-    }
-    const int result = screen_->SendWalkDigits(step, x, y, singleStep != 0);
-    restartFlag = false;
-    return result;
+    plan.kind = plan.digits[0] != 0 ? WalkPlan::kSteps : WalkPlan::kNoStep;
+    return plan;
 }
 
-void WorldMap::RefineCoarsePath(int fromX, int fromY, int toX, int toY, char* coarse) {
-    if (screen_ == nullptr) return;
-    GridPathSearch& search = screen_->PathSearch();
+void WorldMap::RefineCoarsePath(GridPathSearch& search, int fromX, int fromY, int toX, int toY, char* coarse) {
     int curX = fromX, curY = fromY;
     int cx = fromX / kCoarseCellW, cy = fromY / kCoarseCellH;
     int freeX = 0, freeY = 0;
@@ -297,9 +275,8 @@ void WorldMap::RefineCoarsePath(int fromX, int fromY, int toX, int toY, char* co
     }
 }
 
-int WorldMap::StepPath(char* out, int len) {
+int WorldMap::StepPath(GridPathSearch& search, bool autoFight, char* out, int len) {
     out[0] = 0;
-    if (screen_ == nullptr) return 1;
     const int n = static_cast<int>(strnlen(route, kRouteBytes));
     int dx = 0, dy = 0;
     if (sentCount < 0 || sentCount >= n || !DirectionStepOf(route[sentCount], &dx, &dy)) {
@@ -317,7 +294,7 @@ int WorldMap::StepPath(char* out, int len) {
     const bool last =
         sentCount == n - 1 && !searchFlag.load(std::memory_order_acquire) && !WorkerBusy() && !WorkerResultWaiting();
     if (last) goalX = target.x, goalY = target.y;
-    screen_->PathSearch().FindPath(restart.x, restart.y, goalX, goalY, out, len);
+    search.FindPath(restart.x, restart.y, goalX, goalY, out, len);
     int endX = restart.x, endY = restart.y;
     if (out[0] == 0 || !Replay(restart.x, restart.y, out, &endX, &endY)) {
         out[0] = 0;
@@ -327,7 +304,7 @@ int WorldMap::StepPath(char* out, int len) {
     }
     if ((endX != goalX || endY != goalY) && last && !NearDestination(endX, endY)) restartFlag = true;
     if (last && NearDestination(endX, endY)) {
-        if (!screen_->AutoFightRunning() && g_GameChatLog != nullptr) g_GameChatLog->AddMessage("\x1bY寻路完毕", 0);
+        if (!autoFight && g_GameChatLog != nullptr) g_GameChatLog->AddMessage("\x1bY寻路完毕", 0);
         restartFlag = false;
         routeActive = false;
         routeCount = 0;

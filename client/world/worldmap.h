@@ -4,44 +4,22 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "world/personmessages.h"
 
 class GridPathSearch;
 
-// What the world map's walking asks of the game screen: its search object and walks, the
-// held mouse, the timed notice and the auto-fight switch. Implemented by the game screen.
-class NavigationScreen {
-public:
-    virtual ~NavigationScreen() = default;
-    // The game screen's path search (main thread only).
-    virtual GridPathSearch& PathSearch() = 0;
-    // Clears the approach fields and the pending walk and marks the clicked cell; false
-    // when the hero may not walk now (dead, busy, a walk unanswered, a stall open).
-    virtual bool PrepareWalk(int x, int y) = 0;
-    // While a mouse button has been held 200 ms or more: a direction walk toward the
-    // cell instead of a search; true when it took the walk.
-    virtual bool HeldMouseWalk(int x, int y) = 0;
-    // The map-click walk of at most two steps toward a near cell.
-    virtual void WalkToTile(int x, int y) = 0;
-    // A walk line of the digits from the hero's destination, or the digits put aside
-    // when the throttle or the hero's busy time has not passed: 1 when put aside.
-    virtual int SendWalkDigits(const char* digits, int x, int y, bool singleStep) = 0;
-    // No step could be sent although a walk was wanted.
-    virtual void NoteWalkWanted() = 0;
-    virtual void ShowNotice(const char* text) = 0;
-    virtual bool AutoFightRunning() = 0;
-};
-
 // The world map object. It keeps the coarse walking table of the current map: for each
 // coarse cell (cx, cy), the block of walking columns 7cx..7cx+6 and rows 5cy..5cy+4, the
 // number of its blocked cells. The table covers 101 x 101 coarse cells, which holds the
 // largest walking grid; it is rebuilt for every map loaded.
 //
-// It also walks the hero far: a coarse route tested step by step with fine searches, a
-// strict coarse search on a worker thread where the route breaks, and routes of maps
-// between regions (navigation.cpp). Everything but the worker runs on the main thread;
+// It also plans the hero's far walks: a coarse route tested step by step with fine
+// searches, a strict coarse search on a worker thread where the route breaks, and routes
+// of maps between regions (navigation.cpp). The game screen makes the walks it plans
+// (game/followpath.h). Everything but the worker runs on the main thread;
 // the worker publishes only its result with the generation it was started for, and the
 // main thread applies every change of state.
 class WorldMap final : public WorldWorker {
@@ -63,8 +41,10 @@ public:
         int32_t weight[kRegionMaps][kRegionMaps] = {};
     };
 
-    // Without a screen the world map keeps only its coarse table.
-    explicit WorldMap(NavigationScreen* screen = nullptr);
+    // The game screen's world map walks the hero: it registers as a world worker, so a
+    // map change stops its search. Table-only ones (tests, benchmarks) stay out of the list.
+    enum class Role { kTableOnly, kHeroWalks };
+    explicit WorldMap(Role role = Role::kTableOnly);
     ~WorldMap() override;
     WorldMap(const WorldMap&) = delete;
     WorldMap& operator=(const WorldMap&) = delete;
@@ -86,13 +66,28 @@ public:
 
     // ---- walking far on the current map ----
 
-    // Takes the hero to walking cell (x, y): 1 when the walk was handed on or put aside.
-    int WalkTo(int x, int y, int singleStep);
+    // What PlanWalk decided; the game screen acts on it.
+    struct WalkPlan {
+        enum Kind {
+            kUnreachable,  // a walled-in cell: the destination is dropped
+            kSearching,    // a strict search is still wanted: the route was cleared
+            kWorkerBusy,   // the last strict search is still ending
+            kNearCell,     // the map-click walk toward the cell instead
+            kNoStep,       // the route gave no step although a walk was wanted
+            kSteps,        // the first step's digits to send
+        } kind = kNoStep;
+        char digits[kRouteBytes] = {};
+    };
+    // Plans the walk to walking cell (x, y) once the game screen let the hero walk (the own
+    // person and the map are there): the coarse route, its refinement, the strict search
+    // started where it broke and the first step. The search object is the caller's (main
+    // thread); autoFight keeps the arrival line out of the chat log.
+    WalkPlan PlanWalk(GridPathSearch& search, int x, int y, bool autoFight);
     // Tests the coarse route from (fromX, fromY) step by step with fine searches and cuts
     // it before the first step that breaks; then a strict search is wanted from there.
-    void RefineCoarsePath(int fromX, int fromY, int toX, int toY, char* coarse);
+    void RefineCoarsePath(GridPathSearch& search, int fromX, int fromY, int toX, int toY, char* coarse);
     // The next step's walking digits into out (at most len): 0, or 1 when the route broke.
-    int StepPath(char* out, int len);
+    int StepPath(GridPathSearch& search, bool autoFight, char* out, int len);
     // The route points: a free cell of each coarse cell the pending route leads through.
     void BuildPathPoints();
     // Ends a running search; the route of maps is dropped as well (a click elsewhere).
@@ -104,16 +99,22 @@ public:
 
     // ---- routes between maps (navigation.cpp) ----
 
-    // Takes the hero to cell (x, y) of map mapId; -1 only stores the cleared destination.
-    void NavigateTo(int mapId, int x, int y);
+    // Sets the destination, cell (x, y) of map mapId, and plans the route of maps toward
+    // it: the cell of the hero's map to walk to, none when nothing is walked (-1 only
+    // stores the cleared destination).
+    [[nodiscard]] std::optional<Cell> NavigateTo(int mapId, int x, int y);
     // The exit map of the hero's region toward mapId's region and its exit cell; x = -1
     // when there is none. Sets the gateway entry map.
     void PickGateway(int* mapId, int* x, int* y);
     void LoadRegionRoute(int fromMap, int toMap);
     void FindExitToNextMap(int index, int* x, int* y);
     void FindExitBetween(int fromMap, int toMap, int* x, int* y);
-    // The hero stands on a newly entered map: an active route goes on.
-    void CarryRouteOn();
+    // The hero stands on a newly entered map: the exit cell an active route goes on
+    // toward, none when it walks nothing. SettleEnteredMap follows once that walk is made.
+    [[nodiscard]] std::optional<Cell> CarryRouteOn();
+    // The route ends on the destination's map; true when the hero entered the destination's
+    // region through its gateway and the navigation to destMap starts again.
+    bool SettleEnteredMap();
     // Route state back to none (route, gateway entry, restart flag).
     void DropRoute();
 
@@ -153,7 +154,7 @@ private:
     int HeroMap() const;
     bool NearDestination(int x, int y) const;
 
-    NavigationScreen* screen_;
+    const bool registered_;
     std::array<int32_t, kCoarseSize * kCoarseSize> coarse_{};
 
     // The worker: made by the main thread only while none is busy; its search object is
@@ -170,9 +171,6 @@ private:
         char digits[kRouteBytes] = {};
     } published_;               // under resultMutex_
 };
-
-// The world map of the game screen while it exists (the scene handler carries routes on).
-WorldMap* ActiveWorldMap();
 
 // Region route files and exit files; every read is bounded.
 // "N ids weights": false for a count outside 1..12 or a missing number; weights of 0 or

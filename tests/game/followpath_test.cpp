@@ -12,6 +12,8 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
+#include "game/followpath.h"
+#include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
@@ -108,9 +110,8 @@ void ExpectChained(const std::vector<WalkLine>& lines, int fromX, int fromY, int
 }  // namespace
 
 TEST_F(FollowPathTest, AFarWalkGoesOutInChunksAsTheHeroAdvances) {
-    WorldMap& world = game_->Navigation();
-    world.BuildCoarseGrid();
-    EXPECT_EQ(world.WalkTo(160, 130, 0), 0);
+    game_->Navigation().BuildCoarseGrid();
+    EXPECT_EQ(game_->navigation->WalkTo(160, 130, 0), 0);
     std::vector<WalkLine> lines = Walks();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].digits.size(), 2u);
@@ -140,7 +141,7 @@ TEST_F(FollowPathTest, ABrokenRouteIsWalkedOnWithTheWorkersRoute) {
     world.destMap = 1;
     world.destX = 180;
     world.destY = 100;
-    world.WalkTo(180, 100, 0);
+    game_->navigation->WalkTo(180, 100, 0);
     std::vector<WalkLine> lines = Walks();
     StepsWalked();
     const std::vector<WalkLine> rest = Follow(1200);
@@ -150,6 +151,29 @@ TEST_F(FollowPathTest, ABrokenRouteIsWalkedOnWithTheWorkersRoute) {
     EXPECT_EQ(x, 180);
     EXPECT_EQ(y, 100);
     EXPECT_GE(world.WorkerRuns(), 1);
+}
+
+TEST_F(FollowPathTest, AWalledInCellShowsTheNoticeUnlessTheBotFightsAndSendsNothing) {
+    // Coarse cell (20, 20) walled in whole: columns 140..146, rows 100..104.
+    GameMap& map = *game_->map;
+    for (int x = 140; x < 147; ++x)
+        for (int y = 100; y < 105; ++y) map.SetBlock(x, y, 2);
+    game_->Navigation().BuildCoarseGrid();
+    game_->Navigation().destMap = 1;
+    EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
+    EXPECT_STREQ(game_->notice->text, "对不起,您要寻路的地方无法到达");
+    EXPECT_TRUE(Walks().empty());
+    EXPECT_EQ(game_->Navigation().destMap, -1);
+
+    // The bot's walks fail quietly.
+    game_->notice->SetText("");
+    g_ClientConfig.AutoFight = 1;
+    own_->botRunning = 1;
+    EXPECT_EQ(game_->navigation->WalkTo(143, 102, 0), 0);
+    EXPECT_STREQ(game_->notice->text, "");
+    EXPECT_TRUE(Walks().empty());
+    g_ClientConfig.AutoFight = 0;
+    own_->botRunning = 0;
 }
 
 TEST_F(FollowPathTest, TheHeroApproachesItsAttackTargetThenAttacks) {
@@ -211,7 +235,8 @@ void EnterMap(int map, int x, int y) {
     b.resize(40, 0);
     b[0] = static_cast<uint8_t>(b.size());
     b.push_back(0);
-    HandleSceneRecord(b.data(), b.size());
+    // The protocol's part of the map change: the route goes on from the new map.
+    if (HandleSceneRecord(b.data(), b.size()).result == PersonRecordResult::kMapChanged) CarryGameRouteOn();
 }
 
 }  // namespace
@@ -221,7 +246,7 @@ TEST_F(FollowPathTest, TheHeroWalksToACellOfAMapInAnotherRegionThroughItsExits) 
     EnterMap(101, 10, 25);
     ASSERT_EQ(hero_.mapNumber, 101);
     own_ = OwnPerson;
-    game_->Navigation().NavigateTo(402, 30, 25);
+    game_->NavigateTo(402, 30, 25);
     EXPECT_EQ(game_->Navigation().gatewayEntry, 401);
     EXPECT_EQ(game_->Navigation().routeCount, 3) << "101, 102, 109";
 

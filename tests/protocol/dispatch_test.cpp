@@ -19,6 +19,7 @@
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "world/personmessages.h"
+#include "world/worldmap.h"
 
 namespace {
 
@@ -294,6 +295,31 @@ TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
     EXPECT_TRUE(ScreenShown());
     EXPECT_TRUE(game_->deerCar);
     EXPECT_EQ(game_->emitterCount, 6);
+}
+
+TEST_F(DispatchTest, AMapEnteredOnARouteOfMapsWalksOnTowardTheNextExit) {
+    // The sample game's field maps 101 - 102 - 109; the hero walks from 101 to map 109.
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    TestClock clock(50000);
+    g_ClientConfig.local_action = 0;  // "go" lines
+    Route(Short(60, Payload().u16(101).u16(10).u16(25).text("南郊")));
+    game_->NavigateTo(109, 30, 25);
+    ASSERT_FALSE(SentCommandLines().empty()) << "the walk toward map 102's exit";
+    EXPECT_EQ(SentCommandLines()[0].rfind("go 10,25 ", 0), 0u) << SentCommandLines()[0];
+    SentCommandLines().clear();
+    Hero().walkPending = 0;
+    clock.Advance(1000);
+
+    // The server puts the hero on map 102 beside its exit back: the walk goes on toward
+    // the exit to map 109 at once.
+    Route(Short(60, Payload().u16(102).u16(6).u16(25).text("西岭")));
+    EXPECT_EQ(Hero().mapNumber, 102);
+    ASSERT_FALSE(SentCommandLines().empty());
+    EXPECT_EQ(SentCommandLines()[0].rfind("go 6,25 ", 0), 0u) << SentCommandLines()[0];
+    EXPECT_EQ(game_->Navigation().target.x, 60);
+    EXPECT_EQ(game_->Navigation().target.y, 25);
+    game_->Navigation().CancelSearch();
+    game_->Navigation().JoinWorker();
 }
 
 TEST_F(GameScreenDispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {

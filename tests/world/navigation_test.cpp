@@ -1,8 +1,9 @@
-// Walking far on the current map (the coarse route, its refinement, the strict search on
-// the worker and its hand-over) and routes between maps (gateways, region route files,
+// Planning far walks on the current map (the coarse route, its refinement, the strict
+// search on the worker and its hand-over) and routes between maps (gateways, region route files,
 // shortest routes, exit lines).
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,33 +19,6 @@
 
 namespace {
 
-struct Sent {
-    std::string digits;
-    int x, y;
-};
-
-// The game screen as the world map sees it: walks and notices are recorded.
-class FakeScreen final : public NavigationScreen {
-public:
-    GridPathSearch& PathSearch() override { return search; }
-    bool PrepareWalk(int, int) override { return allowWalk; }
-    bool HeldMouseWalk(int, int) override { return false; }
-    void WalkToTile(int x, int y) override { tiles.push_back({"", x, y}); }
-    int SendWalkDigits(const char* digits, int x, int y, bool) override {
-        walks.push_back({digits, x, y});
-        return 0;
-    }
-    void NoteWalkWanted() override { ++wanted; }
-    void ShowNotice(const char* text) override { notices.emplace_back(text); }
-    bool AutoFightRunning() override { return false; }
-
-    GridPathSearch search;
-    bool allowWalk = true;
-    std::vector<Sent> walks, tiles;
-    std::vector<std::string> notices;
-    int wanted = 0;
-};
-
 // An open 200 x 200 walking grid in g_GameMap, the hero on (20, 20) of map 105.
 class Navigation : public ::testing::Test {
 protected:
@@ -59,7 +33,7 @@ protected:
         own_->x = own_->end_x = 20;
         own_->y = own_->end_y = 20;
         OwnPerson = own_.get();
-        world_ = std::make_unique<WorldMap>(&screen_);
+        world_ = std::make_unique<WorldMap>(WorldMap::Role::kHeroWalks);
         world_->BuildCoarseGrid();
     }
     void TearDown() override {
@@ -74,17 +48,19 @@ protected:
         pathmaze::Fill(*map_, 70, 60, 1, 5, 0);
         world_->BuildCoarseGrid();
     }
+    // The walk the game screen would make toward (x, y).
+    WorldMap::WalkPlan Plan(int x, int y) { return world_->PlanWalk(search_, x, y, false); }
     // Replays a coarse route's steps with fine searches, as path following sends them.
     WorldMap::Cell WalkRoute() {
         char step[100];
         for (int guard = 0; guard < 200 && world_->route[0] != 0; ++guard) {
             if (world_->sentCount >= static_cast<int>(std::strlen(world_->route))) break;
-            if (world_->StepPath(step, 99) != 0) break;
+            if (world_->StepPath(search_, false, step, 99) != 0) break;
         }
         return world_->restart;
     }
 
-    FakeScreen screen_;
+    GridPathSearch search_;
     std::unique_ptr<GameMap> map_;
     HeroData hero_;
     std::unique_ptr<Person> own_;
@@ -94,16 +70,17 @@ protected:
 }  // namespace
 
 TEST_F(Navigation, NearTargetGoesThroughTheMapClickWalk) {
-    EXPECT_EQ(world_->WalkTo(27, 24, 0), 1);
-    ASSERT_EQ(screen_.tiles.size(), 1u);
-    EXPECT_EQ(screen_.tiles[0].x, 27);
-    EXPECT_TRUE(screen_.walks.empty());
+    const WorldMap::WalkPlan plan = Plan(27, 24);
+    EXPECT_EQ(plan.kind, WorldMap::WalkPlan::kNearCell);
+    EXPECT_STREQ(plan.digits, "");
+    EXPECT_EQ(world_->route[0], 0);
     EXPECT_FALSE(world_->WorkerBusy());
 }
 
 TEST_F(Navigation, FarTargetOnAnOpenMapWalksTheCoarseRouteToTheCell) {
-    EXPECT_EQ(world_->WalkTo(150, 120, 0), 0);
-    ASSERT_EQ(screen_.walks.size(), 1u);
+    const WorldMap::WalkPlan plan = Plan(150, 120);
+    ASSERT_EQ(plan.kind, WorldMap::WalkPlan::kSteps);
+    EXPECT_GT(std::strlen(plan.digits), 0u);
     EXPECT_FALSE(world_->searchFlag.load());
     EXPECT_EQ(world_->WorkerRuns(), 0);
     EXPECT_GT(world_->pointCount, 0);
@@ -114,21 +91,19 @@ TEST_F(Navigation, FarTargetOnAnOpenMapWalksTheCoarseRouteToTheCell) {
     EXPECT_EQ(world_->destMap, -1);
 }
 
-TEST_F(Navigation, UnreachableTargetShowsTheNoticeAndSendsNothing) {
+TEST_F(Navigation, UnreachableTargetIsRefusedAndDropsTheDestination) {
     pathmaze::Fill(*map_, 140, 100, 7, 5, 2);
     world_->BuildCoarseGrid();
     world_->destMap = 105;
-    EXPECT_EQ(world_->WalkTo(143, 102, 0), 0);
-    ASSERT_EQ(screen_.notices.size(), 1u);
-    EXPECT_TRUE(screen_.walks.empty());
+    const WorldMap::WalkPlan plan = Plan(143, 102);
+    EXPECT_EQ(plan.kind, WorldMap::WalkPlan::kUnreachable);
+    EXPECT_STREQ(plan.digits, "");
     EXPECT_EQ(world_->destMap, -1);
 
     // Somebody standing there (an NPC in the wall) makes it a target again.
     Person npc;
     map_->AddPerson(143, 102, &npc, 1);
-    screen_.notices.clear();
-    world_->WalkTo(143, 102, 0);
-    EXPECT_TRUE(screen_.notices.empty());
+    EXPECT_NE(Plan(143, 102).kind, WorldMap::WalkPlan::kUnreachable);
     world_->CancelSearch();
     world_->JoinWorker();
     map_->RemovePerson(143, 102, &npc);
@@ -136,7 +111,7 @@ TEST_F(Navigation, UnreachableTargetShowsTheNoticeAndSendsNothing) {
 
 TEST_F(Navigation, ABrokenRouteIsCutAndTheStrictSearchFindsTheWayRound) {
     Wall();
-    world_->WalkTo(120, 20, 0);
+    EXPECT_EQ(Plan(120, 20).kind, WorldMap::WalkPlan::kSteps);
     // The plain route runs straight through the wall: it is cut before the wall.
     const size_t cut = std::strlen(world_->route);
     EXPECT_LT(cut, 10u);
@@ -164,7 +139,7 @@ TEST_F(Navigation, ACancelledSearchNeverFeedsTheNextNavigation) {
     Wall();
     world_->destMap = 105;
     world_->routeActive = true;
-    world_->WalkTo(120, 20, 0);
+    Plan(120, 20);
     ASSERT_TRUE(world_->searchFlag.load() || world_->WorkerRuns() == 1);
     world_->CancelSearch();
     EXPECT_FALSE(world_->routeActive) << "a click elsewhere drops the route of maps";
@@ -175,9 +150,9 @@ TEST_F(Navigation, ACancelledSearchNeverFeedsTheNextNavigation) {
     // A new navigation on the open side keeps its own route.
     own_->end_x = 100;
     own_->end_y = 100;
-    world_->WalkTo(180, 150, 0);
+    EXPECT_EQ(Plan(180, 150).kind, WorldMap::WalkPlan::kSteps);
     EXPECT_FALSE(world_->searchFlag.load());
-    EXPECT_EQ(world_->WalkTo(180, 150, 0), 0);
+    EXPECT_EQ(Plan(180, 150).kind, WorldMap::WalkPlan::kSteps);
     world_->JoinWorker();
     EXPECT_FALSE(world_->TakeWorkerResult(digits, sizeof digits));
     EXPECT_EQ(WalkRoute().x, 180);
@@ -185,7 +160,7 @@ TEST_F(Navigation, ACancelledSearchNeverFeedsTheNextNavigation) {
 
 TEST_F(Navigation, AMapChangeStopsTheSearchAndDropsItsRoute) {
     Wall();
-    world_->WalkTo(120, 20, 0);
+    Plan(120, 20);
     StopWorldWorkers();
     EXPECT_FALSE(world_->WorkerBusy());
     EXPECT_FALSE(world_->searchFlag.load());
@@ -194,19 +169,21 @@ TEST_F(Navigation, AMapChangeStopsTheSearchAndDropsItsRoute) {
     EXPECT_FALSE(world_->TakeWorkerResult(digits, sizeof digits));
     // The next search starts cleanly.
     own_->end_x = 100;
-    world_->WalkTo(100, 150, 0);
+    EXPECT_EQ(Plan(100, 150).kind, WorldMap::WalkPlan::kSteps);
     EXPECT_NE(world_->route[0], 0);
 }
 
 TEST_F(Navigation, DestructionDuringASearchJoinsTheWorker) {
     Wall();
     for (int i = 0; i < 3; ++i) {
-        auto world = std::make_unique<WorldMap>(&screen_);
+        auto world = std::make_unique<WorldMap>(WorldMap::Role::kHeroWalks);
         world->BuildCoarseGrid();
-        world->WalkTo(120, 20, 0);
+        world->PlanWalk(search_, 120, 20, false);
         world.reset();  // ASan and TSan watch the worker's reads of the freed object
     }
-    EXPECT_EQ(ActiveWorldMap(), nullptr);
+    // The gone ones left the workers a map change stops.
+    world_.reset();
+    StopWorldWorkers();
 }
 
 TEST_F(Navigation, BuildPathPointsFollowsThePendingRoute) {
@@ -321,16 +298,18 @@ TEST(Gateways, TheTablePinsExitAndEntryMaps) {
 }
 
 TEST_F(Navigation, NavigatingOnTheOwnMapReadsNoFileAndWalks) {
-    world_->NavigateTo(105, 150, 120);
+    const std::optional<WorldMap::Cell> cell = world_->NavigateTo(105, 150, 120);
     EXPECT_EQ(world_->destMap, 105);
     EXPECT_FALSE(world_->routeActive);
-    EXPECT_EQ(screen_.walks.size(), 1u);
+    ASSERT_TRUE(cell.has_value());
+    EXPECT_EQ(cell->x, 150);
+    EXPECT_EQ(cell->y, 120);
+    EXPECT_EQ(Plan(cell->x, cell->y).kind, WorldMap::WalkPlan::kSteps);
 }
 
 TEST_F(Navigation, NoGatewayEndsTheNavigationQuietly) {
     hero_.mapNumber = 301;
-    world_->NavigateTo(105, 10, 10);
-    EXPECT_TRUE(screen_.walks.empty());
-    EXPECT_TRUE(screen_.notices.empty());
+    EXPECT_FALSE(world_->NavigateTo(105, 10, 10).has_value()) << "nothing to walk";
     EXPECT_EQ(world_->gatewayEntry, -1);
+    EXPECT_FALSE(world_->routeActive);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,19 +26,6 @@
 #include "world/worldmap.h"
 
 namespace {
-
-class QuietScreen final : public NavigationScreen {
-public:
-    GridPathSearch& PathSearch() override { return search; }
-    bool PrepareWalk(int, int) override { return true; }
-    bool HeldMouseWalk(int, int) override { return false; }
-    void WalkToTile(int, int) override {}
-    int SendWalkDigits(const char*, int, int, bool) override { return 0; }
-    void NoteWalkWanted() override {}
-    void ShowNotice(const char*) override {}
-    bool AutoFightRunning() override { return false; }
-    GridPathSearch search;
-};
 
 struct ServerExit {
     int map, x, y, to;
@@ -60,7 +48,7 @@ protected:
     void SetUp() override {
         hero_.Reset();
         g_HeroData = &hero_;
-        world_ = std::make_unique<WorldMap>(&screen_);
+        world_ = std::make_unique<WorldMap>();
     }
     void TearDown() override {
         world_.reset();
@@ -68,7 +56,6 @@ protected:
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
-    QuietScreen screen_;
     HeroData hero_;
     std::unique_ptr<WorldMap> world_;
 };
@@ -140,25 +127,6 @@ struct SentWalk {
     int x, y;
 };
 
-// The game screen as the world map sees it, with the walks it was handed.
-class RecordingScreen final : public NavigationScreen {
-public:
-    GridPathSearch& PathSearch() override { return search; }
-    bool PrepareWalk(int, int) override { return true; }
-    bool HeldMouseWalk(int, int) override { return false; }
-    void WalkToTile(int x, int y) override { tiles.push_back({"", x, y}); }
-    int SendWalkDigits(const char* digits, int x, int y, bool) override {
-        walks.push_back({digits, x, y});
-        return 0;
-    }
-    void NoteWalkWanted() override {}
-    void ShowNotice(const char* text) override { notices.emplace_back(text); }
-    bool AutoFightRunning() override { return false; }
-    GridPathSearch search;
-    std::vector<SentWalk> walks, tiles;
-    std::vector<std::string> notices;
-};
-
 // The hero on a generated map of the sample game, as after the server's map change.
 class SampleGameNavigation : public ::testing::Test {
 protected:
@@ -167,7 +135,7 @@ protected:
         g_HeroData = &hero_;
         own_ = std::make_unique<Person>();
         OwnPerson = own_.get();
-        world_ = std::make_unique<WorldMap>(&screen_);
+        world_ = std::make_unique<WorldMap>(WorldMap::Role::kHeroWalks);
     }
     void TearDown() override {
         world_->CancelSearch();
@@ -186,8 +154,17 @@ protected:
         hero_.mapNumber = map;
         own_->x = own_->end_x = x;
         own_->y = own_->end_y = y;
-        screen_.walks.clear();
-        screen_.tiles.clear();
+        walks_.clear();
+        notices_ = 0;
+    }
+    // The walk the game screen makes toward a planned cell: the steps it sends recorded,
+    // a refused walk counted as a notice.
+    void Walk(const std::optional<WorldMap::Cell>& cell) {
+        if (!cell) return;
+        const WorldMap::WalkPlan plan = world_->PlanWalk(search_, cell->x, cell->y, false);
+        if (plan.kind == WorldMap::WalkPlan::kSteps) walks_.push_back({plan.digits, cell->x, cell->y});
+        if (plan.kind == WorldMap::WalkPlan::kUnreachable || plan.kind == WorldMap::WalkPlan::kWorkerBusy) ++notices_;
+        if (plan.kind == WorldMap::WalkPlan::kSteps) world_->restartFlag = false;
     }
     // Follows the walk the world map started to its end, as path following hands the steps
     // on (a strict search's digits taken when the coarse route broke): the cell reached.
@@ -195,7 +172,7 @@ protected:
         char step[WorldMap::kRouteBytes];
         for (int guard = 0; guard < 400; ++guard) {
             if (world_->route[0] != 0 && world_->sentCount < static_cast<int>(std::strlen(world_->route))) {
-                if (world_->StepPath(step, WorldMap::kRouteBytes - 1) != 0) world_->route[0] = 0;
+                if (world_->StepPath(search_, false, step, WorldMap::kRouteBytes - 1) != 0) world_->route[0] = 0;
                 continue;
             }
             // The route ran out: the strict search's digits, once its worker has ended (it
@@ -212,7 +189,9 @@ protected:
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
-    RecordingScreen screen_;
+    GridPathSearch search_;
+    std::vector<SentWalk> walks_;
+    int notices_ = 0;
     HeroData hero_;
     std::unique_ptr<Person> own_;
     std::unique_ptr<GameMap> map_;
@@ -237,20 +216,20 @@ TEST_F(SampleGameNavigation, FromTheTownToAFieldMapThroughTheWestGate) {
         Enter(100, 24, 22);
         world_->DropRoute();
         const int searches = world_->WorkerRuns();
-        world_->NavigateTo(c.map, c.x, c.y);
+        Walk(world_->NavigateTo(c.map, c.x, c.y));
         world_->JoinWorker();
         ASSERT_TRUE(world_->routeActive);
         EXPECT_EQ(std::vector<int>(world_->routeList, world_->routeList + world_->routeCount), c.route);
         EXPECT_EQ(world_->destMap, c.map);
-        EXPECT_TRUE(screen_.notices.empty()) << screen_.notices.front();
+        EXPECT_EQ(notices_, 0);
         ASSERT_EQ(world_->target.x, 0);
         ASSERT_EQ(world_->target.y, 25);
         // The first step is handed on at once (or the strict search ran for it).
-        ASSERT_FALSE(screen_.walks.empty() && world_->WorkerRuns() == searches) << "a walk toward the gate";
-        if (!screen_.walks.empty()) {
-            EXPECT_FALSE(screen_.walks[0].digits.empty());
-            EXPECT_EQ(screen_.walks[0].x, 0);
-            EXPECT_EQ(screen_.walks[0].y, 25);
+        ASSERT_FALSE(walks_.empty() && world_->WorkerRuns() == searches) << "a walk toward the gate";
+        if (!walks_.empty()) {
+            EXPECT_FALSE(walks_[0].digits.empty());
+            EXPECT_EQ(walks_[0].x, 0);
+            EXPECT_EQ(walks_[0].y, 25);
         }
         const WorldMap::Cell gate = FollowWalk();
         EXPECT_EQ(gate.x, 0);
@@ -259,11 +238,12 @@ TEST_F(SampleGameNavigation, FromTheTownToAFieldMapThroughTheWestGate) {
         // The server's map change puts the hero on the field's entry cell.
         Enter(101, 10, 25);
         const int fieldSearches = world_->WorkerRuns();
-        world_->CarryRouteOn();
+        Walk(world_->CarryRouteOn());
+        EXPECT_FALSE(world_->SettleEnteredMap()) << "still in the hero's region";
         world_->JoinWorker();
         EXPECT_EQ(world_->target.x, c.onField.x);
         EXPECT_EQ(world_->target.y, c.onField.y);
-        EXPECT_FALSE(screen_.walks.empty() && world_->WorkerRuns() == fieldSearches) << "the walk goes on";
+        EXPECT_FALSE(walks_.empty() && world_->WorkerRuns() == fieldSearches) << "the walk goes on";
         const WorldMap::Cell end = FollowWalk();
         EXPECT_EQ(end.x, c.onField.x);
         EXPECT_EQ(end.y, c.onField.y);
