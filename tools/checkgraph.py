@@ -7,7 +7,9 @@ per library; test_graph.txt the same for the test programs). This check fails wh
   - a library declares a project library that none of its sources includes,
   - the declared graph has a cycle,
   - a test includes a header outside the library it tests and what that one needs,
-  - the README's picture of the graph differs from the declared one.
+  - the README's picture of the graph differs from the declared one,
+  - a folder under client/ holds sources but is no library (the programs' folder is
+    checked as part of the application), or a file there is of no known kind.
 
 Usage: checkgraph.py SOURCE_DIR BUILD_DIR
 """
@@ -18,7 +20,12 @@ import sys
 # Quoted and angle-bracket includes alike: a project header reached as <core/x.h> counts.
 INCLUDE = re.compile(r'^\s*#\s*include\s+(["<])([^">]+)[">]', re.M)
 # Every kind of source a folder may hold.
-SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".c", ".cc", ".cpp", ".cxx")
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".inl", ".ipp", ".tcc", ".ixx", ".cppm", ".c", ".cc",
+                   ".cpp", ".cxx")
+# Files a library folder may hold beside its sources.
+OTHER_FILES = ("CMakeLists.txt",)
+# Folders of program entry files: their includes are checked as the named library's.
+PROGRAM_FOLDERS = {"app/programs": "zv_app"}
 
 
 def read_graph(path):
@@ -135,6 +142,34 @@ def check(source_dir, build_dir):
         for d in deps:
             if d in graph and d not in used:
                 errors.append(f"{name} declares {d} but includes none of its headers")
+
+    for root, dirs, files in os.walk(client):
+        dirs.sort()
+        folder = os.path.relpath(root, client)
+        if folder == ".":
+            continue
+        for n in sorted(files):
+            if not n.endswith(SOURCE_SUFFIXES) and n not in OTHER_FILES:
+                errors.append(f"client/{folder}/{n}: a file of no known kind in a library folder")
+        if folder in folders or not any(n.endswith(SOURCE_SUFFIXES) for n in files):
+            continue
+        lib = PROGRAM_FOLDERS.get(folder)
+        if lib is None or lib not in graph:
+            errors.append(f"client/{folder}: holds sources but is no library of the graph")
+            continue
+        allowed = closure(graph, lib)
+        for path in sources(root):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for form, include in INCLUDE.findall(text):
+                owner_lib = owner(include, folders)
+                if owner_lib is None:
+                    if form == '"' and "/" in include:
+                        errors.append(f"{os.path.relpath(path, source_dir)}: \"{include}\" is in no library")
+                    continue
+                if owner_lib not in allowed:
+                    errors.append(f"{os.path.relpath(path, source_dir)}: includes \"{include}\" of {owner_lib}, "
+                                  f"outside what {lib} links")
 
     test_graph_path = os.path.join(build_dir, "test_graph.txt")
     if os.path.exists(test_graph_path):

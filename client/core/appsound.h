@@ -91,8 +91,7 @@ void StopAllMusic();
 // The outside sound manager: ticked once per frame.
 class SoundMan {
 public:
-    virtual ~SoundMan() = default;
-    virtual void Tick();
+    void Tick();
     uint32_t ticks = 0;
 };
 SoundMan* GetSoundMan();

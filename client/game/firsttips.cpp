@@ -82,4 +82,3 @@ void LoadTutorialFlags(WinGame& game) {
 
 bool CanInviteToTribe() { return g_HeroData != nullptr && g_HeroData->tribePosition >= 5; }
 
-bool CanOfferApprenticeship() { return false; }

@@ -23,6 +23,5 @@ std::string BuildTipRecord(uint16_t id, const char* title, const char* text);
 // Reads the six flags and Show from "kq.ini" [TUTORIAL] into the game screen.
 void LoadTutorialFlags(WinGame& game);
 
-// Tribe invitations need tribe position 5 or more; apprenticeship is never offered.
+// Tribe invitations need tribe position 5 or more.
 bool CanInviteToTribe();
-bool CanOfferApprenticeship();

@@ -122,14 +122,12 @@ public:
     int32_t pkValue;
     int32_t virtues[8];
     int32_t occupationLevel, occupationExperience;
-    int32_t heroState;
     int32_t attributePoints;
     int32_t experience;
     int32_t potential;
     int32_t money;
     int32_t stamina;
     int32_t deposit;
-    int32_t mallCurrency;
     int32_t level;
     int32_t merit;
     int32_t faith;
@@ -148,7 +146,6 @@ public:
     Person* pendingTarget;  // approached to 3 cells without an attack line (the casters' bot)
     int32_t attackStage;    // 2 attack sent and following, 1 following again
     int32_t clickX, clickY;
-    int32_t walkMode;
     int32_t pendingWalk[3];
     int32_t heroMode;
     uint8_t stallOpen;
@@ -156,9 +153,6 @@ public:
     uint8_t instanceFlag;
     uint8_t castFlag;
     int32_t skillFlags;
-    int32_t stepTiming[5];
-    uint8_t value162_3;
-    int32_t value162_4;
     int32_t stateIndex;
     uint8_t pkMode;
     // The chat line's colour prefix is offered to a VIP character; the attack mode 0..3 names
@@ -166,7 +160,6 @@ public:
     uint8_t vipFlag;
     int32_t attackMode;
     uint8_t walkFlag242;
-    uint8_t pathFlag;
     uint8_t partyFlag;
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last

@@ -73,7 +73,6 @@ public:
     static constexpr int kGrowth = 40;
 
     FontCache() = default;
-    virtual ~FontCache() = default;
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
@@ -83,7 +82,7 @@ public:
     // Index of the entry with an equal key, or -1.
     int IndexOf(const FontDesc& desc) const;
     // Makes the font and appends it; false when it cannot be made (nothing kept).
-    virtual bool Add(const FontDesc& desc);
+    bool Add(const FontDesc& desc);
 
     int Count() const { return count_; }
     int Capacity() const { return capacity_; }

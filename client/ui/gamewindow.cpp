@@ -21,7 +21,6 @@ int GameWindowBase::OnRButtonDown(uint32_t, PackedPoint) { return 1; }
 int GameWindowBase::OnKey(uint32_t, uint32_t) { return 1; }
 int GameWindowBase::OnHover(int, int) { return 1; }
 int GameWindowBase::Reset(int) { return 1; }
-int GameWindowBase::SpareHandler(int) { return 1; }
 
 bool GameWindowBase::HitTest(int px, int py) {
     return px >= x && px <= x + width && py >= y && py <= y + height;

@@ -35,7 +35,6 @@ public:
     virtual int OnKey(uint32_t key, uint32_t keyData);
     virtual int OnHover(int x, int y);
     virtual int Reset(int unused);
-    virtual int SpareHandler(int value);
     virtual bool HitTest(int px, int py);
 
     // Draws the window as if it stood dx, dy further right and down; returns 1.

@@ -138,6 +138,5 @@ TEST(TipPermissions, TribeInvitationsFromPositionFive) {
     EXPECT_TRUE(CanInviteToTribe());
     hero.tribePosition = 200;
     EXPECT_TRUE(CanInviteToTribe());
-    EXPECT_FALSE(CanOfferApprenticeship());
     g_HeroData = nullptr;
 }

@@ -12,15 +12,14 @@ public:
 
     MessageHistory() = default;
     MessageHistory(int32_t id, const char* name);
-    virtual ~MessageHistory() = default;
 
     // Each returns the new number of lines of its queue.
-    virtual size_t AddUnread(const char* text);
-    virtual size_t AddRead(const char* text);
+    size_t AddUnread(const char* text);
+    size_t AddRead(const char* text);
     // The oldest unread line joins the read ones.
-    virtual void MarkOneRead();
-    virtual void ClearUnread() { unread.clear(); }
-    virtual void ClearRead() { read.clear(); }
+    void MarkOneRead();
+    void ClearUnread() { unread.clear(); }
+    void ClearRead() { read.clear(); }
 
     int32_t id = 0;            // 0: the system contact
     char name[kNameBytes] = {};
