@@ -157,7 +157,7 @@ TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
     ReleasePersons();
     Person* p = PersonTable[0] = new Person();
     p->id = 2000;
-    RouteExact(Short(61, Payload().u8(2).i32(2000).u8(1)), 64);
+    RouteExact(Short(MessageType::kHeroAttribute, Payload().u8(HeroAttribute::kPersonDead).i32(2000).u8(1)), 64);
     EXPECT_EQ(p->if_die, 0);
 }
 

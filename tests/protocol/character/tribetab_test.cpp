@@ -15,7 +15,7 @@
 namespace {
 
 // A message 149 record: its tag, then the fields.
-charfix::Rec Tribe(char tag) { return charfix::Rec(149).U8(static_cast<uint8_t>(tag)); }
+charfix::Rec Tribe(char tag) { return charfix::Rec(MessageType::kTribe).U8(static_cast<uint8_t>(tag)); }
 
 std::vector<uint8_t> Member(int32_t id, int32_t sort, uint8_t online, const char* name, const char* position,
                             int32_t contribution = 0) {
