@@ -250,7 +250,8 @@ TEST_F(DispatchTest, ExperienceBarGetsANonZeroDivisor) {
     Attribute(HeroAttribute::kLevel, Payload().u16(12).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
-    Attribute(HeroAttribute::kInitialExperience, Payload().u16(0).i32(0).i32(0).i32(0).u16(0).u16(13).i32(70).i32(0).i32(0).i32(0));
+    Attribute(HeroAttribute::kInitialExperience, Payload().u16(0).i32(0).i32(0).i32(0).u16(0).u16(13).i32(70).i32(0)
+                  .i32(0).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
 }
@@ -457,7 +458,8 @@ TEST_F(DispatchTest, InitialRecords) {
 
     bars.Take();
     StaleAllocation();
-    Attribute(HeroAttribute::kInitialExperience, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0).i32(9).i32(10));
+    Attribute(HeroAttribute::kInitialExperience, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0)
+                  .i32(9).i32(10));
     EXPECT_EQ(Hero().totalExperience, 10000000002LL);
     EXPECT_EQ(Hero().potential, 3);
     EXPECT_EQ(Hero().level, 6);
@@ -530,7 +532,8 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
     EXPECT_EQ(settings.Value(20), 0);
     EXPECT_EQ(settings.Value(19), 1);
     EXPECT_TRUE(settings.IsChannelOff(11));  // row 20: the whispers
-    Attribute(HeroAttribute::kInitialToggles, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10).u8(11).u8(12)
+    Attribute(HeroAttribute::kInitialToggles, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10)
+                  .u8(11).u8(12)
                         .u8(13).u8(14).u8(15));
     EXPECT_EQ(settings.Value(4), 1);
     EXPECT_EQ(settings.Value(15), 8);

@@ -70,13 +70,15 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
         std::vector<uint8_t> record;
         std::vector<std::string> bag;
     } cases[] = {
-        {"43 placed", Short(MessageType::kBagItem, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")), {held, "s3 5001 201 20 1 2 7 小还丹"}},
+        {"43 placed", Short(MessageType::kBagItem, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")),
+         {held, "s3 5001 201 20 1 2 7 小还丹"}},
         {"43 equipment slot, signed count and type",
          Short(MessageType::kBagItem, Item(77, 101, 0x12345678, 0xFFFF, 0xF0, 9, 255, "剑")),
          {held, "s101 77 305419896 -1 -16 9 255 剑"}},
         {"43 by id (slot 0)", Short(MessageType::kBagItem, Item(12, 0, 6, 2, 20, 1, 1, "y")), {"s1 12 6 2 20 1 1 y"}},
         {"43 by an id not held", Short(MessageType::kBagItem, Item(13, 0, 6, 2, 20, 1, 1, "y")), {held}},
-        {"43 without the name's field", Short(MessageType::kBagItem, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
+        {"43 without the name's field",
+         Short(MessageType::kBagItem, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
          {held, "s2 5 2 1 1 1 1 "}},
         {"43 too short", Short(MessageType::kBagItem, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1)), {held}},
         {"45 used up", Short(MessageType::kBagItemUsedUp, Payload().i32(12)), {}},

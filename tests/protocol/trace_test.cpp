@@ -505,7 +505,9 @@ TEST_F(TraceTest, ReplayFastForward) {
 }
 
 TEST_F(TraceTest, RecordAndReplayRoundTrip) {
-    std::vector<Record> records = {Short(PersonMessage::kWalk, {1}), Long(LongMessageType::kChatLogText, Record(200, 'c')), Short(PersonMessage::kHitEffect, {2, 3}), Short(PersonMessage::kNumber74, {})};
+    std::vector<Record> records = {Short(PersonMessage::kWalk, {1}),
+                                   Long(LongMessageType::kChatLogText, Record(200, 'c')),
+                                   Short(PersonMessage::kHitEffect, {2, 3}), Short(PersonMessage::kNumber74, {})};
     std::vector<uint32_t> gaps = {0, 300, 900, 2500};
     {
         TestClock clock(7000);

@@ -22,7 +22,8 @@ protected:
     static Rec Player(const std::string& words) { return std::move(Rec(MessageType::kLookData).U8(LookMessage::kPlayer).Text(words)); }
     static Rec Item(uint8_t sub, int32_t picture, int16_t count, uint8_t quality, const std::string& name,
                     const std::string& description) {
-        return std::move(Rec(MessageType::kLookData).U8(sub).I32(picture).I16(count).U8(quality).Text(name, 20).Text(description));
+        return std::move(Rec(MessageType::kLookData).U8(sub).I32(picture).I16(count).U8(quality).Text(name, 20)
+                             .Text(description));
     }
 };
 
@@ -63,7 +64,8 @@ TEST_F(LookWndTest, PlayerWordsAreSplitByTokensAndCopiedBounded) {
 TEST_F(LookWndTest, ANewPlayerEmptiesTheItemsAndTints) {
     Feed(Player("A b c d e").Long());
     Feed(Item('e', 204, 1, 1, "铁剑", "普通的铁剑。").Long());
-    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0xF800).U8(60).U8(1).Text("hi").Long());
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0xF800).U8(60).U8(1).Text("hi")
+             .Long());
     ASSERT_STREQ(Look().items[0].name, "铁剑");
     ASSERT_NE(Look().preview.tint[1], 0u);
     Look().Show(false);
@@ -123,7 +125,8 @@ TEST_F(LookWndTest, CutAndOversizedItemRecordsStayInsideTheirFields) {
 
 TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
     Feed(Player("A b c d e").Long());
-    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0xFFFF).U8(60).U8(3).Text("sign").Long());
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0xFFFF).U8(60).U8(3).Text("sign")
+             .Long());
     PreviewFigure& p = Look().preview;
     EXPECT_EQ(p.model, 10002);
     EXPECT_EQ(p.tint[1], 0xF8FCF8u);
@@ -131,7 +134,8 @@ TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
     EXPECT_EQ(p.weaponLook, 3);
     EXPECT_STREQ(Look().text4, "sign");
 
-    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFullFigure).I32(11004).I16(0xF800).I16(1003).I16(0x07E0).I16(7).I16(0x001F).I16(8).I16(0x0841)
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFullFigure).I32(11004).I16(0xF800).I16(1003).I16(0x07E0)
+             .I16(7).I16(0x001F).I16(8).I16(0x0841)
              .I16(9).I16(0x8000).U8(70).U8(2).I16(0x0020).I16(0x0001).Text("full")
              .Long());
     EXPECT_EQ(p.model, 11004);
@@ -154,7 +158,8 @@ TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
     Feed(Rec(MessageType::kLookData).U8(LookMessage::kFullFigure).I32(10002).I16(0).Short());
     EXPECT_EQ(p.model, 11004);
     // Its 200-byte text keeps 199 bytes.
-    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0).U8(60).U8(1).Text(std::string(400, 't')).Long());
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0).U8(60).U8(1)
+             .Text(std::string(400, 't')).Long());
     EXPECT_EQ(std::strlen(Look().text4), 199u);
 }
 

@@ -58,7 +58,8 @@ Bytes Add(int32_t id, int32_t key, const char* name, int32_t base = 10, uint8_t 
 }
 Bytes Skill(int32_t id, int32_t skill, bool add, uint8_t kind = 2, int16_t base = 5, int16_t seconds = 0,
             const char* name = "技") {
-    return Pet(PetMessage::kSkill, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19).Short();
+    return Pet(PetMessage::kSkill, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19)
+        .Short();
 }
 Bytes Simple(PetMessage sub, int32_t id, std::initializer_list<int32_t> values) {
     Record r = Pet(sub, id);
@@ -119,7 +120,8 @@ protected:
     // Message 44 operation 1 (summon entry) and 2 (order codes) for a pet.
     void Summon(int32_t id) {
         Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kSummoned).I32(id).Text("小白", 10).Short());
-        Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kValues).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0).I16(0).Short());
+        Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kValues).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0)
+                 .I16(0).Short());
         Feed(Pet(PetMessage::kOut, id).U8(1).Short());
     }
 
@@ -145,9 +147,11 @@ TEST_F(PetsTest, OwnPetsAreInsertedByKeyAndRemoved) {
         {"an equal key goes before the earlier pet", {Add(0x11, 5, "a"), Add(0x12, 5, "b")}, {0x12, 0x11}},
         {"an update with a new key does not move", {Add(0x11, 5, "a"), Add(0x12, 9, "b"), Add(0x11, 20, "a")},
          {0x11, 0x12}},
-        {"removal closes the gap", {Add(0x11, 1, "a"), Add(0x12, 2, "b"), Add(0x13, 3, "c"), Simple(PetMessage::kRemoved, 0x12, {})},
+        {"removal closes the gap",
+         {Add(0x11, 1, "a"), Add(0x12, 2, "b"), Add(0x13, 3, "c"), Simple(PetMessage::kRemoved, 0x12, {})},
          {0x11, 0x13}},
-        {"removing an unknown pet changes nothing", {Add(0x11, 1, "a"), Simple(PetMessage::kRemoved, 0x99, {})}, {0x11}},
+        {"removing an unknown pet changes nothing", {Add(0x11, 1, "a"), Simple(PetMessage::kRemoved, 0x99, {})},
+         {0x11}},
         {"a short sub-type 1 is refused", {Cut(Add(0x11, 1, "a"), 130)}, {}},
     };
     for (const Case& c : cases) {
@@ -199,8 +203,10 @@ TEST_F(PetsTest, EachOwnSubTypeWritesItsFieldsAndShortOnesAreRefused) {
         {"12 mp max", Simple(PetMessage::kMp, 0x21, {5, 67}), 15, &PetRecord::mpMax, 67},
         {"13 base attack", Simple(PetMessage::kAttack, 0x21, {1, 2, 3}), 19, &PetRecord::baseAttackMax, 3},
         {"14 base defence", Simple(PetMessage::kDefence, 0x21, {1, 2, 4}), 19, &PetRecord::baseDefenceMax, 4},
-        {"15 base magic attack", Simple(PetMessage::kMagicAttack, 0x21, {1, 2, 5}), 19, &PetRecord::baseMagicAttackMax, 5},
-        {"16 base magic defence", Simple(PetMessage::kMagicDefence, 0x21, {1, 2, 6}), 19, &PetRecord::baseMagicDefenceMax, 6},
+        {"15 base magic attack", Simple(PetMessage::kMagicAttack, 0x21, {1, 2, 5}), 19, &PetRecord::baseMagicAttackMax,
+         5},
+        {"16 base magic defence", Simple(PetMessage::kMagicDefence, 0x21, {1, 2, 6}), 19,
+         &PetRecord::baseMagicDefenceMax, 6},
         {"17 dodge", Simple(PetMessage::kDodge, 0x21, {71}), 11, &PetRecord::dodge, 71},
         {"18 free points", Simple(PetMessage::kPoints, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::freePoints, 9},
         {"18 intellect", Simple(PetMessage::kPoints, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::intellect, 5},
@@ -209,7 +215,8 @@ TEST_F(PetsTest, EachOwnSubTypeWritesItsFieldsAndShortOnesAreRefused) {
         {"28 bound", Simple(PetMessage::kBound, 0x21, {1}), 11, &PetRecord::bound, 1},
         {"29 hit", Simple(PetMessage::kHitAndDodge, 0x21, {88, 99}), 15, &PetRecord::hit, 88},
         {"29 dodge", Simple(PetMessage::kHitAndDodge, 0x21, {88, 99}), 15, &PetRecord::dodge, 99},
-        {"30 base magic defence", Simple(PetMessage::kBaseValues, 0x21, {1, 2, 3, 4}), 23, &PetRecord::baseMagicDefenceMax, 4},
+        {"30 base magic defence", Simple(PetMessage::kBaseValues, 0x21, {1, 2, 3, 4}), 23,
+         &PetRecord::baseMagicDefenceMax, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,7 +42,8 @@ std::vector<uint8_t> Life85(int32_t id, int16_t level, int32_t value, const char
     return Record(MessageType::kLifeSkill).I32(id).I16(level).I32(value).Text(name, 40).Short();
 }
 std::vector<uint8_t> Entry100(int32_t id, int16_t mana, int8_t second, int8_t range, const char* reagent) {
-    return Record(MessageType::kSkillEntry).I32(id).I16(mana).U8(static_cast<uint8_t>(second)).U8(static_cast<uint8_t>(range)).U8(7).U8(8).U8(9)
+    return Record(MessageType::kSkillEntry).I32(id).I16(mana).U8(static_cast<uint8_t>(second))
+        .U8(static_cast<uint8_t>(range)).U8(7).U8(8).U8(9)
         .Text(reagent, 20).Short();
 }
 
@@ -110,7 +111,8 @@ TEST_F(SkillTablesTest, RecordsFillTheTables) {
         {"a second family takes the next row",
          {Family83(5100, 1, 0, "f"), Family83(5200, 1, 0, "g"), Skill80(5201, 1, 0, 0, "a")}, 1, 0, 5201, 1, 0},
         {"id 0 clears the rows",
-         {Family83(5100, 1, 0, "f"), Record(MessageType::kSkillUpdate).I32(0).I32(0).I32(0).Short(), Skill80(5101, 1, 0, 0, "a")},
+         {Family83(5100, 1, 0, "f"), Record(MessageType::kSkillUpdate).I32(0).I32(0).I32(0).Short(),
+          Skill80(5101, 1, 0, 0, "a")},
          -1, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -445,7 +447,8 @@ TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
         EXPECT_EQ(Skills().life.ids[0], 0);
     }
     // An assistant list whose name runs past the record, or with a negative count.
-    Feed(Record(MessageType::kScreenTexts).U8(ScreenTextsMessage::kSkill).U8(1).I32(570010).U8(30).Text("太极", 4).Short());
+    Feed(Record(MessageType::kScreenTexts).U8(ScreenTextsMessage::kSkill).U8(1).I32(570010).U8(30).Text("太极", 4)
+             .Short());
     Feed(Record(MessageType::kScreenTexts).U8(ScreenTextsMessage::kSkill).U8(0xFF).U8(0).Short());
     EXPECT_EQ(Skills().basic.names[0][0], 0);
     EXPECT_EQ(Skills().basic.highest, 0);
