@@ -582,7 +582,7 @@ TEST_F(StatusTest, NoticeTextsReachTheNoticeBox) {
     HideNotice();
     Route(Short(MessageType::kNoticeText, Payload().text("帐号或密码错误").u8(0)));
     EXPECT_EQ(ShownNotice(), "帐号或密码错误");
-    std::vector<uint8_t> unterminated = {7, 33, 'a', 'b', 'c', 'd', 'e'};
+    std::vector<uint8_t> unterminated = {7, static_cast<uint8_t>(MessageType::kNoticeText), 'a', 'b', 'c', 'd', 'e'};
     Route(unterminated);
     EXPECT_EQ(ShownNotice(), "abcde");
 }

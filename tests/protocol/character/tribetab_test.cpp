@@ -291,7 +291,7 @@ TEST_F(TribeTabTest, ARightPressOnTheChiefMenuRunsTheEntryItLandsOn) {
 TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     std::vector<uint8_t> status = Status(9);
     // FF FF, length, type 149, then the short record's bytes from its tag.
-    std::vector<uint8_t> longForm = {0xFF, 0xFF, 0, 0, 149};
+    std::vector<uint8_t> longForm = {0xFF, 0xFF, 0, 0, static_cast<uint8_t>(LongMessageType::kTribe)};
     longForm.insert(longForm.end(), status.begin() + 2, status.end() - 1);
     const size_t n = longForm.size() - 2;
     longForm[2] = static_cast<uint8_t>(n);
