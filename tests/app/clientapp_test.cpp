@@ -20,6 +20,7 @@
 #include "screens/quitwnd.h"
 #include "net/serverlist.h"
 #include "platform/clock.h"
+#include "protocol/messagetable.h"
 #include "support/tempdir.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
@@ -380,7 +381,7 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     ResetHandledLaterCounts();
     NetClient client("");
     g_NetClient = &client;
-    const uint8_t message[] = {3, 38, 1, 0};
+    const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kTradeMessage), 1, 0};
     auto frameWith = [&](int record, uint8_t stop) {
         g_ClientConfig.Record = record;
         NetStopFlag.store(stop);

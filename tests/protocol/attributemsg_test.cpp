@@ -152,7 +152,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
         StaleAllocation();
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
         for (uint8_t b : c.payload.bytes) payload.push_back(b);
-        std::vector<uint8_t> record = Short(61, payload);
+        std::vector<uint8_t> record = Short(MessageType::kHeroAttribute, payload);
         const char* after = Route(record);
         c.check(Hero());
         if (c.description != nullptr) {
@@ -182,7 +182,7 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
         Hero().hp = 77;
         std::vector<uint8_t> payload{static_cast<uint8_t>(c.id)};
         payload.insert(payload.end(), c.bytes, 0x41);
-        std::vector<uint8_t> record = Short(61, payload);
+        std::vector<uint8_t> record = Short(MessageType::kHeroAttribute, payload);
         const char* after = Route(record);
         EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
         EXPECT_EQ(Hero().hp, 77);
@@ -203,20 +203,20 @@ TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
     Hero().maxHp = 200;
     Hero().hp = 50;
     OwnPerson->if_die = 1;
-    Attribute(20, Payload().u16(150));
+    Attribute(HeroAttribute::kHp, Payload().u16(150));
     EXPECT_EQ(Hero().hp, 50);
     EXPECT_TRUE(bars.Take().empty());
     OwnPerson->if_die = 0;
-    Attribute(20, Payload().u16(150));
+    Attribute(HeroAttribute::kHp, Payload().u16(150));
     // The bar is asked after the record holds the new value.
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 75"});
 
     // A lower maximum lowers the HP first.
-    Attribute(21, Payload().u16(100));
+    Attribute(HeroAttribute::kMaxHp, Payload().u16(100));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"hp 100"});
 
     // A maximum of 0 leaves the bar as it was and writes no text.
-    std::vector<uint8_t> record = Short(61, {21, 0, 0});
+    std::vector<uint8_t> record = Short(MessageType::kHeroAttribute, {21, 0, 0});
     const char* after = Route(record);
     EXPECT_TRUE(bars.Take().empty());
     EXPECT_EQ(std::memcmp(after, record.data(), record.size()), 0);
@@ -225,89 +225,90 @@ TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
 TEST_F(DispatchTest, ManaFollowsTheHeroAndItsBar) {
     BarWatch bars(*game_);
     // Without a maximum the MP is held at 0 and no bar is drawn.
-    Attribute(22, Payload().u16(5));
+    Attribute(HeroAttribute::kMp, Payload().u16(5));
     EXPECT_EQ(Hero().mp, 0);
     EXPECT_TRUE(bars.Take().empty());
-    Attribute(23, Payload().u16(40));
+    Attribute(HeroAttribute::kMaxMp, Payload().u16(40));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 0"});
-    Attribute(22, Payload().u16(60));
+    Attribute(HeroAttribute::kMp, Payload().u16(60));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 100"});
     // A lower maximum lowers the MP.
-    Attribute(23, Payload().u16(30));
+    Attribute(HeroAttribute::kMaxMp, Payload().u16(30));
     EXPECT_EQ(Hero().mp, 30);
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 100"});
-    Attribute(22, Payload().u16(15));
+    Attribute(HeroAttribute::kMp, Payload().u16(15));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 50"});
 }
 
 TEST_F(DispatchTest, ExperienceBarGetsANonZeroDivisor) {
     BarWatch bars(*game_);
-    Attribute(44, Payload().u16(10).i32(300000));
+    Attribute(HeroAttribute::kLevel, Payload().u16(10).i32(300000));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 0"});
-    Attribute(40, Payload().u16(0).i32(0).i32(150000));
+    Attribute(HeroAttribute::kExperience, Payload().u16(0).i32(0).i32(150000));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 50"});
     // 0 to the next level becomes 1 before the bar reads it, by either record.
-    Attribute(44, Payload().u16(12).i32(0));
+    Attribute(HeroAttribute::kLevel, Payload().u16(12).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
-    Attribute(164, Payload().u16(0).i32(0).i32(0).i32(0).u16(0).u16(13).i32(70).i32(0).i32(0).i32(0));
+    Attribute(HeroAttribute::kInitialExperience, Payload().u16(0).i32(0).i32(0).i32(0).u16(0).u16(13).i32(70).i32(0)
+                  .i32(0).i32(0));
     EXPECT_EQ(Hero().experienceToNext, 1);
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"exp 100"});
 }
 
 TEST_F(DispatchTest, ExperienceGainAndLevelUp) {
-    Attribute(40, Payload().u16(2).i32(5).i32(1000));
+    Attribute(HeroAttribute::kExperience, Payload().u16(2).i32(5).i32(1000));
     EXPECT_EQ(Hero().totalExperience, 2 * 10000000000LL + 5);
     EXPECT_EQ(Hero().experienceGain, 1000);
     EXPECT_EQ(Hero().experienceGainFlag, 1);
     Hero().experienceGainFlag = 0;
-    const char* after = Attribute(40, Payload().u16(0).i32(9).i32(1000));
+    const char* after = Attribute(HeroAttribute::kExperience, Payload().u16(0).i32(9).i32(1000));
     EXPECT_EQ(Hero().experienceGainFlag, 0);
     EXPECT_STREQ(after, "经验 589824");  // the int32 at 3: 0x00090000
 
     Person& npc = QuestNpc(2002, {3, 9});
-    Attribute(44, Payload().u16(5).i32(100));
+    Attribute(HeroAttribute::kLevel, Payload().u16(5).i32(100));
     EXPECT_EQ(Hero().levelUpFlag, 1);
     // The NPCs with quests in view refresh their markers without moving a quest forward.
     EXPECT_EQ(npc.questLists[0].quests[0], 3);
     Hero().levelUpFlag = 0;
-    Attribute(44, Payload().u16(5).i32(100));
+    Attribute(HeroAttribute::kLevel, Payload().u16(5).i32(100));
     EXPECT_EQ(Hero().levelUpFlag, 0);
 }
 
 TEST_F(DispatchTest, QuestFlagsAreCheckedBeforeUse) {
     // A changed flag moves its quest to the front of the NPC's lists.
     Person& npc = QuestNpc(2002, {3, 9});
-    Attribute(33, Payload().i32(9).u8(1));
+    Attribute(HeroAttribute::kQuestFlag, Payload().i32(9).u8(1));
     EXPECT_EQ(Hero().QuestFlagBits[1], 0x02);
     EXPECT_TRUE(Hero().QuestFlag(9));
     EXPECT_EQ(npc.questLists[0].quests[0], 9);
-    Attribute(33, Payload().i32(9).u8(0));
+    Attribute(HeroAttribute::kQuestFlag, Payload().i32(9).u8(0));
     EXPECT_EQ(Hero().QuestFlagBits[1], 0);
 
     // Flag numbers outside the 8000 flags change nothing.
     QuestNpc(2002, {3, 8000});
     for (int64_t flag : {int64_t(8000), int64_t(-1), int64_t(0x7FFFFFFF), int64_t(-2147483647 - 1)}) {
-        Attribute(33, Payload().i32(flag).u8(1));
+        Attribute(HeroAttribute::kQuestFlag, Payload().i32(flag).u8(1));
     }
     EXPECT_EQ(npc.questLists[0].quests[0], 3);
     for (uint8_t b : Hero().QuestFlagBits) ASSERT_EQ(b, 0);
 
     // Attribute 32 copies bytes 3 .. n-1; its terminator is not a flag byte.
-    Attribute(32, Payload().u8(0xAA).u8(0xBB));
+    Attribute(HeroAttribute::kQuestFlagBits, Payload().u8(0xAA).u8(0xBB));
     EXPECT_EQ(Hero().QuestFlagBits[0], 0xAA);
     EXPECT_EQ(Hero().QuestFlagBits[1], 0xBB);
     EXPECT_EQ(Hero().QuestFlagBits[2], 0);
 }
 
 TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
-    Attribute(1, Payload().i32(2001).u8(99));
-    Attribute(245, Payload().i32(2002).u8(3));
-    Attribute(209, Payload().i32(2000).u8(4).u16(500));
-    Attribute(2, Payload().i32(2001).u8(1));
-    Attribute(2, Payload().i32(2001).u8(0));
-    Attribute(177, Payload().u8(0));
-    Attribute(241, Payload().u8(1));
+    Attribute(HeroAttribute::kPersonClass, Payload().i32(2001).u8(99));
+    Attribute(HeroAttribute::kPersonAttribute245, Payload().i32(2002).u8(3));
+    Attribute(HeroAttribute::kPersonAttribute209, Payload().i32(2000).u8(4).u16(500));
+    Attribute(HeroAttribute::kPersonDead, Payload().i32(2001).u8(1));
+    Attribute(HeroAttribute::kPersonDead, Payload().i32(2001).u8(0));
+    Attribute(HeroAttribute::kAttribute177, Payload().u8(0));
+    Attribute(HeroAttribute::kHeroMode, Payload().u8(1));
     EXPECT_EQ(InView(2001)->cType, 99);
     EXPECT_EQ(InView(2002)->attribute245, 3);
     EXPECT_EQ(InView(2000)->attribute209Byte, 4);
@@ -320,7 +321,7 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     EXPECT_FALSE(ScreenShown());
     EXPECT_TRUE(RecentSoundEffects().empty());
 
-    Attribute(241, Payload().u8(0));
+    Attribute(HeroAttribute::kHeroMode, Payload().u8(0));
     EXPECT_EQ(OwnPerson->marked, 0);
     EXPECT_EQ(Hero().heroMode, 2);
 
@@ -329,7 +330,7 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     Hero().targetIsPlayer = 1;
     Hero().attackTargetId = 6;
     Hero().attackTarget = reinterpret_cast<Person*>(0x1000);
-    Attribute(177, Payload().u8(5));
+    Attribute(HeroAttribute::kAttribute177, Payload().u8(5));
     EXPECT_EQ(OwnPerson->attribute177, 1);
     EXPECT_EQ(Hero().targetId, 0);
     EXPECT_EQ(Hero().targetIsPlayer, 0);
@@ -337,16 +338,16 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     EXPECT_EQ(Hero().attackTarget, nullptr);
 
     // Names: cut to 39 bytes.
-    Attribute(5, Payload().i32(2001).text("某某人"));
-    Attribute(5, Payload().i32(2002).text(std::string(60, 'n')));
+    Attribute(HeroAttribute::kPersonName, Payload().i32(2001).text("某某人"));
+    Attribute(HeroAttribute::kPersonName, Payload().i32(2002).text(std::string(60, 'n')));
     EXPECT_STREQ(InView(2001)->charname, "某某人");
     EXPECT_EQ(std::string(InView(2002)->charname), std::string(39, 'n'));
 
     // Stall titles: cut to 19 bytes without a broken double-byte tail; empty clears.
-    Attribute(81, Payload().i32(2001).text("123456789012345678中"));
+    Attribute(HeroAttribute::kPersonStall, Payload().i32(2001).text("123456789012345678中"));
     EXPECT_STREQ(InView(2001)->shopname, "123456789012345678");
     EXPECT_EQ(InView(2001)->shopflag, 1);
-    Attribute(81, Payload().i32(2001));
+    Attribute(HeroAttribute::kPersonStall, Payload().i32(2001));
     EXPECT_STREQ(InView(2001)->shopname, "");
     EXPECT_EQ(InView(2001)->shopflag, 0);
 }
@@ -397,7 +398,7 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
         Hero().attackTarget = reinterpret_cast<Person*>(0x1000);
         unsigned started = g_SoundEffectsStarted;
 
-        Attribute(2, Payload().i32(1000).u8(1));
+        Attribute(HeroAttribute::kPersonDead, Payload().i32(1000).u8(1));
         EXPECT_EQ(OwnPerson->if_die, 1);
         EXPECT_EQ(g_SoundEffectsStarted - started, c.plays ? 1u : 0u);
         EXPECT_EQ(Hero().attackTargetId, 0);
@@ -410,7 +411,7 @@ TEST_F(OwnDeathTest, TheHeroStopsTheScreenShowsAndItsDescriptionIsAsked) {
     game_->Show(false);
     Hero().attackTargetId = 2001;
     ClearRecentSoundEffects();
-    Attribute(2, Payload().i32(1000).u8(0));
+    Attribute(HeroAttribute::kPersonDead, Payload().i32(1000).u8(0));
     EXPECT_EQ(OwnPerson->if_die, 0);
     EXPECT_TRUE(RecentSoundEffects().empty());
     EXPECT_EQ(Hero().attackTargetId, 2001);
@@ -422,7 +423,7 @@ TEST_F(DispatchTest, InitialRecords) {
     BarWatch bars(*game_);
     Hero().titleCount = 3;
     std::strcpy(Hero().titles[0].text, "old");
-    Attribute(161, Payload().u8(1).field("剑客 xx", 8).field("second", 8).field("tribe", 10)
+    Attribute(HeroAttribute::kInitialPerson, Payload().u8(1).field("剑客 xx", 8).field("second", 8).field("tribe", 10)
                         .field("country", 8).field("warrior", 8).text("一个非常非常长的头衔名字"));
     EXPECT_EQ(Hero().sex, 1);
     EXPECT_STREQ(Hero().className, "剑客");
@@ -443,7 +444,7 @@ TEST_F(DispatchTest, InitialRecords) {
         Payload p163;
         p163.u16(80).u16(100).u16(c.mp).u16(c.maxMp).u16(1).u16(2).u16(3).u16(4).u16(5).u16(6).u16(7).u16(8).u16(0)
             .u8(4).u8(9).text("desc");
-        const char* after = Attribute(163, p163);
+        const char* after = Attribute(HeroAttribute::kInitialVitals, p163);
         EXPECT_EQ(bars.Take(), (std::vector<std::string>{"hp 80", c.mpBar}));
         if (c.mp == 30) {
             EXPECT_STREQ(after, "初始化3:HP:80/100, MP:30/20, 攻击:1, 防御:3, 法攻:5, 法防:7, 躲闪:0");
@@ -457,7 +458,8 @@ TEST_F(DispatchTest, InitialRecords) {
 
     bars.Take();
     StaleAllocation();
-    Attribute(164, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0).i32(9).i32(10));
+    Attribute(HeroAttribute::kInitialExperience, Payload().u16(1).i32(2).i32(3).i32(4).u16(5).u16(6).i32(7).i32(0)
+                  .i32(9).i32(10));
     EXPECT_EQ(Hero().totalExperience, 10000000002LL);
     EXPECT_EQ(Hero().potential, 3);
     EXPECT_EQ(Hero().level, 6);
@@ -470,7 +472,7 @@ TEST_F(DispatchTest, InitialRecords) {
     Payload p165;
     for (int i = 1; i <= 8; ++i) p165.i32(i);
     p165.u8(201).u16(12).i32(13);
-    Attribute(165, p165);
+    Attribute(HeroAttribute::kInitialVirtues, p165);
     EXPECT_EQ(Hero().virtues[7], 8);
     EXPECT_EQ(Hero().stamina, -55);
     EXPECT_EQ(Hero().occupationLevel, 12);
@@ -485,15 +487,15 @@ TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
     std::memcpy(item.name, "旧名字", 7);
     SetBagItem(3141, 5, item);
     SetBagItem(3142, 6, item);
-    Attribute(6, Payload().i32(3141).field("新名字", 31));
+    Attribute(HeroAttribute::kBagItemName, Payload().i32(3141).field("新名字", 31));
     EXPECT_EQ(BagText(), (std::vector<std::string>{"s5 3141 0 1 20 0 0 新名字", "s6 3142 0 1 20 0 0 旧名字"}));
-    Attribute(70, Payload().i32(-20));
+    Attribute(HeroAttribute::kMoney, Payload().i32(-20));
     EXPECT_EQ(Hero().money, -20);
-    Attribute(72, Payload().i32(0x55));
+    Attribute(HeroAttribute::kBagPages, Payload().i32(0x55));
     EXPECT_EQ(TheBag().pageFlags, 0x55);
     ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
     EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(0), 0x55);
-    Attribute(80, Payload().text("我的小摊"));
+    Attribute(HeroAttribute::kStallName, Payload().text("我的小摊"));
     ASSERT_NE(game_->windows.Find<StallWnd>(), nullptr);
     EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "我的小摊");
     // The talents and free points: the sheet's allocation takes HeroData again.
@@ -513,9 +515,9 @@ TEST_F(GameScreenDispatchTest, LeavingHeroModeCutsTheExtraCooldownPhaseOfSkill90
     e.cooldownSeconds = 10;
     e.pendingCooldown = 30000;
     e.readyTime = clock.Now() + 30000;
-    Attribute(241, Payload().u8(1));
+    Attribute(HeroAttribute::kHeroMode, Payload().u8(1));
     EXPECT_EQ(e.readyTime, clock.Now() + 30000);
-    Attribute(241, Payload().u8(0));
+    Attribute(HeroAttribute::kHeroMode, Payload().u8(0));
     EXPECT_EQ(e.readyTime, clock.Now() + 10000);
 }
 
@@ -524,39 +526,40 @@ TEST_F(DispatchTest, SettingsAndSwitches) {
     const GameSettings& settings = game_->settings;
     for (int row : {4, 19, 20}) game_->settings.SetToggle(row, 7);
     Attribute(123, Payload().u8(1));
-    Attribute(137, Payload().u8(0));
-    Attribute(130, Payload().u8(1));
+    Attribute(HeroAttribute::kChannelLast, Payload().u8(0));
+    Attribute(HeroAttribute::kChannelFirst, Payload().u8(1));
     EXPECT_EQ(settings.Value(4), 1);
     EXPECT_EQ(settings.Value(20), 0);
     EXPECT_EQ(settings.Value(19), 1);
     EXPECT_TRUE(settings.IsChannelOff(11));  // row 20: the whispers
-    Attribute(166, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10).u8(11).u8(12)
+    Attribute(HeroAttribute::kInitialToggles, Payload().u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9).u8(10)
+                  .u8(11).u8(12)
                         .u8(13).u8(14).u8(15));
     EXPECT_EQ(settings.Value(4), 1);
     EXPECT_EQ(settings.Value(15), 8);
     EXPECT_EQ(settings.Value(14), 15);
 
-    Attribute(143, Payload().u8(1));
+    Attribute(HeroAttribute::kMouseButtons, Payload().u8(1));
     EXPECT_EQ(MouseButtonConvention, 1);
-    Attribute(143, Payload().u8(7));
+    Attribute(HeroAttribute::kMouseButtons, Payload().u8(7));
     EXPECT_EQ(MouseButtonConvention, 1);
 
     // The screen mode changes only when it differs.
-    Attribute(144, Payload().u8(1));
+    Attribute(HeroAttribute::kScreenMode, Payload().u8(1));
     Shell().fullScreen = true;
-    Attribute(144, Payload().u8(1));
-    Attribute(144, Payload().u8(0));
-    Attribute(144, Payload().u8(2));
+    Attribute(HeroAttribute::kScreenMode, Payload().u8(1));
+    Attribute(HeroAttribute::kScreenMode, Payload().u8(0));
+    Attribute(HeroAttribute::kScreenMode, Payload().u8(2));
     EXPECT_EQ(Shell().screenModes, (std::vector<bool>{true, false}));
 
-    Attribute(240, Payload().u8(2));
+    Attribute(HeroAttribute::kRunMode, Payload().u8(2));
     EXPECT_EQ(g_ClientConfig.RunMode, 1);
-    Attribute(240, Payload().u8(0));
+    Attribute(HeroAttribute::kRunMode, Payload().u8(0));
     EXPECT_EQ(g_ClientConfig.RunMode, 0);
 
     // The maximum spell points clamp the current ones.
     Hero().spellPoints = 5;
-    Attribute(31, Payload().u8(2));
+    Attribute(HeroAttribute::kMaxSpellPoints, Payload().u8(2));
     EXPECT_EQ(Hero().maxSpellPoints, 2);
     EXPECT_EQ(Hero().spellPoints, 2);
 }
@@ -704,10 +707,10 @@ TEST_F(GameScreenDispatchTest, ReceivedTextsAreShownInBig5InTheTraditionalMode) 
     }
     g_GbkBig5Table = table.get();
     SetTraditionalDisplay(true);
-    Attribute(4, Payload().text("中"));
+    Attribute(HeroAttribute::kHeroName, Payload().text("中"));
     Chat(6, 5, "中");
     Chat(17, 5, "中");
-    Route(Long(62, Payload().text("中")));
+    Route(Long(LongMessageType::kChatLogText, Payload().text("中")));
     SetTraditionalDisplay(false);
     g_GbkBig5Table = nullptr;
     EXPECT_STREQ(Hero().name, "\xA4\xA4");

@@ -123,26 +123,26 @@ TEST_F(DispatchLandingTest, ATypeWithoutARowIsCountedAndLandsNowhere) {
 TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     // Sub-type 5 of 165 is the skill window's; the other sub-types stay counted.
     Clear();
-    Route(Short(165, Payload().u8(5).zero(8)));
+    Route(Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kSkill).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"skill"});
     // Sub-type 11 of 162 opens the hair change window; its neighbours stay counted.
     Clear();
-    Route(Short(162, Payload().u8(11).zero(8)));
+    Route(Short(MessageType::kTitleAndGroup, Payload().u8(TitleMessage::kHairChange).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"character"});
     Clear();
-    Route(Short(162, Payload().u8(10).zero(8)));
+    Route(Short(MessageType::kTitleAndGroup, Payload().u8(10).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"TitleAndGroup"});
     // Sub-type 4 is the dak map's: the payload from byte 3 (the prefix and what follows).
     Clear();
-    Route(Short(165, Payload().u8(4).text("say ").u8(0)));
+    Route(Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kDakMap).text("say ").u8(0)));
     const DakMap* dak = game_->windows.Find<DakMap>();
     ASSERT_NE(dak, nullptr);
     EXPECT_TRUE(game_->windows.Get<DakMap>().IsVisible());
     EXPECT_STREQ(dak->prefix, "say ");
     // Counting goes on over records: nothing is counted once only.
     Clear();
-    Route(Short(40, Payload().zero(4)));
-    Route(Short(40, Payload().zero(4)));
+    Route(Short(MessageType::kShopGoodsUpdate, Payload().zero(4)));
+    Route(Short(MessageType::kShopGoodsUpdate, Payload().zero(4)));
     EXPECT_EQ(HandledLaterCount("ShopWnd"), 2);
 }
 
@@ -154,8 +154,8 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
         bool shown;
         std::string text, ok;
     } cases[] = {
-        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes\r\n"},
-        {Short(89, Payload()), false, "", ""},
+        {Short(MessageType::kServerDialog, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes\r\n"},
+        {Short(MessageType::kServerDialog, Payload()), false, "", ""},
     };
     for (const Case& c : cases) {
         Clear();
@@ -182,14 +182,14 @@ TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
         const bool sheet = std::string("PQ[\\]^_`").find(static_cast<char>(tag)) != std::string::npos && tag != 0;
         const std::vector<std::string> counted{"OrgWnd"};
         Clear();
-        Route(Short(149, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
+        Route(Short(MessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
         EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : counted);
         Clear();
-        Route(Long(149, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
+        Route(Long(LongMessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
         EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{} : counted);
         Clear();
         ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
-        Route(Long(149, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
+        Route(Long(LongMessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
         EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : counted);
     }
 }
@@ -219,7 +219,7 @@ TEST_F(DispatchLandingTest, TypesWithALengthThresholdAreDroppedWhenShort) {
 
 TEST_F(DispatchLandingTest, TypeOneEndsThePendingCast) {
     OwnPerson->pendingCast = 1;
-    Route(Short(1, {}));
+    Route(Short(MessageType::kCastDone, {}));
     EXPECT_EQ(OwnPerson->pendingCast, 0);
     EXPECT_TRUE(Landings().empty());
 }
@@ -237,11 +237,11 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     }
     // Long 54 is a row's learning text for the open learning window, and nothing without it.
     Clear();
-    Route(Long(54, Payload().i32(7).text("abc")));
+    Route(Long(LongMessageType::kLearnSecondText, Payload().i32(7).text("abc")));
     EXPECT_TRUE(Landings().empty());
     LearnWnd& learn = game_->windows.Get<LearnWnd>();
     learn.rows[0].id = 7;
-    Route(Long(54, Payload().i32(7).text("abc")));
+    Route(Long(LongMessageType::kLearnSecondText, Payload().i32(7).text("abc")));
     EXPECT_STREQ(learn.rows[0].learnText, "abc");
 
     // Unknown long types are counted and go nowhere; a long type is never taken for the short one.
@@ -256,21 +256,21 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
 }
 
 TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
-    Route(Long(34, Payload().text("公告正文")));
+    Route(Long(LongMessageType::kSystemNotice, Payload().text("公告正文")));
     EXPECT_EQ(PendingNotice(), "公告正文");
     // The notice is the text alone, without the length and type bytes.
     EXPECT_EQ(SystemNotices(), std::vector<std::string>{"公告正文"});
 
-    Route(Long(39, Payload().text("announcement")));
+    Route(Long(LongMessageType::kAnnouncement, Payload().text("announcement")));
     EXPECT_EQ(Announcement(), "announcement");
 
-    Route(Long(62, Payload().text("long chat")));
+    Route(Long(LongMessageType::kChatLogText, Payload().text("long chat")));
     ASSERT_EQ(ChatLog().size(), 1u);
     EXPECT_EQ(ChatLog()[0], std::make_pair(std::string("long chat"), 0));
 
     // Long 93 goes to the second text display (the chat log, as a line not from a player)
     // and the system window.
-    Route(Long(93, Payload().text("second")));
+    Route(Long(LongMessageType::kSecondTextDisplay, Payload().text("second")));
     EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("second"), 0));
     EXPECT_EQ(SystemNotices().back(), "second");
     EXPECT_EQ(ChatLog().size(), 2u);
@@ -278,11 +278,11 @@ TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
 }
 
 TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
-    Route(Short(7, Payload().u16(5).u16(6)));
+    Route(Short(PersonMessage::kOwnPlaced, Payload().u16(5).u16(6)));
     EXPECT_TRUE(ScreenShown());
     EXPECT_EQ(Shell().calls, std::vector<std::string>{"place-view"});
     game_->Show(false);
-    Route(Short(60, Payload().u16(100).u16(40).u16(45).text("村庄")));
+    Route(Short(PersonMessage::kMapChange, Payload().u16(100).u16(40).u16(45).text("村庄")));
     EXPECT_EQ(Hero().mapNumber, 100);
     EXPECT_TRUE(ScreenShown());
     EXPECT_FALSE(game_->deerCar);
@@ -290,7 +290,7 @@ TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
     TestClock clock(1000);
     clock.SetCalendar(1703505600);  // 25 December 2023, noon
     game_->Show(false);
-    Route(Short(60, Payload().u16(104).u16(40).u16(45).text("雪原")));
+    Route(Short(PersonMessage::kMapChange, Payload().u16(104).u16(40).u16(45).text("雪原")));
     EXPECT_EQ(Hero().mapNumber, 104);
     EXPECT_TRUE(ScreenShown());
     EXPECT_TRUE(game_->deerCar);
@@ -324,7 +324,7 @@ TEST_F(DispatchTest, AMapEnteredOnARouteOfMapsWalksOnTowardTheNextExit) {
 
 TEST_F(GameScreenDispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
     // A marker record reads its id and cell from the whole record.
-    Route(Short(84, Payload().u8(20).i32(7).u16(30).u16(40)));
+    Route(Short(MessageType::kTeam, Payload().u8(TeamMessage::kSingleMarker).i32(7).u16(30).u16(40)));
     EXPECT_EQ(Hero().singleMarker.id, 7);
     EXPECT_EQ(Hero().singleMarker.x, 30);
     EXPECT_EQ(Hero().singleMarker.y, 40);
@@ -335,7 +335,7 @@ TEST_F(GameScreenDispatchTest, TeamRecordsGoToTheSocialWindowsWhole) {
 }
 
 TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
-    Route(Short(163, Payload().text("全服广播 %s%n")));
+    Route(Short(MessageType::kBroadcast, Payload().text("全服广播 %s%n")));
     ASSERT_EQ(game_->marquee.Count(), 1u);
     EXPECT_EQ(*game_->marquee.Front(), "全服广播 %s%n");
 }
@@ -343,10 +343,10 @@ TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
 TEST_F(GameScreenDispatchTest, LongTextsAreCutToTheirFields) {
     std::string huge(3000, 'a');
     // The screen keeps 2046 bytes of a notice, the system window what its entries hold.
-    Route(Long(34, Payload().text(huge)));
+    Route(Long(LongMessageType::kSystemNotice, Payload().text(huge)));
     EXPECT_EQ(PendingNotice(), std::string(2046, 'a'));
     EXPECT_EQ(SystemNotices(), std::vector<std::string>{std::string(SysMsgWnd::kMaxTextBytes, 'a')});
-    Route(Long(39, Payload().text(huge)));
+    Route(Long(LongMessageType::kAnnouncement, Payload().text(huge)));
     EXPECT_EQ(Announcement(), std::string(2047, 'a'));
 }
 
@@ -355,9 +355,9 @@ TEST_F(DispatchTest, LongQuestFlagsFillAtMostAThousandBytes) {
     Payload p;
     p.u8(32);
     for (int i = 0; i < 1994; ++i) p.u8(0x80 | (i & 0x7F));
-    std::vector<uint8_t> record = Long(61, p);
+    std::vector<uint8_t> record = Long(LongMessageType::kQuestFlags, p);
     ASSERT_EQ(record[2] | record[3] << 8, 1998);
-    record = Long(61, Payload(p).zero(2));
+    record = Long(LongMessageType::kQuestFlags, Payload(p).zero(2));
     ASSERT_EQ(record[2] | record[3] << 8, 2000);
     Route(record);
     EXPECT_EQ(Hero().QuestFlagBits[0], 0x80 | 0);
@@ -365,10 +365,10 @@ TEST_F(DispatchTest, LongQuestFlagsFillAtMostAThousandBytes) {
 
     // Another byte 5 changes nothing; a short form stops at its own length.
     Hero().Reset();
-    Route(Long(61, Payload().u8(31).u8(1).u8(2)));
+    Route(Long(LongMessageType::kQuestFlags, Payload().u8(31).u8(1).u8(2)));
     EXPECT_EQ(Hero().QuestFlagBits[0], 0);
     // Bytes 6 .. N-1: with N = 8 two flag bytes.
-    Route(Long(61, Payload().u8(32).u8(9).u8(8).u8(7).u8(6)));
+    Route(Long(LongMessageType::kQuestFlags, Payload().u8(kQuestFlagRecord).u8(9).u8(8).u8(7).u8(6)));
     EXPECT_EQ(Hero().QuestFlagBits[0], 9);
     EXPECT_EQ(Hero().QuestFlagBits[1], 8);
     EXPECT_EQ(Hero().QuestFlagBits[2], 0);
@@ -383,7 +383,7 @@ TEST_F(DispatchTest, LoginKeyStoresTheKeyAndClocks) {
     p.u8(1).u8(0xEE).u8(0xEE);
     for (int i = 0; i < 32; ++i) p.u8(i + 1);
     p.i32(123456);
-    Route(Short(73, p));
+    Route(Short(MessageType::kSession, p));
     for (int i = 0; i < 32; ++i) EXPECT_EQ(g_Session.login.key[i], i + 1);
     EXPECT_EQ(g_Session.serverClock, 123456);
     EXPECT_EQ(g_Session.serverClockTick, 5000u);
@@ -443,7 +443,7 @@ TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
         game_->emotesLoaded = false;
         SentCommandLines().clear();
         const bool loginMade = g_LoginScreens.login != nullptr;
-        Route(Short(73, Payload().u8(1).zero(38)));
+        Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginKey).zero(38)));
         EXPECT_EQ(SentCommandLines(), c.expected);
         // The login is sent from the login screen, made first when missing.
         EXPECT_EQ(!loginMade && g_LoginScreens.login != nullptr, c.shown.size() == 0 && !c.gameShown && c.launchMode == 0);
@@ -454,7 +454,7 @@ TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
 
 TEST_F(DispatchTest, LoginKeyShorterThanItsFieldsIsRefused) {
     g_Session.serverClock = 99;
-    Route(Short(73, Payload().u8(1).zero(37)));  // the clock's last byte is missing
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginKey).zero(37)));  // the clock's last byte is missing
     EXPECT_EQ(g_Session.serverClock, 99);
     EXPECT_TRUE(FakeNetJournal().entries.empty());
 }
@@ -470,7 +470,7 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
 
     // Without "remember the name" only the server is remembered.
     g_LoginScreens.login->remember = 0;
-    Route(Short(73, Payload().u8(2)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginAccepted)));
     EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
     const RecentServerList& recent = g_LoginScreens.server->recent;
     ASSERT_EQ(recent.count, 1);
@@ -483,7 +483,7 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     EXPECT_STREQ(name, "");
 
     g_LoginScreens.login->remember = 1;
-    Route(Short(73, Payload().u8(2)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginAccepted)));
     GetPrivateProfileStringA("USER", "name", "", name, sizeof name, "\\kq.ini");
     EXPECT_STREQ(name, "player1");
 
@@ -491,7 +491,7 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
     game_->cursor.SetMode(0);
     g_LoginScreens.server->recent.Clear();
     g_ClientConfig.PlayMode = 1;
-    Route(Short(73, Payload().u8(2)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kLoginAccepted)));
     EXPECT_EQ(game_->cursor.mode, Cursor::kWaitingMode);
     EXPECT_EQ(OwnPerson->id, -1);
     EXPECT_EQ(InView(2000)->id, 2000);
@@ -500,22 +500,22 @@ TEST_F(DispatchTest, LoginAcceptedShowsTheWaitingCursorAndRemembersTheServer) {
 
 TEST_F(DispatchTest, ClockSubTypes) {
     TestClock clock(7000);
-    Route(Short(73, Payload().u8(3).i32(-5)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kServerClock).i32(-5)));
     EXPECT_EQ(g_Session.serverClock, -5);
     EXPECT_EQ(g_Session.serverClockTick, 7000u);
-    Route(Short(73, Payload().u8(10).i32(4321)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kActionClock).i32(4321)));
     EXPECT_EQ(g_Session.actionClock, 4321);
     EXPECT_EQ(g_Session.actionClockTick, 7000u);
     clock.Advance(1250);
     EXPECT_EQ(g_Session.UpdateActionClock(), 4333);
     // A clock the server set near its limit wraps instead of overflowing.
-    Route(Short(73, Payload().u8(10).i32(0x7FFFFFFF)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kActionClock).i32(0x7FFFFFFF)));
     clock.Advance(200);
     EXPECT_EQ(g_Session.UpdateActionClock(), -2147483647);
-    Route(Short(73, Payload().u8(10).i32(4333)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kActionClock).i32(4333)));
     // Cut records change nothing.
-    Route(Short(73, Payload().u8(3).u16(1)));
-    Route(Short(73, Payload().u8(10).u16(1)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kServerClock).u16(1)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kActionClock).u16(1)));
     EXPECT_EQ(g_Session.serverClock, -5);
     EXPECT_EQ(g_Session.actionClock, 4333);
 }
@@ -542,16 +542,16 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
         EXPECT_STREQ(g_LoginScreens.selPerson->slots[1].name, "warrior");
     }
     // The slot flag needs the selection.
-    Route(Short(73, Payload().u8(12).u8(2).i32(777).i32(3)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kSlotFlag).u8(2).i32(777).i32(3)));
     EXPECT_EQ(g_LoginScreens.selPerson->slots[1].blocked, 3);
     DeleteLoginScreens();
-    Route(Short(73, Payload().u8(12).u8(2).i32(777).i32(3)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kSlotFlag).u8(2).i32(777).i32(3)));
     EXPECT_FALSE(LoginPhase().Exists(S::kCharacterSelection));
 
-    Route(Short(73, Payload().u8(255)));
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kQuit)));
     EXPECT_EQ(Shell().quits, 1);
     FakeNetJournal().entries.clear();
-    Route(Short(73, Payload().u8(77)));  // unknown sub-type
+    Route(Short(MessageType::kSession, Payload().u8(77)));  // unknown sub-type
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_EQ(Shell().quits, 1);
 }
@@ -594,7 +594,7 @@ TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
     }
     // Codes without a text leave the record as it was; records shorter than 3 are dropped.
     NetStopFlag.store(1);
-    const char* kept = Route(Status(9));
+    const char* kept = Route(Status(kNetServerClosed));
     EXPECT_EQ(static_cast<uint8_t>(kept[1]), 255);
     NetStopFlag.store(0);
     HideNotice();
@@ -606,9 +606,9 @@ TEST_F(StatusTest, TextsAreWrittenOverTheRecord) {
 // Type 33 is a text for the player: the notice box shows it, cut at the record's end.
 TEST_F(StatusTest, NoticeTextsReachTheNoticeBox) {
     HideNotice();
-    Route(Short(33, Payload().text("帐号或密码错误").u8(0)));
+    Route(Short(MessageType::kNoticeText, Payload().text("帐号或密码错误").u8(0)));
     EXPECT_EQ(ShownNotice(), "帐号或密码错误");
-    std::vector<uint8_t> unterminated = {7, 33, 'a', 'b', 'c', 'd', 'e'};
+    std::vector<uint8_t> unterminated = {7, static_cast<uint8_t>(MessageType::kNoticeText), 'a', 'b', 'c', 'd', 'e'};
     Route(unterminated);
     EXPECT_EQ(ShownNotice(), "abcde");
 }
@@ -713,7 +713,7 @@ TEST_F(StatusTest, TeardownOrderAroundTheLinks) {
                         LoginPhase().Exists(StartScreens::kServerList), OwnPerson->id == -1,
                         g_LoginScreens.newLogin->nameField->GetText()[0] == '\0' && g_LoginScreens.newLogin->busy == 0});
     };
-    Route(Status(9));
+    Route(Status(kNetServerClosed));
     FakeNetJournal().onCall = nullptr;
     // The new-character screen is emptied before the teardown and the game screen first
     // in it; the server list is made once the network stopped.
@@ -751,7 +751,7 @@ TEST_F(StatusTest, LostConnectionRecoversTheShownStartScreen) {
         const int cancels = CursorCancels();
         ShowOnly({c.shown});
         FillStartScreens();
-        Route(Status(9));
+        Route(Status(kNetServerClosed));
         EXPECT_GE(CursorCancels(), cancels + 1);
         EXPECT_EQ(Shown(S::kServerList), c.serverListShown);
         EXPECT_TRUE(Shown(c.shown));
@@ -781,7 +781,7 @@ TEST_F(StatusTest, WhileStoppedOnlyTheScreenRecovers) {
     game_->Show(true);
     game_->chatLog->AddMessage("kept", 0);
     Hero().hp = 10;
-    Route(Status(20));
+    Route(Status(kNetResyncBytes));
     EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "player1");
     EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "");
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonNormal);
@@ -798,7 +798,7 @@ TEST_F(StatusTest, QuittingIgnoresTheClosedConnection) {
     ShowOnly({StartScreens::kLogin});
     FillStartScreens();
     game_->Show(true);
-    Route(Status(9));
+    Route(Status(kNetServerClosed));
     EXPECT_TRUE(FakeNetJournal().entries.empty());
     EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "secret");
     EXPECT_EQ(g_LoginScreens.login->loginButton->state, kButtonDisabled);
@@ -810,7 +810,7 @@ TEST_F(StatusTest, QuittingIgnoresTheClosedConnection) {
 TEST_F(StatusTest, Status17EmptiesTheLoginScreens) {
     ShowOnly({StartScreens::kNewCharacter});
     FillStartScreens();
-    Route(Status(17));
+    Route(Status(ServerStatus::kStepRefused));
     EXPECT_STREQ(g_LoginScreens.newLogin->nameField->GetText(), "");
     EXPECT_EQ(g_LoginScreens.newLogin->busy, 0);
     EXPECT_EQ(g_LoginScreens.newLogin->buttons[1]->state, kButtonNormal);
@@ -818,7 +818,7 @@ TEST_F(StatusTest, Status17EmptiesTheLoginScreens) {
 
     ShowOnly({StartScreens::kLogin});
     FillStartScreens();
-    Route(Status(17));
+    Route(Status(ServerStatus::kStepRefused));
     EXPECT_STREQ(g_LoginScreens.login->accountField->GetText(), "");
     EXPECT_STREQ(g_LoginScreens.login->passwordField->GetText(), "");
     // The hidden new-character screen keeps its name.
@@ -842,17 +842,17 @@ TEST_F(StatusTest, InformationalCodesChangeNothing) {
 // ------------------------------------------------------------------ trace
 
 TEST_F(DispatchTest, TraceEchoesShortMessagesOnly) {
-    Route(Status(0));
+    Route(Status(kNetConnected));
     EXPECT_TRUE(ChatLog().empty());
     MessageTraceFlag = 1;
-    Route(Status(0));
+    Route(Status(kNetConnected));
     ASSERT_EQ(ChatLog().size(), 1u);
     EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("3 ff 0 0 连接成功"), 0));
     // An attribute shows its readable description after the bytes.
-    Attribute(20, Payload().u16(0));
+    Attribute(HeroAttribute::kHp, Payload().u16(0));
     EXPECT_EQ(LastChat(), "5 3d 14 0 0 0 ＨＰ 0");
     EXPECT_EQ(LastChatSender(), 0);
     size_t lines = ChatLog().size();
-    Route(Long(39, Payload().text("x")));
+    Route(Long(LongMessageType::kAnnouncement, Payload().text("x")));
     EXPECT_EQ(ChatLog().size(), lines);
 }

@@ -17,6 +17,7 @@
 #include "net/netclient.h"
 #include "net/session.h"
 #include "protocol/dispatch.h"
+#include "protocol/namedrecords.h"
 #include "protocol/router.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
@@ -122,10 +123,11 @@ protected:
     const char* Attribute(int id, const Payload& p) {
         std::vector<uint8_t> payload{static_cast<uint8_t>(id)};
         for (uint8_t b : p.bytes) payload.push_back(b);
-        return Route(Short(61, payload));
+        return Route(Short(MessageType::kHeroAttribute, payload));
     }
+    const char* Attribute(HeroAttribute id, const Payload& p) { return Attribute(static_cast<int>(id), p); }
     void Chat(int channel, int32_t sender, const std::string& text) {
-        Route(Short(67, Payload().u8(channel).i32(sender).text(text)));
+        Route(Short(MessageType::kChatLine, Payload().u8(channel).i32(sender).text(text)));
     }
 
     static void ReleasePersons() {

@@ -57,16 +57,21 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
         int kind = pick(8);
         if (kind < 5) {
             // Short: a listed type (or any), a plausible or random sub-type, random bytes.
-            uint8_t type = kind == 0 ? 61 : kind == 1 ? 67 : kind == 2 ? 73 : kind == 3 ? 255 : byte();
+            const MessageType listed[] = {MessageType::kHeroAttribute, MessageType::kChatLine, MessageType::kSession,
+                                          MessageType::kStatus};
+            uint8_t type = kind < 4 ? static_cast<uint8_t>(listed[kind]) : byte();
             size_t n = 2 + static_cast<size_t>(pick(kind == 2 ? 60 : 253));
             record.assign(n + 1, 0);
             record[0] = static_cast<uint8_t>(n);
             record[1] = type;
             for (size_t i = 2; i < n; ++i) record[i] = byte();
-            if (type == 61 && n > 2) record[2] = static_cast<uint8_t>(kAttributeIds[pick(std::size(kAttributeIds))]);
-            if (type == 73 && n > 2) record[2] = static_cast<uint8_t>(pick(14) == 13 ? 255 : pick(13));
-            if (type == 255 && n > 2 && pick(2)) record[2] = static_cast<uint8_t>(pick(21));
-            if (type == 61 && n > 6 && pick(2)) {
+            if (type == static_cast<uint8_t>(MessageType::kHeroAttribute) && n > 2)
+                record[2] = static_cast<uint8_t>(kAttributeIds[pick(std::size(kAttributeIds))]);
+            if (type == static_cast<uint8_t>(MessageType::kSession) && n > 2)
+                record[2] = static_cast<uint8_t>(pick(14) == 13 ? static_cast<int>(SessionMessage::kQuit) : pick(13));
+            if (type == static_cast<uint8_t>(MessageType::kStatus) && n > 2 && pick(2))
+                record[2] = static_cast<uint8_t>(pick(21));
+            if (type == static_cast<uint8_t>(MessageType::kHeroAttribute) && n > 6 && pick(2)) {
                 // Person attributes about the own person, so that its death is reached too.
                 record[3] = 0xE8;
                 record[4] = 0x03;
@@ -86,7 +91,7 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
             record[3] = static_cast<uint8_t>(n >> 8);
             record[4] = static_cast<uint8_t>(kLongTypes[pick(static_cast<int>(kLongTypes.size()))]);
             for (size_t i = 5; i < n + 2; ++i) record[i] = byte() | (pick(3) ? 1 : 0);
-            if (record[4] == 61) record[5] = 32;
+            if (record[4] == static_cast<uint8_t>(LongMessageType::kQuestFlags)) record[5] = kQuestFlagRecord;
         }
         // Usually the whole record, sometimes less than it claims.
         size_t capacity = record.size();
@@ -143,21 +148,22 @@ TEST_F(RouterFuzzTest, WithoutAHeroNothingBreaks) {
         std::vector<uint8_t> record(2 + rng() % 80);
         for (auto& b : record) b = static_cast<uint8_t>(rng());
         record[0] = static_cast<uint8_t>(record.size() - 1);
-        if (round % 3 == 0) record[1] = 61;
-        if (round % 3 == 1) record[1] = 67;
-        if (round % 5 == 0) record[1] = 255;
+        if (round % 3 == 0) record[1] = static_cast<uint8_t>(MessageType::kHeroAttribute);
+        if (round % 3 == 1) record[1] = static_cast<uint8_t>(MessageType::kChatLine);
+        if (round % 5 == 0) record[1] = static_cast<uint8_t>(MessageType::kStatus);
         NetStopFlag.store(0);
         RouteExact(record, record.size());
     }
     for (int type : kLongTypes) {
-        RouteExact(Long(static_cast<uint8_t>(type), Payload().u8(32).text("text")), 12);
+        RouteExact(Long(static_cast<uint8_t>(type), Payload().u8(kQuestFlagRecord).text("text")), 12);
     }
-    for (size_t capacity = 1; capacity < 6; ++capacity) RouteExact({0xFF, 0xFF, 0xFF, 0xFF, 34}, capacity);
+    for (size_t capacity = 1; capacity < 6; ++capacity)
+        RouteExact({0xFF, 0xFF, 0xFF, 0xFF, static_cast<uint8_t>(LongMessageType::kSystemNotice)}, capacity);
     // No attribute reaches anyone without a hero to hold it.
     ReleasePersons();
     Person* p = PersonTable[0] = new Person();
     p->id = 2000;
-    RouteExact(Short(61, Payload().u8(2).i32(2000).u8(1)), 64);
+    RouteExact(Short(MessageType::kHeroAttribute, Payload().u8(HeroAttribute::kPersonDead).i32(2000).u8(1)), 64);
     EXPECT_EQ(p->if_die, 0);
 }
 

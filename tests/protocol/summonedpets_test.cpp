@@ -15,7 +15,7 @@ protected:
         Payload p;
         p.u8(change).i32(id);
         p.bytes.insert(p.bytes.end(), values.bytes.begin(), values.bytes.end());
-        Route(Short(44, p));
+        Route(Short(MessageType::kPets, p));
     }
     SummonedPetEntry& Entry(int i) { return Hero().pets[i]; }
 };
@@ -49,7 +49,7 @@ TEST_F(SummonedPetTest, ChangesReachTheSummonedPetsValues) {
     EXPECT_EQ(Entry(1).value7a, 9);
     EXPECT_EQ(Entry(1).value7b, 0);
     // A record without the whole id changes nothing.
-    Route(Short(44, Payload().u8(0).u16(300)));
+    Route(Short(MessageType::kPets, Payload().u8(SummonedPetMessage::kGone).u16(300)));
     EXPECT_EQ(Hero().petCount, 2);
 
     Change(0, 100);

@@ -21,7 +21,7 @@ protected:
         Payload p;
         p.u8(sub);
         p.bytes.insert(p.bytes.end(), values.bytes.begin(), values.bytes.end());
-        Route(Short(84, p));
+        Route(Short(MessageType::kTeam, p));
     }
     // A leader (1) or arrival (2) record: number, model, level, name.
     void Join(int sub, int32_t id, const std::string& name) {

@@ -52,7 +52,7 @@ protected:
     }
     // A bag item placed by the server.
     void Place(int32_t id, int slot, int type, const std::string& name) {
-        Route(Short(43, Item(id, slot, 5, 1, type, 1, 1, name)));
+        Route(Short(MessageType::kBagItem, Item(id, slot, 5, 1, type, 1, 1, name)));
     }
 
     TempDir dir_;
@@ -70,25 +70,27 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
         std::vector<uint8_t> record;
         std::vector<std::string> bag;
     } cases[] = {
-        {"43 placed", Short(43, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")), {held, "s3 5001 201 20 1 2 7 小还丹"}},
+        {"43 placed", Short(MessageType::kBagItem, Item(5001, 3, 201, 20, 1, 2, 7, "小还丹")),
+         {held, "s3 5001 201 20 1 2 7 小还丹"}},
         {"43 equipment slot, signed count and type",
-         Short(43, Item(77, 101, 0x12345678, 0xFFFF, 0xF0, 9, 255, "剑")),
+         Short(MessageType::kBagItem, Item(77, 101, 0x12345678, 0xFFFF, 0xF0, 9, 255, "剑")),
          {held, "s101 77 305419896 -1 -16 9 255 剑"}},
-        {"43 by id (slot 0)", Short(43, Item(12, 0, 6, 2, 20, 1, 1, "y")), {"s1 12 6 2 20 1 1 y"}},
-        {"43 by an id not held", Short(43, Item(13, 0, 6, 2, 20, 1, 1, "y")), {held}},
-        {"43 without the name's field", Short(43, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
+        {"43 by id (slot 0)", Short(MessageType::kBagItem, Item(12, 0, 6, 2, 20, 1, 1, "y")), {"s1 12 6 2 20 1 1 y"}},
+        {"43 by an id not held", Short(MessageType::kBagItem, Item(13, 0, 6, 2, 20, 1, 1, "y")), {held}},
+        {"43 without the name's field",
+         Short(MessageType::kBagItem, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1).u8(0)),
          {held, "s2 5 2 1 1 1 1 "}},
-        {"43 too short", Short(43, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1)), {held}},
-        {"45 used up", Short(45, Payload().i32(12)), {}},
-        {"45 of five bytes", Short(45, Payload().u16(12).u8(0)), {held}},
-        {"48 type", Short(48, Payload().u8(0xFE).u8(0).i32(20)), {held + " cd20"}},
-        {"48 another type", Short(48, Payload().u8(9).u8(0).i32(20)), {held}},
-        {"48 equipment", Short(48, Payload().u8(0).u8(1).i32(5)), {held, "s101 cd5"}},
-        {"48 short", Short(48, Payload().u8(0xFE).u8(0).u16(20)), {held}},
-        {"92 swap", Short(92, Payload().u8(1).u8(101)), {"s101 12 5 1 -2 1 1 x"}},
-        {"92 of three bytes", Short(92, Payload().u8(1)), {held}},
-        {"78 count", Short(78, Payload().i32(12).u16(7)), {"s1 12 5 7 -2 1 1 x"}},
-        {"78 short", Short(78, Payload().i32(12).u8(7)), {held}},
+        {"43 too short", Short(MessageType::kBagItem, Payload().i32(5).u8(2).i32(2).u16(1).u8(1).u8(1).u8(1)), {held}},
+        {"45 used up", Short(MessageType::kBagItemUsedUp, Payload().i32(12)), {}},
+        {"45 of five bytes", Short(MessageType::kBagItemUsedUp, Payload().u16(12).u8(0)), {held}},
+        {"48 type", Short(MessageType::kItemCooldown, Payload().u8(0xFE).u8(0).i32(20)), {held + " cd20"}},
+        {"48 another type", Short(MessageType::kItemCooldown, Payload().u8(9).u8(0).i32(20)), {held}},
+        {"48 equipment", Short(MessageType::kItemCooldown, Payload().u8(0).u8(1).i32(5)), {held, "s101 cd5"}},
+        {"48 short", Short(MessageType::kItemCooldown, Payload().u8(0xFE).u8(0).u16(20)), {held}},
+        {"92 swap", Short(MessageType::kBagSwap, Payload().u8(1).u8(101)), {"s101 12 5 1 -2 1 1 x"}},
+        {"92 of three bytes", Short(MessageType::kBagSwap, Payload().u8(1)), {held}},
+        {"78 count", Short(MessageType::kBagItemCount, Payload().i32(12).u16(7)), {"s1 12 5 7 -2 1 1 x"}},
+        {"78 short", Short(MessageType::kBagItemCount, Payload().i32(12).u8(7)), {held}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +103,7 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
 }
 
 TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {
-    const std::vector<uint8_t> record = Short(43, Item(12, 3, 5, 1, 20, 1, 1, "x"));
+    const std::vector<uint8_t> record = Short(MessageType::kBagItem, Item(12, 3, 5, 1, 20, 1, 1, "x"));
     LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
     lottery.holdingUpdates = 1;
     lottery.Show(true);
@@ -111,7 +113,7 @@ TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {
     // The whole record by its length byte.
     EXPECT_EQ(std::memcmp(lottery.queue[0], record.data(), record[0]), 0);
     // A record too short for the bag is not held either.
-    Route(Short(43, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)));
+    Route(Short(MessageType::kBagItem, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)));
     EXPECT_EQ(lottery.queued, 1);
     lottery.finished = 1;
     Route(record);
@@ -126,10 +128,10 @@ TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
     trade.slots[1].itemId = 25;
     trade.slots[2].itemId = 49;
     ItemWnd& items = game_->windows.Get<ItemWnd>();
-    Route(Short(49, Payload().i32(5001).text("恢复生命")));
-    Route(Short(49, Payload().i32(25).text("a")));
-    Route(Short(49, Payload().i32(49).text("b")));
-    Route(Short(49, Payload().u16(1)));  // without the id
+    Route(Short(MessageType::kItemText, Payload().i32(5001).text("恢复生命")));
+    Route(Short(MessageType::kItemText, Payload().i32(25).text("a")));
+    Route(Short(MessageType::kItemText, Payload().i32(49).text("b")));
+    Route(Short(MessageType::kItemText, Payload().u16(1)));  // without the id
     // The trade window sees every text; the item window's page hints only what the bag
     // did not take.
     EXPECT_STREQ(trade.slots[0].description.Raw(), "恢复生命");
@@ -144,34 +146,34 @@ TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {
 TEST_F(TextInventoryTest, TextsAreCutOnCharacterBoundariesAndNeverFormats) {
     // A 31-byte name field whose last byte leads a character: the half is left out.
     std::string name = std::string(29, 'a') + "剑";  // 31 bytes
-    Route(Short(43, Item(1, 1, 1, 1, 20, 1, 1, name)));
+    Route(Short(MessageType::kBagItem, Item(1, 1, 1, 1, 20, 1, 1, name)));
     std::string longName = std::string(30, 'a') + "剑";  // the character straddles byte 31
-    Route(Short(43, Item(2, 2, 1, 1, 20, 1, 1, longName)));
+    Route(Short(MessageType::kBagItem, Item(2, 2, 1, 1, 20, 1, 1, longName)));
     EXPECT_EQ(BagText(), (std::vector<std::string>{"s1 1 1 1 20 1 1 " + name, "s2 2 1 1 20 1 1 " + std::string(30, 'a')}));
 
     // Long descriptions keep at most 499 bytes, whole characters only.
     std::string text;
     for (int i = 0; i < 300; ++i) text += "药";
-    Route(Long(49, Payload().i32(1).text("a" + text)));
+    Route(Long(LongMessageType::kItemText, Payload().i32(1).text("a" + text)));
     EXPECT_EQ(std::string(TheBag().GetItemDescription(0)), "a" + text.substr(0, 498));
     // A text with format characters arrives as it is.
-    Route(Short(49, Payload().i32(1).text("%s%n%d")));
+    Route(Short(MessageType::kItemText, Payload().i32(1).text("%s%n%d")));
     EXPECT_STREQ(TheBag().GetItemDescription(0), "%s%n%d");
 
     // Message 75's text is cut to 199 bytes.
     Route(Long(75, Payload().u8(3).text(std::string(300, 'b'))));
     EXPECT_TRUE(SkillCalls("bind").empty()) << "message 75 has no long form";
-    Route(Short(75, Payload().u8(3).text(std::string(250, 'b'))));
+    Route(Short(MessageType::kHotkeyBinding, Payload().u8(3).text(std::string(250, 'b'))));
     EXPECT_EQ(SkillCalls("bind"), std::vector<std::string>{"bind 2 " + std::string(199, 'b')});
 }
 
 TEST_F(TextInventoryTest, HotkeyBindingsReachTheShortcutsAndTheHotkeyBar) {
     Place(7, 1, 20, "宠物 口粮");
-    Route(Short(75, Payload().u8(49).text("宠物 口粮")));
-    Route(Short(75, Payload().u8(3).text("2101")));
-    Route(Short(75, Payload().u8(100).text("7")));
-    Route(Short(75, Payload().u8(12)));
-    Route(Short(75, Payload().u8(0).text("x")));
+    Route(Short(MessageType::kHotkeyBinding, Payload().u8(49).text("宠物 口粮")));
+    Route(Short(MessageType::kHotkeyBinding, Payload().u8(3).text("2101")));
+    Route(Short(MessageType::kHotkeyBinding, Payload().u8(100).text("7")));
+    Route(Short(MessageType::kHotkeyBinding, Payload().u8(12)));
+    Route(Short(MessageType::kHotkeyBinding, Payload().u8(0).text("x")));
     // Keys up to 40 are the skill window's shortcut slots, from 41 the hotkey bar's.
     EXPECT_EQ(SkillCalls("bind"), (std::vector<std::string>{"bind 2 2101", "bind 11 "}));
     const HotkeyBar::Slot& slot = game_->hotkeys.slots[49 - HotkeyBar::kFirstKey];
@@ -182,35 +184,35 @@ TEST_F(TextInventoryTest, HotkeyBindingsReachTheShortcutsAndTheHotkeyBar) {
 }
 
 TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
-    Route(Short(53, Payload().i32(2101)));
+    Route(Short(MessageType::kSkillText, Payload().i32(2101)));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl 2101\r\n"});
-    Route(Short(53, Payload().i32(2101).text("剑法")));
+    Route(Short(MessageType::kSkillText, Payload().i32(2101).text("剑法")));
     EXPECT_TRUE(Sent().empty());
-    Route(Long(53, Payload().i32(-5)));
+    Route(Long(LongMessageType::kSkillText, Payload().i32(-5)));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl -5\r\n"});
-    Route(Short(55, Payload().i32(210101).text("一级")));
+    Route(Short(MessageType::kSkillLevelText, Payload().i32(210101).text("一级")));
     EXPECT_EQ(SkillCalls("skill-text"),
               (std::vector<std::string>{"skill-text 2101 ", "skill-text 2101 剑法", "skill-text -5 "}));
     EXPECT_EQ(SkillCalls("level-text"), std::vector<std::string>{"level-text 210101 一级"});
     // Without the id nothing is asked.
     FakeSkillSlots().calls.clear();
-    Route(Short(53, Payload().u16(1)));
+    Route(Short(MessageType::kSkillText, Payload().u16(1)));
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(FakeSkillSlots().calls.empty());
 }
 
 TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
-    Route(Short(34, Payload().text("系统公告")));
+    Route(Short(MessageType::kSystemNotice, Payload().text("系统公告")));
     EXPECT_EQ(PendingNotice(), "系统公告");
     EXPECT_EQ(SystemNotices(), std::vector<std::string>{"系统公告"});
-    Route(Short(39, Payload().text("announcement")));
+    Route(Short(MessageType::kAnnouncement, Payload().text("announcement")));
     EXPECT_EQ(Announcement(), "announcement");
-    Route(Short(62, Payload().text("chat line")));
-    Route(Short(62, Payload().text("Ignored")));
+    Route(Short(MessageType::kChatLogText, Payload().text("chat line")));
+    Route(Short(MessageType::kChatLogText, Payload().text("Ignored")));
     ASSERT_EQ(ChatLog().size(), 1u);
     EXPECT_EQ(ChatLog()[0].first, "chat line");
     // The second text display is the chat log's, as a line not from a player.
-    Route(Short(93, Payload().text("second")));
+    Route(Short(MessageType::kSecondTextDisplay, Payload().text("second")));
     EXPECT_EQ(ChatLog().back(), std::make_pair(std::string("second"), 0));
     EXPECT_EQ(SystemNotices().back(), "second");
 }

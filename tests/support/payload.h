@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Payload bytes for records: little-endian fields and GBK texts.
@@ -10,6 +11,12 @@ struct Payload {
     Payload& u8(int v) {
         bytes.push_back(static_cast<uint8_t>(v));
         return *this;
+    }
+    // A sub-type or id by its name in the message table.
+    template <class E>
+        requires std::is_enum_v<E>
+    Payload& u8(E v) {
+        return u8(static_cast<int>(v));
     }
     Payload& u16(int v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
     Payload& i32(int64_t v) {

@@ -15,7 +15,7 @@ namespace {
 class HairChangeTest : public charfix::CharWindowTest {
 protected:
     HairChangeWnd& Hair() { return game_->windows.Get<HairChangeWnd>(); }
-    void Open() { Feed(Rec(162).U8(11).I32(0).Short()); }
+    void Open() { Feed(Rec(MessageType::kTitleAndGroup).U8(TitleMessage::kHairChange).I32(0).Short()); }
     // The centre of a button on the screen.
     PackedPoint Centre(HairChangeWnd::Button b) {
         const WidgetRect& r = Hair().buttons[b]->rect;
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(HairChangeTest, MessageOpensTheWindowFromTheHerosLook) {
     EXPECT_EQ(game_->windows.Find<HairChangeWnd>(), nullptr);
-    Feed(Rec(162).U8(10).I32(0).Short());
+    Feed(Rec(MessageType::kTitleAndGroup).U8(10).I32(0).Short());
     EXPECT_EQ(game_->windows.Find<HairChangeWnd>(), nullptr) << "another sub-type";
     own_.hair = 1004;
     own_.faceId = 1002;

@@ -19,12 +19,12 @@ namespace {
 class LearnWndTest : public charfix::CharWindowTest {
 protected:
     LearnWnd& Learn() { return game_->windows.Get<LearnWnd>(); }
-    void Open(int32_t teacher, int16_t number = 10) { Feed(Rec(115).I32(0).I32(teacher).I16(number).I16(0).Short()); }
+    void Open(int32_t teacher, int16_t number = 10) { Feed(Rec(MessageType::kLearnText).I32(0).I32(teacher).I16(number).I16(0).Short()); }
     void Family(int32_t id, int16_t level, int16_t max, const std::string& name) {
-        Feed(Rec(115).I32(id).I16(level).I16(max).Text(name).Short());
+        Feed(Rec(MessageType::kLearnText).I32(id).I16(level).I16(max).Text(name).Short());
     }
     void Skill(int32_t id, int32_t mode, int32_t cooldown = 0, int32_t extra = 0) {
-        FeedSkill(Rec(80).I32(id).I32(mode).I32(cooldown).I32(extra).Text("s", 20).Short());
+        FeedSkill(Rec(MessageType::kSkillData).I32(id).I32(mode).I32(cooldown).I32(extra).Text("s", 20).Short());
     }
     void ClickRow(int row) { Learn().OnLButtonDown(0, At(Learn().x + 40, Learn().y + 80 + 20 * row + 5)); }
     void PressStudy() {
@@ -78,18 +78,18 @@ TEST_F(LearnWndTest, SkillRecordsFillTheFamiliesOnlyWhileATeacherOpenedIt) {
     EXPECT_EQ(w.entries[0][1].pendingCooldown, 14000u);
     EXPECT_NE(w.entries[0][0].icon, 0);
     // Removal (id -1) closes the gap.
-    FeedSkill(Rec(80).I32(-1).I32(5101).I32(0).I32(0).Text("", 20).Short());
+    FeedSkill(Rec(MessageType::kSkillData).I32(-1).I32(5101).I32(0).I32(0).Text("", 20).Short());
     EXPECT_EQ(w.entries[0][0].id, 5102);
     EXPECT_EQ(w.entries[0][1].id, 0);
     // The texts of messages 54, 53 and 55 reach the window.
-    Feed(Rec(54).I32(5100).Text("学习剑术").Short());
+    Feed(Rec(MessageType::kLearnSecondText).I32(5100).Text("学习剑术").Short());
     EXPECT_STREQ(w.rows[0].learnText, "学习剑术");
     SetSkillDescriptionText(5100, "剑术描述");
     EXPECT_STREQ(w.rows[0].description, "剑术描述");
     SetSkillLevelDescriptionText(5102, "护体描述");
     EXPECT_STREQ(w.entries[0][0].description, "护体描述");
     // The skill window's level of the family follows message 83.
-    FeedSkill(Rec(83).I32(5100).I32(7).I32(0).Text("剑术", 40).Short());
+    FeedSkill(Rec(MessageType::kSkillUpdate).I32(5100).I32(7).I32(0).Text("剑术", 40).Short());
     EXPECT_EQ(w.rows[0].level, 7);
 }
 

@@ -19,10 +19,11 @@ class LookWndTest : public charfix::CharWindowTest {
 protected:
     LookWnd& Look() { return game_->windows.Get<LookWnd>(); }
     LookWnd* Existing() { return game_->windows.Find<LookWnd>(); }
-    static Rec Player(const std::string& words) { return std::move(Rec(86).U8(0).Text(words)); }
+    static Rec Player(const std::string& words) { return std::move(Rec(MessageType::kLookData).U8(LookMessage::kPlayer).Text(words)); }
     static Rec Item(uint8_t sub, int32_t picture, int16_t count, uint8_t quality, const std::string& name,
                     const std::string& description) {
-        return std::move(Rec(86).U8(sub).I32(picture).I16(count).U8(quality).Text(name, 20).Text(description));
+        return std::move(Rec(MessageType::kLookData).U8(sub).I32(picture).I16(count).U8(quality).Text(name, 20)
+                             .Text(description));
     }
 };
 
@@ -63,7 +64,8 @@ TEST_F(LookWndTest, PlayerWordsAreSplitByTokensAndCopiedBounded) {
 TEST_F(LookWndTest, ANewPlayerEmptiesTheItemsAndTints) {
     Feed(Player("A b c d e").Long());
     Feed(Item('e', 204, 1, 1, "铁剑", "普通的铁剑。").Long());
-    Feed(Rec(86).U8(0xFF).I32(10002).I16(0xF800).U8(60).U8(1).Text("hi").Long());
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0xF800).U8(60).U8(1).Text("hi")
+             .Long());
     ASSERT_STREQ(Look().items[0].name, "铁剑");
     ASSERT_NE(Look().preview.tint[1], 0u);
     Look().Show(false);
@@ -104,15 +106,15 @@ TEST_F(LookWndTest, ItemRecordsFillTheirIndexAndLandInTheirCells) {
 
 TEST_F(LookWndTest, CutAndOversizedItemRecordsStayInsideTheirFields) {
     // Numbers cut off: the record is refused.
-    Feed(Rec(86).U8('e').I32(204).I16(1).Short());
+    Feed(Rec(MessageType::kLookData).U8(LookMessage::kFirstItem).I32(204).I16(1).Short());
     EXPECT_EQ(Look().items[0].picture, 0);
     // Name cut by the record's end: what arrived, no description.
-    Feed(Rec(86).U8('e').I32(204).I16(2).U8(3).Text("ab").Short());
+    Feed(Rec(MessageType::kLookData).U8(LookMessage::kFirstItem).I32(204).I16(2).U8(3).Text("ab").Short());
     EXPECT_STREQ(Look().items[0].name, "ab");
     EXPECT_EQ(Look().items[0].description[0], 0);
     // A name filling all 20 bytes without a terminator, then a 700-byte description.
     const std::string name(20, 'N'), description(700, 'D');
-    Feed(Rec(86).U8('f').I32(1).I16(1).U8(1).Text(name).Text(description).Long());
+    Feed(Rec(LongMessageType::kLookData).U8('f').I32(1).I16(1).U8(1).Text(name).Text(description).Long());
     EXPECT_EQ(Look().items[1].name, name);
     EXPECT_EQ(std::strlen(Look().items[1].description), 499u);
     EXPECT_EQ(Look().items[1].description[499], 0);
@@ -123,7 +125,8 @@ TEST_F(LookWndTest, CutAndOversizedItemRecordsStayInsideTheirFields) {
 
 TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
     Feed(Player("A b c d e").Long());
-    Feed(Rec(86).U8(0xFF).I32(10002).I16(0xFFFF).U8(60).U8(3).Text("sign").Long());
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0xFFFF).U8(60).U8(3).Text("sign")
+             .Long());
     PreviewFigure& p = Look().preview;
     EXPECT_EQ(p.model, 10002);
     EXPECT_EQ(p.tint[1], 0xF8FCF8u);
@@ -131,7 +134,8 @@ TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
     EXPECT_EQ(p.weaponLook, 3);
     EXPECT_STREQ(Look().text4, "sign");
 
-    Feed(Rec(86).U8(0xFE).I32(11004).I16(0xF800).I16(1003).I16(0x07E0).I16(7).I16(0x001F).I16(8).I16(0x0841)
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFullFigure).I32(11004).I16(0xF800).I16(1003).I16(0x07E0)
+             .I16(7).I16(0x001F).I16(8).I16(0x0841)
              .I16(9).I16(0x8000).U8(70).U8(2).I16(0x0020).I16(0x0001).Text("full")
              .Long());
     EXPECT_EQ(p.model, 11004);
@@ -151,10 +155,11 @@ TEST_F(LookWndTest, LooksSetTheFigureWithTintsInRgb888) {
     EXPECT_STREQ(Look().text4, "full");
 
     // A look cut before its numbers end changes nothing.
-    Feed(Rec(86).U8(0xFE).I32(10002).I16(0).Short());
+    Feed(Rec(MessageType::kLookData).U8(LookMessage::kFullFigure).I32(10002).I16(0).Short());
     EXPECT_EQ(p.model, 11004);
     // Its 200-byte text keeps 199 bytes.
-    Feed(Rec(86).U8(0xFF).I32(10002).I16(0).U8(60).U8(1).Text(std::string(400, 't')).Long());
+    Feed(Rec(LongMessageType::kLookData).U8(LookMessage::kFigure).I32(10002).I16(0).U8(60).U8(1)
+             .Text(std::string(400, 't')).Long());
     EXPECT_EQ(std::strlen(Look().text4), 199u);
 }
 

@@ -5,6 +5,7 @@
 #include "core/appfonts.h"
 #include "net/recordreader.h"
 #include "engine/wcanvas.h"
+#include "protocol/messagetable.h"
 #include "support/shots.h"
 #include "protocol/router.h"
 
@@ -24,7 +25,8 @@ void Put(std::vector<uint8_t> record) {
 }
 
 std::vector<uint8_t> MemberRecord(int32_t id, int32_t sort, uint8_t online, const char* name, const char* position) {
-    std::vector<uint8_t> r = {0, 149, '['};
+    std::vector<uint8_t> r = {0, static_cast<uint8_t>(MessageType::kTribe),
+                              static_cast<uint8_t>(TribeSheetMessage::kMember)};
     auto i32 = [&](int32_t v) {
         for (int i = 0; i < 4; ++i) r.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     };
@@ -64,7 +66,9 @@ TEST_F(SheetTest, PicturesOfTheCharacterAndTribeTabs) {
     EXPECT_EQ(BrightPixels(character, 0, 0, sheet.x, 600), 0);
 
     sheet.SelectTab(PersonWnd::kTribeTab);
-    const uint8_t status[] = {0, 149, 'Q', 3, 4, 2, 0xB0, 4, 0, 0, 0x5C, 3, 0, 0, 0x1C, 2, 0, 0, 0xE4, 0x0C, 0, 0,
+    const uint8_t status[] = {0, static_cast<uint8_t>(MessageType::kTribe),
+                              static_cast<uint8_t>(TribeSheetMessage::kStanding),
+                              3, 4, 2, 0xB0, 4, 0, 0, 0x5C, 3, 0, 0, 0x1C, 2, 0, 0, 0xE4, 0x0C, 0, 0,
                               0, 100, 0, 0, 0xF4, 1, 0, 0, 8, 7, 0, 0};
     std::vector<uint8_t> q(status, status + sizeof status);
     for (char c : std::string("青龙部落")) q.push_back(static_cast<uint8_t>(c));

@@ -44,11 +44,11 @@ using Lines = std::vector<std::string>;
 
 using Record = charfix::Rec;
 
-Record Pet(uint8_t sub, int32_t id) { return Record(161).U8(sub).I32(id); }
+Record Pet(PetMessage sub, int32_t id) { return Record(MessageType::kPetSheet).U8(sub).I32(id); }
 
 // Sub-type 1: an own pet with values derived from base.
 Bytes Add(int32_t id, int32_t key, const char* name, int32_t base = 10, uint8_t marked = 0) {
-    Record r = Pet(1, id).I32(key);
+    Record r = Pet(PetMessage::kPet, id).I32(key);
     for (int k = 0; k < 13; ++k) r.I32(base + k);  // level .. magic defence max
     r.I32(base + 50);                               // dodge
     // critical rate, 体质, 精神, 力量, 耐力, 智力, free points, loyalty, experience, next, figure
@@ -58,9 +58,10 @@ Bytes Add(int32_t id, int32_t key, const char* name, int32_t base = 10, uint8_t 
 }
 Bytes Skill(int32_t id, int32_t skill, bool add, uint8_t kind = 2, int16_t base = 5, int16_t seconds = 0,
             const char* name = "技") {
-    return Pet(19, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19).Short();
+    return Pet(PetMessage::kSkill, id).I32(skill).U8(add ? 1 : 0).U8(kind).I16(base).I16(seconds).Text(name, 19)
+        .Short();
 }
-Bytes Simple(uint8_t sub, int32_t id, std::initializer_list<int32_t> values) {
+Bytes Simple(PetMessage sub, int32_t id, std::initializer_list<int32_t> values) {
     Record r = Pet(sub, id);
     for (int32_t v : values) r.I32(v);
     return r.Short();
@@ -118,9 +119,10 @@ protected:
     }
     // Message 44 operation 1 (summon entry) and 2 (order codes) for a pet.
     void Summon(int32_t id) {
-        Feed(Record(44).U8(1).I32(id).Text("小白", 10).Short());
-        Feed(Record(44).U8(2).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0).I16(0).Short());
-        Feed(Pet(3, id).U8(1).Short());
+        Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kSummoned).I32(id).Text("小白", 10).Short());
+        Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kValues).I32(id).I16(1).I16(11).I16(12).I16(13).I16(0)
+                 .I16(0).Short());
+        Feed(Pet(PetMessage::kOut, id).U8(1).Short());
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
@@ -145,9 +147,11 @@ TEST_F(PetsTest, OwnPetsAreInsertedByKeyAndRemoved) {
         {"an equal key goes before the earlier pet", {Add(0x11, 5, "a"), Add(0x12, 5, "b")}, {0x12, 0x11}},
         {"an update with a new key does not move", {Add(0x11, 5, "a"), Add(0x12, 9, "b"), Add(0x11, 20, "a")},
          {0x11, 0x12}},
-        {"removal closes the gap", {Add(0x11, 1, "a"), Add(0x12, 2, "b"), Add(0x13, 3, "c"), Simple(10, 0x12, {})},
+        {"removal closes the gap",
+         {Add(0x11, 1, "a"), Add(0x12, 2, "b"), Add(0x13, 3, "c"), Simple(PetMessage::kRemoved, 0x12, {})},
          {0x11, 0x13}},
-        {"removing an unknown pet changes nothing", {Add(0x11, 1, "a"), Simple(10, 0x99, {})}, {0x11}},
+        {"removing an unknown pet changes nothing", {Add(0x11, 1, "a"), Simple(PetMessage::kRemoved, 0x99, {})},
+         {0x11}},
         {"a short sub-type 1 is refused", {Cut(Add(0x11, 1, "a"), 130)}, {}},
     };
     for (const Case& c : cases) {
@@ -164,7 +168,7 @@ TEST_F(PetsTest, AnEleventhPetIsDroppedAndTheScrollRangeFollowsTheCount) {
     EXPECT_EQ(Book().OwnCount(), 10);
     EXPECT_EQ(Book().FindOwn(0x10A), -1);
     EXPECT_EQ(Book().ScrollRange(), 4);
-    for (int i = 0; i < 3; ++i) Feed(Simple(10, 0x100 + i, {}));
+    for (int i = 0; i < 3; ++i) Feed(Simple(PetMessage::kRemoved, 0x100 + i, {}));
     EXPECT_EQ(Book().ScrollRange(), 0);
 }
 
@@ -192,24 +196,27 @@ TEST_F(PetsTest, EachOwnSubTypeWritesItsFieldsAndShortOnesAreRefused) {
         int32_t value;
     };
     const Case cases[] = {
-        {"4 countdown", Simple(4, 0x21, {90}), 11, &PetRecord::summonCountdown, 90},
-        {"5 experience", Simple(5, 0x21, {777}), 11, &PetRecord::experience, 777},
-        {"8 loyalty", Simple(8, 0x21, {55}), 11, &PetRecord::loyalty, 55},
-        {"11 hp max", Simple(11, 0x21, {5, 66}), 15, &PetRecord::hpMax, 66},
-        {"12 mp max", Simple(12, 0x21, {5, 67}), 15, &PetRecord::mpMax, 67},
-        {"13 base attack", Simple(13, 0x21, {1, 2, 3}), 19, &PetRecord::baseAttackMax, 3},
-        {"14 base defence", Simple(14, 0x21, {1, 2, 4}), 19, &PetRecord::baseDefenceMax, 4},
-        {"15 base magic attack", Simple(15, 0x21, {1, 2, 5}), 19, &PetRecord::baseMagicAttackMax, 5},
-        {"16 base magic defence", Simple(16, 0x21, {1, 2, 6}), 19, &PetRecord::baseMagicDefenceMax, 6},
-        {"17 dodge", Simple(17, 0x21, {71}), 11, &PetRecord::dodge, 71},
-        {"18 free points", Simple(18, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::freePoints, 9},
-        {"18 intellect", Simple(18, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::intellect, 5},
-        {"20 critical rate", Simple(20, 0x21, {2500}), 11, &PetRecord::criticalRate, 2500},
-        {"26 colour", Simple(26, 0x21, {0xF800}), 11, &PetRecord::colour, 0xF800},
-        {"28 bound", Simple(28, 0x21, {1}), 11, &PetRecord::bound, 1},
-        {"29 hit", Simple(29, 0x21, {88, 99}), 15, &PetRecord::hit, 88},
-        {"29 dodge", Simple(29, 0x21, {88, 99}), 15, &PetRecord::dodge, 99},
-        {"30 base magic defence", Simple(30, 0x21, {1, 2, 3, 4}), 23, &PetRecord::baseMagicDefenceMax, 4},
+        {"4 countdown", Simple(PetMessage::kSummonCountdown, 0x21, {90}), 11, &PetRecord::summonCountdown, 90},
+        {"5 experience", Simple(PetMessage::kExperience, 0x21, {777}), 11, &PetRecord::experience, 777},
+        {"8 loyalty", Simple(PetMessage::kLoyalty, 0x21, {55}), 11, &PetRecord::loyalty, 55},
+        {"11 hp max", Simple(PetMessage::kHp, 0x21, {5, 66}), 15, &PetRecord::hpMax, 66},
+        {"12 mp max", Simple(PetMessage::kMp, 0x21, {5, 67}), 15, &PetRecord::mpMax, 67},
+        {"13 base attack", Simple(PetMessage::kAttack, 0x21, {1, 2, 3}), 19, &PetRecord::baseAttackMax, 3},
+        {"14 base defence", Simple(PetMessage::kDefence, 0x21, {1, 2, 4}), 19, &PetRecord::baseDefenceMax, 4},
+        {"15 base magic attack", Simple(PetMessage::kMagicAttack, 0x21, {1, 2, 5}), 19, &PetRecord::baseMagicAttackMax,
+         5},
+        {"16 base magic defence", Simple(PetMessage::kMagicDefence, 0x21, {1, 2, 6}), 19,
+         &PetRecord::baseMagicDefenceMax, 6},
+        {"17 dodge", Simple(PetMessage::kDodge, 0x21, {71}), 11, &PetRecord::dodge, 71},
+        {"18 free points", Simple(PetMessage::kPoints, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::freePoints, 9},
+        {"18 intellect", Simple(PetMessage::kPoints, 0x21, {1, 2, 3, 4, 5, 9}), 31, &PetRecord::intellect, 5},
+        {"20 critical rate", Simple(PetMessage::kCriticalRate, 0x21, {2500}), 11, &PetRecord::criticalRate, 2500},
+        {"26 colour", Simple(PetMessage::kColour, 0x21, {0xF800}), 11, &PetRecord::colour, 0xF800},
+        {"28 bound", Simple(PetMessage::kBound, 0x21, {1}), 11, &PetRecord::bound, 1},
+        {"29 hit", Simple(PetMessage::kHitAndDodge, 0x21, {88, 99}), 15, &PetRecord::hit, 88},
+        {"29 dodge", Simple(PetMessage::kHitAndDodge, 0x21, {88, 99}), 15, &PetRecord::dodge, 99},
+        {"30 base magic defence", Simple(PetMessage::kBaseValues, 0x21, {1, 2, 3, 4}), 23,
+         &PetRecord::baseMagicDefenceMax, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,14 +228,14 @@ TEST_F(PetsTest, EachOwnSubTypeWritesItsFieldsAndShortOnesAreRefused) {
         EXPECT_EQ(Book().At(0).*c.field, before) << "short record refused";
         Feed(c.record);
         EXPECT_EQ(Book().At(0).*c.field, c.value);
-        Feed(Simple(c.record[2], 0x77, {1, 2, 3, 4, 5, 6}));
+        Feed(Simple(static_cast<PetMessage>(c.record[2]), 0x77, {1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(Book().At(0).*c.field, c.value) << "another id leaves the pet alone";
     }
 }
 
 TEST_F(PetsTest, AptitudesOutFlagRenameAndFullValues) {
     Feed(Add(0x21, 1, "a"));
-    Feed(Simple(2, 0x21, {1, 2, 3, 4, 5, 6, 7, 8}));
+    Feed(Simple(PetMessage::kAptitudes, 0x21, {1, 2, 3, 4, 5, 6, 7, 8}));
     const PetAptitudes& a = Book().At(0).aptitudes;
     EXPECT_EQ(a.attack, 1);
     EXPECT_EQ(a.defence, 2);
@@ -237,16 +244,16 @@ TEST_F(PetsTest, AptitudesOutFlagRenameAndFullValues) {
     EXPECT_EQ(a.mp, 5);
     EXPECT_EQ(a.hp, 7);
     EXPECT_EQ(a.lifespan, 8);
-    Feed(Simple(7, 0x21, {300}));
+    Feed(Simple(PetMessage::kLifespan, 0x21, {300}));
     EXPECT_EQ(a.lifespan, 300);
-    Feed(Pet(3, 0x21).U8(1).Short());
+    Feed(Pet(PetMessage::kOut, 0x21).U8(1).Short());
     EXPECT_EQ(Book().At(0).out, 1);
     EXPECT_EQ(Book().summoned, 0);
-    Feed(Pet(9, 0x21).Text("阿黄", 19).Short());
+    Feed(Pet(PetMessage::kName, 0x21).Text("阿黄", 19).Short());
     EXPECT_STREQ(Book().At(0).name, "阿黄");
-    Feed(Cut(Pet(9, 0x21).Text("阿黑", 19).Short(), 25));
+    Feed(Cut(Pet(PetMessage::kName, 0x21).Text("阿黑", 19).Short(), 25));
     EXPECT_STREQ(Book().At(0).name, "阿黄") << "a name cut short is refused";
-    Record six = Pet(6, 0x21);
+    Record six = Pet(PetMessage::kValues, 0x21);
     for (int k = 0; k < 13; ++k) six.I32(100 + k);
     six.I32(150);
     for (int k = 0; k < 10; ++k) six.I32(200 + k);
@@ -274,38 +281,38 @@ TEST_F(PetsTest, SkillsAreAddedRemovedAndCooledDown) {
     EXPECT_FALSE(p.icons[9]);
 
     // Sub-type 27: only for the summoned pet and with the id field 0.
-    Feed(Pet(3, 0x21).U8(1).Short());
-    Feed(Pet(27, 0x21).I32(580017).U8(255).I16(-2).Short());
+    Feed(Pet(PetMessage::kOut, 0x21).U8(1).Short());
+    Feed(Pet(PetMessage::kSkillCooldown, 0x21).I32(580017).U8(255).I16(-2).Short());
     EXPECT_EQ(p.skills[1].cooldown, 0);
-    Feed(Pet(27, 0).I32(580017).U8(255).I16(-2).Short());
+    Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580017).U8(255).I16(-2).Short());
     EXPECT_EQ(p.skills[1].cooldown, 8000);
-    Feed(Pet(27, 0).I32(580017).U8(255).I16(4).Short());
+    Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580017).U8(255).I16(4).Short());
     EXPECT_EQ(p.skills[1].cooldown, 4000);
-    Feed(Cut(Pet(27, 0).I32(580017).U8(255).I16(6).Short(), 13));
+    Feed(Cut(Pet(PetMessage::kSkillCooldown, 0).I32(580017).U8(255).I16(6).Short(), 13));
     EXPECT_EQ(p.skills[1].cooldown, 4000);
 }
 
 TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
     Feed(Add(0x21, 1, "a"));
     Feed(Skill(0x21, 580016, true));
-    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Short());
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580016).Text("咬一口", 20).Short());
     EXPECT_STREQ(Book().At(0).skills[0].text, "") << "no pet selected or summoned";
     Tab().SelectPet(0);
-    Feed(Record(161).U8(21).I32(0).I32(580016).Text("咬一口", 20).Short());
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580016).Text("咬一口", 20).Short());
     EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
     EXPECT_NE(game_->windows.Find<PetQualityWnd>(), nullptr) << "the description makes the aptitude window";
-    Feed(Record(161).U8(21).I32(0).I32(123).Text("无", 20).Short());
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(123).Text("无", 20).Short());
     EXPECT_STREQ(Book().At(0).skills[0].text, "咬一口");
     Feed(Add(0x22, 2, "b"));
     Feed(Skill(0x22, 580017, true));
-    Feed(Pet(3, 0x22).U8(1).Short());
+    Feed(Pet(PetMessage::kOut, 0x22).U8(1).Short());
     Tab().SelectPet(-1);
-    Feed(Record(161).U8(21).I32(0).I32(580017).Text("冰", 20).Short());
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580017).Text("冰", 20).Short());
     EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
 }
 
 TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
-    Record other = Pet(23, 0x55);
+    Record other = Pet(PetMessage::kOtherPet, 0x55);
     for (int k = 0; k < 13; ++k) other.I32(30 + k);
     other.I32(60);
     for (int k = 0; k < 11; ++k) other.I32(70 + k);
@@ -331,10 +338,10 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_EQ(Book().tradeCount, 2);
     EXPECT_EQ(trade.partnerPetList.GetRowColor(1), ExchangeWnd::kMarkedPetColour) << "the partner's marked pet";
     EXPECT_EQ(trade.partnerPetList.GetRowColor(0), ExchangeWnd::kPetColour);
-    Feed(Simple(24, 0x55, {1, 2, 3, 4, 5, 6, 7, 8}));
+    Feed(Simple(PetMessage::kOtherAptitudes, 0x55, {1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Book().At(11).aptitudes.lifespan, 8);
     EXPECT_TRUE(game_->windows.Get<PetQualityWnd>().IsVisible());
-    Feed(Simple(25, 0x55, {580016, 580017, 0, 0, 0, 0, 0, 0, 0, 0}));
+    Feed(Simple(PetMessage::kOtherSkills, 0x55, {580016, 580017, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Book().At(11).skills[1].skillId, 580017);
     EXPECT_TRUE(Book().At(11).icons[0]);
     Feed(Cut(pet23, 126));
@@ -348,7 +355,7 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     Feed(pet23);
     EXPECT_EQ(Book().At(22).id, 0x55);
     EXPECT_EQ(shop.pets[2].petId, 0x55) << "the shop row takes the id";
-    Feed(Simple(24, 0x55, {9, 2, 3, 4, 5, 6, 7, 8}));
+    Feed(Simple(PetMessage::kOtherAptitudes, 0x55, {9, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(Book().At(22).aptitudes.attack, 9);
 
     // The own pets' changes reach the trade window's own list, hidden or not; a removed pet
@@ -358,12 +365,12 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     stall.pets[1].petId = 0x22;
     Feed(Add(0x21, 1, "甲"));
     EXPECT_STREQ(trade.ownPets[0].name, "甲");
-    Feed(Pet(9, 0x21).Text("乙", 19).Short());
+    Feed(Pet(PetMessage::kName, 0x21).Text("乙", 19).Short());
     EXPECT_STREQ(trade.ownPets[0].name, "乙");
     EXPECT_EQ(shop.selectedPet, 2);
     Tab().SelectPet(0);
     EXPECT_EQ(shop.selectedPet, -1);
-    Feed(Simple(10, 0x21, {}));
+    Feed(Simple(PetMessage::kRemoved, 0x21, {}));
     EXPECT_STREQ(trade.ownPets[0].name, "");
     EXPECT_EQ(stall.pets[0].petId, 0x22);
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
@@ -373,13 +380,13 @@ TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {
     Feed(Add(0x11, 1, "a"));
     Feed(Add(0x12, 2, "b"));
     Feed(Add(0x13, 3, "c"));
-    Feed(Pet(3, 0x13).U8(1).Short());
+    Feed(Pet(PetMessage::kOut, 0x13).U8(1).Short());
     Tab().SelectPet(2);
-    Feed(Simple(10, 0x11, {}));
+    Feed(Simple(PetMessage::kRemoved, 0x11, {}));
     EXPECT_EQ(Book().summoned, 1);
     EXPECT_EQ(Tab().selected, 1);
     EXPECT_EQ(Book().At(Tab().selected).id, 0x13);
-    Feed(Simple(10, 0x13, {}));
+    Feed(Simple(PetMessage::kRemoved, 0x13, {}));
     EXPECT_EQ(Book().summoned, -1);
     EXPECT_EQ(Tab().selected, -1) << "removing the selected pet leaves no selection";
 }
@@ -393,7 +400,7 @@ TEST_F(PetsTest, TabButtonsSendTheirLines) {
     EXPECT_TRUE(Commands().empty()) << "recall is disabled while the pet is not out";
     Tab().Press(PetsTab::kSummon);
     EXPECT_EQ(Commands(), Lines{"pet 2a# show"});
-    Feed(Pet(3, 0x2a).U8(1).Short());
+    Feed(Pet(PetMessage::kOut, 0x2a).U8(1).Short());
     EXPECT_FALSE(Tab().Enabled(PetsTab::kSummon));
     Tab().Press(PetsTab::kRecall);
     EXPECT_EQ(Commands(), Lines{"pet 2a# hide"});
@@ -459,7 +466,7 @@ TEST_F(PetsTest, SummonCountdownCountsDownBySeconds) {
     Feed(Add(0x11, 1, "a"));
     Feed(Add(0x12, 2, "b"));
     int m = -1, s = -1;
-    Feed(Simple(4, 0x12, {125}));
+    Feed(Simple(PetMessage::kSummonCountdown, 0x12, {125}));
     EXPECT_FALSE(Tab().GetSummonCountdown(&m, &s)) << "only with a selected pet";
     Tab().SelectPet(0);
     ASSERT_TRUE(Tab().GetSummonCountdown(&m, &s));
@@ -484,7 +491,7 @@ TEST_F(PetsTest, Message44MakesTheBarAndShowsItWhilePetsAreOut) {
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsVisible());
     EXPECT_EQ(hero_.petCount, 1);
-    Feed(Record(44).U8(0).I32(0x21).Short());
+    Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kGone).I32(0x21).Short());
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_TRUE(bar->HitTest(bar->x + 10, bar->y - 20)) << "the hide button's strip is in the bar";
     EXPECT_FALSE(bar->HitTest(bar->x + 10, bar->y - 21));
@@ -513,7 +520,7 @@ TEST_F(PetsTest, BarOrdersGoToTheSelectedOrEverySummonedPet) {
     hero_.selectedPet = -1;
     bar.OrderPetsFollow();
     EXPECT_TRUE(Commands().empty());
-    Feed(Record(44).U8(1).I32(0x33).Text("二", 4).Short());
+    Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kSummoned).I32(0x33).Text("二", 4).Short());
     hero_.selectedPet = 99;
     bar.OrderPetsFollow();
     EXPECT_EQ(Commands(), (Lines{"pet 21# 12 1001", "pet 33# 0 1001"}));
@@ -544,14 +551,14 @@ TEST_F(PetsTest, SkillSlotsCastMarkAndCoolDown) {
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_EQ(Commands(), (Lines{"pet 21# ski 580016", "pet 21# ski 580016"}));
-    Feed(Pet(22, 0x21).I32(7).U8(1).Short());
+    Feed(Pet(PetMessage::kAutoCast, 0x21).I32(7).U8(1).Short());
     EXPECT_EQ(bar.autoCastFlag, 1);
     bar.OnRButtonDown(0, MakePackedPoint(bx + 110, by + 10));
     EXPECT_EQ(Commands(), Lines{"pet 21# ski 0"});
     EXPECT_EQ(bar.autoCastMark, 0);
 
     // Cooldown 8 s over a base of 5 s: the two phases.
-    Feed(Pet(27, 0).I32(580016).U8(255).I16(8).Short());
+    Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580016).U8(255).I16(8).Short());
     PetSkillBlock* b = bar.SlotBlock(0);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->cooldown, 8000);
@@ -599,7 +606,7 @@ TEST_F(PetsTest, HideAndShowSlideTheBar) {
 
 TEST_F(PetsTest, AptitudeWindowShowsTheSelectedPetAndAsksForDescriptions) {
     Feed(Add(0x21, 1, "a"));
-    Feed(Simple(2, 0x21, {11, 12, 13, 14, 15, 16, 17, 18}));
+    Feed(Simple(PetMessage::kAptitudes, 0x21, {11, 12, 13, 14, 15, 16, 17, 18}));
     for (int k = 0; k < 7; ++k) Feed(Skill(0x21, 580016 + k, true));
     Tab().SelectPet(0);
     Tab().Press(PetsTab::kAptitudes);
@@ -646,7 +653,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
     w.Show(true);
     w.phase = CatchPetWnd::kVerdict;
     w.waiting = 1;
-    Feed(Record(161).U8(31).U8(1).Short());
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kCatchVerdict).U8(1).Short());
     EXPECT_EQ(w.verdict, 1);
     EXPECT_EQ(w.waiting, 0);
     w.OnLButtonDown(0, MakePackedPoint(w.x + 50, w.y + 60));
@@ -657,7 +664,7 @@ TEST_F(PetsTest, CatchingPhasesAndVerdicts) {
     clock_.Advance(1);
     w.Draw(nullptr);
     EXPECT_FALSE(w.IsVisible());
-    Feed(Record(161).U8(31).Short());
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kCatchVerdict).Short());
     EXPECT_EQ(w.verdict, 1) << "a verdict without its byte is refused";
     w.Show(true);
     w.OnRButtonDown(0, MakePackedPoint(w.x, w.y));
@@ -711,14 +718,14 @@ TEST_F(PetsTest, PicturesOfTheTabTheBarAndTheAptitudeWindow) {
 
     Feed(Add(0x4e21, 1, "小白", 12, 0));
     Feed(Add(0x4e22, 2, "阿黄", 8, 1));
-    Feed(Simple(2, 0x4e21, {1250, 1180, 1100, 1050, 1300, 0, 1400, 5000}));
-    Feed(Simple(13, 0x4e21, {30, 48, 40}));
-    Feed(Simple(29, 0x4e21, {95, 40}));
+    Feed(Simple(PetMessage::kAptitudes, 0x4e21, {1250, 1180, 1100, 1050, 1300, 0, 1400, 5000}));
+    Feed(Simple(PetMessage::kAttack, 0x4e21, {30, 48, 40}));
+    Feed(Simple(PetMessage::kHitAndDodge, 0x4e21, {95, 40}));
     Feed(Skill(0x4e21, 580016, true, 2, 5, 0, "撕咬"));
     Feed(Skill(0x4e21, 580017, true, 1, 8, 0, "冰刺"));
     Feed(Skill(0x4e21, 581020, true, 3, 12, 0, "地裂"));
     Summon(0x4e21);
-    Feed(Pet(27, 0).I32(580017).U8(255).I16(6).Short());
+    Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580017).U8(255).I16(6).Short());
 
     PersonWnd& sheet = Sheet();
     sheet.Show(true);

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "protocol/messagetable.h"
 
 namespace charfix {
 
@@ -12,9 +15,17 @@ namespace charfix {
 class Rec {
 public:
     explicit Rec(uint8_t type) : type_(type) {}
+    explicit Rec(MessageType type) : type_(static_cast<uint8_t>(type)) {}
+    explicit Rec(LongMessageType type) : type_(static_cast<uint8_t>(type)) {}
     Rec& U8(uint8_t v) {
         bytes_.push_back(v);
         return *this;
+    }
+    // A sub-type or tag by its name in the message table.
+    template <class E>
+        requires std::is_enum_v<E>
+    Rec& U8(E v) {
+        return U8(static_cast<uint8_t>(v));
     }
     Rec& I16(int32_t v) {
         for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));

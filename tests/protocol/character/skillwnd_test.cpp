@@ -33,16 +33,17 @@ namespace {
 using Record = charfix::Rec;
 
 std::vector<uint8_t> Skill80(int32_t id, int32_t mode, int32_t cooldown, int32_t extra, const char* name) {
-    return Record(80).I32(id).I32(mode).I32(cooldown).I32(extra).Text(name, 20).Short();
+    return Record(MessageType::kSkillData).I32(id).I32(mode).I32(cooldown).I32(extra).Text(name, 20).Short();
 }
 std::vector<uint8_t> Family83(int32_t id, int32_t level, int32_t value, const char* name) {
-    return Record(83).I32(id).I32(level).I32(value).Text(name, 40).Short();
+    return Record(MessageType::kSkillUpdate).I32(id).I32(level).I32(value).Text(name, 40).Short();
 }
 std::vector<uint8_t> Life85(int32_t id, int16_t level, int32_t value, const char* name) {
-    return Record(85).I32(id).I16(level).I32(value).Text(name, 40).Short();
+    return Record(MessageType::kLifeSkill).I32(id).I16(level).I32(value).Text(name, 40).Short();
 }
 std::vector<uint8_t> Entry100(int32_t id, int16_t mana, int8_t second, int8_t range, const char* reagent) {
-    return Record(100).I32(id).I16(mana).U8(static_cast<uint8_t>(second)).U8(static_cast<uint8_t>(range)).U8(7).U8(8).U8(9)
+    return Record(MessageType::kSkillEntry).I32(id).I16(mana).U8(static_cast<uint8_t>(second))
+        .U8(static_cast<uint8_t>(range)).U8(7).U8(8).U8(9)
         .Text(reagent, 20).Short();
 }
 
@@ -110,7 +111,8 @@ TEST_F(SkillTablesTest, RecordsFillTheTables) {
         {"a second family takes the next row",
          {Family83(5100, 1, 0, "f"), Family83(5200, 1, 0, "g"), Skill80(5201, 1, 0, 0, "a")}, 1, 0, 5201, 1, 0},
         {"id 0 clears the rows",
-         {Family83(5100, 1, 0, "f"), Record(83).I32(0).I32(0).I32(0).Short(), Skill80(5101, 1, 0, 0, "a")},
+         {Family83(5100, 1, 0, "f"), Record(MessageType::kSkillUpdate).I32(0).I32(0).I32(0).Short(),
+          Skill80(5101, 1, 0, 0, "a")},
          -1, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -155,7 +157,7 @@ TEST_F(SkillTablesTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
     Feed(Skill80(5101, 1, 0, 0, "a"));
     Skills().BindShortcut(1, "5101");
     ASSERT_EQ(Skills().Shortcut(0)->position, 101);
-    Feed(Record(83).I32(65535).I32(161).I32(0).Short());
+    Feed(Record(MessageType::kSkillUpdate).I32(65535).I32(161).I32(0).Short());
     EXPECT_EQ(hero_.skillFlags, 2);
     EXPECT_EQ(Skills().profession.ids[0], 5100);
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
@@ -445,23 +447,26 @@ TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
         EXPECT_EQ(Skills().life.ids[0], 0);
     }
     // An assistant list whose name runs past the record, or with a negative count.
-    Feed(Record(165).U8(5).U8(1).I32(570010).U8(30).Text("太极", 4).Short());
-    Feed(Record(165).U8(5).U8(0xFF).U8(0).Short());
+    Feed(Record(MessageType::kScreenTexts).U8(ScreenTextsMessage::kSkill).U8(1).I32(570010).U8(30).Text("太极", 4)
+             .Short());
+    Feed(Record(MessageType::kScreenTexts).U8(ScreenTextsMessage::kSkill).U8(0xFF).U8(0).Short());
     EXPECT_EQ(Skills().basic.names[0][0], 0);
     EXPECT_EQ(Skills().basic.highest, 0);
 }
 
 TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
     win::srand(25);
-    const uint8_t types[] = {80, 83, 85, 100, 165};
+    const MessageType types[] = {MessageType::kSkillData, MessageType::kSkillUpdate, MessageType::kLifeSkill,
+                                  MessageType::kSkillEntry, MessageType::kScreenTexts};
     for (int round = 0; round < 3000; ++round) {
         const size_t size = 2 + static_cast<size_t>(win::rand() % 60);
         std::vector<uint8_t> record(size);
         for (uint8_t& b : record) b = static_cast<uint8_t>(win::rand());
         record[0] = static_cast<uint8_t>(win::rand() % (size + 8));  // may claim more than there is
-        record[1] = types[win::rand() % 5];
-        if (record[1] == 165 && size > 2) record[2] = 5;
-        if (record[1] == 80 && size > 6 && win::rand() % 3 == 0) {
+        record[1] = static_cast<uint8_t>(types[win::rand() % 5]);
+        if (record[1] == static_cast<uint8_t>(MessageType::kScreenTexts) && size > 2)
+            record[2] = static_cast<uint8_t>(ScreenTextsMessage::kSkill);
+        if (record[1] == static_cast<uint8_t>(MessageType::kSkillData) && size > 6 && win::rand() % 3 == 0) {
             const int32_t family = 5100 + (win::rand() % 3) * 100 + win::rand() % 4;
             std::memcpy(&record[2], &family, 4);
         }

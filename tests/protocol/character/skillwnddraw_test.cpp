@@ -24,13 +24,13 @@ protected:
     void SetUp() override {
         CharWindowTest::SetUp();
         // 剑术 (level 3): a targeted stroke, a guard without target, a passive skill.
-        FeedSkill(Rec(83).I32(5100).I32(3).I32(0).Text("剑术", 40).Short());
-        FeedSkill(Rec(80).I32(5101).I32(1).I32(3).I32(0).Text("劈砍", 20).Short());
-        FeedSkill(Rec(80).I32(5102).I32(1).I32(10).I32(0).Text("护体", 20).Short());
-        FeedSkill(Rec(80).I32(5103).I32(0).I32(0).I32(0).Text("心法", 20).Short());
+        FeedSkill(Rec(MessageType::kSkillUpdate).I32(5100).I32(3).I32(0).Text("剑术", 40).Short());
+        FeedSkill(Rec(MessageType::kSkillData).I32(5101).I32(1).I32(3).I32(0).Text("劈砍", 20).Short());
+        FeedSkill(Rec(MessageType::kSkillData).I32(5102).I32(1).I32(10).I32(0).Text("护体", 20).Short());
+        FeedSkill(Rec(MessageType::kSkillData).I32(5103).I32(0).I32(0).I32(0).Text("心法", 20).Short());
         // A life skill row with a castable entry.
-        FeedSkill(Rec(85).I32(7100).I16(2).I32(0).Text("采药", 40).Short());
-        FeedSkill(Rec(80).I32(7101).I32(1).I32(0).I32(0).Text("采集", 20).Short());
+        FeedSkill(Rec(MessageType::kLifeSkill).I32(7100).I16(2).I32(0).Text("采药", 40).Short());
+        FeedSkill(Rec(MessageType::kSkillData).I32(7101).I32(1).I32(0).I32(0).Text("采集", 20).Short());
         Skills().Show(true);
         ForgetShown();
         SentCommandLines().clear();

@@ -15,7 +15,7 @@
 namespace {
 
 // A message 149 record: its tag, then the fields.
-charfix::Rec Tribe(char tag) { return charfix::Rec(149).U8(static_cast<uint8_t>(tag)); }
+charfix::Rec Tribe(char tag) { return charfix::Rec(MessageType::kTribe).U8(static_cast<uint8_t>(tag)); }
 
 std::vector<uint8_t> Member(int32_t id, int32_t sort, uint8_t online, const char* name, const char* position,
                             int32_t contribution = 0) {
@@ -291,7 +291,7 @@ TEST_F(TribeTabTest, ARightPressOnTheChiefMenuRunsTheEntryItLandsOn) {
 TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     std::vector<uint8_t> status = Status(9);
     // FF FF, length, type 149, then the short record's bytes from its tag.
-    std::vector<uint8_t> longForm = {0xFF, 0xFF, 0, 0, 149};
+    std::vector<uint8_t> longForm = {0xFF, 0xFF, 0, 0, static_cast<uint8_t>(LongMessageType::kTribe)};
     longForm.insert(longForm.end(), status.begin() + 2, status.end() - 1);
     const size_t n = longForm.size() - 2;
     longForm[2] = static_cast<uint8_t>(n);
