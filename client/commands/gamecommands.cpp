@@ -6,7 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "commands/sendline.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "core/textconv.h"
+#include "net/session.h"
+#include "net/trace.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -19,7 +26,7 @@ SendOutcome SendLine(const char* format, ...) {
     const int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof line - 2) return SendOutcome::kSent;
-    return SendCommand(line, n);
+    return SendCommandLine(line, n);
 }
 
 const char* Or(const char* text) { return text != nullptr ? text : ""; }
@@ -50,7 +57,40 @@ SendOutcome SendCutLine(size_t limit, const char* format, ...) {
     line[length++] = '\r';
     line[length++] = '\n';
     line[length] = '\0';
-    return SendCommand(line, static_cast<int>(length));
+    return SendCommandLine(line, static_cast<int>(length));
+}
+
+// The walk timer's wait after a walk line: short on a fast mount (from mount 6 on, or
+// mount 6 alone in the second branding), then by the own person's model.
+uint32_t WalkWait(WalkPace pace) {
+    const bool fast = CurrentBranding().fastWalkNeedsMountSix ? pace.mount == 6 : pace.mount >= 6;
+    if (fast) return 440;
+    return pace.model == 10002 || pace.model == 11002 ? 870 : 902;
+}
+
+constexpr size_t kTimedLineBytes = 256;
+
+// A timed line: the body (no line end), its stamp, CR LF; see SendWalk.
+void SendTimedLine(const char* body, WalkPace pace) {
+    // Room is kept for the stamp, the '2' and the terminator.
+    char line[kTimedLineBytes + 1] = {};
+    const size_t length = std::min(std::strlen(body), kTimedLineBytes - 20);
+    std::memcpy(line, body, length);
+    if (g_ClientConfig.local_action != 0) {
+        const int32_t clock = g_Session.UpdateActionClock();
+        std::snprintf(line + length, sizeof line - length, " %d\r\n", clock);
+        g_Session.walkTimer = timeGetTime() + WalkWait(pace);
+        // The local action's verb: everything from position 2 moves one place right.
+        const size_t used = std::strlen(line);
+        std::memmove(line + 3, line + 2, used - 2 + 1);
+        line[2] = '2';
+    } else {
+        const long long clock = static_cast<long long>(g_Session.serverClock) +
+                                static_cast<long long>(CalendarTime() - g_Session.serverClockTime);
+        std::snprintf(line + length, sizeof line - length, " %lld\r\n", clock);
+    }
+    SendCommandLine(line, static_cast<int>(std::strlen(line)));
+    if (g_ClientConfig.RecordMode > 0) TraceLine(0, line);
 }
 
 }  // namespace
@@ -70,7 +110,7 @@ SendOutcome SendChatCommand(const char* verb, const char* text) {
     line[length++] = '\r';
     line[length++] = '\n';
     line[length] = '\0';
-    return SendCommand(line, static_cast<int>(length));
+    return SendCommandLine(line, static_cast<int>(length));
 }
 
 SendOutcome SendDialogAnswer(const char* line) {
@@ -78,28 +118,28 @@ SendOutcome SendDialogAnswer(const char* line) {
     const size_t n = strnlen(Or(line), kDialogAnswerLimit);
     std::memcpy(copy, Or(line), n);
     copy[n] = '\0';
-    return SendCommand(copy, static_cast<int>(n));
+    return SendCommandLine(copy, static_cast<int>(n));
 }
 
 void SendKeepAlive() {
     char line[3] = "\r\n";
-    SendCommand(line, 2);
+    SendCommandLine(line, 2);
 }
 
 void SendQuit() { SendLine("quit\r\n"); }
 
 void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace) {
     char line[160];
-    std::snprintf(line, sizeof line, "go %d,%d %.100s\r\n", x, y, Or(digits));
-    SendTimedCommand(line, pace);
+    std::snprintf(line, sizeof line, "go %d,%d %.100s", x, y, Or(digits));
+    SendTimedLine(line, pace);
 }
 
 void SendPickUp(int32_t x, int32_t y) { SendLine("get %d %d\r\n", x, y); }
 
 void SendTimedPickUp(int32_t x, int32_t y, WalkPace pace) {
     char line[48];
-    std::snprintf(line, sizeof line, "get %d %d\r\n", x, y);
-    SendTimedCommand(line, pace);
+    std::snprintf(line, sizeof line, "get %d %d", x, y);
+    SendTimedLine(line, pace);
 }
 
 void SendAttackPlayer(int32_t playerNumber) { SendLine("kill %d\r\n", playerNumber); }
@@ -217,7 +257,7 @@ void SendMail(int32_t partnerId, const char* text) {
         else line += *p;
     }
     line += "\r\n";
-    SendCommand(line.data(), static_cast<int>(line.size()));
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
 
 void SendExchangeAsk(int32_t playerNumber) { SendLine("exchange %d\r\n", playerNumber); }

@@ -3,12 +3,31 @@
 #include <cstdint>
 #include <string>
 
-#include "net/sendcommand.h"
-
 // The in-game command lines, one function per verb, grouped by family. Each builds its
-// whole line (CR LF at the end) and sends it through SendCommand. Where a line carries a
-// player's typed text or a server's text, that text is an argument, never a format.
-// Player numbers go out in decimal, server ids as "%x#".
+// whole line (CR LF at the end) and hands it to the transport (net/sendcommand.h). Where a
+// line carries a player's typed text or a server's text, that text is an argument, never
+// a format. Player numbers go out in decimal, server ids as "%x#".
+
+// What became of a line. Lines of the chat verbs (the channels, "tell", "ct", "et" and the
+// logins) have their listed sensitive words masked; a login line with one is refused and
+// not sent. A masked or refused line held such a word: the caller tells the player.
+enum class SendOutcome {
+    kSent,     // handed over as it was
+    kMasked,   // handed over with its listed words masked
+    kRefused,  // a login line with a listed word: not sent
+};
+// The notice shown when a line held a sensitive word.
+extern const char kSensitiveWordNotice[];
+
+// The chat line's channel verbs, by the place of its six slots at start.
+inline constexpr int kChatChannelCount = 6;
+inline constexpr const char* kChatChannelVerbs[kChatChannelCount] = {"say", "ft", "ot", "rumor", "chat", "tt"};
+
+// The own person's numbers that decide the walk timer.
+struct WalkPace {
+    int32_t mount = 0;
+    int32_t model = 0;
+};
 
 // ---- lines given as text ----
 // A whole command line given as text: a server's command (a talk choice, a dialog's
@@ -30,8 +49,11 @@ void SendKeepAlive();
 void SendQuit();
 
 // ---- moving ----
-// "go X,Y DIGITS" with its time stamp (SendTimedCommand): the walk from the cell the own
-// person heads for; at most 100 digits.
+// The timed lines get a stamp before their CR LF. With local_action on: the action clock in
+// tenths of a second, a '2' after the verb's second letter ("go2"), and the walk timer is
+// armed (shorter on a fast mount, then by the own person's model); with local_action 0:
+// the server clock in seconds. RecordMode traces them.
+// "go X,Y DIGITS": the walk from the cell the own person heads for; at most 100 digits.
 void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace);
 // "get X Y": picks up what lies on the cell; the timed form waits for the walk timer.
 void SendPickUp(int32_t x, int32_t y);

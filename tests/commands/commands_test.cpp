@@ -1,6 +1,9 @@
 // The outgoing verbs: each one's exact line as the network client gets it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
+#include "core/textconv.h"
 #include "core/wordfilter.h"
 #include "net/netclient.h"
 #include "net/session.h"
@@ -32,7 +36,7 @@ struct Commands : ::testing::Test {
         saved = g_ClientConfig;
         g_Session = NetSession();
         filter = std::make_unique<WordFilter>(500);
-        ASSERT_TRUE(filter->Load(dir.Write("newmap.txt", WordList({"badword"})).c_str()));
+        ASSERT_TRUE(filter->Load(dir.Write("newmap.txt", WordList({"badword", "worse"})).c_str()));
         g_WordFilter = filter.get();
         g_NetClient = &client;  // no thread, no key exchange: lines queue as they are
     }
@@ -42,6 +46,7 @@ struct Commands : ::testing::Test {
         g_ClientConfig = saved;
         g_Session = NetSession();
         SetCurrentBranding(FirstBranding());
+        SetTraditionalDisplay(false);
     }
     // The lines the network client got since the last call.
     std::vector<std::string> Sent() {
@@ -319,6 +324,127 @@ TEST_F(Commands, TimedWalkAndPickUp) {
     SendWalk(10, 20, "8", WalkPace{9, 10003});
     EXPECT_EQ(Sent(), std::vector<std::string>{"go 10,20 8 5007\r\n"});
     EXPECT_EQ(g_Session.walkTimer, 0u);
+}
+
+// The chat verbs' lines have their listed words masked; the sender learns it and tells
+// the player itself.
+TEST_F(Commands, ChatLinesAreMaskedWhereTheRuleSays) {
+    EXPECT_EQ(SendCommandText("say a badword and worse here"), SendOutcome::kMasked);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"say a ******* and ***** here\r\n"});
+    for (const char* verb : {"tell", "ct", "et", "ft", "ot", "tt", "rumor", "chat"}) {
+        EXPECT_EQ(SendCommandText((std::string(verb) + " 5 badword").c_str()), SendOutcome::kMasked) << verb;
+        EXPECT_EQ(Sent(), std::vector<std::string>{std::string(verb) + " 5 *******\r\n"}) << verb;
+    }
+    struct Case {
+        const char* what;
+        const char* line;
+        int gm;
+        bool big5;
+    };
+    const std::vector<Case> cases = {
+        {"not a chat verb", "look badword here", 0, false},
+        {"game master", "say badword here", 1, false},
+        {"traditional display", "say badword here", 0, true},
+        {"clean chat line", "chat hello there", 0, false},
+    };
+    for (const auto& c : cases) {
+        g_ClientConfig.I_am_a_gm_yo = c.gm;
+        SetTraditionalDisplay(c.big5);
+        EXPECT_EQ(SendCommandText(c.line), SendOutcome::kSent) << c.what;
+        EXPECT_EQ(Sent(), std::vector<std::string>{std::string(c.line) + "\r\n"}) << c.what;
+    }
+    // Without a word table nothing is masked either.
+    g_ClientConfig.I_am_a_gm_yo = 0;
+    SetTraditionalDisplay(false);
+    g_WordFilter = nullptr;
+    SendCommandText("say badword here");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"say badword here\r\n"});
+}
+
+TEST_F(Commands, LoginLineWithListedWordIsRefusedInEveryForm) {
+    const LoginCredentials who{"1.01.40", "badword", "pass", "VALUE", "badword"};
+    EXPECT_EQ(SendLogin("1.01.40", "badword", "pass"), LoginSend::kRefused);
+    EXPECT_EQ(SendLauncherLogin(1, who), LoginSend::kRefused);
+    EXPECT_EQ(SendLauncherLogin(2, who), LoginSend::kRefused);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The walk timer: fast on a mount (from mount 6 on, or mount 6 alone in the second
+// branding), then by the own person's model; the stamp is the action clock.
+TEST_F(Commands, WalkTimerByMountModelAndBranding) {
+    TestClock clock(50000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.actionClock = 1234;
+    g_Session.actionClockTick = 50000;
+    struct Case {
+        int32_t mount;
+        int32_t model;
+        bool second;
+        uint32_t wait;
+    };
+    const std::vector<Case> cases = {
+        {0, 10003, false, 902}, {0, 10002, false, 870}, {0, 11002, false, 870}, {5, 10003, false, 902},
+        {6, 10002, false, 440}, {9, 10003, false, 440}, {6, 10003, true, 440},  {9, 10003, true, 902},
+        {9, 11002, true, 870},  {5, 10003, true, 902},  {0, 10002, true, 870},
+    };
+    for (const auto& c : cases) {
+        SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
+        SendWalk(10, 20, "1234", WalkPace{c.mount, c.model});
+        EXPECT_EQ(Sent(), std::vector<std::string>{"go2 10,20 1234 1234\r\n"});
+        EXPECT_EQ(g_Session.walkTimer, 50000u + c.wait) << c.mount << " " << c.model << " " << c.second;
+    }
+    // The stamp is the action clock, advanced by the whole tenths since its last tick.
+    clock.Advance(350);
+    SendWalk(1, 1, "1", WalkPace{0, 10003});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 1,1 1 1237\r\n"});
+    EXPECT_EQ(g_Session.actionClockTick, 50350u);
+    EXPECT_EQ(g_Session.walkTimer, 50350u + 902u);
+}
+
+TEST_F(Commands, WalkWithServerClockFollowsTheCalendar) {
+    TestClock clock(1000);
+    clock.SetCalendar(1700000000);
+    g_ClientConfig.local_action = 0;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.serverClock = 5000;
+    g_Session.serverClockTime = 1700000000 - 7;
+    SendWalk(1, 2, "3", WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 3 5007\r\n"});
+    clock.Advance(3000);
+    SendWalk(1, 2, "4", WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 4 5010\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, 0u);
+}
+
+TEST_F(Commands, TimedLineIsTracedWithRecordMode) {
+    ScopedCwd cwd(dir.path());
+    TestClock clock(9000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.Record = 1;
+    g_ClientConfig.PlayMode = 0;
+    g_Session.actionClock = 77;
+    g_Session.actionClockTick = timeGetTime();
+    g_ClientConfig.RecordMode = 0;
+    SendWalk(5, 6, "1", WalkPace{});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
+    g_ClientConfig.RecordMode = 1;
+    SendWalk(5, 6, "12", WalkPace{});
+    EXPECT_EQ(dir.Read("record.txt"), "0 go2 5,6 12 77\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat((dir.path() / "record.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Commands, LongestWalkLineKeepsItsStamp) {
+    TestClock clock(9000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.actionClock = INT_MAX;
+    g_Session.actionClockTick = timeGetTime();
+    SendWalk(INT_MIN, INT_MIN, std::string(400, '8').c_str(), WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 -2147483648,-2147483648 " + std::string(100, '8') +
+                                                " 2147483647\r\n"});
 }
 
 }  // namespace
