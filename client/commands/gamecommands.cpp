@@ -93,14 +93,9 @@ void SendTimedLine(const char* body, WalkPace pace) {
     if (g_ClientConfig.RecordMode > 0) TraceLine(0, line);
 }
 
-}  // namespace
-
-SendOutcome SendCommandText(const char* text, size_t limit) {
-    if (limit > 2043) limit = 2043;
-    return SendLine("%.*s\r\n", static_cast<int>(limit), Or(text));
-}
-
-SendOutcome SendChatCommand(const char* verb, const char* text) {
+// A chat-line command: "verb text" (verb null: the text alone), cut on a character
+// boundary to 317 bytes.
+SendOutcome SendChatLine(const char* verb, const char* text) {
     char line[320];
     const size_t room = sizeof line - 3;
     const int n = verb != nullptr ? std::snprintf(line, room + 1, "%s %s", verb, Or(text))
@@ -111,6 +106,15 @@ SendOutcome SendChatCommand(const char* verb, const char* text) {
     line[length++] = '\n';
     line[length] = '\0';
     return SendCommandLine(line, static_cast<int>(length));
+}
+
+}  // namespace
+
+SendOutcome SendTypedCommand(const char* text) { return SendChatLine(nullptr, text); }
+
+SendOutcome SendCommandText(const char* text, size_t limit) {
+    if (limit > 2043) limit = 2043;
+    return SendLine("%.*s\r\n", static_cast<int>(limit), Or(text));
 }
 
 SendOutcome SendDialogAnswer(const char* line) {
@@ -305,3 +309,14 @@ void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber
 void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }
 
 void SendOpenMailbox() { SendLine("mail\r\n"); }
+
+SendOutcome SendChannelChat(ChatChannel channel, const char* text) {
+    return SendChatLine(kChatChannelVerbs[static_cast<int>(channel)], text);
+}
+SendOutcome SendWhisperByName(const char* text) { return SendChatLine("ww", text); }
+SendOutcome SendTell(int32_t playerNumber, const char* text) {
+    char body[300];
+    std::snprintf(body, sizeof body, "%d %s", playerNumber, Or(text));
+    return SendChatLine("tell", body);
+}
+void SendBotSwitch() { SendLine("daguai\r\n"); }

@@ -36,9 +36,9 @@ struct WalkPace {
 // that may send one tells the player.
 constexpr size_t kCommandTextLimit = 300;
 SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
-// A chat-line command: "verb text" (verb null: the text alone), cut on a character
-// boundary to 317 bytes.
-SendOutcome SendChatCommand(const char* verb, const char* text);
+// A player's typed command line as it is, cut on a character boundary to 317 bytes (as
+// every chat-line command is cut).
+SendOutcome SendTypedCommand(const char* text);
 // A message box's OK or Cancel line as the server's dialog gave it, its own line end
 // included: at most kDialogAnswerLimit bytes go out as they are.
 constexpr size_t kDialogAnswerLimit = 251;
@@ -269,3 +269,15 @@ void SendListStall(int32_t playerNumber);
 // ---- the HUD's buttons ----
 // "mail": the mailbox.
 void SendOpenMailbox();
+
+// ---- the chat line ----
+// The chat line's channels, in the order of kChatChannelVerbs.
+enum class ChatChannel { kSay, kOccupation, kTribe, kRumor, kWorld, kTeam };
+// "VERB TEXT": a line on a channel.
+SendOutcome SendChannelChat(ChatChannel channel, const char* text);
+// "ww TEXT": a whisper typed as "/w NAME TEXT".
+SendOutcome SendWhisperByName(const char* text);
+// "tell N TEXT": a whisper to the player number in the chat line's whisper field.
+SendOutcome SendTell(int32_t playerNumber, const char* text);
+// "daguai": the built-in fighting bot was switched.
+void SendBotSwitch();

@@ -115,8 +115,16 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"use on", [] { SendUseItemOn(0x55, 0x1ff); }, "use 55# for 1ff#\r\n"},
         {"sculpt", [] { SendSculpt(1003, 2); }, "sculpt 1 1003 2\r\n"},
         {"command text", [] { SendCommandText("look 3f#"); }, "look 3f#\r\n"},
-        {"chat command", [] { SendChatCommand("say", "hello"); }, "say hello\r\n"},
-        {"chat command without verb", [] { SendChatCommand(nullptr, "who"); }, "who\r\n"},
+        {"typed command", [] { SendTypedCommand("who"); }, "who\r\n"},
+        {"say", [] { SendChannelChat(ChatChannel::kSay, "hello"); }, "say hello\r\n"},
+        {"occupation channel", [] { SendChannelChat(ChatChannel::kOccupation, "hi"); }, "ft hi\r\n"},
+        {"tribe channel", [] { SendChannelChat(ChatChannel::kTribe, "hi"); }, "ot hi\r\n"},
+        {"rumor channel", [] { SendChannelChat(ChatChannel::kRumor, "hi"); }, "rumor hi\r\n"},
+        {"world channel", [] { SendChannelChat(ChatChannel::kWorld, "hi"); }, "chat hi\r\n"},
+        {"team channel", [] { SendChannelChat(ChatChannel::kTeam, "hi"); }, "tt hi\r\n"},
+        {"whisper by name", [] { SendWhisperByName("小明 hi"); }, "ww 小明 hi\r\n"},
+        {"tell", [] { SendTell(77, "hi there"); }, "tell 77 hi there\r\n"},
+        {"bot switch", [] { SendBotSwitch(); }, "daguai\r\n"},
         {"login", [] { SendLogin("1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789"); },
          "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789\r\n"},
         {"version 0", [] { SendVersion(0); }, "version 0\r\n"},
@@ -248,7 +256,7 @@ TEST_F(Commands, TextsAreArgumentsNeverFormats) {
     SendMail(3, "50% off %s %n\nnext line");
     SendBlacklistAdd(3, "%s%s%s%s%s%s%s%s%s%s");
     SendCommandText("%d%x %s");
-    SendChatCommand("say", "100%s");
+    SendChannelChat(ChatChannel::kSay, "100%s");
     SendBindKey(2, "%n");
     SendSetting("%s", 1);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 50% off %s %n\\nnext line\r\n", "black + 3 %s%s%s%s%s%s%s%s%s%\r\n",
@@ -269,8 +277,8 @@ TEST_F(Commands, TextsAreCutToTheirLimits) {
     // The chat line is cut on a character boundary to 317 bytes, CR LF after it.
     std::string chinese;
     for (int i = 0; i < 200; ++i) chinese += "中";
-    SendChatCommand("say", chinese.c_str());  // "say " and 156 whole characters fit
-    SendChatCommand(nullptr, longText.c_str());
+    SendChannelChat(ChatChannel::kSay, chinese.c_str());  // "say " and 156 whole characters fit
+    SendTypedCommand(longText.c_str());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], "say " + chinese.substr(0, 312) + "\r\n");
@@ -289,8 +297,8 @@ TEST_F(Commands, DialogAnswerGoesOutAsTheDialogGaveIt) {
 }
 
 TEST_F(Commands, ChatCommandReportsMasking) {
-    EXPECT_EQ(SendChatCommand("say", "a badword here"), SendOutcome::kMasked);
-    EXPECT_EQ(SendChatCommand("say", "a fine word"), SendOutcome::kSent);
+    EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a badword here"), SendOutcome::kMasked);
+    EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a fine word"), SendOutcome::kSent);
     EXPECT_EQ(SendCommandText("tell 5 badword"), SendOutcome::kMasked);
     EXPECT_EQ(SendCommandText("look badword"), SendOutcome::kSent);  // not a chat verb
     EXPECT_EQ(Sent(), (std::vector<std::string>{"say a ******* here\r\n", "say a fine word\r\n", "tell 5 *******\r\n",
