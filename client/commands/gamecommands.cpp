@@ -320,3 +320,16 @@ SendOutcome SendTell(int32_t playerNumber, const char* text) {
     return SendChatLine("tell", body);
 }
 void SendBotSwitch() { SendLine("daguai\r\n"); }
+
+bool SendHexBytes(const uint8_t* bytes, int count) {
+    if (bytes == nullptr || count < 0 || count >= 250) return false;
+    char line[2 + 2 * 250 + 3];
+    int n = 0;
+    line[n++] = '+';
+    for (int i = 0; i < count; ++i) n += std::snprintf(line + n, sizeof line - n, "%02x", bytes[i]);
+    line[n++] = '\r';
+    line[n++] = '\n';
+    line[n] = 0;
+    SendCommandLine(line, n);
+    return true;
+}

@@ -281,3 +281,8 @@ SendOutcome SendWhisperByName(const char* text);
 SendOutcome SendTell(int32_t playerNumber, const char* text);
 // "daguai": the built-in fighting bot was switched.
 void SendBotSwitch();
+
+// ---- raw bytes ----
+// "+HEX": the bytes as two lower-case hex digits each; fewer than 250 of them, else
+// nothing goes out and the answer is false.
+bool SendHexBytes(const uint8_t* bytes, int count);

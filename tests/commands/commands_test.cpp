@@ -296,6 +296,20 @@ TEST_F(Commands, DialogAnswerGoesOutAsTheDialogGaveIt) {
                                                 "tell 5 *******\r\n"}));
 }
 
+TEST_F(Commands, HexBytesAreBoundedAndLowerCase) {
+    const uint8_t bytes[] = {0x00, 0xAB, 0x7F, 0x10};
+    EXPECT_TRUE(SendHexBytes(bytes, 4));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"+00ab7f10\r\n"});
+    std::vector<uint8_t> many(250, 1);
+    EXPECT_FALSE(SendHexBytes(many.data(), 250));
+    EXPECT_TRUE(SendHexBytes(many.data(), 249));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    std::string hex;
+    for (int i = 0; i < 249; ++i) hex += "01";
+    EXPECT_EQ(sent[0], "+" + hex + "\r\n");
+}
+
 TEST_F(Commands, ChatCommandReportsMasking) {
     EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a badword here"), SendOutcome::kMasked);
     EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a fine word"), SendOutcome::kSent);
