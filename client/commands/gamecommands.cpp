@@ -118,9 +118,13 @@ SendOutcome SendCommandText(const char* text, size_t limit) {
 }
 
 SendOutcome SendDialogAnswer(const char* line) {
-    char copy[kDialogAnswerLimit + 1];
-    const size_t n = strnlen(Or(line), kDialogAnswerLimit);
+    char copy[kDialogAnswerLimit + 3];
+    size_t n = strnlen(Or(line), kDialogAnswerLimit);
     std::memcpy(copy, Or(line), n);
+    if (n > 0 && copy[n - 1] != '\n') {
+        copy[n++] = '\r';
+        copy[n++] = '\n';
+    }
     copy[n] = '\0';
     return SendCommandLine(copy, static_cast<int>(n));
 }

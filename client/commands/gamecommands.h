@@ -39,9 +39,10 @@ SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
 // A player's typed command line as it is, cut on a character boundary to 317 bytes (as
 // every chat-line command is cut).
 SendOutcome SendTypedCommand(const char* text);
-// A message box's OK or Cancel line as the server's dialog gave it, its own line end
-// included: at most kDialogAnswerLimit bytes go out as they are.
-constexpr size_t kDialogAnswerLimit = 251;
+// A message box's OK or Cancel line as the box keeps it (the server's dialog or a
+// question's line): at most kDialogAnswerLimit bytes of it, then CR LF unless it ends in
+// a line end of its own.
+constexpr size_t kDialogAnswerLimit = 249;
 SendOutcome SendDialogAnswer(const char* line);
 // The keep-alive: an empty line.
 void SendKeepAlive();

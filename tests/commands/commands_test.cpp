@@ -285,15 +285,17 @@ TEST_F(Commands, TextsAreCutToTheirLimits) {
     EXPECT_EQ(sent[1], std::string(317, 'x') + "\r\n");
 }
 
-// A message box's answer is the dialog's own line: its line end as given, cut at 251
-// bytes, a chat verb in it masked.
-TEST_F(Commands, DialogAnswerGoesOutAsTheDialogGaveIt) {
+// A message box's answer: at most 249 bytes of its line, CR LF after it unless the
+// dialog's line brought its own line end, a chat verb in it masked.
+TEST_F(Commands, DialogAnswerGetsItsLineEnd) {
+    SendDialogAnswer("team yes 5");
     SendDialogAnswer("team yes 5\r\n");
     SendDialogAnswer("guild join 7\n");
-    SendDialogAnswer((std::string(300, 'x') + "\r\n").c_str());
-    EXPECT_EQ(SendDialogAnswer("tell 5 badword\r\n"), SendOutcome::kMasked);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"team yes 5\r\n", "guild join 7\n", std::string(251, 'x'),
-                                                "tell 5 *******\r\n"}));
+    SendDialogAnswer(std::string(300, 'x').c_str());
+    EXPECT_EQ(SendDialogAnswer("tell 5 badword"), SendOutcome::kMasked);
+    SendDialogAnswer("");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"team yes 5\r\n", "team yes 5\r\n", "guild join 7\n",
+                                                std::string(249, 'x') + "\r\n", "tell 5 *******\r\n"}));
 }
 
 TEST_F(Commands, HexBytesAreBoundedAndLowerCase) {

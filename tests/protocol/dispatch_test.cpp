@@ -153,7 +153,7 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
         bool shown;
         std::string text, ok;
     } cases[] = {
-        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes\r\n"},
+        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes"},
         {Short(89, Payload()), false, "", ""},
     };
     for (const Case& c : cases) {
