@@ -337,3 +337,38 @@ bool SendHexBytes(const uint8_t* bytes, int count) {
     SendCommandLine(line, n);
     return true;
 }
+
+SendOutcome SendDakMapChoice(const char* prefix, const char* place) {
+    return SendCutLine(77, "%s%s", Or(prefix), Or(place));
+}
+
+SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit) {
+    char clock[16];
+    const char* fills[2] = {Or(typed), nullptr};
+    int fillCount = 1;
+    if (g_ClientConfig.local_action != 0 && std::strncmp(Or(format), "pf6", 3) == 0) {
+        std::snprintf(clock, sizeof clock, "%d", g_Session.UpdateActionClock());
+        fills[0] = clock;
+        fills[1] = Or(typed);
+        fillCount = 2;
+    }
+    std::string line;
+    int used = 0;
+    for (const char* p = Or(format); *p != '\0' && line.size() < limit; ++p) {
+        if (*p == '%' && p[1] == '%') {
+            line += '%';
+            ++p;
+        } else if (*p == '%' && used < fillCount && (p[1] == 's' || p[1] == 'd')) {
+            line += fills[used++];
+            ++p;
+        } else {
+            line += *p;
+        }
+    }
+    return SendCommandText(line.c_str(), limit);
+}
+
+std::string MoveToPlayerCastFormat(int32_t skillId) {
+    if (g_ClientConfig.local_action != 0) return Format("pf6 %%d %d.%%s", skillId);
+    return Format("pf %d.%%s", skillId);
+}

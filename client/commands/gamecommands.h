@@ -287,3 +287,19 @@ void SendBotSwitch();
 // "+HEX": the bytes as two lower-case hex digits each; fewer than 250 of them, else
 // nothing goes out and the answer is false.
 bool SendHexBytes(const uint8_t* bytes, int count);
+
+// ---- the map windows ----
+// "PREFIXPLACE": the server's prefix, then a place name chosen on the country map; at most
+// 77 bytes.
+SendOutcome SendDakMapChoice(const char* prefix, const char* place);
+
+// ---- the answer window ----
+// A server's answer format filled in: its %s and %d marks take the texts in order, "%%" is
+// a percent sign (the format never reaches printf). A "pf6" cast format takes the action
+// clock before the typed text while the client plays its own actions. At most limit bytes,
+// then CR LF.
+SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit);
+// The answer window's format of a cast that moves to a player: "pf6 %d SKILL.%s" (the
+// action clock, then the typed number) while the client plays its own actions, else
+// "pf SKILL.%s".
+std::string MoveToPlayerCastFormat(int32_t skillId);
