@@ -6,7 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "commands/sendline.h"
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "core/textconv.h"
+#include "net/session.h"
+#include "net/trace.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -19,7 +26,7 @@ SendOutcome SendLine(const char* format, ...) {
     const int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof line - 2) return SendOutcome::kSent;
-    return SendCommand(line, n);
+    return SendCommandLine(line, n);
 }
 
 const char* Or(const char* text) { return text != nullptr ? text : ""; }
@@ -50,17 +57,45 @@ SendOutcome SendCutLine(size_t limit, const char* format, ...) {
     line[length++] = '\r';
     line[length++] = '\n';
     line[length] = '\0';
-    return SendCommand(line, static_cast<int>(length));
+    return SendCommandLine(line, static_cast<int>(length));
 }
 
-}  // namespace
-
-SendOutcome SendCommandText(const char* text, size_t limit) {
-    if (limit > 2043) limit = 2043;
-    return SendLine("%.*s\r\n", static_cast<int>(limit), Or(text));
+// The walk timer's wait after a walk line: short on a fast mount (from mount 6 on, or
+// mount 6 alone in the second branding), then by the own person's model.
+uint32_t WalkWait(WalkPace pace) {
+    const bool fast = CurrentBranding().fastWalkNeedsMountSix ? pace.mount == 6 : pace.mount >= 6;
+    if (fast) return 440;
+    return pace.model == 10002 || pace.model == 11002 ? 870 : 902;
 }
 
-SendOutcome SendChatCommand(const char* verb, const char* text) {
+constexpr size_t kTimedLineBytes = 256;
+
+// A timed line: the body (no line end), its stamp, CR LF; see SendWalk.
+void SendTimedLine(const char* body, WalkPace pace) {
+    // Room is kept for the stamp, the '2' and the terminator.
+    char line[kTimedLineBytes + 1] = {};
+    const size_t length = std::min(std::strlen(body), kTimedLineBytes - 20);
+    std::memcpy(line, body, length);
+    if (g_ClientConfig.local_action != 0) {
+        const int32_t clock = g_Session.UpdateActionClock();
+        std::snprintf(line + length, sizeof line - length, " %d\r\n", clock);
+        g_Session.walkTimer = timeGetTime() + WalkWait(pace);
+        // The local action's verb: everything from position 2 moves one place right.
+        const size_t used = std::strlen(line);
+        std::memmove(line + 3, line + 2, used - 2 + 1);
+        line[2] = '2';
+    } else {
+        const long long clock = static_cast<long long>(g_Session.serverClock) +
+                                static_cast<long long>(CalendarTime() - g_Session.serverClockTime);
+        std::snprintf(line + length, sizeof line - length, " %lld\r\n", clock);
+    }
+    SendCommandLine(line, static_cast<int>(std::strlen(line)));
+    if (g_ClientConfig.RecordMode > 0) TraceLine(0, line);
+}
+
+// A chat-line command: "verb text" (verb null: the text alone), cut on a character
+// boundary to 317 bytes.
+SendOutcome SendChatLine(const char* verb, const char* text) {
     char line[320];
     const size_t room = sizeof line - 3;
     const int n = verb != nullptr ? std::snprintf(line, room + 1, "%s %s", verb, Or(text))
@@ -70,36 +105,49 @@ SendOutcome SendChatCommand(const char* verb, const char* text) {
     line[length++] = '\r';
     line[length++] = '\n';
     line[length] = '\0';
-    return SendCommand(line, static_cast<int>(length));
+    return SendCommandLine(line, static_cast<int>(length));
+}
+
+}  // namespace
+
+SendOutcome SendTypedCommand(const char* text) { return SendChatLine(nullptr, text); }
+
+SendOutcome SendCommandText(const char* text, size_t limit) {
+    if (limit > 2043) limit = 2043;
+    return SendLine("%.*s\r\n", static_cast<int>(limit), Or(text));
 }
 
 SendOutcome SendDialogAnswer(const char* line) {
-    char copy[kDialogAnswerLimit + 1];
-    const size_t n = strnlen(Or(line), kDialogAnswerLimit);
+    char copy[kDialogAnswerLimit + 3];
+    size_t n = strnlen(Or(line), kDialogAnswerLimit);
     std::memcpy(copy, Or(line), n);
+    if (n > 0 && copy[n - 1] != '\n') {
+        copy[n++] = '\r';
+        copy[n++] = '\n';
+    }
     copy[n] = '\0';
-    return SendCommand(copy, static_cast<int>(n));
+    return SendCommandLine(copy, static_cast<int>(n));
 }
 
 void SendKeepAlive() {
     char line[3] = "\r\n";
-    SendCommand(line, 2);
+    SendCommandLine(line, 2);
 }
 
 void SendQuit() { SendLine("quit\r\n"); }
 
 void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace) {
     char line[160];
-    std::snprintf(line, sizeof line, "go %d,%d %.100s\r\n", x, y, Or(digits));
-    SendTimedCommand(line, pace);
+    std::snprintf(line, sizeof line, "go %d,%d %.100s", x, y, Or(digits));
+    SendTimedLine(line, pace);
 }
 
 void SendPickUp(int32_t x, int32_t y) { SendLine("get %d %d\r\n", x, y); }
 
 void SendTimedPickUp(int32_t x, int32_t y, WalkPace pace) {
     char line[48];
-    std::snprintf(line, sizeof line, "get %d %d\r\n", x, y);
-    SendTimedCommand(line, pace);
+    std::snprintf(line, sizeof line, "get %d %d", x, y);
+    SendTimedLine(line, pace);
 }
 
 void SendAttackPlayer(int32_t playerNumber) { SendLine("kill %d\r\n", playerNumber); }
@@ -217,7 +265,7 @@ void SendMail(int32_t partnerId, const char* text) {
         else line += *p;
     }
     line += "\r\n";
-    SendCommand(line.data(), static_cast<int>(line.size()));
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
 
 void SendExchangeAsk(int32_t playerNumber) { SendLine("exchange %d\r\n", playerNumber); }
@@ -265,3 +313,62 @@ void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber
 void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }
 
 void SendOpenMailbox() { SendLine("mail\r\n"); }
+
+SendOutcome SendChannelChat(ChatChannel channel, const char* text) {
+    return SendChatLine(kChatChannelVerbs[static_cast<int>(channel)], text);
+}
+SendOutcome SendWhisperByName(const char* text) { return SendChatLine("ww", text); }
+SendOutcome SendTell(int32_t playerNumber, const char* text) {
+    char body[300];
+    std::snprintf(body, sizeof body, "%d %s", playerNumber, Or(text));
+    return SendChatLine("tell", body);
+}
+void SendBotSwitch() { SendLine("daguai\r\n"); }
+
+bool SendHexBytes(const uint8_t* bytes, int count) {
+    if (bytes == nullptr || count < 0 || count >= 250) return false;
+    char line[2 + 2 * 250 + 3];
+    int n = 0;
+    line[n++] = '+';
+    for (int i = 0; i < count; ++i) n += std::snprintf(line + n, sizeof line - n, "%02x", bytes[i]);
+    line[n++] = '\r';
+    line[n++] = '\n';
+    line[n] = 0;
+    SendCommandLine(line, n);
+    return true;
+}
+
+SendOutcome SendDakMapChoice(const char* prefix, const char* place) {
+    return SendCutLine(77, "%s%s", Or(prefix), Or(place));
+}
+
+SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit) {
+    char clock[16];
+    const char* fills[2] = {Or(typed), nullptr};
+    int fillCount = 1;
+    if (g_ClientConfig.local_action != 0 && std::strncmp(Or(format), "pf6", 3) == 0) {
+        std::snprintf(clock, sizeof clock, "%d", g_Session.UpdateActionClock());
+        fills[0] = clock;
+        fills[1] = Or(typed);
+        fillCount = 2;
+    }
+    std::string line;
+    int used = 0;
+    for (const char* p = Or(format); *p != '\0' && line.size() < limit; ++p) {
+        if (*p == '%' && p[1] == '%') {
+            line += '%';
+            ++p;
+        } else if (*p == '%' && used < fillCount && (p[1] == 's' || p[1] == 'd')) {
+            line += fills[used++];
+            ++p;
+        } else {
+            line += *p;
+        }
+    }
+    return SendCommandText(line.c_str(), limit);
+}
+
+std::string MoveToPlayerCastFormat(int32_t skillId) {
+    if (g_ClientConfig.local_action != 0) return Format("pf6 %%d %d.%%s", skillId);
+    return Format("pf %d.%%s", skillId);
+}

@@ -3,12 +3,31 @@
 #include <cstdint>
 #include <string>
 
-#include "net/sendcommand.h"
-
 // The in-game command lines, one function per verb, grouped by family. Each builds its
-// whole line (CR LF at the end) and sends it through SendCommand. Where a line carries a
-// player's typed text or a server's text, that text is an argument, never a format.
-// Player numbers go out in decimal, server ids as "%x#".
+// whole line (CR LF at the end) and hands it to the transport (net/sendcommand.h). Where a
+// line carries a player's typed text or a server's text, that text is an argument, never
+// a format. Player numbers go out in decimal, server ids as "%x#".
+
+// What became of a line. Lines of the chat verbs (the channels, "tell", "ct", "et" and the
+// logins) have their listed sensitive words masked; a login line with one is refused and
+// not sent. A masked or refused line held such a word: the caller tells the player.
+enum class SendOutcome {
+    kSent,     // handed over as it was
+    kMasked,   // handed over with its listed words masked
+    kRefused,  // a login line with a listed word: not sent
+};
+// The notice shown when a line held a sensitive word.
+extern const char kSensitiveWordNotice[];
+
+// The chat line's channel verbs, by the place of its six slots at start.
+inline constexpr int kChatChannelCount = 6;
+inline constexpr const char* kChatChannelVerbs[kChatChannelCount] = {"say", "ft", "ot", "rumor", "chat", "tt"};
+
+// The own person's numbers that decide the walk timer.
+struct WalkPace {
+    int32_t mount = 0;
+    int32_t model = 0;
+};
 
 // ---- lines given as text ----
 // A whole command line given as text: a server's command (a talk choice, a dialog's
@@ -17,12 +36,13 @@
 // that may send one tells the player.
 constexpr size_t kCommandTextLimit = 300;
 SendOutcome SendCommandText(const char* text, size_t limit = kCommandTextLimit);
-// A chat-line command: "verb text" (verb null: the text alone), cut on a character
-// boundary to 317 bytes.
-SendOutcome SendChatCommand(const char* verb, const char* text);
-// A message box's OK or Cancel line as the server's dialog gave it, its own line end
-// included: at most kDialogAnswerLimit bytes go out as they are.
-constexpr size_t kDialogAnswerLimit = 251;
+// A player's typed command line as it is, cut on a character boundary to 317 bytes (as
+// every chat-line command is cut).
+SendOutcome SendTypedCommand(const char* text);
+// A message box's OK or Cancel line as the box keeps it (the server's dialog or a
+// question's line): at most kDialogAnswerLimit bytes of it, then CR LF unless it ends in
+// a line end of its own.
+constexpr size_t kDialogAnswerLimit = 249;
 SendOutcome SendDialogAnswer(const char* line);
 // The keep-alive: an empty line.
 void SendKeepAlive();
@@ -30,8 +50,11 @@ void SendKeepAlive();
 void SendQuit();
 
 // ---- moving ----
-// "go X,Y DIGITS" with its time stamp (SendTimedCommand): the walk from the cell the own
-// person heads for; at most 100 digits.
+// The timed lines get a stamp before their CR LF. With local_action on: the action clock in
+// tenths of a second, a '2' after the verb's second letter ("go2"), and the walk timer is
+// armed (shorter on a fast mount, then by the own person's model); with local_action 0:
+// the server clock in seconds. RecordMode traces them.
+// "go X,Y DIGITS": the walk from the cell the own person heads for; at most 100 digits.
 void SendWalk(int32_t x, int32_t y, const char* digits, WalkPace pace);
 // "get X Y": picks up what lies on the cell; the timed form waits for the walk timer.
 void SendPickUp(int32_t x, int32_t y);
@@ -247,3 +270,36 @@ void SendListStall(int32_t playerNumber);
 // ---- the HUD's buttons ----
 // "mail": the mailbox.
 void SendOpenMailbox();
+
+// ---- the chat line ----
+// The chat line's channels, in the order of kChatChannelVerbs.
+enum class ChatChannel { kSay, kOccupation, kTribe, kRumor, kWorld, kTeam };
+// "VERB TEXT": a line on a channel.
+SendOutcome SendChannelChat(ChatChannel channel, const char* text);
+// "ww TEXT": a whisper typed as "/w NAME TEXT".
+SendOutcome SendWhisperByName(const char* text);
+// "tell N TEXT": a whisper to the player number in the chat line's whisper field.
+SendOutcome SendTell(int32_t playerNumber, const char* text);
+// "daguai": the built-in fighting bot was switched.
+void SendBotSwitch();
+
+// ---- raw bytes ----
+// "+HEX": the bytes as two lower-case hex digits each; fewer than 250 of them, else
+// nothing goes out and the answer is false.
+bool SendHexBytes(const uint8_t* bytes, int count);
+
+// ---- the map windows ----
+// "PREFIXPLACE": the server's prefix, then a place name chosen on the country map; at most
+// 77 bytes.
+SendOutcome SendDakMapChoice(const char* prefix, const char* place);
+
+// ---- the answer window ----
+// A server's answer format filled in: its %s and %d marks take the texts in order, "%%" is
+// a percent sign (the format never reaches printf). A "pf6" cast format takes the action
+// clock before the typed text while the client plays its own actions. At most limit bytes,
+// then CR LF.
+SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit);
+// The answer window's format of a cast that moves to a player: "pf6 %d SKILL.%s" (the
+// action clock, then the typed number) while the client plays its own actions, else
+// "pf SKILL.%s".
+std::string MoveToPlayerCastFormat(int32_t skillId);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "commands/sendline.h"
 #include "net/loginproto.h"
 
 namespace {
@@ -21,7 +22,7 @@ LoginSend SendLine(const char* format, ...) {
         WipeSecret(line, sizeof line);
         return LoginSend::kNotSent;
     }
-    const SendOutcome outcome = SendCommand(line, n);
+    const SendOutcome outcome = SendCommandLine(line, n);
     WipeSecret(line, sizeof line);
     return outcome == SendOutcome::kRefused ? LoginSend::kRefused : LoginSend::kSent;
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "net/sendcommand.h"
 
 // The lines of the login phase: LOGIN (log in, create, enter), the launcher forms LOGIN2
 // and LOGIN3, "version" and DELETE_USER. Each verb builds its whole line (GBK bytes as

@@ -12,7 +12,6 @@
 #include "game/mapclick.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/sendcommand.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "world/gamemap.h"

@@ -32,14 +32,12 @@ namespace {
 constexpr size_t kLineCut = 246;
 constexpr size_t kCommandCut = 240;
 constexpr size_t kChannelCut = 200;
-constexpr int kChannelCount = 6;
-constexpr const char* kChannelPrefixes[kChannelCount] = {"say", "ft", "ot", "rumor", "chat", "tt"};
 constexpr const char* kHelpText =
     "给目标玩家密语:/w 名字 内容\n跟周围的玩家说话:/s 文字\n在队伍频道内说话:/t 文字\n在职业频道内说话:/v 文字\n"
     "在部落频道里说话:/b 文字\n退出游戏:/exit";
 
-// Every command leaves as one line: the text, then CR LF.
-void SendLine(const char* verb, const char* text) { NoticeSensitiveWord(SendChatCommand(verb, text)); }
+// A typed command line leaves as it is, then CR LF.
+void SendTyped(const char* text) { NoticeSensitiveWord(SendTypedCommand(text)); }
 
 bool Begins(const char* line, const char* word) { return std::strncmp(line, word, std::strlen(word)) == 0; }
 
@@ -169,7 +167,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
     if (g_ClientConfig.AutoFight != 0 && Begins(line, "/daguai")) {
         if (OwnPerson != nullptr) {
             OwnPerson->botRunning ^= 1;
-            if (!CurrentBranding().second) SendLine(nullptr, "daguai");
+            if (!CurrentBranding().second) SendBotSwitch();
             Chat(*this, OwnPerson->botRunning != 0 ? "内置外挂开启" : "内置外挂关闭");
         }
         return;
@@ -201,18 +199,17 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
 
     if (line[0] == '/') {
         Cut(line, kCommandCut);
-        const char* verb = nullptr;
-        switch (line[1]) {
-        case 'b': verb = "ot"; break;
-        case 's': verb = "say"; break;
-        case 't': verb = "tt"; break;
-        case 'v': verb = "ft"; break;
-        case 'w': verb = "ww"; break;
-        default: break;
-        }
-        if (verb != nullptr && line[2] == ' ') {
-            SendLine(verb, line + 3);
-            return;
+        // "/b", "/s", "/t", "/v" and "/w", a blank, then the text.
+        if (line[1] != '\0' && line[2] == ' ') {
+            const char* text = line + 3;
+            switch (line[1]) {
+            case 'b': NoticeSensitiveWord(SendChannelChat(ChatChannel::kTribe, text)); return;
+            case 's': NoticeSensitiveWord(SendChannelChat(ChatChannel::kSay, text)); return;
+            case 't': NoticeSensitiveWord(SendChannelChat(ChatChannel::kTeam, text)); return;
+            case 'v': NoticeSensitiveWord(SendChannelChat(ChatChannel::kOccupation, text)); return;
+            case 'w': NoticeSensitiveWord(SendWhisperByName(text)); return;
+            default: break;
+            }
         }
         if (Begins(line + 1, "help")) {
             Chat(*this, kHelpText);
@@ -231,18 +228,17 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
     Cut(line, kCommandCut);
     const unsigned char second = static_cast<unsigned char>(line[1]);
     if (line[0] == '!') {
-        if (line[1] != '!' && !Begins(line + 1, "！")) SendLine("say", line + 1);
+        if (line[1] != '!' && !Begins(line + 1, "！"))
+            NoticeSensitiveWord(SendChannelChat(ChatChannel::kSay, line + 1));
         return;
     }
     if (line[0] == '/' && std::isdigit(second)) {
         const char* blank = std::strchr(line, ' ');
         if (blank == nullptr) {
-            SendLine(nullptr, line + 1);
+            SendTyped(line + 1);
             return;
         }
-        char text[kCommandCut + 1];
-        std::snprintf(text, sizeof text, "%d %s", std::atoi(line + 1), blank + 1);
-        SendLine("mail", text);
+        SendMail(std::atoi(line + 1), blank + 1);
         return;
     }
     if (line[0] == '/' && second >= 0x80) {
@@ -250,7 +246,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
         char* close = open != nullptr ? std::strchr(open + 1, ')') : nullptr;
         const int32_t id = open != nullptr ? std::atoi(open + 1) : 0;
         if (open == nullptr || close == nullptr || id == 0) {
-            SendLine(nullptr, line + 1);
+            SendTyped(line + 1);
             return;
         }
         const size_t nameLength = static_cast<size_t>(open - (line + 1));
@@ -258,25 +254,23 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
             if (e.playerId != id || strnlen(e.name, sizeof e.name) != nameLength ||
                 std::memcmp(e.name, line + 1, nameLength) != 0)
                 continue;
-            char text[kCommandCut + 16];
-            std::snprintf(text, sizeof text, "%d %s", id, close + 1);
-            SendLine("mail", text);
+            SendMail(id, close + 1);
             return;
         }
         Chat(*this, "邮件接收者的名字和数字ID不符");
         return;
     }
     if (line[0] == '/') {
-        SendLine(nullptr, line + 1);
+        SendTyped(line + 1);
         return;
     }
     if (line[0] == '@' || line[0] == '~') return;
     if (Begins(line, "～") || Begins(line, "！") || Begins(line, "◎")) return;
     if (switches.cmd >= 1) {
-        SendLine(nullptr, line);
+        SendTyped(line);
         return;
     }
-    if (chatChannel < 0 || chatChannel >= kChannelCount) return;
+    if (chatChannel < 0 || chatChannel >= kChatChannelCount) return;
 
     if (g_HeroData != nullptr && g_HeroData->vipFlag != 0 && chatState.vipColour != 0 && line[0] != '*') {
         char coloured[ChatEditBox::kTextSize];
@@ -285,9 +279,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
         std::snprintf(line, size, "%s", coloured);
     }
     if (whisperTarget && whisperTarget->GetText()[0] != '\0') {
-        char text[ChatEditBox::kTextSize + 16];
-        std::snprintf(text, sizeof text, "%d %s", std::atoi(whisperTarget->GetText()), line);
-        SendLine("tell", text);
+        NoticeSensitiveWord(SendTell(std::atoi(whisperTarget->GetText()), line));
         whisperTarget->Clear();
         fullRedraw = 1;
         return;
@@ -300,7 +292,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
     }
     RemoveChannelPictures(line);
     if (line[0] == '\0') return;
-    SendLine(kChannelPrefixes[chatChannel], line);
+    NoticeSensitiveWord(SendChannelChat(static_cast<ChatChannel>(chatChannel), line));
 }
 
 bool WinGame::RunCheckMapWord(const char* line) {

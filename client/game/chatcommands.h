@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "net/sendcommand.h"
+#include "commands/gamecommands.h"
 #include "ui/gamescreenparts.h"
 
 class GameMap;

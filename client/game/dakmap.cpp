@@ -120,9 +120,7 @@ void DakMap::Open(int show) {
 void DakMap::SendChoice() {
     if (selected < 0 || selected >= kPlaces) return;
     // The prefix is the server's: the whole line may hold a sensitive word.
-    char text[80];
-    std::snprintf(text, sizeof text, "%s%s", prefix, ToDisplayText(kDakMapPlaces[selected].name));
-    NoticeSensitiveWord(SendCommandText(text, 77));
+    NoticeSensitiveWord(SendDakMapChoice(prefix, ToDisplayText(kDakMapPlaces[selected].name)));
 }
 
 int DakMap::OnLButtonDown(uint32_t, PackedPoint point) {

@@ -67,9 +67,6 @@ const SecondaryRow kSecondaryRows[HudButtons::kSecondaries] = {
     {785, 26, "区域地图\nD", "worldmap.tca", &Call<&HudButtons::OnWorldMapButton>},
 };
 
-// The command words of the six channels by number.
-constexpr const char* kChannelWords[WinGame::kChannelSlots] = {"say", "ft", "ot", "rumor", "chat", "tt"};
-
 constexpr int kBookX = 720, kBookY = 276, kBookSize = 80;
 
 bool Within(const WidgetRect& r, int dx, int dy, int x, int y) {
@@ -267,7 +264,7 @@ void HudButtons::PickChannel(int entry) {
     // quit window saves it and the next start swaps that place onto the button.
     const char* prefix = game_.channelPrefixes[entry];
     for (int n = 0; n < WinGame::kChannelSlots; ++n)
-        if (prefix != nullptr && std::strcmp(prefix, kChannelWords[n]) == 0) game_.chatChannel = n;
+        if (prefix != nullptr && std::strcmp(prefix, kChatChannelVerbs[n]) == 0) game_.chatChannel = n;
     channelMenuOpen = 0;
     channelMenuHover = -1;
     redraw = 1;

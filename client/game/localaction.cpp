@@ -13,7 +13,6 @@
 #include "game/mapclick.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/sendcommand.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "world/gamemap.h"

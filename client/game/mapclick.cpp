@@ -15,7 +15,6 @@
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/sendcommand.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "net/sendcommand.h"
+#include "commands/gamecommands.h"
 #include "world/person.h"
 
 // The walk state, the mouse state and the geometry of clicks on the world view. The

@@ -61,7 +61,6 @@ constexpr const char* kConfig = "\\kq.ini";
 constexpr const char* kChannelNames[WinGame::kChannels] = {"当前频道", "世界频道", "交易频道", "国家频道", "职业频道",
                                                            "部落频道", "队伍频道", "谣言频道", "VIP频道"};
 // The six channel slots at start: command word, label and the channel index it selects.
-constexpr const char* kChannelPrefixes[WinGame::kChannelSlots] = {"say", "ft", "ot", "rumor", "chat", "tt"};
 constexpr const char* kChannelLabels[WinGame::kChannelSlots] = {"当前", "职业", "帮会", "谣言", "世界", "队伍"};
 constexpr int32_t kChannelTargets[WinGame::kChannelSlots] = {0, 4, 5, 7, 1, 6};
 
@@ -277,7 +276,7 @@ void WinGame::MakeChannelTables() {
     whisperTarget->SetEnterFunction(OnWhisperTargetEnter);
     whisperTarget->Clear();
     for (int i = 0; i < kChannelSlots; ++i) {
-        channelPrefixes[i] = kChannelPrefixes[i];
+        channelPrefixes[i] = kChatChannelVerbs[i];
         channelCallbacks[i] = kChannelTargets[i];
         CopyField(channelLabels[i], sizeof channelLabels[i], kChannelLabels[i]);
     }

@@ -16,7 +16,6 @@
 #include "game/screenmessages.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
-#include "net/sendcommand.h"
 #include "protocol/charactermsg.h"
 #include "protocol/messagetable.h"
 #include "ui/linktag.h"

@@ -11,7 +11,6 @@
 #include "game/skillslots.h"
 #include "model/itemrecord.h"
 #include "net/recordreader.h"
-#include "net/sendcommand.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
@@ -127,17 +126,4 @@ void OnHotkeyBinding(const RecordReader& r) {
     char text[200];
     ReadText(r, 3, text);
     ApplyHotkeyBinding(r.U8(2), text);
-}
-
-int SendHexCommand(const uint8_t* bytes, int count) {
-    if (bytes == nullptr || count < 0 || count >= 250) return 0;
-    char line[2 + 2 * 250 + 3];
-    int n = 0;
-    line[n++] = '+';
-    for (int i = 0; i < count; ++i) n += std::snprintf(line + n, sizeof line - n, "%02x", bytes[i]);
-    line[n++] = '\r';
-    line[n++] = '\n';
-    line[n] = 0;
-    SendCommand(line, n);
-    return 1;
 }

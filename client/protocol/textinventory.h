@@ -22,6 +22,3 @@ void OnSkillLevelText(const RecordReader& r);
 void OnOwnStateText(const RecordReader& r);
 void OnPersonStateText(const RecordReader& r);
 void OnHotkeyBinding(const RecordReader& r);
-
-// "+" and every byte as two lower-case hex digits, CR LF, sent. 0 when count is 250 or more.
-int SendHexCommand(const uint8_t* bytes, int count);

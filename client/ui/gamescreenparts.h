@@ -1,5 +1,5 @@
 #pragma once
-#include "net/sendcommand.h"
+#include "commands/gamecommands.h"
 
 class ChatLogBox;
 class CursorState;

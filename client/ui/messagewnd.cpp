@@ -79,11 +79,6 @@ void MessageWnd::StoreCommand(char* dst, uint8_t& flag, const char* src) {
     int n = static_cast<int>(strnlen(src, kCommandChars));
     if (n < static_cast<int>(strnlen(src, kCommandChars + 1))) n = DbcsCutLength(src, n);
     std::memcpy(dst, src, static_cast<size_t>(n));
-    // Every line goes out ending in CR LF (the buffer keeps room for it after 249 characters).
-    if (n > 0 && dst[n - 1] != '\n') {
-        dst[n] = '\r';
-        dst[n + 1] = '\n';
-    }
 }
 
 void MessageWnd::SetOkCommand(const char* t) { StoreCommand(okCommand, okFlag, t); }

@@ -11,7 +11,7 @@
 // to send on OK and on Cancel); client code stores command lines.
 class MessageWnd : public GameWindowBase {
 public:
-    static constexpr int kCommandSize = 252;  // 249 characters, CR LF and the terminator
+    static constexpr int kCommandSize = 250;  // 249 characters and the terminator
     static constexpr int kCommandChars = 249;
     static constexpr int kDialogCommandChars = 199;
     static constexpr int kBodyBytes = 199;
@@ -32,7 +32,7 @@ public:
     int Reset(int unused) override;
 
     void SetText(const char* text);
-    // At most 249 characters; CR LF is appended unless the command ends in LF.
+    // At most 249 characters; SendDialogAnswer gives the line its end when it goes out.
     void SetOkCommand(const char* text);
     void SetCancelCommand(const char* text);
     // The dialog record of message 89 (from the message's byte 2; the text from its

@@ -1,6 +1,9 @@
 // The outgoing verbs: each one's exact line as the network client gets it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include "commands/logincommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
+#include "core/textconv.h"
 #include "core/wordfilter.h"
 #include "net/netclient.h"
 #include "net/session.h"
@@ -32,7 +36,7 @@ struct Commands : ::testing::Test {
         saved = g_ClientConfig;
         g_Session = NetSession();
         filter = std::make_unique<WordFilter>(500);
-        ASSERT_TRUE(filter->Load(dir.Write("newmap.txt", WordList({"badword"})).c_str()));
+        ASSERT_TRUE(filter->Load(dir.Write("newmap.txt", WordList({"badword", "worse"})).c_str()));
         g_WordFilter = filter.get();
         g_NetClient = &client;  // no thread, no key exchange: lines queue as they are
     }
@@ -42,6 +46,7 @@ struct Commands : ::testing::Test {
         g_ClientConfig = saved;
         g_Session = NetSession();
         SetCurrentBranding(FirstBranding());
+        SetTraditionalDisplay(false);
     }
     // The lines the network client got since the last call.
     std::vector<std::string> Sent() {
@@ -110,8 +115,22 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"use on", [] { SendUseItemOn(0x55, 0x1ff); }, "use 55# for 1ff#\r\n"},
         {"sculpt", [] { SendSculpt(1003, 2); }, "sculpt 1 1003 2\r\n"},
         {"command text", [] { SendCommandText("look 3f#"); }, "look 3f#\r\n"},
-        {"chat command", [] { SendChatCommand("say", "hello"); }, "say hello\r\n"},
-        {"chat command without verb", [] { SendChatCommand(nullptr, "who"); }, "who\r\n"},
+        {"typed command", [] { SendTypedCommand("who"); }, "who\r\n"},
+        {"say", [] { SendChannelChat(ChatChannel::kSay, "hello"); }, "say hello\r\n"},
+        {"occupation channel", [] { SendChannelChat(ChatChannel::kOccupation, "hi"); }, "ft hi\r\n"},
+        {"tribe channel", [] { SendChannelChat(ChatChannel::kTribe, "hi"); }, "ot hi\r\n"},
+        {"rumor channel", [] { SendChannelChat(ChatChannel::kRumor, "hi"); }, "rumor hi\r\n"},
+        {"world channel", [] { SendChannelChat(ChatChannel::kWorld, "hi"); }, "chat hi\r\n"},
+        {"team channel", [] { SendChannelChat(ChatChannel::kTeam, "hi"); }, "tt hi\r\n"},
+        {"whisper by name", [] { SendWhisperByName("小明 hi"); }, "ww 小明 hi\r\n"},
+        {"tell", [] { SendTell(77, "hi there"); }, "tell 77 hi there\r\n"},
+        {"bot switch", [] { SendBotSwitch(); }, "daguai\r\n"},
+        {"dak map choice", [] { SendDakMapChoice("say ", "中原"); }, "say 中原\r\n"},
+        {"dak map choice cut", [] { SendDakMapChoice(std::string(70, 'p').c_str(), "abcdefghij"); },
+         std::string(70, 'p') + "abcdefg\r\n"},
+        {"answer", [] { SendAnswerLine("pet %s rename %d%%", "4d2#", 246); }, "pet 4d2# rename %d%\r\n"},
+        {"answer cut", [] { SendAnswerLine("say %s", std::string(300, 'y').c_str(), 246); },
+         "say " + std::string(242, 'y') + "\r\n"},
         {"login", [] { SendLogin("1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789"); },
          "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789\r\n"},
         {"version 0", [] { SendVersion(0); }, "version 0\r\n"},
@@ -243,7 +262,7 @@ TEST_F(Commands, TextsAreArgumentsNeverFormats) {
     SendMail(3, "50% off %s %n\nnext line");
     SendBlacklistAdd(3, "%s%s%s%s%s%s%s%s%s%s");
     SendCommandText("%d%x %s");
-    SendChatCommand("say", "100%s");
+    SendChannelChat(ChatChannel::kSay, "100%s");
     SendBindKey(2, "%n");
     SendSetting("%s", 1);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 50% off %s %n\\nnext line\r\n", "black + 3 %s%s%s%s%s%s%s%s%s%\r\n",
@@ -264,28 +283,61 @@ TEST_F(Commands, TextsAreCutToTheirLimits) {
     // The chat line is cut on a character boundary to 317 bytes, CR LF after it.
     std::string chinese;
     for (int i = 0; i < 200; ++i) chinese += "中";
-    SendChatCommand("say", chinese.c_str());  // "say " and 156 whole characters fit
-    SendChatCommand(nullptr, longText.c_str());
+    SendChannelChat(ChatChannel::kSay, chinese.c_str());  // "say " and 156 whole characters fit
+    SendTypedCommand(longText.c_str());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], "say " + chinese.substr(0, 312) + "\r\n");
     EXPECT_EQ(sent[1], std::string(317, 'x') + "\r\n");
 }
 
-// A message box's answer is the dialog's own line: its line end as given, cut at 251
-// bytes, a chat verb in it masked.
-TEST_F(Commands, DialogAnswerGoesOutAsTheDialogGaveIt) {
+// A message box's answer: at most 249 bytes of its line, CR LF after it unless the
+// dialog's line brought its own line end, a chat verb in it masked.
+TEST_F(Commands, DialogAnswerGetsItsLineEnd) {
+    SendDialogAnswer("team yes 5");
     SendDialogAnswer("team yes 5\r\n");
     SendDialogAnswer("guild join 7\n");
-    SendDialogAnswer((std::string(300, 'x') + "\r\n").c_str());
-    EXPECT_EQ(SendDialogAnswer("tell 5 badword\r\n"), SendOutcome::kMasked);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"team yes 5\r\n", "guild join 7\n", std::string(251, 'x'),
-                                                "tell 5 *******\r\n"}));
+    SendDialogAnswer(std::string(300, 'x').c_str());
+    EXPECT_EQ(SendDialogAnswer("tell 5 badword"), SendOutcome::kMasked);
+    SendDialogAnswer("");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"team yes 5\r\n", "team yes 5\r\n", "guild join 7\n",
+                                                std::string(249, 'x') + "\r\n", "tell 5 *******\r\n"}));
+}
+
+TEST_F(Commands, HexBytesAreBoundedAndLowerCase) {
+    const uint8_t bytes[] = {0x00, 0xAB, 0x7F, 0x10};
+    EXPECT_TRUE(SendHexBytes(bytes, 4));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"+00ab7f10\r\n"});
+    std::vector<uint8_t> many(250, 1);
+    EXPECT_FALSE(SendHexBytes(many.data(), 250));
+    EXPECT_TRUE(SendHexBytes(many.data(), 249));
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    std::string hex;
+    for (int i = 0; i < 249; ++i) hex += "01";
+    EXPECT_EQ(sent[0], "+" + hex + "\r\n");
+}
+
+// The answer window's cast that moves to a player: with the local actions the action
+// clock goes in before the typed number.
+TEST_F(Commands, MoveToPlayerCastTakesTheClockWithLocalActions) {
+    TestClock clock(50000);
+    g_Session.actionClock = 1234;
+    g_Session.actionClockTick = 50000;
+    g_ClientConfig.local_action = 1;
+    EXPECT_EQ(MoveToPlayerCastFormat(4091), "pf6 %d 4091.%s");
+    SendAnswerLine(MoveToPlayerCastFormat(4091).c_str(), "77", 246);
+    g_ClientConfig.local_action = 0;
+    EXPECT_EQ(MoveToPlayerCastFormat(4091), "pf 4091.%s");
+    SendAnswerLine(MoveToPlayerCastFormat(4091).c_str(), "77", 246);
+    // A server's "pf6" format takes the clock too; without the local actions it does not.
+    SendAnswerLine("pf6 %s 5", "9", 246);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"pf6 1234 4091.77\r\n", "pf 4091.77\r\n", "pf6 9 5\r\n"}));
 }
 
 TEST_F(Commands, ChatCommandReportsMasking) {
-    EXPECT_EQ(SendChatCommand("say", "a badword here"), SendOutcome::kMasked);
-    EXPECT_EQ(SendChatCommand("say", "a fine word"), SendOutcome::kSent);
+    EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a badword here"), SendOutcome::kMasked);
+    EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a fine word"), SendOutcome::kSent);
     EXPECT_EQ(SendCommandText("tell 5 badword"), SendOutcome::kMasked);
     EXPECT_EQ(SendCommandText("look badword"), SendOutcome::kSent);  // not a chat verb
     EXPECT_EQ(Sent(), (std::vector<std::string>{"say a ******* here\r\n", "say a fine word\r\n", "tell 5 *******\r\n",
@@ -319,6 +371,127 @@ TEST_F(Commands, TimedWalkAndPickUp) {
     SendWalk(10, 20, "8", WalkPace{9, 10003});
     EXPECT_EQ(Sent(), std::vector<std::string>{"go 10,20 8 5007\r\n"});
     EXPECT_EQ(g_Session.walkTimer, 0u);
+}
+
+// The chat verbs' lines have their listed words masked; the sender learns it and tells
+// the player itself.
+TEST_F(Commands, ChatLinesAreMaskedWhereTheRuleSays) {
+    EXPECT_EQ(SendCommandText("say a badword and worse here"), SendOutcome::kMasked);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"say a ******* and ***** here\r\n"});
+    for (const char* verb : {"tell", "ct", "et", "ft", "ot", "tt", "rumor", "chat"}) {
+        EXPECT_EQ(SendCommandText((std::string(verb) + " 5 badword").c_str()), SendOutcome::kMasked) << verb;
+        EXPECT_EQ(Sent(), std::vector<std::string>{std::string(verb) + " 5 *******\r\n"}) << verb;
+    }
+    struct Case {
+        const char* what;
+        const char* line;
+        int gm;
+        bool big5;
+    };
+    const std::vector<Case> cases = {
+        {"not a chat verb", "look badword here", 0, false},
+        {"game master", "say badword here", 1, false},
+        {"traditional display", "say badword here", 0, true},
+        {"clean chat line", "chat hello there", 0, false},
+    };
+    for (const auto& c : cases) {
+        g_ClientConfig.I_am_a_gm_yo = c.gm;
+        SetTraditionalDisplay(c.big5);
+        EXPECT_EQ(SendCommandText(c.line), SendOutcome::kSent) << c.what;
+        EXPECT_EQ(Sent(), std::vector<std::string>{std::string(c.line) + "\r\n"}) << c.what;
+    }
+    // Without a word table nothing is masked either.
+    g_ClientConfig.I_am_a_gm_yo = 0;
+    SetTraditionalDisplay(false);
+    g_WordFilter = nullptr;
+    SendCommandText("say badword here");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"say badword here\r\n"});
+}
+
+TEST_F(Commands, LoginLineWithListedWordIsRefusedInEveryForm) {
+    const LoginCredentials who{"1.01.40", "badword", "pass", "VALUE", "badword"};
+    EXPECT_EQ(SendLogin("1.01.40", "badword", "pass"), LoginSend::kRefused);
+    EXPECT_EQ(SendLauncherLogin(1, who), LoginSend::kRefused);
+    EXPECT_EQ(SendLauncherLogin(2, who), LoginSend::kRefused);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The walk timer: fast on a mount (from mount 6 on, or mount 6 alone in the second
+// branding), then by the own person's model; the stamp is the action clock.
+TEST_F(Commands, WalkTimerByMountModelAndBranding) {
+    TestClock clock(50000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.actionClock = 1234;
+    g_Session.actionClockTick = 50000;
+    struct Case {
+        int32_t mount;
+        int32_t model;
+        bool second;
+        uint32_t wait;
+    };
+    const std::vector<Case> cases = {
+        {0, 10003, false, 902}, {0, 10002, false, 870}, {0, 11002, false, 870}, {5, 10003, false, 902},
+        {6, 10002, false, 440}, {9, 10003, false, 440}, {6, 10003, true, 440},  {9, 10003, true, 902},
+        {9, 11002, true, 870},  {5, 10003, true, 902},  {0, 10002, true, 870},
+    };
+    for (const auto& c : cases) {
+        SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
+        SendWalk(10, 20, "1234", WalkPace{c.mount, c.model});
+        EXPECT_EQ(Sent(), std::vector<std::string>{"go2 10,20 1234 1234\r\n"});
+        EXPECT_EQ(g_Session.walkTimer, 50000u + c.wait) << c.mount << " " << c.model << " " << c.second;
+    }
+    // The stamp is the action clock, advanced by the whole tenths since its last tick.
+    clock.Advance(350);
+    SendWalk(1, 1, "1", WalkPace{0, 10003});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 1,1 1 1237\r\n"});
+    EXPECT_EQ(g_Session.actionClockTick, 50350u);
+    EXPECT_EQ(g_Session.walkTimer, 50350u + 902u);
+}
+
+TEST_F(Commands, WalkWithServerClockFollowsTheCalendar) {
+    TestClock clock(1000);
+    clock.SetCalendar(1700000000);
+    g_ClientConfig.local_action = 0;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.serverClock = 5000;
+    g_Session.serverClockTime = 1700000000 - 7;
+    SendWalk(1, 2, "3", WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 3 5007\r\n"});
+    clock.Advance(3000);
+    SendWalk(1, 2, "4", WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go 1,2 4 5010\r\n"});
+    EXPECT_EQ(g_Session.walkTimer, 0u);
+}
+
+TEST_F(Commands, TimedLineIsTracedWithRecordMode) {
+    ScopedCwd cwd(dir.path());
+    TestClock clock(9000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.Record = 1;
+    g_ClientConfig.PlayMode = 0;
+    g_Session.actionClock = 77;
+    g_Session.actionClockTick = timeGetTime();
+    g_ClientConfig.RecordMode = 0;
+    SendWalk(5, 6, "1", WalkPace{});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
+    g_ClientConfig.RecordMode = 1;
+    SendWalk(5, 6, "12", WalkPace{});
+    EXPECT_EQ(dir.Read("record.txt"), "0 go2 5,6 12 77\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat((dir.path() / "record.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Commands, LongestWalkLineKeepsItsStamp) {
+    TestClock clock(9000);
+    g_ClientConfig.local_action = 1;
+    g_ClientConfig.RecordMode = 0;
+    g_Session.actionClock = INT_MAX;
+    g_Session.actionClockTick = timeGetTime();
+    SendWalk(INT_MIN, INT_MIN, std::string(400, '8').c_str(), WalkPace{});
+    EXPECT_EQ(Sent(), std::vector<std::string>{"go2 -2147483648,-2147483648 " + std::string(100, '8') +
+                                                " 2147483647\r\n"});
 }
 
 }  // namespace

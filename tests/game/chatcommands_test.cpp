@@ -20,7 +20,7 @@
 #include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/sendcommand.h"
+#include "commands/gamecommands.h"
 #include "ui/chatlog.h"
 #include "platform/winrand.h"
 #include "support/sentlines.h"

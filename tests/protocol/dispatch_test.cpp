@@ -154,7 +154,7 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
         bool shown;
         std::string text, ok;
     } cases[] = {
-        {Short(MessageType::kServerDialog, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes\r\n"},
+        {Short(MessageType::kServerDialog, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes"},
         {Short(MessageType::kServerDialog, Payload()), false, "", ""},
     };
     for (const Case& c : cases) {
@@ -302,7 +302,7 @@ TEST_F(DispatchTest, AMapEnteredOnARouteOfMapsWalksOnTowardTheNextExit) {
     ScopedCwd gameFolder(ZV_GAME_DIR);
     TestClock clock(50000);
     g_ClientConfig.local_action = 0;  // "go" lines
-    Route(Short(60, Payload().u16(101).u16(10).u16(25).text("南郊")));
+    Route(Short(PersonMessage::kMapChange, Payload().u16(101).u16(10).u16(25).text("南郊")));
     game_->NavigateTo(109, 30, 25);
     ASSERT_FALSE(SentCommandLines().empty()) << "the walk toward map 102's exit";
     EXPECT_EQ(SentCommandLines()[0].rfind("go 10,25 ", 0), 0u) << SentCommandLines()[0];
@@ -312,7 +312,7 @@ TEST_F(DispatchTest, AMapEnteredOnARouteOfMapsWalksOnTowardTheNextExit) {
 
     // The server puts the hero on map 102 beside its exit back: the walk goes on toward
     // the exit to map 109 at once.
-    Route(Short(60, Payload().u16(102).u16(6).u16(25).text("西岭")));
+    Route(Short(PersonMessage::kMapChange, Payload().u16(102).u16(6).u16(25).text("西岭")));
     EXPECT_EQ(Hero().mapNumber, 102);
     ASSERT_FALSE(SentCommandLines().empty());
     EXPECT_EQ(SentCommandLines()[0].rfind("go 6,25 ", 0), 0u) << SentCommandLines()[0];

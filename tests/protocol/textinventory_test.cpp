@@ -217,18 +217,6 @@ TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     EXPECT_EQ(SystemNotices().back(), "second");
 }
 
-TEST_F(TextInventoryTest, HexCommandsAreBoundedAndLowerCase) {
-    const uint8_t bytes[] = {0x00, 0xAB, 0x7F, 0x10};
-    EXPECT_EQ(SendHexCommand(bytes, 4), 1);
-    EXPECT_EQ(Sent(), std::vector<std::string>{"+00ab7f10\r\n"});
-    std::vector<uint8_t> many(250, 1);
-    EXPECT_EQ(SendHexCommand(many.data(), 250), 0);
-    EXPECT_EQ(SendHexCommand(many.data(), 249), 1);
-    const auto sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].size(), 1u + 2 * 249 + 2);
-}
-
 TEST(CopyGbkField, KeepsWholeCharactersAndTerminates) {
     struct Case {
         std::string text;

@@ -19,7 +19,7 @@
 #include "platform/clock.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
-#include "net/sendcommand.h"
+#include "commands/gamecommands.h"
 #include "net/serverlist.h"
 #include "net/session.h"
 #include "ui/chatlog.h"

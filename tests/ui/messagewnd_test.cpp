@@ -101,13 +101,17 @@ TEST_F(MessageTest, ACancelCommandDoesNotOutliveItsBox) {
 TEST_F(MessageTest, LongCommandsStillEndInCrLf) {
     for (int n : {246, 247, 248, 249, 300}) {
         box->SetOkCommand(std::string(static_cast<size_t>(n), 'c').c_str());
-        std::string cmd = box->OkCommand();
-        ASSERT_GE(cmd.size(), 2u) << n;
-        EXPECT_EQ(cmd.substr(cmd.size() - 2), "\r\n") << n;
-        EXPECT_EQ(cmd.size(), static_cast<size_t>(std::min(n, 249) + 2)) << n;
+        box->Show(true);
+        box->OnOk();
+        EXPECT_EQ(SentCommandLines(),
+                  std::vector<std::string>{std::string(static_cast<size_t>(std::min(n, 249)), 'c') + "\r\n"})
+            << n;
+        SentCommandLines().clear();
     }
     box->SetCancelCommand("ends\n");
-    EXPECT_STREQ(box->CancelCommand(), "ends\n");
+    box->Show(true);
+    box->OnCancel();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"ends\n"});
 }
 
 TEST_F(MessageTest, EmptyDialogHidesAndEveryKeyCountsAsHandled) {
@@ -155,15 +159,9 @@ TEST_F(MessageTest, DialogParserSurvivesRandomRecords) {
         }
         box->OnServerDialog(r.data(), r.size());
         std::string ok = box->OkCommand(), cancel = box->CancelCommand();
-        ASSERT_LE(ok.size(), 201u);
-        ASSERT_LE(cancel.size(), 201u);
+        ASSERT_LE(ok.size(), static_cast<size_t>(MessageWnd::kDialogCommandChars));
+        ASSERT_LE(cancel.size(), static_cast<size_t>(MessageWnd::kDialogCommandChars));
         ASSERT_LE(box->Text().size(), static_cast<size_t>(MessageWnd::kBodyBytes));
-        if (!ok.empty()) {
-            ASSERT_EQ(ok.back(), '\n');
-        }
-        if (!cancel.empty()) {
-            ASSERT_EQ(cancel.back(), '\n');
-        }
     }
     WCanvas canvas(800, 600);
     box->Show(true);

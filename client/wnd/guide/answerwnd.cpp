@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "commands/gamecommands.h"
-#include "core/clientconfig.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/textconv.h"
@@ -40,30 +39,6 @@ WFont* PromptFont() {
     desc.height = 12;
     desc.weight = 400;
     return SharedFontCache.Get(desc);
-}
-
-// The command format with the given texts in place of its first %s or %d marks, in order;
-// "%%" is a percent sign. The server's format never reaches printf.
-int FormatLine(const char* format, const char* const* fills, int fillCount, char* out, int size) {
-    int n = 0;
-    int used = 0;
-    auto put = [&](char c) {
-        if (n < size - 1) out[n++] = c;
-    };
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p == '%' && p[1] == '%') {
-            put('%');
-            ++p;
-        } else if (*p == '%' && used < fillCount && (p[1] == 's' || p[1] == 'd')) {
-            for (const char* t = fills[used]; *t != '\0'; ++t) put(*t);
-            ++used;
-            ++p;
-        } else {
-            put(*p);
-        }
-    }
-    out[n] = '\0';
-    return n;
 }
 
 }  // namespace
@@ -180,19 +155,7 @@ void AnswerWnd::OnOk() {
         answered = true;
         return;
     }
-    // A cast line ("pf6") carries the action clock before the typed text.
-    char clock[16];
-    const char* fills[2] = {typed, nullptr};
-    int fillCount = 1;
-    if (g_ClientConfig.local_action != 0 && std::strncmp(format_, "pf6", 3) == 0) {
-        std::snprintf(clock, sizeof clock, "%d", g_Session.UpdateActionClock());
-        fills[0] = clock;
-        fills[1] = typed;
-        fillCount = 2;
-    }
-    char line[kSendBytes + 1];
-    FormatLine(format_, fills, fillCount, line, kSendBytes + 1);
-    NoticeSensitiveWord(SendCommandText(line, kSendBytes));
+    NoticeSensitiveWord(SendAnswerLine(format_, typed, kSendBytes));
     if (answerFn != nullptr) answerFn(typed);
     Show(false);
     ReleaseInputFocus();
@@ -213,10 +176,7 @@ void AnswerWnd::MoveToPlayer(int32_t skillId) {
     edit.SetNumeric(1);
     edit.SetMaxValue(100000000);
     // OK fills in the clock (with the local actions) and the typed number.
-    char format[48];
-    if (g_ClientConfig.local_action != 0) std::snprintf(format, sizeof format, "pf6 %%d %d.%%s", skillId);
-    else std::snprintf(format, sizeof format, "pf %d.%%s", skillId);
-    SetFormat(format);
+    SetFormat(MoveToPlayerCastFormat(skillId).c_str());
     Show(true);
     answerFn = AddRecentPlayerId;
 }

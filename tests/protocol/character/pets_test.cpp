@@ -419,7 +419,7 @@ TEST_F(PetsTest, TabButtonsSendTheirLines) {
     Tab().Press(PetsTab::kRelease);
     MessageWnd& box = game_->windows.Get<MessageWnd>();
     EXPECT_TRUE(box.IsVisible());
-    EXPECT_EQ(std::string(box.OkCommand()).substr(0, 13), "pet 2a# free\r");
+    EXPECT_STREQ(box.OkCommand(), "pet 2a# free");
     EXPECT_NE(box.Text().find("你是否要放生 小白"), std::string::npos);
     EXPECT_TRUE(Commands().empty()) << "nothing goes out before the OK";
 }

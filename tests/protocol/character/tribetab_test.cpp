@@ -256,7 +256,7 @@ TEST_F(TribeTabTest, MenuActionsAskForConfirmation) {
         else Tab().OnActionMenu(c.value);
         EXPECT_TRUE(Box().IsVisible());
         EXPECT_EQ(Box().Text(), c.question);
-        EXPECT_EQ(std::string(Box().OkCommand()), std::string(c.command) + "\r\n");
+        EXPECT_STREQ(Box().OkCommand(), c.command);
         EXPECT_TRUE(Sent().empty());  // only on OK
     }
     Box().OnOk();
@@ -285,7 +285,7 @@ TEST_F(TribeTabTest, ARightPressOnTheChiefMenuRunsTheEntryItLandsOn) {
     Sheet().OnMouseMove(0, entry);
     Sheet().OnLButtonDown(0, entry);
     EXPECT_TRUE(Box().IsVisible());
-    EXPECT_STREQ(Box().OkCommand(), "org banish 71\r\n");
+    EXPECT_STREQ(Box().OkCommand(), "org banish 71");
 }
 
 TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {

@@ -1,0 +1,7 @@
+#pragma once
+#include "commands/gamecommands.h"
+
+// The verb files' own way out (gamecommands.cpp, logincommands.cpp): the finished line,
+// CR LF included, gets the chat-line word mask, then goes to the transport. A login line
+// holding a listed word is refused and not sent. The text is masked in place.
+SendOutcome SendCommandLine(char* text, int length);
