@@ -121,13 +121,20 @@ void WinGame::CycleTarget() {
 }
 
 int WinGame::OnKey(uint32_t key, uint32_t keyData) {
+    if (KeyToWindows(key, keyData)) return 1;
+    return GameKey(key, keyData);
+}
+
+bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
     chatOpenedByKey = 0;
     if (GameWindowBase* world = windows.Find(WindowSlot::kWorldMap); world != nullptr && world->IsVisible()) {
         world->OnKey(key, keyData);
-        return 1;
+        return true;
     }
-    if (StackKey(ActiveWindowStack(), key, keyData) == 0) return 1;
+    return StackKey(ActiveWindowStack(), key, keyData) == 0;
+}
 
+int WinGame::GameKey(uint32_t key, uint32_t keyData) {
     const bool reach = KeysReachGame();
     const bool checkMap = g_ClientConfig.CheckMap != 0;
     const uint32_t now = timeGetTime();
@@ -200,22 +207,6 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
             else chatLog->ScrollDown();
         } else if (ChatLineHasFocus() && chatEdit->text[0] == '/' && chatEdit->caret != 0) {
             return StepWhisperRing(key == VK_DOWN ? 1 : 0);
-        }
-    } else if (key >= '0' && key <= '9') {
-        if (reach && !checkMap && (OwnPerson == nullptr || OwnPerson->rush == 0)) {
-            const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
-            SkillTables* skills = FindSkillTables(windows);
-            if (ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr) {
-                s->lastUse = now;
-                if (s->HoldsItem()) {
-                    UseShortcutItem(slot);
-                } else if (s->skillId != 0 && skills->ShortcutEntry(slot) != nullptr) {
-                    const int32_t id = s->skillId;
-                    cast.highlightSlot = slot;
-                    UseSkill(slot);
-                    if (IsApproachSetA(id)) MeleeApproach(slot);
-                }
-            }
         }
     } else if (key == 'Z' && ctrl) {
         return 1;
@@ -298,14 +289,24 @@ int WinGame::StepWhisperRing(int forward) {
 }
 
 int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
-    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) return world->OnChar(ch) != 0 ? -1 : 0;
+    if (int result = 0; CharToWindows(ch, keyData, &result)) return result;
+    if (KeysReachGame()) return OnShortcutChar(ch);
+    return CharToChatLine(ch, keyData);
+}
+
+bool WinGame::CharToWindows(uint32_t ch, uint32_t keyData, int* result) {
+    *result = -1;
+    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
+        *result = world->OnChar(ch) != 0 ? -1 : 0;
+        return true;
+    }
     if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
         count->OnEditChar(ch, keyData);
-        return -1;
+        return true;
     }
     if (UIMakerWnd* maker = windows.Find<UIMakerWnd>(); maker != nullptr && maker->IsVisible()) {
         maker->OnChar(ch, keyData);
-        return -1;
+        return true;
     }
     if (ch == 3) {
         Person* p = TheHeroView().hovered.Get();
@@ -317,7 +318,7 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
                 std::snprintf(line, sizeof line, "%s%s(%d)%s", "你复制了", p->charname, p->real_id, "玩家的信息");
                 Chat(*this, line);
             }
-            return -1;
+            return true;
         }
         // A chat line that names a player: that player's number.
         int at = 0;
@@ -329,11 +330,14 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
                 ClipboardSetGbk(text);
                 std::snprintf(line, sizeof line, "你复制了%d玩家的信息", number);
                 Chat(*this, line);
-                return -1;
+                return true;
             }
         }
     }
-    if (KeysReachGame()) return OnShortcutChar(ch);
+    return false;
+}
+
+int WinGame::CharToChatLine(uint32_t ch, uint32_t keyData) {
     if (ch == 19) {
         SendCtrlSLine();
         return 0;

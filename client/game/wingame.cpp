@@ -527,5 +527,3 @@ void WinGame::AddBanner(int32_t kind, int32_t value, uint32_t arrival, const cha
     banners.push_back(entry);
 }
 
-int WinGame::HandleLButtonUp(uint32_t, PackedPoint) { return 0; }
-int WinGame::HandleRButtonUp(uint32_t, PackedPoint) { return 0; }

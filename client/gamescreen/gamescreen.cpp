@@ -199,17 +199,36 @@ WindowBindings GameScreen::ProgramWindows() {
 
 GameScreen::GameScreen() : GameScreen(ProgramWindows()) {}
 
+GameScreen* g_GameScreen = nullptr;
+
+namespace {
+
+// The chat line's Enter: the program's words ("/exit") before the game library's.
+void RunScreenChatLine(const char* line) {
+    if (g_GameScreen != nullptr) g_GameScreen->RunChatLine(line);
+}
+
+}  // namespace
+
 GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
+    g_GameScreen = this;
+    chatEdit->SetEnterFunction(RunScreenChatLine);
     BindHudButtons();
     if (tutorialShow == 1) windows.Get<TutorialHelper>().SetActive(true);
 }
 
-GameScreen::~GameScreen() = default;
+GameScreen::~GameScreen() {
+    if (g_GameScreen == this) g_GameScreen = nullptr;
+}
 
 void GameScreen::Draw(WCanvas* canvas) {
     HandOverTips();
-    if (canvas != nullptr && bag) RefreshOfferedCounts();
-    WinGame::Draw(canvas);
+    if (canvas == nullptr) return;
+    if (bag) RefreshOfferedCounts();
+    // The right-click menus stand between the tooltip and the channel menu.
+    DrawFrameTop(canvas);
+    if (menus_) menus_->Draw(canvas);
+    DrawFrameRest(canvas);
 }
 
 void GameScreen::RefreshOfferedCounts() {

@@ -294,7 +294,7 @@ protected:
     // A left press (and release) at a point, through the screen's mouse routing.
     int Click(int x, int y) {
         const int taken = game_->OnLButtonDown(0, MakePackedPoint(x, y));
-        game_->HandleLButtonUp(0, MakePackedPoint(x, y));
+        screen().HandleLButtonUp(0, MakePackedPoint(x, y));
         return taken;
     }
     // The middle of a window button or a secondary button.
