@@ -13,6 +13,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/otherswnd.h"
+#include "game/settingwnd.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
@@ -36,17 +37,12 @@ void Chat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
-// Shows a window of the table when hidden and hides it when shown; false when it has none.
-bool Toggle(WinGame& g, WindowSlot slot) {
-    GameWindowBase* w = g.windows.Ensure(slot);
-    if (w == nullptr) return false;
-    w->Show(!w->IsVisible());
-    return true;
-}
+// Shows a window when hidden and hides it when shown.
+void Toggle(GameWindowBase& w) { w.Show(!w.IsVisible()); }
 
 // Windows Esc never closes.
 bool EscapeKeepsOpen(const WinGame& g, GameWindowBase* w) {
-    return w == g.windows.Find(WindowSlot::kOthersWnd) || w == g.windows.Find(WindowSlot::kPetCmdWnd);
+    return w == g.windows.Find<OthersWnd>() || w == g.windows.Find(WindowSlot::kPetCmdWnd);
 }
 
 constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
@@ -127,7 +123,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
 
 bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
     chatOpenedByKey = 0;
-    if (GameWindowBase* world = windows.Find(WindowSlot::kWorldMap); world != nullptr && world->IsVisible()) {
+    if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
         world->OnKey(key, keyData);
         return true;
     }
@@ -401,7 +397,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         return 1;
     case 'D':
     case 'M':
-        Toggle(*this, WindowSlot::kWorldMap);
+        Toggle(windows.Get<WorldMapWnd>());
         if (auto* world = windows.Find<WorldMapWnd>(); c == 'M' && world != nullptr && world->IsVisible())
             world->BackToRegion();
         cursor.SetMode(0);
@@ -427,7 +423,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         }
         return 1;
     case 'Y':
-        Toggle(*this, WindowSlot::kSettingWnd);
+        Toggle(windows.Get<SettingWnd>());
         return 1;
     default:
         return 1;

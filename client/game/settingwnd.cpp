@@ -291,13 +291,12 @@ void SettingWnd::Draw(WCanvas* canvas) {
 
 void OnSettingsButton() {
     if (g_WinGame == nullptr) return;
-    GameWindowBase* settings = g_WinGame->windows.Ensure(WindowSlot::kSettingWnd);
-    if (settings == nullptr) return;
-    if (settings->IsVisible()) {
-        settings->Show(false);
+    SettingWnd& settings = g_WinGame->windows.Get<SettingWnd>();
+    if (settings.IsVisible()) {
+        settings.Show(false);
         return;
     }
     if (GameWindowBase* quit = g_WinGame->windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())
         quit->Show(false);
-    settings->Show(true);
+    settings.Show(true);
 }

@@ -486,11 +486,6 @@ bool WinGame::SetTeamPanelVisible(bool shown) {
     return previous;
 }
 
-void WinGame::OpenNpcFinder() {
-    // The finder searches the hero's map when it shows.
-    if (GameWindowBase* finder = windows.Ensure(WindowSlot::kNpcFindWnd)) finder->Show(true);
-}
-
 void WinGame::EmptyScene() {
     // Nothing of the lost session stays filed: every person in view leaves it (its record
     // becomes free), the own person leaves the map, and the ground effects and the
@@ -504,10 +499,6 @@ void WinGame::EmptyScene() {
     GroundEffects().Clear();
     map->ClearTileIndex();
     g_GameScreenPointers = {};
-}
-
-void WinGame::OpenGmHelp() {
-    if (GameWindowBase* help = windows.Ensure(WindowSlot::kGmHelpWnd)) help->Show(true);
 }
 
 int32_t WinGame::UpdateActionClock() { return g_Session.UpdateActionClock(); }

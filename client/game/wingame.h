@@ -184,9 +184,6 @@ public:
     void UpdateSeasonalEffect();
     // Shows or hides the party panel; returns the previous state. Opening plays 1102.
     bool SetTeamPanelVisible(bool shown);
-    // Two HUD callbacks: the NPC finder (opened on the hero's map) and the GM help.
-    void OpenNpcFinder();
-    void OpenGmHelp();
     // Exchanges channel slot i with the sixth (the selected channel) in both tables.
     void SwapChannelSlot(int i);
     // The selected chat channel (0..8), saved by the quit window.

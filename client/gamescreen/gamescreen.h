@@ -43,6 +43,9 @@ public:
     // waits, else the first unread private conversation.
     void OnHudWindowButton(int which);
     void OnHudMailButton();
+    // The HUD's NPC finder (opened on the hero's map) and GM help buttons.
+    void OpenNpcFinder();
+    void OpenGmHelp();
 
     // The keys of the windows above the game library (keyboard.cpp): Escape closes the quit
     // window or reaches a shown stall or trade window; the digits use the shortcut slots of

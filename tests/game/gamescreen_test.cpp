@@ -680,27 +680,6 @@ TEST_F(WinGameScreen, PartyPanelSwitchReturnsThePreviousState) {
     EXPECT_EQ(g.partyPanelExtended, 0);
 }
 
-TEST_F(WinGameScreen, NpcFinderAndGmHelpShow) {
-    MakeGame();
-    WinGame& g = *game_;
-    g.OpenNpcFinder();
-    GameWindowBase* finder = g.windows.Find(WindowSlot::kNpcFindWnd);
-    ASSERT_NE(finder, nullptr);
-    EXPECT_TRUE(finder->IsVisible());
-    g.OpenNpcFinder();
-    EXPECT_EQ(g.windows.Find(WindowSlot::kNpcFindWnd), finder);
-    g.OpenGmHelp();
-    ASSERT_NE(g.windows.Find(WindowSlot::kGmHelpWnd), nullptr);
-    EXPECT_TRUE(g.windows.Find(WindowSlot::kGmHelpWnd)->IsVisible());
-    // Without those windows nothing happens.
-    DeleteGame();
-    Factory().refused = {WindowSlot::kNpcFindWnd, WindowSlot::kGmHelpWnd};
-    MakeGame();
-    game_->OpenNpcFinder();
-    game_->OpenGmHelp();
-    EXPECT_EQ(game_->windows.Find(WindowSlot::kNpcFindWnd), nullptr);
-}
-
 TEST_F(WinGameScreen, ScreenPointsToWorldPixelsAroundTheHero) {
     MakeGame();
     CreateOwnPerson();

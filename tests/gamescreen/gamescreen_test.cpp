@@ -287,7 +287,7 @@ TEST_F(GameScreenTest, NpcFinderOpensOnTheHerosMap) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();
     std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "长安城");
-    g.hudButtons->OnFindNpcButton();
+    g.hudButtons->secondary(HudButtons::kFindNpc)->OnMouseDown(0, 0);
     NpcFindWnd* finder = g.windows.Find<NpcFindWnd>();
     ASSERT_NE(finder, nullptr);
     EXPECT_TRUE(finder->IsVisible());
