@@ -191,9 +191,6 @@ WinGame::WinGame(const WindowBindings& bindings, void*, int x0, int y0, int w, i
     shareRegistered_ = shareAgain;
     hudButtons = std::make_unique<HudButtons>(*this);
 
-    // The tutorial helper stands from the start; the game screen switches it on.
-    windows.Ensure(WindowSlot::kTutorialHelper);
-
     emitterCount = 0;
     ActiveWindowStack().Clear();
     shortcutPage = 0;
@@ -286,10 +283,8 @@ void WinGame::MakeChannelTables() {
 }
 
 void WinGame::MakeEagerWindows() {
-    // Each with the instance handle and 0, 0, 0, 0; the window places itself.
-    for (WindowSlot slot :
-         {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd})
-        windows.Ensure(slot);
+    // The window places itself; the program's game screen makes its own eager windows.
+    windows.Get<SettingWnd>();
 }
 
 WinGame::~WinGame() {

@@ -213,8 +213,14 @@ void RunScreenChatLine(const char* line) {
 GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
     g_GameScreen = this;
     chatEdit->SetEnterFunction(RunScreenChatLine);
+    // The windows that stand from the start: the friend list, the chat windows, the shop
+    // and the tutorial helper, which the tutorial's flag switches on.
+    windows.Get<FriendWnd>();
+    windows.Get<ChatWnd>();
+    windows.Get<ShopWnd>();
+    TutorialHelper& helper = windows.Get<TutorialHelper>();
     BindHudButtons();
-    if (tutorialShow == 1) windows.Get<TutorialHelper>().SetActive(true);
+    if (tutorialShow == 1) helper.SetActive(true);
 }
 
 GameScreen::~GameScreen() {

@@ -261,14 +261,12 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
     EXPECT_STREQ(g.channelPrefixes[0], "tt");
     EXPECT_STREQ(g.channelLabels[0], "队伍");
 
-    // The eager windows, in their order (the settings window is the screen's own), and no
-    // other window.
-    const std::vector<WindowSlot> eager = {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd,
-                                           WindowSlot::kTutorialHelper};
-    EXPECT_EQ(Factory().made, eager);
+    // The game library's eager windows are its own settings window and others bar; the
+    // program's game screen makes the windows above it. No other window exists.
+    EXPECT_TRUE(Factory().made.empty());
     EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
-    EXPECT_EQ(g.windows.Count(), 6);
+    EXPECT_EQ(g.windows.Count(), 2);
     for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kQuitWnd, WindowSlot::kWorldMap, WindowSlot::kUIMakerWnd})
         EXPECT_EQ(g.windows.Find(s), nullptr) << WindowSlotName(s);
     // Of them only the others bar is shown.
@@ -515,7 +513,7 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
 TEST_F(WinGameScreen, ResetWithOnlyTheEagerWindowsLeavesTheOthersBarAlone) {
     MakeGame();
     game_->ResetGameScreen();
-    EXPECT_EQ(game_->windows.Count(), 6);
+    EXPECT_EQ(game_->windows.Count(), 2);
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], game_->windows.Find<OthersWnd>());
 }
@@ -581,8 +579,7 @@ TEST_F(WinGameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorker
     ASSERT_FALSE(Events().empty());
     EXPECT_EQ(Events().front(), "worker joined");
     const std::set<std::string> deleted(Events().begin() + 1, Events().end());
-    for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd",
-                             "delete FriendWnd", "delete ChatWnd", "delete ShopWnd", "delete TutorialHelper"})
+    for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd"})
         EXPECT_EQ(deleted.count(name), 1u) << name;
     // Nothing of it stays reachable from the process-wide input state, and its open chat
     // line gave the keys back.

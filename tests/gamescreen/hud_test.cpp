@@ -446,7 +446,8 @@ TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
     GameScreen& g = screen();
     // Nothing unread: nothing opens, nothing is sent.
     g.OnHudMailButton();
-    EXPECT_EQ(g.windows.Find<ChatWnd>(), nullptr);
+    ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr) << "made with the screen";
+    EXPECT_FALSE(g.windows.Find<ChatWnd>()->IsVisible());
     FriendWnd& friends = g.windows.Get<FriendWnd>();
     friends.AddMessage(501, "Lin", "seen", true);
     friends.AddMessage(502, "Mo", "hello", false);
