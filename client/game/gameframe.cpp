@@ -167,7 +167,12 @@ void WinGame::SetCentreBanner(const char* text) {
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     DrawFrameTop(canvas);
+    DrawChannelMenu(canvas);
     DrawFrameRest(canvas);
+}
+
+void WinGame::DrawChannelMenu(WCanvas* canvas) {
+    if (hudButtons) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
 }
 
 void WinGame::DrawFrameTop(WCanvas* canvas) {
@@ -263,10 +268,6 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
 }
 
 void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
-    if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
-    // The quit window stands in front of every other window (it takes their clicks first).
-    if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())
-        quit->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     DrawProgressBar(canvas, ox, oy);

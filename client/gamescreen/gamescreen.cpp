@@ -231,9 +231,13 @@ void GameScreen::Draw(WCanvas* canvas) {
     HandOverTips();
     if (canvas == nullptr) return;
     if (bag) RefreshOfferedCounts();
-    // The right-click menus stand between the tooltip and the channel menu.
+    // The right-click menus stand between the tooltip and the channel menu; the quit window
+    // in front of every other window (it takes their clicks first).
     DrawFrameTop(canvas);
     if (menus_) menus_->Draw(canvas);
+    DrawChannelMenu(canvas);
+    if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())
+        quit->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
     DrawFrameRest(canvas);
 }
 
