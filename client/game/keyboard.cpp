@@ -118,7 +118,9 @@ void WinGame::CycleTarget() {
 
 int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     if (KeyToWindows(key, keyData)) return 1;
-    return GameKey(key, keyData);
+    // The quit window is the program's game screen's.
+    bool quitAsked = false;
+    return GameKey(key, keyData, quitAsked);
 }
 
 bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
@@ -130,7 +132,7 @@ bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
     return StackKey(ActiveWindowStack(), key, keyData) == 0;
 }
 
-int WinGame::GameKey(uint32_t key, uint32_t keyData) {
+int WinGame::GameKey(uint32_t key, uint32_t keyData, bool& quitAsked) {
     const bool reach = KeysReachGame();
     const bool checkMap = g_ClientConfig.CheckMap != 0;
     const uint32_t now = timeGetTime();
@@ -166,7 +168,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData) {
             if (hidden == nullptr) {
                 Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
                 if (t == nullptr || t->if_die != 0) {
-                    if (GameWindowBase* quit = windows.Ensure(WindowSlot::kQuitWnd)) quit->Show(true);
+                    quitAsked = true;
                 } else {
                     SelectedTarget = SelectedTargetRef();
                     walk.lockTarget.Clear();

@@ -2,6 +2,7 @@
 
 #include "game/bag.h"
 #include "game/offeredcounts.h"
+#include "game/settingwnd.h"
 #include "screens/quitwnd.h"
 #include "ui/gamewindow.h"
 #include "wnd/character/catchpetwnd.h"
@@ -208,6 +209,9 @@ void RunScreenChatLine(const char* line) {
     if (g_GameScreen != nullptr) g_GameScreen->RunChatLine(line);
 }
 
+// The settings window's quit button shows the login phase's quit window.
+void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->windows.Get<QuitWnd>().Show(true); }
+
 }  // namespace
 
 GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
@@ -219,6 +223,7 @@ GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
     windows.Get<ChatWnd>();
     windows.Get<ShopWnd>();
     TutorialHelper& helper = windows.Get<TutorialHelper>();
+    windows.Get<SettingWnd>().ButtonAt(SettingWnd::kQuitButton)->SetClick(&SettingsQuitClicked, this);
     BindHudButtons();
     if (tutorialShow == 1) helper.SetActive(true);
 }

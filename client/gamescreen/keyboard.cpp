@@ -54,7 +54,10 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     }
     if (KeyToWindows(key, keyData)) return 1;
     if (key >= '0' && key <= '9') UseShortcutKey(key);
-    return GameKey(key, keyData);
+    bool quitAsked = false;
+    const int result = GameKey(key, keyData, quitAsked);
+    if (quitAsked) windows.Get<QuitWnd>().Show(true);
+    return result;
 }
 
 void GameScreen::UseShortcutKey(uint32_t key) {

@@ -374,7 +374,12 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     ASSERT_NE(button, nullptr);
     button->click(button->clickUser);
     EXPECT_TRUE(quit.IsVisible());
-    quit.Show(false);
+    // The quit window's settings button closes it and leaves the settings open.
+    settings.Show(false);
+    quit.settingsButton->click(quit.settingsButton->clickUser);
+    EXPECT_FALSE(quit.IsVisible());
+    EXPECT_TRUE(settings.IsVisible());
+    settings.Show(false);
 
     // The table lets go of the window without deleting it.
     Drop();
