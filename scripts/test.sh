@@ -20,7 +20,7 @@ status=0
 python3 "$root/tools/unreachable.py" "$root" "$root/build" || status=1
 # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:GameScreen.Destruction*' \
+    GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*' \
     ctest --output-on-failure -j"$(nproc)" -R '^test_(world|game)$') || status=1
 (cd "$root/build-asan" && ctest --output-on-failure -j"$(nproc)") || status=1
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)") || status=1

@@ -15,6 +15,7 @@
 #include "core/wordfilter.h"
 #include "engine/wfile.h"
 #include "game/gameview.h"
+#include "gamescreen/gamescreenview.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
@@ -91,7 +92,7 @@ void AppKeyModifiers::OnKeyUp(uint32_t key) {
 
 
 ClientApp::ClientApp(void* instance, int x, int y, int width, int height)
-    : WApplication(instance), gameView_(std::make_unique<GameView>()) {
+    : WApplication(instance), gameView_(std::make_unique<::GameScreenView>()) {
     g_AppFonts = &fonts_;
     fonts_.Create(TraditionalDisplay());
     canvases_[0] = new WCanvas(width, height);

@@ -11,6 +11,7 @@ class CharDrawOrder;
 class ChatLogBox;
 class ClientApp;
 class GameMap;
+class GameScreen;
 class GbkBig5Table;
 class HeroData;
 class MapObjectImages;
@@ -57,6 +58,7 @@ extern int32_t MessageTraceFlag;   // the chat line's "debug": every record echo
 // ---- The game screen and the world it shows (made at start, emptied on a lost connection) ----
 
 extern WinGame* g_WinGame;                         // the in-game screen
+extern GameScreen* g_GameScreen;                   // the same screen as the program makes it, while it lives
 extern ChatLogBox* g_GameChatLog;                  // the game screen's chat log, while the screen lives
 extern uint32_t g_GameFrameCounter;                // advanced once per frame
 extern Person* OwnPerson;                          // the own person

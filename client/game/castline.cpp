@@ -139,8 +139,6 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
 
 // A screen without the skill window above it casts and uses nothing from its slots.
 void WinGame::UseSkill(int) {}
-void WinGame::MeleeApproach(int) {}
-int WinGame::UseItemByName(const char*) { return 0; }
 int WinGame::UseShortcutItem(int) { return 0; }
 
 SkillTables* FindSkillTables(const GameWindowTable& windows) { return windows.FindSkillTables(); }

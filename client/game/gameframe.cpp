@@ -164,10 +164,18 @@ void WinGame::SetCentreBanner(const char* text) {
     std::snprintf(frame.centreBanner, sizeof frame.centreBanner, "%s", text);
 }
 
-void WinGame::DrawContextMenus(WCanvas*) {}
-
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    DrawFrameTop(canvas);
+    DrawChannelMenu(canvas);
+    DrawFrameRest(canvas);
+}
+
+void WinGame::DrawChannelMenu(WCanvas* canvas) {
+    if (hudButtons) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
+}
+
+void WinGame::DrawFrameTop(WCanvas* canvas) {
     // The world map and the dak map stand in front of everything while shown.
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
         if (tooltip) tooltip->Draw(canvas);
@@ -177,6 +185,11 @@ void WinGame::Draw(WCanvas* canvas) {
     }
     if (DakMap* dak = windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) DrawDakMapLayer(canvas, *dak);
     DrawFrameFront(canvas);
+}
+
+void WinGame::DrawFrameRest(WCanvas* canvas) {
+    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
+    DrawFrameWindows(canvas, ox, oy, frame.drawStart);
     DrawFrameWorld(canvas);
     DrawGround(canvas);
     fullRedraw = 0;
@@ -187,6 +200,7 @@ void WinGame::Draw(WCanvas* canvas) {
 void WinGame::DrawFrameFront(WCanvas* canvas) {
     const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
     const uint32_t now = timeGetTime();
+    frame.drawStart = now;
 
     // Stale targets: the hovered person and the selection go with their persons.
     HeroView& view = TheHeroView();
@@ -251,11 +265,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.tooltipRepaint == 0 || fullRedraw) canvas->Change();
     // The panel's places are screen points; it adds the canvas's view origin itself.
     if (tooltip) tooltip->Draw(canvas);
-    DrawContextMenus(canvas);
-    if (hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
-    // The quit window stands in front of every other window (it takes their clicks first).
-    if (GameWindowBase* quit = windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())
-        quit->DrawAt(canvas, ox, oy);
+}
+
+void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     DrawOthersPanel(*this, canvas, ox, oy);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
     DrawProgressBar(canvas, ox, oy);

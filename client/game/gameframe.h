@@ -64,6 +64,7 @@ struct GameFrameState {
     HudSlide petBar;
     HudSlide hudButtons;
     uint32_t lastCommandTime = 0;
+    uint32_t drawStart = 0;  // the time the frame's front half started at; its windows' hover reads it
     uint32_t lastMouseMoveTime = 0;
     int32_t mouseX = 0, mouseY = 0;  // the last mouse point on the screen
     int32_t mailBlink = 0, teamBlink = 0;

@@ -51,16 +51,8 @@ int GameView::OnLButtonDown(uint32_t, intptr_t lParam) {
     return g_WinGame != nullptr ? g_WinGame->OnLButtonDown(0, static_cast<PackedPoint>(lParam)) : 0;
 }
 
-int GameView::OnLButtonUp(uint32_t, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->HandleLButtonUp(0, static_cast<PackedPoint>(lParam)) : 0;
-}
-
 int GameView::OnRButtonDown(uint32_t, intptr_t lParam) {
     return g_WinGame != nullptr ? g_WinGame->OnRButtonDown(0, static_cast<PackedPoint>(lParam)) : 0;
-}
-
-int GameView::OnRButtonUp(uint32_t, intptr_t lParam) {
-    return g_WinGame != nullptr ? g_WinGame->HandleRButtonUp(0, static_cast<PackedPoint>(lParam)) : 0;
 }
 
 int GameView::OnMouseMove(uint32_t keyState, intptr_t lParam) {

@@ -2,16 +2,15 @@
 #include "core/shellscreens.h"
 
 // The in-game screen as the application object draws it and gives it input: every call
-// goes to the game screen (g_WinGame) while it exists.
-class GameView final : public ShellScreen {
+// goes to the game screen (g_WinGame) while it exists. The releases are the program's game
+// screen's, whose view adds them.
+class GameView : public ShellScreen {
 public:
     bool IsVisible() const override;
     void Draw(WCanvas* canvas) override;
     void MarkRedraw() override;
     int OnLButtonDown(uint32_t message, intptr_t lParam) override;
-    int OnLButtonUp(uint32_t message, intptr_t lParam) override;
     int OnRButtonDown(uint32_t message, intptr_t lParam) override;
-    int OnRButtonUp(uint32_t message, intptr_t lParam) override;
     int OnMouseMove(uint32_t keyState, intptr_t lParam) override;
     int OnKey(uint32_t key, intptr_t lParam) override;
     int OnChar(uint32_t ch, intptr_t lParam) override;

@@ -106,8 +106,9 @@ int HotkeyBar::MapKey(int code) const {
     return -1;
 }
 
-void HotkeyBar::Activate(int slot) {
-    if (!Valid(slot) || !IsShown(slot)) return;
+HotkeyUse HotkeyBar::Activate(int slot) {
+    HotkeyUse use;
+    if (!Valid(slot) || !IsShown(slot)) return use;
     changed = 1;
     NoteHandledLater("ClearShortcutSelection");
     const Slot& s = slots[slot];
@@ -116,30 +117,33 @@ void HotkeyBar::Activate(int slot) {
         if (IsPetSlot(slot))
             UsePetItem(s.itemName);
         else if (game_ != nullptr)
-            game_->UseItemByName(s.itemName);
+            use.itemName = s.itemName;
         break;
     case kThirdSkill:
         if (SkillTables* t = Tables()) t->CastAssistantSkill(s.category);
         break;
-    case kSkill: CastSkillSlot(slot, true); break;
+    case kSkill: use = CastSkillSlot(slot, true); break;
     default: break;
     }
+    return use;
 }
 
 SkillTables* HotkeyBar::Tables() const { return game_ != nullptr ? FindSkillTables(game_->windows) : nullptr; }
 
-void HotkeyBar::CastSkillSlot(int slot, bool approach) {
+HotkeyUse HotkeyBar::CastSkillSlot(int slot, bool approach) {
+    HotkeyUse use;
     const Slot& s = slots[slot];
     SkillTables* t = Tables();
     SkillEntry* e = t != nullptr ? t->TableEntry(s.table, s.category, s.entry) : nullptr;
     // A passive or vanished entry casts nothing.
-    if (e == nullptr || e->id == 0 || e->targetMode < 1) return;
+    if (e == nullptr || e->id == 0 || e->targetMode < 1) return use;
     game_->SendCastCommand(s.skillId, e->targetMode);
     CastState& cast = game_->cast;
     cast.hotkeySkill = s.skillId;
     cast.hotkeyTargetMode = e->targetMode;
     cast.hotkeyEntry = e;
-    if (approach && IsApproachSetB(s.skillId)) game_->MeleeApproach(-1);
+    use.approach = approach && IsApproachSetB(s.skillId);
+    return use;
 }
 
 void HotkeyBar::DropSkillFromWindow(int slot, bool thirdTable) {
@@ -388,14 +392,12 @@ int HotkeyBar::HitTest(int x, int y, bool* strip) const {
     return -1;
 }
 
-void HotkeyBar::UseFromPress(int slot) {
+HotkeyUse HotkeyBar::UseFromPress(int slot) {
     const Slot& s = slots[slot];
     changed = 1;
-    if (s.kind == kItem || s.kind == kThirdSkill) {
-        Activate(slot);
-    } else if (s.kind == kSkill) {
-        CastSkillSlot(slot, false);
-    }
+    if (s.kind == kItem || s.kind == kThirdSkill) return Activate(slot);
+    if (s.kind == kSkill) return CastSkillSlot(slot, false);
+    return {};
 }
 
 void HotkeyBar::DropCarriedItem(int slot) {
@@ -423,7 +425,7 @@ void HotkeyBar::DropCarriedItem(int slot) {
     SendBindKey(slot + kFirstKey, slots[slot].itemName);
 }
 
-int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& use) {
     bool strip = false;
     const int slot = HitTest(PackedX(point), PackedY(point), &strip);
     if (slot < 0) return 0;
@@ -467,7 +469,7 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (mode != 0 && HeldMode(mode)) return 1;
     if ((keyState & MK_SHIFT) == 0) {
-        UseFromPress(slot);
+        use = UseFromPress(slot);
         return 1;
     }
     // Shift picks the slot up.
@@ -478,13 +480,13 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     return 1;
 }
 
-int HotkeyBar::OnRButtonDown(uint32_t, PackedPoint point) {
+int HotkeyBar::OnRButtonDown(uint32_t, PackedPoint point, HotkeyUse& use) {
     bool strip = false;
     const int slot = HitTest(PackedX(point), PackedY(point), &strip);
     if (slot < 0) return 0;
     if (strip) return 1;
     if (cursor_ != nullptr && cursor_->mode != 0 && HeldMode(cursor_->mode)) return 1;
-    UseFromPress(slot);
+    use = UseFromPress(slot);
     return 1;
 }
 

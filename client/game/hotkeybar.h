@@ -12,6 +12,13 @@ struct SkillEntry;
 class WCanvas;
 class WinGame;
 
+// What a use of a hotkey slot leaves to the game screen, which owns the item use by name
+// and the walk up to a target; the caller does it right after the call that returned it.
+struct HotkeyUse {
+    const char* itemName = nullptr;  // the bag's item of this name is used
+    bool approach = false;           // the melee skill just cast walks up to the target
+};
+
 // The 20 hotkey slots bound to the server's key numbers 41..60: a skill of the skill
 // window's first two tables, an item by name, or a skill of its third table. The server
 // keeps the bindings (message 75 at login; every change here goes out as a "key" line).
@@ -43,7 +50,7 @@ public:
     HotkeyBar(const HotkeyBar&) = delete;
     HotkeyBar& operator=(const HotkeyBar&) = delete;
     // The bag the item slots read, the cursor the mouse handlers drive and the game screen
-    // that casts the skills and uses the items (without one, uses do nothing).
+    // that casts the skills (without one, uses do nothing).
     void Attach(Bag* bag, Cursor* cursor, WinGame* game = nullptr) {
         bag_ = bag;
         cursor_ = cursor;
@@ -62,7 +69,7 @@ public:
     // input has the focus.
     int MapKey(int keyCode) const;
     // Uses a shown slot (F3, F4, the key handler).
-    void Activate(int slot);
+    [[nodiscard]] HotkeyUse Activate(int slot);
 
     // Changes made here, each told to the server.
     void AssignSkill(int slot, int kind, int32_t skillId, int table, int category, int entry);
@@ -84,9 +91,10 @@ public:
     // The icons of a slot (the cursor's drag), null when the slot is of another kind.
     TcbImage* GetItemIcon(int slot) const;
 
-    // Mouse events at a point of the game screen: 1 when it was on a shown slot.
-    int OnLButtonDown(uint32_t keyState, PackedPoint point);
-    int OnRButtonDown(uint32_t keyState, PackedPoint point);
+    // Mouse events at a point of the game screen: 1 when it was on a shown slot. A press
+    // that uses a slot leaves the rest of the use in `use`.
+    int OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& use);
+    int OnRButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& use);
     int OnMouseMove(uint32_t keyState, PackedPoint point);
     // Draws the shown slots at the display offset (ox, oy); chat-first mode hides the labels.
     void Draw(WCanvas* canvas, int ox, int oy, bool chatFirst = false);
@@ -113,12 +121,12 @@ private:
     void DropOtherItemSlots(const char* name, int keep);
     void SetItemSlot(int slot, int bagIndex);
     // A press that uses the slot (the left press without Shift, the right press).
-    void UseFromPress(int slot);
+    HotkeyUse UseFromPress(int slot);
     void DropCarriedItem(int slot);
     // Cursor modes 17 and 21: a skill dragged out of the skill window's tables.
     void DropSkillFromWindow(int slot, bool thirdTable);
     // A skill slot's cast; the melee skills then walk up to the target when asked.
-    void CastSkillSlot(int slot, bool approach);
+    HotkeyUse CastSkillSlot(int slot, bool approach);
     SkillTables* Tables() const;
     // The skill entry of a skill or third-table slot, null for none.
     SkillEntry* SlotSkill(const Slot& s) const;

@@ -13,6 +13,7 @@
 #include "engine/wfile.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -57,8 +58,8 @@ const SecondaryRow kSecondaryRows[HudButtons::kSecondaries] = {
     {777, 543, "显示按钮\n (W)", "show.tca", &Call<&HudButtons::OnShowHudButtons>},
     {65, 568, "", "btnchannel.tca", &Call<&HudButtons::OnChannelButton>},
     {670, 26, "关闭小地图", "mapbtnup.tca", &Call<&HudButtons::OnMiniMapCloseButton>},
-    {772, 26, "GM帮助", "menu/main/gm.tca", &Call<&HudButtons::OnGmHelpButton>},
-    {670, 40, "查找NPC(S)", "menu/main/findnpc.tca", &Call<&HudButtons::OnFindNpcButton>},
+    {772, 26, "GM帮助", "menu/main/gm.tca", nullptr},
+    {670, 40, "查找NPC(S)", "menu/main/findnpc.tca", nullptr},
     {670, 26, "打开小地图", "mapbtndown.tca", &Call<&HudButtons::OnMiniMapOpenButton>},
     {662, 112, "隐藏人物(F11)", "hideplayer.tca", &Call<&HudButtons::OnTogglePlayersButton>},
     {662, 112, "显示人物(F11)", "showplayer.tca", &Call<&HudButtons::OnTogglePlayersButton>},
@@ -202,7 +203,7 @@ void HudButtons::OnBookButton() {
 }
 
 void HudButtons::OnWorldMapButton() {
-    if (GameWindowBase* world = game_.windows.Ensure(WindowSlot::kWorldMap)) world->Show(true);
+    game_.windows.Get<WorldMapWnd>().Show(true);
     game_.cursor.SetMode(0);
 }
 
@@ -211,8 +212,6 @@ void HudButtons::OnTogglePlayersButton() {
     TheHeroView().playersShown = game_.playersShown;
 }
 
-void HudButtons::OnGmHelpButton() { game_.OpenGmHelp(); }
-void HudButtons::OnFindNpcButton() { game_.OpenNpcFinder(); }
 
 void HudButtons::MoveMapButtons(bool hidden) {
     if (hidden) {

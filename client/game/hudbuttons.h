@@ -34,8 +34,8 @@ public:
     // Builds every button and loads the stills (the HUD packs are open meanwhile).
     void Create();
 
-    // The team button's callback; the other window buttons and the mail button open the
-    // windows of the libraries above: the program's game screen binds them.
+    // The team button's callback; the other window buttons, the mail, GM help and NPC finder
+    // buttons open the windows of the libraries above: the program's game screen binds them.
     void OnTeamButton();
     // Secondary callbacks.
     void OnShortcutPageUp();
@@ -51,8 +51,6 @@ public:
     void OnHidePetPanelButton() { petPanelShown = 0; }
     void OnMiniMapOpenButton();
     void OnMiniMapCloseButton();
-    void OnGmHelpButton();
-    void OnFindNpcButton();
     // Picks entry 0..4 of the channel list: its channel becomes the chat line's and the
     // entry changes places with the one shown on the channel button.
     void PickChannel(int entry);

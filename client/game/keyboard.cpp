@@ -13,6 +13,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/otherswnd.h"
+#include "game/settingwnd.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
@@ -36,17 +37,12 @@ void Chat(WinGame& g, const char* text) {
     if (g.chatLog) g.chatLog->AddMessage(text, 0);
 }
 
-// Shows a window of the table when hidden and hides it when shown; false when it has none.
-bool Toggle(WinGame& g, WindowSlot slot) {
-    GameWindowBase* w = g.windows.Ensure(slot);
-    if (w == nullptr) return false;
-    w->Show(!w->IsVisible());
-    return true;
-}
+// Shows a window when hidden and hides it when shown.
+void Toggle(GameWindowBase& w) { w.Show(!w.IsVisible()); }
 
 // Windows Esc never closes.
 bool EscapeKeepsOpen(const WinGame& g, GameWindowBase* w) {
-    return w == g.windows.Find(WindowSlot::kOthersWnd) || w == g.windows.Find(WindowSlot::kPetCmdWnd);
+    return w == g.windows.Find<OthersWnd>() || w == g.windows.Find(WindowSlot::kPetCmdWnd);
 }
 
 constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
@@ -121,13 +117,22 @@ void WinGame::CycleTarget() {
 }
 
 int WinGame::OnKey(uint32_t key, uint32_t keyData) {
-    chatOpenedByKey = 0;
-    if (GameWindowBase* world = windows.Find(WindowSlot::kWorldMap); world != nullptr && world->IsVisible()) {
-        world->OnKey(key, keyData);
-        return 1;
-    }
-    if (StackKey(ActiveWindowStack(), key, keyData) == 0) return 1;
+    if (KeyToWindows(key, keyData)) return 1;
+    // The quit window is the program's game screen's.
+    bool quitAsked = false;
+    return GameKey(key, keyData, quitAsked);
+}
 
+bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
+    chatOpenedByKey = 0;
+    if (WorldMapWnd* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
+        world->OnKey(key, keyData);
+        return true;
+    }
+    return StackKey(ActiveWindowStack(), key, keyData) == 0;
+}
+
+int WinGame::GameKey(uint32_t key, uint32_t keyData, bool& quitAsked) {
     const bool reach = KeysReachGame();
     const bool checkMap = g_ClientConfig.CheckMap != 0;
     const uint32_t now = timeGetTime();
@@ -163,7 +168,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
             if (hidden == nullptr) {
                 Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
                 if (t == nullptr || t->if_die != 0) {
-                    if (GameWindowBase* quit = windows.Ensure(WindowSlot::kQuitWnd)) quit->Show(true);
+                    quitAsked = true;
                 } else {
                     SelectedTarget = SelectedTargetRef();
                     walk.lockTarget.Clear();
@@ -200,22 +205,6 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
             else chatLog->ScrollDown();
         } else if (ChatLineHasFocus() && chatEdit->text[0] == '/' && chatEdit->caret != 0) {
             return StepWhisperRing(key == VK_DOWN ? 1 : 0);
-        }
-    } else if (key >= '0' && key <= '9') {
-        if (reach && !checkMap && (OwnPerson == nullptr || OwnPerson->rush == 0)) {
-            const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
-            SkillTables* skills = FindSkillTables(windows);
-            if (ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr) {
-                s->lastUse = now;
-                if (s->HoldsItem()) {
-                    UseShortcutItem(slot);
-                } else if (s->skillId != 0 && skills->ShortcutEntry(slot) != nullptr) {
-                    const int32_t id = s->skillId;
-                    cast.highlightSlot = slot;
-                    UseSkill(slot);
-                    if (IsApproachSetA(id)) MeleeApproach(slot);
-                }
-            }
         }
     } else if (key == 'Z' && ctrl) {
         return 1;
@@ -298,14 +287,24 @@ int WinGame::StepWhisperRing(int forward) {
 }
 
 int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
-    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) return world->OnChar(ch) != 0 ? -1 : 0;
+    if (int result = 0; CharToWindows(ch, keyData, &result)) return result;
+    if (KeysReachGame()) return OnShortcutChar(ch);
+    return CharToChatLine(ch, keyData);
+}
+
+bool WinGame::CharToWindows(uint32_t ch, uint32_t keyData, int* result) {
+    *result = -1;
+    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
+        *result = world->OnChar(ch) != 0 ? -1 : 0;
+        return true;
+    }
     if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
         count->OnEditChar(ch, keyData);
-        return -1;
+        return true;
     }
     if (UIMakerWnd* maker = windows.Find<UIMakerWnd>(); maker != nullptr && maker->IsVisible()) {
         maker->OnChar(ch, keyData);
-        return -1;
+        return true;
     }
     if (ch == 3) {
         Person* p = TheHeroView().hovered.Get();
@@ -317,7 +316,7 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
                 std::snprintf(line, sizeof line, "%s%s(%d)%s", "你复制了", p->charname, p->real_id, "玩家的信息");
                 Chat(*this, line);
             }
-            return -1;
+            return true;
         }
         // A chat line that names a player: that player's number.
         int at = 0;
@@ -329,11 +328,14 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
                 ClipboardSetGbk(text);
                 std::snprintf(line, sizeof line, "你复制了%d玩家的信息", number);
                 Chat(*this, line);
-                return -1;
+                return true;
             }
         }
     }
-    if (KeysReachGame()) return OnShortcutChar(ch);
+    return false;
+}
+
+int WinGame::CharToChatLine(uint32_t ch, uint32_t keyData) {
     if (ch == 19) {
         SendCtrlSLine();
         return 0;
@@ -397,7 +399,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         return 1;
     case 'D':
     case 'M':
-        Toggle(*this, WindowSlot::kWorldMap);
+        Toggle(windows.Get<WorldMapWnd>());
         if (auto* world = windows.Find<WorldMapWnd>(); c == 'M' && world != nullptr && world->IsVisible())
             world->BackToRegion();
         cursor.SetMode(0);
@@ -423,7 +425,7 @@ int WinGame::OnShortcutChar(uint32_t code) {
         }
         return 1;
     case 'Y':
-        Toggle(*this, WindowSlot::kSettingWnd);
+        Toggle(windows.Get<SettingWnd>());
         return 1;
     default:
         return 1;

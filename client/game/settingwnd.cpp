@@ -36,10 +36,6 @@ constexpr ServerRow kServerRows[] = {{4, "fly"},   {5, "give"},  {6, "trade"}, {
 
 void WriteSwitch(const char* key, int on) { WritePrivateProfileStringA(kSection, key, on != 0 ? "1" : "0", kProfile); }
 
-void QuitClicked(void*) {
-    if (g_WinGame == nullptr) return;
-    if (GameWindowBase* quit = g_WinGame->windows.Ensure(WindowSlot::kQuitWnd)) quit->Show(true);
-}
 void DefaultsClicked(void* user) { static_cast<SettingWnd*>(user)->SetDefaults(); }
 void ApplyClicked(void* user) {
     auto* w = static_cast<SettingWnd*>(user);
@@ -76,7 +72,7 @@ SettingWnd::SettingWnd(void*, int x0, int y0, int w, int h) : GameWindowBase(x0,
         const char* image;
         ButtonClickFn fn;
     };
-    const Setup setups[kButtonCount] = {{25, 330, "退出程序", "menu/share/new_button.tca", QuitClicked},
+    const Setup setups[kButtonCount] = {{25, 330, "退出程序", "menu/share/new_button.tca", nullptr},
                                         {160, 330, "默认", "menu/share/newbutton.tca", DefaultsClicked},
                                         {206, 330, "应用", "menu/share/newbutton.tca", ApplyClicked},
                                         {220, 16, nullptr, "menu/share/close.tca", CloseClicked}};
@@ -291,13 +287,6 @@ void SettingWnd::Draw(WCanvas* canvas) {
 
 void OnSettingsButton() {
     if (g_WinGame == nullptr) return;
-    GameWindowBase* settings = g_WinGame->windows.Ensure(WindowSlot::kSettingWnd);
-    if (settings == nullptr) return;
-    if (settings->IsVisible()) {
-        settings->Show(false);
-        return;
-    }
-    if (GameWindowBase* quit = g_WinGame->windows.Find(WindowSlot::kQuitWnd); quit != nullptr && quit->IsVisible())
-        quit->Show(false);
-    settings->Show(true);
+    SettingWnd& settings = g_WinGame->windows.Get<SettingWnd>();
+    settings.Show(!settings.IsVisible());
 }

@@ -72,8 +72,8 @@ private:
     GameSettings own_;  // used only while no game screen exists
 };
 
-// The quit window's settings button: the dialog (made when missing) closes when shown;
-// otherwise the quit window closes and the dialog opens.
+// The quit window's settings button (the quit window closes itself first): the dialog
+// (made when missing) closes when shown, else opens.
 void OnSettingsButton();
 
 template <>

@@ -190,9 +190,6 @@ WinGame::WinGame(const WindowBindings& bindings, void*, int x0, int y0, int w, i
     shareRegistered_ = shareAgain;
     hudButtons = std::make_unique<HudButtons>(*this);
 
-    // The tutorial helper stands from the start; the game screen switches it on.
-    windows.Ensure(WindowSlot::kTutorialHelper);
-
     emitterCount = 0;
     ActiveWindowStack().Clear();
     shortcutPage = 0;
@@ -285,10 +282,8 @@ void WinGame::MakeChannelTables() {
 }
 
 void WinGame::MakeEagerWindows() {
-    // Each with the instance handle and 0, 0, 0, 0; the window places itself.
-    for (WindowSlot slot :
-         {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd})
-        windows.Ensure(slot);
+    // The window places itself; the program's game screen makes its own eager windows.
+    windows.Get<SettingWnd>();
 }
 
 WinGame::~WinGame() {
@@ -485,11 +480,6 @@ bool WinGame::SetTeamPanelVisible(bool shown) {
     return previous;
 }
 
-void WinGame::OpenNpcFinder() {
-    // The finder searches the hero's map when it shows.
-    if (GameWindowBase* finder = windows.Ensure(WindowSlot::kNpcFindWnd)) finder->Show(true);
-}
-
 void WinGame::EmptyScene() {
     // Nothing of the lost session stays filed: every person in view leaves it (its record
     // becomes free), the own person leaves the map, and the ground effects and the
@@ -503,10 +493,6 @@ void WinGame::EmptyScene() {
     GroundEffects().Clear();
     map->ClearTileIndex();
     g_GameScreenPointers = {};
-}
-
-void WinGame::OpenGmHelp() {
-    if (GameWindowBase* help = windows.Ensure(WindowSlot::kGmHelpWnd)) help->Show(true);
 }
 
 int32_t WinGame::UpdateActionClock() { return g_Session.UpdateActionClock(); }
@@ -526,5 +512,3 @@ void WinGame::AddBanner(int32_t kind, int32_t value, uint32_t arrival, const cha
     banners.push_back(entry);
 }
 
-int WinGame::HandleLButtonUp(uint32_t, PackedPoint) { return 0; }
-int WinGame::HandleRButtonUp(uint32_t, PackedPoint) { return 0; }

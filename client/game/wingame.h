@@ -114,12 +114,20 @@ public:
     bool IsVisible() override { return active_; }
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // A frame in two halves around the channel menu: the world and dak maps when shown and
+    // the front up to the tooltip, then the windows, the HUD, the chat, the world and the
+    // ground. The program's game screen draws its right-click menus before the channel menu
+    // and the quit window after it.
+    void DrawFrameTop(WCanvas* canvas);
+    void DrawChannelMenu(WCanvas* canvas);
+    void DrawFrameRest(WCanvas* canvas);
     // The ground, drawn last in a frame (front first): the pre-rendered canvas, or the
     // diamonds themselves when pre-rendering is off.
     void DrawGround(WCanvas* canvas);
     // The two halves of a frame before the ground: what lies in front of the world (the
     // HUD, windows, chat, banners) and the world itself (effects, the scene, the dying fade).
     void DrawFrameFront(WCanvas* canvas);
+    void DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now);
     void DrawFrameWorld(WCanvas* canvas);
     // The frame's debug lines, notices, pending system text and full-screen clock.
     void DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy);
@@ -153,8 +161,18 @@ public:
     // The ground drawn diamond by diamond every frame, used while NoDraw is set.
     void DrawGroundOverlays(WCanvas* canvas);
     int OnKey(uint32_t key, uint32_t keyData) override;
+    // A key's two halves: the world map while shown and the open windows take it first (true
+    // when one did), then the game's keys. The program's game screen uses the digits between
+    // and shows the quit window when Escape found nothing else to end (quitAsked).
+    bool KeyToWindows(uint32_t key, uint32_t keyData);
+    int GameKey(uint32_t key, uint32_t keyData, bool& quitAsked);
     // Typed characters: the number dialog, the layout tool, else the chat line. -1 when used.
     int OnChar(uint32_t ch, uint32_t keyData);
+    // OnChar's parts around the game's letters: the world map, the number dialog, the
+    // layout tool and the copy key first (true, with the answer in *result), and after the
+    // letters Ctrl+S and the chat line.
+    bool CharToWindows(uint32_t ch, uint32_t keyData, int* result);
+    int CharToChatLine(uint32_t ch, uint32_t keyData);
     int OnSysKeyDown(uint32_t key, uint32_t keyData);
     int OnKeyUp(uint32_t key, uint32_t keyData);
     // 0 and 1 scroll the chat display a page, 2 to its end.
@@ -169,16 +187,13 @@ public:
     void UpdateSeasonalEffect();
     // Shows or hides the party panel; returns the previous state. Opening plays 1102.
     bool SetTeamPanelVisible(bool shown);
-    // Two HUD callbacks: the NPC finder (opened on the hero's map) and the GM help.
-    void OpenNpcFinder();
-    void OpenGmHelp();
     // Exchanges channel slot i with the sixth (the selected channel) in both tables.
     void SwapChannelSlot(int i);
     // The selected chat channel (0..8), saved by the quit window.
     int32_t GetChannelIndex() const { return chatChannel; }
     // A chat line entered: one server command, or a word handled here (chatcommands.cpp).
     // The program's game screen takes the words that end the game first.
-    virtual void RunChatLine(const char* line);
+    void RunChatLine(const char* line);
 
     // Screen point to world pixel: the hero stands at screen (406, 318) plus its offset in
     // its cell; world y grows upward.
@@ -224,17 +239,11 @@ public:
     void AutoFightStep(Person& hero);
     // Where a person stands on the screen: the own person at (430, 302), others by cell.
     void PersonBasePoint(const Person& p, int* bx, int* by) const;
-    // The mouse's releases. The presses, moves and releases are the program's game
-    // screen's: it routes them to the windows above this library; this screen takes none.
-    virtual int HandleLButtonUp(uint32_t keyState, PackedPoint point);
-    virtual int HandleRButtonUp(uint32_t keyState, PackedPoint point);
     // The cast line by target mode (castline.cpp).
     void SendCastCommand(int32_t skillId, int32_t targetMode);
     // Casting and item use from the skill window's shortcut slots: the program's game
     // screen's, over the windows above this library; this screen uses nothing.
     virtual void UseSkill(int slot);
-    virtual void MeleeApproach(int slot);
-    virtual int UseItemByName(const char* name);
     virtual int UseShortcutItem(int slot);
     // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
     bool KeysReachGame() const;
@@ -245,7 +254,7 @@ public:
     void CycleTarget();
     // A typed letter or sign while the keys reach the game; the program's game screen adds
     // the letters of its windows.
-    virtual int OnShortcutChar(uint32_t code);
+    int OnShortcutChar(uint32_t code);
     int StepWhisperRing(int forward);
     // Rebuilds a bar as the left part of its full image: width pixels of fullWidth.
     void SetBarWidth(Bar bar, int width);
@@ -418,9 +427,6 @@ protected:
     // and cut, the chat line closed unless chat-first; false when nothing is left to run.
     bool TakeChatLine(const char* typed, char* line, size_t size);
     void RunTakenChatLine(char* line, size_t size);
-    // The right-click menus are the program's game screen's; drawn here in the frame's
-    // order, between the tooltip and the channel menu. This screen has none.
-    virtual void DrawContextMenus(WCanvas* canvas);
     // The walks' parts the world click uses too (mapclick.cpp): a path cut to the steps of
     // a line and sent, the walk debug lines, the path search made on first use.
     void CutAndSend(const char* path, bool keepRest);

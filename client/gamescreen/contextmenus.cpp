@@ -441,7 +441,3 @@ ContextMenus& GameScreen::Menus() {
     if (!menus_) menus_ = std::make_unique<ContextMenus>(*this);
     return *menus_;
 }
-
-void GameScreen::DrawContextMenus(WCanvas* canvas) {
-    if (menus_) menus_->Draw(canvas);
-}

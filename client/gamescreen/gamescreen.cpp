@@ -2,6 +2,7 @@
 
 #include "game/bag.h"
 #include "game/offeredcounts.h"
+#include "game/settingwnd.h"
 #include "screens/quitwnd.h"
 #include "ui/gamewindow.h"
 #include "wnd/character/catchpetwnd.h"
@@ -199,17 +200,50 @@ WindowBindings GameScreen::ProgramWindows() {
 
 GameScreen::GameScreen() : GameScreen(ProgramWindows()) {}
 
-GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
-    BindHudButtons();
-    if (tutorialShow == 1) windows.Get<TutorialHelper>().SetActive(true);
+GameScreen* g_GameScreen = nullptr;
+
+namespace {
+
+// The chat line's Enter: the program's words ("/exit") before the game library's.
+void RunScreenChatLine(const char* line) {
+    if (g_GameScreen != nullptr) g_GameScreen->RunChatLine(line);
 }
 
-GameScreen::~GameScreen() = default;
+// The settings window's quit button shows the login phase's quit window.
+void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->windows.Get<QuitWnd>().Show(true); }
+
+}  // namespace
+
+GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
+    g_GameScreen = this;
+    chatEdit->SetEnterFunction(RunScreenChatLine);
+    // The windows that stand from the start: the friend list, the chat windows, the shop
+    // and the tutorial helper, which the tutorial's flag switches on.
+    windows.Get<FriendWnd>();
+    windows.Get<ChatWnd>();
+    windows.Get<ShopWnd>();
+    TutorialHelper& helper = windows.Get<TutorialHelper>();
+    windows.Get<SettingWnd>().ButtonAt(SettingWnd::kQuitButton)->SetClick(&SettingsQuitClicked, this);
+    BindHudButtons();
+    if (tutorialShow == 1) helper.SetActive(true);
+}
+
+GameScreen::~GameScreen() {
+    if (g_GameScreen == this) g_GameScreen = nullptr;
+}
 
 void GameScreen::Draw(WCanvas* canvas) {
     HandOverTips();
-    if (canvas != nullptr && bag) RefreshOfferedCounts();
-    WinGame::Draw(canvas);
+    if (canvas == nullptr) return;
+    if (bag) RefreshOfferedCounts();
+    // The right-click menus stand between the tooltip and the channel menu; the quit window
+    // in front of every other window (it takes their clicks first).
+    DrawFrameTop(canvas);
+    if (menus_) menus_->Draw(canvas);
+    DrawChannelMenu(canvas);
+    if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())
+        quit->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
+    DrawFrameRest(canvas);
 }
 
 void GameScreen::RefreshOfferedCounts() {

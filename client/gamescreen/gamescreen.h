@@ -23,7 +23,8 @@ public:
     static WindowBindings ProgramWindows();
 
     // The frame: the counts of the bag's items not offered first (the bag and the give
-    // and trade windows draw them), then the game library's frame.
+    // and trade windows draw them), then the game library's frame with the right-click
+    // menus drawn between its two halves.
     void Draw(WCanvas* canvas) override;
     // What the shown give and trade windows offer, walked from the backmost entry of the
     // stack, leaves the bag slots' counts not offered; amounts above what the bag can give
@@ -42,21 +43,26 @@ public:
     // waits, else the first unread private conversation.
     void OnHudWindowButton(int which);
     void OnHudMailButton();
+    // The HUD's NPC finder (opened on the hero's map) and GM help buttons.
+    void OpenNpcFinder();
+    void OpenGmHelp();
 
     // The keys of the windows above the game library (keyboard.cpp): Escape closes the quit
-    // window or reaches a shown stall or trade window; the letters toggle the sheet (B, C,
-    // R), the friend, help, item, skill and quest windows (F, H, I, T, Q) and arm or end
-    // giving and trading (G, X). The other keys are the game library's.
+    // window or reaches a shown stall or trade window; the digits use the shortcut slots of
+    // the page shown; the letters toggle the sheet (B, C, R), the friend, help, item, skill
+    // and quest windows (F, H, I, T, Q) and arm or end giving and trading (G, X). The other
+    // keys are the game library's.
     int OnKey(uint32_t key, uint32_t keyData) override;
-    int OnShortcutChar(uint32_t code) override;
+    int OnChar(uint32_t ch, uint32_t keyData);
+    int OnShortcutChar(uint32_t code);
 
     // The mouse (mouserouting.cpp): every press, move and release is offered to the
     // screen's parts in a fixed order, the first taker ending the search.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
-    int HandleLButtonUp(uint32_t keyState, PackedPoint point) override;
-    int HandleRButtonUp(uint32_t keyState, PackedPoint point) override;
+    int HandleLButtonUp(uint32_t keyState, PackedPoint point);
+    int HandleRButtonUp(uint32_t keyState, PackedPoint point);
 
     // The world part of a press (worldclick.cpp). A click on a person or a cell by cursor
     // mode and keys; false when the caller walks.
@@ -67,12 +73,15 @@ public:
     // The right-click menus (contextmenus.cpp), made on first use; the chat line's words,
     // "/exit" ending the game here (chatline.cpp).
     ContextMenus& Menus();
-    void RunChatLine(const char* line) override;
+    void RunChatLine(const char* line);
     // Casting from the skill window's shortcut slots and item use (skillcast.cpp).
     void UseSkill(int slot) override;
-    void MeleeApproach(int slot) override;
-    int UseItemByName(const char* name) override;
+    void MeleeApproach(int slot);
+    int UseItemByName(const char* name);
     int UseShortcutItem(int slot) override;
+    // What a hotkey slot's use left to the screen: the item used by name, the walk up to
+    // the target after a melee skill.
+    void FinishHotkeyUse(const HotkeyUse& use);
     // The shortcut bar's presses.
     int ShortcutBarPress(int x, uint32_t keyState);
     int ShortcutBarRightPress(int x);
@@ -82,9 +91,10 @@ public:
 private:
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
-    void DrawContextMenus(WCanvas* canvas) override;
     void BindHudButtons();
     void OpenSheetTab(int tab);
+    // A digit key: the shortcut slot of the page shown casts its skill or uses its item.
+    void UseShortcutKey(uint32_t key);
     // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
     void DropOnShortcut(int slot, SkillWnd& skills);
     // Parts of the world click.

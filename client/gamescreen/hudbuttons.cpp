@@ -8,8 +8,10 @@
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
+#include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/questwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/gmhelpwnd.h"
 #include "wnd/trade/itemwnd.h"
 
 namespace {
@@ -20,6 +22,8 @@ void WindowButtonClicked(void* screen) {
 }
 
 void MailButtonClicked(void* screen) { static_cast<GameScreen*>(screen)->OnHudMailButton(); }
+void NpcFinderClicked(void* screen) { static_cast<GameScreen*>(screen)->OpenNpcFinder(); }
+void GmHelpClicked(void* screen) { static_cast<GameScreen*>(screen)->OpenGmHelp(); }
 
 template <int... K>
 void BindWindowButtons(HudButtons& hud, GameScreen* screen, std::integer_sequence<int, K...>) {
@@ -36,7 +40,16 @@ void Toggle(W& w) {
 void GameScreen::BindHudButtons() {
     BindWindowButtons(*hudButtons, this, std::make_integer_sequence<int, HudButtons::kWindowButtons>());
     hudButtons->secondary(HudButtons::kMail)->SetClick(&MailButtonClicked, this);
+    hudButtons->secondary(HudButtons::kFindNpc)->SetClick(&NpcFinderClicked, this);
+    hudButtons->secondary(HudButtons::kGmHelp)->SetClick(&GmHelpClicked, this);
 }
+
+void GameScreen::OpenNpcFinder() {
+    // The finder searches the hero's map when it shows.
+    windows.Get<NpcFindWnd>().Show(true);
+}
+
+void GameScreen::OpenGmHelp() { windows.Get<GmHelpWnd>().Show(true); }
 
 void GameScreen::OnHudWindowButton(int which) {
     switch (which) {

@@ -1,7 +1,10 @@
 // The game screen's keys that open, close or hand keys to the windows of the libraries
 // above the game library; every other key is the game library's (game/keyboard.cpp).
 #include "commands/gamecommands.h"
+#include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wmsg.h"
+#include "game/skillcast.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "screens/quitwnd.h"
@@ -14,6 +17,8 @@
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "platform/clock.h"
+#include "world/person.h"
 
 namespace {
 
@@ -47,7 +52,36 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
             return trade->OnKey(27, keyData);
         }
     }
-    return WinGame::OnKey(key, keyData);
+    if (KeyToWindows(key, keyData)) return 1;
+    if (key >= '0' && key <= '9') UseShortcutKey(key);
+    bool quitAsked = false;
+    const int result = GameKey(key, keyData, quitAsked);
+    if (quitAsked) windows.Get<QuitWnd>().Show(true);
+    return result;
+}
+
+void GameScreen::UseShortcutKey(uint32_t key) {
+    if (!KeysReachGame() || g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return;
+    const uint32_t now = timeGetTime();
+    const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
+    SkillTables* skills = FindSkillTables(windows);
+    if (ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr) {
+        s->lastUse = now;
+        if (s->HoldsItem()) {
+            UseShortcutItem(slot);
+        } else if (s->skillId != 0 && skills->ShortcutEntry(slot) != nullptr) {
+            const int32_t id = s->skillId;
+            cast.highlightSlot = slot;
+            UseSkill(slot);
+            if (IsApproachSetA(id)) MeleeApproach(slot);
+        }
+    }
+}
+
+int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
+    if (int result = 0; CharToWindows(ch, keyData, &result)) return result;
+    if (KeysReachGame()) return OnShortcutChar(ch);
+    return CharToChatLine(ch, keyData);
 }
 
 int GameScreen::OnShortcutChar(uint32_t code) {

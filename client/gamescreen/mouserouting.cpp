@@ -186,7 +186,10 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (hudButtons && hudButtons->Press(x, y)) return 1;
-    if (hotkeys.OnLButtonDown(keyState, point)) return 1;
+    if (HotkeyUse use; hotkeys.OnLButtonDown(keyState, point, use)) {
+        FinishHotkeyUse(use);
+        return 1;
+    }
     // The shortcut bar's row belongs to the skill casting.
     if (Inside(x, y, 374, 552, 743, 600)) return ShortcutBarPress(x, keyState);
     // A carried bag item is dropped.
@@ -410,7 +413,10 @@ int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (const int r = Menus().OnChatNameRightPress(x, y); r >= 0) return r;
     if (x >= 374 && x <= 743 && y >= 552) return ShortcutBarRightPress(x);
-    if (hotkeys.OnRButtonDown(keyState, point)) return 1;
+    if (HotkeyUse use; hotkeys.OnRButtonDown(keyState, point, use)) {
+        FinishHotkeyUse(use);
+        return 1;
+    }
     return RightPressOnWorld(x, y);
 }
 

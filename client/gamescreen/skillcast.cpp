@@ -206,6 +206,11 @@ int GameScreen::UseItemByName(const char* name) {
     return 1;
 }
 
+void GameScreen::FinishHotkeyUse(const HotkeyUse& use) {
+    if (use.itemName != nullptr) UseItemByName(use.itemName);
+    if (use.approach) MeleeApproach(-1);
+}
+
 int GameScreen::UseShortcutItem(int slot) {
     SkillWnd* skills = windows.Find<SkillWnd>();
     const ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;

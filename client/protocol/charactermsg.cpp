@@ -12,6 +12,7 @@
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/social/orgwnd.h"
 #include "wnd/character/skillwnd.h"
 
 namespace {
@@ -373,5 +374,5 @@ void OnTribeSheet(const RecordReader& r) {
 }
 
 void OnLongTribeSheet(const RecordReader& r) {
-    if (g_WinGame != nullptr && g_WinGame->windows.Find(WindowSlot::kOrgWnd) != nullptr) OnTribeSheet(r);
+    if (g_WinGame != nullptr && g_WinGame->windows.Find<OrgWnd>() != nullptr) OnTribeSheet(r);
 }

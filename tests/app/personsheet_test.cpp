@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/serverfixture.h"
+#include "core/globals.h"
+#include "gamescreen/gamescreen.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
 
@@ -68,7 +70,7 @@ protected:
 
 TEST_F(PersonSheet, KeysOpenTheTabsAndTheServerAnswersTheirLines) {
     EnterWithTheSheetData();
-    g_WinGame->OnChar('c', 0);
+    g_GameScreen->OnChar('c', 0);
     ASSERT_NE(Sheet(), nullptr);
     ASSERT_TRUE(Sheet()->IsVisible());
     EXPECT_EQ(Sheet()->tab, PersonWnd::kCharacterTab);
@@ -88,9 +90,9 @@ TEST_F(PersonSheet, KeysOpenTheTabsAndTheServerAnswersTheirLines) {
     EXPECT_TRUE(ServerGot("remove 1"));
 
     // B while shown hides it; B again shows the tribe tab, which asks for the tribe.
-    g_WinGame->OnChar('b', 0);
+    g_GameScreen->OnChar('b', 0);
     EXPECT_FALSE(Sheet()->IsVisible());
-    g_WinGame->OnChar('b', 0);
+    g_GameScreen->OnChar('b', 0);
     ASSERT_TRUE(Sheet()->IsVisible());
     EXPECT_EQ(Sheet()->tab, PersonWnd::kTribeTab);
     ASSERT_TRUE(Pump([&] { return Sheet()->Tribe().MemberCount() == 7; })) << server.Log();

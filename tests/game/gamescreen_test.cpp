@@ -85,7 +85,7 @@ struct RecordingWindows {
 
 // A game screen made in a folder (the sample game unless told), as g_WinGame, with the
 // recording factory and a character record.
-class GameScreen : public ::testing::Test {
+class WinGameScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Events().clear();
@@ -122,7 +122,7 @@ protected:
 };
 
 // The same in a folder of the test's own ("kq.ini" as given, no game data at all).
-class GameScreenInFolder : public GameScreen {
+class GameScreenInFolder : public WinGameScreen {
 protected:
     void UseFolder(const std::string& ini) {
         // No pack of the sample game stays registered from an earlier test (the toolkit's
@@ -175,7 +175,7 @@ TEST(GameWindowTableRows, OneSlotPerRowInTheTablesOrder) {
     EXPECT_STREQ(WindowSlotName(WindowSlotOf<UIMakerWnd>::value), "UIMakerWnd");
 }
 
-TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesThemInOrder) {
+TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesThemInOrder) {
     {
         GameWindowTable table(EveryWindowSlot<RecordingWindows>());
         EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), nullptr);
@@ -218,7 +218,7 @@ TEST_F(GameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesThemInOrder) {
 
 // ---- construction ----
 
-TEST_F(GameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEagerWindows) {
+TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEagerWindows) {
     // The effect pictures come from the pack the application holds for the whole run.
     ASSERT_EQ(WFile::OpenDataFile("perform.dat"), 0);
     const int mainBefore = WFile::DataFileCount("menu/main.dat");
@@ -261,14 +261,12 @@ TEST_F(GameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEagerW
     EXPECT_STREQ(g.channelPrefixes[0], "tt");
     EXPECT_STREQ(g.channelLabels[0], "队伍");
 
-    // The eager windows, in their order (the settings window is the screen's own), and no
-    // other window.
-    const std::vector<WindowSlot> eager = {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd,
-                                           WindowSlot::kTutorialHelper};
-    EXPECT_EQ(Factory().made, eager);
+    // The game library's eager windows are its own settings window and others bar; the
+    // program's game screen makes the windows above it. No other window exists.
+    EXPECT_TRUE(Factory().made.empty());
     EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
-    EXPECT_EQ(g.windows.Count(), 6);
+    EXPECT_EQ(g.windows.Count(), 2);
     for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kQuitWnd, WindowSlot::kWorldMap, WindowSlot::kUIMakerWnd})
         EXPECT_EQ(g.windows.Find(s), nullptr) << WindowSlotName(s);
     // Of them only the others bar is shown.
@@ -380,7 +378,7 @@ TEST_F(GameScreenInFolder, ChatWidthChannelAndSwitchesFromTheConfiguration) {
     EXPECT_TRUE(g.windows.Find<UIMakerWnd>()->IsVisible());
 }
 
-TEST_F(GameScreen, SlashUiLinesNeedTheSwitch) {
+TEST_F(WinGameScreen, SlashUiLinesNeedTheSwitch) {
     MakeGame();
     SetChatLineFocus(true);
     RunChatCommand("/ui align");
@@ -391,7 +389,7 @@ TEST_F(GameScreen, SlashUiLinesNeedTheSwitch) {
 
 // ---- input routed by the screen ----
 
-TEST_F(GameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
+TEST_F(WinGameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
     MakeGame();
     WinGame& g = *game_;
     // Entering the game gives the chat line the keys.
@@ -417,7 +415,7 @@ TEST_F(GameScreen, TypedCharactersGoToTheShownNumberDialogThenTheChatLine) {
 
 // ---- reset ----
 
-TEST_F(GameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheWorld) {
+TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheWorld) {
     MakeGame();
     WinGame& g = *game_;
     g.Show(true);
@@ -512,10 +510,10 @@ TEST_F(GameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndTheW
     EXPECT_FALSE(talk->IsVisible());
 }
 
-TEST_F(GameScreen, ResetWithOnlyTheEagerWindowsLeavesTheOthersBarAlone) {
+TEST_F(WinGameScreen, ResetWithOnlyTheEagerWindowsLeavesTheOthersBarAlone) {
     MakeGame();
     game_->ResetGameScreen();
-    EXPECT_EQ(game_->windows.Count(), 6);
+    EXPECT_EQ(game_->windows.Count(), 2);
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], game_->windows.Find<OthersWnd>());
 }
@@ -556,7 +554,7 @@ private:
 
 }  // namespace
 
-TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFirst) {
+TEST_F(WinGameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFirst) {
     MakeGame();
     WinGame& g = *game_;
     g.Show(true);
@@ -581,8 +579,7 @@ TEST_F(GameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorkerFir
     ASSERT_FALSE(Events().empty());
     EXPECT_EQ(Events().front(), "worker joined");
     const std::set<std::string> deleted(Events().begin() + 1, Events().end());
-    for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd",
-                             "delete FriendWnd", "delete ChatWnd", "delete ShopWnd", "delete TutorialHelper"})
+    for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd"})
         EXPECT_EQ(deleted.count(name), 1u) << name;
     // Nothing of it stays reachable from the process-wide input state, and its open chat
     // line gave the keys back.
@@ -623,7 +620,7 @@ std::time_t LocalDate(int year, int month, int day) {
 
 }  // namespace
 
-TEST_F(GameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
+TEST_F(WinGameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     MakeGame();
     WinGame& g = *game_;
     struct Case {
@@ -663,7 +660,7 @@ TEST_F(GameScreen, WinterEffectsOnMap104FromTheTwentyFourthOfDecemberOnce) {
     EXPECT_EQ(g.emitterCount, 6);
 }
 
-TEST_F(GameScreen, PartyPanelSwitchReturnsThePreviousState) {
+TEST_F(WinGameScreen, PartyPanelSwitchReturnsThePreviousState) {
     MakeGame();
     WinGame& g = *game_;
     g.fullRedraw = 0;
@@ -680,28 +677,7 @@ TEST_F(GameScreen, PartyPanelSwitchReturnsThePreviousState) {
     EXPECT_EQ(g.partyPanelExtended, 0);
 }
 
-TEST_F(GameScreen, NpcFinderAndGmHelpShow) {
-    MakeGame();
-    WinGame& g = *game_;
-    g.OpenNpcFinder();
-    GameWindowBase* finder = g.windows.Find(WindowSlot::kNpcFindWnd);
-    ASSERT_NE(finder, nullptr);
-    EXPECT_TRUE(finder->IsVisible());
-    g.OpenNpcFinder();
-    EXPECT_EQ(g.windows.Find(WindowSlot::kNpcFindWnd), finder);
-    g.OpenGmHelp();
-    ASSERT_NE(g.windows.Find(WindowSlot::kGmHelpWnd), nullptr);
-    EXPECT_TRUE(g.windows.Find(WindowSlot::kGmHelpWnd)->IsVisible());
-    // Without those windows nothing happens.
-    DeleteGame();
-    Factory().refused = {WindowSlot::kNpcFindWnd, WindowSlot::kGmHelpWnd};
-    MakeGame();
-    game_->OpenNpcFinder();
-    game_->OpenGmHelp();
-    EXPECT_EQ(game_->windows.Find(WindowSlot::kNpcFindWnd), nullptr);
-}
-
-TEST_F(GameScreen, ScreenPointsToWorldPixelsAroundTheHero) {
+TEST_F(WinGameScreen, ScreenPointsToWorldPixelsAroundTheHero) {
     MakeGame();
     CreateOwnPerson();
     OwnPerson->x = 10;
@@ -714,7 +690,7 @@ TEST_F(GameScreen, ScreenPointsToWorldPixelsAroundTheHero) {
     EXPECT_EQ(game_->ScreenToWorldY(318 - 32), 3 + 21 * 32) << "world y grows upward";
 }
 
-TEST_F(GameScreen, ChannelSlotsSwapWithTheSixthInBothTables) {
+TEST_F(WinGameScreen, ChannelSlotsSwapWithTheSixthInBothTables) {
     MakeGame();
     WinGame& g = *game_;
     g.SwapChannelSlot(1);

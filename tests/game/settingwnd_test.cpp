@@ -22,7 +22,6 @@
 
 using optionstest::At;
 using optionstest::OptionsScreen;
-using optionstest::StandInWindow;
 
 namespace {
 
@@ -223,26 +222,18 @@ TEST_F(Settings, ChannelsOffAndTheRightClick) {
     EXPECT_FALSE(settings_->IsVisible());
 }
 
-TEST_F(Settings, TheYKeyTheCloseButtonAndTheQuitWindowOpenAndCloseIt) {
+TEST_F(Settings, TheYKeyTheCloseButtonAndTheQuitWindowsButtonOpenAndCloseIt) {
     settings_->Show(false);
     game_->OnShortcutChar('y');
     EXPECT_TRUE(settings_->IsVisible());
     PressButton(SettingWnd::kCloseButton);
     EXPECT_FALSE(settings_->IsVisible());
 
-    // The quit window's settings button closes the quit window and opens the dialog.
-    auto* quit = static_cast<StandInWindow*>(game_->windows.Ensure(WindowSlot::kQuitWnd));
-    quit->Show(true);
+    // The quit window's settings button opens the dialog, and closes it when shown.
     OnSettingsButton();
-    EXPECT_FALSE(quit->IsVisible());
     EXPECT_TRUE(settings_->IsVisible());
     OnSettingsButton();
     EXPECT_FALSE(settings_->IsVisible());
-
-    // The dialog's own quit button shows the quit window.
-    settings_->Show(true);
-    PressButton(SettingWnd::kQuitButton);
-    EXPECT_TRUE(quit->IsVisible());
 }
 
 // The dialog over the game screen with the fonts of the program: every box shows its

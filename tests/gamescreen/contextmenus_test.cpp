@@ -353,7 +353,8 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
 // the program's loop is told to end; the quit window is in the screen's table.
 TEST_F(ContextMenuTest, ChatLineExitEndsTheGame) {
     SetChatLineFocus(true);
-    RunChatCommand("/exit");
+    game_->chatEdit->SetText("/exit");
+    game_->chatEdit->OnEnter();
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quit\r\n"});
     EXPECT_EQ(FakeNet().shell.quits, 1);
     EXPECT_EQ(QuittingFlag, 1);

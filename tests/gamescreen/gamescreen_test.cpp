@@ -38,11 +38,13 @@
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/questwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/makewnd.h"
+#include "wnd/trade/shopwnd.h"
 
 namespace {
 
@@ -182,6 +184,13 @@ TEST_F(GameScreenTest, TutorialHelperIsSwitchedOnAtStartAndAfterALostConnection)
         GameScreen& g = Make();
         TutorialHelper* helper = g.windows.Find<TutorialHelper>();
         ASSERT_NE(helper, nullptr) << "made with the screen";
+        // So are the friend list, the chat windows and the shop, hidden.
+        ASSERT_NE(g.windows.Find<FriendWnd>(), nullptr);
+        ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr);
+        ASSERT_NE(g.windows.Find<ShopWnd>(), nullptr);
+        EXPECT_FALSE(g.windows.Find<FriendWnd>()->IsVisible());
+        EXPECT_FALSE(g.windows.Find<ChatWnd>()->IsVisible());
+        EXPECT_FALSE(g.windows.Find<ShopWnd>()->IsVisible());
         EXPECT_EQ(helper->state, c.on ? TutorialHelper::kActive : TutorialHelper::kInactive);
         EXPECT_EQ(helper->x, c.on ? 792 : 766);
         // The player puts it away; a lost connection brings it back where the switch is on.
@@ -287,7 +296,7 @@ TEST_F(GameScreenTest, NpcFinderOpensOnTheHerosMap) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();
     std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "长安城");
-    g.hudButtons->OnFindNpcButton();
+    g.hudButtons->secondary(HudButtons::kFindNpc)->OnMouseDown(0, 0);
     NpcFindWnd* finder = g.windows.Find<NpcFindWnd>();
     ASSERT_NE(finder, nullptr);
     EXPECT_TRUE(finder->IsVisible());
@@ -365,7 +374,12 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     ASSERT_NE(button, nullptr);
     button->click(button->clickUser);
     EXPECT_TRUE(quit.IsVisible());
-    quit.Show(false);
+    // The quit window's settings button closes it and leaves the settings open.
+    settings.Show(false);
+    quit.settingsButton->click(quit.settingsButton->clickUser);
+    EXPECT_FALSE(quit.IsVisible());
+    EXPECT_TRUE(settings.IsVisible());
+    settings.Show(false);
 
     // The table lets go of the window without deleting it.
     Drop();

@@ -59,6 +59,7 @@ protected:
     RecordingSkillSlots skills_;
     Bag bag_;
     HotkeyBar bar_;
+    HotkeyUse use_;  // what a press leaves to the screen
     Cursor cursor_;
     HeroData hero_;
 };
@@ -144,7 +145,7 @@ TEST_F(HotkeyBarTest, SwapsSendOnlyFilledSlotsAndKeepPetSlotsApart) {
     bar_.AssignItem(8, "口粮");
     cursor_.SetMode(33);
     cursor_.dragValue = 8;
-    EXPECT_EQ(bar_.OnLButtonDown(0, On(9)), 1);
+    EXPECT_EQ(bar_.OnLButtonDown(0, On(9), use_), 1);
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kItem);
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(bar_.slots[8].y, 3) << "the places stay";
@@ -154,7 +155,7 @@ TEST_F(HotkeyBarTest, SwapsSendOnlyFilledSlotsAndKeepPetSlotsApart) {
     bar_.digitMode = 1;
     cursor_.SetMode(33);
     cursor_.dragValue = 9;
-    bar_.OnLButtonDown(0, On(12));
+    bar_.OnLButtonDown(0, On(12), use_);
     EXPECT_EQ(ShownNotice(), "不能交换这两个快捷栏！");
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kItem);
     EXPECT_TRUE(Sent().empty());
@@ -164,12 +165,12 @@ TEST_F(HotkeyBarTest, CarriedItemsDropOnPetSlotsOnlyWhenTheyArePetItems) {
     bag_.SetItem(1, 1, Record(1, 20, "长 剑"));
     bag_.SetItem(2, 2, Record(5, 10, "宠物 药"));
     cursor_.SetMode(16, "1 长 剑");
-    bar_.OnLButtonDown(0, On(8));
+    bar_.OnLButtonDown(0, On(8), use_);
     EXPECT_EQ(ShownNotice(), "该格子只能放宠物物品!");
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(cursor_.mode, 0);
     cursor_.SetMode(16, "2 宠物 药");
-    bar_.OnLButtonDown(0, On(8));
+    bar_.OnLButtonDown(0, On(8), use_);
     EXPECT_STREQ(bar_.slots[8].itemName, "宠物 药");
     EXPECT_EQ(bar_.slots[8].count, 5);
     EXPECT_EQ(Sent(), std::vector<std::string>{"key 49 宠物 药"});
@@ -210,7 +211,7 @@ TEST_F(HotkeyBarTest, PetItemsUseTheFirstSmallStackOnTheSelectedPet) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"use b# pet 77#"}) << "the lowest slot when all are large";
     // F3 on the bound pet slot does the same.
     bar_.AssignItem(8, "口粮");
-    bar_.Activate(8);
+    EXPECT_EQ(bar_.Activate(8).itemName, nullptr) << "the pet slot's item is used by the bar";
     EXPECT_EQ(Sent(), std::vector<std::string>{"use b# pet 77#"});
 }
 
@@ -244,13 +245,13 @@ TEST_F(HotkeyBarTest, ShortcutsMoveIntoTheBarAndBack) {
 TEST_F(HotkeyBarTest, ShiftPicksASlotUpAndPlainPressesUseIt) {
     bag_.SetItem(1, 1, Record(3, 9, "口粮"));
     bar_.AssignItem(9, "口粮");
-    EXPECT_EQ(bar_.OnLButtonDown(MK_SHIFT, On(9)), 1);
+    EXPECT_EQ(bar_.OnLButtonDown(MK_SHIFT, On(9), use_), 1);
     EXPECT_EQ(cursor_.mode, 33);
     EXPECT_EQ(cursor_.dragValue, 9);
     cursor_.SetMode(0);
     // Off the shown slots nothing is taken; the strip above slot 8 drags the panel.
-    EXPECT_EQ(bar_.OnLButtonDown(0, At(10, 10)), 0);
-    EXPECT_EQ(bar_.OnLButtonDown(0, At(620, 5)), 1);
+    EXPECT_EQ(bar_.OnLButtonDown(0, At(10, 10), use_), 0);
+    EXPECT_EQ(bar_.OnLButtonDown(0, At(620, 5), use_), 1);
     bar_.OnMouseMove(MK_LBUTTON, At(520, 105));
     EXPECT_EQ(bar_.slots[8].x, 518);
     EXPECT_EQ(bar_.slots[8].y, 103);
@@ -325,7 +326,8 @@ TEST_F(HotkeyBarOnScreen, ADraggedSlotsItemDrawsItsPictureAtThePointer) {
     EXPECT_FALSE(game_->cursor.LastDraw().icon);
     const int plain = lit();
     // Shift takes the slot up: the pointer carries the item's bag picture.
-    Bar().OnLButtonDown(MK_SHIFT, On(9));
+    HotkeyUse use;
+    Bar().OnLButtonDown(MK_SHIFT, On(9), use);
     ASSERT_EQ(game_->cursor.mode, 33);
     view.DrawCursor(&canvas, 200, 150);
     EXPECT_TRUE(game_->cursor.LastDraw().icon);

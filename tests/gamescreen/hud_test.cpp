@@ -17,6 +17,7 @@
 #include "game/minimap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -29,8 +30,10 @@
 #include "../game/worldscreen.h"
 #include "world/person.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/guide/npcfindwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/gmhelpwnd.h"
 
 namespace {
 
@@ -243,19 +246,11 @@ public:
 };
 
 // A plain window for the slots the tests open by slot.
-class PlainWnd final : public GameWindowBase {
-public:
-    PlainWnd() : GameWindowBase(0, 0, 10, 10) {}
-};
-
-std::unique_ptr<GameWindowBase> MakePlainWnd() { return std::make_unique<PlainWnd>(); }
-
-// The skill bar's window and a plain GM help window; the window buttons' windows are the
-// program's (the screen makes them by class).
+// The skill bar's window; the window buttons' windows are the program's (the screen makes
+// them by class).
 WindowBindings HudWindows() {
     WindowBindings b;
     b.BindSkillWindow<BarSkills>();
-    b.Bind(WindowSlot::kGmHelpWnd, &MakePlainWnd);
     return b;
 }
 
@@ -294,7 +289,7 @@ protected:
     // A left press (and release) at a point, through the screen's mouse routing.
     int Click(int x, int y) {
         const int taken = game_->OnLButtonDown(0, MakePackedPoint(x, y));
-        game_->HandleLButtonUp(0, MakePackedPoint(x, y));
+        screen().HandleLButtonUp(0, MakePackedPoint(x, y));
         return taken;
     }
     // The middle of a window button or a secondary button.
@@ -451,7 +446,8 @@ TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
     GameScreen& g = screen();
     // Nothing unread: nothing opens, nothing is sent.
     g.OnHudMailButton();
-    EXPECT_EQ(g.windows.Find<ChatWnd>(), nullptr);
+    ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr) << "made with the screen";
+    EXPECT_FALSE(g.windows.Find<ChatWnd>()->IsVisible());
     FriendWnd& friends = g.windows.Get<FriendWnd>();
     friends.AddMessage(501, "Lin", "seen", true);
     friends.AddMessage(502, "Mo", "hello", false);
@@ -520,15 +516,21 @@ TEST_F(HudScreen, MinimapButtonsStepThroughHalfStrengthAndHidden) {
     EXPECT_EQ(game_->minimapShown, 0);
 }
 
-TEST_F(HudScreen, WorldMapButtonCopesWithAMissingWindow) {
-    game_->windows.Bind(WindowSlot::kWorldMap, nullptr);
+TEST_F(HudScreen, WorldMapButtonOpensTheWorldMapAndEndsTheCursorMode) {
     game_->cursor.SetMode(57);
     ClickSecondary(HudButtons::kWorldMapButton);
     EXPECT_EQ(game_->cursor.mode, 0);
-    EXPECT_EQ(Window(WindowSlot::kWorldMap), nullptr);
-    game_->windows.Bind(WindowSlot::kWorldMap, &MakePlainWnd);
-    Hud().OnWorldMapButton();
-    EXPECT_TRUE(Shown(WindowSlot::kWorldMap));
+    ASSERT_NE(game_->windows.Find<WorldMapWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<WorldMapWnd>()->IsVisible());
+}
+
+TEST_F(HudScreen, GmHelpAndNpcFinderButtonsShowTheirWindows) {
+    ClickSecondary(HudButtons::kGmHelp);
+    ASSERT_NE(game_->windows.Find<GmHelpWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<GmHelpWnd>()->IsVisible());
+    ClickSecondary(HudButtons::kFindNpc);
+    ASSERT_NE(game_->windows.Find<NpcFindWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<NpcFindWnd>()->IsVisible());
 }
 
 TEST_F(HudScreen, PlayersAndMailButtons) {

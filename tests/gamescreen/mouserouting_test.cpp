@@ -291,7 +291,7 @@ TEST_F(MouseRouting, APressOnAWalkingCreatureAttacksItAllAlongItsStep) {
                 // The pointer last moved over empty ground; the creature came under it.
                 game_->OnMouseMove(0, At(60, 200));
                 game_->OnLButtonDown(0, At(fx + dx, fy + dy));
-                game_->HandleLButtonUp(0, At(fx + dx, fy + dy));
+                screen().HandleLButtonUp(0, At(fx + dx, fy + dy));
                 const std::vector<std::string> lines = Sent();
                 EXPECT_NE(std::find(lines.begin(), lines.end(), "kill 7d2#\r\n"), lines.end())
                     << (lines.empty() ? "nothing sent" : lines.front());
@@ -356,7 +356,7 @@ TEST_F(MouseRouting, TheRightButtonWalksUnderItsConvention) {
     EXPECT_EQ(game_->mouse.rightWalkHold, 1);
     EXPECT_EQ(game_->mouse.rightPressed, 1);
     EXPECT_EQ(game_->cursor.mode, 18);
-    game_->HandleRButtonUp(0, CellAt(101, 100));
+    screen().HandleRButtonUp(0, CellAt(101, 100));
     EXPECT_EQ(game_->mouse.rightWalkHold, 0);
     EXPECT_EQ(game_->mouse.rightPressed, 0);
 }
@@ -365,7 +365,7 @@ TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {
     game_->OnLButtonDown(0, CellAt(101, 100));
     EXPECT_EQ(game_->mouse.leftWalkHold, 1);
     EXPECT_EQ(game_->mouse.buttonHeld, 1);
-    EXPECT_EQ(game_->HandleLButtonUp(0, CellAt(101, 100)), 1);
+    EXPECT_EQ(screen().HandleLButtonUp(0, CellAt(101, 100)), 1);
     EXPECT_EQ(game_->mouse.leftWalkHold, 0);
     EXPECT_EQ(game_->mouse.buttonHeld, 0);
     EXPECT_EQ(game_->mouse.pressX, -1);
@@ -373,14 +373,14 @@ TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {
     // Goods carried from the shop and let go outside the item window are dropped.
     game_->cursor.SetMode(32);
     game_->cursor.dragValue = 4;
-    game_->HandleLButtonUp(0, At(500, 100));
+    screen().HandleLButtonUp(0, At(500, 100));
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_EQ(game_->cursor.dragValue, 0);
 
     // A release over a shown window reaches it.
     CountingWindow& w = Window(WindowSlot::kGiveWnd);
     w.Show(true);
-    game_->HandleLButtonUp(0, At(150, 150));
+    screen().HandleLButtonUp(0, At(150, 150));
     EXPECT_EQ(w.releases, 1);
 }
 
@@ -436,7 +436,7 @@ TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     CountingWindow& items = Window(WindowSlot::kItemWnd);
     items.Show(true);
 
-    EXPECT_EQ(game_->HandleLButtonUp(0, At(150, 150)), 1);
+    EXPECT_EQ(screen().HandleLButtonUp(0, At(150, 150)), 1);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_EQ(items.releases, 0);
     InputCountWnd* count = game_->windows.Find<InputCountWnd>();

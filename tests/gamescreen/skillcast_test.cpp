@@ -292,19 +292,19 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     };
     put(3, 0x103, "金疮药", 12, 1);
     put(20, 0x120, "金疮药", 30, 1);
-    EXPECT_EQ(game_->UseItemByName("金疮药"), 1);
+    EXPECT_EQ(screen().UseItemByName("金疮药"), 1);
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"});
     put(3, 0x103, "金疮药", 30, 1);
-    game_->UseItemByName("金疮药");
+    screen().UseItemByName("金疮药");
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"}) << "all full: the lowest slot";
-    EXPECT_EQ(game_->UseItemByName("无此物"), 0);
+    EXPECT_EQ(screen().UseItemByName("无此物"), 0);
     put(7, 0x107, "符", 1, 24);
-    game_->UseItemByName("符");
+    screen().UseItemByName("符");
     EXPECT_TRUE(Commands().empty()) << "type 24 needs a target";
     Select(Add(55, 101, 101, 1));
-    game_->UseItemByName("符");
+    screen().UseItemByName("符");
     Select(Add(0x66, 102, 101));
-    game_->UseItemByName("符");
+    screen().UseItemByName("符");
     EXPECT_EQ(Commands(), (Lines{"use 107# for 3055\r\n", "use 107# for 66#\r\n"}));
     // Through a shortcut slot.
     std::strcpy(Slot(0).itemName, "金疮药");
@@ -516,26 +516,29 @@ TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
     PutItem(*game_->bag, 7, 0x64, 3, "回春丹");
     Select(Add(0x2A, 101, 100));
 
-    bar.Activate(0);
+    screen().FinishHotkeyUse(bar.Activate(0));
     EXPECT_EQ(Commands(), Lines{"pf 5101\r\n"});
     EXPECT_EQ(game_->cast.hotkeySkill, 5101);
     EXPECT_EQ(game_->cast.hotkeyTargetMode, 1);
-    bar.Activate(1);  // a melee skill next to its target strikes at once
+    screen().FinishHotkeyUse(bar.Activate(1));  // a melee skill next to its target strikes at once
     EXPECT_EQ(Commands(), (Lines{"pf 2110 2a#\r\n", "kill 2a#\r\n"}));
-    bar.Activate(2);
+    screen().FinishHotkeyUse(bar.Activate(2));
     EXPECT_TRUE(Commands().empty()) << "a passive skill casts nothing";
-    bar.Activate(3);
+    screen().FinishHotkeyUse(bar.Activate(3));
     EXPECT_EQ(Commands(), Lines{"pf2 570080\r\n"});
-    bar.Activate(4);
+    screen().FinishHotkeyUse(bar.Activate(4));
     EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
     // A press casts without the walk-up.
-    EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, 1)), 1);
+    HotkeyUse use;
+    EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, 1), use), 1);
+    screen().FinishHotkeyUse(use);
     EXPECT_EQ(Commands(), Lines{"pf 2110 2a#\r\n"});
-    EXPECT_EQ(bar.OnRButtonDown(0, OnHotkey(bar, 4)), 1);
+    EXPECT_EQ(bar.OnRButtonDown(0, OnHotkey(bar, 4), use), 1);
+    screen().FinishHotkeyUse(use);
     EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
     // Hidden slots are not used.
     bar.letterMode = 0;
-    bar.Activate(0);
+    screen().FinishHotkeyUse(bar.Activate(0));
     EXPECT_TRUE(Commands().empty());
 }
 
@@ -565,7 +568,9 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
         skills_->tab = c.table == 1 ? SkillWnd::kLifeTab : SkillWnd::kProfessionTab;
         game_->cursor.SetMode(c.mode);
         game_->cursor.dragValue = c.dragValue;
-        EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, c.slot)), 1);
+        HotkeyUse use;
+        EXPECT_EQ(bar.OnLButtonDown(0, OnHotkey(bar, c.slot), use), 1);
+        EXPECT_EQ(use.itemName, nullptr) << "a drop uses nothing";
         EXPECT_EQ(Commands(), c.sent);
         const HotkeyBar::Slot& s = bar.slots[c.slot];
         EXPECT_EQ(s.kind, c.kind);

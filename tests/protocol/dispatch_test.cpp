@@ -18,6 +18,7 @@
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
+#include "wnd/social/orgwnd.h"
 #include "world/personmessages.h"
 #include "world/worldmap.h"
 
@@ -176,7 +177,6 @@ TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
     // The tags of the character sheet's tribe tab, short (tag at 2) and long (tag at 5);
     // the organisation window's other tags stay counted. A long record reaches the sheet
     // only while the organisation window exists. Each record holds every tag's fields.
-    game_->windows.Bind(WindowSlot::kOrgWnd, [] { return std::make_unique<GameWindowBase>(0, 0, 10, 10); });
     for (int tag = 0; tag < 256; ++tag) {
         SCOPED_TRACE(tag);
         const bool sheet = std::string("PQ[\\]^_`").find(static_cast<char>(tag)) != std::string::npos && tag != 0;
@@ -188,7 +188,7 @@ TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
         Route(Long(LongMessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
         EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{} : counted);
         Clear();
-        ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
+        game_->windows.Get<OrgWnd>();
         Route(Long(LongMessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
         EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : counted);
     }

@@ -16,6 +16,7 @@
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/skillwnd.h"
+#include "wnd/social/orgwnd.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST_F(WindowRecordFuzzTest, RandomRecordsOfTheWindowRowsStayInBounds) {
         size_t capacity = record.size();
         if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
         FakeNet() = FakeNetLinks();
-        if (pick(50) == 0) game_->windows.Ensure(WindowSlot::kOrgWnd);
+        if (pick(50) == 0) game_->windows.Get<OrgWnd>();
 
         RouteExact(record, capacity);
 

@@ -11,6 +11,7 @@
 #include "ui/messagewnd.h"
 #include "protocol/character/record.h"
 #include "protocol/router.h"
+#include "wnd/social/orgwnd.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ std::vector<uint8_t> Status(uint8_t positionCode, const char* name = "青龙 部
     return Tribe('Q').U8(3).U8(4).U8(5).I32(100).I32(200).I32(300).I32(400).I32(500).I32(60).I32(70)
         .Text(name, 12).U8(positionCode).Short();
 }
-
-// The tribe window stands in as a plain window: the long records only ask whether it exists.
-std::unique_ptr<GameWindowBase> MakeOrgStandIn() { return std::make_unique<GameWindowBase>(0, 0, 10, 10); }
 
 class TribeTabTest : public SheetTest {
 protected:
@@ -298,8 +296,7 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     longForm[3] = static_cast<uint8_t>(n >> 8);
     RouteServerMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 0);
-    game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
-    ASSERT_NE(game_->windows.Ensure(WindowSlot::kOrgWnd), nullptr);
+    game_->windows.Get<OrgWnd>();
     RouteServerMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 9);
 }
@@ -331,8 +328,7 @@ TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {
             record[idAt + 1] = record[idAt + 2 < size ? idAt + 2 : idAt + 1] = 0;
         }
         if (round == 2000) {
-            game_->windows.Bind(WindowSlot::kOrgWnd, &MakeOrgStandIn);
-            game_->windows.Ensure(WindowSlot::kOrgWnd);
+            game_->windows.Get<OrgWnd>();
         }
         RouteServerMessage(record.data(), record.size());
     }
