@@ -142,7 +142,3 @@ void WinGame::UseSkill(int) {}
 void WinGame::MeleeApproach(int) {}
 int WinGame::UseItemByName(const char*) { return 0; }
 int WinGame::UseShortcutItem(int) { return 0; }
-
-SkillTables* FindSkillTables(const GameWindowTable& windows) { return windows.FindSkillTables(); }
-
-SkillTables* EnsureSkillTables(GameWindowTable& windows) { return windows.EnsureSkillTables(); }

@@ -204,12 +204,11 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     } else if (key >= '0' && key <= '9') {
         if (reach && !checkMap && (OwnPerson == nullptr || OwnPerson->rush == 0)) {
             const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
-            SkillTables* skills = FindSkillTables(windows);
-            if (ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr) {
+            if (ShortcutSlot* s = skills.Shortcut(slot)) {
                 s->lastUse = now;
                 if (s->HoldsItem()) {
                     UseShortcutItem(slot);
-                } else if (s->skillId != 0 && skills->ShortcutEntry(slot) != nullptr) {
+                } else if (s->skillId != 0 && skills.ShortcutEntry(slot) != nullptr) {
                     const int32_t id = s->skillId;
                     cast.highlightSlot = slot;
                     UseSkill(slot);

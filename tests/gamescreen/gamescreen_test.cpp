@@ -23,7 +23,6 @@
 #include "game/settingwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "gamescreen/screeninventory.h"
-#include "gamescreen/skillslotlinks.h"
 #include "model/herodata.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
@@ -52,8 +51,6 @@ std::string MangledName(const char* name) { return std::to_string(std::strlen(na
 class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static SkillWindowSlots skillSlots;
-        ConnectSkillSlots(skillSlots);
         g_HeroData = &hero_;
     }
     void TearDown() override {
@@ -449,20 +446,6 @@ TEST_F(GameScreenTest, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     ScreenBagItemUsedUp(0x1C);
     EXPECT_EQ(make.extra[2].itemId, 0x1C);
     EXPECT_TRUE(SentCommandLines().empty());
-}
-
-// The game library reads the skill window through the class its slot is bound to: the
-// same window as its skill tables and as the icons the pointer drags.
-TEST_F(GameScreenTest, TheSkillSlotIsSeenAsTheSkillTablesAndTheDraggedIcons) {
-    Use(ZV_GAME_DIR);
-    GameScreen& g = Make();
-    EXPECT_EQ(g.windows.FindSkillTables(), nullptr) << "nothing before the window exists";
-    SkillTables* tables = g.windows.EnsureSkillTables();
-    SkillWnd* window = g.windows.Find<SkillWnd>();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(tables, static_cast<SkillTables*>(window));
-    EXPECT_EQ(g.windows.FindSkillIcons(), static_cast<DragIconSource*>(window));
-    EXPECT_EQ(tables->Shortcut(0), window->shortcuts.At(0));
 }
 
 }  // namespace
