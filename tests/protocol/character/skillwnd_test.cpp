@@ -423,6 +423,29 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
 }
 
+TEST_F(SkillTablesTest, RecordsAndBindingsBeforeTheWindowIsOpenedShowInIt) {
+    Feed(Family83(5100, 3, 0, "剑术"));
+    Feed(Skill80(5101, 1, 2, 0, "劈砍"));
+    Feed(Record(75).U8(3).Text("5101").Short());  // key 3: shortcut slot 2
+    ASSERT_EQ(game_->windows.Find<SkillWnd>(), nullptr) << "records make no window";
+    SkillWnd& w = Window();
+    w.Show(true);
+    EXPECT_STREQ(w.skills.profession.names[0], "剑术");
+    bool onGrid = false;
+    int place = -1;
+    const SkillEntry* e = w.EntryAt(24 + 10, 388 + 10, &onGrid, &place);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->id, 5101);
+    EXPECT_STREQ(e->name, "劈砍");
+    EXPECT_EQ(Skills().ShortcutEntry(2), e) << "the binding names the window's entry";
+    // The window's own reset keeps them; a lost connection empties them.
+    w.Reset(0);
+    EXPECT_EQ(Skills().ShortcutEntry(2), e);
+    game_->ResetGameScreen();
+    EXPECT_EQ(Skills().ShortcutEntry(2), nullptr);
+    EXPECT_EQ(Skills().profession.ids[0], 0);
+}
+
 TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
     FamilyOf({5101});
     Feed(Entry100(5101, 30, 1, 2, "草"));
@@ -476,7 +499,7 @@ TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
         }
         RouteServerMessage(record.data(), record.size());
     }
-    // The window holds what the records made of it and nothing outside its arrays.
+    // The skills hold what the records made of them and nothing outside their arrays.
     const SkillBook& w = Skills();
     for (int row = 0; row < SkillRowTable::kRows; ++row) {
         EXPECT_LT(std::strlen(w.profession.names[row]), sizeof w.profession.names[row]);
