@@ -1,4 +1,4 @@
-// The per-frame cooldown pass of the skill window over every profession and life-skill
+// The per-frame cooldown pass of the skills over every profession and life-skill
 // entry (1,792), each with a cooldown pending: half waiting to start, half running. The
 // reference reads the same entries' pending fields in a plain loop (vs_scan = time / scan).
 #include <benchmark/benchmark.h>
@@ -7,12 +7,12 @@
 
 #include "benchutil.h"
 #include "platform/clock.h"
-#include "wnd/character/skillwnd.h"
+#include "game/skillbook.h"
 
 namespace {
 
 // Every entry busy; the ones of odd places already running far into the future.
-void FillTables(SkillWnd& w) {
+void FillTables(SkillBook& w) {
     const uint32_t now = timeGetTime();
     for (SkillRowTable* t : {&w.profession, &w.life})
         for (int row = 0; row < SkillRowTable::kRows; ++row)
@@ -24,7 +24,7 @@ void FillTables(SkillWnd& w) {
             }
 }
 
-uint64_t Scan(const SkillWnd& w) {
+uint64_t Scan(const SkillBook& w) {
     uint64_t sum = 0;
     for (const SkillRowTable* t : {&w.profession, &w.life})
         for (const auto& row : t->entries)
@@ -33,7 +33,7 @@ uint64_t Scan(const SkillWnd& w) {
 }
 
 void BM_UpdateCooldowns(benchmark::State& state) {
-    auto w = std::make_unique<SkillWnd>();
+    auto w = std::make_unique<SkillBook>();
     FillTables(*w);
     const double scanNs = benchutil::MedianNs(2001, [&] { benchmark::DoNotOptimize(Scan(*w)); });
     const double ns = benchutil::TimedNs(state, [&] {

@@ -20,7 +20,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/gamewindowtable.h"
-#include "game/skilltables.h"
+#include "game/skillbook.h"
 #include "game/hudhelpers.h"
 #include "game/teamroster.h"
 #include "game/wingame.h"
@@ -36,32 +36,6 @@ namespace {
 
 constexpr int kW = 992, kH = 728;
 
-// The skill window's slots as the shortcut bar reads them: page one holds ten skills.
-class BenchSkills final : public GameWindowBase, public SkillTables {
-public:
-    BenchSkills() : GameWindowBase(0, 0, 10, 10) {}
-    ShortcutSlot* Shortcut(int slot) override { return slot >= 0 && slot < kShortcuts ? &slots[slot] : nullptr; }
-    SkillEntry* ShortcutEntry(int slot) override {
-        ShortcutSlot* s = Shortcut(slot);
-        if (s == nullptr || s->position < 1 || s->position > 10) return nullptr;
-        return &entries[s->position - 1];
-    }
-    SkillEntry* BasicEntry(int) override { return nullptr; }
-    void CastAssistantSkill(int) override {}
-    void UpdateCooldowns() override {}
-    void ClearShortcut(int slot) override { slots[slot] = ShortcutSlot(); }
-    void SwapShortcuts(int, int) override {}
-    void RemapShortcutItems(int, int) override {}
-    void BindShortcut(int, const char*) override {}
-    SkillEntry* TableEntry(int, int, int) override { return nullptr; }
-    int DragTable() override { return 0; }
-
-    ShortcutSlot slots[kShortcuts];
-    SkillEntry entries[10];
-};
-
-
-
 struct Hud {
     AppFonts fonts;
     HeroData hero;
@@ -70,7 +44,7 @@ struct Hud {
     Person* target = nullptr;
     int frame = 0;
 
-    BenchSkills* skills = nullptr;
+    SkillBook* skills = nullptr;
 
     Hud() {
         if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
@@ -84,8 +58,7 @@ struct Hud {
         hero.level = 42, hero.hp = 300, hero.maxHp = 400, hero.mp = 100, hero.maxMp = 200;
         hero.stateIndex = -1;
         g_HeroData = &hero;
-        game = std::make_unique<WinGame>(WindowBindings().BindSkillWindow<BenchSkills>(), nullptr, 0,
-                                         0, 800, 600);
+        game = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
         g_WinGame = game.get();
         game->Show(true);
         game->partyPanelShown = 1;
@@ -153,12 +126,13 @@ struct Hud {
             if (game->chatLog) game->chatLog->AddMessage(line, 0);
         }
         std::snprintf(game->serverNoticeText, sizeof game->serverNoticeText, "%s", "服务器公告：今晚维护\n请提前下线");
-        skills = static_cast<BenchSkills*>(EnsureSkillTables(game->windows));
-        for (int k = 0; skills != nullptr && k < 10; ++k) {
-            skills->slots[k].skillId = 100 + k;
-            skills->slots[k].position = k + 1;
-            skills->entries[k].id = 100 + k;
-            skills->entries[k].cooldownSeconds = k % 3;
+        // Page one of the shortcut slots holds ten skills of the first row.
+        skills = &game->skills;
+        for (int k = 0; k < 10; ++k) {
+            skills->Shortcut(k)->skillId = 100 + k;
+            skills->Shortcut(k)->position = k + 1;
+            skills->profession.entries[0][k].id = 100 + k;
+            skills->profession.entries[0][k].cooldownSeconds = k % 3;
         }
     }
 
@@ -166,8 +140,8 @@ struct Hud {
     void PrepareFull() {
         Prepare();
         const uint32_t now = timeGetTime();
-        for (int k = 0; skills != nullptr && k < 10; ++k) {
-            SkillEntry& e = skills->entries[k];
+        for (int k = 0; k < 10; ++k) {
+            SkillEntry& e = skills->profession.entries[0][k];
             e.pendingCooldown = 30000;
             e.readyTime = now + 1000 + static_cast<uint32_t>((frame * 97 + k * 2900) % 28000);
         }

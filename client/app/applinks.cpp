@@ -1,8 +1,6 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
-#include "game/skillslots.h"
-#include "gamescreen/skillslotlinks.h"
 #include "screens/loginscreens.h"
 
 void AppShellLinks::UpdateTitle() {
@@ -39,7 +37,5 @@ void AppShellLinks::PlaceGameView() {
 
 void ConnectClientLibraries() {
     static AppShellLinks shell;
-    static SkillWindowSlots skillSlots;
     ConnectShell(shell);
-    ConnectSkillSlots(skillSlots);
 }

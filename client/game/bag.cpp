@@ -6,7 +6,7 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "game/hotkeybar.h"
-#include "game/skillslots.h"
+#include "game/skillbook.h"
 #include "platform/clock.h"
 #include "ui/noticebox.h"
 
@@ -59,7 +59,7 @@ void Bag::SetItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
     }
     if (s.type < 10 && s.count >= 1 && index < kBagSlots) {
         const int32_t total = s.count + SumByName(s.name, kBagSlots, index);
-        GameSkillSlots().SetShortcutItemCount(s.name, total, false);
+        if (skills_ != nullptr) skills_->SetShortcutItemCount(s.name, total, false);
         UpdateHotkeys(s.name, total);
     }
 }
@@ -79,7 +79,7 @@ void Bag::ItemUsedUp(int32_t itemId) {
         }
         // A shortcut of a consumable shows what is left; the last stack empties it.
         const bool counted = s.type < 10 && s.count >= 1;
-        if ((!otherLeft || counted) && GameSkillSlots().ShortcutItemUsedUp(s.name, otherLeft, remaining)) {
+        if ((!otherLeft || counted) && skills_ != nullptr && skills_->ShortcutItemUsedUp(s.name, otherLeft, remaining)) {
             char text[64];
             std::snprintf(text, sizeof text, "你的%cY%s%cN用完了", 27, s.name, 27);
             TimedNotice(text);
@@ -121,7 +121,7 @@ void Bag::Swap(int serverSlotA, int serverSlotB) {
     }
     RefreshShortcutCount(a);
     RefreshShortcutCount(b);
-    GameSkillSlots().RemapShortcutItems(a, b);
+    if (skills_ != nullptr) skills_->RemapShortcutItems(a, b);
     if (hotkeys_ != nullptr) hotkeys_->RemapItemSlots(a, b);
 }
 
@@ -133,7 +133,7 @@ void Bag::SetCountById(int32_t itemId, int32_t count) {
         s.count = count;
         if (index < kPageSlots && count > 0) {
             const int32_t total = SumByName(s.name, kBagSlots, -1);
-            GameSkillSlots().SetShortcutItemCount(s.name, total, false);
+            if (skills_ != nullptr) skills_->SetShortcutItemCount(s.name, total, false);
             UpdateHotkeys(s.name, total);
         }
         return;
@@ -181,7 +181,7 @@ void Bag::RefreshShortcutCount(int slot) {
     const BagSlot& s = slots[slot];
     if (s.type >= 10 || s.count < 1) return;
     const int32_t total = SumByName(s.name, kPageSlots, -1);
-    GameSkillSlots().SetShortcutItemCount(s.name, total, true);
+    if (skills_ != nullptr) skills_->SetShortcutItemCount(s.name, total, true);
     UpdateHotkeys(s.name, total);
 }
 

@@ -5,6 +5,7 @@
 #include "model/itemrecord.h"
 
 class HotkeyBar;
+class SkillBook;
 class TcbImage;
 
 // One slot of the inventory.
@@ -38,6 +39,8 @@ public:
 
     // The hotkey bar that shows the bag's stack totals (the game screen's).
     void AttachHotkeyBar(HotkeyBar* bar) { hotkeys_ = bar; }
+    // The skills whose shortcut slots follow the stacks.
+    void AttachSkills(SkillBook* skills) { skills_ = skills; }
 
     // Every slot empty, no carried or count-request slot, the page flags 0.
     void Clear();
@@ -104,4 +107,5 @@ private:
     void UpdateHotkeys(const char* name, int32_t total);
 
     HotkeyBar* hotkeys_ = nullptr;
+    SkillBook* skills_ = nullptr;
 };

@@ -78,17 +78,9 @@ void Cursor::Draw(WCanvas* canvas, int px, int py, const CursorScene& scene) {
         }
         DrawAnimation(canvas, FrameCount(ModeAnimation(mode)) > 0 ? mode : 0, dx, dy);
         break;
-    case 17: case 20:
+    case 17: case 20: case 21: case 22: case 33: case 34: case 35:
         DrawAnimation(canvas, 0, dx, dy);
-        if (scene.icons != nullptr) DrawIcon(canvas, scene.icons->SkillIcon(dragValue / 100, dragValue % 100), dx, dy);
-        break;
-    case 21: case 22:
-        DrawAnimation(canvas, 0, dx, dy);
-        if (scene.icons != nullptr) DrawIcon(canvas, scene.icons->ThirdTableIcon(dragValue), dx, dy);
-        break;
-    case 33: case 34: case 35:
-        DrawAnimation(canvas, 0, dx, dy);
-        if (scene.icons != nullptr) DrawIcon(canvas, scene.icons->HotkeyIcon(mode, dragValue), dx, dy);
+        DrawIcon(canvas, scene.dragIcon, dx, dy);
         break;
     case 14:
         if (groundTargetImage == 0) {

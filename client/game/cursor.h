@@ -7,26 +7,15 @@
 
 class WCanvas;
 
-// Icons of what a mode drags: skills of the skill window's tables and the hotkey bar's
-// slots. The windows that own those icons answer; null draws the plain pointer.
-class DragIconSource {
-public:
-    virtual ~DragIconSource() = default;
-    // Modes 17 and 20: entry of a category of the skill window's shown table.
-    virtual const TcbImage* SkillIcon(int category, int entry) = 0;
-    // Modes 21 and 22: an entry of the third table.
-    virtual const TcbImage* ThirdTableIcon(int index) = 0;
-    // Modes 33, 34, 35: the item, skill or third-table skill of a hotkey-bar slot.
-    virtual const TcbImage* HotkeyIcon(int mode, int slot) = 0;
-};
-
 // What the pointer's drawing needs of the screen around it.
 struct CursorScene {
     int originX = 0, originY = 0;  // the application's display offset
     bool buttonHeld = false;       // a mouse button is down: the pointer sits 2 pixels lower
     int heroX = 0, heroY = 0;      // the hero's walking cell (the walk marker's reference)
     int scrollX = 0, scrollY = 0;  // the view's current scroll
-    DragIconSource* icons = nullptr;
+    // The picture a drag mode carries (17, 20, 21, 22: a skill; 33..35: a hotkey-bar
+    // slot), looked up by the screen; null draws the plain pointer.
+    const TcbImage* dragIcon = nullptr;
 };
 
 // The pointer the game draws itself over its mode (CursorState).

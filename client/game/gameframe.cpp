@@ -206,7 +206,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     HeroView& view = TheHeroView();
     if (Person* h = view.hovered.Get(); h == nullptr || h->id < 1) view.hovered.Clear();
     IsSelectedTargetValid();
-    if (SkillTables* skills = FindSkillTables(windows)) skills->UpdateCooldowns();
+    skills.UpdateCooldowns();
 
     // Centre texts, the banner alone or the title with its subtitle.
     if (frame.centreTitle[0] == 0 && frame.centreBanner[0] != 0) {

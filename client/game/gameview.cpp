@@ -2,36 +2,33 @@
 
 #include "engine/wcanvas.h"
 #include "game/cursor.h"
-#include "game/gamewindowtable.h"
 #include "game/wingame.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
 
 namespace {
 
-// The icons the pointer carries in its drag modes: the hotkey bar's items from the bar, the
-// skills from the skill window, which keeps their pictures (no window, no skill icon).
-class ScreenDragIcons final : public DragIconSource {
-public:
-    explicit ScreenDragIcons(WinGame& game) : game_(game) {}
-    const TcbImage* SkillIcon(int category, int entry) override {
-        DragIconSource* s = Skills();
-        return s != nullptr ? s->SkillIcon(category, entry) : nullptr;
+// The picture the pointer carries in its drag modes: a skill of the screen's skills (the
+// window's shown table for 17 and 20) or what a hotkey-bar slot holds.
+const TcbImage* DragIcon(WinGame& game) {
+    const Cursor& c = game.cursor;
+    SkillBook& skills = game.skills;
+    const int32_t v = c.dragValue;
+    switch (c.mode) {
+    case 17: case 20: return SkillBook::IconOf(skills.TableEntry(skills.DragTable(), v / 100, v % 100));
+    case 21: case 22: return SkillBook::IconOf(skills.BasicEntry(v));
+    case 33: return game.hotkeys.GetItemIcon(v);
+    case 34: case 35: {
+        if (v < 0 || v >= HotkeyBar::kSlots) return nullptr;
+        const HotkeyBar::Slot& s = game.hotkeys.slots[v];
+        if (c.mode == 34 && s.kind == HotkeyBar::kSkill)
+            return SkillBook::IconOf(skills.TableEntry(s.table, s.category, s.entry));
+        if (c.mode == 35 && s.kind == HotkeyBar::kThirdSkill) return SkillBook::IconOf(skills.BasicEntry(s.category));
+        return nullptr;
     }
-    const TcbImage* ThirdTableIcon(int index) override {
-        DragIconSource* s = Skills();
-        return s != nullptr ? s->ThirdTableIcon(index) : nullptr;
+    default: return nullptr;
     }
-    const TcbImage* HotkeyIcon(int mode, int slot) override {
-        if (mode == 33) return game_.hotkeys.GetItemIcon(slot);
-        DragIconSource* s = Skills();
-        return s != nullptr ? s->HotkeyIcon(mode, slot) : nullptr;
-    }
-
-private:
-    DragIconSource* Skills() const { return game_.windows.FindSkillIcons(); }
-    WinGame& game_;
-};
+}
 
 }  // namespace
 
@@ -91,8 +88,7 @@ void GameView::DrawCursor(WCanvas* canvas, int x, int y) {
     }
     scene.scrollX = scrollX;
     scene.scrollY = scrollY;
-    ScreenDragIcons icons(*g_WinGame);
-    scene.icons = &icons;
+    scene.dragIcon = DragIcon(*g_WinGame);
     g_WinGame->cursor.Draw(canvas, x, y, scene);
 }
 

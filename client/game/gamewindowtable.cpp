@@ -58,21 +58,6 @@ bool WindowBindings::IsBound(WindowSlot slot) const {
     return b.make != nullptr || b.lend != nullptr;
 }
 
-SkillTables* GameWindowTable::FindSkillTables() const {
-    GameWindowBase* w = Find(WindowSlot::kSkillWnd);
-    return w != nullptr && bindings_.skillView_.tables != nullptr ? bindings_.skillView_.tables(*w) : nullptr;
-}
-
-SkillTables* GameWindowTable::EnsureSkillTables() {
-    Ensure(WindowSlot::kSkillWnd);
-    return FindSkillTables();
-}
-
-DragIconSource* GameWindowTable::FindSkillIcons() const {
-    GameWindowBase* w = Find(WindowSlot::kSkillWnd);
-    return w != nullptr && bindings_.skillView_.icons != nullptr ? bindings_.skillView_.icons(*w) : nullptr;
-}
-
 GameWindowBase* GameWindowTable::Find(WindowSlot slot) const {
     return InRange(slot) ? rows_[static_cast<size_t>(slot)].window : nullptr;
 }

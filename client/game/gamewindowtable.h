@@ -139,16 +139,6 @@ std::unique_ptr<GameWindowBase> MakeTableWindow() {
         return std::make_unique<W>();
 }
 
-class DragIconSource;
-class SkillTables;
-
-// The skill window as the game library reads it: its skill tables and the icons the pointer
-// drags, seen through the class the skill slot is bound to.
-struct SkillWindowView {
-    SkillTables* (*tables)(GameWindowBase& window) = nullptr;
-    DragIconSource* (*icons)(GameWindowBase& window) = nullptr;
-};
-
 // The class of each slot, bound by the screen that owns the table: the game screen binds
 // the windows of every library, the game library's own screen those it defines itself.
 class WindowBindings {
@@ -160,21 +150,9 @@ public:
     WindowBindings& Bind(WindowSlot slot, WindowMaker make);
     WindowBindings& Lend(WindowSlot slot, WindowLender lend);
     bool IsBound(WindowSlot slot) const;
-    // The skill slot bound to W, a window that keeps the skill tables and the dragged icons.
-    template <class W>
-    WindowBindings& BindSkillWindow() {
-        skillView_.tables = [](GameWindowBase& w) -> SkillTables* { return &static_cast<W&>(w); };
-        // A window that draws no dragged icons leaves the pointer plain.
-        if constexpr (std::is_convertible_v<W*, DragIconSource*>)
-            skillView_.icons = [](GameWindowBase& w) -> DragIconSource* { return &static_cast<W&>(w); };
-        else
-            skillView_.icons = nullptr;
-        return Bind(WindowSlot::kSkillWnd, &MakeTableWindow<W>);
-    }
 
 private:
     friend class GameWindowTable;
-    SkillWindowView skillView_;
     struct Binding {
         WindowMaker make = nullptr;
         WindowLender lend = nullptr;
@@ -205,8 +183,6 @@ public:
             if (b.lend != nullptr) {
                 row.window = b.lend();
             } else {
-                // Made by its class, the skill window is seen as one too.
-                if constexpr (std::is_convertible_v<W*, SkillTables*>) bindings_.BindSkillWindow<W>();
                 if constexpr (std::is_default_constructible_v<W>)
                     row.owned = std::make_unique<W>();
                 else
@@ -235,16 +211,6 @@ public:
     void Bind(WindowSlot slot, WindowMaker make) { bindings_.Bind(slot, make); }
     void Lend(WindowSlot slot, WindowLender lend) { bindings_.Lend(slot, lend); }
     bool IsBound(WindowSlot slot) const { return bindings_.IsBound(slot); }
-    template <class W>
-    void BindSkillWindow() {
-        bindings_.BindSkillWindow<W>();
-    }
-    // The skill window's tables and icons when it exists (and its slot is bound as the
-    // skill window), else null; EnsureSkillTables makes the window first.
-    SkillTables* FindSkillTables() const;
-    SkillTables* EnsureSkillTables();
-    DragIconSource* FindSkillIcons() const;
-
     // Hides every window that exists.
     void HideAll();
     // Reset(0) on every window that exists, except those of the slots given.

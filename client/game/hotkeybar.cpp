@@ -13,8 +13,7 @@
 #include "engine/wmsg.h"
 #include "game/bag.h"
 #include "game/cursor.h"
-#include "game/skillslots.h"
-#include "game/skilltables.h"
+#include "game/skillbook.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/itemrecord.h"
@@ -120,7 +119,7 @@ HotkeyUse HotkeyBar::Activate(int slot) {
             use.itemName = s.itemName;
         break;
     case kThirdSkill:
-        if (SkillTables* t = Tables()) t->CastAssistantSkill(s.category);
+        if (skills_ != nullptr) CastAssistantSkill(*skills_, s.category, cursor_);
         break;
     case kSkill: use = CastSkillSlot(slot, true); break;
     default: break;
@@ -128,15 +127,12 @@ HotkeyUse HotkeyBar::Activate(int slot) {
     return use;
 }
 
-SkillTables* HotkeyBar::Tables() const { return game_ != nullptr ? FindSkillTables(game_->windows) : nullptr; }
-
 HotkeyUse HotkeyBar::CastSkillSlot(int slot, bool approach) {
     HotkeyUse use;
     const Slot& s = slots[slot];
-    SkillTables* t = Tables();
-    SkillEntry* e = t != nullptr ? t->TableEntry(s.table, s.category, s.entry) : nullptr;
+    SkillEntry* e = skills_ != nullptr ? skills_->TableEntry(s.table, s.category, s.entry) : nullptr;
     // A passive or vanished entry casts nothing.
-    if (e == nullptr || e->id == 0 || e->targetMode < 1) return use;
+    if (e == nullptr || e->id == 0 || e->targetMode < 1 || game_ == nullptr) return use;
     game_->SendCastCommand(s.skillId, e->targetMode);
     CastState& cast = game_->cast;
     cast.hotkeySkill = s.skillId;
@@ -147,7 +143,7 @@ HotkeyUse HotkeyBar::CastSkillSlot(int slot, bool approach) {
 }
 
 void HotkeyBar::DropSkillFromWindow(int slot, bool thirdTable) {
-    SkillTables* t = Tables();
+    SkillBook* t = skills_;
     const int32_t value = cursor_->dragValue;
     if (t != nullptr && thirdTable) {
         const SkillEntry* e = t->BasicEntry(value);
@@ -247,7 +243,7 @@ void HotkeyBar::AssignItem(int slot, const char* name) {
 void HotkeyBar::AssignSkillById(int slot, int32_t skillId) {
     if (!Valid(slot)) return;
     SkillPlace place;
-    if (!GameSkillSlots().FindSkill(skillId, &place)) return;
+    if (skills_ == nullptr || !skills_->FindSkill(skillId, &place)) return;
     Slot& s = slots[slot];
     s.kind = place.kind == kThirdSkill ? kThirdSkill : kSkill;
     s.skillId = skillId;
@@ -302,8 +298,9 @@ void HotkeyBar::UsePetItem(const char* name) {
 void HotkeyBar::TakeShortcut(int slot, int shortcut) {
     if (!Valid(slot) || shortcut < 0 || shortcut >= 40) return;
     if (slots[slot].kind != kEmpty) EmptySlot(slot);
-    SkillSlotsLink& skills = GameSkillSlots();
-    const ShortcutContent c = skills.Shortcut(shortcut);
+    if (skills_ == nullptr) return;
+    SkillBook& skills = *skills_;
+    const ShortcutContent c = skills.ContentOf(shortcut);
     if (c.IsEmpty()) return;
     Slot& s = slots[slot];
     if (c.name[0] != 0) {
@@ -334,8 +331,9 @@ void HotkeyBar::TakeShortcut(int slot, int shortcut) {
 
 void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
     if (!Valid(slot) || shortcut < 0 || shortcut >= 40) return;
-    SkillSlotsLink& skills = GameSkillSlots();
-    if (!skills.Shortcut(shortcut).IsEmpty()) {
+    if (skills_ == nullptr) return;
+    SkillBook& skills = *skills_;
+    if (!skills.ContentOf(shortcut).IsEmpty()) {
         SendClearKey(shortcut + 1);
         skills.ClearShortcut(shortcut);
     }
@@ -355,7 +353,7 @@ void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
         // Slots of the current page showing the same picture give it up.
         const int page = shortcut / 10 * 10;
         for (int k = page; k < page + 10; ++k) {
-            if (k != shortcut && skills.Shortcut(k).name[0] != 0 && skills.Shortcut(k).picture == s.picture)
+            if (k != shortcut && skills.ContentOf(k).name[0] != 0 && skills.ContentOf(k).picture == s.picture)
                 skills.ClearShortcut(k);
         }
         CopyGbkField(c.name, sizeof c.name, s.itemName, sizeof s.itemName);
@@ -531,10 +529,9 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
 }
 
 SkillEntry* HotkeyBar::SlotSkill(const Slot& s) const {
-    SkillTables* t = Tables();
-    if (t == nullptr) return nullptr;
-    if (s.kind == kSkill) return t->TableEntry(s.table, s.category, s.entry);
-    if (s.kind == kThirdSkill) return t->BasicEntry(s.category);
+    if (skills_ == nullptr) return nullptr;
+    if (s.kind == kSkill) return skills_->TableEntry(s.table, s.category, s.entry);
+    if (s.kind == kThirdSkill) return skills_->BasicEntry(s.category);
     return nullptr;
 }
 

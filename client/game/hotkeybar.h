@@ -7,7 +7,7 @@
 
 class Bag;
 class Cursor;
-class SkillTables;
+class SkillBook;
 struct SkillEntry;
 class WCanvas;
 class WinGame;
@@ -49,11 +49,13 @@ public:
     HotkeyBar() { Reset(); }
     HotkeyBar(const HotkeyBar&) = delete;
     HotkeyBar& operator=(const HotkeyBar&) = delete;
-    // The bag the item slots read, the cursor the mouse handlers drive and the game screen
-    // that casts the skills (without one, uses do nothing).
-    void Attach(Bag* bag, Cursor* cursor, WinGame* game = nullptr) {
+    // The bag the item slots read, the cursor the mouse handlers drive, the skills the
+    // skill slots name and the game screen that casts the skills (without one, uses do
+    // nothing).
+    void Attach(Bag* bag, Cursor* cursor, SkillBook* skills, WinGame* game = nullptr) {
         bag_ = bag;
         cursor_ = cursor;
+        skills_ = skills;
         game_ = game;
     }
 
@@ -127,7 +129,6 @@ private:
     void DropSkillFromWindow(int slot, bool thirdTable);
     // A skill slot's cast; the melee skills then walk up to the target when asked.
     HotkeyUse CastSkillSlot(int slot, bool approach);
-    SkillTables* Tables() const;
     // The skill entry of a skill or third-table slot, null for none.
     SkillEntry* SlotSkill(const Slot& s) const;
     // The description a slot shows, asked for under the description rule; null for none.
@@ -135,6 +136,7 @@ private:
 
     Bag* bag_ = nullptr;
     Cursor* cursor_ = nullptr;
+    SkillBook* skills_ = nullptr;
     WinGame* game_ = nullptr;
     bool draggingPanel_ = false;
     int grabX_ = 0, grabY_ = 0;

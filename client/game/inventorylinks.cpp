@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "game/hudhelpers.h"
-#include "game/skillslots.h"
 #include "game/wingame.h"
 
 namespace {
@@ -18,7 +17,8 @@ void ApplyHotkeyBinding(int key, const char* text) {
 void ApplyHotkeyBinding(HotkeyBar* target, int key, const char* text) {
     if (key <= 0 || text == nullptr) return;
     if (key <= 40) {
-        GameSkillSlots().BindShortcut(key - 1, text);
+        if (g_WinGame != nullptr)
+            g_WinGame->skills.BindShortcut(key, text, g_WinGame->bag.get(), g_WinGame->shortcutPage);
         return;
     }
     if (target == nullptr) return;

@@ -4,9 +4,9 @@
 #include "model/itemrecord.h"
 
 // The binding of a key number to a text (message 75, and the windows that drag onto a
-// shortcut): 1..40 the skill window's shortcut slots, 41..60 the hotkey bar (a text that
-// begins with a digit is a skill id, else an item name), 100 the server's number.
-// The game screen's bar (none: keys above 40 do nothing), or a given one.
+// shortcut): 1..40 the game screen's shortcut slots (none: nothing), 41..60 the hotkey bar
+// (a text that begins with a digit is a skill id, else an item name), 100 the server's
+// number. The game screen's bar (none: keys above 40 do nothing), or a given one.
 void ApplyHotkeyBinding(int key, const char* text);
 class HotkeyBar;
 void ApplyHotkeyBinding(HotkeyBar* bar, int key, const char* text);

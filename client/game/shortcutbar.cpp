@@ -13,7 +13,7 @@
 #include "engine/wcanvas.h"
 #include "game/hudbuttons.h"
 #include "game/inventorylinks.h"
-#include "game/skilltables.h"
+#include "game/skillbook.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -131,9 +131,9 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
     std::snprintf(text, sizeof text, "%d", page + 1);
     if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, ox + 781, oy + 559 + slide, text, kWhite, 0, true);
 
-    SkillTables* skills = FindSkillTables(g.windows);
+    SkillBook* skills = &g.skills;
     ++highlightFrame_;
-    if (skills != nullptr && g_ClientConfig.CheckMap == 0) {
+    if (g_ClientConfig.CheckMap == 0) {
         const bool checkUse = g_ClientConfig.local_action != 0;
         for (int k = 0; k < 10; ++k) {
             const int m = 10 * page + k;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/skilltables.h"
+#include "game/skillbook.h"
 
 // The cast state of the game screen: the cast waiting for a ground or target click, the
 // local cast waiting for the hero, the shortcut bar's highlight and the auto-cast slot.

@@ -177,7 +177,8 @@ WinGame::WinGame(const WindowBindings& bindings, void*, int x0, int y0, int w, i
 
     bag = std::make_unique<Bag>();
     bag->AttachHotkeyBar(&hotkeys);
-    hotkeys.Attach(bag.get(), &cursor, this);
+    bag->AttachSkills(&skills);
+    hotkeys.Attach(bag.get(), &cursor, &skills, this);
     hotkeys.LoadImages();
     tooltip = std::make_unique<TooltipBox>(this, 0, 0, 0, 0);
     MakeEagerWindows();
@@ -424,6 +425,7 @@ void WinGame::ResetGameScreen() {
     roster.Clear();
     EmptyScene();
 
+    skills.Reset();
     windows.ResetAllExcept(kKeptOnReset, sizeof kKeptOnReset / sizeof kKeptOnReset[0]);
     if (WorldMapWnd* world = windows.Find<WorldMapWnd>()) world->ResetPath();
 

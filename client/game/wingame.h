@@ -23,6 +23,7 @@
 #include "game/seasonal.h"
 #include "game/settings.h"
 #include "game/skillcast.h"
+#include "game/skillbook.h"
 #include "game/skillcosts.h"
 #include "game/teamroster.h"
 #include "ui/gamewindow.h"
@@ -345,6 +346,7 @@ public:
     std::unique_ptr<BanWordFilter> chatFilter;  // the chat list "menu/chatwnd/banstr.dat"
     std::unique_ptr<ParticleEmitter[]> emitters;
     std::unique_ptr<DeerCarEffect> deerCar;
+    SkillBook skills;  // kept whether or not the skill window was ever opened
     HotkeyBar hotkeys;
     WalkState walk;
     MouseState mouse;

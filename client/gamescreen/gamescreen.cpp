@@ -170,9 +170,7 @@ void BindSlot(WindowBindings& b, WindowSlot slot) {
     case WindowSlot::kNpcFindWnd: return Bind<WindowSlot::kNpcFindWnd, NpcFindWnd>(b);
     case WindowSlot::kTutorialHelper: return Bind<WindowSlot::kTutorialHelper, TutorialHelper>(b);
     // Character, skill and pet windows.
-    case WindowSlot::kSkillWnd:
-        b.BindSkillWindow<SkillWnd>();
-        return;
+    case WindowSlot::kSkillWnd: return Bind<WindowSlot::kSkillWnd, SkillWnd>(b);
     case WindowSlot::kPersonWnd: return Bind<WindowSlot::kPersonWnd, PersonWnd>(b);
     case WindowSlot::kPetCmdWnd: return Bind<WindowSlot::kPetCmdWnd, PetCmdWnd>(b);
     case WindowSlot::kPetQualityWnd: return Bind<WindowSlot::kPetQualityWnd, PetQualityWnd>(b);

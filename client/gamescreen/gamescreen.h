@@ -5,7 +5,6 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 
-class SkillWnd;
 
 // The program's game screen: the game library's screen with every window of the libraries
 // above it bound to its slot of the table. The application makes it where the game screen
@@ -96,7 +95,7 @@ private:
     // A digit key: the shortcut slot of the page shown casts its skill or uses its item.
     void UseShortcutKey(uint32_t key);
     // Cursor modes 16, 17, 21 and 33..35 end on shortcut slot `slot`.
-    void DropOnShortcut(int slot, SkillWnd& skills);
+    void DropOnShortcut(int slot);
     // Parts of the world click.
     void ApplyPersonMode(Person& p);
     void SendAttackLine(const Person& p);

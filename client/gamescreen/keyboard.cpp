@@ -64,12 +64,11 @@ void GameScreen::UseShortcutKey(uint32_t key) {
     if (!KeysReachGame() || g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return;
     const uint32_t now = timeGetTime();
     const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
-    SkillTables* skills = FindSkillTables(windows);
-    if (ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr) {
+    if (ShortcutSlot* s = skills.Shortcut(slot)) {
         s->lastUse = now;
         if (s->HoldsItem()) {
             UseShortcutItem(slot);
-        } else if (s->skillId != 0 && skills->ShortcutEntry(slot) != nullptr) {
+        } else if (s->skillId != 0 && skills.ShortcutEntry(slot) != nullptr) {
             const int32_t id = s->skillId;
             cast.highlightSlot = slot;
             UseSkill(slot);

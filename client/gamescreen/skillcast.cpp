@@ -22,7 +22,6 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "wnd/character/catchpetwnd.h"
-#include "wnd/character/skillwnd.h"
 #include "wnd/guide/answerwnd.h"
 
 namespace {
@@ -54,19 +53,17 @@ bool BagHolds(const WinGame& g, const char* name) {
 }  // namespace
 
 void GameScreen::UseSkill(int slot) {
-    SkillWnd* skills = windows.Find<SkillWnd>();
-    if (skills == nullptr) return;
-    const ShortcutSlot* s = skills->Shortcut(slot);
+    const ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr || s->skillId == 0) return;
     const int32_t id = s->skillId;
     const bool local = g_ClientConfig.local_action != 0;
     Person* own = OwnPerson;
     if (id == 570010 || id == 570020 || id == 570080) {
         if (local && own != nullptr) own->autoTarget = SelectedTarget;
-        skills->CastAssistantSkill(s->position - 1);
+        CastAssistantSkill(skills, s->position - 1, &cursor);
         return;
     }
-    SkillEntry* e = skills->ShortcutEntry(slot);
+    SkillEntry* e = skills.ShortcutEntry(slot);
     if (e == nullptr) return;
     const uint32_t now = timeGetTime();
     if (e->pendingCooldown != 0 || !Passed(now, e->nextCastTime)) return;
@@ -137,10 +134,8 @@ void GameScreen::MeleeApproach(int slot) {
     Person* t = LiveTarget();
     Person* own = OwnPerson;
     if (t == nullptr || own == nullptr) return;
-    if (SkillWnd* skills = windows.Find<SkillWnd>()) {
-        const SkillEntry* e = skills->ShortcutEntry(slot);
-        if (e != nullptr && e->pendingCooldown != 0) return;
-    }
+    const SkillEntry* e = skills.ShortcutEntry(slot);
+    if (e != nullptr && e->pendingCooldown != 0) return;
     const bool local = g_ClientConfig.local_action != 0;
     if (std::abs(own->end_x - t->end_x) < 2 && std::abs(own->end_y - t->end_y) < 2 && t->id > 0) {
         if (!local) SendAttack(t->id);
@@ -212,8 +207,7 @@ void GameScreen::FinishHotkeyUse(const HotkeyUse& use) {
 }
 
 int GameScreen::UseShortcutItem(int slot) {
-    SkillWnd* skills = windows.Find<SkillWnd>();
-    const ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
+    const ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr || !s->HoldsItem()) return 0;
     char name[30];
     std::snprintf(name, sizeof name, "%.29s", s->itemName);
@@ -258,17 +252,16 @@ bool CastFromBar(GameScreen& game, ShortcutSlot& s, int slot, bool approach) {
 
 int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
     const int slot = ShortcutSlotAt(x, shortcutPage);
-    SkillWnd* skills = windows.Find<SkillWnd>();
-    ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
+    ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr) return 0;
     (void)keyState;
     const int32_t mode = cursor.mode;
     if (mode == 16 || mode == 17 || mode == 21 || (mode >= 33 && mode <= 35)) {
-        DropOnShortcut(slot, *skills);
+        DropOnShortcut(slot);
         return 1;
     }
     if (mode == 19 || mode == 20 || mode == 22) {
-        skills->SwapShortcuts(slot, std::atoi(cursor.command) - 1);
+        skills.SwapShortcuts(slot, std::atoi(cursor.command) - 1);
         cursor.SetMode(0);
         cast.skipNextPress = 1;
         return 1;
@@ -305,7 +298,7 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
     return CastFromBar(*this, *s, slot, IsApproachSetA(s->skillId)) ? 1 : 0;
 }
 
-void GameScreen::DropOnShortcut(int slot, SkillWnd& skills) {
+void GameScreen::DropOnShortcut(int slot) {
     ShortcutSlot& s = *skills.Shortcut(slot);
     char line[80];
     switch (cursor.mode) {
@@ -357,8 +350,7 @@ void GameScreen::DropOnShortcut(int slot, SkillWnd& skills) {
 
 int GameScreen::ShortcutBarRightPress(int x) {
     const int slot = ShortcutSlotAt(x, shortcutPage);
-    SkillWnd* skills = windows.Find<SkillWnd>();
-    ShortcutSlot* s = skills != nullptr ? skills->Shortcut(slot) : nullptr;
+    ShortcutSlot* s = skills.Shortcut(slot);
     if (s == nullptr) return 0;
     if (s->HoldsItem()) {
         UseShortcutItem(slot);
@@ -377,8 +369,7 @@ bool GameScreen::AutoCastOnPress() {
     if (cast.autoCastOn == 0) return false;
     cast.highlightSlot = -1;
     cast.highlight = 0;
-    SkillWnd* skills = windows.Find<SkillWnd>();
-    ShortcutSlot* s = skills != nullptr ? skills->Shortcut(cast.autoCastSlot) : nullptr;
+    ShortcutSlot* s = skills.Shortcut(cast.autoCastSlot);
     if (s == nullptr) return false;
     const uint32_t now = timeGetTime();
     if (s->skillId == 2216) {

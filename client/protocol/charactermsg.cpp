@@ -13,15 +13,11 @@
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/social/orgwnd.h"
-#include "wnd/character/skillwnd.h"
 
 namespace {
 
-// The skill window, made on first use while the game screen exists.
-SkillWnd* SkillWindow(bool make) {
-    if (g_WinGame == nullptr) return nullptr;
-    return make ? &g_WinGame->windows.Get<SkillWnd>() : g_WinGame->windows.Find<SkillWnd>();
-}
+// The game screen's skills, while it exists.
+SkillBook* Skills() { return g_WinGame != nullptr ? &g_WinGame->skills : nullptr; }
 
 LearnWnd* LearnWindow() { return g_WinGame != nullptr ? g_WinGame->windows.Find<LearnWnd>() : nullptr; }
 
@@ -136,12 +132,12 @@ void ApplyTribeRecord(TribeTab& tab, const RecordReader& r) {
 }  // namespace
 
 void StartSkillWindowCooldown(int32_t skillId) {
-    if (SkillWnd* skills = SkillWindow(true)) skills->StartSkillCooldown(skillId);
+    if (SkillBook* skills = Skills()) skills->StartSkillCooldown(skillId);
 }
 
 void OnSkillData(const RecordReader& r) {
     if (!RecordHolds(r, 18, "skill")) return;
-    SkillWnd* skills = SkillWindow(true);
+    SkillBook* skills = Skills();
     if (skills == nullptr) return;
     SkillRecord skill;
     skill.id = r.I32(2);
@@ -155,7 +151,7 @@ void OnSkillData(const RecordReader& r) {
 
 void OnSkillUpdate(const RecordReader& r) {
     if (!RecordHolds(r, 14, "skill family")) return;
-    SkillWnd* skills = SkillWindow(true);
+    SkillBook* skills = Skills();
     if (skills == nullptr) return;
     SkillFamilyRecord family;
     family.id = r.I32(2);
@@ -168,7 +164,7 @@ void OnSkillUpdate(const RecordReader& r) {
 
 void OnLifeSkill(const RecordReader& r) {
     if (!RecordHolds(r, 12, "life skill")) return;
-    SkillWnd* skills = SkillWindow(true);
+    SkillBook* skills = Skills();
     if (skills == nullptr) return;
     SkillFamilyRecord skill;
     skill.id = r.I32(2);
@@ -179,7 +175,7 @@ void OnLifeSkill(const RecordReader& r) {
 }
 
 void OnSkillEntry(const RecordReader& r) {
-    SkillWnd* skills = SkillWindow(false);
+    SkillBook* skills = Skills();
     if (skills == nullptr || !RecordHolds(r, 13, "skill costs")) return;
     SkillCostRecord costs;
     costs.id = r.I32(2);
@@ -205,7 +201,7 @@ void OnAssistantSkills(const RecordReader& record) {
         return;
     }
     if (!RecordHolds(record, 3 + nameAt + static_cast<size_t>(nameLength), "assistant skills")) return;
-    SkillWnd* skills = SkillWindow(true);
+    SkillBook* skills = Skills();
     if (skills == nullptr) return;
     AssistantSkillRecord list;
     for (int i = 0; i < n && i < BasicSkillTable::kMembers; ++i) list.members[i] = r.I32(1 + static_cast<size_t>(i) * 4);

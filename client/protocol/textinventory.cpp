@@ -8,9 +8,9 @@
 #include "game/inventorylinks.h"
 #include "game/screenmessages.h"
 #include "gamescreen/screeninventory.h"
-#include "game/skillslots.h"
 #include "model/itemrecord.h"
 #include "net/recordreader.h"
+#include "wnd/character/charactermessages.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
@@ -38,7 +38,7 @@ void OnSkillText(const RecordReader& r) {
     ReadText(r, 6, text);
     // An empty text means the server had none ready: it is asked for again.
     if (text[0] == 0) SendDescribeSkill(id);
-    GameSkillSlots().SetSkillText(id, text);
+    SetSkillDescriptionText(id, text);
 }
 
 void OnSystemNotice(const RecordReader& r) {
@@ -103,7 +103,7 @@ void OnSkillLevelText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;
     char text[500];
     ReadText(r, 6, text);
-    GameSkillSlots().SetSkillLevelText(r.I32(2), text);
+    SetSkillLevelDescriptionText(r.I32(2), text);
 }
 
 void OnOwnStateText(const RecordReader& r) {

@@ -1,11 +1,12 @@
 // The server's binding of a hotkey key to a skill id, with the program's own wiring: the
-// skill window's tables find the skill by id for the hotkey bar.
+// game screen's skills find the skill by id for the hotkey bar.
 #include <gtest/gtest.h>
 
 #include "app/serverfixture.h"
 #include "game/hotkeybar.h"
 #include "game/inventorylinks.h"
-#include "game/skillslots.h"
+#include "game/skillbook.h"
+#include "game/wingame.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ TEST_F(HotkeySkills, TheDemoFlowsBindingFindsItsSkillInTheTables) {
     EXPECT_EQ(bar.slots[0].table, 0);
     EXPECT_EQ(bar.slots[0].entry, 0);
     SkillPlace place;
-    ASSERT_TRUE(GameSkillSlots().FindSkill(510020, &place));
+    ASSERT_TRUE(g_WinGame->skills.FindSkill(510020, &place));
     EXPECT_EQ(place.kind, 1);
-    EXPECT_EQ(GameSkillSlots().SkillIdAt(place), 510020);
-    EXPECT_FALSE(GameSkillSlots().FindSkill(999, &place)) << "no basic skill of that id";
-    EXPECT_FALSE(GameSkillSlots().FindSkill(4242, &place));
+    EXPECT_EQ(g_WinGame->skills.SkillIdAt(place), 510020);
+    EXPECT_FALSE(g_WinGame->skills.FindSkill(999, &place)) << "no basic skill of that id";
+    EXPECT_FALSE(g_WinGame->skills.FindSkill(4242, &place));
     // An unknown id leaves the slot as it was.
     ApplyHotkeyBinding(42, "4242");
     EXPECT_EQ(bar.slots[1].kind, HotkeyBar::kEmpty);

@@ -9,7 +9,7 @@
 
 #include "game/bag.h"
 #include "game/hotkeybar.h"
-#include "game/skillslotsfake.h"
+#include "game/skillbook.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
@@ -30,11 +30,20 @@ ItemRecord Record(uint32_t picture, int count, int type, const char* name, int q
 class BagTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectSkillSlots(skills_);
         bag_.AttachHotkeyBar(&bar_);
-        bar_.Attach(&bag_, nullptr);
+        bag_.AttachSkills(&skills_);
+        bar_.Attach(&bag_, nullptr, &skills_);
+        SentCommandLines().clear();
     }
-    RecordingSkillSlots skills_;
+    // Shortcut slot k holds the item of the name from bag slot `position`.
+    ShortcutSlot& HoldInShortcut(int k, const char* name, int position = 0) {
+        ShortcutSlot& s = *skills_.Shortcut(k);
+        std::strcpy(s.itemName, name);
+        s.picture = 1;
+        s.position = position;
+        return s;
+    }
+    SkillBook skills_;
     Bag bag_;
     HotkeyBar bar_;
     TestClock clock_{100000};
@@ -129,18 +138,23 @@ TEST_F(BagTest, CooldownsStartByTypeOrEquipmentSlotAndExpireOnTheClock) {
 TEST_F(BagTest, StackTotalsReachTheShortcutsAndTheHotkeyBar) {
     bar_.slots[8].kind = HotkeyBar::kItem;
     std::strcpy(bar_.slots[8].itemName, "药");
+    ShortcutSlot& first = HoldInShortcut(2, "药", 3);
+    ShortcutSlot& second = HoldInShortcut(17, "药");
+    ShortcutSlot& herb = HoldInShortcut(5, "草");
     bag_.SetItem(1, 4, Record(1, 5, 1, "药"));
     bag_.SetItem(2, 41, Record(1, 7, 1, "药"));
-    EXPECT_EQ(skills_.calls.back(), "count 药 12") << "all 96 slots count after a placement";
+    EXPECT_EQ(first.count, 12) << "all 96 slots count after a placement";
+    EXPECT_EQ(second.count, 12);
     EXPECT_EQ(bar_.slots[8].count, 12);
     EXPECT_EQ(bag_.TotalCountByName("药"), 12);
     EXPECT_EQ(bag_.GetStackTotal(3), 5) << "the first page only";
     // A swap recounts over the first page.
-    skills_.calls.clear();
     bag_.Swap(4, 6);
     EXPECT_EQ(bag_.GetItemId(5), 1);
     EXPECT_FALSE(bag_.HasItem(3));
-    EXPECT_EQ(skills_.calls, (std::vector<std::string>{"first-count 药 5", "remap 3 5"}));
+    EXPECT_EQ(first.count, 5) << "the first shortcut of the name alone";
+    EXPECT_EQ(second.count, 12);
+    EXPECT_EQ(first.position, 5) << "the shortcut follows its bag slot";
     EXPECT_EQ(bar_.slots[8].count, 5);
     // A stack of 0 counts as 1 in the totals.
     bag_.SetItem(3, 6, Record(1, 0, 1, "药"));
@@ -150,40 +164,40 @@ TEST_F(BagTest, StackTotalsReachTheShortcutsAndTheHotkeyBar) {
     bag_.SetItem(1, 6, Record(1, 5, 1, "药"));
     EXPECT_EQ(bag_.GetStackTotal(5), 6);
     // Types of 10 and above are not totalled.
-    skills_.calls.clear();
     bag_.SetItem(9, 9, Record(1, 3, 10, "草"));
-    EXPECT_TRUE(skills_.calls.empty());
+    EXPECT_EQ(herb.count, 0);
     // Equipment is not totalled.
+    const int32_t before = first.count;
     bag_.SetItem(10, 101, Record(1, 3, 1, "药"));
-    EXPECT_TRUE(skills_.calls.empty());
+    EXPECT_EQ(first.count, before);
+    EXPECT_TRUE(SentCommandLines().empty()) << "counts are not told to the server";
 }
 
 TEST_F(BagTest, CountMessagesUpdateTheItemAndItsTotals) {
     bag_.SetItem(1, 2, Record(1, 5, 1, "药"));
     bag_.SetItem(2, 50, Record(1, 7, 1, "药"));
-    skills_.calls.clear();
+    ShortcutSlot& shortcut = HoldInShortcut(0, "药");
     bag_.SetCountById(1, 3);
     EXPECT_EQ(bag_.GetItemCount(1), 3);
-    EXPECT_EQ(skills_.calls, std::vector<std::string>{"count 药 10"});
+    EXPECT_EQ(shortcut.count, 10);
     // Past the first page only the count changes.
-    skills_.calls.clear();
     bag_.SetCountById(2, 1);
     EXPECT_EQ(bag_.GetItemCount(49), 1);
-    EXPECT_TRUE(skills_.calls.empty());
+    EXPECT_EQ(shortcut.count, 10);
     bag_.SetCountById(99, 1);
     EXPECT_EQ(bag_.Count(), 2);
 }
 
 TEST_F(BagTest, UsedUpItemsEmptyTheirSlotAndTellTheShortcuts) {
-    skills_.shortcutNames["药"] = 1;
+    ShortcutSlot& shortcut = HoldInShortcut(3, "药");
     bar_.slots[9].kind = HotkeyBar::kItem;
     std::strcpy(bar_.slots[9].itemName, "药");
     bag_.SetItem(1, 2, Record(7, 5, 1, "药"));
     bag_.SetItem(2, 40, Record(7, 4, 1, "药"));
     bag_.StartCooldown(1, 0, 30);
-    skills_.calls.clear();
     bag_.ItemUsedUp(1);
-    EXPECT_EQ(skills_.calls, std::vector<std::string>{"used-up 药 left 4"});
+    EXPECT_EQ(shortcut.count, 4) << "the shortcut shows the stack left";
+    EXPECT_TRUE(shortcut.HoldsItem());
     EXPECT_TRUE(ShownNotice().empty()) << "a stack is left";
     EXPECT_FALSE(bag_.HasItem(1));
     EXPECT_STREQ(bag_.GetItemName(1), "");
@@ -197,13 +211,15 @@ TEST_F(BagTest, UsedUpItemsEmptyTheirSlotAndTellTheShortcuts) {
     ASSERT_FALSE(ShownNotice().empty());
     EXPECT_EQ(ShownNotice(), "你的\x1bY药\x1bN用完了");
     EXPECT_EQ(bar_.slots[9].kind, HotkeyBar::kEmpty);
-    ASSERT_FALSE(SentCommandLines().empty());
-    EXPECT_EQ(SentCommandLines().back(), "key 50 0\r\n");
+    EXPECT_TRUE(shortcut.Empty());
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 4 0\r\n", "key 50 0\r\n"}));
     // Ids nobody holds change nothing.
-    skills_.calls.clear();
+    HoldInShortcut(3, "药").count = 9;
+    SentCommandLines().clear();
     bag_.ItemUsedUp(77);
     bag_.ItemUsedUp(0);
-    EXPECT_TRUE(skills_.calls.empty());
+    EXPECT_EQ(shortcut.count, 9);
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(BagTest, SwapsExchangeEverythingAndIgnoreBadSlots) {
@@ -224,10 +240,10 @@ TEST_F(BagTest, SwapsExchangeEverythingAndIgnoreBadSlots) {
     }
     // A swap with itself changes nothing but recounts.
     bag_.SetItem(3, 3, Record(1, 4, 1, "丹"));
-    skills_.calls.clear();
+    ShortcutSlot& pill = HoldInShortcut(0, "丹");
     bag_.Swap(3, 3);
     EXPECT_EQ(bag_.GetItemId(2), 3);
-    EXPECT_EQ(skills_.calls.front(), "first-count 丹 4");
+    EXPECT_EQ(pill.count, 4);
     // The stall mark: 0 sets it, 1 clears it, others nothing.
     bag_.SetSlotLocked(2, 0);
     bag_.SetSlotLocked(2, 5);

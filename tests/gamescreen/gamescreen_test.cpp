@@ -18,12 +18,13 @@
 #include "engine/wmsg.h"
 #include "game/bag.h"
 #include "game/firsttips.h"
+#include "game/gameview.h"
+#include "game/inventorylinks.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "gamescreen/screeninventory.h"
-#include "gamescreen/skillslotlinks.h"
 #include "model/herodata.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
@@ -54,8 +55,6 @@ std::string MangledName(const char* name) { return std::to_string(std::strlen(na
 class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static SkillWindowSlots skillSlots;
-        ConnectSkillSlots(skillSlots);
         g_HeroData = &hero_;
     }
     void TearDown() override {
@@ -465,18 +464,88 @@ TEST_F(GameScreenTest, AUsedUpItemLeavesTheCraftingMaterialSlots) {
     EXPECT_TRUE(SentCommandLines().empty());
 }
 
-// The game library reads the skill window through the class its slot is bound to: the
-// same window as its skill tables and as the icons the pointer drags.
-TEST_F(GameScreenTest, TheSkillSlotIsSeenAsTheSkillTablesAndTheDraggedIcons) {
+// The skills are the screen's from its start: a record and a binding that come before the
+// skill window was ever opened are in the window when the player opens it.
+TEST_F(GameScreenTest, SkillsThatCameBeforeTheWindowShowWhenItOpens) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();
-    EXPECT_EQ(g.windows.FindSkillTables(), nullptr) << "nothing before the window exists";
-    SkillTables* tables = g.windows.EnsureSkillTables();
-    SkillWnd* window = g.windows.Find<SkillWnd>();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(tables, static_cast<SkillTables*>(window));
-    EXPECT_EQ(g.windows.FindSkillIcons(), static_cast<DragIconSource*>(window));
-    EXPECT_EQ(tables->Shortcut(0), window->shortcuts.At(0));
+    g.Show(true);
+    g.OpenChatLine(false);
+    SetChatLineFocus(false);
+    SkillFamilyRecord family;
+    family.id = 5100;
+    family.level = 3;
+    std::strcpy(family.name, "剑术");
+    g.skills.UpdateSkill(family);
+    SkillRecord skill;
+    skill.id = 5101;
+    skill.mode = 1;
+    std::strcpy(skill.name, "劈砍");
+    g.skills.SetSkillData(skill);
+    ApplyHotkeyBinding(3, "5101");  // message 75: key 3 holds the skill
+    ASSERT_EQ(g.windows.Find<SkillWnd>(), nullptr) << "no record makes the window";
+    ASSERT_EQ(g.OnShortcutChar('t'), 1);
+    SkillWnd* w = g.windows.Find<SkillWnd>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->IsVisible());
+    // The family's row is listed and its skill sits in the first cell of the grid.
+    EXPECT_STREQ(w->skills.profession.names[w->skills.profession.selected], "剑术");
+    bool onGrid = false;
+    int place = -1;
+    const SkillEntry* e = w->EntryAt(24 + 10, 388 + 10, &onGrid, &place);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->id, 5101);
+    EXPECT_STREQ(e->name, "劈砍");
+    // The shortcut bar's slot 3 names that entry.
+    EXPECT_EQ(g.skills.ShortcutEntry(2), e);
+    // A digit key over the cell binds it again, as the window's own binding.
+    SentCommandLines().clear();
+    g.cursor.x = w->x + 24 + 10;
+    g.cursor.y = w->y + 388 + 10;
+    EXPECT_EQ(w->OnKey('5', 0), 0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"key 5 5101\r\n"});
+    EXPECT_EQ(g.skills.ShortcutEntry(4), e);
+}
+
+// The pointer carries the picture of a skill dragged out of the window, and of a hotkey-bar
+// slot's skill, in the program's screen.
+TEST_F(GameScreenTest, DraggedSkillsAndHotkeySlotsDrawTheirIcons) {
+    Use(ZV_GAME_DIR);
+    WFile::OpenDataFile("menu/pic.dat");
+    TheSkillIconCache().Clear();
+    GameScreen& g = Make();
+    g.Show(true);
+    SkillFamilyRecord family;
+    family.id = 5100;
+    family.level = 3;
+    g.skills.UpdateSkill(family);
+    SkillRecord skill;
+    skill.id = 5101;
+    skill.mode = 1;
+    g.skills.SetSkillData(skill);
+    SkillWnd& w = g.windows.Get<SkillWnd>();
+    w.Show(true);
+    GameView view;
+    WCanvas canvas(800, 600);
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_FALSE(g.cursor.LastDraw().icon);
+    // Taken from the grid (mode 17).
+    w.OnLButtonDown(0, MakePackedPoint(w.x + 24 + 10, w.y + 388 + 10));
+    ASSERT_EQ(g.cursor.mode, 17);
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_TRUE(g.cursor.LastDraw().icon);
+    // A hotkey-bar slot holding the skill, dragged (mode 34).
+    g.hotkeys.AssignSkill(12, HotkeyBar::kSkill, 5101, 0, 0, 0);
+    g.cursor.SetMode(34);
+    g.cursor.dragValue = 12;
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_TRUE(g.cursor.LastDraw().icon);
+    // A slot of another kind carries nothing.
+    g.cursor.dragValue = 13;
+    view.DrawCursor(&canvas, 300, 200);
+    EXPECT_FALSE(g.cursor.LastDraw().icon);
+    TheSkillIconCache().Clear();
+    WFile::CloseDataFile("menu/pic.dat");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "game/cursor.h"
 #include "game/hotkeybar.h"
 #include "game/inventorylinks.h"
-#include "game/skillslotsfake.h"
+#include "game/skillbook.h"
 #include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
@@ -38,9 +38,9 @@ PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 class HotkeyBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConnectSkillSlots(skills_);
         bag_.AttachHotkeyBar(&bar_);
-        bar_.Attach(&bag_, &cursor_);
+        bag_.AttachSkills(&skills_);
+        bar_.Attach(&bag_, &cursor_, &skills_);
         g_HeroData = &hero_;
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ protected:
     // The middle of a slot.
     PackedPoint On(int slot) const { return At(bar_.slots[slot].x + 18, bar_.slots[slot].y + 18); }
 
-    RecordingSkillSlots skills_;
+    SkillBook skills_;
     Bag bag_;
     HotkeyBar bar_;
     HotkeyUse use_;  // what a press leaves to the screen
@@ -105,9 +105,8 @@ TEST_F(HotkeyBarTest, KeysMapToSlotsByMode) {
 TEST_F(HotkeyBarTest, BindingMessagesReachTheBarAndTheShortcutSlots) {
     bag_.SetItem(1, 3, Record(30, 9, "宠物 口粮", 203));
     bag_.SetItem(2, 5, Record(12, 9, "宠物 口粮", 203));
-    skills_.calls.clear();
-    skills_.skills[2101] = SkillPlace{1, 1, 21, 1};
-    skills_.skills[45] = SkillPlace{3, 0, 7, 0};
+    skills_.life.entries[21][1].id = 2101;
+    skills_.basic.entries[7].id = 45;
     bar_.slots[12].kind = HotkeyBar::kItem;
     std::strcpy(bar_.slots[12].itemName, "宠物 口粮");
 
@@ -133,10 +132,10 @@ TEST_F(HotkeyBarTest, BindingMessagesReachTheBarAndTheShortcutSlots) {
     EXPECT_EQ(bar_.slots[2].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(bar_.slots[3].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(bar_.Bound(), 3);
-    // Keys 1..40 are the shortcut slots'.
+    // Keys 1..40 are the game screen's shortcut slots (GameScreenTest), not the bar's.
     ApplyHotkeyBinding(&bar_, 1, "小还丹");
     ApplyHotkeyBinding(&bar_, 40, "2101");
-    EXPECT_EQ(skills_.calls, (std::vector<std::string>{"bind 0 小还丹", "bind 39 2101"}));
+    EXPECT_EQ(bar_.Bound(), 3);
     EXPECT_TRUE(Sent().empty()) << "server bindings send nothing";
 }
 
@@ -220,22 +219,26 @@ TEST_F(HotkeyBarTest, ShortcutsMoveIntoTheBarAndBack) {
     skill.skillId = 2101;
     skill.tableMark = 2;
     skill.code = 21 * 100 + 3 + 1;
-    skills_.shortcuts[4] = skill;
+    skills_.StoreShortcut(4, skill);
     bar_.TakeShortcut(8, 4);
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kSkill);
     EXPECT_EQ(bar_.slots[8].table, 1);
     EXPECT_EQ(bar_.slots[8].category, 21);
     EXPECT_EQ(bar_.slots[8].entry, 3);
-    EXPECT_TRUE(skills_.shortcuts[4].IsEmpty());
-    EXPECT_EQ(Sent(), std::vector<std::string>{"key 49 2101"});
-    // And back into shortcut 12, which held an item.
-    std::strcpy(skills_.shortcuts[12].name, "丹");
+    EXPECT_TRUE(skills_.ContentOf(4).IsEmpty());
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"key 49 2101", "key 5 0"}));
+    // And back into shortcut 12, which held an item: emptying it is told twice.
+    ShortcutContent item;
+    std::strcpy(item.name, "丹");
+    item.picture = 7;
+    skills_.StoreShortcut(12, item);
     bar_.MoveToShortcut(8, 12);
-    EXPECT_EQ(skills_.shortcuts[12].skillId, 2101);
-    EXPECT_EQ(skills_.shortcuts[12].tableMark, 2);
-    EXPECT_EQ(skills_.shortcuts[12].code, 2104);
+    EXPECT_EQ(skills_.ContentOf(12).skillId, 2101);
+    EXPECT_EQ(skills_.ContentOf(12).tableMark, 2);
+    EXPECT_EQ(skills_.ContentOf(12).code, 2104);
+    EXPECT_EQ(skills_.ContentOf(12).name[0], 0);
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"key 13 0", "key 13 2101", "key 49 0"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"key 13 0", "key 13 0", "key 13 2101", "key 49 0"}));
     // Out of range numbers do nothing.
     bar_.TakeShortcut(20, 0);
     bar_.MoveToShortcut(0, 40);
@@ -272,7 +275,6 @@ class HotkeyBarOnScreen : public FrameScreenFixture<GameScreen> {
 protected:
     void SetUp() override {
         FrameScreenFixture::SetUp();
-        ConnectSkillSlots(skills_);
         // Pictures cached before the screen opened the item packs would stay empty.
         ReleaseItemIcons();
         ForgetShown();
@@ -280,7 +282,6 @@ protected:
     HotkeyBar& Bar() { return game_->hotkeys; }
     PackedPoint On(int slot) { return At(Bar().slots[slot].x + 18, Bar().slots[slot].y + 18); }
     static PackedPoint At(int x, int y) { return MakePackedPoint(x, y); }
-    RecordingSkillSlots skills_;
 };
 
 }  // namespace

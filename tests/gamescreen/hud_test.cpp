@@ -26,7 +26,6 @@
 #include "support/screenparts.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
-#include "../game/skillslotsfake.h"
 #include "../game/worldscreen.h"
 #include "world/person.h"
 #include "wnd/character/personwnd.h"
@@ -217,40 +216,9 @@ TEST(ShortcutCooldown, ItemFramesGrowWithTheElapsedShare) {
     EXPECT_EQ(ItemCooldownFrame(5000, 10, 0), -1);      // no frames, no division
 }
 
-// The skill window's slots and one row of entries, as the bar reads them.
-class BarSkills final : public GameWindowBase, public SkillTables {
-public:
-    BarSkills() : GameWindowBase(0, 0, 10, 10) {}
-    ShortcutSlot* Shortcut(int slot) override { return slot >= 0 && slot < kShortcuts ? &slots[slot] : nullptr; }
-    SkillEntry* ShortcutEntry(int slot) override {
-        ShortcutSlot* s = Shortcut(slot);
-        if (s == nullptr || s->position < 1 || s->position > 14) return nullptr;
-        return &entries[s->position - 1];
-    }
-    SkillEntry* BasicEntry(int) override { return nullptr; }
-    SkillEntry* TableEntry(int, int, int) override { return nullptr; }
-    int DragTable() override { return 0; }
-    void CastAssistantSkill(int) override {}
-    void UpdateCooldowns() override {}
-    void ClearShortcut(int slot) override {
-        slots[slot] = ShortcutSlot();
-        cleared.push_back(slot);
-    }
-    void SwapShortcuts(int, int) override {}
-    void RemapShortcutItems(int, int) override {}
-    void BindShortcut(int, const char*) override {}
-
-    ShortcutSlot slots[kShortcuts];
-    SkillEntry entries[14];
-    std::vector<int> cleared;
-};
-
-// A plain window for the slots the tests open by slot.
-// The skill bar's window; the window buttons' windows are the program's (the screen makes
-// them by class).
+// The window buttons' windows are the program's (the screen makes them by class).
 WindowBindings HudWindows() {
     WindowBindings b;
-    b.BindSkillWindow<BarSkills>();
     return b;
 }
 
@@ -258,7 +226,6 @@ class HudScreen : public WorldScreenFixture<GameScreen> {
 protected:
     HudScreen() : WorldScreenFixture(70000) {}
     void SetUp() override {
-        ConnectSkillSlots(slots_);
         ResetSession();
         g_ClientConfig.local_action = 1;
         hero_.mp = 50;
@@ -280,7 +247,7 @@ protected:
     }
     virtual WindowBindings Windows() { return HudWindows(); }
     HudButtons& Hud() { return *game_->hudButtons; }
-    BarSkills& Skills() { return *static_cast<BarSkills*>(EnsureSkillTables(game_->windows)); }
+    SkillBook& Skills() { return game_->skills; }
     GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
     bool Shown(WindowSlot slot) {
         GameWindowBase* w = Window(slot);
@@ -303,7 +270,6 @@ protected:
         ASSERT_EQ(Click(r.x + r.width / 2, r.y + r.height / 2), 1) << k;
     }
 
-    RecordingSkillSlots slots_;
 };
 
 TEST_F(HudScreen, SkillSlotsGreyWhenTheyCannotBeCast) {
@@ -337,55 +303,58 @@ TEST_F(HudScreen, SkillSlotsGreyWhenTheyCannotBeCast) {
 }
 
 TEST_F(HudScreen, BarShowsTheCooldownOfTheSlotsEntryOnTheDrivenClock) {
-    BarSkills& skills = Skills();
-    skills.slots[0].skillId = 5102;
-    skills.slots[0].position = 1;
-    skills.entries[0].id = 5102;
-    skills.entries[0].cooldownSeconds = 2;
-    skills.entries[0].pendingCooldown = 10000;
-    skills.entries[0].readyTime = clock_.Now() + 10000;
+    SkillBook& skills = Skills();
+    skills.Shortcut(0)->skillId = 5102;
+    skills.Shortcut(0)->position = 1;
+    SkillEntry& e = skills.profession.entries[0][0];
+    e.id = 5102;
+    e.cooldownSeconds = 2;
+    e.pendingCooldown = 10000;
+    e.readyTime = clock_.Now() + 10000;
+    ASSERT_EQ(skills.ShortcutEntry(0), &e);
     clock_.Advance(1000);
-    CooldownOverlay o = SkillCooldownOverlay(timeGetTime(), skills.entries[0]);
+    CooldownOverlay o = SkillCooldownOverlay(timeGetTime(), e);
     EXPECT_EQ(o.seconds, 8);
     EXPECT_EQ(o.frame, 18);
     clock_.Advance(8000);
-    o = SkillCooldownOverlay(timeGetTime(), skills.entries[0]);
+    o = SkillCooldownOverlay(timeGetTime(), e);
     EXPECT_EQ(o.colour, 0xFF0000u);
     EXPECT_EQ(o.frame, 73);
     // A cooldown not started yet (no ready time) shows nothing.
-    skills.entries[0].readyTime = 0;
-    EXPECT_FALSE(SkillCooldownOverlay(timeGetTime(), skills.entries[0]).running);
+    e.readyTime = 0;
+    EXPECT_FALSE(SkillCooldownOverlay(timeGetTime(), e).running);
 }
 
 TEST_F(HudScreen, BarClearsASlotWhoseSkillNoTableKnowsOnce) {
-    BarSkills& skills = Skills();
-    skills.slots[2].skillId = 5101;
-    skills.slots[2].position = 1;
-    skills.entries[0].id = 5101;
-    skills.slots[3].skillId = 777;  // its entry holds another skill
-    skills.slots[3].position = 2;
-    skills.entries[1].id = 778;
+    SkillBook& skills = Skills();
+    skills.Shortcut(2)->skillId = 5101;
+    skills.Shortcut(2)->position = 1;
+    skills.profession.entries[0][0].id = 5101;
+    skills.Shortcut(3)->skillId = 777;  // its entry holds another skill
+    skills.Shortcut(3)->position = 2;
+    skills.profession.entries[0][1].id = 778;
     WCanvas canvas(992, 728);
     Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
     Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
-    EXPECT_EQ(skills.cleared, std::vector<int>{3});
-    EXPECT_EQ(slots_.calls, std::vector<std::string>{"bind 3 0"});
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"key 4 0\r\n"}) << "the server is told once";
     EXPECT_EQ(Hud().shortcutBar.cleared, 1);
-    EXPECT_TRUE(skills.slots[3].Empty());
-    EXPECT_EQ(skills.slots[2].skillId, 5101);
+    EXPECT_TRUE(skills.Shortcut(3)->Empty());
+    EXPECT_EQ(skills.Shortcut(2)->skillId, 5101);
 }
 
 TEST_F(HudScreen, BarShowsTheSlotsOfThePageShown) {
     // Page 2 (the third): slots 20..29 with the labels 1..9, 0.
     game_->shortcutPage = 2;
-    BarSkills& skills = Skills();
-    skills.slots[25].skillId = 999;  // unknown: cleared only where shown
-    skills.slots[25].position = 3;
-    skills.slots[5].skillId = 999;
-    skills.slots[5].position = 3;
+    SkillBook& skills = Skills();
+    skills.Shortcut(25)->skillId = 999;  // unknown: cleared only where shown
+    skills.Shortcut(25)->position = 3;
+    skills.Shortcut(5)->skillId = 999;
+    skills.Shortcut(5)->position = 3;
     WCanvas canvas(992, 728);
     Hud().shortcutBar.Draw(*game_, &canvas, 0, 0);
-    EXPECT_EQ(skills.cleared, std::vector<int>{25});
+    EXPECT_TRUE(skills.Shortcut(25)->Empty());
+    EXPECT_EQ(skills.Shortcut(5)->skillId, 999);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"key 26 0\r\n"});
     EXPECT_EQ(ShortcutBar::KeyLabel(0), 1);
     EXPECT_EQ(ShortcutBar::KeyLabel(9), 0);
     EXPECT_EQ(ShortcutBar::SlotX(9), 377 + 37 * 9);

@@ -20,7 +20,6 @@
 #include "net/netclient.h"
 #include "net/session.h"
 #include "platform/clock.h"
-#include "../game/skillslotsfake.h"
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -49,11 +48,12 @@ protected:
         ResetSession();
         g_ClientConfig.local_action = 0;
         hero_.mp = 100;
-        MakeScreen(WindowBindings().BindSkillWindow<SkillWnd>());
+        MakeScreen(WindowBindings().Bind<SkillWnd>());
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
-        skills_ = &game_->windows.Get<SkillWnd>();
+        window_ = &game_->windows.Get<SkillWnd>();
+        skills_ = &game_->skills;
         ForgetShown();
         SentCommandLines().clear();
     }
@@ -62,9 +62,6 @@ protected:
         SetChatLineFocus(false);
         ActiveWindowStack().Clear();
         RemoveWorld();
-        // A test's own recorder goes with it.
-        static RecordingSkillSlots noSkills;
-        ConnectSkillSlots(noSkills);
     }
     // A plain creature of the table standing on (x, y).
     Person* Add(int32_t id, int x, int y, int8_t player = 0) { return WorldScreenFixture::Add(id, x, y, 0, player); }
@@ -96,7 +93,8 @@ protected:
         skills_->basic.entries[index].targetMode = 11;
     }
 
-    SkillWnd* skills_ = nullptr;
+    SkillWnd* window_ = nullptr;
+    SkillBook* skills_ = nullptr;
 };
 
 }  // namespace
@@ -565,7 +563,7 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        skills_->tab = c.table == 1 ? SkillWnd::kLifeTab : SkillWnd::kProfessionTab;
+        window_->SelectTab(c.table == 1 ? SkillWnd::kLifeTab : SkillWnd::kProfessionTab);
         game_->cursor.SetMode(c.mode);
         game_->cursor.dragValue = c.dragValue;
         HotkeyUse use;
@@ -584,8 +582,6 @@ TEST_F(SkillCast, SkillsDraggedFromTheSkillWindowBindHotkeySlots) {
 }
 
 TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
-    RecordingSkillSlots links;
-    ConnectSkillSlots(links);
     Bind(20, 2, 5101, 1);
     BasicSkill(3, 570010);
     PutItem(*game_->bag, 9, 0x64, 3, "回春 丹", 9100);
@@ -608,7 +604,8 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     game_->cursor.SetMode(16, "9100 回春 丹 100");
     game_->OnLButtonDown(0, PointAt(slotX(2), y));
     EXPECT_EQ(Commands(), Lines{"key 3 回春 丹\r\n"});
-    EXPECT_EQ(links.calls, std::vector<std::string>{"bind 2 回春 丹"});
+    EXPECT_STREQ(Slot(2).itemName, "回春 丹");
+    EXPECT_EQ(Slot(2).count, 3);
     game_->cursor.SetMode(16, "9999 别的 7");
     game_->OnLButtonDown(0, PointAt(slotX(2), y));
     EXPECT_TRUE(Commands().empty());
@@ -623,15 +620,16 @@ TEST_F(SkillCast, DropsOnTheShortcutBarBindItsSlots) {
     game_->OnLButtonDown(0, PointAt(slotX(3), y));
     EXPECT_EQ(Commands(), (Lines{"key 4 5101\r\n", "key 49 0\r\n"}));
     EXPECT_EQ(bar.slots[8].kind, HotkeyBar::kEmpty);
-    EXPECT_EQ(links.shortcuts[3].skillId, 5101);
+    EXPECT_EQ(Slot(3).skillId, 5101);
+    EXPECT_EQ(Slot(3).position, 3);
     // A shortcut slot dragged off onto the world is emptied, at the server and here.
-    links.calls.clear();
+    Slot(5) = Slot(2);
     game_->cursor.SetMode(19, "6");
     EXPECT_EQ(screen().WorldLeftClick(400, 300), 0);
     const Lines sent = Commands();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().rfind("key 6 0", 0), 0u) << sent.back();
-    EXPECT_EQ(links.calls, std::vector<std::string>{"bind 5 0"});
+    EXPECT_TRUE(Slot(5).Empty());
     EXPECT_EQ(game_->cursor.mode, 0);
 }
 

@@ -510,7 +510,7 @@ TEST_F(GameScreenDispatchTest, WindowsFollowTheirAttributes) {
 
 TEST_F(GameScreenDispatchTest, LeavingHeroModeCutsTheExtraCooldownPhaseOfSkill9000) {
     TestClock clock(100000);
-    SkillEntry& e = game_->windows.Get<SkillWnd>().profession.entries[0][0];
+    SkillEntry& e = game_->skills.profession.entries[0][0];
     e.id = 9000;
     e.cooldownSeconds = 10;
     e.pendingCooldown = 30000;

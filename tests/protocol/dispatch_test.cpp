@@ -42,23 +42,30 @@ std::vector<uint8_t> RecordOf(RecordForm form, uint8_t type, int subType) {
 
 class DispatchLandingTest : public GameScreenDispatchTest {
 protected:
+    void SetUp() override {
+        GameScreenDispatchTest::SetUp();
+        Mark();
+    }
     void Clear() {
         ResetHandledLaterCounts();
         ResetUnknownMessageCounts();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
-        FakeSkillSlots() = RecordingSkillSlots();
         ActiveWindowStack().Clear();
         game_->windows.DeleteAll();
+        game_->skills.Reset();
+        Mark();
     }
+    // What the skills show now, to compare the landings with.
+    void Mark() { skillsBefore_ = SkillsText(game_->skills); }
+    std::string skillsBefore_;
     // Where the records since Clear went: counted entries, then what the handlers reached
-    // (the skill window, or a character window the record made).
+    // (the skills, or a character window the record made).
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
         for (const std::string& entry : NotBuiltNames())
             landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
-        landed.insert(landed.end(), FakeSkillSlots().calls.size(), "skill-slots");
-        if (game_->windows.Find<SkillWnd>() != nullptr) landed.push_back("skill");
+        if (SkillsText(game_->skills) != skillsBefore_) landed.push_back("skill");
         if (game_->windows.Find<PersonWnd>() != nullptr || game_->windows.Find<LookWnd>() != nullptr ||
             game_->windows.Find<LearnWnd>() != nullptr || game_->windows.Find<HairChangeWnd>() != nullptr)
             landed.push_back("character");
@@ -122,9 +129,9 @@ TEST_F(DispatchLandingTest, ATypeWithoutARowIsCountedAndLandsNowhere) {
 }
 
 TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
-    // Sub-type 5 of 165 is the skill window's; the other sub-types stay counted.
+    // Sub-type 5 of 165 is a category of the basic skills; the other sub-types stay counted.
     Clear();
-    Route(Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kSkill).zero(8)));
+    Route(Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kSkill).u8(0).u8(1).text("a")));
     EXPECT_EQ(Landings(), std::vector<std::string>{"skill"});
     // Sub-type 11 of 162 opens the hair change window; its neighbours stay counted.
     Clear();
@@ -228,11 +235,17 @@ TEST_F(DispatchLandingTest, LongTypesLandWhereTheRouterSays) {
     struct Case {
         int type;
         const char* landing;
-    } cases[] = {{53, "skill-slots"}, {55, "skill-slots"}, {86, "character"}};
+    } cases[] = {{53, "skill"}, {55, "skill"}, {86, "character"}};
     // Long 49 lands in the bag and the trade windows of a game screen (textinventory_test).
     for (const Case& c : cases) {
         Clear();
-        Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abc")));
+        // A family and a skill of id 0x63626107 ("\x07abc"), whose texts the records carry.
+        SkillFamilyRecord family;
+        family.id = 0x63626107;
+        game_->skills.UpdateSkill(family);
+        game_->skills.profession.entries[0][0].id = 0x63626107;
+        Mark();
+        Route(Long(static_cast<uint8_t>(c.type), Payload().u8(7).text("abcdef")));
         EXPECT_EQ(Landings(), std::vector<std::string>{c.landing}) << c.type;
     }
     // Long 54 is a row's learning text for the open learning window, and nothing without it.

@@ -10,7 +10,7 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "game/bag.h"
-#include "game/skillslotsfake.h"
+#include "game/skillbook.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/laterhandlers.h"
@@ -36,13 +36,44 @@
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/sysmsgwnd.h"
 
-// The skill window's side of the skill texts and the shortcut slots, recorded; connected
-// for the whole program and emptied before every dispatch test.
-inline RecordingSkillSlots& FakeSkillSlots() {
-    static RecordingSkillSlots slots;
-    return slots;
+// What a player can see of the skills (rows, entries, texts, basic categories, shortcut
+// slots) as one text, to tell whether a record changed any of it.
+inline std::string SkillsText(const SkillBook& b) {
+    std::string out;
+    auto text = [&out](const char* field, size_t size) { out.append(field, strnlen(field, size)).push_back('|'); };
+    auto number = [&out](long long n) { out += std::to_string(n) + ","; };
+    auto entry = [&](const SkillEntry& e) {
+        number(e.id);
+        number(e.targetMode);
+        number(e.cooldownSeconds);
+        number(e.pendingCooldown);
+        number(e.manaCost);
+        text(e.name, sizeof e.name);
+        text(e.description, sizeof e.description);
+    };
+    for (const SkillRowTable* t : {&b.profession, &b.life})
+        for (int r = 0; r < SkillRowTable::kRows; ++r) {
+            number(t->ids[r]);
+            number(t->levels[r]);
+            text(t->names[r], sizeof t->names[r]);
+            text(t->descriptions[r], sizeof t->descriptions[r]);
+            for (const SkillEntry& e : t->entries[r]) entry(e);
+        }
+    for (int c = 0; c < BasicSkillTable::kCategories; ++c) {
+        text(b.basic.names[c], sizeof b.basic.names[c]);
+        text(b.basic.descriptions[c], sizeof b.basic.descriptions[c]);
+        for (int32_t m : b.basic.members[c]) number(m);
+    }
+    for (const SkillEntry& e : b.basic.entries) entry(e);
+    for (int k = 0; k < SkillBook::kShortcuts; ++k) {
+        const ShortcutSlot& s = *b.Shortcut(k);
+        number(s.skillId);
+        number(s.position);
+        number(s.count);
+        text(s.itemName, sizeof s.itemName);
+    }
+    return out;
 }
-inline const bool kFakeSkillSlotsConnected = (ConnectSkillSlots(FakeSkillSlots()), true);
 
 // A sub-type 11 character slot record.
 inline std::vector<uint8_t> FullSlot(int slot, int32_t id, const std::string& name = "hero") {
@@ -83,8 +114,6 @@ protected:
         // Sound on and music off, as in a shown screen of those settings.
         g_GameSound = {.shown = false, .soundOn = true, .musicOn = false};
         ClearRecentSoundEffects();
-        FakeSkillSlots() = RecordingSkillSlots();
-        ConnectSkillSlots(FakeSkillSlots());
         ResetHandledLaterCounts();
         SetChatLineFocus(false);
         buffer_.assign(kBuffer, 0);

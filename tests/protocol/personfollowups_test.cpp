@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,20 @@ protected:
                              .i32(1201).u8(appearance).u8(0).i32(0)
                              .field("史莱姆|||| 怪物", 60)));
     }
-    std::vector<std::string> Binds() {
+    // The item names the shortcut slots show, slot by slot up to the last bound one.
+    std::vector<std::string> ShortcutNames() {
         std::vector<std::string> out;
-        for (const std::string& c : FakeSkillSlots().calls)
-            if (c.rfind("bind ", 0) == 0) out.push_back(c);
+        for (int k = 0; k < SkillBook::kShortcuts; ++k) out.push_back(game_->skills.Shortcut(k)->itemName);
+        while (!out.empty() && out.back().empty()) out.pop_back();
         return out;
+    }
+    void PutInBag(int32_t id, int serverSlot, const char* name) {
+        ItemRecord r;
+        r.pictureId = 100 + id;
+        r.count = 1;
+        r.type = 9;
+        std::strncpy(r.name, name, sizeof r.name - 1);
+        game_->bag->SetItem(id, serverSlot, r);
     }
 };
 
@@ -58,16 +68,20 @@ TEST_F(PersonFollowUpsTest, AnInstanceMapHidesTheShownAnswerWindow) {
 }
 
 TEST_F(PersonFollowUpsTest, ANewCharactersFirstMapBindsItsTwoShortcutKeys) {
+    PutInBag(1, 1, "行军散");
+    PutInBag(2, 2, "回城符");
     TheHeroView().newCharacter = 1;
     EnterMap(false);
-    EXPECT_EQ(Binds(), (std::vector<std::string>{"bind 0 行军散", "bind 1 回城符"}));
+    EXPECT_EQ(ShortcutNames(), (std::vector<std::string>{"行军散", "回城符"}));
     const std::vector<std::string>& sent = SentCommandLines();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "key 1 行军散\r\n"), sent.end());
     EXPECT_NE(std::find(sent.begin(), sent.end(), "key 2 回城符\r\n"), sent.end());
     // The next map binds nothing.
-    FakeSkillSlots().calls.clear();
+    game_->skills.Reset();
+    SentCommandLines().clear();
     EnterMap(false);
-    EXPECT_TRUE(Binds().empty());
+    EXPECT_TRUE(ShortcutNames().empty());
+    for (const std::string& line : SentCommandLines()) EXPECT_NE(line.rfind("key ", 0), 0u) << line;
 }
 
 TEST_F(PersonFollowUpsTest, TheCharacterSheetsPreviewFollowsTheOwnModel) {

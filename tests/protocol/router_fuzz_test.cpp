@@ -15,7 +15,6 @@
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
-#include "wnd/character/skillwnd.h"
 #include "wnd/social/orgwnd.h"
 
 namespace {
@@ -257,7 +256,7 @@ TEST_F(WindowRecordFuzzTest, RandomRecordsOfTheWindowRowsStayInBounds) {
     }
     // Every window the rows feed was reached.
     EXPECT_NE(game_->windows.Find<PersonWnd>(), nullptr);
-    EXPECT_NE(game_->windows.Find<SkillWnd>(), nullptr);
+    EXPECT_NE(SkillsText(game_->skills), SkillsText(*std::make_unique<SkillBook>()));
     EXPECT_NE(game_->windows.Find<LookWnd>(), nullptr);
     EXPECT_NE(game_->windows.Find<LearnWnd>(), nullptr);
     EXPECT_NE(game_->windows.Find<HairChangeWnd>(), nullptr);

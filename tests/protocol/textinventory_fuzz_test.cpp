@@ -66,19 +66,22 @@ TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirField
         while (client.PopSend(sink, sizeof sink) > 0) {
         }
 
-        for (const std::string& call : FakeSkillSlots().calls) {
-            const size_t space = call.find(' ', call.find(' ') + 1);
-            const std::string verb = call.substr(0, call.find(' '));
-            const std::string text = space == std::string::npos ? std::string() : call.substr(space + 1);
-            if (verb == "skill-text" || verb == "level-text") {
-                ASSERT_LE(text.size(), 499u) << call;
-                ASSERT_TRUE(WholeCharacters(text)) << call;
-            } else if (verb == "bind") {
-                ASSERT_LE(text.size(), 199u);
-                ASSERT_TRUE(WholeCharacters(text));
-            }
+        // The skill texts and the shortcut slots' names keep whole characters in their fields.
+        const SkillBook& skills = game_->skills;
+        for (int k = 0; k < SkillBook::kShortcuts; ++k) {
+            const char* name = skills.Shortcut(k)->itemName;
+            ASSERT_LT(strnlen(name, 30), 30u);
+            ASSERT_TRUE(WholeCharacters(name));
         }
-        FakeSkillSlots().calls.clear();
+        for (const SkillRowTable* t : {&skills.profession, &skills.life})
+            for (int row = 0; row < SkillRowTable::kRows; ++row) {
+                ASSERT_LT(strnlen(t->descriptions[row], 200), 200u);
+                ASSERT_TRUE(WholeCharacters(t->descriptions[row]));
+                for (const SkillEntry& e : t->entries[row]) {
+                    ASSERT_LT(strnlen(e.description, 500), 500u);
+                    ASSERT_TRUE(WholeCharacters(e.description));
+                }
+            }
         for (const BagSlot& slot : TheBag().slots) {
             const std::string name(slot.name, strnlen(slot.name, sizeof slot.name));
             ASSERT_LE(name.size(), 31u);

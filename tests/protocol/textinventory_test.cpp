@@ -36,12 +36,15 @@ protected:
             lines.emplace_back(reinterpret_cast<char*>(buffer) + 2, static_cast<size_t>(n - 2));
         return lines;
     }
-    // The skill window's calls of one kind ("skill-text", "level-text", "bind").
-    std::vector<std::string> SkillCalls(const std::string& kind) {
-        std::vector<std::string> out;
-        for (const std::string& c : FakeSkillSlots().calls)
-            if (c.compare(0, kind.size() + 1, kind + " ") == 0) out.push_back(c);
-        return out;
+    // Family `family` in the first profession row with skill `skill` in its first place.
+    void KnowSkill(int32_t family, int32_t skill) {
+        SkillFamilyRecord f;
+        f.id = family;
+        game_->skills.UpdateSkill(f);
+        SkillRecord r;
+        r.id = skill;
+        r.mode = 1;
+        game_->skills.SetSkillData(r);
     }
     // Message 43: id, server slot, then the item record.
     static Payload Item(int32_t id, int slot, uint32_t picture, int count, int type, int quality, int level,
@@ -160,22 +163,28 @@ TEST_F(TextInventoryTest, TextsAreCutOnCharacterBoundariesAndNeverFormats) {
     Route(Short(MessageType::kItemText, Payload().i32(1).text("%s%n%d")));
     EXPECT_STREQ(TheBag().GetItemDescription(0), "%s%n%d");
 
-    // Message 75's text is cut to 199 bytes.
+    // Message 75's long text names the bag item by its first bytes; the slot keeps 29.
+    Place(3, 3, 1, std::string(30, 'b'));
     Route(Long(75, Payload().u8(3).text(std::string(300, 'b'))));
-    EXPECT_TRUE(SkillCalls("bind").empty()) << "message 75 has no long form";
+    EXPECT_TRUE(game_->skills.Shortcut(2)->Empty()) << "message 75 has no long form";
     Route(Short(MessageType::kHotkeyBinding, Payload().u8(3).text(std::string(250, 'b'))));
-    EXPECT_EQ(SkillCalls("bind"), std::vector<std::string>{"bind 2 " + std::string(199, 'b')});
+    EXPECT_EQ(std::string(game_->skills.Shortcut(2)->itemName), std::string(29, 'b'));
 }
 
 TEST_F(TextInventoryTest, HotkeyBindingsReachTheShortcutsAndTheHotkeyBar) {
     Place(7, 1, 20, "宠物 口粮");
+    KnowSkill(2100, 2101);
+    game_->skills.Shortcut(11)->skillId = 2101;
+    game_->skills.Shortcut(11)->position = 1;
     Route(Short(MessageType::kHotkeyBinding, Payload().u8(49).text("宠物 口粮")));
     Route(Short(MessageType::kHotkeyBinding, Payload().u8(3).text("2101")));
     Route(Short(MessageType::kHotkeyBinding, Payload().u8(100).text("7")));
     Route(Short(MessageType::kHotkeyBinding, Payload().u8(12)));
     Route(Short(MessageType::kHotkeyBinding, Payload().u8(0).text("x")));
     // Keys up to 40 are the skill window's shortcut slots, from 41 the hotkey bar's.
-    EXPECT_EQ(SkillCalls("bind"), (std::vector<std::string>{"bind 2 2101", "bind 11 "}));
+    EXPECT_EQ(game_->skills.Shortcut(2)->skillId, 2101);
+    EXPECT_EQ(game_->skills.Shortcut(2)->position, 1);
+    EXPECT_TRUE(game_->skills.Shortcut(11)->Empty()) << "an empty text empties the slot";
     const HotkeyBar::Slot& slot = game_->hotkeys.slots[49 - HotkeyBar::kFirstKey];
     EXPECT_EQ(slot.kind, HotkeyBar::kItem);
     EXPECT_STREQ(slot.itemName, "宠物 口粮");
@@ -184,6 +193,10 @@ TEST_F(TextInventoryTest, HotkeyBindingsReachTheShortcutsAndTheHotkeyBar) {
 }
 
 TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
+    KnowSkill(210100, 210101);
+    SkillFamilyRecord family;
+    family.id = 2101;
+    game_->skills.UpdateSkill(family);
     Route(Short(MessageType::kSkillText, Payload().i32(2101)));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl 2101\r\n"});
     Route(Short(MessageType::kSkillText, Payload().i32(2101).text("剑法")));
@@ -191,14 +204,14 @@ TEST_F(TextInventoryTest, AnEmptySkillTextIsAskedForAgain) {
     Route(Long(LongMessageType::kSkillText, Payload().i32(-5)));
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skl -5\r\n"});
     Route(Short(MessageType::kSkillLevelText, Payload().i32(210101).text("一级")));
-    EXPECT_EQ(SkillCalls("skill-text"),
-              (std::vector<std::string>{"skill-text 2101 ", "skill-text 2101 剑法", "skill-text -5 "}));
-    EXPECT_EQ(SkillCalls("level-text"), std::vector<std::string>{"level-text 210101 一级"});
-    // Without the id nothing is asked.
-    FakeSkillSlots().calls.clear();
+    const SkillRowTable& rows = game_->skills.profession;
+    EXPECT_STREQ(rows.descriptions[rows.RowOf(2101)], "剑法");
+    EXPECT_STREQ(rows.entries[rows.RowOf(210100)][0].description, "一级");
+    // Without the id nothing is asked and nothing changes.
+    const std::string before = SkillsText(game_->skills);
     Route(Short(MessageType::kSkillText, Payload().u16(1)));
     EXPECT_TRUE(Sent().empty());
-    EXPECT_TRUE(FakeSkillSlots().calls.empty());
+    EXPECT_EQ(SkillsText(game_->skills), before);
 }
 
 TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {

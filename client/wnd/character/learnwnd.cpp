@@ -122,7 +122,7 @@ void LearnWnd::SetSkillData(const SkillRecord& skill) {
         return;
     }
     const int32_t id = skill.id;
-    if (SkillWnd::IsPetSkill(id)) {
+    if (SkillBook::IsPetSkill(id)) {
         TheSkillIconCache().IconOf(id);
         return;
     }

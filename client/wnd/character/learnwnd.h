@@ -5,7 +5,7 @@
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
-#include "game/skilltables.h"
+#include "game/skillbook.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 

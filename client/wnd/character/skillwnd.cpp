@@ -6,113 +6,28 @@
 
 #include "commands/gamecommands.h"
 #include "core/globals.h"
-#include "core/textconv.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
-#include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/cursorstate.h"
-#include "world/person.h"
-#include "world/personaction.h"
-
-// ---- the icon cache ----
-
-int SkillIconCache::IconOf(int32_t skillId) {
-    for (int i = 0; i < kSlots; ++i)
-        if (ids_[i] == skillId) return i + 1;
-    for (int i = 0; i < kSlots; ++i) {
-        if (ids_[i] != 0) continue;
-        ids_[i] = skillId;
-        char path[64];
-        std::snprintf(path, sizeof path, SkillWnd::IsPetSkill(skillId) ? "menu/pic/%04d.tcb" : "menu/pic/%d.tcb",
-                      skillId);
-        images_[i] = std::make_unique<TcbImage>();
-        if (images_[i]->Load(path) != 0 || !images_[i]->IsLoaded()) {
-            images_[i] = std::make_unique<TcbImage>();
-            images_[i]->Load("menu/pic/01.tcb");
-        }
-        return i + 1;
-    }
-    return 0;
-}
-
-const TcbImage* SkillIconCache::Image(int icon) const {
-    return icon >= 1 && icon <= kSlots ? images_[icon - 1].get() : nullptr;
-}
-
-int SkillIconCache::Used() const {
-    int n = 0;
-    for (int32_t id : ids_) n += id != 0 ? 1 : 0;
-    return n;
-}
-
-void SkillIconCache::Clear() {
-    for (int i = 0; i < kSlots; ++i) {
-        ids_[i] = 0;
-        images_[i].reset();
-    }
-}
-
-SkillIconCache& TheSkillIconCache() {
-    static SkillIconCache cache;
-    return cache;
-}
-
-// ---- the tables ----
-
-int SkillRowTable::RowOf(int32_t id) const {
-    for (int row = 0; row < kRows; ++row)
-        if (ids[row] == id) return row;
-    return -1;
-}
-
-int SkillRowTable::RowOfSkill(int32_t skillId) const { return skillId == 0 ? -1 : RowOf(skillId / 100 * 100); }
-
-void SkillRowTable::ClearRow(int row) {
-    ids[row] = 0;
-    levels[row] = 0;
-    values[row] = 0;
-    std::memset(names[row], 0, sizeof names[row]);
-    std::memset(descriptions[row], 0, sizeof descriptions[row]);
-}
-
-void SkillRowTable::RecomputeScrollRange() {
-    int used = 0;
-    while (used < kRows && ids[used] != 0) ++used;
-    if (used == kRows) return;
-    scrollRange = used <= 8 ? 1 : used - 7;
-}
 
 namespace {
 
-void StoreName(char* field, size_t size, const char* name) {
-    std::memset(field, 0, size);
-    CopyField(field, size, name, size - 1);
-    ToDisplayTextInPlace(field);
-}
-
-void SetHeroSkillFlag(int32_t family, bool on) {
-    if (g_HeroData == nullptr) return;
-    int32_t bit = family == 261 ? 2 : family == 161 ? 1 : 0;
-    if (bit == 0) return;
-    if (on) g_HeroData->skillFlags |= bit;
-    else g_HeroData->skillFlags &= ~bit & 3;
-}
-
-bool IsFilteredLifeSkill(const char* name) {
-    return std::strcmp(name, "奇门遁甲") == 0 || std::strcmp(name, "神游") == 0 || std::strcmp(name, "炼丹术") == 0;
-}
-
-// An assistant cast on a person: a player by number, anything else by server id.
-void AssistCastOn(int32_t skillId, const Person& p) {
-    if (p.is_player != 0) SendAssistCastOnPlayer(skillId, p.real_id);
-    else SendAssistCastOn(skillId, p.id);
+// The game screen's skills: the table makes the window only under a game screen.
+SkillBook& ScreenSkills() {
+    if (g_WinGame == nullptr) {
+        std::fprintf(stderr, "the skill window is made without a game screen\n");
+        std::abort();
+    }
+    return g_WinGame->skills;
 }
 
 }  // namespace
 
-SkillWnd::SkillWnd() : GameWindowBase(0, 0, 276, 480) {
+SkillWnd::SkillWnd() : SkillWnd(ScreenSkills()) {}
+
+SkillWnd::SkillWnd(SkillBook& book) : GameWindowBase(0, 0, 276, 480), skills(book) {
     tooltipSource = this;
     LoadImages();
     Reset(0);
@@ -125,6 +40,7 @@ SkillWnd::~SkillWnd() {
     UpdateWindowStack(this);
 }
 
+// The skills stay with the game screen; the window only forgets its place and tab.
 int SkillWnd::Reset(int) {
     shown = 0;
     x = (600 - width) / 2;
@@ -134,429 +50,9 @@ int SkillWnd::Reset(int) {
         homeY = y;
     }
     tab = kProfessionTab;
+    skills.dragTable = 0;
     dragSource = 0;
-    shortcuts.ClearAll();
-    profession = SkillRowTable();
-    life = SkillRowTable();
-    basic = BasicSkillTable();
     return 0;
-}
-
-void SkillWnd::SetRowHeader(SkillRowTable& table, int row, int32_t id, int16_t level, int32_t value,
-                            const char* name) {
-    table.ids[row] = id;
-    table.levels[row] = level;
-    table.values[row] = value;
-    StoreName(table.names[row], sizeof table.names[row], name);
-}
-
-void SkillWnd::SetBasicSkill(const SkillRecord& skill) {
-    const int32_t id = skill.id;
-    const int icon = TheSkillIconCache().IconOf(id);
-    SkillEntry* entry = nullptr;
-    for (SkillEntry& e : basic.entries)
-        if (e.id == id) {
-            entry = &e;
-            break;
-        }
-    if (entry == nullptr)
-        for (SkillEntry& e : basic.entries)
-            if (e.id == 0) {
-                entry = &e;
-                break;
-            }
-    if (entry == nullptr) return;
-    entry->id = id;
-    entry->icon = icon;
-    entry->targetMode = skill.mode;
-    entry->cooldownSeconds = skill.cooldown;
-    StoreName(entry->name, sizeof entry->name, skill.name);
-}
-
-void SkillWnd::RemoveSkill(int32_t id) {
-    if (IsPetSkill(id)) {
-        for (SkillEntry& e : basic.entries)
-            if (e.id == id) {
-                e = SkillEntry();
-                break;
-            }
-        return;
-    }
-    for (SkillRowTable* table : {&profession, &life}) {
-        for (int row = 0; row < SkillRowTable::kRows; ++row) {
-            for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
-                if (table->entries[row][place].id != id) continue;
-                for (int p = place; p + 1 < SkillRowTable::kPlaces; ++p)
-                    table->entries[row][p] = table->entries[row][p + 1];
-                table->entries[row][SkillRowTable::kPlaces - 1] = SkillEntry();
-                const int slot = shortcuts.FirstBoundTo(id);
-                if (slot >= 0) {
-                    ShortcutSlot* s = shortcuts.At(slot);
-                    s->kind = 0;
-                    s->skillId = 0;
-                    s->position = 0;
-                }
-                return;
-            }
-        }
-    }
-}
-
-bool SkillWnd::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t id, int32_t mode, int32_t cooldown,
-                          int32_t extra, const char* name) {
-    for (SkillEntry& e : table.entries[row]) {
-        if (e.id != id) continue;
-        if (!lifeTable) {
-            // Mode 255 only starts the cooldown; the record's cooldown field adds to it.
-            if (mode == 255) {
-                e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
-                e.readyTime = 0;
-                return true;
-            }
-            e.targetMode = mode;
-            e.cooldownSeconds = cooldown;
-            e.pendingCooldown = extra > 0 ? CooldownMs(extra, cooldown) : 0;
-            e.readyTime = 0;
-        } else {
-            if (mode == -1) {
-                if (e.pendingCooldown == 0) {
-                    e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
-                    e.readyTime = 0;
-                }
-                return true;
-            }
-            e.targetMode = mode;
-            if (extra > 0) {
-                e.pendingCooldown = CooldownMs(extra, cooldown);
-                e.readyTime = 0;
-            }
-            e.cooldownSeconds = cooldown;
-        }
-        StoreName(e.name, sizeof e.name, name);
-        return true;
-    }
-    for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
-        SkillEntry& e = table.entries[row][place];
-        if (e.id != 0) continue;
-        e.id = id;
-        e.targetMode = mode;
-        if (extra > 0) {
-            e.pendingCooldown = CooldownMs(extra, cooldown);
-            e.readyTime = 0;
-        }
-        e.cooldownSeconds = cooldown;
-        StoreName(e.name, sizeof e.name, name);
-        const int slot = shortcuts.FirstBoundTo(id);
-        if (slot >= 0) {
-            ShortcutSlot* s = shortcuts.At(slot);
-            s->position = row * 100 + place + 1;
-            if (lifeTable) s->kind = 2;
-            e.shortcutLink = slot + 1;
-        }
-        e.icon = TheSkillIconCache().IconOf(id);
-        return true;
-    }
-    return false;
-}
-
-void SkillWnd::SetSkillData(const SkillRecord& skill) {
-    const int32_t id = skill.id;
-    if (IsPetSkill(id)) {
-        SetBasicSkill(skill);
-        return;
-    }
-    if (id == -1) {
-        RemoveSkill(skill.mode);
-        return;
-    }
-    if (id <= 0) return;
-    const int32_t mode = skill.mode, cooldown = skill.cooldown, extra = skill.extra;
-    const char* name = skill.name;
-    const int32_t family = id / 100 * 100;
-    for (int row = 0; row < SkillRowTable::kRows; ++row) {
-        if (profession.ids[row] == family && StoreInRow(profession, row, false, id, mode, cooldown, extra, name))
-            return;
-        if (life.ids[row] == family && StoreInRow(life, row, true, id, mode, cooldown, extra, name)) return;
-    }
-}
-
-void SkillWnd::ClearSkills() {
-    for (SkillRowTable* t : {&profession, &life}) {
-        for (int row = 0; row < SkillRowTable::kRows; ++row) t->ClearRow(row);
-        t->highest = t->top = t->selected = 0;
-    }
-}
-
-void SkillWnd::UpdateSkill(const SkillFamilyRecord& family) {
-    const int32_t id = family.id;
-    if (id == 0) {
-        ClearSkills();
-        return;
-    }
-    if (id == 65535) {
-        SetHeroSkillFlag(family.level, false);
-        RemoveFamily(family.level);
-        RemoveLifeSkill(family.level);
-        return;
-    }
-    SetHeroSkillFlag(id, true);
-    const char* name = family.name;
-    const int16_t level = static_cast<int16_t>(family.level & 0xFFFF);
-    const int32_t value = family.value;
-    int row = profession.RowOf(id);
-    if (row >= 0) {
-        SetRowHeader(profession, row, id, level, value, name);
-        return;
-    }
-    row = profession.FreeRow();
-    if (row < 0) return;
-    SetRowHeader(profession, row, id, level, value, name);
-    for (SkillEntry& e : profession.entries[row]) e = SkillEntry();
-    if (row > profession.highest) profession.highest = row;
-    profession.RecomputeScrollRange();
-}
-
-void SkillWnd::SetLifeSkill(const SkillFamilyRecord& skill) {
-    const int32_t id = skill.id;
-    if (id == 0) return;
-    SetHeroSkillFlag(id, true);
-    const int16_t level = static_cast<int16_t>(skill.level);
-    const int32_t value = skill.value;
-    const char* name = skill.name;
-    int row = life.RowOf(id);
-    if (row >= 0) {
-        SetRowHeader(life, row, id, level, value, name);
-        return;
-    }
-    row = life.FreeRow();
-    if (row < 0 || IsFilteredLifeSkill(name)) return;
-    SetRowHeader(life, row, id, level, value, name);
-    for (SkillEntry& e : life.entries[row]) e = SkillEntry();
-    if (row > life.highest) life.highest = row;
-    life.RecomputeScrollRange();
-}
-
-void SkillWnd::SetLifeSkillEntry(int32_t id, const char* name, const char* text, int32_t level, int32_t value,
-                                 int32_t craftLink) {
-    if (name == nullptr || id == 0) return;
-    int row = life.RowOf(id);
-    const bool fresh = row < 0;
-    if (fresh) row = life.FreeRow();
-    if (row < 0) return;
-    life.ids[row] = id;
-    StoreName(life.names[row], sizeof life.names[row], name);
-    if (text != nullptr) StoreName(life.descriptions[row], sizeof life.descriptions[row], text);
-    if (level != -1) life.levels[row] = static_cast<int16_t>(level);
-    if (value != -1) life.values[row] = value;
-    if (craftLink != -1) life.craftLinks[row] = craftLink;
-    if (fresh) {
-        for (SkillEntry& e : life.entries[row]) e = SkillEntry();
-        if (row > life.highest) life.highest = row;
-        life.RecomputeScrollRange();
-    }
-}
-
-namespace {
-
-// Rows after `row` move up one place; the last row's header is emptied.
-void CloseRowGap(SkillRowTable& t, int row) {
-    for (int r = row; r + 1 < SkillRowTable::kRows; ++r) {
-        t.ids[r] = t.ids[r + 1];
-        std::memcpy(t.names[r], t.names[r + 1], sizeof t.names[r]);
-        std::memcpy(t.descriptions[r], t.descriptions[r + 1], sizeof t.descriptions[r]);
-        t.levels[r] = t.levels[r + 1];
-        t.values[r] = t.values[r + 1];
-        for (int p = 0; p < SkillRowTable::kPlaces; ++p) t.entries[r][p] = t.entries[r + 1][p];
-    }
-    t.ClearRow(SkillRowTable::kRows - 1);
-}
-
-}  // namespace
-
-void SkillWnd::RemoveFamily(int32_t id) {
-    const int row = profession.RowOf(id);
-    if (row < 0 || id == 0) return;
-    shortcuts.ForgetRow(row);
-    shortcuts.RowMovedUp(row);
-    CloseRowGap(profession, row);
-}
-
-void SkillWnd::RemoveLifeSkill(int32_t id) {
-    const int row = life.RowOf(id);
-    if (row < 0 || id == 0) return;
-    CloseRowGap(life, row);
-}
-
-void SkillWnd::SetSkillEntry(const SkillCostRecord& costs) {
-    const int32_t id = costs.id;
-    const int row = profession.RowOfSkill(id);
-    if (row < 0) return;
-    SkillEntry* entry = nullptr;
-    for (SkillEntry& e : profession.entries[row])
-        if (e.id == id) {
-            entry = &e;
-            break;
-        }
-    if (entry == nullptr)
-        for (SkillEntry& e : profession.entries[row])
-            if (e.id == 0) {
-                entry = &e;
-                break;
-            }
-    if (entry == nullptr) return;
-    entry->id = id;
-    entry->manaCost = costs.manaCost;
-    entry->secondCost = costs.secondCost;
-    entry->range = costs.range;
-    entry->localAction = costs.localAction;
-    entry->castTime = costs.castTime;
-    entry->approachValue = costs.approachValue;
-    entry->nextCastTime = 0;
-    std::memcpy(entry->reagent, costs.reagent, sizeof entry->reagent);
-}
-
-bool SkillWnd::SetAssistantSkillList(const AssistantSkillRecord& list) {
-    int category = -1;
-    for (int c = 0; c < BasicSkillTable::kCategories; ++c)
-        if (basic.names[c][0] == 0) {
-            category = c;
-            break;
-        }
-    if (category < 0) return false;
-    std::memcpy(basic.members[category], list.members, sizeof basic.members[category]);
-    std::memcpy(basic.names[category], list.name, sizeof basic.names[category]);
-    std::memcpy(basic.descriptions[category], list.description, sizeof basic.descriptions[category]);
-    if (category > basic.highest) basic.highest = category;
-    ToDisplayTextInPlace(basic.names[category]);
-    ToDisplayTextInPlace(basic.descriptions[category]);
-    return true;
-}
-
-void SkillWnd::StartSkillCooldown(int32_t skillId) {
-    const uint32_t now = timeGetTime();
-    for (auto& row : profession.entries)
-        for (SkillEntry& e : row) {
-            if (e.id != skillId || e.id == 0) continue;
-            const uint32_t cooldown = static_cast<uint32_t>(e.cooldownSeconds) * 1000u;
-            if (e.pendingCooldown != 0 && e.readyTime - now > cooldown) e.readyTime = now + cooldown;
-            return;
-        }
-}
-
-void SkillWnd::UpdateCooldowns() {
-    const uint32_t now = timeGetTime();
-    for (SkillRowTable* t : {&profession, &life})
-        for (auto& row : t->entries)
-            for (SkillEntry& e : row) {
-                if (e.pendingCooldown == 0) continue;
-                if (e.readyTime == 0) {
-                    e.readyTime = now + e.pendingCooldown;
-                    if (e.readyTime == 0) e.readyTime = 1;
-                } else if (static_cast<int32_t>(now - e.readyTime) >= 0) {
-                    e.pendingCooldown = 0;
-                    e.readyTime = 0;
-                }
-            }
-}
-
-SkillEntry* SkillWnd::ShortcutEntry(int slot) {
-    const ShortcutSlot* s = shortcuts.At(slot);
-    if (s == nullptr || s->skillId == 0 || s->position < 1) return nullptr;
-    if (IsPetSkill(s->skillId)) return BasicEntry(s->position - 1);
-    const int row = (s->position - 1) / 100, place = (s->position - 1) % 100;
-    if (row >= SkillRowTable::kRows || place >= SkillRowTable::kPlaces) return nullptr;
-    SkillEntry& e = (s->kind == 2 ? life : profession).entries[row][place];
-    return e.id != 0 ? &e : nullptr;
-}
-
-SkillEntry* SkillWnd::BasicEntry(int index) {
-    return index >= 0 && index < BasicSkillTable::kEntries ? &basic.entries[index] : nullptr;
-}
-
-SkillEntry* SkillWnd::TableEntry(int table, int category, int entry) {
-    if (table < 0 || table > 1 || category < 0 || category >= SkillRowTable::kRows || entry < 0 ||
-        entry >= SkillRowTable::kPlaces)
-        return nullptr;
-    return &(table == 1 ? life : profession).entries[category][entry];
-}
-
-void SkillWnd::BindShortcut(int key, const char* text) {
-    const int slot = key - 1;
-    ShortcutSlot* s = shortcuts.At(slot);
-    if (s == nullptr) return;
-    if (text == nullptr || text[0] == 0 || std::strcmp(text, "0") == 0) {
-        shortcuts.Clear(slot, false);
-        return;
-    }
-    char* end = nullptr;
-    const long number = std::strtol(text, &end, 10);
-    if (end != text && *end == 0) {
-        shortcuts.Clear(slot, false);
-        const int32_t id = static_cast<int32_t>(number);
-        if (IsPetSkill(id)) {
-            for (int i = 0; i < 13; ++i)
-                if (basic.entries[i].id == id) {
-                    s->skillId = id;
-                    s->position = i + 1;
-                    return;
-                }
-            return;
-        }
-        for (int kind : {0, 2}) {
-            SkillRowTable& t = kind == 2 ? life : profession;
-            for (int row = 0; row < SkillRowTable::kRows; ++row)
-                for (int place = 0; place < SkillRowTable::kPlaces; ++place)
-                    if (t.entries[row][place].id == id) {
-                        s->skillId = id;
-                        s->kind = kind;
-                        s->position = row * 100 + place + 1;
-                        return;
-                    }
-        }
-        return;
-    }
-    const WinGame* game = g_WinGame;
-    shortcuts.BindItem(slot, text, game != nullptr ? game->bag.get() : nullptr,
-                       game != nullptr ? game->shortcutPage : 0);
-}
-
-void SkillWnd::CastAssistantSkill(int index) {
-    const SkillEntry* e = BasicEntry(index);
-    if (e == nullptr || e->id < 1) return;
-    switch (e->targetMode) {
-    case 13: {
-        Person* p = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
-        if (p != nullptr && p->id > 0 && !p->marked) {
-            AssistCastOn(e->id, *p);
-        } else if (g_WinGame != nullptr) {
-            char line[64];
-            std::snprintf(line, sizeof line, "pf %d", e->id);
-            g_WinGame->cursor.SetMode(2, line);
-        }
-        return;
-    }
-    case 14: {
-        int mx = 0, my = 0;
-        ScreenCursorPosition(&mx, &my);
-        const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
-        SendAssistCastAt(e->id, (hx * 48 + mx - 406) / 48, (hy * 32 - my + 318) / 32);
-        return;
-    }
-    case 19: {
-        Person* p = TheHeroView().hovered.Get();
-        if (p != nullptr && p->id > 0 && p->highlight != 0) {
-            AssistCastOn(e->id, *p);
-            return;
-        }
-        SendAssistCast(e->id);
-        return;
-    }
-    case 11:
-        SendAssistCast(e->id);
-        return;
-    default:
-        return;
-    }
 }
 
 // ---- the window ----
@@ -576,15 +72,15 @@ SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
     if (cell >= SkillRowTable::kPlaces) return nullptr;
     *place = cell;
     if (tab == kBasicTab) {
-        if (basic.highest > 0 || basic.names[0][0] != 0) {
-            const int32_t id = basic.members[basic.selected][cell];
-            for (SkillEntry& e : basic.entries)
+        if (skills.basic.highest > 0 || skills.basic.names[0][0] != 0) {
+            const int32_t id = skills.basic.members[skills.basic.selected][cell];
+            for (SkillEntry& e : skills.basic.entries)
                 if (id > 0 && e.id == id) return &e;
             return nullptr;
         }
-        return &basic.entries[cell];
+        return &skills.basic.entries[cell];
     }
-    SkillRowTable& t = tab == kLifeTab ? life : profession;
+    SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     return &t.entries[t.selected][cell];
 }
 
@@ -602,20 +98,20 @@ int SkillWnd::OnKey(uint32_t key, uint32_t) {
     if (!digit || !onGrid) return BindHotkey(key, e, onGrid, place);
     const int page = game != nullptr ? game->shortcutPage : 0;
     const int slot = page * 10 + (key == 0x30 ? 9 : static_cast<int>(key) - 0x31);
-    ShortcutSlot* s = shortcuts.At(slot);
+    ShortcutSlot* s = skills.shortcuts.At(slot);
     if (s == nullptr) return 0;
     if (tab == kBasicTab) {
         if (e == nullptr || e->id < 1) {
-            shortcuts.Clear(slot, true);
+            skills.shortcuts.Clear(slot, true);
             return 0;
         }
         SendBindSkill(slot + 1, e->id);
         char text[16];
         std::snprintf(text, sizeof text, "%d", e->id);
-        BindShortcut(slot + 1, text);
+        skills.BindShortcut(slot + 1, text, nullptr, 0);
         return 0;
     }
-    const SkillRowTable& t = tab == kLifeTab ? life : profession;
+    const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     if (e != nullptr && e->id != 0 && e->targetMode >= 1) {
         s->skillId = e->id;
         s->kind = tab == kLifeTab ? 2 : 0;
@@ -648,7 +144,7 @@ int SkillWnd::BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int pla
         return 0;
     }
     const int table = tab == kLifeTab ? 1 : 0;
-    const int row = (table == 1 ? life : profession).selected;
+    const int row = (table == 1 ? skills.life : skills.profession).selected;
     if (e != nullptr && e->id != 0 && e->targetMode >= 1)
         bar.AssignSkill(slot, HotkeyBar::kSkill, e->id, table, row, place);
     else
@@ -656,4 +152,3 @@ int SkillWnd::BindHotkey(uint32_t key, const SkillEntry* e, bool onGrid, int pla
     return 0;
 }
 
-// ---- the game library's view of the skill slot ----

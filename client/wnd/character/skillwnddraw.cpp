@@ -78,7 +78,7 @@ void SkillWnd::Show(bool on) {
     if (on) ShowTipSkillWindow();
     shown = on ? 1 : 0;
     UpdateWindowStack(this);
-    profession.RecomputeScrollRange();
+    skills.profession.RecomputeScrollRange();
     dirty = 1;
     if (on) PlaySoundEffect(kSoundWindowOpen);
 }
@@ -91,6 +91,7 @@ int SkillWnd::TabAt(int wx, int wy) {
 void SkillWnd::SelectTab(int which) {
     if (which < kProfessionTab || which > kBasicTab) return;
     tab = which;
+    skills.dragTable = which == kLifeTab ? 1 : 0;
     dirty = 1;
 }
 
@@ -140,7 +141,7 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
 }
 
 void SkillWnd::DrawGrid(WCanvas* canvas) {
-    const SkillRowTable& t = tab == kLifeTab ? life : profession;
+    const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     const int row = t.selected;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] == 0 || t.levels[row] <= 0) return;
     const uint32_t now = timeGetTime();
@@ -178,7 +179,7 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
 }
 
 void SkillWnd::DrawBasic(WCanvas* canvas) {
-    BasicSkillTable& b = basic;
+    BasicSkillTable& b = skills.basic;
     if (HasCategories(b)) {
         for (int i = b.top; i < b.top + kShownRows && i < BasicSkillTable::kCategories; ++i) {
             if (b.names[i][0] == 0) continue;
@@ -211,7 +212,7 @@ void SkillWnd::Draw(WCanvas* canvas) {
     if (tab == kBasicTab) {
         DrawBasic(canvas);
     } else {
-        const SkillRowTable& t = tab == kLifeTab ? life : profession;
+        const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
         DrawList(canvas, t, tab == kLifeTab);
         DrawGrid(canvas);
         const int range = t.scrollRange > 0 ? t.scrollRange : 1;
@@ -232,7 +233,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     lastClickY = py;
     if (tab != kBasicTab && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
-        SkillRowTable& t = tab == kLifeTab ? life : profession;
+        SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
         int used = 0;
         while (used < SkillRowTable::kRows && t.ids[used] != 0) ++used;
         const int last = used - kShownRows;
@@ -260,7 +261,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (key >= 1 && key <= 40) {
             SendClearKey(key);
             // The binding "0" empties the slot, as the server's own answer would.
-            BindShortcut(key, "0");
+            skills.BindShortcut(key, "0", nullptr, 0);
         }
         return 1;
     }
@@ -275,10 +276,11 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (wx >= kListX && wx <= kListRight && wy >= kListY && wy <= kListBottom) {
         if (tab == kBasicTab) {
-            const int row = basic.top + (wy - kListY) / kRowStep;
-            if (row >= 0 && row < BasicSkillTable::kCategories && basic.names[row][0] != 0) basic.selected = row;
+            const int row = skills.basic.top + (wy - kListY) / kRowStep;
+            BasicSkillTable& b = skills.basic;
+            if (row >= 0 && row < BasicSkillTable::kCategories && b.names[row][0] != 0) b.selected = row;
         } else {
-            SkillRowTable& t = tab == kLifeTab ? life : profession;
+            SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
             const int row = t.top + (wy - kListY) / kRowStep;
             if (row >= 0 && row < SkillRowTable::kRows && t.ids[row] != 0) t.selected = row;
         }
@@ -290,15 +292,15 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     SkillEntry* e = EntryAt(wx, wy, &onGrid, &place);
     if (e != nullptr) {
         if (tab == kBasicTab) {
-            const int index = BasicIndexAt(basic, place);
-            if (index >= 0 && basic.entries[index].id > 0 && cursor != nullptr) {
+            const int index = BasicIndexAt(skills.basic, place);
+            if (index >= 0 && skills.basic.entries[index].id > 0 && cursor != nullptr) {
                 cursor->SetMode(21);
                 cursor->dragValue = index;
             }
             return 0;
         }
         if (e->icon != 0 && e->targetMode >= 1 && cursor != nullptr) {
-            const SkillRowTable& t = tab == kLifeTab ? life : profession;
+            const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
             cursor->SetMode(17);
             dragSource = tab == kLifeTab ? 2 : 1;
             cursor->dragValue = t.selected * 100 + place;
@@ -316,11 +318,11 @@ int SkillWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
 
 void SkillWnd::CastAt(int place) {
     if (tab == kBasicTab) {
-        const int index = BasicIndexAt(basic, place);
-        if (index >= 0 && basic.entries[index].id > 0) CastAssistantSkill(index);
+        const int index = BasicIndexAt(skills.basic, place);
+        if (index >= 0 && skills.basic.entries[index].id > 0) CastAssistantSkill(skills, index, GameCursor());
         return;
     }
-    const SkillRowTable& t = tab == kLifeTab ? life : profession;
+    const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     if (t.selected < 0 || t.selected >= SkillRowTable::kRows || place < 0 || place >= SkillRowTable::kPlaces) return;
     const SkillEntry& e = t.entries[t.selected][place];
     if (e.icon == 0 || e.targetMode < 1 || e.pendingCooldown != 0 || g_WinGame == nullptr) return;
@@ -362,7 +364,7 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
         return;
     }
     if (tab == kBasicTab || wx < kListX || wx > kHoverListRight || wy < kListY || wy > kHoverListBottom) return;
-    SkillRowTable& t = tab == kLifeTab ? life : profession;
+    SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     const int row = t.top + (wy - kListY) / kRowStep;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] <= 0) return;
     if (charwnd::DescriptionDue(t.descriptions[row], sizeof t.descriptions[row], now)) SendDescribeSkill(t.ids[row]);
@@ -371,38 +373,17 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
 TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {
     const SkillEntry* e = nullptr;
     if (tab == kBasicTab) {
-        const int index = subject >= kBasicSubject ? BasicIndexAt(basic, subject - kBasicSubject) : -1;
-        if (index >= 0) e = &basic.entries[index];
+        const int index = subject >= kBasicSubject ? BasicIndexAt(skills.basic, subject - kBasicSubject) : -1;
+        if (index >= 0) e = &skills.basic.entries[index];
         out->drawer = TooltipDrawer::TextBox;
     } else if (subject >= 1 && subject <= SkillRowTable::kPlaces) {
-        e = TableEntry(tab == kLifeTab ? 1 : 0, (tab == kLifeTab ? life : profession).selected, subject - 1);
+        e = skills.TableEntry(tab == kLifeTab ? 1 : 0, (tab == kLifeTab ? skills.life : skills.profession).selected, subject - 1);
         out->drawer = TooltipDrawer::HintText;
     }
     if (e == nullptr || e->id == 0) return TooltipAnswer::None;
     if (!charwnd::HasDescription(e->description)) return TooltipAnswer::Hidden;
     out->text = e->description;
     return TooltipAnswer::Show;
-}
-
-namespace {
-const TcbImage* IconOfEntry(const SkillEntry* e) {
-    return e != nullptr && e->id != 0 ? TheSkillIconCache().Image(e->icon) : nullptr;
-}
-}  // namespace
-
-const TcbImage* SkillWnd::SkillIcon(int category, int entry) {
-    return IconOfEntry(TableEntry(DragTable(), category, entry));
-}
-
-const TcbImage* SkillWnd::ThirdTableIcon(int index) { return IconOfEntry(BasicEntry(index)); }
-
-const TcbImage* SkillWnd::HotkeyIcon(int mode, int slot) {
-    if (g_WinGame == nullptr || slot < 0 || slot >= HotkeyBar::kSlots) return nullptr;
-    const HotkeyBar::Slot& s = g_WinGame->hotkeys.slots[slot];
-    if (mode == 34 && s.kind == HotkeyBar::kSkill) return IconOfEntry(TableEntry(s.table, s.category, s.entry));
-    if (mode == 35 && s.kind == HotkeyBar::kThirdSkill) return IconOfEntry(BasicEntry(s.category));
-    if (mode == 33) return g_WinGame->hotkeys.GetItemIcon(slot);
-    return nullptr;
 }
 
 int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {

@@ -73,7 +73,10 @@ protected:
         std::vector<uint8_t> copy = record;
         RouteServerMessage(copy.data(), copy.size());
     }
-    SkillWnd& Skills() { return game_->windows.Get<SkillWnd>(); }
+    SkillBook& Skills() { return game_->skills; }
+    SkillWnd& Window() { return game_->windows.Get<SkillWnd>(); }
+    // Message 75's binding of key number 1..40, as the screen applies it.
+    void Bind(int key, const char* text) { Skills().BindShortcut(key, text, game_->bag.get(), game_->shortcutPage); }
     // A family 5100 with the given skills in places 0.. (target mode 1, cooldown 2).
     void FamilyOf(std::initializer_list<int32_t> ids) {
         Feed(Family83(5100, 3, 0, "剑术"));
@@ -117,9 +120,9 @@ TEST_F(SkillTablesTest, RecordsFillTheTables) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Skills().Reset(0);
+        Skills().Reset();
         for (const auto& r : c.records) Feed(r);
-        const SkillWnd& w = Skills();
+        const SkillBook& w = Skills();
         if (c.row < 0) {
             for (const auto& row : w.profession.entries)
                 for (const SkillEntry& e : row) EXPECT_EQ(e.id, 0);
@@ -133,14 +136,14 @@ TEST_F(SkillTablesTest, RecordsFillTheTables) {
         EXPECT_GT(e.icon, 0);
     }
     // Mode 255 keeps the stored name and mode.
-    Skills().Reset(0);
+    Skills().Reset();
     for (const auto& r : cases[3].records) Feed(r);
     EXPECT_STREQ(Skills().profession.entries[0][0].name, "a");
 }
 
 TEST_F(SkillTablesTest, RemovingASkillClosesItsFamilyAndFreesItsShortcut) {
     FamilyOf({5101, 5102, 5103, 5104, 5105});
-    Skills().BindShortcut(3, "5104");  // slot 2
+    Bind(3, "5104");  // slot 2
     ASSERT_EQ(Skills().Shortcut(2)->position, 4);
     Feed(Skill80(-1, 5104, 0, 0, ""));
     const auto& row = Skills().profession.entries[0];
@@ -155,7 +158,7 @@ TEST_F(SkillTablesTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
     Feed(Family83(161, 1, 0, "甲"));
     Feed(Family83(5100, 1, 0, "乙"));
     Feed(Skill80(5101, 1, 0, 0, "a"));
-    Skills().BindShortcut(1, "5101");
+    Bind(1, "5101");
     ASSERT_EQ(Skills().Shortcut(0)->position, 101);
     Feed(Record(MessageType::kSkillUpdate).I32(65535).I32(161).I32(0).Short());
     EXPECT_EQ(hero_.skillFlags, 2);
@@ -183,8 +186,9 @@ TEST_F(SkillTablesTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
 }
 
 TEST_F(SkillTablesTest, SkillEntryRecordsCarryCostsAndOnlyReachTheProfessionTable) {
-    // Without the window message 100 is not applied and makes none.
+    // Before its family message 100 is dropped, and no record makes the window.
     Feed(Entry100(5101, 1, 1, 1, ""));
+    EXPECT_EQ(Skills().profession.entries[0][0].id, 0);
     EXPECT_EQ(game_->windows.Find<SkillWnd>(), nullptr);
     FamilyOf({5101});
     Feed(Entry100(5101, -300, -2, 4, "朱砂"));
@@ -273,31 +277,31 @@ TEST_F(SkillTablesTest, ServerBindingsOfItemsAndSkills) {
     Bag& bag = *game_->bag;
     PutItem(bag, 5, 0x501, "金疮药", 12);
     PutItem(bag, 9, 0x509, "金疮药", 30);
-    Skills().BindShortcut(4, "金疮药");
+    Bind(4, "金疮药");
     const ShortcutSlot& s = *Skills().Shortcut(3);
     EXPECT_EQ(s.picture, 9100);
     EXPECT_EQ(s.count, 42);
     EXPECT_EQ(s.position, 5);
     // The same name on another slot of the page moves there and the old slot is told.
     SentCommandLines().clear();
-    Skills().BindShortcut(8, "金疮药");
+    Bind(8, "金疮药");
     EXPECT_TRUE(Skills().Shortcut(3)->Empty());
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 4 0\r\n"}));
-    Skills().BindShortcut(1, "5102");
+    Bind(1, "5102");
     EXPECT_EQ(Skills().Shortcut(0)->position, 2);
-    Skills().BindShortcut(1, "999999");
+    Bind(1, "999999");
     EXPECT_TRUE(Skills().Shortcut(0)->Empty());
-    Skills().BindShortcut(8, "0");
+    Bind(8, "0");
     EXPECT_TRUE(Skills().Shortcut(7)->Empty());
-    Skills().BindShortcut(41, "5102");  // the hotkey bar's numbers are not the slots'
-    Skills().BindShortcut(0, "5102");
-    for (int i = 0; i < SkillTables::kShortcuts; ++i) EXPECT_TRUE(Skills().Shortcut(i)->Empty()) << i;
+    Bind(41, "5102");  // the hotkey bar's numbers are not the slots'
+    Bind(0, "5102");
+    for (int i = 0; i < SkillBook::kShortcuts; ++i) EXPECT_TRUE(Skills().Shortcut(i)->Empty()) << i;
 }
 
 TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
     FamilyOf({5101});
     PutItem(*game_->bag, 2, 0x502, "回春丹", 3);
-    Skills().BindShortcut(4, "回春丹");
+    Bind(4, "回春丹");
     SentCommandLines().clear();
     Skills().SwapShortcuts(3, 7);  // a move
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 4 0\r\n", "key 8 回春丹\r\n"}));
@@ -328,8 +332,8 @@ TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
 
 TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
     FamilyOf({5101, 5102});
-    SkillWnd& w = Skills();
-    w.profession.entries[0][1].targetMode = 0;  // passive
+    SkillWnd& w = Window();
+    Skills().profession.entries[0][1].targetMode = 0;  // passive
     game_->shortcutPage = 2;
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
         game_->cursor.x = w.x + cellX;
@@ -339,7 +343,7 @@ TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
     };
     EXPECT_EQ(keyAt('0', 30, 390), 0);
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 30 5101\r\n"}));
-    EXPECT_EQ(w.Shortcut(29)->position, 1);
+    EXPECT_EQ(Skills().Shortcut(29)->position, 1);
     // A passive skill, or the gap between two icons, empties the slot.
     EXPECT_EQ(keyAt('0', 24 + 38 + 5, 390), 0);
     EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"key 30 0\r\n"}));
@@ -355,8 +359,8 @@ TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
 
 TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
     FamilyOf({5101, 5102});
-    SkillWnd& w = Skills();
-    w.profession.entries[0][1].targetMode = 0;  // passive
+    SkillWnd& w = Window();
+    Skills().profession.entries[0][1].targetMode = 0;  // passive
     HotkeyBar& bar = game_->hotkeys;
     auto keyAt = [&](uint32_t key, int cellX, int cellY) {
         game_->cursor.x = w.x + cellX;
@@ -390,13 +394,13 @@ TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
 // ---- assistant casts ----
 
 TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
-    SkillWnd& w = Skills();
+    SkillBook& w = Skills();
     w.basic.entries[0] = SkillEntry();
     w.basic.entries[0].id = 570010;
     auto cast = [&](int32_t mode) {
         w.basic.entries[0].targetMode = mode;
         SentCommandLines().clear();
-        w.CastAssistantSkill(0);
+        CastAssistantSkill(w, 0, &game_->cursor);
         return SentCommandLines();
     };
     EXPECT_EQ(cast(11), (std::vector<std::string>{"pf2 570010\r\n"}));
@@ -404,7 +408,7 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
     EXPECT_EQ(game_->cursor.mode, 2);
     EXPECT_STREQ(game_->cursor.command, "pf 570010");
     EXPECT_TRUE(cast(7).empty());
-    w.CastAssistantSkill(64);
+    CastAssistantSkill(w, 64, &game_->cursor);
     w.basic.entries[0].id = 0;
     EXPECT_TRUE(cast(11).empty());
 }
@@ -417,6 +421,29 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
     RouteServerMessage(skill.data(), skill.size());
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
+}
+
+TEST_F(SkillTablesTest, RecordsAndBindingsBeforeTheWindowIsOpenedShowInIt) {
+    Feed(Family83(5100, 3, 0, "剑术"));
+    Feed(Skill80(5101, 1, 2, 0, "劈砍"));
+    Feed(Record(MessageType::kHotkeyBinding).U8(3).Text("5101").Short());  // key 3: shortcut slot 2
+    ASSERT_EQ(game_->windows.Find<SkillWnd>(), nullptr) << "records make no window";
+    SkillWnd& w = Window();
+    w.Show(true);
+    EXPECT_STREQ(w.skills.profession.names[0], "剑术");
+    bool onGrid = false;
+    int place = -1;
+    const SkillEntry* e = w.EntryAt(24 + 10, 388 + 10, &onGrid, &place);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->id, 5101);
+    EXPECT_STREQ(e->name, "劈砍");
+    EXPECT_EQ(Skills().ShortcutEntry(2), e) << "the binding names the window's entry";
+    // The window's own reset keeps them; a lost connection empties them.
+    w.Reset(0);
+    EXPECT_EQ(Skills().ShortcutEntry(2), e);
+    game_->ResetGameScreen();
+    EXPECT_EQ(Skills().ShortcutEntry(2), nullptr);
+    EXPECT_EQ(Skills().profession.ids[0], 0);
 }
 
 TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
@@ -472,8 +499,8 @@ TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
         }
         RouteServerMessage(record.data(), record.size());
     }
-    // The window holds what the records made of it and nothing outside its arrays.
-    SkillWnd& w = Skills();
+    // The skills hold what the records made of them and nothing outside their arrays.
+    const SkillBook& w = Skills();
     for (int row = 0; row < SkillRowTable::kRows; ++row) {
         EXPECT_LT(std::strlen(w.profession.names[row]), sizeof w.profession.names[row]);
         EXPECT_LT(std::strlen(w.basic.names[row]), sizeof w.basic.names[row]);

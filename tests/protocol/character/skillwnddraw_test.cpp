@@ -83,12 +83,12 @@ TEST_F(SkillWindowTest, AGridPressStartsADragOfACastableSkill) {
 TEST_F(SkillWindowTest, SlotsDraggedBackAreEmptied) {
     SkillWnd& w = Skills();
     // A shortcut slot (mode 20, its key number in the command text).
-    w.BindShortcut(5, "5101");
-    ASSERT_EQ(w.shortcuts.At(4)->skillId, 5101);
+    w.skills.BindShortcut(5, "5101", nullptr, 0);
+    ASSERT_EQ(w.skills.shortcuts.At(4)->skillId, 5101);
     Mouse().SetMode(20, "5");
     w.OnLButtonDown(0, P(100, 250));
     EXPECT_EQ(Sent(), std::vector<std::string>{"key 5 0\r\n"});
-    EXPECT_EQ(w.shortcuts.At(4)->skillId, 0);
+    EXPECT_EQ(w.skills.shortcuts.At(4)->skillId, 0);
     // A hotkey-bar slot (mode 34, the slot as the drag value): key number slot + 41.
     ForgetShown();
     SentCommandLines().clear();
@@ -121,7 +121,7 @@ TEST_F(SkillWindowTest, ARightPressCastsWhatCanBeCast) {
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(w.IsVisible());
     // A skill cooling down is not cast.
-    w.profession.entries[0][0].pendingCooldown = 3000;
+    w.skills.profession.entries[0][0].pendingCooldown = 3000;
     w.OnRButtonDown(0, Cell(0));
     EXPECT_TRUE(Sent().empty());
     // The life-skill tab casts the life row's entry, whatever the profession tab chose.
@@ -145,7 +145,7 @@ TEST_F(SkillWindowTest, ARestingMouseAsksDescriptionsAtMostEveryTenSeconds) {
     w.OnMouseMove(0, Cell(0));
     EXPECT_EQ(Sent().size(), 2u);
     SetSkillDescriptionText(5100, "剑术描述");
-    EXPECT_STREQ(w.profession.descriptions[0], "剑术描述");
+    EXPECT_STREQ(w.skills.profession.descriptions[0], "剑术描述");
 }
 
 TEST_F(SkillWindowTest, EachTabDraws) {
@@ -156,11 +156,11 @@ TEST_F(SkillWindowTest, EachTabDraws) {
     WFile::OpenDataFile("menu/pic.dat");
     TheSkillIconCache().Clear();
     SkillWnd& w = Skills();
-    for (SkillEntry& e : w.profession.entries[0])
+    for (SkillEntry& e : w.skills.profession.entries[0])
         if (e.id != 0) e.icon = TheSkillIconCache().IconOf(e.id);
     SetSkillDescriptionText(5100, "剑术：以剑为主的招式。");
-    w.profession.entries[0][1].pendingCooldown = 14000;
-    w.profession.entries[0][1].readyTime = timeGetTime() + 12000;
+    w.skills.profession.entries[0][1].pendingCooldown = 14000;
+    w.skills.profession.entries[0][1].readyTime = timeGetTime() + 12000;
     for (int tab : {SkillWnd::kProfessionTab, SkillWnd::kLifeTab, SkillWnd::kBasicTab}) {
         w.SelectTab(tab);
         WCanvas canvas(800, 600);
@@ -182,7 +182,7 @@ protected:
         SkillWindowTest::SetUp();
         WFile::OpenDataFile("menu/pic.dat");
         TheSkillIconCache().Clear();  // the records came before the pack was open
-        for (SkillEntry& e : Skills().profession.entries[0])
+        for (SkillEntry& e : Skills().skills.profession.entries[0])
             if (e.id != 0) e.icon = TheSkillIconCache().IconOf(e.id);
     }
     void TearDown() override {

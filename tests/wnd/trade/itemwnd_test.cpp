@@ -11,8 +11,6 @@
 #include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/gameview.h"
-#include "game/skillslots.h"
-#include "game/skillslotsfake.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "support/shots.h"
@@ -39,7 +37,6 @@ class BagWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ActiveWindowStack().Clear();
-        ConnectSkillSlots(noSkillWindow_);
         g_HeroData = &hero_;
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
@@ -73,7 +70,6 @@ protected:
     }
 
     ScopedCwd cwd_{ZV_GAME_DIR};
-    RecordingSkillSlots noSkillWindow_;
     HeroData hero_;
     std::unique_ptr<WinGame> game_;
 };

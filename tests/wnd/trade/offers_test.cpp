@@ -11,7 +11,6 @@
 #include "engine/wcanvas.h"
 #include "game/inventorylinks.h"
 #include "game/offeredcounts.h"
-#include "game/skillslotsfake.h"
 #include "game/wingame.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -31,8 +30,6 @@ namespace {
 class TradeOffers : public ::testing::Test {
 protected:
     void SetUp() override {
-        static RecordingSkillSlots noSkillWindow;
-        ConnectSkillSlots(noSkillWindow);
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
         ActiveWindowStack().Clear();

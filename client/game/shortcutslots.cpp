@@ -1,4 +1,4 @@
-#include "wnd/character/shortcutslots.h"
+#include "game/shortcutslots.h"
 
 #include <cstring>
 #include <utility>

@@ -1,15 +1,28 @@
 #pragma once
 #include <cstdint>
 
-#include "game/skilltables.h"
-
 class Bag;
 
-// The 40 shortcut slots of the skill window, kept in step with the server: every change the
-// client makes sends a "key" line (key number = slot + 1).
+// One of the 40 shortcut slots (key numbers 1..40).
+struct ShortcutSlot {
+    int32_t kind = 0;  // 2: a life skill
+    char itemName[30] = {};
+    int32_t picture = 0;
+    int32_t count = 0;
+    int32_t itemType = 0;
+    int32_t skillId = 0;
+    int32_t position = 0;  // skill: row * 100 + place + 1 (basic: index + 1); item: bag slot
+    uint32_t lastUse = 0;
+
+    bool Empty() const { return picture == 0 && skillId == 0; }
+    bool HoldsItem() const { return picture != 0; }
+};
+
+// The 40 shortcut slots, kept in step with the server: every change the client makes sends
+// a "key" line (key number = slot + 1).
 class ShortcutSlots {
 public:
-    static constexpr int kSlots = SkillTables::kShortcuts;
+    static constexpr int kSlots = 40;
 
     ShortcutSlot* At(int slot) { return slot >= 0 && slot < kSlots ? &slots_[slot] : nullptr; }
     const ShortcutSlot* At(int slot) const { return slot >= 0 && slot < kSlots ? &slots_[slot] : nullptr; }
