@@ -405,8 +405,7 @@ TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
         std::strcpy(g_Session.login.account, "player1");
         std::strcpy(g_Session.login.password, "pw");
         if (SelPersonWnd* w = g_LoginScreens.selPerson) {
-            const std::vector<uint8_t> slot = FullSlot(1, 501);
-            w->SetSlot(slot.data(), slot.size());
+            w->SetSlot(FullSlotRead(1, 501));
             w->SelectSlot(0);
             w->deletePurpose = c.deleting;
         }
@@ -530,6 +529,70 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
     EXPECT_EQ(Shell().quits, 1);
 }
 
+TEST_F(DispatchTest, SlotRecordsShowOnlyTheFieldsInsideThem) {
+    // A record's length byte set to n, the bytes after it left in the buffer.
+    auto claiming = [](std::vector<uint8_t> record, uint8_t n) {
+        record[0] = n;
+        return record;
+    };
+    const std::vector<uint8_t> full = FullSlot(2, 777, "warrior");
+    const std::vector<uint8_t> alt =
+        Payload().u8(31).u8(73).u8(9).u8(2).i32(777).u8(20).i32(10002).field("warrior", 12).field("刀客", 6).u8(0);
+    // Texts that fill their fields leave no terminator inside them.
+    const std::vector<uint8_t> unterminated =
+        Payload().u8(31).u8(73).u8(9).u8(2).i32(777).u8(20).i32(10002).text("abcdefghijkl").text("uvwxyz").u8(0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        size_t capacity;  // the buffer it arrives in; 0: the frame's whole buffer
+        int32_t id;       // 0: the slot stays empty
+        const char* name;
+        const char* occupation;
+        uint32_t tint1;
+        int16_t look0;
+        int32_t actionBase;
+    };
+    const Case cases[] = {
+        {"full layout", full, 0, 777, "warrior", "刀客", 0xF80000, 0x1234, 60},
+        {"short layout", alt, 0, 777, "warrior", "刀客", 0, 0, 60},
+        {"fields without terminators", unterminated, 0, 777, "abcdefghijkl", "uvwxyz", 0, 0, 60},
+        {"full layout a byte short", claiming(full, 54), 0, 0, "", "", 0, 0, 0},
+        {"short layout a byte short", claiming(alt, 30), 0, 0, "", "", 0, 0, 0},
+        {"full layout cut by its buffer", full, 40, 0, "", "", 0, 0, 0},
+        {"short layout cut by its buffer", alt, 30, 0, "", "", 0, 0, 0},
+        {"only the header", claiming(full, 3), 0, 0, "", "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteLoginScreens();
+        if (c.capacity == 0) {
+            Route(c.record);
+        } else {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
+            std::memcpy(buffer.get(), c.record.data(), c.capacity);
+            RouteServerMessage(buffer.get(), c.capacity);
+        }
+        ASSERT_NE(g_LoginScreens.selPerson, nullptr);
+        const SelPersonWnd::Slot& shown = g_LoginScreens.selPerson->slots[1];
+        EXPECT_EQ(g_LoginScreens.selPerson->SlotFilled(1), c.id != 0);
+        if (c.id == 0) continue;
+        EXPECT_EQ(shown.id, c.id);
+        EXPECT_EQ(shown.level, 20);
+        EXPECT_EQ(shown.preview.model, 10002);
+        EXPECT_STREQ(shown.name, c.name);
+        EXPECT_STREQ(shown.occupation, c.occupation);
+        EXPECT_EQ(shown.preview.tint[1], c.tint1);
+        EXPECT_EQ(shown.preview.look[0], c.look0);
+        EXPECT_EQ(shown.preview.actionBase, c.actionBase);
+    }
+    // A flag record without its flag locks nothing.
+    Route(full);
+    Route(Short(73, Payload().u8(12).u8(2).i32(777).u8(1)));
+    EXPECT_EQ(g_LoginScreens.selPerson->slots[1].blocked, 0);
+    Route(Short(73, Payload().u8(12).u8(2).i32(777).i32(1)));
+    EXPECT_EQ(g_LoginScreens.selPerson->slots[1].blocked, 1);
+}
+
 // ------------------------------------------------------------------ statuses
 
 // The start screens' fields filled and their buttons waiting, as during a login step.
@@ -547,7 +610,7 @@ protected:
             w->buttons[1]->state = kButtonDisabled;
         }
         if (SelPersonWnd* w = g_LoginScreens.selPerson) {
-            w->SetSlot(FullSlot(1, 501).data(), FullSlot(1, 501).size());
+            w->SetSlot(FullSlotRead(1, 501));
             w->SelectSlot(0);
             w->enterButton->state = kButtonDisabled;
             w->busy = 1;
