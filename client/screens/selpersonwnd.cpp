@@ -230,10 +230,11 @@ void SelPersonWnd::SendEnter() {
 void SelPersonWnd::AskDelete() {
     if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0 || g_WinGame == nullptr) return;
     HideDialog(FindTalk());
-    // The prompt's record: the name mode, its limit of 20 bytes (32 bits), the prompt.
-    uint8_t record[5 + sizeof kDeletePrompt] = {AnswerWnd::kName, kDeleteNameLimit, 0, 0, 0};
-    std::memcpy(record + 5, kDeletePrompt, sizeof kDeletePrompt);
-    g_WinGame->windows.Get<AnswerWnd>().Open(record, sizeof record);
+    AnswerPrompt prompt;
+    prompt.mode = AnswerWnd::kName;
+    prompt.limit = kDeleteNameLimit;
+    std::memcpy(prompt.prompt, kDeletePrompt, sizeof kDeletePrompt);
+    g_WinGame->windows.Get<AnswerWnd>().Open(prompt);
     dirty = 1;
 }
 
