@@ -155,6 +155,9 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
     } cases[] = {
         {Short(89, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes\r\n"},
         {Short(89, Payload()), false, "", ""},
+        {Short(89, Payload().u8(0)), false, "", ""},
+        // A command block cut by the record's end: no command.
+        {Short(89, Payload().u8(0).text("ok?\n\x1b\x01x")), true, "ok?", ""},
     };
     for (const Case& c : cases) {
         Clear();
@@ -168,6 +171,38 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
         EXPECT_EQ(box->Text(), c.text);
         EXPECT_STREQ(box->OkCommand(), c.ok.c_str());
         EXPECT_EQ(Landings(), std::vector<std::string>{"dialog"});
+    }
+}
+
+TEST_F(DispatchLandingTest, TheDakMapPrefixIsTheTextInsideItsRecord) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        size_t capacity;  // the buffer it arrives in; 0: the frame's whole buffer
+        const char* prefix;
+    };
+    std::vector<uint8_t> unterminated = Short(165, Payload().u8(4).text("say "));
+    unterminated.back() = 'Z';  // the record ends at its length byte, not at a terminator
+    const Case cases[] = {
+        {"terminated", Short(165, Payload().u8(4).text("say ").u8(0).text("more")), 0, "say "},
+        {"without a terminator", unterminated, 0, "say "},
+        {"no text", Short(165, Payload().u8(4)), 0, ""},
+        {"cut by its buffer", Short(165, Payload().u8(4).text("say hello")), 6, "say"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        if (c.capacity == 0) {
+            Route(c.record);
+        } else {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
+            std::memcpy(buffer.get(), c.record.data(), c.capacity);
+            RouteServerMessage(buffer.get(), c.capacity);
+        }
+        const DakMap* dak = game_->windows.Find<DakMap>();
+        ASSERT_NE(dak, nullptr);
+        EXPECT_TRUE(game_->windows.Get<DakMap>().IsVisible());
+        EXPECT_STREQ(dak->prefix, c.prefix);
     }
 }
 
