@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
@@ -25,7 +26,8 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBy
     out[0] = 0;
     if (offset < r.Length()) {
         const size_t limit = maxBytes + 1 < N ? maxBytes + 1 : N;
-        CopyGbkField(out, limit, reinterpret_cast<const char*>(r.Data() + offset), r.TextLength(offset));
+        const std::string text = r.TextString(offset);
+        CopyGbkField(out, limit, text.data(), text.size());
     }
     ToDisplayTextInPlace(out);
 }

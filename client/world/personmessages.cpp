@@ -169,7 +169,9 @@ PersonRecordOutcome OnMapChange(const RecordReader& r) {
     const int map = r.I16(2), x = r.I16(4), y = r.I16(6);
     HeroData* hero = g_HeroData;
     if (hero != nullptr) {
-        const bool instance = r.Has(8, 4) && std::memcmp(r.Data() + 8, "副本", 4) == 0;
+        char tag[4];
+        r.Bytes(8, tag, sizeof tag);
+        const bool instance = r.Has(8, 4) && std::memcmp(tag, "副本", 4) == 0;
         hero->instanceFlag = instance ? 1 : 0;
         out.hideAnswer = instance;
         r.Text(instance ? 12 : 8, hero->mapName, sizeof hero->mapName, 19);
