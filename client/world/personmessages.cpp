@@ -58,7 +58,7 @@ bool Idle(const Person* p) {
 
 // True when the person keeps the record for later (other persons only).
 bool Buffered(Person* p, const RecordReader& r) {
-    return p != OwnPerson && p->BufferMessage(r.Data(), r.Length());
+    return p != OwnPerson && p->BufferMessage(r);
 }
 
 bool WalkPending() { return g_HeroData != nullptr && g_HeroData->walkPending != 0; }
@@ -631,7 +631,7 @@ void OnNumber(const RecordReader& r, M type) {
     if (p == nullptr) return;
     const int16_t value = r.I16(6);
     if (type == M::kNumber74) {
-        if (id <= 0 || p->BufferMessage(r.Data(), r.Length())) return;
+        if (id <= 0 || p->BufferMessage(r)) return;
         AddFloatingNumber(p, value, 0, 1);
         return;
     }
