@@ -311,6 +311,38 @@ TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     EXPECT_TRUE(Banners().empty());
 }
 
+TEST_F(GameScreenDispatchTest, LongTextsEndAtTheirRecordsEnd) {
+    // Without a terminator the record's length ends the text; a buffer shorter than the
+    // record claims cuts it. The bytes past either are never shown.
+    struct Case {
+        const char* what;
+        size_t capacity;  // 0: the frame's whole buffer
+        const char* shown;
+    } cases[] = {{"without a terminator", 0, "long chat"}, {"cut by its buffer", 9, "long"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int type : {34, 62, 93}) {
+            std::vector<uint8_t> record = Long(static_cast<uint8_t>(type), Payload().text("long chat"));
+            record.back() = 'Z';
+            record.insert(record.end(), {'Q', 'Q'});
+            if (c.capacity == 0) {
+                Route(record);
+            } else {
+                std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
+                std::memcpy(buffer.get(), record.data(), c.capacity);
+                RouteServerMessage(buffer.get(), c.capacity);
+            }
+        }
+        EXPECT_EQ(PendingNotice(), c.shown);
+        ASSERT_GE(SystemNotices().size(), 2u);
+        EXPECT_EQ(SystemNotices()[SystemNotices().size() - 2], c.shown);
+        EXPECT_EQ(SystemNotices().back(), c.shown);
+        ASSERT_GE(ChatLog().size(), 2u);
+        EXPECT_EQ(ChatLog()[ChatLog().size() - 2].first, c.shown);
+        EXPECT_EQ(ChatLog().back().first, c.shown);
+    }
+}
+
 TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
     Route(Short(7, Payload().u16(5).u16(6)));
     EXPECT_TRUE(ScreenShown());
