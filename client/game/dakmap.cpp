@@ -84,13 +84,13 @@ int DakMap::Reset(int) {
     return 1;
 }
 
-void DakMap::OnServerData(const uint8_t* payload, size_t size) {
+void DakMap::OnServerData(std::string_view text) {
     std::memset(prefix, 0, sizeof prefix);
     // The prefix goes back in front of a line of our own: a CR or LF in it would end that
     // line early, so they are dropped, and the field stays terminated.
     size_t out = 0;
-    for (size_t i = 0; i < size && i < kPrefixBytes; ++i) {
-        const char c = static_cast<char>(payload[i]);
+    for (size_t i = 0; i < text.size() && i < kPrefixBytes; ++i) {
+        const char c = text[i];
         if (c == 0) break;
         if (c == '\r' || c == '\n') continue;
         prefix[out++] = c;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
@@ -45,9 +46,9 @@ public:
     int Reset(int unused) override;
     bool HitTest(int, int) override { return shown != 0; }
 
-    // Message 165 sub-type 4: the payload from byte 3 (size bytes); the prefix is its
-    // first 20 bytes without CR and LF.
-    void OnServerData(const uint8_t* payload, size_t size);
+    // Message 165 sub-type 4: the text from the record's byte 3; the prefix is its first
+    // 20 bytes without CR and LF.
+    void OnServerData(std::string_view text);
     void Open(int show);
     // The selected place's line: prefix, name, CR LF.
     void SendChoice();

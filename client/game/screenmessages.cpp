@@ -156,17 +156,17 @@ void LoadEmoteTable() {
     g_WinGame->emotes->Load();
 }
 
-void WorldMapMessage(const uint8_t* payload, size_t size) {
+void WorldMapMessage() {
     if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<WorldMapWnd>().OnServerMessage(payload, size);
+    g_WinGame->windows.Get<WorldMapWnd>();
 }
 
-void DakMapMessage(const uint8_t* payload, size_t size) {
+void DakMapMessage(std::string_view text) {
     if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<DakMap>().OnServerData(payload, size);
+    g_WinGame->windows.Get<DakMap>().OnServerData(text);
 }
 
-void ShowServerDialog(const uint8_t* record, size_t size) {
+void ShowServerDialog(std::string_view dialog) {
     if (g_WinGame == nullptr) return;
-    g_WinGame->windows.Get<MessageWnd>().OnServerDialog(reinterpret_cast<const char*>(record), size);
+    g_WinGame->windows.Get<MessageWnd>().OnServerDialog(dialog);
 }

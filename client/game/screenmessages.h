@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // What the server's messages and the start screens change on the game screen, g_WinGame.
 // Before the screen exists (and after it went) the calls do nothing and the queries
@@ -53,9 +54,9 @@ bool IsChatChannelOff(int channel);
 // The emote table, loaded once a login key arrives.
 void LoadEmoteTable();
 // Message 137 (the world map exists from then on) and message 165 sub-type 4 (the dak
-// map opens with the command prefix at the payload's start).
-void WorldMapMessage(const uint8_t* payload, size_t size);
-void DakMapMessage(const uint8_t* payload, size_t size);
-// Message 89: the message box (made when missing) takes the dialog record, bounded by
-// size (text from its byte 1, then the OK and Cancel commands).
-void ShowServerDialog(const uint8_t* record, size_t size);
+// map opens with the command prefix that starts its text).
+void WorldMapMessage();
+void DakMapMessage(std::string_view text);
+// Message 89: the message box (made when missing) takes the dialog text (the question,
+// then the OK and Cancel commands).
+void ShowServerDialog(std::string_view dialog);

@@ -49,8 +49,6 @@ public:
     // The game screen resets: closed, the route and the worker's result dropped, the tips
     // folded.
     void ResetPath();
-    // Message 137: nothing to do but to exist.
-    void OnServerMessage(const uint8_t*, size_t) {}
     void SelectCurrentRegion();
     bool SelectMap(int mapId);
     bool ShowMap(int mapId);

@@ -15,8 +15,10 @@ ItemRecord ItemRecord::Read(const RecordReader& r, size_t offset) {
     const size_t at = offset + 10;
     if (at < r.Length()) {
         const size_t available = r.Length() - at;
-        CopyGbkField(item.name, sizeof item.name, reinterpret_cast<const char*>(r.Data() + at),
-                     available < 31 ? available : 31);
+        char name[31];
+        const size_t n = available < sizeof name ? available : sizeof name;
+        r.Bytes(at, name, n);
+        CopyGbkField(item.name, sizeof item.name, name, n);
     }
     return item;
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 // Bounded reading of one server record. Every handler reads its fields through this:
 // integers are little-endian, a field that does not lie wholly inside the record reads
@@ -53,6 +54,12 @@ public:
         if (offset >= length_) return 0;
         const void* end = std::memchr(data_ + offset, 0, length_ - offset);
         return end ? size_t(static_cast<const uint8_t*>(end) - (data_ + offset)) : length_ - offset;
+    }
+
+    // The text at offset up to its terminator or the record's end.
+    std::string TextString(size_t offset) const {
+        const size_t n = TextLength(offset);
+        return n > 0 ? std::string(reinterpret_cast<const char*>(data_ + offset), n) : std::string();
     }
 
     // Copies the text at offset into a field of size bytes: at most maxChars and at most

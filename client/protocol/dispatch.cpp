@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "protocol/messagetable.h"
+#include "screens/characterslot.h"
 #include "screens/loginscreens.h"
 #include "screens/sessionend.h"
 #include "ui/inputfocus.h"
@@ -74,11 +75,33 @@ void OnLoginAccepted() {
     if (screens.Exists(StartScreens::kServerList)) screens.ServerAddRecentServer();
 }
 
+// The slot records: slot, id, level, model, then the full layout's colours and looks
+// before the name and occupation fields. A record too short for its layout fills nothing.
+bool ReadCharacterSlot(const RecordReader& r, bool alternate, CharacterSlot& c) {
+    const size_t nameAt = alternate ? 13 : 37;
+    if (!r.Has(0, nameAt + 12 + 6)) return false;
+    c.slot = r.U8(3);
+    c.id = r.I32(4);
+    c.level = r.U8(8);
+    c.model = r.I32(9);
+    r.Text(nameAt, c.name, sizeof c.name, 12);
+    r.Text(nameAt + 12, c.occupation, sizeof c.occupation, 6);
+    c.hasLook = !alternate;
+    if (c.hasLook) {
+        constexpr size_t kColourAt[7] = {13, 17, 21, 25, 29, 33, 35};
+        for (int i = 0; i < 7; ++i) c.colours[i] = r.U16(kColourAt[i]);
+        for (int i = 0; i < 4; ++i) c.looks[i] = r.I16(15 + 4 * static_cast<size_t>(i));
+        c.actionBase = r.U8(31);
+        c.actionValue = r.U8(32);
+    }
+    return true;
+}
+
 void OnCharacterSlot(const RecordReader& r, bool alternate) {
     using S = StartScreens;
     StartScreens& screens = LoginPhase();
     screens.Create(S::kCharacterSelection);
-    screens.SelPersonSetSlot(alternate, r.Data(), r.Length());
+    if (CharacterSlot slot; ReadCharacterSlot(r, alternate, slot)) screens.SelPersonSetSlot(slot);
     CancelGameCursorMode();
     screens.Show(S::kCharacterSelection, true);
     screens.Show(S::kLogin, false);
@@ -117,7 +140,7 @@ void OnSession(const RecordReader& r) {
         break;
     case M::kSlotFlag:
         if (LoginPhase().Exists(StartScreens::kCharacterSelection)) {
-            LoginPhase().SelPersonSetSlotFlag(r.Data(), r.Length());
+            if (r.Has(0, 12)) LoginPhase().SelPersonSetSlotFlag(r.U8(3), r.I32(4), r.I32(8));
         }
         break;
     case M::kQuit:

@@ -13,8 +13,7 @@ namespace {
 
 // A received text as a display-converted, terminated copy.
 std::string TextCopy(const RecordReader& r, size_t offset) {
-    std::string text(r.TextLength(offset), '\0');
-    if (!text.empty()) std::memcpy(text.data(), r.Data() + offset, text.size());
+    std::string text = r.TextString(offset);
     ToDisplayTextInPlace(text.data());
     return text;
 }

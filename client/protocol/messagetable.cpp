@@ -98,14 +98,11 @@ void Broadcast(uint8_t* message, size_t capacity) {
     QueueMarqueeBroadcast(text);
 }
 
-void WorldMap(uint8_t* message, size_t capacity) {
-    const size_t length = RecordReader::RecordLength(message, capacity);
-    WorldMapMessage(message + 2, length > 2 ? length - 2 : 0);
-}
+// The world map's record carries nothing it reads: the window exists from then on.
+void WorldMap(uint8_t*, size_t) { WorldMapMessage(); }
 
 void DakMap(uint8_t* message, size_t capacity) {
-    const size_t length = RecordReader::RecordLength(message, capacity);
-    DakMapMessage(message + 3, length > 3 ? length - 3 : 0);
+    DakMapMessage(RecordReader::ForRecord(message, capacity).TextString(3));
 }
 
 constexpr MessageRow Row(uint8_t type, const char* name, MessageHandler handler) {

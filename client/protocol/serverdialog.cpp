@@ -4,7 +4,7 @@
 #include "net/recordreader.h"
 
 void OnServerDialog(const RecordReader& r) {
-    // The box reads the dialog only inside the record; a record without one hides it.
-    const RecordReader dialog = r.From(2);
-    ShowServerDialog(dialog.Data(), dialog.Length());
+    // Byte 2 is not read; the dialog is the text from byte 3 inside the record, and a
+    // record without one hides the box.
+    ShowServerDialog(r.TextString(3));
 }

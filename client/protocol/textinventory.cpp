@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
@@ -24,7 +25,8 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBy
     out[0] = 0;
     if (offset < r.Length()) {
         const size_t limit = maxBytes + 1 < N ? maxBytes + 1 : N;
-        CopyGbkField(out, limit, reinterpret_cast<const char*>(r.Data() + offset), r.TextLength(offset));
+        const std::string text = r.TextString(offset);
+        CopyGbkField(out, limit, text.data(), text.size());
     }
     ToDisplayTextInPlace(out);
 }
@@ -71,7 +73,7 @@ void OnBagItem(const RecordReader& r) {
     // The id, the server slot and at least the fixed part of the item record.
     if (!r.Has(2, 4 + 1 + 10)) return;
     // A draw on screen delivers its prize when it ends.
-    if (HoldBagItem(r.Data(), r.Length())) return;
+    if (HoldBagItem(r)) return;
     SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
 }
 

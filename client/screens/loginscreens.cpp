@@ -131,18 +131,16 @@ void StartScreens::ServerAddRecentServer() {
     g_LoginScreens.server->SaveRecentServers();
 }
 
-void StartScreens::SelPersonSetSlot(bool alternate, const uint8_t* message, size_t length) {
-    if (!g_LoginScreens.selPerson) return;
-    if (alternate) g_LoginScreens.selPerson->SetSlotAlt(message, length);
-    else g_LoginScreens.selPerson->SetSlot(message, length);
+void StartScreens::SelPersonSetSlot(const CharacterSlot& slot) {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlot(slot);
 }
 
 void StartScreens::SelPersonCheckEmpty() {
     if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->CheckEmpty();
 }
 
-void StartScreens::SelPersonSetSlotFlag(const uint8_t* message, size_t length) {
-    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlotFlag(message, length);
+void StartScreens::SelPersonSetSlotFlag(int slot, int32_t id, int32_t blocked) {
+    if (g_LoginScreens.selPerson) g_LoginScreens.selPerson->SetSlotFlag(slot, id, blocked);
 }
 
 void StartScreens::LoginSubmitUsable() {

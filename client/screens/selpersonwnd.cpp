@@ -52,12 +52,6 @@ void Text(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
     if (AppFonts* fonts = LoginScreenFonts(); fonts != nullptr && canvas != nullptr) DrawPlainText(canvas, *fonts, x, y, text, colour);
 }
 
-int32_t ReadI32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
 // A display text of at most size - 1 bytes from a zero-padded field, cut at the first blank.
 void DisplayField(char* out, size_t size, const char* field, size_t fieldBytes) {
     size_t n = strnlen(field, fieldBytes);
@@ -155,48 +149,30 @@ void SelPersonWnd::AfterSlotChange() {
     dirty = 1;
 }
 
-void SelPersonWnd::SetSlot(const uint8_t* r, size_t length) {
-    if (r == nullptr || length < 55) return;
-    int k = r[3] - 1;
-    int32_t id = ReadI32(r + 4);
-    if (k < 0 || k >= kSlots || id <= 0) return;
-    StoreSlot(k, id, r[8], ReadI32(r + 9), reinterpret_cast<const char*>(r + 37), 12,
-              reinterpret_cast<const char*>(r + 49), 6);
+void SelPersonWnd::SetSlot(const CharacterSlot& c) {
+    const int k = c.slot - 1;
+    if (k < 0 || k >= kSlots || c.id <= 0) return;
+    StoreSlot(k, c.id, c.level, c.model, c.name, 12, c.occupation, 6);
     PreviewFigure& p = slots[k].preview;
-    p.tint[6] = Rgb565ToRgb888(ReadU16(r + 13));
-    p.look[0] = static_cast<int16_t>(ReadU16(r + 15));
-    p.tint[5] = Rgb565ToRgb888(ReadU16(r + 17));
-    p.look[1] = static_cast<int16_t>(ReadU16(r + 19));
-    p.tint[7] = Rgb565ToRgb888(ReadU16(r + 21));
-    p.look[2] = static_cast<int16_t>(ReadU16(r + 23));
-    p.tint[4] = Rgb565ToRgb888(ReadU16(r + 25));
-    p.look[3] = static_cast<int16_t>(ReadU16(r + 27));
-    p.tint[9] = Rgb565ToRgb888(ReadU16(r + 29));
-    p.actionBase = r[31] != 0 ? r[31] : 60;
-    p.actionValue = r[32];
-    p.tint[1] = Rgb565ToRgb888(ReadU16(r + 33));
-    p.tint[3] = Rgb565ToRgb888(ReadU16(r + 35));
+    if (!c.hasLook) {
+        p.actionBase = 60;
+        ShowSlotFigure(p);
+        return;
+    }
+    // The record's colours in order tint the figure's parts 6, 5, 7, 4, 9, 1 and 3.
+    constexpr int kTintOf[7] = {6, 5, 7, 4, 9, 1, 3};
+    for (int i = 0; i < 7; ++i) p.tint[kTintOf[i]] = Rgb565ToRgb888(c.colours[i]);
+    for (int i = 0; i < 4; ++i) p.look[i] = c.looks[i];
+    p.actionBase = c.actionBase != 0 ? c.actionBase : 60;
+    p.actionValue = c.actionValue;
     p.tint[0] = 0;
     ShowSlotFigure(p);
 }
 
-void SelPersonWnd::SetSlotAlt(const uint8_t* r, size_t length) {
-    if (r == nullptr || length < 31) return;
-    int k = r[3] - 1;
-    int32_t id = ReadI32(r + 4);
+void SelPersonWnd::SetSlotFlag(int slot, int32_t id, int32_t blocked) {
+    const int k = slot - 1;
     if (k < 0 || k >= kSlots || id <= 0) return;
-    StoreSlot(k, id, r[8], ReadI32(r + 9), reinterpret_cast<const char*>(r + 13), 12,
-              reinterpret_cast<const char*>(r + 25), 6);
-    PreviewFigure& p = slots[k].preview;
-    p.actionBase = 60;
-    ShowSlotFigure(p);
-}
-
-void SelPersonWnd::SetSlotFlag(const uint8_t* r, size_t length) {
-    if (r == nullptr || length < 12) return;
-    int k = r[3] - 1;
-    if (k < 0 || k >= kSlots || ReadI32(r + 4) <= 0) return;
-    slots[k].blocked = ReadI32(r + 8);
+    slots[k].blocked = blocked;
     if (k == selected) SelectSlot(k);
 }
 
@@ -254,10 +230,11 @@ void SelPersonWnd::SendEnter() {
 void SelPersonWnd::AskDelete() {
     if (selected < 0 || !SlotFilled(selected) || slots[selected].blocked != 0 || g_WinGame == nullptr) return;
     HideDialog(FindTalk());
-    // The prompt's record: the name mode, its limit of 20 bytes (32 bits), the prompt.
-    uint8_t record[5 + sizeof kDeletePrompt] = {AnswerWnd::kName, kDeleteNameLimit, 0, 0, 0};
-    std::memcpy(record + 5, kDeletePrompt, sizeof kDeletePrompt);
-    g_WinGame->windows.Get<AnswerWnd>().Open(record, sizeof record);
+    AnswerPrompt prompt;
+    prompt.mode = AnswerWnd::kName;
+    prompt.limit = kDeleteNameLimit;
+    std::memcpy(prompt.prompt, kDeletePrompt, sizeof kDeletePrompt);
+    g_WinGame->windows.Get<AnswerWnd>().Open(prompt);
     dirty = 1;
 }
 

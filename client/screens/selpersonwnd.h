@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/tcimage.h"
+#include "screens/characterslot.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 #include "world/previewfigure.h"
@@ -37,10 +38,10 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     int OnChar(uint32_t ch, uint32_t keyData);
 
-    // Message 73 sub-types 11, 9 and 12: the whole record, bounded.
-    void SetSlot(const uint8_t* record, size_t length);
-    void SetSlotAlt(const uint8_t* record, size_t length);
-    void SetSlotFlag(const uint8_t* record, size_t length);
+    // Message 73 sub-types 11 and 9, as read by the dispatcher.
+    void SetSlot(const CharacterSlot& slot);
+    // Sub-type 12: a non-zero flag locks the slot of that character.
+    void SetSlotFlag(int slot, int32_t id, int32_t blocked);
     void CheckEmpty();
     void SelectSlot(int slot);
     void EnterGame();

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "screens/characterslot.h"
+
 // The start screens (server list, login, new character, character selection, staff
 // notice, agreement) as the dispatcher and the session's end act on them. Each call
 // acts on the screen only while it exists.
@@ -31,10 +33,10 @@ public:
     // Adds the current server to the recent servers and saves them.
     void ServerAddRecentServer();
 
-    // Character slots (message 73 sub-types 9, 11, 12): the whole message, bounded.
-    void SelPersonSetSlot(bool alternateLayout, const uint8_t* message, size_t length);
+    // Character slots (message 73 sub-types 9, 11, 12), as read by the dispatcher.
+    void SelPersonSetSlot(const CharacterSlot& slot);
     void SelPersonCheckEmpty();
-    void SelPersonSetSlotFlag(const uint8_t* message, size_t length);
+    void SelPersonSetSlotFlag(int slot, int32_t id, int32_t blocked);
 
     // Recovery after a connection status.
     void LoginSubmitUsable();

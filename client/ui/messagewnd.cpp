@@ -84,17 +84,9 @@ void MessageWnd::StoreCommand(char* dst, uint8_t& flag, const char* src) {
 void MessageWnd::SetOkCommand(const char* t) { StoreCommand(okCommand, okFlag, t); }
 void MessageWnd::SetCancelCommand(const char* t) { StoreCommand(cancelCommand, cancelFlag, t); }
 
-void MessageWnd::OnServerDialog(const char* record) {
-    if (record == nullptr) return;
-    OnServerDialog(record, 2 + std::strlen(record + 1));
-}
-
-void MessageWnd::OnServerDialog(const char* record, size_t length) {
-    if (record == nullptr || length < 2) {
-        Show(false);
-        return;
-    }
-    const std::string copy(record + 1, strnlen(record + 1, length - 1));
+void MessageWnd::OnServerDialog(std::string_view dialog) {
+    // The parser below stops at a terminator: a copy ends the text at its own.
+    const std::string copy(dialog.substr(0, dialog.find('\0')));
     const char* t = copy.c_str();
     if (*t == '\0') {
         Show(false);

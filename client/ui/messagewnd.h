@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/tcimage.h"
 #include "ui/buttons.h"
@@ -35,11 +36,9 @@ public:
     // At most 249 characters; SendDialogAnswer gives the line its end when it goes out.
     void SetOkCommand(const char* text);
     void SetCancelCommand(const char* text);
-    // The dialog record of message 89 (from the message's byte 2; the text from its
-    // byte 1): body, then blocks LF ESC code x x command (code 1 OK, 2 Cancel). The
-    // record holds at least two bytes; with a length nothing past it is read.
-    void OnServerDialog(const char* record);
-    void OnServerDialog(const char* record, size_t length);
+    // The dialog text of message 89 as read from its record: body, then blocks LF ESC
+    // code x x command (code 1 OK, 2 Cancel). An empty text hides the box.
+    void OnServerDialog(std::string_view dialog);
     void OnOk();
     void OnCancel();
 

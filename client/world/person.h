@@ -7,6 +7,8 @@
 
 #include "core/globals.h"
 
+class RecordReader;
+
 class Person;
 class WCanvas;
 class WMusic;
@@ -393,7 +395,7 @@ public:
     // Queues a direction string from cell (x, y) ending at (destX, destY).
     void QueueWalkPath(int x, int y, int destX, int destY, int ignored, const char* path, int32_t arg);
     // Keeps a copy of a scene record while the person is busy; true when kept.
-    bool BufferMessage(const uint8_t* record, size_t length);
+    bool BufferMessage(const RecordReader& record);
     // One idle step of a creature, or the replay of a buffered record.
     void Wander();
     // The per-frame update (canvas null for the own hero; frameMs 0 when not known).

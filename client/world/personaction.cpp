@@ -7,6 +7,7 @@
 #include "core/clientconfig.h"
 #include "core/tcimage.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "world/appearance.h"
@@ -252,9 +253,9 @@ void Person::QueueWalkPath(int px, int py, int destX, int destY, int, const char
 
 // ---- Buffering and wandering ----
 
-bool Person::BufferMessage(const uint8_t* record, size_t length) {
-    if (record == nullptr || length < 2) return false;
-    const uint8_t type = record[1];
+bool Person::BufferMessage(const RecordReader& r) {
+    if (!r.Has(0, 2)) return false;
+    const uint8_t type = r.U8(1);
     switch (type) {
     case 65: case 66: case 68: case 72: case 74: case 104: case 112:
         engaged = replaying ? 0 : 1;
@@ -281,7 +282,7 @@ bool Person::BufferMessage(const uint8_t* record, size_t length) {
         return false;
     }
     BufferedMessage copy{};
-    std::memcpy(copy.data(), record, std::min(length, static_cast<size_t>(kBufferedMessageBytes - 1)));
+    r.Bytes(0, copy.data(), std::min(r.Length(), static_cast<size_t>(kBufferedMessageBytes - 1)));
     bufferedMessages.push_back(copy);
     return true;
 }

@@ -57,7 +57,7 @@ bool Idle(const Person* p) {
 
 // True when the person keeps the record for later (other persons only).
 bool Buffered(Person* p, const RecordReader& r) {
-    return p != OwnPerson && p->BufferMessage(r.Data(), r.Length());
+    return p != OwnPerson && p->BufferMessage(r);
 }
 
 bool WalkPending() { return g_HeroData != nullptr && g_HeroData->walkPending != 0; }
@@ -168,7 +168,9 @@ PersonRecordOutcome OnMapChange(const RecordReader& r) {
     const int map = r.I16(2), x = r.I16(4), y = r.I16(6);
     HeroData* hero = g_HeroData;
     if (hero != nullptr) {
-        const bool instance = r.Has(8, 4) && std::memcmp(r.Data() + 8, "副本", 4) == 0;
+        char tag[4];
+        r.Bytes(8, tag, sizeof tag);
+        const bool instance = r.Has(8, 4) && std::memcmp(tag, "副本", 4) == 0;
         hero->instanceFlag = instance ? 1 : 0;
         out.hideAnswer = instance;
         r.Text(instance ? 12 : 8, hero->mapName, sizeof hero->mapName, 19);
@@ -626,7 +628,7 @@ void OnNumber(const RecordReader& r, M type) {
     if (p == nullptr) return;
     const int16_t value = r.I16(6);
     if (type == M::kNumber74) {
-        if (id <= 0 || p->BufferMessage(r.Data(), r.Length())) return;
+        if (id <= 0 || p->BufferMessage(r)) return;
         AddFloatingNumber(p, value, 0, 1);
         return;
     }

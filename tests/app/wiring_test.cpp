@@ -67,11 +67,11 @@ TEST_F(ProgramWiring, MessageBoxOkSendsItsCommandToTheServer) {
     fs::copy(fs::path(ZV_GAME_DIR) / "menu", dir.path() / "menu",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     MessageWnd box(nullptr, 0, 0, 0, 0);
-    // Message 89's dialog record: the body, then LF ESC code and two unread bytes before
+    // Message 89's dialog text: the body, then LF ESC code and two unread bytes before
     // each command (1 OK, 2 Cancel).
-    const std::string record = std::string("\x59") + "加入帮会？" + "\n\x1b\x01" "xx" "guild join 7" +
+    const std::string dialog = std::string("加入帮会？") + "\n\x1b\x01" "xx" "guild join 7" +
                                "\n\x1b\x02" "xx" "guild refuse 7";
-    box.OnServerDialog(record.c_str(), record.size() + 1);
+    box.OnServerDialog(dialog);
     ASSERT_TRUE(box.IsVisible());
     ImageButton& ok = *box.okButton;
     ASSERT_GT(ok.rect.width, 2);

@@ -51,8 +51,7 @@ TEST_F(DakMapTest, HitRectanglesPickThePlaces) {
 
 TEST_F(DakMapTest, APlaceClickSendsThePrefixAndTheName) {
     DakMap dak;
-    const uint8_t payload[] = "transfer to ";
-    dak.OnServerData(payload, sizeof payload);
+    dak.OnServerData("transfer to ");
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
     ASSERT_EQ(SentCommandLines().size(), 1u);
@@ -66,24 +65,20 @@ TEST_F(DakMapTest, APlaceClickSendsThePrefixAndTheName) {
 
 TEST_F(DakMapTest, APrefixHoldingLineEndsIsCleanedAndCutToTwentyBytes) {
     DakMap dak;
-    const uint8_t payload[] = "go\r\nquit\r\n to 0123456789abcdef";
-    dak.OnServerData(payload, sizeof payload - 1);
+    dak.OnServerData("go\r\nquit\r\n to 0123456789abcdef");
     EXPECT_STREQ(dak.prefix, "goquit to 012345");
     dak.OnLButtonDown(0, MakePackedPoint(100, 300));
     ASSERT_EQ(SentCommandLines().size(), 1u);
     EXPECT_EQ(SentCommandLines()[0], Gbk("goquit to 012345桃花源\r\n"));
-    // Twenty bytes without a zero stay terminated.
-    const uint8_t full[25] = {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
-                              'a', 'a', 'a', 'a', 'a', 'a', 'a', 'b', 'b', 'b', 'b', 'b'};
-    dak.OnServerData(full, sizeof full);
+    // A longer text leaves a terminated field of twenty bytes.
+    dak.OnServerData(std::string(20, 'a') + "bbbbb");
     EXPECT_EQ(std::strlen(dak.prefix), 20u);
 }
 
 TEST_F(DakMapTest, TheOwnPlaceFollowsTheHeroAndClosingForgetsThePrefix) {
     std::snprintf(hero_.country, sizeof hero_.country, "%s", "秦国人");
     DakMap dak;
-    const uint8_t payload[] = "p ";
-    dak.OnServerData(payload, sizeof payload);
+    dak.OnServerData("p ");
     EXPECT_EQ(dak.ownPlace, 12);
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     dak.Draw(&canvas);
@@ -93,6 +88,6 @@ TEST_F(DakMapTest, TheOwnPlaceFollowsTheHeroAndClosingForgetsThePrefix) {
     EXPECT_EQ(dak.ownPlace, 0);
     // Without a hero the map opens with nothing to send.
     g_HeroData = nullptr;
-    dak.OnServerData(payload, sizeof payload);
+    dak.OnServerData("p ");
     EXPECT_STREQ(dak.prefix, "");
 }

@@ -427,14 +427,11 @@ TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
 
 TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     ShowGameScreen(true);
-    // Message 89: byte 2 unread, the question, then LF ESC, the code and two unread bytes
-    // before each command (1 OK, 2 Cancel).
-    const std::string dialog = std::string("\x01") + "加入帮会？" + "\n\x1b\x01" "xx" "guild join 7" +
+    // Message 89's text as its handler hands it over: the question, then LF ESC, the code
+    // and two unread bytes before each command (1 OK, 2 Cancel).
+    const std::string dialog = std::string("加入帮会？") + "\n\x1b\x01" "xx" "guild join 7" +
                                "\n\x1b\x02" "xx" "guild refuse 7";
-    // The dialog record as the message's handler hands it over (from byte 2).
-    auto route = [this](const std::string& payload) {
-        ShowServerDialog(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
-    };
+    auto route = [](const std::string& text) { ShowServerDialog(text); };
     PendingDialogFlag = 1;
     route(dialog);
     MessageWnd* box = game_->windows.Find<MessageWnd>();
@@ -461,7 +458,7 @@ TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
     box->OnKey(27, 0);
     EXPECT_EQ(SentCommandLines().back(), "guild refuse 7\r\n");
     route(dialog);
-    route(std::string(1, '\0'));
+    route("");
     EXPECT_FALSE(box->IsVisible());
     EXPECT_EQ(SentCommandLines().size(), 2u);
 }

@@ -135,8 +135,7 @@ TEST_F(WorldMapShots, RegionAndMapViewsOfTheSampleGame) {
 
 TEST_F(WorldMapShots, DakMapOfTheSampleGame) {
     DakMap dak;
-    const uint8_t payload[] = "dak ";
-    dak.OnServerData(payload, sizeof payload);
+    dak.OnServerData("dak ");
     EXPECT_EQ(dak.ownPlace, 3);
     dak.OnMouseMove(0, MakePackedPoint(400, 460));
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);

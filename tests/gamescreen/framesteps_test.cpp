@@ -101,8 +101,8 @@ class FrameSteps : public FrameScreenFixture<GameScreen> {};
 
 TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks) {
     DakMap& dak = game_->windows.Get<DakMap>();
-    const uint8_t prefix[] = "dak go ";
-    dak.OnServerData(prefix, sizeof prefix);
+    const char prefix[] = "dak go ";
+    dak.OnServerData(prefix);
     FakeProgressBar& bar = game_->windows.Get<FakeProgressBar>();
     FakeTalk& talk = game_->windows.Get<FakeTalk>();
 
@@ -134,7 +134,7 @@ TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks
     EXPECT_EQ(Count(330, 480, 140, 24, 0xF800), 0);
 
     // Opened again, the map waits for a new bar before it closes on one.
-    dak.OnServerData(prefix, sizeof prefix);
+    dak.OnServerData(prefix);
     Frame();
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);

@@ -164,6 +164,9 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
     } cases[] = {
         {Short(MessageType::kServerDialog, Payload().u8(0).text("ok?\n\x1b\x01xxyes")), true, "ok?", "yes"},
         {Short(MessageType::kServerDialog, Payload()), false, "", ""},
+        {Short(MessageType::kServerDialog, Payload().u8(0)), false, "", ""},
+        // A command block cut by the record's end: no command.
+        {Short(MessageType::kServerDialog, Payload().u8(0).text("ok?\n\x1b\x01x")), true, "ok?", ""},
     };
     for (const Case& c : cases) {
         Clear();
@@ -177,6 +180,42 @@ TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
         EXPECT_EQ(box->Text(), c.text);
         EXPECT_STREQ(box->OkCommand(), c.ok.c_str());
         EXPECT_EQ(Landings(), std::vector<std::string>{"dialog"});
+    }
+}
+
+TEST_F(DispatchLandingTest, TheDakMapPrefixIsTheTextInsideItsRecord) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        size_t capacity;  // the buffer it arrives in; 0: the frame's whole buffer
+        const char* prefix;
+    };
+    std::vector<uint8_t> unterminated = Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kDakMap)
+                                                  .text("say "));
+    unterminated.back() = 'Z';  // the record ends at its length byte, not at a terminator
+    const Case cases[] = {
+        {"terminated",
+         Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kDakMap).text("say ").u8(0).text("more")),
+         0, "say "},
+        {"without a terminator", unterminated, 0, "say "},
+        {"no text", Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kDakMap)), 0, ""},
+        {"cut by its buffer",
+         Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kDakMap).text("say hello")), 6, "say"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        if (c.capacity == 0) {
+            Route(c.record);
+        } else {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
+            std::memcpy(buffer.get(), c.record.data(), c.capacity);
+            RouteServerMessage(buffer.get(), c.capacity);
+        }
+        const DakMap* dak = game_->windows.Find<DakMap>();
+        ASSERT_NE(dak, nullptr);
+        EXPECT_TRUE(game_->windows.Get<DakMap>().IsVisible());
+        EXPECT_STREQ(dak->prefix, c.prefix);
     }
 }
 
@@ -288,6 +327,38 @@ TEST_F(GameScreenDispatchTest, LongTextTypesFillTheGameScreenAndLogs) {
     EXPECT_EQ(SystemNotices().back(), "second");
     EXPECT_EQ(ChatLog().size(), 2u);
     EXPECT_TRUE(Banners().empty());
+}
+
+TEST_F(GameScreenDispatchTest, LongTextsEndAtTheirRecordsEnd) {
+    // Without a terminator the record's length ends the text; a buffer shorter than the
+    // record claims cuts it. The bytes past either are never shown.
+    struct Case {
+        const char* what;
+        size_t capacity;  // 0: the frame's whole buffer
+        const char* shown;
+    } cases[] = {{"without a terminator", 0, "long chat"}, {"cut by its buffer", 9, "long"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int type : {34, 62, 93}) {
+            std::vector<uint8_t> record = Long(static_cast<uint8_t>(type), Payload().text("long chat"));
+            record.back() = 'Z';
+            record.insert(record.end(), {'Q', 'Q'});
+            if (c.capacity == 0) {
+                Route(record);
+            } else {
+                std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
+                std::memcpy(buffer.get(), record.data(), c.capacity);
+                RouteServerMessage(buffer.get(), c.capacity);
+            }
+        }
+        EXPECT_EQ(PendingNotice(), c.shown);
+        ASSERT_GE(SystemNotices().size(), 2u);
+        EXPECT_EQ(SystemNotices()[SystemNotices().size() - 2], c.shown);
+        EXPECT_EQ(SystemNotices().back(), c.shown);
+        ASSERT_GE(ChatLog().size(), 2u);
+        EXPECT_EQ(ChatLog()[ChatLog().size() - 2].first, c.shown);
+        EXPECT_EQ(ChatLog().back().first, c.shown);
+    }
 }
 
 TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
@@ -444,8 +515,7 @@ TEST_F(DispatchTest, LoginKeyActsOnTheStepThatOpenedTheConnection) {
         std::strcpy(g_Session.login.account, "player1");
         std::strcpy(g_Session.login.password, "pw");
         if (SelPersonWnd* w = g_LoginScreens.selPerson) {
-            const std::vector<uint8_t> slot = FullSlot(1, 501);
-            w->SetSlot(slot.data(), slot.size());
+            w->SetSlot(FullSlotRead(1, 501));
             w->SelectSlot(0);
             w->deletePurpose = c.deleting;
         }
@@ -569,6 +639,70 @@ TEST_F(DispatchTest, CharacterSlotsShowTheSelectionAndHideTheRest) {
     EXPECT_EQ(Shell().quits, 1);
 }
 
+TEST_F(DispatchTest, SlotRecordsShowOnlyTheFieldsInsideThem) {
+    // A record's length byte set to n, the bytes after it left in the buffer.
+    auto claiming = [](std::vector<uint8_t> record, uint8_t n) {
+        record[0] = n;
+        return record;
+    };
+    const std::vector<uint8_t> full = FullSlot(2, 777, "warrior");
+    const std::vector<uint8_t> alt =
+        Payload().u8(31).u8(73).u8(9).u8(2).i32(777).u8(20).i32(10002).field("warrior", 12).field("刀客", 6).u8(0);
+    // Texts that fill their fields leave no terminator inside them.
+    const std::vector<uint8_t> unterminated =
+        Payload().u8(31).u8(73).u8(9).u8(2).i32(777).u8(20).i32(10002).text("abcdefghijkl").text("uvwxyz").u8(0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        size_t capacity;  // the buffer it arrives in; 0: the frame's whole buffer
+        int32_t id;       // 0: the slot stays empty
+        const char* name;
+        const char* occupation;
+        uint32_t tint1;
+        int16_t look0;
+        int32_t actionBase;
+    };
+    const Case cases[] = {
+        {"full layout", full, 0, 777, "warrior", "刀客", 0xF80000, 0x1234, 60},
+        {"short layout", alt, 0, 777, "warrior", "刀客", 0, 0, 60},
+        {"fields without terminators", unterminated, 0, 777, "abcdefghijkl", "uvwxyz", 0, 0, 60},
+        {"full layout a byte short", claiming(full, 54), 0, 0, "", "", 0, 0, 0},
+        {"short layout a byte short", claiming(alt, 30), 0, 0, "", "", 0, 0, 0},
+        {"full layout cut by its buffer", full, 40, 0, "", "", 0, 0, 0},
+        {"short layout cut by its buffer", alt, 30, 0, "", "", 0, 0, 0},
+        {"only the header", claiming(full, 3), 0, 0, "", "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteLoginScreens();
+        if (c.capacity == 0) {
+            Route(c.record);
+        } else {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
+            std::memcpy(buffer.get(), c.record.data(), c.capacity);
+            RouteServerMessage(buffer.get(), c.capacity);
+        }
+        ASSERT_NE(g_LoginScreens.selPerson, nullptr);
+        const SelPersonWnd::Slot& shown = g_LoginScreens.selPerson->slots[1];
+        EXPECT_EQ(g_LoginScreens.selPerson->SlotFilled(1), c.id != 0);
+        if (c.id == 0) continue;
+        EXPECT_EQ(shown.id, c.id);
+        EXPECT_EQ(shown.level, 20);
+        EXPECT_EQ(shown.preview.model, 10002);
+        EXPECT_STREQ(shown.name, c.name);
+        EXPECT_STREQ(shown.occupation, c.occupation);
+        EXPECT_EQ(shown.preview.tint[1], c.tint1);
+        EXPECT_EQ(shown.preview.look[0], c.look0);
+        EXPECT_EQ(shown.preview.actionBase, c.actionBase);
+    }
+    // A flag record without its flag locks nothing.
+    Route(full);
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kSlotFlag).u8(2).i32(777).u8(1)));
+    EXPECT_EQ(g_LoginScreens.selPerson->slots[1].blocked, 0);
+    Route(Short(MessageType::kSession, Payload().u8(SessionMessage::kSlotFlag).u8(2).i32(777).i32(1)));
+    EXPECT_EQ(g_LoginScreens.selPerson->slots[1].blocked, 1);
+}
+
 // ------------------------------------------------------------------ statuses
 
 // The start screens' fields filled and their buttons waiting, as during a login step.
@@ -586,7 +720,7 @@ protected:
             w->buttons[1]->state = kButtonDisabled;
         }
         if (SelPersonWnd* w = g_LoginScreens.selPerson) {
-            w->SetSlot(FullSlot(1, 501).data(), FullSlot(1, 501).size());
+            w->SetSlot(FullSlotRead(1, 501));
             w->SelectSlot(0);
             w->enterButton->state = kButtonDisabled;
             w->busy = 1;

@@ -19,6 +19,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/namedrecords.h"
 #include "protocol/router.h"
+#include "screens/characterslot.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"
@@ -82,6 +83,24 @@ inline std::vector<uint8_t> FullSlot(int slot, int32_t id, const std::string& na
     for (int i = 0; i < 9; ++i) p.u16(0x1234);
     p.u8(0).u8(5).u16(0xF800).u16(0x001F).field(name, 12).field("刀客", 6).u8(0);
     return p.bytes;
+}
+
+// The character FullSlot's record carries, as the selection gets it from the dispatcher.
+inline CharacterSlot FullSlotRead(int slot, int32_t id) {
+    CharacterSlot c;
+    c.slot = slot;
+    c.id = id;
+    c.level = 20;
+    c.model = 10002;
+    std::strcpy(c.name, "hero");
+    std::strcpy(c.occupation, "刀客");
+    c.hasLook = true;
+    for (int i = 0; i < 5; ++i) c.colours[i] = 0x1234;
+    for (int16_t& look : c.looks) look = 0x1234;
+    c.actionValue = 5;
+    c.colours[5] = 0xF800;
+    c.colours[6] = 0x001F;
+    return c;
 }
 
 // The handlers with a hero record, the own person (server id 1000) and three persons in

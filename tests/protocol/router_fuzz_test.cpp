@@ -130,6 +130,12 @@ TEST_F(RouterFuzzTest, RandomRecordsOfEveryTypeStayInBounds) {
             ASSERT_LT(strnlen(p->speechText, sizeof p->speechText), sizeof p->speechText);
         }
         ASSERT_LE(Hero().petCount, HeroData::kPets);
+        if (const SelPersonWnd* sel = g_LoginScreens.selPerson) {
+            for (const SelPersonWnd::Slot& s : sel->slots) {
+                ASSERT_LT(strnlen(s.name, sizeof s.name), sizeof s.name);
+                ASSERT_LT(strnlen(s.occupation, sizeof s.occupation), sizeof s.occupation);
+            }
+        }
     }
     // Hero texts stay terminated within their fields.
     EXPECT_LT(strnlen(Hero().name, sizeof Hero().name), sizeof Hero().name);

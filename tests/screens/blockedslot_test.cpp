@@ -13,17 +13,6 @@
 
 namespace {
 
-std::vector<uint8_t> FullSlot(int slot, int32_t id) {
-    Payload p;
-    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(20).i32(10002);
-    for (int i = 0; i < 9; ++i) p.u16(0);
-    p.u8(0).u8(0).u16(0).u16(0).field("小龙", 12).field("刀客", 6).u8(0);
-    return p.bytes;
-}
-
-std::vector<uint8_t> SlotFlag(int slot, int32_t blocked) {
-    return Payload().u8(12).u8(73).u8(12).u8(slot).i32(1).i32(blocked).u8(0).bytes;
-}
 
 class BlockedSlot : public ::testing::Test {
 protected:
@@ -61,11 +50,9 @@ protected:
 TEST_F(BlockedSlot, ALockedCharacterSaysWhyItsButtonsAreGrey) {
     SelPersonWnd& sel = Sel();
     for (int slot : {1, 5}) {
-        auto r = FullSlot(slot, 1000 + slot);
-        sel.SetSlot(r.data(), r.size());
+        sel.SetSlot(SlotOf(slot, 1000 + slot, "小龙", "刀客"));
     }
-    auto lock = SlotFlag(5, 1);
-    sel.SetSlotFlag(lock.data(), lock.size());
+    sel.SetSlotFlag(5, 1, 1);
     sel.Show(true);
     sel.SelectSlot(4);
     EXPECT_EQ(sel.enterButton->state, kButtonDisabled);
@@ -74,13 +61,11 @@ TEST_F(BlockedSlot, ALockedCharacterSaysWhyItsButtonsAreGrey) {
     EXPECT_EQ(ReasonPixels(0), 0);
 
     // Unlocked again: the buttons come back and the lines go.
-    auto unlock = SlotFlag(5, 0);
-    sel.SetSlotFlag(unlock.data(), unlock.size());
+    sel.SetSlotFlag(5, 1, 0);
     EXPECT_EQ(sel.enterButton->state, kButtonNormal);
     EXPECT_EQ(ReasonPixels(4), 0);
     // An empty slot shows no reason either, flagged or not.
-    auto emptyLock = SlotFlag(3, 1);
-    sel.SetSlotFlag(emptyLock.data(), emptyLock.size());
+    sel.SetSlotFlag(3, 1, 1);
     EXPECT_EQ(ReasonPixels(2), 0);
 }
 

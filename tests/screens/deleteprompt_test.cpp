@@ -25,12 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
-    Payload p;
-    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(12).i32(11004);
-    for (int i = 0; i < 9; ++i) p.u16(0);
-    p.u8(0).u8(0).u16(0).u16(0).field(name, 12).field(occupation, 6).u8(0);
-    return p.bytes;
+CharacterSlot Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
+    return SlotOf(slot, id, name, occupation, 12, 11004);
 }
 
 class DeletePrompt : public ::testing::Test {
@@ -49,7 +45,7 @@ protected:
         InstallLoginScreens();
         CreateLoginScreen(StartScreens::kCharacterSelection);
         for (const auto& r : {Slot(1, 1001, "小龙", "刀客"), Slot(2, 1002, "青青", "法师")})
-            Sel().SetSlot(r.data(), r.size());
+            Sel().SetSlot(r);
         Sel().Show(true);
         Sel().SelectSlot(1);
     }

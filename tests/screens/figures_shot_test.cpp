@@ -24,14 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Slot(int slot, int32_t id, int32_t model, int hairColour, const std::string& name,
-                          const std::string& occupation) {
-    Payload p;
-    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(30).i32(model);
-    p.u16(0).u16(0).u16(hairColour);  // layer 6, look A, layer 5
-    for (int i = 0; i < 6; ++i) p.u16(0);
-    p.u8(model >= 11000 ? 70 : 60).u8(0).u16(0).u16(0).field(name, 12).field(occupation, 6).u8(0);
-    return p.bytes;
+CharacterSlot Slot(int slot, int32_t id, int32_t model, int hairColour, const std::string& name,
+                   const std::string& occupation) {
+    CharacterSlot c = SlotOf(slot, id, name, occupation, 30, model);
+    c.colours[1] = static_cast<uint16_t>(hairColour);  // layer 5
+    c.actionBase = model >= 11000 ? 70 : 60;
+    return c;
 }
 
 constexpr uint16_t Rgb565(int r, int g, int b) {
@@ -65,8 +63,8 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
     auto a = Slot(1, 1001, 10002, 0, "小龙", "刀客");
     auto b = Slot(2, 1002, 11003, NewLoginWnd::kHairColours[2], "青青", "法师");
-    sel.SetSlot(a.data(), a.size());
-    sel.SetSlot(b.data(), b.size());
+    sel.SetSlot(a);
+    sel.SetSlot(b);
     sel.Show(true);
     ASSERT_FALSE(sel.slots[0].preview.figure.LayersEmpty());
     ASSERT_FALSE(sel.slots[1].preview.figure.LayersEmpty());

@@ -22,12 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
-    Payload p;
-    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(30).i32(10002);
-    for (int i = 0; i < 9; ++i) p.u16(0);
-    p.u8(0).u8(0).u16(0).u16(0).field(name, 12).field(occupation, 6).u8(0);
-    return p.bytes;
+CharacterSlot Slot(int slot, int32_t id, const std::string& name, const std::string& occupation) {
+    return SlotOf(slot, id, name, occupation, 30);
 }
 
 TEST(LoginScreenPictures, ServerListLoginAndSelection) {
@@ -81,8 +77,8 @@ TEST(LoginScreenPictures, ServerListLoginAndSelection) {
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
     auto a = Slot(1, 1001, "小龙", "刀客");
     auto b = Slot(2, 1002, "青青", "法师");
-    sel.SetSlot(a.data(), a.size());
-    sel.SetSlot(b.data(), b.size());
+    sel.SetSlot(a);
+    sel.SetSlot(b);
     sel.Show(true);
     WCanvas selCanvas(800, 600);
     sel.Draw(&selCanvas);

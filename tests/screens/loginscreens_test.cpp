@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "core/shellscreens.h"
@@ -32,12 +31,14 @@
 namespace {
 
 // A sub-type 11 slot record.
-std::vector<uint8_t> FullSlot(int slot, int32_t id, const std::string& name, const std::string& occupation = "刀客") {
-    Payload p;
-    p.u8(55).u8(73).u8(11).u8(slot).i32(id).u8(20).i32(10002);
-    for (int i = 0; i < 9; ++i) p.u16(0x1234);  // colours and looks, 13..30
-    p.u8(0).u8(5).u16(0xF800).u16(0x001F).field(name, 12).field(occupation, 6).u8(0);
-    return p.bytes;
+CharacterSlot FullSlot(int slot, int32_t id, const std::string& name, const std::string& occupation = "刀客") {
+    CharacterSlot c = SlotOf(slot, id, name, occupation);
+    for (int i = 0; i < 5; ++i) c.colours[i] = 0x1234;
+    for (int16_t& look : c.looks) look = 0x1234;
+    c.actionValue = 5;
+    c.colours[5] = 0xF800;
+    c.colours[6] = 0x001F;
+    return c;
 }
 
 class Screens : public ::testing::Test {
@@ -72,8 +73,7 @@ protected:
 
 TEST_F(Screens, SlotRecordsFillTheSlots) {
     SelPersonWnd& sel = Sel();
-    auto r = FullSlot(2, 501, "阿飞 extra", "剑客");
-    sel.SetSlot(r.data(), r.size());
+    sel.SetSlot(FullSlot(2, 501, "阿飞 extra", "剑客"));
     EXPECT_EQ(sel.slots[1].id, 501);
     EXPECT_STREQ(sel.slots[1].name, "阿飞");  // cut at the first blank
     EXPECT_STREQ(sel.slots[1].occupation, "剑客");
@@ -84,40 +84,24 @@ TEST_F(Screens, SlotRecordsFillTheSlots) {
     EXPECT_EQ(sel.slots[1].preview.tint[1], 0xF80000u);
     EXPECT_EQ(sel.slots[1].preview.tint[3], 0x0000F8u);
     EXPECT_EQ(sel.slots[1].preview.tint[0], 0u);
-    // Id 0 or less, slot numbers outside 1..6 and short records change nothing.
-    for (auto bad : {FullSlot(3, 0, "x"), FullSlot(3, -5, "x"), FullSlot(0, 9, "x"), FullSlot(7, 9, "x")})
-        sel.SetSlot(bad.data(), bad.size());
-    sel.SetSlot(r.data(), 40);
+    // Id 0 or less and slot numbers outside 1..6 change nothing.
+    for (const CharacterSlot& bad : {FullSlot(3, 0, "x"), FullSlot(3, -5, "x"), FullSlot(0, 9, "x"), FullSlot(7, 9, "x")})
+        sel.SetSlot(bad);
     for (int k : {0, 2, 3, 4, 5}) EXPECT_FALSE(sel.SlotFilled(k)) << k;
-    // The short form.
-    auto alt = Payload().u8(31).u8(73).u8(9).u8(1).i32(77).u8(3).i32(11002).field("小红", 12).field("法师", 6).u8(0);
-    sel.SetSlotAlt(alt.bytes.data(), alt.bytes.size());
+    // The short form: no look, the default action base.
+    CharacterSlot alt = SlotOf(1, 77, "小红", "法师", 3, 11002);
+    alt.hasLook = false;
+    alt.actionBase = 70;
+    sel.SetSlot(alt);
     EXPECT_STREQ(sel.slots[0].name, "小红");
     EXPECT_EQ(sel.slots[0].preview.model, 11002);
+    EXPECT_EQ(sel.slots[0].preview.actionBase, 60);
     // The blocked flag: such a slot cannot be entered.
-    auto flag = Payload().u8(12).u8(73).u8(12).u8(1).i32(1).i32(1).u8(0);
-    sel.SetSlotFlag(flag.bytes.data(), flag.bytes.size());
+    sel.SetSlotFlag(1, 1, 1);
     sel.SelectSlot(0);
     EXPECT_EQ(sel.enterButton->state, kButtonDisabled);
     sel.EnterGame();
     EXPECT_EQ(sel.busy, 0);
-}
-
-TEST_F(Screens, SlotRecordsOfRandomBytesStayInBounds) {
-    SelPersonWnd& sel = Sel();
-    std::mt19937 rng(7);
-    for (int round = 0; round < 5000; ++round) {
-        std::vector<uint8_t> r(rng() % 70);
-        for (auto& b : r) b = static_cast<uint8_t>(rng());
-        if (r.size() > 3) r[3] = static_cast<uint8_t>(rng() % 8);
-        sel.SetSlot(r.data(), r.size());
-        sel.SetSlotAlt(r.data(), r.size());
-        sel.SetSlotFlag(r.data(), r.size());
-    }
-    for (const auto& s : sel.slots) {
-        EXPECT_LT(strnlen(s.name, sizeof s.name), sizeof s.name);
-        EXPECT_LT(strnlen(s.occupation, sizeof s.occupation), sizeof s.occupation);
-    }
 }
 
 TEST_F(Screens, SixEmptySlotsOpenCreationAndSixFullDisableCreate) {
@@ -130,8 +114,7 @@ TEST_F(Screens, SixEmptySlotsOpenCreationAndSixFullDisableCreate) {
     EXPECT_EQ(g_LoginScreens.newLogin->targetSlot, 1);
 
     for (int k = 1; k <= 6; ++k) {
-        auto r = FullSlot(k, 100 + k, "n" + std::to_string(k));
-        sel.SetSlot(r.data(), r.size());
+        sel.SetSlot(FullSlot(k, 100 + k, "n" + std::to_string(k)));
     }
     EXPECT_EQ(sel.createButton->state, kButtonDisabled);
     EXPECT_EQ(sel.FirstFreeSlot(), -1);
@@ -150,8 +133,7 @@ TEST_F(Screens, LauncherModeDeleteEmptiesTheSlotWithoutALine) {
         SCOPED_TRACE(mode);
         Shell().launchMode = mode;
         SelPersonWnd& sel = Sel();
-        auto r = FullSlot(1, 55, "老王");
-        sel.SetSlot(r.data(), r.size());
+        sel.SetSlot(FullSlot(1, 55, "老王"));
         sel.Show(true);
         sel.AskDelete();
         sel.ConfirmDelete("老王");

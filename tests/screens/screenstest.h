@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/shellscreens.h"
+#include "screens/characterslot.h"
 #include "screens/loginscreens.h"
 #include "support/netfakes.h"
 #include "support/payload.h"
@@ -15,4 +16,19 @@
 // Call in SetUp: the fakes' listeners connect their own set before every test.
 inline void ConnectScreenLinks() {
     ConnectShell(FakeNet().shell);
+}
+
+// A character of the full slot layout as the dispatcher hands it over: colours, looks and
+// action bytes zero unless the test sets them.
+inline CharacterSlot SlotOf(int slot, int32_t id, const std::string& name, const std::string& occupation,
+                            int32_t level = 20, int32_t model = 10002) {
+    CharacterSlot c;
+    c.slot = slot;
+    c.id = id;
+    c.level = level;
+    c.model = model;
+    name.copy(c.name, sizeof c.name - 1);
+    occupation.copy(c.occupation, sizeof c.occupation - 1);
+    c.hasLook = true;
+    return c;
 }

@@ -30,15 +30,10 @@ protected:
         box.reset();
         stack.Clear();
     }
-    // A message-89 record: a byte before the text, then the text.
-    static std::string Record(const std::string& text) { return std::string("\x01", 1) + text; }
     static std::string Block(char code, const std::string& command) {
         return std::string("\n\x1b") + code + "xx" + command;
     }
-    void Dialog(const std::string& text) {
-        std::string r = Record(text);
-        box->OnServerDialog(r.c_str(), r.size());
-    }
+    void Dialog(const std::string& text) { box->OnServerDialog(text); }
 
     uitest::GameFolder game;
     OpenWindowStack& stack = ActiveWindowStack();
@@ -157,7 +152,7 @@ TEST_F(MessageTest, DialogParserSurvivesRandomRecords) {
             else
                 r += pieces[rng() % 9];
         }
-        box->OnServerDialog(r.data(), r.size());
+        box->OnServerDialog(std::string_view(r).substr(1));
         std::string ok = box->OkCommand(), cancel = box->CancelCommand();
         ASSERT_LE(ok.size(), static_cast<size_t>(MessageWnd::kDialogCommandChars));
         ASSERT_LE(cancel.size(), static_cast<size_t>(MessageWnd::kDialogCommandChars));

@@ -10,6 +10,7 @@
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "net/session.h"
 #include "ui/fontcache.h"
 #include "ui/inputcount.h"
@@ -28,11 +29,6 @@ AnswerWnd* Self(void* user) { return static_cast<AnswerWnd*>(user); }
 void OkClicked(void* user) { Self(user)->OnOk(); }
 void CancelClicked(void* user) { Self(user)->Show(false); }
 void EnterTyped(const char*, void* user) { Self(user)->OnOk(); }
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
 
 WFont* PromptFont() {
     FontDesc desc;
@@ -88,62 +84,76 @@ int AnswerWnd::Reset(int) {
     return 1;
 }
 
-void AnswerWnd::Open(const uint8_t* record, size_t length) {
+std::optional<AnswerPrompt> AnswerPrompt::Read(const RecordReader& r) {
+    if (!r.Has(0, 1)) return std::nullopt;
+    AnswerPrompt p;
+    size_t at = 0;  // no mode: the prompt starts at its first byte
+    switch (const uint8_t mode = r.U8(0)) {
+    case AnswerWnd::kNumber:
+    case AnswerWnd::kText:
+    case AnswerWnd::kName:
+    case AnswerWnd::kSecret:
+        if (!r.Has(1, 4)) return std::nullopt;
+        p.mode = mode;
+        p.limit = r.I32(1);
+        at = 5;
+        break;
+    case AnswerWnd::kQuantity:
+    case AnswerWnd::kRemembered:
+        if (!r.Has(1, 8)) return std::nullopt;
+        p.mode = mode;
+        p.limit = r.I32(1);
+        p.value = r.I32(5);
+        at = 9;
+        break;
+    default:
+        break;
+    }
+    // The texts end at their terminator or at the record's end.
+    for (size_t n = 0; r.Has(at, 1) && r.U8(at) != 0 && r.U8(at) != kEsc && n < kTextBytes; ++at)
+        p.prompt[n++] = static_cast<char>(r.U8(at));
+    // A prompt cut at its limit loses the byte after it as if that were the ESC.
+    if (r.U8(at) != 0) r.Text(at + 1, p.format, sizeof p.format);
+    return p;
+}
+
+void AnswerWnd::Open(const AnswerPrompt& p) {
     prompt_[0] = format_[0] = '\0';
     unitValue = 0;
     edit.Clear();
     edit.SetMask(false);
     edit.marked = 0;
-    if (record == nullptr || length == 0) return;
-    size_t promptAt = 0;
-    const uint8_t m = record[0];
-    switch (m) {
+    switch (p.mode) {
     case kNumber:
     case kQuantity:
     case kRemembered:
-        if (length < 5 || (m != kNumber && length < 9)) return;
         edit.SetNumeric(1);
-        edit.SetMaxValue(static_cast<int32_t>(ReadU32(record + 1)));
+        edit.SetMaxValue(p.limit);
         edit.limit = kTextBytes;
-        promptAt = m == kNumber ? 5 : 9;
-        if (m == kQuantity) {
-            unitValue = static_cast<int32_t>(ReadU32(record + 5));
+        if (p.mode == kQuantity) {
+            unitValue = p.value;
             edit.SetText("1");
-        } else if (m == kRemembered) {
+        } else if (p.mode == kRemembered) {
             char number[16];
-            std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(ReadU32(record + 5)));
+            std::snprintf(number, sizeof number, "%d", p.value);
             edit.SetText(number);
             edit.marked = 1;
         }
-        mode = m;
+        mode = p.mode;
         break;
     case kText:
     case kName:
-    case kSecret: {
-        if (length < 5) return;
-        const int32_t limit = static_cast<int32_t>(ReadU32(record + 1));
+    case kSecret:
         edit.SetNumeric(0);
-        edit.limit = limit <= 0 ? 0 : (limit > kTextBytes ? kTextBytes : limit);
-        edit.SetMask(m == kSecret);
-        promptAt = 5;
-        mode = m;
+        edit.limit = p.limit <= 0 ? 0 : (p.limit > kTextBytes ? kTextBytes : p.limit);
+        edit.SetMask(p.mode == kSecret);
+        mode = p.mode;
         break;
-    }
     default:
         break;
     }
-    // The texts end at their terminator or at the record's end.
-    size_t at = promptAt, n = 0;
-    while (at < length && record[at] != 0 && record[at] != kEsc && n < kTextBytes)
-        prompt_[n++] = static_cast<char>(record[at++]);
-    prompt_[n] = '\0';
-    // A prompt cut at its limit loses the byte after it as if that were the ESC.
-    if (at < length && record[at] != 0) {
-        ++at;
-        n = 0;
-        while (at < length && record[at] != 0 && n < kTextBytes) format_[n++] = static_cast<char>(record[at++]);
-        format_[n] = '\0';
-    }
+    CopyField(prompt_, sizeof prompt_, p.prompt);
+    CopyField(format_, sizeof format_, p.format);
     Show(true);
     ToBig5InPlace(prompt_);
 }

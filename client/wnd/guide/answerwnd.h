@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
@@ -8,6 +9,23 @@
 #include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "ui/listctrl.h"
+
+class RecordReader;
+
+// A prompt as its record carries it: the mode byte, one number (four for the text modes,
+// eight for the quantity and remembered ones) and the prompt, then after an ESC the
+// command format. Another mode byte is no mode: the prompt starts at it.
+struct AnswerPrompt {
+    static constexpr size_t kTextBytes = 255;
+    uint8_t mode = 0;
+    int32_t limit = 0;  // the largest number, or the text modes' length limit
+    int32_t value = 0;  // the quantity's unit price, or the remembered number
+    char prompt[kTextBytes + 1] = {};
+    char format[kTextBytes + 1] = {};
+
+    // Nothing when the record is too short for its mode's numbers.
+    static std::optional<AnswerPrompt> Read(const RecordReader& r);
+};
 
 // The small prompt through which a value is asked for: a prompt text, one edit box, OK and
 // Cancel. A prompt record is the mode byte, its fields and the prompt, then after an ESC
@@ -26,10 +44,10 @@ public:
     AnswerWnd() : AnswerWnd(nullptr, 0, 0, 0, 0) {}
     ~AnswerWnd() override;
 
-    // Starts a prompt from a record (mode byte first, at most length bytes) and shows the
-    // window. Numeric modes take digits only up to their largest value; the text modes
-    // stop at their length limit (0 or less: the box's width).
-    void Open(const uint8_t* record, size_t length);
+    // Starts a prompt and shows the window. Numeric modes take digits only up to their
+    // largest value; the text modes stop at their length limit (0 or less: the box's
+    // width); without a mode the kind of input stays as it was.
+    void Open(const AnswerPrompt& prompt);
     // OK and Enter in the box. An empty box does nothing; a borrowed window marks the
     // answer for its borrower, else the line is sent (a "pf6" line with the action clock
     // first while the local actions are on).

@@ -1,6 +1,7 @@
 #include "wnd/social/mailrecord.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/textconv.h"
 #include "wnd/itemtext.h"
@@ -52,11 +53,11 @@ size_t GetMailTime(const MailRecord& record, char* out, size_t size) {
 size_t GetMailText(const MailRecord& record, char* out, size_t size) {
     if (out == nullptr || size == 0) return 0;
     const RecordReader& r = record.Reader();
-    const size_t length = r.TextLength(MailRecord::kText);
-    const uint8_t* text = r.Has(MailRecord::kText, length) && length > 0 ? r.Data() + MailRecord::kText : nullptr;
+    const std::string text = r.TextString(MailRecord::kText);
+    const size_t length = text.size();
     size_t n = 0;
-    for (size_t i = 0; text != nullptr && i < length && n + 1 < size;) {
-        const uint8_t c = text[i];
+    for (size_t i = 0; i < length && n + 1 < size;) {
+        const uint8_t c = static_cast<uint8_t>(text[i]);
         if (c == '\t') {
             ++i;
             continue;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "net/recordreader.h"
+
 namespace {
 
 WindowLook Look() {
@@ -32,10 +34,10 @@ bool LotteryWnd::IsIdle() const { return !IsReady() || (resultKnown && !holdingU
 
 bool LotteryWnd::HasPrize(int slot) const { return slot >= 1 && slot <= kPrizes && prizes[slot - 1].description.HasText(); }
 
-bool LotteryWnd::QueueResult(const uint8_t* record, size_t length) {
-    if (record == nullptr || length == 0 || queued >= kQueue) return false;
-    const size_t kept = length < kRecordBytes ? length : kRecordBytes;
-    std::memcpy(queue[queued], record, kept);
+bool LotteryWnd::QueueResult(const RecordReader& r) {
+    if (r.Length() == 0 || queued >= kQueue) return false;
+    const size_t kept = r.Length() < kRecordBytes ? r.Length() : kRecordBytes;
+    r.Bytes(0, queue[queued], kept);
     queuedLength[queued] = static_cast<uint16_t>(kept);
     ++queued;
     return true;

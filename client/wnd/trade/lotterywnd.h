@@ -8,6 +8,8 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
+class RecordReader;
+
 // The reward lottery: eight prizes on a ring that a highlight runs round until the
 // server's result stops it. While it rolls, the bag updates of the prize are held back.
 class LotteryWnd : public PackWindow {
@@ -43,7 +45,7 @@ public:
     bool HoldsBagUpdates() { return IsVisible() && finished == 0 && holdingUpdates != 0; }
     // Keeps a bag update (its first 500 bytes) until the roll ends; false when the queue
     // is full (the eleventh is lost) or the record empty.
-    bool QueueResult(const uint8_t* record, size_t length);
+    bool QueueResult(const RecordReader& record);
 
     PrizeRecord prizes[kPrizes];
     int32_t winningSlot = 0;

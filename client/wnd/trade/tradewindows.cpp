@@ -28,12 +28,12 @@ void SetStallName(const char* name) {
     if (g_WinGame != nullptr && name != nullptr) g_WinGame->windows.Get<StallWnd>().SetName(name);
 }
 
-bool HoldBagItem(const uint8_t* message, size_t length) {
+bool HoldBagItem(const RecordReader& record) {
     if (g_WinGame == nullptr) return false;
     // A full queue drops the record, as the window does. (The game screen's table has no
     // home for a treasure chest window, so only the lottery can be rolling.)
     if (LotteryWnd* lottery = g_WinGame->windows.Find<LotteryWnd>(); lottery != nullptr && lottery->HoldsBagUpdates()) {
-        lottery->QueueResult(message, length);
+        lottery->QueueResult(record);
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/globals.h"
 #include "guidefixture.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
@@ -38,7 +40,10 @@ protected:
         answer.reset();
         GuideTest::TearDown();
     }
-    void Open(const std::vector<uint8_t>& r) { answer->Open(r.data(), r.size()); }
+    // A prompt record as read for the window; a record too short for its mode opens nothing.
+    void Open(const std::vector<uint8_t>& r) {
+        if (const auto prompt = AnswerPrompt::Read(RecordReader(r.data(), r.size()))) answer->Open(*prompt);
+    }
     void Type(const std::string& text) {
         for (unsigned char c : text) answer->edit.OnChar(c, 0);
     }
@@ -84,6 +89,41 @@ TEST_F(AnswerTest, RecordsSetTheKindOfInput) {
     Open(Record(32, 20, "name"));
     Type(std::string(30, 'n'));
     EXPECT_EQ(std::strlen(answer->edit.GetText()), 20u);
+}
+
+TEST_F(AnswerTest, DamagedRecordsOpenNothingOrStopAtTheirEnd) {
+    const std::string longPrompt(300, 'p');
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+        bool shown;
+        std::string prompt;
+        std::string format;
+    };
+    const Case cases[] = {
+        {"empty", {}, false, "", ""},
+        {"number without its limit", {1, 9, 0, 0}, false, "", ""},
+        {"quantity without its price", {2, 99, 0, 0, 0, 7, 0, 0}, false, "", ""},
+        {"remembered without its number", {3, 99, 0, 0, 0}, false, "", ""},
+        {"name without its limit", {32, 20, 0}, false, "", ""},
+        {"prompt without a terminator", {32, 20, 0, 0, 0, 'a', 'b', 'c'}, true, "abc", ""},
+        {"format without a terminator", {16, 0, 0, 0, 0, 'p', 0x1b, 'f', 'm'}, true, "p", "fm"},
+        {"ESC as the last byte", {16, 0, 0, 0, 0, 'p', 0x1b}, true, "p", ""},
+        // Cut at 255 bytes, the prompt loses the byte after it; the rest is the format.
+        {"prompt past its limit", Record(32, 20, longPrompt), true, std::string(255, 'p'), std::string(44, 'p')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        answer->Show(false);
+        // The record alone in a buffer of its size, so that nothing past it is there to read.
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[c.record.size() + 1]);
+        if (!c.record.empty()) std::memcpy(exact.get(), c.record.data(), c.record.size());
+        if (const auto prompt = AnswerPrompt::Read(RecordReader(exact.get(), c.record.size()))) answer->Open(*prompt);
+        EXPECT_EQ(answer->IsVisible(), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(answer->Prompt(), c.prompt);
+        EXPECT_EQ(answer->Format(), c.format);
+    }
 }
 
 TEST_F(AnswerTest, OkSendsTheLineOrMarksTheBorrowedAnswer) {

@@ -12,6 +12,7 @@
 #include "game/inventorylinks.h"
 #include "game/offeredcounts.h"
 #include "game/wingame.h"
+#include "net/recordreader.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -84,19 +85,19 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
 
 TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {
     const uint8_t record[] = {20, 43, 1, 0, 0, 0, 3, 5, 0, 0, 0, 1, 0, 1, 1, 1, 0, 'x', 0, 0};
-    EXPECT_FALSE(HoldBagItem(record, sizeof record));  // no lottery
+    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record)));  // no lottery
     LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
     lottery.holdingUpdates = 1;
-    EXPECT_FALSE(HoldBagItem(record, sizeof record)) << "hidden";
+    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record))) << "hidden";
     lottery.Show(true);
     lottery.finished = 1;
-    EXPECT_FALSE(HoldBagItem(record, sizeof record)) << "the roll has ended";
+    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record))) << "the roll has ended";
     lottery.finished = 0;
-    EXPECT_TRUE(HoldBagItem(record, sizeof record));
+    EXPECT_TRUE(HoldBagItem(RecordReader(record, sizeof record)));
     ASSERT_EQ(lottery.queued, 1);
     EXPECT_EQ(std::memcmp(lottery.queue[0], record, sizeof record), 0);
     g_WinGame = nullptr;
-    EXPECT_FALSE(HoldBagItem(record, sizeof record));
+    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record)));
 }
 
 TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/screenparts.h"
@@ -427,12 +428,12 @@ TEST(TreasureBox, HoldsBagUpdatesOnlyWhileWaitingForItsResult) {
     EXPECT_FALSE(box.HoldsBagUpdates());
 
     const uint8_t record[600] = {43, 1, 2, 3};
-    for (int i = 0; i < TreasureBoxWnd::kQueue; ++i) EXPECT_TRUE(box.QueueResult(record, sizeof record));
-    EXPECT_FALSE(box.QueueResult(record, sizeof record));  // the eleventh is lost
+    for (int i = 0; i < TreasureBoxWnd::kQueue; ++i) EXPECT_TRUE(box.QueueResult(RecordReader(record, sizeof record)));
+    EXPECT_FALSE(box.QueueResult(RecordReader(record, sizeof record)));  // the eleventh is lost
     EXPECT_EQ(box.queued, TreasureBoxWnd::kQueue);
     EXPECT_EQ(box.queuedLength[0], TreasureBoxWnd::kRecordBytes);
     EXPECT_EQ(box.queue[9][1], 1);
-    EXPECT_FALSE(box.QueueResult(nullptr, 4));
+    EXPECT_FALSE(box.QueueResult(RecordReader(nullptr, 4)));
 
     box.prizes[2].Set("X100");
     box.prizes[3].Set("金币");
@@ -454,7 +455,7 @@ TEST_F(TradeWindows, TheLotteryHoldsBagUpdatesUntilItsRollEnds) {
     lottery.holdingUpdates = 1;
     EXPECT_TRUE(lottery.HoldsBagUpdates());
     const uint8_t record[] = {43, 9, 0, 0, 0, 1};
-    EXPECT_TRUE(lottery.QueueResult(record, sizeof record));
+    EXPECT_TRUE(lottery.QueueResult(RecordReader(record, sizeof record)));
     EXPECT_EQ(lottery.queued, 1);
     EXPECT_EQ(lottery.queuedLength[0], sizeof record);
     lottery.finished = 1;
