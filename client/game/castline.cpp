@@ -137,6 +137,3 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
     }
 }
 
-// A screen without the skill window above it casts and uses nothing from its slots.
-void WinGame::UseSkill(int) {}
-int WinGame::UseShortcutItem(int) { return 0; }

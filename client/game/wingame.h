@@ -242,10 +242,20 @@ public:
     void PersonBasePoint(const Person& p, int* bx, int* by) const;
     // The cast line by target mode (castline.cpp).
     void SendCastCommand(int32_t skillId, int32_t targetMode);
-    // Casting and item use from the skill window's shortcut slots: the program's game
-    // screen's, over the windows above this library; this screen uses nothing.
-    virtual void UseSkill(int slot);
-    virtual int UseShortcutItem(int slot);
+    // Casting and item use from the shortcut slots (skilluse.cpp). Two uses need windows
+    // above this library: they are asked for in windowAsks, which the program's screen
+    // hands to those windows before each frame.
+    void UseSkill(int slot);
+    void MeleeApproach(int slot);
+    int UseItemByName(const char* name);
+    int UseShortcutItem(int slot);
+    // What a hotkey slot's use left to the screen: the item used by name, the walk up to
+    // the target after a melee skill.
+    void FinishHotkeyUse(const HotkeyUse& use);
+    struct WindowAsks {
+        int32_t answerMoveToSkill = 0;  // the prompt for a player to move to, by this skill
+        bool catchPet = false;          // the catch-pet window
+    } windowAsks;
     // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
     bool KeysReachGame() const;
     // The chat line opens (takes the keys) or closes (gives them to the game). An edit box

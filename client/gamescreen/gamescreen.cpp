@@ -232,6 +232,7 @@ GameScreen::~GameScreen() {
 
 void GameScreen::Draw(WCanvas* canvas) {
     HandOverTips();
+    HandOverWindowAsks();
     if (canvas == nullptr) return;
     if (bag) RefreshOfferedCounts();
     // The right-click menus stand between the tooltip and the channel menu; the quit window

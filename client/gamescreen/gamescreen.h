@@ -73,14 +73,8 @@ public:
     // "/exit" ending the game here (chatline.cpp).
     ContextMenus& Menus();
     void RunChatLine(const char* line);
-    // Casting from the skill window's shortcut slots and item use (skillcast.cpp).
-    void UseSkill(int slot) override;
-    void MeleeApproach(int slot);
-    int UseItemByName(const char* name);
-    int UseShortcutItem(int slot) override;
-    // What a hotkey slot's use left to the screen: the item used by name, the walk up to
-    // the target after a melee skill.
-    void FinishHotkeyUse(const HotkeyUse& use);
+    // The windows the casts and item uses of the game library asked for.
+    void HandOverWindowAsks();
     // The shortcut bar's presses.
     int ShortcutBarPress(int x, uint32_t keyState);
     int ShortcutBarRightPress(int x);

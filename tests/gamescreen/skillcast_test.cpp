@@ -23,6 +23,7 @@
 #include "support/netfakes.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "wnd/character/catchpetwnd.h"
 #include "support/screenparts.h"
 #include "../game/worldscreen.h"
 #include "ui/chatedit.h"
@@ -259,6 +260,7 @@ TEST_F(SkillCast, TeleportSkillsAskForThePlayerNumberOnceReady) {
     EXPECT_EQ(game_->windows.Find<AnswerWnd>(), nullptr) << "a running cooldown asks nothing";
     e.pendingCooldown = 0;
     game_->UseSkill(3);
+    screen().Draw(nullptr);  // the next frame shows the prompt
     AnswerWnd* prompt = game_->windows.Find<AnswerWnd>();
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(prompt->IsVisible());
@@ -304,6 +306,14 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     Select(Add(0x66, 102, 101));
     screen().UseItemByName("符");
     EXPECT_EQ(Commands(), (Lines{"use 107# for 3055\r\n", "use 107# for 66#\r\n"}));
+    // The catching net on a creature opens the catch window at the next frame, sending nothing.
+    bag.slots[7].pictureId = 150010;
+    EXPECT_EQ(screen().UseItemByName("符"), 1);
+    EXPECT_TRUE(Commands().empty());
+    screen().Draw(nullptr);
+    ASSERT_NE(game_->windows.Find<CatchPetWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<CatchPetWnd>()->IsVisible());
+    bag.slots[7].pictureId = 0;
     // Through a shortcut slot.
     std::strcpy(Slot(0).itemName, "金疮药");
     Slot(0).picture = 9100;
