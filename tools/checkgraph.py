@@ -85,13 +85,13 @@ def find_cycle(graph):
 
 def closure(graph, name):
     seen = set()
-    todo = [name]
-    while todo:
-        n = todo.pop()
+    pending = [name]
+    while pending:
+        n = pending.pop()
         if n in seen or n not in graph:
             continue
         seen.add(n)
-        todo.extend(graph[n][1])
+        pending.extend(graph[n][1])
     return seen
 
 

@@ -18,7 +18,7 @@
 #include "gamescreen/gamescreenview.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "net/serverlist.h"
 #include "net/trace.h"
@@ -177,7 +177,7 @@ void ClientApp::AfterCreate() {
     ClearPersonTable();
     ReadServerConfig();
     if (g_ClientConfig.PlayMode == 0) RemoveFile("\\record.txt");
-    if (g_ClientConfig.CheckMap != 0) NoteHandledLater("MapCheckMode");
+    if (g_ClientConfig.CheckMap != 0) NoteUnhandled("MapCheckMode");
 }
 
 void ClientApp::ShowSystemCursor(bool show) {

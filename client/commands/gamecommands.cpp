@@ -372,3 +372,6 @@ std::string MoveToPlayerCastFormat(int32_t skillId) {
     if (g_ClientConfig.local_action != 0) return Format("pf6 %%d %d.%%s", skillId);
     return Format("pf %d.%%s", skillId);
 }
+
+void SendBindCarriedItem(int32_t slot, const char* name) { SendLine("key %d %.31s\r\n", slot, Or(name)); }
+void SendOpenDictionary() { SendLine("zgdict open\r\n"); }

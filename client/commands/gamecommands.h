@@ -303,3 +303,10 @@ SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit);
 // action clock, then the typed number) while the client plays its own actions, else
 // "pf SKILL.%s".
 std::string MoveToPlayerCastFormat(int32_t skillId);
+
+// ---- the shortcut slots and the dictionary ----
+// "key N NAME": a carried item dropped on shortcut slot N; the carried text holds up to 31
+// bytes of the name, all of them sent.
+void SendBindCarriedItem(int32_t slot, const char* name);
+// "zgdict open": the HUD's dictionary button.
+void SendOpenDictionary();

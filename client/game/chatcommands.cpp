@@ -16,7 +16,7 @@
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "platform/winpath.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -343,11 +343,11 @@ bool WinGame::RunCheckMapWord(const char* line) {
 bool WinGame::RunDiagnosticWord(const char* line) {
     auto is = [line](const char* word) { return std::strcmp(line, word) == 0; };
     if (is("dodge")) {
-        NoteHandledLater("LocalDodgeRecord");
+        NoteUnhandled("LocalDodgeRecord");
         return true;
     }
     if (Begins(line, "throw ")) {
-        NoteHandledLater("LocalThrowRecord");
+        NoteUnhandled("LocalThrowRecord");
         return true;
     }
     if (is("rbconvention") || is("lbconvention")) {
@@ -367,7 +367,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         char name[64], path[80];
         if (std::sscanf(line + 6, "%63s", name) == 1 && IsPlainMapName(name)) {
             std::snprintf(path, sizeof path, "music\\%s.mp3", name);
-            if (FileExists(path)) NoteHandledLater("PlayMusicFile");
+            if (FileExists(path)) NoteUnhandled("PlayMusicFile");
         }
         return true;
     }
@@ -395,7 +395,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (Begins(line, "writecharstate ")) {
-        NoteHandledLater("DumpPersonDebug");
+        NoteUnhandled("DumpPersonDebug");
         return true;
     }
     if (is("debug_framecount")) {
@@ -432,7 +432,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (Begins(line, "play\t")) {
-        NoteHandledLater("CloseRecordFile");
+        NoteUnhandled("CloseRecordFile");
         return true;
     }
     if (Begins(line, "font ") || Begins(line, "test ")) return true;
@@ -495,7 +495,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (is("savefile")) {
-        NoteHandledLater("SaveChatLines");
+        NoteUnhandled("SaveChatLines");
         return true;
     }
     if (is("save")) {

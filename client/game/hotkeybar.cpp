@@ -17,7 +17,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/itemrecord.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "platform/clock.h"
 #include "ui/gamescreenparts.h"
 #include "ui/inputfocus.h"
@@ -109,7 +109,7 @@ HotkeyUse HotkeyBar::Activate(int slot) {
     HotkeyUse use;
     if (!Valid(slot) || !IsShown(slot)) return use;
     changed = 1;
-    NoteHandledLater("ClearShortcutSelection");
+    NoteUnhandled("ClearShortcutSelection");
     const Slot& s = slots[slot];
     switch (s.kind) {
     case kItem:

@@ -74,7 +74,6 @@ bool Within(const WidgetRect& r, int dx, int dy, int x, int y) {
     return x >= r.x + dx && x < r.x + dx + r.width && y >= r.y + dy && y < r.y + dy + r.height;
 }
 
-void Send(const char* text) { SendCommandText(text, 61); }
 
 void DrawImage(WCanvas* canvas, const TcbImage& image, int x, int y, uint32_t alpha = 255) {
     if (!image.IsLoaded()) return;
@@ -198,7 +197,7 @@ void HudButtons::OnChannelButton() {
 }
 
 void HudButtons::OnBookButton() {
-    Send("zgdict open");
+    SendOpenDictionary();
     game_.bookFlag = 0;
 }
 

@@ -19,13 +19,13 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLayout {
     int y;
     const char* tooltip;
     const char* image;
 };
 
-const ButtonSpec kSpecs[OthersWnd::kAllButtons] = {
+const ButtonLayout kLayouts[OthersWnd::kAllButtons] = {
     {0, "锁屏", "blacklist"},
     {16, "添加好友", "add"},
     {32, "表情图标（alt+~）", "emote"},
@@ -122,11 +122,11 @@ void OthersWnd::Layout(int) {
     WindowPackScope pack("others");
     for (int i = 0; i < kAllButtons; ++i) {
         if (buttons_[i]) continue;
-        auto b = std::make_unique<ImageButton>(this, kButtonX, kSpecs[i].y, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
+        auto b = std::make_unique<ImageButton>(this, kButtonX, kLayouts[i].y, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0);
         char path[64];
-        std::snprintf(path, sizeof path, "menu/others/blue/%s.tca", kSpecs[i].image);
+        std::snprintf(path, sizeof path, "menu/others/blue/%s.tca", kLayouts[i].image);
         b->SetImage(path);
-        if (kSpecs[i].tooltip[0] != 0) b->SetTooltip(ToDisplayText(kSpecs[i].tooltip));
+        if (kLayouts[i].tooltip[0] != 0) b->SetTooltip(ToDisplayText(kLayouts[i].tooltip));
         b->SetClick(ButtonClicked, b.get());
         buttons_[i] = std::move(b);
     }

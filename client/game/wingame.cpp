@@ -23,7 +23,7 @@
 #include "game/settingwnd.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/recordreader.h"
 #include "net/session.h"
 #include "platform/clock.h"

@@ -26,8 +26,6 @@
 
 namespace {
 
-void Send(const char* text) { SendCommandText(text); }
-
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
@@ -144,7 +142,6 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
 
 void GameScreen::DropOnShortcut(int slot) {
     ShortcutSlot& s = *skills.Shortcut(slot);
-    char line[80];
     switch (cursor.mode) {
     case 16: {
         // The carried item's text: its picture, its name, its id.
@@ -159,8 +156,7 @@ void GameScreen::DropOnShortcut(int slot) {
         for (int i = 0; bag && i < Bag::kBagSlots && !held; ++i)
             held = bag->slots[i].itemId > 0 && bag->slots[i].pictureId == picture;
         if (!held) break;
-        std::snprintf(line, sizeof line, "key %d %s", slot + 1, name);
-        Send(line);
+        SendBindCarriedItem(slot + 1, name);
         ApplyHotkeyBinding(slot + 1, name);
         break;
     }

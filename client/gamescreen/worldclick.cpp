@@ -12,7 +12,7 @@
 #include "game/inventorylinks.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
@@ -271,7 +271,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             }
             cursor.SetMode(0);
             walk.castMarkCopied = walk.lastCastMark;
-            NoteHandledLater("MeleeApproach");
+            NoteUnhandled("MeleeApproach");
             break;
         }
         case 3:

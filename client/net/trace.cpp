@@ -128,7 +128,6 @@ bool ParseHex(const char* p, const char* end, uint32_t* value) {
     return any;
 }
 
-constexpr uint8_t kSessionType = 73;
 constexpr uint8_t kLoginKeySubType = 1;
 constexpr size_t kLoginKeyFirst = 5;
 constexpr size_t kLoginKeyLast = 36;
@@ -176,7 +175,7 @@ std::string FormatTraceRecord(uint32_t time, const uint8_t* record, size_t lengt
     if (whole == 0) return std::string();
     // A long message is written without its terminator; the replay adds it back.
     size_t shown = IsLong(record, length) ? whole - 1 : whole;
-    bool loginKey = !IsLong(record, length) && record[0] > kLoginKeyFirst && record[1] == kSessionType &&
+    bool loginKey = !IsLong(record, length) && record[0] > kLoginKeyFirst && record[1] == kTraceSessionType &&
                     record[2] == kLoginKeySubType;
     static const char* digits = "0123456789abcdef";
     char stamp[16];

@@ -20,6 +20,8 @@ class NetClient;
 // LogFileLimitBytes() ([LOGIN] RecordLimit) ends the recording, with one line on stderr.
 
 constexpr const char* kTraceFileName = "record.txt";
+// The type of the session record whose sub-type 1 carries the login key.
+constexpr uint8_t kTraceSessionType = 73;
 
 // What the frame's network step takes from the receive ring at most; the rest waits
 // there for the next frame (and the socket holds what the ring cannot).

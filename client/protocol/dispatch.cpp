@@ -8,7 +8,7 @@
 #include "core/shellscreens.h"
 #include "game/screenmessages.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "net/recordreader.h"
 #include "net/session.h"
@@ -246,7 +246,7 @@ void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t
         if (row->handler != nullptr) row->handler(message, capacity);
         return;
     case MessageStatus::kNotBuilt:
-        NoteHandledLater(row->name);
+        NoteUnhandled(row->name);
         return;
     case MessageStatus::kIgnored:
         return;

@@ -114,7 +114,7 @@ constexpr MessageRow Row(M type, const char* name, MessageHandler handler) {
 constexpr MessageRow Row(M type, int subType, const char* name, MessageHandler handler) {
     return {RecordForm::kShort, static_cast<uint8_t>(type), subType, name, handler, H::kHandled};
 }
-constexpr MessageRow Later(M type, const char* name) {
+constexpr MessageRow NotBuilt(M type, const char* name) {
     return {RecordForm::kShort, static_cast<uint8_t>(type), kAnySubType, name, nullptr, H::kNotBuilt};
 }
 constexpr MessageRow PersonRow(P type, const char* name, MessageHandler handler = Persons) {
@@ -127,7 +127,7 @@ constexpr MessageRow LongRow(L type, const char* name, MessageHandler handler) {
 constexpr MessageRow LongRow(L type, int subType, const char* name, MessageHandler handler) {
     return {RecordForm::kLong, static_cast<uint8_t>(type), subType, name, handler, H::kHandled};
 }
-constexpr MessageRow LongLater(L type, const char* name) {
+constexpr MessageRow LongNotBuilt(L type, const char* name) {
     return {RecordForm::kLong, static_cast<uint8_t>(type), kAnySubType, name, nullptr, H::kNotBuilt};
 }
 
@@ -197,44 +197,44 @@ const MessageRow kRows[] = {
     Row(M::kWorldMap, "WorldMap", WorldMap),
     Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kDakMap), "DakMap", DakMap),
 
-    // Windows this client does not have yet.
-    Later(M::kTradeMessage, "HandleTradeMessage"),
-    Later(M::kRefineState, "EquipRefineWnd"),
-    Later(M::kShopGoodsUpdate, "ShopWnd"),
-    Later(M::kShopGoods, "ShopWnd"),
-    Later(M::kGoldShop, "ShopWnd"),
-    Later(M::kSignShop, "SignShop"),
-    Later(M::kShopGoodsText, "ShopWnd"),
-    Later(M::kPawnItemText, "PawnWnd"),
-    Later(M::kPawnSlot, "PawnWnd"),
-    Later(M::kItemMall, "ItemMallWnd"),
-    Later(M::kRepairCost, "RepairWnd"),
-    Later(M::kRepair, "RepairWnd"),
-    Later(M::kCompound, "CompoundWnd"),
-    Later(M::kSteal, "StealWnd"),
-    Later(M::kStall, "StallWnd"),
-    Later(M::kMallState, "MallState"),
-    Later(M::kLottery, "LotteryWnd"),
-    Later(M::kConsign, "ConsignWnd"),
-    Later(M::kLifeSkillWindow, "LifeCsWnd"),
-    Later(M::kBlacklist, "FriendWnd"),
-    Later(M::kFriend, "FriendWnd"),
-    Later(M::kRosterEntry, "TeamRoster"),
-    Later(M::kTalk, "TalkWnd"),
-    Later(M::kTips, "TipsWnd"),
-    Later(M::kAnswer, "AnswerWnd"),
-    Later(M::kMail, "ChatWnd"),
-    Later(M::kQuestList, "QuestWnd"),
-    Later(M::kTakeTask, "TakeTaskWnd"),
-    Later(M::kProgress, "ProgressWnd"),
-    Later(M::kTutorialTip, "TutorialHelper"),
-    Later(M::kTribe, "OrgWnd"),
-    Later(M::kCompete, "CompeteWnd"),
-    Later(M::kTitleAndGroup, "TitleAndGroup"),
-    Later(M::kGourd, "GourdWnd"),
-    Later(M::kScreenTexts, "ScreenTexts"),
-    Later(M::kBook, "BookWnd"),
-    Later(M::kRelations, "MasterListWnd"),
+    // Windows this client does not have: logged once and ignored.
+    NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
+    NotBuilt(M::kRefineState, "EquipRefineWnd"),
+    NotBuilt(M::kShopGoodsUpdate, "ShopWnd"),
+    NotBuilt(M::kShopGoods, "ShopWnd"),
+    NotBuilt(M::kGoldShop, "ShopWnd"),
+    NotBuilt(M::kSignShop, "SignShop"),
+    NotBuilt(M::kShopGoodsText, "ShopWnd"),
+    NotBuilt(M::kPawnItemText, "PawnWnd"),
+    NotBuilt(M::kPawnSlot, "PawnWnd"),
+    NotBuilt(M::kItemMall, "ItemMallWnd"),
+    NotBuilt(M::kRepairCost, "RepairWnd"),
+    NotBuilt(M::kRepair, "RepairWnd"),
+    NotBuilt(M::kCompound, "CompoundWnd"),
+    NotBuilt(M::kSteal, "StealWnd"),
+    NotBuilt(M::kStall, "StallWnd"),
+    NotBuilt(M::kMallState, "MallState"),
+    NotBuilt(M::kLottery, "LotteryWnd"),
+    NotBuilt(M::kConsign, "ConsignWnd"),
+    NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),
+    NotBuilt(M::kBlacklist, "FriendWnd"),
+    NotBuilt(M::kFriend, "FriendWnd"),
+    NotBuilt(M::kRosterEntry, "TeamRoster"),
+    NotBuilt(M::kTalk, "TalkWnd"),
+    NotBuilt(M::kTips, "TipsWnd"),
+    NotBuilt(M::kAnswer, "AnswerWnd"),
+    NotBuilt(M::kMail, "ChatWnd"),
+    NotBuilt(M::kQuestList, "QuestWnd"),
+    NotBuilt(M::kTakeTask, "TakeTaskWnd"),
+    NotBuilt(M::kProgress, "ProgressWnd"),
+    NotBuilt(M::kTutorialTip, "TutorialHelper"),
+    NotBuilt(M::kTribe, "OrgWnd"),
+    NotBuilt(M::kCompete, "CompeteWnd"),
+    NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
+    NotBuilt(M::kGourd, "GourdWnd"),
+    NotBuilt(M::kScreenTexts, "ScreenTexts"),
+    NotBuilt(M::kBook, "BookWnd"),
+    NotBuilt(M::kRelations, "MasterListWnd"),
 
     // The persons in view and the scene.
     PersonRow(P::kOwnPlaced, "OwnPlaced"),
@@ -303,18 +303,18 @@ const MessageRow kRows[] = {
     LongRow(L::kTribe, Tag(5), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTribe, Tag(6), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnLongTribeSheet>),
-    LongLater(L::kTrade, "HandleTradeMessage"),
-    LongLater(L::kShopGoodsText, "ShopWnd"),
-    LongLater(L::kPawnItemText, "PawnWnd"),
-    LongLater(L::kTalk, "TalkWnd"),
-    LongLater(L::kTips, "TipsWnd"),
-    LongLater(L::kMail, "ChatWnd"),
-    LongLater(L::kQuestList, "QuestWnd"),
-    LongLater(L::kTakeTask, "TakeTaskWnd"),
-    LongLater(L::kLottery, "LotteryWnd"),
-    LongLater(L::kTribe, "OrgWnd"),
-    LongLater(L::kTitleAndGroup, "TitleAndGroup"),
-    LongLater(L::kBook, "BookWnd"),
+    LongNotBuilt(L::kTrade, "HandleTradeMessage"),
+    LongNotBuilt(L::kShopGoodsText, "ShopWnd"),
+    LongNotBuilt(L::kPawnItemText, "PawnWnd"),
+    LongNotBuilt(L::kTalk, "TalkWnd"),
+    LongNotBuilt(L::kTips, "TipsWnd"),
+    LongNotBuilt(L::kMail, "ChatWnd"),
+    LongNotBuilt(L::kQuestList, "QuestWnd"),
+    LongNotBuilt(L::kTakeTask, "TakeTaskWnd"),
+    LongNotBuilt(L::kLottery, "LotteryWnd"),
+    LongNotBuilt(L::kTribe, "OrgWnd"),
+    LongNotBuilt(L::kTitleAndGroup, "TitleAndGroup"),
+    LongNotBuilt(L::kBook, "BookWnd"),
 };
 
 }  // namespace

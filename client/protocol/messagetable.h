@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <span>
 
+#include "net/netclient.h"
+#include "net/trace.h"
+
 // The server protocol's numbers by name, and the one table that routes every received
 // record to its handler. Record positions and the framing are described in net/netclient.h.
 
@@ -83,6 +86,11 @@ enum class MessageType : uint8_t {
     kLifeSkillWindow = 185,
     kStatus = 255,            // a connection status record, made locally or sent
 };
+// The transport names two types itself: the status records it makes and the session record
+// whose login key its trace blanks.
+static_assert(static_cast<uint8_t>(MessageType::kStatus) == kStatusType);
+static_assert(static_cast<uint8_t>(MessageType::kSession) == kTraceSessionType);
+
 
 // Sub-types that route a record to a handler of their own.
 enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };

@@ -42,11 +42,11 @@ const Occupation kOccupations[5] = {
      "巫师：\n\n  法术攻击系职业，驱使鬼神之力，擅长诅咒与持续伤害。（推荐配点：智力、体质）。"},
 };
 
-struct ButtonSpec {
+struct ButtonLayout {
     int x, y;
     const char* image;
 };
-const ButtonSpec kButtons[10] = {
+const ButtonLayout kButtons[10] = {
     {695, 521, "menu/newlogin/prestep.tca"}, {695, 473, "menu/newlogin/create.tca"},
     {290, 356, "menu/newlogin/left.tca"},    {313, 356, "menu/newlogin/right.tca"},
     {377, 386, "menu/newlogin/turnl.tca"},   {400, 386, "menu/newlogin/turnr.tca"},

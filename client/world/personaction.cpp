@@ -256,8 +256,15 @@ void Person::QueueWalkPath(int px, int py, int destX, int destY, int, const char
 bool Person::BufferMessage(const RecordReader& r) {
     if (!r.Has(0, 2)) return false;
     const uint8_t type = r.U8(1);
-    switch (type) {
-    case 65: case 66: case 68: case 72: case 74: case 104: case 112:
+    using PM = PersonMessage;
+    switch (static_cast<PM>(type)) {
+    case PM::kAttack:
+    case PM::kAttackPerform:
+    case PM::kFloatingValue:
+    case PM::kHitEffect:
+    case PM::kNumber74:
+    case PM::kNumber104:
+    case PM::kNumber112:
         engaged = replaying ? 0 : 1;
         break;
     default:
@@ -265,7 +272,7 @@ bool Person::BufferMessage(const RecordReader& r) {
     }
     if (replaying) return false;
     // A removal or death never waits: what was kept goes with the person.
-    if (type == static_cast<uint8_t>(120)) {
+    if (type == static_cast<uint8_t>(PM::kDeathOrRemoval)) {
         bufferedMessages.clear();
         return false;
     }

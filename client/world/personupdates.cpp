@@ -41,8 +41,6 @@ void GiveSpeech(Person* p, const char* speech, size_t maxBytes) {
     LayoutSpeechText(*p);
 }
 
-// The type of a full person record.
-constexpr uint8_t kFullPersonRecord = 105;
 // The sound of the first own record of a session: the game starts.
 constexpr int kGameStartSound = 810010;
 
@@ -128,7 +126,7 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
 
 PersonRecordOutcome HandlePersonMessage(uint8_t* message, size_t capacity) {
     RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (r.U8(1) == kFullPersonRecord && r.Has(2, 12) && r.U8(2) < 128) {
+    if (r.U8(1) == static_cast<uint8_t>(PersonMessage::kFullPerson) && r.Has(2, 12) && r.U8(2) < 128) {
         switch (EnterWithOwnRecord(r)) {
         case OwnRecord::kEntered: return {PersonRecordResult::kOwnEntered, {}};
         case OwnRecord::kRefused: return {};

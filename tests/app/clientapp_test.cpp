@@ -15,7 +15,7 @@
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "screens/quitwnd.h"
 #include "net/serverlist.h"
@@ -378,7 +378,7 @@ TEST_F(ClientAppTest, TitleShowsTheVersionOrTheCharacter) {
 
 TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     TestClock clock(0x1234);
-    ResetHandledLaterCounts();
+    ResetUnhandledCounts();
     NetClient client("");
     g_NetClient = &client;
     const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kTradeMessage), 1, 0};
@@ -394,8 +394,8 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     frameWith(1, 1);  // stopped: traced, not routed
     NetStopFlag.store(0);
     g_NetClient = nullptr;
-    // Type 38 is a trade message: the dispatcher counts it as handled later.
-    EXPECT_EQ(HandledLaterCount("HandleTradeMessage"), 2);
+    // Type 38 is a trade message: the dispatcher counts it as not handled.
+    EXPECT_EQ(UnhandledCount("HandleTradeMessage"), 2);
     EXPECT_EQ(dir.Read("record.txt"), "1234 03_26_01_00_\n1234 03_26_01_00_\n");
 }
 

@@ -16,7 +16,7 @@
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "net/ping.h"
 #include "net/session.h"
@@ -66,7 +66,7 @@ protected:
         g_NetClient = client.get();
         NetStopFlag.store(0);
         QuittingFlag = 0;
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
         ClearLastLoginNotice();
         UseServerList(server.Port());
     }

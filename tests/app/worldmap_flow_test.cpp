@@ -49,9 +49,9 @@ TEST_F(WorldMapFlow, TheServerMakesTheWorldMapAndOpensTheDakMap) {
     ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && ChatHolds("欢迎来到游戏世界"); })) << server.Log();
     WinGame& game = *g_WinGame;
 
-    // Message 137 reaches the world map, no longer the later-handler count.
+    // Message 137 reaches the world map, not the count of unhandled records.
     ASSERT_TRUE(Pump([&] { return game.windows.Find<WorldMapWnd>() != nullptr; })) << server.Log();
-    EXPECT_EQ(HandledLaterCount("WorldMap"), 0);
+    EXPECT_EQ(UnhandledCount("WorldMap"), 0);
     WorldMapWnd& world = *game.windows.Find<WorldMapWnd>();
     EXPECT_FALSE(world.IsVisible());
 

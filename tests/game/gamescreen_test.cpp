@@ -24,7 +24,7 @@
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -91,7 +91,7 @@ protected:
         Events().clear();
         Factory() = Recorder();
         g_HeroData = &hero_;
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
     }
     void TearDown() override {
         DeleteGame();

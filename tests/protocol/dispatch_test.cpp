@@ -47,7 +47,7 @@ protected:
         Mark();
     }
     void Clear() {
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
         ResetUnknownMessageCounts();
         FakeNet() = FakeNetLinks();
         FakeNetJournal() = FakeNetCallJournal();
@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> Landings() {
         std::vector<std::string> landed;
         for (const std::string& entry : NotBuiltNames())
-            landed.insert(landed.end(), HandledLaterCount(entry.c_str()), entry);
+            landed.insert(landed.end(), UnhandledCount(entry.c_str()), entry);
         if (SkillsText(game_->skills) != skillsBefore_) landed.push_back("skill");
         if (game_->windows.Find<PersonWnd>() != nullptr || game_->windows.Find<LookWnd>() != nullptr ||
             game_->windows.Find<LearnWnd>() != nullptr || game_->windows.Find<HairChangeWnd>() != nullptr)
@@ -151,7 +151,7 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     Clear();
     Route(Short(MessageType::kShopGoodsUpdate, Payload().zero(4)));
     Route(Short(MessageType::kShopGoodsUpdate, Payload().zero(4)));
-    EXPECT_EQ(HandledLaterCount("ShopWnd"), 2);
+    EXPECT_EQ(UnhandledCount("ShopWnd"), 2);
 }
 
 TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {

@@ -13,7 +13,7 @@
 #include "game/skillbook.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "net/session.h"
 #include "protocol/dispatch.h"
@@ -133,7 +133,7 @@ protected:
         // Sound on and music off, as in a shown screen of those settings.
         g_GameSound = {.shown = false, .soundOn = true, .musicOn = false};
         ClearRecentSoundEffects();
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
         SetChatLineFocus(false);
         buffer_.assign(kBuffer, 0);
         {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/session.h"
 #include "personscene.h"
 #include "world/personupdates.h"

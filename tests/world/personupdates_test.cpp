@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "world/performcache.h"
 #include "world/person.h"
 #include "world/personupdates.h"
@@ -31,7 +31,7 @@ protected:
         OwnPerson->x = OwnPerson->end_x = 10;
         OwnPerson->y = OwnPerson->end_y = 20;
         g_HeroData = &hero_;
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
     }
     void TearDown() override {
         Release();
@@ -327,7 +327,7 @@ TEST_F(PersonUpdates, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
         SCOPED_TRACE(i);
         EXPECT_EQ(PerformCacheId(npcs[i]->magic[0]) == kQuestMarkerOpen, marked[i]);
     }
-    EXPECT_EQ(HandledLaterCount("QuestMarker"), 0);
+    EXPECT_EQ(UnhandledCount("QuestMarker"), 0);
     // A quest flag moves the quest to the front first.
     npcs[0]->questLists[0].quests[1] = 6;
     RefreshQuestMarkers(6);
@@ -335,7 +335,7 @@ TEST_F(PersonUpdates, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     uint8_t message[8] = {0, 47};
     HandlePersonMessage(message, sizeof message);
     // Scene records have their handlers now: nothing is left for later.
-    EXPECT_EQ(HandledLaterCount("HandlePersonMessage"), 0);
+    EXPECT_EQ(UnhandledCount("HandlePersonMessage"), 0);
 }
 
 namespace {

@@ -47,7 +47,7 @@ std::vector<uint8_t> Entry100(int32_t id, int16_t mana, int8_t second, int8_t ra
         .Text(reagent, 20).Short();
 }
 
-class SkillTablesTest : public ::testing::Test {
+class SkillBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hero_.Reset();
@@ -93,7 +93,7 @@ protected:
 
 // ---- records and the tables they leave ----
 
-TEST_F(SkillTablesTest, RecordsFillTheTables) {
+TEST_F(SkillBookTest, RecordsFillTheTables) {
     struct Case {
         const char* what;
         std::vector<std::vector<uint8_t>> records;
@@ -141,7 +141,7 @@ TEST_F(SkillTablesTest, RecordsFillTheTables) {
     EXPECT_STREQ(Skills().profession.entries[0][0].name, "a");
 }
 
-TEST_F(SkillTablesTest, RemovingASkillClosesItsFamilyAndFreesItsShortcut) {
+TEST_F(SkillBookTest, RemovingASkillClosesItsFamilyAndFreesItsShortcut) {
     FamilyOf({5101, 5102, 5103, 5104, 5105});
     Bind(3, "5104");  // slot 2
     ASSERT_EQ(Skills().Shortcut(2)->position, 4);
@@ -153,7 +153,7 @@ TEST_F(SkillTablesTest, RemovingASkillClosesItsFamilyAndFreesItsShortcut) {
     EXPECT_TRUE(Skills().Shortcut(2)->Empty());
 }
 
-TEST_F(SkillTablesTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
+TEST_F(SkillBookTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
     hero_.skillFlags = 3;
     Feed(Family83(161, 1, 0, "甲"));
     Feed(Family83(5100, 1, 0, "乙"));
@@ -168,7 +168,7 @@ TEST_F(SkillTablesTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
     EXPECT_EQ(Skills().ShortcutEntry(0), &Skills().profession.entries[0][0]);
 }
 
-TEST_F(SkillTablesTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
+TEST_F(SkillBookTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
     Feed(Life85(700, 2, 9, "炼丹术"));
     EXPECT_EQ(Skills().life.ids[0], 0);
     Feed(Life85(261, 2, 9, "采药"));
@@ -185,7 +185,7 @@ TEST_F(SkillTablesTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
     EXPECT_EQ(Skills().ShortcutEntry(0), &Skills().life.entries[1][0]);
 }
 
-TEST_F(SkillTablesTest, SkillEntryRecordsCarryCostsAndOnlyReachTheProfessionTable) {
+TEST_F(SkillBookTest, SkillEntryRecordsCarryCostsAndOnlyReachTheProfessionTable) {
     // Before its family message 100 is dropped, and no record makes the window.
     Feed(Entry100(5101, 1, 1, 1, ""));
     EXPECT_EQ(Skills().profession.entries[0][0].id, 0);
@@ -202,7 +202,7 @@ TEST_F(SkillTablesTest, SkillEntryRecordsCarryCostsAndOnlyReachTheProfessionTabl
     EXPECT_STREQ(e.reagent, "朱砂");
 }
 
-TEST_F(SkillTablesTest, AssistantListsAddACategoryEachAndRefuseBadCounts) {
+TEST_F(SkillBookTest, AssistantListsAddACategoryEachAndRefuseBadCounts) {
     auto list = [](int8_t n, std::initializer_list<int32_t> ids, int8_t nameLength, const char* name) {
         Record r(165);
         r.U8(5).U8(static_cast<uint8_t>(n));
@@ -228,7 +228,7 @@ TEST_F(SkillTablesTest, AssistantListsAddACategoryEachAndRefuseBadCounts) {
 
 // ---- cooldowns ----
 
-TEST_F(SkillTablesTest, CooldownsStartOnTheNextFrameAndEnd) {
+TEST_F(SkillBookTest, CooldownsStartOnTheNextFrameAndEnd) {
     FamilyOf({5101});
     Feed(Skill80(5101, 1, 6, 4, "a"));
     SkillEntry& e = Skills().profession.entries[0][0];
@@ -247,7 +247,7 @@ TEST_F(SkillTablesTest, CooldownsStartOnTheNextFrameAndEnd) {
     EXPECT_EQ(e.readyTime, 0u);
 }
 
-TEST_F(SkillTablesTest, StartSkillCooldownCutsTheExtraPhase) {
+TEST_F(SkillBookTest, StartSkillCooldownCutsTheExtraPhase) {
     FamilyOf({5101});
     Feed(Skill80(5101, 1, 10, 20, "a"));
     Skills().UpdateCooldowns();  // 30 s left
@@ -272,7 +272,7 @@ void PutItem(Bag& bag, int slot, int32_t id, const char* name, int count, uint8_
 }
 }  // namespace
 
-TEST_F(SkillTablesTest, ServerBindingsOfItemsAndSkills) {
+TEST_F(SkillBookTest, ServerBindingsOfItemsAndSkills) {
     FamilyOf({5101, 5102});
     Bag& bag = *game_->bag;
     PutItem(bag, 5, 0x501, "金疮药", 12);
@@ -298,7 +298,7 @@ TEST_F(SkillTablesTest, ServerBindingsOfItemsAndSkills) {
     for (int i = 0; i < SkillBook::kShortcuts; ++i) EXPECT_TRUE(Skills().Shortcut(i)->Empty()) << i;
 }
 
-TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
+TEST_F(SkillBookTest, SwapsMoveOrExchangeAndTellTheServer) {
     FamilyOf({5101});
     PutItem(*game_->bag, 2, 0x502, "回春丹", 3);
     Bind(4, "回春丹");
@@ -330,7 +330,7 @@ TEST_F(SkillTablesTest, SwapsMoveOrExchangeAndTellTheServer) {
     EXPECT_EQ(Skills().Shortcut(7)->position, 1) << "skills are not items";
 }
 
-TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
+TEST_F(SkillBookTest, DigitKeysBindTheSkillUnderTheMouse) {
     FamilyOf({5101, 5102});
     SkillWnd& w = Window();
     Skills().profession.entries[0][1].targetMode = 0;  // passive
@@ -357,7 +357,7 @@ TEST_F(SkillTablesTest, DigitKeysBindTheSkillUnderTheMouse) {
     EXPECT_EQ(keyAt('A', 30, 390), 1);
 }
 
-TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
+TEST_F(SkillBookTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
     FamilyOf({5101, 5102});
     SkillWnd& w = Window();
     Skills().profession.entries[0][1].targetMode = 0;  // passive
@@ -393,7 +393,7 @@ TEST_F(SkillTablesTest, HotkeyKeysBindTheSkillUnderTheMouseToTheHotkeyBar) {
 
 // ---- assistant casts ----
 
-TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
+TEST_F(SkillBookTest, AssistantCastsByTargetMode) {
     SkillBook& w = Skills();
     w.basic.entries[0] = SkillEntry();
     w.basic.entries[0].id = 570010;
@@ -415,7 +415,7 @@ TEST_F(SkillTablesTest, AssistantCastsByTargetMode) {
 
 // ---- the dispatcher ----
 
-TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
+TEST_F(SkillBookTest, SkillRecordsReachTheWindow) {
     std::vector<uint8_t> family = Family83(5100, 1, 0, "f");
     RouteServerMessage(family.data(), family.size());
     std::vector<uint8_t> skill = Skill80(5101, 1, 2, 0, "a");
@@ -423,7 +423,7 @@ TEST_F(SkillTablesTest, SkillRecordsReachTheWindow) {
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
 }
 
-TEST_F(SkillTablesTest, RecordsAndBindingsBeforeTheWindowIsOpenedShowInIt) {
+TEST_F(SkillBookTest, RecordsAndBindingsBeforeTheWindowIsOpenedShowInIt) {
     Feed(Family83(5100, 3, 0, "剑术"));
     Feed(Skill80(5101, 1, 2, 0, "劈砍"));
     Feed(Record(MessageType::kHotkeyBinding).U8(3).Text("5101").Short());  // key 3: shortcut slot 2
@@ -446,7 +446,7 @@ TEST_F(SkillTablesTest, RecordsAndBindingsBeforeTheWindowIsOpenedShowInIt) {
     EXPECT_EQ(Skills().profession.ids[0], 0);
 }
 
-TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
+TEST_F(SkillBookTest, RecordsShorterThanTheirNumbersChangeNothing) {
     FamilyOf({5101});
     Feed(Entry100(5101, 30, 1, 2, "草"));
     // Each record cut inside its numbers (the length byte says so; the bytes stay).
@@ -481,7 +481,7 @@ TEST_F(SkillTablesTest, RecordsShorterThanTheirNumbersChangeNothing) {
     EXPECT_EQ(Skills().basic.highest, 0);
 }
 
-TEST_F(SkillTablesTest, RandomSkillRecordsStayInsideTheirRecords) {
+TEST_F(SkillBookTest, RandomSkillRecordsStayInsideTheirRecords) {
     win::srand(25);
     const MessageType types[] = {MessageType::kSkillData, MessageType::kSkillUpdate, MessageType::kLifeSkill,
                                   MessageType::kSkillEntry, MessageType::kScreenTexts};

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/wingame.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "wnd/social/friendwnd.h"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
     }
     void TearDown() override { g_WinGame = nullptr; }
     SysMsgWnd* Window() const { return game_->windows.Find<SysMsgWnd>(); }
@@ -109,7 +109,7 @@ TEST_F(SocialWindowCalls, SendersOnTheFriendWindowsBlacklistAreRefused) {
     game_->windows.Get<FriendWnd>().blacklist.push_back({5, "甲"});
     EXPECT_TRUE(IsBlacklisted(5));
     EXPECT_FALSE(IsBlacklisted(6));
-    EXPECT_EQ(HandledLaterCount("FriendWnd::FindBlacklisted"), 0);
+    EXPECT_EQ(UnhandledCount("FriendWnd::FindBlacklisted"), 0);
     g_WinGame = nullptr;
     EXPECT_FALSE(IsBlacklisted(5));
 }

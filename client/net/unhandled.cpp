@@ -1,4 +1,4 @@
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 
 #include <map>
 #include <mutex>
@@ -15,24 +15,24 @@ std::map<std::string, int>& Counts() {
 }
 }  // namespace
 
-void NoteHandledLater(const char* entry) {
+void NoteUnhandled(const char* entry) {
     int count;
     {
         std::lock_guard<std::mutex> lock(g_countMutex);
         count = ++Counts()[entry];
     }
     if (count == 1 && g_ClientConfig.WriteLog) {
-        LogPrintf("\\log.txt", "not handled by this client yet: %s (logged and ignored)\n", entry);
+        LogPrintf("\\log.txt", "not handled by this client: %s (logged and ignored)\n", entry);
     }
 }
 
-int HandledLaterCount(const char* entry) {
+int UnhandledCount(const char* entry) {
     std::lock_guard<std::mutex> lock(g_countMutex);
     auto it = Counts().find(entry);
     return it == Counts().end() ? 0 : it->second;
 }
 
-void ResetHandledLaterCounts() {
+void ResetUnhandledCounts() {
     std::lock_guard<std::mutex> lock(g_countMutex);
     Counts().clear();
 }

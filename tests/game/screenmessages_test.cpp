@@ -15,7 +15,7 @@
 #include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/laterhandlers.h"
+#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
@@ -58,14 +58,14 @@ namespace {
 
 // A game screen made in the sample game folder (its packs give the chat list, the
 // notice box and the emotes) as g_WinGame, and a character record as g_HeroData.
-class GameLinks : public ::testing::Test {
+class ScreenMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
         g_HeroData = &hero_;
         g_GameScreenPointers = {};
-        ResetHandledLaterCounts();
+        ResetUnhandledCounts();
     }
     void TearDown() override {
         ActiveWindowStack().Clear();
@@ -83,7 +83,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GameLinks, HpAndMpBarsArePartsOfTheirFullWidth) {
+TEST_F(ScreenMessages, HpAndMpBarsArePartsOfTheirFullWidth) {
     struct Case {
         int full;
         int32_t current, maximum;
@@ -122,7 +122,7 @@ TEST_F(GameLinks, HpAndMpBarsArePartsOfTheirFullWidth) {
     }
 }
 
-TEST_F(GameLinks, ExperienceBarComparesLargeValuesInHundreds) {
+TEST_F(ScreenMessages, ExperienceBarComparesLargeValuesInHundreds) {
     struct Case {
         int full;
         int32_t e, m;
@@ -148,7 +148,7 @@ TEST_F(GameLinks, ExperienceBarComparesLargeValuesInHundreds) {
     }
 }
 
-TEST_F(GameLinks, BarsNeedTheScreenAndTheRecord) {
+TEST_F(ScreenMessages, BarsNeedTheScreenAndTheRecord) {
     hero_.hp = hero_.maxHp = 10;
     g_HeroData = nullptr;
     RefreshHpBar();
@@ -162,7 +162,7 @@ TEST_F(GameLinks, BarsNeedTheScreenAndTheRecord) {
     for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
 }
 
-TEST_F(GameLinks, BannersArriveNowAndTheOldestGoBeyondAHundred) {
+TEST_F(ScreenMessages, BannersArriveNowAndTheOldestGoBeyondAHundred) {
     AddChatBanner("first");
     ASSERT_EQ(game_->banners.size(), 1u);
     EXPECT_EQ(game_->banners[0].kind, 1);
@@ -182,7 +182,7 @@ TEST_F(GameLinks, BannersArriveNowAndTheOldestGoBeyondAHundred) {
     EXPECT_EQ(std::strlen(game_->banners.back().text), 208u);
 }
 
-TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
+TEST_F(ScreenMessages, ScreenTextsAreCutToTheirFields) {
     const std::string text(3000, 't');
     SetScreenSystemNotice(text.c_str());
     SetScreenAnnouncement(text.c_str());
@@ -190,7 +190,7 @@ TEST_F(GameLinks, ScreenTextsAreCutToTheirFields) {
     EXPECT_EQ(std::strlen(game_->serverNoticeText), 2047u);
 }
 
-TEST_F(GameLinks, SecondDisplayTextsJoinTheChatLogAtOnce) {
+TEST_F(ScreenMessages, SecondDisplayTextsJoinTheChatLogAtOnce) {
     // The screen has no second text display: the text is a chat log line not from a
     // player, there before the next frame, and a pending system notice stays pending.
     SetScreenSystemNotice("notice");
@@ -207,7 +207,7 @@ TEST_F(GameLinks, SecondDisplayTextsJoinTheChatLogAtOnce) {
     EXPECT_EQ(game_->chatLog->Count(), 2u);
 }
 
-TEST_F(GameLinks, RenamedBagItemsShowTheRecordsName) {
+TEST_F(ScreenMessages, RenamedBagItemsShowTheRecordsName) {
     ItemRecord item;
     item.count = 1;
     item.type = 20;
@@ -242,7 +242,7 @@ TEST_F(GameLinks, RenamedBagItemsShowTheRecordsName) {
     EXPECT_EQ(std::string(bag.GetItemName(2)), std::string(30, 'a'));
 }
 
-TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
+TEST_F(ScreenMessages, ResetEmptiesTheScreenAndHidesItsWindows) {
     AddChatLogMessage("hello", 42);
     AddGameChatLine("world");
     std::vector<ChatLogBox::Line> lines = game_->chatLog->Lines();
@@ -274,7 +274,7 @@ TEST_F(GameLinks, ResetEmptiesTheScreenAndHidesItsWindows) {
     EXPECT_STREQ(game_->serverNoticeText, "announcement");
 }
 
-TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
+TEST_F(ScreenMessages, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_FALSE(GameScreenShown());
     ShowGameScreen(true);
     EXPECT_TRUE(game_->IsVisible());
@@ -337,7 +337,7 @@ TEST_F(GameLinks, ScreenStateForTheToolkitAndTheHandlers) {
     EXPECT_TRUE(ChatLineHasFocus());
 }
 
-TEST_F(GameLinks, SettingToggleRowsAndChannels) {
+TEST_F(ScreenMessages, SettingToggleRowsAndChannels) {
     SetSettingToggle(13, 0);  // the system channel
     EXPECT_TRUE(IsChatChannelOff(10));
     EXPECT_FALSE(IsChatChannelOff(1));
@@ -349,7 +349,7 @@ TEST_F(GameLinks, SettingToggleRowsAndChannels) {
     EXPECT_FALSE(IsChatChannelOff(11));
 }
 
-TEST_F(GameLinks, ChatTextIsMaskedWithTheScreensChatList) {
+TEST_F(ScreenMessages, ChatTextIsMaskedWithTheScreensChatList) {
     std::string line = "a chatban 违禁词";
     MaskChatText(line.data());
     EXPECT_EQ(line, "a ******* ******");
@@ -359,7 +359,7 @@ TEST_F(GameLinks, ChatTextIsMaskedWithTheScreensChatList) {
     MaskChatText(nullptr);
 }
 
-TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
+TEST_F(ScreenMessages, EmoteTableIsLoadedOnce) {
     // The table exists from the start (the chat displays draw with it), without pictures.
     ASSERT_TRUE(game_->emotes);
     EmoteTable* first = game_->emotes.get();
@@ -374,7 +374,7 @@ TEST_F(GameLinks, EmoteTableIsLoadedOnce) {
     EXPECT_EQ(game_->emotes.get(), first);
 }
 
-TEST_F(GameLinks, TooltipIsPinnedWhereTheToolkitAsks) {
+TEST_F(ScreenMessages, TooltipIsPinnedWhereTheToolkitAsks) {
     ShowGameTooltip("hint", 30, 65);
     EXPECT_EQ(game_->tooltip->anchor[0], 65);
     EXPECT_EQ(game_->tooltip->anchor[1], 65);
@@ -387,7 +387,7 @@ TEST_F(GameLinks, TooltipIsPinnedWhereTheToolkitAsks) {
     EXPECT_EQ(game_->tooltip->anchor[2], 1);
 }
 
-TEST_F(GameLinks, NoticeShowsInTheScreensBox) {
+TEST_F(ScreenMessages, NoticeShowsInTheScreensBox) {
     EXPECT_FALSE(game_->notice->IsShown());
     TimedNotice("背包已满");
     EXPECT_TRUE(game_->notice->IsShown());
@@ -399,7 +399,7 @@ TEST_F(GameLinks, NoticeShowsInTheScreensBox) {
     EXPECT_EQ(std::strlen(game_->notice->text), 69u);
 }
 
-TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
+TEST_F(ScreenMessages, SoundStateFollowsTheScreenAndItsSettings) {
     EXPECT_FALSE(g_GameSound.shown);
     game_->Show(true);
     EXPECT_TRUE(g_GameSound.shown);
@@ -425,7 +425,7 @@ TEST_F(GameLinks, SoundStateFollowsTheScreenAndItsSettings) {
     EXPECT_TRUE(SoundSwitchedOff());
 }
 
-TEST_F(GameLinks, ServerDialogAsksAndItsOkAnswers) {
+TEST_F(ScreenMessages, ServerDialogAsksAndItsOkAnswers) {
     ShowGameScreen(true);
     // Message 89's text as its handler hands it over: the question, then LF ESC, the code
     // and two unread bytes before each command (1 OK, 2 Cancel).
