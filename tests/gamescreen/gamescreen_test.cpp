@@ -31,6 +31,7 @@
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "ui/buttons.h"
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
@@ -41,6 +42,7 @@
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/sysmsgwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -383,6 +385,32 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     // The table lets go of the window without deleting it.
     Drop();
     EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
+// The others bar's system message button shows the system message window and hides it again.
+TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    OthersWnd& others = g.windows.Get<OthersWnd>();
+    ImageButton* b = others.ButtonAt(OthersWnd::kSystemButton);
+    ASSERT_NE(b, nullptr);
+    const PackedPoint middle = static_cast<PackedPoint>((others.x + b->rect.x + b->rect.width / 2) |
+                                                        (others.y + b->rect.y + b->rect.height / 2) << 16);
+    auto press = [&] {
+        others.OnLButtonDown(0, middle);
+        others.OnLButtonUp(0, middle);
+    };
+    EXPECT_EQ(g.windows.Find<SysMsgWnd>(), nullptr);
+    press();
+    SysMsgWnd* sys = g.windows.Find<SysMsgWnd>();
+    ASSERT_NE(sys, nullptr);
+    EXPECT_TRUE(sys->IsVisible());
+    press();
+    EXPECT_FALSE(sys->IsVisible());
+    press();
+    EXPECT_TRUE(sys->IsVisible());
+    EXPECT_EQ(g.windows.Find<SysMsgWnd>(), sys);
 }
 
 TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
