@@ -35,6 +35,7 @@
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/character/petcmdwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
@@ -385,6 +386,27 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     // The table lets go of the window without deleting it.
     Drop();
     EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
+// Escape closes the open windows one by one but never the pet command bar: with only the
+// bar left it asks to quit (and the quit window puts every other window away).
+TEST_F(GameScreenTest, EscapeLeavesThePetCommandBarOpen) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    PetCmdWnd& bar = g.windows.Get<PetCmdWnd>();
+    FriendWnd& friends = g.windows.Get<FriendWnd>();
+    friends.Show(false);
+    bar.Show(true);
+    friends.Show(true);  // in front of the bar
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(friends.IsVisible());
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_EQ(g.windows.Find<QuitWnd>(), nullptr);
+    g.OnKey(VK_ESCAPE, 0);
+    QuitWnd* quit = g.windows.Find<QuitWnd>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->IsVisible());
 }
 
 // The others bar's system message button shows the system message window and hides it again.
