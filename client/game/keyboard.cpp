@@ -40,9 +40,9 @@ void Chat(WinGame& g, const char* text) {
 // Shows a window when hidden and hides it when shown.
 void Toggle(GameWindowBase& w) { w.Show(!w.IsVisible()); }
 
-// Windows Esc never closes.
-bool EscapeKeepsOpen(const WinGame& g, GameWindowBase* w) {
-    return w == g.windows.Find<OthersWnd>() || w == g.windows.Find(WindowSlot::kPetCmdWnd);
+// Windows Esc never closes: the others bar and the one the caller names.
+bool EscapeKeepsOpen(const WinGame& g, const GameWindowBase* w, const GameWindowBase* kept) {
+    return w == g.windows.Find<OthersWnd>() || (kept != nullptr && w == kept);
 }
 
 constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
@@ -120,7 +120,7 @@ int WinGame::OnKey(uint32_t key, uint32_t keyData) {
     if (KeyToWindows(key, keyData)) return 1;
     // The quit window is the program's game screen's.
     bool quitAsked = false;
-    return GameKey(key, keyData, quitAsked);
+    return GameKey(key, keyData, nullptr, quitAsked);
 }
 
 bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
@@ -132,7 +132,7 @@ bool WinGame::KeyToWindows(uint32_t key, uint32_t keyData) {
     return StackKey(ActiveWindowStack(), key, keyData) == 0;
 }
 
-int WinGame::GameKey(uint32_t key, uint32_t keyData, bool& quitAsked) {
+int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKeeps, bool& quitAsked) {
     const bool reach = KeysReachGame();
     const bool checkMap = g_ClientConfig.CheckMap != 0;
     const uint32_t now = timeGetTime();
@@ -161,7 +161,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, bool& quitAsked) {
             GameWindowBase* hidden = nullptr;
             for (int i = 0; i < stack.count && hidden == nullptr; ++i) {
                 GameWindowBase* w = stack.entries[i];
-                if (w == nullptr || !w->IsVisible() || EscapeKeepsOpen(*this, w)) continue;
+                if (w == nullptr || !w->IsVisible() || EscapeKeepsOpen(*this, w, escKeeps)) continue;
                 w->Show(false);
                 hidden = w;
             }

@@ -190,7 +190,6 @@ void OthersWnd::OnButtonClicked(const ImageButton* b) {
     case kTextEmoteButton: OnTextEmoteButton(); break;
     case kGrowButton: OnChatGrowButton(); break;
     case kShrinkButton: OnChatShrinkButton(); break;
-    case kSystemButton: OnSystemMessagesButton(); break;
     case kHideButton: OnHideInterfaceButton(); break;
     case kShowButton: OnShowInterfaceButton(); break;
     default: break;
@@ -243,13 +242,6 @@ void ResizeChat(const SizeStep* steps, int count) {
 
 void OthersWnd::OnChatGrowButton() { ResizeChat(kGrow, 3); }
 void OthersWnd::OnChatShrinkButton() { ResizeChat(kShrink, 3); }
-
-void OthersWnd::OnSystemMessagesButton() {
-    if (g_WinGame == nullptr) return;
-    GameWindowBase* w = g_WinGame->windows.Ensure(WindowSlot::kSysMsgWnd);
-    if (w == nullptr) return;
-    w->Show(!w->IsVisible());
-}
 
 void OthersWnd::OnHideInterfaceButton() {
     SelectState(1);

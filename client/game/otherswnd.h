@@ -63,7 +63,8 @@ public:
     // with a panel open closes the panel; otherwise the bar shows with its emote panel.
     void ToggleEmotePanelFromKey();
 
-    // A listed button's press: its callback below.
+    // A listed button's press: its callback below (the system message button opens a window
+    // of a library above, so the game screen binds it).
     void OnButtonClicked(const ImageButton* button);
     // The button callbacks.
     void OnLockChatButton();
@@ -72,7 +73,6 @@ public:
     void OnTextEmoteButton() { panelState = panelState == 2 ? 0 : 2; }
     void OnChatGrowButton();
     void OnChatShrinkButton();
-    void OnSystemMessagesButton();
     void OnHideInterfaceButton();
     void OnShowInterfaceButton();
     void OnScrollChange(int position);

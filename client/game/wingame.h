@@ -164,9 +164,10 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     // A key's two halves: the world map while shown and the open windows take it first (true
     // when one did), then the game's keys. The program's game screen uses the digits between
-    // and shows the quit window when Escape found nothing else to end (quitAsked).
+    // and shows the quit window when Escape found nothing else to end (quitAsked); Escape
+    // leaves escKeeps open (the pet command bar of the program's screen).
     bool KeyToWindows(uint32_t key, uint32_t keyData);
-    int GameKey(uint32_t key, uint32_t keyData, bool& quitAsked);
+    int GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKeeps, bool& quitAsked);
     // Typed characters: the number dialog, the layout tool, else the chat line. -1 when used.
     int OnChar(uint32_t ch, uint32_t keyData);
     // OnChar's parts around the game's letters: the world map, the number dialog, the

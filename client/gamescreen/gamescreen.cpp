@@ -2,6 +2,7 @@
 
 #include "game/bag.h"
 #include "game/offeredcounts.h"
+#include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "screens/quitwnd.h"
 #include "ui/gamewindow.h"
@@ -210,6 +211,12 @@ void RunScreenChatLine(const char* line) {
 // The settings window's quit button shows the login phase's quit window.
 void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->windows.Get<QuitWnd>().Show(true); }
 
+// The others bar's system message button shows or hides the system message window.
+void SystemMessagesClicked(void* screen) {
+    SysMsgWnd& w = static_cast<GameScreen*>(screen)->windows.Get<SysMsgWnd>();
+    w.Show(!w.IsVisible());
+}
+
 }  // namespace
 
 GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
@@ -222,6 +229,7 @@ GameScreen::GameScreen(const WindowBindings& bindings) : WinGame(bindings) {
     windows.Get<ShopWnd>();
     TutorialHelper& helper = windows.Get<TutorialHelper>();
     windows.Get<SettingWnd>().ButtonAt(SettingWnd::kQuitButton)->SetClick(&SettingsQuitClicked, this);
+    windows.Get<OthersWnd>().ButtonAt(OthersWnd::kSystemButton)->SetClick(&SystemMessagesClicked, this);
     BindHudButtons();
     if (tutorialShow == 1) helper.SetActive(true);
 }

@@ -9,6 +9,7 @@
 #include "gamescreen/gamescreen.h"
 #include "screens/quitwnd.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/character/petcmdwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/questwnd.h"
@@ -55,7 +56,8 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     if (KeyToWindows(key, keyData)) return 1;
     if (key >= '0' && key <= '9') UseShortcutKey(key);
     bool quitAsked = false;
-    const int result = GameKey(key, keyData, quitAsked);
+    // The pet command bar stays open on Escape like the others bar.
+    const int result = GameKey(key, keyData, windows.Find<PetCmdWnd>(), quitAsked);
     if (quitAsked) windows.Get<QuitWnd>().Show(true);
     return result;
 }

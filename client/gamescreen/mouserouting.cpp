@@ -15,6 +15,7 @@
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "screens/quitwnd.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
@@ -51,6 +52,12 @@ GameWindowBase* Shown(const GameWindowTable& windows) {
     return Shown(windows, WindowSlotOf<W>::value);
 }
 
+// The quit window while it shows: it takes every press and move before the other windows.
+QuitWnd* ShownQuit(const GameWindowTable& windows) {
+    QuitWnd* quit = windows.Find<QuitWnd>();
+    return quit != nullptr && quit->IsVisible() ? quit : nullptr;
+}
+
 // A chat item link under the pointer pins its description there; a new item asks the
 // server for it.
 void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
@@ -69,7 +76,7 @@ void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
 
 int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnLButtonDown(keyState, point);
+    if (QuitWnd* quit = ShownQuit(windows)) return quit->OnLButtonDown(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) {
         SetTargetAreaActive(targetArea, 0);
         return world->OnLButtonDown(keyState, point);
@@ -244,7 +251,7 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 
 int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnMouseMove(keyState, point);
+    if (QuitWnd* quit = ShownQuit(windows)) return quit->OnMouseMove(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
     if (GameWindowBase* dak = Shown<DakMap>(windows)) {
         if (GameWindowBase* talk = Shown<TalkWnd>(windows); talk != nullptr && talk->HitTest(x, y))
@@ -386,7 +393,7 @@ void GameScreen::WorldHover(int x, int y) {
 
 int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (GameWindowBase* quit = Shown(windows, WindowSlot::kQuitWnd)) return quit->OnRButtonDown(keyState, point);
+    if (QuitWnd* quit = ShownQuit(windows)) return quit->OnRButtonDown(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnRButtonDown(keyState, point);
     if (GameWindowBase* dak = Shown<DakMap>(windows)) {
         if (GameWindowBase* talk = Shown<TalkWnd>(windows)) {

@@ -117,7 +117,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     const bool localAction = g_ClientConfig.local_action != 0;
     const bool checkMap = g_ClientConfig.CheckMap != 0;
 
-    if (GameWindowBase* talk = windows.Find(WindowSlotOf<TalkWnd>::value); talk != nullptr && talk->IsVisible()) {
+    if (TalkWnd* talk = windows.Find<TalkWnd>(); talk != nullptr && talk->IsVisible()) {
         talk->Show(false);
         return true;
     }

@@ -20,7 +20,6 @@
 
 using optionstest::At;
 using optionstest::OptionsScreen;
-using optionstest::StandInWindow;
 
 namespace {
 
@@ -225,17 +224,10 @@ TEST_F(OthersBar, HidingTheInterfaceSwapsTheLastButton) {
     EXPECT_EQ(others_->ListedButton(OthersWnd::kButtons - 1), others_->ButtonAt(OthersWnd::kHideButton));
 }
 
-TEST_F(OthersBar, FriendAndSystemMessageButtons) {
+TEST_F(OthersBar, FriendButtonArmsTheAddFriendCursor) {
     Press(OthersWnd::kAddFriendButton);
     EXPECT_EQ(game_->cursor.mode, 55);
     EXPECT_STREQ(game_->cursor.Command(), "friend +");
-
-    Press(OthersWnd::kSystemButton);
-    auto* sys = static_cast<StandInWindow*>(game_->windows.Find(WindowSlot::kSysMsgWnd));
-    ASSERT_NE(sys, nullptr);
-    EXPECT_TRUE(sys->IsVisible());
-    Press(OthersWnd::kSystemButton);
-    EXPECT_FALSE(sys->IsVisible());
 }
 
 TEST_F(OthersBar, TheButtonsTooltipShowsUnderIt) {

@@ -31,9 +31,11 @@
 #include "support/shots.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "ui/buttons.h"
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/character/petcmdwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
@@ -41,6 +43,7 @@
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/sysmsgwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -383,6 +386,53 @@ TEST_F(GameScreenTest, QuitWindowIsTheLoginPhasesAndShowsInTheGame) {
     // The table lets go of the window without deleting it.
     Drop();
     EXPECT_EQ(GetQuitWnd(), &quit);
+}
+
+// Escape closes the open windows one by one but never the pet command bar: with only the
+// bar left it asks to quit (and the quit window puts every other window away).
+TEST_F(GameScreenTest, EscapeLeavesThePetCommandBarOpen) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    PetCmdWnd& bar = g.windows.Get<PetCmdWnd>();
+    FriendWnd& friends = g.windows.Get<FriendWnd>();
+    friends.Show(false);
+    bar.Show(true);
+    friends.Show(true);  // in front of the bar
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(friends.IsVisible());
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_EQ(g.windows.Find<QuitWnd>(), nullptr);
+    g.OnKey(VK_ESCAPE, 0);
+    QuitWnd* quit = g.windows.Find<QuitWnd>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->IsVisible());
+}
+
+// The others bar's system message button shows the system message window and hides it again.
+TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    OthersWnd& others = g.windows.Get<OthersWnd>();
+    ImageButton* b = others.ButtonAt(OthersWnd::kSystemButton);
+    ASSERT_NE(b, nullptr);
+    const PackedPoint middle = static_cast<PackedPoint>((others.x + b->rect.x + b->rect.width / 2) |
+                                                        (others.y + b->rect.y + b->rect.height / 2) << 16);
+    auto press = [&] {
+        others.OnLButtonDown(0, middle);
+        others.OnLButtonUp(0, middle);
+    };
+    EXPECT_EQ(g.windows.Find<SysMsgWnd>(), nullptr);
+    press();
+    SysMsgWnd* sys = g.windows.Find<SysMsgWnd>();
+    ASSERT_NE(sys, nullptr);
+    EXPECT_TRUE(sys->IsVisible());
+    press();
+    EXPECT_FALSE(sys->IsVisible());
+    press();
+    EXPECT_TRUE(sys->IsVisible());
+    EXPECT_EQ(g.windows.Find<SysMsgWnd>(), sys);
 }
 
 TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {

@@ -29,6 +29,8 @@
 #include "support/screenparts.h"
 #include "../game/standinwindows.h"
 #include "../game/worldscreen.h"
+#include "screens/quitwnd.h"
+#include "ui/buttons.h"
 #include "ui/chatedit.h"
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
@@ -98,17 +100,41 @@ protected:
 // ---- the left press ----
 
 TEST_F(MouseRouting, TheQuitWindowTakesEveryPressAndMoveAlone) {
-    CountingWindow& quit = Window(WindowSlot::kQuitWnd);
-    quit.Show(true);
+    QuitWnd& quit = game_->windows.Get<QuitWnd>();
+    // A window under the pointer, in front of the world, that the quit window stands over.
+    CountingWindow& other = Window(WindowSlot::kGiveWnd);
     const PackedPoint world = CellAt(102, 102);
-    EXPECT_EQ(game_->OnLButtonDown(0, world), 1);
+    other.x = PackedX(world) - 50;
+    other.y = PackedY(world) - 50;
+    other.Show(true);
+    quit.Show(true);
+
+    // Beside its buttons the press and the move reach nothing: no walk, no command.
+    EXPECT_EQ(game_->OnLButtonDown(0, world), 0);
     game_->OnMouseMove(0, world);
-    EXPECT_EQ(game_->OnRButtonDown(0, world), 1);
-    EXPECT_EQ(quit.presses, 1);
-    EXPECT_EQ(quit.moves, 1);
-    EXPECT_EQ(quit.rightPresses, 1);
+    EXPECT_EQ(other.presses, 0);
+    EXPECT_EQ(other.moves, 0);
+    EXPECT_TRUE(quit.IsVisible());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(own_->end_x, 100);
+    EXPECT_EQ(own_->end_y, 100);
+
+    // Its cancel button takes the press.
+    ImageButton* cancel = quit.cancelButton;
+    ASSERT_NE(cancel, nullptr);
+    const PackedPoint onCancel = At(quit.x + cancel->rect.x + cancel->rect.width / 2,
+                                    quit.y + cancel->rect.y + cancel->rect.height / 2);
+    EXPECT_EQ(game_->OnLButtonDown(0, onCancel), 1);
+    EXPECT_EQ(other.presses, 0);
+
+    // A right press beside its buttons closes it, and nothing else happens.
+    quit.Show(true);
+    EXPECT_EQ(game_->OnRButtonDown(0, world), 0);
+    EXPECT_FALSE(quit.IsVisible());
+    EXPECT_EQ(other.rightPresses, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(own_->end_x, 100);
+    EXPECT_EQ(own_->end_y, 100);
 }
 
 TEST_F(MouseRouting, AShownWindowTakesThePressBeforeTheWorld) {
