@@ -178,7 +178,8 @@ void BindSlot(WindowBindings& b, WindowSlot slot) {
     case WindowSlot::kCatchPetWnd: return Bind<WindowSlot::kCatchPetWnd, CatchPetWnd>(b);
     case WindowSlot::kLookWnd: return Bind<WindowSlot::kLookWnd, LookWnd>(b);
     case WindowSlot::kHairChangeWnd: return Bind<WindowSlot::kHairChangeWnd, HairChangeWnd>(b);
-    case WindowSlot::kLearnWnd: return Bind<WindowSlot::kLearnWnd, LearnWnd>(b);    // The login phase keeps the one quit window; the table only borrows it.
+    case WindowSlot::kLearnWnd: return Bind<WindowSlot::kLearnWnd, LearnWnd>(b);
+    // The login phase keeps the one quit window; the table only borrows it.
     case WindowSlot::kQuitWnd:
         b.Lend(slot, &LoginPhaseQuitWnd);
         return;
