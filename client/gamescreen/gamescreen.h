@@ -75,6 +75,7 @@ public:
     void RunChatLine(const char* line);
     // The windows the casts and item uses of the game library asked for.
     void HandOverWindowAsks();
+    void MeleeApproachAfterTargetedCast();
     // The shortcut bar's presses.
     int ShortcutBarPress(int x, uint32_t keyState);
     int ShortcutBarRightPress(int x);

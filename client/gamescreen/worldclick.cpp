@@ -12,7 +12,7 @@
 #include "game/inventorylinks.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/unhandled.h"
+#include "game/skillcast.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
@@ -271,7 +271,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             }
             cursor.SetMode(0);
             walk.castMarkCopied = walk.lastCastMark;
-            NoteUnhandled("MeleeApproach");
+            MeleeApproachAfterTargetedCast();
             break;
         }
         case 3:
@@ -424,4 +424,16 @@ int GameScreen::WorldLeftClick(int x, int y) {
     }
     if (walk.lockFlag != 0) AutoCastOnPress();
     return 0;
+}
+
+// The walk up to the target after a targeted cast, for the melee skills of set B: the skill
+// of the last used shortcut slot, or the last hotkey-bar cast while the chat-first mode is off.
+void GameScreen::MeleeApproachAfterTargetedCast() {
+    const ShortcutSlot* used = skills.Shortcut(cast.highlightSlot);
+    if (used != nullptr && used->skillId != 0) {
+        if (IsApproachSetB(used->skillId)) MeleeApproach(cast.highlightSlot);
+        return;
+    }
+    if (switches.useChatFirst == 0 && cast.hotkeyEntry != nullptr && IsApproachSetB(cast.hotkeySkill))
+        MeleeApproach(-1);
 }

@@ -484,6 +484,33 @@ TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
     EXPECT_EQ(own_->autoTarget.Get(), monster);
 }
 
+TEST_F(MapClick, ATargetedMeleeCastFromTheHotkeyBarWalksUpToItsTarget) {
+    Person* monster = Add(2002, 103, 100, 130);
+    SkillEntry entry;
+    entry.id = 2110;
+    game_->cast.highlightSlot = -1;
+    game_->cast.hotkeySkill = 2110;
+    game_->cast.hotkeyEntry = &entry;
+    game_->cursor.SetMode(2, "pf 2110");
+    Click(On(monster));
+    const std::vector<std::string> sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "pf 2110 7d2#\r\n");
+    EXPECT_EQ(sent[1].rfind("go2 100,100 ", 0), 0u) << sent[1];
+    EXPECT_EQ(SelectedTarget.Get(), monster);
+
+    // A skill outside the melee set casts without walking.
+    TearDown();
+    SetUp();
+    monster = Add(2002, 103, 100, 130);
+    entry.id = 5101;
+    game_->cast.hotkeySkill = 5101;
+    game_->cast.hotkeyEntry = &entry;
+    game_->cursor.SetMode(2, "pf 5101");
+    Click(On(monster));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"pf 5101 7d2#\r\n"});
+}
+
 TEST_F(MapClick, ADeadHeroAsksForItsDescriptionAndDoesNotWalk) {
     own_->if_die = 1;
     Click(On(own_));
