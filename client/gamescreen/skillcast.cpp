@@ -28,26 +28,6 @@ namespace {
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-bool Passed(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) >= 0; }
-
-// The selected target when it is valid and alive.
-Person* LiveTarget() {
-    if (!IsSelectedTargetValid()) return nullptr;
-    Person* p = SelectedTarget.Get();
-    return p != nullptr && p->if_die == 0 ? p : nullptr;
-}
-
-void Chat(WinGame& g, const char* text) {
-    if (g.chatLog) g.chatLog->AddMessage(text, 0);
-}
-
-bool BagHolds(const WinGame& g, const char* name) {
-    if (!g.bag || name == nullptr || name[0] == 0) return false;
-    for (int i = 0; i < Bag::kBagSlots; ++i)
-        if (g.bag->slots[i].itemId > 0 && std::strncmp(g.bag->slots[i].name, name, 28) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
 void GameScreen::HandOverWindowAsks() {
