@@ -111,6 +111,22 @@ def readme_graph(path):
     return graph
 
 
+def includes(path, folders, source_dir, errors):
+    """(include, library) for each project include of the file; a quoted path that is in no
+    library is reported (angle brackets may be a system header)."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    found = []
+    for form, include in INCLUDE.findall(text):
+        lib = owner(include, folders)
+        if lib is None:
+            if form == '"' and "/" in include:
+                errors.append(f"{os.path.relpath(path, source_dir)}: \"{include}\" is in no library")
+            continue
+        found.append((include, lib))
+    return found
+
+
 def check(source_dir, build_dir):
     errors = []
     graph = read_graph(os.path.join(build_dir, "library_graph.txt"))
@@ -124,15 +140,7 @@ def check(source_dir, build_dir):
     for name, (folder, deps) in sorted(graph.items()):
         used = set()
         for path in sources(os.path.join(client, folder)):
-            with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            for form, include in INCLUDE.findall(text):
-                lib = owner(include, folders)
-                if lib is None:
-                    # A quoted path is the project's own; angle brackets may be a system header.
-                    if form == '"' and "/" in include:
-                        errors.append(f"{os.path.relpath(path, source_dir)}: \"{include}\" is in no library")
-                    continue
+            for include, lib in includes(path, folders, source_dir, errors):
                 if lib == name:
                     continue
                 used.add(lib)
@@ -159,14 +167,7 @@ def check(source_dir, build_dir):
             continue
         allowed = closure(graph, lib)
         for path in sources(root):
-            with open(path, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-            for form, include in INCLUDE.findall(text):
-                owner_lib = owner(include, folders)
-                if owner_lib is None:
-                    if form == '"' and "/" in include:
-                        errors.append(f"{os.path.relpath(path, source_dir)}: \"{include}\" is in no library")
-                    continue
+            for include, owner_lib in includes(path, folders, source_dir, errors):
                 if owner_lib not in allowed:
                     errors.append(f"{os.path.relpath(path, source_dir)}: includes \"{include}\" of {owner_lib}, "
                                   f"outside what {lib} links")
