@@ -205,13 +205,7 @@ TEST_F(DispatchLandingTest, TheDakMapPrefixIsTheTextInsideItsRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Clear();
-        if (c.capacity == 0) {
-            Route(c.record);
-        } else {
-            std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
-            std::memcpy(buffer.get(), c.record.data(), c.capacity);
-            RouteServerMessage(buffer.get(), c.capacity);
-        }
+        RouteCut(c.record, c.capacity);
         const DakMap* dak = game_->windows.Find<DakMap>();
         ASSERT_NE(dak, nullptr);
         EXPECT_TRUE(game_->windows.Get<DakMap>().IsVisible());
@@ -343,13 +337,7 @@ TEST_F(GameScreenDispatchTest, LongTextsEndAtTheirRecordsEnd) {
             std::vector<uint8_t> record = Long(static_cast<uint8_t>(type), Payload().text("long chat"));
             record.back() = 'Z';
             record.insert(record.end(), {'Q', 'Q'});
-            if (c.capacity == 0) {
-                Route(record);
-            } else {
-                std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
-                std::memcpy(buffer.get(), record.data(), c.capacity);
-                RouteServerMessage(buffer.get(), c.capacity);
-            }
+            RouteCut(record, c.capacity);
         }
         EXPECT_EQ(PendingNotice(), c.shown);
         ASSERT_GE(SystemNotices().size(), 2u);
@@ -675,13 +663,7 @@ TEST_F(DispatchTest, SlotRecordsShowOnlyTheFieldsInsideThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DeleteLoginScreens();
-        if (c.capacity == 0) {
-            Route(c.record);
-        } else {
-            std::unique_ptr<uint8_t[]> buffer(new uint8_t[c.capacity]);
-            std::memcpy(buffer.get(), c.record.data(), c.capacity);
-            RouteServerMessage(buffer.get(), c.capacity);
-        }
+        RouteCut(c.record, c.capacity);
         ASSERT_NE(g_LoginScreens.selPerson, nullptr);
         const SelPersonWnd::Slot& shown = g_LoginScreens.selPerson->slots[1];
         EXPECT_EQ(g_LoginScreens.selPerson->SlotFilled(1), c.id != 0);

@@ -168,6 +168,17 @@ protected:
         RouteServerMessage(buffer_.data(), buffer_.size());
         return reinterpret_cast<const char*>(buffer_.data());
     }
+    // Routes a record in a buffer of exactly `capacity` bytes, so a read past it is caught;
+    // capacity 0 routes it as the frame does.
+    void RouteCut(const std::vector<uint8_t>& record, size_t capacity) {
+        if (capacity == 0) {
+            Route(record);
+            return;
+        }
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        std::memcpy(buffer.get(), record.data(), std::min(capacity, record.size()));
+        RouteServerMessage(buffer.get(), capacity);
+    }
     const char* Attribute(int id, const Payload& p) {
         std::vector<uint8_t> payload{static_cast<uint8_t>(id)};
         for (uint8_t b : p.bytes) payload.push_back(b);
