@@ -5,9 +5,9 @@
 
 #include "core/appsound.h"
 #include "core/shellscreens.h"
-#include "net/session.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
+#include "model/session.h"
 #include "screens/agreementwnd.h"
 #include "net/loginproto.h"
 #include "screens/loginwnd.h"
