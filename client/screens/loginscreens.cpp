@@ -15,7 +15,7 @@
 #include "screens/quitwnd.h"
 #include "screens/newloginwnd.h"
 #include "screens/selpersonwnd.h"
-#include "net/serverlist.h"
+#include "screens/serverlist.h"
 #include "screens/serverwnd.h"
 #include "screens/staffwnd.h"
 #include "net/trace.h"
