@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "core/appsound.h"
+#include "core/secret.h"
 #include "core/shellscreens.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "model/session.h"
 #include "screens/agreementwnd.h"
-#include "net/loginproto.h"
 #include "screens/loginwnd.h"
 #include "net/netclient.h"
 #include "screens/quitwnd.h"

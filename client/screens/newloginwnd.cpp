@@ -14,7 +14,6 @@
 #include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "model/session.h"
-#include "net/loginproto.h"
 #include "screens/loginscreens.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"

@@ -15,7 +15,6 @@
 #include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "model/session.h"
-#include "net/loginproto.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/newloginwnd.h"

@@ -15,7 +15,7 @@
 #include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/session.h"
-#include "net/loginproto.h"
+#include "screens/launcherargument.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
 #include "screens/selpersonwnd.h"
