@@ -11,7 +11,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "net/trace.h"
 #include "platform/clock.h"
 

@@ -1,10 +1,13 @@
 #include "commands/logincommands.h"
 
+#include <openssl/evp.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "commands/sendline.h"
-#include "net/loginproto.h"
+#include "core/secret.h"
 
 namespace {
 
@@ -30,6 +33,34 @@ LoginSend SendLine(const char* format, ...) {
 const char* Or(const char* text) { return text != nullptr ? text : ""; }
 
 }  // namespace
+
+void EncodeLoginPassword(const char* password, const uint8_t key[32], char out[33]) {
+    uint8_t plain[32] = {};
+    if (password != nullptr) std::memcpy(plain, password, strnlen(password, 16));
+    uint8_t k[32];
+    for (int i = 0; i < 32; i += 4) {
+        k[i] = key[i + 3];
+        k[i + 1] = key[i + 2];
+        k[i + 2] = key[i + 1];
+        k[i + 3] = key[i];
+    }
+    uint8_t cipher[32 + 16] = {};
+    int written = 0;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    bool ok = ctx != nullptr && EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, k, nullptr) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 && EVP_EncryptUpdate(ctx, cipher, &written, plain, 16) == 1 &&
+              written == 16;
+    if (ctx != nullptr) EVP_CIPHER_CTX_free(ctx);
+    WipeSecret(plain, sizeof plain);
+    WipeSecret(k, sizeof k);
+    static const char kHex[] = "0123456789ABCDEF";
+    if (!ok) std::memset(cipher, 0, sizeof cipher);
+    for (int i = 0; i < 16; ++i) {
+        out[2 * i] = kHex[cipher[i] >> 4];
+        out[2 * i + 1] = kHex[cipher[i] & 15];
+    }
+    out[32] = '\0';
+}
 
 LoginSend SendLogin(const char* version, const char* account, const char* encodedPassword) {
     return SendLine("LOGIN %s %s %s\r\n", Or(version), Or(account), Or(encodedPassword));

@@ -14,6 +14,11 @@ enum class LoginSend {
     kNotSent,
 };
 
+// The password field of LOGIN: the first 16 bytes of the password (zero-padded)
+// enciphered with AES-256 (one block) under the 32-byte login key with every group of
+// four bytes reversed; 32 upper-case hexadecimal digits (out gets 33 bytes).
+void EncodeLoginPassword(const char* password, const uint8_t key[32], char out[33]);
+
 struct LoginCredentials {
     const char* version;
     const char* account;          // SessionLogin

@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "ui/noticebox.h"

@@ -8,9 +8,9 @@
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
-#include "game/teamroster.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "model/teamroster.h"
 #include "world/person.h"
 #include "world/personaction.h"
 

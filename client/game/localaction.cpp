@@ -13,7 +13,7 @@
 #include "game/mapclick.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "platform/clock.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"

@@ -15,7 +15,7 @@
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"

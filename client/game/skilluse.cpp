@@ -14,7 +14,7 @@
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "world/pathsearch.h"

@@ -25,7 +25,7 @@
 #include "game/skillcast.h"
 #include "game/skillbook.h"
 #include "game/skillcosts.h"
-#include "game/teamroster.h"
+#include "model/teamroster.h"
 #include "ui/gamewindow.h"
 #include "world/persondraw.h"
 

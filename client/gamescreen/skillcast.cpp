@@ -15,7 +15,7 @@
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "world/pathsearch.h"

@@ -13,7 +13,7 @@
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "game/skillcast.h"
-#include "net/session.h"
+#include "model/session.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "world/gamemap.h"

@@ -13,11 +13,10 @@
 #include "core/wordfilter.h"
 #include "game/chatcommands.h"
 #include "game/wingame.h"
-#include "net/loginproto.h"
+#include "model/session.h"
 #include "screens/loginscreens.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
-#include "net/session.h"
 #include "ui/inputfocus.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "core/tcimage.h"
-#include "net/ping.h"
-#include "net/serverlist.h"
+#include "screens/ping.h"
+#include "screens/serverlist.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 

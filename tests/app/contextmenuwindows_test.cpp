@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "app/serverfixture.h"
-#include "game/teamroster.h"
 #include "gamescreen/contextmenus.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
+#include "model/teamroster.h"
 #include "ui/popupmenu.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"

@@ -10,7 +10,7 @@
 
 #include "app/serverfixture.h"
 #include "game/otherswnd.h"
-#include "game/teamroster.h"
+#include "model/teamroster.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "world/gamemap.h"

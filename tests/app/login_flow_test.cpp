@@ -9,7 +9,7 @@
 #include "app/clientapp.h"
 #include "app/serverfixture.h"
 #include "screens/newloginwnd.h"
-#include "net/serverlist.h"
+#include "screens/serverlist.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "core/clientconfig.h"
 #include "core/textconv.h"
 #include "core/wordfilter.h"
+#include "model/session.h"
 #include "net/netclient.h"
-#include "net/session.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
 

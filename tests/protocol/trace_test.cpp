@@ -11,8 +11,8 @@
 
 #include "core/clientconfig.h"
 #include "game/wingame.h"
+#include "model/session.h"
 #include "net/netclient.h"
-#include "net/session.h"
 #include "net/trace.h"
 #include "platform/clock.h"
 #include "protocol/namedrecords.h"

@@ -11,7 +11,7 @@
 #include "game/wingame.h"
 #include "screens/loginscreens.h"
 #include "screens/loginwnd.h"
-#include "net/ping.h"
+#include "screens/ping.h"
 #include "screens/selpersonwnd.h"
 #include "screens/serverwnd.h"
 #include "screens/screenstest.h"

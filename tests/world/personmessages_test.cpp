@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
+#include "model/session.h"
 #include "net/unhandled.h"
-#include "net/session.h"
 #include "personscene.h"
 #include "world/personupdates.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/teamroster.h"
+#include "model/teamroster.h"
 
 // What the team records do to the party roster. Players in view get their team mark (2
 // listed, 1 gone).

@@ -1,4 +1,4 @@
-#include "net/session.h"
+#include "model/session.h"
 
 #include "platform/clock.h"
 

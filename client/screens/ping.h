@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "net/serverlist.h"
+#include "screens/serverlist.h"
 
 // The speed of the server groups: one ICMP echo to each group's ping host, measured one
 // group after another on a thread of its own so that a silent host never stalls a frame.

@@ -1,4 +1,4 @@
-#include "net/serverlist.h"
+#include "screens/serverlist.h"
 
 #include <cstdio>
 #include <cstring>

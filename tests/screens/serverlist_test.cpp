@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "net/serverlist.h"
 #include "platform/profile.h"
+#include "screens/serverlist.h"
 #include "support/tempdir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/teamroster.h"
+#include "model/teamroster.h"
 
 #include <cstring>
 #include <utility>

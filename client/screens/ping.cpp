@@ -1,4 +1,4 @@
-#include "net/ping.h"
+#include "screens/ping.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // The speed measurement: results, the driver, and a host that cannot be measured.
 #include <gtest/gtest.h>
 
-#include "net/ping.h"
 #include "platform/icmp.h"
+#include "screens/ping.h"
 
 namespace {
 

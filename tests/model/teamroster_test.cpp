@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/teamroster.h"
+#include "model/teamroster.h"
 
 TEST(TeamRoster, SlotsMoveWithAllTheirFields) {
     TeamRoster roster;
