@@ -17,6 +17,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
+#include "net/recordreader.h"
 #include "net/session.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
@@ -236,7 +237,8 @@ void EnterMap(int map, int x, int y) {
     b[0] = static_cast<uint8_t>(b.size());
     b.push_back(0);
     // The protocol's part of the map change: the route goes on from the new map.
-    if (HandleSceneRecord(b.data(), b.size()).result == PersonRecordResult::kMapChanged) CarryGameRouteOn();
+    if (OnMapChangeRecord(RecordReader::ForRecord(b.data(), b.size())).result == PersonRecordResult::kMapChanged)
+        CarryGameRouteOn();
 }
 
 }  // namespace
