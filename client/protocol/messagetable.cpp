@@ -1,6 +1,7 @@
 #include "protocol/messagetable.h"
 
 #include <array>
+#include <type_traits>
 #include <vector>
 
 #include "core/shellscreens.h"
@@ -29,8 +30,6 @@ namespace {
 using H = MessageStatus;
 using M = MessageType;
 using L = LongMessageType;
-using P = PersonMessage;
-using S = PersonRowType;
 
 // Adapters: a handler that reads a short record, given a short record or the short form
 // inside a long one (its bytes from byte 3 on).
@@ -59,8 +58,8 @@ void FollowUp(const PersonFollowUps& f) {
     if (f.firstSeeBugbear) ShowTipFirstSeeBugbear();
 }
 
-void Persons(uint8_t* message, size_t capacity) {
-    const PersonRecordOutcome outcome = HandlePersonMessage(message, capacity);
+// The game screen's side of a person record.
+void ActOnPersonRecord(const PersonRecordOutcome& outcome) {
     // The route goes on from the new map before the windows follow the record.
     if (outcome.result == PersonRecordResult::kMapChanged) CarryGameRouteOn();
     FollowUp(outcome.followUps);
@@ -83,10 +82,21 @@ void Persons(uint8_t* message, size_t capacity) {
     }
 }
 
+// A person or scene record's handler of the world; where it has an outcome, the game
+// screen acts on it.
+template <auto F>
+void PersonRecord(uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if constexpr (std::is_void_v<decltype(F(r))>)
+        F(r);
+    else
+        ActOnPersonRecord(F(r));
+}
+
 // A person record shorter than min bytes carries no person and is dropped.
-template <uint8_t Min>
-void PersonAtLeast(uint8_t* message, size_t capacity) {
-    if (capacity > 0 && message[0] >= Min) Persons(message, capacity);
+template <auto F, uint8_t Min>
+void PersonRecordAtLeast(uint8_t* message, size_t capacity) {
+    if (capacity > 0 && message[0] >= Min) PersonRecord<F>(message, capacity);
 }
 
 void CastDone(uint8_t*, size_t) { EndPendingCast(); }
@@ -117,10 +127,6 @@ constexpr MessageRow Row(M type, int subType, const char* name, MessageHandler h
 constexpr MessageRow NotBuilt(M type, const char* name) {
     return {RecordForm::kShort, static_cast<uint8_t>(type), kAnySubType, name, nullptr, H::kNotBuilt};
 }
-constexpr MessageRow PersonRow(P type, const char* name, MessageHandler handler = Persons) {
-    return Row(static_cast<uint8_t>(type), name, handler);
-}
-constexpr MessageRow StateRow(S type, const char* name) { return Row(static_cast<uint8_t>(type), name, Persons); }
 constexpr MessageRow LongRow(L type, const char* name, MessageHandler handler) {
     return {RecordForm::kLong, static_cast<uint8_t>(type), kAnySubType, name, handler, H::kHandled};
 }
@@ -237,50 +243,50 @@ const MessageRow kRows[] = {
     NotBuilt(M::kRelations, "MasterListWnd"),
 
     // The persons in view and the scene.
-    PersonRow(P::kOwnPlaced, "OwnPlaced"),
-    PersonRow(P::kSoundEffect, "SoundEffect"),
-    PersonRow(P::kNamedPositions, "NamedPositions"),
-    PersonRow(P::kPositionsOnly, "PositionsOnly"),
-    PersonRow(P::kModelChange, "ModelChange"),
-    PersonRow(P::kLifeByte, "LifeByte"),
-    PersonRow(P::kAppearanceByte, "AppearanceByte"),
-    PersonRow(P::kGroundItem, "GroundItem"),
-    PersonRow(P::kPersonLeaves, "PersonLeaves", PersonAtLeast<6>),
-    PersonRow(P::kMapChange, "MapChange", PersonAtLeast<4>),
-    PersonRow(P::kAction, "Action"),
-    PersonRow(P::kAttack, "Attack"),
-    PersonRow(P::kAttackPerform, "AttackPerform"),
-    PersonRow(P::kWalk, "Walk"),
-    PersonRow(P::kHitEffect, "HitEffect"),
-    PersonRow(P::kNumber74, "Number74"),
-    PersonRow(P::kPerformEffects, "PerformEffects"),
-    PersonRow(P::kTurnOrAct, "TurnOrAct", PersonAtLeast<7>),
-    PersonRow(P::kSitDown, "SitDown"),
-    PersonRow(P::kMount, "Mount"),
-    PersonRow(P::kCompactStep, "CompactStep", PersonAtLeast<11>),
-    PersonRow(P::kNumber104, "Number104"),
-    PersonRow(P::kFullPerson, "FullPerson"),
-    PersonRow(P::kNumber109, "Number109"),
-    PersonRow(P::kAttachedEffects, "AttachedEffects"),
-    PersonRow(P::kNumber112, "Number112"),
-    PersonRow(P::kNpcQuests, "NpcQuests"),
-    PersonRow(P::kOtherNpcQuests, "OtherNpcQuests"),
-    PersonRow(P::kServerClock, "ServerClock"),
-    PersonRow(P::kDeathOrRemoval, "DeathOrRemoval"),
-    PersonRow(P::kLook, "Look"),
-    PersonRow(P::kActionBase, "ActionBase"),
-    PersonRow(P::kVariant, "Variant"),
-    PersonRow(P::kPassingFigure, "PassingFigure"),
-    StateRow(S::kFlash, "Flash"),
-    StateRow(S::kOwnIdDropped, "OwnIdDropped"),
-    StateRow(S::kNameColour, "NameColour"),
-    StateRow(S::kTargetByPlayer, "TargetByPlayer"),
-    StateRow(S::kOwnStates, "OwnStates"),
-    StateRow(S::kPersonStates, "PersonStates"),
-    StateRow(S::kSlide, "Slide"),
-    StateRow(S::kMissileAtPerson, "MissileAtPerson"),
-    StateRow(S::kMissileAtCell, "MissileAtCell"),
-    StateRow(S::kCastEffect, "CastEffect"),
+    Row(M::kOwnPlaced, "OwnPlaced", PersonRecord<OnOwnPlacedRecord>),
+    Row(M::kSoundEffect, "SoundEffect", PersonRecord<OnSoundEffectRecord>),
+    Row(M::kNamedPositions, "NamedPositions", PersonRecord<OnNamedPositionsRecord>),
+    Row(M::kPositionsOnly, "PositionsOnly", PersonRecord<OnPositionsOnlyRecord>),
+    Row(M::kModelChange, "ModelChange", PersonRecord<OnModelChangeRecord>),
+    Row(M::kLifeByte, "LifeByte", PersonRecord<OnLifeByteRecord>),
+    Row(M::kAppearanceByte, "AppearanceByte", PersonRecord<OnAppearanceByteRecord>),
+    Row(M::kGroundItem, "GroundItem", PersonRecord<OnGroundItemRecord>),
+    Row(M::kPersonLeaves, "PersonLeaves", PersonRecordAtLeast<OnPersonLeavesRecord, 6>),
+    Row(M::kMapChange, "MapChange", PersonRecordAtLeast<OnMapChangeRecord, 4>),
+    Row(M::kAction, "Action", PersonRecord<OnActionRecord>),
+    Row(M::kAttack, "Attack", PersonRecord<OnAttackRecord>),
+    Row(M::kAttackPerform, "AttackPerform", PersonRecord<OnAttackPerformRecord>),
+    Row(M::kWalk, "Walk", PersonRecord<OnWalkRecord>),
+    Row(M::kHitEffect, "HitEffect", PersonRecord<OnHitEffectRecord>),
+    Row(M::kNumber74, "Number74", PersonRecord<OnNumber74Record>),
+    Row(M::kPerformEffects, "PerformEffects", PersonRecord<OnPerformEffectsRecord>),
+    Row(M::kTurnOrAct, "TurnOrAct", PersonRecordAtLeast<OnTurnOrActRecord, 7>),
+    Row(M::kSitDown, "SitDown", PersonRecord<OnSitDownRecord>),
+    Row(M::kMount, "Mount", PersonRecord<OnMountRecord>),
+    Row(M::kCompactStep, "CompactStep", PersonRecordAtLeast<OnCompactStepRecord, 11>),
+    Row(M::kNumber104, "Number104", PersonRecord<OnNumber104Record>),
+    Row(M::kFullPerson, "FullPerson", PersonRecord<OnFullPersonRecord>),
+    Row(M::kNumber109, "Number109", PersonRecord<OnNumber109Record>),
+    Row(M::kAttachedEffects, "AttachedEffects", PersonRecord<OnAttachedEffectsRecord>),
+    Row(M::kNumber112, "Number112", PersonRecord<OnNumber112Record>),
+    Row(M::kNpcQuests, "NpcQuests", PersonRecord<OnNpcQuestsRecord>),
+    Row(M::kOtherNpcQuests, "OtherNpcQuests", PersonRecord<OnOtherNpcQuestsRecord>),
+    Row(M::kServerClock, "ServerClock", PersonRecord<OnServerClockRecord>),
+    Row(M::kDeathOrRemoval, "DeathOrRemoval", PersonRecord<OnDeathOrRemovalRecord>),
+    Row(M::kLook, "Look", PersonRecord<OnLookRecord>),
+    Row(M::kActionBase, "ActionBase", PersonRecord<OnActionBaseRecord>),
+    Row(M::kVariant, "Variant", PersonRecord<OnVariantRecord>),
+    Row(M::kPassingFigure, "PassingFigure", PersonRecord<OnPassingFigureRecord>),
+    Row(M::kFlash, "Flash", PersonRecord<OnFlashRecord>),
+    Row(M::kOwnIdDropped, "OwnIdDropped", PersonRecord<OnOwnIdDroppedRecord>),
+    Row(M::kNameColour, "NameColour", PersonRecord<OnNameColourRecord>),
+    Row(M::kTargetByPlayer, "TargetByPlayer", PersonRecord<OnTargetByPlayerRecord>),
+    Row(M::kOwnStates, "OwnStates", PersonRecord<OnOwnStatesRecord>),
+    Row(M::kPersonStates, "PersonStates", PersonRecord<OnPersonStatesRecord>),
+    Row(M::kSlide, "Slide", PersonRecord<OnSlideRecord>),
+    Row(M::kMissileAtPerson, "MissileAtPerson", PersonRecord<OnMissileAtPersonRecord>),
+    Row(M::kMissileAtCell, "MissileAtCell", PersonRecord<OnMissileAtCellRecord>),
+    Row(M::kCastEffect, "CastEffect", PersonRecord<OnCastEffectRecord>),
 
     // Long records.
     LongRow(L::kSystemNotice, "SystemNotice", LongSystemNotice),

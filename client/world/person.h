@@ -9,6 +9,10 @@
 
 class RecordReader;
 
+// The handler of a scene record: a record kept while its person is busy is replayed
+// through the handler that kept it.
+using SceneHandler = void (*)(const RecordReader&);
+
 class Person;
 class WCanvas;
 class WMusic;
@@ -312,7 +316,10 @@ struct PersonFields : PersonLists, PersonScalars {
 class Person : public PersonFields {
 public:
     static constexpr int kBufferedMessageBytes = 200;
-    using BufferedMessage = std::array<uint8_t, kBufferedMessageBytes>;
+    struct BufferedMessage {
+        SceneHandler handler = nullptr;
+        std::array<uint8_t, kBufferedMessageBytes> bytes{};
+    };
 
     // The ten layer palettes are made here; with sound the person shares the persons'
     // one sound object (made with the first person that asks for it, while audio works).
@@ -394,8 +401,10 @@ public:
     void QueuePerformAction(int32_t code, int sub, int32_t arg, int fromX, int fromY, int toX, int toY);
     // Queues a direction string from cell (x, y) ending at (destX, destY).
     void QueueWalkPath(int x, int y, int destX, int destY, int ignored, const char* path, int32_t arg);
-    // Keeps a copy of a scene record while the person is busy; true when kept.
-    bool BufferMessage(const RecordReader& record);
+    // Keeps a copy of a scene record while the person is busy, to be replayed through
+    // handler; true when kept. A record that engages marks the person as in a fight (not
+    // while replaying).
+    bool BufferMessage(const RecordReader& record, SceneHandler handler, bool engages = false);
     // One idle step of a creature, or the replay of a buffered record.
     void Wander();
     // The per-frame update (canvas null for the own hero; frameMs 0 when not known).

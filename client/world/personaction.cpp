@@ -16,7 +16,6 @@
 #include "world/pathsearch.h"
 #include "world/performcache.h"
 #include "world/performfx.h"
-#include "world/personmessages.h"
 
 namespace {
 
@@ -253,29 +252,10 @@ void Person::QueueWalkPath(int px, int py, int destX, int destY, int, const char
 
 // ---- Buffering and wandering ----
 
-bool Person::BufferMessage(const RecordReader& r) {
+bool Person::BufferMessage(const RecordReader& r, SceneHandler handler, bool engages) {
     if (!r.Has(0, 2)) return false;
-    const uint8_t type = r.U8(1);
-    using PM = PersonMessage;
-    switch (static_cast<PM>(type)) {
-    case PM::kAttack:
-    case PM::kAttackPerform:
-    case PM::kFloatingValue:
-    case PM::kHitEffect:
-    case PM::kNumber74:
-    case PM::kNumber104:
-    case PM::kNumber112:
-        engaged = replaying ? 0 : 1;
-        break;
-    default:
-        break;
-    }
+    if (engages) engaged = replaying ? 0 : 1;
     if (replaying) return false;
-    // A removal or death never waits: what was kept goes with the person.
-    if (type == static_cast<uint8_t>(PM::kDeathOrRemoval)) {
-        bufferedMessages.clear();
-        return false;
-    }
     if (lastWanderDigit == 0 && bufferedMessages.empty()) return false;
     if (bufferedMessages.size() >= kMaxBufferedMessages) {
         // Full: what waits is played now, in order, and the new record after it.
@@ -283,13 +263,13 @@ bool Person::BufferMessage(const RecordReader& r) {
             BufferedMessage kept = bufferedMessages.front();
             bufferedMessages.erase(bufferedMessages.begin());
             replaying = 1;
-            HandleSceneRecord(kept.data(), kept.size());
+            kept.handler(RecordReader::ForRecord(kept.bytes.data(), kept.bytes.size()));
             replaying = 0;
         }
         return false;
     }
-    BufferedMessage copy{};
-    r.Bytes(0, copy.data(), std::min(r.Length(), static_cast<size_t>(kBufferedMessageBytes - 1)));
+    BufferedMessage copy{handler, {}};
+    r.Bytes(0, copy.bytes.data(), std::min(r.Length(), static_cast<size_t>(kBufferedMessageBytes - 1)));
     bufferedMessages.push_back(copy);
     return true;
 }
@@ -301,7 +281,7 @@ void Person::Wander() {
         BufferedMessage kept = bufferedMessages.front();
         bufferedMessages.erase(bufferedMessages.begin());
         replaying = 1;
-        HandleSceneRecord(kept.data(), kept.size());
+        kept.handler(RecordReader::ForRecord(kept.bytes.data(), kept.bytes.size()));
         replaying = 0;
     };
     if (!eligible) {

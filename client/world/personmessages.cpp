@@ -30,8 +30,6 @@
 
 namespace {
 
-using M = PersonMessage;
-
 int32_t g_personsInView = 0;
 std::vector<WorldWorker*> g_workers;
 
@@ -55,9 +53,10 @@ bool Idle(const Person* p) {
     return p->CountDir == -1 && (p->action == 0 || p->action == kStateStanding || p->action == kStateCombat);
 }
 
-// True when the person keeps the record for later (other persons only).
-bool Buffered(Person* p, const RecordReader& r) {
-    return p != OwnPerson && p->BufferMessage(r);
+// True when the person keeps the record for later, to be replayed through handler (other
+// persons only).
+bool Buffered(Person* p, const RecordReader& r, SceneHandler handler, bool engages = false) {
+    return p != OwnPerson && p->BufferMessage(r, handler, engages);
 }
 
 bool WalkPending() { return g_HeroData != nullptr && g_HeroData->walkPending != 0; }
@@ -275,7 +274,7 @@ void NotePlacedPerson(int32_t id, int slot) {
     g_placedSlots[id] = slot;
 }
 
-void OnFullPersonRecord(const RecordReader& r, PersonFollowUps& out) {
+void PlaceOtherPerson(const RecordReader& r, PersonFollowUps& out) {
     if (!r.Has(2, 17)) return;
     const int32_t id = r.I32(3);
     const int x = r.I16(7), y = r.I16(9);
@@ -504,7 +503,7 @@ void OnModelChange(const RecordReader& r, PersonFollowUps& out) {
 void OnAction(const RecordReader& r) {
     if (!r.Has(2, 9)) return;
     Person* p = FindPersonById(r.I32(2));
-    if (p == nullptr || Buffered(p, r)) return;
+    if (p == nullptr || Buffered(p, r, OnActionRecord)) return;
     const int32_t arg = r.I32(6);
     const int a = r.U8(10);
     const bool own = p == OwnPerson;
@@ -538,7 +537,7 @@ void OnAction(const RecordReader& r) {
     }
 }
 
-void OnAttack(const RecordReader& r, bool perform) {
+void OnAttack(const RecordReader& r, bool perform, SceneHandler self) {
     const size_t n = r.Length();
     if (n < 15) return;
     Person* p = FindPersonById(r.I32(2));
@@ -546,7 +545,7 @@ void OnAttack(const RecordReader& r, bool perform) {
     if (p == OwnPerson) {
         if (g_HeroData != nullptr) g_HeroData->attackTargetId = 0;
         if (LocallyPlayed(p)) return;
-    } else if (Buffered(p, r)) {
+    } else if (Buffered(p, r, self, true)) {
         return;
     }
     const int32_t arg = r.I32(6);
@@ -561,22 +560,6 @@ void OnAttack(const RecordReader& r, bool perform) {
         if ((selected == nullptr || selected->if_die != 0) && p->iFlag <= kPersonOther)
             SelectedTarget = PersonRef::To(p);
         if (perform) TheHeroView().lastAttacker = PersonRef::To(p);
-    }
-}
-
-void OnReplayedValue(const RecordReader& r) {
-    if (!r.Has(2, 4)) return;
-    Person* p = FindPersonById(r.I32(2));
-    if (p == nullptr || Buffered(p, r)) return;
-    AddFloatingNumber(p, r.I16(4), 0, 0);
-    const int32_t act = p->weapon + (p->weapon < 80 ? 2 : 0);
-    if (Idle(p) && p->action == 0) {
-        p->action = act;
-        p->LoadAppearance();
-    } else if (p == OwnPerson && WalkPending()) {
-        RewindHeroWalk(0, act);
-    } else {
-        p->QueueAction(act, 0);
     }
 }
 
@@ -595,7 +578,7 @@ void OnWalk(const RecordReader& r) {
             p->QueueWalkPath(sx, sy, ex, ey, r.U8(16), digits, arg);
         return;
     }
-    if (p->iFlag != kPersonOther || Buffered(p, r)) return;
+    if (p->iFlag != kPersonOther || Buffered(p, r, OnWalkRecord)) return;
     if (g_GameMap != nullptr) g_GameMap->RemovePerson(p->end_x, p->end_y, p);
     p->QueueWalkPath(sx, sy, ex, ey, r.U8(16), digits, arg);
     if (g_GameMap != nullptr) g_GameMap->AddPerson(p->end_x, p->end_y, p, 1);
@@ -605,13 +588,13 @@ void OnHitEffect(const RecordReader& r) {
     if (!r.Has(2, 14)) return;
     Person* p = FindPersonById(r.I32(2));
     if (p != nullptr) {
-        if (Buffered(p, r)) return;
+        if (Buffered(p, r, OnHitEffectRecord, true)) return;
         AddFloatingNumber(p, r.I16(6), 0, 0);
         if (p->CountDir == -1 && p->status != 54 && p->status != 91 && p->cloth == 99)
             p->QueueAction(p->weapon + 12, 0);
     }
     Person* second = FindPersonById(r.I32(9));
-    if (second == nullptr || (second != p && Buffered(second, r))) return;
+    if (second == nullptr || (second != p && Buffered(second, r, OnHitEffectRecord, true))) return;
     const int32_t slotValue = AcquirePerformAnimation(r.I32(13));
     const int slot = EffectSlotFor(second, 0, false);
     if (slot < 0 || slotValue == 0) return;
@@ -621,26 +604,27 @@ void OnHitEffect(const RecordReader& r) {
     second->mcount[slot] = std::max<int>(1, r.U8(15));
 }
 
-void OnNumber(const RecordReader& r, M type) {
+// A number floating above a person (types 74, 104, 109, 112): type 74's wears a badge
+// and is kept even for the own person; all but 109 engage the person.
+void OnNumber(const RecordReader& r, SceneHandler self, int colour, bool badge, bool engages) {
     if (!r.Has(2, 6)) return;
     const int32_t id = r.I32(2);
     Person* p = FindPersonById(id);
     if (p == nullptr) return;
     const int16_t value = r.I16(6);
-    if (type == M::kNumber74) {
-        if (id <= 0 || p->BufferMessage(r)) return;
+    if (badge) {
+        if (id <= 0 || p->BufferMessage(r, self, engages)) return;
         AddFloatingNumber(p, value, 0, 1);
         return;
     }
-    if (Buffered(p, r)) return;
-    const int colour = type == M::kNumber109 ? 2 : type == M::kNumber112 ? 1 : 0;
+    if (Buffered(p, r, self, engages)) return;
     AddFloatingNumber(p, value, colour, 0);
 }
 
 void OnTurnOrAct(const RecordReader& r) {
     if (!r.Has(2, 5)) return;
     Person* p = FindPersonById(r.I32(2));
-    if (p == nullptr || Buffered(p, r)) return;
+    if (p == nullptr || Buffered(p, r, OnTurnOrActRecord)) return;
     const int d = r.U8(6);
     if (Idle(p)) {
         p->LastDir = d - 1;
@@ -657,7 +641,7 @@ void OnSitDown(const RecordReader& r) {
     const int a = r.U8(6);
     const int32_t target = r.I32(7);
     const bool own = p == OwnPerson;
-    if (!own && Buffered(p, r)) return;
+    if (!own && Buffered(p, r, OnSitDownRecord)) return;
     if (Idle(p)) {
         p->LastDir = a - 1;
         p->action = p->status = kStateDead;
@@ -687,23 +671,23 @@ void OnCompactStep(const RecordReader& r) {
     const char digit = static_cast<char>(r.U8(14));
     int dx = 0, dy = 0;
     DirectionStepOf(digit, &dx, &dy);
+    // A walk record for the walk handler, which reads from byte 2 on.
     uint8_t walk[20] = {};
     walk[0] = 18;
-    walk[1] = static_cast<uint8_t>(M::kWalk);
     r.Bytes(2, walk + 2, 8);
     r.Bytes(10, walk + 10, 4);
     walk[14] = static_cast<uint8_t>(static_cast<int8_t>(dx));
     walk[15] = static_cast<uint8_t>(static_cast<int8_t>(dy));
     walk[16] = static_cast<uint8_t>(digit - '0');
     walk[17] = static_cast<uint8_t>(digit);
-    HandleSceneRecord(walk, sizeof walk);
+    OnWalkRecord(RecordReader::ForRecord(walk, sizeof walk));
 }
 
 void OnAttachedEffects(const RecordReader& r) {
     const size_t n = r.Length();
     if (n < 7) return;
     Person* p = FindPersonById(r.I32(2));
-    if (p == nullptr || Buffered(p, r)) return;
+    if (p == nullptr || Buffered(p, r, OnAttachedEffectsRecord)) return;
     const int mode = r.U8(n - 1);
     const size_t count = (n - 7) / 6;
     for (size_t i = 0; i < count; ++i) {
@@ -765,17 +749,19 @@ void OnDeathOrRemoval(const RecordReader& r) {
     if (last > 0 && last < 100) UnfilePersonFromMap(p);
 }
 
-void OnLook(const RecordReader& r, M type, PersonFollowUps& out) {
-    if (!r.Has(2, type == M::kLook ? 8 : 10)) return;
+enum class LookPart { kLook, kActionBase, kVariant };
+
+void OnLook(const RecordReader& r, LookPart part, PersonFollowUps& out) {
+    if (!r.Has(2, part == LookPart::kLook ? 8 : 10)) return;
     Person* p = FindPersonById(r.I32(2));
     if (p == nullptr) return;
     const bool alt = AlternativeModelSet();
-    switch (type) {
-    case M::kLook:
+    switch (part) {
+    case LookPart::kLook:
         p->lookValue = r.U8(6);
         p->layerTint[9] = static_cast<int32_t>(Rgb(r.U16(8)));
         break;
-    case M::kActionBase:
+    case LookPart::kActionBase:
         if (p == OwnPerson) PlaySoundEffect(kActionBaseSound);
         p->weapon = r.U8(6);
         p->weaponlevel = r.U8(7);
@@ -873,62 +859,205 @@ int StoredNpcQuestLists() { return NpcQuestRecordsInUse(); }
 
 void ClearNpcQuestTable() { ClearNpcQuestRecords(); }
 
-PersonRecordOutcome HandleSceneRecord(uint8_t* message, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (!r.Has(1, 1)) return {};
-    PersonFollowUps out;
+// ---- The handlers of the message table's rows ----
+
+namespace {
+
+// Every scene record first drops a pending walk while the map is being checked.
+void BeginSceneRecord() {
     if (g_ClientConfig.CheckMap != 0) ClearWalkPending();
-    const M type = static_cast<M>(r.U8(1));
-    switch (type) {
-    case M::kOwnPlaced: return {OnOwnPlaced(r), {}};
-    case M::kSoundEffect:
-        if (r.Has(2, 2)) PlaySoundEffect(r.U16(2));
-        break;
-    case M::kNamedPositions: OnNamedPositions(r, true); break;
-    case M::kPositionsOnly: OnNamedPositions(r, false); break;
-    case M::kModelChange: OnModelChange(r, out); break;
-    case M::kLifeByte:
-        if (r.Has(2, 5)) {
-            if (Person* p = FindPersonById(r.I32(2))) p->iLife = r.U8(6);
+}
+
+}  // namespace
+
+PersonRecordOutcome OnOwnPlacedRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    return {OnOwnPlaced(r), {}};
+}
+
+void OnSoundEffectRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    if (r.Has(2, 2)) PlaySoundEffect(r.U16(2));
+}
+
+void OnNamedPositionsRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNamedPositions(r, true);
+}
+
+void OnPositionsOnlyRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNamedPositions(r, false);
+}
+
+PersonRecordOutcome OnModelChangeRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    PersonRecordOutcome outcome;
+    OnModelChange(r, outcome.followUps);
+    return outcome;
+}
+
+void OnLifeByteRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    if (!r.Has(2, 5)) return;
+    if (Person* p = FindPersonById(r.I32(2))) p->iLife = r.U8(6);
+}
+
+void OnAppearanceByteRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    if (!r.Has(2, 5)) return;
+    Person* p = FindPersonById(r.I32(2));
+    if (p != nullptr && !Buffered(p, r, OnAppearanceByteRecord)) p->appearanceByte = r.U8(6);
+}
+
+void OnGroundItemRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnGroundItem(r);
+}
+
+void OnPersonLeavesRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnPersonLeaves(r);
+}
+
+PersonRecordOutcome OnMapChangeRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    return OnMapChange(r);
+}
+
+void OnActionRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnAction(r);
+}
+
+void OnAttackRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnAttack(r, false, OnAttackRecord);
+}
+
+void OnAttackPerformRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnAttack(r, true, OnAttackPerformRecord);
+}
+
+void OnWalkRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnWalk(r);
+}
+
+void OnHitEffectRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnHitEffect(r);
+}
+
+void OnNumber74Record(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNumber(r, OnNumber74Record, 0, true, true);
+}
+
+void OnNumber104Record(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNumber(r, OnNumber104Record, 0, false, true);
+}
+
+void OnNumber109Record(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNumber(r, OnNumber109Record, 2, false, false);
+}
+
+void OnNumber112Record(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNumber(r, OnNumber112Record, 1, false, true);
+}
+
+void OnPerformEffectsRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnPerformEffects(r);
+}
+
+void OnTurnOrActRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnTurnOrAct(r);
+}
+
+void OnSitDownRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnSitDown(r);
+}
+
+PersonRecordOutcome OnMountRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    PersonRecordOutcome outcome;
+    OnMount(r, outcome.followUps);
+    return outcome;
+}
+
+void OnCompactStepRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnCompactStep(r);
+}
+
+PersonRecordOutcome OnFullPersonRecord(const RecordReader& r) {
+    if (r.Has(2, 12) && r.U8(2) < 128) {
+        switch (EnterWithOwnRecord(r)) {
+        case OwnRecord::kEntered: return {PersonRecordResult::kOwnEntered, {}};
+        case OwnRecord::kRefused: return {};
+        case OwnRecord::kNotOwn: break;
         }
-        break;
-    case M::kAppearanceByte:
-        if (r.Has(2, 5)) {
-            Person* p = FindPersonById(r.I32(2));
-            if (p != nullptr && !Buffered(p, r)) p->appearanceByte = r.U8(6);
-        }
-        break;
-    case M::kGroundItem: OnGroundItem(r); break;
-    case M::kPersonLeaves: OnPersonLeaves(r); break;
-    case M::kMapChange: return OnMapChange(r);
-    case M::kAction: OnAction(r); break;
-    case M::kAttack: OnAttack(r, false); break;
-    case M::kAttackPerform: OnAttack(r, true); break;
-    case M::kFloatingValue: OnReplayedValue(r); break;
-    case M::kWalk: OnWalk(r); break;
-    case M::kHitEffect: OnHitEffect(r); break;
-    case M::kNumber74:
-    case M::kNumber104:
-    case M::kNumber109:
-    case M::kNumber112: OnNumber(r, type); break;
-    case M::kPerformEffects: OnPerformEffects(r); break;
-    case M::kTurnOrAct: OnTurnOrAct(r); break;
-    case M::kSitDown: OnSitDown(r); break;
-    case M::kMount: OnMount(r, out); break;
-    case M::kCompactStep: OnCompactStep(r); break;
-    case M::kFullPerson: OnFullPersonRecord(r, out); break;
-    case M::kAttachedEffects: OnAttachedEffects(r); break;
-    case M::kNpcQuests: OnNpcQuests(r); break;
-    case M::kOtherNpcQuests: OnOtherNpcQuests(r); break;
-    case M::kServerClock:
-        if (r.Has(2, 4)) g_Session.serverClockTick = timeGetTime() - static_cast<uint32_t>(r.I32(2)) * 100u;
-        break;
-    case M::kDeathOrRemoval: OnDeathOrRemoval(r); break;
-    case M::kLook:
-    case M::kActionBase:
-    case M::kVariant: OnLook(r, type, out); break;
-    case M::kPassingFigure: OnPassingFigure(r); break;
-    default: break;
     }
-    return {PersonRecordResult::kHandled, out};
+    BeginSceneRecord();
+    PersonRecordOutcome outcome;
+    PlaceOtherPerson(r, outcome.followUps);
+    return outcome;
+}
+
+void OnAttachedEffectsRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnAttachedEffects(r);
+}
+
+void OnNpcQuestsRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnNpcQuests(r);
+}
+
+void OnOtherNpcQuestsRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnOtherNpcQuests(r);
+}
+
+void OnServerClockRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    if (r.Has(2, 4)) g_Session.serverClockTick = timeGetTime() - static_cast<uint32_t>(r.I32(2)) * 100u;
+}
+
+void OnDeathOrRemovalRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnDeathOrRemoval(r);
+}
+
+PersonRecordOutcome OnLookRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    PersonRecordOutcome outcome;
+    OnLook(r, LookPart::kLook, outcome.followUps);
+    return outcome;
+}
+
+PersonRecordOutcome OnActionBaseRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    PersonRecordOutcome outcome;
+    OnLook(r, LookPart::kActionBase, outcome.followUps);
+    return outcome;
+}
+
+PersonRecordOutcome OnVariantRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    PersonRecordOutcome outcome;
+    OnLook(r, LookPart::kVariant, outcome.followUps);
+    return outcome;
+}
+
+void OnPassingFigureRecord(const RecordReader& r) {
+    BeginSceneRecord();
+    OnPassingFigure(r);
 }

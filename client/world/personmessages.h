@@ -5,54 +5,51 @@
 #include "world/personupdates.h"
 
 class Person;
+class RecordReader;
 
-// The person and scene records the world handles (byte 1; the payload starts at byte 2).
-enum class PersonMessage : uint8_t {
-    kOwnPlaced = 7,
-    kSoundEffect = 13,
-    kNamedPositions = 30,      // and the map name
-    kPositionsOnly = 31,
-    kModelChange = 35,
-    kLifeByte = 36,
-    kAppearanceByte = 42,
-    kGroundItem = 46,
-    kPersonLeaves = 47,
-    kMapChange = 60,
-    kAction = 64,
-    kAttack = 65,
-    kAttackPerform = 66,
-    kFloatingValue = 68,       // reaches the world only when replayed
-    kWalk = 71,
-    kHitEffect = 72,
-    kNumber74 = 74,
-    kPerformEffects = 79,
-    kTurnOrAct = 94,
-    kSitDown = 95,
-    kMount = 98,
-    kCompactStep = 103,
-    kNumber104 = 104,
-    kFullPerson = 105,
-    kNumber109 = 109,
-    kAttachedEffects = 111,
-    kNumber112 = 112,
-    kNpcQuests = 113,
-    kOtherNpcQuests = 114,
-    kServerClock = 116,
-    kDeathOrRemoval = 120,
-    kLook = 122,
-    kActionBase = 124,
-    kVariant = 126,
-    kPassingFigure = 136,
-};
-
-
-// The person and scene records of the server (the types of PersonMessage): they place, move, change and remove the persons in view, change the
-// map, keep the NPC quest lists and set the server clock. Every field is read through the
-// bounded record reader; a record shorter than its type's fields is refused, ids and
-// cells that name nothing are ignored. Other types are ignored. What the game screen
-// and its windows do about the record (the own person placed, a map change, the
-// follow-ups) is left to the caller.
-PersonRecordOutcome HandleSceneRecord(uint8_t* message, size_t capacity);
+// The person and scene records of the server, one handler for each kind of record (the
+// message table names them): they place, move, change and remove the persons in view,
+// change the map, keep the NPC quest lists and set the server clock. Every field is read
+// through the bounded record reader; a record shorter than its kind's fields is refused,
+// ids and cells that name nothing are ignored. What the game screen and its windows do
+// about a record (the own person placed, a map change, the follow-ups) is left to the
+// caller, through the outcome of the handlers that have one.
+PersonRecordOutcome OnOwnPlacedRecord(const RecordReader& r);
+void OnSoundEffectRecord(const RecordReader& r);
+void OnNamedPositionsRecord(const RecordReader& r);  // and the map name
+void OnPositionsOnlyRecord(const RecordReader& r);
+PersonRecordOutcome OnModelChangeRecord(const RecordReader& r);
+void OnLifeByteRecord(const RecordReader& r);
+void OnAppearanceByteRecord(const RecordReader& r);
+void OnGroundItemRecord(const RecordReader& r);
+void OnPersonLeavesRecord(const RecordReader& r);
+PersonRecordOutcome OnMapChangeRecord(const RecordReader& r);
+void OnActionRecord(const RecordReader& r);
+void OnAttackRecord(const RecordReader& r);
+void OnAttackPerformRecord(const RecordReader& r);
+void OnWalkRecord(const RecordReader& r);
+void OnHitEffectRecord(const RecordReader& r);
+void OnNumber74Record(const RecordReader& r);
+void OnNumber104Record(const RecordReader& r);
+void OnNumber109Record(const RecordReader& r);
+void OnNumber112Record(const RecordReader& r);
+void OnPerformEffectsRecord(const RecordReader& r);
+void OnTurnOrActRecord(const RecordReader& r);
+void OnSitDownRecord(const RecordReader& r);
+PersonRecordOutcome OnMountRecord(const RecordReader& r);
+void OnCompactStepRecord(const RecordReader& r);
+// The own person's full record (byte 2 below 128, the own id or none yet) starts the
+// game; any other places or refreshes a person in view.
+PersonRecordOutcome OnFullPersonRecord(const RecordReader& r);
+void OnAttachedEffectsRecord(const RecordReader& r);
+void OnNpcQuestsRecord(const RecordReader& r);
+void OnOtherNpcQuestsRecord(const RecordReader& r);
+void OnServerClockRecord(const RecordReader& r);
+void OnDeathOrRemovalRecord(const RecordReader& r);
+PersonRecordOutcome OnLookRecord(const RecordReader& r);
+PersonRecordOutcome OnActionBaseRecord(const RecordReader& r);
+PersonRecordOutcome OnVariantRecord(const RecordReader& r);
+void OnPassingFigureRecord(const RecordReader& r);
 
 // The persons in view, as the scene records count them.
 int32_t& PersonsInView();
@@ -62,7 +59,7 @@ int32_t& PersonsInView();
 void AddFloatingNumber(Person* person, int32_t value, int32_t colour, int32_t kind);
 
 // The own person goes back to the cell of the pending walk and replays what it queued
-// since (messages 68 and 95 while a walk is pending).
+// since (a sit-down record while a walk is pending).
 void RewindHeroWalk(int action, int state);
 
 // Something that runs beside the main thread on the map's layers (the ground renderer,

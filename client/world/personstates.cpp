@@ -15,8 +15,6 @@ const char kStateTableFullNotice[] = "无法载入更多状态图标";
 
 namespace {
 
-using enum PersonRowType;
-
 // The own person's state that has the game screen draw the hero in front of the world.
 constexpr int32_t kHeroCellsState = 9024;
 
@@ -110,69 +108,63 @@ void RemovePersonState(Person& p, int32_t stateId) {
     if (i >= 0) p.RemoveState(i);
 }
 
-bool HandlePersonRow(uint8_t* message, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (!r.Has(0, 2)) return false;
-    const uint8_t n = r.U8(0);
-    switch (static_cast<PersonRowType>(r.U8(1))) {
-    case kFlash:
-        if (Person* p = Named(r.I32(2))) StartFlash(*p);
-        return true;
-    case kOwnIdDropped:
-        if (OwnPerson != nullptr) OwnPerson->id = -1;
-        return true;
-    case kNameColour:
-        if (!r.Has(2, 8)) return true;
-        if (Person* p = Named(r.I32(2)); p != nullptr && p->iFlag != kPersonOther) {
-            p->customNameColour = 1;
-            p->nameColour = r.I32(6);
-        }
-        return true;
-    case kTargetByPlayer:
-        if (!r.Has(2, 4)) return true;
-        if (Person* p = TablePersonByPlayerId(r.I32(2)); p != nullptr && g_HeroData != nullptr) {
-            g_HeroData->targetIsPlayer = 1;
-            g_HeroData->targetId = p->id;
-            g_HeroData->attackTarget = p;
-        }
-        return true;
-    case kOwnStates:
-        OnOwnStates(r, n);
-        return true;
-    case kPersonStates:
-        OnPersonStates(r, n);
-        return true;
-    case kSlide: {
-        if (!r.Has(2, 18)) return true;
-        Person* p = Named(r.I32(2));
-        if (p == nullptr) return true;
-        const int action = r.U8(18), kind = r.U8(19);
-        const int v0 = r.I16(10), v1 = r.I16(12), v2 = r.I16(14), v3 = r.I16(16);
-        if (kind == 0)
-            p->QueuePerformAction(action + 20, 0, 0, v0, v1, v2, v3);
-        else if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7) || kind == 9)
-            p->QueuePerformAction(action + 30, kind, 0, v0, v1, v2, v3);
-        return true;
+void OnFlashRecord(const RecordReader& r) {
+    if (Person* p = Named(r.I32(2))) StartFlash(*p);
+}
+
+void OnOwnIdDroppedRecord(const RecordReader&) {
+    if (OwnPerson != nullptr) OwnPerson->id = -1;
+}
+
+void OnNameColourRecord(const RecordReader& r) {
+    if (!r.Has(2, 8)) return;
+    if (Person* p = Named(r.I32(2)); p != nullptr && p->iFlag != kPersonOther) {
+        p->customNameColour = 1;
+        p->nameColour = r.I32(6);
     }
-    case kMissileAtPerson: {
-        if (!r.Has(2, 26)) return true;
-        const Person* target = FindPersonById(r.I32(14));
-        if (target == nullptr || target->id == -1) return true;
-        SpawnMissileEffect(r.I32(2), r.I16(10), r.I16(12), target->x, target->y, r.I32(18), r.I16(24), r.U8(26),
-                           r.U8(27), 1, r.U8(23) == 3 ? 1 : 0);
-        return true;
+}
+
+void OnTargetByPlayerRecord(const RecordReader& r) {
+    if (!r.Has(2, 4)) return;
+    if (Person* p = TablePersonByPlayerId(r.I32(2)); p != nullptr && g_HeroData != nullptr) {
+        g_HeroData->targetIsPlayer = 1;
+        g_HeroData->targetId = p->id;
+        g_HeroData->attackTarget = p;
     }
-    case kMissileAtCell:
-        if (!r.Has(2, 24)) return true;
-        SpawnMissileEffect(r.I32(2), r.I16(10), r.I16(12), r.I16(14), r.I16(16), r.U16(18), r.I16(22), r.U8(24),
-                           r.U8(25), 1, r.U8(21) == 3 ? 1 : 0);
-        return true;
-    case kCastEffect:
-        if (!r.Has(2, 26)) return true;
-        if (Named(r.I32(2)) == nullptr) return true;
-        SpawnCastEffect(r.I32(2), r.I16(10), r.I16(12), r.I16(14), r.I32(16), r.I32(22), r.U8(26), r.U8(27), 1);
-        return true;
-    default:
-        return false;
-    }
+}
+
+void OnOwnStatesRecord(const RecordReader& r) { OnOwnStates(r, r.U8(0)); }
+
+void OnPersonStatesRecord(const RecordReader& r) { OnPersonStates(r, r.U8(0)); }
+
+void OnSlideRecord(const RecordReader& r) {
+    if (!r.Has(2, 18)) return;
+    Person* p = Named(r.I32(2));
+    if (p == nullptr) return;
+    const int action = r.U8(18), kind = r.U8(19);
+    const int v0 = r.I16(10), v1 = r.I16(12), v2 = r.I16(14), v3 = r.I16(16);
+    if (kind == 0)
+        p->QueuePerformAction(action + 20, 0, 0, v0, v1, v2, v3);
+    else if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 7) || kind == 9)
+        p->QueuePerformAction(action + 30, kind, 0, v0, v1, v2, v3);
+}
+
+void OnMissileAtPersonRecord(const RecordReader& r) {
+    if (!r.Has(2, 26)) return;
+    const Person* target = FindPersonById(r.I32(14));
+    if (target == nullptr || target->id == -1) return;
+    SpawnMissileEffect(r.I32(2), r.I16(10), r.I16(12), target->x, target->y, r.I32(18), r.I16(24), r.U8(26), r.U8(27),
+                       1, r.U8(23) == 3 ? 1 : 0);
+}
+
+void OnMissileAtCellRecord(const RecordReader& r) {
+    if (!r.Has(2, 24)) return;
+    SpawnMissileEffect(r.I32(2), r.I16(10), r.I16(12), r.I16(14), r.I16(16), r.U16(18), r.I16(22), r.U8(24),
+                       r.U8(25), 1, r.U8(21) == 3 ? 1 : 0);
+}
+
+void OnCastEffectRecord(const RecordReader& r) {
+    if (!r.Has(2, 26)) return;
+    if (Named(r.I32(2)) == nullptr) return;
+    SpawnCastEffect(r.I32(2), r.I16(10), r.I16(12), r.I16(14), r.I32(16), r.I32(22), r.U8(26), r.U8(27), 1);
 }

@@ -3,26 +3,22 @@
 #include <cstdint>
 
 class Person;
+class RecordReader;
 
-// The record types of those rows (byte 1).
-enum class PersonRowType : uint8_t {
-    kFlash = 68,
-    kOwnIdDropped = 88,
-    kNameColour = 102,
-    kTargetByPlayer = 107,
-    kOwnStates = 129,
-    kPersonStates = 131,
-    kSlide = 135,
-    kMissileAtPerson = 138,
-    kMissileAtCell = 139,
-    kCastEffect = 140,
-};
-
-// The rows of the server that act on the persons in view: flashes (68), the own id
-// dropped (88), name colours (102), the target chosen by player id (107), the own and
-// any person's states (129, 131), slides (135), missiles (138, 139) and cast effects
-// (140). True when the record's type is one of them (handled or refused as too short).
-bool HandlePersonRow(uint8_t* message, size_t capacity);
+// The rows of the server that act on the persons in view, one handler for each: flashes,
+// the own id dropped, name colours, the target chosen by player id, the own and any
+// person's states, slides, missiles and cast effects. A record shorter than its fields
+// changes nothing.
+void OnFlashRecord(const RecordReader& r);
+void OnOwnIdDroppedRecord(const RecordReader& r);
+void OnNameColourRecord(const RecordReader& r);
+void OnTargetByPlayerRecord(const RecordReader& r);
+void OnOwnStatesRecord(const RecordReader& r);
+void OnPersonStatesRecord(const RecordReader& r);
+void OnSlideRecord(const RecordReader& r);
+void OnMissileAtPersonRecord(const RecordReader& r);
+void OnMissileAtCellRecord(const RecordReader& r);
+void OnCastEffectRecord(const RecordReader& r);
 
 // A state of a person by state id: the state-type table gets the id (the first free
 // entry; none free: the chat log says so and false is returned), then the person's

@@ -12,8 +12,6 @@
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/persondraw.h"
-#include "world/personmessages.h"
-#include "world/personstates.h"
 #include "world/previewfigure.h"
 #include "world/questmarkers.h"
 
@@ -77,9 +75,8 @@ void FillFromPlayerRecord(Person* p, const RecordReader& r) {
     r.Text(at + 21, p->title, sizeof p->title, 39);
 }
 
-enum class OwnRecord { kEntered, kRefused, kNotOwn };
+}  // namespace
 
-// A full record for the own person: the game starts (or restarts on a map server).
 OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     const int32_t id = r.I32(3);
     const int x = r.I16(7), y = r.I16(9);
@@ -120,21 +117,6 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     FilePersonInMap(own, 1);
     own->LoadAppearance();
     return OwnRecord::kEntered;
-}
-
-}  // namespace
-
-PersonRecordOutcome HandlePersonMessage(uint8_t* message, size_t capacity) {
-    RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (r.U8(1) == static_cast<uint8_t>(PersonMessage::kFullPerson) && r.Has(2, 12) && r.U8(2) < 128) {
-        switch (EnterWithOwnRecord(r)) {
-        case OwnRecord::kEntered: return {PersonRecordResult::kOwnEntered, {}};
-        case OwnRecord::kRefused: return {};
-        case OwnRecord::kNotOwn: break;
-        }
-    }
-    if (HandlePersonRow(message, capacity)) return {};
-    return HandleSceneRecord(message, capacity);
 }
 
 void ForgetAllServerIds() {

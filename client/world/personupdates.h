@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class RecordReader;
+
 // What the received records do to the persons in view and the own person.
 
 enum class PersonRecordResult {
@@ -36,9 +38,10 @@ struct NewCharacterKey {
 };
 inline constexpr NewCharacterKey kNewCharacterKeys[] = {{1, "行军散"}, {2, "回城符"}};
 
-// A person or scene record (the whole short message in a writable buffer of capacity
-// bytes): the own person's full record, the person rows of the state messages, the scene.
-PersonRecordOutcome HandlePersonMessage(uint8_t* message, size_t capacity);
+// A full record that may be the own person's: entered (the game starts, or restarts on a
+// map server), refused (a negative cell, reported in the chat log) or another person's.
+enum class OwnRecord { kEntered, kRefused, kNotOwn };
+OwnRecord EnterWithOwnRecord(const RecordReader& r);
 
 // The session ended: every person, the own one too, loses its server id.
 void ForgetAllServerIds();

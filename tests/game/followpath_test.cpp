@@ -18,6 +18,7 @@
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/netclient.h"
+#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
 #include "support/tempdir.h"
@@ -236,7 +237,8 @@ void EnterMap(int map, int x, int y) {
     b[0] = static_cast<uint8_t>(b.size());
     b.push_back(0);
     // The protocol's part of the map change: the route goes on from the new map.
-    if (HandleSceneRecord(b.data(), b.size()).result == PersonRecordResult::kMapChanged) CarryGameRouteOn();
+    if (OnMapChangeRecord(RecordReader::ForRecord(b.data(), b.size())).result == PersonRecordResult::kMapChanged)
+        CarryGameRouteOn();
 }
 
 }  // namespace

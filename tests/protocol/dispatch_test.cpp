@@ -350,11 +350,11 @@ TEST_F(GameScreenDispatchTest, LongTextsEndAtTheirRecordsEnd) {
 }
 
 TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
-    Route(Short(PersonMessage::kOwnPlaced, Payload().u16(5).u16(6)));
+    Route(Short(MessageType::kOwnPlaced, Payload().u16(5).u16(6)));
     EXPECT_TRUE(ScreenShown());
     EXPECT_EQ(Shell().calls, std::vector<std::string>{"place-view"});
     game_->Show(false);
-    Route(Short(PersonMessage::kMapChange, Payload().u16(100).u16(40).u16(45).text("村庄")));
+    Route(Short(MessageType::kMapChange, Payload().u16(100).u16(40).u16(45).text("村庄")));
     EXPECT_EQ(Hero().mapNumber, 100);
     EXPECT_TRUE(ScreenShown());
     EXPECT_FALSE(game_->deerCar);
@@ -362,7 +362,7 @@ TEST_F(DispatchTest, TheOwnPersonPlacedOrAMapEnteredShowsTheGameScreen) {
     TestClock clock(1000);
     clock.SetCalendar(1703505600);  // 25 December 2023, noon
     game_->Show(false);
-    Route(Short(PersonMessage::kMapChange, Payload().u16(104).u16(40).u16(45).text("雪原")));
+    Route(Short(MessageType::kMapChange, Payload().u16(104).u16(40).u16(45).text("雪原")));
     EXPECT_EQ(Hero().mapNumber, 104);
     EXPECT_TRUE(ScreenShown());
     EXPECT_TRUE(game_->deerCar);
@@ -374,7 +374,7 @@ TEST_F(DispatchTest, AMapEnteredOnARouteOfMapsWalksOnTowardTheNextExit) {
     ScopedCwd gameFolder(ZV_GAME_DIR);
     TestClock clock(50000);
     g_ClientConfig.local_action = 0;  // "go" lines
-    Route(Short(PersonMessage::kMapChange, Payload().u16(101).u16(10).u16(25).text("南郊")));
+    Route(Short(MessageType::kMapChange, Payload().u16(101).u16(10).u16(25).text("南郊")));
     game_->NavigateTo(109, 30, 25);
     ASSERT_FALSE(SentCommandLines().empty()) << "the walk toward map 102's exit";
     EXPECT_EQ(SentCommandLines()[0].rfind("go 10,25 ", 0), 0u) << SentCommandLines()[0];
@@ -384,7 +384,7 @@ TEST_F(DispatchTest, AMapEnteredOnARouteOfMapsWalksOnTowardTheNextExit) {
 
     // The server puts the hero on map 102 beside its exit back: the walk goes on toward
     // the exit to map 109 at once.
-    Route(Short(PersonMessage::kMapChange, Payload().u16(102).u16(6).u16(25).text("西岭")));
+    Route(Short(MessageType::kMapChange, Payload().u16(102).u16(6).u16(25).text("西岭")));
     EXPECT_EQ(Hero().mapNumber, 102);
     ASSERT_FALSE(SentCommandLines().empty());
     EXPECT_EQ(SentCommandLines()[0].rfind("go 6,25 ", 0), 0u) << SentCommandLines()[0];

@@ -7,12 +7,8 @@
 #include "net/netclient.h"
 #include "protocol/messagetable.h"
 #include "support/net/testserver.h"
-#include "world/personmessages.h"
 
 inline Record Short(MessageType type, const std::vector<uint8_t>& payload) {
-    return Short(static_cast<uint8_t>(type), payload);
-}
-inline Record Short(PersonMessage type, const std::vector<uint8_t>& payload) {
     return Short(static_cast<uint8_t>(type), payload);
 }
 inline Record Long(LongMessageType type, const std::vector<uint8_t>& payload) {

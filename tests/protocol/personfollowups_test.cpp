@@ -24,11 +24,11 @@ protected:
         p.u16(100).u16(40).u16(45);
         if (instance) p.text("副本");
         p.text("地下城");
-        Route(Short(PersonMessage::kMapChange, p));
+        Route(Short(MessageType::kMapChange, p));
     }
     // Message 105: a creature of the monster set with that appearance byte comes into view.
     void CreatureInView(int32_t id, int appearance) {
-        Route(Short(PersonMessage::kFullPerson, Payload()
+        Route(Short(MessageType::kFullPerson, Payload()
                              .u8(128).i32(id).u16(30).u16(30).u8(1).u8(130).u8(1)
                              .i32(1201).u8(appearance).u8(0).i32(0)
                              .field("史莱姆|||| 怪物", 60)));
@@ -91,7 +91,7 @@ TEST_F(PersonFollowUpsTest, TheCharacterSheetsPreviewFollowsTheOwnModel) {
     sheet.Character().TurnPreview(3);
     const Person& preview = *sheet.Character().preview;
     // Message 35: a person takes a model (id, model, colour).
-    auto modelChange = [&](int32_t id, int32_t model) { Route(Short(PersonMessage::kModelChange, Payload().i32(id).i32(model).u16(0))); };
+    auto modelChange = [&](int32_t id, int32_t model) { Route(Short(MessageType::kModelChange, Payload().i32(id).i32(model).u16(0))); };
     modelChange(2000, 10004);
     EXPECT_EQ(preview.cloth, 10002);  // another person's model is not the sheet's
     modelChange(kOwnId, 10003);

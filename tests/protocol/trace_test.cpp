@@ -218,9 +218,9 @@ TEST_F(TraceTest, RecordLineForms) {
 
 TEST_F(TraceTest, FrameStepTracesAndRoutes) {
     TestClock clock(0x500);
-    Record a = Short(PersonMessage::kWalk, {3, 1, 2});
+    Record a = Short(MessageType::kWalk, {3, 1, 2});
     Record b = Long(LongMessageType::kChatLogText, Record(300, 'x'));
-    Record c = Short(PersonMessage::kHitEffect, {});
+    Record c = Short(MessageType::kHitEffect, {});
     // The status handler writes its text over the buffer: the next record must not see it.
     auto client = ClientWith({a, {0}, b, Status(kNetConnected), c, LoginKeyRecord()});
     ReceiveNetworkMessages(*client, RecordAndRoute);
@@ -242,7 +242,7 @@ TEST_F(TraceTest, FrameStepTracesAndRoutes) {
 TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     // Record 2: markers and timed lines, but no received messages.
     g_ClientConfig.Record = 2;
-    auto client = ClientWith({Short(PersonMessage::kWalk, {2})});
+    auto client = ClientWith({Short(MessageType::kWalk, {2})});
     ReceiveNetworkMessages(*client, RecordAndRoute);
     TraceCommand("127.0.0.1:8888");
     TraceLine(0, "go2 1,1 1 5\r\n");
@@ -255,7 +255,7 @@ TEST_F(TraceTest, RecordSwitchAndStopFlag) {
     std::filesystem::remove(dir.path() / "record.txt");
     g_ClientConfig.Record = 0;
     stop = 1;
-    client = ClientWith({Short(PersonMessage::kWalk, {2})});
+    client = ClientWith({Short(MessageType::kWalk, {2})});
     ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "record.txt"));
     EXPECT_EQ(Routed().size(), 1u);
@@ -277,7 +277,7 @@ TEST_F(TraceTest, TraceLinesKeepTheirBytes) {
         {"marker", [] { TraceCommand("127.0.0.1:8888"); }, "abc G127.0.0.1:8888\n"},
         {"received record",
          [this] {
-             auto client = ClientWith({Short(PersonMessage::kWalk, {3, 1, 2})});
+             auto client = ClientWith({Short(MessageType::kWalk, {3, 1, 2})});
              ReceiveNetworkMessages(*client, RecordAndRoute);
          },
          "abc 05_47_03_01_02_00_\n"},
@@ -300,7 +300,7 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     auto client = ClientWith({});
     ReceiveNetworkMessages(*client, RecordAndRoute);
     g_ClientConfig.Record = 0;
-    client = ClientWith({Short(PersonMessage::kWalk, {1})});
+    client = ClientWith({Short(MessageType::kWalk, {1})});
     ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_FALSE(fs::exists(file));
 
@@ -320,7 +320,7 @@ TEST_F(TraceTest, RecordFileStaysOpenAndIsOnlyTouchedForALine) {
     EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
     for (uint8_t frame = 0; frame < 5; ++frame) {
-        client = ClientWith({Short(PersonMessage::kWalk, {frame})});
+        client = ClientWith({Short(MessageType::kWalk, {frame})});
         ReceiveNetworkMessages(*client, RecordAndRoute);
         TraceLine(0, "go2 1\r\n");
         EXPECT_EQ(DescriptorsOn(file), open);
@@ -354,7 +354,7 @@ TEST_F(TraceTest, RecordingStopsAtTheSizeLimit) {
     const std::string text(999, 'x');  // 1000 bytes a line
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 1100; ++i) TraceLine(-1, text.c_str());
-    auto client = ClientWith({Short(PersonMessage::kWalk, {1})});
+    auto client = ClientWith({Short(MessageType::kWalk, {1})});
     ReceiveNetworkMessages(*client, RecordAndRoute);
     TraceCommand("x");
     std::string err = ::testing::internal::GetCapturedStderr();
@@ -374,7 +374,7 @@ TEST_F(TraceTest, FrameStepStopsAtItsRecordBudget) {
     TestClock clock(0x500);  // time stands still: only the count ends the step
     std::vector<Record> records;
     for (int i = 0; i < kReceiveRecordsPerFrame + 7; ++i)
-        records.push_back(Short(PersonMessage::kWalk, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8 | 0x80)}));
+        records.push_back(Short(MessageType::kWalk, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8 | 0x80)}));
     auto client = ClientWith(records);
     ReceiveNetworkMessages(*client, RecordAndRoute);
     EXPECT_EQ(Routed().size(), static_cast<size_t>(kReceiveRecordsPerFrame));
@@ -395,7 +395,7 @@ TEST_F(TraceTest, FrameStepStopsAtItsTimeBudgetAndAtAQuitRequest) {
     slow = SlowRoute();
     slow.clock = &clock;
     std::vector<Record> records;
-    for (uint8_t i = 0; i < 20; ++i) records.push_back(Short(PersonMessage::kWalk, {i}));
+    for (uint8_t i = 0; i < 20; ++i) records.push_back(Short(MessageType::kWalk, {i}));
     auto client = ClientWith(records);
     ReceiveNetworkMessages(*client, SlowlyRoute);  // records at 0, 3 and 6 ms; the fourth would start at 9
     EXPECT_EQ(slow.handled, 3);
@@ -505,9 +505,9 @@ TEST_F(TraceTest, ReplayFastForward) {
 }
 
 TEST_F(TraceTest, RecordAndReplayRoundTrip) {
-    std::vector<Record> records = {Short(PersonMessage::kWalk, {1}),
+    std::vector<Record> records = {Short(MessageType::kWalk, {1}),
                                    Long(LongMessageType::kChatLogText, Record(200, 'c')),
-                                   Short(PersonMessage::kHitEffect, {2, 3}), Short(PersonMessage::kNumber74, {})};
+                                   Short(MessageType::kHitEffect, {2, 3}), Short(MessageType::kNumber74, {})};
     std::vector<uint32_t> gaps = {0, 300, 900, 2500};
     {
         TestClock clock(7000);

@@ -243,7 +243,7 @@ TEST_F(PersonAction, ACreatureWandersOntoFreeCellsAndWalksBackWhenRecordsWait) {
     EXPECT_EQ(UpdatesUntilMoved(c) > 0, true);
     EXPECT_EQ(c->x, 201);
     // Away from its cell it keeps records; after 250 ms it walks back, then replays them.
-    SceneRecord(104).I32(9).I16(33).Send();
+    SceneRecord(OnNumber104Record).I32(9).I16(33).Send();
     EXPECT_EQ(c->bufferedMessages.size(), 1u);
     EXPECT_EQ(c->floatValue[0], 0);
     clock_.Advance(100);
@@ -261,7 +261,7 @@ TEST_F(PersonAction, ACreatureWandersOntoFreeCellsAndWalksBackWhenRecordsWait) {
 TEST_F(PersonAction, ABusyCreaturePlaysItsRecordsWhenIdleAndLeavesAtOnce) {
     Person* c = Place(CreatureRecord(9, 200, 200), 9);
     c->lastWanderDigit = '1';
-    SceneRecord(104).I32(9).I16(5).Send();
+    SceneRecord(OnNumber104Record).I32(9).I16(5).Send();
     ASSERT_EQ(c->bufferedMessages.size(), 1u);
     // Now engaged in a fight and dying: it can no longer wander, but replays when idle.
     c->if_die = 1;
@@ -271,19 +271,46 @@ TEST_F(PersonAction, ABusyCreaturePlaysItsRecordsWhenIdleAndLeavesAtOnce) {
     // A removal is never kept, even while records wait.
     c->if_die = 0;
     c->lastWanderDigit = '1';
-    SceneRecord(104).I32(9).I16(6).Send();
+    SceneRecord(OnNumber104Record).I32(9).I16(6).Send();
     ASSERT_EQ(c->bufferedMessages.size(), 1u);
-    SceneRecord(120).I32(9).Send();
+    SceneRecord(OnDeathOrRemovalRecord).I32(9).Send();
     EXPECT_EQ(c->id, -1);
+    EXPECT_TRUE(c->bufferedMessages.empty());
+}
+
+// Each kept record is played by the handler that kept it: a compact step comes back as
+// the walk it stands for, a number as a number, an appearance byte as that byte.
+TEST_F(PersonAction, KeptRecordsOfEachKindReplayThroughTheirOwnHandler) {
+    Person* c = Place(CreatureRecord(9, 200, 200), 9);
+    c->lastWanderDigit = '1';
+    const int x = c->end_x, y = c->end_y;
+    SceneRecord(OnCompactStepRecord).I32(9).I32(0).I16(x).I16(y).U8('4').Send();
+    SceneRecord(OnNumber109Record).I32(9).I16(21).Send();
+    SceneRecord(OnAppearanceByteRecord).I32(9).U8(77).Send();
+    ASSERT_EQ(c->bufferedMessages.size(), 3u);
+    EXPECT_EQ(c->end_x, x);
+    EXPECT_EQ(c->floatValue[0], 0);
+    c->lastWanderDigit = 0;
+    c->Wander();
+    EXPECT_EQ(c->end_x, x - 1);  // digit 4: one cell up and left
+    EXPECT_EQ(c->end_y, y - 1);
+    EXPECT_EQ(c->floatValue[0], 0);
+    c->Wander();
+    EXPECT_EQ(c->floatValue[0], 21);
+    EXPECT_EQ(c->floatColour[0], 2);
+    EXPECT_EQ(c->engaged, 0);  // a 109 number does not engage
+    EXPECT_NE(c->appearanceByte, 77);
+    c->Wander();
+    EXPECT_EQ(c->appearanceByte, 77);
     EXPECT_TRUE(c->bufferedMessages.empty());
 }
 
 TEST_F(PersonAction, TheBufferIsCappedAndPlaysInOrderWhenFull) {
     Person* c = Place(CreatureRecord(9, 200, 200), 9);
     c->lastWanderDigit = '1';
-    for (size_t i = 0; i < kMaxBufferedMessages; ++i) SceneRecord(42).I32(9).U8(int(i + 1)).Send();
+    for (size_t i = 0; i < kMaxBufferedMessages; ++i) SceneRecord(OnAppearanceByteRecord).I32(9).U8(int(i + 1)).Send();
     EXPECT_EQ(c->bufferedMessages.size(), kMaxBufferedMessages);
-    SceneRecord(42).I32(9).U8(99).Send();
+    SceneRecord(OnAppearanceByteRecord).I32(9).U8(99).Send();
     EXPECT_TRUE(c->bufferedMessages.empty());
     EXPECT_EQ(c->appearanceByte, 99);  // the newest last
 }

@@ -1,6 +1,6 @@
 // The person and scene records: what each type leaves in the persons, the entry rules
 // (own-person suppression, buffering, short records), the full person table, the map
-// change, and random and cut records through the dispatcher.
+// change, and random and cut records through the handlers.
 #include "world/personmessages.h"
 
 #include <functional>
@@ -25,26 +25,26 @@ struct TypeCase {
 
 TEST_F(PersonMessages, EachTypeLeavesItsPersonState) {
     const TypeCase cases[] = {
-        {"35 model change", [] { return SceneRecord(35).I32(kOther).I32(10004).I16(0xF800); },
+        {"35 model change", [] { return SceneRecord(OnModelChangeRecord).I32(kOther).I32(10004).I16(0xF800); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.cloth, 10004);
              EXPECT_EQ(p.layerTint[1], 0xF80000);
          }},
-        {"36 life byte", [] { return SceneRecord(36).I32(kOther).U8(42); },
+        {"36 life byte", [] { return SceneRecord(OnLifeByteRecord).I32(kOther).U8(42); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.iLife, 42); }},
-        {"42 appearance byte", [] { return SceneRecord(42).I32(kOther).U8(9); },
+        {"42 appearance byte", [] { return SceneRecord(OnAppearanceByteRecord).I32(kOther).U8(9); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.appearanceByte, 9); }},
-        {"64 action 6", [] { return SceneRecord(64).I32(kOther).I32(3).U8(6); },
+        {"64 action 6", [] { return SceneRecord(OnActionRecord).I32(kOther).I32(3).U8(6); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.status, kStateCombat);
              ASSERT_EQ(p.QueuedActions(), 1);
              EXPECT_EQ(p.actionRing[p.begin].code, 66);
              EXPECT_EQ(p.actionRing[p.begin].arg, 3);
          }},
-        {"64 action 154", [] { return SceneRecord(64).I32(kOther).I32(0).U8(154); },
+        {"64 action 154", [] { return SceneRecord(OnActionRecord).I32(kOther).I32(0).U8(154); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.status, kStateDead); }},
         {"65 attack with two hits",
-         [] { return SceneRecord(65).I32(kOther).I32(1).U8(3).U8(0).U8(4).U8(2).U8(0).I32(kOwnId); },
+         [] { return SceneRecord(OnAttackRecord).I32(kOther).I32(1).U8(3).U8(0).U8(4).U8(2).U8(0).I32(kOwnId); },
          [](const Person& p, const Person&) {
              ASSERT_EQ(p.QueuedActions(), 3);
              EXPECT_EQ(p.actionRing[p.begin].code, 9);  // action 0 + 9: a turn
@@ -54,7 +54,7 @@ TEST_F(PersonMessages, EachTypeLeavesItsPersonState) {
              EXPECT_EQ(p.actionRing[p.begin + 2].param4, 2);
              EXPECT_EQ(SelectedTarget.Get(), &p);  // it attacked the own person
          }},
-        {"66 attack, no hits", [] { return SceneRecord(66).I32(kOther).I32(1).U8(5).I32(kOwnId); },
+        {"66 attack, no hits", [] { return SceneRecord(OnAttackPerformRecord).I32(kOther).I32(1).U8(5).I32(kOwnId); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.QueuedActions(), 1);
              EXPECT_EQ(TheHeroView().lastAttacker.Get(), &p);
@@ -66,51 +66,51 @@ TEST_F(PersonMessages, EachTypeLeavesItsPersonState) {
              EXPECT_EQ(p.end_y, 49);
              EXPECT_EQ(p.x, 50);
          }},
-        {"72 hit with effect", [] { return SceneRecord(72).I32(kOther).I16(12).U8(0).I32(kOwnId).I32(3); },
+        {"72 hit with effect", [] { return SceneRecord(OnHitEffectRecord).I32(kOther).I16(12).U8(0).I32(kOwnId).I32(3); },
          [](const Person& p, const Person& own) {
              EXPECT_EQ(p.floatValue[0], 12);
              EXPECT_EQ(own.magic[0], 10003);
          }},
-        {"74 number", [] { return SceneRecord(74).I32(kOther).I16(-5); },
+        {"74 number", [] { return SceneRecord(OnNumber74Record).I32(kOther).I16(-5); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.floatValue[0], -5);
              EXPECT_EQ(p.floatBadge[0], 1);
          }},
-        {"109 number", [] { return SceneRecord(109).I32(kOther).I16(8); },
+        {"109 number", [] { return SceneRecord(OnNumber109Record).I32(kOther).I16(8); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.floatColour[0], 2); }},
-        {"112 number", [] { return SceneRecord(112).I32(kOther).I16(8); },
+        {"112 number", [] { return SceneRecord(OnNumber112Record).I32(kOther).I16(8); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.floatColour[0], 1); }},
-        {"94 turn of an idle person", [] { return SceneRecord(94).I32(kOther).U8(4); },
+        {"94 turn of an idle person", [] { return SceneRecord(OnTurnOrActRecord).I32(kOther).U8(4); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.LastDir, 3);
              EXPECT_EQ(p.turned, 1);
              EXPECT_EQ(p.QueuedActions(), 0);
          }},
-        {"95 sit down when idle", [] { return SceneRecord(95).I32(kOther).U8(2).I32(0); },
+        {"95 sit down when idle", [] { return SceneRecord(OnSitDownRecord).I32(kOther).U8(2).I32(0); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.action, kStateDead);
              EXPECT_EQ(p.status, kStateDead);
              EXPECT_EQ(p.LastDir, 1);
          }},
-        {"98 mount", [] { return SceneRecord(98).I32(kOther).I32(6); },
+        {"98 mount", [] { return SceneRecord(OnMountRecord).I32(kOther).I32(6); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.mount, 6); }},
-        {"103 compact step 4", [] { return SceneRecord(103).I32(kOther).I32(0).I16(50).I16(50).U8('4'); },
+        {"103 compact step 4", [] { return SceneRecord(OnCompactStepRecord).I32(kOther).I32(0).I16(50).I16(50).U8('4'); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.end_x, 49);
              EXPECT_EQ(p.end_y, 49);
              ASSERT_EQ(p.QueuedActions(), 1);
              EXPECT_EQ(p.actionRing[p.begin].code, 3);
          }},
-        {"111 mark", [] { return SceneRecord(111).I32(kOther).I32(9000).U8(0).U8(0).U8(1); },
+        {"111 mark", [] { return SceneRecord(OnAttachedEffectsRecord).I32(kOther).I32(9000).U8(0).U8(0).U8(1); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.marked, 1); }},
-        {"111 effect added", [] { return SceneRecord(111).I32(kOther).I32(5).U8(1).U8(2).U8(1); },
+        {"111 effect added", [] { return SceneRecord(OnAttachedEffectsRecord).I32(kOther).I32(5).U8(1).U8(2).U8(1); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.magic[0], 10005);
              EXPECT_EQ(p.mcount[0], 2);
          }},
-        {"120 removal", [] { return SceneRecord(120).I32(kOther); },
+        {"120 removal", [] { return SceneRecord(OnDeathOrRemovalRecord).I32(kOther); },
          [](const Person& p, const Person&) { EXPECT_EQ(p.id, -1); }},
-        {"120 death", [] { return SceneRecord(120).I32(kOther).I32(3).U8(1).U8(0); },
+        {"120 death", [] { return SceneRecord(OnDeathOrRemovalRecord).I32(kOther).I32(3).U8(1).U8(0); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.if_die, 1);
              EXPECT_EQ(p.status, kStateDead);
@@ -118,17 +118,17 @@ TEST_F(PersonMessages, EachTypeLeavesItsPersonState) {
              ASSERT_EQ(p.QueuedActions(), 1);
              EXPECT_EQ(p.actionRing[0].code, p.StandAction());
          }},
-        {"122 look", [] { return SceneRecord(122).I32(kOther).U8(4).U8(0).I16(0x07E0); },
+        {"122 look", [] { return SceneRecord(OnLookRecord).I32(kOther).U8(4).U8(0).I16(0x07E0); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.lookValue, 4);
              EXPECT_EQ(p.layerTint[9], 0x00FC00);
          }},
-        {"124 action base", [] { return SceneRecord(124).I32(kOther).U8(70).U8(3).I16(0).I16(0); },
+        {"124 action base", [] { return SceneRecord(OnActionBaseRecord).I32(kOther).U8(70).U8(3).I16(0).I16(0); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.weapon, 70);
              EXPECT_EQ(p.weaponlevel, 3);
          }},
-        {"126 variant", [] { return SceneRecord(126).I32(kOther).U8(2).U8(0).I16(0x001F).I16(0); },
+        {"126 variant", [] { return SceneRecord(OnVariantRecord).I32(kOther).U8(2).U8(0).I16(0x001F).I16(0); },
          [](const Person& p, const Person&) {
              EXPECT_EQ(p.hair, 2);
              EXPECT_EQ(p.layerTint[1], 0x0000F8);
@@ -151,15 +151,15 @@ TEST_F(PersonMessages, LocallyPlayedTypesLeaveTheOwnPersonAlone) {
     g_ClientConfig.local_action = 1;
     g_ClientConfig.PlayMode = 0;
     hero_.attackTargetId = 5;
-    SceneRecord(65).I32(kOwnId).I32(0).U8(0).I32(0).Send();
+    SceneRecord(OnAttackRecord).I32(kOwnId).I32(0).U8(0).I32(0).Send();
     EXPECT_EQ(OwnPerson->QueuedActions(), 0);
     EXPECT_EQ(hero_.attackTargetId, 0);
-    SceneRecord(64).I32(kOwnId).I32(0).U8(6).Send();
+    SceneRecord(OnActionRecord).I32(kOwnId).I32(0).U8(6).Send();
     EXPECT_EQ(OwnPerson->QueuedActions(), 0);
     EXPECT_EQ(OwnPerson->status, kStateCombat);
     // Replaying a recording plays them.
     g_ClientConfig.PlayMode = 1;
-    SceneRecord(64).I32(kOwnId).I32(0).U8(6).Send();
+    SceneRecord(OnActionRecord).I32(kOwnId).I32(0).U8(6).Send();
     EXPECT_EQ(OwnPerson->QueuedActions(), 1);
     // The own walk only with RunMode on.
     g_ClientConfig.RunMode = 0;
@@ -174,13 +174,13 @@ TEST_F(PersonMessages, LocallyPlayedTypesLeaveTheOwnPersonAlone) {
 
 TEST_F(PersonMessages, ShortRecordsAreRefused) {
     Person* p = Place(PlayerRecord(kOther, 50, 50), kOther);
-    SceneRecord(71).I32(kOther).I32(0).I16(50).I16(50).U8(1).Send();  // no dy
-    SceneRecord(64).I32(kOther).I32(0).Send();                        // no action
-    SceneRecord(65).I32(kOther).I32(0).U8(0).Send();                  // no target
-    SceneRecord(35).I32(kOther).I32(10004).Send();                    // no colour
+    SceneRecord(OnWalkRecord).I32(kOther).I32(0).I16(50).I16(50).U8(1).Send();  // no dy
+    SceneRecord(OnActionRecord).I32(kOther).I32(0).Send();                        // no action
+    SceneRecord(OnAttackRecord).I32(kOther).I32(0).U8(0).Send();                  // no target
+    SceneRecord(OnModelChangeRecord).I32(kOther).I32(10004).Send();                    // no colour
     EXPECT_EQ(p->QueuedActions(), 0);
     EXPECT_EQ(p->cloth, 10002);
-    SceneRecord(105).U8(0).I32(77).I16(1).Send();
+    SceneRecord(OnFullPersonRecord).U8(0).I32(77).I16(1).Send();
     EXPECT_EQ(FindTablePersonById(77), nullptr);
 }
 
@@ -210,7 +210,7 @@ TEST_F(PersonMessages, FullRecordsFillThePersonAndTheTableHolds400) {
     PlayerRecord(2000, 20, 20).Send();
     EXPECT_EQ(FindTablePersonById(2000), nullptr);  // the 401st is dropped
     // A person that left frees its slot for the next.
-    SceneRecord(47).I32(kOther).Send();
+    SceneRecord(OnPersonLeavesRecord).I32(kOther).Send();
     PlayerRecord(2000, 20, 20).Send();
     EXPECT_NE(FindTablePersonById(2000), nullptr);
 }
@@ -231,7 +231,7 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     RegisterWorldWorker(&worker);
     TheHeroView().newCharacter = 1;
     const uint32_t serial = g_GameMap->loadSerial;
-    const PersonFollowUps entered = SceneRecord(60).I16(100).I16(40).I16(45).Text("副本").Text("地下城").Send().followUps;
+    const PersonFollowUps entered = SceneRecord(OnMapChangeRecord).I16(100).I16(40).I16(45).Text("副本").Text("地下城").Send().followUps;
     UnregisterWorldWorker(&worker);
     EXPECT_EQ(worker.stops, 1);
     EXPECT_EQ(worker.serialAtStop, serial);  // stopped before the layers changed
@@ -249,7 +249,7 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     EXPECT_TRUE(entered.hideAnswer);
     EXPECT_TRUE(entered.bindNewCharacterKeys);
     // Without the marker the name starts at offset 8.
-    const PersonFollowUps again = SceneRecord(60).I16(100).I16(40).I16(45).Text("村庄").Send().followUps;
+    const PersonFollowUps again = SceneRecord(OnMapChangeRecord).I16(100).I16(40).I16(45).Text("村庄").Send().followUps;
     EXPECT_FALSE(again.hideAnswer);
     EXPECT_FALSE(again.bindNewCharacterKeys);
     EXPECT_EQ(hero_.instanceFlag, 0);
@@ -259,49 +259,44 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
 // The world leaves the game screen to the caller: it reports the own person placed and a
 // map change, and nothing for a record it refused.
 TEST_F(PersonMessages, TheOwnPersonPlacedAndAMapChangeAreReported) {
-    auto handle = [](const SceneRecord& record) {
-        std::vector<uint8_t> b = record.Bytes();
-        return HandlePersonMessage(b.data(), b.size()).result;
-    };
     const struct {
+        const char* what;
         SceneRecord record;
         PersonRecordResult result;
     } cases[] = {
-        {SceneRecord(7).I16(kOwnX + 1).I16(kOwnY), PersonRecordResult::kOwnPlaced},
-        {SceneRecord(7).I16(kOwnX), PersonRecordResult::kHandled},
-        {SceneRecord(60).I16(100).I16(40).I16(45).Text("村庄"), PersonRecordResult::kMapChanged},
-        {SceneRecord(60).I16(100).I16(40), PersonRecordResult::kHandled},
-        {SceneRecord(13).I16(2040), PersonRecordResult::kHandled},
+        {"7 placed", SceneRecord(OnOwnPlacedRecord).I16(kOwnX + 1).I16(kOwnY), PersonRecordResult::kOwnPlaced},
+        {"7 no cell", SceneRecord(OnOwnPlacedRecord).I16(kOwnX), PersonRecordResult::kHandled},
+        {"60 map change", SceneRecord(OnMapChangeRecord).I16(100).I16(40).I16(45).Text("村庄"),
+         PersonRecordResult::kMapChanged},
+        {"60 no cell", SceneRecord(OnMapChangeRecord).I16(100).I16(40), PersonRecordResult::kHandled},
+        {"13 sound", SceneRecord(OnSoundEffectRecord).I16(2040), PersonRecordResult::kHandled},
     };
-    for (const auto& c : cases) {
-        const std::vector<uint8_t> bytes = c.record.Bytes();
-        EXPECT_EQ(handle(c.record), c.result) << "type " << int{bytes[1]} << ", " << bytes.size() << " bytes";
-    }
+    for (const auto& c : cases) EXPECT_EQ(c.record.Send().result, c.result) << c.what;
     EXPECT_EQ(OwnPerson->end_x, 40);
     EXPECT_EQ(hero_.mapNumber, 100);
 }
 
 TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
-    SceneRecord(46).I32(300).I16(60).I16(61).I32(1).U8(2).Text("铜钱").Send();
+    SceneRecord(OnGroundItemRecord).I32(300).I16(60).I16(61).I32(1).U8(2).Text("铜钱").Send();
     Person* item = FindTablePersonById(300);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->iFlag, kPersonGroundItem);
     EXPECT_EQ(std::string(item->charname), "铜钱");
-    SceneRecord(46).I32(300).I16(62).I16(61).I32(1).U8(2).Text("铜钱").Send();
+    SceneRecord(OnGroundItemRecord).I32(300).I16(62).I16(61).I32(1).U8(2).Text("铜钱").Send();
     EXPECT_EQ(item->cur_x, 62);
 
     Person* npc = Place(CreatureRecord(9, 70, 70), 9);
     npc->cType = 128;
-    SceneRecord(113).I32(9).U8(1).I16(11).I16(12).I16(32).Send();
+    SceneRecord(OnNpcQuestsRecord).I32(9).U8(1).I16(11).I16(12).I16(32).Send();
     EXPECT_EQ(npc->questListCount, 1);
     EXPECT_EQ(npc->questLists[0].quests[1], 12);
-    SceneRecord(114).I32(444).U8(1).I16(5).Send();
+    SceneRecord(OnOtherNpcQuestsRecord).I32(444).U8(1).I16(5).Send();
     EXPECT_EQ(StoredNpcQuestLists(), 1);
 
-    SceneRecord(116).I32(0).Send();
+    SceneRecord(OnServerClockRecord).I32(0).Send();
     EXPECT_EQ(g_Session.serverClockTick, timeGetTime());
 
-    SceneRecord(136).I16(80).I16(80).I32(0).I16(82).I16(80).U8(1).I32(10002).Text("", 10).Send();
+    SceneRecord(OnPassingFigureRecord).I16(80).I16(80).I32(0).I16(82).I16(80).U8(1).I32(10002).Text("", 10).Send();
     Person* figure = nullptr;
     for (Person* p : PersonTable)
         if (p != nullptr && p->cType == 64 && p->id == 0) figure = p;
@@ -311,16 +306,31 @@ TEST_F(PersonMessages, GroundItemsQuestListsClockAndPassingFigures) {
     EXPECT_EQ(figure->end_y, 80);
 }
 
-// Random and cut records of the person types through the world's entry: nothing may
-// read or write outside the records or the tables (run under the sanitizers).
-TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
-    const int types[] = {7,  13, 30, 31, 35, 36, 42, 46, 47, 60,  64,  65,  66,  68,  71,  72,  74,  79,
-                         94, 95, 98, 103, 104, 105, 109, 111, 112, 113, 114, 116, 120, 122, 124, 126, 136};
+// Random and cut records of the person kinds through their handlers: nothing may read or
+// write outside the records or the tables (run under the sanitizers).
+TEST_F(PersonMessages, RandomAndCutRecordsThroughTheHandlers) {
+    const struct {
+        int type;  // the table's number, for the record's type byte
+        std::function<void(const RecordReader&)> handler;
+    } kinds[] = {
+        {7, OnOwnPlacedRecord}, {13, OnSoundEffectRecord}, {30, OnNamedPositionsRecord},
+        {31, OnPositionsOnlyRecord}, {35, OnModelChangeRecord}, {36, OnLifeByteRecord},
+        {42, OnAppearanceByteRecord}, {46, OnGroundItemRecord}, {47, OnPersonLeavesRecord},
+        {60, OnMapChangeRecord}, {64, OnActionRecord}, {65, OnAttackRecord}, {66, OnAttackPerformRecord},
+        {68, OnFlashRecord}, {71, OnWalkRecord}, {72, OnHitEffectRecord}, {74, OnNumber74Record},
+        {79, OnPerformEffectsRecord}, {94, OnTurnOrActRecord}, {95, OnSitDownRecord}, {98, OnMountRecord},
+        {103, OnCompactStepRecord}, {104, OnNumber104Record}, {105, OnFullPersonRecord},
+        {109, OnNumber109Record}, {111, OnAttachedEffectsRecord}, {112, OnNumber112Record},
+        {113, OnNpcQuestsRecord}, {114, OnOtherNpcQuestsRecord}, {116, OnServerClockRecord},
+        {120, OnDeathOrRemovalRecord}, {122, OnLookRecord}, {124, OnActionBaseRecord},
+        {126, OnVariantRecord}, {136, OnPassingFigureRecord},
+    };
     std::mt19937 rng(19);
     for (int id = 1; id <= 40; ++id) PlayerRecord(id, 40 + id, 40).Send();
     for (int round = 0; round < 6000; ++round) {
         uint8_t buffer[260] = {};
-        const int type = types[rng() % (sizeof types / sizeof types[0])];
+        const auto& kind = kinds[rng() % (sizeof kinds / sizeof kinds[0])];
+        const int type = kind.type;
         const size_t n = 2 + rng() % 60;
         buffer[0] = static_cast<uint8_t>(n);
         buffer[1] = static_cast<uint8_t>(type);
@@ -333,7 +343,7 @@ TEST_F(PersonMessages, RandomAndCutRecordsThroughTheWorldsEntry) {
         if (type == 60 && rng() % 8 != 0) continue;  // map loads are slow
         const size_t capacity = n + 1;
         std::vector<uint8_t> record(buffer, buffer + capacity);
-        HandlePersonMessage(record.data(), record.size());
+        kind.handler(RecordReader::ForRecord(record.data(), record.size()));
         for (Person* p : PersonTable)
             if (p != nullptr && p->id >= 0 && rng() % 16 == 0) {
                 p->Update(nullptr, 33);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "support/gamechatlog.h"
@@ -22,12 +24,21 @@
 #include "world/personaction.h"
 #include "world/persondraw.h"
 #include "world/personmessages.h"
+#include "world/personstates.h"
 #include "world/personupdates.h"
 
-// A short server record built field by field; Send hands it to the scene handler.
+// A short server record built field by field for the world's handler of its kind; Send
+// hands it over as the message table's row does. The type byte stays 0: the handler is
+// named here, not looked up.
 class SceneRecord {
 public:
-    explicit SceneRecord(int type) : bytes_{0, static_cast<uint8_t>(type)} {}
+    using OutcomeHandler = PersonRecordOutcome (*)(const RecordReader&);
+    explicit SceneRecord(OutcomeHandler handler) : handler_(handler) {}
+    explicit SceneRecord(SceneHandler handler)
+        : handler_([handler](const RecordReader& r) {
+              handler(r);
+              return PersonRecordOutcome{};
+          }) {}
     SceneRecord& U8(int v) {
         bytes_.push_back(static_cast<uint8_t>(v));
         return *this;
@@ -54,13 +65,16 @@ public:
         b.push_back(0);
         return b;
     }
-    PersonRecordOutcome Send() const {
+    // slack: zero bytes after the terminator, as a receive buffer has them.
+    PersonRecordOutcome Send(size_t slack = 0) const {
         std::vector<uint8_t> b = Bytes();
-        return HandleSceneRecord(b.data(), b.size());
+        b.resize(b.size() + slack, 0);
+        return handler_(RecordReader::ForRecord(b.data(), b.size()));
     }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::function<PersonRecordOutcome(const RecordReader&)> handler_;
+    std::vector<uint8_t> bytes_{0, 0};
 };
 
 constexpr int32_t kOwnId = 1001;
@@ -69,7 +83,7 @@ constexpr int32_t kSlime = 1201;  // a monster-set figure of the sample game
 
 // The full record of another player (model 10002, action base 60).
 inline SceneRecord PlayerRecord(int32_t id, int x, int y, const char* name = "路人") {
-    SceneRecord r(105);
+    SceneRecord r(OnFullPersonRecord);
     r.U8(0).I32(id).I16(x).I16(y).U8(1).U8(5).U8(1);
     r.I32(10002).I16(0).U8(60).U8(0).U8(100).U8(0).U8(0);
     r.U8(0).I32(5000 + id).Text(name, 16).Text("称号");
@@ -78,7 +92,7 @@ inline SceneRecord PlayerRecord(int32_t id, int x, int y, const char* name = "�
 
 // The full record of a creature of the monster set (class 130, it wanders).
 inline SceneRecord CreatureRecord(int32_t id, int x, int y) {
-    SceneRecord r(105);
+    SceneRecord r(OnFullPersonRecord);
     r.U8(128).I32(id).I16(x).I16(y).U8(1).U8(130).U8(1);
     r.I32(kSlime).U8(0);
     r.U8(0).I32(0).Text("史莱姆|||| 怪物", 60);
@@ -87,7 +101,7 @@ inline SceneRecord CreatureRecord(int32_t id, int x, int y) {
 
 // A walk record: from (x, y) by (dx, dy) along the digits.
 inline SceneRecord WalkRecord(int32_t id, int x, int y, int dx, int dy, const char* digits) {
-    SceneRecord r(71);
+    SceneRecord r(OnWalkRecord);
     r.I32(id).I32(0).I16(x).I16(y).U8(dx & 0xFF).U8(dy & 0xFF).U8(0).Text(digits);
     return r;
 }

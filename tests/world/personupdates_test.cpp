@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "net/unhandled.h"
 #include "world/performcache.h"
 #include "world/person.h"
+#include "world/personmessages.h"
 #include "world/personupdates.h"
 #include "world/questmarkers.h"
 
@@ -333,9 +335,9 @@ TEST_F(PersonUpdates, QuestMarkersOfTheNpcsInViewUpToTheFirstEmptySlot) {
     RefreshQuestMarkers(6);
     EXPECT_EQ(npcs[0]->questLists[0].quests[0], 6);
     uint8_t message[8] = {0, 47};
-    HandlePersonMessage(message, sizeof message);
-    // Scene records have their handlers now: nothing is left for later.
-    EXPECT_EQ(UnhandledCount("HandlePersonMessage"), 0);
+    OnPersonLeavesRecord(RecordReader::ForRecord(message, sizeof message));
+    // Scene records have their handlers: nothing is left for later.
+    EXPECT_EQ(UnhandledCount("PersonLeaves"), 0);
 }
 
 namespace {

@@ -159,7 +159,7 @@ TEST_F(QuestMarkers, SceneRecordsAndQuestFlagsRefreshTheMarkers) {
     npc->cType = 128;
     hero_.SetQuestFlag(11, true);
     // Message 113: the completed 11 comes first, the open 12 gives the open marker.
-    SceneRecord(113).I32(9).U8(1).I16(11).I16(12).I16(13).Send();
+    SceneRecord(OnNpcQuestsRecord).I32(9).U8(1).I16(11).I16(12).I16(13).Send();
     ASSERT_EQ(npc->questListCount, 1);
     EXPECT_EQ(npc->questLists[0].quests[0], 11);
     EXPECT_EQ(npc->questLists[0].quests[1], 12);
@@ -172,7 +172,7 @@ TEST_F(QuestMarkers, SceneRecordsAndQuestFlagsRefreshTheMarkers) {
     EXPECT_EQ(markers(), std::vector<int32_t>{kQuestMarkerOpen});
 
     // Message 114 for the NPC in view: 13 follows no completed quest, 12 follows 11.
-    SceneRecord(114).I32(9).U8(1).I16(12).Send();
+    SceneRecord(OnOtherNpcQuestsRecord).I32(9).U8(1).I16(12).Send();
     EXPECT_EQ(markers(), (std::vector<int32_t>{kQuestMarkerOpen, kQuestMarkerNext}));
 
     // Quest 12 completed (attribute 33): promoted, the open marker moves on to 13 and the
