@@ -97,17 +97,7 @@ void OnWhisperTargetEnter(const char*, void*) {
 
 }  // namespace
 
-WinGame::WinGame(const WindowBindings& bindings, void*, int x0, int y0, int w, int h)
-    : GameWindowBase(x0, y0, w, h), windows(bindings) {
-    // The windows of this library, and the toolkit's dialogs.
-    windows.Bind<InputCountWnd>();
-    windows.Bind<MessageWnd>();
-    windows.Bind<UIMakerWnd>();
-    windows.Bind<OthersWnd>();
-    windows.Bind<SettingWnd>();
-    windows.Bind<WorldMapWnd>();
-    windows.Bind<DakMap>();
-
+WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
     // The object images and the draw order, then the map of the scene. The ground
     // pre-render worker that reads them is handed over with AdoptWorker and ends before
     // they go.
