@@ -42,38 +42,8 @@ const char* WindowSlotName(WindowSlot slot) {
     return i < GameWindowTable::kSlots ? kSlotNames[i] : "";
 }
 
-WindowBindings& WindowBindings::Bind(WindowSlot slot, WindowMaker make) {
-    if (IsWindowSlot(slot)) slots_[static_cast<size_t>(slot)] = {make, nullptr};
-    return *this;
-}
-
-WindowBindings& WindowBindings::Lend(WindowSlot slot, WindowLender lend) {
-    if (IsWindowSlot(slot)) slots_[static_cast<size_t>(slot)] = {nullptr, lend};
-    return *this;
-}
-
-bool WindowBindings::IsBound(WindowSlot slot) const {
-    if (!IsWindowSlot(slot)) return false;
-    const Binding& b = slots_[static_cast<size_t>(slot)];
-    return b.make != nullptr || b.lend != nullptr;
-}
-
 GameWindowBase* GameWindowTable::Find(WindowSlot slot) const {
     return InRange(slot) ? rows_[static_cast<size_t>(slot)].window : nullptr;
-}
-
-GameWindowBase* GameWindowTable::Ensure(WindowSlot slot) {
-    if (!InRange(slot) || !IsWindowSlot(slot)) return nullptr;
-    Row& row = rows_[static_cast<size_t>(slot)];
-    if (row.window != nullptr) return row.window;
-    const WindowBindings::Binding& b = bindings_.slots_[static_cast<size_t>(slot)];
-    if (b.lend != nullptr) {
-        row.window = b.lend();
-    } else if (b.make != nullptr) {
-        row.owned = b.make();
-        row.window = row.owned.get();
-    }
-    return row.window;
 }
 
 void GameWindowTable::HideAll() {

@@ -125,70 +125,39 @@ bool IsWindowSlot(WindowSlot slot);
 // The class name of a slot's row ("ShopWnd"), for messages and tests.
 const char* WindowSlotName(WindowSlot slot);
 
-// How a slot's window comes to be: made by the table on first use with the class's own
-// constructor (instance 0, 0, 0, 0, 0 where it takes them; the window places itself), or
-// lent by another owner that keeps it (the table then never deletes it).
-using WindowMaker = std::unique_ptr<GameWindowBase> (*)();
-using WindowLender = GameWindowBase* (*)();
-
+// A window lent to the table by another owner that keeps it; such a class names it in
+// its slot's specialisation (lent = true), so that Get never makes a second one.
+template <class W, class = void>
+struct IsLentWindow : std::false_type {};
 template <class W>
-std::unique_ptr<GameWindowBase> MakeTableWindow() {
-    if constexpr (std::is_constructible_v<W, void*, int, int, int, int>)
-        return std::make_unique<W>(nullptr, 0, 0, 0, 0);
-    else
-        return std::make_unique<W>();
-}
-
-// The class of each slot, bound by the screen that owns the table: the game screen binds
-// the windows of every library, the game library's own screen those it defines itself.
-class WindowBindings {
-public:
-    template <class W>
-    WindowBindings& Bind() {
-        return Bind(WindowSlotOf<W>::value, &MakeTableWindow<W>);
-    }
-    WindowBindings& Bind(WindowSlot slot, WindowMaker make);
-    WindowBindings& Lend(WindowSlot slot, WindowLender lend);
-    bool IsBound(WindowSlot slot) const;
-
-private:
-    friend class GameWindowTable;
-    struct Binding {
-        WindowMaker make = nullptr;
-        WindowLender lend = nullptr;
-    };
-    std::array<Binding, static_cast<size_t>(WindowSlot::kCount)> slots_{};
-};
+struct IsLentWindow<W, std::void_t<decltype(WindowSlotOf<W>::lent)>> : std::bool_constant<WindowSlotOf<W>::lent> {};
 
 // The game screen's window slots, one per in-game window class, empty until the window
-// exists. A handler that needs a window whose slot is empty makes it and keeps using it;
-// nothing ever replaces a slot's window, and the table deletes the windows it made (in
-// table order) when the game screen goes.
+// exists. A handler that needs a window whose slot is empty makes it by class and keeps
+// using it; nothing ever replaces a slot's window, and the table deletes the windows it
+// made (in table order) when the game screen goes. A class without a WindowSlotOf
+// specialisation has no slot: Get and Find of it do not compile.
 class GameWindowTable {
 public:
     static constexpr size_t kSlots = static_cast<size_t>(WindowSlot::kCount);
 
-    explicit GameWindowTable(const WindowBindings& bindings = WindowBindings()) : bindings_(bindings) {}
+    GameWindowTable() = default;
     ~GameWindowTable() { DeleteAll(); }
     GameWindowTable(const GameWindowTable&) = delete;
     GameWindowTable& operator=(const GameWindowTable&) = delete;
 
-    // The window, made with its own constructor when the slot is empty (the caller knows
-    // the class).
+    // The window, made with its own constructor when the slot is empty (instance 0, 0, 0,
+    // 0, 0 where it takes them; the window places itself).
     template <class W>
     W& Get() {
+        static_assert(!IsLentWindow<W>::value, "a lent window is reached with Find once lent");
         Row& row = rows_[Index<W>()];
         if (row.window == nullptr) {
-            const WindowBindings::Binding& b = bindings_.slots_[Index<W>()];
-            if (b.lend != nullptr) {
-                row.window = b.lend();
-            } else {
-                if constexpr (std::is_default_constructible_v<W>)
-                    row.owned = std::make_unique<W>();
-                else
-                    row.owned = std::make_unique<W>(nullptr, 0, 0, 0, 0);
-                row.window = row.owned.get();
-            }
+            if constexpr (std::is_default_constructible_v<W>)
+                row.owned = std::make_unique<W>();
+            else
+                row.owned = std::make_unique<W>(nullptr, 0, 0, 0, 0);
+            row.window = row.owned.get();
         }
         return static_cast<W&>(*row.window);
     }
@@ -197,20 +166,16 @@ public:
     W* Find() const {
         return static_cast<W*>(rows_[Index<W>()].window);
     }
-    // By slot, for code that does not know the class: the window when it exists, else
-    // null; Ensure makes (or borrows) it as the slot is bound first (null for a slot
-    // without a class).
-    GameWindowBase* Find(WindowSlot slot) const;
-    GameWindowBase* Ensure(WindowSlot slot);
-
-    // Binds a slot before its window exists (a bound slot keeps the window it made).
+    // Puts a window another owner keeps into its empty slot; the table never deletes it.
     template <class W>
-    void Bind() {
-        bindings_.Bind<W>();
+    void Lend(W& window) {
+        Row& row = rows_[Index<W>()];
+        if (row.window == nullptr) row.window = &window;
     }
-    void Bind(WindowSlot slot, WindowMaker make) { bindings_.Bind(slot, make); }
-    void Lend(WindowSlot slot, WindowLender lend) { bindings_.Lend(slot, lend); }
-    bool IsBound(WindowSlot slot) const { return bindings_.IsBound(slot); }
+    // By slot, for code that does not know the class and only reads the window as a
+    // GameWindowBase: the window when it exists, else null.
+    GameWindowBase* Find(WindowSlot slot) const;
+
     // Hides every window that exists.
     void HideAll();
     // Reset(0) on every window that exists, except those of the slots given.
@@ -230,6 +195,5 @@ private:
         std::unique_ptr<GameWindowBase> owned;
         GameWindowBase* window = nullptr;  // owned or lent
     };
-    WindowBindings bindings_;
     std::array<Row, kSlots> rows_;
 };

@@ -16,7 +16,6 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
-#include "game/dakmap.h"
 #include "game/followpath.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
@@ -32,14 +31,11 @@
 #include "ui/chatlog.h"
 #include "ui/editbox.h"
 #include "ui/gamescreenparts.h"
-#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/linktag.h"
 #include "ui/messagelog.h"
-#include "ui/messagewnd.h"
 #include "ui/noticebox.h"
 #include "ui/tooltip.h"
-#include "ui/uimaker.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
 #include "world/gamemap.h"
@@ -97,17 +93,7 @@ void OnWhisperTargetEnter(const char*, void*) {
 
 }  // namespace
 
-WinGame::WinGame(const WindowBindings& bindings, void*, int x0, int y0, int w, int h)
-    : GameWindowBase(x0, y0, w, h), windows(bindings) {
-    // The windows of this library, and the toolkit's dialogs.
-    windows.Bind<InputCountWnd>();
-    windows.Bind<MessageWnd>();
-    windows.Bind<UIMakerWnd>();
-    windows.Bind<OthersWnd>();
-    windows.Bind<SettingWnd>();
-    windows.Bind<WorldMapWnd>();
-    windows.Bind<DakMap>();
-
+WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w, h) {
     // The object images and the draw order, then the map of the scene. The ground
     // pre-render worker that reads them is handed over with AdoptWorker and ends before
     // they go.

@@ -101,11 +101,8 @@ public:
     static constexpr int kMaxChatChars = (800 - 35) / 14;
 
     // Loads the HUD and the settings, makes the chat controls and the eager windows; the
-    // screen starts hidden. The instance handle is not used. The table's slots are bound
-    // as given, and the windows this library defines to their classes.
-    WinGame(const WindowBindings& bindings, void* instance, int x, int y, int w, int h);
-    WinGame(void* instance, int x, int y, int w, int h) : WinGame(WindowBindings(), instance, x, y, w, h) {}
-    explicit WinGame(const WindowBindings& bindings) : WinGame(bindings, nullptr, 0, 0, 800, 600) {}
+    // screen starts hidden. The instance handle is not used.
+    WinGame(void* instance, int x, int y, int w, int h);
     WinGame() : WinGame(nullptr, 0, 0, 800, 600) {}
     // Stops and joins every worker first, then frees in order: the chat controls, the
     // canvases, the windows of the table, the cursor, the images, the map.

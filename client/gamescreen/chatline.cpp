@@ -10,7 +10,7 @@ void GameScreen::RunChatLine(const char* typed) {
     // "/exit" ends the game at once, as the quit window's button does; the window comes
     // into the table first, where the frame and the keys look for it.
     if (std::strcmp(line, "/exit") == 0) {
-        windows.Get<QuitWnd>();
+        QuitWindow();
         QuitGame();
         return;
     }

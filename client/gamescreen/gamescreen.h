@@ -5,21 +5,20 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 
+class QuitWnd;
 
-// The program's game screen: the game library's screen with every window of the libraries
-// above it bound to its slot of the table. The application makes it where the game screen
-// is made; the code that names a window reaches it through the table (Get, Find).
+// The program's game screen: the game library's screen and the windows of the libraries
+// above it, each made by class in its slot of the table on first use. The application
+// makes it where the game screen is made; the code that names a window reaches it through
+// the table (Get, Find).
 class GameScreen final : public WinGame {
 public:
     GameScreen();
-    // The screen with the slots bound as given in place of the program's windows (a
-    // test's stand-ins); a window the screen names by class is made as that class.
-    explicit GameScreen(const WindowBindings& bindings);
     ~GameScreen() override;
 
-    // Every window slot of the table bound to its class; the quit window is the login
-    // phase's (it also stands over the start screens' return to the server list).
-    static WindowBindings ProgramWindows();
+    // The login phase's quit window (it also stands over the start screens' return to the
+    // server list), lent to the table the first time the game asks for it.
+    QuitWnd& QuitWindow();
 
     // The frame: the counts of the bag's items not offered first (the bag and the give
     // and trade windows draw them), then the game library's frame with the right-click

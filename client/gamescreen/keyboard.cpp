@@ -58,7 +58,7 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     bool quitAsked = false;
     // The pet command bar stays open on Escape like the others bar.
     const int result = GameKey(key, keyData, windows.Find<PetCmdWnd>(), quitAsked);
-    if (quitAsked) windows.Get<QuitWnd>().Show(true);
+    if (quitAsked) QuitWindow().Show(true);
     return result;
 }
 

@@ -41,21 +41,11 @@ bool StrictlyInside(const WidgetRect& r, int px, int py) {
     return px > r.x && px < r.x + r.width && py > r.y && py < r.y + r.height;
 }
 
-GameWindowBase* Shown(const GameWindowTable& windows, WindowSlot slot) {
-    GameWindowBase* w = windows.Find(slot);
-    return w != nullptr && w->IsVisible() ? w : nullptr;
-}
-
-// The window of W's slot while it shows (a test may have bound a stand-in there).
+// The window of class W while it shows, else null.
 template <class W>
-GameWindowBase* Shown(const GameWindowTable& windows) {
-    return Shown(windows, WindowSlotOf<W>::value);
-}
-
-// The quit window while it shows: it takes every press and move before the other windows.
-QuitWnd* ShownQuit(const GameWindowTable& windows) {
-    QuitWnd* quit = windows.Find<QuitWnd>();
-    return quit != nullptr && quit->IsVisible() ? quit : nullptr;
+W* Shown(const GameWindowTable& windows) {
+    W* w = windows.Find<W>();
+    return w != nullptr && w->IsVisible() ? w : nullptr;
 }
 
 // A chat item link under the pointer pins its description there; a new item asks the
@@ -76,7 +66,7 @@ void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
 
 int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = ShownQuit(windows)) return quit->OnLButtonDown(keyState, point);
+    if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnLButtonDown(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) {
         SetTargetAreaActive(targetArea, 0);
         return world->OnLButtonDown(keyState, point);
@@ -251,7 +241,7 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 
 int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = ShownQuit(windows)) return quit->OnMouseMove(keyState, point);
+    if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnMouseMove(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
     if (GameWindowBase* dak = Shown<DakMap>(windows)) {
         if (GameWindowBase* talk = Shown<TalkWnd>(windows); talk != nullptr && talk->HitTest(x, y))
@@ -393,7 +383,7 @@ void GameScreen::WorldHover(int x, int y) {
 
 int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (QuitWnd* quit = ShownQuit(windows)) return quit->OnRButtonDown(keyState, point);
+    if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnRButtonDown(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnRButtonDown(keyState, point);
     if (GameWindowBase* dak = Shown<DakMap>(windows)) {
         if (GameWindowBase* talk = Shown<TalkWnd>(windows)) {

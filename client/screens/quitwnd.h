@@ -35,6 +35,7 @@ private:
 template <>
 struct WindowSlotOf<QuitWnd> {
     static constexpr WindowSlot value = WindowSlot::kQuitWnd;
+    static constexpr bool lent = true;  // the login phase keeps it
 };
 
 // The game screen's dialog (made on first use) until the game screen installs its slot.

@@ -10,10 +10,18 @@
 
 #include "app/serverfixture.h"
 #include "game/otherswnd.h"
+#include "game/settingwnd.h"
 #include "model/teamroster.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
 #include "world/gamemap.h"
+#include "wnd/guide/questwnd.h"
+#include "wnd/guide/talkwnd.h"
+#include "wnd/guide/tutorialhelper.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/shopwnd.h"
 
 namespace {
 
@@ -66,21 +74,24 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     EXPECT_TRUE(OwnPersonFiled());
     EXPECT_TRUE(ChatLineHasFocus());
     EXPECT_NE(CursorMode(), Cursor::kWaitingMode);
-    // The windows the screen made at once, through the application's factory.
-    for (WindowSlot s : {WindowSlot::kFriendWnd, WindowSlot::kChatWnd, WindowSlot::kShopWnd, WindowSlot::kSettingWnd,
-                         WindowSlot::kTutorialHelper, WindowSlot::kOthersWnd})
-        EXPECT_NE(game.windows.Find(s), nullptr) << WindowSlotName(s);
+    // The windows the screen made at once.
+    EXPECT_NE(game.windows.Find<FriendWnd>(), nullptr);
+    EXPECT_NE(game.windows.Find<ChatWnd>(), nullptr);
+    EXPECT_NE(game.windows.Find<ShopWnd>(), nullptr);
+    EXPECT_NE(game.windows.Find<SettingWnd>(), nullptr);
+    EXPECT_NE(game.windows.Find<TutorialHelper>(), nullptr);
+    EXPECT_NE(game.windows.Find<OthersWnd>(), nullptr);
     TeamRoster* roster = &game.roster;
     roster->memberId[0] = kOwnId;
 
     // Windows opened during play, and typed text in the chat line.
     std::vector<GameWindowBase*> opened;
-    for (WindowSlot s :
-         {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kFriendWnd, WindowSlot::kQuestWnd}) {
-        GameWindowBase* w = game.windows.Ensure(s);
-        ASSERT_NE(w, nullptr) << WindowSlotName(s);
+    for (GameWindowBase* w : {static_cast<GameWindowBase*>(&game.windows.Get<TalkWnd>()),
+                              static_cast<GameWindowBase*>(&game.windows.Get<ExchangeWnd>()),
+                              static_cast<GameWindowBase*>(&game.windows.Get<FriendWnd>()),
+                              static_cast<GameWindowBase*>(&game.windows.Get<QuestWnd>())}) {
         w->Show(true);
-        EXPECT_TRUE(w->IsVisible()) << WindowSlotName(s);
+        EXPECT_TRUE(w->IsVisible());
         opened.push_back(w);
     }
     game.OnChar('h', 0);

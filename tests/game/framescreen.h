@@ -40,7 +40,7 @@ protected:
         g_HeroData = &hero_;
         savedConfig_ = g_ClientConfig;
         ResetHeroView();
-        game_ = std::make_unique<Screen>(WindowBindings());
+        game_ = std::make_unique<Screen>();
         g_WinGame = game_.get();
         // The first-time tips are taken: none is written to the sample game's "kq.ini".
         game_->FirstMove = game_->FirstLock = game_->FirstClickPlayer = game_->FirstSeeBugbear = 1;

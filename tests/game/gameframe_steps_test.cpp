@@ -14,6 +14,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/tempdir.h"
@@ -77,14 +78,13 @@ TEST_F(GameFrameSteps, NothingDrawnAfterTheWorldMapShowsThrough) {
     Frame(0xFFFF);
     EXPECT_NE(canvas_->GetPixel(5, 5), 0xFFFF);
 
-    GameWindowBase* world = game_->windows.Ensure(WindowSlot::kWorldMap);
-    ASSERT_NE(world, nullptr);
-    world->Show(true);
-    ASSERT_TRUE(world->IsVisible());
+    WorldMapWnd& world = game_->windows.Get<WorldMapWnd>();
+    world.Show(true);
+    ASSERT_TRUE(world.IsVisible());
     Frame(0xFFFF);
     EXPECT_EQ(canvas_->GetPixel(5, 5), 0xFFFF);
     EXPECT_EQ(canvas_->GetPixel(991, 727), 0xFFFF);
-    world->Show(false);
+    world.Show(false);
     Frame(0xFFFF);
     EXPECT_NE(canvas_->GetPixel(5, 5), 0xFFFF);
 }

@@ -1,5 +1,5 @@
-// The game screen object: its window table (one slot per row, made on first use, deleted
-// with the screen), construction against the sample game and against a folder without
+// The game screen object: its window table (one slot per row, made by class on first use,
+// lent windows let go of), construction against the sample game and against a folder without
 // any picture, the reset on a lost connection, the ordered destruction with windows
 // shown and a worker running, and the small operations beside them.
 #include <atomic>
@@ -19,9 +19,10 @@
 #include "engine/wfile.h"
 #include "game/screenmessages.h"
 #include "game/gamewindowtable.h"
-#include "game/standinwindows.h"
+#include "game/dakmap.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
+#include "game/worldmapwnd.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/unhandled.h"
@@ -49,47 +50,12 @@ std::vector<std::string>& Events() {
     return events;
 }
 
-// A window of the table that remembers its slot, its resets and its deletion.
-class SlotWindow final : public GameWindowBase {
-public:
-    explicit SlotWindow(WindowSlot s) : GameWindowBase(0, 0, 20, 20), slot(s) {}
-    ~SlotWindow() override { Events().push_back(std::string("delete ") + WindowSlotName(slot)); }
-    void Show(bool on) override { ApplyShow(on, 0); }
-    int Reset(int) override {
-        ++resets;
-        return 1;
-    }
-    WindowSlot slot;
-    int resets = 0;
-};
-
-// A SlotWindow for every window row but the game library's own (the screen binds those
-// itself); what the table asked for is recorded.
-struct Recorder {
-    std::vector<WindowSlot> made;
-    std::set<WindowSlot> refused;
-};
-
-Recorder& Factory() {
-    static Recorder recorder;
-    return recorder;
-}
-
-struct RecordingWindows {
-    static std::unique_ptr<GameWindowBase> Make(WindowSlot slot) {
-        Factory().made.push_back(slot);
-        if (Factory().refused.count(slot) != 0) return nullptr;
-        return std::make_unique<SlotWindow>(slot);
-    }
-};
-
-// A game screen made in a folder (the sample game unless told), as g_WinGame, with the
-// recording factory and a character record.
+// A game screen made in a folder (the sample game unless told), as g_WinGame, with a
+// character record.
 class WinGameScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Events().clear();
-        Factory() = Recorder();
         g_HeroData = &hero_;
         ResetUnhandledCounts();
     }
@@ -99,7 +65,7 @@ protected:
         g_HeroData = nullptr;
     }
     void MakeGame() {
-        game_ = std::make_unique<WinGame>(EveryWindowSlot<RecordingWindows>(), nullptr, 0, 0, 800, 600);
+        game_ = std::make_unique<WinGame>(nullptr, 0, 0, 800, 600);
         g_WinGame = game_.get();
     }
     void DeleteGame() {
@@ -113,7 +79,6 @@ protected:
         OwnPerson = nullptr;
         GroundEffects().Clear();
     }
-    SlotWindow* Window(WindowSlot slot) { return static_cast<SlotWindow*>(game_->windows.Ensure(slot)); }
 
     std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
     TestClock clock_{50000};
@@ -175,45 +140,50 @@ TEST(GameWindowTableRows, OneSlotPerRowInTheTablesOrder) {
     EXPECT_STREQ(WindowSlotName(WindowSlotOf<UIMakerWnd>::value), "UIMakerWnd");
 }
 
-TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndDeletesThemInOrder) {
+TEST_F(WinGameScreen, TableMakesEachWindowOnFirstUseOnlyAndLetsGoOfLentOnes) {
+    MessageWnd lent(nullptr, 0, 0, 0, 0);
     {
-        GameWindowTable table(EveryWindowSlot<RecordingWindows>());
-        EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), nullptr);
-        EXPECT_TRUE(Factory().made.empty()) << "nothing is made before it is needed";
-        GameWindowBase* talk = table.Ensure(WindowSlot::kTalkWnd);
-        ASSERT_NE(talk, nullptr);
-        EXPECT_EQ(table.Ensure(WindowSlot::kTalkWnd), talk);
-        EXPECT_EQ(table.Find(WindowSlot::kTalkWnd), talk);
-        EXPECT_EQ(Factory().made, std::vector<WindowSlot>{WindowSlot::kTalkWnd});
-        // Rows that are no windows have no window.
-        EXPECT_EQ(table.Ensure(WindowSlot::kBag), nullptr);
-        EXPECT_EQ(table.Ensure(WindowSlot::kCount), nullptr);
-        EXPECT_EQ(Factory().made.size(), 1u);
-        // A window that cannot be made leaves its slot empty, and is asked for again.
-        Factory().refused.insert(WindowSlot::kDiceWnd);
-        EXPECT_EQ(table.Ensure(WindowSlot::kDiceWnd), nullptr);
-        EXPECT_EQ(table.Ensure(WindowSlot::kDiceWnd), nullptr);
-        EXPECT_EQ(Factory().made.size(), 3u);
-        // A class of the game library reaches the same slot by class and by row.
+        GameWindowTable table;
+        EXPECT_EQ(table.Find<OthersWnd>(), nullptr);
+        EXPECT_EQ(table.Count(), 0) << "nothing is made before it is needed";
         OthersWnd& others = table.Get<OthersWnd>();
-        EXPECT_EQ(table.Ensure(WindowSlot::kOthersWnd), &others);
+        EXPECT_EQ(&table.Get<OthersWnd>(), &others);
         EXPECT_EQ(table.Find<OthersWnd>(), &others);
-        table.Ensure(WindowSlot::kExchangeWnd);
+        // By row the same window, for the code that does not know the class.
+        EXPECT_EQ(table.Find(WindowSlot::kOthersWnd), &others);
+        EXPECT_EQ(table.Count(), 1);
+        // Rows that are no windows have no window.
+        EXPECT_EQ(table.Find(WindowSlot::kBag), nullptr);
+        EXPECT_EQ(table.Find(WindowSlot::kCount), nullptr);
+        // A lent window stands in its slot; nothing replaces it afterwards.
+        table.Lend(lent);
+        MessageWnd second(nullptr, 0, 0, 0, 0);
+        table.Lend(second);
+        EXPECT_EQ(table.Find<MessageWnd>(), &lent);
+        EXPECT_EQ(&table.Get<MessageWnd>(), &lent);
+        WorldMapWnd& world = table.Get<WorldMapWnd>();
         EXPECT_EQ(table.Count(), 3);
         // Reset passes over the kept rows; hiding reaches every window.
-        talk->Show(true);
-        auto* exchange = static_cast<SlotWindow*>(table.Find(WindowSlot::kExchangeWnd));
-        exchange->Show(true);
-        const WindowSlot kept[] = {WindowSlot::kExchangeWnd};
+        lent.SetText("a question");
+        others.x += 40;
+        const int othersHomeX = others.x - 40;
+        world.tipsExpanded = 1;
+        others.Show(true);
+        lent.Show(true);
+        const WindowSlot kept[] = {WindowSlot::kWorldMap};
         table.ResetAllExcept(kept, 1);
-        EXPECT_EQ(static_cast<SlotWindow*>(talk)->resets, 1);
-        EXPECT_EQ(exchange->resets, 0);
+        EXPECT_EQ(lent.Text(), "");
+        EXPECT_EQ(others.x, othersHomeX);
+        EXPECT_EQ(world.tipsExpanded, 1);
         table.HideAll();
-        EXPECT_FALSE(talk->IsVisible());
-        EXPECT_FALSE(exchange->IsVisible());
+        EXPECT_FALSE(others.IsVisible());
+        EXPECT_FALSE(lent.IsVisible());
         ActiveWindowStack().Clear();
     }
-    EXPECT_EQ(Events(), (std::vector<std::string>{"delete TalkWnd", "delete ExchangeWnd"}));
+    // The table let go of the lent window without deleting it.
+    lent.SetText("still here");
+    EXPECT_EQ(lent.Text(), "still here");
+    ActiveWindowStack().Clear();
 }
 
 // ---- construction ----
@@ -263,7 +233,6 @@ TEST_F(WinGameScreen, ConstructionInTheSampleGameLoadsEveryPictureAndMakesTheEag
 
     // The game library's eager windows are its own settings window and others bar; the
     // program's game screen makes the windows above it. No other window exists.
-    EXPECT_TRUE(Factory().made.empty());
     EXPECT_NE(g.windows.Find<SettingWnd>(), nullptr);
     EXPECT_NE(g.windows.Find<OthersWnd>(), nullptr);
     EXPECT_EQ(g.windows.Count(), 2);
@@ -419,12 +388,14 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     MakeGame();
     WinGame& g = *game_;
     g.Show(true);
-    // Windows made and shown, among them some that keep their state.
-    SlotWindow* talk = Window(WindowSlot::kTalkWnd);
-    SlotWindow* exchange = Window(WindowSlot::kExchangeWnd);
-    SlotWindow* autoReply = Window(WindowSlot::kAutoReplyWnd);
-    for (SlotWindow* w : {talk, exchange, autoReply}) w->Show(true);
-    g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
+    // Windows made and shown (the windows that keep their state over a reset are the
+    // program's: tests/gamescreen).
+    MessageWnd& message = g.windows.Get<MessageWnd>();
+    message.SetText("a question");
+    for (GameWindowBase* w : {static_cast<GameWindowBase*>(&message), static_cast<GameWindowBase*>(&g.windows.Get<DakMap>()),
+                              static_cast<GameWindowBase*>(&g.windows.Get<InputCountWnd>())})
+        w->Show(true);
+    g.windows.Get<SettingWnd>().Show(true);
     g.roster.memberId[0] = 4;
     g.roster.memberId[1] = 5;
     // What the session filled in.
@@ -470,10 +441,8 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());
     EXPECT_TRUE(g.windows.Find<OthersWnd>()->IsVisible());
-    EXPECT_EQ(g.windows.Find(WindowSlot::kTalkWnd), talk);
-    EXPECT_EQ(talk->resets, 1);
-    EXPECT_EQ(exchange->resets, 1);
-    EXPECT_EQ(autoReply->resets, 0);
+    EXPECT_EQ(g.windows.Find<MessageWnd>(), &message);
+    EXPECT_EQ(message.Text(), "");
     EXPECT_EQ(g.roster.ListedCount(), 0);
     // The screen's own state.
     EXPECT_EQ(g.chatLog->Count(), 0u);
@@ -503,11 +472,12 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     EXPECT_TRUE(GroundEffects().Nodes().empty());
 
     // A second session reuses the same windows.
-    Window(WindowSlot::kTalkWnd)->Show(true);
+    g.windows.Get<MessageWnd>().SetText("another question");
+    message.Show(true);
     g.ResetGameScreen();
-    EXPECT_EQ(g.windows.Find(WindowSlot::kTalkWnd), talk);
-    EXPECT_EQ(talk->resets, 2);
-    EXPECT_FALSE(talk->IsVisible());
+    EXPECT_EQ(g.windows.Find<MessageWnd>(), &message);
+    EXPECT_EQ(message.Text(), "");
+    EXPECT_FALSE(message.IsVisible());
 }
 
 TEST_F(WinGameScreen, ResetWithOnlyTheEagerWindowsLeavesTheOthersBarAlone) {
@@ -527,7 +497,7 @@ namespace {
 class ReadingWorker final : public GameScreenWorker {
 public:
     explicit ReadingWorker(WinGame& game)
-        : thread_([this, &game] {
+        : game_(game), thread_([this, &game] {
               while (!stop_.load()) {
                   int sum = game.map->GetGroundCell(reads_.load() % 50, 3) & 1;
                   for (GroundCanvas* c : game.groundCanvas) sum += c->canvas->GetW() + c->marginX;
@@ -541,11 +511,12 @@ public:
         stop_.store(true);
         if (!thread_.joinable()) return;
         thread_.join();
-        Events().push_back("worker joined");
+        Events().push_back("worker joined with " + std::to_string(game_.windows.Count()) + " windows");
     }
     int Reads() const { return reads_.load(); }
 
 private:
+    WinGame& game_;
     std::atomic<bool> stop_{false};
     std::atomic<int> reads_{0};
     std::atomic<int> seen_{0};
@@ -558,10 +529,11 @@ TEST_F(WinGameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorker
     MakeGame();
     WinGame& g = *game_;
     g.Show(true);
-    for (WindowSlot s : {WindowSlot::kTalkWnd, WindowSlot::kExchangeWnd, WindowSlot::kGiveWnd, WindowSlot::kLookWnd})
-        Window(s)->Show(true);
+    g.windows.Get<MessageWnd>().Show(true);
+    g.windows.Get<UIMakerWnd>().Show(true);
+    g.windows.Get<WorldMapWnd>().Show(true);
     g.windows.Get<InputCountWnd>().Show(true);
-    g.windows.Find(WindowSlot::kSettingWnd)->Show(true);
+    g.windows.Get<SettingWnd>().Show(true);
     SetInputFocus(g.whisperTarget.get());
     g.OpenChatLine(true);
     g.cursor.SetMode(16, "5 短剑 9");
@@ -575,12 +547,9 @@ TEST_F(WinGameScreen, DestructionWithWindowsShownAndAWorkerRunningJoinsTheWorker
 
     DeleteGame();
 
-    // The worker ended before any window (or anything else) went; every window went.
-    ASSERT_FALSE(Events().empty());
-    EXPECT_EQ(Events().front(), "worker joined");
-    const std::set<std::string> deleted(Events().begin() + 1, Events().end());
-    for (const char* name : {"delete TalkWnd", "delete ExchangeWnd", "delete GiveWnd", "delete LookWnd"})
-        EXPECT_EQ(deleted.count(name), 1u) << name;
+    // The worker ended before any window (or anything else) went: the table still held the
+    // six windows made (the others bar and the settings with the construction).
+    EXPECT_EQ(Events(), std::vector<std::string>{"worker joined with 6 windows"});
     // Nothing of it stays reachable from the process-wide input state, and its open chat
     // line gave the keys back.
     EXPECT_EQ(ActiveWindowStack().count, 0);

@@ -1,7 +1,6 @@
 #pragma once
 // A game screen over the sample game for the others bar and the settings dialog: the game
-// library's windows, a counting stand-in for every other slot, and the commands read from
-// the network client's send queue.
+// library's windows, and the commands read from the network client's send queue.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,25 +14,9 @@
 #include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "ui/inputfocus.h"
-#include "standinwindows.h"
 #include "worldscreen.h"
 
 namespace optionstest {
-
-// A window of a slot the game library cannot make: counts how often it was shown.
-class StandInWindow final : public GameWindowBase {
-public:
-    StandInWindow() : GameWindowBase(300, 200, 100, 100) {}
-    void Show(bool on) override {
-        if (on) ++shows;
-        ApplyShow(on, 0);
-    }
-    int shows = 0;
-};
-
-struct StandInWindows {
-    static std::unique_ptr<GameWindowBase> Make(WindowSlot) { return std::make_unique<StandInWindow>(); }
-};
 
 inline PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 
@@ -42,7 +25,7 @@ protected:
     OptionsScreen() : WorldScreenTest(60000) {}
     void SetUp() override {
         ResetSession();
-        MakeScreen(EveryWindowSlot<StandInWindows>());
+        MakeScreen();
         game_->Show(true);
         PlaceHero();
         others_ = game_->windows.Find<OthersWnd>();

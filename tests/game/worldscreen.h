@@ -41,8 +41,8 @@ protected:
         g_NetClient = &client_;
     }
     // The screen; what it writes from here on ("kq.ini" tips) goes to the test's folder.
-    void MakeScreen(const WindowBindings& windows = WindowBindings()) {
-        game_ = std::make_unique<Screen>(windows);
+    void MakeScreen() {
+        game_ = std::make_unique<Screen>();
         g_WinGame = game_.get();
         folderCwd_ = std::make_unique<ScopedCwd>(folder_.path());
     }

@@ -350,7 +350,7 @@ TEST_F(ContextMenuTest, RightPressOnAChatNameOpensItsMenu) {
 }
 
 // "/exit" on the chat line ends the game at once: the quit line goes, the screen hides and
-// the program's loop is told to end; the quit window is in the screen's table.
+// the program's loop is told to end; the login phase's quit window is in the screen's table.
 TEST_F(ContextMenuTest, ChatLineExitEndsTheGame) {
     SetChatLineFocus(true);
     game_->chatEdit->SetText("/exit");
@@ -359,7 +359,8 @@ TEST_F(ContextMenuTest, ChatLineExitEndsTheGame) {
     EXPECT_EQ(FakeNet().shell.quits, 1);
     EXPECT_EQ(QuittingFlag, 1);
     EXPECT_FALSE(game_->IsVisible());
-    EXPECT_NE(game_->windows.Find(WindowSlot::kQuitWnd), nullptr);
+    ASSERT_NE(game_->windows.Find<QuitWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<QuitWnd>(), GetQuitWnd());
     QuittingFlag = 0;
 }
 

@@ -1,4 +1,4 @@
-// The program's game screen: every window slot of its table bound to its own class (in the
+// The program's game screen: every window of its table made in its own class's slot (in the
 // sample game and in a folder without any game data), the whole screen with every window
 // open reset and torn down, the windows it reaches by class (the tutorial helper, the NPC
 // finder, the character sheet's tabs) and the login phase's quit window in its slot.
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/settingwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "gamescreen/screeninventory.h"
+#include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
@@ -40,7 +42,9 @@
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/questwnd.h"
+#include "wnd/guide/talkwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/social/autoreplywnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/sysmsgwnd.h"
@@ -95,42 +99,54 @@ protected:
         g_WinGame = nullptr;
     }
 
-    // Makes, shows, draws, resets and hides every row's window through the screen's table.
+    // Makes, shows, draws and hides every window of the screen by class, the quit window
+    // borrowed from the login phase; each stands in its own class's slot.
     void EveryRow() {
         GameScreen& g = Make();
         WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
         int made = 0;
-        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-            const auto slot = static_cast<WindowSlot>(i);
+        auto use = [&](GameWindowBase& w, WindowSlot slot, bool existed) {
             SCOPED_TRACE(WindowSlotName(slot));
-            const bool existed = g.windows.Find(slot) != nullptr;
-            GameWindowBase* w = g.windows.Ensure(slot);
-            // The pet exchange window has no class in this program.
-            if (!IsWindowSlot(slot) || slot == WindowSlot::kPetExchangeWnd) {
-                EXPECT_FALSE(g.windows.IsBound(slot));
-                EXPECT_EQ(w, nullptr);
-                continue;
-            }
-            EXPECT_TRUE(g.windows.IsBound(slot));
-            ASSERT_NE(w, nullptr);
             ++made;
-            EXPECT_EQ(typeid(*w).name(), MangledName(WindowSlotName(slot)));
+            EXPECT_EQ(g.windows.Find(slot), &w);
+            EXPECT_EQ(typeid(w).name(), MangledName(WindowSlotName(slot)));
             if (!existed) {
-                EXPECT_FALSE(w->IsVisible()) << "a new window starts hidden";
+                EXPECT_FALSE(w.IsVisible()) << "a new window starts hidden";
             }
-            w->Show(true);
+            w.Show(true);
             // The tutorial helper shows only while switched on, a notice only with a text.
             if (slot != WindowSlot::kTutorialHelper && slot != WindowSlot::kNoticeWnd) {
-                EXPECT_TRUE(w->IsVisible());
+                EXPECT_TRUE(w.IsVisible());
             }
-            w->Draw(&canvas);
-            w->OnMouseMove(0, MakePackedPoint(400, 300));
-            w->Show(false);
-            EXPECT_FALSE(w->IsVisible());
+            w.Draw(&canvas);
+            w.OnMouseMove(0, MakePackedPoint(400, 300));
+            w.Show(false);
+            EXPECT_FALSE(w.IsVisible());
             ActiveWindowStack().Clear();
+        };
+        GameScreenWindowClasses::ForEach([&](auto* type) {
+            using W = std::remove_pointer_t<decltype(type)>;
+            const bool existed = g.windows.Find<W>() != nullptr;
+            use(g.windows.Get<W>(), WindowSlotOf<W>::value, existed);
+        });
+        use(g.QuitWindow(), WindowSlot::kQuitWnd, false);
+        // The rows that are no windows, and the pet exchange window without a class here,
+        // stay empty.
+        for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
+            const auto slot = static_cast<WindowSlot>(i);
+            if (!IsWindowSlot(slot) || slot == WindowSlot::kPetExchangeWnd) {
+                EXPECT_EQ(g.windows.Find(slot), nullptr) << WindowSlotName(slot);
+            }
         }
         EXPECT_EQ(made, static_cast<int>(GameWindowTable::kSlots) - 10 - 1);
         EXPECT_EQ(g.windows.Count(), made);
+    }
+    // Every window of the screen by class, and the quit window.
+    void ShowEveryWindow(GameScreen& g) {
+        GameScreenWindowClasses::ForEach([&](auto* type) {
+            g.windows.Get<std::remove_pointer_t<decltype(type)>>().Show(true);
+        });
+        g.QuitWindow().Show(true);
     }
 
     HeroData hero_;
@@ -153,9 +169,7 @@ TEST_F(GameScreenTest, ScreenWithEveryWindowOpenIsResetAndTornDown) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();
     g.Show(true);
-    for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
-        if (GameWindowBase* w = g.windows.Ensure(static_cast<WindowSlot>(i))) w->Show(true);
-    }
+    ShowEveryWindow(g);
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     g.Draw(&canvas);
     g.ResetGameScreen();
@@ -171,6 +185,45 @@ TEST_F(GameScreenTest, ScreenWithEveryWindowOpenIsResetAndTornDown) {
     EXPECT_EQ(ActiveWindowStack().count, 0);
     // The quit window is the login phase's: it stays for the start screens.
     EXPECT_TRUE(GetQuitWnd()->IsVisible());
+}
+
+// A lost connection resets the session's windows in place and leaves those that keep their
+// own state: the NPC dialogue goes back home without its text, the trade forgets its
+// partner, the auto reply stays on.
+TEST_F(GameScreenTest, ResetOnALostConnectionResetsTheSessionsWindowsOnly) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    TalkWnd& talk = g.windows.Get<TalkWnd>();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    AutoReplyWnd& autoReply = g.windows.Get<AutoReplyWnd>();
+    talk.SetDialogue("Welcome, traveller.");
+    talk.x = 300;
+    talk.y = 40;
+    std::snprintf(trade.partnerName, sizeof trade.partnerName, "%s", "partner");
+    autoReply.active = 1;
+    for (GameWindowBase* w : {static_cast<GameWindowBase*>(&talk), static_cast<GameWindowBase*>(&trade),
+                              static_cast<GameWindowBase*>(&autoReply)})
+        w->Show(true);
+
+    g.ResetGameScreen();
+    EXPECT_FALSE(talk.IsVisible());
+    EXPECT_FALSE(trade.IsVisible());
+    EXPECT_FALSE(autoReply.IsVisible());
+    EXPECT_EQ(g.windows.Find<TalkWnd>(), &talk);
+    EXPECT_EQ(talk.x, 180);  // its home
+    EXPECT_EQ(talk.y, 255);
+    EXPECT_STREQ(talk.Body(), "");
+    EXPECT_STREQ(trade.partnerName, "");
+    EXPECT_EQ(autoReply.active, 1);
+
+    // A second session reuses the same windows.
+    talk.SetDialogue("Again.");
+    talk.Show(true);
+    g.ResetGameScreen();
+    EXPECT_EQ(g.windows.Find<TalkWnd>(), &talk);
+    EXPECT_STREQ(talk.Body(), "");
+    EXPECT_FALSE(talk.IsVisible());
 }
 
 TEST_F(GameScreenTest, TutorialHelperIsSwitchedOnAtStartAndAfterALostConnection) {

@@ -216,12 +216,6 @@ TEST(ShortcutCooldown, ItemFramesGrowWithTheElapsedShare) {
     EXPECT_EQ(ItemCooldownFrame(5000, 10, 0), -1);      // no frames, no division
 }
 
-// The window buttons' windows are the program's (the screen makes them by class).
-WindowBindings HudWindows() {
-    WindowBindings b;
-    return b;
-}
-
 class HudScreen : public WorldScreenFixture<GameScreen> {
 protected:
     HudScreen() : WorldScreenFixture(70000) {}
@@ -230,7 +224,7 @@ protected:
         g_ClientConfig.local_action = 1;
         hero_.mp = 50;
         hero_.spellPoints = 50;
-        MakeScreen(Windows());
+        MakeScreen();
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
@@ -245,7 +239,6 @@ protected:
         ActiveWindowStack().Clear();
         RemoveWorld();
     }
-    virtual WindowBindings Windows() { return HudWindows(); }
     HudButtons& Hud() { return *game_->hudButtons; }
     SkillBook& Skills() { return game_->skills; }
     GameWindowBase* Window(WindowSlot slot) { return game_->windows.Find(slot); }
@@ -363,10 +356,7 @@ TEST_F(HudScreen, BarShowsTheSlotsOfThePageShown) {
 // ---- buttons ----
 
 // The window buttons open the program's windows, made by class.
-class HudWindowButtons : public HudScreen {
-protected:
-    WindowBindings Windows() override { return WindowBindings(); }
-};
+class HudWindowButtons : public HudScreen {};
 
 TEST_F(HudWindowButtons, ToggleTheirWindows) {
     struct Case {

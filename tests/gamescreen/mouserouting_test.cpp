@@ -27,7 +27,6 @@
 #include "support/netfakes.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
-#include "../game/standinwindows.h"
 #include "../game/worldscreen.h"
 #include "screens/quitwnd.h"
 #include "ui/buttons.h"
@@ -41,29 +40,15 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "world/persondraw.h"
+#include "wnd/guide/bookwnd.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/packwindow.h"
+#include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 
 namespace {
 
 constexpr uint32_t kStart = 80000;
-
-// A window that counts what reached it; its rectangle is its hit area.
-class CountingWindow final : public GameWindowBase {
-public:
-    CountingWindow() : GameWindowBase(100, 100, 200, 150) {}
-    void Show(bool on) override { ApplyShow(on, 0); }
-    int OnLButtonDown(uint32_t, PackedPoint) override { return ++presses, 1; }
-    int OnMouseMove(uint32_t, PackedPoint) override { return ++moves, 1; }
-    int OnRButtonDown(uint32_t, PackedPoint) override { return ++rightPresses, 1; }
-    int OnLButtonUp(uint32_t, PackedPoint) override { return ++releases, 1; }
-    bool HitTest(int px, int py) override { return px >= x && px < x + width && py >= y && py < y + height; }
-    int presses = 0, moves = 0, rightPresses = 0, releases = 0;
-};
-
-// The game library's own windows, and a counting window for every other slot.
-struct CountingWindows {
-    static std::unique_ptr<GameWindowBase> Make(WindowSlot) { return std::make_unique<CountingWindow>(); }
-};
 
 PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
 
@@ -75,8 +60,7 @@ protected:
     MouseRouting() : WorldScreenFixture(kStart) {}
     void SetUp() override {
         ResetSession();
-        // The shop is its own class: the goods drag asks it for the count.
-        MakeScreen(EveryWindowSlot<CountingWindows>().Bind<ShopWnd>());
+        MakeScreen();
         game_->Show(true);
         PlaceHero();
     }
@@ -92,7 +76,21 @@ protected:
         return At(bx, by - 20);
     }
     std::vector<std::string> Sent() { return SentLines(); }
-    CountingWindow& Window(WindowSlot slot) { return static_cast<CountingWindow&>(*game_->windows.Ensure(slot)); }
+    // A window with nothing but its close button, at (x, y): a press beside the button
+    // drags it, a move over the button lights it, a right press hides it.
+    template <class W>
+    W& PlainWindow(int x, int y) {
+        W& w = game_->windows.template Get<W>();
+        w.x = x;
+        w.y = y;
+        return w;
+    }
+    // A point of a window beside its close button, and one on the button.
+    static PackedPoint Beside(const PackWindow& w) { return At(w.x + w.width / 4, w.y + w.height / 2); }
+    static PackedPoint OnClose(const PackWindow& w) {
+        const ImageButton& b = *w.CloseButton();
+        return At(w.x + b.rect.x + b.rect.width / 2, w.y + b.rect.y + b.rect.height / 2);
+    }
 };
 
 }  // namespace
@@ -100,20 +98,22 @@ protected:
 // ---- the left press ----
 
 TEST_F(MouseRouting, TheQuitWindowTakesEveryPressAndMoveAlone) {
-    QuitWnd& quit = game_->windows.Get<QuitWnd>();
+    QuitWnd& quit = screen().QuitWindow();
     // A window under the pointer, in front of the world, that the quit window stands over.
-    CountingWindow& other = Window(WindowSlot::kGiveWnd);
     const PackedPoint world = CellAt(102, 102);
-    other.x = PackedX(world) - 50;
-    other.y = PackedY(world) - 50;
+    HelpWnd& other = PlainWindow<HelpWnd>(PackedX(world) - 20, PackedY(world) - 20);
+    ASSERT_NE(other.CloseButton(), nullptr);
+    quit.Show(true);  // it puts the other windows away: the one under the pointer shows again
     other.Show(true);
-    quit.Show(true);
+    ASSERT_TRUE(quit.IsVisible());
+    HoveredImageButton = nullptr;
 
-    // Beside its buttons the press and the move reach nothing: no walk, no command.
+    // Beside its buttons the press and the move reach nothing: no walk, no command, no
+    // window dragged, no button lit.
     EXPECT_EQ(game_->OnLButtonDown(0, world), 0);
-    game_->OnMouseMove(0, world);
-    EXPECT_EQ(other.presses, 0);
-    EXPECT_EQ(other.moves, 0);
+    game_->OnMouseMove(0, OnClose(other));
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
+    EXPECT_EQ(HoveredImageButton, nullptr);
     EXPECT_TRUE(quit.IsVisible());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(own_->end_x, 100);
@@ -125,44 +125,46 @@ TEST_F(MouseRouting, TheQuitWindowTakesEveryPressAndMoveAlone) {
     const PackedPoint onCancel = At(quit.x + cancel->rect.x + cancel->rect.width / 2,
                                     quit.y + cancel->rect.y + cancel->rect.height / 2);
     EXPECT_EQ(game_->OnLButtonDown(0, onCancel), 1);
-    EXPECT_EQ(other.presses, 0);
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
 
     // A right press beside its buttons closes it, and nothing else happens.
     quit.Show(true);
+    other.Show(true);
     EXPECT_EQ(game_->OnRButtonDown(0, world), 0);
     EXPECT_FALSE(quit.IsVisible());
-    EXPECT_EQ(other.rightPresses, 0);
+    EXPECT_TRUE(other.IsVisible()) << "a right press on it would have hidden it";
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(own_->end_x, 100);
     EXPECT_EQ(own_->end_y, 100);
 }
 
 TEST_F(MouseRouting, AShownWindowTakesThePressBeforeTheWorld) {
-    CountingWindow& shop = Window(WindowSlot::kExchangeWnd);
-    CountingWindow& other = Window(WindowSlot::kGiveWnd);
+    HelpWnd& front = PlainWindow<HelpWnd>(100, 100);
+    BookWnd& other = PlainWindow<BookWnd>(100, 100);
     other.Show(true);
-    shop.Show(true);  // in front
-    const PackedPoint inside = At(150, 150);
-    ASSERT_EQ(ActiveWindowStack().entries[0], &shop);
+    front.Show(true);  // in front
+    const PackedPoint inside = Beside(front);
+    ASSERT_EQ(ActiveWindowStack().entries[0], &front);
     EXPECT_EQ(game_->OnLButtonDown(0, inside), 1);
-    EXPECT_EQ(shop.presses, 1);
-    EXPECT_EQ(other.presses, 0);
+    EXPECT_EQ(g_WindowDrag.window, &front) << "the press drags the front window";
     EXPECT_TRUE(Sent().empty());
+    screen().HandleLButtonUp(0, inside);
 
     // The window behind, hit where the front one is not, comes to the front.
-    other.x = 300;
-    EXPECT_EQ(game_->OnLButtonDown(0, At(450, 150)), 1);
-    EXPECT_EQ(other.presses, 1);
+    other.x = front.x + front.width + 10;
+    EXPECT_EQ(game_->OnLButtonDown(0, Beside(other)), 1);
+    EXPECT_EQ(g_WindowDrag.window, &other);
     EXPECT_EQ(ActiveWindowStack().entries[0], &other);
+    screen().HandleLButtonUp(0, Beside(other));
 
     // Hidden windows let the press through to the world: the hero walks.
-    shop.Show(false);
+    front.Show(false);
     other.Show(false);
-    game_->OnLButtonDown(0, At(150, 150));
+    game_->OnLButtonDown(0, inside);
     const auto lines = Sent();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("go2 100,100 ", 0), 0u) << lines[0];
-    EXPECT_EQ(shop.presses, 1);
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
 }
 
 TEST_F(MouseRouting, TheChatControlsTakeTheirPresses) {
@@ -403,11 +405,13 @@ TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_EQ(game_->cursor.dragValue, 0);
 
-    // A release over a shown window reaches it.
-    CountingWindow& w = Window(WindowSlot::kGiveWnd);
+    // A release over a shown window reaches it: its pressed close button lights again.
+    HelpWnd& w = PlainWindow<HelpWnd>(100, 100);
     w.Show(true);
-    screen().HandleLButtonUp(0, At(150, 150));
-    EXPECT_EQ(w.releases, 1);
+    ImageButton& close = *w.CloseButton();
+    close.state = kButtonPressed;
+    screen().HandleLButtonUp(0, OnClose(w));
+    EXPECT_EQ(close.state, kButtonHover);
 }
 
 // ---- carried items ----
@@ -459,12 +463,11 @@ TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     shop.goods[0].price = 10;
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     ASSERT_EQ(game_->cursor.mode, ShopWnd::kGoodsDragMode);
-    CountingWindow& items = Window(WindowSlot::kItemWnd);
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
     items.Show(true);
 
-    EXPECT_EQ(screen().HandleLButtonUp(0, At(150, 150)), 1);
+    EXPECT_EQ(screen().HandleLButtonUp(0, At(items.x + items.width / 2, items.y + items.height / 2)), 1);
     EXPECT_EQ(game_->cursor.mode, 0);
-    EXPECT_EQ(items.releases, 0);
     InputCountWnd* count = game_->windows.Find<InputCountWnd>();
     ASSERT_NE(count, nullptr);
     EXPECT_TRUE(count->IsVisible());

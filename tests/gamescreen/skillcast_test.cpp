@@ -13,6 +13,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/keyboard.h"
+#include "game/settingwnd.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
@@ -49,7 +50,7 @@ protected:
         ResetSession();
         g_ClientConfig.local_action = 0;
         hero_.mp = 100;
-        MakeScreen(WindowBindings().Bind<SkillWnd>());
+        MakeScreen();
         PlaceHero();
         ReleaseInputFocus();
         SetChatLineFocus(false);
@@ -388,8 +389,7 @@ TEST_F(SkillCast, TabWalksCandidatesNearestFirstWithTiesByFacing) {
 }
 
 TEST_F(SkillCast, EscapeHidesTheFrontWindowThenDropsTheTarget) {
-    GameWindowBase* settings = game_->windows.Ensure(WindowSlot::kSettingWnd);
-    ASSERT_NE(settings, nullptr);
+    SettingWnd* settings = &game_->windows.Get<SettingWnd>();
     settings->Show(true);
     Person* p = Add(0x60, 101, 100);
     Select(p);
