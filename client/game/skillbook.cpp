@@ -501,9 +501,7 @@ void CastAssistantSkill(SkillBook& skills, int index, Cursor* cursor) {
         if (p != nullptr && p->id > 0 && !p->marked) {
             AssistCastOn(e->id, *p);
         } else if (cursor != nullptr) {
-            char line[64];
-            std::snprintf(line, sizeof line, "pf %d", e->id);
-            cursor->SetMode(2, line);
+            cursor->SetMode(2, PendingCast(e->id));
         }
         return;
     }
