@@ -193,12 +193,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             own->autoFollow = 0;
             char path[101] = {};
             PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
-            const bool walkNow = path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now);
-            if (g_HeroData != nullptr) {
-                g_HeroData->clickX = walkNow ? p->x : c.x;
-                g_HeroData->clickY = walkNow ? p->y : c.y;
-            }
-            if (walkNow) {
+            if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {
                 WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own->end_x, own->end_y);
                 CutAndSend(path, false);
                 WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);

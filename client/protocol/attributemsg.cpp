@@ -467,10 +467,8 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!need(1)) return;
         if (r.U8(3) == 1) {
             SetOwnMarked(true);
-            hero.heroMode = 1;
         } else {
             SetOwnMarked(false);
-            hero.heroMode = 2;
             StartSkillWindowCooldown(9000);
         }
         return;

@@ -316,14 +316,12 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     EXPECT_EQ(InView(2001)->if_die, 0);  // died, then came back
     EXPECT_EQ(OwnPerson->attribute177, 0);
     EXPECT_EQ(OwnPerson->marked, 1);
-    EXPECT_EQ(Hero().heroMode, 1);
     // Another person's death is none of the hero's business.
     EXPECT_FALSE(ScreenShown());
     EXPECT_TRUE(RecentSoundEffects().empty());
 
     Attribute(HeroAttribute::kHeroMode, Payload().u8(0));
     EXPECT_EQ(OwnPerson->marked, 0);
-    EXPECT_EQ(Hero().heroMode, 2);
 
     // Attribute 177 on drops every target of the hero.
     Hero().targetId = 5;
