@@ -75,7 +75,6 @@ void HeroData::Reset() {
     level = 0;
     merit = 0;
     faith = 0;
-    attribute46 = 0;
     experienceToNext = 1;
     experienceGainFlag = experienceGain = 0;
     levelUpFlag = 0;

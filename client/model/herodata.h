@@ -131,7 +131,6 @@ public:
     int32_t merit;
     int32_t faith;
     int32_t criticalRate;
-    int32_t attribute46;
     int32_t experienceToNext;
     int64_t totalExperience;
     int32_t experienceGainFlag, experienceGain;

@@ -101,7 +101,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
         {"merit", 42, Payload().i32(99), [](const HeroData& h) { EXPECT_EQ(h.merit, 99); }, "功德 99", {}},
         {"points", 43, Payload().u16(6), [](const HeroData& h) { EXPECT_EQ(h.attributePoints, 6); }, "属性点 6",
          {"reset-allocation"}},
-        {"attr 46", 46, Payload().i32(46), [](const HeroData& h) { EXPECT_EQ(h.attribute46, 46); }, nullptr, {}},
+        {"attr 46: taken, kept nowhere", 46, Payload().i32(46), [](const HeroData&) {}, nullptr, {}},
         {"class", 47, Payload().text("武士"), [](const HeroData& h) { EXPECT_STREQ(h.className, "武士"); }, nullptr, {}},
         {"second name", 48, Payload().text("second"), [](const HeroData& h) { EXPECT_STREQ(h.secondName, "second"); },
          nullptr, {}},
