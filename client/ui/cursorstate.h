@@ -41,10 +41,10 @@ public:
     void ClearHeld();
 
     int32_t mode = 0;
-    PendingCommand pending;      // the line a click on a person or a cell completes
+    PendingCommand pending;           // the line a click on a person or a cell completes
     char carried[kCarriedSize] = {};  // a dragged item's text or shortcut number
-    int32_t x = 0, y = 0;  // where the last Draw put the pointer
-    int cancelCount = 0;   // how often a mode was left (diagnostics)
+    int32_t x = 0, y = 0;             // where the last Draw put the pointer
+    int cancelCount = 0;              // how often a mode was left (diagnostics)
 
 protected:
     int32_t modeFrames_[kModes] = {};
