@@ -33,6 +33,25 @@ const char* Or(const char* text) { return text != nullptr ? text : ""; }
 
 unsigned Hex(int32_t id) { return static_cast<unsigned>(id); }
 
+// The words a pending command's line starts with.
+struct HeadText {
+    char text[32] = {};
+};
+HeadText Head(const PendingCommand& c) {
+    HeadText h;
+    using Verb = PendingCommand::Verb;
+    switch (c.verb) {
+    case Verb::kNone: break;
+    case Verb::kCast: std::snprintf(h.text, sizeof h.text, "pf %d", c.skillId); break;
+    case Verb::kAssistCast: std::snprintf(h.text, sizeof h.text, "pf2 %d", c.skillId); break;
+    case Verb::kPetCast: std::snprintf(h.text, sizeof h.text, "pf5 %d", c.skillId); break;
+    case Verb::kLocalCast: std::snprintf(h.text, sizeof h.text, "%d", c.skillId); break;
+    case Verb::kAddFriend: std::snprintf(h.text, sizeof h.text, "friend +"); break;
+    case Verb::kExchange: std::snprintf(h.text, sizeof h.text, "exchange"); break;
+    }
+    return h;
+}
+
 // A box's line: numbers only, far below any limit.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
@@ -298,13 +317,17 @@ void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n",
 void SendDescribeOwnedItem(int32_t owner, int32_t itemId) { SendLine("desc %d %x#\r\n", owner, Hex(itemId)); }
 void SendDescribeNpc(int32_t serverId) { SendLine("desc npc %x#\r\n", Hex(serverId)); }
 void SendDrop(int32_t itemId, int32_t count) { SendLine("drop %x#%d\r\n", Hex(itemId), count); }
-void SendCursorCommand(const char* command, const char* target) { SendLine("%s %s\r\n", Or(command), Or(target)); }
-void SendCursorCommandAt(const char* command, int32_t x, int32_t y) { SendLine("%s %d,%d\r\n", Or(command), x, y); }
-void SendTimedCastAt(int32_t clock, const char* command, int32_t x, int32_t y) {
-    SendLine("pf6 %d %s %d,%d\r\n", clock, Or(command), x, y);
+void SendCursorCommand(const PendingCommand& command, const char* target) {
+    SendLine("%s %s\r\n", Head(command).text, Or(target));
 }
-void SendTimedCastOn(int32_t clock, const char* command, int32_t playerNumber) {
-    SendLine("pf6 %d %s %d\r\n", clock, Or(command), playerNumber);
+void SendCursorCommandAt(const PendingCommand& command, int32_t x, int32_t y) {
+    SendLine("%s %d,%d\r\n", Head(command).text, x, y);
+}
+void SendTimedCastAt(int32_t clock, const PendingCommand& command, int32_t x, int32_t y) {
+    SendLine("pf6 %d %s %d,%d\r\n", clock, Head(command).text, x, y);
+}
+void SendTimedCastOn(int32_t clock, const PendingCommand& command, int32_t playerNumber) {
+    SendLine("pf6 %d %s %d\r\n", clock, Head(command).text, playerNumber);
 }
 void SendStepToward(int32_t digit) { SendLine("go >%d\r\n", digit); }
 void SendDescribeUser(int32_t playerNumber) { SendLine("desc user %d\r\n", playerNumber); }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/pendingcommand.h"
+
 // The in-game command lines, one function per verb, grouped by family. Each builds its
 // whole line (CR LF at the end) and hands it to the transport (net/sendcommand.h). Where a
 // line carries a player's typed text or a server's text, that text is an argument, never
@@ -249,14 +251,14 @@ void SendDescribeOwnedItem(int32_t owner, int32_t itemId);
 void SendDescribeNpc(int32_t serverId);
 // "drop ID#COUNT": COUNT of a bag item let go on the ground.
 void SendDrop(int32_t itemId, int32_t count);
-// "COMMAND TARGET": the armed cursor command on a person's word.
-void SendCursorCommand(const char* command, const char* target);
-// "COMMAND X,Y": the armed cursor command on a cell.
-void SendCursorCommandAt(const char* command, int32_t x, int32_t y);
+// "COMMAND TARGET": the pointer's pending command on a person's word.
+void SendCursorCommand(const PendingCommand& command, const char* target);
+// "COMMAND X,Y": the pointer's pending command on a cell.
+void SendCursorCommandAt(const PendingCommand& command, int32_t x, int32_t y);
 // "pf6 CLOCK COMMAND X,Y" and "pf6 CLOCK COMMAND N": a cast played at once, on a cell or
 // on a player.
-void SendTimedCastAt(int32_t clock, const char* command, int32_t x, int32_t y);
-void SendTimedCastOn(int32_t clock, const char* command, int32_t playerNumber);
+void SendTimedCastAt(int32_t clock, const PendingCommand& command, int32_t x, int32_t y);
+void SendTimedCastOn(int32_t clock, const PendingCommand& command, int32_t playerNumber);
 // "go >D": one step toward direction digit D.
 void SendStepToward(int32_t digit);
 // "desc user N": a player's card.

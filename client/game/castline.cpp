@@ -1,8 +1,6 @@
 // The cast line of a skill by its target mode, and the skill sets the casting rules name.
 #include "game/skillcast.h"
 
-#include <cstdio>
-
 #include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
@@ -55,7 +53,6 @@ int ShortcutSlotAt(int x, int page) {
 
 void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
     const bool local = g_ClientConfig.local_action != 0;
-    char line[128] = {};
     if (skillId == 510070 && OwnPerson != nullptr) {
         const int ax = OwnPerson->x, ay = OwnPerson->y;
         const int cx = (ax * 48 + mouse.lastX - 406) / 48, cy = (ay * 32 - mouse.lastY + 318) / 32;
@@ -85,14 +82,12 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
         }
         if (local && (skillId == 550140 || skillId == 5114)) {
             if (OwnPerson != nullptr) OwnPerson->autoFollow = 0;
-            std::snprintf(line, sizeof line, "%d", skillId);
-            cursor.SetMode(2, line);
+            cursor.SetMode(2, PendingLocalCast(skillId));
             return;
         }
         Person* t = LiveTarget();
         if (t == nullptr) {
-            std::snprintf(line, sizeof line, "pf %d", skillId);
-            cursor.SetMode(2, line);
+            cursor.SetMode(2, PendingCast(skillId));
             return;
         }
         if (t->is_player != 0) {
@@ -108,11 +103,9 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
     }
     case 4:
     case 14: {
-        const char* verb = targetMode == 14 ? "pf2" : "pf";
+        const PendingCommand atCell = targetMode == 14 ? PendingAssistCast(skillId) : PendingCast(skillId);
         if (skillId == 530120 || skillId == 550510) {
-            if (targetMode == 4 && local) std::snprintf(line, sizeof line, "%d", skillId);
-            else std::snprintf(line, sizeof line, "%s %d", verb, skillId);
-            cursor.SetMode(14, line);
+            cursor.SetMode(14, targetMode == 4 && local ? PendingLocalCast(skillId) : atCell);
             cursor.groundTargetImage = 1;
             return;
         }
@@ -121,15 +114,12 @@ void WinGame::SendCastCommand(int32_t skillId, int32_t targetMode) {
             else SendCastAtCell(skillId, t->end_x, t->end_y);
             return;
         }
-        std::snprintf(line, sizeof line, "%s %d", verb, skillId);
-        cursor.SetMode(14, line);
+        cursor.SetMode(14, atCell);
         cursor.groundTargetImage = skillId == 530210 ? 1 : 0;
         return;
     }
     case 6:
-        if (local) std::snprintf(line, sizeof line, "%d", skillId);
-        else std::snprintf(line, sizeof line, "pf %d", skillId);
-        cursor.SetMode(14, line);
+        cursor.SetMode(14, local ? PendingLocalCast(skillId) : PendingCast(skillId));
         cursor.groundTargetImage = skillId == 530120 ? 3 : skillId == 550150 ? 1 : skillId == 530070 ? 2 : 0;
         return;
     default:

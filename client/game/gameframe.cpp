@@ -368,6 +368,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     for (int i = 0; i < PersonDrawContext::kAnimatedItems; ++i) ctx.animatedItems[i] = &hud.personEffects[2 + i];
     ctx.playersShown = playersShown;
     ctx.monsterLabels = monsterLabels;
+    ctx.signsShown = settings.Value(GameSettings::kSignatureRow) != 0 ? 1 : 0;
     ctx.altHeld = AltHeld() ? 1 : 0;
     if (TheHeroView().heroCellsState) DrawHeroAndCells(canvas);
     DrawWinterScene(canvas, g_HeroData != nullptr ? g_HeroData->mapNumber : -1, emitters.get(), emitterCount, deerCar.get());

@@ -399,12 +399,12 @@ HotkeyUse HotkeyBar::UseFromPress(int slot) {
 }
 
 void HotkeyBar::DropCarriedItem(int slot) {
-    // The cursor's command: "<kind> <name>"; the name runs to the end (it may hold blanks).
-    const char* command = cursor_->command;
-    const char* name = command;
+    // The cursor's text: "<kind> <name>"; the name runs to the end (it may hold blanks).
+    const char* text = cursor_->carried;
+    const char* name = text;
     while (*name == ' ') ++name;
     while (*name >= '0' && *name <= '9') ++name;
-    if (name == command || *name != ' ') return;
+    if (name == text || *name != ' ') return;
     ++name;
     char wanted[32];
     CopyGbkField(wanted, sizeof wanted, name, std::strlen(name));
@@ -447,7 +447,7 @@ int HotkeyBar::OnLButtonDown(uint32_t keyState, PackedPoint point, HotkeyUse& us
         if (bag_ != nullptr) DropCarriedItem(slot);
         return 1;
     case 19: case 20: case 22: {
-        const int number = std::atoi(cursor_->command);
+        const int number = std::atoi(cursor_->carried);
         if (number >= 1 && number <= 40) TakeShortcut(slot, number - 1);
         return 1;
     }

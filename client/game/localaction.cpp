@@ -144,7 +144,7 @@ bool WinGame::LocalAttackStep(Person& hero, uint32_t now) {
         return true;
     }
     const int32_t mode = skill != nullptr ? skill->targetMode : 4;
-    const int32_t skillId = skill != nullptr ? skill->id : std::atoi(cursor.command);
+    const int32_t skillId = skill != nullptr ? skill->id : cursor.pending.LocalSkill();
     const int action = skill != nullptr ? 1 : walk.castAction;
     const int flag = skill != nullptr ? 0 : walk.castFlag;
     if (mode == 3) {

@@ -218,7 +218,7 @@ void OthersWnd::OnLockChatButton() {
 
 void OthersWnd::OnAddFriendButton() {
     if (g_WinGame == nullptr) return;
-    g_WinGame->cursor.SetMode(55, "friend +");
+    g_WinGame->cursor.SetMode(55, PendingAddFriend());
 }
 
 namespace {

@@ -16,7 +16,6 @@
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "world/person.h"
 
 namespace {
 
@@ -173,7 +172,6 @@ void SettingWnd::Apply() {
         const int on = pending_[GameSettings::kSignatureRow];
         applied.SetToggle(GameSettings::kSignatureRow, on);
         WriteSwitch("personsign", on);
-        if (g_WinGame != nullptr) g_WinGame->ownSignature = on != 0 && OwnPerson != nullptr ? OwnPerson->sign : "";
     }
     // The server's options wait for its report; the local ones apply now.
     for (const ServerRow& s : kServerRows) {

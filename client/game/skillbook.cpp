@@ -93,14 +93,6 @@ void StoreName(char* field, size_t size, const char* name) {
     ToDisplayTextInPlace(field);
 }
 
-void SetHeroSkillFlag(int32_t family, bool on) {
-    if (g_HeroData == nullptr) return;
-    int32_t bit = family == 261 ? 2 : family == 161 ? 1 : 0;
-    if (bit == 0) return;
-    if (on) g_HeroData->skillFlags |= bit;
-    else g_HeroData->skillFlags &= ~bit & 3;
-}
-
 bool IsFilteredLifeSkill(const char* name) {
     return std::strcmp(name, "奇门遁甲") == 0 || std::strcmp(name, "神游") == 0 || std::strcmp(name, "炼丹术") == 0;
 }
@@ -268,12 +260,10 @@ void SkillBook::UpdateSkill(const SkillFamilyRecord& family) {
         return;
     }
     if (id == 65535) {
-        SetHeroSkillFlag(family.level, false);
         RemoveFamily(family.level);
         RemoveLifeSkill(family.level);
         return;
     }
-    SetHeroSkillFlag(id, true);
     const char* name = family.name;
     const int16_t level = static_cast<int16_t>(family.level & 0xFFFF);
     const int32_t value = family.value;
@@ -293,7 +283,6 @@ void SkillBook::UpdateSkill(const SkillFamilyRecord& family) {
 void SkillBook::SetLifeSkill(const SkillFamilyRecord& skill) {
     const int32_t id = skill.id;
     if (id == 0) return;
-    SetHeroSkillFlag(id, true);
     const int16_t level = static_cast<int16_t>(skill.level);
     const int32_t value = skill.value;
     const char* name = skill.name;
@@ -501,9 +490,7 @@ void CastAssistantSkill(SkillBook& skills, int index, Cursor* cursor) {
         if (p != nullptr && p->id > 0 && !p->marked) {
             AssistCastOn(e->id, *p);
         } else if (cursor != nullptr) {
-            char line[64];
-            std::snprintf(line, sizeof line, "pf %d", e->id);
-            cursor->SetMode(2, line);
+            cursor->SetMode(2, PendingCast(e->id));
         }
         return;
     }

@@ -394,7 +394,7 @@ void WinGame::ResetGameScreen() {
     serverNoticeText[0] = 0;
     pendingSystemText[0] = 0;
     cursor.CancelMode();
-    std::memset(cursor.command, 0, sizeof cursor.command);
+    cursor.ClearHeld();
     hotkeys.Reset();
 
     for (WhisperEntry& e : whisperRing) e.playerId = 0;

@@ -390,7 +390,6 @@ public:
     ChatCommandState chatState;
 
     // What the lower libraries read and write of the screen.
-    std::string ownSignature;  // what the character sheet's signature box shows (the settings' switch)
     std::vector<BannerEntry> banners;
     int barFullWidth[3] = {100, 100, 100};  // the full-bar images' widths
     int barWidth[3] = {0, 0, 0};

@@ -132,7 +132,7 @@ int GameScreen::OnShortcutChar(uint32_t code) {
         } else if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
             trade->Show(false);
         } else {
-            cursor.SetMode(67, "exchange");
+            cursor.SetMode(67, PendingExchange());
         }
         return 1;
     default:

@@ -194,7 +194,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
         int kind = 0, id = 0;
         char word[40] = {};
-        if (std::sscanf(cursor.command, "%d %39s %d", &kind, word, &id) == 3 && bag && id > 0) {
+        if (std::sscanf(cursor.carried, "%d %39s %d", &kind, word, &id) == 3 && bag && id > 0) {
             for (const BagSlot& s : bag->slots) {
                 if (s.itemId != id) continue;
                 if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(id, s.count);
@@ -432,9 +432,7 @@ int GameScreen::RightPressOnWorld(int x, int y) {
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
     if (cursor.mode == 14) {
-        char word[100];
-        int number = 0;
-        if (std::sscanf(cursor.command, "%99s %d", word, &number) == 2 && number != 2216) {
+        if (cursor.pending.ServerCast() && cursor.pending.skillId != 2216) {
             cursor.SetMode(0);
             cursor.groundTargetImage = 0;
             return 0;

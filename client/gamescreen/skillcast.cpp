@@ -83,7 +83,7 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
         return 1;
     }
     if (mode == 19 || mode == 20 || mode == 22) {
-        skills.SwapShortcuts(slot, std::atoi(cursor.command) - 1);
+        skills.SwapShortcuts(slot, std::atoi(cursor.carried) - 1);
         cursor.SetMode(0);
         cast.skipNextPress = 1;
         return 1;
@@ -126,7 +126,7 @@ void GameScreen::DropOnShortcut(int slot) {
     case 16: {
         // The carried item's text: its picture, its name, its id.
         char name[32] = {};
-        const char* text = cursor.command;
+        const char* text = cursor.carried;
         const int32_t picture = std::atoi(text);
         const char* from = std::strchr(text, ' ');
         const char* to = std::strrchr(text, ' ');

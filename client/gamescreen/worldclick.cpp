@@ -76,7 +76,7 @@ void GameScreen::ApplyPersonMode(Person& p) {
     switch (mode) {
     case 5:
     case 8:
-        SendCursorCommand(cursor.command, word);
+        SendCursorCommand(cursor.pending, word);
         cursor.CancelMode();
         break;
     case 3:
@@ -134,12 +134,12 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     }
     if (cursor.mode == 14) {
         if (!localAction || walk.castPending == 0) {
-            SendCursorCommandAt(cursor.command, c.x, c.y);
+            SendCursorCommandAt(cursor.pending, c.x, c.y);
         } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
             walk.castInProgress = walk.castPending;
             StartLocalAction(*own, nullptr, walk.castAction, walk.castFlag);
             const int32_t clock = UpdateActionClock();
-            SendTimedCastAt(clock, cursor.command, c.x, c.y);
+            SendTimedCastAt(clock, cursor.pending, c.x, c.y);
             walk.castPending = walk.castInProgress = 0;
         } else {
             if (walk.castInProgress == 0) {
@@ -166,7 +166,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     if (p == nullptr || HiddenPlayer(*this, *p)) p = inside ? MainOccupant(map.get(), c.x, c.y) : nullptr;
 
     if (cursor.mode == 6) {
-        SendCursorCommandAt(cursor.command, p != nullptr ? p->x : c.x, p != nullptr ? p->y : c.y);
+        SendCursorCommandAt(cursor.pending, p != nullptr ? p->x : c.x, p != nullptr ? p->y : c.y);
         cursor.SetMode(0);
     }
 
@@ -193,12 +193,7 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             own->autoFollow = 0;
             char path[101] = {};
             PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
-            const bool walkNow = path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now);
-            if (g_HeroData != nullptr) {
-                g_HeroData->clickX = walkNow ? p->x : c.x;
-                g_HeroData->clickY = walkNow ? p->y : c.y;
-            }
-            if (walkNow) {
+            if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {
                 WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own->end_x, own->end_y);
                 CutAndSend(path, false);
                 WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);
@@ -257,14 +252,13 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             char word[32];
             PersonWord(*p, word, sizeof word);
             const bool playerCast = IsPlayer(*p) && localAction &&
-                                    (std::strcmp(cursor.command, "550140") == 0 ||
-                                     std::strcmp(cursor.command, "5114") == 0);
+                                    (cursor.pending.LocalSkill() == 550140 || cursor.pending.LocalSkill() == 5114);
             if (!playerCast) {
-                SendCursorCommand(cursor.command, word);
+                SendCursorCommand(cursor.pending, word);
             } else if (OwnFree(*own, now) && ThrottlePassed(now) && own->autoFollow == 0) {
                 const int32_t clock = UpdateActionClock();
                 walk.castInProgress = walk.castPending;
-                SendTimedCastOn(clock, cursor.command, p->real_id);
+                SendTimedCastOn(clock, cursor.pending, p->real_id);
                 walk.castPending = walk.castInProgress = 0;
             } else {
                 break;
@@ -366,7 +360,7 @@ int GameScreen::WorldLeftClick(int x, int y) {
         return 1;
     }
     case 19: case 20: case 22: {
-        const int slot = std::atoi(cursor.command);
+        const int slot = std::atoi(cursor.carried);
         SendBindKey(slot, "0");
         cursor.SetMode(0);
         cursor.dragValue = 0;
@@ -409,13 +403,11 @@ int GameScreen::WorldLeftClick(int x, int y) {
     }
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention != 0 && cursor.mode == 14) {
-        char word[100];
-        int number = 0;
-        if (std::sscanf(cursor.command, "%99s %d", word, &number) == 2 && number != 2216) {
+        if (cursor.pending.ServerCast() && cursor.pending.skillId != 2216) {
             const Person* own = OwnPerson;
             if (own != nullptr) {
                 const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
-                SendCursorCommandAt(cursor.command, c.x, c.y);
+                SendCursorCommandAt(cursor.pending, c.x, c.y);
             }
             cursor.SetMode(0);
             walk.castMarkCopied = walk.lastCastMark;

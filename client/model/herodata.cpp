@@ -53,7 +53,6 @@ void HeroData::Reset() {
     Zero(pets);
     selectedPet = -1;
     petCount = 0;
-    shownPet = -1;
     Zero(markers12);
     Zero(title);
     whisperNumber = 0;
@@ -76,7 +75,6 @@ void HeroData::Reset() {
     level = 0;
     merit = 0;
     faith = 0;
-    attribute46 = 0;
     experienceToNext = 1;
     experienceGainFlag = experienceGain = 0;
     levelUpFlag = 0;
@@ -87,11 +85,8 @@ void HeroData::Reset() {
     attackTarget = nullptr;
     pendingTarget = nullptr;
     attackStage = 0;
-    clickX = clickY = 0;
     Zero(pendingWalk);
-    heroMode = 2;
     stallOpen = walkPending = instanceFlag = castFlag = 0;
-    skillFlags = 0;
     stateIndex = -1;
     pkMode = 0;
     vipFlag = 0;
@@ -122,7 +117,6 @@ namespace {
 void SelectListed(HeroData& hero, PetSheetChoice& choice, int row) {
     choice = {true, row};
     g_rememberedPetIndex = hero.petCount - 1;
-    hero.shownPet = g_rememberedPetIndex;
 }
 
 }  // namespace
@@ -134,10 +128,7 @@ PetSheetChoice HeroData::PetGone(int32_t id, ListedPets listed) {
     const int j = listed.Find(id);
     for (int k = i; k + 1 < kPets; ++k) pets[k] = pets[k + 1];
     Zero(pets[kPets - 1]);
-    if (j >= 0) {
-        choice = {true, -1};
-        shownPet = -1;
-    }
+    if (j >= 0) choice = {true, -1};
     if (petCount > 0) --petCount;
     if (selectedPet >= petCount) selectedPet = petCount - 1;
     if (selectedPet >= 0 && selectedPet < kPets) {

@@ -99,7 +99,6 @@ public:
     SummonedPetEntry pets[kPets];
     int32_t selectedPet;     // 0..3, 99 all, -1 none
     int32_t petCount;
-    int32_t shownPet;        // -1 none
     PositionMarker markers12[10];
     char title[20];
     uint8_t tribePosition;
@@ -132,7 +131,6 @@ public:
     int32_t merit;
     int32_t faith;
     int32_t criticalRate;
-    int32_t attribute46;
     int32_t experienceToNext;
     int64_t totalExperience;
     int32_t experienceGainFlag, experienceGain;
@@ -145,14 +143,11 @@ public:
     Person* attackTarget;
     Person* pendingTarget;  // approached to 3 cells without an attack line (the casters' bot)
     int32_t attackStage;    // 2 attack sent and following, 1 following again
-    int32_t clickX, clickY;
     int32_t pendingWalk[3];
-    int32_t heroMode;
     uint8_t stallOpen;
     uint8_t walkPending;
     uint8_t instanceFlag;
     uint8_t castFlag;
-    int32_t skillFlags;
     int32_t stateIndex;
     uint8_t pkMode;
     // The chat line's colour prefix is offered to a VIP character; the attack mode 0..3 names

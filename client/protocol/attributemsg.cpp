@@ -70,7 +70,7 @@ enum class Width { kU8, kU16, kI32 };
 struct NumberAttribute {
     HeroAttribute id;
     Width width;
-    int32_t* (*field)(HeroData&);
+    int32_t* (*field)(HeroData&);  // null: the number is taken and kept nowhere
     const char* describe;       // printf format with the value; null: no description
     void (*after)(HeroData&);   // null: nothing further
 };
@@ -89,7 +89,7 @@ constexpr NumberAttribute kNumberAttributes[] = {
     {HeroAttribute::kPotential, Width::kI32, ZV_FIELD(potential), "潜能 %d", nullptr},
     {HeroAttribute::kMerit, Width::kI32, ZV_FIELD(merit), "功德 %d", nullptr},
     {HeroAttribute::kAttributePoints, Width::kU16, ZV_FIELD(attributePoints), "属性点 %d", AllocationChanged},
-    {HeroAttribute::kAttribute46, Width::kI32, ZV_FIELD(attribute46), nullptr, nullptr},
+    {HeroAttribute::kAttribute46, Width::kI32, nullptr, nullptr, nullptr},
     {HeroAttribute::kOccupationLevel, Width::kI32, ZV_FIELD(occupationLevel), "职业等级 %d", nullptr},
     {HeroAttribute::kOccupationExperience, Width::kI32, ZV_FIELD(occupationExperience), "职业经验 %d", nullptr},
     {HeroAttribute::kVirtueFirst, Width::kI32, ZV_FIELD(virtues[0]), "仁爱 %d", nullptr},
@@ -137,10 +137,10 @@ bool StoreTableAttribute(HeroAttribute id, const RecordReader& r, HeroData& hero
         if (a.id != id) continue;
         static constexpr size_t kBytes[] = {1, 2, 4};
         if (!r.Has(3, kBytes[static_cast<int>(a.width)])) return true;
-        int32_t* field = a.field(hero);
-        *field = a.width == Width::kU8 ? r.U8(3) : a.width == Width::kU16 ? r.U16(3) : r.I32(3);
+        const int32_t value = a.width == Width::kU8 ? r.U8(3) : a.width == Width::kU16 ? r.U16(3) : r.I32(3);
+        if (a.field != nullptr) *a.field(hero) = value;
         if (a.after != nullptr) a.after(hero);
-        if (a.describe != nullptr) Describe(message, capacity, a.describe, *field);
+        if (a.describe != nullptr) Describe(message, capacity, a.describe, value);
         return true;
     }
     for (const TextAttribute& a : kTextAttributes) {
@@ -467,10 +467,8 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!need(1)) return;
         if (r.U8(3) == 1) {
             SetOwnMarked(true);
-            hero.heroMode = 1;
         } else {
             SetOwnMarked(false);
-            hero.heroMode = 2;
             StartSkillWindowCooldown(9000);
         }
         return;

@@ -72,8 +72,6 @@ void OnSecondTextDisplay(const RecordReader& r) {
 void OnBagItem(const RecordReader& r) {
     // The id, the server slot and at least the fixed part of the item record.
     if (!r.Has(2, 4 + 1 + 10)) return;
-    // A draw on screen delivers its prize when it ends.
-    if (HoldBagItem(r)) return;
     SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
 }
 

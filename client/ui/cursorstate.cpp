@@ -54,13 +54,25 @@ bool IsEndState(int32_t mode) { return mode >= 42 && mode <= 70 && mode % 2 == 0
 
 }  // namespace
 
-void CursorState::SetMode(int32_t newMode, const char* commandText) {
+void CursorState::SetMode(int32_t newMode, const char* carriedText) {
     mode = newMode;
     SetModeFrame(newMode, 0);
-    if (commandText != nullptr) {
-        std::memset(command, 0, sizeof command);
-        std::strncpy(command, commandText, kCommandSize - 1);
+    if (carriedText != nullptr) {
+        ClearHeld();
+        std::strncpy(carried, carriedText, kCarriedSize - 1);
     }
+}
+
+void CursorState::SetMode(int32_t newMode, const PendingCommand& command) {
+    mode = newMode;
+    SetModeFrame(newMode, 0);
+    ClearHeld();
+    pending = command;
+}
+
+void CursorState::ClearHeld() {
+    pending = PendingCommand{};
+    std::memset(carried, 0, sizeof carried);
 }
 
 int CursorState::CancelMode() {

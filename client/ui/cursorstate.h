@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "commands/pendingcommand.h"
+
 // The game pointer's mode, which says what the next click on the world does, and where it
 // was last drawn. Hover logic, keys, HUD buttons, windows and the toolkit's menus set and
 // leave the mode; the click handlers read it. A steady mode with a start and an end state
@@ -9,12 +11,14 @@
 class CursorState {
 public:
     static constexpr int kModes = 80;
-    static constexpr int kCommandSize = 100;
+    static constexpr int kCarriedSize = 100;
     static constexpr int32_t kWaitingMode = 49;
 
-    // Sets the mode and restarts that mode's animation; with a command, the command text
-    // becomes its first 99 characters.
-    void SetMode(int32_t newMode, const char* commandText = nullptr);
+    // Sets the mode and restarts that mode's animation. The pointer holds either a pending
+    // command or a carried text: with a text, the text becomes its first 99 characters
+    // and no command stays; with a command, no text stays. Without either both stay.
+    void SetMode(int32_t newMode, const char* carriedText = nullptr);
+    void SetMode(int32_t newMode, const PendingCommand& command);
     // Leaves the current mode (the end state of a steady mode, 0 for the others; a few
     // modes stay). Always 0.
     int CancelMode();
@@ -32,12 +36,15 @@ public:
     void SetModeFrame(int32_t m, int32_t frame) {
         if (m >= 0 && m < kModes) modeFrames_[m] = frame;
     }
-    const char* Command() const { return command; }
+    const char* Carried() const { return carried; }
+    // Forgets the command and the text.
+    void ClearHeld();
 
     int32_t mode = 0;
-    char command[kCommandSize] = {};
-    int32_t x = 0, y = 0;  // where the last Draw put the pointer
-    int cancelCount = 0;   // how often a mode was left (diagnostics)
+    PendingCommand pending;           // the line a click on a person or a cell completes
+    char carried[kCarriedSize] = {};  // a dragged item's text or shortcut number
+    int32_t x = 0, y = 0;             // where the last Draw put the pointer
+    int cancelCount = 0;              // how often a mode was left (diagnostics)
 
 protected:
     int32_t modeFrames_[kModes] = {};

@@ -47,7 +47,7 @@ using ItemDescText = DescText<500>;
 // end the tag, is left out.
 int FormatItemChatLink(char* out, size_t size, uint32_t colour, const char* name, int32_t player, int32_t itemId);
 
-// The cursor's command text while an item is carried: "%d %s %d" with the picture id, the
+// The cursor's carried text while an item is carried: "%d %s %d" with the picture id, the
 // name and the item id. Returns the length written (a name that does not fit is cut at a
 // character boundary), 0 when not even the numbers fit.
 int FormatCarriedItemText(char* out, size_t size, int32_t pictureId, const char* name, int32_t itemId);

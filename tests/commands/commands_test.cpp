@@ -338,6 +338,36 @@ TEST_F(Commands, MoveToPlayerCastTakesTheClockWithLocalActions) {
     EXPECT_EQ(Sent(), (std::vector<std::string>{"pf6 1234 4091.77\r\n", "pf 4091.77\r\n", "pf6 9 5\r\n"}));
 }
 
+// Each pending command the pointer can hold, completed on a person, on a cell and as a
+// timed cast.
+TEST_F(Commands, PendingCommandsCompleteWithTheirTarget) {
+    struct Head {
+        const char* what;
+        PendingCommand command;
+        std::string onPerson, onCell, timedOnPlayer;
+    };
+    const Head heads[] = {
+        {"cast", PendingCast(570010), "pf 570010 2a#\r\n", "pf 570010 -3,41\r\n", "pf6 99 pf 570010 77\r\n"},
+        {"assistant cast", PendingAssistCast(530210), "pf2 530210 2a#\r\n", "pf2 530210 -3,41\r\n",
+         "pf6 99 pf2 530210 77\r\n"},
+        {"pet cast", PendingPetCast(580016), "pf5 580016 2a#\r\n", "pf5 580016 -3,41\r\n",
+         "pf6 99 pf5 580016 77\r\n"},
+        {"local cast", PendingLocalCast(550140), "550140 2a#\r\n", "550140 -3,41\r\n", "pf6 99 550140 77\r\n"},
+        {"add friend", PendingAddFriend(), "friend + 2a#\r\n", "friend + -3,41\r\n", "pf6 99 friend + 77\r\n"},
+        {"exchange", PendingExchange(), "exchange 2a#\r\n", "exchange -3,41\r\n", "pf6 99 exchange 77\r\n"},
+        {"nothing armed", PendingCommand{}, " 2a#\r\n", " -3,41\r\n", "pf6 99  77\r\n"},
+    };
+    for (const Head& h : heads) {
+        SCOPED_TRACE(h.what);
+        SendCursorCommand(h.command, "2a#");
+        SendCursorCommandAt(h.command, -3, 41);
+        SendTimedCastOn(99, h.command, 77);
+        EXPECT_EQ(Sent(), (std::vector<std::string>{h.onPerson, h.onCell, h.timedOnPlayer}));
+    }
+    SendTimedCastAt(1234, PendingLocalCast(530120), 100, 101);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"pf6 1234 530120 100,101\r\n"});
+}
+
 TEST_F(Commands, ChatCommandReportsMasking) {
     EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a badword here"), SendOutcome::kMasked);
     EXPECT_EQ(SendChannelChat(ChatChannel::kSay, "a fine word"), SendOutcome::kSent);

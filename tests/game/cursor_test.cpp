@@ -98,21 +98,39 @@ TEST(CursorModes, FollowUpsOfTheStartAndEndStates) {
     for (int32_t m : {0, 1, 3, 18, 31, 40, 71, 79}) EXPECT_EQ(Cursor::FollowUpOf(m), 0) << m;
 }
 
-TEST(CursorModes, SetModeRestartsTheModeAndKeepsAtMost99CharactersOfTheCommand) {
+TEST(CursorModes, SetModeRestartsTheModeAndKeepsAtMost99CharactersOfTheText) {
     TempDir empty;
     ScopedCwd cwd(empty.path());
     Cursor c;
-    c.SetModeFrame(5, 3);
-    c.SetMode(5, std::string(150, 'x').c_str());
-    EXPECT_EQ(c.mode, 5);
-    EXPECT_EQ(c.ModeFrame(5), 0);
-    EXPECT_EQ(std::strlen(c.Command()), 99u);
-    // Without a command the last one stays; a shorter one leaves nothing of the longer.
+    c.SetModeFrame(16, 3);
+    c.SetMode(16, std::string(150, 'x').c_str());
+    EXPECT_EQ(c.mode, 16);
+    EXPECT_EQ(c.ModeFrame(16), 0);
+    EXPECT_EQ(std::strlen(c.Carried()), 99u);
+    // Without a text the last one stays; a shorter one leaves nothing of the longer.
     c.SetMode(2);
-    EXPECT_EQ(std::strlen(c.Command()), 99u);
-    c.SetMode(2, "pf 12");
-    EXPECT_STREQ(c.Command(), "pf 12");
-    EXPECT_EQ(c.command[6], 0);
+    EXPECT_EQ(std::strlen(c.Carried()), 99u);
+    c.SetMode(16, "7 ab");
+    EXPECT_STREQ(c.Carried(), "7 ab");
+    EXPECT_EQ(c.carried[5], 0);
+}
+
+TEST(CursorModes, ThePointerHoldsACommandOrATextNeverBoth) {
+    TempDir empty;
+    ScopedCwd cwd(empty.path());
+    Cursor c;
+    c.SetMode(16, "7 ab 12");
+    c.SetMode(2, PendingCast(5101));
+    EXPECT_EQ(c.pending, PendingCast(5101));
+    EXPECT_STREQ(c.Carried(), "");
+    // A mode alone keeps the command; a text drops it.
+    c.SetMode(14);
+    EXPECT_EQ(c.pending, PendingCast(5101));
+    c.SetMode(69, "");
+    EXPECT_EQ(c.pending, PendingCommand{});
+    c.SetMode(67, PendingExchange());
+    c.ClearHeld();
+    EXPECT_EQ(c.pending, PendingCommand{});
 }
 
 TEST_F(SampleCursor, EveryModeHasAPictureAndTheGroundTargetsAndStillImagesLoad) {

@@ -10,6 +10,7 @@
 #include "core/appsound.h"
 #include "engine/wcanvas.h"
 #include "game/gameframe.h"
+#include "game/settings.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -185,6 +186,46 @@ TEST_F(GameFrame, DyingFadeAndAWholeFrameWithTheWorld) {
     OwnPerson->cur_frame = 3;
     Frames(1);
     EXPECT_EQ(canvas_->GetPixel(5, 700), 0);
+}
+
+// The settings' signature option: on, the signs stand in their boxes over the figures; off,
+// no box is drawn.
+TEST_F(GameFrame, TheSignatureOptionShowsOrHidesTheSignBoxes) {
+    CreateOwnPerson();
+    OwnPerson->id = 1001;
+    OwnPerson->cloth = 10002;
+    OwnPerson->x = OwnPerson->end_x = 30;
+    OwnPerson->y = OwnPerson->end_y = 25;
+    FilePersonInMap(OwnPerson, 1);
+    OwnPerson->LoadAppearance();
+    std::strcpy(OwnPerson->sign, "hello there");
+    LayoutSign(*OwnPerson, false);
+    game_->map->SetViewCenter(30, 25);
+
+    game_->settings.SetToggle(GameSettings::kSignatureRow, 1);
+    canvas_->Clear(0);
+    canvas_->EndFrame();
+    Frames(1);
+    const Person& p = *OwnPerson;
+    ASSERT_GT(p.signBoxW, 0);
+    ASSERT_GT(p.signBoxH, 0);
+    const int boxX = p.signBoxX, boxY = p.signBoxY, boxW = p.signBoxW, boxH = p.signBoxH;
+    auto litInBox = [&] {
+        int lit = 0;
+        for (int y = boxY; y < boxY + boxH; ++y)
+            for (int x = boxX; x < boxX + boxW; ++x) lit += canvas_->GetPixel(x, y) != 0;
+        return lit;
+    };
+    const int shown = litInBox();
+    EXPECT_GT(shown, boxW * boxH / 2) << "the box's frame and the text";
+
+    game_->settings.SetToggle(GameSettings::kSignatureRow, 0);
+    OwnPerson->signBoxW = OwnPerson->signBoxH = 0;
+    canvas_->Clear(0);
+    canvas_->EndFrame();
+    Frames(1);
+    EXPECT_EQ(p.signBoxW, 0) << "no box drawn";
+    EXPECT_LT(litInBox(), shown / 4);
 }
 
 // The person drawing borrows the pictures of the screen that draws and nothing of one that

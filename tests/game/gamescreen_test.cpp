@@ -450,7 +450,7 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     EXPECT_EQ(g.whisperRing[3].playerId, 0);
     EXPECT_EQ(g.whisperHead, 0);
     EXPECT_EQ(g.cursor.mode, 46) << "pick-up ends through its end state";
-    EXPECT_STREQ(g.cursor.Command(), "");
+    EXPECT_STREQ(g.cursor.Carried(), "");
     EXPECT_EQ(g.hotkeys.Bound(), 0);
     EXPECT_EQ(g.bag->Count(), 0);
     EXPECT_TRUE(g.banners.empty());

@@ -227,7 +227,7 @@ TEST_F(OthersBar, HidingTheInterfaceSwapsTheLastButton) {
 TEST_F(OthersBar, FriendButtonArmsTheAddFriendCursor) {
     Press(OthersWnd::kAddFriendButton);
     EXPECT_EQ(game_->cursor.mode, 55);
-    EXPECT_STREQ(game_->cursor.Command(), "friend +");
+    EXPECT_EQ(game_->cursor.pending, PendingAddFriend());
 }
 
 TEST_F(OthersBar, TheButtonsTooltipShowsUnderIt) {

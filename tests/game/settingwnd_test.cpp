@@ -147,9 +147,6 @@ TEST_F(Settings, LocalSwitchesAreWrittenKeepingTheRestOfTheFile) {
         "; the player's own notes\n[LOGIN]\nWriteLog=0\n\n[syssetting]\n; music and sound\nmusic=1\nother=keep\n"
         "[channelsetting]\nindex=3\n";
     folder_.Write("kq.ini", before);
-    own_->sign[0] = 0;
-    std::snprintf(own_->sign, sizeof own_->sign, "%s", "hello");
-    game_->ownSignature = "hello";
 
     Click(GameSettings::kMusicRow);
     Click(GameSettings::kSoundRow);
@@ -159,7 +156,7 @@ TEST_F(Settings, LocalSwitchesAreWrittenKeepingTheRestOfTheFile) {
     EXPECT_EQ(settings_->AppliedValue(GameSettings::kSoundRow), 0);
     EXPECT_FALSE(game_->settings.SoundOn());
     EXPECT_FALSE(game_->settings.MusicOn());
-    EXPECT_EQ(game_->ownSignature, "");
+    EXPECT_EQ(game_->settings.Value(GameSettings::kSignatureRow), 0);
 
     const std::string after = Ini();
     for (const char* kept : {"; the player's own notes", "WriteLog=0", "; music and sound", "other=keep", "index=3"})
@@ -176,11 +173,11 @@ TEST_F(Settings, LocalSwitchesAreWrittenKeepingTheRestOfTheFile) {
     EXPECT_EQ(settings_->Pending(GameSettings::kSoundRow), 0);
     EXPECT_FALSE(settings_->IsVisible());
 
-    // The signature back on hands the sheet the own person's sign.
+    // The signature back on.
     settings_->Show(true);
     Click(GameSettings::kSignatureRow);
     settings_->Apply();
-    EXPECT_EQ(game_->ownSignature, "hello");
+    EXPECT_EQ(game_->settings.Value(GameSettings::kSignatureRow), 1);
     EXPECT_EQ(GetPrivateProfileIntA("syssetting", "personsign", 9, "\\kq.ini"), 1u);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/branding.h"
 #include "core/clientconfig.h"
+#include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/mapclick.h"
@@ -331,24 +332,24 @@ TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
     struct Case {
         const char* name;
         int32_t mode;
-        const char* command;
+        PendingCommand command;
         int vk;  // a key held, 0 none
         int what;  // 0 NPC of class 128, 1 monster, 2 player, 3 ground item near, 4 own person
         std::vector<std::string> lines;
         int32_t modeAfter;
     } cases[] = {
-        {"NPC, no mode: look", 0, "", 0, 0, {"look 7d1#\r\n"}, 0},
-        {"NPC hovered: look", 47, "", 0, 0, {"look 7d1#\r\n"}, 47},
-        {"monster, no mode: nothing", 0, "", 0, 1, {}, 0},
-        {"player, no mode: look by number", 0, "", 0, 2, {"look 5003\r\n"}, 0},
-        {"ground item near: pick up", 45, "", 0, 3, {"get 101 99\r\n"}, 46},
-        {"targeted command on a monster", 2, "cast 7", 0, 1, {"cast 7 7d2#\r\n"}, 0},
-        {"targeted command on a player", 2, "cast 7", 0, 2, {"cast 7 5003\r\n"}, 0},
-        {"trade mode on a monster: its end state", 5, "use 3", 0, 1, {"use 3 7d2#\r\n"}, 68},
-        {"team invite", 4, "", 0, 2, {"team + 5003\r\n"}, 0},
-        {"team invite on a monster", 4, "", 0, 1, {}, 4},
-        {"Ctrl in mode 51 on a player", 51, "", VK_CONTROL, 2, {"desc user 5003\r\n"}, 51},
-        {"mode 6: the person's cell", 6, "mark", 0, 1, {"mark 101,101\r\n"}, 0},
+        {"NPC, no mode: look", 0, {}, 0, 0, {"look 7d1#\r\n"}, 0},
+        {"NPC hovered: look", 47, {}, 0, 0, {"look 7d1#\r\n"}, 47},
+        {"monster, no mode: nothing", 0, {}, 0, 1, {}, 0},
+        {"player, no mode: look by number", 0, {}, 0, 2, {"look 5003\r\n"}, 0},
+        {"ground item near: pick up", 45, {}, 0, 3, {"get 101 99\r\n"}, 46},
+        {"targeted command on a monster", 2, PendingCast(7), 0, 1, {"pf 7 7d2#\r\n"}, 0},
+        {"targeted command on a player", 2, PendingPetCast(7), 0, 2, {"pf5 7 5003\r\n"}, 0},
+        {"trade mode on a monster: its end state", 5, PendingExchange(), 0, 1, {"exchange 7d2#\r\n"}, 68},
+        {"team invite", 4, {}, 0, 2, {"team + 5003\r\n"}, 0},
+        {"team invite on a monster", 4, {}, 0, 1, {}, 4},
+        {"Ctrl in mode 51 on a player", 51, {}, VK_CONTROL, 2, {"desc user 5003\r\n"}, 51},
+        {"mode 6: the person's cell", 6, PendingCast(9), 0, 1, {"pf 9 101,101\r\n"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,6 +485,44 @@ TEST_F(MapClick, AttackWalksTowardTheTargetAndAttacksFromBeside) {
     EXPECT_EQ(own_->autoTarget.Get(), monster);
 }
 
+// A ground cast armed on the pointer goes out on the clicked cell under its own verb (and the
+// left press walks on); with the buttons swapped a left press casts the server's verbs only.
+TEST_F(MapClick, GroundCastsGoOutOnTheClickedCellByTheirVerb) {
+    struct Case {
+        const char* what;
+        PendingCommand command;
+        int32_t convention;
+        const char* line;  // "" none sent
+        int32_t modeAfter;
+    } cases[] = {
+        {"cast", PendingCast(530210), 0, "pf 530210 102,100\r\n", 18},
+        {"assistant cast", PendingAssistCast(530210), 0, "pf2 530210 102,100\r\n", 18},
+        {"pet cast", PendingPetCast(580016), 0, "pf5 580016 102,100\r\n", 18},
+        {"local cast", PendingLocalCast(530120), 0, "530120 102,100\r\n", 18},
+        {"swapped buttons: cast", PendingCast(530210), 1, "pf 530210 102,100\r\n", 0},
+        {"swapped buttons: pet cast", PendingPetCast(580016), 1, "pf5 580016 102,100\r\n", 0},
+        {"swapped buttons: local cast waits", PendingLocalCast(530120), 1, "", 14},
+        {"swapped buttons: skill 2216 waits", PendingCast(2216), 1, "", 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        MouseButtonConvention = c.convention;
+        game_->cursor.SetMode(14, c.command);
+        Click(CellPoint(102, 100));
+        MouseButtonConvention = 0;
+        const std::vector<std::string> sent = Sent();
+        if (c.line[0] == 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent[0], c.line);
+        }
+        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+    }
+}
+
 TEST_F(MapClick, ATargetedMeleeCastFromTheHotkeyBarWalksUpToItsTarget) {
     Person* monster = Add(2002, 103, 100, 130);
     SkillEntry entry;
@@ -491,7 +530,7 @@ TEST_F(MapClick, ATargetedMeleeCastFromTheHotkeyBarWalksUpToItsTarget) {
     game_->cast.highlightSlot = -1;
     game_->cast.hotkeySkill = 2110;
     game_->cast.hotkeyEntry = &entry;
-    game_->cursor.SetMode(2, "pf 2110");
+    game_->cursor.SetMode(2, PendingCast(2110));
     Click(On(monster));
     const std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -506,7 +545,7 @@ TEST_F(MapClick, ATargetedMeleeCastFromTheHotkeyBarWalksUpToItsTarget) {
     entry.id = 5101;
     game_->cast.hotkeySkill = 5101;
     game_->cast.hotkeyEntry = &entry;
-    game_->cursor.SetMode(2, "pf 5101");
+    game_->cursor.SetMode(2, PendingCast(5101));
     Click(On(monster));
     EXPECT_EQ(Sent(), std::vector<std::string>{"pf 5101 7d2#\r\n"});
 }

@@ -114,23 +114,25 @@ TEST_F(SkillCast, CastLinesByTargetModeAndTarget) {
         bool local, alt;
         const char* line;   // "" none sent
         int32_t cursor;     // cursor mode after
-        const char* command;
+        PendingCommand command;
     };
     const Case cases[] = {
-        {"no target needed", 5101, 1, nullptr, false, false, "pf 5101\r\n", 0, ""},
-        {"assistant form", 5101, 11, nullptr, false, false, "pf2 5101\r\n", 0, ""},
-        {"a creature", 5101, 3, monster, false, false, "pf 5101 2a#\r\n", 0, ""},
-        {"a player", 5101, 3, player, false, false, "pf 5101 3077\r\n", 0, ""},
-        {"assistant on a player", 5101, 13, player, false, false, "pf2 5101 3077\r\n", 0, ""},
-        {"alt aims at oneself", 5101, 3, monster, false, true, "pf 5101 1\r\n", 0, ""},
-        {"no target: pick one", 5101, 3, nullptr, false, false, "", 2, "pf 5101"},
-        {"a cell from the target", 5101, 4, monster, false, false, "pf 5101 102,101\r\n", 0, ""},
-        {"a cell to pick", 530210, 4, nullptr, false, false, "", 14, "pf 530210"},
-        {"ground cursor skills always pick", 530120, 4, monster, false, false, "", 14, "pf 530120"},
-        {"mode 6 picks a cell", 530070, 6, monster, false, false, "", 14, "pf 530070"},
-        {"mode 6 local", 530070, 6, nullptr, true, false, "", 14, "530070"},
-        {"self-aimed local skills pick", 550140, 3, monster, true, false, "", 2, "550140"},
-        {"unknown mode", 5101, 9, monster, false, false, "", 0, ""},
+        {"no target needed", 5101, 1, nullptr, false, false, "pf 5101\r\n", 0, {}},
+        {"assistant form", 5101, 11, nullptr, false, false, "pf2 5101\r\n", 0, {}},
+        {"a creature", 5101, 3, monster, false, false, "pf 5101 2a#\r\n", 0, {}},
+        {"a player", 5101, 3, player, false, false, "pf 5101 3077\r\n", 0, {}},
+        {"assistant on a player", 5101, 13, player, false, false, "pf2 5101 3077\r\n", 0, {}},
+        {"alt aims at oneself", 5101, 3, monster, false, true, "pf 5101 1\r\n", 0, {}},
+        {"no target: pick one", 5101, 3, nullptr, false, false, "", 2, PendingCast(5101)},
+        {"a cell from the target", 5101, 4, monster, false, false, "pf 5101 102,101\r\n", 0, {}},
+        {"a cell to pick", 530210, 4, nullptr, false, false, "", 14, PendingCast(530210)},
+        {"ground cursor skills always pick", 530120, 4, monster, false, false, "", 14, PendingCast(530120)},
+        {"ground cursor skills local", 530120, 4, monster, true, false, "", 14, PendingLocalCast(530120)},
+        {"assistant cell to pick", 530210, 14, nullptr, false, false, "", 14, PendingAssistCast(530210)},
+        {"mode 6 picks a cell", 530070, 6, monster, false, false, "", 14, PendingCast(530070)},
+        {"mode 6 local", 530070, 6, nullptr, true, false, "", 14, PendingLocalCast(530070)},
+        {"self-aimed local skills pick", 550140, 3, monster, true, false, "", 2, PendingLocalCast(550140)},
+        {"unknown mode", 5101, 9, monster, false, false, "", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,7 +146,7 @@ TEST_F(SkillCast, CastLinesByTargetModeAndTarget) {
         EXPECT_EQ(sent, c.line[0] != 0 ? Lines{c.line} : Lines{});
         EXPECT_EQ(game_->cursor.mode, c.cursor);
         if (c.cursor != 0) {
-            EXPECT_STREQ(game_->cursor.command, c.command);
+            EXPECT_EQ(game_->cursor.pending, c.command);
         }
     }
     EXPECT_EQ(game_->cursor.groundTargetImage, 2);  // the last mode-6 skill, 530070
@@ -407,7 +409,7 @@ TEST_F(SkillCast, EscapeHidesTheFrontWindowThenDropsTheTarget) {
     EXPECT_EQ(SelectedTarget.Get(), p);
     SetChatLineFocus(false);
     // In a held cursor mode Esc cancels it.
-    game_->cursor.SetMode(14, "pf 1");
+    game_->cursor.SetMode(14, PendingCast(1));
     game_->targetArea.active = 1;
     Key(VK_ESCAPE);
     EXPECT_EQ(game_->cursor.mode, 0);

@@ -16,10 +16,8 @@ ListedPets Listed(const std::vector<int32_t>& ids) { return {ids.data(), static_
 TEST(HeroDataTest, ResetKeepsTheListedFields) {
     HeroData h;
     EXPECT_EQ(h.selectedPet, -1);
-    EXPECT_EQ(h.shownPet, -1);
     EXPECT_EQ(h.stateIndex, -1);
     EXPECT_EQ(h.experienceToNext, 1);
-    EXPECT_EQ(h.heroMode, 2);
     std::strcpy(h.mapName, "map");
     std::strcpy(h.name, "name");
     h.sex = 1;
@@ -90,7 +88,6 @@ TEST(HeroDataTest, PetsListedInTheCharacterSheet) {
     EXPECT_EQ(h.pets[0].listed, 1);
     EXPECT_TRUE(c.change);
     EXPECT_EQ(c.row, 1);
-    EXPECT_EQ(h.shownPet, 0);
     // A renamed summoned pet moves no selection; a pet not in the sheet's list leaves it alone.
     EXPECT_FALSE(h.PetSummoned(100, "b", Listed(sheet)).change);
     EXPECT_FALSE(h.PetSummoned(55, "n", Listed(sheet)).change);
@@ -98,14 +95,12 @@ TEST(HeroDataTest, PetsListedInTheCharacterSheet) {
     c = h.PetGone(100, Listed(sheet));
     EXPECT_TRUE(c.change);
     EXPECT_EQ(c.row, -1);
-    EXPECT_EQ(h.shownPet, -1);
     // Removing a summoned pet moves the selection to the one still selected when it is listed.
     h.PetSummoned(300, "c", Listed(sheet));
     h.selectedPet = 1;
     c = h.PetGone(55, Listed(sheet));
     EXPECT_TRUE(c.change);
     EXPECT_EQ(c.row, 2);
-    EXPECT_EQ(h.shownPet, 0);
 }
 
 TEST(HeroDataTest, Titles) {

@@ -101,7 +101,7 @@ TEST_F(DispatchTest, AttributesSetTheHeroRecord) {
         {"merit", 42, Payload().i32(99), [](const HeroData& h) { EXPECT_EQ(h.merit, 99); }, "功德 99", {}},
         {"points", 43, Payload().u16(6), [](const HeroData& h) { EXPECT_EQ(h.attributePoints, 6); }, "属性点 6",
          {"reset-allocation"}},
-        {"attr 46", 46, Payload().i32(46), [](const HeroData& h) { EXPECT_EQ(h.attribute46, 46); }, nullptr, {}},
+        {"attr 46: taken, kept nowhere", 46, Payload().i32(46), [](const HeroData&) {}, nullptr, {}},
         {"class", 47, Payload().text("武士"), [](const HeroData& h) { EXPECT_STREQ(h.className, "武士"); }, nullptr, {}},
         {"second name", 48, Payload().text("second"), [](const HeroData& h) { EXPECT_STREQ(h.secondName, "second"); },
          nullptr, {}},
@@ -316,14 +316,12 @@ TEST_F(DispatchTest, PersonAttributesGoToThePersons) {
     EXPECT_EQ(InView(2001)->if_die, 0);  // died, then came back
     EXPECT_EQ(OwnPerson->attribute177, 0);
     EXPECT_EQ(OwnPerson->marked, 1);
-    EXPECT_EQ(Hero().heroMode, 1);
     // Another person's death is none of the hero's business.
     EXPECT_FALSE(ScreenShown());
     EXPECT_TRUE(RecentSoundEffects().empty());
 
     Attribute(HeroAttribute::kHeroMode, Payload().u8(0));
     EXPECT_EQ(OwnPerson->marked, 0);
-    EXPECT_EQ(Hero().heroMode, 2);
 
     // Attribute 177 on drops every target of the hero.
     Hero().targetId = 5;

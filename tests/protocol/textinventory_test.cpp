@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "game/hotkeybar.h"
-#include "net/recordreader.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"
 #include "support/tempdir.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
-#include "wnd/trade/lotterywnd.h"
 
 namespace {
 
@@ -103,24 +101,6 @@ TEST_F(TextInventoryTest, InventoryRecordsReachTheBagWithTheirFields) {
         Route(c.record);
         EXPECT_EQ(BagText(), c.bag);
     }
-}
-
-TEST_F(TextInventoryTest, ADrawOnScreenHoldsItemRecordsBack) {
-    const std::vector<uint8_t> record = Short(MessageType::kBagItem, Item(12, 3, 5, 1, 20, 1, 1, "x"));
-    LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
-    lottery.holdingUpdates = 1;
-    lottery.Show(true);
-    Route(record);
-    EXPECT_TRUE(BagText().empty()) << "the bag waits for the draw";
-    ASSERT_EQ(lottery.queued, 1);
-    // The whole record by its length byte.
-    EXPECT_EQ(std::memcmp(lottery.queue[0], record.data(), record[0]), 0);
-    // A record too short for the bag is not held either.
-    Route(Short(MessageType::kBagItem, Payload().i32(5).u8(1).i32(2).u16(1).u8(1).u8(1).u8(1)));
-    EXPECT_EQ(lottery.queued, 1);
-    lottery.finished = 1;
-    Route(record);
-    EXPECT_EQ(BagText(), std::vector<std::string>{"s3 12 5 1 20 1 1 x"});
 }
 
 TEST_F(TextInventoryTest, ItemTextsGoToTheTradeThenTheBagThenTheOtherWindows) {

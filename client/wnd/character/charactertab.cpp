@@ -368,7 +368,7 @@ void CharacterTab::UseCarriedItem() {
     const int type = bag->GetItemType(slot);
     if (type == 3 || type == 24 || type == 25) return;
     int32_t picture = 0, itemId = bag->GetItemId(slot);
-    if (itemId <= 0) ParseCarriedItemText(cursor->Command(), &picture, &itemId);
+    if (itemId <= 0) ParseCarriedItemText(cursor->Carried(), &picture, &itemId);
     if (itemId <= 0) return;
     cursor->SetMode(0);
     SendUseItem(itemId);
@@ -399,7 +399,7 @@ int CharacterTab::OnLButtonDown(uint32_t, PackedPoint point, int ox, int oy) {
         const int index = kSlotBag[slot];
         if (!bag->HasItem(index)) return 0;
         bag->carriedSlot = index;
-        char text[Cursor::kCommandSize];
+        char text[Cursor::kCarriedSize];
         FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(index), bag->GetItemName(index),
                               bag->GetItemId(index));
         cursor->SetMode(16, text);

@@ -253,13 +253,11 @@ void PetCmdWnd::StepSlide() {
 void PetCmdWnd::CastSlot(int slot) {
     PetSkillBlock* b = SlotBlock(slot);
     if (b == nullptr || b->skillId == 0 || b->cooldown != 0) return;
-    char line[80];
     switch (b->kind) {
     case 1: {
         Person* t = IsSelectedTargetValid() ? SelectedTarget.Get() : nullptr;
         if (t == nullptr) {
-            std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
-            if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(2, line);
+            if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(2, PendingPetCast(b->skillId));
             return;
         }
         if (t->if_die != 0 || t->id <= 0) return;
@@ -271,8 +269,7 @@ void PetCmdWnd::CastSlot(int slot) {
         SendPetCast(b->skillId);
         break;
     case 3:
-        std::snprintf(line, sizeof line, "pf5 %d", b->skillId);
-        if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(14, line);
+        if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(14, PendingPetCast(b->skillId));
         return;
     default: return;
     }

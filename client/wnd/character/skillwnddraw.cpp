@@ -257,7 +257,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (mode == 20 || mode == 22) {
-        const int key = cursor != nullptr ? std::atoi(cursor->Command()) : 0;
+        const int key = cursor != nullptr ? std::atoi(cursor->Carried()) : 0;
         if (key >= 1 && key <= 40) {
             SendClearKey(key);
             // The binding "0" empties the slot, as the server's own answer would.

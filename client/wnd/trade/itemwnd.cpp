@@ -148,7 +148,7 @@ int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     // Picked up: the pointer carries the item's picture until it is put down.
     bag->carriedSlot = position;
-    char text[Cursor::kCommandSize];
+    char text[Cursor::kCarriedSize];
     FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(position), bag->GetItemName(position),
                           bag->GetItemId(position));
     cursor->SetMode(16, text);

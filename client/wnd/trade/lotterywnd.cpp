@@ -1,9 +1,5 @@
 #include "wnd/trade/lotterywnd.h"
 
-#include <cstring>
-
-#include "net/recordreader.h"
-
 namespace {
 
 WindowLook Look() {
@@ -30,15 +26,6 @@ int LotteryWnd::Reset(int) {
 
 bool LotteryWnd::IsReady() const { return prizes[0].icon && prizes[0].icon->IsLoaded(); }
 
-bool LotteryWnd::IsIdle() const { return !IsReady() || (resultKnown && !holdingUpdates); }
+bool LotteryWnd::IsIdle() const { return !IsReady() || resultKnown; }
 
 bool LotteryWnd::HasPrize(int slot) const { return slot >= 1 && slot <= kPrizes && prizes[slot - 1].description.HasText(); }
-
-bool LotteryWnd::QueueResult(const RecordReader& r) {
-    if (r.Length() == 0 || queued >= kQueue) return false;
-    const size_t kept = r.Length() < kRecordBytes ? r.Length() : kRecordBytes;
-    r.Bytes(0, queue[queued], kept);
-    queuedLength[queued] = static_cast<uint16_t>(kept);
-    ++queued;
-    return true;
-}

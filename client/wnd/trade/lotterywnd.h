@@ -8,15 +8,11 @@
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-class RecordReader;
-
 // The reward lottery: eight prizes on a ring that a highlight runs round until the
-// server's result stops it. While it rolls, the bag updates of the prize are held back.
+// server's result stops it.
 class LotteryWnd : public PackWindow {
 public:
     static constexpr int kPrizes = 8;
-    static constexpr int kQueue = 10;
-    static constexpr int kRecordBytes = 500;
 
     struct PrizeRecord {
         std::unique_ptr<TcbImage> icon;   // made when the prizes arrive
@@ -35,29 +31,18 @@ public:
 
     // Whether the first prize has its picture: the ring can be shown.
     bool IsReady() const;
-    // Whether the window may close: the result is known and no bag update is held, or
-    // there is nothing to roll.
+    // Whether the window may close: the result is known, or there is nothing to roll.
     bool IsIdle() const;
     // Prize slot 1..8 holds a description to show.
     bool HasPrize(int slot) const;
-    // Whether a bag update must wait for the roll: shown, not finished, and the result
-    // that holds the updates back has come.
-    bool HoldsBagUpdates() { return IsVisible() && finished == 0 && holdingUpdates != 0; }
-    // Keeps a bag update (its first 500 bytes) until the roll ends; false when the queue
-    // is full (the eleventh is lost) or the record empty.
-    bool QueueResult(const RecordReader& record);
 
     PrizeRecord prizes[kPrizes];
     int32_t winningSlot = 0;
     uint8_t rolling = 0;
     uint8_t resultKnown = 0;
     uint8_t finished = 0;
-    uint8_t holdingUpdates = 0;  // bag updates wait in the queue
     uint8_t firstLayout = 1;
     uint8_t stopPressed = 0;
-    int32_t queued = 0;
-    uint8_t queue[kQueue][kRecordBytes] = {};
-    uint16_t queuedLength[kQueue] = {};
 };
 
 template <>

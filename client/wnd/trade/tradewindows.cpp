@@ -5,7 +5,6 @@
 #include "wnd/trade/distributewnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
-#include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/repairwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
@@ -26,17 +25,6 @@ void ShopMoneyChanged(int32_t money) {
 
 void SetStallName(const char* name) {
     if (g_WinGame != nullptr && name != nullptr) g_WinGame->windows.Get<StallWnd>().SetName(name);
-}
-
-bool HoldBagItem(const RecordReader& record) {
-    if (g_WinGame == nullptr) return false;
-    // A full queue drops the record, as the window does. (The game screen's table has no
-    // home for a treasure chest window, so only the lottery can be rolling.)
-    if (LotteryWnd* lottery = g_WinGame->windows.Find<LotteryWnd>(); lottery != nullptr && lottery->HoldsBagUpdates()) {
-        lottery->QueueResult(record);
-        return true;
-    }
-    return false;
 }
 
 void SetTradeItemText(int32_t itemId, const char* text) {

@@ -2,8 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class RecordReader;
-
 // What the received records do to the trade, shop and stall windows of the game screen
 // (g_WinGame); without a game screen nothing. Texts arrive display-converted.
 // Attribute 72: the bag keeps the page flags, the item and repair windows draw them.
@@ -12,9 +10,6 @@ void SetBagPageFlags(int32_t flags);
 void ShopMoneyChanged(int32_t money);
 // Attribute 80: the stall window's name.
 void SetStallName(const char* name);
-// Message 43 while the lottery's draw waits for its result: the window keeps the whole
-// record for later; false when nothing holds bag updates back.
-bool HoldBagItem(const RecordReader& record);
 // Message 49 around the bag: the trade window's offered items first, then (when the bag
 // held no such item) the item window's page hints, the dice and the distribution.
 void SetTradeItemText(int32_t itemId, const char* text);

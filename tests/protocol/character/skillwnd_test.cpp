@@ -154,14 +154,12 @@ TEST_F(SkillBookTest, RemovingASkillClosesItsFamilyAndFreesItsShortcut) {
 }
 
 TEST_F(SkillBookTest, FamilyRemovalMovesLaterRowsAndTheirShortcuts) {
-    hero_.skillFlags = 3;
     Feed(Family83(161, 1, 0, "甲"));
     Feed(Family83(5100, 1, 0, "乙"));
     Feed(Skill80(5101, 1, 0, 0, "a"));
     Bind(1, "5101");
     ASSERT_EQ(Skills().Shortcut(0)->position, 101);
     Feed(Record(MessageType::kSkillUpdate).I32(65535).I32(161).I32(0).Short());
-    EXPECT_EQ(hero_.skillFlags, 2);
     EXPECT_EQ(Skills().profession.ids[0], 5100);
     EXPECT_EQ(Skills().profession.entries[0][0].id, 5101);
     EXPECT_EQ(Skills().Shortcut(0)->position, 1) << "the slot follows its skill";
@@ -174,7 +172,6 @@ TEST_F(SkillBookTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
     Feed(Life85(261, 2, 9, "采药"));
     EXPECT_EQ(Skills().life.ids[0], 261);
     EXPECT_EQ(Skills().life.levels[0], 2);
-    EXPECT_EQ(hero_.skillFlags & 2, 2);
     // A skill of a life row lands in the life table with kind 2 for its slot.
     Feed(Life85(26100, 1, 0, "制药"));
     Skills().Shortcut(0)->skillId = 26101;
@@ -406,7 +403,7 @@ TEST_F(SkillBookTest, AssistantCastsByTargetMode) {
     EXPECT_EQ(cast(11), (std::vector<std::string>{"pf2 570010\r\n"}));
     EXPECT_TRUE(cast(13).empty());
     EXPECT_EQ(game_->cursor.mode, 2);
-    EXPECT_STREQ(game_->cursor.command, "pf 570010");
+    EXPECT_EQ(game_->cursor.pending, PendingCast(570010));
     EXPECT_TRUE(cast(7).empty());
     CastAssistantSkill(w, 64, &game_->cursor);
     w.basic.entries[0].id = 0;

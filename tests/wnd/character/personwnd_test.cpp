@@ -145,7 +145,7 @@ TEST_F(CharacterTabTest, AnEquippedItemIsPickedUpAndACarriedItemIsUsedOncePerSec
     EXPECT_EQ(game_->cursor.mode, 16);
     EXPECT_EQ(game_->bag->carriedSlot, 100);
     int32_t picture = 0, id = 0;
-    ASSERT_TRUE(ParseCarriedItemText(game_->cursor.Command(), &picture, &id));
+    ASSERT_TRUE(ParseCarriedItemText(game_->cursor.Carried(), &picture, &id));
     EXPECT_EQ(picture, 5);
     EXPECT_EQ(id, 0x1A2B);
     Sheet().OnLButtonDown(0, Slot(3));  // an empty slot while carrying: dropped onto the sheet

@@ -1,6 +1,6 @@
 // What the game screen and the message handlers ask of the trade windows: the amounts the
-// give and trade windows offer, a used-up crafting material, item records held back by a
-// rolling lottery and item descriptions around the bag.
+// give and trade windows offer, a used-up crafting material and item descriptions around
+// the bag.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,6 @@
 #include "game/inventorylinks.h"
 #include "game/offeredcounts.h"
 #include "game/wingame.h"
-#include "net/recordreader.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
 #include "support/tempdir.h"
@@ -22,7 +21,6 @@
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
-#include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/makewnd.h"
 #include "wnd/trade/tradewindows.h"
 
@@ -81,23 +79,6 @@ TEST_F(TradeOffers, TheWindowsOfferTheirRowsAndRewriteTheBoxesOfCutAmounts) {
     EXPECT_STREQ(give.countBoxes[0]->GetText(), "15");
     EXPECT_STREQ(trade.countBoxes[0]->GetText(), "5");
     EXPECT_STREQ(trade.countBoxes[1]->GetText(), "") << "a box not cut stays as typed";
-}
-
-TEST_F(TradeOffers, ARollingLotteryHoldsItemRecordsBack) {
-    const uint8_t record[] = {20, 43, 1, 0, 0, 0, 3, 5, 0, 0, 0, 1, 0, 1, 1, 1, 0, 'x', 0, 0};
-    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record)));  // no lottery
-    LotteryWnd& lottery = game_->windows.Get<LotteryWnd>();
-    lottery.holdingUpdates = 1;
-    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record))) << "hidden";
-    lottery.Show(true);
-    lottery.finished = 1;
-    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record))) << "the roll has ended";
-    lottery.finished = 0;
-    EXPECT_TRUE(HoldBagItem(RecordReader(record, sizeof record)));
-    ASSERT_EQ(lottery.queued, 1);
-    EXPECT_EQ(std::memcmp(lottery.queue[0], record, sizeof record), 0);
-    g_WinGame = nullptr;
-    EXPECT_FALSE(HoldBagItem(RecordReader(record, sizeof record)));
 }
 
 TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {

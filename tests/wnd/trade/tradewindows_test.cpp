@@ -447,21 +447,12 @@ TEST(TreasureBox, HoldsBagUpdatesOnlyWhileWaitingForItsResult) {
     EXPECT_FALSE(box.HasPrize(4));
 }
 
-TEST_F(TradeWindows, TheLotteryHoldsBagUpdatesUntilItsRollEnds) {
+TEST_F(TradeWindows, TheLotteryIsIdleUntilItsResultIsKnown) {
     LotteryWnd lottery;
     EXPECT_TRUE(lottery.IsIdle());  // nothing to roll
     lottery.Show(true);
-    EXPECT_FALSE(lottery.HoldsBagUpdates());
-    lottery.holdingUpdates = 1;
-    EXPECT_TRUE(lottery.HoldsBagUpdates());
-    const uint8_t record[] = {43, 9, 0, 0, 0, 1};
-    EXPECT_TRUE(lottery.QueueResult(RecordReader(record, sizeof record)));
-    EXPECT_EQ(lottery.queued, 1);
-    EXPECT_EQ(lottery.queuedLength[0], sizeof record);
-    lottery.finished = 1;
-    EXPECT_FALSE(lottery.HoldsBagUpdates());
 
-    // Once its prizes have pictures it is idle only with the result known and nothing held.
+    // Once its prizes have pictures it is idle only with the result known.
     lottery.prizes[0].icon = std::make_unique<TcbImage>();
     {
         ScopedCwd cwd(ZV_GAME_DIR);
@@ -471,8 +462,6 @@ TEST_F(TradeWindows, TheLotteryHoldsBagUpdatesUntilItsRollEnds) {
     EXPECT_TRUE(lottery.IsReady());
     EXPECT_FALSE(lottery.IsIdle());
     lottery.resultKnown = 1;
-    EXPECT_FALSE(lottery.IsIdle());
-    lottery.holdingUpdates = 0;
     EXPECT_TRUE(lottery.IsIdle());
     lottery.prizes[4].description.Set("经验");
     EXPECT_TRUE(lottery.HasPrize(5));
@@ -481,7 +470,6 @@ TEST_F(TradeWindows, TheLotteryHoldsBagUpdatesUntilItsRollEnds) {
     lottery.Reset(0);
     EXPECT_FALSE(lottery.IsVisible());
     EXPECT_TRUE(lottery.HasPrize(5));
-    EXPECT_EQ(lottery.queued, 1);
 }
 
 TEST_F(TradeWindows, WindowsDrawTheirPanelsWhereTheyStand) {
