@@ -39,6 +39,19 @@ protected:
             canvas_->EndFrame();
         }
     }
+    // The hero (a figure of the sample game) standing on the town's cell (30, 25) in the
+    // middle of the view.
+    void StandHeroInView(int32_t weapon = 0) {
+        CreateOwnPerson();
+        OwnPerson->id = 1001;
+        OwnPerson->cloth = 10002;
+        OwnPerson->weapon = weapon;
+        OwnPerson->x = OwnPerson->end_x = 30;
+        OwnPerson->y = OwnPerson->end_y = 25;
+        FilePersonInMap(OwnPerson, 1);
+        OwnPerson->LoadAppearance();
+        game_->map->SetViewCenter(30, 25);
+    }
     int KeepAliveLines() const {
         int n = 0;
         for (const std::string& c : SentCommandLines()) n += c == "\r\n";
@@ -162,15 +175,7 @@ TEST_F(GameFrame, DyingFadeAndAWholeFrameWithTheWorld) {
     EXPECT_EQ(DyingFadeAlpha(9, 4), 154);
 
     // The hero on the town's map, a figure of the sample game, drawn over the black canvas.
-    CreateOwnPerson();
-    OwnPerson->id = 1001;
-    OwnPerson->cloth = 10002;
-    OwnPerson->weapon = 60;
-    OwnPerson->x = OwnPerson->end_x = 30;
-    OwnPerson->y = OwnPerson->end_y = 25;
-    FilePersonInMap(OwnPerson, 1);
-    OwnPerson->LoadAppearance();
-    game_->map->SetViewCenter(30, 25);
+    StandHeroInView(60);
     canvas_->Clear(0);
     canvas_->EndFrame();
     Frames(1);
@@ -191,16 +196,9 @@ TEST_F(GameFrame, DyingFadeAndAWholeFrameWithTheWorld) {
 // The settings' signature option: on, the signs stand in their boxes over the figures; off,
 // no box is drawn.
 TEST_F(GameFrame, TheSignatureOptionShowsOrHidesTheSignBoxes) {
-    CreateOwnPerson();
-    OwnPerson->id = 1001;
-    OwnPerson->cloth = 10002;
-    OwnPerson->x = OwnPerson->end_x = 30;
-    OwnPerson->y = OwnPerson->end_y = 25;
-    FilePersonInMap(OwnPerson, 1);
-    OwnPerson->LoadAppearance();
+    StandHeroInView();
     std::strcpy(OwnPerson->sign, "hello there");
     LayoutSign(*OwnPerson, false);
-    game_->map->SetViewCenter(30, 25);
 
     game_->settings.SetToggle(GameSettings::kSignatureRow, 1);
     canvas_->Clear(0);
@@ -232,14 +230,7 @@ TEST_F(GameFrame, TheSignatureOptionShowsOrHidesTheSignBoxes) {
 // went: a person drawn after it reaches none of its pictures, and the next screen's rising
 // numbers start afresh.
 TEST_F(GameFrame, PersonsDrawWithThePicturesOfTheScreenThatExistsOnly) {
-    CreateOwnPerson();
-    OwnPerson->id = 1001;
-    OwnPerson->cloth = 10002;
-    OwnPerson->x = OwnPerson->end_x = 30;
-    OwnPerson->y = OwnPerson->end_y = 25;
-    FilePersonInMap(OwnPerson, 1);
-    OwnPerson->LoadAppearance();
-    game_->map->SetViewCenter(30, 25);
+    StandHeroInView();
     hero_.experienceGain = 50;
     hero_.experienceGainFlag = 1;
     Frames(3);
