@@ -9,12 +9,12 @@
 
 #include "core/appsound.h"
 #include "core/clientconfig.h"
+#include "core/unhandled.h"
 #include "game/bag.h"
 #include "game/skillbook.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/session.h"
-#include "net/unhandled.h"
 #include "net/netclient.h"
 #include "protocol/dispatch.h"
 #include "protocol/namedrecords.h"
@@ -33,9 +33,9 @@
 #include "ui/chatlog.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
-#include "world/person.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/sysmsgwnd.h"
+#include "world/person.h"
 
 // What a player can see of the skills (rows, entries, texts, basic categories, shortcut
 // slots) as one text, to tell whether a record changed any of it.

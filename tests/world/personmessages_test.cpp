@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
+#include "core/unhandled.h"
 #include "model/session.h"
-#include "net/unhandled.h"
 #include "personscene.h"
 #include "world/personupdates.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unhandled.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
-#include "net/unhandled.h"
 #include "world/performcache.h"
 #include "world/person.h"
 #include "world/personmessages.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/unhandled.h"
 #include "game/wingame.h"
-#include "net/unhandled.h"
-#include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "support/tempdir.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/social/sysmsgwnd.h"

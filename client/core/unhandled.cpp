@@ -1,4 +1,4 @@
-#include "net/unhandled.h"
+#include "core/unhandled.h"
 
 #include <map>
 #include <mutex>
