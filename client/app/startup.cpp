@@ -514,7 +514,6 @@ int WinMain(const StartupOptions& options) {
 
     // The network client.
     g_NetClient = new NetClient();
-    g_NetClient->mainWindow = g_App->mainWindow;
 
     // The effect player and the music player.
     g_SoundEffectPlayer = new WSound(g_App->mainWindow, 1000000);

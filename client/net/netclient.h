@@ -130,8 +130,6 @@ public:
     // Bytes waiting in the receive ring (for tests and diagnostics).
     size_t ReceivedBytesWaiting() const;
 
-    void* mainWindow = nullptr;
-
     // --- network-thread side; public so that tests and the benchmark can drive the
     // receive path without a socket (never while a thread runs) ---
 

@@ -201,15 +201,6 @@ void OnStatus(uint8_t* message, size_t capacity, const RecordReader& r) {
 
 }  // namespace
 
-bool IsTribeSheetRecord(uint8_t tag) {
-    using T = TribeSheetMessage;
-    switch (static_cast<T>(tag)) {
-    case T::kNotice: case T::kStanding: case T::kMember: case T::kMemberDetail:
-    case T::kApplicant: case T::kApplicantDetail: case T::kMemberGone: case T::kApplicantGone: return true;
-    }
-    return false;
-}
-
 const char* NetStatusText(uint8_t code) {
     switch (code) {
     case 0: return "连接成功";

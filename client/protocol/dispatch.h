@@ -31,9 +31,6 @@ void RefuseRecord(const RecordReader& r, const char* record, const char* why);
 int UnknownMessageCount(RecordForm form, uint8_t type);
 void ResetUnknownMessageCounts();
 
-// Message 149's tribe records that belong to the character sheet's tribe tab (by tag).
-bool IsTribeSheetRecord(uint8_t tag);
-
 // The status texts of the local type-255 records (null for codes without one).
 const char* NetStatusText(uint8_t code);
 

@@ -9,7 +9,6 @@
 #include "core/textconv.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
-#include "net/recordreader.h"
 #include "core/appsound.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"

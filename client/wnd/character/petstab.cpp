@@ -11,7 +11,6 @@
 #include "engine/wprim.h"
 #include "core/wordfilter.h"
 #include "game/wingame.h"
-#include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"

@@ -27,18 +27,3 @@ int OrgWnd::Reset(int unused) {
     return 1;
 }
 
-bool OrgWnd::IsCharacterSheetRecord(uint8_t tag) {
-    switch (tag) {
-    case 'P':
-    case 'Q':
-    case '[':
-    case '\\':
-    case ']':
-    case '^':
-    case '_':
-    case '`':
-        return true;
-    default:
-        return false;
-    }
-}

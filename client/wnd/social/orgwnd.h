@@ -22,10 +22,6 @@ public:
 
     int Reset(int unused) override;
 
-    // The tribe records of message 149 that belong to the character sheet's tribe tab:
-    // the tags 'P', 'Q', '[', '\\', ']', '^', '_' and '`'.
-    static bool IsCharacterSheetRecord(uint8_t tag);
-
     int32_t shownTab = kRosterTab;
     int32_t npcId = 0;
     int32_t ownPosition = 1;    // the reader's position in the tribe, 1..9

@@ -103,13 +103,6 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
     ReleaseInputFocus();
 }
 
-TEST(TribeWindow, RecordsOfTheCharacterSheetAreKnownByTheirTag) {
-    const std::string sheet = "PQ[\\]^_`";
-    for (int tag = 0; tag < 256; ++tag)
-        EXPECT_EQ(OrgWnd::IsCharacterSheetRecord(static_cast<uint8_t>(tag)), sheet.find(static_cast<char>(tag)) != std::string::npos && tag != 0)
-            << tag;
-}
-
 TEST_F(SocialScreen, MessagesFileUnderTheirContactAndWaitUnlessShown) {
     AddFriend(1002, "青青");
     FriendWnd& friends = Friends();
