@@ -35,7 +35,7 @@ endfunction()
 # ("Randomizing tests' orders with a seed of N"); --gtest_random_seed=N runs that order
 # again.
 function(zv_folder_tests name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -44,9 +44,21 @@ function(zv_folder_tests name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/client ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} zv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZV_GAME_DIR="${ZV_GAME_DIR}" ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZV_HEADLESS=1;GTEST_SHUFFLE=1" TIMEOUT 600)
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZV_HEADLESS=1;GTEST_SHUFFLE=1")
+  if(A_SHARDS)
+    # A long program runs as shards side by side (GoogleTest's own sharding), so that it
+    # does not set the length of the whole run alone.
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      math(EXPR n "${i} + 1")
+      add_test(NAME ${name}_${n}of${A_SHARDS} COMMAND ${name})
+      set_tests_properties(${name}_${n}of${A_SHARDS} PROPERTIES
+                           ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}" TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endif()
   string(REPLACE ";" "," deps "${A_DEPS}")
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY ZV_TEST_GRAPH "${name} ${folder} ${deps}")
