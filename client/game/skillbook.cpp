@@ -170,6 +170,17 @@ void SkillBook::RemoveSkill(int32_t id) {
 
 bool SkillBook::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_t id, int32_t mode, int32_t cooldown,
                            int32_t extra, const char* name) {
+    // What a record sets on a new entry and on a life skill it updates; an extra cooldown
+    // starts at once.
+    const auto take = [&](SkillEntry& e) {
+        e.targetMode = mode;
+        if (extra > 0) {
+            e.pendingCooldown = CooldownMs(extra, cooldown);
+            e.readyTime = 0;
+        }
+        e.cooldownSeconds = cooldown;
+        StoreName(e.name, sizeof e.name, name);
+    };
     for (SkillEntry& e : table.entries[row]) {
         if (e.id != id) continue;
         if (!lifeTable) {
@@ -183,35 +194,24 @@ bool SkillBook::StoreInRow(SkillRowTable& table, int row, bool lifeTable, int32_
             e.cooldownSeconds = cooldown;
             e.pendingCooldown = extra > 0 ? CooldownMs(extra, cooldown) : 0;
             e.readyTime = 0;
-        } else {
-            if (mode == -1) {
-                if (e.pendingCooldown == 0) {
-                    e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
-                    e.readyTime = 0;
-                }
-                return true;
-            }
-            e.targetMode = mode;
-            if (extra > 0) {
-                e.pendingCooldown = CooldownMs(extra, cooldown);
+            StoreName(e.name, sizeof e.name, name);
+            return true;
+        }
+        if (mode == -1) {
+            if (e.pendingCooldown == 0) {
+                e.pendingCooldown = CooldownMs(e.cooldownSeconds, cooldown);
                 e.readyTime = 0;
             }
-            e.cooldownSeconds = cooldown;
+            return true;
         }
-        StoreName(e.name, sizeof e.name, name);
+        take(e);
         return true;
     }
     for (int place = 0; place < SkillRowTable::kPlaces; ++place) {
         SkillEntry& e = table.entries[row][place];
         if (e.id != 0) continue;
         e.id = id;
-        e.targetMode = mode;
-        if (extra > 0) {
-            e.pendingCooldown = CooldownMs(extra, cooldown);
-            e.readyTime = 0;
-        }
-        e.cooldownSeconds = cooldown;
-        StoreName(e.name, sizeof e.name, name);
+        take(e);
         const int slot = shortcuts.FirstBoundTo(id);
         if (slot >= 0) {
             ShortcutSlot* s = shortcuts.At(slot);
