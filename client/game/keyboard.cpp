@@ -53,6 +53,15 @@ bool IsCycleCandidate(const Person& p) { return p.iFlag == kPersonOther && p.if_
 
 bool IsHeld(int32_t mode) { return std::find(std::begin(kHeldModes), std::end(kHeldModes), mode) != std::end(kHeldModes); }
 
+// The pointer resting on a person or an item (the world hover's modes) is no mode of its
+// own for Escape: it closes, drops the target or asks to quit as with the plain pointer.
+bool EscapeAsPlain(int32_t mode) {
+    switch (mode) {
+    case 0: case 7: case 18: case 27: case 41: case 45: case 47: case 51: case 53: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool TabTieBefore(int f, int ox, int oy, int ax, int ay, int bx, int by) {
@@ -152,7 +161,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         if (p != nullptr && p->id > 0 && p->iFlag <= 2 && cursor.mode != 51 && cursor.mode != 29) cursor.SetMode(51);
     } else if (key == VK_ESCAPE) {
         const int32_t mode = cursor.mode;
-        if (mode == 0 || mode == 7 || mode == 18 || mode == 27) {
+        if (EscapeAsPlain(mode)) {
             if (ChatLineHasFocus() && chatEdit->text[0] != 0) {
                 chatEdit->SetText("");
                 return 0;
