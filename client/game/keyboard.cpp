@@ -12,6 +12,8 @@
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/hotkeybar.h"
+#include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/skillcast.h"
@@ -240,7 +242,13 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
             if (checkMap) {
                 keys.gridView ^= 1;
                 Chat(*this, keys.gridView != 0 ? "显示格子" : "不显示格子");
+                break;
             }
+            FinishHotkeyUse(hotkeys.Activate(HotkeyBar::kPetSlotA));
+            break;
+        case 4:
+            // The two pet-item slots of the hotkey bar, labelled F3 and F4.
+            FinishHotkeyUse(hotkeys.Activate(HotkeyBar::kPetSlotB));
             break;
         case 5:
         case 6:
@@ -433,6 +441,14 @@ int WinGame::OnShortcutChar(uint32_t code) {
             }
         }
         return 1;
+    case 'W': {
+        // The HUD's button column slides in when out, else out; not while it moves.
+        const HudSlide& column = frame.hudButtons;
+        if (column.hiding || column.showing) return 1;
+        if (column.state != 0) hudButtons->OnShowHudButtons();
+        else hudButtons->OnHideHudButtons();
+        return 1;
+    }
     case 'Y':
         Toggle(windows.Get<SettingWnd>());
         return 1;

@@ -4,20 +4,36 @@
 // the keys of the maps.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../game/framescreen.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/bag.h"
 #include "game/cursor.h"
+#include "game/hotkeybar.h"
+#include "game/hudbuttons.h"
 #include "gamescreen/gamescreen.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "ui/chatedit.h"
 #include "ui/inputfocus.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
 
 namespace {
+
+ItemRecord PetFood(int count) {
+    ItemRecord r;
+    r.pictureId = 203;
+    r.count = static_cast<int16_t>(count);
+    r.type = 9;
+    std::strncpy(r.name, "口粮", sizeof r.name - 1);
+    return r;
+}
 
 class GameKeys : public FrameScreenFixture<GameScreen> {
 protected:
@@ -71,4 +87,58 @@ TEST_F(GameKeys, EscapeOverAPersonAsksToQuitAndAHeldModeOnlyEnds) {
     EXPECT_FALSE(QuitShown());
     EXPECT_EQ(Screen().cursor.mode, 0);
     EXPECT_TRUE(Sent().empty());
+}
+
+// F3 and F4 use the pet-item slots under their labels on the summoned pet; with the
+// check-map switch F3 shows the grid instead.
+TEST_F(GameKeys, F3AndF4UseThePetSlotsOnTheSummonedPet) {
+    GameScreen& g = Screen();
+    g.bag->SetItem(0x11, 3, PetFood(12));
+    g.bag->SetItem(0x12, 40, PetFood(5));
+    g.hotkeys.AssignItem(8, "口粮");
+    hero_.petCount = 1;
+    hero_.selectedPet = 0;
+    hero_.pets[0].id = 0x77;
+    g.OnKey(VK_F1 + 2, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use 12# pet 77#"}) << "the last small stack of the bag";
+    g.OnKey(VK_F1 + 3, 0);
+    EXPECT_TRUE(Sent().empty()) << "slot 9 is empty";
+    g.hotkeys.AssignItem(9, "口粮");
+    g.OnKey(VK_F1 + 3, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use 12# pet 77#"});
+
+    g_ClientConfig.CheckMap = 1;
+    g.OnKey(VK_F1 + 2, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(g.keys.gridView, 1);
+}
+
+// W slides the HUD's button column out of the view and back; a W while it moves is lost.
+TEST_F(GameKeys, WSlidesTheButtonColumnOutAndBackIn) {
+    GameScreen& g = Screen();
+    const WidgetRect r = g.hudButtons->windowButton(0)->rect;
+    ASSERT_GT(r.width, 0);
+    const HudSlide& column = g.frame.hudButtons;
+    auto settle = [&] {
+        for (int i = 0; i < 40 && (column.hiding || column.showing); ++i) Frame();
+    };
+    Frame();
+    const std::vector<uint16_t> shown = Area(r.x, r.y, r.width, r.height);
+
+    EXPECT_EQ(g.OnShortcutChar('w'), 1);
+    EXPECT_EQ(column.hiding, 1);
+    Frame();
+    g.OnShortcutChar('W');  // still moving: nothing
+    settle();
+    EXPECT_EQ(column.state, 1);
+    EXPECT_EQ(column.offset, 56);
+    EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kShowButtons));
+    EXPECT_GT(Differing(shown, Area(r.x, r.y, r.width, r.height)), r.width * r.height / 3) << "the column left";
+
+    g.OnShortcutChar('W');
+    settle();
+    EXPECT_EQ(column.state, 0);
+    EXPECT_EQ(column.offset, 0);
+    EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kHideButtons));
+    EXPECT_EQ(Differing(shown, Area(r.x, r.y, r.width, r.height)), 0) << "back in place";
 }
