@@ -142,3 +142,63 @@ TEST_F(GameKeys, WSlidesTheButtonColumnOutAndBackIn) {
     EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kHideButtons));
     EXPECT_EQ(Differing(shown, Area(r.x, r.y, r.width, r.height)), 0) << "back in place";
 }
+
+// Ctrl+Enter sends the private chat's typed line to its partner; with the window closed,
+// plain Enter opens the chat line as before.
+TEST_F(GameKeys, CtrlEnterSendsThePrivateChatsLine) {
+    GameScreen& g = Screen();
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    chat.OpenWith(77, "阿明");
+    chat.input.SetText("你好");
+    SetKeyDown(VK_CONTROL, true);
+    EXPECT_EQ(g.OnKey(VK_RETURN, 0), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail 77 你好"});
+    EXPECT_EQ(chat.input.Length(), 0);
+    EXPECT_FALSE(ChatLineHasFocus());
+    SetKeyDown(VK_CONTROL, false);
+    chat.Show(false);
+    g.OnKey(VK_RETURN, 0);
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Ctrl+Z is the mail button: the mailbox while mail waits, else the first unread private
+// conversation opens.
+TEST_F(GameKeys, CtrlZOpensTheMailboxOrTheUnreadConversation) {
+    GameScreen& g = Screen();
+    SetKeyDown(VK_CONTROL, true);
+    EXPECT_EQ(g.OnKey('Z', 0), 1);
+    EXPECT_TRUE(Sent().empty()) << "nothing waits";
+    EXPECT_FALSE(g.windows.Get<ChatWnd>().IsVisible());
+
+    g.mailFlag = 1;
+    g.OnKey('Z', 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
+    EXPECT_EQ(g.mailFlag, 0);
+
+    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
+    g.OnKey('Z', 0);
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    EXPECT_TRUE(chat.IsVisible());
+    EXPECT_EQ(chat.partnerId, 55);
+    EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
+}
+
+// R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
+TEST_F(GameKeys, RShowsTheSheetOnThePetsTab) {
+    GameScreen& g = Screen();
+    const struct {
+        char key;
+        int32_t tab;
+    } keys[] = {{'r', PersonWnd::kPetsTab}, {'b', PersonWnd::kTribeTab}, {'c', PersonWnd::kCharacterTab}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(g.OnShortcutChar(k.key), 1);
+        PersonWnd* sheet = g.windows.Find<PersonWnd>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->IsVisible());
+        EXPECT_EQ(sheet->tab, k.tab);
+        g.OnShortcutChar(k.key);
+        EXPECT_FALSE(sheet->IsVisible());
+    }
+}
