@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/dakmap.h"
 #include "game/hotkeybar.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
@@ -46,6 +47,9 @@ void Toggle(GameWindowBase& w) { w.Show(!w.IsVisible()); }
 bool EscapeKeepsOpen(const WinGame& g, const GameWindowBase* w, const GameWindowBase* kept) {
     return w == g.windows.Find<OthersWnd>() || (kept != nullptr && w == kept);
 }
+
+// The key left of 1 (the grave accent on a US layout).
+constexpr uint32_t kGraveKey = 192;
 
 constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
 
@@ -315,6 +319,10 @@ bool WinGame::CharToWindows(uint32_t ch, uint32_t keyData, int* result) {
         *result = world->OnChar(ch) != 0 ? -1 : 0;
         return true;
     }
+    if (DakMap* dak = windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) {
+        *result = 1;
+        return true;
+    }
     if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
         count->OnEditChar(ch, keyData);
         return true;
@@ -364,16 +372,29 @@ int WinGame::CharToChatLine(uint32_t ch, uint32_t keyData) {
     return 0;
 }
 
+bool WinGame::FullScreenMapShown() {
+    WorldMapWnd* world = windows.Find<WorldMapWnd>();
+    DakMap* dak = windows.Find<DakMap>();
+    return (world != nullptr && world->IsVisible()) || (dak != nullptr && dak->IsVisible());
+}
+
 int WinGame::OnSysKeyDown(uint32_t key, uint32_t keyData) {
+    if (FullScreenMapShown()) return 1;
     // F1..F10 with Alt held work as without it.
     if (key >= VK_F1 && key <= VK_F1 + 9) {
         OnKey(key, keyData);
+        return -1;
+    }
+    if (key == kGraveKey) {
+        windows.Get<OthersWnd>().ToggleEmotePanelFromKey();
         return -1;
     }
     return 0;
 }
 
 int WinGame::OnKeyUp(uint32_t key, uint32_t) {
+    // The full-screen maps keep every key to themselves.
+    if (FullScreenMapShown()) return 1;
     // Letting go of Ctrl ends the inspect modes.
     if (key == VK_CONTROL && (cursor.mode == 29 || cursor.mode == 51)) cursor.SetMode(52);
     return 0;

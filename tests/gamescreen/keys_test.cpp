@@ -13,14 +13,18 @@
 #include "engine/wmsg.h"
 #include "game/bag.h"
 #include "game/cursor.h"
+#include "game/dakmap.h"
 #include "game/hotkeybar.h"
 #include "game/hudbuttons.h"
+#include "game/otherswnd.h"
+#include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "ui/chatedit.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/trade/itemwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 
@@ -201,4 +205,52 @@ TEST_F(GameKeys, RShowsTheSheetOnThePetsTab) {
         g.OnShortcutChar(k.key);
         EXPECT_FALSE(sheet->IsVisible());
     }
+}
+
+// Alt with the grave key opens and closes the others bar's emote panel; while a full-screen
+// map is shown, Alt keys, key releases and characters stay with the map.
+TEST_F(GameKeys, AltGraveTogglesTheEmotePanelAndTheMapsKeepTheirKeys) {
+    GameScreen& g = Screen();
+    EXPECT_EQ(g.OnSysKeyDown(192, 0), -1);
+    OthersWnd* others = g.windows.Find<OthersWnd>();
+    ASSERT_NE(others, nullptr);
+    EXPECT_TRUE(others->IsVisible());
+    EXPECT_NE(others->panelState, 0);
+    g.OnSysKeyDown(192, 0);
+    EXPECT_EQ(others->panelState, 0);
+    EXPECT_EQ(g.OnSysKeyDown('K', 0), 0);
+
+    // Alt+F5 is F5: "act 1".
+    EXPECT_EQ(g.OnSysKeyDown(VK_F1 + 4, 0), -1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"act 1"});
+    clock_.Advance(2000);
+
+    const struct {
+        const char* name;
+        GameWindowBase* map;
+    } maps[] = {{"world map", &g.windows.Get<WorldMapWnd>()}, {"dak map", &g.windows.Get<DakMap>()}};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.name);
+        m.map->Show(true);
+        ASSERT_TRUE(g.FullScreenMapShown());
+        EXPECT_EQ(g.OnSysKeyDown(VK_F1 + 4, 0), 1);
+        EXPECT_EQ(g.OnSysKeyDown(192, 0), 1);
+        EXPECT_EQ(others->panelState, 0);
+        g.cursor.SetMode(51);
+        EXPECT_EQ(g.OnKeyUp(VK_CONTROL, 0), 1);
+        EXPECT_EQ(g.cursor.mode, 51) << "the inspect mode stays under the map";
+        m.map->Show(false);
+        EXPECT_EQ(g.OnKeyUp(VK_CONTROL, 0), 0);
+        EXPECT_EQ(g.cursor.mode, 52);
+        g.cursor.SetMode(0);
+    }
+    EXPECT_TRUE(Sent().empty());
+    // Typed letters under the dak map open nothing.
+    g.windows.Get<DakMap>().Show(true);
+    g.OnChar('i', 0);
+    EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
+    g.windows.Get<DakMap>().Show(false);
+    g.OnChar('i', 0);
+    ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
+    EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
 }
