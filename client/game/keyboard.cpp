@@ -30,6 +30,7 @@
 #include "ui/inputfocus.h"
 #include "ui/uimaker.h"
 #include "world/gamemap.h"
+#include "world/person.h"
 #include "world/personaction.h"
 
 namespace {
@@ -153,6 +154,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
     const uint32_t now = timeGetTime();
     const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL);
 
+    if (checkMap && !ChatLineHasFocus() && CheckMapMove(key)) return 0;
     if (key == VK_TAB) {
         CycleTarget();
     } else if (key == VK_RETURN) {
@@ -285,6 +287,39 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         if (OthersWnd* others = windows.Find<OthersWnd>()) others->ToggleEmotePanelFromKey();
     }
     return 0;
+}
+
+bool WinGame::CheckMapMove(uint32_t key) {
+    // The arrows and the keypad digits, with the facing of the step (the path digits' order).
+    static const struct {
+        uint32_t key, pad;
+        int dx, dy, dir;
+    } kMoves[] = {{VK_LEFT, VK_NUMPAD0 + 4, -5, 0, 4}, {VK_RIGHT, VK_NUMPAD0 + 6, 5, 0, 0}, {VK_UP, VK_NUMPAD0 + 8, 0, 5, 6},
+                  {VK_DOWN, VK_NUMPAD0 + 2, 0, -5, 2}, {0, VK_NUMPAD0 + 1, -5, -5, 3},   {0, VK_NUMPAD0 + 3, 5, -5, 1},
+                  {0, VK_NUMPAD0 + 7, -5, 5, 5},     {0, VK_NUMPAD0 + 9, 5, 5, 7}};
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return false;
+    for (const auto& m : kMoves) {
+        if (key != m.pad && (m.key == 0 || key != m.key)) continue;
+        const int x = own->x + m.dx, y = own->y + m.dy;
+        MovePersonToCell(own, x, y, 1);
+        own->LastDir = own->cur_dir = m.dir;
+        own->begin = own->end = 0;
+        for (int32_t& slot : own->magic) slot = 0;
+        own->action = 1;
+        own->CountDir = -1;
+        HeroView& view = TheHeroView();
+        view.offsetX = view.offsetY = 0;
+        view.originX = view.baseX = view.groundX = HeroView::kHomeX;
+        view.originY = view.baseY = view.groundY = HeroView::kHomeY;
+        view.fullRedraw = 1;
+        walk.pending.Clear();
+        map->SetViewCenter(x, y);
+        RedrawGroundNow(true);
+        fullRedraw = 1;
+        return true;
+    }
+    return false;
 }
 
 int WinGame::StepWhisperRing(int forward) {

@@ -179,6 +179,9 @@ public:
     int OnKeyUp(uint32_t key, uint32_t keyData);
     // The world map or the dak map is shown (they keep the keys).
     bool FullScreenMapShown();
+    // Check-map mode: an arrow or keypad digit puts the hero 5 cells over at once and
+    // centres the view there; false for other keys.
+    bool CheckMapMove(uint32_t key);
     // 0 and 1 scroll the chat display a page, 2 to its end.
     void ScrollChatDisplay(int how);
     // The part of a frame that runs whenever the screen exists (the emote animations).
