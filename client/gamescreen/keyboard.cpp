@@ -94,6 +94,8 @@ void GameScreen::UseShortcutKey(uint32_t key) {
 
 int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     if (int result = 0; CharToWindows(ch, keyData, &result)) return result;
+    // Escape typed while trading leaves the trade (the trade window's own answer).
+    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); ch == 27 && Shown(trade)) return trade->OnChar(ch, keyData);
     if (KeysReachGame()) return OnShortcutChar(ch);
     return CharToChatLine(ch, keyData);
 }

@@ -24,6 +24,7 @@
 #include "ui/chatedit.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
@@ -253,4 +254,23 @@ TEST_F(GameKeys, AltGraveTogglesTheEmotePanelAndTheMapsKeepTheirKeys) {
     g.OnChar('i', 0);
     ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
     EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
+}
+
+// Escape while trading: the key reaches the trade window and its typed character leaves
+// the trade with the partner; other characters go on to the game's letters.
+TEST_F(GameKeys, EscapeTypedWhileTradingLeavesTheTrade) {
+    GameScreen& g = Screen();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(QuitShown());
+    g.OnChar(27, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    g.OnChar('i', 0);
+    ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
+    EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
+    trade.Show(false);
+    g.OnChar(27, 0);
+    EXPECT_TRUE(Sent().empty());
 }
