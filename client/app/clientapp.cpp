@@ -17,6 +17,7 @@
 #include "engine/wfile.h"
 #include "game/gameview.h"
 #include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
 #include "gamescreen/gamescreenview.h"
 #include "model/herodata.h"
 #include "net/netclient.h"
@@ -352,6 +353,7 @@ int ClientApp::OnInputMessage(uintptr_t, intptr_t) { return 1; }
 
 int ClientApp::OnClose(uintptr_t, intptr_t) {
     if (!GameShown()) return 0;
-    ShowQuitWindow();
+    // The game screen's own quit window, in its table: drawn and taking the clicks.
+    g_GameScreen->QuitWindow().Show(true);
     return -1;
 }

@@ -182,6 +182,7 @@ void RunInput() {
             g_segmentStart = g_App->idleCount;
             break;
         case DiagnosticInput::kShot: SavePicture(e.text.c_str()); break;
+        case DiagnosticInput::kClose: g_App->PostMessage(WM_CLOSE, 0, 0); break;
         case DiagnosticInput::kQuit:
             g_scriptQuit = true;
             g_App->PostQuitMessage(0);
@@ -346,6 +347,10 @@ bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
     }
     if (verb == "quit" && args.empty()) {
         e->kind = DiagnosticInput::kQuit;
+        return true;
+    }
+    if (verb == "close" && args.empty()) {
+        e->kind = DiagnosticInput::kClose;
         return true;
     }
     return false;

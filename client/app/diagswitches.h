@@ -65,9 +65,10 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //                  stands on cell X,Y: its steps taken, its walk answered)
 //   shot FILE      the picture of that frame as a 24-bit BMP
 //   quit           the loop ends after that frame (the exit picture is taken)
+//   close          the window's close button (WM_CLOSE)
 // Bad entries are skipped; at most 256 entries are kept.
 struct DiagnosticInput {
-    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove };
+    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose };
     enum Target : uint8_t {
         kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
         kShown, kPerson, kMap, kAt

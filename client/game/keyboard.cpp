@@ -12,6 +12,9 @@
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/dakmap.h"
+#include "game/hotkeybar.h"
+#include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/skillcast.h"
@@ -27,6 +30,7 @@
 #include "ui/inputfocus.h"
 #include "ui/uimaker.h"
 #include "world/gamemap.h"
+#include "world/person.h"
 #include "world/personaction.h"
 
 namespace {
@@ -45,6 +49,9 @@ bool EscapeKeepsOpen(const WinGame& g, const GameWindowBase* w, const GameWindow
     return w == g.windows.Find<OthersWnd>() || (kept != nullptr && w == kept);
 }
 
+// The key left of 1 (the grave accent on a US layout).
+constexpr uint32_t kGraveKey = 192;
+
 constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
 
 // A person Tab may select: another living figure of the world (the attack rules of the
@@ -52,6 +59,15 @@ constexpr int32_t kHeldModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23,
 bool IsCycleCandidate(const Person& p) { return p.iFlag == kPersonOther && p.if_die == 0; }
 
 bool IsHeld(int32_t mode) { return std::find(std::begin(kHeldModes), std::end(kHeldModes), mode) != std::end(kHeldModes); }
+
+// The pointer resting on a person or an item (the world hover's modes) is no mode of its
+// own for Escape: it closes, drops the target or asks to quit as with the plain pointer.
+bool EscapeAsPlain(int32_t mode) {
+    switch (mode) {
+    case 0: case 7: case 18: case 27: case 41: case 45: case 47: case 51: case 53: return true;
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -138,6 +154,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
     const uint32_t now = timeGetTime();
     const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL);
 
+    if (checkMap && !ChatLineHasFocus() && CheckMapMove(key)) return 0;
     if (key == VK_TAB) {
         CycleTarget();
     } else if (key == VK_RETURN) {
@@ -152,7 +169,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         if (p != nullptr && p->id > 0 && p->iFlag <= 2 && cursor.mode != 51 && cursor.mode != 29) cursor.SetMode(51);
     } else if (key == VK_ESCAPE) {
         const int32_t mode = cursor.mode;
-        if (mode == 0 || mode == 7 || mode == 18 || mode == 27) {
+        if (EscapeAsPlain(mode)) {
             if (ChatLineHasFocus() && chatEdit->text[0] != 0) {
                 chatEdit->SetText("");
                 return 0;
@@ -231,7 +248,13 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
             if (checkMap) {
                 keys.gridView ^= 1;
                 Chat(*this, keys.gridView != 0 ? "显示格子" : "不显示格子");
+                break;
             }
+            FinishHotkeyUse(hotkeys.Activate(HotkeyBar::kPetSlotA));
+            break;
+        case 4:
+            // The two pet-item slots of the hotkey bar, labelled F3 and F4.
+            FinishHotkeyUse(hotkeys.Activate(HotkeyBar::kPetSlotB));
             break;
         case 5:
         case 6:
@@ -266,6 +289,39 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
     return 0;
 }
 
+bool WinGame::CheckMapMove(uint32_t key) {
+    // The arrows and the keypad digits, with the facing of the step (the path digits' order).
+    static const struct {
+        uint32_t key, pad;
+        int dx, dy, dir;
+    } kMoves[] = {{VK_LEFT, VK_NUMPAD0 + 4, -5, 0, 4}, {VK_RIGHT, VK_NUMPAD0 + 6, 5, 0, 0}, {VK_UP, VK_NUMPAD0 + 8, 0, 5, 6},
+                  {VK_DOWN, VK_NUMPAD0 + 2, 0, -5, 2}, {0, VK_NUMPAD0 + 1, -5, -5, 3},   {0, VK_NUMPAD0 + 3, 5, -5, 1},
+                  {0, VK_NUMPAD0 + 7, -5, 5, 5},     {0, VK_NUMPAD0 + 9, 5, 5, 7}};
+    Person* own = OwnPerson;
+    if (own == nullptr || map == nullptr) return false;
+    for (const auto& m : kMoves) {
+        if (key != m.pad && (m.key == 0 || key != m.key)) continue;
+        const int x = own->x + m.dx, y = own->y + m.dy;
+        MovePersonToCell(own, x, y, 1);
+        own->LastDir = own->cur_dir = m.dir;
+        own->begin = own->end = 0;
+        for (int32_t& slot : own->magic) slot = 0;
+        own->action = 1;
+        own->CountDir = -1;
+        HeroView& view = TheHeroView();
+        view.offsetX = view.offsetY = 0;
+        view.originX = view.baseX = view.groundX = HeroView::kHomeX;
+        view.originY = view.baseY = view.groundY = HeroView::kHomeY;
+        view.fullRedraw = 1;
+        walk.pending.Clear();
+        map->SetViewCenter(x, y);
+        RedrawGroundNow(true);
+        fullRedraw = 1;
+        return true;
+    }
+    return false;
+}
+
 int WinGame::StepWhisperRing(int forward) {
     if (forward != 0 && whisperCursor == whisperHead) return 0;
     const char* space = std::strchr(chatEdit->text, ' ');
@@ -296,6 +352,10 @@ bool WinGame::CharToWindows(uint32_t ch, uint32_t keyData, int* result) {
     *result = -1;
     if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
         *result = world->OnChar(ch) != 0 ? -1 : 0;
+        return true;
+    }
+    if (DakMap* dak = windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) {
+        *result = 1;
         return true;
     }
     if (InputCountWnd* count = windows.Find<InputCountWnd>(); count != nullptr && count->IsVisible()) {
@@ -347,16 +407,29 @@ int WinGame::CharToChatLine(uint32_t ch, uint32_t keyData) {
     return 0;
 }
 
+bool WinGame::FullScreenMapShown() {
+    WorldMapWnd* world = windows.Find<WorldMapWnd>();
+    DakMap* dak = windows.Find<DakMap>();
+    return (world != nullptr && world->IsVisible()) || (dak != nullptr && dak->IsVisible());
+}
+
 int WinGame::OnSysKeyDown(uint32_t key, uint32_t keyData) {
+    if (FullScreenMapShown()) return 1;
     // F1..F10 with Alt held work as without it.
     if (key >= VK_F1 && key <= VK_F1 + 9) {
         OnKey(key, keyData);
+        return -1;
+    }
+    if (key == kGraveKey) {
+        windows.Get<OthersWnd>().ToggleEmotePanelFromKey();
         return -1;
     }
     return 0;
 }
 
 int WinGame::OnKeyUp(uint32_t key, uint32_t) {
+    // The full-screen maps keep every key to themselves.
+    if (FullScreenMapShown()) return 1;
     // Letting go of Ctrl ends the inspect modes.
     if (key == VK_CONTROL && (cursor.mode == 29 || cursor.mode == 51)) cursor.SetMode(52);
     return 0;
@@ -424,6 +497,14 @@ int WinGame::OnShortcutChar(uint32_t code) {
             }
         }
         return 1;
+    case 'W': {
+        // The HUD's button column slides in when out, else out; not while it moves.
+        const HudSlide& column = frame.hudButtons;
+        if (column.hiding || column.showing) return 1;
+        if (column.state != 0) hudButtons->OnShowHudButtons();
+        else hudButtons->OnHideHudButtons();
+        return 1;
+    }
     case 'Y':
         Toggle(windows.Get<SettingWnd>());
         return 1;

@@ -172,8 +172,16 @@ public:
     // letters Ctrl+S and the chat line.
     bool CharToWindows(uint32_t ch, uint32_t keyData, int* result);
     int CharToChatLine(uint32_t ch, uint32_t keyData);
+    // Alt with a key: 1 while a full-screen map is shown; F1..F10 as without Alt, the grave
+    // key the others bar's emote panel (-1); 0 otherwise.
     int OnSysKeyDown(uint32_t key, uint32_t keyData);
+    // 1 while a full-screen map is shown; Ctrl let go ends the inspect modes.
     int OnKeyUp(uint32_t key, uint32_t keyData);
+    // The world map or the dak map is shown (they keep the keys).
+    bool FullScreenMapShown();
+    // Check-map mode: an arrow or keypad digit puts the hero 5 cells over at once and
+    // centres the view there; false for other keys.
+    bool CheckMapMove(uint32_t key);
     // 0 and 1 scroll the chat display a page, 2 to its end.
     void ScrollChatDisplay(int how);
     // The part of a frame that runs whenever the screen exists (the emote animations).

@@ -46,10 +46,11 @@ public:
     void OpenGmHelp();
 
     // The keys of the windows above the game library (keyboard.cpp): Escape closes the quit
-    // window or reaches a shown stall or trade window; the digits use the shortcut slots of
-    // the page shown; the letters toggle the sheet (B, C, R), the friend, help, item, skill
-    // and quest windows (F, H, I, T, Q) and arm or end giving and trading (G, X). The other
-    // keys are the game library's.
+    // window or reaches a shown stall or trade window; Ctrl+Enter sends the private chat's
+    // line, Ctrl+Z is the mail button; the digits use the shortcut slots of the page shown;
+    // the letters toggle the sheet on a tab (B, C, R), the friend, help, item, skill and
+    // quest windows (F, H, I, T, Q) and arm or end giving and trading (G, X). The other keys
+    // are the game library's.
     int OnKey(uint32_t key, uint32_t keyData) override;
     int OnChar(uint32_t ch, uint32_t keyData);
     int OnShortcutChar(uint32_t code);

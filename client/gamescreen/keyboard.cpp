@@ -3,6 +3,7 @@
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/skillcast.h"
 #include "game/worldmapwnd.h"
@@ -13,6 +14,7 @@
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/questwnd.h"
+#include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
@@ -54,6 +56,17 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
         }
     }
     if (KeyToWindows(key, keyData)) return 1;
+    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+        // Ctrl+Enter sends the private chat's typed line; Ctrl+Z is the HUD's mail button.
+        if (key == VK_RETURN) {
+            windows.Get<ChatWnd>().SendLine();
+            return 1;
+        }
+        if (key == 'Z') {
+            OnHudMailButton();
+            return 1;
+        }
+    }
     if (key >= '0' && key <= '9') UseShortcutKey(key);
     bool quitAsked = false;
     // The pet command bar stays open on Escape like the others bar.
@@ -81,6 +94,8 @@ void GameScreen::UseShortcutKey(uint32_t key) {
 
 int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     if (int result = 0; CharToWindows(ch, keyData, &result)) return result;
+    // Escape typed while trading leaves the trade (the trade window's own answer).
+    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); ch == 27 && Shown(trade)) return trade->OnChar(ch, keyData);
     if (KeysReachGame()) return OnShortcutChar(ch);
     return CharToChatLine(ch, keyData);
 }
@@ -90,19 +105,10 @@ int GameScreen::OnShortcutChar(uint32_t code) {
     uint32_t c = code;
     if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
     switch (c) {
-    case 'B':
-    case 'C': {
-        // Shown on the tribe tab (B) or the character tab (C).
-        PersonWnd& sheet = windows.Get<PersonWnd>();
-        if (sheet.IsVisible()) {
-            sheet.Show(false);
-        } else {
-            sheetTabAsked = c == 'B' ? 2 : 0;
-            sheet.Show(true);
-        }
-        return 1;
-    }
-    case 'R': Toggle(windows.Get<PersonWnd>()); return 1;
+    // The sheet on its tribe (B), character (C) or pets (R) tab.
+    case 'B': OpenSheetTab(PersonWnd::kTribeTab); return 1;
+    case 'C': OpenSheetTab(PersonWnd::kCharacterTab); return 1;
+    case 'R': OpenSheetTab(PersonWnd::kPetsTab); return 1;
     case 'F': Toggle(windows.Get<FriendWnd>()); return 1;
     case 'H': Toggle(windows.Get<HelpWnd>()); return 1;
     case 'I': Toggle(windows.Get<ItemWnd>()); return 1;

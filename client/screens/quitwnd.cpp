@@ -169,8 +169,6 @@ void DeleteQuitWnd() {
     g_quitWnd = nullptr;
 }
 
-void ShowQuitWindow() { GetQuitWnd()->Show(true); }
-
 void QuitGame() {
     PlayLoginSound(1002);
     SendQuit();

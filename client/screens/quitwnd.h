@@ -38,11 +38,9 @@ struct WindowSlotOf<QuitWnd> {
     static constexpr bool lent = true;  // the login phase keeps it
 };
 
-// The game screen's dialog (made on first use) until the game screen installs its slot.
+// The login phase's dialog (made on first use); the game screen lends it to its table.
 QuitWnd* GetQuitWnd();
 void DeleteQuitWnd();
-// Made when missing and shown (the shell's close during play).
-void ShowQuitWindow();
 
 void QuitGame();
 void ReturnToServerList();

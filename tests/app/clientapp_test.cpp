@@ -12,6 +12,7 @@
 #include "core/clientconfig.h"
 #include "core/shellscreens.h"
 #include "core/unhandled.h"
+#include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
@@ -260,13 +261,50 @@ TEST_F(ClientAppTest, PrintScreenWritesA24BitBmpOfTheView) {
     fs::copy_file(shots[0], fs::temp_directory_path() / "zv-h9-frame.bmp", fs::copy_options::overwrite_existing);
 }
 
-TEST_F(ClientAppTest, CloseEndsTheLoopAtTheStartScreensButOpensTheQuitWindowInPlay) {
+// The window's close button in play shows the game screen's quit window: in its table, so
+// the frame draws it and its "关闭游戏" ends the loop. At the start screens it ends the loop.
+TEST_F(ClientAppTest, CloseInPlayDrawsTheQuitWindowWhoseQuitButtonEndsTheLoop) {
+    TestClock clock;  // the quit's wait advances the test clock
+    // The dialog's pictures: the sample game's menu packs in the test's own folder.
+    fs::copy(fs::path(ZV_GAME_DIR) / "menu", dir.path() / "menu", fs::copy_options::recursive);
+    Play();
+    GameScreen& game = *g_GameScreen;
+    QuitWnd& quit = *GetQuitWnd();
+    ASSERT_GT(quit.width, 0);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    const int qx = quit.x + quit.width / 2, qy = quit.y + quit.height / 2;
+    auto area = [&] {
+        std::vector<uint16_t> pixels;
+        for (int y = qy - 10; y < qy + 10; ++y)
+            for (int x = qx - 10; x < qx + 10; ++x) pixels.push_back(canvas.GetPixel(x, y));
+        return pixels;
+    };
+    game.Draw(&canvas);
+    const std::vector<uint16_t> before = area();
+
+    EXPECT_EQ(Send(WM_CLOSE, 0, 0), -1);
+    EXPECT_TRUE(quit.IsVisible());
+    EXPECT_EQ(game.windows.Find<QuitWnd>(), &quit);
+    EXPECT_FALSE(app->QuitPosted());
+    game.Draw(&canvas);
+    const std::vector<uint16_t> after = area();
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i] ? 1 : 0;
+    EXPECT_GT(changed, 100) << "the quit window is drawn";
+
+    // A press on "关闭游戏" through the application's mouse ends the loop.
+    const WidgetRect& b = quit.quitButton->rect;
+    ASSERT_GT(b.width, 2);
+    const intptr_t point = MakePointParam(quit.x + b.x + b.width / 2, quit.y + b.y + b.height / 2);
+    Send(WM_LBUTTONDOWN, 0, point);
+    Send(WM_LBUTTONUP, 0, point);
+    EXPECT_TRUE(app->QuitPosted());
+    EXPECT_FALSE(g_WinGame->IsVisible());
+}
+
+TEST_F(ClientAppTest, CloseAtTheStartScreensEndsTheLoop) {
     g_ShellScreens.start[ShellScreenSlots::kServerList] = &server;
     Play();
-    EXPECT_EQ(Send(WM_CLOSE, 0, 0), -1);
-    EXPECT_TRUE(GetQuitWnd()->IsVisible());
-    EXPECT_FALSE(app->QuitPosted());
-    GetQuitWnd()->Show(false);
     g_WinGame->Show(false);
     EXPECT_EQ(Send(WM_CLOSE, 0, 0), 0);
     EXPECT_TRUE(app->QuitPosted());

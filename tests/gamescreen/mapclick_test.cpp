@@ -615,3 +615,28 @@ TEST_F(MapClick, ActionClockCountsWholeTenths) {
     clock_.Advance(100);
     EXPECT_EQ(game_->UpdateActionClock(), 1);
 }
+
+// With the check-map switch the arrows and the keypad put the hero 5 cells over at once,
+// facing the step, with the view centred there and no walk line sent; without it the same
+// keys leave the hero where it stands.
+TEST_F(MapClick, CheckMapArrowsAndKeypadMoveTheHeroFiveCells) {
+    screen().OpenChatLine(false);
+    const struct {
+        uint32_t key;
+        int x, y, dir;
+    } moves[] = {{VK_LEFT, 95, 100, 4},  {VK_NUMPAD0 + 6, 100, 100, 0}, {VK_UP, 100, 105, 6},
+                 {VK_NUMPAD0 + 2, 100, 100, 2}, {VK_NUMPAD0 + 1, 95, 95, 3}, {VK_NUMPAD0 + 9, 100, 100, 7}};
+    screen().OnKey(VK_LEFT, 0);
+    EXPECT_EQ(OwnPerson->x, 100) << "no move without the switch";
+    g_ClientConfig.CheckMap = 1;
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.key);
+        const int32_t tileX = game_->map->viewTileX, tileY = game_->map->viewTileY;
+        EXPECT_EQ(screen().OnKey(m.key, 0), 0);
+        EXPECT_EQ(OwnPerson->x, m.x);
+        EXPECT_EQ(OwnPerson->y, m.y);
+        EXPECT_EQ(OwnPerson->cur_dir, m.dir);
+        EXPECT_TRUE(game_->map->viewTileX != tileX || game_->map->viewTileY != tileY) << "the view follows";
+    }
+    EXPECT_TRUE(Sent().empty());
+}

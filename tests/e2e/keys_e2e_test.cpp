@@ -1,0 +1,99 @@
+// The game screen's keys with the real second program: the summoned pet's food used by F3
+// from the hotkey bar's first pet slot, the window's close button and Escape showing the
+// quit window, and its "关闭游戏" ending the program after it told the server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The demo's login flow with the hero alone in the town on (24, 22); the bag, pets and
+// the rest of the demo as played.
+std::string TownScript() {
+    std::string script = ReadSourceFile("/tools/server/login.script");
+    const std::string play = "play scene.script";
+    const std::string scene =
+        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; event scene placed");
+    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
+        script.replace(at, play.size(), scene);
+    return script;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    int n = 0;
+    for (const std::string& l : lines) n += std::regex_match(l, re) ? 1 : 0;
+    return n;
+}
+
+struct Rect {
+    int x0, y0, x1, y1;
+    int Area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+int Differing(const BmpPicture& a, const BmpPicture& b, Rect r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+BmpPicture Load(const std::string& name) {
+    BmpPicture p;
+    EXPECT_TRUE(p.Load(ShotPath(name))) << name;
+    return p;
+}
+
+std::string Shot(const std::string& name) {
+    const std::string path = ShotPath(name);
+    std::filesystem::remove(path);
+    return path;
+}
+
+const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;";
+
+}  // namespace
+
+// In vorlek: once the pet is out (its command bar shown), F3 feeds it the bag's smaller
+// stack of "宠物口粮" bound to the first pet slot. The close button shows the quit window,
+// Escape closes it and Escape again (nothing else open to close) shows it once more; its
+// "关闭游戏" sends "quit" and ends the program by itself.
+TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The dialog stands at ((800 - 260) / 2, (550 - 160) / 2); its quit button at (37, 95).
+    const std::string input = kLogin + "wait at 24,22;wait shown PetCmdWnd;60:key 13;80:key 114;100:shot " +
+                              Shot("keys_before.bmp") + ";102:close;130:shot " + Shot("keys_close.bmp") +
+                              ";132:key 27;160:shot " + Shot("keys_closed.bmp") + ";162:key 27;190:shot " +
+                              Shot("keys_escape.bmp") + ";192:move 315,298;200:click 315,298";
+    ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(120000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    const std::string log = server.Log();
+
+    // 5014 (0x1396) holds 12, 5003 a full 30: the smaller stack goes to 小白 (0x4e21).
+    EXPECT_EQ(Count(lines, "use 1396# pet 4e21#"), 1) << log;
+    EXPECT_EQ(Count(lines, "quit"), 1) << "the quit button told the server\n" << log;
+
+    const BmpPicture before = Load("keys_before.bmp"), closeShown = Load("keys_close.bmp"),
+                     closed = Load("keys_closed.bmp"), escapeShown = Load("keys_escape.bmp");
+    constexpr Rect kQuit = {360, 235, 440, 315};
+    EXPECT_GT(Differing(before, closeShown, kQuit), kQuit.Area() / 3) << "the close button shows the quit window";
+    EXPECT_GT(Differing(closeShown, closed, kQuit), kQuit.Area() / 3) << "Escape closes it";
+    EXPECT_LT(Differing(closeShown, escapeShown, kQuit), kQuit.Area() / 10) << "Escape shows the same window";
+}

@@ -1,0 +1,276 @@
+// The keys of the program's game screen as the player presses them: Escape and the quit
+// window, the hotkey bar's F3 and F4, the HUD column's W, the chat and mail chords, the
+// letter shortcuts that open windows on a tab, the characters the trade windows take, and
+// the keys of the maps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../game/framescreen.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/dakmap.h"
+#include "game/hotkeybar.h"
+#include "game/hudbuttons.h"
+#include "game/otherswnd.h"
+#include "game/worldmapwnd.h"
+#include "gamescreen/gamescreen.h"
+#include "screens/quitwnd.h"
+#include "support/sentlines.h"
+#include "ui/chatedit.h"
+#include "ui/inputfocus.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
+
+namespace {
+
+ItemRecord PetFood(int count) {
+    ItemRecord r;
+    r.pictureId = 203;
+    r.count = static_cast<int16_t>(count);
+    r.type = 9;
+    std::strncpy(r.name, "口粮", sizeof r.name - 1);
+    return r;
+}
+
+class GameKeys : public FrameScreenFixture<GameScreen> {
+protected:
+    void SetUp() override {
+        FrameScreenFixture::SetUp();
+        // The chat line closed: the keys reach the game.
+        Screen().OpenChatLine(false);
+        SentCommandLines().clear();
+    }
+    void TearDown() override {
+        for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) SetKeyDown(vk, false);
+        FrameScreenFixture::TearDown();
+        // The quit window is the login phase's; it outlives the screen.
+        DeleteQuitWnd();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+    }
+    GameScreen& Screen() { return static_cast<GameScreen&>(*game_); }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        for (const std::string& c : SentCommandLines()) lines.push_back(c.substr(0, c.size() - 2));
+        SentCommandLines().clear();
+        return lines;
+    }
+    bool QuitShown() {
+        QuitWnd* quit = Screen().windows.Find<QuitWnd>();
+        return quit != nullptr && quit->IsVisible();
+    }
+};
+
+}  // namespace
+
+// The pointer resting on a person or an item leaves Escape as with the plain pointer: it
+// asks to quit with nothing open; a held mode (a carried item) only ends that mode.
+TEST_F(GameKeys, EscapeOverAPersonAsksToQuitAndAHeldModeOnlyEnds) {
+    const struct {
+        int32_t mode;
+        const char* over;
+    } hovers[] = {{0, "nothing"}, {41, "the dead hero"}, {45, "an item on the ground"}, {47, "an NPC"},
+                  {51, "a player, Ctrl held"}, {53, "a creature"}};
+    for (const auto& h : hovers) {
+        SCOPED_TRACE(h.over);
+        Screen().cursor.SetMode(h.mode);
+        Screen().OnKey(VK_ESCAPE, 0);
+        EXPECT_TRUE(QuitShown());
+        Screen().OnKey(VK_ESCAPE, 0);
+        EXPECT_FALSE(QuitShown()) << "Escape again closes it";
+    }
+    Screen().cursor.SetMode(16, "1 Sword");
+    Screen().OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(QuitShown());
+    EXPECT_EQ(Screen().cursor.mode, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// F3 and F4 use the pet-item slots under their labels on the summoned pet; with the
+// check-map switch F3 shows the grid instead.
+TEST_F(GameKeys, F3AndF4UseThePetSlotsOnTheSummonedPet) {
+    GameScreen& g = Screen();
+    g.bag->SetItem(0x11, 3, PetFood(12));
+    g.bag->SetItem(0x12, 40, PetFood(5));
+    g.hotkeys.AssignItem(8, "口粮");
+    hero_.petCount = 1;
+    hero_.selectedPet = 0;
+    hero_.pets[0].id = 0x77;
+    g.OnKey(VK_F1 + 2, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use 12# pet 77#"}) << "the last small stack of the bag";
+    g.OnKey(VK_F1 + 3, 0);
+    EXPECT_TRUE(Sent().empty()) << "slot 9 is empty";
+    g.hotkeys.AssignItem(9, "口粮");
+    g.OnKey(VK_F1 + 3, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"use 12# pet 77#"});
+
+    g_ClientConfig.CheckMap = 1;
+    g.OnKey(VK_F1 + 2, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(g.keys.gridView, 1);
+}
+
+// W slides the HUD's button column out of the view and back; a W while it moves is lost.
+TEST_F(GameKeys, WSlidesTheButtonColumnOutAndBackIn) {
+    GameScreen& g = Screen();
+    const WidgetRect r = g.hudButtons->windowButton(0)->rect;
+    ASSERT_GT(r.width, 0);
+    const HudSlide& column = g.frame.hudButtons;
+    auto settle = [&] {
+        for (int i = 0; i < 40 && (column.hiding || column.showing); ++i) Frame();
+    };
+    Frame();
+    const std::vector<uint16_t> shown = Area(r.x, r.y, r.width, r.height);
+
+    EXPECT_EQ(g.OnShortcutChar('w'), 1);
+    EXPECT_EQ(column.hiding, 1);
+    Frame();
+    g.OnShortcutChar('W');  // still moving: nothing
+    settle();
+    EXPECT_EQ(column.state, 1);
+    EXPECT_EQ(column.offset, 56);
+    EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kShowButtons));
+    EXPECT_GT(Differing(shown, Area(r.x, r.y, r.width, r.height)), r.width * r.height / 3) << "the column left";
+
+    g.OnShortcutChar('W');
+    settle();
+    EXPECT_EQ(column.state, 0);
+    EXPECT_EQ(column.offset, 0);
+    EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kHideButtons));
+    EXPECT_EQ(Differing(shown, Area(r.x, r.y, r.width, r.height)), 0) << "back in place";
+}
+
+// Ctrl+Enter sends the private chat's typed line to its partner; with the window closed,
+// plain Enter opens the chat line as before.
+TEST_F(GameKeys, CtrlEnterSendsThePrivateChatsLine) {
+    GameScreen& g = Screen();
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    chat.OpenWith(77, "阿明");
+    chat.input.SetText("你好");
+    SetKeyDown(VK_CONTROL, true);
+    EXPECT_EQ(g.OnKey(VK_RETURN, 0), 1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail 77 你好"});
+    EXPECT_EQ(chat.input.Length(), 0);
+    EXPECT_FALSE(ChatLineHasFocus());
+    SetKeyDown(VK_CONTROL, false);
+    chat.Show(false);
+    g.OnKey(VK_RETURN, 0);
+    EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Ctrl+Z is the mail button: the mailbox while mail waits, else the first unread private
+// conversation opens.
+TEST_F(GameKeys, CtrlZOpensTheMailboxOrTheUnreadConversation) {
+    GameScreen& g = Screen();
+    SetKeyDown(VK_CONTROL, true);
+    EXPECT_EQ(g.OnKey('Z', 0), 1);
+    EXPECT_TRUE(Sent().empty()) << "nothing waits";
+    EXPECT_FALSE(g.windows.Get<ChatWnd>().IsVisible());
+
+    g.mailFlag = 1;
+    g.OnKey('Z', 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
+    EXPECT_EQ(g.mailFlag, 0);
+
+    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
+    g.OnKey('Z', 0);
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    EXPECT_TRUE(chat.IsVisible());
+    EXPECT_EQ(chat.partnerId, 55);
+    EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
+}
+
+// R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
+TEST_F(GameKeys, RShowsTheSheetOnThePetsTab) {
+    GameScreen& g = Screen();
+    const struct {
+        char key;
+        int32_t tab;
+    } keys[] = {{'r', PersonWnd::kPetsTab}, {'b', PersonWnd::kTribeTab}, {'c', PersonWnd::kCharacterTab}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(g.OnShortcutChar(k.key), 1);
+        PersonWnd* sheet = g.windows.Find<PersonWnd>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->IsVisible());
+        EXPECT_EQ(sheet->tab, k.tab);
+        g.OnShortcutChar(k.key);
+        EXPECT_FALSE(sheet->IsVisible());
+    }
+}
+
+// Alt with the grave key opens and closes the others bar's emote panel; while a full-screen
+// map is shown, Alt keys, key releases and characters stay with the map.
+TEST_F(GameKeys, AltGraveTogglesTheEmotePanelAndTheMapsKeepTheirKeys) {
+    GameScreen& g = Screen();
+    EXPECT_EQ(g.OnSysKeyDown(192, 0), -1);
+    OthersWnd* others = g.windows.Find<OthersWnd>();
+    ASSERT_NE(others, nullptr);
+    EXPECT_TRUE(others->IsVisible());
+    EXPECT_NE(others->panelState, 0);
+    g.OnSysKeyDown(192, 0);
+    EXPECT_EQ(others->panelState, 0);
+    EXPECT_EQ(g.OnSysKeyDown('K', 0), 0);
+
+    // Alt+F5 is F5: "act 1".
+    EXPECT_EQ(g.OnSysKeyDown(VK_F1 + 4, 0), -1);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"act 1"});
+    clock_.Advance(2000);
+
+    const struct {
+        const char* name;
+        GameWindowBase* map;
+    } maps[] = {{"world map", &g.windows.Get<WorldMapWnd>()}, {"dak map", &g.windows.Get<DakMap>()}};
+    for (const auto& m : maps) {
+        SCOPED_TRACE(m.name);
+        m.map->Show(true);
+        ASSERT_TRUE(g.FullScreenMapShown());
+        EXPECT_EQ(g.OnSysKeyDown(VK_F1 + 4, 0), 1);
+        EXPECT_EQ(g.OnSysKeyDown(192, 0), 1);
+        EXPECT_EQ(others->panelState, 0);
+        g.cursor.SetMode(51);
+        EXPECT_EQ(g.OnKeyUp(VK_CONTROL, 0), 1);
+        EXPECT_EQ(g.cursor.mode, 51) << "the inspect mode stays under the map";
+        m.map->Show(false);
+        EXPECT_EQ(g.OnKeyUp(VK_CONTROL, 0), 0);
+        EXPECT_EQ(g.cursor.mode, 52);
+        g.cursor.SetMode(0);
+    }
+    EXPECT_TRUE(Sent().empty());
+    // Typed letters under the dak map open nothing.
+    g.windows.Get<DakMap>().Show(true);
+    g.OnChar('i', 0);
+    EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
+    g.windows.Get<DakMap>().Show(false);
+    g.OnChar('i', 0);
+    ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
+    EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
+}
+
+// Escape while trading: the key reaches the trade window and its typed character leaves
+// the trade with the partner; other characters go on to the game's letters.
+TEST_F(GameKeys, EscapeTypedWhileTradingLeavesTheTrade) {
+    GameScreen& g = Screen();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(QuitShown());
+    g.OnChar(27, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    g.OnChar('i', 0);
+    ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
+    EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
+    trade.Show(false);
+    g.OnChar(27, 0);
+    EXPECT_TRUE(Sent().empty());
+}
