@@ -28,6 +28,7 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "wnd/guide/talkwnd.h"
+#include "wnd/guide/tutorialhelper.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 
@@ -121,6 +122,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     mouse.pressX = x;
     mouse.pressY = y;
     g_WindowDrag.window = nullptr;
+    if (PressHelperOrPetPanel(keyState, point)) return 1;
 
     // The whisper-target box and the chat input.
     if (whisperTarget) {
@@ -182,6 +184,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
         return 1;
     }
+    if (PressPartyRow(x, y)) return 1;
     if (hudButtons && hudButtons->Press(x, y)) return 1;
     if (HotkeyUse use; hotkeys.OnLButtonDown(keyState, point, use)) {
         FinishHotkeyUse(use);
@@ -257,10 +260,14 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     mouse.lastX = x;
     mouse.lastY = y;
+    FollowTargetArea(x, y);
     // A window being dragged follows the mouse.
     if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
     mouse.lastMoveTime = timeGetTime();
     tooltip->Reset(keyState, point);
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->state != TutorialHelper::kInactive)
+        helper->OnMouseMove(keyState, point);
+    if (DragPetPanel(x, y)) return 0;
 
     auto cancel = [this] {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
@@ -289,6 +296,8 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return 0;
         }
     }
+    if (HoverHudPanels(x, y)) return 0;
+    if (OnMiniMapHover(x, y) != 0) return 0;
     if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
         ReleaseInputFocus();
         OpenChatLine(true);
@@ -475,6 +484,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.pressX = mouse.pressY = -1;
     mouse.leftWalkHold = 0;
     mouse.leftWalkTime = 0;
+    mouse.petPanelDragged = 0;
     if (cursor.mode == ShopWnd::kGoodsDragMode) {
         GameWindowBase* items = Shown<ItemWnd>(windows);
         cursor.SetMode(0);
@@ -484,6 +494,9 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>();
+        helper != nullptr && helper->dragging != 0 && helper->OnLButtonUp(keyState, point) != 0)
+        return 1;
     return DispatchButtonUp(keyState, point);
 }
 
