@@ -13,7 +13,10 @@
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "engine/wcanvas.h"
 #include "game/followpath.h"
+#include "game/hudbuttons.h"
+#include "game/minimap.h"
 #include "game/worldmapwnd.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
@@ -375,4 +378,44 @@ TEST_F(MouseStages, TheHintingTutorialHelperTakesAPressOnItsFigure) {
     EXPECT_TRUE(SentLines().empty()) << "the press walked the hero";
     EXPECT_EQ(screen().HandleLButtonUp(0, figure), 1);
     EXPECT_EQ(helper.dragging, 0);
+}
+
+// ---- the mini-map ----
+
+TEST_F(MouseStages, TheMiniMapNamesThePlaceOrMemberUnderThePointer) {
+    ASSERT_NE(game_->map, nullptr);
+    MakeParty(*game_);
+    game_->roster.map[1] = 1;  // the hero's map
+    game_->roster.cellX[1] = 100;
+    game_->roster.cellY[1] = 100;
+    GameMap& map = *game_->map;
+    map.positionCount = 1;
+    map.positions[0] = MapPosition{0, 100, 100, {}};
+    std::snprintf(map.positions[0].name, sizeof map.positions[0].name, "东门");
+    {
+        ScopedCwd gameDir(ZV_GAME_DIR);
+        WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        DrawMinimap(*game_, &canvas, 0, 0);
+    }
+    // The hero's cell is drawn at the round picture's centre.
+    const Minimap& mini = game_->hudButtons->minimap;
+    ASSERT_GT(mini.MaskWidth(), 0);
+    const int circleW = game_->hudButtons->mapCircle.IsLoaded() ? game_->hudButtons->mapCircle.width : 0;
+    const int cx = 807 - circleW + mini.MaskWidth() / 2, cy = 14 + mini.MaskHeight() / 2;
+
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(cx + 3, cy - 3));
+    EXPECT_STREQ(game_->tooltip->text, "东门") << "the map's places come first";
+    EXPECT_EQ(game_->tooltip->anchor[0], cy + 25);
+    EXPECT_NE(game_->cursor.mode, 53);
+
+    map.positionCount = 0;
+    game_->OnMouseMove(0, At(cx, cy));
+    EXPECT_STREQ(game_->tooltip->text, "路人甲");
+
+    // Away from every mark the disc shows nothing and the world is not hovered.
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(cx + 12, cy + 12));
+    EXPECT_STREQ(game_->tooltip->text, "");
+    EXPECT_NE(game_->cursor.mode, 53);
 }
