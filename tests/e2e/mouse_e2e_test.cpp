@@ -149,3 +149,25 @@ TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
     for (size_t i = east; i < walks.size(); ++i) EXPECT_GE(walks[i].to.x, walks[i].from.x) << i << "\n" << log;
     EXPECT_EQ(log.find("E map 100 -> 101"), std::string::npos) << log;
 }
+
+// A rest on the hero's first lower state icon (hud.script's 810001, y 27..48) asks for its
+// description; the server's answer shows as the icon's tooltip below it.
+TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string before = Shot("zvmain_state_icon.bmp");
+    const std::string after = Shot("zvmain_state_tooltip.bmp");
+    const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 150,35;150:move 151,36;" +
+                              "175:shot " + after + ";180:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(server.WaitLine("C desc loop 1 810001", 0)) << server.Log();
+    BmpPicture icon, tip;
+    ASSERT_TRUE(icon.Load(before));
+    ASSERT_TRUE(tip.Load(after));
+    EXPECT_GT(Differing(icon, tip, 150, 60, 330, 100), 400) << "the description below the icon";
+}
