@@ -179,8 +179,9 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (ClosePinnedDescription(x, y)) return 1;
-    // The own portrait selects the own person.
-    if (Inside(x, y, 17, 24, 65, 72)) {
+    // The own portrait selects the own person while the HUD button column stands still.
+    const HudSlide& column = frame.hudButtons;
+    if (column.hiding == 0 && column.showing == 0 && column.state == 0 && Inside(x, y, 17, 24, 65, 72)) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
         return 1;
     }

@@ -419,3 +419,27 @@ TEST_F(MouseStages, TheMiniMapNamesThePlaceOrMemberUnderThePointer) {
     EXPECT_STREQ(game_->tooltip->text, "");
     EXPECT_NE(game_->cursor.mode, 53);
 }
+
+// ---- the own portrait ----
+
+TEST_F(MouseStages, TheOwnPortraitSelectsOnlyWhileTheButtonColumnStandsStill) {
+    struct Case {
+        const char* name;
+        uint8_t hiding, showing, state;
+        bool selects;
+    } cases[] = {
+        {"at rest", 0, 0, 0, true},
+        {"sliding out", 1, 0, 0, false},
+        {"sliding in", 0, 1, 1, false},
+        {"hidden", 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectedTarget = SelectedTargetRef();
+        game_->frame.hudButtons.hiding = c.hiding;
+        game_->frame.hudButtons.showing = c.showing;
+        game_->frame.hudButtons.state = c.state;
+        Click(At(40, 50));
+        EXPECT_EQ(SelectedTarget.Get() == own_, c.selects);
+    }
+}
