@@ -5,6 +5,7 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 
+class PetCmdWnd;
 class QuitWnd;
 
 // The program's game screen: the game library's screen and the windows of the libraries
@@ -115,4 +116,5 @@ private:
     bool HoverTargetStates(int x, int y);
     int OnMiniMapHover(int x, int y);
     void FollowTargetArea(int x, int y);
+    PetCmdWnd* CollapsedPetBar();
 };

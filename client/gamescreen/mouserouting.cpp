@@ -29,6 +29,7 @@
 #include "world/personaction.h"
 #include "wnd/guide/talkwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/character/petcmdwnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 
@@ -62,6 +63,13 @@ void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
 }
 
 }  // namespace
+
+// The pet bar while it shows collapsed: the windows pass it over, the press and the move
+// reach it after the shortcut bar.
+PetCmdWnd* GameScreen::CollapsedPetBar() {
+    PetCmdWnd* bar = windows.Find<PetCmdWnd>();
+    return bar != nullptr && bar->IsVisible() && bar->hidden != 0 ? bar : nullptr;
+}
 
 // ---- left press ----
 
@@ -193,6 +201,11 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     // The shortcut bar's row belongs to the skill casting.
     if (Inside(x, y, 374, 552, 743, 600)) return ShortcutBarPress(x, keyState);
+    // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
+    if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
+        bar->OnLButtonDown(keyState, point);
+        return 1;
+    }
     // A carried bag item is dropped.
     if (cursor.mode == 16) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
@@ -228,9 +241,10 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
     OpenWindowStack& stack = ActiveWindowStack();
     const int x = PackedX(point), y = PackedY(point);
     OthersWnd* others = windows.Find<OthersWnd>();
+    const GameWindowBase* collapsedPetBar = CollapsedPetBar();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
-        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(x, y)) continue;
         if (w != others) {
             UpdateWindowStack(stack, w);
             w->dirty = 1;
@@ -275,9 +289,10 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     };
     // The open windows, front first.
     OpenWindowStack& stack = ActiveWindowStack();
+    PetCmdWnd* collapsedPetBar = CollapsedPetBar();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
-        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(x, y)) continue;
         w->OnMouseMove(keyState, point);
         tooltip->SetHoverOwner(w->tooltipSource);
         return 0;
@@ -297,6 +312,8 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return 0;
         }
     }
+    if (collapsedPetBar != nullptr && collapsedPetBar->HitTest(x, y) && collapsedPetBar->OnMouseMove(keyState, point) != 0)
+        return 0;
     if (HoverHudPanels(x, y)) return 0;
     if (OnMiniMapHover(x, y) != 0) return 0;
     if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {

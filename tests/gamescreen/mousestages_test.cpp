@@ -25,6 +25,7 @@
 #include "net/netclient.h"
 #include "platform/clock.h"
 #include "support/netfakes.h"
+#include "support/sentlines.h"
 #include "support/screenparts.h"
 #include "support/tempdir.h"
 #include "../game/worldscreen.h"
@@ -36,6 +37,8 @@
 #include "world/personaction.h"
 #include "world/worldmap.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "wnd/character/petcmdwnd.h"
+#include "game/skillbook.h"
 
 namespace {
 
@@ -442,4 +445,34 @@ TEST_F(MouseStages, TheOwnPortraitSelectsOnlyWhileTheButtonColumnStandsStill) {
         Click(At(40, 50));
         EXPECT_EQ(SelectedTarget.Get() == own_, c.selects);
     }
+}
+
+// ---- the collapsed pet bar ----
+
+TEST_F(MouseStages, TheCollapsedPetBarLeavesTheShortcutBarItsPresses) {
+    g_ClientConfig.local_action = 0;
+    hero_.mp = 100;
+    SkillBook& skills = game_->skills;
+    ShortcutSlot& slot = *skills.shortcuts.At(1);
+    slot.skillId = 5101;
+    slot.position = 1;
+    SkillEntry& e = skills.profession.entries[0][0];
+    e = SkillEntry();
+    e.id = 5101;
+    e.targetMode = 1;
+    e.range = 3;
+
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    bar.Show(true);
+    // Collapsed: slid down by its height, only its show button above the shortcut bar.
+    bar.MoveVertically(bar.height);
+    bar.hidden = 1;
+    ASSERT_TRUE(bar.HitTest(374 + 37 + 5, 570));
+    SentCommandLines().clear();
+    Click(At(374 + 37 + 5, 570));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"pf 5101\r\n"}) << "the slot under the bar casts";
+
+    // Its show button, above the shortcut bar, still opens it.
+    Click(At(bar.x + 8, bar.y - 5));
+    EXPECT_TRUE(bar.showing != 0 || bar.hidden == 0);
 }
