@@ -331,6 +331,12 @@ void SendTimedCastOn(int32_t clock, const PendingCommand& command, int32_t playe
 }
 void SendStepToward(int32_t digit) { SendLine("go >%d\r\n", digit); }
 void SendDescribeUser(int32_t playerNumber) { SendLine("desc user %d\r\n", playerNumber); }
+void SendDescribePlayerState(int32_t playerNumber, int32_t stateId) {
+    SendLine("desc loop %d %d\r\n", playerNumber, stateId);
+}
+void SendDescribePersonState(int32_t serverId, int32_t stateId) {
+    SendLine("desc loop %x# %d\r\n", Hex(serverId), stateId);
+}
 void SendLookNpc(int32_t serverId) { SendLine("look %x#\r\n", Hex(serverId)); }
 void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber); }
 void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }

@@ -263,6 +263,10 @@ void SendTimedCastOn(int32_t clock, const PendingCommand& command, int32_t playe
 void SendStepToward(int32_t digit);
 // "desc user N": a player's card.
 void SendDescribeUser(int32_t playerNumber);
+// "desc loop %d %d" / "desc loop %x# %d": the description of a state shown on a player or
+// on another person.
+void SendDescribePlayerState(int32_t playerNumber, int32_t stateId);
+void SendDescribePersonState(int32_t serverId, int32_t stateId);
 // "look ID#" and "look N": talk to an NPC, look at a player.
 void SendLookNpc(int32_t serverId);
 void SendLookPlayer(int32_t playerNumber);

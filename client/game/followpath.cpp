@@ -11,6 +11,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "platform/clock.h"
@@ -230,7 +231,10 @@ void WinGame::FollowPath(Person& hero) {
 
     // A held walk button keeps the hero walking toward the pointer (or the world map's
     // target tile while that map walks).
-    const bool held = mouse.leftWalkHold != 0 || mouse.rightWalkHold != 0;
+    // A press on the shown world map holds the button for the map's own walk instead.
+    WorldMapWnd* worldMap = windows.Find<WorldMapWnd>();
+    const bool held = (mouse.leftWalkHold != 0 || mouse.rightWalkHold != 0) &&
+                      (worldMap == nullptr || !worldMap->IsVisible());
     if ((g_HeroData == nullptr || g_HeroData->attackTargetId == 0) && held && throttlePassed && ringEmpty) {
         WalkToScreenPoint(mouse.lastX, mouse.lastY, 0);
         return;

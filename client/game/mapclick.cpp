@@ -12,6 +12,7 @@
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/firsttips.h"
+#include "game/followpath.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -343,6 +344,11 @@ int WinGame::WalkToScreenPoint(int x, int y, int oneStep) {
         c.x = 2 * own->x - c.x;
         c.y = 2 * own->y - c.y;
         if (!InsideGrid(*map, c.x, c.y)) return 0;
+    }
+    // The player's own walk ends a navigation; its route would take the hero back.
+    if (navigation && navigation->world.Navigating()) {
+        navigation->world.CancelNavigation();
+        if (chatLog) chatLog->AddMessage("\x1bY寻路被取消", 0);
     }
     SetApproach(nullptr);
     walk.chase = 0;

@@ -73,6 +73,9 @@ struct MouseState {
     char itemDescription[500] = {};
     int32_t pinnedCloseX = -1000, pinnedCloseY = -1000;  // the close box of the last drawn pin
     int32_t whisperNumber = 0;
+    uint8_t petPanelDragged = 0;        // the pet panel follows the mouse until the release
+    int32_t petGrabX = 0, petGrabY = 0; // press point less the panel's corner
+    uint32_t stateAskTime[4] = {};      // last "desc loop" per icon row: hero 1, 2, target 1, 2
 };
 
 // Screen geometry of the world view: the own person stands at (430, 302); cells are

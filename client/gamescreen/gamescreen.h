@@ -5,6 +5,7 @@
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
 
+class PetCmdWnd;
 class QuitWnd;
 
 // The program's game screen: the game library's screen and the windows of the libraries
@@ -101,4 +102,20 @@ private:
     int RightPressOnWorld(int x, int y);
     // A release (left or right): the number dialog first while shown, then the windows.
     int DispatchButtonUp(uint32_t keyState, PackedPoint point);
+    // The HUD's panels under the mouse (hudmouse.cpp). Presses: the tutorial helper, the own
+    // pet's portrait and the pet panel; the party members' portraits and their pets' icons.
+    bool PressHelperOrPetPanel(uint32_t keyState, PackedPoint point);
+    bool PressPartyRow(int x, int y);
+    // A portrait's person becomes the selected target and takes an armed targeted command;
+    // one out of view only says so.
+    void AimFromPortrait(Person* p, int32_t number, const char* farName);
+    // Moves: the dragged pet panel, the party rows' tooltip, the state icons' descriptions
+    // and the mini-map's names; true when one took the move.
+    bool DragPetPanel(int x, int y);
+    bool HoverHudPanels(int x, int y);
+    bool HoverStateIcons(int x, int y);
+    bool HoverTargetStates(int x, int y);
+    int OnMiniMapHover(int x, int y);
+    void FollowTargetArea(int x, int y);
+    PetCmdWnd* CollapsedPetBar();
 };

@@ -28,6 +28,8 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "wnd/guide/talkwnd.h"
+#include "wnd/guide/tutorialhelper.h"
+#include "wnd/character/petcmdwnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 
@@ -61,6 +63,13 @@ void PinChatItem(MouseState& mouse, int x, int y, int owner, int item) {
 }
 
 }  // namespace
+
+// The pet bar while it shows collapsed: the windows pass it over, the press and the move
+// reach it after the shortcut bar.
+PetCmdWnd* GameScreen::CollapsedPetBar() {
+    PetCmdWnd* bar = windows.Find<PetCmdWnd>();
+    return bar != nullptr && bar->IsVisible() && bar->hidden != 0 ? bar : nullptr;
+}
 
 // ---- left press ----
 
@@ -121,6 +130,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     mouse.pressX = x;
     mouse.pressY = y;
     g_WindowDrag.window = nullptr;
+    if (PressHelperOrPetPanel(keyState, point)) return 1;
 
     // The whisper-target box and the chat input.
     if (whisperTarget) {
@@ -177,11 +187,13 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (ClosePinnedDescription(x, y)) return 1;
-    // The own portrait selects the own person.
-    if (Inside(x, y, 17, 24, 65, 72)) {
+    // The own portrait selects the own person while the HUD button column stands still.
+    const HudSlide& column = frame.hudButtons;
+    if (column.hiding == 0 && column.showing == 0 && column.state == 0 && Inside(x, y, 17, 24, 65, 72)) {
         if (OwnPerson != nullptr && OwnPerson->iFlag < kPersonGroundItem) SelectedTarget = PersonRef::To(OwnPerson);
         return 1;
     }
+    if (PressPartyRow(x, y)) return 1;
     if (hudButtons && hudButtons->Press(x, y)) return 1;
     if (HotkeyUse use; hotkeys.OnLButtonDown(keyState, point, use)) {
         FinishHotkeyUse(use);
@@ -189,6 +201,11 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     // The shortcut bar's row belongs to the skill casting.
     if (Inside(x, y, 374, 552, 743, 600)) return ShortcutBarPress(x, keyState);
+    // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
+    if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
+        bar->OnLButtonDown(keyState, point);
+        return 1;
+    }
     // A carried bag item is dropped.
     if (cursor.mode == 16) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
@@ -224,9 +241,10 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
     OpenWindowStack& stack = ActiveWindowStack();
     const int x = PackedX(point), y = PackedY(point);
     OthersWnd* others = windows.Find<OthersWnd>();
+    const GameWindowBase* collapsedPetBar = CollapsedPetBar();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
-        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(x, y)) continue;
         if (w != others) {
             UpdateWindowStack(stack, w);
             w->dirty = 1;
@@ -257,19 +275,24 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     mouse.lastX = x;
     mouse.lastY = y;
+    FollowTargetArea(x, y);
     // A window being dragged follows the mouse.
     if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
     mouse.lastMoveTime = timeGetTime();
     tooltip->Reset(keyState, point);
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->state != TutorialHelper::kInactive)
+        helper->OnMouseMove(keyState, point);
+    if (DragPetPanel(x, y)) return 0;
 
     auto cancel = [this] {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
     };
     // The open windows, front first.
     OpenWindowStack& stack = ActiveWindowStack();
+    PetCmdWnd* collapsedPetBar = CollapsedPetBar();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
-        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        if (w == nullptr || w == collapsedPetBar || !w->IsVisible() || !w->HitTest(x, y)) continue;
         w->OnMouseMove(keyState, point);
         tooltip->SetHoverOwner(w->tooltipSource);
         return 0;
@@ -289,6 +312,10 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return 0;
         }
     }
+    if (collapsedPetBar != nullptr && collapsedPetBar->HitTest(x, y) && collapsedPetBar->OnMouseMove(keyState, point) != 0)
+        return 0;
+    if (HoverHudPanels(x, y)) return 0;
+    if (OnMiniMapHover(x, y) != 0) return 0;
     if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
         ReleaseInputFocus();
         OpenChatLine(true);
@@ -475,6 +502,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.pressX = mouse.pressY = -1;
     mouse.leftWalkHold = 0;
     mouse.leftWalkTime = 0;
+    mouse.petPanelDragged = 0;
     if (cursor.mode == ShopWnd::kGoodsDragMode) {
         GameWindowBase* items = Shown<ItemWnd>(windows);
         cursor.SetMode(0);
@@ -484,6 +512,9 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>();
+        helper != nullptr && helper->dragging != 0 && helper->OnLButtonUp(keyState, point) != 0)
+        return 1;
     return DispatchButtonUp(keyState, point);
 }
 

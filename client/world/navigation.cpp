@@ -189,6 +189,20 @@ void WorldMap::DropRoute() {
     gatewayEntry = -1;
 }
 
+bool WorldMap::Navigating() const {
+    return route[0] != 0 || destMap != -1 || routeActive || searchFlag.load(std::memory_order_acquire);
+}
+
+void WorldMap::CancelNavigation() {
+    CancelSearch();
+    DropRoute();
+    std::memset(route, 0, sizeof route);
+    sentCount = 0;
+    pointCount = 0;
+    waitNotice = false;
+    destX = destY = destMap = -1;
+}
+
 std::optional<WorldMap::Cell> WorldMap::NavigateTo(int mapId, int x, int y) {
     destX = x;
     destY = y;

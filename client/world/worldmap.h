@@ -117,6 +117,11 @@ public:
     bool SettleEnteredMap();
     // Route state back to none (route, gateway entry, restart flag).
     void DropRoute();
+    // A walk is under way toward a destination: a route, a search or a destination kept.
+    bool Navigating() const;
+    // The player walked elsewhere: search, route, points and destination all go, so that
+    // nothing walks the hero back onto the old route.
+    void CancelNavigation();
 
     // Navigation state, main thread only.
     Cell restart{0, 0};

@@ -1,0 +1,173 @@
+// The mouse over the HUD and the world with the real programs in the demo world
+// (tools/server/login.script with hud.script's party): a rest on a party member's
+// portrait shows its tooltip in both programs, and a press on the ground while the world
+// map's navigation walks the hero to the field ends it there. What the client sent is read
+// from the server's log, what it drew from saved pictures (ShotPath, to be looked at too).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "e2e/programrun.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The login flow with the hero alone in the town on (24, 22), far from the west gate; the
+// other played files (the party among them) stay.
+std::string TownScript() {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string script = text.str();
+    const std::string play = "play scene.script";
+    const std::string scene =
+        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; event scene placed");
+    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
+        script.replace(at, play.size(), scene);
+    return script;
+}
+
+const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait at 24,22;";
+
+struct Cell {
+    int x, y;
+    bool operator==(const Cell&) const = default;
+};
+
+Cell Step(Cell c, char digit) {
+    static const std::map<char, Cell> kSteps = {{'1', {1, 0}},  {'2', {1, -1}}, {'3', {0, -1}}, {'4', {-1, -1}},
+                                                {'5', {-1, 0}}, {'6', {-1, 1}}, {'7', {0, 1}},  {'8', {1, 1}}};
+    const Cell d = kSteps.at(digit);
+    return {c.x + d.x, c.y + d.y};
+}
+
+struct Walk {
+    Cell from, to;
+};
+
+// The client's walk lines ("go2 X,Y DIGITS CLOCK") with where their digits lead.
+std::vector<Walk> Walks(const std::vector<std::string>& lines) {
+    static const std::regex re("go2 (-?\\d+),(-?\\d+) ([1-8]+) -?\\d+");
+    std::vector<Walk> walks;
+    std::smatch m;
+    for (const std::string& l : lines) {
+        if (!std::regex_match(l, m, re)) continue;
+        Walk w{{std::stoi(m[1]), std::stoi(m[2])}, {}};
+        w.to = w.from;
+        for (char d : m[3].str()) w.to = Step(w.to, d);
+        walks.push_back(w);
+    }
+    return walks;
+}
+
+int Differing(const BmpPicture& a, const BmpPicture& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+std::string Shot(const std::string& name) {
+    const std::string path = ShotPath(name);
+    std::filesystem::remove(path);
+    return path;
+}
+
+}  // namespace
+
+// The fifth row (member 2005, class 1, y 85 + 4 x 67) rests under the pointer: its tooltip
+// stands right of the portraits, naming the class by the program's branding.
+TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
+    constexpr int kRowY = 85 + 4 * 67;
+    std::map<std::string, BmpPicture> tips;
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(TownScript());
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string before = Shot(std::string(program) + "_party_row.bmp");
+        const std::string after = Shot(std::string(program) + "_party_tooltip.bmp");
+        const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 20," +
+                                  std::to_string(kRowY + 15) + ";130:shot " + after + ";140:quit";
+        ProgramRun run(program, {}, game.Folder(),
+                       Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+        BmpPicture row;
+        ASSERT_TRUE(row.Load(before));
+        ASSERT_TRUE(tips[program].Load(after));
+        EXPECT_GT(Differing(row, tips[program], 70, kRowY, 200, kRowY + 60), 400) << "the tooltip beside the row";
+    }
+    // "刀客" and "武士": the class line differs, the level line is the same.
+    EXPECT_GT(Differing(tips["zvmain"], tips["vorlek"], 70, kRowY, 200, kRowY + 20), 20);
+    EXPECT_EQ(Differing(tips["zvmain"], tips["vorlek"], 70, kRowY + 22, 200, kRowY + 38), 0);
+}
+
+// The world map sets out for the field through the town's west gate; a press on the ground
+// east of the hero on the way ends the navigation: the hero walks there and never on to the
+// gate.
+TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string input = kLogin + "60:key 13;80:chars d;115:click 5,303;123:click 5,303;155:click 358,343;"
+                                       "180:click 781,17;300:click 478,398;700:quit";
+    ProgramRun run("zvmain", {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
+    const RunResult& r = run.Wait(150000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::string log = server.Log();
+    const std::vector<Walk> walks = Walks(server.ClientLines());
+    ASSERT_GE(walks.size(), 2u) << log;
+    EXPECT_LT(walks.front().to.x, 24) << "the navigation walked west first\n" << log;
+    // After the first walk east no walk leads west again.
+    size_t east = walks.size();
+    for (size_t i = 0; i < walks.size(); ++i)
+        if (walks[i].to.x > walks[i].from.x) {
+            east = i;
+            break;
+        }
+    ASSERT_LT(east, walks.size()) << "the press walked the hero east\n" << log;
+    for (size_t i = east; i < walks.size(); ++i) EXPECT_GE(walks[i].to.x, walks[i].from.x) << i << "\n" << log;
+    EXPECT_EQ(log.find("E map 100 -> 101"), std::string::npos) << log;
+}
+
+// A rest on the hero's first lower state icon (hud.script's 810001, y 27..48) asks for its
+// description; the server's answer shows as the icon's tooltip below it.
+TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string before = Shot("zvmain_state_icon.bmp");
+    const std::string after = Shot("zvmain_state_tooltip.bmp");
+    const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 150,35;150:move 151,36;" +
+                              "175:shot " + after + ";180:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(server.WaitLine("C desc loop 1 810001", 0)) << server.Log();
+    BmpPicture icon, tip;
+    ASSERT_TRUE(icon.Load(before));
+    ASSERT_TRUE(tip.Load(after));
+    EXPECT_GT(Differing(icon, tip, 150, 60, 330, 100), 400) << "the description below the icon";
+}

@@ -1,0 +1,478 @@
+// The game screen's mouse over the HUD: a ground press that ends a navigation, the pet
+// portrait and party rows under the left press, the pet panel drag, and the hover texts of
+// the party rows, the state icons and the mini-map. Everything goes through the screen's
+// own press, move and release handlers; lines are read from the network client.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/branding.h"
+#include "core/clientconfig.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
+#include "engine/wcanvas.h"
+#include "game/followpath.h"
+#include "game/hudbuttons.h"
+#include "game/minimap.h"
+#include "game/worldmapwnd.h"
+#include "game/wingame.h"
+#include "gamescreen/gamescreen.h"
+#include "model/herodata.h"
+#include "model/session.h"
+#include "net/netclient.h"
+#include "platform/clock.h"
+#include "support/netfakes.h"
+#include "support/sentlines.h"
+#include "support/screenparts.h"
+#include "support/tempdir.h"
+#include "../game/worldscreen.h"
+#include "ui/chatlog.h"
+#include "ui/inputfocus.h"
+#include "ui/tooltip.h"
+#include "world/gamemap.h"
+#include "world/person.h"
+#include "world/personaction.h"
+#include "world/worldmap.h"
+#include "wnd/guide/tutorialhelper.h"
+#include "wnd/character/petcmdwnd.h"
+#include "game/skillbook.h"
+
+namespace {
+
+constexpr uint32_t kStart = 90000;
+
+PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
+
+// The screen point at the middle of a walking cell while the hero stands on (100, 100).
+PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
+
+class MouseStages : public WorldScreenFixture<GameScreen> {
+protected:
+    MouseStages() : WorldScreenFixture(kStart) {}
+    void SetUp() override {
+        ResetSession();
+        hero_.mapNumber = 1;
+        MakeScreen();
+        game_->Show(true);
+        PlaceHero();
+    }
+    void TearDown() override {
+        RemoveWorld();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+        SetCurrentBranding(FirstBranding());
+    }
+    // A press and its release at one point.
+    void Click(PackedPoint p) {
+        game_->OnLButtonDown(0, p);
+        screen().HandleLButtonUp(0, p);
+    }
+    // The hero has walked what its ring held and the server answered the walk.
+    void StepsWalked() {
+        UnfilePersonFromMap(own_);
+        own_->begin = own_->end;
+        Place(own_, own_->end_x, own_->end_y);
+        own_->action = 1;
+        hero_.walkPending = 0;
+    }
+    // Frames of path following with the server answering every walk.
+    void Follow(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            clock_.Advance(100);
+            game_->Navigation().JoinWorker();
+            game_->FollowPath(*own_);
+            StepsWalked();
+        }
+    }
+    std::vector<std::string> ChatLines() {
+        std::vector<std::string> lines;
+        for (const ChatLogBox::Line& l : game_->chatLog->Lines()) lines.push_back(l.text);
+        return lines;
+    }
+    bool ChatHas(const std::string& text) {
+        for (const std::string& l : ChatLines())
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// ---- the map click ----
+
+TEST_F(MouseStages, AGroundPressDuringANavigationEndsItAndTheHeroStaysWhereItWalked) {
+    WorldMap& world = game_->Navigation();
+    world.BuildCoarseGrid();
+    world.destMap = 1;
+    world.destX = 160;
+    world.destY = 130;
+    game_->navigation->WalkTo(160, 130, 0);
+    Follow(3);
+    ASSERT_TRUE(world.Navigating());
+    ASSERT_GT(own_->end_x, 100) << "the navigation walks east";
+    SentLines();
+
+    // A press on the ground west of the hero.
+    const int fromX = own_->end_x, fromY = own_->end_y;
+    clock_.Advance(1000);
+    Click(At(406 - 3 * 48 + 24, 318 - 16));
+    EXPECT_TRUE(ChatHas("寻路被取消"));
+    EXPECT_FALSE(world.Navigating());
+    EXPECT_EQ(world.destMap, -1);
+
+    // Long after, the hero stands on the pressed cell: nothing walked it back east.
+    Follow(200);
+    EXPECT_EQ(own_->end_x, fromX - 3);
+    EXPECT_EQ(own_->end_y, fromY);
+    EXPECT_FALSE(world.Navigating());
+
+    // A walk without a navigation says nothing.
+    const size_t before = ChatLines().size();
+    clock_.Advance(1000);
+    Click(CellAt(101, 100));
+    EXPECT_EQ(ChatLines().size(), before);
+}
+
+// ---- the pet portrait and the pet panel ----
+
+namespace {
+
+// The hero's one summoned pet, selected: its portrait at the panel point + 5.
+void SummonPet(HeroData& hero, int32_t id) {
+    hero.petCount = 1;
+    hero.selectedPet = 0;
+    hero.pets[0].id = id;
+}
+
+}  // namespace
+
+TEST_F(MouseStages, ThePetPortraitAimsTheArmedCommandAtThePetOrSaysItIsTooFar) {
+    SummonPet(hero_, 5005);
+    const PackedPoint portrait = At(game_->panels.petPanelX + 15, game_->panels.petPanelY + 15);
+
+    // Out of view: the message, the mode left, nothing sent.
+    game_->cursor.SetMode(2, PendingCast(300));
+    Click(portrait);
+    EXPECT_EQ(game_->chatLog->Last(), "法术无法使用：你离你的宠物太远。");
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_TRUE(SentLines().empty());
+
+    // In view: it becomes the target and takes the cast.
+    Person* pet = Add(5005, 102, 101, 0);
+    game_->cursor.SetMode(2, PendingCast(300));
+    Click(portrait);
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"pf 300 5005\r\n"});
+    EXPECT_EQ(SelectedTarget.Get(), pet);
+    EXPECT_EQ(game_->cursor.mode, 0);
+
+    // Without an armed command the press only selects, and never walks the hero.
+    SelectedTarget = SelectedTargetRef();
+    Click(portrait);
+    EXPECT_EQ(SelectedTarget.Get(), pet);
+    EXPECT_TRUE(SentLines().empty());
+    EXPECT_EQ(own_->end_x, 100);
+}
+
+TEST_F(MouseStages, ThePetPanelIsDraggedByItsFrameAndStaysWhereItIsLetGo) {
+    SummonPet(hero_, 5005);
+    const int x0 = game_->panels.petPanelX, y0 = game_->panels.petPanelY;
+    // A press on the frame beside the portrait, a move, the release, another move.
+    game_->OnLButtonDown(0, At(x0 + 60, y0 + 30));
+    game_->OnMouseMove(0, At(x0 + 160, y0 + 130));
+    EXPECT_EQ(game_->panels.petPanelX, x0 + 100);
+    EXPECT_EQ(game_->panels.petPanelY, y0 + 100);
+    screen().HandleLButtonUp(0, At(x0 + 160, y0 + 130));
+    game_->OnMouseMove(0, At(x0 + 300, y0 + 300));
+    EXPECT_EQ(game_->panels.petPanelX, x0 + 100);
+    EXPECT_TRUE(SentLines().empty()) << "the press walked the hero";
+
+    // The portrait went with it.
+    game_->cursor.SetMode(2, PendingCast(300));
+    Add(5005, 102, 101, 0);
+    Click(At(x0 + 115, y0 + 115));
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"pf 300 5005\r\n"});
+
+    // Without a summoned pet the same place is the world.
+    hero_.petCount = 0;
+    clock_.Advance(1000);
+    Click(At(x0 + 160, y0 + 130));
+    EXPECT_FALSE(SentLines().empty());
+}
+
+// ---- the party rows ----
+
+namespace {
+
+// The roster: the hero (player 1) first, then member 4002 on row 0 with its pet 6006.
+void MakeParty(WinGame& g) {
+    g.partyPanelShown = 1;
+    g.panels.partySwitch = 1;
+    TeamRoster& r = g.roster;
+    r.memberId[0] = 1;
+    r.memberId[1] = 4002;
+    std::snprintf(r.name[1], sizeof r.name[1], "路人甲");
+    r.displayMode[1] = 1;
+    r.petId[1] = 6006;
+    std::snprintf(r.petName[1], sizeof r.petName[1], "小白");
+    r.profession[1] = 2;
+    r.level[1] = 35;
+    r.map[1] = 101;
+    r.cellX[1] = 120;
+    r.cellY[1] = 88;
+}
+
+}  // namespace
+
+TEST_F(MouseStages, AMemberPortraitOrItsPetIconAimsTheArmedCommand) {
+    MakeParty(*game_);
+    const PackedPoint portrait = At(20, 100), petIcon = At(118, 100);
+
+    game_->cursor.SetMode(2, PendingCast(300));
+    Click(portrait);
+    EXPECT_EQ(game_->chatLog->Last(), "法术无法使用：你离 路人甲 太远。");
+    EXPECT_EQ(game_->cursor.mode, 0);
+    game_->cursor.SetMode(2, PendingCast(300));
+    Click(petIcon);
+    EXPECT_EQ(game_->chatLog->Last(), "法术无法使用：你离 小白 太远。");
+    EXPECT_TRUE(SentLines().empty());
+
+    Person* member = Add(1002, 103, 100, 0, 1);  // player 4002
+    Person* pet = Add(6006, 103, 101, 0);
+    game_->cursor.SetMode(2, PendingCast(300));
+    Click(portrait);
+    EXPECT_EQ(SelectedTarget.Get(), member);
+    game_->cursor.SetMode(2, PendingCast(301));
+    Click(petIcon);
+    EXPECT_EQ(SelectedTarget.Get(), pet);
+    EXPECT_EQ(SentLines(), (std::vector<std::string>{"pf 300 4002\r\n", "pf 301 6006\r\n"}));
+
+    // A compact row is only the portrait: its pet icon's place is the world again.
+    game_->roster.displayMode[1] = 0;
+    SelectedTarget = SelectedTargetRef();
+    Click(At(30, 100));
+    EXPECT_EQ(SelectedTarget.Get(), member);
+    clock_.Advance(1000);
+    Click(petIcon);
+    EXPECT_NE(SelectedTarget.Get(), pet);
+}
+
+TEST_F(MouseStages, AMemberPortraitShowsClassLevelAndPlaceInEachBranding) {
+    MakeParty(*game_);
+    {
+        // The world map's files name the maps; they are read where the game lies.
+        ScopedCwd gameDir(ZV_GAME_DIR);
+        game_->windows.Get<WorldMapWnd>();
+    }
+    struct Case {
+        const Branding* branding;
+        int32_t cls, map;
+        const char* text;
+    } cases[] = {
+        {&FirstBranding(), 2, 101, "职业：剑客\n等级：35\n位置：南郊(120,088)"},
+        {&FirstBranding(), 1, 101, "职业：刀客\n等级：35\n位置：南郊(120,088)"},
+        {&SecondBranding(), 1, 101, "职业：武士\n等级：35\n位置：南郊(120,088)"},
+        {&SecondBranding(), 5, 101, "职业：祭师\n等级：35\n位置：南郊(120,088)"},
+        {&FirstBranding(), 3, 777, "职业：法师\n等级：35\n位置：(120,088)"},
+        {&FirstBranding(), 6, 101, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetCurrentBranding(*c.branding);
+        game_->roster.profession[1] = c.cls;
+        game_->roster.map[1] = c.map;
+        game_->cursor.SetMode(53);
+        game_->OnMouseMove(0, At(20, 100));
+        EXPECT_STREQ(game_->tooltip->text, c.text);
+        EXPECT_EQ(game_->tooltip->anchor[2], 70);
+        EXPECT_EQ(game_->tooltip->anchor[0], 85);
+        EXPECT_NE(game_->cursor.mode, 53) << "the hover cursor stays over the panel";
+    }
+}
+
+// ---- the state icons ----
+
+TEST_F(MouseStages, AHeroStateIconShowsItsTextOrAsksForItOnceASecond) {
+    StateTypes().stateId[3] = 810004;
+    own_->stateCount = 2;
+    own_->states[0].typeIndex = 3;
+    own_->states[0].topRow = 1;
+    own_->states[1].typeIndex = 4;
+    std::snprintf(own_->states[1].text, sizeof own_->states[1].text, "力量提升");
+
+    game_->OnMouseMove(0, At(150, 10));
+    game_->OnMouseMove(0, At(152, 12));
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"desc loop 1 810004\r\n"});
+    clock_.Advance(1000);
+    game_->OnMouseMove(0, At(150, 10));
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"desc loop 1 810004\r\n"});
+
+    game_->OnMouseMove(0, At(150, 30));
+    EXPECT_STREQ(game_->tooltip->text, "力量提升");
+    EXPECT_EQ(game_->tooltip->anchor[2], 155);
+    EXPECT_EQ(game_->tooltip->anchor[0], 66);
+    // Beside the last icon of a row nothing is asked.
+    game_->OnMouseMove(0, At(150 + 24, 10));
+    EXPECT_TRUE(SentLines().empty());
+    StateTypes().Clear();
+}
+
+TEST_F(MouseStages, ATargetStateIconAsksByPlayerNumberOrServerId) {
+    StateTypes().stateId[5] = 820001;
+    Person* monster = Add(0x2002, 103, 100, 130);
+    monster->stateCount = 1;
+    monster->states[0].typeIndex = 5;
+    monster->states[0].topRow = 1;
+    SelectedTarget = PersonRef::To(monster);
+    ASSERT_TRUE(IsSelectedTargetValid());
+    const int left = 357 + game_->panels.lockStatus.width;
+    game_->OnMouseMove(0, At(left + 5, 5));
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"desc loop 2002# 820001\r\n"});
+
+    Person* player = Add(1003, 104, 100, 0, 1);
+    player->stateCount = 1;
+    player->states[0] = monster->states[0];
+    SelectedTarget = PersonRef::To(player);
+    clock_.Advance(1000);
+    game_->OnMouseMove(0, At(left + 5, 5));
+    EXPECT_EQ(SentLines(), std::vector<std::string>{"desc loop 4003 820001\r\n"});
+    std::snprintf(player->states[0].text, sizeof player->states[0].text, "中毒");
+    game_->OnMouseMove(0, At(left + 5, 5));
+    EXPECT_STREQ(game_->tooltip->text, "中毒");
+    EXPECT_EQ(game_->tooltip->anchor[2], 367);
+    StateTypes().Clear();
+}
+
+// ---- the aimed ground area and the tutorial helper ----
+
+TEST_F(MouseStages, TheAimedAreaFollowsTheMouseWithinItsSize) {
+    TargetArea& area = game_->targetArea;
+    area.active = 1;
+    area.x1 = area.x2 = 100;
+    area.y1 = area.y2 = 100;
+    area.width = area.height = 5;
+    game_->OnMouseMove(0, CellAt(102, 101));
+    EXPECT_EQ(area.x2, 102);
+    EXPECT_EQ(area.y2, 101);
+    game_->OnMouseMove(0, CellAt(93, 107));
+    EXPECT_EQ(area.x2, 96);
+    EXPECT_EQ(area.y2, 104);
+    area.active = 0;
+    game_->OnMouseMove(0, CellAt(101, 101));
+    EXPECT_EQ(area.x2, 96) << "an area no longer aimed stays";
+}
+
+TEST_F(MouseStages, TheHintingTutorialHelperTakesAPressOnItsFigure) {
+    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    helper.SetActive(true);
+    const PackedPoint figure = At(helper.x + 4, helper.y + 20);
+    // Resting with no hint it lets the press reach the world.
+    Click(figure);
+    EXPECT_FALSE(SentLines().empty());
+    EXPECT_EQ(helper.dragging, 0);
+
+    helper.Show(true);
+    clock_.Advance(1000);
+    hero_.walkPending = 0;
+    game_->OnLButtonDown(0, figure);
+    EXPECT_EQ(helper.dragging, 1);
+    EXPECT_TRUE(SentLines().empty()) << "the press walked the hero";
+    EXPECT_EQ(screen().HandleLButtonUp(0, figure), 1);
+    EXPECT_EQ(helper.dragging, 0);
+}
+
+// ---- the mini-map ----
+
+TEST_F(MouseStages, TheMiniMapNamesThePlaceOrMemberUnderThePointer) {
+    ASSERT_NE(game_->map, nullptr);
+    MakeParty(*game_);
+    game_->roster.map[1] = 1;  // the hero's map
+    game_->roster.cellX[1] = 100;
+    game_->roster.cellY[1] = 100;
+    GameMap& map = *game_->map;
+    map.positionCount = 1;
+    map.positions[0] = MapPosition{0, 100, 100, {}};
+    std::snprintf(map.positions[0].name, sizeof map.positions[0].name, "东门");
+    {
+        ScopedCwd gameDir(ZV_GAME_DIR);
+        WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        DrawMinimap(*game_, &canvas, 0, 0);
+    }
+    // The hero's cell is drawn at the round picture's centre.
+    const Minimap& mini = game_->hudButtons->minimap;
+    ASSERT_GT(mini.MaskWidth(), 0);
+    const int circleW = game_->hudButtons->mapCircle.IsLoaded() ? game_->hudButtons->mapCircle.width : 0;
+    const int cx = 807 - circleW + mini.MaskWidth() / 2, cy = 14 + mini.MaskHeight() / 2;
+
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(cx + 3, cy - 3));
+    EXPECT_STREQ(game_->tooltip->text, "东门") << "the map's places come first";
+    EXPECT_EQ(game_->tooltip->anchor[0], cy + 25);
+    EXPECT_NE(game_->cursor.mode, 53);
+
+    map.positionCount = 0;
+    game_->OnMouseMove(0, At(cx, cy));
+    EXPECT_STREQ(game_->tooltip->text, "路人甲");
+
+    // Away from every mark the disc shows nothing and the world is not hovered.
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(cx + 12, cy + 12));
+    EXPECT_STREQ(game_->tooltip->text, "");
+    EXPECT_NE(game_->cursor.mode, 53);
+}
+
+// ---- the own portrait ----
+
+TEST_F(MouseStages, TheOwnPortraitSelectsOnlyWhileTheButtonColumnStandsStill) {
+    struct Case {
+        const char* name;
+        uint8_t hiding, showing, state;
+        bool selects;
+    } cases[] = {
+        {"at rest", 0, 0, 0, true},
+        {"sliding out", 1, 0, 0, false},
+        {"sliding in", 0, 1, 1, false},
+        {"hidden", 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectedTarget = SelectedTargetRef();
+        game_->frame.hudButtons.hiding = c.hiding;
+        game_->frame.hudButtons.showing = c.showing;
+        game_->frame.hudButtons.state = c.state;
+        Click(At(40, 50));
+        EXPECT_EQ(SelectedTarget.Get() == own_, c.selects);
+    }
+}
+
+// ---- the collapsed pet bar ----
+
+TEST_F(MouseStages, TheCollapsedPetBarLeavesTheShortcutBarItsPresses) {
+    g_ClientConfig.local_action = 0;
+    hero_.mp = 100;
+    SkillBook& skills = game_->skills;
+    ShortcutSlot& slot = *skills.shortcuts.At(1);
+    slot.skillId = 5101;
+    slot.position = 1;
+    SkillEntry& e = skills.profession.entries[0][0];
+    e = SkillEntry();
+    e.id = 5101;
+    e.targetMode = 1;
+    e.range = 3;
+
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    bar.Show(true);
+    // Collapsed: slid down by its height, only its show button above the shortcut bar.
+    bar.MoveVertically(bar.height);
+    bar.hidden = 1;
+    ASSERT_TRUE(bar.HitTest(374 + 37 + 5, 570));
+    SentCommandLines().clear();
+    Click(At(374 + 37 + 5, 570));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"pf 5101\r\n"}) << "the slot under the bar casts";
+
+    // Its show button, above the shortcut bar, still opens it.
+    Click(At(bar.x + 8, bar.y - 5));
+    EXPECT_TRUE(bar.showing != 0 || bar.hidden == 0);
+}
