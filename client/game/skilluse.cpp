@@ -167,7 +167,7 @@ int WinGame::UseItemByName(const char* name) {
     int chosen = -1;
     for (int i = Bag::kBagSlots - 1; i >= 0; --i) {
         const BagSlot& b = bag->slots[i];
-        if (b.itemId <= 0 || std::strncmp(b.name, name, 28) != 0) continue;
+        if (b.itemId <= 0 || std::strcmp(b.name, name) != 0) continue;
         chosen = i;
         if (b.count < 30) break;
     }

@@ -301,6 +301,13 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     screen().UseItemByName("金疮药");
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"}) << "all full: the lowest slot";
     EXPECT_EQ(screen().UseItemByName("无此物"), 0);
+    EXPECT_EQ(screen().UseItemByName("金疮"), 0) << "a shorter name is another item";
+    // Two names equal in their first 28 bytes are two items.
+    const std::string stem(28, 'a');
+    put(40, 0x140, (stem + "XY").c_str(), 5, 1);
+    put(41, 0x141, (stem + "ZW").c_str(), 5, 1);
+    EXPECT_EQ(screen().UseItemByName((stem + "XY").c_str()), 1);
+    EXPECT_EQ(Commands(), Lines{"use 140#\r\n"});
     put(7, 0x107, "符", 1, 24);
     screen().UseItemByName("符");
     EXPECT_TRUE(Commands().empty()) << "type 24 needs a target";
