@@ -21,6 +21,7 @@
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
+#include "ui/inputfocus.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -172,7 +173,7 @@ void WinGame::Draw(WCanvas* canvas) {
 }
 
 void WinGame::DrawChannelMenu(WCanvas* canvas) {
-    if (hudButtons) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
+    if (hudButtons && interfaceHidden == 0) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
 }
 
 void WinGame::DrawFrameTop(WCanvas* canvas) {
@@ -275,19 +276,21 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     HoverRestingWindow(now);
     if (hudButtons) {
         hudButtons->Draw(canvas, ox, oy);
-        hudButtons->DrawChatPanel(canvas, ox, oy);
+        if (interfaceHidden == 0) hudButtons->DrawChatPanel(canvas, ox, oy);
         DrawMinimap(*this, canvas, ox, oy);
         DrawServerNotice(*this, canvas, ox, oy);
         hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
     }
-    UpdateStatusTooltip(frame.mouseX, frame.mouseY);
+    UpdateStatusTooltip(mouse.lastX, mouse.lastY);
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
-    if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
-    if (chatEdit) chatEdit->DrawAt(canvas, ox, oy);
-    if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
+    // The others bar's hide button takes the whole chat panel away; the closed line shows no caret.
+    const bool chatShown = interfaceHidden == 0;
+    if (chatShown && whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
+    if (chatShown && chatEdit && ChatLineHasFocus()) chatEdit->DrawAt(canvas, ox, oy);
+    if (chatShown && chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (messageLog) messageLog->DrawAt(canvas, ox, oy);
-    if (hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
+    if (chatShown && hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
     DrawFrameNotices(canvas, ox, oy);
     DrawHudPanels(canvas);
 }

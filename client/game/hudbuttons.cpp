@@ -276,6 +276,9 @@ bool HudButtons::SecondaryShown(int which) const {
     const HudSlide& column = game_.frame.hudButtons;
     const bool mapShown = game_.minimapShown != 0;
     const bool pets = g_HeroData != nullptr && g_HeroData->petCount > 0;
+    // The W toggle and the channel button sit in the chat panel and go with it.
+    if (game_.interfaceHidden != 0 && (which == kHideButtons || which == kShowButtons || which == kChannel))
+        return false;
     switch (which) {
     case kMail: return game_.mailFlag != 0;
     case kShowSkills: return bar.state == 0 && !bar.showing;
@@ -371,7 +374,7 @@ void HudButtons::Draw(WCanvas* canvas, int ox, int oy) {
     const int columnDx = game_.frame.hudButtons.offset;
     if (game_.frame.hudButtons.state == 0 || game_.frame.hudButtons.hiding || game_.frame.hudButtons.showing) {
         for (auto& b : windows_)
-            if (b) b->DrawAt(canvas, ox + columnDx, oy, 255);
+            if (b) b->DrawAt(canvas, ox + columnDx, oy, 140);
     }
     const int slide = game_.frame.skillBar.offset;
     for (int k = 0; k < kSecondaries; ++k) {

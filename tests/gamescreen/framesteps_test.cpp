@@ -18,6 +18,9 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/dakmap.h"
+#include "game/hudbuttons.h"
+#include "game/otherswnd.h"
+#include "game/worldmapwnd.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
@@ -26,6 +29,9 @@
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/inputfocus.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"
@@ -139,6 +145,94 @@ TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
     ASSERT_EQ(SentCommandLines().size(), 1u);
+}
+
+// ---- the HUD's chat panel, column and status tooltips ----
+
+TEST_F(FrameSteps, StatusTooltipsFollowTheMousePoint) {
+    GameScreen& screen = static_cast<GameScreen&>(*game_);
+    hero_.hp = 30;
+    hero_.maxHp = 80;
+    hero_.mp = 7;
+    hero_.maxMp = 9;
+    screen.OnMouseMove(0, MakePackedPoint(90, 30));
+    Frame();
+    EXPECT_STREQ(game_->tooltip->text, "生命：30/80");
+    screen.OnMouseMove(0, MakePackedPoint(90, 44));
+    Frame();
+    EXPECT_STREQ(game_->tooltip->text, "法力：7/9");
+}
+
+TEST_F(FrameSteps, HideInterfaceTakesTheChatPanelAwayUntilShown) {
+    for (int k = 0; k < 20; ++k) game_->chatLog->AddMessage("chat line for the panel");
+    game_->hudButtons->channelMenuOpen = 1;
+    Frame();
+    const std::vector<uint16_t> shown = Area(0, 380, 370, 220);
+    ASSERT_TRUE(game_->hudButtons->SecondaryShown(HudButtons::kChannel));
+    OthersWnd& others = game_->windows.Get<OthersWnd>();
+    others.OnHideInterfaceButton();
+    Frame();
+    const std::vector<uint16_t> hidden = Area(0, 380, 370, 220);
+    EXPECT_GT(Differing(shown, hidden), 2000);
+    // The W toggle and the channel button go with the panel: neither is drawn nor pressed.
+    for (int k : {HudButtons::kHideButtons, HudButtons::kShowButtons, HudButtons::kChannel})
+        EXPECT_FALSE(game_->hudButtons->SecondaryShown(k)) << k;
+    const WidgetRect& w = game_->hudButtons->secondary(HudButtons::kHideButtons)->rect;
+    EXPECT_FALSE(game_->hudButtons->Press(w.x + w.width / 2, w.y + w.height / 2));
+    others.OnShowInterfaceButton();
+    Frame();
+    EXPECT_EQ(Differing(shown, Area(0, 380, 370, 220)), 0);
+    EXPECT_TRUE(game_->hudButtons->SecondaryShown(HudButtons::kChannel));
+}
+
+TEST_F(FrameSteps, TheClosedChatLineDrawsNothingOfItsText) {
+    SetChatLineFocus(false);
+    const WidgetRect r = game_->chatEdit->rect;
+    Frame();
+    const std::vector<uint16_t> empty = Area(r.x, r.y, r.width, r.height);
+    std::strcpy(game_->chatEdit->text, "typed words");
+    Frame();
+    EXPECT_EQ(Differing(empty, Area(r.x, r.y, r.width, r.height)), 0);
+    SetChatLineFocus(true);
+    Frame();
+    EXPECT_GT(Differing(empty, Area(r.x, r.y, r.width, r.height)), 20);
+    SetChatLineFocus(false);
+}
+
+// The wheel moves the locked chat display one line; over the maps it is not the chat's.
+TEST_F(FrameSteps, TheWheelScrollsTheChatOneLineExceptOverTheMaps) {
+    char text[16];
+    for (int k = 0; k < 40; ++k) {
+        std::snprintf(text, sizeof text, "line %02d", k);
+        game_->chatLog->AddMessage(text);
+    }
+    const WidgetRect r = game_->chatLog->rect;
+    auto chat = [&] {
+        Frame();
+        return Area(r.x, r.y, r.width, r.height);
+    };
+    game_->windows.Get<OthersWnd>().OnLockChatButton();
+    const int top = game_->chatLog->FirstShownOffset();
+    const std::vector<uint16_t> locked = chat();
+    game_->ScrollChatDisplay(1);
+    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top - 1);
+    const std::vector<uint16_t> up = chat();
+    EXPECT_GT(Differing(locked, up), 20);
+    // Over the world map and the dak map the wheel leaves the chat where it is.
+    game_->windows.Get<WorldMapWnd>().Show(true);
+    game_->ScrollChatDisplay(1);
+    game_->windows.Get<WorldMapWnd>().Show(false);
+    DakMap& dak = game_->windows.Get<DakMap>();
+    dak.OnServerData("dak go ");
+    ASSERT_TRUE(dak.IsVisible());
+    game_->ScrollChatDisplay(0);
+    dak.Open(0);
+    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top - 1);
+    EXPECT_EQ(Differing(up, chat()), 0);
+    game_->ScrollChatDisplay(0);
+    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top);
+    EXPECT_EQ(Differing(locked, chat()), 0);
+    game_->windows.Get<OthersWnd>().OnLockChatButton();
 }
 
 TEST_F(FrameSteps, TheCastingBarIsDrawnAfterTheOpenWindowsWithoutAMap) {
