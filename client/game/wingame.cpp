@@ -439,9 +439,13 @@ void WinGame::ResetGameScreen() {
     dispatcherFlag = 0;
     TheHeroView().heroCellsState = 0;
 
+    // The button column leaves the way its hide button sends it (the bars stood at rest above).
+    frame.hudButtons.hiding = 1;
+
     selectedPartyMember = -1;
     lootColourText[0] = 0;
     CopyField(lootModeText, sizeof lootModeText, "自由拣取");
+    if (hudButtons) hudButtons->MoveMapButtons(false);
 }
 
 void WinGame::UpdateSeasonalEffect() {
