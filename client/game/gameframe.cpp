@@ -195,7 +195,10 @@ void WinGame::DrawFrameRest(WCanvas* canvas) {
     DrawGround(canvas);
     fullRedraw = 0;
     dirty = 0;
-    if (frame.teamButtonMoved && frame.teamBlink == 1) frame.teamButtonMoved = 0;
+    if (frame.teamButtonMoved && frame.teamBlink == 1) {
+        if (hudButtons) hudButtons->NudgeTeamButton(-2);
+        frame.teamButtonMoved = 0;
+    }
 }
 
 void WinGame::DrawFrameFront(WCanvas* canvas) {
@@ -242,10 +245,17 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.skillBar.Step(60, 1, 0)) dirty = 1;
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
-    if (mailFlag) frame.mailBlink = (frame.mailBlink + 1) % 20;
+    if (mailFlag) {
+        frame.mailBlink = (frame.mailBlink + 1) % 20;
+        if (hudButtons && frame.mailBlink == 1) hudButtons->ShowMailImage(kButtonNormal);
+        if (hudButtons && frame.mailBlink == 11) hudButtons->ShowMailImage(kButtonHover);
+    }
     if (PendingDialogFlag) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
-        if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
+        if (frame.teamBlink == 1 && hudButtons) {
+            hudButtons->NudgeTeamButton(2);
+            frame.teamButtonMoved = 1;
+        }
     }
 
     // Keep-alive: an empty line after 150 seconds without a command (counted from the

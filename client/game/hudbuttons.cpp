@@ -226,6 +226,17 @@ void HudButtons::MoveMapButtons(bool hidden) {
     }
 }
 
+void HudButtons::ShowMailImage(int state) {
+    ImageButton* b = secondaries_[kMail].get();
+    if (b == nullptr) return;
+    b->state = state;
+    b->rect.dirty = b->changed = 1;
+}
+
+void HudButtons::NudgeTeamButton(int d) {
+    if (MultiImageButton* b = windows_[kTeam].get()) b->SetPos(b->rect.x - d, b->rect.y - d);
+}
+
 void HudButtons::OnMiniMapOpenButton() {
     MoveMapButtons(false);
     if (game_.minimapShown != 0 && game_.minimapSecondStep != 0) {

@@ -67,6 +67,10 @@ public:
     void Release();
     // The four buttons beside the minimap: beside the hidden minimap or at their homes.
     void MoveMapButtons(bool hidden);
+    // The blinks: the mail button's image (a button state), the team button nudged by d
+    // pixels up and left.
+    void ShowMailImage(int state);
+    void NudgeTeamButton(int d);
 
     // The buttons of the frame (column, secondaries, book), front first.
     void Draw(WCanvas* canvas, int ox, int oy);

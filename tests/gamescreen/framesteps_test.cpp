@@ -199,6 +199,30 @@ TEST_F(FrameSteps, TheClosedChatLineDrawsNothingOfItsText) {
     SetChatLineFocus(false);
 }
 
+TEST_F(FrameSteps, MailAndTeamButtonsBlink) {
+    game_->mailFlag = 1;
+    PendingDialogFlag = 1;
+    const WidgetRect mail = game_->hudButtons->secondary(HudButtons::kMail)->rect;
+    const WidgetRect team = game_->hudButtons->windowButton(HudButtons::kTeam)->rect;
+    std::vector<std::vector<uint16_t>> mails, teams;
+    for (int k = 1; k <= 20; ++k) {
+        Frame();
+        mails.push_back(Area(mail.x, mail.y, mail.width, mail.height));
+        teams.push_back(Area(team.x - 2, team.y - 2, team.width + 2, team.height + 2));
+    }
+    // The mail button changes its image at the 1st and the 11th frame of its count.
+    EXPECT_EQ(Differing(mails[1], mails[9]), 0);
+    EXPECT_GT(Differing(mails[9], mails[10]), 10);
+    EXPECT_EQ(Differing(mails[10], mails[19]), 0);
+    EXPECT_EQ(Differing(mails[0], mails[1]), 0);
+    // The team button stands 2 pixels up and left for one frame in ten, then goes home.
+    EXPECT_GT(Differing(teams[0], teams[1]), 10);
+    EXPECT_EQ(Differing(teams[1], teams[9]), 0);
+    EXPECT_EQ(Differing(teams[0], teams[10]), 0);
+    EXPECT_EQ(game_->hudButtons->windowButton(HudButtons::kTeam)->rect.x, team.x);
+    PendingDialogFlag = 0;
+}
+
 // The wheel moves the locked chat display one line; over the maps it is not the chat's.
 TEST_F(FrameSteps, TheWheelScrollsTheChatOneLineExceptOverTheMaps) {
     char text[16];
