@@ -212,6 +212,13 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     IsSelectedTargetValid();
     skills.UpdateCooldowns();
 
+    // Hold to move: the walking button held on the world past 500 ms walks after the mouse
+    // until the next walk click.
+    const bool rightWalks = MouseButtonConvention != 0;
+    const uint8_t held = rightWalks ? mouse.rightWalkHold : mouse.leftWalkHold;
+    const uint32_t heldSince = rightWalks ? mouse.rightWalkTime : mouse.leftWalkTime;
+    if (held != 0 && now - heldSince > 500) walk.followMouse = 1;
+
     // Centre texts, the banner alone or the title with its subtitle.
     if (frame.centreTitle[0] == 0 && frame.centreBanner[0] != 0) {
         DrawCentreText(canvas, frame.centreBanner, 84, CentreFadeAlpha(frame.bannerFade), true, ox, oy);
@@ -408,8 +415,8 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
 
     // The mouse track of a walk after the mouse.
     const int track = hud.mouseTrack.frameCount;
-    if (frame.walkByMouse && track > 0) {
-        frame.mouseTrack.push_back({ScreenToWorldX(frame.mouseX), ScreenToWorldY(frame.mouseY), 0});
+    if (walk.followMouse != 0 && track > 0) {
+        frame.mouseTrack.push_back({ScreenToWorldX(mouse.lastX), ScreenToWorldY(mouse.lastY), 0});
     }
     for (size_t i = 0; i < frame.mouseTrack.size();) {
         MouseTrackPoint& m = frame.mouseTrack[i];
