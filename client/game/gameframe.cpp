@@ -399,6 +399,8 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     if (OwnPerson != nullptr && OwnPerson->id != -1) FollowPath(*OwnPerson);
     const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
     frame.effects.DrawPass(canvas, true, view.originX, view.originY, hx, hy);
+    PruneNearPersons();
+    DrawNearPersons(canvas, 0, 0);
 
     // The dying hero and the black cover over everything behind it.
     if (OwnPerson != nullptr && OwnPerson->id == -1 && OwnPerson->action == 3) {
@@ -428,6 +430,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
             canvas->SetPos(m.x - ScreenToWorldX(0) - s->GetX(), ScreenToWorldY(0) - m.y - s->GetY())->Draw(s, kDrawNormal);
         ++i;
     }
+    DrawNearPersons(canvas, 0, 1);
 
     SceneDrawState& scene = frame.scene;
     scene.frameCounter = g_GameFrameCounter;

@@ -483,3 +483,30 @@ TEST_F(HeroInFront, TheCellOverlayHoldsTheMapCheckGridInsideTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ambient creatures walk beside the hero in the world's passes and are let go 30 cells
+// away.
+TEST_F(HeroInFront, AmbientCreaturesAreDrawnNearTheHeroAndDroppedFar) {
+    Frame();
+    const std::vector<uint16_t> without = Area(0, 0, 800, 600);
+    SpawnAmbientPerson(60);
+    ASSERT_EQ(AmbientPersons().size(), 1u);
+    Person* p = AmbientPersons()[0];
+    p->hair = 1;  // the sample game's one ambient figure
+    p->LoadAppearance();
+    p->x = p->startX = OwnPerson->x + 2;
+    p->y = p->startY = OwnPerson->y + 2;
+    p->status = 1;
+    Frame();
+    EXPECT_GT(Differing(without, Area(0, 0, 800, 600)), 50);
+    p->x = p->startX = OwnPerson->x + 30;
+    Frame();
+    EXPECT_TRUE(AmbientPersons().empty());
+    EXPECT_EQ(p->id, -1);
+    EXPECT_EQ(Differing(without, Area(0, 0, 800, 600)), 0);
+    ReleasePerformEffects();
+}
+
+}  // namespace
