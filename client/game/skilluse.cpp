@@ -99,6 +99,8 @@ void WinGame::UseSkill(int slot) {
                 if (!IsLocalMeleeSkill(id) || aim != own) {
                     cast.inProgress = e;
                     own->autoFollow = 1;
+                    // The second branding's first blow also keeps its target to follow.
+                    if (CurrentBranding().second && id == 510010 && aim != nullptr) own->autoTarget = PersonRef::To(aim);
                 }
                 return;
             }
