@@ -18,6 +18,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/dakmap.h"
+#include "game/emotepanel.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
 #include "game/worldmapwnd.h"
@@ -507,6 +508,42 @@ TEST_F(HeroInFront, AmbientCreaturesAreDrawnNearTheHeroAndDroppedFar) {
     EXPECT_EQ(p->id, -1);
     EXPECT_EQ(Differing(without, Area(0, 0, 800, 600)), 0);
     ReleasePerformEffects();
+}
+
+}  // namespace
+
+namespace {
+
+// A VIP sees the colour swatches under the phrase panel; a press on one picks the colour
+// of its chat lines and closes the panel.
+TEST_F(FrameSteps, AVipPicksTheChatColourFromThePhrasePanel) {
+    GameScreen& screen = static_cast<GameScreen&>(*game_);
+    OthersWnd& others = game_->windows.Get<OthersWnd>();
+    others.Show(true);
+    auto swatchShown = [&](int k) {
+        return Count(488 + 23 * k, 388, 13, 13, Rgb888To565(kVipColours[k])) == 13 * 13;
+    };
+    others.OnTextEmoteButton();
+    Frame();
+    EXPECT_FALSE(swatchShown(0)) << "not a VIP";
+    screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 2 + 5, 395));  // an empty phrase cell
+    screen.HandleLButtonUp(0, MakePackedPoint(489 + 23 * 2 + 5, 395));
+    EXPECT_EQ(game_->chatState.vipColour, 0);
+    hero_.vipFlag = 1;
+    others.panelState = 2;
+    Frame();
+    for (int k = 0; k < kVipColourCount; ++k) EXPECT_TRUE(swatchShown(k)) << k;
+    EXPECT_EQ(screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 2 + 5, 395)), 1);
+    screen.HandleLButtonUp(0, MakePackedPoint(489 + 23 * 2 + 5, 395));
+    EXPECT_EQ(game_->chatState.vipColour, 'Y');
+    EXPECT_EQ(others.panelState, 0);
+    Frame();
+    EXPECT_FALSE(swatchShown(2));
+    // Between two swatches the press is the phrase grid's.
+    others.panelState = 2;
+    screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 3 - 4, 395));
+    EXPECT_EQ(game_->chatState.vipColour, 'Y');
+    game_->chatState.vipColour = 0;
 }
 
 }  // namespace
