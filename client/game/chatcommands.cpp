@@ -391,6 +391,16 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         const size_t n = std::strlen(number);
         const int32_t id = static_cast<int32_t>(n > 0 && number[n - 1] == '#' ? std::strtol(number, nullptr, 16)
                                                                             : std::strtol(number, nullptr, 10));
+        // A cell's main occupant is what lies there; the lists hold who stands there.
+        for (int x = 0; x < map->walkW; ++x) {
+            for (int y = 0; y < map->walkH; ++y) {
+                const GameMap::CellEntry* cell = map->CellPersons(x, y);
+                if (cell == nullptr || cell->main == nullptr || cell->main->id != id) continue;
+                char text[64];
+                std::snprintf(text, sizeof text, "在直角系(%d, %d)有此物品", x, y);
+                Chat(*this, text);
+            }
+        }
         map->DebugFindPerson(id);
         return true;
     }

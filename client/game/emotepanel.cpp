@@ -1,13 +1,17 @@
 #include "game/emotepanel.h"
 
+#include <cstring>
+
 #include "core/appfonts.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/otherswnd.h"
 #include "game/wingame.h"
+#include "model/herodata.h"
 #include "ui/gamewindow.h"
 #include "ui/linktag.h"
 
@@ -55,5 +59,22 @@ void DrawOthersPanel(WinGame& game, WCanvas* canvas, int ox, int oy) {
                             0, false);
         }
     }
+    // A VIP picks the colour of its chat lines from the swatches beside the label.
+    if (g_HeroData != nullptr && g_HeroData->vipFlag != 0 && g_AppFonts != nullptr) {
+        static const char kLabel[] = "VIP字符颜色";
+        DrawColorText14(canvas, *g_AppFonts, ox + 381, oy + 388, ToDisplayText(kLabel), 0xF3F90F, 0, false);
+        const int left = 411 + 7 * static_cast<int>(std::strlen(kLabel));
+        for (int k = 0; k < kVipColourCount; ++k) {
+            WBox swatch(13, 13, Rgb888To565(kVipColours[k]));
+            canvas->SetPos(ox + left + 23 * k, oy + 388)->Draw(&swatch, kDrawNormal);
+        }
+    }
     DrawPanelBack(game, canvas, ox + 20, oy + 42, 44, 23);
+}
+
+int VipSwatchAt(int x, int y) {
+    if (y < 390 || y > 403) return -1;
+    for (int k = 0; k < kVipColourCount; ++k)
+        if (x >= 489 + 23 * k && x <= 502 + 23 * k) return k;
+    return -1;
 }

@@ -21,6 +21,7 @@
 #include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
+#include "ui/inputfocus.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatedit.h"
@@ -172,7 +173,7 @@ void WinGame::Draw(WCanvas* canvas) {
 }
 
 void WinGame::DrawChannelMenu(WCanvas* canvas) {
-    if (hudButtons) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
+    if (hudButtons && interfaceHidden == 0) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
 }
 
 void WinGame::DrawFrameTop(WCanvas* canvas) {
@@ -194,7 +195,10 @@ void WinGame::DrawFrameRest(WCanvas* canvas) {
     DrawGround(canvas);
     fullRedraw = 0;
     dirty = 0;
-    if (frame.teamButtonMoved && frame.teamBlink == 1) frame.teamButtonMoved = 0;
+    if (frame.teamButtonMoved && frame.teamBlink == 1) {
+        if (hudButtons) hudButtons->NudgeTeamButton(-2);
+        frame.teamButtonMoved = 0;
+    }
 }
 
 void WinGame::DrawFrameFront(WCanvas* canvas) {
@@ -207,6 +211,13 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (Person* h = view.hovered.Get(); h == nullptr || h->id < 1) view.hovered.Clear();
     IsSelectedTargetValid();
     skills.UpdateCooldowns();
+
+    // Hold to move: the walking button held on the world past 500 ms walks after the mouse
+    // until the next walk click.
+    const bool rightWalks = MouseButtonConvention != 0;
+    const uint8_t held = rightWalks ? mouse.rightWalkHold : mouse.leftWalkHold;
+    const uint32_t heldSince = rightWalks ? mouse.rightWalkTime : mouse.leftWalkTime;
+    if (held != 0 && now - heldSince > 500) walk.followMouse = 1;
 
     // Centre texts, the banner alone or the title with its subtitle.
     if (frame.centreTitle[0] == 0 && frame.centreBanner[0] != 0) {
@@ -241,10 +252,17 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.skillBar.Step(60, 1, 0)) dirty = 1;
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
-    if (mailFlag) frame.mailBlink = (frame.mailBlink + 1) % 20;
+    if (mailFlag) {
+        frame.mailBlink = (frame.mailBlink + 1) % 20;
+        if (hudButtons && frame.mailBlink == 1) hudButtons->ShowMailImage(kButtonNormal);
+        if (hudButtons && frame.mailBlink == 11) hudButtons->ShowMailImage(kButtonHover);
+    }
     if (PendingDialogFlag) {
         frame.teamBlink = (frame.teamBlink + 1) % 10;
-        if (frame.teamBlink == 1) frame.teamButtonMoved = 1;
+        if (frame.teamBlink == 1 && hudButtons) {
+            hudButtons->NudgeTeamButton(2);
+            frame.teamButtonMoved = 1;
+        }
     }
 
     // Keep-alive: an empty line after 150 seconds without a command (counted from the
@@ -275,19 +293,21 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     HoverRestingWindow(now);
     if (hudButtons) {
         hudButtons->Draw(canvas, ox, oy);
-        hudButtons->DrawChatPanel(canvas, ox, oy);
+        if (interfaceHidden == 0) hudButtons->DrawChatPanel(canvas, ox, oy);
         DrawMinimap(*this, canvas, ox, oy);
         DrawServerNotice(*this, canvas, ox, oy);
         hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
     }
-    UpdateStatusTooltip(frame.mouseX, frame.mouseY);
+    UpdateStatusTooltip(mouse.lastX, mouse.lastY);
     if (bag) bag->ExpireCooldowns();
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
-    if (whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
-    if (chatEdit) chatEdit->DrawAt(canvas, ox, oy);
-    if (chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
+    // The others bar's hide button takes the whole chat panel away; the closed line shows no caret.
+    const bool chatShown = interfaceHidden == 0;
+    if (chatShown && whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
+    if (chatShown && chatEdit && ChatLineHasFocus()) chatEdit->DrawAt(canvas, ox, oy);
+    if (chatShown && chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (messageLog) messageLog->DrawAt(canvas, ox, oy);
-    if (hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
+    if (chatShown && hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
     DrawFrameNotices(canvas, ox, oy);
     DrawHudPanels(canvas);
 }
@@ -379,6 +399,8 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     if (OwnPerson != nullptr && OwnPerson->id != -1) FollowPath(*OwnPerson);
     const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
     frame.effects.DrawPass(canvas, true, view.originX, view.originY, hx, hy);
+    PruneNearPersons();
+    DrawNearPersons(canvas, 0, 0);
 
     // The dying hero and the black cover over everything behind it.
     if (OwnPerson != nullptr && OwnPerson->id == -1 && OwnPerson->action == 3) {
@@ -395,8 +417,8 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
 
     // The mouse track of a walk after the mouse.
     const int track = hud.mouseTrack.frameCount;
-    if (frame.walkByMouse && track > 0) {
-        frame.mouseTrack.push_back({ScreenToWorldX(frame.mouseX), ScreenToWorldY(frame.mouseY), 0});
+    if (walk.followMouse != 0 && track > 0) {
+        frame.mouseTrack.push_back({ScreenToWorldX(mouse.lastX), ScreenToWorldY(mouse.lastY), 0});
     }
     for (size_t i = 0; i < frame.mouseTrack.size();) {
         MouseTrackPoint& m = frame.mouseTrack[i];
@@ -408,6 +430,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
             canvas->SetPos(m.x - ScreenToWorldX(0) - s->GetX(), ScreenToWorldY(0) - m.y - s->GetY())->Draw(s, kDrawNormal);
         ++i;
     }
+    DrawNearPersons(canvas, 0, 1);
 
     SceneDrawState& scene = frame.scene;
     scene.frameCounter = g_GameFrameCounter;

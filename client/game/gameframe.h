@@ -66,12 +66,10 @@ struct GameFrameState {
     uint32_t lastCommandTime = 0;
     uint32_t drawStart = 0;  // the time the frame's front half started at; its windows' hover reads it
     uint32_t lastMouseMoveTime = 0;
-    int32_t mouseX = 0, mouseY = 0;  // the last mouse point on the screen
     int32_t mailBlink = 0, teamBlink = 0;
     uint8_t teamButtonMoved = 0;
     int32_t tooltipRepaint = 0;
     int32_t ambientCounter = 0, ambientPlaced = 0;
-    uint8_t walkByMouse = 0;  // the follow-mouse walking flag
     FrameEffectList effects;
     std::vector<MouseTrackPoint> mouseTrack;
     SceneDrawState scene;

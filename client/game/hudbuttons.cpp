@@ -226,6 +226,17 @@ void HudButtons::MoveMapButtons(bool hidden) {
     }
 }
 
+void HudButtons::ShowMailImage(int state) {
+    ImageButton* b = secondaries_[kMail].get();
+    if (b == nullptr) return;
+    b->state = state;
+    b->rect.dirty = b->changed = 1;
+}
+
+void HudButtons::NudgeTeamButton(int d) {
+    if (MultiImageButton* b = windows_[kTeam].get()) b->SetPos(b->rect.x - d, b->rect.y - d);
+}
+
 void HudButtons::OnMiniMapOpenButton() {
     MoveMapButtons(false);
     if (game_.minimapShown != 0 && game_.minimapSecondStep != 0) {
@@ -276,6 +287,9 @@ bool HudButtons::SecondaryShown(int which) const {
     const HudSlide& column = game_.frame.hudButtons;
     const bool mapShown = game_.minimapShown != 0;
     const bool pets = g_HeroData != nullptr && g_HeroData->petCount > 0;
+    // The W toggle and the channel button sit in the chat panel and go with it.
+    if (game_.interfaceHidden != 0 && (which == kHideButtons || which == kShowButtons || which == kChannel))
+        return false;
     switch (which) {
     case kMail: return game_.mailFlag != 0;
     case kShowSkills: return bar.state == 0 && !bar.showing;
@@ -371,7 +385,7 @@ void HudButtons::Draw(WCanvas* canvas, int ox, int oy) {
     const int columnDx = game_.frame.hudButtons.offset;
     if (game_.frame.hudButtons.state == 0 || game_.frame.hudButtons.hiding || game_.frame.hudButtons.showing) {
         for (auto& b : windows_)
-            if (b) b->DrawAt(canvas, ox + columnDx, oy, 255);
+            if (b) b->DrawAt(canvas, ox + columnDx, oy, 140);
     }
     const int slide = game_.frame.skillBar.offset;
     for (int k = 0; k < kSecondaries; ++k) {

@@ -65,6 +65,12 @@ public:
     bool Hover(int x, int y);
     // The left button went up: pressed buttons return to hover.
     void Release();
+    // The four buttons beside the minimap: beside the hidden minimap or at their homes.
+    void MoveMapButtons(bool hidden);
+    // The blinks: the mail button's image (a button state), the team button nudged by d
+    // pixels up and left.
+    void ShowMailImage(int state);
+    void NudgeTeamButton(int d);
 
     // The buttons of the frame (column, secondaries, book), front first.
     void Draw(WCanvas* canvas, int ox, int oy);
@@ -96,7 +102,6 @@ public:
     ShortcutBar shortcutBar;
 
 private:
-    void MoveMapButtons(bool hidden);
     template <class B>
     bool PressButton(B* b, int x, int y);
 

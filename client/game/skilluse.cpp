@@ -99,6 +99,8 @@ void WinGame::UseSkill(int slot) {
                 if (!IsLocalMeleeSkill(id) || aim != own) {
                     cast.inProgress = e;
                     own->autoFollow = 1;
+                    // The second branding's first blow also keeps its target to follow.
+                    if (CurrentBranding().second && id == 510010 && aim != nullptr) own->autoTarget = PersonRef::To(aim);
                 }
                 return;
             }
@@ -167,7 +169,7 @@ int WinGame::UseItemByName(const char* name) {
     int chosen = -1;
     for (int i = Bag::kBagSlots - 1; i >= 0; --i) {
         const BagSlot& b = bag->slots[i];
-        if (b.itemId <= 0 || std::strncmp(b.name, name, 28) != 0) continue;
+        if (b.itemId <= 0 || std::strcmp(b.name, name) != 0) continue;
         chosen = i;
         if (b.count < 30) break;
     }

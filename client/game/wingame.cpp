@@ -22,6 +22,7 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "game/worldmapwnd.h"
+#include "game/dakmap.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/recordreader.h"
@@ -360,8 +361,11 @@ void WinGame::StepFrame() {
 }
 
 void WinGame::ScrollChatDisplay(int how) {
-    if (how == 0) chatLog->PageDown();
-    else if (how == 1) chatLog->PageUp();
+    // The maps take the whole screen; the wheel there is not the chat's.
+    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) return;
+    if (auto* dak = windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) return;
+    if (how == 0) chatLog->ScrollDown();
+    else if (how == 1) chatLog->ScrollUp();
     else chatLog->ScrollToNewest();
 }
 
@@ -435,9 +439,13 @@ void WinGame::ResetGameScreen() {
     dispatcherFlag = 0;
     TheHeroView().heroCellsState = 0;
 
+    // The button column leaves the way its hide button sends it (the bars stood at rest above).
+    frame.hudButtons.hiding = 1;
+
     selectedPartyMember = -1;
     lootColourText[0] = 0;
     CopyField(lootModeText, sizeof lootModeText, "自由拣取");
+    if (hudButtons) hudButtons->MoveMapButtons(false);
 }
 
 void WinGame::UpdateSeasonalEffect() {

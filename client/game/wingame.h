@@ -189,7 +189,7 @@ public:
 
     // On a lost connection: everything shown is emptied, every window that exists is reset
     // (a few keep their state) and hidden, the others bar shown again.
-    void ResetGameScreen();
+    virtual void ResetGameScreen();
     // Makes the winter effects of map 104 from 24 December on, once.
     void UpdateSeasonalEffect();
     // Shows or hides the party panel; returns the previous state. Opening plays 1102.

@@ -437,6 +437,11 @@ void ContextMenus::Draw(WCanvas* canvas) {
         if (m && m->IsOpen()) m->Draw(canvas);
 }
 
+void GameScreen::ResetGameScreen() {
+    WinGame::ResetGameScreen();
+    menus_.reset();
+}
+
 ContextMenus& GameScreen::Menus() {
     if (!menus_) menus_ = std::make_unique<ContextMenus>(*this);
     return *menus_;

@@ -25,6 +25,8 @@ public:
     // and trade windows draw them), then the game library's frame with the right-click
     // menus drawn between its two halves.
     void Draw(WCanvas* canvas) override;
+    // The game screen's reset, then the context menus go; the next right press makes them anew.
+    void ResetGameScreen() override;
     // What the shown give and trade windows offer, walked from the backmost entry of the
     // stack, leaves the bag slots' counts not offered; amounts above what the bag can give
     // are cut down in their boxes.

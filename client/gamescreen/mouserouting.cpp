@@ -13,6 +13,7 @@
 #include "game/otherswnd.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
+#include "game/emotepanel.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "screens/quitwnd.h"
@@ -110,9 +111,14 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
-    // The others bar's phrase grid: "*WORD" goes into the chat input.
+    // The others bar's phrase grid: a VIP's colour row first, then "*WORD" into the chat input.
     if (OthersWnd* others = windows.Find<OthersWnd>();
         others != nullptr && others->IsVisible() && others->panelState == 2 && Inside(x, y, 30, 50, 729, 449)) {
+        if (const int k = VipSwatchAt(x, y); k >= 0 && g_HeroData != nullptr && g_HeroData->vipFlag != 0) {
+            chatState.vipColour = kVipColourLetters[k];
+            others->panelState = 0;
+            return 1;
+        }
         const TextEmote& e = others->TextEmoteAt((x - 30) / 70 + 10 * ((y - 50) / 20));
         if (e.word[0] != 0) {
             char code[24];

@@ -320,6 +320,21 @@ TEST_F(ChatCommands, CheckMapWordsOnlyInCheckMapMode) {
     EXPECT_STREQ(game_->notice->text, "请先输入save指令保存阻档信息");
 }
 
+TEST_F(ChatCommands, FindCharSaysWhereTheIdLiesAndStands) {
+    g_ClientConfig.CheckMap = 1;
+    Person* item = Add(0x2b, 103, 104, 0, 0, kPersonGroundItem);
+    FilePersonInMap(item, 2);  // the cell's main occupant
+    Add(0x2c, 105, 106, 0);
+    const size_t before = game_->chatLog->Count();
+    EXPECT_TRUE(Type("findchar 2b#").empty());
+    ASSERT_EQ(game_->chatLog->Count(), before + 1);
+    EXPECT_EQ(game_->chatLog->Last(), std::string("在直角系(103, 104)有此物品"));
+    EXPECT_TRUE(Type("findchar 44").empty());
+    EXPECT_EQ(game_->chatLog->Last(), std::string("在直角系(105, 106) 第1个，有此人物(id:44)"));
+    EXPECT_TRUE(Type("findchar 999").empty());
+    EXPECT_EQ(game_->chatLog->Count(), before + 2);
+}
+
 TEST_F(ChatCommands, SaveWritesTheBlockFileOfTheMapNumberOnly) {
     g_ClientConfig.CheckMap = 1;
     game_->map->SetWalkGridSize(50, 50);

@@ -18,6 +18,10 @@
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "game/dakmap.h"
+#include "game/emotepanel.h"
+#include "game/hudbuttons.h"
+#include "game/otherswnd.h"
+#include "game/worldmapwnd.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
@@ -26,6 +30,9 @@
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/inputfocus.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
 #include "world/performcache.h"
@@ -139,6 +146,118 @@ TEST_F(FrameSteps, TheCastingBarOverTheDakMapClosesItWhenItGoesAndHoldsItsClicks
     EXPECT_TRUE(dak.IsVisible());
     EXPECT_EQ(dak.OnLButtonDown(0, MakePackedPoint(400, 460)), 1);
     ASSERT_EQ(SentCommandLines().size(), 1u);
+}
+
+// ---- the HUD's chat panel, column and status tooltips ----
+
+TEST_F(FrameSteps, StatusTooltipsFollowTheMousePoint) {
+    GameScreen& screen = static_cast<GameScreen&>(*game_);
+    hero_.hp = 30;
+    hero_.maxHp = 80;
+    hero_.mp = 7;
+    hero_.maxMp = 9;
+    screen.OnMouseMove(0, MakePackedPoint(90, 30));
+    Frame();
+    EXPECT_STREQ(game_->tooltip->text, "生命：30/80");
+    screen.OnMouseMove(0, MakePackedPoint(90, 44));
+    Frame();
+    EXPECT_STREQ(game_->tooltip->text, "法力：7/9");
+}
+
+TEST_F(FrameSteps, HideInterfaceTakesTheChatPanelAwayUntilShown) {
+    for (int k = 0; k < 20; ++k) game_->chatLog->AddMessage("chat line for the panel");
+    game_->hudButtons->channelMenuOpen = 1;
+    Frame();
+    const std::vector<uint16_t> shown = Area(0, 380, 370, 220);
+    ASSERT_TRUE(game_->hudButtons->SecondaryShown(HudButtons::kChannel));
+    OthersWnd& others = game_->windows.Get<OthersWnd>();
+    others.OnHideInterfaceButton();
+    Frame();
+    const std::vector<uint16_t> hidden = Area(0, 380, 370, 220);
+    EXPECT_GT(Differing(shown, hidden), 2000);
+    // The W toggle and the channel button go with the panel: neither is drawn nor pressed.
+    for (int k : {HudButtons::kHideButtons, HudButtons::kShowButtons, HudButtons::kChannel})
+        EXPECT_FALSE(game_->hudButtons->SecondaryShown(k)) << k;
+    const WidgetRect& w = game_->hudButtons->secondary(HudButtons::kHideButtons)->rect;
+    EXPECT_FALSE(game_->hudButtons->Press(w.x + w.width / 2, w.y + w.height / 2));
+    others.OnShowInterfaceButton();
+    Frame();
+    EXPECT_EQ(Differing(shown, Area(0, 380, 370, 220)), 0);
+    EXPECT_TRUE(game_->hudButtons->SecondaryShown(HudButtons::kChannel));
+}
+
+TEST_F(FrameSteps, TheClosedChatLineDrawsNothingOfItsText) {
+    SetChatLineFocus(false);
+    const WidgetRect r = game_->chatEdit->rect;
+    Frame();
+    const std::vector<uint16_t> empty = Area(r.x, r.y, r.width, r.height);
+    std::strcpy(game_->chatEdit->text, "typed words");
+    Frame();
+    EXPECT_EQ(Differing(empty, Area(r.x, r.y, r.width, r.height)), 0);
+    SetChatLineFocus(true);
+    Frame();
+    EXPECT_GT(Differing(empty, Area(r.x, r.y, r.width, r.height)), 20);
+    SetChatLineFocus(false);
+}
+
+TEST_F(FrameSteps, MailAndTeamButtonsBlink) {
+    game_->mailFlag = 1;
+    PendingDialogFlag = 1;
+    const WidgetRect mail = game_->hudButtons->secondary(HudButtons::kMail)->rect;
+    const WidgetRect team = game_->hudButtons->windowButton(HudButtons::kTeam)->rect;
+    std::vector<std::vector<uint16_t>> mails, teams;
+    for (int k = 1; k <= 20; ++k) {
+        Frame();
+        mails.push_back(Area(mail.x, mail.y, mail.width, mail.height));
+        teams.push_back(Area(team.x - 2, team.y - 2, team.width + 2, team.height + 2));
+    }
+    // The mail button changes its image at the 1st and the 11th frame of its count.
+    EXPECT_EQ(Differing(mails[1], mails[9]), 0);
+    EXPECT_GT(Differing(mails[9], mails[10]), 10);
+    EXPECT_EQ(Differing(mails[10], mails[19]), 0);
+    EXPECT_EQ(Differing(mails[0], mails[1]), 0);
+    // The team button stands 2 pixels up and left for one frame in ten, then goes home.
+    EXPECT_GT(Differing(teams[0], teams[1]), 10);
+    EXPECT_EQ(Differing(teams[1], teams[9]), 0);
+    EXPECT_EQ(Differing(teams[0], teams[10]), 0);
+    EXPECT_EQ(game_->hudButtons->windowButton(HudButtons::kTeam)->rect.x, team.x);
+    PendingDialogFlag = 0;
+}
+
+// The wheel moves the locked chat display one line; over the maps it is not the chat's.
+TEST_F(FrameSteps, TheWheelScrollsTheChatOneLineExceptOverTheMaps) {
+    char text[16];
+    for (int k = 0; k < 40; ++k) {
+        std::snprintf(text, sizeof text, "line %02d", k);
+        game_->chatLog->AddMessage(text);
+    }
+    const WidgetRect r = game_->chatLog->rect;
+    auto chat = [&] {
+        Frame();
+        return Area(r.x, r.y, r.width, r.height);
+    };
+    game_->windows.Get<OthersWnd>().OnLockChatButton();
+    const int top = game_->chatLog->FirstShownOffset();
+    const std::vector<uint16_t> locked = chat();
+    game_->ScrollChatDisplay(1);
+    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top - 1);
+    const std::vector<uint16_t> up = chat();
+    EXPECT_GT(Differing(locked, up), 20);
+    // Over the world map and the dak map the wheel leaves the chat where it is.
+    game_->windows.Get<WorldMapWnd>().Show(true);
+    game_->ScrollChatDisplay(1);
+    game_->windows.Get<WorldMapWnd>().Show(false);
+    DakMap& dak = game_->windows.Get<DakMap>();
+    dak.OnServerData("dak go ");
+    ASSERT_TRUE(dak.IsVisible());
+    game_->ScrollChatDisplay(0);
+    dak.Open(0);
+    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top - 1);
+    EXPECT_EQ(Differing(up, chat()), 0);
+    game_->ScrollChatDisplay(0);
+    EXPECT_EQ(game_->chatLog->FirstShownOffset(), top);
+    EXPECT_EQ(Differing(locked, chat()), 0);
+    game_->windows.Get<OthersWnd>().OnLockChatButton();
 }
 
 TEST_F(FrameSteps, TheCastingBarIsDrawnAfterTheOpenWindowsWithoutAMap) {
@@ -362,6 +481,69 @@ TEST_F(HeroInFront, TheCellOverlayHoldsTheMapCheckGridInsideTheMap) {
     EXPECT_FALSE(overlayLit(-10, 0));
     EXPECT_FALSE(overlayLit(0, -10));
     EXPECT_TRUE(overlayLit(-5, -5));
+}
+
+}  // namespace
+
+namespace {
+
+// The ambient creatures walk beside the hero in the world's passes and are let go 30 cells
+// away.
+TEST_F(HeroInFront, AmbientCreaturesAreDrawnNearTheHeroAndDroppedFar) {
+    Frame();
+    const std::vector<uint16_t> without = Area(0, 0, 800, 600);
+    SpawnAmbientPerson(60);
+    ASSERT_EQ(AmbientPersons().size(), 1u);
+    Person* p = AmbientPersons()[0];
+    p->hair = 1;  // the sample game's one ambient figure
+    p->LoadAppearance();
+    p->x = p->startX = OwnPerson->x + 2;
+    p->y = p->startY = OwnPerson->y + 2;
+    p->status = 1;
+    Frame();
+    EXPECT_GT(Differing(without, Area(0, 0, 800, 600)), 50);
+    p->x = p->startX = OwnPerson->x + 30;
+    Frame();
+    EXPECT_TRUE(AmbientPersons().empty());
+    EXPECT_EQ(p->id, -1);
+    EXPECT_EQ(Differing(without, Area(0, 0, 800, 600)), 0);
+    ReleasePerformEffects();
+}
+
+}  // namespace
+
+namespace {
+
+// A VIP sees the colour swatches under the phrase panel; a press on one picks the colour
+// of its chat lines and closes the panel.
+TEST_F(FrameSteps, AVipPicksTheChatColourFromThePhrasePanel) {
+    GameScreen& screen = static_cast<GameScreen&>(*game_);
+    OthersWnd& others = game_->windows.Get<OthersWnd>();
+    others.Show(true);
+    auto swatchShown = [&](int k) {
+        return Count(488 + 23 * k, 388, 13, 13, Rgb888To565(kVipColours[k])) == 13 * 13;
+    };
+    others.OnTextEmoteButton();
+    Frame();
+    EXPECT_FALSE(swatchShown(0)) << "not a VIP";
+    screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 2 + 5, 395));  // an empty phrase cell
+    screen.HandleLButtonUp(0, MakePackedPoint(489 + 23 * 2 + 5, 395));
+    EXPECT_EQ(game_->chatState.vipColour, 0);
+    hero_.vipFlag = 1;
+    others.panelState = 2;
+    Frame();
+    for (int k = 0; k < kVipColourCount; ++k) EXPECT_TRUE(swatchShown(k)) << k;
+    EXPECT_EQ(screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 2 + 5, 395)), 1);
+    screen.HandleLButtonUp(0, MakePackedPoint(489 + 23 * 2 + 5, 395));
+    EXPECT_EQ(game_->chatState.vipColour, 'Y');
+    EXPECT_EQ(others.panelState, 0);
+    Frame();
+    EXPECT_FALSE(swatchShown(2));
+    // Between two swatches the press is the phrase grid's.
+    others.panelState = 2;
+    screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 3 - 4, 395));
+    EXPECT_EQ(game_->chatState.vipColour, 'Y');
+    game_->chatState.vipColour = 0;
 }
 
 }  // namespace

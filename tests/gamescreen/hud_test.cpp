@@ -18,6 +18,7 @@
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
+#include "gamescreen/contextmenus.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -554,6 +555,43 @@ TEST_F(HudScreen, EnterInTheWhisperTargetReturnsTypingToTheChatLine) {
     game_->whisperTarget->OnChar(13, 0);
     EXPECT_EQ(game_->whisperTarget->focus, 0);
     EXPECT_EQ(InputFocusTarget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// After a lost connection the menus are made anew, the map buttons stand at their homes and
+// the right-hand column slides out as its own hide button sends it.
+TEST_F(HudScreen, ResetSendsTheColumnOutAndForgetsTheMenus) {
+    screen().Menus().ShowPlayerMenu(4100);
+    ASSERT_GT(screen().Menus().Menu(ContextMenuKind::kPlayer).Count(), 0);
+    Hud().OnMiniMapOpenButton();
+    Hud().OnMiniMapOpenButton();  // minimap hidden: the map buttons move beside it
+    ASSERT_EQ(game_->minimapShown, 0);
+    ASSERT_EQ(Hud().secondary(HudButtons::kFindNpc)->rect.x, 730);
+
+    game_->ResetGameScreen();
+    EXPECT_EQ(screen().Menus().Find(ContextMenuKind::kPlayer), nullptr);
+    struct Home {
+        int button, x, y;
+    };
+    for (const Home& h : {Home{HudButtons::kFindNpc, 670, 40}, Home{HudButtons::kGmHelp, 772, 26},
+                          Home{HudButtons::kHidePlayers, 685, 26}, Home{HudButtons::kShowPlayers, 685, 26}}) {
+        EXPECT_EQ(Hud().secondary(h.button)->rect.x, h.x) << h.button;
+        EXPECT_EQ(Hud().secondary(h.button)->rect.y, h.y) << h.button;
+    }
+    EXPECT_TRUE(Hud().SecondaryShown(HudButtons::kShowButtons));
+    EXPECT_FALSE(Hud().SecondaryShown(HudButtons::kHideButtons));
+    EXPECT_TRUE(Hud().SecondaryShown(HudButtons::kHideSkills));
+    WCanvas canvas(992, 728);
+    for (int k = 0; k < 20; ++k) game_->Draw(&canvas);
+    EXPECT_EQ(game_->frame.hudButtons.offset, 56);
+    EXPECT_EQ(game_->frame.hudButtons.state, 1);
+    // The W toggle brings it back.
+    ClickSecondary(HudButtons::kShowButtons);
+    for (int k = 0; k < 20; ++k) game_->Draw(&canvas);
+    EXPECT_EQ(game_->frame.hudButtons.offset, 0);
 }
 
 }  // namespace

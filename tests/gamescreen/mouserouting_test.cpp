@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/clientconfig.h"
+#include "engine/wcanvas.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/gamewindowtable.h"
@@ -387,6 +388,43 @@ TEST_F(MouseRouting, TheRightButtonWalksUnderItsConvention) {
     screen().HandleRButtonUp(0, CellAt(101, 100));
     EXPECT_EQ(game_->mouse.rightWalkHold, 0);
     EXPECT_EQ(game_->mouse.rightPressed, 0);
+}
+
+// The walking button held on the world past 500 ms makes the hero walk after the mouse; a
+// new walk click ends it.
+TEST_F(MouseRouting, HoldingTheWalkButtonPast500MsWalksAfterTheMouse) {
+    g_ClientConfig.RunMode = 1;  // the server moves the hero: each line stands alone
+    WCanvas canvas(992, 728);
+    for (int convention : {0, 1}) {
+        SCOPED_TRACE(convention);
+        MouseButtonConvention = convention;
+        auto hold = [&](uint32_t ms) {
+            const PackedPoint p = CellAt(101, 100);
+            if (convention != 0) game_->OnRButtonDown(0, p);
+            else game_->OnLButtonDown(0, p);
+            clock_.Advance(ms);
+            game_->Draw(&canvas);
+            if (convention != 0) screen().HandleRButtonUp(0, p);
+            else screen().HandleLButtonUp(0, p);
+            // The walk answered and the throttle passed.
+            hero_.walkPending = 0;
+            clock_.Advance(1000);
+            Sent();
+        };
+        hold(500);
+        game_->OnMouseMove(0, CellAt(100, 104));
+        EXPECT_TRUE(Sent().empty()) << "500 ms is not yet a hold";
+        hold(501);
+        game_->OnMouseMove(0, CellAt(100, 104));
+        EXPECT_EQ(Sent().size(), 1u) << "the move walks";
+        EXPECT_EQ(game_->walk.followMouse, 1);
+        // The next walk click ends it.
+        hold(10);
+        EXPECT_EQ(game_->walk.followMouse, 0);
+        game_->OnMouseMove(0, CellAt(100, 104));
+        EXPECT_TRUE(Sent().empty());
+    }
+    MouseButtonConvention = 0;
 }
 
 TEST_F(MouseRouting, ReleasesEndHoldsAndTheShopCarry) {

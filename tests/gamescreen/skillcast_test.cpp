@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/branding.h"
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
@@ -203,6 +204,33 @@ TEST_F(SkillCast, ShortcutChecksRefuseOrDeferTheCast) {
     EXPECT_EQ(Commands(), Lines{"pf 5101 30#\r\n"});
 }
 
+// A cast while the hero is busy waits for it; the second branding's 510010 also makes its
+// target the one the hero follows.
+TEST_F(SkillCast, ABusyHerosDeferredFirstBlowFollowsItsTargetInTheSecondBranding) {
+    g_ClientConfig.local_action = 1;
+    Person* monster = Add(0x50, 101, 100);
+    for (const Branding* b : {&FirstBranding(), &SecondBranding()}) {
+        SCOPED_TRACE(b->programName);
+        SetCurrentBranding(*b);
+        for (int32_t id : {510010, 510020}) {
+            SCOPED_TRACE(id);
+            SkillEntry& e = Bind(0, 0, id, 3);
+            Select(monster);
+            own_->autoFollow = 0;
+            own_->autoTarget.Clear();
+            game_->cast.inProgress = nullptr;
+            own_->busyUntil = timeGetTime() + 1000;
+            game_->UseSkill(0);
+            EXPECT_EQ(game_->cast.inProgress, &e);
+            EXPECT_EQ(own_->autoFollow, 1);
+            const bool follows = b->second && id == 510010;
+            EXPECT_EQ(own_->autoTarget.Get(), follows ? monster : nullptr);
+        }
+    }
+    SetCurrentBranding(FirstBranding());
+    own_->busyUntil = 0;
+}
+
 TEST_F(SkillCast, DigitKeysUseSkillsAndWalkUpForMelee) {
     Person* near = Add(0x40, 101, 100);
     Person* far = Add(0x41, 105, 100);
@@ -301,6 +329,13 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     screen().UseItemByName("金疮药");
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"}) << "all full: the lowest slot";
     EXPECT_EQ(screen().UseItemByName("无此物"), 0);
+    EXPECT_EQ(screen().UseItemByName("金疮"), 0) << "a shorter name is another item";
+    // Two names equal in their first 28 bytes are two items.
+    const std::string stem(28, 'a');
+    put(40, 0x140, (stem + "XY").c_str(), 5, 1);
+    put(41, 0x141, (stem + "ZW").c_str(), 5, 1);
+    EXPECT_EQ(screen().UseItemByName((stem + "XY").c_str()), 1);
+    EXPECT_EQ(Commands(), Lines{"use 140#\r\n"});
     put(7, 0x107, "符", 1, 24);
     screen().UseItemByName("符");
     EXPECT_TRUE(Commands().empty()) << "type 24 needs a target";
