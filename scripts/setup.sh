@@ -19,6 +19,23 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another package manager (an unattended upgrade on a fresh machine) may hold the lock:
+  # apt waits for it up to five minutes, and a run that still fails on it is retried for
+  # as long again before giving up with a message.
+  apt_with_lock_wait() {
+    local deadline=$((SECONDS + 300)) rc
+    while true; do
+      rc=0
+      DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=300 "$@" || rc=$?
+      [ $rc -eq 0 ] && return 0
+      if [ $rc -ne 100 ] || [ $SECONDS -ge $deadline ]; then
+        echo "setup: apt-get $1 failed (exit $rc); if another package manager is running, let it finish and run this again" >&2
+        exit $rc
+      fi
+      echo "setup: apt-get $1 failed (exit 100), perhaps on the package manager's lock; trying again" >&2
+      sleep 10
+    done
+  }
+  apt_with_lock_wait update -qq
+  apt_with_lock_wait install -y -qq --no-install-recommends "${missing[@]}"
 fi

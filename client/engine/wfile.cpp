@@ -123,6 +123,59 @@ const char* PhysfsError() {
     return text ? text : "unknown error";
 }
 
+uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+bool ReadAt(std::FILE* f, uint64_t at, size_t n, std::vector<unsigned char>& out) {
+    out.resize(n);
+    return fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 && std::fread(out.data(), 1, n, f) == n;
+}
+
+// What is wrong with a pack the archive reader refused, read from its own structure: the
+// reader's last error often names something unrelated. Empty when nothing is found.
+std::string ZipDamage(const std::string& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return "the file cannot be opened";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return "the file cannot be read";
+    if (size == 0) return "the file is empty";
+    constexpr size_t kEndRecord = 22;
+    std::vector<unsigned char> head, tail;
+    const bool zipStart = ReadAt(f, 0, 4, head) && Le32(head.data()) == 0x04034b50;
+    if (size < kEndRecord) return zipStart ? "the file is cut short" : "it is not a zip archive";
+    const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(size, kEndRecord + 65535));
+    if (!ReadAt(f, size - tailSize, tailSize, tail)) return "the file cannot be read";
+    long end = -1;
+    for (long i = static_cast<long>(tailSize - kEndRecord); i >= 0; --i)
+        if (Le32(&tail[static_cast<size_t>(i)]) == 0x06054b50) {
+            end = i;
+            break;
+        }
+    if (end < 0) return zipStart ? "the archive's end record is missing: the file is cut short" : "it is not a zip archive";
+    const unsigned char* rec = &tail[static_cast<size_t>(end)];
+    const uint64_t endAt = size - tailSize + static_cast<uint64_t>(end);
+    if (endAt + kEndRecord + Le16(rec + 20) > size) return "the archive's end record runs past the file: it is cut short";
+    const uint32_t entries = Le16(rec + 10), dirSize = Le32(rec + 12), dirAt = Le32(rec + 16);
+    if (dirAt == 0xFFFFFFFFu || dirSize == 0xFFFFFFFFu || entries == 0xFFFF) return "";  // large-archive form
+    if (static_cast<uint64_t>(dirAt) + dirSize > endAt)
+        return "the archive's directory lies past its end: the file is cut short or damaged";
+    std::vector<unsigned char> dir;
+    if (dirSize > (64u << 20) || !ReadAt(f, dirAt, dirSize, dir)) return "";
+    size_t pos = 0;
+    std::vector<unsigned char> local;
+    for (uint32_t n = 0; n < entries; ++n) {
+        if (pos + 46 > dir.size() || Le32(&dir[pos]) != 0x02014b50) return "the archive's directory is damaged";
+        const uint32_t localAt = Le32(&dir[pos + 42]);
+        if (localAt >= dirAt || !ReadAt(f, localAt, 4, local) || Le32(local.data()) != 0x04034b50)
+            return "the header of a member is damaged";
+        pos += 46u + Le16(&dir[pos + 28]) + Le16(&dir[pos + 30]) + Le16(&dir[pos + 32]);
+    }
+    if (pos != dir.size()) return "the archive's directory is damaged";
+    return "";
+}
+
 // Called with the registry locked.
 bool EnsureInit(Registry& r) {
     if (r.initTried) return r.initOk;
@@ -241,7 +294,9 @@ int WFile::OpenDataFile(const char* packPath) {
     pack->file = file;
     std::string mountPoint = "/zvpack/" + std::to_string(r.nextMount++);
     if (!PHYSFS_mount(file.c_str(), mountPoint.c_str(), 1)) {
-        std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath, PhysfsError());
+        const std::string damage = ZipDamage(file);
+        std::fprintf(stderr, "zv: data pack \"%s\" cannot be read: %s\n", packPath,
+                     damage.empty() ? PhysfsError() : damage.c_str());
         return 1;
     }
     pack->mounted = true;

@@ -23,6 +23,9 @@ struct NetSession {
     uint32_t actionClockTick = 0;    // its last tick (timeGetTime)
     uint32_t loginTime = 0;          // timeGetTime of the login key
     uint32_t walkTimer = 0;          // no walk line before this timeGetTime
+    // Set by the connection that creates a character; the first map then binds the
+    // starter items and clears it.
+    uint8_t newCharacter = 0;
 
     // A negative clock becomes 0; then it advances by the whole tenths of a second since
     // its last tick (the rest below 100 ms is dropped), and the tick becomes now.

@@ -537,6 +537,17 @@ void NetClient::OpenConnection(const char* address) {
     }
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A link that dies without a word (a cable pulled, a router gone) is noticed within
+    // about a minute: the kernel probes a quiet connection and, unanswered, fails the next
+    // read (status 8). A server that is alive but silent answers the probes and stays.
+    int idle = kKeepAliveIdleSeconds, interval = kKeepAliveIntervalSeconds, probes = kKeepAliveProbes;
+    unsigned userTimeout = (kKeepAliveIdleSeconds + kKeepAliveIntervalSeconds * kKeepAliveProbes) * 1000u;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    // Data sent into a dead link is given up after as long.
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
     {
         std::lock_guard<std::mutex> lock(socketMutex_);
         socket_.store(fd);

@@ -42,6 +42,12 @@ enum NetStatus : uint8_t {
 };
 
 constexpr uint8_t kStatusType = 255;
+
+// The keep-alive of the game connection: probes after this many quiet seconds, then at
+// this interval; the link counts as dead when that many go unanswered.
+constexpr int kKeepAliveIdleSeconds = 20;
+constexpr int kKeepAliveIntervalSeconds = 10;
+constexpr int kKeepAliveProbes = 4;
 constexpr size_t kMaxServerMessage = 65538;      // a long message with N = 65535
 constexpr size_t kReceiveBufferBytes = 196634;   // the thread's receive buffer
 constexpr size_t kRecordBufferBytes = 196616;    // what the frame hands the handlers

@@ -229,8 +229,10 @@ void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
         if (length <= 0) break;
         if (g_ClientConfig.Record == 1 && buffer[0] != 0)
             AppendTrace(FormatTraceRecord(timeGetTime(), buffer.data(), static_cast<size_t>(length)));
-        if (!NetStopFlag.load() && buffer[0] != 0) route(buffer.data(), buffer.size());
+        const bool endFrame = !NetStopFlag.load() && buffer[0] != 0 &&
+                              route(buffer.data(), buffer.size()) == RouteVerdict::kEndFrame;
         std::memset(buffer.data(), 0, buffer.size());
+        if (endFrame) break;
     }
 }
 

@@ -54,9 +54,11 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity);
 // an empty ring, after kReceiveRecordsPerFrame records, once kReceiveMillisecondsPerFrame
 // have passed since it began (after its first record), and before any further record
 // when QuitRequestFlag is set. Each record reaches the router in a cleared buffer of
-// kRecordBufferBytes.
+// kRecordBufferBytes. A record whose route asks to end the frame (a map change, whose
+// loading takes a frame's time) is the last one taken in that frame.
 // Where received and replayed records go (the protocol's router, above this library).
-using RecordRoute = void (*)(uint8_t* message, size_t capacity);
+enum class RouteVerdict { kTakeMore, kEndFrame };
+using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 
 // Reads a trace file and hands every well-formed recorded message to the callback.

@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/nocase.h"
@@ -103,9 +107,28 @@ Profile Parse(const std::string& bytes) {
     return p;
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
+// What tells one version of a file from another without reading it: a replaced file is
+// a new inode, a file written in place changes its size or its time.
+struct FileIdentity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    long long mtimeSec = 0, mtimeNsec = 0;
+    bool operator==(const FileIdentity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtimeSec == o.mtimeSec && mtimeNsec == o.mtimeNsec;
+    }
+};
+
+FileIdentity IdentityOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec),
+            static_cast<long long>(st.st_mtim.tv_nsec)};
+}
+
+std::optional<std::string> ReadAll(const std::string& path, FileIdentity* identity) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) == 0) *identity = IdentityOf(st);
     std::string data;
     char buf[65536];
     for (;;) {
@@ -118,12 +141,80 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return data;
 }
 
-Profile Load(const std::string& path) {
-    std::optional<std::string> data = ReadAll(path);
-    if (!data) return {};
-    Profile p = Parse(*data);
-    p.exists = true;
-    return p;
+// A write that was killed between making its temporary file and renaming it leaves
+// ".NAME.tmpPID_N" beside the file. The first touch of a file in a process removes those of
+// processes that are gone (and of this process id, which no write of ours has used yet).
+void RemoveStaleTemporaries(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        std::string_view rest = name.substr(prefix.size());
+        size_t underscore = rest.find('_');
+        if (underscore == 0 || underscore == std::string_view::npos || underscore > 9) continue;
+        bool digits = true;
+        for (char c : rest)
+            if (c != '_' && (c < '0' || c > '9')) digits = false;
+        if (!digits || rest.find('_', underscore + 1) != std::string_view::npos || underscore + 1 == rest.size())
+            continue;
+        pid_t pid = static_cast<pid_t>(std::strtol(std::string(rest.substr(0, underscore)).c_str(), nullptr, 10));
+        bool gone = pid == ::getpid() || (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH);
+        if (gone) ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+struct CachedProfile {
+    FileIdentity identity;
+    Profile profile;
+    std::string bytes;  // the content it was parsed from, kept for small files only
+};
+
+// File times tick in steps of milliseconds, so a small file rewritten in place within one
+// step may keep its identity: such files are read again and compared, which costs little.
+// A large one is trusted to its identity.
+constexpr off_t kCompareBytesUpTo = 256 * 1024;
+
+// The parsed files, parsed again only when they changed on disk (another program may write
+// them); our own writes go through. Guarded by ProfileMutex.
+std::unordered_map<std::string, CachedProfile>& Cache() {
+    static std::unordered_map<std::string, CachedProfile> cache;
+    return cache;
+}
+
+const Profile& Load(const std::string& path) {
+    static const Profile kMissing;
+    static std::unordered_set<std::string> cleaned;
+    if (cleaned.insert(path).second) RemoveStaleTemporaries(path);
+    auto& cache = Cache();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        cache.erase(path);
+        return kMissing;
+    }
+    auto it = cache.find(path);
+    if (it != cache.end() && it->second.identity == IdentityOf(st) && st.st_size > kCompareBytesUpTo)
+        return it->second.profile;
+    FileIdentity identity;
+    std::optional<std::string> data = ReadAll(path, &identity);
+    if (!data) {
+        cache.erase(path);
+        return kMissing;
+    }
+    CachedProfile& entry = cache[path];
+    if (it != cache.end() && entry.identity.size <= kCompareBytesUpTo && entry.bytes == *data) {
+        entry.identity = identity;
+        return entry.profile;
+    }
+    entry.identity = identity;
+    entry.profile = Parse(*data);
+    entry.profile.exists = true;
+    entry.bytes = data->size() <= static_cast<size_t>(kCompareBytesUpTo) ? std::move(*data) : std::string();
+    return entry.profile;
 }
 
 // Index of the first section header with this name, or -1.
@@ -211,7 +302,7 @@ bool WriteFully(int fd, const std::string& data) {
 }
 
 // Write-then-rename: a crash leaves either the old file or the new one, never a torn one.
-bool ReplaceFile(std::string path, const std::string& data) {
+bool ReplaceFile(std::string path, const std::string& data, FileIdentity* written) {
     // Through a symbolic link, replace the file it points at and keep the link.
     if (char* real = ::realpath(path.c_str(), nullptr)) {
         path = real;
@@ -237,6 +328,8 @@ bool ReplaceFile(std::string path, const std::string& data) {
     bool ok = WriteFully(fd, data);
     if (ok && hadOld) ::fchmod(fd, old.st_mode & 07777);
     if (ok) ok = ::fsync(fd) == 0;
+    struct stat st;
+    if (ok && ::fstat(fd, &st) == 0) *written = IdentityOf(st);
     if (::close(fd) != 0) ok = false;
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -270,7 +363,8 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
                                   char* out, uint32_t size, const char* fileName) {
     if (!out || size == 0) return 0;
     std::lock_guard<std::mutex> lock(ProfileMutex());
-    Profile p = fileName && *fileName ? Load(ResolvePath(fileName)) : Profile{};
+    static const Profile kNone;
+    const Profile& p = fileName && *fileName ? Load(ResolvePath(fileName)) : kNone;
 
     if (!section) {
         std::vector<std::string> names;
@@ -334,7 +428,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
     std::lock_guard<std::mutex> lock(ProfileMutex());
     std::string path = ResolvePath(fileName);
-    Profile p = Load(path);
+    Profile p = Load(path);  // a copy: the cache keeps the file's content until it is replaced
     bool changed = false;
 
     if (!key || !value) {
@@ -387,5 +481,12 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         }
     }
     if (!changed) return true;
-    return ReplaceFile(path, Serialize(p));
+    FileIdentity written;
+    std::string bytes = Serialize(p);
+    if (!ReplaceFile(path, bytes, &written)) return false;
+    // Keyed by the name the readers use, though ReplaceFile may have followed a link.
+    p.exists = true;
+    if (written.size > kCompareBytesUpTo) bytes.clear();
+    Cache()[path] = CachedProfile{written, std::move(p), std::move(bytes)};
+    return true;
 }

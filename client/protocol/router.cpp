@@ -7,6 +7,7 @@
 #include "game/screenmessages.h"
 #include "net/recordreader.h"
 #include "protocol/dispatch.h"
+#include "protocol/messagetable.h"
 
 int32_t MessageTraceFlag = 0;
 
@@ -17,15 +18,17 @@ constexpr size_t kMaxTraceText = 1024;
 
 }  // namespace
 
-void RouteServerMessage(uint8_t* message, size_t capacity) {
-    if (message == nullptr || capacity == 0) return;
+RouteVerdict RouteServerMessage(uint8_t* message, size_t capacity) {
+    if (message == nullptr || capacity == 0) return RouteVerdict::kTakeMore;
     if (capacity >= 2 && message[0] == 0xFF && message[1] == 0xFF) {
         const RecordReader r = RecordReader::ForRecord(message, capacity);
-        if (!r.Has(4, 1)) return;
+        if (!r.Has(4, 1)) return RouteVerdict::kTakeMore;
         RunMessageRow(FindMessageRow(RecordForm::kLong, r.U8(4), r.U8(5)), RecordForm::kLong, r.U8(4), message,
                       capacity);
-        return;
+        return RouteVerdict::kTakeMore;
     }
+    // Read before the handler writes over the buffer.
+    const bool mapChange = capacity >= 2 && message[1] == static_cast<uint8_t>(MessageType::kMapChange);
     // Short: the trace is built before the handler writes over the buffer.
     std::string trace;
     bool tracing = MessageTraceFlag > 0;
@@ -43,4 +46,5 @@ void RouteServerMessage(uint8_t* message, size_t capacity) {
         trace.append(reinterpret_cast<const char*>(message), strnlen(reinterpret_cast<const char*>(message), limit));
         AddChatLogMessage(trace.c_str(), 0);
     }
+    return mapChange ? RouteVerdict::kEndFrame : RouteVerdict::kTakeMore;
 }

@@ -25,7 +25,6 @@
 
 LoginScreenSet g_LoginScreens;
 char LauncherValue[200] = {};
-uint8_t NewCharacterFlag = 0;
 
 namespace {
 

@@ -40,10 +40,6 @@ void ReleaseLoginPhase();
 // The launcher's value of launch mode 1 (from the "/V:" token), 200 bytes.
 extern char LauncherValue[200];
 
-// Set when a new character is created: the first map message then binds the starter
-// items (the game screen reads and clears it).
-extern uint8_t NewCharacterFlag;
-
 // Helpers shared by the screens.
 int CurrentLaunchMode();
 Cursor* GameCursorObject();

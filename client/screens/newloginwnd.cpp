@@ -220,7 +220,7 @@ void NewLoginWnd::Create() {
         if (stars(copy) > stars(name)) return LoginNotice("名字包含敏感词汇!");
     }
     ConnectSelectedServer(false);
-    NewCharacterFlag = 1;
+    g_Session.newCharacter = 1;
     busy = 1;
     dirty = 1;
 }

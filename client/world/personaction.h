@@ -47,7 +47,6 @@ struct HeroView {
     uint8_t playersShown = 1;
     int32_t pendingAttacks = 0;
     uint32_t mapEntryCounter = 0;  // grows by 32 with every map change
-    uint8_t newCharacter = 0;      // the first map of a new character: the starter keys follow
     uint8_t areaNoticePending = 0; // a new area was entered; its name is the map's currentAreaName
     PersonRef hovered;             // the person under the mouse
     PersonRef lastAttacker;        // the last person whose perform attack hit the own person

@@ -669,7 +669,8 @@ void Person::Draw(WCanvas* canvas, int mode) {
         return;
     }
     if (iFlag == kPersonGroundItem) {
-        const int animated = groundPicture - PersonDrawContext::kFirstAnimatedItem;
+        // The picture is the server's number: any value, so the difference is taken wide.
+        const int64_t animated = int64_t{groundPicture} - PersonDrawContext::kFirstAnimatedItem;
         int pictureAlpha = is_trans >= 1 ? 191 : -1;
         if (animated >= 0 && animated < PersonDrawContext::kAnimatedItems) {
             const TcaAnimation* a = ctx.animatedItems[animated];

@@ -208,8 +208,8 @@ PersonRecordOutcome OnMapChange(const RecordReader& r) {
     if (g_ClientConfig.RecordMode > 1) g_ClientConfig.RecordMode = 1;
     HeroView& view = TheHeroView();
     view.mapEntryCounter += 32;
-    if (view.newCharacter) {
-        view.newCharacter = 0;
+    if (g_Session.newCharacter) {
+        g_Session.newCharacter = 0;
         for (const NewCharacterKey& key : kNewCharacterKeys) SendBindKey(key.slot, key.item);
         out.bindNewCharacterKeys = true;
     }

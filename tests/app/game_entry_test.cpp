@@ -104,8 +104,9 @@ TEST_F(GameEntry, EnterTheGameLoseTheConnectionAndEnterAgain) {
     EXPECT_FALSE(game.IsVisible());
     for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
         GameWindowBase* w = game.windows.Find(static_cast<WindowSlot>(i));
-        if (w != nullptr && w != game.windows.Find<OthersWnd>())
+        if (w != nullptr && w != game.windows.Find<OthersWnd>()) {
             EXPECT_FALSE(w->IsVisible()) << WindowSlotName(static_cast<WindowSlot>(i));
+        }
     }
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], game.windows.Find<OthersWnd>());

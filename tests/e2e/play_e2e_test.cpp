@@ -109,7 +109,9 @@ std::vector<Walk> Walks(const std::vector<std::string>& lines) {
 // led: the index of the part that ends on the gate, or the number of walks when none does.
 size_t WalksToTheWestGate(const std::vector<Walk>& walks) {
     for (size_t i = 0; i < walks.size(); ++i) {
-        if (i > 0) EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
+        if (i > 0) {
+            EXPECT_EQ(walks[i].from, walks[i - 1].to) << i << ": " << walks[i].digits;
+        }
         if (walks[i].to == Cell{0, 25}) return i;
     }
     return walks.size();

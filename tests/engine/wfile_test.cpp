@@ -164,11 +164,23 @@ TEST_F(WFileTest, MissingOrCorruptPacksAreRefusedWithOneLine) {
     std::filesystem::create_directories(dir.path() / "folder.dat" / "a");
     dir.Write("folder.dat/a.txt", "x");
 
-    for (const char* pack : {"missing.dat", "random.dat", "truncated.dat", "empty.dat", "folder.dat"}) {
+    dir.Write("oneshort.dat", zip.substr(0, zip.size() - 1));
+    std::string flipped = zip;
+    flipped[zip.size() - 22 - (46 + 5)] ^= 0x40;  // the signature of a.txt's directory entry
+    dir.Write("flipped.dat", flipped);
+
+    // Each says what is wrong with the file, not the archive reader's last error.
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.dat", "not found"},         {"random.dat", "not a zip archive"},
+        {"truncated.dat", "cut short"},       {"oneshort.dat", "cut short"},
+        {"empty.dat", "empty"},               {"folder.dat", "not found"},
+        {"flipped.dat", "directory is damaged"}};
+    for (const auto& [pack, why] : cases) {
         testing::internal::CaptureStderr();
         EXPECT_NE(0, Register(pack)) << pack;
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(std::string::npos, err.find(pack)) << err;
+        EXPECT_NE(std::string::npos, err.find(why)) << err;
         EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
         EXPECT_EQ(0, WFile::DataFileCount(pack)) << pack;
         EXPECT_NE(0, WFile::CloseDataFile(pack)) << pack;

@@ -435,8 +435,9 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     // in their slots; all but the kept ones were reset.
     for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
         GameWindowBase* w = g.windows.Find(static_cast<WindowSlot>(i));
-        if (w != nullptr && w != g.windows.Find<OthersWnd>())
+        if (w != nullptr && w != g.windows.Find<OthersWnd>()) {
             EXPECT_FALSE(w->IsVisible()) << WindowSlotName(static_cast<WindowSlot>(i));
+        }
     }
     ASSERT_EQ(ActiveWindowStack().count, 1);
     EXPECT_EQ(ActiveWindowStack().entries[0], g.windows.Find<OthersWnd>());

@@ -255,8 +255,11 @@ TEST_F(MouseRouting, HoverSetsTheCursorModeByWhatIsUnderTheMouse) {
         SetKeyDown(VK_CONTROL, c.vk == VK_CONTROL);
         game_->OnMouseMove(0, c.point);
         EXPECT_EQ(game_->cursor.mode, c.modeAfter);
-        if (c.hovered != nullptr) EXPECT_EQ(TheHeroView().hovered.Get(), c.hovered);
-        else if (std::strcmp(c.name, "ground item") != 0) EXPECT_EQ(TheHeroView().hovered.Get(), nullptr);
+        if (c.hovered != nullptr) {
+            EXPECT_EQ(TheHeroView().hovered.Get(), c.hovered);
+        } else if (std::strcmp(c.name, "ground item") != 0) {
+            EXPECT_EQ(TheHeroView().hovered.Get(), nullptr);
+        }
     }
     EXPECT_TRUE(Sent().empty());
 }

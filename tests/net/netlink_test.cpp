@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -279,4 +280,37 @@ TEST_F(NetLink, ResetConnectionReportsTheSocketError) {
                 static_cast<uint8_t>(e >> 16), static_cast<uint8_t>(e >> 24), 0};
     EXPECT_EQ(CollectCount(*client, 1), std::vector<Record>{want});
     EXPECT_TRUE(CollectCount(*client, 1, 200).empty());  // once, not at every pass
+}
+
+// A dead link is noticed: the game connection asks the kernel to probe it when quiet and
+// to give up on unanswered probes and unacknowledged data within about a minute.
+TEST_F(NetLink, TheConnectionProbesAQuietLink) {
+    TestServer server("hello plain\n");
+    ASSERT_TRUE(server.Started());
+    client->Connect(server.Address().c_str());
+    ASSERT_TRUE(WaitUntil([&] { return client->HandshakeState() == -1; }));
+    // The client's socket: this process's TCP socket whose peer is the server's port.
+    const int port = std::stoi(server.Address().substr(server.Address().find(':') + 1));
+    int fd = -1;
+    for (int i = 3; i < 1024 && fd < 0; ++i) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(i, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+            ntohs(peer.sin_port) == port)
+            fd = i;
+    }
+    ASSERT_GE(fd, 0);
+    auto option = [&](int level, int name) {
+        int value = -1;
+        socklen_t length = sizeof value;
+        EXPECT_EQ(getsockopt(fd, level, name, &value, &length), 0);
+        return value;
+    };
+    EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+    const int idle = option(IPPROTO_TCP, TCP_KEEPIDLE), interval = option(IPPROTO_TCP, TCP_KEEPINTVL),
+              probes = option(IPPROTO_TCP, TCP_KEEPCNT);
+    EXPECT_GT(idle, 0);
+    EXPECT_LE(idle + interval * probes, 75) << "noticed within about a minute";
+    EXPECT_LE(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 75000);
+    EXPECT_GT(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 0);
 }

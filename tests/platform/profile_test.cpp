@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -315,4 +317,60 @@ TEST(Profile, ThreadsWritingDifferentKeysLoseNothing) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(List("s", file, 4096).size(), 80u);
     EXPECT_EQ(Get("s", "K3_19", "", file), "19");
+}
+
+// A write killed between its temporary file and the rename leaves the temporary behind;
+// the next process to touch the file removes those of processes that are gone and keeps
+// the one another running program is still writing.
+TEST(Profile, StaleTemporariesOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    std::string file = dir.Write("kq.ini", kSample);
+    pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string stale = ".kq.ini.tmp" + std::to_string(ended) + "_3";
+    const std::string live = ".kq.ini.tmp" + std::to_string(getppid()) + "_0";
+    dir.Write(stale, "[LOGIN]\r\nNoUpdate=7\r\n");
+    dir.Write(live, "[LOGIN]\r\n");
+    dir.Write(".kq.ini.tmpx_1", "");  // not a name our writes make
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "", file), "1");
+    EXPECT_EQ(DirEntries(dir.path()), (std::vector<std::string>{".kq.ini.tmp" + std::to_string(getppid()) + "_0",
+                                                                 ".kq.ini.tmpx_1", "kq.ini"}));
+}
+
+// The parsed file is kept: a large file is not read again for every key, and yet a change
+// another program makes, in place or by replacing the file, is seen at the next read.
+TEST(Profile, KeptFileFollowsChangesOnDisk) {
+    TempDir dir;
+    std::string big = "[LOGIN]\nNoUpdate=1\n[JUNK]\n";
+    for (int i = 0; i < 200000; ++i) big += "junk" + std::to_string(i) + "=" + std::string(80, 'x') + "\n";
+    std::string file = dir.Write("kq.ini", big);
+    auto seconds = [] {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+    };
+    const double start = seconds();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(Get("LOGIN", "NoUpdate", "", file), "1");
+    // Read whole each time, the 20 MB file took seconds for these reads.
+    EXPECT_LT(seconds() - start, 3.0);
+
+    ASSERT_TRUE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "2", file.c_str()));
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "", file), "2");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);  // in place, longer
+        out << "[MORE]\nk=v\n";
+    }
+    EXPECT_EQ(Get("MORE", "k", "", file), "v");
+    dir.Write("kq.ini.new", "[LOGIN]\nNoUpdate=3\n");
+    fs::rename(dir.path() / "kq.ini.new", file);  // replaced
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "", file), "3");
+    // A small file rewritten in place at once, with the same size.
+    for (const char* v : {"4", "5", "6"}) {
+        std::ofstream(file, std::ios::binary) << "[LOGIN]\nNoUpdate=" << v << "\n";
+        EXPECT_EQ(Get("LOGIN", "NoUpdate", "", file), v);
+    }
+    fs::remove(file);
+    EXPECT_EQ(Get("LOGIN", "NoUpdate", "gone", file), "gone");
 }

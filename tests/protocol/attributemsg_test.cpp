@@ -194,7 +194,7 @@ TEST_F(DispatchTest, AttributeRecordsShorterThanTheirFieldsAreRefused) {
     EXPECT_TRUE(Shell().screenModes.empty());
     for (int bar = 0; bar < 3; ++bar) EXPECT_EQ(game_->barBuilds[bar], 0) << bar;
     for (Person* p : PersonTable)
-        if (p != nullptr) EXPECT_EQ(p->charname[0], 0);
+        if (p != nullptr) { EXPECT_EQ(p->charname[0], 0); }
 }
 
 TEST_F(DispatchTest, HitPointsFollowTheHeroAndItsBar) {
@@ -598,7 +598,7 @@ TEST_F(GameScreenDispatchTest, DroppedChatLinesShowNothingAnywhere) {
     EXPECT_EQ(SystemMessageCount(), 0u);
     EXPECT_TRUE(Banners().empty());
     for (Person* p : PersonTable)
-        if (p != nullptr) EXPECT_STREQ(p->speechText, "");
+        if (p != nullptr) { EXPECT_STREQ(p->speechText, ""); }
     // Sender 0 and negative senders are never looked up in the black list.
     Blacklist(0);
     Blacklist(-3);

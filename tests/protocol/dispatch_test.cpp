@@ -91,8 +91,9 @@ TEST_F(DispatchLandingTest, EveryRowLandsWhereTheTableSays) {
         EXPECT_TRUE(seen.insert({static_cast<int>(row.form), row.type, row.subType}).second);
         EXPECT_EQ(row.handler != nullptr, row.status == MessageStatus::kHandled);
         // A type's catch-all row does not hide the rows of its sub-types.
-        if (row.subType != kAnySubType)
+        if (row.subType != kAnySubType) {
             EXPECT_EQ(FindMessageRow(row.form, row.type, static_cast<uint8_t>(row.subType)), &row);
+        }
         if (row.type == static_cast<uint8_t>(MessageType::kStatus) || row.type == static_cast<uint8_t>(MessageType::kSession))
             continue;  // these end or change the session; their own tests follow
         Clear();

@@ -70,7 +70,7 @@ TEST_F(PersonFollowUpsTest, AnInstanceMapHidesTheShownAnswerWindow) {
 TEST_F(PersonFollowUpsTest, ANewCharactersFirstMapBindsItsTwoShortcutKeys) {
     PutInBag(1, 1, "行军散");
     PutInBag(2, 2, "回城符");
-    TheHeroView().newCharacter = 1;
+    g_Session.newCharacter = 1;
     EnterMap(false);
     EXPECT_EQ(ShortcutNames(), (std::vector<std::string>{"行军散", "回城符"}));
     const std::vector<std::string>& sent = SentCommandLines();

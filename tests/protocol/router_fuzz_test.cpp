@@ -267,3 +267,82 @@ TEST_F(WindowRecordFuzzTest, RandomRecordsOfTheWindowRowsStayInBounds) {
     EXPECT_NE(game_->windows.Find<LearnWnd>(), nullptr);
     EXPECT_NE(game_->windows.Find<HairChangeWnd>(), nullptr);
 }
+
+namespace {
+
+// Numbers at the ends of their ranges, where sums and products of server values overflow.
+const uint32_t kExtremes32[] = {0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0x7FFF0000u, 0x00010000u, 0u, 1u};
+const uint16_t kExtremes16[] = {0x7FFF, 0x8000, 0xFFFF, 0};
+
+}  // namespace
+
+// Every handled row, with fields at the 32- and 16-bit extremes, routed and then drawn: the
+// sanitizer build stops at any overflow on the way.
+TEST_F(WindowRecordFuzzTest, ExtremeNumbersInEveryHandledRowAreRoutedAndDrawn) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    std::vector<const MessageRow*> rows;
+    for (const MessageRow& row : MessageTable())
+        if (row.status == MessageStatus::kHandled && row.type != static_cast<uint8_t>(MessageType::kSession))
+            rows.push_back(&row);
+    std::mt19937 rng(20261214);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    game_->Show(true);
+    for (int round = 0; round < 6000; ++round) {
+        const MessageRow& row = *rows[static_cast<size_t>(round) % rows.size()];
+        const uint8_t sub = row.subType != kAnySubType ? static_cast<uint8_t>(row.subType) : static_cast<uint8_t>(pick(34));
+        std::vector<uint8_t> fields(static_cast<size_t>(8 + pick(56)));
+        // Extremes at every offset (fields are packed, so any alignment), small ids between.
+        for (size_t at = 0; at < fields.size(); at += static_cast<size_t>(1 + pick(4))) {
+            if (pick(3) == 0) {
+                fields[at] = static_cast<uint8_t>(pick(4));
+            } else if (pick(2) == 0) {
+                const uint16_t v = kExtremes16[pick(static_cast<int>(std::size(kExtremes16)))];
+                for (size_t k = 0; k < 2 && at + k < fields.size(); ++k) fields[at + k] = static_cast<uint8_t>(v >> (8 * k));
+            } else {
+                const uint32_t v = kExtremes32[pick(static_cast<int>(std::size(kExtremes32)))];
+                for (size_t k = 0; k < 4 && at + k < fields.size(); ++k) fields[at + k] = static_cast<uint8_t>(v >> (8 * k));
+            }
+        }
+        std::vector<uint8_t> record;
+        if (row.form == RecordForm::kShort) {
+            record = {static_cast<uint8_t>(fields.size() + 3), row.type, sub};
+        } else {
+            const size_t n = fields.size() + 4;
+            record = {0xFF, 0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), row.type, sub};
+        }
+        record.insert(record.end(), fields.begin(), fields.end());
+        record.push_back(0);
+        FakeNet() = FakeNetLinks();
+        NetStopFlag.store(0);
+        RouteExact(record, record.size());
+        if (round % 40 == 0) {
+            for (GameWindowBase* w : {static_cast<GameWindowBase*>(game_->windows.Find<LearnWnd>()),
+                                      static_cast<GameWindowBase*>(game_->windows.Find<PersonWnd>())})
+                if (w != nullptr) w->Show(true);
+            game_->Draw(&canvas);
+        }
+    }
+    game_->Draw(&canvas);
+}
+
+// Three records of a hostile server whose numbers overflowed in the drawing: a ground item
+// with the lowest picture number, a family level of thirty million, a skill whose cooldown
+// and extra time add past the top. They are taken and drawn.
+TEST_F(WindowRecordFuzzTest, OverflowingNumbersOfAGroundItemAFamilyAndASkillAreDrawn) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    game_->Show(true);
+    Route(Short(MessageType::kGroundItem, Payload().i32(65143).u16(23).u16(21).i32(-2147483647).u8(2).text("coin")));
+    Route(Short(MessageType::kLearnText, Payload().i32(0).i32(0xbbc).u16(10).u16(0)));
+    Route(Short(MessageType::kLearnText, Payload().i32(5100).u16(3).u16(150).text("sword")));
+    Route(Short(MessageType::kSkillUpdate, Payload().i32(5100).i32(30000000).i32(0).text("sword")));
+    Route(Short(MessageType::kSkillData, Payload().i32(5101).i32(3).i32(2147418112).i32(65536).text("cut")));
+    if (LearnWnd* learn = game_->windows.Find<LearnWnd>()) learn->Show(true);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    game_->Draw(&canvas);
+    const Person* item = nullptr;
+    for (const Person* p : PersonTable)
+        if (p != nullptr && p->id == 65143) item = p;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->groundPicture, -2147483647);
+}

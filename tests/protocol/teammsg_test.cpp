@@ -20,7 +20,7 @@ protected:
     void Team(int sub, const Payload& values) {
         Payload p;
         p.u8(sub);
-        p.bytes.insert(p.bytes.end(), values.bytes.begin(), values.bytes.end());
+        for (uint8_t b : values.bytes) p.bytes.push_back(b);
         Route(Short(MessageType::kTeam, p));
     }
     // A leader (1) or arrival (2) record: number, model, level, name.

@@ -40,7 +40,7 @@ RouteRecord& Routes() {
 
 // The router, with a record of every short record it gets that is neither a session record
 // nor a status.
-void RecordAndRoute(uint8_t* message, size_t capacity) {
+RouteVerdict RecordAndRoute(uint8_t* message, size_t capacity) {
     if (capacity >= 2 && message[0] != 0xFF && message[1] != 73 && message[1] != 255) {
         RouteRecord& r = Routes();
         const size_t n = std::min(capacity, size_t(message[0]) + 1);
@@ -54,7 +54,7 @@ void RecordAndRoute(uint8_t* message, size_t capacity) {
             }
         }
     }
-    RouteServerMessage(message, capacity);
+    return RouteServerMessage(message, capacity);
 }
 
 }  // namespace
@@ -181,10 +181,11 @@ SlowRoute& Slow() {
     return slow;
 }
 
-void SlowlyRoute(uint8_t*, size_t) {
+RouteVerdict SlowlyRoute(uint8_t*, size_t) {
     SlowRoute& s = Slow();
     s.clock->Advance(s.step);
     if (++s.handled == s.quitAt) QuitRequestFlag.store(true);
+    return RouteVerdict::kTakeMore;
 }
 
 Record LoginKeyRecord() {
@@ -576,4 +577,25 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
         size_t n = DecodeTraceMessage(word.c_str(), out, sizeof out);
         ASSERT_LE(n, sizeof out);
     }
+}
+
+// A map change loads the map in the frame that takes it: it is the last record of its
+// frame, so a flood of them costs one load a frame and the frame goes on.
+TEST_F(TraceTest, OneMapChangeIsTakenAFrame) {
+    const Record mapChange = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
+    auto walk = [](uint8_t i) { return Short(MessageType::kWalk, {i}); };
+    auto client = ClientWith({walk(0), mapChange, walk(1), mapChange, mapChange, walk(2)});
+    auto types = [&] {
+        std::vector<int> t;
+        for (const Record& r : Routed()) t.push_back(r[1] == static_cast<uint8_t>(MessageType::kMapChange) ? 60 : r[2]);
+        return t;
+    };
+    ReceiveNetworkMessages(*client, RecordAndRoute);
+    EXPECT_EQ(types(), (std::vector<int>{0, 60}));
+    ReceiveNetworkMessages(*client, RecordAndRoute);
+    EXPECT_EQ(types(), (std::vector<int>{0, 60, 1, 60}));
+    ReceiveNetworkMessages(*client, RecordAndRoute);
+    EXPECT_EQ(types(), (std::vector<int>{0, 60, 1, 60, 60}));
+    ReceiveNetworkMessages(*client, RecordAndRoute);
+    EXPECT_EQ(types(), (std::vector<int>{0, 60, 1, 60, 60, 2}));
 }

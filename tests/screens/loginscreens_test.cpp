@@ -208,8 +208,8 @@ TEST_F(Screens, NewCharacterNameRules) {
     nw.Create();
     EXPECT_STREQ(LastLoginNotice(), "");
     EXPECT_EQ(nw.busy, 1);
-    EXPECT_EQ(NewCharacterFlag, 1);
-    NewCharacterFlag = 0;
+    EXPECT_EQ(g_Session.newCharacter, 1);
+    g_Session.newCharacter = 0;
 }
 
 TEST_F(Screens, NewCharacterChoicesWrap) {

@@ -52,7 +52,7 @@ inline void CheckLifecycle(const WindowCase& c, bool sampleGame) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->IsVisible());
     EXPECT_FALSE(stack.Contains(w.get()));
-    if (auto* pack = dynamic_cast<PackWindow*>(w.get())) EXPECT_EQ(pack->HasBackground(), sampleGame);
+    if (auto* pack = dynamic_cast<PackWindow*>(w.get())) { EXPECT_EQ(pack->HasBackground(), sampleGame); }
     // Without its picture a window keeps the size the picture would give it.
     EXPECT_EQ(w->width, c.width);
     EXPECT_EQ(w->height, c.height);

@@ -392,7 +392,7 @@ TEST_F(AppearanceTest, LayerPathsOfEveryKindOfFigure) {
         FileReads reads;
         again.LoadAppearance();
         EXPECT_EQ(Layers(again), c.layers);
-        if (c.warm) EXPECT_EQ(reads.Since(), 0u);
+        if (c.warm) { EXPECT_EQ(reads.Since(), 0u); }
     }
 }
 
@@ -1010,7 +1010,7 @@ TEST_F(AppearanceTest, CorruptOrTruncatedPacksLeaveEmptyLayersOrTheFallback) {
             DrawFigureLayers(&canvas, player, 32, 60, dir8, dir8);
             DrawFigureLayers(&canvas, monster, 32, 60, dir8, 100);
         }
-        if (preview.figure.LayersEmpty()) EXPECT_EQ(preview.serverId, -1);
+        if (preview.figure.LayersEmpty()) { EXPECT_EQ(preview.serverId, -1); }
     }
     ReleaseAnimationCache();
 }

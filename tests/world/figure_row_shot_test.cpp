@@ -151,8 +151,8 @@ TEST(FigureRows, EachModelSetWithWeaponsAndMountInEightDirections) {
             int width = 0;
             EXPECT_GT(Shown(canvas, r, c, &width), 150) << r << " " << c;
             const bool side = c != 3 && c != 7;
-            if ((r == 2 || r == 5) && side) EXPECT_GT(width, 60) << r << " " << c;
-            if (r == 0 || r == 3) EXPECT_LT(width, 50) << r << " " << c;
+            if ((r == 2 || r == 5) && side) { EXPECT_GT(width, 60) << r << " " << c; }
+            if (r == 0 || r == 3) { EXPECT_LT(width, 50) << r << " " << c; }
         }
     }
     EXPECT_EQ(bodies[0][0], "char/c10000/99/01");

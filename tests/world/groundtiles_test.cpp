@@ -164,7 +164,7 @@ TEST_F(GroundTilesTest, TransitionSetsStopAt201AndFurtherPairsShareSetZero) {
             const int set = tiles.TransitionSetOf(a, b);
             EXPECT_GE(set, 0);
             EXPECT_LT(set, GroundTiles::kTransitionSets);
-            if (asked >= GroundTiles::kTransitionSets) EXPECT_EQ(set, 0) << a << "," << b;
+            if (asked >= GroundTiles::kTransitionSets) { EXPECT_EQ(set, 0) << a << "," << b; }
             ++asked;
         }
     EXPECT_EQ(tiles.TransitionCount(), GroundTiles::kTransitionSets);

@@ -229,7 +229,7 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     Place(CreatureRecord(9, 70, 70), 9);
     OrderWorker worker;
     RegisterWorldWorker(&worker);
-    TheHeroView().newCharacter = 1;
+    g_Session.newCharacter = 1;
     const uint32_t serial = g_GameMap->loadSerial;
     const PersonFollowUps entered = SceneRecord(OnMapChangeRecord).I16(100).I16(40).I16(45).Text("副本").Text("地下城").Send().followUps;
     UnregisterWorldWorker(&worker);
@@ -245,7 +245,7 @@ TEST_F(PersonMessages, AMapChangeStopsTheWorkersKeepsTheOwnPersonAndEmptiesTheTa
     EXPECT_EQ(FindTablePersonById(kOther), nullptr);
     EXPECT_EQ(FindTablePersonById(9), nullptr);
     EXPECT_EQ(TheHeroView().mapEntryCounter, 32u);
-    EXPECT_EQ(TheHeroView().newCharacter, 0);
+    EXPECT_EQ(g_Session.newCharacter, 0);
     EXPECT_TRUE(entered.hideAnswer);
     EXPECT_TRUE(entered.bindNewCharacterKeys);
     // Without the marker the name starts at offset 8.

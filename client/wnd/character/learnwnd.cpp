@@ -242,7 +242,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
         const int n = std::snprintf(levels, sizeof levels, "%d/%d", row.level, row.maxLevel);
         charwnd::DrawText12(canvas, x + 148 - 4 * n, ry + 2, levels, 0xFFFFFF);
         if (row.maxLevel > 0) {
-            int percent = (row.level * 100 + 100) / row.maxLevel;
+            int64_t percent = (int64_t{row.level} * 100 + 100) / row.maxLevel;
             if (percent > 99) percent = 100;
             if (percent < 0) percent = 1;
             charwnd::DrawBar(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100, kGaugeHeight, 0x3CB43C);

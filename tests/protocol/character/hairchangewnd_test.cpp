@@ -113,7 +113,7 @@ TEST_F(HairChangeTest, CancelCloseAndARightClickHide) {
         ASSERT_TRUE(Hair().IsVisible());
         if (way == 0) Press(HairChangeWnd::kCancel);
         if (way == 1) Press(HairChangeWnd::kClose);
-        if (way == 2) EXPECT_EQ(Hair().OnRButtonDown(0, At(Hair().x + 5, Hair().y + 5)), 1);
+        if (way == 2) { EXPECT_EQ(Hair().OnRButtonDown(0, At(Hair().x + 5, Hair().y + 5)), 1); }
         EXPECT_FALSE(Hair().IsVisible()) << way;
     }
     // The window takes no keys and a press off its buttons drags it.

@@ -49,19 +49,20 @@ public:
     }
     const std::vector<uint8_t>& Payload() const { return bytes_; }
     std::vector<uint8_t> Short() const {
-        std::vector<uint8_t> b{0, type_};
-        b.insert(b.end(), bytes_.begin(), bytes_.end());
-        b[0] = static_cast<uint8_t>(b.size());
-        b.push_back(0);
+        std::vector<uint8_t> b(bytes_.size() + 3, 0);
+        b[0] = static_cast<uint8_t>(bytes_.size() + 2);
+        b[1] = type_;
+        std::copy(bytes_.begin(), bytes_.end(), b.begin() + 2);
         return b;
     }
     std::vector<uint8_t> Long() const {
-        std::vector<uint8_t> b{0xFF, 0xFF, 0, 0, type_};
-        b.insert(b.end(), bytes_.begin(), bytes_.end());
-        const size_t n = b.size() - 2;
+        std::vector<uint8_t> b(bytes_.size() + 6, 0);
+        const size_t n = bytes_.size() + 3;
+        b[0] = b[1] = 0xFF;
         b[2] = static_cast<uint8_t>(n);
         b[3] = static_cast<uint8_t>(n >> 8);
-        b.push_back(0);
+        b[4] = type_;
+        std::copy(bytes_.begin(), bytes_.end(), b.begin() + 5);
         return b;
     }
 

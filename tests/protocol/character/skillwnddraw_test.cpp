@@ -168,7 +168,7 @@ TEST_F(SkillWindowTest, EachTabDraws) {
         canvas.Clear(0);
         // The background lies under the window: its corner is not the cleared black.
         EXPECT_NE(canvas.GetPixel(w.x + 2, w.y + 2), 0) << tab;
-        if (tab == SkillWnd::kProfessionTab) EXPECT_TRUE(canvas.SaveBMP(ShotPath("skillwnd.bmp").c_str()));
+        if (tab == SkillWnd::kProfessionTab) { EXPECT_TRUE(canvas.SaveBMP(ShotPath("skillwnd.bmp").c_str())); }
     }
     g_AppFonts = nullptr;
     TheSkillIconCache().Clear();

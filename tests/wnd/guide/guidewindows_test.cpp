@@ -194,7 +194,11 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
     EXPECT_TRUE(finder.IsVisible());
     EXPECT_STREQ(finder.Area(), "长安城");
     finder.Show(false);
-    std::snprintf(hero.mapName, sizeof hero.mapName, "%s", "一个名字非常长的地图名字");
+    // A name longer than the field, cut as the record reader cuts it.
+    const char longName[] = "一个名字非常长的地图名字";
+    static_assert(sizeof longName > sizeof hero.mapName);
+    std::memcpy(hero.mapName, longName, sizeof hero.mapName - 1);
+    hero.mapName[sizeof hero.mapName - 1] = 0;
     finder.Show(true);
     EXPECT_LE(std::strlen(finder.Area()), static_cast<size_t>(NpcFindWnd::kAreaBytes));
     finder.Reset(0);
