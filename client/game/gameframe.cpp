@@ -153,7 +153,10 @@ void FrameEffectList::DrawPass(WCanvas* canvas, bool above, int wx, int wy, int 
 }
 
 void WinGame::SetCentreTitle(const char* text) {
-    const char* bar = std::strchr(text, '|');
+    // The first "|" that is a character of its own, not the second byte of a GBK one.
+    const char* bar = nullptr;
+    for (const char* c = text; *c != 0 && bar == nullptr; c += static_cast<uint8_t>(*c) >= 0x80 && c[1] != 0 ? 2 : 1)
+        if (*c == '|') bar = c;
     const size_t titleLen = bar != nullptr ? static_cast<size_t>(bar - text) : std::strlen(text);
     std::snprintf(frame.centreTitle, sizeof frame.centreTitle, "%.*s", static_cast<int>(std::min<size_t>(titleLen, 256)), text);
     std::snprintf(frame.centreSubtitle, sizeof frame.centreSubtitle, "%s", bar != nullptr ? bar + 1 : "");

@@ -287,6 +287,8 @@ Person* WinGame::PickPersonAt(int x, int y) {
                     p->dirty = 1;
                     return p;
                 }
+                // A point on a sign opens the sign whole and picks nobody.
+                if (HitTestSign(*p, x, y)) return nullptr;
             }
             for (const GameMap::PersonNode* n = e->list; n != nullptr; n = n->next) {
                 Person* p = n->person;

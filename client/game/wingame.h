@@ -313,6 +313,7 @@ public:
     uint8_t fullRedraw = 1;
     uint8_t textEntry = 0;
     uint8_t othersBarFlag = 0;
+    uint8_t groupChanged = 0;  // message 162 changed the own group value
     // Input, walking and action state.
     uint32_t walkThrottle = 0;  // no walk line goes out before this time
     int32_t pendingAttacks = 0;  // local attacks and casts started

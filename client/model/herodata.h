@@ -156,6 +156,10 @@ public:
     int32_t attackMode;
     uint8_t walkFlag242;
     uint8_t partyFlag;
+    // Message 162: the values of sub-types 3 and 4, and the own group value (sub-type 10).
+    uint8_t titleValue3;
+    int32_t titleValue4;
+    int32_t groupValue;
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last
 };

@@ -18,6 +18,7 @@
 #include "protocol/serverdialog.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
+#include "protocol/worldrows.h"
 #include "screens/loginscreens.h"
 #include "world/personmessages.h"
 #include "world/personstates.h"
@@ -137,6 +138,11 @@ constexpr MessageRow LongNotBuilt(L type, const char* name) {
     return {RecordForm::kLong, static_cast<uint8_t>(type), kAnySubType, name, nullptr, H::kNotBuilt};
 }
 
+template <class E>
+constexpr int Sub(E subType) {
+    return static_cast<int>(subType);
+}
+
 // The tribe tab's records of message 149, by their tag in the sub-type byte.
 using T = TribeSheetMessage;
 constexpr T kTribeSheetTags[] = {T::kNotice, T::kStanding, T::kMember, T::kMemberDetail,
@@ -202,6 +208,23 @@ const MessageRow kRows[] = {
     Row(M::kTeam, "HandleTeamMessage", HandleTeamMessage),
     Row(M::kWorldMap, "WorldMap", WorldMap),
     Row(M::kScreenTexts, static_cast<int>(ScreenTextsMessage::kDakMap), "DakMap", DakMap),
+
+    // Titles, groups, tribe colours and the PK value; the centre title and the server's
+    // target choice; the persons' signs.
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kTitleSet), "TitleSet", Short<OnTitleSet>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kTitleRemoved), "TitleRemoved", Short<OnTitleRemoved>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kValue3), "TitleValue3", Short<OnTitleValue3>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kValue4), "TitleValue4", Short<OnTitleValue4>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kPersonGroup), "PersonGroup", Short<OnPersonGroup>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kOwnGroup), "OwnGroup", Short<OnOwnGroup>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kOwnTribeColour), "OwnTribeColour", Short<OnOwnTribeColour>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", Short<OnTribeColour>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", Short<OnPkMode>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", Short<OnPkValue>),
+    Row(M::kScreenTexts, Sub(ScreenTextsMessage::kCentreTitle), "CentreTitle", Short<OnCentreTitle>),
+    Row(M::kScreenTexts, Sub(ScreenTextsMessage::kTargetChoice), "TargetChoice", Short<OnTargetChoice>),
+    Row(M::kSignShop, Sub(SignMessage::kCleared), "PersonSign", Short<OnPersonSign>),
+    Row(M::kSignShop, Sub(SignMessage::kSet), "PersonSign", Short<OnPersonSign>),
 
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
@@ -309,6 +332,16 @@ const MessageRow kRows[] = {
     LongRow(L::kTribe, Tag(5), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTribe, Tag(6), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnLongTribeSheet>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTitleSet), "TitleSet", LongAsShort<OnTitleSet>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTitleRemoved), "TitleRemoved", LongAsShort<OnTitleRemoved>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue3), "TitleValue3", LongAsShort<OnTitleValue3>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue4), "TitleValue4", LongAsShort<OnTitleValue4>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPersonGroup), "PersonGroup", LongAsShort<OnPersonGroup>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kOwnGroup), "OwnGroup", LongAsShort<OnOwnGroup>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kOwnTribeColour), "OwnTribeColour", LongAsShort<OnOwnTribeColour>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", LongAsShort<OnTribeColour>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", LongAsShort<OnPkMode>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", LongAsShort<OnPkValue>),
     LongNotBuilt(L::kTrade, "HandleTradeMessage"),
     LongNotBuilt(L::kShopGoodsText, "ShopWnd"),
     LongNotBuilt(L::kPawnItemText, "PawnWnd"),

@@ -136,8 +136,28 @@ static_assert(static_cast<uint8_t>(MessageType::kSession) == kTraceSessionType);
 
 
 // Sub-types that route a record to a handler of their own.
-enum class ScreenTextsMessage : uint8_t { kDakMap = 4, kSkill = 5 };
-enum class TitleMessage : uint8_t { kHairChange = 11 };
+enum class ScreenTextsMessage : uint8_t {
+    kCentreTitle = 1,        // "title|subtitle" over the world
+    kTargetChoice = 2,       // a person id and a cell: the auto target, or a walk there
+    kDakMap = 4,
+    kSkill = 5,
+};
+// Type 162: titles, the values the hero record keeps, groups and tribe name colours.
+enum class TitleMessage : uint8_t {
+    kTitleSet = 1,
+    kTitleRemoved = 2,
+    kValue3 = 3,
+    kValue4 = 4,
+    kPersonGroup = 6,        // a person in view by player number
+    kOwnGroup = 10,
+    kHairChange = 11,
+    kOwnTribeColour = 12,    // the own person keeps the value, then as kTribeColour
+    kTribeColour = 13,
+    kPkMode = 16,
+    kPkValue = 17,
+};
+// Type 168, sub-types 0 and 1: a person's sign cleared or set (the others are the shop's).
+enum class SignMessage : uint8_t { kCleared = 0, kSet = 1 };
 
 // The changes of the summoned pets' list (type 44, byte 2), each about the pet whose id
 // follows.

@@ -120,6 +120,14 @@ struct AttachedEffects {
     bool operator==(const AttachedEffects&) const = default;
 };
 
+// One entry of the effect table that state 9002 keeps on the own person: the state id and
+// its three timing values.
+struct StateEffectEntry {
+    int32_t id = 0;  // 0: free
+    int32_t timing[3] = {};
+    bool operator==(const StateEffectEntry&) const = default;
+};
+
 // The long lists of a person: most of its size, and mostly unused.
 struct PersonLists {
     static constexpr int kActionRing = 100;
@@ -254,6 +262,9 @@ struct PersonScalars {
     int32_t stateCount = 0;
     int32_t questListCount = 0;
     int32_t rankValue = 0;
+    int32_t groupValue = 0;  // message 162: the person's group
+    static constexpr int kStateEffects = 10;
+    StateEffectEntry stateEffects[kStateEffects] = {};
 
     // Sound
     int32_t soundHandle = -1;

@@ -17,6 +17,10 @@ namespace {
 
 // The own person's state that has the game screen draw the hero in front of the world.
 constexpr int32_t kHeroCellsState = 9024;
+// The own states whose icon the HUD shows with their value instead of a countdown.
+constexpr int32_t kCountedStates[] = {810032, 11};
+// The own state that keeps an effect table on the own person.
+constexpr int32_t kEffectTableState = 9002;
 
 // The own person or the person in view with that server id; ids of 0 and below name
 // nobody here.
@@ -54,10 +58,13 @@ void OnOwnStates(const RecordReader& r, uint8_t n) {
         const int32_t value = r.I16(at + 4);
         if (value > 0) {
             if (!AddPersonState(*OwnPerson, stateId, flag, value)) return;
+            for (int32_t counted : kCountedStates)
+                if (stateId == counted && g_HeroData != nullptr) g_HeroData->stateIndex = StateTypeFor(stateId);
         } else if (value == 0) {
             RemovePersonState(*OwnPerson, stateId);
         }
         if (stateId == kHeroCellsState && value >= 0) TheHeroView().heroCellsState = value > 0 ? 1 : 0;
+        if (stateId == kEffectTableState && value >= 0) SetStateEffect(*OwnPerson, stateId, value > 0);
     }
 }
 
@@ -80,6 +87,27 @@ void OnPersonStates(const RecordReader& r, uint8_t n) {
 }
 
 }  // namespace
+
+void SetStateEffect(Person& p, int32_t stateId, bool on) {
+    StateEffectEntry* entry = nullptr;
+    for (StateEffectEntry& e : p.stateEffects)
+        if (e.id == stateId) entry = &e;
+    if (!on) {
+        if (entry != nullptr) *entry = StateEffectEntry();
+        return;
+    }
+    for (StateEffectEntry& e : p.stateEffects)
+        if (entry == nullptr && e.id == 0) entry = &e;
+    if (entry == nullptr) return;
+    *entry = StateEffectEntry{stateId, {1, 10, 2}};
+    // The effect takes the hero's target away.
+    if (g_HeroData != nullptr) {
+        g_HeroData->targetId = 0;
+        g_HeroData->targetIsPlayer = 0;
+        g_HeroData->attackTargetId = 0;
+        g_HeroData->attackTarget = nullptr;
+    }
+}
 
 bool AddPersonState(Person& p, int32_t stateId, uint8_t flag, int32_t value) {
     const int type = StateTypeFor(stateId);

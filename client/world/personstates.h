@@ -27,6 +27,9 @@ void OnCastEffectRecord(const RecordReader& r);
 bool AddPersonState(Person& person, int32_t stateId, uint8_t flag, int32_t value);
 // Removes the person's state of that id (nothing when it has none).
 void RemovePersonState(Person& person, int32_t stateId);
+// The person's effect table entry of a state: on takes the entry of that id or the first
+// free one (enabled, timing 10 and 2) and clears the hero's targets; off frees it.
+void SetStateEffect(Person& person, int32_t stateId, bool on);
 
 // The chat log line of a full state-type table.
 extern const char kStateTableFullNotice[];

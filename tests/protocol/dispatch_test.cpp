@@ -32,9 +32,15 @@ std::set<std::string> NotBuiltNames() {
     return names;
 }
 
-// A record of a row's form, type and sub-type (any sub-type: 0), with room for its fields.
+// A record of a row's form, type and sub-type (any sub-type: the first that no row of its
+// own takes), with room for its fields.
 std::vector<uint8_t> RecordOf(RecordForm form, uint8_t type, int subType) {
-    const uint8_t sub = static_cast<uint8_t>(subType == kAnySubType ? 0 : subType);
+    int first = 0;
+    if (subType == kAnySubType)
+        while (first < 255 && FindMessageRow(form, type, static_cast<uint8_t>(first)) != nullptr &&
+               FindMessageRow(form, type, static_cast<uint8_t>(first))->subType != kAnySubType)
+            ++first;
+    const uint8_t sub = static_cast<uint8_t>(subType == kAnySubType ? first : subType);
     return form == RecordForm::kShort ? Short(type, Payload().u8(sub).zero(16)) : Long(type, Payload().u8(sub).zero(16));
 }
 
@@ -139,7 +145,7 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     Route(Short(MessageType::kTitleAndGroup, Payload().u8(TitleMessage::kHairChange).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"character"});
     Clear();
-    Route(Short(MessageType::kTitleAndGroup, Payload().u8(10).zero(8)));
+    Route(Short(MessageType::kTitleAndGroup, Payload().u8(7).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"TitleAndGroup"});
     // Sub-type 4 is the dak map's: the payload from byte 3 (the prefix and what follows).
     Clear();
@@ -985,4 +991,48 @@ TEST_F(DispatchTest, TraceEchoesShortMessagesOnly) {
     size_t lines = ChatLog().size();
     Route(Long(LongMessageType::kAnnouncement, Payload().text("x")));
     EXPECT_EQ(ChatLog().size(), lines);
+}
+
+TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
+    using T = TitleMessage;
+    struct Row {
+        RecordForm form;
+        uint8_t type;
+        int subType;
+    };
+    auto shortRow = [](MessageType type, int sub) { return Row{RecordForm::kShort, static_cast<uint8_t>(type), sub}; };
+    std::vector<Row> rows;
+    for (T sub : {T::kTitleSet, T::kTitleRemoved, T::kValue3, T::kValue4, T::kPersonGroup, T::kOwnGroup,
+                  T::kOwnTribeColour, T::kTribeColour, T::kPkMode, T::kPkValue}) {
+        rows.push_back(shortRow(MessageType::kTitleAndGroup, static_cast<int>(sub)));
+        rows.push_back({RecordForm::kLong, static_cast<uint8_t>(LongMessageType::kTitleAndGroup), static_cast<int>(sub)});
+    }
+    for (ScreenTextsMessage sub : {ScreenTextsMessage::kCentreTitle, ScreenTextsMessage::kTargetChoice})
+        rows.push_back(shortRow(MessageType::kScreenTexts, static_cast<int>(sub)));
+    for (SignMessage sub : {SignMessage::kCleared, SignMessage::kSet})
+        rows.push_back(shortRow(MessageType::kSignShop, static_cast<int>(sub)));
+    rows.push_back(shortRow(MessageType::kSecondTextDisplay, kAnySubType));
+    rows.push_back({RecordForm::kLong, static_cast<uint8_t>(LongMessageType::kSecondTextDisplay), kAnySubType});
+    rows.push_back(shortRow(MessageType::kOwnStates, kAnySubType));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.type) + "/" + std::to_string(row.subType));
+        const MessageRow* found = FindMessageRow(row.form, row.type, static_cast<uint8_t>(row.subType == kAnySubType ? 0 : row.subType));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->status, MessageStatus::kHandled);
+        Clear();
+        Route(RecordOf(row.form, row.type, row.subType));
+        EXPECT_EQ(Unknown(), 0);
+        for (const char* counted : {"TitleAndGroup", "ScreenTexts", "SignShop"}) EXPECT_EQ(UnhandledCount(counted), 0) << counted;
+    }
+    // The neighbours left to other windows stay counted.
+    for (int sub : {7, 8, 15}) {
+        Clear();
+        Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kTitleAndGroup), sub));
+        EXPECT_EQ(UnhandledCount("TitleAndGroup"), 1) << sub;
+    }
+    for (int sub : {2, 3, 4}) {
+        Clear();
+        Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kSignShop), sub));
+        EXPECT_EQ(UnhandledCount("SignShop"), 1) << sub;
+    }
 }

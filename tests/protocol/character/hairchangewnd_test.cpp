@@ -28,7 +28,7 @@ protected:
 
 TEST_F(HairChangeTest, MessageOpensTheWindowFromTheHerosLook) {
     EXPECT_EQ(game_->windows.Find<HairChangeWnd>(), nullptr);
-    Feed(Rec(MessageType::kTitleAndGroup).U8(10).I32(0).Short());
+    Feed(Rec(MessageType::kTitleAndGroup).U8(7).I32(0).Short());
     EXPECT_EQ(game_->windows.Find<HairChangeWnd>(), nullptr) << "another sub-type";
     own_.hair = 1004;
     own_.faceId = 1002;
