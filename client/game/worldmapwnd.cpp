@@ -280,7 +280,19 @@ void WorldMapWnd::Click(int x, int y) {
         return;
     }
     if (mapView == 0) {
-        if (zoomRegion >= 0) return;
+        // Back from a map the region stays zoomed: a click on one of its maps shows that
+        // map, any other click is a click on the world.
+        if (zoomRegion >= 0 && zoomRegion < WorldMapFiles::kRegions) {
+            for (const WorldMapSubMap& sub : files.subMaps[zoomRegion]) {
+                if (!sub.rect.Contains(x, y)) continue;
+                if (ShowMap(sub.num)) {
+                    PlaySoundEffect(2010);
+                    return;
+                }
+                break;
+            }
+            zoomRegion = -1;
+        }
         for (int r = 0; r < files.RegionCount(); ++r) {
             if (!files.regions[r].Contains(x, y)) continue;
             if (ShowMap(files.regions[r].num)) PlaySoundEffect(2010);
