@@ -93,6 +93,7 @@ void HeroData::Reset() {
     attackMode = 0;
     walkFlag242 = 0;
     partyFlag = 0;
+    markersHidden = 0;
     Zero(QuestFlagBits);
     RecentPlayerIds.clear();
 }

@@ -156,6 +156,9 @@ public:
     int32_t attackMode;
     uint8_t walkFlag242;
     uint8_t partyFlag;
+    // Message 162 sub-type 3: while set, the maps leave out the named positions of the
+    // hero's own map (the world map's markers, the minimap's exits and people).
+    uint8_t markersHidden;
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last
 };
