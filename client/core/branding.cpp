@@ -8,12 +8,14 @@ const Branding kFirst = {
     "zvmain", "1.01.40", false,
     true, false, false,
     {"刀客", "剑客", "法师", "巫师", "幻师"},
+    false,
 };
 
 const Branding kSecond = {
     "vorlek", "1.01.25", true,
     false, true, true,
     {"武士", "剑客", "术士", "天师", "祭师"},
+    true,
 };
 
 const Branding* g_current = &kFirst;

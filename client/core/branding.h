@@ -13,6 +13,7 @@ struct Branding {
     bool fastWalkNeedsMountSix;      // fast walk only for mount id exactly 6 (else 6 or more)
     bool keepNegativePkValue;        // store a negative PK value as it comes (else as 0)
     const char* classNames[5];       // class names by class number 1..5
+    bool partyOnMemberMapOnly;       // the maps draw a party member only on the map it stands on
 };
 
 const Branding& FirstBranding();

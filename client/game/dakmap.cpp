@@ -12,6 +12,9 @@
 #include "game/chatcommands.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
+#include "ui/tooltip.h"
 
 const DakMapPlace kDakMapPlaces[16] = {
     {"唐门", "menu/dak/menpai_tang", 348, 429, {{382, 441, 432, 477}, {370, 477, 432, 548}, {432, 483, 467, 548}}},
@@ -61,7 +64,7 @@ DakMap::DakMap() : GameWindowBase(0, 0, 800, 600) {
     const bool open = WFile::OpenOptionalDataFile("menu/dak.dat") == 0;
     back_.Load("menu/dak/back.tcb");
     curpos_.Load("menu/dak/curpos.tcb");
-    close_.Load("menu/dak/close.tcb");
+    close_.Load("menu/dak/close.tca");
     for (int i = 0; i < kPlaces; ++i) {
         char path[48];
         std::snprintf(path, sizeof path, "%s.tcb", kDakMapPlaces[i].image);
@@ -78,6 +81,7 @@ int DakMap::Reset(int) {
     ownPlace = 0;
     selected = -1;
     hover = -1;
+    closeHover = 0;
     std::memset(prefix, 0, sizeof prefix);
     redraw = 0;
     progressShown = 0;
@@ -133,18 +137,46 @@ int DakMap::OnLButtonDown(uint32_t, PackedPoint point) {
         SendChoice();
         return 1;
     }
-    const int cw = close_.IsLoaded() ? close_.width : 24, ch = close_.IsLoaded() ? close_.height : 24;
-    if (x > kCloseX && x < kCloseX + cw && y > kCloseY && y < kCloseY + ch) {
+    if (OnClose(x, y)) {
         PlaySoundEffect(2024);
         Open(0);
     }
     return 1;
 }
 
+bool DakMap::OnClose(int x, int y) const {
+    const FrameSprite* face = close_.frameCount > 0 ? close_.Frame(0) : nullptr;
+    const int cw = face != nullptr ? face->GetW() : 24, ch = face != nullptr ? face->GetH() : 24;
+    return x > kCloseX && x < kCloseX + cw && y > kCloseY && y < kCloseY + ch;
+}
+
+const char* DakMap::HintOf(int place) {
+    return place >= 0 && place < kPlaces ? kDakMapPlaces[place].name : nullptr;
+}
+
 int DakMap::OnMouseMove(uint32_t, PackedPoint point) {
-    const int place = DakMapPlaceAt(PackedX(point), PackedY(point));
-    if (place != hover) redraw = 1;
+    const int x = PackedX(point), y = PackedY(point);
+    // Pointing at the map leaves a pending action of the cursor, the held modes aside.
+    if (CursorState* cursor = g_GameScreenParts.cursor; cursor != nullptr && !CursorState::IsHeldMode(cursor->mode))
+        cursor->CancelMode();
+    const int place = DakMapPlaceAt(x, y);
+    const uint8_t onClose = place < 0 && OnClose(x, y) ? 1 : 0;
+    if (place != hover || onClose != closeHover) redraw = 1;
+    TooltipBox* tooltip = g_GameScreenParts.tooltip;
+    if (tooltip != nullptr && place != hover) {
+        if (place >= 0) {
+            // Beside the button: under its middle.
+            const TcbImage& b = buttons_[place];
+            const int w = b.IsLoaded() ? b.width : 0, h = b.IsLoaded() ? b.height : 0;
+            char hint[TooltipBox::kTextSize];
+            std::snprintf(hint, sizeof hint, "%s", ToDisplayText(HintOf(place)));
+            ShowGameTooltip(hint, kDakMapPlaces[place].x + w / 2, kDakMapPlaces[place].y + h);
+        } else {
+            tooltip->SetText(nullptr);
+        }
+    }
     hover = place;
+    closeHover = onClose;
     return 1;
 }
 
@@ -164,7 +196,11 @@ void DakMap::Draw(WCanvas* canvas) {
         buttons_[i].sprite.SetUserData(i == hover ? 255 : 200);
         canvas->SetPos(ox + kDakMapPlaces[i].x, oy + kDakMapPlaces[i].y)->Draw(&buttons_[i].sprite, kDrawAlpha);
     }
-    if (close_.IsLoaded()) canvas->SetPos(ox + kCloseX, oy + kCloseY)->Draw(&close_.sprite, kDrawNormal);
+    // The close picture's second frame is its pointed-at face.
+    if (close_.frameCount > 0) {
+        const int frame = closeHover != 0 && close_.frameCount > 1 ? 1 : 0;
+        if (FrameSprite* face = close_.Frame(frame)) canvas->SetPos(ox + kCloseX, oy + kCloseY)->Draw(face, kDrawNormal);
+    }
     if (back_.IsLoaded()) canvas->SetPos(ox, oy)->Draw(&back_.sprite, kDrawNormal);
     redraw = 0;
 }

@@ -53,15 +53,22 @@ public:
     // The selected place's line: prefix, name, CR LF.
     void SendChoice();
 
+    // The hint a place button shows in the game screen's tooltip: the place's name.
+    static const char* HintOf(int place);
+
     char prefix[kPrefixBytes + 1] = {};
     int32_t ownPlace = 0;
     int32_t selected = -1;
     int32_t hover = -1;
+    uint8_t closeHover = 0;
     uint8_t redraw = 0;
     uint8_t progressShown = 0;  // the casting bar stood over the map since it opened
 
 private:
-    TcbImage back_, curpos_, close_;
+    bool OnClose(int x, int y) const;
+
+    TcbImage back_, curpos_;
+    TcaAnimation close_;
     TcbImage buttons_[kPlaces];
 };
 

@@ -35,6 +35,8 @@ void DrawCellOverlay(WCanvas* canvas, int x, int y) {
 void WinGame::DrawDakMapLayer(WCanvas* canvas, DakMap& map) {
     const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
     const bool repaint = fullRedraw != 0 || dirty == 1;
+    // The place's hint stands in front of the map.
+    if (tooltip) tooltip->Draw(canvas);
     if (GameWindowBase* talk = windows.Find(WindowSlot::kTalkWnd); talk != nullptr && talk->IsVisible()) {
         if (repaint) talk->dirty = 1;
         talk->DrawAt(canvas, ox, oy);

@@ -14,6 +14,7 @@
 #include "engine/wfile.h"
 #include "game/followpath.h"
 #include "game/hudbuttons.h"
+#include "game/mapmates.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "ui/chatlog.h"
@@ -228,6 +229,35 @@ void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
     }
 }
 
+MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer) {
+    MinimapMarks marks;
+    if (OwnPerson != nullptr) {
+        marks.heroX = OwnPerson->x;
+        marks.heroY = OwnPerson->y;
+    }
+    const int mapNumber = hero != nullptr ? hero->mapNumber : 0;
+    if (map != nullptr && (hero == nullptr || hero->markersHidden == 0)) {
+        for (int i = 0; i < map->positionCount && i < GameMap::kPositions; ++i) {
+            const MapPosition& p = map->positions[i];
+            marks.named.push_back({p.id, p.x, p.y});
+        }
+    }
+    if (hero != nullptr) {
+        const HeroData& h = *hero;
+        if (mapNumber >= 900) {
+            if (h.singleMarker.x != 0 || h.singleMarker.y != 0) marks.tribeBase.push_back({h.singleMarker.x, h.singleMarker.y});
+            for (const PositionMarker* list : {h.markers21, h.markers22})
+                for (int i = 0; i < 100; ++i)
+                    if (list[i].x > 0 || list[i].y > 0) marks.tribe.push_back({list[i].x, list[i].y});
+        }
+        for (const PositionMarker& m : h.markers12)
+            if (m.x > 0 || m.y > 0) marks.markers.push_back({m.x, m.y});
+        for (const MapMate& pet : OwnPetsOnMap(h)) marks.pets.push_back({pet.x, pet.y});
+    }
+    for (const MapMate& mate : PartyOnMap(roster, ownPlayer, mapNumber, true)) marks.party.push_back({mate.x, mate.y});
+    return marks;
+}
+
 void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     if (canvas == nullptr || !g.hudButtons) return;
     HudButtons& hud = *g.hudButtons;
@@ -249,28 +279,7 @@ void DrawMinimap(WinGame& g, WCanvas* canvas, int ox, int oy) {
     mini.dotCounter = (mini.dotCounter + 1) % (4 * dotFrames);
     mini.heroFrame = mini.dotCounter / 4;
 
-    MinimapMarks marks;
-    if (OwnPerson != nullptr) {
-        marks.heroX = OwnPerson->x;
-        marks.heroY = OwnPerson->y;
-    }
-    if (g.map) {
-        for (int i = 0; i < g.map->positionCount && i < GameMap::kPositions; ++i) {
-            const MapPosition& p = g.map->positions[i];
-            marks.named.push_back({p.id, p.x, p.y});
-        }
-    }
-    if (g_HeroData != nullptr) {
-        const HeroData& h = *g_HeroData;
-        if (mapNumber >= 900) {
-            if (h.singleMarker.x != 0 || h.singleMarker.y != 0) marks.tribeBase.push_back({h.singleMarker.x, h.singleMarker.y});
-            for (const PositionMarker* list : {h.markers21, h.markers22})
-                for (int i = 0; i < 100; ++i)
-                    if (list[i].x > 0 || list[i].y > 0) marks.tribe.push_back({list[i].x, list[i].y});
-        }
-        for (const PositionMarker& m : h.markers12)
-            if (m.x > 0 || m.y > 0) marks.markers.push_back({m.x, m.y});
-    }
+    MinimapMarks marks = GatherMinimapMarks(g_HeroData, g.map.get(), g.roster, g.OwnPlayerNumber());
     if (g.navigation) {
         const WorldMap& route = g.navigation->world;
         if (route.pointCount > route.sentCount) {

@@ -7,6 +7,9 @@
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
 
+class GameMap;
+class HeroData;
+class TeamRoster;
 class WCanvas;
 class WinGame;
 
@@ -43,6 +46,11 @@ struct MinimapMarks {
     std::vector<MinimapPoint> route;          // the pending auto-path, hero first
     int32_t heroX = 0, heroY = 0;
 };
+
+// The marks of the hero's map: its named positions (unless the hero's data hides them),
+// the tribe's places on maps from 900, the position marks, the hero's pets in view and the
+// party members standing on this map.
+MinimapMarks GatherMinimapMarks(const HeroData* hero, const GameMap* map, const TeamRoster& roster, int32_t ownPlayer);
 
 // The round minimap of the top right: the current map's picture from its pack (TCB, else
 // BMP or JPEG, else a plain square), the marks drawn onto it, the part around the hero cut

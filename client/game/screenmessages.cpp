@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/logprintf.h"
 #include "core/wordfilter.h"
 #include "game/dakmap.h"
 #include "game/followpath.h"
@@ -62,6 +63,7 @@ void EnterGameScreen() {
     if (g_WinGame == nullptr) return;
     WinGame& game = *g_WinGame;
     if (game.startTime == 0) game.startTime = timeGetTime();
+    ProgressLog("game set active");
     game.Show(true);
     ReleaseInputFocus();
     game.OpenChatLine(true);
@@ -72,6 +74,14 @@ void EnterGameScreen() {
 
 void UpdateGameSeason() {
     if (g_WinGame != nullptr) g_WinGame->UpdateSeasonalEffect();
+}
+
+void WorldMapFollowsMapChange() {
+    if (g_WinGame == nullptr || g_HeroData == nullptr) return;
+    WorldMapWnd* world = g_WinGame->windows.Find<WorldMapWnd>();
+    if (world == nullptr) return;
+    world->SelectCurrentRegion();
+    world->SelectMap(g_HeroData->mapNumber);
 }
 
 void CarryGameRouteOn() {

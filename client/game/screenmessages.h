@@ -29,6 +29,9 @@ void EnterGameScreen();
 void UpdateGameSeason();
 // The hero entered a map: the screen's route of maps, while it navigates, goes on from it.
 void CarryGameRouteOn();
+// The hero entered a map: the world map, once made, takes the hero's region and shows
+// the new map in its map view.
+void WorldMapFollowsMapChange();
 
 // The screen's texts: message 34 joins the chat log with the next frame, message 39 is
 // drawn at the top right. The screen has no second text display: message 93 goes to the

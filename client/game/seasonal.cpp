@@ -8,6 +8,7 @@
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "platform/clock.h"
+#include "world/personaction.h"
 
 namespace {
 constexpr const char* kPack = "menu/particle.dat";
@@ -40,7 +41,16 @@ void Particle::StartTimer(uint32_t now) {
     frame = 0;
 }
 
-void Particle::Draw(WCanvas* canvas, int ox, int oy, int alpha) {
+FlakeShift FlakeShiftFor(int baseX, int baseY, int originX, int originY) {
+    FlakeShift s;
+    if (baseX > originX) s.dx = 5;
+    if (baseX < originX) s.dx = -5;
+    if (baseY > originY) s.dy = 5;
+    if (baseY < originY) s.dy = -3;
+    return s;
+}
+
+void Particle::Draw(WCanvas* canvas, int ox, int oy, int alpha, FlakeShift shift) {
     if (swayStep > 0) {
         swayPos += 1;
         x += 1;
@@ -51,6 +61,8 @@ void Particle::Draw(WCanvas* canvas, int ox, int oy, int alpha) {
         if (swayPos < swayBase + swayStep) swayStep = -swayStep;
     }
     y += 2;
+    x += static_cast<float>(shift.dx);
+    y += static_cast<float>(shift.dy);
     if (image == nullptr || frameCount <= 0) return;
     if (frame < frameCount - 1 && lifeStart - life > nextFrameAt) {
         ++frame;
@@ -177,6 +189,8 @@ void ParticleEmitter::UpdateDraw(WCanvas* canvas) {
     if (canvas != nullptr) canvas->Change();
     const uint32_t now = timeGetTime();
     const int ox = canvas != nullptr ? canvas->GetViewX() : 0, oy = canvas != nullptr ? canvas->GetViewY() : 0;
+    const HeroView& view = TheHeroView();
+    const FlakeShift shift = FlakeShiftFor(view.baseX, view.baseY, view.originX, view.originY);
     for (size_t i = 0; i < particles.size(); ++i) {
         Particle& p = particles[i];
         if (p.life <= 0) continue;
@@ -185,7 +199,7 @@ void ParticleEmitter::UpdateDraw(WCanvas* canvas) {
             --p.life;
         }
         if (p.y > 650 || p.x < -30 || p.x > 830) p.life = 0;
-        p.Draw(canvas, ox, oy, 255);
+        p.Draw(canvas, ox, oy, 255, shift);
         if (p.life == 0) {
             const int r = std::rand();
             p.SetLife(r % 30);

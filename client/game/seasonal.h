@@ -12,6 +12,11 @@ class WCanvas;
 // (UpdateSeasonalEffect) and keeps them until it goes; the frame draws them only while
 // the hero is on that map. Positions are screen pixels relative to the view origin.
 
+// What a flake moves by in one frame besides its own fall.
+struct FlakeShift {
+    int dx = 0, dy = 0;
+};
+
 // One flake.
 struct Particle {
     float x = 0, y = 0;
@@ -31,9 +36,14 @@ struct Particle {
     // Life in ticks; with an image of several frames the frames are spread over it.
     void SetLife(int ticks);
     void StartTimer(uint32_t now);
-    // Swings, falls by 2 and draws the current frame at (ox + x, oy + y).
-    void Draw(WCanvas* canvas, int ox, int oy, int alpha);
+    // Swings, falls by 2, follows the scrolling view (shift) and draws the current frame
+    // at (ox + x, oy + y).
+    void Draw(WCanvas* canvas, int ox, int oy, int alpha, FlakeShift shift = {});
 };
+
+// While the view scrolls its origin trails the base it is derived from: the flakes move
+// with the scene, 5 px a frame the way the base lies (only 3 px upward).
+FlakeShift FlakeShiftFor(int baseX, int baseY, int originX, int originY);
 
 class ParticleEmitter {
 public:

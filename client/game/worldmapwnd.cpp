@@ -9,10 +9,15 @@
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/sectionfile.h"
+#include "core/branding.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "game/hudhelpers.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "model/teamroster.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
 #include "ui/inputfocus.h"
@@ -36,6 +41,12 @@ const int kSpecialRegions[] = {101, 104, 109, 801, 803, 402, 902};
 bool Within3(int ax, int ay, int bx, int by) { return std::abs(ax - bx) <= 3 && std::abs(ay - by) <= 3; }
 
 int HeroMapId() { return g_HeroData != nullptr ? g_HeroData->mapNumber : -1; }
+
+int32_t OwnPlayer() {
+    if (g_WinGame != nullptr) return g_WinGame->OwnPlayerNumber();
+    if (OwnPerson != nullptr && OwnPerson->real_id != 0) return OwnPerson->real_id;
+    return g_HeroData != nullptr ? g_HeroData->heroNumber : 0;
+}
 
 void DrawFrameOf(WCanvas* canvas, const TcaAnimation& a, int frame, int x, int y) {
     if (a.frameCount <= 0) return;
@@ -61,7 +72,15 @@ WorldMapWnd::WorldMapWnd() : GameWindowBase(0, 0, 800, 600) {
     charpos_.Load("menu/worldmap/charpos.tca");
     selFlag_.Load("menu/worldmap/sel_flag.tca");
     xypos_.Load("menu/worldmap/xypos.tca");
+    labelLeft_.Load("menu/worldmap/left.tcb");
+    labelMid_.Load("menu/worldmap/med.tcb");
+    labelRight_.Load("menu/worldmap/right.tcb");
     if (open) WFile::CloseDataFile("menu/worldmap.dat");
+    // Pets and party members wear their minimap pictures.
+    const bool mainOpen = WFile::OpenOptionalDataFile("menu/main.dat") == 0;
+    petMark_.Load("menu/main/map/pink.tcb");
+    mateMark_.Load("menu/main/map/matepos.tcb");
+    if (mainOpen) WFile::CloseDataFile("menu/main.dat");
     plate_.Create(8, 20);
     plate_.Clear(Rgb565(20, 16, 10));
     for (int k = 0; k < 12; ++k) {
@@ -76,6 +95,31 @@ WorldMap* WorldMapWnd::Navigation() const {
     if (navigation_ != nullptr) return navigation_;
     return g_WinGame != nullptr ? &g_WinGame->Navigation() : nullptr;
 }
+
+const TeamRoster* WorldMapWnd::Roster() const {
+    if (roster_ != nullptr) return roster_;
+    return g_WinGame != nullptr ? &g_WinGame->roster : nullptr;
+}
+
+std::vector<MapMate> WorldMapWnd::PetsShown() const {
+    const WorldMapSubMap* m = ShownSubMap();
+    if (m == nullptr || g_HeroData == nullptr || HeroMapId() != m->num) return {};
+    return OwnPetsOnMap(*g_HeroData);
+}
+
+std::vector<MapMate> WorldMapWnd::PartyShown() const {
+    const WorldMapSubMap* m = ShownSubMap();
+    const TeamRoster* roster = Roster();
+    if (m == nullptr || roster == nullptr || HeroMapId() != m->num) return {};
+    return PartyOnMap(*roster, OwnPlayer(), m->num, CurrentBranding().partyOnMemberMapOnly);
+}
+
+bool WorldMapWnd::MarkersHidden() const {
+    const WorldMapSubMap* m = ShownSubMap();
+    return m != nullptr && g_HeroData != nullptr && g_HeroData->markersHidden != 0 && HeroMapId() == m->num;
+}
+
+bool WorldMapWnd::NamesShown() { return GetKeyState(VK_MENU) < 0; }
 
 void WorldMapWnd::Show(bool on) {
     if (on && shown == 0) Open(false);
@@ -280,7 +324,19 @@ void WorldMapWnd::Click(int x, int y) {
         return;
     }
     if (mapView == 0) {
-        if (zoomRegion >= 0) return;
+        // Back from a map the region stays zoomed: a click on one of its maps shows that
+        // map, any other click is a click on the world.
+        if (zoomRegion >= 0 && zoomRegion < WorldMapFiles::kRegions) {
+            for (const WorldMapSubMap& sub : files.subMaps[zoomRegion]) {
+                if (!sub.rect.Contains(x, y)) continue;
+                if (ShowMap(sub.num)) {
+                    PlaySoundEffect(2010);
+                    return;
+                }
+                break;
+            }
+            zoomRegion = -1;
+        }
         for (int r = 0; r < files.RegionCount(); ++r) {
             if (!files.regions[r].Contains(x, y)) continue;
             if (ShowMap(files.regions[r].num)) PlaySoundEffect(2010);
@@ -416,6 +472,12 @@ int WorldMapWnd::OnMouseMove(uint32_t, PackedPoint point) {
     if (ShownSubMap() == nullptr) return 1;
     Geometry().ScreenToCell(x, y, &hoverX, &hoverY);
     if (hoverX < 0) return 1;
+    const std::vector<MapMate> party = PartyShown();
+    if (const MapMate* mate = MateNear(party, hoverX, hoverY)) {
+        std::snprintf(hoverText, sizeof hoverText, "%s", mate->name);
+        return 1;
+    }
+    if (MarkersHidden()) return 1;
     for (int i = 0; i < markerCount; ++i) {
         const WorldMapMarker& m = markers[i];
         if (!Within3(m.x, m.y, hoverX, hoverY)) continue;
@@ -492,6 +554,19 @@ void WorldMapWnd::DrawPlate(WCanvas* canvas, const char* text, int x, int y) {
     plate_.SetUserData(170);
     // The plate is as wide as the text, in 8-px pieces.
     for (int at = 0; at < width; at += 8) canvas->SetPos(x + at, y)->Draw(&plate_, kDrawAlpha);
+}
+
+void WorldMapWnd::DrawLabel(WCanvas* canvas, const char* text, int x, int y) {
+    char name[10];
+    CopyWholeCharacters(name, sizeof name, text);
+    const int leftW = labelLeft_.IsLoaded() ? labelLeft_.width : 0;
+    const int pieces = (static_cast<int>(std::strlen(name)) * 7 + 11) / 12;
+    if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, x + leftW, y + 3, name, 0xFFFFFF, 0, false);
+    for (TcbImage* piece : {&labelLeft_, &labelMid_, &labelRight_}) piece->sprite.SetUserData(170);
+    if (labelLeft_.IsLoaded()) canvas->SetPos(x, y)->Draw(&labelLeft_.sprite, kDrawAlpha);
+    for (int k = 0; k < pieces && labelMid_.IsLoaded(); ++k)
+        canvas->SetPos(x + leftW + 12 * k, y)->Draw(&labelMid_.sprite, kDrawAlpha);
+    if (labelRight_.IsLoaded()) canvas->SetPos(x + leftW + 12 * pieces, y)->Draw(&labelRight_.sprite, kDrawAlpha);
 }
 
 namespace {
@@ -605,7 +680,7 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
     if (mapView == 0) {
         if (hoverRegion >= 0) {
             const WorldMapRegion& r = files.regions[hoverRegion];
-            DrawPlate(canvas, r.name, ox + r.labelX, oy + r.labelY);
+            DrawLabel(canvas, r.name, ox + r.labelX, oy + r.labelY);
         }
         for (int r = 0; r < files.RegionCount(); ++r) {
             const WorldMapRegion& region = files.regions[r];
@@ -623,7 +698,8 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
         return;
     }
     const MapViewGeometry g = Geometry();
-    if (hoverText[0] != 0) DrawPlate(canvas, hoverText, ox + mouseX + 20, oy + mouseY + 20);
+    const bool names = NamesShown();
+    if (hoverText[0] != 0 && !names) DrawPlate(canvas, hoverText, ox + mouseX + 20, oy + mouseY + 20);
     if (hoverX >= 0) {
         DrawPlate(canvas, m->name, ox + 660, oy + 7);
         if (shownGrid >= 0) {
@@ -661,15 +737,23 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
                 DrawFrameOf(canvas, selFlag_, animFrame_, ox + px, oy + py);
             }
         }
+        for (const MapMate& pet : PetsShown()) {
+            g.CellToScreen(pet.x, pet.y, &px, &py);
+            if (petMark_.IsLoaded()) DrawImage(canvas, petMark_, ox + px - petMark_.width / 2, oy + py - petMark_.height / 2);
+        }
+        for (const MapMate& mate : PartyShown()) {
+            g.CellToScreen(mate.x, mate.y, &px, &py);
+            if (mateMark_.IsLoaded()) DrawImage(canvas, mateMark_, ox + px - mateMark_.width / 2, oy + py - mateMark_.height / 2);
+        }
     }
     if (WorldMap* nav = Navigation(); nav != nullptr && nav->destMap == m->num && autogo_.IsLoaded()) {
         g.CellToScreen(nav->destX, nav->destY, &px, &py);
         DrawImage(canvas, autogo_, ox + px - autogo_.width / 2, oy + py - autogo_.height);
     }
-    for (int i = 0; i < markerCount; ++i) {
+    for (int i = 0; i < markerCount && !MarkersHidden(); ++i) {
         const WorldMapMarker& mk = markers[i];
         g.CellToScreen(mk.x, mk.y, &px, &py);
-        if (mk.kind == 0) DrawPlate(canvas, mk.name, ox + px + 6, oy + py - 10);
+        if (mk.kind == 0 || (names && mk.kind >= 1 && mk.kind <= 10)) DrawPlate(canvas, mk.name, ox + px + 6, oy + py - 10);
         DrawMarkerDot(canvas, mk.kind, ox + px, oy + py);
     }
     DrawImage(canvas, mapPicture_, ox, oy + g.top);

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "game/mapmates.h"
 #include "engine/wbitmap.h"
 #include "game/gamewindowtable.h"
 #include "platform/timers.h"
 #include "ui/gamewindow.h"
 #include "world/worldmapfiles.h"
 
+class TeamRoster;
 class WorldMap;
 
 // The world map: a full-screen overlay with the region view (the world picture and its
@@ -70,6 +72,17 @@ public:
     // set apart only plans, the game screen walks its own).
     void SetNavigation(WorldMap* navigation) { navigation_ = navigation; }
     WorldMap* Navigation() const;
+    // The party drawn on the map (the game screen's unless one is set).
+    void SetRoster(const TeamRoster* roster) { roster_ = roster; }
+    const TeamRoster* Roster() const;
+    // What stands with the hero on the shown map: its pets, and the party members (in the
+    // second branding only those whose entry names the shown map). Empty off the hero's map.
+    std::vector<MapMate> PetsShown() const;
+    std::vector<MapMate> PartyShown() const;
+    // The map's own markers are left out: the hero stands on it and HeroData hides them.
+    bool MarkersHidden() const;
+    // The names of the markers show while Alt is held; the hover plate only while not.
+    static bool NamesShown();
     // The first marker of kind 0 within 3 cells of (x, y), or -1.
     int MarkerNear(int x, int y, bool kindZeroOnly) const;
 
@@ -104,11 +117,16 @@ private:
     void MarkerClick(int marker, int cellX, int cellY);
     void WalkTo(int x, int y);
     void DrawPlate(WCanvas* canvas, const char* text, int x, int y);
+    // A region's name on the label frame: left piece, a middle piece per 12 px of text,
+    // right piece, at alpha 170.
+    void DrawLabel(WCanvas* canvas, const char* text, int x, int y);
     // The tips panel: the first tipsShown lines, coloured runs with their shadow.
     void DrawTips(WCanvas* canvas, int x, int y);
     void DrawMarkerDot(WCanvas* canvas, int kind, int x, int y);
 
     WorldMap* navigation_ = nullptr;
+    const TeamRoster* roster_ = nullptr;
+    TcbImage labelLeft_, labelMid_, labelRight_, petMark_, mateMark_;
     TcbImage back_, mapPicture_, autogo_, close_, worldButton_, dollop_[2];
     TcaAnimation charpos_, selFlag_, xypos_;
     WBitmap plate_;

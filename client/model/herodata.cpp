@@ -93,9 +93,9 @@ void HeroData::Reset() {
     attackMode = 0;
     walkFlag242 = 0;
     partyFlag = 0;
-    titleValue3 = 0;
     titleValue4 = 0;
     groupValue = 0;
+    markersHidden = 0;
     Zero(QuestFlagBits);
     RecentPlayerIds.clear();
 }

@@ -156,10 +156,12 @@ public:
     int32_t attackMode;
     uint8_t walkFlag242;
     uint8_t partyFlag;
-    // Message 162: the values of sub-types 3 and 4, and the own group value (sub-type 10).
-    uint8_t titleValue3;
+    // Message 162: the value of sub-type 4 and the own group value (sub-type 10).
     int32_t titleValue4;
     int32_t groupValue;
+    // Message 162 sub-type 3: while set, the maps leave out the named positions of the
+    // hero's own map (the world map's markers, the minimap's exits and people).
+    uint8_t markersHidden;
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last
 };

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/logprintf.h"
 #include "core/shellscreens.h"
 #include "core/textconv.h"
 #include "game/firsttips.h"
@@ -78,6 +79,7 @@ void ActOnPersonRecord(const PersonRecordOutcome& outcome) {
         break;
     case PersonRecordResult::kMapChanged:
         UpdateGameSeason();
+        WorldMapFollowsMapChange();
         ShowGameScreen(true);
         break;
     }
@@ -98,6 +100,13 @@ void PersonRecord(uint8_t* message, size_t capacity) {
 template <auto F, uint8_t Min>
 void PersonRecordAtLeast(uint8_t* message, size_t capacity) {
     if (capacity > 0 && message[0] >= Min) PersonRecord<F>(message, capacity);
+}
+
+// Type 105, with its progress lines around it (the start screens go inside).
+void FullPersonRecord(uint8_t* message, size_t capacity) {
+    ProgressLog(" *** cmd in ***");
+    PersonRecord<OnFullPersonRecord>(message, capacity);
+    ProgressLog("*** cmd exit ***");
 }
 
 void CastDone(uint8_t*, size_t) { EndPendingCast(); }
@@ -288,7 +297,7 @@ const MessageRow kRows[] = {
     Row(M::kMount, "Mount", PersonRecord<OnMountRecord>),
     Row(M::kCompactStep, "CompactStep", PersonRecordAtLeast<OnCompactStepRecord, 11>),
     Row(M::kNumber104, "Number104", PersonRecord<OnNumber104Record>),
-    Row(M::kFullPerson, "FullPerson", PersonRecord<OnFullPersonRecord>),
+    Row(M::kFullPerson, "FullPerson", FullPersonRecord),
     Row(M::kNumber109, "Number109", PersonRecord<OnNumber109Record>),
     Row(M::kAttachedEffects, "AttachedEffects", PersonRecord<OnAttachedEffectsRecord>),
     Row(M::kNumber112, "Number112", PersonRecord<OnNumber112Record>),

@@ -74,8 +74,9 @@ void OnTitleRemoved(const RecordReader& r) {
     g_HeroData->RemoveTitle(key);
 }
 
-void OnTitleValue3(const RecordReader& r) {
-    if (r.Has(3, 1) && g_HeroData != nullptr) g_HeroData->titleValue3 = r.U8(3);
+// The byte the scene sends to hide the maps' markers on the hero's own map.
+void OnMarkersHidden(const RecordReader& r) {
+    if (r.Has(3, 1) && g_HeroData != nullptr) g_HeroData->markersHidden = r.U8(3);
 }
 
 void OnTitleValue4(const RecordReader& r) {

@@ -12,7 +12,7 @@ class RecordReader;
 // person's group, 10 the own group, 12 and 13 the tribe name colours, 17 the PK value.
 void OnTitleSet(const RecordReader& r);
 void OnTitleRemoved(const RecordReader& r);
-void OnTitleValue3(const RecordReader& r);
+void OnMarkersHidden(const RecordReader& r);
 void OnTitleValue4(const RecordReader& r);
 void OnPersonGroup(const RecordReader& r);
 void OnOwnGroup(const RecordReader& r);

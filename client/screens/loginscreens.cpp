@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/logprintf.h"
 #include "core/appsound.h"
 #include "core/secret.h"
 #include "core/shellscreens.h"
@@ -180,7 +181,7 @@ void StartScreens::ClearBusyFlags() {
     if (g_LoginScreens.login) g_LoginScreens.login->SubmitUsable();
 }
 
-void StartScreens::DeleteAll() { DeleteLoginScreens(); }
+void StartScreens::DeleteAll() { DeleteStartScreens(true); }
 
 void CreateLoginScreen(StartScreens::Screen s) {
     using S = StartScreens;
@@ -239,13 +240,24 @@ void ReleaseLoginPhase() {
     DeleteQuitWnd();
 }
 
-void DeleteLoginScreens() {
-    Unregister(g_LoginScreens.server, g_serverShell, ShellScreenSlots::kServerList);
-    Unregister(g_LoginScreens.login, g_loginShell, ShellScreenSlots::kLogin);
-    Unregister(g_LoginScreens.newLogin, g_newLoginShell, ShellScreenSlots::kNewCharacter);
-    Unregister(g_LoginScreens.selPerson, g_selPersonShell, ShellScreenSlots::kCharacterSelection);
-    Unregister(g_LoginScreens.staff, g_staffShell, ShellScreenSlots::kStaffNotice);
+void DeleteLoginScreens() { DeleteStartScreens(false); }
+
+// In the order the game start deletes them; with progress each step goes to "log.txt".
+void DeleteStartScreens(bool progress) {
+    const auto step = [progress](const char* line) {
+        if (progress) ProgressLog(line);
+    };
     Unregister(g_LoginScreens.agreement, g_agreementShell, ShellScreenSlots::kAgreement);
+    step("delete selperson menu");
+    Unregister(g_LoginScreens.selPerson, g_selPersonShell, ShellScreenSlots::kCharacterSelection);
+    step("delete server menu");
+    Unregister(g_LoginScreens.server, g_serverShell, ShellScreenSlots::kServerList);
+    step("delete staff menu");
+    Unregister(g_LoginScreens.staff, g_staffShell, ShellScreenSlots::kStaffNotice);
+    step("delete login menu");
+    Unregister(g_LoginScreens.login, g_loginShell, ShellScreenSlots::kLogin);
+    step("delete newlogin menu");
+    Unregister(g_LoginScreens.newLogin, g_newLoginShell, ShellScreenSlots::kNewCharacter);
     ClearHoveredButtons();
     WipeSecret(g_Session.login.password, sizeof g_Session.login.password);
 }

@@ -33,6 +33,8 @@ void CreateLoginScreen(StartScreens::Screen screen);
 // Deletes every start screen (the game started, or exit). The session's password is
 // wiped: nothing after the game start needs it.
 void DeleteLoginScreens();
+// The same; with progress, as the game starts, each deletion leaves its line in "log.txt".
+void DeleteStartScreens(bool progress);
 
 // At exit: the start screens and the quit window.
 void ReleaseLoginPhase();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/logprintf.h"
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -282,8 +283,10 @@ void PlaceOtherPerson(const RecordReader& r, PersonFollowUps& out) {
         if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage("接收到坐标是负数的人物", 0);
         return;
     }
+    ProgressLog("find person");
     Person* p = FindPlacedPerson(id);
     if (p == nullptr) {
+        ProgressLog("a new person");
         // A taken slot comes reset.
         int slot = 0;
         p = TakeFreePersonSlot(g_nextSlot, &slot);
@@ -295,6 +298,7 @@ void PlaceOtherPerson(const RecordReader& r, PersonFollowUps& out) {
         UnfilePersonFromMap(p);
         p->Reset();
     }
+    ProgressLog("init person");
     p->iFlag = kPersonOther;
     p->id = id;
     p->x = p->end_x = p->cur_x = x;
@@ -384,9 +388,11 @@ void PlaceOtherPerson(const RecordReader& r, PersonFollowUps& out) {
     ToDisplayTextInPlace(p->title);
     if (p->action == kStateDead) p->status_time = 10000;
     if (p->if_die) p->status = kStateDead;
+    ProgressLog("insert person");
     FilePersonInMap(p, 1);
     p->mapEntryStamp = TheHeroView().mapEntryCounter;
     if (p->cType > 128 && !(p->cloth == 99 && p->hair == kStayingNpc)) p->mayWander = 1;
+    ProgressLog("load person img");
     p->LoadAppearance();
     if (p->id != -1) p->ComputeAnimationSpeed();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/logprintf.h"
 #include "core/appsound.h"
 #include "core/globals.h"
 #include "core/textconv.h"
@@ -87,19 +88,25 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     if (OwnPerson == nullptr) CreateOwnPerson();
     Person* own = OwnPerson;
     if (own->id != id && own->id != -1) return OwnRecord::kNotOwn;
+    ProgressLog(" ---- is main role ----- ");
     if (own->id == -1)
         PlaySoundEffect(kGameStartSound);
     else
         UnfilePersonFromMap(own);
     // Every other person in view is dropped: the server sends the scene again.
+    ProgressLog("clear charactor pet");
     for (Person* p : PersonTable) {
         if (p != nullptr && p->id != -1) RemovePersonFromView(p);
     }
+    ProgressLog("Clear Magic");
+    ProgressLog("Clear up  magic");
     if (g_HeroData != nullptr) {
         g_HeroData->walkPending = 0;
         g_HeroData->targetId = 0;
     }
+    ProgressLog("set world pos");
     if (g_GameMap != nullptr) g_GameMap->SetViewCenter(x, y);
+    ProgressLog("init person");
     own->Reset();
     own->iFlag = kPersonOwnHero;
     own->id = id;
@@ -114,7 +121,9 @@ OwnRecord EnterWithOwnRecord(const RecordReader& r) {
     if (own->action == 3) own->status_time = 10000;
     own->is_player = 2;
     FillFromPlayerRecord(own, r);
+    ProgressLog("insert person");
     FilePersonInMap(own, 1);
+    ProgressLog("load person img");
     own->LoadAppearance();
     return OwnRecord::kEntered;
 }

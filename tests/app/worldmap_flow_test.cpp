@@ -12,6 +12,7 @@
 #include "game/dakmap.h"
 #include "game/worldmapwnd.h"
 #include "ui/chatlog.h"
+#include "ui/tooltip.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ TEST_F(WorldMapFlow, TheServerMakesTheWorldMapAndOpensTheDakMap) {
     })) << server.Log();
     DakMap& dak = *game.windows.Find<DakMap>();
     EXPECT_STREQ(dak.prefix, "dak go ");
+    // Pointing at a place names it in the screen's tooltip, which the frame draws in front.
+    game.OnMouseMove(0, MakePackedPoint(400, 460));
+    EXPECT_STREQ(game.tooltip->text, "唐门");
+    game.OnMouseMove(0, MakePackedPoint(150, 350));
+    EXPECT_STREQ(game.tooltip->text, "");
     EXPECT_EQ(game.OnLButtonDown(1, MakePackedPoint(400, 460)), 1);
     ASSERT_TRUE(WaitEvent("E dak choice")) << server.Log();
     EXPECT_TRUE(ServerGot("dak go 唐门")) << server.Log();

@@ -12,6 +12,8 @@
 #include "model/herodata.h"
 #include "support/sentlines.h"
 #include "support/screenparts.h"
+#include "support/tempdir.h"
+#include "engine/wobject.h"
 
 namespace {
 
@@ -90,4 +92,45 @@ TEST_F(DakMapTest, TheOwnPlaceFollowsTheHeroAndClosingForgetsThePrefix) {
     g_HeroData = nullptr;
     dak.OnServerData("p ");
     EXPECT_STREQ(dak.prefix, "");
+}
+
+TEST_F(DakMapTest, PointingAtAPlaceShowsItsNameAndLeavesTheCursorMode) {
+    ScreenParts().Install();
+    CursorState& cursor = ScreenParts().cursor;
+    DakMap dak;
+    dak.OnServerData("p ");
+    // A pending action of the pointer is given up; a held mode (3: an item on the pointer) stays.
+    cursor.SetMode(43);
+    dak.OnMouseMove(0, MakePackedPoint(400, 460));
+    EXPECT_NE(cursor.mode, 43);
+    EXPECT_EQ(TooltipText(), Gbk("唐门"));
+    EXPECT_EQ(TooltipY(), 429) << "beside the place's button";
+    cursor.SetMode(3);
+    dak.OnMouseMove(0, MakePackedPoint(100, 300));
+    EXPECT_EQ(cursor.mode, 3);
+    EXPECT_EQ(TooltipText(), Gbk("桃花源"));
+    EXPECT_EQ(dak.hover, 7);
+    // Off every place the hint goes.
+    dak.OnMouseMove(0, MakePackedPoint(150, 350));
+    EXPECT_EQ(TooltipText(), "");
+    EXPECT_EQ(dak.hover, -1);
+}
+
+TEST_F(DakMapTest, TheClosePictureShowsItsPointedAtFace) {
+    ScreenParts().Install();
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    DakMap dak;
+    dak.OnServerData("p ");
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    dak.Draw(&canvas);
+    // The close picture "menu/dak/close.tca": its frame edge, then its lit face.
+    const int x = DakMap::kCloseX + 1, y = DakMap::kCloseY + 12;
+    EXPECT_EQ(canvas.GetPixel(x, y), Rgb565(220, 180, 90));
+    dak.OnMouseMove(0, MakePackedPoint(DakMap::kCloseX + 12, DakMap::kCloseY + 12));
+    EXPECT_EQ(dak.closeHover, 1);
+    dak.Draw(&canvas);
+    EXPECT_EQ(canvas.GetPixel(x, y), Rgb565(230, 200, 120));
+    // Its size is the picture's: a click inside closes the map.
+    dak.OnLButtonDown(0, MakePackedPoint(DakMap::kCloseX + 20, DakMap::kCloseY + 20));
+    EXPECT_FALSE(dak.IsVisible());
 }

@@ -7,6 +7,7 @@
 #include "engine/wcanvas.h"
 #include "game/seasonal.h"
 #include "platform/clock.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -165,4 +166,42 @@ TEST(Seasonal, TheSceneDrawsOnlyOnMap104) {
     WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
     DrawWinterScene(&canvas, 104, nullptr, 0, &sleigh);
     EXPECT_EQ(sleigh.x, 797);
+}
+
+TEST(Seasonal, FlakesFollowTheScrollingView) {
+    struct Case {
+        int baseX, baseY, originX, originY, dx, dy;
+    } cases[] = {
+        {96, 64, 96, 64, 0, 0},      // a still view
+        {144, 64, 120, 64, 5, 0},    // the hero steps right: the base leads the origin
+        {48, 64, 70, 64, -5, 0},
+        {96, 96, 96, 80, 0, 5},
+        {96, 32, 96, 50, 0, -3},     // upward only 3
+        {144, 32, 100, 50, 5, -3},
+    };
+    TestClock clock(1000);
+    for (const Case& c : cases) {
+        const FlakeShift s = FlakeShiftFor(c.baseX, c.baseY, c.originX, c.originY);
+        EXPECT_EQ(s.dx, c.dx) << c.baseX << "," << c.originX;
+        EXPECT_EQ(s.dy, c.dy) << c.baseY << "," << c.originY;
+        // A flake moves by it besides its own fall of 2, through the hero's view.
+        HeroView& view = TheHeroView();
+        view.baseX = c.baseX;
+        view.baseY = c.baseY;
+        view.originX = c.originX;
+        view.originY = c.originY;
+        ParticleEmitter e;
+        e.Init(360, ParticleEmitter::kSnowMode);
+        e.LoadImages(1, 0);
+        e.Start();
+        Particle& p = e.particles[0];
+        p.life = p.lifeStart = 5;
+        p.lastTick = clock.Now();
+        p.x = p.y = 100;
+        p.swayStep = 0;
+        e.UpdateDraw(nullptr);
+        EXPECT_EQ(p.x, 100 + c.dx);
+        EXPECT_EQ(p.y, 102 + c.dy);
+    }
+    ResetHeroView();
 }

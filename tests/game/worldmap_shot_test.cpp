@@ -174,3 +174,33 @@ TEST_F(WorldMapShots, WinterSceneOnMap104) {
     EXPECT_TRUE(sleigh.Flying());
     Save(canvas, "winter_104.bmp");
 }
+
+// Back from a map the region stays zoomed; a left click still opens a map: one of the
+// zoomed region's maps under the pointer, else the main map of the region clicked.
+TEST_F(WorldMapShots, LeftClicksWorkAfterGoingBackFromAMap) {
+    WorldMap nav;
+    WorldMapWnd w_;
+    w_.SetNavigation(&nav);
+    w_.Show(true);
+    ASSERT_EQ(w_.ShownSubMap()->num, 100);
+    // Esc goes back to the regions with the town's region zoomed.
+    w_.OnKey(27, 0);
+    ASSERT_EQ(w_.mapView, 0);
+    ASSERT_EQ(w_.zoomRegion, 0);
+    // A left click on the other region opens its main map at once.
+    w_.OnLButtonDown(0, MakePackedPoint(600, 200));
+    ASSERT_NE(w_.ShownSubMap(), nullptr);
+    EXPECT_EQ(w_.ShownSubMap()->num, 401);
+    // Back again: a click on a map of the zoomed region opens that map.
+    w_.OnKey(27, 0);
+    ASSERT_EQ(w_.zoomRegion, 1);
+    w_.OnLButtonDown(0, MakePackedPoint(620, 120));
+    ASSERT_NE(w_.ShownSubMap(), nullptr);
+    EXPECT_EQ(w_.ShownSubMap()->num, 402);
+    // And "世界地图" then a click on the first region.
+    w_.OnLButtonDown(0, MakePackedPoint(710, 570));
+    ASSERT_EQ(w_.mapView, 0);
+    w_.OnLButtonDown(0, MakePackedPoint(200, 340));
+    ASSERT_NE(w_.ShownSubMap(), nullptr);
+    EXPECT_EQ(w_.ShownSubMap()->num, 100);
+}

@@ -18,6 +18,7 @@
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/bag.h"
+#include "game/dakmap.h"
 #include "game/firsttips.h"
 #include "game/gameview.h"
 #include "game/inventorylinks.h"
@@ -652,3 +653,26 @@ TEST_F(GameScreenTest, DraggedSkillsAndHotkeySlotsDrawTheirIcons) {
 }
 
 }  // namespace
+
+// The NPC dialogue stands in front of the dak map; its "CLOSE" option closes the map
+// behind it, any other option leaves the map open.
+TEST_F(GameScreenTest, TheDialoguesCloseOptionClosesTheDakMap) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    DakMap& dak = g.windows.Get<DakMap>();
+    dak.OnServerData("dak go ");
+    TalkWnd& talk = g.windows.Get<TalkWnd>();
+    talk.SetDialogue("q\n\x1b" "wait\nNONE\n\x1b" "bye\nCLOSE\n");
+    talk.Show(true);
+    const auto option = [&](int i) { return MakePackedPoint(talk.x + 200, talk.y + 150 + 6 + 22 * i + 11); };
+    g.OnLButtonDown(1, option(0));
+    g.OnLButtonUp(1, option(0));
+    EXPECT_TRUE(talk.IsVisible());
+    EXPECT_TRUE(dak.IsVisible());
+    g.OnLButtonDown(1, option(1));
+    g.OnLButtonUp(1, option(1));
+    EXPECT_FALSE(talk.IsVisible());
+    EXPECT_FALSE(dak.IsVisible());
+    EXPECT_TRUE(SentCommandLines().empty()) << "no place was chosen";
+}

@@ -15,6 +15,11 @@
 #include "engine/wmsg.h"
 #include "game/hudbuttons.h"
 #include "game/minimap.h"
+#include "core/tcimage.h"
+#include "engine/wfile.h"
+#include "engine/wobject.h"
+#include "model/teamroster.h"
+#include "world/gamemap.h"
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
@@ -595,3 +600,78 @@ TEST_F(HudScreen, ResetSendsTheColumnOutAndForgetsTheMenus) {
 }
 
 }  // namespace
+
+// The hero's pets in view and the party members on the hero's map are marked with their
+// pictures; the hero's data can leave out the map's own places.
+TEST_F(MinimapPictures, PetsAndPartyAreMarkedAndTheHidingByteLeavesOutThePlaces) {
+    HeroData hero;
+    hero.mapNumber = 100;
+    g_HeroData = &hero;
+    CreateOwnPerson();
+    OwnPerson->x = 25;
+    OwnPerson->y = 25;
+    hero.PetSummoned(0x4e21, "小白");
+    Person* pet = PersonTable[0] = new Person();
+    pet->id = 0x4e21;
+    pet->x = 28;
+    pet->y = 27;
+    TeamRoster roster;
+    roster.memberId[0] = 1;  // the hero
+    roster.memberId[1] = 2001;
+    roster.cellX[1] = 20;
+    roster.cellY[1] = 22;
+    roster.map[1] = 100;
+    roster.memberId[2] = 2002;  // on another map
+    roster.cellX[2] = 30;
+    roster.cellY[2] = 30;
+    roster.map[2] = 101;
+    roster.memberId[3] = 2003;  // position unknown
+    roster.map[3] = 100;
+    GameMap map;
+    map.positionCount = 1;
+    map.positions[0] = MapPosition{0, 24, 20, {}};
+
+    MinimapMarks marks = GatherMinimapMarks(&hero, &map, roster, 1);
+    EXPECT_EQ(marks.pets, (std::vector<MinimapPoint>{{28, 27}}));
+    EXPECT_EQ(marks.party, (std::vector<MinimapPoint>{{20, 22}}));
+    ASSERT_EQ(marks.named.size(), 1u);
+
+    // On the round picture: the pet's pink and the member's blue where their cells lie.
+    const bool mainOpen = WFile::OpenOptionalDataFile("menu/main.dat") == 0;
+    TcbImage pink, mate;
+    pink.Load("menu/main/map/pink.tcb");
+    mate.Load("menu/main/map/matepos.tcb");
+    if (mainOpen) WFile::CloseDataFile("menu/main.dat");
+    ASSERT_TRUE(pink.IsLoaded());
+    ASSERT_TRUE(mate.IsLoaded());
+    Minimap mini;
+    mini.LoadFor(77);
+    mini.SetMask(nullptr);
+    mini.petMark = &pink;
+    mini.partyMark = &mate;
+    mini.Compose(50, 50, marks);
+    const auto onRound = [&](const MinimapPoint& cell, int dx, int dy) {
+        const MinimapPoint p = MinimapCellPoint(mini.PictureWidth(), mini.PictureHeight(), 50, 50, cell.x, cell.y);
+        return const_cast<WAlphaBitmap&>(mini.Composed()).GetPixel(p.x + mini.Centre().x + dx, p.y + mini.Centre().y + dy);
+    };
+    bool pinkFound = false, mateFound = false;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            pinkFound = pinkFound || onRound({28, 27}, dx, dy) == Rgb565(240, 150, 200);
+            mateFound = mateFound || onRound({20, 22}, dx, dy) == Rgb565(90, 200, 240);
+        }
+    EXPECT_TRUE(pinkFound);
+    EXPECT_TRUE(mateFound);
+
+    // The hiding byte: the places go, the companions stay.
+    hero.markersHidden = 1;
+    marks = GatherMinimapMarks(&hero, &map, roster, 1);
+    EXPECT_TRUE(marks.named.empty());
+    EXPECT_EQ(marks.pets.size(), 1u);
+    EXPECT_EQ(marks.party.size(), 1u);
+
+    ClearPersonTable();
+    delete OwnPerson;
+    OwnPerson = nullptr;
+    g_HeroData = nullptr;
+}

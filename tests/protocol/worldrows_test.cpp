@@ -100,7 +100,7 @@ TEST_F(WorldRowsTest, TitleRowsInBothFormsAndBothBrandings) {
         {"a title record without its key changes nothing", {}, Payload().u8(T::kTitleSet).u8('a'),
          [](WorldRowsTest& t) { return std::to_string(t.Hero().titleCount); }, "0", "0"},
         {"byte 3 of sub-type 3", {}, Payload().u8(T::kValue3).u8(200),
-         [](WorldRowsTest& t) { return std::to_string(t.Hero().titleValue3); }, "200", "200"},
+         [](WorldRowsTest& t) { return std::to_string(t.Hero().markersHidden); }, "200", "200"},
         {"byte 3 of sub-type 4", {}, Payload().u8(T::kValue4).u8(9),
          [](WorldRowsTest& t) { return std::to_string(t.Hero().titleValue4); }, "9", "9"},
         {"the PK mode", {}, Payload().u8(T::kPkMode).u8(1),

@@ -235,7 +235,9 @@ def build(ctx):
 
     ctx.member("menu/dak.dat", "menu/dak/back.tcb", tcimage.tcb(dak_back(), full=True))
     ctx.member("menu/dak.dat", "menu/dak/curpos.tcb", tcimage.tcb(flag()))
-    ctx.member("menu/dak.dat", "menu/dak/close.tcb", tcimage.tcb(button(24, 24, "X")))
+    # The close button: its face, then its pointed-at face.
+    ctx.member("menu/dak.dat", "menu/dak/close.tca",
+               tcimage.tca([button(24, 24, "X"), solid(24, 24, (230, 200, 120))]))
     for name, stem, _, _ in DAK_PLACES:
         w = text.measure(name, 14, True)[0] + 12
         ctx.member("menu/dak.dat", "menu/dak/%s.tcb" % stem, tcimage.tcb(button(w, 22, name)))

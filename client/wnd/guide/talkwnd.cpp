@@ -203,6 +203,7 @@ void TalkWnd::OnOptionClicked() {
     }
     if (std::strncmp(command, "NONE", 4) == 0) return;
     if (std::strncmp(command, "CLOSE", 5) == 0) {
+        ++closesTaken;
         SetDialogue("");
         Show(false);
         return;
