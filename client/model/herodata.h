@@ -20,6 +20,10 @@ struct SummonedPetEntry {
     int32_t mapNumber;
     int32_t personValue;
     uint8_t listed;          // also in the character sheet's pet list
+    // From the character sheet's record of the same id: the experience gained, rising over
+    // the pet until drawn (0 none), and the hit points of its second bar.
+    int32_t experienceGain;
+    int32_t hp, hpMax;
 };
 
 struct HeroTitleEntry {

@@ -240,6 +240,20 @@ void DrawHeroRisingNumbers(WCanvas* canvas, HeroData& hero, int x, int y) {
     }
 }
 
+// The experience an own pet gained rises over it for 100 draws, then the entry forgets it.
+void DrawPetRisingNumber(WCanvas* canvas, const Person& p, int x, int y) {
+    if (g_PersonDrawing == nullptr || g_HeroData == nullptr || p.id <= 0) return;
+    SummonedPetEntry* pet = g_HeroData->SummonedPet(p.id);
+    if (pet == nullptr || pet->experienceGain == 0) return;
+    PersonDrawContext& ctx = *g_PersonDrawing;
+    DrawFloatingDigits(canvas, x, y - 120, ctx.petGainAge, pet->experienceGain, ctx.gainDigits, ctx.gainMark);
+    canvas->Change();
+    if (++ctx.petGainAge >= 100) {
+        ctx.petGainAge = 0;
+        pet->experienceGain = 0;
+    }
+}
+
 void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     for (int i = 0; i < 10; ++i) {
@@ -653,9 +667,17 @@ void DrawPersonOverlays(WCanvas* canvas, Person& p, int x, int y) {
     DrawSpeechBubble(canvas, p, x, y);
     DrawStallSign(canvas, p, x, y);
     DrawNameAndTitle(canvas, p, x, y);
-    const bool barred = &p == OwnPerson || p.is_player == 2;
-    if (barred && p.cType != 128 && !p.if_die && p.shopflag <= 0)
-        DrawLifeBar(canvas, x, y - 88 - (p.mount > 0 ? 70 : 20), p.life, true);
+    const SummonedPetEntry* pet =
+        g_HeroData != nullptr && p.id > 0 && &p != OwnPerson ? g_HeroData->SummonedPet(p.id) : nullptr;
+    const bool barred = &p == OwnPerson || p.is_player == 2 || pet != nullptr;
+    if (!barred || p.cType == 128 || p.if_die || p.shopflag > 0) return;
+    if (p.is_player >= 1 || &p == OwnPerson) DrawLifeBar(canvas, x, y - 88 - (p.mount > 0 ? 70 : 20), p.life, true);
+    else DrawLifeBar(canvas, x, y - 88, p.life, false);
+    // An own pet's hit points from its sheet record, 4 pixels under the life bar.
+    if (pet != nullptr && pet->hpMax > 0) {
+        const int64_t life = static_cast<int64_t>(pet->hp) * 50 / pet->hpMax;
+        DrawLifeBar(canvas, x, y - 84, static_cast<int>(std::clamp<int64_t>(life, 0, 50)), false);
+    }
 }
 
 void Person::Draw(WCanvas* canvas, int mode) {
@@ -734,6 +756,7 @@ void Person::Draw(WCanvas* canvas, int mode) {
     }
 
     if (this == OwnPerson && g_HeroData != nullptr) DrawHeroRisingNumbers(canvas, *g_HeroData, x, y);
+    else DrawPetRisingNumber(canvas, *this, x, y);
     // Flash slots age while drawn and free themselves after 100 draws.
     for (int i = 0; i < 10; ++i) {
         if (flash[i] <= 0) continue;
