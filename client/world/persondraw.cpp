@@ -240,6 +240,9 @@ void DrawHeroRisingNumbers(WCanvas* canvas, HeroData& hero, int x, int y) {
     }
 }
 
+// How far (in endSlack units of the glide clock) each trailing copy lags behind.
+constexpr int kGlideCopyLag = 4;
+
 // The experience an own pet gained rises over it for 100 draws, then the entry forgets it.
 void DrawPetRisingNumber(WCanvas* canvas, const Person& p, int x, int y) {
     if (g_PersonDrawing == nullptr || g_HeroData == nullptr || p.id <= 0) return;
@@ -252,6 +255,27 @@ void DrawPetRisingNumber(WCanvas* canvas, const Person& p, int x, int y) {
         ctx.petGainAge = 0;
         pet->experienceGain = 0;
     }
+}
+
+// Name class 64 glides from its cell toward its destination; once gliding, up to three
+// copies trail behind it along the path, each 20 less opaque than the one before.
+void DrawGlidingFigure(WCanvas* canvas, const Person& p, int x, int y, int frame) {
+    const int s = std::max(p.endSlack, 1);
+    const int glideStart = p.afterimageStep * s + 5 * std::max(p.framecount, 0);
+    const int base = p.alpha >= 0 ? p.alpha : 255;
+    if (p.CountChar >= glideStart) {
+        const int t = std::min(p.CountChar - glideStart, 16 * s);
+        for (int k = 3; k >= 1; --k) {
+            const int lag = t - k * kGlideCopyLag * s;
+            const int a = base - 20 * k;
+            if (lag < 0 || a <= 0) continue;
+            // The copy stands where the glide was `lag` units in.
+            const int cx = x + p.deltax - (p.x - p.end_x) * lag * 48 / (16 * s);
+            const int cy = y + p.deltay - (p.end_y - p.y) * lag * 32 / (16 * s);
+            DrawLayers(canvas, p, cx, cy, p.cur_dir, frame, a);
+        }
+    }
+    DrawLayers(canvas, p, x, y, p.cur_dir, frame, p.alpha);
 }
 
 void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
@@ -752,6 +776,12 @@ void Person::Draw(WCanvas* canvas, int mode) {
             afterimageAlpha[i] = std::max(afterimageAlpha[i] - 1, 0);
         }
         DrawLayers(canvas, *this, x + rush_dx, y + rush_dy, cur_dir, frame, -1);
+        return;
+    }
+
+    if (cType == 64) {
+        DrawGlidingFigure(canvas, *this, x, y, frame);
+        moved = 0;
         return;
     }
 

@@ -347,6 +347,41 @@ TEST_F(PersonDraw, OwnPetsCarryALifeBarAndTheirHitPointsUnderIt) {
     EXPECT_EQ(draw(), std::vector<uint16_t>(kW * kH, 0));
 }
 
+// Name class 64 glides toward its destination: once gliding, three copies trail it along
+// the path, each fainter than the one in front; before the glide it stands alone.
+TEST_F(PersonDraw, AGlidingFigureOfClassSixtyFourLeavesThreeFainterCopiesBehind) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i == 0 ? 0 : -1;
+    figure_.layers = {{10, 5, 9, 0xF800}};
+    p_->ClearLayers();
+    figure_.AttachTo(*p_);
+    p_->cType = 64;
+    p_->alpha = 200;
+    p_->endSlack = 8;
+    p_->afterimageStep = 0;
+    p_->framecount = 10;
+    p_->end_x = p_->x - 2;  // two cells to the left
+    p_->end_y = p_->y;
+    auto redAt = [&](int x) { return canvas_->GetPixel(x, 195) >> 11; };
+    // Before the glide (50 units of the clock): the figure alone at its cell.
+    p_->CountChar = 40;
+    p_->deltax = 0;
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    EXPECT_GT(redAt(150), 0);
+    EXPECT_EQ(redAt(126), 0);
+    // At the glide's end the figure stands 96 pixels left; the copies 24 pixels apart behind.
+    p_->CountChar = 50 + 16 * 8;
+    p_->deltax = 96;
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    const int front = redAt(54), first = redAt(78), second = redAt(102), third = redAt(126);
+    EXPECT_GT(front, first);
+    EXPECT_GT(first, second);
+    EXPECT_GT(second, third);
+    EXPECT_GT(third, 0);
+    EXPECT_EQ(redAt(150), 0) << "nothing is left on the cell it glided from";
+}
+
 // The experience an own pet gained rises above it for 100 draws, and the record forgets it.
 TEST_F(PersonDraw, AnOwnPetsExperienceGainRisesAboveItForAHundredDraws) {
     ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
