@@ -93,6 +93,8 @@ void HeroData::Reset() {
     attackMode = 0;
     walkFlag242 = 0;
     partyFlag = 0;
+    stopRequest = 0;
+    pickupX = pickupY = 0;
     Zero(QuestFlagBits);
     RecentPlayerIds.clear();
 }

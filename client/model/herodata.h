@@ -160,6 +160,10 @@ public:
     int32_t attackMode;
     uint8_t walkFlag242;
     uint8_t partyFlag;
+    // Path following: drop the attack and the walk at the next frame; an item's cell to walk
+    // to and pick up (0 none).
+    uint8_t stopRequest;
+    int32_t pickupX, pickupY;
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last
 };
