@@ -207,6 +207,7 @@ void WinGame::FollowPath(Person& hero) {
         g_HeroData->pendingTarget = nullptr;
         ClearApproach();
         walk.pending.Clear();
+        cast.meleeSlot = -1;
     }
     if (g_HeroData != nullptr && g_HeroData->walkPending != 0 && now - g_Session.walkTimer > 3000)
         g_HeroData->walkPending = 0;
@@ -273,11 +274,13 @@ void WinGame::FollowPath(Person& hero) {
         if (t == nullptr || hiddenPlayer || t->if_die != 0 || t->heroMarked != 0) {
             h.pendingTarget = nullptr;
             ClearApproach();
+            cast.meleeSlot = -1;
             return;
         }
         if (std::abs(t->end_x - hero.end_x) >= 10 || std::abs(t->end_y - hero.end_y) >= 10) {
             h.pendingTarget = nullptr;
             ClearApproach();
+            cast.meleeSlot = -1;
             return;
         }
         const int reach = attacking ? 2 : 3;
