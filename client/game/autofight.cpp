@@ -96,7 +96,7 @@ void WinGame::AutoFightStep(Person& hero) {
             ClearAttack();
             return;
         }
-        if (!ClassIs("桃花岛") || h.className[0] == 0) h.attackTargetId = t->id;
+        if (!ClassIs("桃花岛")) h.attackTargetId = t->id;
         UseSkill(0);
         return;
     }

@@ -2,6 +2,7 @@
 // advances, the approach to an attack target; and the far walks the world map plans.
 #include "commands/gamecommands.h"
 #include "game/followpath.h"
+#include "game/skillcast.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,19 @@ void WinGame::AttackFromFollow(Person& hero, Person& t) {
     }
     if (h.attackStage == 0) h.attackTargetId = 0;
     else h.attackStage = 2;
+}
+
+// The shortcut slot whose melee skill started the approach, once, while the skill is ready
+// and still one of the melee skills; -1 otherwise.
+int WinGame::TakeMeleeSlot() {
+    const int slot = cast.meleeSlot;
+    cast.meleeSlot = -1;
+    if (slot < 0) return -1;
+    const ShortcutSlot* s = skills.Shortcut(slot);
+    const SkillEntry* e = skills.ShortcutEntry(slot);
+    if (s == nullptr || e == nullptr || !IsApproachSetA(s->skillId)) return -1;
+    if (e->pendingCooldown != 0 || !Passed(timeGetTime(), e->nextCastTime)) return -1;
+    return SelectedTarget.Get() != nullptr && SelectedTarget.Get()->if_die == 0 ? slot : -1;
 }
 
 // ---- the far walks ----
@@ -187,6 +201,14 @@ void WinGame::NavigateTo(int mapId, int x, int y) {
 
 void WinGame::FollowPath(Person& hero) {
     const uint32_t now = timeGetTime();
+    // Esc abandoned the attack and the walk.
+    if (g_HeroData != nullptr && g_HeroData->stopRequest != 0) {
+        g_HeroData->stopRequest = 0;
+        g_HeroData->pendingTarget = nullptr;
+        ClearApproach();
+        walk.pending.Clear();
+        cast.meleeSlot = -1;
+    }
     if (g_HeroData != nullptr && g_HeroData->walkPending != 0 && now - g_Session.walkTimer > 3000)
         g_HeroData->walkPending = 0;
     const bool ringEmpty = hero.QueuedActions() == 0;
@@ -252,11 +274,13 @@ void WinGame::FollowPath(Person& hero) {
         if (t == nullptr || hiddenPlayer || t->if_die != 0 || t->heroMarked != 0) {
             h.pendingTarget = nullptr;
             ClearApproach();
+            cast.meleeSlot = -1;
             return;
         }
         if (std::abs(t->end_x - hero.end_x) >= 10 || std::abs(t->end_y - hero.end_y) >= 10) {
             h.pendingTarget = nullptr;
             ClearApproach();
+            cast.meleeSlot = -1;
             return;
         }
         const int reach = attacking ? 2 : 3;
@@ -281,11 +305,29 @@ void WinGame::FollowPath(Person& hero) {
             if (cast.pending != nullptr) {
                 SendCastCommand(cast.pending->id, cast.pending->targetMode);
                 cast.pending = nullptr;
+            } else if (const int slot = TakeMeleeSlot(); slot >= 0) {
+                UseSkill(slot);
             } else if (cast.autoCastOn != 0 && cast.autoCastSlot >= 0) {
                 UseSkill(cast.autoCastSlot);
             }
             AttackFromFollow(hero, *t);
             walk.pending.Clear();
+        }
+        return;
+    }
+
+    // An item clicked from afar: walk up to it, then pick it up.
+    if (g_HeroData != nullptr && g_HeroData->pickupX > 0 && g_HeroData->pickupY > 0 && g_HeroData->walkPending == 0) {
+        HeroData& h = *g_HeroData;
+        if (std::abs(h.pickupX - hero.end_x) <= 3 && std::abs(h.pickupY - hero.end_y) <= 3) {
+            SendPickUp(h.pickupX, h.pickupY);
+            h.pickupX = h.pickupY = 0;
+            cursor.SetMode(46);
+        } else if (throttlePassed && heroFree) {
+            char path[WorldMap::kRouteBytes] = {};
+            PathSearch().FindPath(hero.end_x, hero.end_y, h.pickupX, h.pickupY, path, 100);
+            if (path[0] != 0) CutAndSend(path, true);
+            else h.pickupX = h.pickupY = 0;  // out of reach: given up
         }
         return;
     }

@@ -189,6 +189,7 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
                 } else {
                     SelectedTarget = SelectedTargetRef();
                     walk.lockTarget.Clear();
+                    if (g_HeroData != nullptr) g_HeroData->stopRequest = 1;
                 }
             }
         } else {

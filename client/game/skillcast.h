@@ -19,6 +19,9 @@ struct CastState {
     int32_t hotkeySkill = 0;
     int32_t hotkeyTargetMode = 0;
     SkillEntry* hotkeyEntry = nullptr;
+    // The shortcut slot of the melee skill whose approach walk is under way (-1 none): used
+    // again when the walk reaches the target.
+    int32_t meleeSlot = -1;
 };
 
 // The skill sets the casting rules name (by the current branding where it differs).

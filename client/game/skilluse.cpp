@@ -155,6 +155,7 @@ void WinGame::MeleeApproach(int slot) {
             g_HeroData->pendingWalk[2] = own->end;
         }
         own->QueueWalkDigits(cut, 0);
+        cast.meleeSlot = slot;
     } else if (local) {
         own->autoFollow = 0;
         if (g_HeroData != nullptr) {

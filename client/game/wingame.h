@@ -240,6 +240,7 @@ public:
     bool SendWalkCommand(Person* target);
     bool LocalAttackStep(Person& hero, uint32_t now);
     void AttackFromFollow(Person& hero, Person& target);
+    int TakeMeleeSlot();
     // The built-in auto-fight: its step of each frame, and the choice of a target with
     // potions and the attack skill.
     void AutoFightTick(Person& hero);

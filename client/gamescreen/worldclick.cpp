@@ -123,6 +123,8 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
     }
     const ScreenCell c = CellUnderViewPoint(own->x, own->y, x, y);
     const bool inside = InsideGrid(*map, c.x, c.y);
+    // Any other click ends a walk to an item.
+    if (g_HeroData != nullptr) g_HeroData->pickupX = g_HeroData->pickupY = 0;
 
     if (cursor.mode == 7 && std::abs(c.x - own->end_x) <= 3 && std::abs(c.y - own->end_y) <= 3) {
         SendPickUp(c.x, c.y);
@@ -191,6 +193,11 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             cursor.SetMode(46);
         } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own->rush == 0) {
             own->autoFollow = 0;
+            // Path following walks on to the item and picks it up there.
+            if (g_HeroData != nullptr) {
+                g_HeroData->pickupX = p->x;
+                g_HeroData->pickupY = p->y;
+            }
             char path[101] = {};
             PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
             if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {

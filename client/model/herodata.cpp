@@ -96,6 +96,8 @@ void HeroData::Reset() {
     titleValue4 = 0;
     groupValue = 0;
     markersHidden = 0;
+    stopRequest = 0;
+    pickupX = pickupY = 0;
     Zero(QuestFlagBits);
     RecentPlayerIds.clear();
 }

@@ -20,6 +20,10 @@ struct SummonedPetEntry {
     int32_t mapNumber;
     int32_t personValue;
     uint8_t listed;          // also in the character sheet's pet list
+    // From the character sheet's record of the same id: the experience gained, rising over
+    // the pet until drawn (0 none), and the hit points of its second bar.
+    int32_t experienceGain;
+    int32_t hp, hpMax;
 };
 
 struct HeroTitleEntry {
@@ -162,6 +166,10 @@ public:
     // Message 162 sub-type 3: while set, the maps leave out the named positions of the
     // hero's own map (the world map's markers, the minimap's exits and people).
     uint8_t markersHidden;
+    // Path following: drop the attack and the walk at the next frame; an item's cell to walk
+    // to and pick up (0 none).
+    uint8_t stopRequest;
+    int32_t pickupX, pickupY;
     uint8_t QuestFlagBits[kQuestFlagBytes];
     std::deque<int32_t> RecentPlayerIds;  // newest last
 };

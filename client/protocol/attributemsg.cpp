@@ -22,6 +22,7 @@
 #include "wnd/character/personwnd.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"
+#include "world/personaction.h"
 #include "world/personupdates.h"
 
 
@@ -275,6 +276,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         if (!need(1)) return;
         hero.maxSpellPoints = r.U8(3);
         if (hero.spellPoints > hero.maxSpellPoints) hero.spellPoints = hero.maxSpellPoints;
+        TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
         desc("最大法力 %d", hero.maxSpellPoints);
         return;
     case A::kQuestFlagBits: {
@@ -406,6 +408,7 @@ void HandleHeroAttribute(uint8_t* message, size_t capacity) {
         hero.magicDefenceMax = r.U16(25);
         hero.spellPoints = r.U8(29);
         hero.maxSpellPoints = r.U8(30);
+        TheHeroView().hideSecondBar = hero.maxSpellPoints > 1 ? 1 : 0;
         TakeText(r, 31, hero.description, sizeof hero.description);
         RefreshHpBar();
         RefreshMpBar(hero.maxMp < 1 || hero.maxMp < hero.mp);

@@ -252,6 +252,18 @@ PetSheetChoice ApplySummonedPet(HeroData& hero, const RecordReader& r, ListedPet
     return {};
 }
 
+// A summoned pet follows the sheet's record of its id: the hit points of its second bar,
+// and the experience it gained rises over it.
+void FollowSheetRecord(const PetBook& book, int index, int32_t gain) {
+    if (g_HeroData == nullptr || index < 0 || index >= book.OwnCount() || index >= PetBook::kOwn) return;
+    const PetRecord& p = book.At(index);
+    SummonedPetEntry* e = p.id != 0 ? g_HeroData->SummonedPet(p.id) : nullptr;
+    if (e == nullptr) return;
+    e->hp = p.hp;
+    e->hpMax = p.hpMax;
+    if (gain != 0) e->experienceGain = gain;
+}
+
 }  // namespace
 
 void OnPetList(const RecordReader& r) {
@@ -268,6 +280,8 @@ void OnPetList(const RecordReader& r) {
         if (choice.change) pets.SelectPet(choice.row);
         if (static_cast<SummonedPetMessage>(change.U8(0)) == SummonedPetMessage::kSummoned)
             sheet->Pets().PetSummoned(change.I32(1));
+        for (int k = 0; k < listed; ++k)
+            if (ids[k] == change.I32(1)) FollowSheetRecord(pets.book, k, 0);
     }
     sheet->Pets().RefreshCommandBar();
 }
@@ -277,7 +291,11 @@ void OnPetSheet(const RecordReader& r) {
     if (sheet == nullptr || !r.Has(0, 3)) return;
     PetsTab& pets = sheet->Pets();
     const int target = static_cast<PetMessage>(r.U8(2)) == PetMessage::kSkillText ? pets.DescriptionTarget() : -1;
-    pets.OnPetChange(ApplyPetRecord(pets.book, r, target, PetsTab::Markets()));
+    const PetBook::Result res = ApplyPetRecord(pets.book, r, target, PetsTab::Markets());
+    pets.OnPetChange(res);
+    using E = PetBook::Effect;
+    if (res.effect != E::kRemoved && res.effect != E::kRefused && res.effect != E::kUnknownPet)
+        FollowSheetRecord(pets.book, res.index, res.gain);
 }
 
 void OnLearnText(const RecordReader& r) {

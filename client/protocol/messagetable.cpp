@@ -222,7 +222,7 @@ const MessageRow kRows[] = {
     // target choice; the persons' signs.
     Row(M::kTitleAndGroup, Sub(TitleMessage::kTitleSet), "TitleSet", Short<OnTitleSet>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kTitleRemoved), "TitleRemoved", Short<OnTitleRemoved>),
-    Row(M::kTitleAndGroup, Sub(TitleMessage::kValue3), "TitleValue3", Short<OnTitleValue3>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kValue3), "MarkersHidden", Short<OnMarkersHidden>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kValue4), "TitleValue4", Short<OnTitleValue4>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kPersonGroup), "PersonGroup", Short<OnPersonGroup>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kOwnGroup), "OwnGroup", Short<OnOwnGroup>),
@@ -343,7 +343,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTitleSet), "TitleSet", LongAsShort<OnTitleSet>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTitleRemoved), "TitleRemoved", LongAsShort<OnTitleRemoved>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue3), "TitleValue3", LongAsShort<OnTitleValue3>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue3), "MarkersHidden", LongAsShort<OnMarkersHidden>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue4), "TitleValue4", LongAsShort<OnTitleValue4>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPersonGroup), "PersonGroup", LongAsShort<OnPersonGroup>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kOwnGroup), "OwnGroup", LongAsShort<OnOwnGroup>),

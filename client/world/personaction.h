@@ -59,6 +59,9 @@ struct HeroView {
     // The own person carries state 9024: the game screen draws the hero in front. The
     // game screen clears it when it is made or reset.
     uint8_t heroCellsState = 0;
+    // The hero's second bar is not drawn (attribute 31 or 163 of the own character with a
+    // maximum above 1).
+    uint8_t hideSecondBar = 0;
 };
 HeroView& TheHeroView();
 void ResetHeroView();

@@ -240,6 +240,44 @@ void DrawHeroRisingNumbers(WCanvas* canvas, HeroData& hero, int x, int y) {
     }
 }
 
+// How far (in endSlack units of the glide clock) each trailing copy lags behind.
+constexpr int kGlideCopyLag = 4;
+
+// The experience an own pet gained rises over it for 100 draws, then the entry forgets it.
+void DrawPetRisingNumber(WCanvas* canvas, const Person& p, int x, int y) {
+    if (g_PersonDrawing == nullptr || g_HeroData == nullptr || p.id <= 0) return;
+    SummonedPetEntry* pet = g_HeroData->SummonedPet(p.id);
+    if (pet == nullptr || pet->experienceGain == 0) return;
+    PersonDrawContext& ctx = *g_PersonDrawing;
+    DrawFloatingDigits(canvas, x, y - 120, ctx.petGainAge, pet->experienceGain, ctx.gainDigits, ctx.gainMark);
+    canvas->Change();
+    if (++ctx.petGainAge >= 100) {
+        ctx.petGainAge = 0;
+        pet->experienceGain = 0;
+    }
+}
+
+// Name class 64 glides from its cell toward its destination; once gliding, up to three
+// copies trail behind it along the path, each 20 less opaque than the one before.
+void DrawGlidingFigure(WCanvas* canvas, const Person& p, int x, int y, int frame) {
+    const int s = std::max(p.endSlack, 1);
+    const int glideStart = p.afterimageStep * s + 5 * std::max(p.framecount, 0);
+    const int base = p.alpha >= 0 ? p.alpha : 255;
+    if (p.CountChar >= glideStart) {
+        const int t = std::min(p.CountChar - glideStart, 16 * s);
+        for (int k = 3; k >= 1; --k) {
+            const int lag = t - k * kGlideCopyLag * s;
+            const int a = base - 20 * k;
+            if (lag < 0 || a <= 0) continue;
+            // The copy stands where the glide was `lag` units in.
+            const int cx = x + p.deltax - (p.x - p.end_x) * lag * 48 / (16 * s);
+            const int cy = y + p.deltay - (p.end_y - p.y) * lag * 32 / (16 * s);
+            DrawLayers(canvas, p, cx, cy, p.cur_dir, frame, a);
+        }
+    }
+    DrawLayers(canvas, p, x, y, p.cur_dir, frame, p.alpha);
+}
+
 void DrawFloatingNumbers(WCanvas* canvas, const Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     for (int i = 0; i < 10; ++i) {
@@ -653,9 +691,17 @@ void DrawPersonOverlays(WCanvas* canvas, Person& p, int x, int y) {
     DrawSpeechBubble(canvas, p, x, y);
     DrawStallSign(canvas, p, x, y);
     DrawNameAndTitle(canvas, p, x, y);
-    const bool barred = &p == OwnPerson || p.is_player == 2;
-    if (barred && p.cType != 128 && !p.if_die && p.shopflag <= 0)
-        DrawLifeBar(canvas, x, y - 88 - (p.mount > 0 ? 70 : 20), p.life, true);
+    const SummonedPetEntry* pet =
+        g_HeroData != nullptr && p.id > 0 && &p != OwnPerson ? g_HeroData->SummonedPet(p.id) : nullptr;
+    const bool barred = &p == OwnPerson || p.is_player == 2 || pet != nullptr;
+    if (!barred || p.cType == 128 || p.if_die || p.shopflag > 0) return;
+    if (p.is_player >= 1 || &p == OwnPerson) DrawLifeBar(canvas, x, y - 88 - (p.mount > 0 ? 70 : 20), p.life, true);
+    else DrawLifeBar(canvas, x, y - 88, p.life, false);
+    // An own pet's hit points from its sheet record, 4 pixels under the life bar.
+    if (pet != nullptr && pet->hpMax > 0) {
+        const int64_t life = static_cast<int64_t>(pet->hp) * 50 / pet->hpMax;
+        DrawLifeBar(canvas, x, y - 84, static_cast<int>(std::clamp<int64_t>(life, 0, 50)), false);
+    }
 }
 
 void Person::Draw(WCanvas* canvas, int mode) {
@@ -734,7 +780,14 @@ void Person::Draw(WCanvas* canvas, int mode) {
         return;
     }
 
+    if (cType == 64) {
+        DrawGlidingFigure(canvas, *this, x, y, frame);
+        moved = 0;
+        return;
+    }
+
     if (this == OwnPerson && g_HeroData != nullptr) DrawHeroRisingNumbers(canvas, *g_HeroData, x, y);
+    else DrawPetRisingNumber(canvas, *this, x, y);
     // Flash slots age while drawn and free themselves after 100 draws.
     for (int i = 0; i < 10; ++i) {
         if (flash[i] <= 0) continue;

@@ -49,6 +49,7 @@ struct PersonDrawContext {
     const TcaAnimation* gainMark = nullptr;
     const TcaAnimation* levelUp = nullptr;
     int gainAge = 0, levelUpAge = 0;
+    int petGainAge = 0;  // the own pets' rising experience gain, shared by them
 };
 // The context lent (g_PersonDrawing), or one that lends nothing when none is.
 const PersonDrawContext& PersonDrawing();

@@ -321,7 +321,7 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
             const int bx = v.originX + 430, by = v.originY + (OwnPerson->mount > 0 ? 144 : 194);
             DrawLifeBar(canvas, bx, by, OwnPerson->life, true, 77);
             // The hit points of the own record under it.
-            if (g_HeroData != nullptr) {
+            if (g_HeroData != nullptr && v.hideSecondBar != 1) {
                 if (g_HeroData->maxHp == 0) g_HeroData->maxHp = 40;
                 const int64_t life = static_cast<int64_t>(g_HeroData->hp) * 50 / g_HeroData->maxHp;
                 DrawLifeBar(canvas, bx + 2, by + 3, static_cast<int>(std::clamp<int64_t>(life, 0, 50)), true, 77);

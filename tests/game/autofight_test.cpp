@@ -169,6 +169,38 @@ TEST_F(AutoFightTest, PotionsAtMostOnceIn40SecondsAndTheClassDecidesTheAttack) {
     EXPECT_EQ(own_->lastManaTime, clock_.Now());
 }
 
+// A class test compares over the class text's own length: a text still empty passes every
+// one. It counts as a melee class for the following (no pending target), as a caster for
+// the attack, and as "桃花岛" in the second branding (no attack target id).
+TEST_F(AutoFightTest, AnEmptyClassTextPassesEveryClassTest) {
+    Person* slime = Add(0x70, 102, 100, 130);
+    struct Case {
+        const char* className;
+        bool second;
+        bool pending;      // the tick makes the followed monster the pending target
+        int32_t attackId;  // the step's attack target id
+    } const cases[] = {
+        {"", false, false, 0},       {"刀", false, false, 0x70}, {"法师", false, true, 0},
+        {"剑客", false, false, 0x70}, {"", true, false, 0},       {"武士", true, false, 0x70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + (c.second ? " second" : " first"));
+        SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
+        std::snprintf(hero_.className, sizeof hero_.className, "%s", c.className);
+        hero_.pendingTarget = nullptr;
+        hero_.attackTargetId = 9;
+        own_->autoTarget = PersonRef::To(slime);
+        game_->AutoFightTick(*own_);
+        EXPECT_EQ(hero_.pendingTarget != nullptr, c.pending);
+        hero_.hp = hero_.maxHp = hero_.mp = hero_.maxMp = 1000;
+        hero_.attackTargetId = -1;
+        own_->autoTarget.Clear();
+        game_->AutoFightStep(*own_);
+        EXPECT_EQ(hero_.attackTargetId, c.second && c.attackId == 0 ? -1 : c.attackId);
+    }
+    SetCurrentBranding(FirstBranding());
+}
+
 TEST_F(AutoFightTest, NothingHappensWhileTheSettingIsOff) {
     Add(0x80, 102, 100, 130);
     g_ClientConfig.AutoFight = 0;

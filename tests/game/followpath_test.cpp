@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "core/appsound.h"
+#include "core/branding.h"
 #include "core/clientconfig.h"
 #include "game/followpath.h"
 #include "game/screenmessages.h"
+#include "game/skillbook.h"
+#include "game/skillcast.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "model/session.h"
@@ -216,6 +219,103 @@ TEST_F(FollowPathTest, TheHeroApproachesItsAttackTargetThenAttacks) {
         EXPECT_EQ(hero_.attackTargetId, 0);
         monster->id = -1;
     }
+}
+
+// Esc's stop request drops the attack target and the rest of a long walk at the next frame:
+// nothing more goes out.
+TEST_F(FollowPathTest, AStopRequestDropsTheAttackAndTheRestOfTheWalk) {
+    Person* monster = TakeFreePersonSlot();
+    monster->id = 0x4d2;
+    monster->iFlag = kPersonOther;
+    Place(monster, 106, 100);
+    hero_.attackTargetId = monster->id;
+    hero_.attackTarget = monster;
+    game_->walk.pending.Keep("3333333333", 2);
+    hero_.stopRequest = 1;
+    EXPECT_TRUE(Follow(20).empty());
+    EXPECT_TRUE(others_.empty());
+    EXPECT_EQ(hero_.attackTargetId, 0);
+    EXPECT_EQ(hero_.attackTarget, nullptr);
+    EXPECT_EQ(game_->walk.pending.sent, 0);
+    EXPECT_EQ(hero_.stopRequest, 0);
+    monster->id = -1;
+}
+
+// An item clicked from afar: the hero walks up to it line by line and picks it up once
+// within 3 cells; the cell is then forgotten.
+TEST_F(FollowPathTest, TheHeroWalksToAFarPickupCellAndPicksTheItemUp) {
+    hero_.pickupX = 110;
+    hero_.pickupY = 100;
+    const std::vector<WalkLine> lines = Follow(40);
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_GE(x, 107);
+    EXPECT_EQ(others_, std::vector<std::string>{"get 110 100\r\n"});
+    EXPECT_EQ(hero_.pickupX, 0);
+    EXPECT_EQ(game_->cursor.mode, 46);
+    // While a walk line waits for its answer nothing more goes out.
+    others_.clear();
+    game_->walk.pending.Clear();
+    hero_.pickupX = 120;
+    hero_.pickupY = 100;
+    hero_.walkPending = 1;
+    g_Session.walkTimer = clock_.Now() + 500;  // the line just went out
+    clock_.Advance(600);
+    game_->FollowPath(*own_);
+    EXPECT_TRUE(Walks().empty());
+    EXPECT_EQ(hero_.pickupX, 120);
+}
+
+// A melee shortcut's walk-up (its slot remembered by the approach) uses the slot again on
+// the step that brings the hero beside the target, before the attack line: each branding
+// with its own melee list, and not while the skill cools down.
+TEST_F(FollowPathTest, AMeleeShortcutsApproachUsesItsSlotAgainBesideTheTarget) {
+    struct Case {
+        const char* what;
+        bool second;
+        int32_t skill;
+        bool cooling, recast;
+    } const cases[] = {
+        {"first branding", false, 510020, false, true},
+        {"second branding", true, 510010, false, true},
+        {"cooling down", false, 510020, true, false},
+    };
+    g_ClientConfig.local_action = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
+        others_.clear();
+        PlaceHero();
+        ShortcutSlot& slot = *game_->skills.shortcuts.At(0);
+        slot.skillId = c.skill;
+        slot.position = 1;
+        SkillEntry& e = game_->skills.profession.entries[0][0];
+        e = SkillEntry();
+        e.id = c.skill;
+        e.targetMode = 3;
+        e.range = 1;
+        Person* monster = TakeFreePersonSlot();
+        monster->id = 0x4d2;
+        monster->iFlag = kPersonOther;
+        Place(monster, 106, 100);
+        SelectedTarget = PersonRef::To(monster);
+        game_->MeleeApproach(0);
+        EXPECT_EQ(game_->cast.meleeSlot, 0);
+        if (c.cooling) e.nextCastTime = timeGetTime() + 100000;
+        Walks();
+        others_.clear();
+        Follow(30);
+        char cast[40];
+        std::snprintf(cast, sizeof cast, "pf %d 4d2#\r\n", c.skill);
+        ASSERT_FALSE(others_.empty());
+        EXPECT_EQ(others_.back(), "kill 4d2#\r\n");
+        const bool recast = others_.size() >= 2 && others_[others_.size() - 2] == cast;
+        EXPECT_EQ(recast, c.recast);
+        EXPECT_EQ(game_->cast.meleeSlot, -1);
+        monster->id = -1;
+        SelectedTarget = SelectedTargetRef();
+    }
+    SetCurrentBranding(FirstBranding());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // keys, walk lines with their throttles and the hero's local steps, the direction tables
 // and the action clock. Lines are read from the network client's send queue.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -375,6 +376,46 @@ TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {
         EXPECT_EQ(game_->cursor.mode, c.modeAfter);
         EXPECT_EQ(own_->end_x, 100) << "a click on a person does not walk here";
     }
+}
+
+// A click on an item 6 cells away walks toward it; path following walks on and picks it
+// up once within 3 cells. Esc over a chased target stops the chase at the next frame.
+TEST_F(MapClick, AFarItemIsWalkedToAndPickedUpAndEscStopsAChase) {
+    g_ClientConfig.local_action = 0;
+    Add(2004, 106, 100, 0, 0, kPersonGroundItem);
+    const Point at = CellPoint(106, 100);
+    ASSERT_TRUE(screen().OnMapLeftClick(at.x, at.y));
+    std::vector<std::string> lines = Sent();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("go ", 0), 0u) << lines[0];
+    std::string picked;
+    for (int frame = 0; frame < 40 && picked.empty(); ++frame) {
+        // The hero has walked what it was sent and the server answered.
+        UnfilePersonFromMap(own_);
+        Place(own_, own_->end_x, own_->end_y);
+        own_->begin = own_->end;
+        own_->action = 1;
+        hero_.walkPending = 0;
+        clock_.Advance(600);
+        game_->FollowPath(*own_);
+        for (const std::string& l : Sent())
+            if (l.rfind("get ", 0) == 0) picked = l;
+    }
+    EXPECT_EQ(picked, "get 106 100\r\n");
+    EXPECT_LE(std::abs(own_->end_x - 106), 3);
+    EXPECT_EQ(game_->cursor.mode, 46);
+
+    Person* monster = Add(2002, 108, 100, 130);
+    SelectedTarget = PersonRef::To(monster);
+    hero_.attackTargetId = monster->id;
+    hero_.attackTarget = monster;
+    game_->cursor.SetMode(0);
+    game_->OnKey(VK_ESCAPE, 0);
+    clock_.Advance(600);
+    game_->FollowPath(*own_);
+    EXPECT_EQ(hero_.attackTargetId, 0);
+    EXPECT_EQ(SelectedTarget.Get(), nullptr);
+    EXPECT_TRUE(Sent().empty()) << "no walk toward it, no attack";
 }
 
 TEST_F(MapClick, GiveModeOnAPersonOpensTheGiveWindowForItBesideTheBag) {

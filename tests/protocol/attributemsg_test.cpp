@@ -17,6 +17,7 @@
 #include "wnd/character/skillwnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -238,6 +239,26 @@ TEST_F(DispatchTest, ManaFollowsTheHeroAndItsBar) {
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 100"});
     Attribute(HeroAttribute::kMp, Payload().u16(15));
     EXPECT_EQ(bars.Take(), std::vector<std::string>{"mp 50"});
+}
+
+// The maximum spell points decide whether the hero's second bar is drawn: above 1 hides it,
+// by attribute 31 and by the third initial record alike.
+TEST_F(DispatchTest, MaximumSpellPointsAboveOneHideTheHerosSecondBar) {
+    TheHeroView().hideSecondBar = 0;
+    const struct {
+        int value;
+        uint8_t hidden;
+    } cases[] = {{2, 1}, {1, 0}, {200, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Attribute(HeroAttribute::kMaxSpellPoints, Payload().u8(static_cast<uint8_t>(c.value)));
+        EXPECT_EQ(TheHeroView().hideSecondBar, c.hidden);
+    }
+    Payload init3;
+    for (int i = 0; i < 12; ++i) init3.u16(10);
+    init3.u16(0).u8(1).u8(5);
+    Attribute(HeroAttribute::kInitialVitals, init3);
+    EXPECT_EQ(TheHeroView().hideSecondBar, 1);
 }
 
 TEST_F(DispatchTest, ExperienceBarGetsANonZeroDivisor) {

@@ -310,6 +310,120 @@ TEST_F(PersonDraw, TheHerosExperienceGainAndLevelUpRiseAboveItForAHundredDraws) 
     }
 }
 
+// An own pet (a summoned pet of the character record) carries the creature's life bar at
+// the 88 line and its hit points 4 pixels lower; a creature that is no own pet carries none.
+TEST_F(PersonDraw, OwnPetsCarryALifeBarAndTheirHitPointsUnderIt) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = -1;
+    p_->life = 50;
+    auto draw = [&] {
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        return CanvasPixels(*canvas_);
+    };
+    EXPECT_EQ(draw(), std::vector<uint16_t>(kW * kH, 0)) << "no own pet: no bars";
+    hero_.pets[0].id = p_->id;
+    hero_.pets[0].hp = hero_.pets[0].hpMax = 40;
+    const std::vector<uint16_t> full = draw();
+    auto rowLit = [](const std::vector<uint16_t>& px, int y) {
+        int n = 0;
+        for (int x = 0; x < kW; ++x) n += px[static_cast<size_t>(y * kW + x)] != 0;
+        return n;
+    };
+    EXPECT_GE(rowLit(full, 200 - 88 + 1), 40) << "the life bar";
+    EXPECT_GE(rowLit(full, 200 - 84 + 1), 40) << "the hit-point bar";
+    // A quarter of the hit points empties the right of the lower bar only.
+    hero_.pets[0].hp = 10;
+    const std::vector<uint16_t> quarter = draw();
+    int changed = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (quarter[static_cast<size_t>(y * kW + x)] == full[static_cast<size_t>(y * kW + x)]) continue;
+            ++changed;
+            EXPECT_TRUE(y >= 200 - 84 && y < 200 - 80 && x > 150 - 19 + 8 && x <= 150 + 20) << x << "," << y;
+        }
+    EXPECT_GT(changed, 20);
+    // A pet that has died shows no bars.
+    p_->if_die = 1;
+    EXPECT_EQ(draw(), std::vector<uint16_t>(kW * kH, 0));
+}
+
+// Name class 64 glides toward its destination: once gliding, three copies trail it along
+// the path, each fainter than the one in front; before the glide it stands alone.
+TEST_F(PersonDraw, AGlidingFigureOfClassSixtyFourLeavesThreeFainterCopiesBehind) {
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i == 0 ? 0 : -1;
+    figure_.layers = {{10, 5, 9, 0xF800}};
+    p_->ClearLayers();
+    figure_.AttachTo(*p_);
+    p_->cType = 64;
+    p_->alpha = 200;
+    p_->endSlack = 8;
+    p_->afterimageStep = 0;
+    p_->framecount = 10;
+    p_->end_x = p_->x - 2;  // two cells to the left
+    p_->end_y = p_->y;
+    auto redAt = [&](int x) { return canvas_->GetPixel(x, 195) >> 11; };
+    // Before the glide (50 units of the clock): the figure alone at its cell.
+    p_->CountChar = 40;
+    p_->deltax = 0;
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    EXPECT_GT(redAt(150), 0);
+    EXPECT_EQ(redAt(126), 0);
+    // At the glide's end the figure stands 96 pixels left; the copies 24 pixels apart behind.
+    p_->CountChar = 50 + 16 * 8;
+    p_->deltax = 96;
+    Blank();
+    p_->Draw(canvas_.get(), 0);
+    const int front = redAt(54), first = redAt(78), second = redAt(102), third = redAt(126);
+    EXPECT_GT(front, first);
+    EXPECT_GT(first, second);
+    EXPECT_GT(second, third);
+    EXPECT_GT(third, 0);
+    EXPECT_EQ(redAt(150), 0) << "nothing is left on the cell it glided from";
+}
+
+// The experience an own pet gained rises above it for 100 draws, and the record forgets it.
+TEST_F(PersonDraw, AnOwnPetsExperienceGainRisesAboveItForAHundredDraws) {
+    ASSERT_EQ(WFile::OpenDataFile("menu/share.dat"), 0);
+    TcaAnimation digits[4], mark;
+    const int pixels[4] = {18, 20, 22, 24};
+    for (int z = 0; z < 4; ++z) digits[z].Load(("menu/share/num" + std::to_string(pixels[z]) + "b.tca").c_str());
+    mark.Load("menu/share/expadd.tca");
+    WFile::CloseDataFile("menu/share.dat");
+    ASSERT_GT(digits[0].frameCount, 0);
+    for (int z = 0; z < 4; ++z) drawing_.gainDigits[z] = &digits[z];
+    drawing_.gainMark = &mark;
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = -1;
+    const int petY = 290;
+    TheHeroView().originY = TheHeroView().baseY = petY - 302;
+    hero_.pets[0].id = p_->id;  // no hit points known: no second bar
+    p_->if_die = 1;             // and no life bar
+    auto draw = [&] {
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        return CanvasPixels(*canvas_);
+    };
+    const std::vector<uint16_t> plain = draw();
+    hero_.pets[0].experienceGain = 35;
+    const std::vector<uint16_t> first = draw();
+    int above = 0, below = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == plain[i]) continue;
+        (static_cast<int>(i) / kW < petY - 60 ? above : below)++;
+    }
+    EXPECT_GT(above, 50);
+    EXPECT_EQ(below, 0);
+    for (int k = 1; k < 99; ++k) draw();
+    EXPECT_FALSE(Difference(draw(), plain).empty()) << "the hundredth draw still shows it";
+    EXPECT_EQ(hero_.pets[0].experienceGain, 0);
+    EXPECT_EQ(Difference(draw(), plain), "");
+    // Another creature's number is no pet's.
+    hero_.pets[0].id = p_->id + 1;
+    hero_.pets[0].experienceGain = 35;
+    EXPECT_EQ(Difference(draw(), plain), "");
+    EXPECT_EQ(hero_.pets[0].experienceGain, 35);
+}
+
 TEST_F(PersonDraw, RemovedPersonsDrawNothing) {
     p_->id = -1;
     Blank();

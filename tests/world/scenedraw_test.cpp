@@ -205,6 +205,41 @@ TEST_F(SceneDraw, AHoveredNpcGetsNoLabelOrBar) {
     EXPECT_NE(canvas_->GetPixel(bx, by - 20 + 1), 0);
 }
 
+// The hero's second bar (its hit points, 3 pixels under the life bar) goes while the
+// hide-second-bar flag is set; the life bar stays.
+TEST_F(SceneDraw, TheHerosSecondBarHidesWhileTheFlagIsSet) {
+    Person* hero = OwnPerson;
+    hero->id = kOwnId;
+    hero->ClearLayers();
+    for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = -1;
+    UnfilePersonFromMap(hero);
+    hero->cur_x2 = map_->w + 5;
+    hero->life = 50;
+    hero_.hp = 10;
+    hero_.maxHp = 40;
+    auto draw = [&] {
+        Blank();
+        DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+        const uint16_t* px = canvas_->Pixels();
+        return std::vector<uint16_t>(px, px + kW * kH);
+    };
+    const std::vector<uint16_t> shown = draw();
+    TheHeroView().hideSecondBar = 1;
+    const std::vector<uint16_t> hidden = draw();
+    const HeroView& v = TheHeroView();
+    const int by = v.originY + 194;
+    int gone = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const size_t i = static_cast<size_t>(y * kW + x);
+            if (shown[i] == hidden[i]) continue;
+            ++gone;
+            EXPECT_TRUE(y >= by + 3 && y <= by + 6) << x << "," << y;
+        }
+    EXPECT_GE(gone, 60);
+    EXPECT_NE(hidden[static_cast<size_t>((by + 1) * kW + v.originX + 430)], 0) << "the life bar stays";
+}
+
 TEST_F(SceneDraw, TheHeroOutsideTheMapIsStillDrawnWithItsBar) {
     // A figure on the hero, filed on no tile of the map.
     Person* hero = OwnPerson;
