@@ -9,6 +9,7 @@
 #include "game/skillbook.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "wnd/character/windowkit.h"
 #include "ui/tooltip.h"
 
 // The window that shows the game screen's skills (SkillBook): the three tabs, the lists, the
@@ -68,6 +69,7 @@ private:
 
     TcbImage backgrounds_[3];  // profession, life skills, basic
     TcbImage rowBack_;
+    charwnd::LevelGauge gauge_;
     std::unique_ptr<WAlphaBitmap> highlight_;
     std::unique_ptr<ImageButton> close_;
 

@@ -25,7 +25,7 @@ constexpr int kListX = 28, kListRight = 208, kListY = 80, kListBottom = 215, kRo
 constexpr int kHoverListRight = 92, kHoverListBottom = 283;
 constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kPitch = 38;
 constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
-constexpr int kGaugeX = 80, kGaugeLength = 118, kGaugeHeight = 9;
+constexpr int kGaugeX = 80, kGaugeLength = charwnd::LevelGauge::kLength;
 constexpr uint32_t kChosen = 0xFFFF8E;
 constexpr int kFullLevel = 150;
 // The basic tab's grid places are subjects from here on.
@@ -66,6 +66,7 @@ void SkillWnd::LoadImages() {
         height = backgrounds_[0].height;
     }
     rowBack_.Load("menu/share/org_sk/jnback.tcb");
+    gauge_.Load();
     WFile tga;
     if (tga.Load("menu/skill/makeprofi.tga") == 0 && !tga.Data().empty()) {
         highlight_ = std::make_unique<WAlphaBitmap>();
@@ -110,7 +111,7 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
         int percent = maxSkillLevel > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel : 0;
         if (percent > 100) percent = 100;
         if (percent < 0) percent = 1;
-        charwnd::DrawBar(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100, kGaugeHeight, 0x3CB43C);
+        gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
         if (chosen && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
         charwnd::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
     }
