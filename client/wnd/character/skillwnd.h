@@ -64,6 +64,8 @@ private:
     void DrawList(WCanvas* canvas, const SkillRowTable& table, bool lifeTable);
     void DrawGrid(WCanvas* canvas);
     void DrawBasic(WCanvas* canvas);
+    // The rows the current tab lists and its top row (null when it has no list to scroll).
+    int ListedRows(int32_t** top);
     // The descriptions a resting mouse asks for.
     void AskDescriptions(int wx, int wy);
 

@@ -179,6 +179,20 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
     }
 }
 
+int SkillWnd::ListedRows(int32_t** top) {
+    if (tab == kBasicTab) {
+        // The basic tab scrolls its categories; its ungrouped skills have no list.
+        BasicSkillTable& b = skills.basic;
+        *top = HasCategories(b) ? &b.top : nullptr;
+        return std::min(b.highest + 1, BasicSkillTable::kCategories);
+    }
+    SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
+    *top = &t.top;
+    int used = 0;
+    while (used < SkillRowTable::kRows && t.ids[used] != 0) ++used;
+    return used;
+}
+
 void SkillWnd::DrawBasic(WCanvas* canvas) {
     BasicSkillTable& b = skills.basic;
     if (HasCategories(b)) {
@@ -216,8 +230,12 @@ void SkillWnd::Draw(WCanvas* canvas) {
         const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
         DrawList(canvas, t, tab == kLifeTab);
         DrawGrid(canvas);
-        const int range = t.scrollRange > 0 ? t.scrollRange : 1;
-        const int thumbY = kScrollY + (kScrollH - 9) * std::min(t.top, range) / range;
+    }
+    int32_t* topRow = nullptr;
+    const int used = ListedRows(&topRow);
+    if (topRow != nullptr) {
+        const int range = used <= kShownRows ? 1 : used - kShownRows + 1;
+        const int thumbY = kScrollY + (kScrollH - 9) * std::min(*topRow, range) / range;
         charwnd::DrawBar(canvas, x + kScrollX, y + thumbY, kScrollW - 2, 9, 0x968C78);
     }
     close_->DrawAt(canvas, x, y, 140);
@@ -233,12 +251,11 @@ void SkillWnd::Draw(WCanvas* canvas) {
 int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     lastClickY = py;
-    if (tab != kBasicTab && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
-        SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
-        int used = 0;
-        while (used < SkillRowTable::kRows && t.ids[used] != 0) ++used;
+    int32_t* topRow = nullptr;
+    const int used = ListedRows(&topRow);
+    if (topRow != nullptr && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
         const int last = used - kShownRows;
-        t.top = last > 0 ? std::min(last, (wy - kScrollY) * (last + 1) / kScrollH) : 0;
+        *topRow = last > 0 ? std::min(last, (wy - kScrollY) * (last + 1) / kScrollH) : 0;
         dirty = 1;
         return 1;
     }
