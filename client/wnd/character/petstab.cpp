@@ -23,6 +23,8 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "world/persondraw.h"
+#include "world/previewfigure.h"
 
 namespace {
 
@@ -92,7 +94,14 @@ const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
     {185, 430, 44, 17, "确定"}, {236, 430, 44, 17, "取消"}, {121, 113, 18, 16, "<"}, {143, 113, 18, 16, ">"},
 };
 
-PetsTab::PetsTab(PetBook& records) : book(records), nameBox(nullptr, 19, 79, 72, 12, 1) { nameBox.SetMaxValue(12); }
+constexpr int kPreviewX = 165, kPreviewY = 205;
+
+PetsTab::PetsTab(PetBook& records)
+    : book(records),
+      nameBox(nullptr, 19, 79, 72, 12, 1),
+      preview(std::make_unique<Person>()) {
+    nameBox.SetMaxValue(12);
+}
 PetsTab::~PetsTab() = default;
 
 void PetsTab::Reset() {
@@ -104,6 +113,7 @@ void PetsTab::Reset() {
     for (int32_t& p : pending) p = 0;
     nameBox.Clear();
     pressed_ = -1;
+    preview->Reset();
 }
 
 void PetsTab::OnHide() {
@@ -149,6 +159,7 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
         OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;
     case E::kUpdated:
+        if (selected == res.index) DressPreview(book.At(res.index));
         OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;
     case E::kOtherPet: {
@@ -223,10 +234,30 @@ void PetsTab::SelectPet(int index) {
     }
     selected = index;
     nameBox.SetText(book.At(index).name);
+    DressPreview(book.At(index));
     FillAptitudeWindow(false);
     ResetPetAllocation();
     // An own pet chosen: the shop's pet is no longer the one described.
     if (ShopWnd* shop = Existing<ShopWnd>()) shop->selectedPet = -1;
+}
+
+void PetsTab::DressPreview(const PetRecord& pet) {
+    const int direction = preview->cloth == 99 ? preview->cur_dir : 0;
+    Dress(*preview, pet);
+    preview->cur_dir = direction;
+}
+
+void PetsTab::Dress(Person& p, const PetRecord& pet) {
+    p.Reset();
+    p.cloth = 99;
+    p.hair = pet.figure;
+    p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
+    p.tintedPreview = pet.colour != 0 ? 1 : 0;
+    p.action = 1;
+    p.iFlag = 1;
+    p.cur_dir = 0;
+    p.previewMode = 2;
+    p.LoadAppearance();
 }
 
 void PetsTab::FillAptitudeWindow(bool show) {
@@ -310,6 +341,10 @@ void PetsTab::Press(Button b) {
         break;
     }
     case kAllocCancel: ResetPetAllocation(); break;
+    case kTurnLeft:
+    case kTurnRight:
+        preview->cur_dir = ((preview->cur_dir + (b == kTurnLeft ? 1 : -1)) % 8 + 8) % 8;
+        break;
     default:
         if (b >= kPlus0 && b <= kPlus4) {
             ++pending[b - kPlus0];
@@ -392,6 +427,7 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
     }
     const PetRecord* p = Selected();
     if (p == nullptr) return;
+    if (preview->cloth == 99) DrawPersonAt(canvas, *preview, ox + kPreviewX, oy + kPreviewY);
     nameBox.SetPos(ox + 19, oy + 79);
     panels.push_back({ox + 19, oy + 79, 72, 13, 0x0000, 160});
     nameBox.Draw(canvas);

@@ -2,12 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
 #include "game/petrecords.h"
+
+class Person;
 
 // The pets the client knows of (the own ones, the trade partner's and the shop's, from
 // message 161) and the character sheet's pets tab, which shows the own ones. The sheet
@@ -80,10 +83,15 @@ public:
     int32_t pending[5] = {};  // 体质, 精神, 智力, 力量, 耐力
     int32_t pendingPoints = 0;
     EditBox nameBox;
+    // The selected pet's figure (monster set, the pet's figure and tint); turned by the
+    // tab's arrows.
+    std::unique_ptr<Person> preview;
 
 private:
     int ButtonAt(int wx, int wy) const;
     const PetRecord* Selected() const { return selected >= 0 ? &book.At(selected) : nullptr; }
+    void DressPreview(const PetRecord& pet);
+    static void Dress(Person& figure, const PetRecord& pet);
     int32_t Current(int k) const;
 
     int pressed_ = -1;
