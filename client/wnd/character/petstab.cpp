@@ -18,6 +18,7 @@
 #include "wnd/character/catchpetwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -99,7 +100,8 @@ constexpr int kPreviewX = 165, kPreviewY = 205;
 PetsTab::PetsTab(PetBook& records)
     : book(records),
       nameBox(nullptr, 19, 79, 72, 12, 1),
-      preview(std::make_unique<Person>()) {
+      preview(std::make_unique<Person>()),
+      otherPreview(std::make_unique<Person>()) {
     nameBox.SetMaxValue(12);
 }
 PetsTab::~PetsTab() = default;
@@ -216,7 +218,13 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
             PetQualityWnd& q = g_WinGame->windows.Get<PetQualityWnd>();
             q.Fill(&book.At(res.index));
             if (!q.IsVisible()) q.Show(true);
+            ShowOtherPet(res.index);
         }
+        break;
+    case E::kOtherSkills:
+        // A shop's pet is shown again at once with its skills; a trade partner's waits
+        // for its aptitudes.
+        if (res.index >= PetBook::kBuyBase) ShowOtherPet(res.index);
         break;
     case E::kVerdict:
         if (g_WinGame != nullptr) g_WinGame->windows.Get<CatchPetWnd>().SetVerdict(res.flag);
@@ -258,6 +266,18 @@ void PetsTab::Dress(Person& p, const PetRecord& pet) {
     p.cur_dir = 0;
     p.previewMode = 2;
     p.LoadAppearance();
+}
+
+void PetsTab::ShowOtherPet(int index) {
+    if (g_WinGame == nullptr || index < PetBook::kTradeBase || index >= PetBook::kRecords) return;
+    PetRecord& pet = book.At(index);
+    PetQualityWnd* quality = g_WinGame->windows.Find<PetQualityWnd>();
+    if (pet.id == 0 || quality == nullptr || !quality->IsVisible()) return;
+    quality->Fill(&pet);
+    Dress(*otherPreview, pet);
+    PetExchangeWnd& panel = g_WinGame->windows.Get<PetExchangeWnd>();
+    if (!panel.IsVisible()) panel.Show(true);
+    panel.Take(&pet, otherPreview.get());
 }
 
 void PetsTab::FillAptitudeWindow(bool show) {

@@ -73,6 +73,9 @@ public:
     bool GetSummonCountdown(int* minutes, int* seconds);
     // The aptitude window takes the selected pet (when one is selected).
     void FillAptitudeWindow(bool show);
+    // A trade partner's or a shop's pet (record 10..29) goes to the shown aptitude window
+    // and to the pet panel, which shows it with the other figure wearing it.
+    void ShowOtherPet(int index);
     // The row of the pet list under a window-relative point, or -1.
     int RowAt(int wx, int wy) const;
 
@@ -86,6 +89,8 @@ public:
     // The selected pet's figure (monster set, the pet's figure and tint); turned by the
     // tab's arrows.
     std::unique_ptr<Person> preview;
+    // The figure of another player's pet, lent to the pet panel.
+    std::unique_ptr<Person> otherPreview;
 
 private:
     int ButtonAt(int wx, int wy) const;
