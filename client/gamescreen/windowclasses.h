@@ -17,6 +17,7 @@
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/answerwnd.h"
@@ -108,13 +109,12 @@ using GameScreenWindowClasses = WindowClassList<
     TalkWnd, AnswerWnd, QuestWnd, NoticeWnd, ProgressWnd, TipsWnd, TakeTaskWnd, HelpWnd,
     TutorialHistoryWnd, BookWnd, NpcFindWnd, TutorialHelper,
     // Character, skill and pet windows.
-    SkillWnd, PersonWnd, PetCmdWnd, PetQualityWnd, CatchPetWnd, LookWnd, HairChangeWnd, LearnWnd>;
+    SkillWnd, PersonWnd, PetCmdWnd, PetQualityWnd, CatchPetWnd, LookWnd, HairChangeWnd, LearnWnd, PetExchangeWnd>;
 
 // The rows that hold no window made by class: the game screen keeps the controls, the bag,
 // the roster, the cursor, the word filter and the seasonal effects itself; the quit window
-// is lent; the pet exchange window has no class in this program (its slot stays empty and
-// every caller passes it over).
+// is lent.
 inline constexpr WindowSlot kSlotsWithoutMadeWindow[] = {
     WindowSlot::kChatEditBox,     WindowSlot::kChatLogBox, WindowSlot::kMessageLogBox, WindowSlot::kTimedNoticeBox,
     WindowSlot::kBag,             WindowSlot::kTeamRoster, WindowSlot::kCursor,        WindowSlot::kBanWordFilter,
-    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect, WindowSlot::kQuitWnd,    WindowSlot::kPetExchangeWnd};
+    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect, WindowSlot::kQuitWnd};

@@ -220,7 +220,8 @@ uint32_t PopupMenu::EntryColour(int i) const {
     if (style == 1) {
         char name[kTextSize];
         std::snprintf(name, sizeof name, "%s", ToDisplayText("蓝色"));
-        if (std::strcmp(texts[i], name) == 0) return 0x0000FF;
+        // A light blue: pure blue is hard to read on the menu's dark fill.
+        if (std::strcmp(texts[i], name) == 0) return 0x4F9CFF;
         std::snprintf(name, sizeof name, "%s", ToDisplayText("金色"));
         if (std::strcmp(texts[i], name) == 0) return 0xFFFF00;
     }

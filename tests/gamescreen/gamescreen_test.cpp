@@ -131,15 +131,14 @@ protected:
             use(g.windows.Get<W>(), WindowSlotOf<W>::value, existed);
         });
         use(g.QuitWindow(), WindowSlot::kQuitWnd, false);
-        // The rows that are no windows, and the pet exchange window without a class here,
-        // stay empty.
+        // The rows that are no windows stay empty.
         for (size_t i = 0; i < GameWindowTable::kSlots; ++i) {
             const auto slot = static_cast<WindowSlot>(i);
-            if (!IsWindowSlot(slot) || slot == WindowSlot::kPetExchangeWnd) {
+            if (!IsWindowSlot(slot)) {
                 EXPECT_EQ(g.windows.Find(slot), nullptr) << WindowSlotName(slot);
             }
         }
-        EXPECT_EQ(made, static_cast<int>(GameWindowTable::kSlots) - 10 - 1);
+        EXPECT_EQ(made, static_cast<int>(GameWindowTable::kSlots) - 10);
         EXPECT_EQ(g.windows.Count(), made);
     }
     // Every window of the screen by class, and the quit window.

@@ -3,6 +3,8 @@
 // edges of the surface, and the registry of menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +190,21 @@ TEST_F(PopupMenuTest, TargetedCursorModesSurviveAMoveOverAMenu) {
     }
 }
 
+namespace {
+// The contrast ratio of two colours by their relative luminance (sRGB).
+double Luminance(uint32_t rgb) {
+    auto channel = [](uint32_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+}
+double Contrast(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
 TEST_F(PopupMenuTest, GoldAndBlueEntriesTakeTheirColoursInStyleOne) {
     auto one = Menu(0, 1);
     auto two = Menu(0, 2);
@@ -197,10 +214,14 @@ TEST_F(PopupMenuTest, GoldAndBlueEntriesTakeTheirColoursInStyleOne) {
         m->AddItem("红色", 0);
     }
     EXPECT_EQ(one->EntryColour(0), 0xFFFF00u);
-    EXPECT_EQ(one->EntryColour(1), 0x0000FFu);
+    const uint32_t blue = one->EntryColour(1);
+    EXPECT_GT(blue & 0xFF, std::max((blue >> 16) & 0xFF, (blue >> 8) & 0xFF)) << "still a blue";
     EXPECT_EQ(one->EntryColour(2), 0xF8F0C7u);
     EXPECT_EQ(two->EntryColour(0), 0xF8F0C7u);
     EXPECT_EQ(two->EntryColour(1), 0xF8F0C7u);
+    // Readable on the style-one fill of the sample game's menu frame (40, 36, 50).
+    EXPECT_GE(Contrast(blue, 0x282432), 4.5);
+    EXPECT_GE(Contrast(one->EntryColour(0), 0x282432), 4.5);
 }
 
 // The menu opens where it is asked, also against the edges of the 800 x 600 surface: the

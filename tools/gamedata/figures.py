@@ -25,7 +25,8 @@ Alternative set (the sample game's own, "char\\order1.dat" exists):
   "char/nr001.dat"  the mount, also every mount's fallback
 Both sets:
   "char/99.dat"     monsters 1201 (a green slime), 1202 (a blue slime), 1203 (a wolf), 1204
-                    (a bat) and 1205 (a toadstool) in 1, 2, 3, 6; the quest NPC 2301 (the
+                    (a bat) and 1205 (a toadstool) in 1, 2, 3, 6, the demo's pets 7001 (小白, a
+                    white slime) and 7002 (阿黄, a yellow one) likewise; the quest NPC 2301 (the
                     village chief), the guard 2302 and the merchant 2001 ("char/99/2001/NN"
                     and, six digits, "char/99/002001/NN"), each standing (01) and in
                     its idle variant (07, a wave),
@@ -685,7 +686,8 @@ def build_alternative(ctx):
 
 
 # The monsters beside the slime 1201, in the same animations (stand, walk, attack, dead).
-MONSTERS = {1202: slime_of((70, 120, 220)), 1203: draw_wolf, 1204: draw_bat, 1205: draw_mushroom}
+MONSTERS = {1202: slime_of((70, 120, 220)), 1203: draw_wolf, 1204: draw_bat, 1205: draw_mushroom,
+            7001: slime_of((235, 235, 240)), 7002: slime_of((220, 180, 60))}
 
 
 def build_creatures(ctx):

@@ -4,7 +4,8 @@
                              the nine equipment slot frames (40 x 40), the preview stage,
                              the attribute and value panels, the signature field at
                              (181, 386), 99 x 38
-  menu/person/petback.tcb    the pets tab
+  menu/person/petback.tcb    the pets tab: panels framing the list and the tab's buttons,
+                             the values, the attributes and their buttons
   menu/person/orgback1.tcb   the tribe tab with its member list, orgback2.tcb the
                              applicants, orgback3.tcb the notice (list field at (20, 308))
   menu/person/add.tca, sub.tca, left.tca, right.tca, showtitle.tca
@@ -43,8 +44,12 @@ def character_back():
 
 
 def pet_back():
+    """The pet list, the figure and the tab's buttons up to x 294; the values; the
+    attributes with their + and - buttons and the allocation's two buttons."""
     rows = base()
-    inset(rows, 14, 70, 272, 160, fill=(30, 26, 22), border=(90, 75, 50))
+    inset(rows, 12, 70, 286, 160, fill=(30, 26, 22), border=(90, 75, 50))
+    inset(rows, 14, 266, 146, 204, fill=(30, 26, 22), border=(90, 75, 50))
+    inset(rows, 166, 276, 132, 178, fill=(30, 26, 22), border=(90, 75, 50))
     return rows
 
 

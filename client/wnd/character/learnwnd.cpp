@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kListX = 28, kListRight = 186, kListY = 80, kListBottom = 219, kRowStep = 20;
 constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kCell = 33, kPitch = 38;
-constexpr int kGaugeX = 79, kGaugeLength = 118, kGaugeHeight = 9;
+constexpr int kGaugeX = 79, kGaugeLength = charwnd::LevelGauge::kLength, kGaugeHeight = charwnd::LevelGauge::kHeight;
+constexpr int kGaugeFrame = 2;
 constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
 constexpr int kMaxLevel = 150;
 
@@ -42,6 +43,7 @@ LearnWnd::LearnWnd() : GameWindowBase(0, 0, 276, 480) {
         WindowPackScope pack("learn");
         LoadWindowBackground(*this, background_, "menu/skill/learnback.tcb");
         highlight_.Load("menu/share/org_sk/jnback.tcb");
+        gauge_.Load();
         study = charwnd::MakeButton(this, 187, 288, "menu/share/newbutton.tca", "钻研", nullptr, StudyClicked, this);
         close = charwnd::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
         help = charwnd::MakeButton(this, 16, 7, "menu/share/newbutton.tca", nullptr, "界面帮助", HelpClicked, this);
@@ -245,9 +247,11 @@ void LearnWnd::Draw(WCanvas* canvas) {
             int64_t percent = (int64_t{row.level} * 100 + 100) / row.maxLevel;
             if (percent > 99) percent = 100;
             if (percent < 0) percent = 1;
-            charwnd::DrawBar(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100, kGaugeHeight, 0x3CB43C);
+            gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
         }
-        charwnd::DrawBar(canvas, x + 77, ry, 178, 16, 0x000084);
+        // The strip frames the gauge by two pixels, so a full gauge fills it.
+        charwnd::DrawBar(canvas, x + kGaugeX - kGaugeFrame, ry + 3 - kGaugeFrame, kGaugeLength + 2 * kGaugeFrame,
+                         kGaugeHeight + 2 * kGaugeFrame, 0x000084);
         if (chosen) DrawPicture(canvas, highlight_, x + 28, ry - 1);
     }
     if (selected >= 0 && selected < kRows && rows[selected].id != 0) {

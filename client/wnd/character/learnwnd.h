@@ -8,6 +8,7 @@
 #include "game/skillbook.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "wnd/character/windowkit.h"
 
 struct SkillRecord;
 
@@ -76,6 +77,7 @@ private:
     void Describe(SkillEntry& e, long now);
 
     TcbImage background_, highlight_;
+    charwnd::LevelGauge gauge_;
 };
 
 template <>

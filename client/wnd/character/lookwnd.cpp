@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kPreviewX = 133, kPreviewY = 178;
 constexpr int kCellSize = 40;
+// Who is looked at: the name under the title, the player's words below it.
+constexpr int kNameX = 20, kNameY = 44, kWordsY = 62, kWordsWrap = 240;
+constexpr uint32_t kNameColour = 0xFFFF8E;
 // The cursor's start state of the item-description mode, taken over a worn item.
 constexpr int32_t kItemLookCursor = 43;
 
@@ -156,6 +159,8 @@ int LookWnd::CellAt(int px, int py) const {
 void LookWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     charwnd::DrawPlain(canvas, x + 110, y + 22, "查看装备", 0xFFFFFF);
+    if (playerName[0] != 0) charwnd::DrawText12(canvas, x + kNameX, y + kNameY, playerName, kNameColour);
+    if (text4[0] != 0) charwnd::DrawText12(canvas, x + kNameX, y + kWordsY, text4, 0xFFFFFF, kWordsWrap);
     const bool alt = charwnd::AltHeld();
     for (int k = 0; k < kItems; ++k) {
         const Item& item = items[kCellItem[k]];

@@ -90,7 +90,7 @@ PetCmdWnd::~PetCmdWnd() = default;
 int PetCmdWnd::Reset(int) {
     shown = 0;
     x = 404;
-    y = 502;
+    y = HomeY();
     if (homeX == kUnplaced) {
         homeX = x;
         homeY = y;
@@ -107,12 +107,15 @@ int PetCmdWnd::Reset(int) {
 void PetCmdWnd::Show(bool on) {
     if (on) {
         x = 404;
-        y = 502;
+        y = HomeY();
     }
     hiding = showing = hidden = 0;
     slideOffset = 0;
     ApplyShow(on, kSoundWindowOpen);
 }
+
+// The bar sits lower while the skill bar is slid away.
+int PetCmdWnd::HomeY() { return g_WinGame != nullptr && g_WinGame->frame.skillBar.state == 0 ? 547 : 502; }
 
 bool PetCmdWnd::HitTest(int px, int py) { return px >= x && px <= x + 323 && py >= y - 20 && py <= y + height; }
 
@@ -260,7 +263,7 @@ void PetCmdWnd::CastSlot(int slot) {
             if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(2, PendingPetCast(b->skillId));
             return;
         }
-        if (t->if_die != 0 || t->id <= 0) return;
+        if (t->if_die != 0 || t->id <= 0 || g_WinGame == nullptr || !g_WinGame->IsAttackable(*t)) return;
         if (t->is_player != 0) SendPetCastOnPlayer(b->skillId, t->real_id);
         else SendPetCastOn(b->skillId, t->id);
         break;

@@ -67,6 +67,7 @@ private:
     template <class F>
     void ForSelected(F f);
     void CastSlot(int slot);
+    static int HomeY();
     int pressed_ = -1;
     TcbImage back_;
     TcaAnimation buttons_[9];

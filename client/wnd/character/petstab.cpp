@@ -18,11 +18,14 @@
 #include "wnd/character/catchpetwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "world/persondraw.h"
+#include "world/previewfigure.h"
 
 namespace {
 
@@ -92,7 +95,15 @@ const PetsTab::ButtonPlace PetsTab::kButtons[kButtonCount] = {
     {185, 430, 44, 17, "确定"}, {236, 430, 44, 17, "取消"}, {121, 113, 18, 16, "<"}, {143, 113, 18, 16, ">"},
 };
 
-PetsTab::PetsTab(PetBook& records) : book(records), nameBox(nullptr, 19, 79, 72, 12, 1) { nameBox.SetMaxValue(12); }
+constexpr int kPreviewX = 165, kPreviewY = 205;
+
+PetsTab::PetsTab(PetBook& records)
+    : book(records),
+      nameBox(nullptr, 19, 79, 72, 12, 1),
+      preview(std::make_unique<Person>()),
+      otherPreview(std::make_unique<Person>()) {
+    nameBox.SetMaxValue(12);
+}
 PetsTab::~PetsTab() = default;
 
 void PetsTab::Reset() {
@@ -104,6 +115,7 @@ void PetsTab::Reset() {
     for (int32_t& p : pending) p = 0;
     nameBox.Clear();
     pressed_ = -1;
+    preview->Reset();
 }
 
 void PetsTab::OnHide() {
@@ -149,6 +161,7 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
         OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;
     case E::kUpdated:
+        if (selected == res.index) DressPreview(book.At(res.index));
         OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;
     case E::kOtherPet: {
@@ -205,7 +218,13 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
             PetQualityWnd& q = g_WinGame->windows.Get<PetQualityWnd>();
             q.Fill(&book.At(res.index));
             if (!q.IsVisible()) q.Show(true);
+            ShowOtherPet(res.index);
         }
+        break;
+    case E::kOtherSkills:
+        // A shop's pet is shown again at once with its skills; a trade partner's waits
+        // for its aptitudes.
+        if (res.index >= PetBook::kBuyBase) ShowOtherPet(res.index);
         break;
     case E::kVerdict:
         if (g_WinGame != nullptr) g_WinGame->windows.Get<CatchPetWnd>().SetVerdict(res.flag);
@@ -223,10 +242,41 @@ void PetsTab::SelectPet(int index) {
     }
     selected = index;
     nameBox.SetText(book.At(index).name);
+    DressPreview(book.At(index));
     FillAptitudeWindow(false);
     ResetPetAllocation();
     // An own pet chosen: the shop's pet is no longer the one described.
     if (ShopWnd* shop = Existing<ShopWnd>()) shop->selectedPet = -1;
+}
+
+void PetsTab::DressPreview(const PetRecord& pet) {
+    const int direction = preview->cloth == 99 ? preview->cur_dir : 0;
+    Dress(*preview, pet);
+    preview->cur_dir = direction;
+}
+
+void PetsTab::Dress(Person& p, const PetRecord& pet) {
+    p.Reset();
+    p.cloth = 99;
+    p.hair = pet.figure;
+    p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
+    p.action = 1;
+    p.iFlag = 1;
+    p.cur_dir = 0;
+    p.previewMode = 2;
+    p.LoadAppearance();
+}
+
+void PetsTab::ShowOtherPet(int index) {
+    if (g_WinGame == nullptr || index < PetBook::kTradeBase || index >= PetBook::kRecords) return;
+    PetRecord& pet = book.At(index);
+    PetQualityWnd* quality = g_WinGame->windows.Find<PetQualityWnd>();
+    if (pet.id == 0 || quality == nullptr || !quality->IsVisible()) return;
+    quality->Fill(&pet);
+    Dress(*otherPreview, pet);
+    PetExchangeWnd& panel = g_WinGame->windows.Get<PetExchangeWnd>();
+    if (!panel.IsVisible()) panel.Show(true);
+    panel.Take(&pet, otherPreview.get());
 }
 
 void PetsTab::FillAptitudeWindow(bool show) {
@@ -310,6 +360,10 @@ void PetsTab::Press(Button b) {
         break;
     }
     case kAllocCancel: ResetPetAllocation(); break;
+    case kTurnLeft:
+    case kTurnRight:
+        preview->cur_dir = ((preview->cur_dir + (b == kTurnLeft ? 1 : -1)) % 8 + 8) % 8;
+        break;
     default:
         if (b >= kPlus0 && b <= kPlus4) {
             ++pending[b - kPlus0];
@@ -392,6 +446,7 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
     }
     const PetRecord* p = Selected();
     if (p == nullptr) return;
+    if (preview->cloth == 99) DrawPersonAt(canvas, *preview, ox + kPreviewX, oy + kPreviewY);
     nameBox.SetPos(ox + 19, oy + 79);
     panels.push_back({ox + 19, oy + 79, 72, 13, 0x0000, 160});
     nameBox.Draw(canvas);

@@ -2,12 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
 #include "ui/editbox.h"
 #include "ui/widget.h"
 #include "game/petrecords.h"
+
+class Person;
 
 // The pets the client knows of (the own ones, the trade partner's and the shop's, from
 // message 161) and the character sheet's pets tab, which shows the own ones. The sheet
@@ -70,6 +73,9 @@ public:
     bool GetSummonCountdown(int* minutes, int* seconds);
     // The aptitude window takes the selected pet (when one is selected).
     void FillAptitudeWindow(bool show);
+    // A trade partner's or a shop's pet (record 10..29) goes to the shown aptitude window
+    // and to the pet panel, which shows it with the other figure wearing it.
+    void ShowOtherPet(int index);
     // The row of the pet list under a window-relative point, or -1.
     int RowAt(int wx, int wy) const;
 
@@ -80,10 +86,17 @@ public:
     int32_t pending[5] = {};  // 体质, 精神, 智力, 力量, 耐力
     int32_t pendingPoints = 0;
     EditBox nameBox;
+    // The selected pet's figure (monster set, the pet's figure and tint); turned by the
+    // tab's arrows.
+    std::unique_ptr<Person> preview;
+    // The figure of another player's pet, lent to the pet panel.
+    std::unique_ptr<Person> otherPreview;
 
 private:
     int ButtonAt(int wx, int wy) const;
     const PetRecord* Selected() const { return selected >= 0 ? &book.At(selected) : nullptr; }
+    void DressPreview(const PetRecord& pet);
+    static void Dress(Person& figure, const PetRecord& pet);
     int32_t Current(int k) const;
 
     int pressed_ = -1;

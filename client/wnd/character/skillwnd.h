@@ -9,6 +9,7 @@
 #include "game/skillbook.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "wnd/character/windowkit.h"
 #include "ui/tooltip.h"
 
 // The window that shows the game screen's skills (SkillBook): the three tabs, the lists, the
@@ -63,11 +64,14 @@ private:
     void DrawList(WCanvas* canvas, const SkillRowTable& table, bool lifeTable);
     void DrawGrid(WCanvas* canvas);
     void DrawBasic(WCanvas* canvas);
+    // The rows the current tab lists and its top row (null when it has no list to scroll).
+    int ListedRows(int32_t** top);
     // The descriptions a resting mouse asks for.
     void AskDescriptions(int wx, int wy);
 
     TcbImage backgrounds_[3];  // profession, life skills, basic
     TcbImage rowBack_;
+    charwnd::LevelGauge gauge_;
     std::unique_ptr<WAlphaBitmap> highlight_;
     std::unique_ptr<ImageButton> close_;
 

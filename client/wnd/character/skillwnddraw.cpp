@@ -25,7 +25,7 @@ constexpr int kListX = 28, kListRight = 208, kListY = 80, kListBottom = 215, kRo
 constexpr int kHoverListRight = 92, kHoverListBottom = 283;
 constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kPitch = 38;
 constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
-constexpr int kGaugeX = 80, kGaugeLength = 118, kGaugeHeight = 9;
+constexpr int kGaugeX = 80, kGaugeLength = charwnd::LevelGauge::kLength;
 constexpr uint32_t kChosen = 0xFFFF8E;
 constexpr int kFullLevel = 150;
 // The basic tab's grid places are subjects from here on.
@@ -66,6 +66,7 @@ void SkillWnd::LoadImages() {
         height = backgrounds_[0].height;
     }
     rowBack_.Load("menu/share/org_sk/jnback.tcb");
+    gauge_.Load();
     WFile tga;
     if (tga.Load("menu/skill/makeprofi.tga") == 0 && !tga.Data().empty()) {
         highlight_ = std::make_unique<WAlphaBitmap>();
@@ -110,7 +111,7 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
         int percent = maxSkillLevel > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel : 0;
         if (percent > 100) percent = 100;
         if (percent < 0) percent = 1;
-        charwnd::DrawBar(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100, kGaugeHeight, 0x3CB43C);
+        gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
         if (chosen && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
         charwnd::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
     }
@@ -178,6 +179,20 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
     }
 }
 
+int SkillWnd::ListedRows(int32_t** top) {
+    if (tab == kBasicTab) {
+        // The basic tab scrolls its categories; its ungrouped skills have no list.
+        BasicSkillTable& b = skills.basic;
+        *top = HasCategories(b) ? &b.top : nullptr;
+        return std::min(b.highest + 1, BasicSkillTable::kCategories);
+    }
+    SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
+    *top = &t.top;
+    int used = 0;
+    while (used < SkillRowTable::kRows && t.ids[used] != 0) ++used;
+    return used;
+}
+
 void SkillWnd::DrawBasic(WCanvas* canvas) {
     BasicSkillTable& b = skills.basic;
     if (HasCategories(b)) {
@@ -215,8 +230,12 @@ void SkillWnd::Draw(WCanvas* canvas) {
         const SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
         DrawList(canvas, t, tab == kLifeTab);
         DrawGrid(canvas);
-        const int range = t.scrollRange > 0 ? t.scrollRange : 1;
-        const int thumbY = kScrollY + (kScrollH - 9) * std::min(t.top, range) / range;
+    }
+    int32_t* topRow = nullptr;
+    const int used = ListedRows(&topRow);
+    if (topRow != nullptr) {
+        const int range = used <= kShownRows ? 1 : used - kShownRows + 1;
+        const int thumbY = kScrollY + (kScrollH - 9) * std::min(*topRow, range) / range;
         charwnd::DrawBar(canvas, x + kScrollX, y + thumbY, kScrollW - 2, 9, 0x968C78);
     }
     close_->DrawAt(canvas, x, y, 140);
@@ -232,12 +251,11 @@ void SkillWnd::Draw(WCanvas* canvas) {
 int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     lastClickY = py;
-    if (tab != kBasicTab && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
-        SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
-        int used = 0;
-        while (used < SkillRowTable::kRows && t.ids[used] != 0) ++used;
+    int32_t* topRow = nullptr;
+    const int used = ListedRows(&topRow);
+    if (topRow != nullptr && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
         const int last = used - kShownRows;
-        t.top = last > 0 ? std::min(last, (wy - kScrollY) * (last + 1) / kScrollH) : 0;
+        *topRow = last > 0 ? std::min(last, (wy - kScrollY) * (last + 1) / kScrollH) : 0;
         dirty = 1;
         return 1;
     }

@@ -87,6 +87,18 @@ void DrawBar(WCanvas* canvas, int x, int y, int width, int height, uint32_t colo
     canvas->SetPos(x, y)->Draw(&bar, alpha >= 255 ? 1 : 3);
 }
 
+void LevelGauge::Load() { picture_.Load("menu/share/SkLine1.tca"); }
+
+void LevelGauge::Draw(WCanvas* canvas, int x, int y, int length) const {
+    FrameSprite* f = picture_.Frame(0);
+    if (canvas == nullptr || f == nullptr || length <= 0) return;
+    // The picture is the full gauge: a shorter one shows its left part. Windows draw on
+    // the whole canvas, so the clip goes back to it.
+    canvas->SetClip(x, y, std::min(length, f->GetW()), f->GetH());
+    canvas->SetPos(x, y)->Draw(f, 0);
+    canvas->ResetClip();
+}
+
 bool DescriptionDue(char* text, size_t size, long now) {
     if (text == nullptr || size < 2) return false;
     if (text[0] != 0 && text[0] != 'X') return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/tcimage.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 
@@ -37,6 +38,18 @@ namespace charwnd {
 
 // A flat bar of a 24-bit colour (the level gauges and the row strips).
 void DrawBar(WCanvas* canvas, int x, int y, int width, int height, uint32_t colour, int alpha = 255);
+// The skill windows' level gauge, "menu/share/SkLine1.tca", cut to a length.
+class LevelGauge {
+public:
+    static constexpr int kLength = 118, kHeight = 9;
+    // Inside the window's pack scope.
+    void Load();
+    bool IsLoaded() const { return picture_.Frame(0) != nullptr; }
+    void Draw(WCanvas* canvas, int x, int y, int length) const;
+
+private:
+    TcaAnimation picture_;
+};
 // The description convention of the skill windows: a text is asked for when empty, or
 // when its placeholder "X<second>" is more than ten seconds old. True when it is due:
 // the placeholder is stamped with now and the caller sends the request.

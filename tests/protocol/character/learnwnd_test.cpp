@@ -1,8 +1,11 @@
 // The skill learning window: a teacher's opening (message 115), its family rows and their
 // skills (message 80), the texts (53, 54, 55), the costs by level and the hero's means,
 // the study line and the list's clicks.
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/wcanvas.h"
 
 #include "core/formulas.h"
 #include "charfixture.h"
@@ -160,4 +163,29 @@ TEST_F(LearnWndTest, ResetingTheMouseOnAnIconAsksItsDescriptionOnce) {
     // A right press off the buttons hides the window.
     EXPECT_EQ(w.OnRButtonDown(0, At(w.x + 100, w.y + 150)), 0);
     EXPECT_FALSE(w.IsVisible());
+}
+
+// A family at its top level fills its gauge's frame; one at level 1 leaves the frame's
+// strip showing; neither reaches the scroll bar.
+TEST_F(LearnWndTest, AFullFamilyFillsItsGaugeFrame) {
+    if (!std::filesystem::exists("menu/share.dat")) GTEST_SKIP() << "no sample game";
+    Open(0xbbc);
+    Family(5100, 150, 150, "剑术");
+    Family(5200, 1, 150, "武技");
+    LearnWnd& w = Learn();
+    WCanvas canvas(800, 600);
+    w.Draw(&canvas);
+    const uint16_t strip = 0x0010;  // 0x000084 in RGB565
+    // The strip's pixels by row band, counted where no text stands (right of x 170).
+    auto stripPixels = [&](int row, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        const int ry = w.y + 80 + 20 * row;
+        for (int y = ry + y0; y < ry + y1; ++y)
+            for (int x = w.x + x0; x < w.x + x1; ++x) n += canvas.GetPixel(x, y) == strip;
+        return n;
+    };
+    EXPECT_EQ(stripPixels(0, 170, 197, 3, 12), 0) << "150/150: the gauge covers the frame's inside";
+    EXPECT_GT(stripPixels(0, 170, 199, 1, 14), 0) << "the frame around it";
+    EXPECT_GT(stripPixels(1, 170, 197, 3, 12), 150) << "1/150: the frame's inside shows";
+    EXPECT_EQ(stripPixels(0, 199, 260, 0, 18) + stripPixels(1, 199, 260, 0, 18), 0) << "nothing beyond the frame";
 }

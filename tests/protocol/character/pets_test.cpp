@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/appfonts.h"
+#include "core/colortext.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
@@ -29,6 +30,7 @@
 #include "protocol/router.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
+#include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
 #include "game/petrecords.h"
 #include "wnd/character/petstab.h"
@@ -36,6 +38,7 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "world/person.h"
 
 namespace {
 
@@ -602,6 +605,242 @@ TEST_F(PetsTest, HideAndShowSlideTheBar) {
     EXPECT_EQ(bar.y, y0);
 }
 
+// A skill that needs a target goes only to a live target the hero may attack: a monster,
+// or a player outside the peaceful attack modes 0 and 1.
+TEST_F(PetsTest, TargetedSkillsGoOnlyToAttackableTargets) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 580017, true, 1, 5));
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    ASSERT_EQ(bar.slotSkills[0], 0);
+    auto live = [](int32_t id, uint8_t player, int32_t number) {
+        Person* p = TakeFreePersonSlot();
+        p->id = id;
+        p->iFlag = kPersonOther;
+        p->is_player = player;
+        p->real_id = number;
+        return p;
+    };
+    Person* monster = live(0x3002, 0, 0);
+    Person* player = live(0x3003, 1, 5003);
+    Person* dead = live(0x3004, 0, 0);
+    dead->if_die = 1;
+    struct Case {
+        Person* target;
+        int32_t pkMode;
+        Lines sent;
+    };
+    const Case cases[] = {
+        {monster, 0, {"pf5 580017 3002#"}}, {player, 0, {}}, {player, 1, {}},
+        {player, 2, {"pf5 580017 5003"}},   {dead, 2, {}},
+    };
+    Commands();
+    for (const Case& c : cases) {
+        hero_.pkMode = c.pkMode;
+        SelectedTarget = PersonRef::To(c.target);
+        bar.OnLButtonDown(0, MakePackedPoint(bar.x + 110, bar.y + 10));
+        EXPECT_EQ(Commands(), c.sent) << c.target->id << " in mode " << c.pkMode;
+        EXPECT_EQ(game_->cursor.mode, 0) << "a refused target leaves the cursor alone";
+    }
+    SelectedTarget.Clear();
+    for (Person* p : {monster, player, dead}) RemovePersonFromView(p);
+}
+
+// The bar stands above the skill bar, and lower while the skill bar is slid away.
+TEST_F(PetsTest, TheBarSitsLowerWhileTheSkillBarIsSlidAway) {
+    Feed(Add(0x21, 1, "a"));
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    EXPECT_EQ(bar.y, 502);
+    Feed(Record(MessageType::kPets).U8(SummonedPetMessage::kGone).I32(0x21).Short());
+    game_->frame.skillBar.state = 0;
+    Summon(0x21);
+    ASSERT_TRUE(bar.IsVisible());
+    EXPECT_EQ(bar.y, 547);
+    EXPECT_TRUE(bar.HitTest(bar.x + 6, 547 - 6)) << "its hide button";
+    Commands();
+    bar.OnRButtonDown(0, MakePackedPoint(bar.x + 220, 547 + 10));
+    EXPECT_EQ(Commands(), Lines{"pet 21# mode 1"}) << "its buttons are where it is drawn";
+    bar.Reset(0);
+    EXPECT_EQ(bar.y, 547);
+    game_->frame.skillBar.state = 1;
+    bar.Show(true);
+    EXPECT_EQ(bar.y, 502);
+}
+
+// ---- the pets tab's figure and feeding ----
+
+TEST_F(PetsTest, TheTabDrawsTheSelectedPetsFigureAndTurnsIt) {
+    if (!std::filesystem::exists("char/99.dat")) GTEST_SKIP() << "no sample game";
+    Feed(Add(0x4e21, 1, "小白"));  // figure 7001
+    PersonWnd& sheet = Sheet();
+    sheet.Show(true);
+    sheet.SelectTab(PersonWnd::kPetsTab);
+    WCanvas none(800, 600), shown(800, 600);
+    sheet.Draw(&none);
+    const int ox = sheet.x, oy = sheet.y;
+    sheet.OnLButtonDown(0, MakePackedPoint(ox + 30, oy + 118));
+    ASSERT_EQ(Tab().selected, 0);
+    EXPECT_EQ(Tab().preview->hair, 7001);
+    sheet.Draw(&shown);
+    // The figure stands on its feet at (165, 205): its pixels are in the stage above them.
+    int changed = 0;
+    for (int y = oy + 150; y < oy + 206; ++y)
+        for (int x = ox + 135; x < ox + 196; ++x) changed += none.GetPixel(x, y) != shown.GetPixel(x, y);
+    EXPECT_GT(changed, 200);
+    // The arrows turn it; an update of the pet keeps its direction.
+    sheet.OnLButtonDown(0, MakePackedPoint(ox + 125, oy + 118));
+    sheet.OnLButtonUp(0, MakePackedPoint(ox + 125, oy + 118));
+    EXPECT_EQ(Tab().preview->cur_dir, 1);
+    for (int k = 0; k < 2; ++k) {
+        sheet.OnLButtonDown(0, MakePackedPoint(ox + 150, oy + 118));
+        sheet.OnLButtonUp(0, MakePackedPoint(ox + 150, oy + 118));
+    }
+    EXPECT_EQ(Tab().preview->cur_dir, 7);
+    Feed(Add(0x4e21, 1, "小白"));
+    EXPECT_EQ(Tab().preview->cur_dir, 7);
+    Tab().SelectPet(-1);
+    WCanvas cleared(800, 600);
+    sheet.Draw(&cleared);
+    changed = 0;
+    for (int y = oy + 150; y < oy + 206; ++y)
+        for (int x = ox + 135; x < ox + 196; ++x) changed += none.GetPixel(x, y) != cleared.GetPixel(x, y);
+    EXPECT_EQ(changed, 0) << "no figure without a selected pet";
+}
+
+// A carried food, drug or toy dropped on the figure is given to the selected pet.
+TEST_F(PetsTest, AnItemDroppedOnTheFigureFeedsTheSelectedPet) {
+    Feed(Add(0x4e21, 1, "小白"));
+    PersonWnd& sheet = Sheet();
+    sheet.Show(true);
+    sheet.SelectTab(PersonWnd::kPetsTab);
+    Tab().SelectPet(0);
+    ASSERT_NE(game_->bag, nullptr);
+    struct Case {
+        int8_t type;
+        Lines sent;
+    };
+    const Case cases[] = {{9, {"use 138b# pet 4e21#"}}, {10, {"use 138b# pet 4e21#"}}, {11, {"use 138b# pet 4e21#"}},
+                          {26, {"use 138b# pet 4e21#"}}, {12, {}}, {1, {}}};
+    Commands();
+    for (const Case& c : cases) {
+        game_->bag->slots[3].itemId = 0x138b;
+        game_->bag->slots[3].type = c.type;
+        game_->bag->carriedSlot = 3;
+        game_->cursor.SetMode(16);
+        EXPECT_EQ(sheet.OnLButtonDown(0, MakePackedPoint(sheet.x + 160, sheet.y + 180)), 1);
+        EXPECT_EQ(Commands(), c.sent) << int(c.type);
+        EXPECT_EQ(game_->cursor.mode, c.sent.empty() ? 16 : 0);
+    }
+}
+
+// ---- the pet panel of another player's pet ----
+
+// Whether every white pixel of a text drawn alone at (x, y) is white on the canvas too.
+bool ShowsText(WCanvas& canvas, int x, int y, const char* text) {
+    WCanvas alone(800, 600);
+    DrawColorText12(&alone, *g_AppFonts, x, y, text, 0xFFFFFF, 0, false);
+    int white = 0;
+    for (int py = y; py < y + 14; ++py)
+        for (int px = x; px < x + 12 * static_cast<int>(std::strlen(text)); ++px) {
+            if (alone.GetPixel(px, py) != 0xFFFF) continue;
+            ++white;
+            if (canvas.GetPixel(px, py) != 0xFFFF) return false;
+        }
+    return white > 0;
+}
+
+// A trade partner's pet asked for: its aptitudes show the aptitude window, and the panel
+// beside it shows the pet's values and its figure; hidden, it forgets the pet.
+TEST_F(PetsTest, ThePanelShowsATradePartnersPetWithItsFigure) {
+    AppFonts fonts;
+    if (!std::filesystem::exists("char/99.dat") || !fonts.Create(false)) GTEST_SKIP() << "no sample game";
+    g_AppFonts = &fonts;
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    trade.partnerPets[0].petId = 0x55;
+    trade.partnerPetCount = 1;
+    trade.partnerPetList.AddRow("客宠");
+    trade.Show(true);
+    Record other = Pet(PetMessage::kOtherPet, 0x55);
+    for (int k = 0; k < 13; ++k) other.I32(30 + k);  // level, HP, HP max, MP, MP max, the ranges
+    other.I32(60);                                    // dodge
+    for (int k = 0; k < 10; ++k) other.I32(70 + k);   // critical rate .. next experience
+    other.I32(7001);                                  // figure
+    Feed(other.U8(0).Text("客宠", 19).Short());
+    EXPECT_EQ(game_->windows.Find<PetExchangeWnd>(), nullptr) << "made on first use";
+    Feed(Simple(PetMessage::kOtherAptitudes, 0x55, {1, 2, 3, 4, 5, 6, 7, 8}));
+    PetExchangeWnd* panel = game_->windows.Find<PetExchangeWnd>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->x, 330);
+    EXPECT_EQ(panel->y, 100);
+    EXPECT_EQ(panel->record, &Book().At(10));
+    ASSERT_EQ(panel->preview, Tab().otherPreview.get());
+    EXPECT_EQ(panel->preview->hair, 7001);
+
+    WCanvas shown(800, 600), empty(800, 600);
+    panel->Draw(&shown);
+    const int x = panel->x, y = panel->y;
+    struct Line {
+        int wx, wy;
+        const char* text;
+    };
+    const Line lines[] = {{22, 62, "生命"},     {82, 62, "31 / 32"},    {82, 81, "33 / 34"},     {22, 100, "物理"},
+                          {82, 100, "35 - 36"}, {82, 157, "41 - 42"},   {22, 176, "躲闪"},       {82, 176, "60"},
+                          {82, 195, "0.70 %"},  {26, 223, "等级:30"},   {26, 247, "精神:72"},    {26, 271, "耐力:74"},
+                          {26, 295, "点数:76"}, {136, 223, "体质:71"},  {136, 247, "力量:73"},   {136, 271, "敏捷:75"},
+                          {136, 295, "忠诚:77"}, {21, 319, "经验78 / 79"}};
+    for (const Line& l : lines) EXPECT_TRUE(ShowsText(shown, x + l.wx, y + l.wy, l.text)) << l.text;
+    EXPECT_FALSE(ShowsText(shown, x + 136, y + 271, "智力:75")) << "the panel's own label";
+
+    // Input: a left press is left to the screen, a move keeps a held cursor mode, keys stay.
+    EXPECT_EQ(panel->OnLButtonDown(0, MakePackedPoint(x + 10, y + 10)), 0);
+    game_->cursor.SetMode(17);
+    const int cancels = game_->cursor.cancelCount;
+    EXPECT_EQ(panel->OnMouseMove(0, MakePackedPoint(x + 10, y + 10)), 1);
+    EXPECT_EQ(game_->cursor.mode, 17);
+    EXPECT_EQ(game_->cursor.cancelCount, cancels);
+    game_->cursor.SetMode(7);
+    panel->OnMouseMove(0, MakePackedPoint(x + 10, y + 10));
+    EXPECT_EQ(game_->cursor.cancelCount, cancels + 1) << "a free mode is left";
+    EXPECT_EQ(panel->OnKey('A', 0), 1);
+
+    // A right press hides it; shown again without a pet it draws its frame only.
+    EXPECT_EQ(panel->OnRButtonDown(0, MakePackedPoint(x + 10, y + 10)), 1);
+    EXPECT_FALSE(panel->IsVisible());
+    panel->Show(true);
+    EXPECT_EQ(panel->record, nullptr);
+    panel->Draw(&empty);
+    EXPECT_FALSE(ShowsText(empty, x + 22, y + 62, "生命"));
+    int figure = 0;
+    for (int py = y + 100; py < y + 156; ++py)
+        for (int px = x + 163; px < x + 224; ++px) figure += shown.GetPixel(px, py) != empty.GetPixel(px, py);
+    EXPECT_GT(figure, 200) << "the figure stood on its feet at (193, 155)";
+    g_AppFonts = nullptr;
+}
+
+// A shop's pet is shown again as soon as its skills arrive, while the aptitude window is up.
+TEST_F(PetsTest, AShopsPetReachesThePanelWithItsSkills) {
+    ShopWnd& shop = game_->windows.Get<ShopWnd>();
+    shop.petCount = 2;
+    shop.selectedPet = 1;
+    shop.Show(true);
+    Record other = Pet(PetMessage::kOtherPet, 0x66);
+    for (int k = 0; k < 25; ++k) other.I32(10 + k);
+    Feed(other.U8(0).Text("店宠", 19).Short());
+    Feed(Simple(PetMessage::kOtherSkills, 0x66, {580016, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(game_->windows.Find<PetExchangeWnd>(), nullptr) << "not without the aptitude window";
+    Feed(Simple(PetMessage::kOtherAptitudes, 0x66, {1, 2, 3, 4, 5, 6, 7, 8}));
+    PetExchangeWnd* panel = game_->windows.Find<PetExchangeWnd>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->record, &Book().At(21));
+    panel->Show(false);
+    Feed(Simple(PetMessage::kOtherSkills, 0x66, {580017, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->record, &Book().At(21));
+    EXPECT_EQ(game_->windows.Get<PetQualityWnd>().record, &Book().At(21));
+}
+
 // ---- the aptitude window ----
 
 TEST_F(PetsTest, AptitudeWindowShowsTheSelectedPetAndAsksForDescriptions) {
@@ -755,6 +994,13 @@ TEST_F(PetsTest, PicturesOfTheTabTheBarAndTheAptitudeWindow) {
         for (int x = bar.x + 112; x < bar.x + 140 && !found; ++x) found = canvas.GetPixel(x, y) == iconRed;
     EXPECT_TRUE(found) << "skill icon in slot 1";
     EXPECT_NE(canvas.GetPixel(q.x + 5, q.y + 5), 0x2104) << "the aptitude window's background";
+    // Every button of the tab stands inside a panel of its background: the panel's face
+    // (30, 26, 22) lies just right of and below each.
+    const uint16_t face = static_cast<uint16_t>(((30 >> 3) << 11) | ((26 >> 2) << 5) | (22 >> 3));
+    for (const PetsTab::ButtonPlace& b : PetsTab::kButtons) {
+        EXPECT_EQ(canvas.GetPixel(sheet.x + b.x + b.w + 1, sheet.y + b.y + b.h / 2), face) << b.caption;
+        EXPECT_EQ(canvas.GetPixel(sheet.x + b.x + b.w / 2, sheet.y + b.y + b.h + 1), face) << b.caption;
+    }
 
     g_AppFonts = nullptr;
     WFile::CloseDataFile("menu/pic.dat");

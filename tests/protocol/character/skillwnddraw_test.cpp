@@ -8,6 +8,7 @@
 #include "core/clientconfig.h"
 #include "charfixture.h"
 #include "wnd/character/charactermessages.h"
+#include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/gameview.h"
 #include "support/sentlines.h"
@@ -173,6 +174,37 @@ TEST_F(SkillWindowTest, EachTabDraws) {
     g_AppFonts = nullptr;
     TheSkillIconCache().Clear();
     WFile::CloseDataFile("menu/pic.dat");
+}
+
+// Twelve categories in the basic tab: eight are listed, and the scroll bar brings the rest
+// into the list, where a click selects them.
+TEST_F(SkillWindowTest, TheBasicTabScrollsItsCategories) {
+    for (int c = 0; c < 12; ++c) {
+        const std::string name = "类" + std::to_string(c);
+        Feed(Rec(MessageType::kScreenTexts).U8(static_cast<uint8_t>(ScreenTextsMessage::kSkill)).U8(1).I32(100 + c)
+                 .U8(static_cast<uint8_t>(name.size())).Text(name).Text("说明").Short());
+    }
+    SkillWnd& w = Skills();
+    ASSERT_EQ(w.skills.basic.highest, 11);
+    w.SelectTab(SkillWnd::kBasicTab);
+    w.OnLButtonDown(0, P(244, 74 + 142));  // the bar's bottom
+    EXPECT_EQ(w.skills.basic.top, 4);
+    w.OnLButtonDown(0, P(40, 80 + 17 * 7 + 5));
+    EXPECT_EQ(w.skills.basic.selected, 11) << "the last row is the last category";
+    w.OnLButtonDown(0, P(244, 75));
+    EXPECT_EQ(w.skills.basic.top, 0);
+    // The thumb follows the top row.
+    WCanvas top(800, 600), bottom(800, 600);
+    w.Draw(&top);
+    w.OnLButtonDown(0, P(244, 74 + 142));
+    w.Draw(&bottom);
+    const uint16_t thumb = ((0x96 >> 3) << 11) | ((0x8C >> 2) << 5) | (0x78 >> 3);
+    EXPECT_EQ(top.GetPixel(w.x + 242, w.y + 76), thumb);
+    EXPECT_EQ(bottom.GetPixel(w.x + 242, w.y + 74 + 134 * 4 / 5 + 2), thumb);
+    EXPECT_NE(bottom.GetPixel(w.x + 242, w.y + 76), thumb);
+    // The profession tab keeps its own top row.
+    w.SelectTab(SkillWnd::kProfessionTab);
+    EXPECT_EQ(w.skills.profession.top, 0);
 }
 
 // The icon pictures of the first family's skills, as the application keeps their pack open.
