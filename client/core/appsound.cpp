@@ -30,6 +30,7 @@ WMusic* g_mapMusic = nullptr;
 std::string g_mapMusicPath;
 // What the chat line's "music" word plays on the second player.
 WMusic* g_chatMusic = nullptr;
+std::string g_chatMusicPath;
 
 bool Probe(const char* path) {
     std::FILE* f = OpenFile(path, "rb");
@@ -212,9 +213,12 @@ void PlayChatMusic(const char* name) {
         delete g_chatMusic;
     }
     g_chatMusic = m;
+    g_chatMusicPath = path;
     g_CurrentMusic = m;
     m->Play(2);
 }
+
+const char* CurrentChatMusicPath() { return g_chatMusic != nullptr ? g_chatMusicPath.c_str() : ""; }
 
 void SoundMan::Tick() { ++ticks; }
 

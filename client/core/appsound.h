@@ -83,6 +83,8 @@ void PlayMapMusic(int on, int32_t ownMap);
 void PlayMapMusicMci(int map);
 // The chat line's "music %s": plays "music/%s.mp3" repeating on the second player.
 void PlayChatMusic(const char* name);
+// The path of the chat line's music last started ("" when none); for tests and diagnostics.
+const char* CurrentChatMusicPath();
 // The path of the map music now playing ("" when none); for tests and diagnostics.
 const char* CurrentMapMusicPath();
 // Stops and frees the map music and the current music (at exit).

@@ -14,9 +14,10 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "core/unhandled.h"
+#include "core/appsound.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "net/trace.h"
 #include "platform/winpath.h"
 #include "ui/chatedit.h"
 #include "ui/chatlog.h"
@@ -97,6 +98,29 @@ bool WriteBlockFile(const GameMap& map, int32_t mapNumber) {
         }
     }
     return std::fclose(f) == 0 && ok;
+}
+
+bool QueueDodgeRecord(int32_t ownId) {
+    uint8_t record[7] = {6, kDodgeRecordType};
+    for (int b = 0; b < 4; ++b) record[2 + b] = static_cast<uint8_t>(static_cast<uint32_t>(ownId) >> (8 * b));
+    return QueueLocalRecord(record, sizeof record);
+}
+
+bool QueueThrowRecord(int32_t ownId, int x, int y, int dx, int dy) {
+    // The dart the figures throw in their attacks (personaction.cpp).
+    constexpr uint16_t kDartEffect = 16101;
+    uint8_t record[27] = {26, kThrowRecordType};
+    auto put16 = [&record](int at, int value) {
+        record[at] = static_cast<uint8_t>(value & 0xFF);
+        record[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+    };
+    for (int b = 0; b < 4; ++b) record[2 + b] = static_cast<uint8_t>(static_cast<uint32_t>(ownId) >> (8 * b));
+    put16(10, x);
+    put16(12, y);
+    put16(14, x + dx);
+    put16(16, y + dy);
+    put16(18, kDartEffect);
+    return QueueLocalRecord(record, sizeof record);
 }
 
 bool ItemLinkNameTooLong(const char* text) {
@@ -343,11 +367,13 @@ bool WinGame::RunCheckMapWord(const char* line) {
 bool WinGame::RunDiagnosticWord(const char* line) {
     auto is = [line](const char* word) { return std::strcmp(line, word) == 0; };
     if (is("dodge")) {
-        NoteUnhandled("LocalDodgeRecord");
+        if (OwnPerson != nullptr) QueueDodgeRecord(OwnPerson->id);
         return true;
     }
     if (Begins(line, "throw ")) {
-        NoteUnhandled("LocalThrowRecord");
+        int dx = 0, dy = 0;
+        if (OwnPerson != nullptr && std::sscanf(line + 6, "%d,%d", &dx, &dy) == 2)
+            QueueThrowRecord(OwnPerson->id, OwnPerson->x, OwnPerson->y, dx, dy);
         return true;
     }
     if (is("rbconvention") || is("lbconvention")) {
@@ -367,7 +393,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         char name[64], path[80];
         if (std::sscanf(line + 6, "%63s", name) == 1 && IsPlainMapName(name)) {
             std::snprintf(path, sizeof path, "music\\%s.mp3", name);
-            if (FileExists(path)) NoteUnhandled("PlayMusicFile");
+            if (FileExists(path)) PlayChatMusic(name);
         }
         return true;
     }
@@ -405,7 +431,11 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (Begins(line, "writecharstate ")) {
-        NoteUnhandled("DumpPersonDebug");
+        // A trailing '#' gives the id in hexadecimal.
+        const char* number = line + 15;
+        const size_t n = std::strlen(number);
+        const long id = n > 0 && number[n - 1] == '#' ? std::strtol(number, nullptr, 16) : std::strtol(number, nullptr, 10);
+        if (chatLog) DumpPersonDebug(*chatLog, static_cast<int32_t>(id));
         return true;
     }
     if (is("debug_framecount")) {
@@ -442,7 +472,8 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (Begins(line, "play\t")) {
-        NoteUnhandled("CloseRecordFile");
+        // Ends the traffic record here; the next recorded line opens it anew.
+        CloseTraceFile();
         return true;
     }
     if (Begins(line, "font ") || Begins(line, "test ")) return true;
@@ -505,7 +536,8 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (is("savefile")) {
-        NoteUnhandled("SaveChatLines");
+        RemoveFile(kSavedChatFile);
+        if (chatLog) chatLog->DumpToFile(ResolvePath(kSavedChatFile).c_str());
         return true;
     }
     if (is("save")) {

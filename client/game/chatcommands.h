@@ -5,6 +5,7 @@
 #include "commands/gamecommands.h"
 #include "ui/gamescreenparts.h"
 
+class ChatLogBox;
 class GameMap;
 
 // What the chat line keeps between lines: chat-first mode, the VIP colour letter chosen in
@@ -39,3 +40,17 @@ bool ItemLinkNameTooLong(const char* text);
 
 // Removes every "#NN" with NN from 88 to 97 (the channel pictures) in place.
 void RemoveChannelPictures(char* text);
+
+// "writecharstate": the fields of the person with that server id (the own person first),
+// else of the player with that number, one chat line per group; "找不到角色。" for none.
+void DumpPersonDebug(ChatLogBox& log, int32_t id);
+
+// The local records of the test words "dodge" and "throw", queued for the dispatcher: the
+// own person flashes, or a dart flies from the own cell to the cell dx, dy from it.
+// Their record types are the message table's flash (68) and missile-at-cell (139).
+inline constexpr uint8_t kDodgeRecordType = 68, kThrowRecordType = 139;
+bool QueueDodgeRecord(int32_t ownId);
+bool QueueThrowRecord(int32_t ownId, int x, int y, int dx, int dy);
+
+// The text file "savefile" writes the chat display into, in the game folder.
+inline constexpr const char* kSavedChatFile = "test.txt";

@@ -291,7 +291,8 @@ bool HudButtons::SecondaryShown(int which) const {
     if (game_.interfaceHidden != 0 && (which == kHideButtons || which == kShowButtons || which == kChannel))
         return false;
     switch (which) {
-    case kMail: return game_.mailFlag != 0;
+    // Waiting mail, or the sixth side button while unread private messages are noticed.
+    case kMail: return game_.mailFlag != 0 || game_.hudExtraButtons == 6;
     case kShowSkills: return bar.state == 0 && !bar.showing;
     case kHideSkills: return !(bar.state == 0 && !bar.showing);
     case kHideButtons: return column.state == 0 && !column.hiding;

@@ -350,6 +350,13 @@ int WinGame::OnChar(uint32_t ch, uint32_t keyData) {
 }
 
 bool WinGame::CharToWindows(uint32_t ch, uint32_t keyData, int* result) {
+    if (CharToMapsAndCount(ch, keyData, result)) return true;
+    *result = -1;
+    if (CharToLayoutTool(ch, keyData)) return true;
+    return ch == 3 && (CopyHoveredPerson() || CopyChatLinePlayer());
+}
+
+bool WinGame::CharToMapsAndCount(uint32_t ch, uint32_t keyData, int* result) {
     *result = -1;
     if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) {
         *result = world->OnChar(ch) != 0 ? -1 : 0;
@@ -363,37 +370,41 @@ bool WinGame::CharToWindows(uint32_t ch, uint32_t keyData, int* result) {
         count->OnEditChar(ch, keyData);
         return true;
     }
-    if (UIMakerWnd* maker = windows.Find<UIMakerWnd>(); maker != nullptr && maker->IsVisible()) {
-        maker->OnChar(ch, keyData);
-        return true;
-    }
-    if (ch == 3) {
-        Person* p = TheHeroView().hovered.Get();
-        if (p != nullptr && p->id > 0 && p->highlight != 0) {
-            char number[16], line[120];
-            if (p->is_player != 0) {
-                std::snprintf(number, sizeof number, "%d", p->real_id);
-                ClipboardSetGbk(number);
-                std::snprintf(line, sizeof line, "%s%s(%d)%s", "你复制了", p->charname, p->real_id, "玩家的信息");
-                Chat(*this, line);
-            }
-            return true;
-        }
-        // A chat line that names a player: that player's number.
-        int at = 0;
-        if (chatLog && chatLog->LineAt(mouse.lastX, mouse.lastY, &at, nullptr)) {
-            const int32_t number = chatLog->LineValue(at);
-            if (number > 0) {
-                char text[16], line[64];
-                std::snprintf(text, sizeof text, "%d", number);
-                ClipboardSetGbk(text);
-                std::snprintf(line, sizeof line, "你复制了%d玩家的信息", number);
-                Chat(*this, line);
-                return true;
-            }
-        }
-    }
     return false;
+}
+
+bool WinGame::CharToLayoutTool(uint32_t ch, uint32_t keyData) {
+    UIMakerWnd* maker = windows.Find<UIMakerWnd>();
+    if (maker == nullptr || !maker->IsVisible()) return false;
+    maker->OnChar(ch, keyData);
+    return true;
+}
+
+bool WinGame::CopyHoveredPerson() {
+    Person* p = TheHeroView().hovered.Get();
+    if (p == nullptr || p->id <= 0 || p->highlight == 0) return false;
+    // An NPC's id is the GM's to copy; the key is used either way.
+    if (p->is_player != 0) {
+        char number[16], line[120];
+        std::snprintf(number, sizeof number, "%d", p->real_id);
+        ClipboardSetGbk(number);
+        std::snprintf(line, sizeof line, "%s%s(%d)%s", "你复制了", p->charname, p->real_id, "玩家的信息");
+        Chat(*this, line);
+    }
+    return true;
+}
+
+bool WinGame::CopyChatLinePlayer() {
+    int at = 0;
+    if (!chatLog || !chatLog->LineAt(mouse.lastX, mouse.lastY, &at, nullptr)) return false;
+    const int32_t number = chatLog->LineValue(at);
+    if (number <= 0) return false;
+    char text[16], line[64];
+    std::snprintf(text, sizeof text, "%d", number);
+    ClipboardSetGbk(text);
+    std::snprintf(line, sizeof line, "你复制了%d玩家的信息", number);
+    Chat(*this, line);
+    return true;
 }
 
 int WinGame::CharToChatLine(uint32_t ch, uint32_t keyData) {

@@ -171,6 +171,13 @@ public:
     // layout tool and the copy key first (true, with the answer in *result), and after the
     // letters Ctrl+S and the chat line.
     bool CharToWindows(uint32_t ch, uint32_t keyData, int* result);
+    // Its steps: the full-screen maps and the number dialog; the layout tool; Ctrl+C's copy
+    // of the hovered person's number and of the player named by the chat line under the
+    // mouse (true when the key was used).
+    bool CharToMapsAndCount(uint32_t ch, uint32_t keyData, int* result);
+    bool CharToLayoutTool(uint32_t ch, uint32_t keyData);
+    bool CopyHoveredPerson();
+    bool CopyChatLinePlayer();
     int CharToChatLine(uint32_t ch, uint32_t keyData);
     // Alt with a key: 1 while a full-screen map is shown; F1..F10 as without Alt, the grave
     // key the others bar's emote panel (-1); 0 otherwise.

@@ -57,6 +57,10 @@ public:
     int OnKey(uint32_t key, uint32_t keyData) override;
     int OnChar(uint32_t ch, uint32_t keyData);
     int OnShortcutChar(uint32_t code);
+    // Typed characters for the count box a front stall, shop or consignment window focused.
+    bool CharToTradeCounts(uint32_t ch, uint32_t keyData);
+    // Ctrl+C over a bag cell of the item window in front: the item's id.
+    bool CopyBagItem();
 
     // The mouse (mouserouting.cpp): every press, move and release is offered to the
     // screen's parts in a fixed order, the first taker ending the search.

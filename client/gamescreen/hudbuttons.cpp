@@ -93,5 +93,7 @@ void GameScreen::OnHudMailButton() {
     }
     // Unread private messages live in the friend window: the first such conversation opens.
     FriendWnd& friends = windows.Get<FriendWnd>();
-    if (friends.FindPendingMessage()) friends.SelectPendingEntry();
+    const bool pending = friends.FindPendingMessage();
+    if (hudButtons) hudButtons->mailNotice = pending ? 1 : 0;
+    if (pending) friends.SelectPendingEntry();
 }

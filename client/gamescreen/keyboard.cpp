@@ -1,10 +1,13 @@
 // The game screen's keys that open, close or hand keys to the windows of the libraries
 // above the game library; every other key is the game library's (game/keyboard.cpp).
+#include <cstdio>
+
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
+#include "game/hudbuttons.h"
 #include "game/skillcast.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
@@ -16,11 +19,16 @@
 #include "wnd/guide/questwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "ui/clipboard.h"
+#include "ui/chatlog.h"
+#include "wnd/trade/consignwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "platform/clock.h"
+#include "ui/gamewindow.h"
 #include "world/person.h"
 
 namespace {
@@ -93,11 +101,51 @@ void GameScreen::UseShortcutKey(uint32_t key) {
 }
 
 int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
-    if (int result = 0; CharToWindows(ch, keyData, &result)) return result;
+    if (int result = 0; CharToMapsAndCount(ch, keyData, &result)) return result;
+    if (CharToTradeCounts(ch, keyData)) return -1;
+    if (CharToLayoutTool(ch, keyData)) return -1;
     // Escape typed while trading leaves the trade (the trade window's own answer).
     if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); ch == 27 && Shown(trade)) return trade->OnChar(ch, keyData);
+    if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
     if (KeysReachGame()) return OnShortcutChar(ch);
     return CharToChatLine(ch, keyData);
+}
+
+bool GameScreen::CharToTradeCounts(uint32_t ch, uint32_t keyData) {
+    const OpenWindowStack& stack = ActiveWindowStack();
+    GameWindowBase* front = stack.count > 0 ? stack.entries[0] : nullptr;
+    if (front == nullptr || !front->IsVisible()) return false;
+    // Only a box the window focused types; the stall's name box types as the keyboard target.
+    if (StallWnd* stall = windows.Find<StallWnd>(); stall == front) {
+        if (stall->nameBox.focus != 0 || stall->priceBox.focus == 0) return false;
+        stall->OnChar(ch, keyData);
+        return true;
+    }
+    if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front && shop->quantity.focus != 0) {
+        shop->OnChar(ch, keyData);
+        return true;
+    }
+    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front && consign->priceBox.focus != 0) {
+        consign->OnChar(ch, keyData);
+        return true;
+    }
+    return false;
+}
+
+bool GameScreen::CopyBagItem() {
+    const OpenWindowStack& stack = ActiveWindowStack();
+    ItemWnd* items = windows.Find<ItemWnd>();
+    if (items == nullptr || !items->IsVisible() || stack.count == 0 || stack.entries[0] != items || !bag) return false;
+    const int slot = items->BagSlotAt(mouse.lastX, mouse.lastY);
+    if (!bag->HasItem(slot)) return false;
+    const int32_t id = bag->GetItemId(slot);
+    char text[16], line[120];
+    std::snprintf(text, sizeof text, "%x#", static_cast<unsigned>(id));
+    ClipboardSetGbk(text);
+    std::snprintf(line, sizeof line, "%s%.31s(%x#)%s", "你复制了物品", bag->slots[slot].name, static_cast<unsigned>(id),
+                  "的信息");
+    if (chatLog) chatLog->AddMessage(line, 0);
+    return true;
 }
 
 int GameScreen::OnShortcutChar(uint32_t code) {
@@ -109,7 +157,13 @@ int GameScreen::OnShortcutChar(uint32_t code) {
     case 'B': OpenSheetTab(PersonWnd::kTribeTab); return 1;
     case 'C': OpenSheetTab(PersonWnd::kCharacterTab); return 1;
     case 'R': OpenSheetTab(PersonWnd::kPetsTab); return 1;
-    case 'F': Toggle(windows.Get<FriendWnd>()); return 1;
+    case 'F': {
+        // With the notice up, the mail side button follows whether unread messages remain.
+        FriendWnd& friends = windows.Get<FriendWnd>();
+        if (hudButtons && hudButtons->mailNotice != 0) hudExtraButtons = friends.FindPendingMessage() ? 6 : 5;
+        Toggle(friends);
+        return 1;
+    }
     case 'H': Toggle(windows.Get<HelpWnd>()); return 1;
     case 'I': Toggle(windows.Get<ItemWnd>()); return 1;
     case 'T': Toggle(windows.Get<SkillWnd>()); return 1;

@@ -218,9 +218,35 @@ size_t DecodeTraceMessage(const char* text, uint8_t* out, size_t capacity) {
     return count;
 }
 
+namespace {
+
+std::vector<std::vector<uint8_t>>& LocalRecords() {
+    static std::vector<std::vector<uint8_t>> records;
+    return records;
+}
+
+}  // namespace
+
+bool QueueLocalRecord(const uint8_t* record, size_t length) {
+    if (record == nullptr || length < 3 || CheckMessageFrame(record, length) != length) return false;
+    LocalRecords().emplace_back(record, record + length);
+    return true;
+}
+
+size_t LocalRecordsWaiting() { return LocalRecords().size(); }
+
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route) {
     uint32_t start = timeGetTime();
     std::vector<uint8_t> buffer(kRecordBufferBytes, 0);
+    // A handler may queue another: only those waiting now are routed.
+    std::vector<std::vector<uint8_t>> local;
+    local.swap(LocalRecords());
+    for (const std::vector<uint8_t>& record : local) {
+        if (NetStopFlag.load()) break;
+        std::memcpy(buffer.data(), record.data(), record.size());
+        route(buffer.data(), buffer.size());
+        std::memset(buffer.data(), 0, buffer.size());
+    }
     for (int taken = 0; taken < kReceiveRecordsPerFrame && g_ClientConfig.PlayMode == 0; ++taken) {
         // What is left waits in the ring for the next frame, and the socket holds the rest.
         if (QuitRequestFlag.load()) break;

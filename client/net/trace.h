@@ -61,6 +61,12 @@ enum class RouteVerdict { kTakeMore, kEndFrame };
 using RecordRoute = RouteVerdict (*)(uint8_t* message, size_t capacity);
 void ReceiveNetworkMessages(NetClient& client, RecordRoute route);
 
+// Records the client makes for itself (the chat line's test words): a whole short message
+// ([n][type]...[0]) waits on the main thread and reaches the router at the next network
+// step, before the server's records. False for a record that is not one whole message.
+bool QueueLocalRecord(const uint8_t* record, size_t length);
+size_t LocalRecordsWaiting();
+
 // Reads a trace file and hands every well-formed recorded message to the callback.
 // False when the file cannot be opened.
 bool ReadTraceFile(const char* path, void (*callback)(uint8_t* record, size_t length, void* context),

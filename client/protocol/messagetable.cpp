@@ -7,6 +7,7 @@
 #include "core/logprintf.h"
 #include "core/shellscreens.h"
 #include "core/textconv.h"
+#include "game/chatcommands.h"
 #include "game/firsttips.h"
 #include "game/inventorylinks.h"
 #include "game/screenmessages.h"
@@ -390,3 +391,7 @@ const MessageRow* FindMessageRow(RecordForm form, uint8_t type, uint8_t subType)
     }
     return any;
 }
+
+// The chat line's test words make records of these two types for the dispatcher.
+static_assert(kDodgeRecordType == static_cast<uint8_t>(MessageType::kFlash));
+static_assert(kThrowRecordType == static_cast<uint8_t>(MessageType::kMissileAtCell));

@@ -1,9 +1,12 @@
-// The game screen's keys with the real second program: the summoned pet's food used by F3
-// from the hotkey bar's first pet slot, the window's close button and Escape showing the
-// quit window, and its "关闭游戏" ending the program after it told the server.
+// The game screen's keys with the real programs: the summoned pet's food used by F3 from
+// the hotkey bar's first pet slot, the window's close button and Escape showing the quit
+// window, and its "关闭游戏" ending the program after it told the server; the chat line's
+// debug words writing the hero's fields and the chat display into "test.txt".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -96,4 +99,28 @@ TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
     EXPECT_GT(Differing(before, closeShown, kQuit), kQuit.Area() / 3) << "the close button shows the quit window";
     EXPECT_GT(Differing(closeShown, closed, kQuit), kQuit.Area() / 3) << "Escape closes it";
     EXPECT_LT(Differing(closeShown, escapeShown, kQuit), kQuit.Area() / 10) << "Escape shows the same window";
+}
+
+// In zvmain: the chat line's "writecharstate" with the hero's id puts its fields in the chat
+// display, and "savefile" writes the display into the game folder's "test.txt".
+TEST(KeysE2E, ChatWordsDumpTheHeroAndSaveTheChatDisplay) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The chat line is open on entering; after a sent line Enter opens it again.
+    const std::string input = kLogin + "wait at 24,22;20:chars writecharstate 1001;22:key 13;30:key 13;"
+                                       "32:chars savefile;34:key 13;60:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(120000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    std::ifstream saved(std::filesystem::path(game.Folder()) / "test.txt");
+    ASSERT_TRUE(saved.good()) << server.Log();
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(saved, line);) lines.push_back(line);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "x= 24, y= 22"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "id= 1001"), 1);
+    // Neither word reaches the server.
+    EXPECT_EQ(Count(server.ClientLines(), ".*(writecharstate|savefile).*"), 0);
 }

@@ -2,6 +2,7 @@
 // slash commands, whispers by number and by name, mail, the VIP prefix, the cuts), the
 // local words in and out of check-map mode, the block file of "save", and random lines.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,16 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include "core/appsound.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "core/wordfilter.h"
 #include "engine/wmsg.h"
+#include "engine/wsound.h"
 #include "game/chatcommands.h"
 #include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
+#include "net/trace.h"
 #include "commands/gamecommands.h"
 #include "ui/chatlog.h"
 #include "platform/winrand.h"
@@ -32,6 +37,7 @@
 #include "ui/noticebox.h"
 #include "world/gamemap.h"
 #include "world/person.h"
+#include "world/personstates.h"
 #include "worldscreen.h"
 
 namespace {
@@ -420,3 +426,138 @@ TEST_F(ChatCommands, RandomLinesSendOnlySingleLines) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<uint8_t>>& Routed() {
+    static std::vector<std::vector<uint8_t>> routed;
+    return routed;
+}
+
+void Capture(uint8_t* message, size_t capacity) {
+    const size_t n = CheckMessageFrame(message, capacity);
+    Routed().emplace_back(message, message + n);
+}
+
+int32_t I32At(const std::vector<uint8_t>& r, size_t at) {
+    return static_cast<int32_t>(r[at] | r[at + 1] << 8 | r[at + 2] << 16 | static_cast<uint32_t>(r[at + 3]) << 24);
+}
+int I16At(const std::vector<uint8_t>& r, size_t at) { return static_cast<int16_t>(r[at] | r[at + 1] << 8); }
+
+}  // namespace
+
+// "dodge" and "throw" reach the dispatcher at the next network step as the records the
+// server would send: the own person flashes; a dart flies from the own cell by the offsets.
+TEST_F(ChatCommands, DodgeAndThrowFeedTheDispatcherLocalRecords) {
+    Routed().clear();
+    NetStopFlag = 0;  // as once the game runs
+    EXPECT_TRUE(Type("dodge").empty());
+    EXPECT_TRUE(Type("throw 3,-2").empty());
+    EXPECT_TRUE(Type("throw nowhere").empty());
+    EXPECT_EQ(LocalRecordsWaiting(), 2u);
+    ReceiveNetworkMessages(client_, &Capture);
+    ASSERT_EQ(Routed().size(), 2u);
+    EXPECT_EQ(LocalRecordsWaiting(), 0u);
+
+    const std::vector<uint8_t>& dodge = Routed()[0];
+    ASSERT_EQ(dodge.size(), 7u);
+    EXPECT_EQ(dodge[1], 68);
+    EXPECT_EQ(I32At(dodge, 2), 1001);
+    OnFlashRecord(RecordReader(dodge.data(), dodge.size()));
+    EXPECT_NE(own_->flash[0], 0) << "the own person flashes";
+
+    const std::vector<uint8_t>& dart = Routed()[1];
+    ASSERT_EQ(dart.size(), 27u);
+    EXPECT_EQ(dart[1], 139);
+    EXPECT_EQ(I32At(dart, 2), 1001);
+    EXPECT_EQ(I16At(dart, 10), 100);
+    EXPECT_EQ(I16At(dart, 12), 100);
+    EXPECT_EQ(I16At(dart, 14), 103);
+    EXPECT_EQ(I16At(dart, 16), 98);
+    EXPECT_EQ(I16At(dart, 18), 16101);
+
+    // Nothing is queued twice, and a stopped network drops them.
+    ReceiveNetworkMessages(client_, &Capture);
+    EXPECT_EQ(Routed().size(), 2u);
+    Type("dodge");
+    NetStopFlag = 1;
+    ReceiveNetworkMessages(client_, &Capture);
+    EXPECT_EQ(Routed().size(), 2u);
+}
+
+// "writecharstate" prints the fields of the person by server id, by a '#' hex id or by
+// player number; an unknown id says so.
+TEST_F(ChatCommands, WriteCharStateDumpsThePersonsFields) {
+    Person* npc = Add(0x2c, 105, 106, 0);
+    std::snprintf(npc->charname, sizeof npc->charname, "%s", "村长");
+    auto lines = [&](const std::string& typed) {
+        game_->chatLog->Clear();
+        EXPECT_TRUE(Type(typed).empty());
+        std::vector<std::string> out;
+        for (const auto& l : game_->chatLog->Lines()) out.push_back(l.text);
+        return out;
+    };
+    const struct {
+        const char* typed;
+        const char* first;
+        const char* name;
+    } cases[] = {{"writecharstate 44", "x= 105, y= 106", "charname= 村长"},
+                 {"writecharstate 2c#", "x= 105, y= 106", "charname= 村长"},
+                 {"writecharstate 1001", "x= 100, y= 100", "charname= "},
+                 {"writecharstate 1", "x= 100, y= 100", "charname= "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::vector<std::string> out = lines(c.typed);
+        ASSERT_GT(out.size(), 40u);
+        EXPECT_EQ(out[0], c.first);
+        bool named = false;
+        for (const std::string& l : out) named |= l.rfind(c.name, 0) == 0;
+        EXPECT_TRUE(named);
+        EXPECT_EQ(out.back().rfind("dart_ex= ", 0), 0u);
+    }
+    const std::vector<std::string> layers = lines("writecharstate 44");
+    // The ten layers run on in one message (the display wraps it).
+    EXPECT_EQ(layers[8].rfind("tcp[0]= 0x", 0), 0u);
+    std::string all;
+    for (const std::string& l : layers) all += l;
+    EXPECT_NE(all.find("tcp[8]= 0x0 tcp[9]= 0x0 order[0]= 0"), std::string::npos) << all;
+    for (const char* typed : {"writecharstate 999", "writecharstate 0", "writecharstate -5"}) {
+        EXPECT_EQ(lines(typed), std::vector<std::string>{"找不到角色。"}) << typed;
+    }
+}
+
+// "savefile" replaces "test.txt" of the game folder with the chat display's lines.
+TEST_F(ChatCommands, SaveFileWritesTheChatDisplayIntoTestTxt) {
+    {
+        std::ofstream old(folder_.path() / "test.txt");
+        old << "an older save\n";
+    }
+    game_->chatLog->AddMessage("第一行", 0);
+    game_->chatLog->AddMessage("second line", 0);
+    EXPECT_TRUE(Type("savefile").empty());
+    std::ifstream in(folder_.path() / "test.txt");
+    std::vector<std::string> saved;
+    for (std::string line; std::getline(in, line);) saved.push_back(line);
+    ASSERT_GE(saved.size(), 2u);
+    EXPECT_EQ(saved.front().find("an older save"), std::string::npos);
+    EXPECT_EQ(saved[saved.size() - 2], "第一行");
+    EXPECT_EQ(saved.back(), "second line");
+}
+
+// "music NAME" plays "music/NAME.mp3" of the game folder on the music player; a missing
+// file or a name that leaves the folder plays nothing.
+TEST_F(ChatCommands, MusicPlaysTheNamedFileOfTheMusicFolder) {
+    std::filesystem::create_directories(folder_.path() / "music");
+    std::filesystem::copy_file(ZV_GAME_DIR "/music/theme.mp3", folder_.path() / "music/theme.mp3");
+    WSound player(nullptr, 1000000);
+    g_MusicPlayer = &player;
+    EXPECT_TRUE(Type("music nosuch").empty());
+    EXPECT_STREQ(CurrentChatMusicPath(), "");
+    EXPECT_TRUE(Type("music ../music/theme").empty());
+    EXPECT_STREQ(CurrentChatMusicPath(), "");
+    EXPECT_TRUE(Type("music theme").empty());
+    EXPECT_STREQ(CurrentChatMusicPath(), "music/theme.mp3");
+    StopAllMusic();
+    EXPECT_STREQ(CurrentChatMusicPath(), "");
+    g_MusicPlayer = nullptr;
+}

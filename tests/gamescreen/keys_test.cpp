@@ -22,10 +22,17 @@
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "ui/chatedit.h"
+#include "ui/chatlog.h"
+#include "ui/clipboard.h"
+#include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/trade/consignwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
+#include "wnd/trade/stallwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 
@@ -272,5 +279,102 @@ TEST_F(GameKeys, EscapeTypedWhileTradingLeavesTheTrade) {
     EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
     trade.Show(false);
     g.OnChar(27, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// F with the mail notice up asks the friend window again: unread messages keep the mail
+// button as a sixth side button, none take it away; without the notice F only toggles.
+TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
+    GameScreen& g = Screen();
+    FriendWnd& friends = g.windows.Get<FriendWnd>();
+    friends.AddMessage(55, "路人", "在吗", false);
+    g.OnShortcutChar('f');
+    EXPECT_TRUE(friends.IsVisible());
+    EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail)) << "no notice yet";
+    g.OnShortcutChar('f');
+
+    g.hudButtons->mailNotice = 1;
+    g.OnShortcutChar('F');
+    EXPECT_TRUE(friends.IsVisible());
+    EXPECT_EQ(g.hudExtraButtons, 6);
+    EXPECT_TRUE(g.hudButtons->SecondaryShown(HudButtons::kMail));
+
+    // The mail button opens the conversation, which reads it; the next F drops the button.
+    g.OnHudMailButton();
+    EXPECT_EQ(g.windows.Get<ChatWnd>().partnerId, 55);
+    ReleaseInputFocus();  // the keys back from the chat window's box
+    g.OnShortcutChar('F');
+    EXPECT_FALSE(friends.IsVisible());
+    EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Typed characters reach the count box the stall, shop or consignment window focused while
+// that window is in front, and nothing else; behind another window, or with the stall's
+// name being edited, they do not.
+TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
+    GameScreen& g = Screen();
+    const struct {
+        const char* name;
+        GameWindowBase* window;
+        EditBox* box;
+    } windows[] = {{"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox},
+                   {"shop", &g.windows.Get<ShopWnd>(), &g.windows.Get<ShopWnd>().quantity},
+                   {"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        w.box->Clear();
+        w.window->Show(true);
+        w.box->focus = 1;
+        EXPECT_EQ(g.OnChar('4', 0), -1);
+        EXPECT_EQ(g.OnChar('2', 0), -1);
+        EXPECT_STREQ(w.box->GetText(), "42");
+        EXPECT_EQ(g.OnChar('i', 0), -1) << "a letter is the box's, not the item window's";
+        EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
+
+        g.windows.Get<HelpWnd>().Show(true);  // in front now
+        g.OnChar('7', 0);
+        EXPECT_STREQ(w.box->GetText(), "42");
+        g.windows.Get<HelpWnd>().Show(false);
+        w.box->focus = 0;
+        w.window->Show(false);
+    }
+    StallWnd& stall = g.windows.Get<StallWnd>();
+    stall.Show(true);
+    stall.priceBox.Clear();
+    stall.priceBox.focus = 1;
+    stall.nameBox.focus = 1;
+    g.OnChar('9', 0);
+    EXPECT_STREQ(stall.priceBox.GetText(), "");
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Ctrl+C over an item of the bag window in front copies the item's id and says so; over an
+// empty cell it copies nothing.
+TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
+    GameScreen& g = Screen();
+    g.bag->SetItem(0x3a7, 1, PetFood(4));
+    ItemWnd& items = g.windows.Get<ItemWnd>();
+    items.Show(true);
+    int cx = 0, cy = 0;
+    items.CellOrigin(0, &cx, &cy);
+    ASSERT_EQ(items.BagSlotAt(cx + 2, cy + 2), 0);
+    ASSERT_TRUE(g.bag->HasItem(0));
+    ClipboardSetGbk("");
+    const size_t before = g.chatLog->Count();
+    g.mouse.lastX = cx + 2;
+    g.mouse.lastY = cy + 2;
+    EXPECT_EQ(g.OnChar(3, 0), -1);
+    EXPECT_EQ(ClipboardGetGbk(), "3a7#");
+    EXPECT_EQ(g.chatLog->Last(), "你复制了物品口粮(3a7#)的信息");
+
+    items.CellOrigin(5, &cx, &cy);
+    g.mouse.lastX = cx + 2;
+    g.mouse.lastY = cy + 2;
+    ClipboardSetGbk("");
+    g.OnChar(3, 0);
+    EXPECT_EQ(ClipboardGetGbk(), "");
+    EXPECT_EQ(g.chatLog->Count(), before + 1);
     EXPECT_TRUE(Sent().empty());
 }

@@ -77,5 +77,7 @@ def build(ctx):
     ctx.write("music/bgm/000.rac", tone_wav(melody, 0.2))
     ctx.write("music/bgm/001.rac", tone_wav(tuple((f * 3 // 4, s) for f, s in melody), 0.2))
     ctx.write("music/bgm/002.rac", tone_wav(((196, 0.5), (147, 0.5)), 0.2))
+    # What the chat line's "music theme" plays.
+    ctx.write("music/theme.mp3", tone_wav(tuple((f * 2, s) for f, s in melody), 0.2))
     for path, (freq, seconds) in EFFECTS.items():
         ctx.write(path, tone_wav(((freq, seconds),)))
