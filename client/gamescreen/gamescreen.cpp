@@ -5,8 +5,11 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "gamescreen/windowclasses.h"
+#include "gamescreen/contextmenus.h"
 #include "screens/quitwnd.h"
 #include "ui/gamewindow.h"
+#include "ui/popupmenu.h"
+#include "world/person.h"
 
 namespace {
 
@@ -79,6 +82,9 @@ void GameScreen::Draw(WCanvas* canvas) {
     // The right-click menus stand between the tooltip and the channel menu; the quit window
     // in front of every other window (it takes their clicks first).
     DrawFrameTop(canvas);
+    // The player menu acts on the target: it goes when the target does.
+    if (menus_ && !IsSelectedTargetValid())
+        if (PopupMenu* player = menus_->Find(ContextMenuKind::kPlayer)) player->open = 0;
     if (menus_) menus_->Draw(canvas);
     DrawChannelMenu(canvas);
     if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())
