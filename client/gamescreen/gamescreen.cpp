@@ -40,10 +40,20 @@ void RunScreenChatLine(const char* line) {
 // The settings window's quit button shows the login phase's quit window.
 void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->QuitWindow().Show(true); }
 
-// The others bar's system message button shows or hides the system message window.
+// The others bar's system message button shows or hides the system message window; the
+// blinking button hands its news to the window it opens.
 void SystemMessagesClicked(void* screen) {
-    SysMsgWnd& w = static_cast<GameScreen*>(screen)->windows.Get<SysMsgWnd>();
-    w.Show(!w.IsVisible());
+    GameScreen& game = *static_cast<GameScreen*>(screen);
+    SysMsgWnd& w = game.windows.Get<SysMsgWnd>();
+    if (w.IsVisible()) {
+        w.Show(false);
+        return;
+    }
+    w.Show(true);
+    if (game.newSystemMessage != 0) {
+        w.newMessages = 1;
+        game.newSystemMessage = 0;
+    }
 }
 
 }  // namespace

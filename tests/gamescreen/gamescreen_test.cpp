@@ -520,6 +520,14 @@ TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
     press();
     EXPECT_TRUE(sys->IsVisible());
     EXPECT_EQ(g.windows.Find<SysMsgWnd>(), sys);
+    EXPECT_EQ(sys->newMessages, 0);
+    // The blinking button's news goes to the window it opens and the blink stops.
+    press();
+    g.newSystemMessage = 1;
+    press();
+    EXPECT_TRUE(sys->IsVisible());
+    EXPECT_EQ(sys->newMessages, 1);
+    EXPECT_EQ(g.newSystemMessage, 0);
 }
 
 TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {
