@@ -349,6 +349,14 @@ void WinGame::Show(bool on) {
         // Hiding the screen ends typing in its chat line.
         OpenChatLine(false);
         chatEdit->focus = 0;
+        // The button column comes back home at rest for the next game.
+        frame.hudButtons = HudSlide{};
+        if (hudButtons) {
+            for (int k = 0; k < HudButtons::kWindowButtons; ++k)
+                if (StateButton* b = hudButtons->windowButton(k)) b->state = kButtonNormal;
+            for (int k = 0; k < HudButtons::kSecondaries; ++k)
+                if (ImageButton* b = hudButtons->secondary(k)) b->state = kButtonNormal;
+        }
     }
     fullRedraw = 1;
     dirty = 1;
