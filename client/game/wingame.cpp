@@ -366,6 +366,11 @@ void WinGame::StepFrame() {
     if (emotes) emotes->Step();
     // The figure cache is filled by the world, which cannot reach the notice box.
     if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
+    // The hero's step into a new area names it in the centre of the screen.
+    if (HeroView& view = TheHeroView(); view.areaNoticePending != 0) {
+        view.areaNoticePending = 0;
+        if (map && map->currentAreaName[0] != 0) SetCentreBanner(map->currentAreaName);
+    }
 }
 
 void WinGame::ScrollChatDisplay(int how) {
