@@ -10,6 +10,7 @@
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/questwnd.h"
+#include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/gmhelpwnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -93,5 +94,8 @@ void GameScreen::OnHudMailButton() {
     }
     // Unread private messages live in the friend window: the first such conversation opens.
     FriendWnd& friends = windows.Get<FriendWnd>();
-    if (friends.FindPendingMessage()) friends.SelectPendingEntry();
+    const bool pending = friends.FindPendingMessage();
+    if (hudButtons) hudButtons->mailNotice = pending ? 1 : 0;
+    if (pending) friends.SelectPendingEntry();
+    windows.Get<ChatWnd>().mailRequest = 1;
 }
