@@ -17,6 +17,7 @@
 #include "game/settingwnd.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "model/session.h"
@@ -357,6 +358,22 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     Slot(0).picture = 9100;
     Key('1');
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"});
+}
+
+// A map item opens the world map on the view last left, telling the server nothing.
+TEST_F(SkillCast, AMapItemOpensTheWorldMapAsLastLeft) {
+    Bag& bag = *game_->bag;
+    bag.slots[5].itemId = 0x105;
+    bag.slots[5].count = 1;
+    std::snprintf(bag.slots[5].name, sizeof bag.slots[5].name, "%s", "藏宝图");
+    bag.slots[5].type = 25;
+    WorldMapWnd& world = game_->windows.Get<WorldMapWnd>();
+    world.selectedRegion = 2;  // where the player left it, not the hero's region
+    EXPECT_EQ(screen().UseItemByName("藏宝图"), 1);
+    EXPECT_TRUE(world.IsVisible());
+    EXPECT_EQ(world.selectedRegion, 2);
+    EXPECT_TRUE(Commands().empty());
+    world.Show(false);
 }
 
 // ---- the keyboard ----
