@@ -191,6 +191,8 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
     if (g_ClientConfig.AutoFight != 0 && Begins(line, "/daguai")) {
         if (OwnPerson != nullptr) {
             OwnPerson->botRunning ^= 1;
+            // The bot picks its first target at once rather than on the next frame.
+            if (OwnPerson->botRunning != 0) AutoFightStep(*OwnPerson);
             if (!CurrentBranding().second) SendBotSwitch();
             Chat(*this, OwnPerson->botRunning != 0 ? "内置外挂开启" : "内置外挂关闭");
         }
@@ -518,11 +520,13 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         for (Person* p : PersonTable) {
             if (p == nullptr || p->id <= 0) continue;
             ++count;
+            // A figure the scene has not drawn yet is marked as such.
+            const bool drawn = p->lastDrawnFrame >= 0;
             char text[160];
-            std::snprintf(text, sizeof text, "%.39s(%x):%d,%d %d,%d(%d %d)", p->charname, static_cast<unsigned>(p->id),
-                          p->x, p->y, p->end_x, p->end_y, p->cur_x, p->cur_y);
+            std::snprintf(text, sizeof text, "%s%.39s(%x):%d,%d %d,%d(%d %d)", drawn ? "" : "没有绘画", p->charname,
+                          static_cast<unsigned>(p->id), p->x, p->y, p->end_x, p->end_y, p->cur_x, p->cur_y);
             Chat(*this, text);
-            ++shown;
+            if (drawn) ++shown;
         }
         if (OwnPerson != nullptr) {
             char text[120];
@@ -541,8 +545,7 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         return true;
     }
     if (is("save")) {
-        // Only a map editor writes blocks, and only into the game folder's "map/".
-        if (g_ClientConfig.CheckMap == 0) return false;
+        // The blocks go only into the game folder's "map/".
         if (g_HeroData != nullptr && WriteBlockFile(*map, g_HeroData->mapNumber)) mapBlockEdited = 0;
         return true;
     }

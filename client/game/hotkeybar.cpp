@@ -514,9 +514,8 @@ int HotkeyBar::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     const char* description = SlotDescription(s, true);
     if (description == nullptr) return 1;
-    // 20 pixels above the slot; the pet slots at the top of the screen have theirs below
-    // the pet panel, where it stays on the screen and leaves the other pet slot free.
-    const int top = IsPetSlot(slot) ? slots[kPetSlotB].y + kCell + 4 : s.y - 20;
+    // 20 pixels above the slot, the pet slots' too.
+    const int top = s.y - 20;
     const char* name = s.kind == kItem ? s.itemName : "";
     ShowGameTooltip(Described(description) ? description : name, s.x, top);
     // The panel looks the description up every frame, so a text that arrives while the

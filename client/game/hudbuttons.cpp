@@ -6,6 +6,7 @@
 
 #include "commands/gamecommands.h"
 #include "core/appfonts.h"
+#include "core/appsound.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/textconv.h"
@@ -308,13 +309,17 @@ bool HudButtons::SecondaryShown(int which) const {
 }
 
 bool HudButtons::Press(int x, int y) {
+    // A button press clicks and takes the keyboard from the edit box that held it.
+    auto press = [](auto& b) {
+        PlaySoundEffect(kSoundButton);
+        ReleaseInputFocus();
+        b.OnMouseDown(0, 0);
+        return true;
+    };
     const HudSlide& column = game_.frame.hudButtons;
     if (column.state == 0 && !column.hiding && !column.showing) {
         for (auto& b : windows_) {
-            if (b && Within(b->rect, 0, 0, x, y)) {
-                b->OnMouseDown(0, 0);
-                return true;
-            }
+            if (b && Within(b->rect, 0, 0, x, y)) return press(*b);
         }
     }
     const int slide = game_.frame.skillBar.offset;
@@ -322,10 +327,7 @@ bool HudButtons::Press(int x, int y) {
         ImageButton* b = secondaries_[k].get();
         if (b == nullptr || !SecondaryShown(k)) continue;
         const int dy = k == kPageUp || k == kPageDown ? slide : 0;
-        if (Within(b->rect, 0, dy, x, y)) {
-            b->OnMouseDown(0, 0);
-            return true;
-        }
+        if (Within(b->rect, 0, dy, x, y)) return press(*b);
     }
     if (game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize) {
         OnBookButton();
@@ -346,6 +348,8 @@ bool HudButtons::PressChannelMenu(int x, int y) {
     const int row = ChannelRowAt(x, y);
     if (row < 0) return false;
     PickChannel(row);
+    // A new channel drops the whisper target.
+    if (game_.whisperTarget) game_.whisperTarget->Clear();
     return true;
 }
 

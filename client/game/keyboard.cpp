@@ -44,9 +44,9 @@ void Chat(WinGame& g, const char* text) {
 // Shows a window when hidden and hides it when shown.
 void Toggle(GameWindowBase& w) { w.Show(!w.IsVisible()); }
 
-// Windows Esc never closes: the others bar and the one the caller names.
+// Windows Esc never closes: the others bar, the pet command bar and the one the caller names.
 bool EscapeKeepsOpen(const WinGame& g, const GameWindowBase* w, const GameWindowBase* kept) {
-    return w == g.windows.Find<OthersWnd>() || (kept != nullptr && w == kept);
+    return w == g.windows.Find<OthersWnd>() || w == g.windows.Find(WindowSlot::kPetCmdWnd) || (kept != nullptr && w == kept);
 }
 
 // The key left of 1 (the grave accent on a US layout).
@@ -464,7 +464,8 @@ int WinGame::OnShortcutChar(uint32_t code) {
     case '`':
         if (second) {
             othersPanel();
-        } else if (Person* p = TheHeroView().hovered.Get(); p != nullptr && p->id > 0 && OwnPerson != nullptr) {
+        } else if (Person* p = walk.lockTarget.Get() != nullptr ? walk.lockTarget.Get() : TheHeroView().hovered.Get();
+                   p != nullptr && p->id > 0 && OwnPerson != nullptr) {
             if (g_HeroData != nullptr) {
                 g_HeroData->attackTargetId = 0;
                 g_HeroData->attackTarget = nullptr;

@@ -189,7 +189,8 @@ int WinGame::UseItemByName(const char* name) {
             SendUseItemOn(item.itemId, t->id);
         }
     } else if (item.type == 25) {
-        windows.Get<WorldMapWnd>().Show(true);
+        // The item's map opens on the view last left; its id names no view of its own.
+        windows.Get<WorldMapWnd>().Open(true);
         return 1;
     } else {
         SendUseItem(item.itemId);

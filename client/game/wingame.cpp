@@ -349,6 +349,14 @@ void WinGame::Show(bool on) {
         // Hiding the screen ends typing in its chat line.
         OpenChatLine(false);
         chatEdit->focus = 0;
+        // The button column comes back home at rest for the next game.
+        frame.hudButtons = HudSlide{};
+        if (hudButtons) {
+            for (int k = 0; k < HudButtons::kWindowButtons; ++k)
+                if (StateButton* b = hudButtons->windowButton(k)) b->state = kButtonNormal;
+            for (int k = 0; k < HudButtons::kSecondaries; ++k)
+                if (ImageButton* b = hudButtons->secondary(k)) b->state = kButtonNormal;
+        }
     }
     fullRedraw = 1;
     dirty = 1;
@@ -358,6 +366,11 @@ void WinGame::StepFrame() {
     if (emotes) emotes->Step();
     // The figure cache is filled by the world, which cannot reach the notice box.
     if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
+    // The hero's step into a new area names it in the centre of the screen.
+    if (HeroView& view = TheHeroView(); view.areaNoticePending != 0) {
+        view.areaNoticePending = 0;
+        if (map && map->currentAreaName[0] != 0) SetCentreBanner(map->currentAreaName);
+    }
 }
 
 void WinGame::ScrollChatDisplay(int how) {

@@ -5,8 +5,11 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "gamescreen/windowclasses.h"
+#include "gamescreen/contextmenus.h"
 #include "screens/quitwnd.h"
 #include "ui/gamewindow.h"
+#include "ui/popupmenu.h"
+#include "world/person.h"
 
 namespace {
 
@@ -37,10 +40,20 @@ void RunScreenChatLine(const char* line) {
 // The settings window's quit button shows the login phase's quit window.
 void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->QuitWindow().Show(true); }
 
-// The others bar's system message button shows or hides the system message window.
+// The others bar's system message button shows or hides the system message window; the
+// blinking button hands its news to the window it opens.
 void SystemMessagesClicked(void* screen) {
-    SysMsgWnd& w = static_cast<GameScreen*>(screen)->windows.Get<SysMsgWnd>();
-    w.Show(!w.IsVisible());
+    GameScreen& game = *static_cast<GameScreen*>(screen);
+    SysMsgWnd& w = game.windows.Get<SysMsgWnd>();
+    if (w.IsVisible()) {
+        w.Show(false);
+        return;
+    }
+    w.Show(true);
+    if (game.newSystemMessage != 0) {
+        w.newMessages = 1;
+        game.newSystemMessage = 0;
+    }
 }
 
 }  // namespace
@@ -79,6 +92,9 @@ void GameScreen::Draw(WCanvas* canvas) {
     // The right-click menus stand between the tooltip and the channel menu; the quit window
     // in front of every other window (it takes their clicks first).
     DrawFrameTop(canvas);
+    // The player menu acts on the target: it goes when the target does.
+    if (menus_ && !IsSelectedTargetValid())
+        if (PopupMenu* player = menus_->Find(ContextMenuKind::kPlayer)) player->open = 0;
     if (menus_) menus_->Draw(canvas);
     DrawChannelMenu(canvas);
     if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())

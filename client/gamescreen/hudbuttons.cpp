@@ -10,6 +10,7 @@
 #include "wnd/guide/helpwnd.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "wnd/guide/questwnd.h"
+#include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/gmhelpwnd.h"
 #include "wnd/trade/itemwnd.h"
@@ -96,4 +97,5 @@ void GameScreen::OnHudMailButton() {
     const bool pending = friends.FindPendingMessage();
     if (hudButtons) hudButtons->mailNotice = pending ? 1 : 0;
     if (pending) friends.SelectPendingEntry();
+    windows.Get<ChatWnd>().mailRequest = 1;
 }

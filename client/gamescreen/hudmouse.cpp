@@ -8,6 +8,7 @@
 #include "core/branding.h"
 #include "game/hudbuttons.h"
 #include "game/hudhelpers.h"
+#include "game/hudpanels.h"
 #include "game/mapclick.h"
 #include "game/minimap.h"
 #include "game/worldmapwnd.h"
@@ -191,6 +192,15 @@ bool GameScreen::HoverTargetStates(int x, int y) {
     if (t == nullptr) return false;
     if (Inside(x, y, 357, 0, 469, 28)) {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        return true;
+    }
+    // The cultivation line under the bars names its level.
+    if (const int width = RankIconsWidth(t->rankValue); width > 0 && Inside(x, y, 357, 30, 357 + width, 42)) {
+        if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+        char text[40];
+        std::snprintf(text, sizeof text, "修为等级：%d级", t->rankValue);
+        tooltip->Pin(80, 80, 417, 1);
+        tooltip->SetText(text);
         return true;
     }
     int row;

@@ -11,6 +11,7 @@
 #include "game/skillcast.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
+#include "model/herodata.h"
 #include "screens/quitwnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/character/petcmdwnd.h"
@@ -23,6 +24,7 @@
 #include "ui/chatlog.h"
 #include "wnd/trade/consignwnd.h"
 #include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -77,8 +79,12 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     }
     if (key >= '0' && key <= '9') UseShortcutKey(key);
     bool quitAsked = false;
-    // The pet command bar stays open on Escape like the others bar.
-    const int result = GameKey(key, keyData, windows.Find<PetCmdWnd>(), quitAsked);
+    // The pet command bar stays open on Escape like the others bar (the game keeps it by its
+    // slot), and so does the lottery while its draw runs.
+    LotteryWnd* lottery = windows.Find<LotteryWnd>();
+    const GameWindowBase* kept = lottery != nullptr && !lottery->IsIdle() ? static_cast<GameWindowBase*>(lottery)
+                                                                          : windows.Find<PetCmdWnd>();
+    const int result = GameKey(key, keyData, kept, quitAsked);
     if (quitAsked) QuitWindow().Show(true);
     return result;
 }
@@ -88,6 +94,8 @@ void GameScreen::UseShortcutKey(uint32_t key) {
     const uint32_t now = timeGetTime();
     const int slot = (key == '0' ? 9 : static_cast<int>(key) - '1') + 10 * shortcutPage;
     if (ShortcutSlot* s = skills.Shortcut(slot)) {
+        // An open stall locks the bar but for skill 12.
+        if (g_HeroData != nullptr && g_HeroData->stallOpen != 0 && s->skillId != 12) return;
         s->lastUse = now;
         if (s->HoldsItem()) {
             UseShortcutItem(slot);
@@ -190,7 +198,7 @@ int GameScreen::OnShortcutChar(uint32_t code) {
         if (cursor.mode == 5) {
             cursor.SetMode(68);
         } else if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
-            trade->Show(false);
+            trade->Cancel();
         } else {
             cursor.SetMode(67, PendingExchange());
         }

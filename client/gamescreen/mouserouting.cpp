@@ -32,6 +32,7 @@
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/pawnwnd.h"
 #include "wnd/trade/shopwnd.h"
 
 namespace {
@@ -168,6 +169,12 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
 
     if (OfferOpenWindows(keyState, point) != 0) return 1;
+    // A press outside the storage window ends the carry of its slot.
+    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.mode == 23 && pawn != nullptr && pawn->IsCarrying()) {
+        pawn->ClearCarried();
+        cursor.SetMode(0);
+        return 1;
+    }
     if (hudButtons && hudButtons->PressChannelMenu(x, y)) return 1;
 
     if (ChatLineHasFocus() && StrictlyInside(chatEdit->rect, x, y)) return chatEdit->OnClick(WM_LBUTTONDOWN, point);
@@ -212,7 +219,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     // The shortcut bar's row belongs to the skill casting.
-    if (Inside(x, y, 374, 552, 743, 600)) return ShortcutBarPress(x, keyState);
+    if (Inside(x, y, 374, 552 + frame.skillBar.offset, 743, 600)) return ShortcutBarPress(x, keyState);
     // The collapsed pet bar lies over the shortcut bar; it only takes what the bar left.
     if (PetCmdWnd* bar = CollapsedPetBar(); bar != nullptr && bar->HitTest(x, y)) {
         bar->OnLButtonDown(keyState, point);
@@ -238,7 +245,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SendDescribeSelf();
         return 1;
     }
-    if ((y <= 526 || x >= 360) && y <= 550) {
+    if ((y <= 526 || x >= 360) && y <= 550 + frame.hudButtons.offset) {
         // Persons walk under a still pointer: the hover is taken again for what is under
         // it now, so that the press attacks the creature there rather than walking.
         if (walk.followMouse == 0) WorldHover(x, y);
@@ -440,6 +447,11 @@ int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     default:
         break;
     }
+    // The tutorial figure stands over everything and swallows the press.
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->HitTest(x, y)) {
+        helper->OnRButtonDown(keyState, point);
+        return 1;
+    }
     OpenWindowStack& stack = ActiveWindowStack();
     for (int i = 0; i < stack.count; ++i) {
         GameWindowBase* w = stack.entries[i];
@@ -467,7 +479,8 @@ int GameScreen::RightPressOnWorld(int x, int y) {
     if (const int r = Menus().OnPortraitRightPress(x, y); r >= 0) return r;
     Person* own = OwnPerson;
     if (own == nullptr || own->if_die != 0 || own->iBusy != 0) return 0;
-    if ((x < 360 && y > 526) || (x > 727 && y > 521) || y > 550) return 0;
+    const int columnSlide = frame.hudButtons.offset;
+    if ((x < 360 && y > 526) || (x > 727 && y > 521 + columnSlide) || y > 550 + columnSlide) return 0;
     if (Person* locked = walk.lockTarget.Get(); locked != nullptr && locked->if_die != 0) walk.lockFlag = 0;
     if (MouseButtonConvention == 0 && AutoCastOnPress()) return 0;
     if (cursor.mode == 14) {
@@ -537,6 +550,10 @@ int GameScreen::HandleRButtonUp(uint32_t keyState, PackedPoint point) {
     mouse.rightPressed = 0;
     mouse.rightWalkHold = 0;
     mouse.rightWalkTime = 0;
+    // The pet bar in front keeps its right release for itself.
+    if (PetCmdWnd* bar = windows.Find<PetCmdWnd>(); bar != nullptr && ActiveWindowStack().count > 0 &&
+        ActiveWindowStack().entries[0] == bar)
+        return bar->OnRButtonUp(keyState, point);
     return DispatchButtonUp(keyState, point);
 }
 

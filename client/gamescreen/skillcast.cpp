@@ -38,11 +38,11 @@ void GameScreen::HandOverWindowAsks() {
 
 namespace {
 
-enum class AutoCastSwitch { kOff, kOn, kRefused };
+enum class AutoCastSwitch { kOff, kOn, kRefused, kLocked };
 
 // Ctrl on a skill slot: the auto-cast slot switches off, another slot becomes it unless
-// check-map mode or the hero's rush forbids it.
-AutoCastSwitch ToggleAutoCast(CastState& cast, int slot) {
+// check-map mode or the hero's rush forbids it, or an open stall (but for skill 12).
+AutoCastSwitch ToggleAutoCast(CastState& cast, int slot, int32_t skillId) {
     if (cast.autoCastOn != 0 && cast.autoCastSlot == slot) {
         cast.autoCastOn = 0;
         cast.autoCastSlot = -1;
@@ -50,6 +50,7 @@ AutoCastSwitch ToggleAutoCast(CastState& cast, int slot) {
         return AutoCastSwitch::kOff;
     }
     if (g_ClientConfig.CheckMap != 0 || (OwnPerson != nullptr && OwnPerson->rush != 0)) return AutoCastSwitch::kRefused;
+    if (g_HeroData != nullptr && g_HeroData->stallOpen != 0 && skillId != 12) return AutoCastSwitch::kLocked;
     cast.autoCastOn = 1;
     cast.autoCastSlot = slot;
     cast.autoCastMark = 1;
@@ -105,8 +106,9 @@ int GameScreen::ShortcutBarPress(int x, uint32_t keyState) {
         return 1;
     }
     if (Held(VK_CONTROL) && s->skillId != 0) {
-        switch (ToggleAutoCast(cast, slot)) {
+        switch (ToggleAutoCast(cast, slot, s->skillId)) {
         case AutoCastSwitch::kOff: return 1;
+        case AutoCastSwitch::kLocked: return 1;
         case AutoCastSwitch::kRefused: return 0;
         case AutoCastSwitch::kOn: break;
         }
@@ -178,7 +180,7 @@ int GameScreen::ShortcutBarRightPress(int x) {
     }
     if (Held(VK_CONTROL) && s->skillId != 0) {
         // Unlike the left press, the server is not told.
-        return ToggleAutoCast(cast, slot) == AutoCastSwitch::kOff ? 0 : 1;
+        return ToggleAutoCast(cast, slot, s->skillId) == AutoCastSwitch::kOff ? 0 : 1;
     }
     if (s->skillId == 0) return 0;
     CastFromBar(*this, *s, slot, IsApproachSetB(s->skillId));

@@ -48,9 +48,26 @@ void ForgetGameScreenPointers() {
 void QuitClicked(void*) { QuitGame(); }
 void CancelClicked(void* user) { static_cast<QuitWnd*>(user)->Show(false); }
 void BackClicked(void*) { ReturnToServerList(); }
+// A shown settings window is put away and the dialog stays; otherwise the dialog gives way
+// to the settings.
 void SettingsClicked(void* user) {
+    if (g_WinGame == nullptr) return;
+    SettingWnd& settings = g_WinGame->windows.Get<SettingWnd>();
+    if (settings.IsVisible()) {
+        settings.Show(false);
+        return;
+    }
     static_cast<QuitWnd*>(user)->Show(false);
-    OnSettingsButton();
+    settings.Show(true);
+}
+
+// The bars and draws that stay up behind the dialog (looked up by slot: the screens sit
+// below their window libraries).
+bool StaysBehindDialog(const GameWindowBase* w) {
+    if (g_WinGame == nullptr) return false;
+    for (WindowSlot slot : {WindowSlot::kOthersWnd, WindowSlot::kPetCmdWnd, WindowSlot::kLotteryWnd})
+        if (w == g_WinGame->windows.Find(slot)) return true;
+    return false;
 }
 
 }  // namespace
@@ -102,7 +119,7 @@ void QuitWnd::Show(bool on) {
         OpenWindowStack& stack = ActiveWindowStack();
         for (int i = stack.count - 1; i >= 0; --i) {
             GameWindowBase* w = stack.entries[i];
-            if (w == nullptr || w == this) continue;
+            if (w == nullptr || w == this || StaysBehindDialog(w)) continue;
             w->Show(false);
         }
         PlayLoginSound(kSoundWindowOpen);

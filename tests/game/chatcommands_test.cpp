@@ -120,7 +120,7 @@ TEST_F(ChatCommands, TypedLinesSendTheirCommands) {
         {"/s " + a300, 0, {"say " + std::string(237, 'a') + "\r\n"}},
         // The 200-byte cut does not split a character: "中" would straddle it.
         {std::string(199, 'a') + "中中", 0, {"say " + std::string(199, 'a') + "\r\n"}},
-        {"save", 0, {"say save\r\n"}},          // a map editor's word only
+        {"save", 0, {}},                        // every player's word: the map's blocks
         {"findobj 1 2", 0, {"say findobj 1 2\r\n"}},  // likewise
         {"debug", 0, {}},
         {"cls", 0, {}},
@@ -301,16 +301,43 @@ TEST_F(ChatCommands, FollowWantsATeamMemberInView) {
     EXPECT_STREQ(game_->notice->text, "你无法跟随自己");
     Type("follow 0");
     EXPECT_STREQ(game_->notice->text, "你决定不跟随任何人");
+
+}
+
+// "user" lists every person in view; one the scene has not drawn carries "没有绘画".
+TEST_F(ChatCommands, UserListsThePersonsAndMarksTheUndrawn) {
+    Person* drawn = Add(0x51, 103, 102, 130);
+    Person* hidden = Add(0x52, 104, 102, 130);
+    drawn->lastDrawnFrame = 0;
+    hidden->lastDrawnFrame = -1;
+    own_->lastDrawnFrame = 0;
+    EXPECT_TRUE(Type("user").empty());
+    std::vector<std::string> lines;
+    for (const ChatLogBox::Line& l : game_->chatLog->Lines()) lines.push_back(l.text);
+    auto has = [&](const std::string& prefix) {
+        for (const std::string& l : lines)
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(std::string(drawn->charname) + "(51)"));
+    EXPECT_TRUE(has(std::string("没有绘画") + hidden->charname + "(52)"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("绘画了"), std::string::npos);
 }
 
 // The auto-fight switch: only with [LOGIN] AutoFight; the second branding tells the
 // server nothing.
 TEST_F(ChatCommands, AutoFightSwitchByBranding) {
+    Person* creature = Add(0x50, 103, 102, 130);
+    hero_.hp = hero_.maxHp = hero_.mp = hero_.maxMp = 1000;
     EXPECT_EQ(Type("/daguai"), std::vector<std::string>{"daguai\r\n"});  // a server command then
     EXPECT_EQ(own_->botRunning, 0);
+    EXPECT_EQ(hero_.attackTarget, nullptr);
     g_ClientConfig.AutoFight = 1;
     EXPECT_EQ(Type("/daguai"), std::vector<std::string>{"daguai\r\n"});
     EXPECT_EQ(own_->botRunning, 1);
+    EXPECT_EQ(hero_.attackTarget, creature) << "the bot takes its first target at once";
+    EXPECT_EQ(SelectedTarget.Get(), creature);
     SetCurrentBranding(SecondBranding());
     EXPECT_TRUE(Type("/daguai").empty());
     SetCurrentBranding(FirstBranding());
@@ -341,8 +368,8 @@ TEST_F(ChatCommands, FindCharSaysWhereTheIdLiesAndStands) {
     EXPECT_EQ(game_->chatLog->Count(), before + 2);
 }
 
+// Any player may save the map's blocks, not only a map editor.
 TEST_F(ChatCommands, SaveWritesTheBlockFileOfTheMapNumberOnly) {
-    g_ClientConfig.CheckMap = 1;
     game_->map->SetWalkGridSize(50, 50);
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 50; ++x) game_->map->SetBlock(x, y, 0);

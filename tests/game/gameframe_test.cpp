@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/appsound.h"
 #include "engine/wcanvas.h"
 #include "game/gameframe.h"
@@ -112,6 +114,21 @@ TEST_F(GameFrame, CentreTextsFadeInHoldAndOutThenEmpty) {
     EXPECT_STREQ(game_->frame.centreTitle, "");
     // The banner waited behind the title.
     EXPECT_STREQ(game_->frame.centreBanner, "x");
+}
+
+// The hero's step into a new area puts the area's name in the centre banner once.
+TEST_F(GameFrame, EnteringAnAreaNamesItInTheCentreBanner) {
+    std::snprintf(game_->map->currentAreaName, sizeof game_->map->currentAreaName, "%s", "东郊");
+    game_->StepFrame();
+    EXPECT_STREQ(game_->frame.centreBanner, "") << "no step into it yet";
+    TheHeroView().areaNoticePending = 1;
+    game_->StepFrame();
+    EXPECT_STREQ(game_->frame.centreBanner, "东郊");
+    EXPECT_EQ(TheHeroView().areaNoticePending, 0);
+    Frames(192);
+    EXPECT_STREQ(game_->frame.centreBanner, "");
+    game_->StepFrame();
+    EXPECT_STREQ(game_->frame.centreBanner, "") << "named once";
 }
 
 TEST_F(GameFrame, SlidesMoveFourPixelsAFrameToTheirEnds) {

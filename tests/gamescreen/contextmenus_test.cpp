@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "engine/wcanvas.h"
 #include "engine/wmsg.h"
 #include "game/wingame.h"
 #include "gamescreen/contextmenus.h"
@@ -312,6 +313,23 @@ TEST_F(ContextMenuTest, RightPressOnTheTargetPortraitOpensThePlayerMenu) {
     SentCommandLines().clear();
     ClickRow(player, 3);  // "交易"
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"exchange 4100\r\n"});
+}
+
+// The player menu follows the target: when the target goes, the next frame takes it away.
+TEST_F(ContextMenuTest, PlayerMenuClosesWhenTheTargetGoes) {
+    SelectedTarget = PersonRef::To(other_);
+    game_->OnRButtonDown(0, At(400, 10));
+    PopupMenu& player = Menus().Menu(ContextMenuKind::kPlayer);
+    ASSERT_TRUE(player.IsOpen());
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    game_->Draw(&canvas);
+    EXPECT_TRUE(player.IsOpen()) << "kept while the target stays";
+    SelectedTarget = PersonRef();
+    game_->Draw(&canvas);
+    EXPECT_FALSE(player.IsOpen());
+    SentCommandLines().clear();
+    ClickRow(player, 3);  // where "交易" stood: the press reaches the world instead
+    for (const std::string& line : SentCommandLines()) EXPECT_EQ(line.rfind("exchange", 0), std::string::npos) << line;
 }
 
 TEST_F(ContextMenuTest, RightPressOnAPartyRowOpensTheMemberMenu) {

@@ -52,6 +52,7 @@
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/makewnd.h"
 #include "wnd/trade/shopwnd.h"
 
@@ -462,6 +463,39 @@ TEST_F(GameScreenTest, EscapeLeavesThePetCommandBarOpen) {
     EXPECT_TRUE(quit->IsVisible());
 }
 
+// Showing the quit window puts the open windows away but leaves the others bar, the pet
+// command bar and the lottery draw up; its settings button closes a shown settings window
+// and keeps the dialog, or gives way to the settings.
+TEST_F(GameScreenTest, QuitWindowKeepsTheBarsAndTogglesTheSettings) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    g.Show(true);
+    struct Case {
+        GameWindowBase* w;
+        bool staysUp;
+    };
+    const Case cases[] = {{&g.windows.Get<FriendWnd>(), false},
+                          {&g.windows.Get<ExchangeWnd>(), false},
+                          {&g.windows.Get<OthersWnd>(), true},
+                          {&g.windows.Get<PetCmdWnd>(), true},
+                          {&g.windows.Get<LotteryWnd>(), true}};
+    for (const Case& c : cases) c.w->Show(true);
+    for (const Case& c : cases) ASSERT_TRUE(c.w->IsVisible());
+    QuitWnd& quit = g.QuitWindow();
+    quit.Show(true);
+    ASSERT_TRUE(quit.IsVisible());
+    for (const Case& c : cases) EXPECT_EQ(c.w->IsVisible(), c.staysUp) << typeid(*c.w).name();
+
+    SettingWnd& settings = g.windows.Get<SettingWnd>();
+    settings.Show(true);
+    quit.settingsButton->click(quit.settingsButton->clickUser);
+    EXPECT_FALSE(settings.IsVisible());
+    EXPECT_TRUE(quit.IsVisible()) << "the dialog stays while the settings go";
+    quit.settingsButton->click(quit.settingsButton->clickUser);
+    EXPECT_TRUE(settings.IsVisible());
+    EXPECT_FALSE(quit.IsVisible());
+}
+
 // The others bar's system message button shows the system message window and hides it again.
 TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
     Use(ZV_GAME_DIR);
@@ -486,6 +520,14 @@ TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
     press();
     EXPECT_TRUE(sys->IsVisible());
     EXPECT_EQ(g.windows.Find<SysMsgWnd>(), sys);
+    EXPECT_EQ(sys->newMessages, 0);
+    // The blinking button's news goes to the window it opens and the blink stops.
+    press();
+    g.newSystemMessage = 1;
+    press();
+    EXPECT_TRUE(sys->IsVisible());
+    EXPECT_EQ(sys->newMessages, 1);
+    EXPECT_EQ(g.newSystemMessage, 0);
 }
 
 TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {

@@ -286,7 +286,7 @@ protected:
 
 }  // namespace
 
-TEST_F(HotkeyBarOnScreen, APetSlotsItemShowsItsDescriptionBelowThePanelOnceItArrives) {
+TEST_F(HotkeyBarOnScreen, APetSlotsItemShowsItsDescriptionAboveTheSlotOnceItArrives) {
     game_->bag->SetItem(0x1389, 1, Record(3, 9, "口粮", 203));
     Bar().AssignItem(9, "口粮");
     TooltipBox& tip = *game_->tooltip;
@@ -303,7 +303,7 @@ TEST_F(HotkeyBarOnScreen, APetSlotsItemShowsItsDescriptionBelowThePanelOnceItArr
     WCanvas canvas(800, 600);
     tip.Draw(&canvas);
     const int edge = tip.frame != nullptr && tip.frame->top != nullptr ? tip.frame->top->height : 0;
-    EXPECT_EQ(tip.lastBox[1], Bar().slots[9].y + HotkeyBar::kCell + 4 - edge) << "under the pet panel";
+    EXPECT_EQ(tip.lastBox[1], Bar().slots[9].y - 20 - edge) << "20 pixels above the slot";
     EXPECT_GT(tip.lastBox[2], 0);
     // An empty pet slot shows what it takes, from the panel's own text.
     game_->OnMouseMove(0, On(8));

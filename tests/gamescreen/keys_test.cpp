@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "wnd/trade/consignwnd.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "wnd/social/chatwnd.h"
@@ -377,4 +379,36 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
     EXPECT_EQ(ClipboardGetGbk(), "");
     EXPECT_EQ(g.chatLog->Count(), before + 1);
     EXPECT_TRUE(Sent().empty());
+}
+
+// X with a trade window up cancels the trade with the partner, not only the window.
+TEST_F(GameKeys, XCancelsAShownTrade) {
+    GameScreen& g = Screen();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    g.OnChar('x', 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    EXPECT_FALSE(trade.IsVisible());
+}
+
+// Escape leaves the lottery up while its draw runs, and closes it once the result is known.
+TEST_F(GameKeys, EscapeLeavesARunningLotteryDraw) {
+    GameScreen& g = Screen();
+    LotteryWnd& lottery = g.windows.Get<LotteryWnd>();
+    lottery.prizes[0].icon = std::make_unique<TcbImage>();
+    {
+        WindowPackScope pack("ernie");
+        ASSERT_EQ(lottery.prizes[0].icon->Load("menu/ernie/back.tcb"), 0);
+    }
+    lottery.Show(true);
+    ASSERT_FALSE(lottery.IsIdle());
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_TRUE(lottery.IsVisible());
+    EXPECT_TRUE(QuitShown()) << "nothing else to close";
+    g.OnKey(VK_ESCAPE, 0);
+    lottery.resultKnown = 1;
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_FALSE(lottery.IsVisible());
+    EXPECT_FALSE(QuitShown());
 }

@@ -21,6 +21,9 @@
 #include "game/otherswnd.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
+#include "core/appsound.h"
+#include "wnd/trade/pawnwnd.h"
+#include "game/hudbuttons.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/netclient.h"
@@ -43,6 +46,7 @@
 #include "world/persondraw.h"
 #include "wnd/guide/bookwnd.h"
 #include "wnd/guide/helpwnd.h"
+#include "wnd/guide/tutorialhelper.h"
 #include "wnd/packwindow.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -179,6 +183,83 @@ TEST_F(MouseRouting, TheChatControlsTakeTheirPresses) {
     EXPECT_EQ(InputFocusTarget(), nullptr);
     EXPECT_EQ(game_->whisperTarget->focus, 0);
     EXPECT_TRUE(Sent().empty());
+}
+
+// A channel picked from the menu drops the whisper target typed beside the chat line.
+TEST_F(MouseRouting, PickingAChannelEmptiesTheWhisperTarget) {
+    game_->whisperTarget->SetText("4321");
+    game_->hudButtons->channelMenuOpen = 1;
+    EXPECT_EQ(game_->OnLButtonDown(0, At(50, HudButtons::kChannelRowY + 5)), 1);
+    EXPECT_STREQ(game_->whisperTarget->text, "");
+    EXPECT_EQ(game_->hudButtons->channelMenuOpen, 0);
+}
+
+// A HUD or side button clicks and takes the keyboard from the edit box that held it.
+TEST_F(MouseRouting, HudButtonsClickAndTakeTheKeyboard) {
+    struct Case {
+        const char* name;
+        StateButton* button;
+    };
+    const Case cases[] = {{"window column", game_->hudButtons->windowButton(HudButtons::kCharacter)},
+                          {"side button", game_->hudButtons->secondary(HudButtons::kMapClose)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.button, nullptr);
+        game_->OnLButtonDown(0, At(40, 575));  // the whisper box takes the keyboard
+        ASSERT_EQ(InputFocusTarget(), game_->whisperTarget.get());
+        TakeSounds();
+        const WidgetRect& r = c.button->rect;
+        EXPECT_EQ(game_->OnLButtonDown(0, At(r.x + r.width / 2, r.y + r.height / 2)), 1);
+        const std::vector<int> sounds = TakeSounds();
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(sounds.front(), kSoundButton);  // a window it opens may add its own
+        EXPECT_EQ(InputFocusTarget(), nullptr);
+        screen().HandleLButtonUp(0, At(r.x + r.width / 2, r.y + r.height / 2));
+    }
+}
+
+// In the storage carry mode a press outside the storage window puts the carried slot back.
+TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
+    PawnWnd& pawn = game_->windows.Get<PawnWnd>();
+    pawn.carriedSlot = 3;
+    pawn.slots[2].carried = 1;
+    game_->cursor.SetMode(23, "");
+    EXPECT_EQ(game_->OnLButtonDown(0, CellAt(103, 103)), 1);
+    EXPECT_FALSE(pawn.IsCarrying());
+    EXPECT_EQ(pawn.slots[2].carried, 0);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_TRUE(Sent().empty()) << "no walk";
+}
+
+// Putting the screen away brings the HUD button column home at rest.
+TEST_F(MouseRouting, HidingTheScreenBringsTheButtonColumnHome) {
+    game_->frame.hudButtons.offset = 56;
+    game_->frame.hudButtons.state = 1;
+    game_->frame.hudButtons.hiding = 1;
+    StateButton* b = game_->hudButtons->windowButton(HudButtons::kItem);
+    ASSERT_NE(b, nullptr);
+    b->state = kButtonPressed;
+    game_->Show(false);
+    EXPECT_EQ(game_->frame.hudButtons.offset, 0);
+    EXPECT_EQ(game_->frame.hudButtons.state, 0);
+    EXPECT_EQ(game_->frame.hudButtons.hiding, 0);
+    EXPECT_EQ(b->state, kButtonNormal);
+    game_->Show(true);
+}
+
+// The tutorial figure swallows a right press on it: the window under it gets nothing.
+TEST_F(MouseRouting, TheTutorialFigureSwallowsTheRightPress) {
+    TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
+    helper.SetActive(true);
+    helper.state = TutorialHelper::kHinting;
+    HelpWnd& help = PlainWindow<HelpWnd>(helper.x - 20, helper.y - 20);
+    help.Show(true);
+    ASSERT_TRUE(help.HitTest(helper.x + 5, helper.y + 5));
+    EXPECT_EQ(game_->OnRButtonDown(0, At(helper.x + 5, helper.y + 5)), 1);
+    EXPECT_TRUE(help.IsVisible()) << "the window's right press would hide it";
+    helper.state = TutorialHelper::kInactive;
+    game_->OnRButtonDown(0, At(helper.x + 5, helper.y + 5));
+    EXPECT_FALSE(help.IsVisible());
 }
 
 TEST_F(MouseRouting, TheEmoteGridPassesPressesWithoutAnEmoteOn) {

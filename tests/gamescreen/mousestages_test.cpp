@@ -19,6 +19,7 @@
 #include "game/minimap.h"
 #include "game/worldmapwnd.h"
 #include "game/wingame.h"
+#include "game/hudpanels.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "model/session.h"
@@ -343,6 +344,30 @@ TEST_F(MouseStages, ATargetStateIconAsksByPlayerNumberOrServerId) {
     EXPECT_STREQ(game_->tooltip->text, "中毒");
     EXPECT_EQ(game_->tooltip->anchor[2], 367);
     StateTypes().Clear();
+}
+
+// The target's cultivation line names its level in the tooltip; beside the drawn icons and
+// without a level it says nothing.
+TEST_F(MouseStages, TheTargetsCultivationLineNamesItsLevel) {
+    Person* player = Add(1004, 104, 100, 0, 1);
+    SelectedTarget = PersonRef::To(player);
+    ASSERT_TRUE(IsSelectedTargetValid());
+    struct Case {
+        int32_t rank;
+        int x;
+        const char* text;
+    };
+    const Case cases[] = {{4, 357 + 5, "修为等级：4级"}, {4, 357 + RankIconsWidth(4) + 3, ""}, {0, 357 + 5, ""}};
+    for (const Case& c : cases) {
+        player->rankValue = c.rank;
+        game_->tooltip->SetText("");
+        game_->OnMouseMove(0, At(c.x, 36));
+        EXPECT_STREQ(game_->tooltip->text, c.text) << c.rank << " at " << c.x;
+        if (c.text[0] != 0) {
+            EXPECT_EQ(game_->tooltip->anchor[2], 417);
+        }
+    }
+    EXPECT_TRUE(SentLines().empty());
 }
 
 // ---- the aimed ground area and the tutorial helper ----

@@ -17,6 +17,7 @@
 #include "game/settingwnd.h"
 #include "game/skillcast.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "model/herodata.h"
 #include "model/session.h"
@@ -359,6 +360,22 @@ TEST_F(SkillCast, UseItemByNamePrefersTheSmallerStackAndAimsTypedItems) {
     EXPECT_EQ(Commands(), Lines{"use 103#\r\n"});
 }
 
+// A map item opens the world map on the view last left, telling the server nothing.
+TEST_F(SkillCast, AMapItemOpensTheWorldMapAsLastLeft) {
+    Bag& bag = *game_->bag;
+    bag.slots[5].itemId = 0x105;
+    bag.slots[5].count = 1;
+    std::snprintf(bag.slots[5].name, sizeof bag.slots[5].name, "%s", "藏宝图");
+    bag.slots[5].type = 25;
+    WorldMapWnd& world = game_->windows.Get<WorldMapWnd>();
+    world.selectedRegion = 2;  // where the player left it, not the hero's region
+    EXPECT_EQ(screen().UseItemByName("藏宝图"), 1);
+    EXPECT_TRUE(world.IsVisible());
+    EXPECT_EQ(world.selectedRegion, 2);
+    EXPECT_TRUE(Commands().empty());
+    world.Show(false);
+}
+
 // ---- the keyboard ----
 
 TEST_F(SkillCast, FunctionKeysAndTheirGates) {
@@ -401,6 +418,59 @@ TEST_F(SkillCast, AltFunctionKeysCtrlReleaseAndCtrlCOnAChatLine) {
     EXPECT_EQ(game_->OnChar(3, 0), -1);
     EXPECT_EQ(ClipboardGetGbk(), "4321");
     EXPECT_EQ(game_->chatLog->Last(), "你复制了4321玩家的信息");
+}
+
+// An open stall locks the shortcut keys and the bar's auto-cast, but for skill 12.
+TEST_F(SkillCast, AnOpenStallLocksTheShortcutsButForSkill12) {
+    Bind(1, 0, 5101, 1);
+    Bind(2, 1, 12, 1);
+    const int barX = 374 + 37 + 5;
+    hero_.stallOpen = 1;
+    struct Case {
+        uint32_t key;
+        Lines sent;
+    };
+    const Case keys[] = {{'2', {}}, {'3', {"pf 12\r\n"}}};
+    for (const Case& c : keys) {
+        Key(c.key);
+        EXPECT_EQ(Commands(), c.sent) << static_cast<char>(c.key);
+    }
+    EXPECT_EQ(Slot(1).lastUse, 0u) << "a locked slot keeps its last use";
+    SetKeyDown(VK_CONTROL, true);
+    EXPECT_EQ(screen().ShortcutBarPress(barX, 0), 1);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(game_->cast.autoCastOn, 0);
+    EXPECT_EQ(screen().ShortcutBarRightPress(barX), 1);
+    EXPECT_EQ(game_->cast.autoCastOn, 0);
+    // The stall closed, the same press arms the auto-cast.
+    hero_.stallOpen = 0;
+    screen().ShortcutBarPress(barX, 0);
+    EXPECT_EQ(Commands(), Lines{"key 100 1\r\n"});
+    EXPECT_EQ(game_->cast.autoCastOn, 1);
+    SetKeyDown(VK_CONTROL, false);
+}
+
+// The grave accent approaches the lock target before the person under the pointer; with
+// neither, nothing changes.
+TEST_F(SkillCast, GraveAccentApproachesTheLockTargetElseTheHovered) {
+    Person* locked = Add(0x61, 103, 100);
+    Person* hovered = Add(0x62, 104, 100);
+    struct Case {
+        Person* lock;
+        Person* hover;
+        Person* approached;
+    };
+    const Case cases[] = {{locked, hovered, locked}, {nullptr, hovered, hovered}, {locked, nullptr, locked}};
+    for (const Case& c : cases) {
+        hero_.attackTarget = nullptr;
+        hero_.attackTargetId = 0;
+        game_->walk.lockTarget = c.lock != nullptr ? PersonRef::To(c.lock) : PersonRef();
+        TheHeroView().hovered = c.hover != nullptr ? PersonRef::To(c.hover) : PersonRef();
+        game_->OnChar('`', 0);
+        EXPECT_EQ(hero_.attackTarget, c.approached);
+        EXPECT_EQ(hero_.attackTargetId, c.approached->id);
+    }
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(SkillCast, TabWalksCandidatesNearestFirstWithTiesByFacing) {

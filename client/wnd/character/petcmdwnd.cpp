@@ -322,6 +322,11 @@ int PetCmdWnd::OnLButtonUp(uint32_t, PackedPoint point) {
     return 1;
 }
 
+int PetCmdWnd::OnRButtonUp(uint32_t, PackedPoint point) {
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    return !hidden && wy >= 0 && wy <= height && wx >= 0 && wx <= 323 ? 1 : 0;
+}
+
 int PetCmdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int wx = PackedX(point) - x, wy = PackedY(point) - y;
     if (hidden || wy < 0 || wy > height || wx < 0 || wx > 323) return 0;

@@ -27,6 +27,8 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // The orders act on the press; the release only tells whether it fell on the bar.
+    int OnRButtonUp(uint32_t keyState, PackedPoint point);
     // F1 and F2 (outside check-map mode): the attack and follow orders.
     int OnKey(uint32_t key, uint32_t keyData) override;
     int Reset(int unused) override;
