@@ -277,8 +277,11 @@ public:
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).
     void AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text);
-    // The status panels, banners and marquee of a frame (hudframe.cpp).
+    // The status panels, banners and marquee of a frame (hudframe.cpp): the pet bars, the
+    // panels before the minimap (state icons, target, party, map name), the hero panel.
     void DrawHudPanels(WCanvas* canvas);
+    void DrawPetBars(WCanvas* canvas);
+    void DrawHeroPanel(WCanvas* canvas);
     void DrawMarquee(WCanvas* canvas, int x, int y);
     void DrawBanners(WCanvas* canvas);
     void QueueBroadcast(const char* text) { marquee.Queue(text); }
