@@ -340,6 +340,9 @@ public:
     char lootModeText[20] = {};
     char lootColourText[20] = {};
     int32_t centreTextFade[3] = {};
+    // The server may still hold mail for the player: a bare mail notice then shows the mail
+    // button (mailFlag); set again when the screen starts over, cleared once "mail" went out.
+    uint8_t mailWaiting = 1;
     // The own pets and the trade partner's and shop's pets as message 161 wrote them: the
     // character sheet's pets tab shows them, the HUD's pet bars read their gauges.
     PetBook petBook;
