@@ -289,30 +289,35 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
 }
 
 void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
+    // Front first: the others bar's panel and the pet bars, the windows, the hotkey bar and
+    // what hangs over them, the button column, the notices, then the HUD panels, which
+    // thereby stay in front of the world's names and numbers drawn after them.
     DrawOthersPanel(*this, canvas, ox, oy);
+    DrawPetBars(canvas);
     StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     DrawProgressBar(canvas, ox, oy);
     DrawPinnedDescription(canvas);
     HoverRestingWindow(now);
-    if (hudButtons) {
-        hudButtons->Draw(canvas, ox, oy);
-        if (interfaceHidden == 0) hudButtons->DrawChatPanel(canvas, ox, oy);
-        DrawMinimap(*this, canvas, ox, oy);
-        DrawServerNotice(*this, canvas, ox, oy);
-        hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
-    }
     UpdateStatusTooltip(mouse.lastX, mouse.lastY);
     if (bag) bag->ExpireCooldowns();
-    hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
-    // The others bar's hide button takes the whole chat panel away; the closed line shows no caret.
-    const bool chatShown = interfaceHidden == 0;
-    if (chatShown && whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
-    if (chatShown && chatEdit && ChatLineHasFocus()) chatEdit->DrawAt(canvas, ox, oy);
-    if (chatShown && chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
-    if (messageLog) messageLog->DrawAt(canvas, ox, oy);
-    if (chatShown && hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
+    if (hudButtons) hudButtons->Draw(canvas, ox, oy);
     DrawFrameNotices(canvas, ox, oy);
     DrawHudPanels(canvas);
+    if (hudButtons) {
+        DrawMinimap(*this, canvas, ox, oy);
+        DrawServerNotice(*this, canvas, ox, oy);
+    }
+    // The others bar's hide button takes the whole chat panel away; the closed line shows no caret.
+    const bool chatShown = interfaceHidden == 0;
+    if (chatShown && chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
+    if (chatShown && chatEdit && ChatLineHasFocus()) chatEdit->DrawAt(canvas, ox, oy);
+    if (chatShown && whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
+    if (chatShown && hudButtons) hudButtons->DrawChatPanel(canvas, ox, oy);
+    if (messageLog) messageLog->DrawAt(canvas, ox, oy);
+    if (chatShown && hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
+    DrawHeroPanel(canvas);
+    if (hudButtons) hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
 }
 
 void WinGame::DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy) {

@@ -44,11 +44,9 @@ void WinGame::DrawBanners(WCanvas* canvas) {
     ::DrawBanners(canvas, banners, canvas->GetViewX(), canvas->GetViewY(), timeGetTime());
 }
 
-void WinGame::DrawHudPanels(WCanvas* canvas) {
+void WinGame::DrawPetBars(WCanvas* canvas) {
     if (canvas == nullptr || g_HeroData == nullptr) return;
-    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
-    HeroData& data = *g_HeroData;
-    panels.DrawPetPanel(canvas, ox, oy, hud, data, [this](int32_t id, int32_t gauges[4]) {
+    panels.DrawPetPanel(canvas, canvas->GetViewX(), canvas->GetViewY(), hud, *g_HeroData, [this](int32_t id, int32_t gauges[4]) {
         const int i = petBook.FindOwn(id);
         if (i < 0) return false;
         const PetRecord& pet = petBook.At(i);
@@ -58,15 +56,26 @@ void WinGame::DrawHudPanels(WCanvas* canvas) {
         gauges[3] = pet.mpMax;
         return true;
     }, fullRedraw != 0);
+}
+
+void WinGame::DrawHudPanels(WCanvas* canvas) {
+    if (canvas == nullptr || g_HeroData == nullptr) return;
+    const int ox = canvas->GetViewX(), oy = canvas->GetViewY();
+    HeroData& data = *g_HeroData;
     if (OwnPerson != nullptr) panels.DrawHeroStates(canvas, ox, oy, *OwnPerson, data, timeGetTime());
     panels.DrawTarget(canvas, ox, oy, hud, fullRedraw != 0);
     if (partyPanelShown) panels.DrawParty(canvas, ox, oy, hud, roster, OwnPlayerNumber());
     else panels.partyRowsDrawn = 0;
     panels.DrawMapName(canvas, ox, oy, data, map.get(), OwnPerson, minimapShown != 0);
+}
+
+void WinGame::DrawHeroPanel(WCanvas* canvas) {
+    if (canvas == nullptr || g_HeroData == nullptr) return;
     // The bars' widths as the stats handler cut them; the whole bar before the first report.
     int widths[3];
     for (int b = 0; b < 3; ++b) widths[b] = barBuilds[b] > 0 ? barWidth[b] : barFullWidth[b];
-    panels.DrawHeroPanel(canvas, ox, oy, hud, data, OwnPerson, widths, fullRedraw != 0);
+    panels.DrawHeroPanel(canvas, canvas->GetViewX(), canvas->GetViewY(), hud, *g_HeroData, OwnPerson, widths,
+                         fullRedraw != 0);
 }
 
 int WinGame::UpdateStatusTooltip(int x, int y) {

@@ -170,7 +170,9 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                     DrawFreeze(canvas, g.hud.freeze,
                                ItemCooldownFrame(elapsed, seconds, kLastFrame + 1), x, y + 554, 230);
                 }
-                DrawImage(canvas, LoadItemBagIcon(s->picture), x + 15, y + 568);
+                // A bag icon's point is its centre, as in the bag and on the ground: it fills the slot.
+                if (const TcbImage* icon = LoadItemBagIcon(s->picture); icon != nullptr)
+                    DrawImage(canvas, icon, x + 15 - icon->width / 2, y + 568 - icon->height / 2);
                 continue;
             }
             if (s->skillId <= 0 || s->position <= 0) continue;

@@ -421,6 +421,7 @@ void WinGame::ResetGameScreen() {
     for (int32_t& f : centreTextFade) f = 0;
     frame = GameFrameState();
     PendingDialogFlag = 0;
+    mailWaiting = 1;
     othersBarFlag = 0;
 
     bag->Clear();

@@ -285,8 +285,11 @@ public:
     void SetBarWidth(Bar bar, int width);
     // Appends a banner (the oldest goes when the list is full).
     void AddBanner(int32_t kind, int32_t value, uint32_t arrival, const char* text);
-    // The status panels, banners and marquee of a frame (hudframe.cpp).
+    // The status panels, banners and marquee of a frame (hudframe.cpp): the pet bars, the
+    // panels before the minimap (state icons, target, party, map name), the hero panel.
     void DrawHudPanels(WCanvas* canvas);
+    void DrawPetBars(WCanvas* canvas);
+    void DrawHeroPanel(WCanvas* canvas);
     void DrawMarquee(WCanvas* canvas, int x, int y);
     void DrawBanners(WCanvas* canvas);
     void QueueBroadcast(const char* text) { marquee.Queue(text); }
@@ -346,6 +349,9 @@ public:
     char lootModeText[20] = {};
     char lootColourText[20] = {};
     int32_t centreTextFade[3] = {};
+    // The server may still hold mail for the player: a bare mail notice then shows the mail
+    // button (mailFlag); set again when the screen starts over, cleared once "mail" went out.
+    uint8_t mailWaiting = 1;
     // The own pets and the trade partner's and shop's pets as message 161 wrote them: the
     // character sheet's pets tab shows them, the HUD's pet bars read their gauges.
     PetBook petBook;

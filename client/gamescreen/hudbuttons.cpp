@@ -90,6 +90,7 @@ void GameScreen::OnHudMailButton() {
     if (mailFlag != 0) {
         SendOpenMailbox();
         mailFlag = 0;
+        mailWaiting = 0;
         return;
     }
     // Unread private messages live in the friend window: the first such conversation opens.

@@ -17,6 +17,7 @@
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
+#include "protocol/mailmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
@@ -262,7 +263,7 @@ const MessageRow kRows[] = {
     NotBuilt(M::kTalk, "TalkWnd"),
     NotBuilt(M::kTips, "TipsWnd"),
     NotBuilt(M::kAnswer, "AnswerWnd"),
-    NotBuilt(M::kMail, "ChatWnd"),
+    Row(M::kMail, "HandleMailMessage", HandleMailMessage),
     NotBuilt(M::kQuestList, "QuestWnd"),
     NotBuilt(M::kTakeTask, "TakeTaskWnd"),
     NotBuilt(M::kProgress, "ProgressWnd"),

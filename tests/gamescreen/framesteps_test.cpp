@@ -21,6 +21,8 @@
 #include "game/emotepanel.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
+#include "game/shortcutbar.h"
+#include "game/shortcutslots.h"
 #include "game/worldmapwnd.h"
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
@@ -544,6 +546,22 @@ TEST_F(FrameSteps, AVipPicksTheChatColourFromThePhrasePanel) {
     screen.OnLButtonDown(0, MakePackedPoint(489 + 23 * 3 - 4, 395));
     EXPECT_EQ(game_->chatState.vipColour, 'Y');
     game_->chatState.vipColour = 0;
+}
+
+// A bag item bound to the shortcut bar fills its slot as a skill icon does: the icon is
+// centred on the slot's point (x + 15, 568), nothing of it reaches the bar's lower edge.
+TEST_F(FrameSteps, AShortcutItemIconStandsInItsSlot) {
+    const int x = ShortcutBar::SlotX(3);
+    Frame();
+    const std::vector<uint16_t> slot = Area(x, 553, 31, 31), edge = Area(x, 585, 40, 5);
+    ShortcutSlot& item = *game_->skills.Shortcut(3);
+    item.picture = 2;
+    item.count = 1;
+    std::strcpy(item.itemName, "小还丹");
+    Frame();
+    EXPECT_GT(Differing(slot, Area(x, 553, 31, 31)), 300) << "the icon in the slot";
+    EXPECT_EQ(Differing(edge, Area(x, 585, 40, 5)), 0) << "nothing below the slot";
+    item = ShortcutSlot();
 }
 
 }  // namespace

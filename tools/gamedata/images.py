@@ -1,9 +1,10 @@
 """Placeholder art drawn by our own image tool (tools/tcimage.py): the quit window's
-background and a few item icons. Bag icons are 32 x 32, large icons 64 x 64; "item/bag/01.tcb"
-is the picture shown for any bag icon that is missing."""
+background and its button strip, and a few item icons. Bag icons are 32 x 32, large icons
+64 x 64; "item/bag/01.tcb" is the picture shown for any bag icon that is missing."""
 import math
 
 import tcimage
+from gamedata.ui_share import button_frames
 
 # Picture ids with icons; the others fall back to "item/bag/01.tcb" (bag) or none (large).
 ICON_IDS = (2, 3, 100004)
@@ -52,6 +53,8 @@ def icon(size, seed):
 def build(ctx):
     ctx.member("menu/quit.dat", "menu/quit/back.tcb",
                tcimage.tcb(panel(260, 160, (70, 60, 50), (30, 25, 20), (180, 150, 90)), full=True))
+    # The four buttons stand at x 37 in the 260-pixel panel, 23 pixels apart.
+    ctx.member("menu/quit.dat", "menu/quit/exit.tca", tcimage.tca(button_frames(186, 20), full=True))
     ctx.member("item/bag.dat", "item/bag/01.tcb", tcimage.tcb(icon(32, 0)))
     for n, pid in enumerate(ICON_IDS):
         ctx.member("item/bag.dat", "item/bag/%06d.tcb" % pid, tcimage.tcb(icon(32, n + 1)))

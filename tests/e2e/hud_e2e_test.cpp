@@ -1,0 +1,103 @@
+// The HUD with the real program in the demo world (login.script with hud.script's party):
+// the life bar's tooltip under a resting pointer, a press on a party row selecting that
+// member (standing in view), the others bar's hide button taking the chat panel away and
+// bringing it back, and W sliding the button column out of the game area and back in.
+// One run serves every check; what it drew is read from saved pictures (ShotPath, to be
+// looked at too), what it sent from the server's log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The login flow with the hero alone in the town on (24, 22) and the party's 小雪 (2005)
+// standing two cells east of it; the rest of the demo as played.
+std::string TownScript() {
+    std::string script = ReadSourceFile("/tools/server/login.script");
+    const std::string play = "play scene.script";
+    const std::string scene =
+        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; "
+           u8"short 105 0 i32:3305 i16:26 i16:22 4 4 1 i32:10006 u16:0 60 0 100 0 0 0 i32:2005 \"text:小雪\" zero:12 "
+           u8"zero:4 ; event scene placed");
+    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
+        script.replace(at, play.size(), scene);
+    return script;
+}
+
+const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait at 24,22;"
+                           "wait person 3305;";
+
+struct Rect {
+    int x0, y0, x1, y1;
+    int Area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+int Differing(const BmpPicture& a, const BmpPicture& b, Rect r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+std::string Shot(const std::string& name) {
+    const std::string path = ShotPath(name);
+    std::filesystem::remove(path);
+    return path;
+}
+
+}  // namespace
+
+TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
+    ScriptedServer server(TownScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Member 2005 is the fifth row: y 85 + 4 x 67, its portrait at (5, y + 5).
+    constexpr int kRowY = 85 + 4 * 67;
+    const std::vector<std::string> names = {"hud_start.bmp",   "hud_life_tip.bmp", "hud_selected.bmp",
+                                            "hud_hidden.bmp",  "hud_reshown.bmp",  "hud_column_out.bmp",
+                                            "hud_column_in.bmp"};
+    std::vector<std::string> paths;
+    for (const std::string& n : names) paths.push_back(Shot(n));
+    const std::string input = kLogin + "60:move 400,200;100:shot " + paths[0] + ";105:move 90,31;140:shot " + paths[1] +
+                              ";145:click 20," + std::to_string(kRowY + 20) + ";150:move 400,200;180:shot " + paths[2] +
+                              ";185:click 12,578;190:move 400,200;220:shot " + paths[3] + ";225:click 12,578;" +
+                              "230:move 400,200;260:shot " + paths[4] + ";265:key 13;275:chars w;320:shot " + paths[5] +
+                              ";325:chars w;370:shot " + paths[6] + ";380:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+    std::vector<BmpPicture> shots(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) ASSERT_TRUE(shots[i].Load(paths[i])) << names[i];
+    const BmpPicture &start = shots[0], &lifeTip = shots[1], &selected = shots[2], &hidden = shots[3],
+                     &reshown = shots[4], &columnOut = shots[5], &columnIn = shots[6];
+
+    // The life bar's tooltip stands right of the bar, at its height.
+    EXPECT_GT(Differing(start, lifeTip, {130, 15, 330, 50}), 300) << "the life tooltip beside the bar";
+
+    // The selected member's name and gauge fill the target panel at the top centre.
+    constexpr Rect kTarget = {357, 0, 470, 30};
+    EXPECT_GT(Differing(lifeTip, selected, kTarget), kTarget.Area() / 4) << "the target panel shows the member";
+
+    // The chat panel (its input frame and the display above it) goes and comes back.
+    constexpr Rect kChatFrame = {23, 563, 260, 590};
+    EXPECT_GT(Differing(selected, hidden, kChatFrame), kChatFrame.Area() / 3) << "hide takes the chat panel away";
+    EXPECT_LT(Differing(selected, reshown, kChatFrame), kChatFrame.Area() / 20) << "show brings it back";
+
+    // W slides the right-hand column out of the game area and back to its place.
+    constexpr Rect kColumn = {745, 150, 800, 450};
+    EXPECT_GT(Differing(reshown, columnOut, kColumn), kColumn.Area() / 10) << "the column left the game area";
+    EXPECT_LT(Differing(reshown, columnIn, kColumn), kColumn.Area() / 50) << "the column is back";
+}
