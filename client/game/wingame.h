@@ -290,6 +290,13 @@ public:
     int PartyRowIconAt(int x, int y);
     int PetIconAt(int x, int y);
     int32_t OwnPlayerNumber() const;
+    // The party rows' buttons (partyrows.cpp): the slot whose row button holds the point
+    // (-1 none) and that button; the click callbacks act on the row stored in
+    // partyRowClicked (ignored outside 0..11): collapse to the compact row, expand to the
+    // full one.
+    int PartyRowButtonAt(int x, int y, StateButton** button);
+    void CollapsePartyRow();
+    void ExpandPartyRow();
 
     // ---- members, in the screen's order ----
 
@@ -334,6 +341,7 @@ public:
     uint8_t partyPanelShown = 0;
     uint8_t partyPanelExtended = 0;
     int32_t selectedPartyMember = -1;
+    int32_t partyRowClicked = -1;  // the row whose button was pressed last
     char lootModeText[20] = {};
     char lootColourText[20] = {};
     int32_t centreTextFade[3] = {};

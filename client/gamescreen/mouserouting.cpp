@@ -503,6 +503,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     }
     if (Shown<DakMap>(windows) != nullptr) return 1;
     if (hudButtons) hudButtons->Release();
+    panels.ReleaseRowButtons();
     mouse.buttonHeld = 0;
     g_WindowDrag.window = nullptr;
     mouse.pressX = mouse.pressY = -1;
