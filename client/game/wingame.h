@@ -297,6 +297,10 @@ public:
     int PartyRowButtonAt(int x, int y, StateButton** button);
     void CollapsePartyRow();
     void ExpandPartyRow();
+    // The mouse over the shortcut bar (shortcuthover.cpp): a skill slot becomes the
+    // selected shortcut and shows its text, asked for while missing; an item slot shows its
+    // name and effect. False outside the bar.
+    bool HoverShortcutBar(int x, int y);
 
     // ---- members, in the screen's order ----
 
@@ -338,6 +342,7 @@ public:
     uint8_t skillBarShown = 1;
     int32_t hudExtraButtons = 5;
     int32_t shortcutPage = 0;
+    int32_t selectedShortcut = 0;  // the hovered skill slot + 1, 0 none
     uint8_t partyPanelShown = 0;
     uint8_t partyPanelExtended = 0;
     int32_t selectedPartyMember = -1;

@@ -281,6 +281,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     mouse.lastX = x;
     mouse.lastY = y;
+    selectedShortcut = 0;
     FollowTargetArea(x, y);
     // A window being dragged follows the mouse.
     if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
@@ -328,6 +329,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 0;
     }
     if (hudButtons && hudButtons->Hover(x, y)) return 0;
+    if (HoverShortcutBar(x, y)) return 0;
     // The mini-map corner: the world map's tooltip.
     if (x >= 654 && y <= 28) {
         cancel();

@@ -136,3 +136,109 @@ TEST_F(HudBar, APartyRowsButtonCollapsesItAndTheOtherButtonExpandsItAgain) {
     EXPECT_EQ(G().roster.displayMode[0], 0);
 }
 
+// ---- the shortcut bar's hover ----
+
+namespace {
+
+// Shortcut slot 0 holds skill 5101 of the profession table's first entry.
+SkillEntry& BindSkill(GameScreen& g) {
+    ShortcutSlot& s = *g.skills.Shortcut(0);
+    s.skillId = 5101;
+    s.position = 1;
+    SkillEntry& e = g.skills.profession.entries[0][0];
+    e = SkillEntry();
+    e.id = 5101;
+    e.targetMode = 1;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(HudBar, ASkillSlotAsksForItsTextUntilItArrivesAndShowsTheSelectionMark) {
+    SkillEntry& e = BindSkill(G());
+    const long now = static_cast<long>(std::time(nullptr));
+    struct Case {
+        std::string before;
+        bool asks;
+        const char* shown;
+    } cases[] = {
+        {"", true, ""},
+        {"X" + std::to_string(now - 2), false, ""},
+        {"X" + std::to_string(now - 11), true, ""},   // the answer never came: asked again
+        {"劈砍：向目标劈出一刀。", false, "劈砍：向目标劈出一刀。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        std::snprintf(e.description, sizeof e.description, "%s", c.before.c_str());
+        G().cursor.SetMode(53);
+        G().OnMouseMove(0, Pt(374 + 10, 570));
+        EXPECT_EQ(SentCommandLines(), c.asks ? std::vector<std::string>{"desc pf 5101\r\n"} : std::vector<std::string>{});
+        SentCommandLines().clear();
+        if (c.asks) {
+            EXPECT_EQ(e.description[0], 'X');
+        }
+        EXPECT_STREQ(G().tooltip->text, c.shown);
+        EXPECT_EQ(G().tooltip->anchor[2], 395);
+        EXPECT_EQ(G().tooltip->anchor[0], 540);
+        EXPECT_EQ(G().selectedShortcut, 1);
+        EXPECT_NE(G().cursor.mode, 53);
+    }
+
+    // The hovered slot carries the selection mark; the mouse elsewhere takes it away.
+    G().tooltip->SetText("");
+    Frame();
+    const std::vector<uint16_t> selected = Area(377, 553, 40, 40);
+    G().OnMouseMove(0, Pt(300, 300));
+    EXPECT_EQ(G().selectedShortcut, 0);
+    Frame();
+    EXPECT_GT(Differing(selected, Area(377, 553, 40, 40)), 20);
+
+    // On page 2 the same column is slot 20, its tooltip at the same place.
+    ShortcutSlot& s20 = *G().skills.Shortcut(20);
+    s20 = *G().skills.Shortcut(0);
+    G().shortcutPage = 2;
+    G().OnMouseMove(0, Pt(374 + 10, 570));
+    EXPECT_EQ(G().selectedShortcut, 21);
+    EXPECT_EQ(G().tooltip->anchor[2], 395);
+}
+
+TEST_F(HudBar, AnItemSlotShowsItsNameWithWhatThePotionGives) {
+    struct Case {
+        int32_t picture;
+        const char* text;
+    } cases[] = {
+        {9100, "小还丹 加生命200"},   {9101, "小还丹 加生命400"},     {9102, "小还丹 加生命800"},
+        {9110, "小还丹 加法力150"},   {9111, "小还丹 加法力450"},     {9112, "小还丹 加法力900"},
+        {9120, "小还丹 加生命1400"},  {9121, "小还丹 加法力1500"},    {9103, "小还丹 生命法力全满"},
+        {9109, "小还丹 生命法力全满"}, {9113, "小还丹 生命法力全满"},  {9119, "小还丹 生命法力全满"},
+        {9122, "小还丹 生命法力全满"}, {9125, "小还丹 生命法力全满"},  {9126, "小还丹"},
+        {9099, "小还丹"},             {201, "小还丹"},
+    };
+    ShortcutSlot& s = *G().skills.Shortcut(3);
+    std::snprintf(s.itemName, sizeof s.itemName, "小还丹");
+    s.count = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        s.picture = c.picture;
+        G().OnMouseMove(0, Pt(374 + 3 * 37 + 10, 570));
+        EXPECT_STREQ(G().tooltip->text, c.text);
+        EXPECT_EQ(G().tooltip->anchor[2], 389 + 3 * 37);
+        EXPECT_EQ(G().selectedShortcut, 0) << "only skills are selected";
+    }
+    EXPECT_TRUE(SentCommandLines().empty());
+
+    // A name is shown as it is, never as a format.
+    std::snprintf(s.itemName, sizeof s.itemName, "%%s%%n");
+    s.picture = 9100;
+    G().OnMouseMove(0, Pt(374 + 3 * 37 + 10, 570));
+    EXPECT_STREQ(G().tooltip->text, "%s%n 加生命200");
+
+    // An empty slot and the bar slid away show nothing.
+    G().tooltip->SetText("");
+    G().OnMouseMove(0, Pt(374 + 6 * 37 + 10, 570));
+    EXPECT_STREQ(G().tooltip->text, "");
+    G().frame.skillBar.offset = 60;
+    G().OnMouseMove(0, Pt(374 + 3 * 37 + 10, 570));
+    EXPECT_STREQ(G().tooltip->text, "");
+}
+
