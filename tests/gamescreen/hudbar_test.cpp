@@ -242,3 +242,55 @@ TEST_F(HudBar, AnItemSlotShowsItsNameWithWhatThePotionGives) {
     EXPECT_STREQ(G().tooltip->text, "");
 }
 
+// ---- the wheel ----
+
+TEST_F(HudBar, TheWheelUpShowsThePartyPanelAndClosesTheMemberMenu) {
+    GameScreenView view;
+    PopupMenu& member = G().Menus().Menu(ContextMenuKind::kMember);
+    member.AddItem("私聊", 0);
+    member.Show(20, 100);
+    G().panels.partySwitch = 0;
+
+    // Down: only the chat moves.
+    view.ScrollChatDisplay(0);
+    EXPECT_TRUE(member.IsOpen());
+    EXPECT_EQ(G().panels.partySwitch, 0);
+    // Over the world map the wheel is not the screen's.
+    G().windows.Get<WorldMapWnd>().Show(true);
+    view.ScrollChatDisplay(1);
+    EXPECT_TRUE(member.IsOpen());
+    EXPECT_EQ(G().panels.partySwitch, 0);
+    G().windows.Get<WorldMapWnd>().Show(false);
+
+    view.ScrollChatDisplay(1);
+    EXPECT_FALSE(member.IsOpen());
+    EXPECT_EQ(G().panels.partySwitch, 1);
+
+    // The middle button: back to the newest line, the party panel on, the menu left.
+    G().panels.partySwitch = 0;
+    member.Show(20, 100);
+    view.ScrollChatDisplay(2);
+    EXPECT_TRUE(member.IsOpen());
+    EXPECT_EQ(G().panels.partySwitch, 1);
+    // Another value only marks the chat for drawing.
+    G().panels.partySwitch = 0;
+    G().chatLog->newText = 0;
+    view.ScrollChatDisplay(7);
+    EXPECT_EQ(G().panels.partySwitch, 0);
+    EXPECT_EQ(G().chatLog->newText, 1);
+
+    // With the party panel switched off the rows are neither drawn nor pressed; the wheel
+    // brings them back.
+    G().Menus().CloseAll();
+    Frame();
+    const std::vector<uint16_t> none = Area(0, 85, 140, 60);
+    MakeParty(G());
+    Frame();
+    EXPECT_EQ(Differing(none, Area(0, 85, 140, 60)), 0);
+    EXPECT_EQ(G().PartyRowAt(20, 100), -1);
+    view.ScrollChatDisplay(1);
+    Frame();
+    EXPECT_GT(Differing(none, Area(0, 85, 140, 60)), 100);
+    EXPECT_EQ(G().PartyRowAt(20, 100), 0);
+}
+
