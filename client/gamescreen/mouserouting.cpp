@@ -265,6 +265,10 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 
 int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
+    // The expanded pet bar is offered every move first (its own tooltips).
+    if (PetCmdWnd* bar = Shown<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
+                                                    bar->OnMouseMove(keyState, point) != 0)
+        return 1;
     if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnMouseMove(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
     if (GameWindowBase* dak = Shown<DakMap>(windows)) {

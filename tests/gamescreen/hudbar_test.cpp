@@ -294,3 +294,20 @@ TEST_F(HudBar, TheWheelUpShowsThePartyPanelAndClosesTheMemberMenu) {
     EXPECT_EQ(G().PartyRowAt(20, 100), 0);
 }
 
+// ---- the pet bar ----
+
+TEST_F(HudBar, TheExpandedPetBarTakesTheMoveBeforeTheWorldMap) {
+    PetCmdWnd& bar = G().windows.Get<PetCmdWnd>();
+    bar.Show(true);
+    G().windows.Get<WorldMapWnd>().Show(true);
+    // Its first order cell: the attack order's tooltip.
+    G().OnMouseMove(0, Pt(bar.x + 10, bar.y + 10));
+    EXPECT_STREQ(G().tooltip->text, "攻击（F1）");
+    // Collapsed, the world map has the move.
+    G().tooltip->SetText("");
+    bar.hidden = 1;
+    G().OnMouseMove(0, Pt(bar.x + 10, bar.y + 10));
+    EXPECT_STREQ(G().tooltip->text, "");
+    G().windows.Get<WorldMapWnd>().Show(false);
+}
+
