@@ -177,6 +177,11 @@ void HudPanels::DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, He
             const int row = s.topRow ? 1 : 0;
             const int x = ox + 145 + 24 * inRow[row]++, y = oy + (row == 0 ? 27 : 2);
             bool hidden = false;
+            if (counted && data.vipFlag != 0 && data.stateStack != 0) {
+                char stack[16];
+                std::snprintf(stack, sizeof stack, "%d", data.stateStack);
+                Text12(canvas, x + 15, y + 10, stack, 0x00FF00, true);
+            }
             if (!counted) {
                 const int32_t left = static_cast<int32_t>(s.endTime - now) / 1000;
                 if (left < 998) {

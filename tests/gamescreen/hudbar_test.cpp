@@ -311,3 +311,41 @@ TEST_F(HudBar, TheExpandedPetBarTakesTheMoveBeforeTheWorldMap) {
     G().windows.Get<WorldMapWnd>().Show(false);
 }
 
+// ---- the counted state's stack ----
+
+TEST_F(HudBar, AVipSeesTheStackCountOnTheCountedState) {
+    ASSERT_EQ(WFile::OpenDataFile("menu/pic.dat"), 0);  // the state icons
+    CreateOwnPerson();
+    Person* own = OwnPerson;
+    own->real_id = 1;
+    StateTypes().stateId[3] = 810004;
+    own->stateCount = 1;
+    own->states[0] = PersonStateRecord();
+    own->states[0].typeIndex = 3;
+    own->states[0].seconds = 100;
+    hero_.stateIndex = 3;  // the counted state: no seconds drawn
+    struct Case {
+        uint8_t vip;
+        int32_t stack;
+        bool count;
+    } cases[] = {{1, 7, true}, {0, 7, false}, {1, 0, false}};
+    std::vector<uint16_t> areas[3];
+    for (int i = 0; i < 3; ++i) {
+        hero_.vipFlag = cases[i].vip;
+        hero_.stateStack = cases[i].stack;
+        Frame();
+        ASSERT_EQ(own->stateCount, 1);
+        areas[i] = Area(145 + 15, 27 + 10, 10, 14);
+    }
+    // Green digits at (x + 15, y + 10) of the icon in the first row only for the VIP.
+    auto green = [](const std::vector<uint16_t>& a) {
+        int n = 0;
+        for (uint16_t p : a) n += p == 0x07E0;
+        return n;
+    };
+    EXPECT_GT(green(areas[0]), 3);
+    EXPECT_EQ(green(areas[1]), 0);
+    EXPECT_EQ(green(areas[2]), 0);
+    StateTypes().stateId[3] = 0;
+    WFile::CloseDataFile("menu/pic.dat");
+}
