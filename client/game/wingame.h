@@ -182,7 +182,9 @@ public:
     // Check-map mode: an arrow or keypad digit puts the hero 5 cells over at once and
     // centres the view there; false for other keys.
     bool CheckMapMove(uint32_t key);
-    // 0 and 1 scroll the chat display a page, 2 to its end.
+    // The wheel and the middle button: 0 scrolls the chat display a line down, 1 a line up,
+    // 2 to its end; 1 and 2 also switch the party panel on. Not while a full-screen map
+    // is shown.
     void ScrollChatDisplay(int how);
     // The part of a frame that runs whenever the screen exists (the emote animations).
     void StepFrame();
