@@ -30,9 +30,10 @@ const char* const kLabels[HotkeyBar::kSlots] = {"Q", "W", "E", "R", "A", "S", "D
 
 bool HeldMode(int32_t mode) { return Cursor::IsHeldMode(mode); }
 
-// The description rule of items and skills: a text is shown; "X" and a time under 11
-// seconds old waits for the server; otherwise (an empty one too) it is due: marked, and
-// the caller asks for it.
+bool Described(const char* description) { return description != nullptr && TooltipDescriptionPresent(description); }
+
+}  // namespace
+
 bool DescriptionDue(char* description, size_t size) {
     if (description[0] != 'X' && description[0] != 0) return false;
     const long asked = std::atol(description + 1);
@@ -40,10 +41,6 @@ bool DescriptionDue(char* description, size_t size) {
     std::snprintf(description, size, "X%ld", static_cast<long>(std::time(nullptr)));
     return true;
 }
-
-bool Described(const char* description) { return description != nullptr && TooltipDescriptionPresent(description); }
-
-}  // namespace
 
 void HotkeyBar::Reset() {
     for (Slot& s : slots) s = Slot();

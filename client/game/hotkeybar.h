@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/tcimage.h"
@@ -11,6 +12,11 @@ class SkillBook;
 struct SkillEntry;
 class WCanvas;
 class WinGame;
+
+// The description rule of items and skills: a text is shown; "X" and a time under 11
+// seconds old waits for the server; otherwise (an empty one too) it is due: stamped
+// "X%d" with the time, and the caller asks for it.
+bool DescriptionDue(char* description, size_t size);
 
 // What a use of a hotkey slot leaves to the game screen, which owns the item use by name
 // and the walk up to a target; the caller does it right after the call that returned it.

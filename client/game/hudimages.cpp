@@ -199,6 +199,7 @@ void HudImages::LoadWordFrames() {
 void HudImages::LoadFreezeMarks() {
     Tca(freeze, "menu/main/freeze.tca");
     Tca(magicSelect, "menu/share/magicsel.tca");
+    Tcb(shortcutSelect, "menu/share/select2.tcb");
 }
 
 void HudImages::LoadKeyBitmap() {

@@ -92,6 +92,7 @@ struct HudImages {
     TcbImage forbid, critical;
     // Freeze and magic selection marks.
     TcaAnimation freeze, magicSelect;
+    TcbImage shortcutSelect;  // the hovered shortcut slot's mark
     // The key-coloured strip.
     WBitmap keyStrip;
 

@@ -177,6 +177,11 @@ void HudPanels::DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, He
             const int row = s.topRow ? 1 : 0;
             const int x = ox + 145 + 24 * inRow[row]++, y = oy + (row == 0 ? 27 : 2);
             bool hidden = false;
+            if (counted && data.vipFlag != 0 && data.stateStack != 0) {
+                char stack[16];
+                std::snprintf(stack, sizeof stack, "%d", data.stateStack);
+                Text12(canvas, x + 15, y + 10, stack, 0x00FF00, true);
+            }
             if (!counted) {
                 const int32_t left = static_cast<int32_t>(s.endTime - now) / 1000;
                 if (left < 998) {
@@ -253,8 +258,9 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
         const int32_t model = roster.model[slot];
         if (const TcbImage* portrait = smallPortraits.Get(model < 10000 ? model + 10000 : model, 0))
             DrawAt(canvas, *portrait, x0 + 5, y + 5);
+        const WidgetRect& button = RowButton(roster, slot, rows.rowY[k]).rect;
         if (roster.displayMode[slot] == 0) {
-            DrawAt(canvas, expandButton, x0 + teamStatus.width, y + 10);
+            DrawAt(canvas, expandButton, x0 + button.x, oy + button.y);
             const int32_t target = GaugeTargetAngle(roster.gauge[slot], roster.gaugeMax[slot]);
             if (target >= 0) {
                 const int32_t shown = StepGaugeAngle(roster.shownAngle[slot], target);
@@ -288,13 +294,36 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
                     DrawBitmapAt(canvas, CutBar(hud, HudImages::kPetHp, width), x0 + 112, y + 26);
                 }
                 DrawAt(canvas, teamPetStatus, x0 + 108, y + 1);
-                DrawAt(canvas, collapseButton, x0 + 134, y + 10);
-            } else {
-                DrawAt(canvas, collapseButton, x0 + 110, y + 10);
             }
+            DrawAt(canvas, collapseButton, x0 + button.x, oy + button.y);
         }
         ++partyRowsDrawn;
     }
+}
+
+StateButton& HudPanels::RowButton(const TeamRoster& roster, int slot, int rowY) {
+    slot = std::clamp(slot, 0, kPartyRows - 1);
+    const int mode = roster.displayMode[slot] == 0 ? 0 : 1;
+    std::unique_ptr<StateButton>& b = rowButtons_[slot][mode];
+    const TcbImage& image = mode == 0 ? expandButton : collapseButton;
+    if (!b) b = std::make_unique<StateButton>(nullptr, 0, 0, 0, 0, nullptr, nullptr, 0, 0, 0, 0, 0);
+    const int x = mode == 0 ? teamStatus.width : roster.petId[slot] > 0 ? 134 : 110;
+    b->SetPos(x, rowY + 10);
+    b->rect.width = image.width;
+    b->rect.height = image.height;
+    return *b;
+}
+
+void HudPanels::LeaveRowButtons(const StateButton* hovered) {
+    for (auto& row : rowButtons_)
+        for (auto& b : row)
+            if (b && b.get() != hovered && b->state > kButtonNormal) b->OnMouseLeave(0, 0);
+}
+
+void HudPanels::ReleaseRowButtons() {
+    for (auto& row : rowButtons_)
+        for (auto& b : row)
+            if (b && b->state == kButtonPressed) b->OnMouseUp(0, 0);
 }
 
 void HudPanels::DrawPetPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data,

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
 #include "game/hudhelpers.h"
 #include "game/hudimages.h"
+#include "ui/buttons.h"
 
 class GameMap;
 class HeroData;
@@ -67,6 +69,13 @@ public:
     void DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, const HeroData& data, Person* hero,
                        const int barWidth[3], bool fullRedraw);
     void DrawLevelIcons(WCanvas* canvas, HudImages& hud, int32_t value, int x, int y, bool fullRedraw);
+    // The button a party row shows, placed where DrawParty draws it: a compact row's expand
+    // button, a full row's collapse button (beside the pet frame when a pet is out).
+    StateButton& RowButton(const TeamRoster& roster, int slot, int rowY);
+    // Every row button but the one under the mouse leaves its hover; a release lets go of
+    // the pressed one.
+    void LeaveRowButtons(const StateButton* hovered);
+    void ReleaseRowButtons();
 
     // The text of the map name line ("map:area"), cut into the field on characters.
     static void MapNameText(char* out, size_t size, const HeroData& data, const GameMap* map, const Person* hero);
@@ -109,4 +118,5 @@ private:
     WAlphaBitmap partyGauges_[kPartyRows];
     int32_t partyGaugeAngle_[kPartyRows] = {};
     int32_t heroGaugeAngle_ = -1;
+    std::unique_ptr<StateButton> rowButtons_[kPartyRows][2];  // [slot][display mode]
 };

@@ -195,6 +195,7 @@ void ShortcutBar::Draw(WinGame& g, WCanvas* canvas, int ox, int oy) {
                 DrawFreeze(canvas, g.hud.freeze, kGreyFrame, x, y + 553, 255);
             }
             DrawImage(canvas, SkillIcon(s->skillId), x, y + 553);
+            if (m + 1 == g.selectedShortcut) DrawImage(canvas, &g.hud.shortcutSelect, x, y + 553);
         }
     }
     DrawImage(canvas, g.hudButtons ? &g.hudButtons->barFrame : nullptr, ox + 368,

@@ -21,8 +21,6 @@ struct CooldownOverlay {
 // The two phases of a cooldown of total ms ending at end with locked seconds s.
 CooldownOverlay SkillCooldownOverlay(uint32_t now, uint32_t total, uint32_t end, int32_t lockedSeconds);
 CooldownOverlay SkillCooldownOverlay(uint32_t now, const SkillEntry& entry);
-// The frame of the hero's global cooldown (length in tenths of a second), or -1 when none runs.
-int32_t GlobalCooldownFrame(uint32_t now, uint32_t end, int32_t length);
 // The frame of an item's cooldown after elapsed ms of seconds s, of frames frames.
 int32_t ItemCooldownFrame(uint32_t elapsed, int32_t seconds, int32_t frames);
 // Why a skill shows greyed: none of its reagent in the bag, too little spell points or

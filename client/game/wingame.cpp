@@ -375,11 +375,17 @@ void WinGame::StepFrame() {
 
 void WinGame::ScrollChatDisplay(int how) {
     // The maps take the whole screen; the wheel there is not the chat's.
-    if (auto* world = windows.Find<WorldMapWnd>(); world != nullptr && world->IsVisible()) return;
-    if (auto* dak = windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) return;
-    if (how == 0) chatLog->ScrollDown();
-    else if (how == 1) chatLog->ScrollUp();
-    else chatLog->ScrollToNewest();
+    if (FullScreenMapShown()) return;
+    if (how == 0) {
+        chatLog->ScrollDown();
+    } else if (how == 1) {
+        panels.partySwitch = 1;
+        chatLog->ScrollUp();
+    } else if (how == 2) {
+        panels.partySwitch = 1;
+        chatLog->ScrollToNewest();
+    }
+    chatLog->newText = 1;
 }
 
 // ---- construction's companions ----

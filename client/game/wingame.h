@@ -189,7 +189,9 @@ public:
     // Check-map mode: an arrow or keypad digit puts the hero 5 cells over at once and
     // centres the view there; false for other keys.
     bool CheckMapMove(uint32_t key);
-    // 0 and 1 scroll the chat display a page, 2 to its end.
+    // The wheel and the middle button: 0 scrolls the chat display a line down, 1 a line up,
+    // 2 to its end; 1 and 2 also switch the party panel on. Not while a full-screen map
+    // is shown.
     void ScrollChatDisplay(int how);
     // The part of a frame that runs whenever the screen exists (the emote animations).
     void StepFrame();
@@ -301,6 +303,17 @@ public:
     int PartyRowIconAt(int x, int y);
     int PetIconAt(int x, int y);
     int32_t OwnPlayerNumber() const;
+    // The party rows' buttons (partyrows.cpp): the slot whose row button holds the point
+    // (-1 none) and that button; the click callbacks act on the row stored in
+    // partyRowClicked (ignored outside 0..11): collapse to the compact row, expand to the
+    // full one.
+    int PartyRowButtonAt(int x, int y, StateButton** button);
+    void CollapsePartyRow();
+    void ExpandPartyRow();
+    // The mouse over the shortcut bar (shortcuthover.cpp): a skill slot becomes the
+    // selected shortcut and shows its text, asked for while missing; an item slot shows its
+    // name and effect. False outside the bar.
+    bool HoverShortcutBar(int x, int y);
 
     // ---- members, in the screen's order ----
 
@@ -343,9 +356,11 @@ public:
     uint8_t skillBarShown = 1;
     int32_t hudExtraButtons = 5;
     int32_t shortcutPage = 0;
+    int32_t selectedShortcut = 0;  // the hovered skill slot + 1, 0 none
     uint8_t partyPanelShown = 0;
     uint8_t partyPanelExtended = 0;
     int32_t selectedPartyMember = -1;
+    int32_t partyRowClicked = -1;  // the row whose button was pressed last
     char lootModeText[20] = {};
     char lootColourText[20] = {};
     int32_t centreTextFade[3] = {};

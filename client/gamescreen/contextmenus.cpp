@@ -446,3 +446,11 @@ ContextMenus& GameScreen::Menus() {
     if (!menus_) menus_ = std::make_unique<ContextMenus>(*this);
     return *menus_;
 }
+
+void GameScreen::WheelChatDisplay(int how) {
+    if (FullScreenMapShown()) return;
+    if (how == 1 && menus_) {
+        if (PopupMenu* member = menus_->Find(ContextMenuKind::kMember)) member->open = 0;
+    }
+    ScrollChatDisplay(how);
+}

@@ -80,6 +80,9 @@ public:
     // "/exit" ending the game here (chatline.cpp).
     ContextMenus& Menus();
     void RunChatLine(const char* line);
+    // The wheel and the middle button over the chat display: a turn up also closes the
+    // member menu (not while a full-screen map takes the wheel).
+    void WheelChatDisplay(int how);
     // The windows the casts and item uses of the game library asked for.
     void HandOverWindowAsks();
     void MeleeApproachAfterTargetedCast();

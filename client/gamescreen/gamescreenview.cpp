@@ -14,3 +14,7 @@ int GameScreenView::OnRButtonUp(uint32_t, intptr_t lParam) {
 int GameScreenView::OnChar(uint32_t ch, intptr_t lParam) {
     return g_GameScreen != nullptr ? g_GameScreen->OnChar(ch, static_cast<uint32_t>(lParam)) : 0;
 }
+
+void GameScreenView::ScrollChatDisplay(int how) {
+    if (g_GameScreen != nullptr) g_GameScreen->WheelChatDisplay(how);
+}

@@ -9,4 +9,5 @@ public:
     int OnLButtonUp(uint32_t message, intptr_t lParam) override;
     int OnRButtonUp(uint32_t message, intptr_t lParam) override;
     int OnChar(uint32_t ch, intptr_t lParam) override;
+    void ScrollChatDisplay(int how) override;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commands/gamecommands.h"
+#include "core/appsound.h"
 #include "core/branding.h"
 #include "game/hudbuttons.h"
 #include "game/hudhelpers.h"
@@ -16,6 +17,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
+#include "ui/inputfocus.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -101,6 +103,14 @@ bool GameScreen::PressHelperOrPetPanel(uint32_t keyState, PackedPoint point) {
 }
 
 bool GameScreen::PressPartyRow(int x, int y) {
+    StateButton* button = nullptr;
+    if (const int slot = PartyRowButtonAt(x, y, &button); slot >= 0) {
+        PlaySoundEffect(kSoundButton);
+        if (InputFocusTarget() != nullptr) ReleaseInputFocus();
+        partyRowClicked = slot;
+        button->OnMouseDown(0, MakePackedPoint(x, y));
+        return true;
+    }
     if (const int slot = PartyRowAt(x, y); slot >= 0) {
         AimFromPortrait(PlayerInView(roster.memberId[slot]), roster.memberId[slot], roster.name[slot]);
         return true;
@@ -148,6 +158,14 @@ bool GameScreen::HoverHudPanels(int x, int y) {
         const int rowY = RowYOf(LayoutPartyRows(roster, OwnPlayerNumber()), slot);
         tooltip->Pin(rowY, rowY, 70, 1);
         tooltip->SetText(text);
+        return true;
+    }
+    StateButton* button = nullptr;
+    PartyRowButtonAt(x, y, &button);
+    panels.LeaveRowButtons(button);
+    if (button != nullptr) {
+        cancel();
+        button->OnMouseEnter(0, MakePackedPoint(x, y));
         return true;
     }
     if (PartyRowIconAt(x, y) >= 0) {

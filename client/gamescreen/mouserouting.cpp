@@ -278,6 +278,10 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 
 int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
+    // The expanded pet bar is offered every move first (its own tooltips).
+    if (PetCmdWnd* bar = Shown<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
+                                                    bar->OnMouseMove(keyState, point) != 0)
+        return 1;
     if (QuitWnd* quit = Shown<QuitWnd>(windows)) return quit->OnMouseMove(keyState, point);
     if (GameWindowBase* world = Shown<WorldMapWnd>(windows)) return world->OnMouseMove(keyState, point);
     if (GameWindowBase* dak = Shown<DakMap>(windows)) {
@@ -294,6 +298,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     mouse.lastX = x;
     mouse.lastY = y;
+    selectedShortcut = 0;
     FollowTargetArea(x, y);
     // A window being dragged follows the mouse.
     if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
@@ -341,6 +346,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         return 0;
     }
     if (hudButtons && hudButtons->Hover(x, y)) return 0;
+    if (HoverShortcutBar(x, y)) return 0;
     // The mini-map corner: the world map's tooltip.
     if (x >= 654 && y <= 28) {
         cancel();
@@ -522,6 +528,7 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
     }
     if (Shown<DakMap>(windows) != nullptr) return 1;
     if (hudButtons) hudButtons->Release();
+    panels.ReleaseRowButtons();
     mouse.buttonHeld = 0;
     g_WindowDrag.window = nullptr;
     mouse.pressX = mouse.pressY = -1;

@@ -88,6 +88,7 @@ void HeroData::Reset() {
     Zero(pendingWalk);
     stallOpen = walkPending = instanceFlag = castFlag = 0;
     stateIndex = -1;
+    stateStack = 0;
     pkMode = 0;
     vipFlag = 0;
     attackMode = 0;

@@ -153,6 +153,7 @@ public:
     uint8_t instanceFlag;
     uint8_t castFlag;
     int32_t stateIndex;
+    int32_t stateStack;  // the counted state's stack count, drawn on its icon for a VIP
     uint8_t pkMode;
     // The chat line's colour prefix is offered to a VIP character; the attack mode 0..3 names
     // the party menu's first entry.

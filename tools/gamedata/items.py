@@ -21,6 +21,7 @@ ITEMS = {
     210: ("sword", (220, 170, 60)),      # 青铜剑
     211: ("armour", (90, 100, 130)),     # 战甲
     212: ("potion", (120, 220, 90)),     # 宠物药
+    9100: ("potion", (240, 130, 60)),    # 金创药 (the shortcut bar names what it gives)
 }
 
 
