@@ -461,9 +461,10 @@ std::vector<std::vector<uint8_t>>& Routed() {
     return routed;
 }
 
-void Capture(uint8_t* message, size_t capacity) {
+RouteVerdict Capture(uint8_t* message, size_t capacity) {
     const size_t n = CheckMessageFrame(message, capacity);
     Routed().emplace_back(message, message + n);
+    return RouteVerdict::kTakeMore;
 }
 
 int32_t I32At(const std::vector<uint8_t>& r, size_t at) {
