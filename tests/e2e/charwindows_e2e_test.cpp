@@ -46,8 +46,7 @@ std::vector<std::string> RunInWorld(const std::string& actions) {
     EXPECT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;" +
+    const std::string input = std::string(kDemoLoginInput) +
                               actions;
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);

@@ -28,8 +28,6 @@ struct Program {
 constexpr Program kPrograms[] = {{"zvmain", "1.01.40"}, {"vorlek", "1.01.25"}};
 void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 std::string ReadSource(const char* path) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
     std::stringstream text;

@@ -17,25 +17,16 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // The login flow with the hero alone in the town on (24, 22) and the party's 小雪 (2005)
 // standing two cells east of it; the rest of the demo as played.
 std::string TownScript() {
-    std::string script = ReadSourceFile("/tools/server/login.script");
-    const std::string play = "play scene.script";
-    const std::string scene =
+    return LoginScriptWithScene(
         U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; "
            u8"short 105 0 i32:3305 i16:26 i16:22 4 4 1 i32:10006 u16:0 60 0 100 0 0 0 i32:2005 \"text:小雪\" zero:12 "
-           u8"zero:4 ; event scene placed");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
+           u8"zero:4 ; event scene placed"));
 }
 
-const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait at 24,22;"
-                           "wait person 3305;";
+const std::string kLogin = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3305;";
 
 struct Rect {
     int x0, y0, x1, y1;

@@ -18,20 +18,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// The demo's login flow with the hero alone in the town on (24, 22); the bag, pets and
-// the rest of the demo as played.
-std::string TownScript() {
-    std::string script = ReadSourceFile("/tools/server/login.script");
-    const std::string play = "play scene.script";
-    const std::string scene =
-        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; event scene placed");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
-}
-
 int Count(const std::vector<std::string>& lines, const std::string& pattern) {
     const std::regex re(pattern);
     int n = 0;
@@ -63,8 +49,7 @@ std::string Shot(const std::string& name) {
     return path;
 }
 
-const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;";
+const std::string kLogin = std::string(kDemoLoginInput);
 
 }  // namespace
 
@@ -73,7 +58,7 @@ const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars
 // Escape closes it and Escape again (nothing else open to close) shows it once more; its
 // "关闭游戏" sends "quit" and ends the program by itself.
 TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -104,7 +89,7 @@ TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
 // In zvmain: the chat line's "writecharstate" with the hero's id puts its fields in the chat
 // display, and "savefile" writes the display into the game folder's "test.txt".
 TEST(KeysE2E, ChatWordsDumpTheHeroAndSaveTheChatDisplay) {
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());

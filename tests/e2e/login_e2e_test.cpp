@@ -17,9 +17,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// UTF-8 text (the scripts, the input script and the program's notice lines are UTF-8).
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // The project's login flow with the test's own rules in front of it.
 std::string LoginScript(const std::string& rules) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");

@@ -23,25 +23,7 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-// The login flow with the hero alone in the town on (24, 22), far from the west gate; the
-// other played files (the party among them) stay.
-std::string TownScript() {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    const std::string play = "play scene.script";
-    const std::string scene =
-        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; event scene placed");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
-}
-
-const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait at 24,22;";
+const std::string kLogin = std::string(kDemoLoginInput) + "wait at 24,22;";
 
 struct Cell {
     int x, y;
@@ -96,7 +78,7 @@ TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
     std::map<std::string, BmpPicture> tips;
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
-        ScriptedServer server(TownScript());
+        ScriptedServer server(LoginScriptWithScene());
         GameCopy game;
         ASSERT_TRUE(server.Started() && game.Copied());
         game.WriteServerList(server.Port());
@@ -123,7 +105,7 @@ TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
 // east of the hero on the way ends the navigation: the hero walks there and never on to the
 // gate.
 TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -153,7 +135,7 @@ TEST(MouseE2E, AGroundPressDuringTheNavigationEndsIt) {
 // A rest on the hero's first lower state icon (hud.script's 810001, y 27..48) asks for its
 // description; the server's answer shows as the icon's tooltip below it.
 TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());

@@ -14,21 +14,10 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The demo's login flow with the hero alone in the town: no crowd in front of the sheet.
-std::string TownScript() {
-    std::string script = ReadSourceFile("/tools/server/login.script");
-    const std::string play = "play scene.script";
-    const std::string scene = "short 60 i16:100 i16:24 i16:22 \"text:\xe6\x96\xb0\xe6\x89\x8b\xe6\x9d\x91\" ; "
-                              "short 7 i16:24 i16:22 ; event scene placed";
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
-}
-
 TEST(PetsTabE2E, TheSelectedPetStandsInTheTab) {
     const std::string shot = ShotPath("pets_tab.bmp");
     std::filesystem::remove(shot);
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -36,8 +25,8 @@ TEST(PetsTabE2E, TheSelectedPetStandsInTheTab) {
     // The sheet stands at the right edge: (800 - 300, (600 - 480) / 2 - 12) = (500, 48); its
     // 宠物 tab at (100, 56) of it, the pet list's first row at (30, 120).
     const std::string input =
-        "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-        "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait shown PetCmdWnd;"
+        std::string(kDemoLoginInput) +
+        "wait shown PetCmdWnd;"
         "60:key 13;80:chars c;wait shown PersonWnd;20:click 600,104;40:click 530,168;80:shot " + shot + ";82:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);

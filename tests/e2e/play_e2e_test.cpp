@@ -32,8 +32,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 std::string PlayScript(bool slime) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
     std::stringstream text;
@@ -50,22 +48,7 @@ std::string PlayScript(bool slime) {
     return script;
 }
 
-// The login flow with the hero alone in the town on (24, 22), far from the west gate.
-std::string TownScript() {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
-    const std::string play = "play scene.script";
-    const std::string scene =
-        U8(u8"short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22 ; event scene placed");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
-        script.replace(at, play.size(), scene);
-    return script;
-}
-
-const std::string kLogin = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                           "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;";
+const std::string kLogin = std::string(kDemoLoginInput);
 
 struct Cell {
     int x, y;
@@ -294,7 +277,7 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
 }
 
 TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -355,7 +338,7 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
 // Escape in the world with nothing open and no target shows the quit window in the middle
 // of the view; Escape again closes it, and nothing of it goes to the server.
 TEST(PlayE2E, EscapeInTheWorldShowsTheQuitWindowAndEscapeClosesIt) {
-    ScriptedServer server(TownScript());
+    ScriptedServer server(LoginScriptWithScene());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());

@@ -299,6 +299,22 @@ std::string ReadSourceFile(const std::string& path) {
     return text.str();
 }
 
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+const char kTownScene[] = "short 60 i16:100 i16:24 i16:22 \"text:\xe6\x96\xb0\xe6\x89\x8b\xe6\x9d\x91\" ; "
+                          "short 7 i16:24 i16:22 ; event scene placed";
+
+std::string LoginScriptWithScene(const std::string& scene) {
+    std::string script = ReadSourceFile("/tools/server/login.script");
+    const std::string play = "play scene.script";
+    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + scene.size()))
+        script.replace(at, play.size(), scene);
+    return script;
+}
+
+const char kDemoLoginInput[] = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
+                               "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;";
+
 std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly) {
     std::string script = ReadSourceFile("/tools/server/login.script");
     for (const std::string& name : played) {

@@ -120,6 +120,19 @@ std::string ReadSourceFile(const std::string& path);
 // script named firstLineOnly only its first line. The rest of the demo stays out.
 std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly = "");
 
+// UTF-8 text of a u8 literal (the scripts, the input scripts and the programs' printed
+// lines are UTF-8).
+std::string U8(const char8_t* text);
+
+// The town's scene with the hero alone on (24, 22), and the demo's login flow with every
+// "play scene.script" replaced by a scene of the test's own (the rest of the demo as played).
+extern const char kTownScene[];
+std::string LoginScriptWithScene(const std::string& scene = kTownScene);
+
+// The input entries that log in as "demo", enter the world with the first character and
+// wait for the game screen.
+extern const char kDemoLoginInput[];
+
 // Whether one of the client's lines matches the pattern (a regular expression); the lines
 // when none does.
 ::testing::AssertionResult SentLine(const std::vector<std::string>& lines, const std::string& pattern);

@@ -84,8 +84,8 @@ TEST(SceneE2E, TheDemoSceneIsDrawnWithItsPersonsAndObjects) {
     std::filesystem::remove(late);
     // Log in, enter with the first character, let the scene play from its first persons on
     // (frames are 5 ms apart headless), two pictures.
-    const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait person 3099;480:shot " +
+    const std::string input = std::string(kDemoLoginInput) +
+                              "wait person 3099;480:shot " +
                               early + ";880:shot " + late + ";10:quit";
     ProgramRun run("zvmain", {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "40000"}});

@@ -18,8 +18,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // The login flow with a small scene of its own instead of the demo scene: the town (map 100,
 // a 67 x 51 walking grid), the own person placed on (45, 15) in its open south and one NPC
 // of class 128 on (48, 13).
@@ -58,8 +56,8 @@ TEST(WalkE2E, GroundClicksWalkTheHeroAndAnNpcClickLooks) {
     // up and right of the hero (cell 47,17), then, once the hero stands there and the
     // server has answered, one two cells up and right of it (cell 49,19); the run ends when
     // that walk is answered.
-    const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait at 45,15;"
+    const std::string input = std::string(kDemoLoginInput) +
+                              "wait at 45,15;"
                               "wait person 2001;60:shot " +
                               before + ";62:click 574,346;70:click 526,238;wait at 47,17;2:shot " + after +
                               ";4:click 622,174;wait at 49,19;quit";

@@ -56,8 +56,8 @@ TEST(WorldMapE2E, TheTownsMapShowsThePetAndTheParty) {
         game.WriteConfig(server.Port(), 1, false);
         const std::string shot = ShotPath(std::string(program) + "_worldmap_companions.bmp");
         // Enter on the empty chat line hands the keys to the game; D opens the world map.
-        const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                                  "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;60:key 13;80:chars d;"
+        const std::string input = std::string(kDemoLoginInput) +
+                                  "60:key 13;80:chars d;"
                                   "120:shot " + shot + ";130:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);

@@ -40,8 +40,8 @@ TEST_P(WorldRowsE2E, ThePartyCallTitlesTheWorldAndWalksTheHero) {
     const std::string after = ShotPath("rows_party_call_" + program + ".bmp");
     std::filesystem::remove(before);
     std::filesystem::remove(after);
-    const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                              "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;300:move 540,180;"
+    const std::string input = std::string(kDemoLoginInput) +
+                              "300:move 540,180;"
                               "330:shot " + before + ";340:chars " + reinterpret_cast<const char*>(u8"集合") +
                               ";350:key 13;390:shot " + after + ";400:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
