@@ -1,6 +1,7 @@
 // A server that sends records as fast as the socket takes them: the real program keeps
 // drawing its frames, ends at once on SIGTERM, and its record file holds whole lines only,
-// up to the size limit of "kq.ini".
+// up to the size limit of "kq.ini". A flood of map changes loads one map a frame: the world
+// stays drawn and the last change wins.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "e2e/programrun.h"
+#include "support/shots.h"
 
 namespace {
 
@@ -214,4 +216,80 @@ TEST(Flood, RecordFileStopsAtItsLimit) {
     CheckRecordLines(trace, &problem);
     EXPECT_EQ(problem, "");
     EXPECT_EQ(Count(r.output, "record.txt reached its size limit of 1 MB"), 1u) << r.output;
+}
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// The login flow with the hero alone in the town on (24, 22). A chat line holding
+// "floodnow" brings, in one write, `pairs` map changes to map 3 and back to the town (both
+// on (24, 22)), then a monster beside the hero as the mark that every change was read.
+std::string MapFloodScript(int pairs) {
+    const std::string scene =
+        U8(u8"event entered ; short 60 i16:100 i16:24 i16:22 \"text:新手村\" ; short 7 i16:24 i16:22");
+    std::string script = LoginScriptWith({});
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + scene.size()))
+        script.replace(at, entered.size(), scene);
+    std::string rule = "match \".*floodnow.*\": raw hex:";
+    for (int i = 0; i < pairs; ++i) rule += "0e3c030018001600b4f3b5d8cdbc000e3c640018001600d0c2cad6b4e500";
+    rule += U8(u8" ; short 105 128 i32:2001 i16:26 i16:22 5 128 1 i32:1201 0 0 i32:0 \"text:史莱姆|||| 怪物\" "
+               u8"zero:41 ; event flood sent\n");
+    return rule + script;
+}
+
+struct Area {
+    int x0, y0, x1, y1;
+    int Size() const { return (x1 - x0) * (y1 - y0); }
+};
+
+int Differing(const BmpPicture& a, const BmpPicture& b, Area r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// Map changes between two maps, many more than a frame loads: the frames go on through
+// them (the input script's entries run while the hero is on the other map, and that
+// frame's picture shows its ground under the same HUD), and the town, the last change,
+// is where the hero ends, drawn as before.
+TEST(Flood, MapChangesLoadOneMapAFrameAndTheLastWins) {
+    ScriptedServer server(MapFloodScript(20));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    auto shot = [](const std::string& name) {
+        const std::string path = ShotPath(name);
+        std::filesystem::remove(path);
+        return path;
+    };
+    const std::string before = shot("mapflood_before.bmp"), mid = shot("mapflood_mid.bmp"),
+                      after = shot("mapflood_after.bmp");
+    const std::string input =
+        "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;8:key 13;"
+        "wait selection;3:click 310,200;10:key 13;wait game;wait at 24,22;30:shot " + before +
+        ";32:chars floodnow;34:key 13;wait map 3;shot " + mid + ";wait person 2001;wait map 100;shot " + after +
+        ";2:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(120000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(server.WaitLine("E flood sent", 0)) << server.Log();
+
+    BmpPicture town, other, last;
+    ASSERT_TRUE(town.Load(before) && other.Load(mid) && last.Load(after));
+    // The world between the hero's panel and the chat display; the HUD's most opaque parts
+    // (the ground shows through its panels): the portrait, the hero's bars and the chat
+    // display's buttons.
+    constexpr Area kWorld = {0, 70, 800, 420};
+    EXPECT_GT(Differing(town, other, kWorld), kWorld.Size() / 3) << "map 3's ground is drawn";
+    for (Area hud : {Area{6, 6, 54, 56}, Area{62, 26, 210, 52}, Area{4, 462, 34, 586}})
+        EXPECT_LT(Differing(town, other, hud), hud.Size() / 5) << "under the game screen's HUD";
+    EXPECT_LT(Differing(town, last, kWorld), kWorld.Size() / 10) << "the town again";
 }

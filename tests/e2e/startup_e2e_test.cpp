@@ -1,10 +1,13 @@
 // The built programs at start-up, headless: what a folder without game data, a damaged
 // key file and the sample game's start print, what they leave behind, and their exit codes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -94,6 +97,32 @@ TEST(SampleGameStart, PrintsNoPackWarning) {
     const RunResult& r = run.Wait(10000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
     EXPECT_EQ(r.output.find("data pack"), std::string::npos) << r.output;
+}
+
+// A save of "kq.ini" killed between its temporary file and the rename leaves
+// ".kq.ini.tmp<pid>_<n>" behind: the next start to the login screen removes the one of an
+// ended process and keeps the one of a process still running (it may be writing now).
+TEST(SampleGameStart, RemovesTheTemporariesOfEndedProcessesOnly) {
+    GameCopy game;
+    ASSERT_TRUE(game.Copied());
+    game.WriteServerList(9);
+    game.WriteConfig(9, 1, false);
+    pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    const pid_t running = getppid();
+    const std::string stale = game.Path(".kq.ini.tmp" + std::to_string(ended) + "_0");
+    const std::string live = game.Path(".kq.ini.tmp" + std::to_string(running) + "_0");
+    for (const std::string& path : {stale, live}) std::ofstream(path, std::ios::binary) << "[LOGIN]\r\nHost=half";
+
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", "5:key 13;wait login;5:quit"}});
+    const RunResult& r = run.Wait(15000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+    EXPECT_FALSE(fs::exists(stale)) << Entries(game.Folder()).size() << " entries";
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(game.Path("kq.ini")));
 }
 
 }  // namespace
