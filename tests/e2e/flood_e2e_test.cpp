@@ -222,8 +222,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // The login flow with the hero alone in the town on (24, 22). A chat line holding
 // "floodnow" brings, in one write, `pairs` map changes to map 3 and back to the town (both
 // on (24, 22)), then a monster beside the hero as the mark that every change was read.
@@ -273,8 +271,7 @@ TEST(Flood, MapChangesLoadOneMapAFrameAndTheLastWins) {
     const std::string before = shot("mapflood_before.bmp"), mid = shot("mapflood_mid.bmp"),
                       after = shot("mapflood_after.bmp");
     const std::string input =
-        "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;8:key 13;"
-        "wait selection;3:click 310,200;10:key 13;wait game;wait at 24,22;30:shot " + before +
+        std::string(kDemoLoginInput) + "wait at 24,22;30:shot " + before +
         ";32:chars floodnow;34:key 13;wait map 3;shot " + mid + ";wait person 2001;wait map 100;shot " + after +
         ";2:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
