@@ -351,10 +351,14 @@ TEST(Profile, KeptFileFollowsChangesOnDisk) {
         clock_gettime(CLOCK_MONOTONIC, &t);
         return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
     };
-    const double start = seconds();
+    // The first read parses the file; read whole each time, the next 200 would take 200 times
+    // as long.
+    double start = seconds();
+    ASSERT_EQ(Get("LOGIN", "NoUpdate", "", file), "1");
+    const double firstRead = seconds() - start;
+    start = seconds();
     for (int i = 0; i < 200; ++i) ASSERT_EQ(Get("LOGIN", "NoUpdate", "", file), "1");
-    // Read whole each time, the 20 MB file took seconds for these reads.
-    EXPECT_LT(seconds() - start, 3.0);
+    EXPECT_LT(seconds() - start, 20 * firstRead);
 
     ASSERT_TRUE(WritePrivateProfileStringA("LOGIN", "NoUpdate", "2", file.c_str()));
     EXPECT_EQ(Get("LOGIN", "NoUpdate", "", file), "2");
