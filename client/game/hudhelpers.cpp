@@ -86,13 +86,6 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
     }
 }
 
-bool IsAttackablePerson(const Person& person, const HeroData* hero) {
-    if (person.cType == 128) return false;
-    if (hero != nullptr && hero->pkMode != 0 && hero->pkMode != 1) return true;
-    // PK modes 0 and 1 forbid attacking players.
-    return person.is_player == 0;
-}
-
 const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
     for (const Entry& e : entries_) {
         if (e.model == model && (model != 99 || e.npcId == npcId)) return e.picture->IsLoaded() ? e.picture.get() : nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/tcimage.h"
+#include "world/persondraw.h"
 #include "world/risingnumbers.h"
 
 class HeroData;
@@ -26,8 +27,6 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
 // The angle brought into 0..360 as the sweep reads it.
 int NormaliseSweepAngle(int angle);
 
-// NPCs never; in PK modes other than 0 and 1 everybody; else all but the own team.
-bool IsAttackablePerson(const Person& person, const HeroData* hero);
 
 // A first-in first-out cache of at most 10 portraits. Model 99 names an NPC picture by its
 // NPC id (missing: null); other models fall back to the default picture.

@@ -40,8 +40,8 @@ void DrawImage(WCanvas* canvas, const TcbImage* image, int x, int y, uint32_t al
     canvas->SetPos(x, y)->Draw(&sprite, kDrawAlpha);
 }
 
-// A frame of the freeze animation given on its 147-step scale: an animation of fewer
-// frames shows the same share of its own.
+}  // namespace
+
 void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha) {
     const int count = freeze.frameCount;
     if (count <= 0 || frame < 0) return;
@@ -52,8 +52,6 @@ void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, i
     f->SetUserData(alpha);
     canvas->SetPos(x, y)->Draw(f, kDrawAlpha);
 }
-
-}  // namespace
 
 CooldownOverlay SkillCooldownOverlay(uint32_t now, uint32_t total, uint32_t end, int32_t lockedSeconds) {
     CooldownOverlay o;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+class TcaAnimation;
 class TcbImage;
 class WCanvas;
 class WinGame;
@@ -23,6 +24,10 @@ CooldownOverlay SkillCooldownOverlay(uint32_t now, uint32_t total, uint32_t end,
 CooldownOverlay SkillCooldownOverlay(uint32_t now, const SkillEntry& entry);
 // The frame of an item's cooldown after elapsed ms of seconds s, of frames frames.
 int32_t ItemCooldownFrame(uint32_t elapsed, int32_t seconds, int32_t frames);
+
+// A frame of the freeze animation given on its 147-step scale: an animation of fewer
+// frames shows the same share of its own.
+void DrawFreeze(WCanvas* canvas, const TcaAnimation& freeze, int frame, int x, int y, uint32_t alpha);
 // Why a skill shows greyed: none of its reagent in the bag, too little spell points or
 // mana, its target out of range, or no target for a skill that needs one.
 bool SkillUsable(const WinGame& game, const SkillEntry& entry);

@@ -33,9 +33,6 @@ constexpr int kTipsX = 15, kTipsY = 14, kTipsW = 40, kTipsH = 20;
 // The coordinate boxes (X, Y) and the query button.
 constexpr int kBoxX[2] = {61, 122}, kBoxY = 525, kBoxW = 26, kBoxH = 12;
 constexpr int kQueryX = 160, kQueryY = 521, kQueryW = 70, kQueryH = 20;
-// Marker colours by kind (0: places one walks through, then the people of the map).
-constexpr uint32_t kDotColours[12] = {0xF0D030, 0x40C0F0, 0x60E060, 0xF08040, 0xE060E0, 0xA0A0FF,
-                                      0xFF6060, 0x80FFC0, 0xC0C060, 0x60A0A0, 0xFFFFFF, 0xC08060};
 const int kSpecialRegions[] = {101, 104, 109, 801, 803, 402, 902};
 
 bool Within3(int ax, int ay, int bx, int by) { return std::abs(ax - bx) <= 3 && std::abs(ay - by) <= 3; }
@@ -80,13 +77,12 @@ WorldMapWnd::WorldMapWnd() : GameWindowBase(0, 0, 800, 600) {
     const bool mainOpen = WFile::OpenOptionalDataFile("menu/main.dat") == 0;
     petMark_.Load("menu/main/map/pink.tcb");
     mateMark_.Load("menu/main/map/matepos.tcb");
+    // The minimap's marks: the jump point for kind 0, the first NPC mark for the others.
+    markIcons_[0].Load("menu/main/map/jmppos.tcb");
+    markIcons_[1].Load("menu/main/map/npcpos_1.tcb");
     if (mainOpen) WFile::CloseDataFile("menu/main.dat");
     plate_.Create(8, 20);
     plate_.Clear(Rgb565(20, 16, 10));
-    for (int k = 0; k < 12; ++k) {
-        dots_[k].Create(7, 7);
-        dots_[k].Clear(Rgb888To565(kDotColours[k]));
-    }
 }
 
 WorldMapWnd::~WorldMapWnd() = default;
@@ -663,7 +659,8 @@ void WorldMapWnd::DrawTips(WCanvas* canvas, int x, int y) {
 
 void WorldMapWnd::DrawMarkerDot(WCanvas* canvas, int kind, int x, int y) {
     if (kind < 0 || kind > 11) return;
-    canvas->SetPos(x - 3, y - 3)->Draw(&dots_[kind], kDrawNormal);
+    const TcbImage& icon = markIcons_[kind == 0 ? 0 : 1];
+    DrawImage(canvas, icon, x - icon.width / 2, y - icon.height / 2);
 }
 
 void WorldMapWnd::Draw(WCanvas* canvas) {
@@ -678,16 +675,17 @@ void WorldMapWnd::Draw(WCanvas* canvas) {
     DrawImage(canvas, close_, ox + kCloseX, oy + kCloseY);
     const int heroMap = HeroMapId();
     if (mapView == 0) {
-        if (hoverRegion >= 0) {
+        // Only the region under the pointer shows its name and icon.
+        if (hoverRegion >= 0 && hoverRegion < files.RegionCount()) {
             const WorldMapRegion& r = files.regions[hoverRegion];
             DrawLabel(canvas, r.name, ox + r.labelX, oy + r.labelY);
+            bool special = false;
+            for (int n : kSpecialRegions) special = special || n == r.num;
+            DrawImage(canvas, dollop_[special ? 1 : 0], ox + r.x, oy + r.y);
         }
         for (int r = 0; r < files.RegionCount(); ++r) {
             const WorldMapRegion& region = files.regions[r];
             if (region.num == heroMap) DrawFrameOf(canvas, charpos_, animFrame_, ox + region.x + 15, oy + region.y + 19);
-            bool special = false;
-            for (int n : kSpecialRegions) special = special || n == region.num;
-            DrawImage(canvas, dollop_[special ? 1 : 0], ox + region.x, oy + region.y);
         }
         DrawImage(canvas, back_, ox, oy);
         return;

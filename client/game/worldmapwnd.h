@@ -130,7 +130,7 @@ private:
     TcbImage back_, mapPicture_, autogo_, close_, worldButton_, dollop_[2];
     TcaAnimation charpos_, selFlag_, xypos_;
     WBitmap plate_;
-    WBitmap dots_[12];
+    TcbImage markIcons_[2];
     int32_t animFrame_ = 0, animDraws_ = 0;
     int32_t mapPictureId_ = -1;
 };

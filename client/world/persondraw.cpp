@@ -22,6 +22,7 @@
 #include "world/appearance.h"
 #include "world/charorder.h"
 #include "world/performcache.h"
+#include "world/performfx.h"
 #include "world/person.h"
 #include "world/personaction.h"
 #include "world/risingnumbers.h"
@@ -376,6 +377,27 @@ int SplitSpeech(const char* s, BubbleLine (&lines)[kSpeechMaxLines]) {
     return std::min(line + 1, kSpeechMaxLines);
 }
 
+}  // namespace
+
+std::string CutSpeechLine(const std::string& text, int limit) {
+    int px = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char* c = text.c_str() + i;
+        if (const int code = ColourCodeBytes(c)) {
+            i += static_cast<size_t>(code);
+            continue;
+        }
+        const int n = CharBytes(c);
+        const int w = n == 2 ? 14 : 7;
+        if (px + w > limit) return text.substr(0, i) + "..";
+        px += w;
+        i += static_cast<size_t>(n);
+    }
+    return text;
+}
+
+namespace {
+
 void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
     const PersonDrawContext& ctx = PersonDrawing();
     if (p.speechTimer == 0 || p.speechText[0] == 0) return;
@@ -402,7 +424,9 @@ void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
     int ly = top;
     for (int i = 0; i < n; ++i) {
         const BubbleLine& l = split[i];
-        if (ctx.fonts != nullptr) DrawColorText14(canvas, *ctx.fonts, left, ly + (l.tall ? 16 : 0), l.text.c_str(), 0xFFFFFF, 0, false);
+        // The last line has no room left: what would run into the frame's edge becomes "..".
+        const std::string shown = i == kSpeechMaxLines - 1 ? CutSpeechLine(l.text, width - 14) : l.text;
+        if (ctx.fonts != nullptr) DrawColorText14(canvas, *ctx.fonts, left, ly + (l.tall ? 16 : 0), shown.c_str(), 0xFFFFFF, 0, false);
         for (int e = 0; e < l.emotes && ctx.emotes != nullptr; ++e) {
             const int number = l.emoteNumbers[e];
             const TcaAnimation* a = ctx.emotes->Animation(number);
@@ -432,6 +456,13 @@ void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
 }
 
 }  // namespace
+
+bool IsAttackablePerson(const Person& person, const HeroData* hero) {
+    if (person.cType == 128) return false;
+    if (hero != nullptr && hero->pkMode != 0 && hero->pkMode != 1) return true;
+    // PK modes 0 and 1 forbid attacking players.
+    return person.is_player == 0;
+}
 
 const PersonDrawContext& PersonDrawing() {
     static const PersonDrawContext kNothingLent;
@@ -754,7 +785,18 @@ void Person::Draw(WCanvas* canvas, int mode) {
         const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
         const int ex = (rush_bx - hx) * 48 + deltax + v.baseX + 430;
         const int ey = (hy - rush_by) * 32 + deltay + v.baseY + 270;
-        if (magic[0] > 0) DrawFrameAt(canvas, PerformAnimation(magic[0]), iFlag == kPersonFlyingEffect ? LastDir : cur_frame, ex, ey);
+        if (magic[0] == -2) {
+            // The fixed effects keep their id in groundPicture; their animation has a row per facing.
+            const int slot = FixedPerformEffectSlot(groundPicture);
+            const TcpAnimation* a = slot >= 0 ? FixedPerformAnimation(slot) : nullptr;
+            if (canvas != nullptr && a != nullptr && a->frames != nullptr && a->dirCount > 0 && a->framesPerDir > 0) {
+                FrameSprite* s = a->Frame(std::clamp(LastDir, 0, a->dirCount - 1),
+                                          std::clamp(cur_frame, 0, a->framesPerDir - 1));
+                if (s != nullptr && s->IsValid()) canvas->SetPos(ex - s->GetX(), ey - s->GetY())->Draw(s, kDrawNormal);
+            }
+        } else if (magic[0] > 0) {
+            DrawFrameAt(canvas, PerformAnimation(magic[0]), iFlag == kPersonFlyingEffect ? LastDir : cur_frame, ex, ey);
+        }
         return;
     }
     if (iFlag != kPersonOwnHero && iFlag != kPersonOther) return;
@@ -842,7 +884,7 @@ void Person::Draw(WCanvas* canvas, int mode) {
     if (hovered || isSelected || highlight) {
         ++markerFrame;
         const int step = std::max(markerFrame, 0) / 6;
-        const bool attackable = is_player == 0 && cType != 128 && this != OwnPerson;
+        const bool attackable = IsAttackablePerson(*this, g_HeroData);
         const TcaAnimation* ring = attackable ? ctx.hoverAttackable : ctx.hoverOther;
         if (hovered) DrawFrameAt(canvas, ring, LoopFrame(step, ring), x, y, kMarkerAlpha);
         if (isSelected) DrawFrameAt(canvas, ring, LoopFrame(step, ring), x, y);

@@ -1,9 +1,12 @@
 #pragma once
+
 #include <cstdint>
+#include <string>
 
 #include "core/globals.h"
 
 class AppFonts;
+class HeroData;
 class Person;
 class TcaAnimation;
 class WCanvas;
@@ -58,6 +61,9 @@ const PersonDrawContext& PersonDrawing();
 // everybody else relative to the hero's cell plus the view base and its step offset.
 void PersonFigurePoint(const Person& person, int* x, int* y);
 
+// NPCs never; in PK modes other than 0 and 1 everybody; else all but the own team.
+bool IsAttackablePerson(const Person& person, const HeroData* hero);
+
 // Name colour (0xRRGGBB) of a figure by its class, player flag and custom colour.
 uint32_t PersonNameColour(const Person& person);
 // Name colour (0xRRGGBB) of a ground item by its quality byte.
@@ -77,6 +83,10 @@ int StartFlash(Person& person);
 // Measures speechText into speechLines, speechWidth (7-pixel units) and the tall-line
 // flags; emote codes 88..99 are neutralised first ("#" becomes "0").
 void LayoutSpeechText(Person& person);
+
+// A bubble line as drawn within `limit` pixels (7 a byte, 14 a GBK character, colour
+// codes none): what would pass the limit is cut and ".." put in its place.
+std::string CutSpeechLine(const std::string& text, int limit);
 
 // Signatures: the shown form (whole when expanded or shorter than 16 bytes, else the
 // first 8 characters and "..."), measured into signLines and signWidth.

@@ -9,8 +9,11 @@
 #include "core/appfonts.h"
 #include "core/appsound.h"
 #include "core/globals.h"
+#include "core/tcimage.h"
+#include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wsprite.h"
 #include "game/dakmap.h"
 #include "game/seasonal.h"
 #include "game/worldmapwnd.h"
@@ -203,4 +206,78 @@ TEST_F(WorldMapShots, LeftClicksWorkAfterGoingBackFromAMap) {
     w_.OnLButtonDown(0, MakePackedPoint(200, 340));
     ASSERT_NE(w_.ShownSubMap(), nullptr);
     EXPECT_EQ(w_.ShownSubMap()->num, 100);
+}
+
+TEST_F(WorldMapShots, TheRegionViewShowsOnlyTheHoveredRegionsIcon) {
+    WorldMap nav;
+    WorldMapWnd w;
+    w.SetNavigation(&nav);
+    ASSERT_EQ(w.files.RegionCount(), 2);
+    w.Show(true);
+    w.OnRButtonDown(0, 0);
+    ASSERT_EQ(w.mapView, 0);
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    auto draw = [&](int px, int py) {
+        w.OnMouseMove(0, MakePackedPoint(px, py));
+        w.Draw(&canvas);
+        canvas.EndFrame();
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + WCanvas::kViewWidth * WCanvas::kViewHeight);
+    };
+    // Differing pixels in the 40 x 40 box at a region's icon position.
+    auto changedAtIcon = [&](const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int region) {
+        const WorldMapRegion& r = w.files.regions[region];
+        int n = 0;
+        for (int y = r.y; y < r.y + 40; ++y)
+            for (int x = r.x; x < r.x + 40; ++x) {
+                const size_t i = static_cast<size_t>(y) * WCanvas::kViewWidth + x;
+                n += a[i] != b[i];
+            }
+        return n;
+    };
+    const std::vector<uint16_t> none = draw(2, 590);
+    ASSERT_EQ(w.hoverRegion, -1);
+    const std::vector<uint16_t> second = draw(560, 150);
+    ASSERT_EQ(w.hoverRegion, 1);
+    EXPECT_GT(changedAtIcon(none, second, 1), 20) << "the hovered region's icon appears";
+    const std::vector<uint16_t> away = draw(2, 590);
+    EXPECT_EQ(changedAtIcon(none, away, 1), 0) << "and goes with the pointer";
+}
+
+TEST_F(WorldMapShots, MarkersWearTheMinimapsMarkOfTheirKind) {
+    WorldMap nav;
+    WorldMapWnd w;
+    w.SetNavigation(&nav);
+    w.Show(true);
+    ASSERT_NE(w.ShownSubMap(), nullptr);
+    ASSERT_GT(w.markerCount, 0);
+    TcbImage marks[2];
+    WFile::OpenDataFile("menu/main.dat");
+    marks[0].Load("menu/main/map/jmppos.tcb");
+    marks[1].Load("menu/main/map/npcpos_1.tcb");
+    WFile::CloseDataFile("menu/main.dat");
+    ASSERT_TRUE(marks[0].IsLoaded());
+    ASSERT_TRUE(marks[1].IsLoaded());
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    w.OnMouseMove(0, MakePackedPoint(2, 2));
+    w.Draw(&canvas);
+    canvas.EndFrame();
+    int checked = 0, matched = 0;
+    for (int i = 0; i < w.markerCount; ++i) {
+        const WorldMapMarker& mk = w.markers[i];
+        if (mk.kind < 0 || mk.kind > 11) continue;
+        SCOPED_TRACE(mk.name);
+        int px, py;
+        w.Geometry().CellToScreen(mk.x, mk.y, &px, &py);
+        const TcbImage& icon = marks[mk.kind == 0 ? 0 : 1];
+        WBitmap want;
+        want.Create(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        want.Clear(0);
+        WSprite sprite = icon.sprite;
+        want.DrawObject(&sprite, px - icon.width / 2, py - icon.height / 2, kDrawNormal);
+        matched += canvas.Pixels()[py * WCanvas::kViewWidth + px] == want.Pixels()[py * WCanvas::kViewWidth + px];
+        ++checked;
+    }
+    // A marker may lie under the hero's or another marker's plate; the others show their mark.
+    EXPECT_GT(matched, 0);
+    EXPECT_GE(matched * 2, checked + 1) << matched << " of " << checked;
 }

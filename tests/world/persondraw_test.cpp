@@ -17,6 +17,7 @@
 #include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/performcache.h"
+#include "world/performfx.h"
 #include "world/persondraw.h"
 
 namespace {
@@ -431,6 +432,95 @@ TEST_F(PersonDraw, RemovedPersonsDrawNothing) {
     EXPECT_EQ(CanvasPixels(*canvas_), std::vector<uint16_t>(kW * kH, 0));
 }
 
+TEST_F(PersonDraw, FixedCastAndMissileEffectsDrawTheirFacingsFrameOfTheirOwnAnimation) {
+    struct Case {
+        bool missile;
+        int32_t effectId;
+        int facing, frame;
+        int cellDx, cellDy;
+    };
+    const Case cases[] = {
+        {false, 540010, 0, 0, 0, 0}, {false, 530060, 3, 2, 1, -1}, {false, 520010, 6, 3, -1, 1},
+        {true, 530060, 2, 1, 0, 0},  {true, 520010, 7, 0, 1, 1},   {false, 540010, 5, 99, 0, 0},  // frame clamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effectId);
+        const int hx = OwnPerson->x, hy = OwnPerson->y;
+        if (c.missile)
+            SpawnMissileEffect(5, hx, hy, hx + 3, hy + 2, c.effectId, 0, 0, 0, 0, 0);
+        else
+            SpawnCastEffect(5, hx, hy, 1, c.effectId, 0, 0, 0, 0);
+        Person* e = nullptr;
+        for (Person* q : PersonTable)
+            if (q != nullptr && q != p_ && q->id == 0 && (q->iFlag == kPersonFlyingEffect || q->iFlag == kPersonStandingEffect))
+                e = q;
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->magic[0], -2);
+        e->LastDir = c.facing;
+        e->cur_frame = c.frame;
+        e->rush_bx = hx + c.cellDx;
+        e->rush_by = hy + c.cellDy;
+        e->deltax = e->deltay = 0;
+        const TcpAnimation* a = FixedPerformAnimation(FixedPerformEffectSlot(c.effectId));
+        ASSERT_NE(a, nullptr);
+        ASSERT_GT(a->frameCount, 0);
+        FrameSprite* f = a->Frame(c.facing, std::min(c.frame, a->framesPerDir - 1));
+        ASSERT_NE(f, nullptr);
+        Blank();
+        e->Draw(canvas_.get(), 0);
+        reference_.Clear(0);
+        // The hero's cell puts an effect's point 32 px above the figure point.
+        const int x = 150 + c.cellDx * 48, y = 168 - c.cellDy * 32;
+        reference_.DrawObject(f, x - f->GetX(), y - f->GetY(), kDrawNormal);
+        EXPECT_EQ(Difference(CanvasPixels(*canvas_), BitmapPixels(reference_)), "");
+        EXPECT_NE(CanvasPixels(*canvas_), std::vector<uint16_t>(kW * kH, 0));
+        e->id = -1;
+    }
+}
+
+TEST_F(PersonDraw, TheHoverMarkerIsTheAttackableOneForPersonsTheHeroMayAttack) {
+    TcaAnimation red, blue;
+    WFile::OpenDataFile("menu/share.dat");
+    red.Load("menu/share/sel_red.tca");
+    blue.Load("menu/share/sel_blue.tca");
+    WFile::CloseDataFile("menu/share.dat");
+    ASSERT_GT(red.frameCount, 0);
+    ASSERT_GT(blue.frameCount, 0);
+    for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
+    p_->is_trans = 1;
+    auto draw = [&](const TcaAnimation* attackable, const TcaAnimation* other) {
+        drawing_.hoverAttackable = attackable;
+        drawing_.hoverOther = other;
+        p_->markerFrame = 0;
+        Blank();
+        p_->Draw(canvas_.get(), 0);
+        return CanvasPixels(*canvas_);
+    };
+    const struct {
+        const char* what;
+        uint8_t player, pkMode;
+        int cType;
+        bool attackable;
+    } cases[] = {
+        {"a monster", 0, 0, 130, true},
+        {"a player in a peaceful PK mode", 1, 0, 0, false},
+        {"a player in PK mode 1", 1, 1, 0, false},
+        {"a player in PK mode 2", 1, 2, 0, true},
+        {"an NPC with quests, even in PK mode 2", 0, 2, 128, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        p_->is_player = c.player;
+        p_->cType = c.cType;
+        hero_.pkMode = c.pkMode;
+        const std::vector<uint16_t> got = draw(&red, &blue);
+        EXPECT_EQ(Difference(got, draw(c.attackable ? &red : &blue, c.attackable ? &red : &blue)), "");
+        EXPECT_NE(Difference(got, draw(c.attackable ? &blue : &red, c.attackable ? &blue : &red)), "");
+    }
+    p_->is_trans = 0;
+    drawing_.hoverAttackable = drawing_.hoverOther = nullptr;
+}
+
 TEST(PersonText, SpeechLayoutCountsUnitsTallLinesAndNeutralisesMissingEmotes) {
     Person p;
     struct Case {
@@ -463,6 +553,23 @@ TEST(PersonText, SpeechLayoutCountsUnitsTallLinesAndNeutralisesMissingEmotes) {
     std::memset(p.speechText, 'x', sizeof p.speechText);
     LayoutSpeechText(p);
     EXPECT_EQ(p.speechLines, 5);
+}
+
+TEST(PersonText, TheFifthBubbleLineIsCutWithTwoDotsBeforeTheFramesEdge) {
+    const struct {
+        std::string text;
+        int limit;
+        std::string shown;
+    } cases[] = {
+        {std::string(18, 'a'), 126, std::string(18, 'a')},              // exactly to the limit
+        {std::string(20, 'a'), 126, std::string(18, 'a') + ".."},       // past it
+        {"一二三四五六七八九十", 126, "一二三四五六七八九.."},              // 9 characters fill 126
+        {"a一二三四五六七八九", 126, "a一二三四五六七八.."},                // no half character
+        {"\x1b" "R" + std::string(20, 'b'), 126, "\x1b" "R" + std::string(18, 'b') + ".."},  // codes take no room
+        {"^vip*G" + std::string(18, 'c'), 126, "^vip*G" + std::string(18, 'c')},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CutSpeechLine(c.text, c.limit), c.shown) << c.text;
 }
 
 TEST(PersonText, SignsAreCutOnCharacterBoundariesUntilExpandedByAHit) {

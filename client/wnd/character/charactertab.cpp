@@ -5,6 +5,7 @@
 
 #include "commands/gamecommands.h"
 #include "core/colortext.h"
+#include "core/framebox.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
@@ -23,7 +24,9 @@
 #include "ui/gamescreenparts.h"
 #include "world/person.h"
 #include "world/persondraw.h"
+#include "wnd/character/personwnd.h"
 #include "wnd/itemtext.h"
+#include "wnd/trade/itemwnd.h"
 
 int32_t HeroAllocation::pending[5] = {};
 int32_t HeroAllocation::points = 0;
@@ -365,6 +368,12 @@ void CharacterTab::UseCarriedItem() {
     dropped_ = true;
     lastDropTime_ = now;
     const int slot = bag->carriedSlot;
+    if (g_WinGame != nullptr) {
+        // An item dropped while the bag shows a pet's belongings is meant for the pet.
+        const ItemWnd* items = g_WinGame->windows.Find<ItemWnd>();
+        PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>();
+        if (items != nullptr && items->namedOwner != 0 && sheet != nullptr && sheet->Pets().selected >= 0) return;
+    }
     const int type = bag->GetItemType(slot);
     if (type == 3 || type == 24 || type == 25) return;
     int32_t picture = 0, itemId = bag->GetItemId(slot);
@@ -464,11 +473,13 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
     if (titleListOpen) {
         for (int i = 0; i < titleRowCount_; ++i)
             Text12(canvas, ox + 200, oy + 100 + kTitleRowHeight * i + 2, titleRows_[i], 0xFFFFFF);
-        WBitmap frame;
-        const int w = titleWidth_ + 16, h = titleRowCount_ * kTitleRowHeight + 12;
-        if (frame.Create(w, h)) {
-            frame.Clear(0x2104);
-            canvas->SetPos(ox + 192, oy + 94)->Draw(&frame, 0);
+        // The nine pieces of the game screen's word frame, round the rows with 4 and 6 pixels to spare.
+        if (g_WinGame != nullptr) {
+            const TooltipFrame& f = g_WinGame->hud.TooltipFrameSet();
+            TcbImage* const pieces[9] = {f.corners[0], f.top,    f.corners[1], f.left,       f.fill,
+                                         f.right,      f.corners[3], f.bottom, f.corners[2]};
+            int w = titleWidth_ + 16, h = titleRowCount_ * kTitleRowHeight + 12;
+            DrawFrameBox(canvas, ox + 192, oy + 94, &w, &h, pieces);
         }
     }
     signBox.DrawAt(canvas, ox, oy);
@@ -545,8 +556,11 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
                 Text12(canvas, ox + sx + 2, oy + sy + 26, text, 0xFFFFFF);
                 Text12(canvas, ox + sx + 3, oy + sy + 27, text, 0);
             }
+            // The canvas keeps what is drawn first in front: the hover frame lies over the icon.
+            if (index == hoveredEquipSlot && g_WinGame != nullptr)
+                DrawPicture(canvas, g_WinGame->hud.shortcutSelect, ox + sx, oy + sy);
             if (TcbImage* icon = LoadItemBagIcon(bag->GetItemPicture(index)))
-                DrawPicture(canvas, *icon, ox + sx + 20 - icon->width / 2, oy + sy + 20 - icon->height / 2);
+                DrawPicture(canvas, *icon, ox + sx + 16 - icon->width / 2, oy + sy + 16 - icon->height / 2);
         }
     }
     if (preview->cloth != 0) DrawPersonAt(canvas, *preview, ox + 122, oy + 200);

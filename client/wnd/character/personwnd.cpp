@@ -8,10 +8,12 @@
 #include "engine/wcanvas.h"
 #include "game/firsttips.h"
 #include "game/wingame.h"
+#include "ui/cursorstate.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
+#include "ui/popupmenu.h"
 
 namespace {
 
@@ -211,8 +213,10 @@ int PersonWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
             ShowGameTooltip(b->tooltip, x + b->rect.x + b->rect.width / 2, y + b->rect.y + b->rect.height + 22);
         return 1;
     }
-    CancelUntargetedCursorMode();
-    return 1;
+    // A move over the bare sheet passes on, leaving an untargeted cursor mode.
+    if (PopupKeepsCursorMode(ScreenCursorMode())) return 1;
+    CancelScreenCursorMode();
+    return 0;
 }
 
 int PersonWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {

@@ -1,5 +1,6 @@
 #include "wnd/character/petcmdwnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "engine/wobject.h"
 #include "engine/wprim.h"
 #include "engine/wobject.h"
+#include "game/shortcutbar.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
@@ -223,13 +225,16 @@ void PetCmdWnd::RightOrder(int button) {
     });
 }
 
+// The bar sits on the skill bar; it stays put while that one slides away.
+static bool SkillBarHiding() { return g_WinGame != nullptr && g_WinGame->frame.skillBar.hiding != 0; }
+
 void PetCmdWnd::PressHide() {
-    if (showing || hidden || hiding) return;
+    if (showing || hidden || hiding || SkillBarHiding()) return;
     hiding = 1;
 }
 
 void PetCmdWnd::PressShow() {
-    if (!hidden || showing) return;
+    if (!hidden || showing || SkillBarHiding()) return;
     showing = 1;
     hidden = 0;
 }
@@ -436,9 +441,7 @@ void PetCmdWnd::Draw(WCanvas* canvas) {
                 DrawColorText14(canvas, *g_AppFonts, cx + 10, y + 10, text, 0xFF0000, 0, true);
                 DrawColorText14(canvas, *g_AppFonts, cx + 11, y + 11, text, 0x000000, 0, true);
             }
-            // The overlay darkens the part of the cell still to run.
-            const int covered = kCell * (147 - frame) / 147;
-            Box(canvas, cx, y + kCell - covered, kCell - 1, covered, 0x0000, 150);
+            if (g_WinGame != nullptr) DrawFreeze(canvas, g_WinGame->hud.freeze, std::min(frame, 146), cx, y, 255);
         }
     }
     for (int k = 0; k < 9; ++k) {

@@ -1,5 +1,6 @@
 #include "wnd/character/petqualitywnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "core/globals.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
+#include "game/shortcutbar.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "core/appsound.h"
@@ -113,14 +115,8 @@ void PetQualityWnd::Draw(WCanvas* canvas) {
             std::snprintf(line, sizeof line, "%d", seconds);
             Text(canvas, cx, cy + 3, line, 0xFF0000, 14);
             Text(canvas, cx + 1, cy + 4, line, 0x000000, 14);
-            if (canvas != nullptr) {
-                const int covered = kCellSize * (147 - frame) / 147;
-                if (covered > 0) {
-                    WBox shade(kCellSize, covered, 0);
-                    shade.SetUserData(150u);
-                    canvas->SetPos(cx, cy + kCellSize - covered)->Draw(&shade, kDrawAlpha);
-                }
-            }
+            if (canvas != nullptr && g_WinGame != nullptr)
+                DrawFreeze(canvas, g_WinGame->hud.freeze, std::min(frame, 146), cx, cy, 255);
         }
         for (int k = 0; k < 10; ++k)
             if (icons[k] != nullptr && icons[k]->IsLoaded())

@@ -114,7 +114,6 @@ void PetsTab::Reset() {
     pendingPoints = 0;
     for (int32_t& p : pending) p = 0;
     nameBox.Clear();
-    pressed_ = -1;
     preview->Reset();
 }
 
@@ -499,16 +498,15 @@ void PetsTab::Draw(WCanvas* canvas, int ox, int oy) {
 
 int PetsTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy) {
     const int wx = PackedX(point) - ox, wy = PackedY(point) - oy;
-    pressed_ = -1;
     const int row = RowAt(wx, wy);
     if (row >= 0) {
         SelectPet(row);
         return 1;
     }
     if (selected >= 0) {
-        const int b = ButtonAt(wx, wy);
-        if (b >= 0) {
-            pressed_ = b;
+        // The tab's buttons fire on the press, as the sheet's own do.
+        if (const int b = ButtonAt(wx, wy); b >= 0) {
+            Press(static_cast<Button>(b));
             return 1;
         }
         if (wx >= 19 && wx < 91 && wy >= 79 && wy < 91) {
@@ -535,12 +533,7 @@ int PetsTab::OnLButtonDown(uint32_t keyState, PackedPoint point, int ox, int oy)
 }
 
 int PetsTab::OnLButtonUp(uint32_t, PackedPoint point, int ox, int oy) {
-    const int b = ButtonAt(PackedX(point) - ox, PackedY(point) - oy);
-    const int was = pressed_;
-    pressed_ = -1;
-    if (b < 0 || b != was) return 0;
-    Press(static_cast<Button>(b));
-    return 1;
+    return ButtonAt(PackedX(point) - ox, PackedY(point) - oy) >= 0 ? 1 : 0;
 }
 
 int PetsTab::OnRButtonDown(uint32_t, PackedPoint point, int ox, int oy) {

@@ -99,7 +99,6 @@ private:
     static void Dress(Person& figure, const PetRecord& pet);
     int32_t Current(int k) const;
 
-    int pressed_ = -1;
     int blink_ = 0;
     std::time_t blinkSecond_ = 0;
 };

@@ -11,10 +11,12 @@
 #include "core/globals.h"
 #include "engine/wfile.h"
 #include "game/firsttips.h"
+#include "game/shortcutbar.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
+#include "core/clientconfig.h"
 #include "ui/cursorstate.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
@@ -170,10 +172,14 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
             if (frame >= 0) {
                 charwnd::DrawText12(canvas, ix + 10, iy + 10, seconds, colour);
                 charwnd::DrawText12(canvas, ix + 11, iy + 11, seconds, 0x000001);
-                // The overlay shades the part of the icon still to run.
-                const int shaded = 32 * (147 - frame) / 147;
-                charwnd::DrawBar(canvas, ix, iy + 32 - shaded, 32, shaded, 0x000000, 140);
+                if (g_WinGame != nullptr) DrawFreeze(canvas, g_WinGame->hud.freeze, frame, ix, iy, 255);
             }
+        }
+        if (g_ClientConfig.debug != 0) {
+            // Testers read the ids off the grid.
+            char id[16];
+            std::snprintf(id, sizeof id, "%d", static_cast<int>(e.id));
+            charwnd::DrawText12(canvas, ix, iy + 40, id, 0xFF00FF);
         }
         DrawPicture(canvas, *icon, ix, iy, e.targetMode < 1 ? 100 : 255);
     }

@@ -12,7 +12,10 @@
 #include "core/appfonts.h"
 #include "core/colortext.h"
 #include "core/globals.h"
+#include "core/tcimage.h"
+#include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
+#include "engine/wobject.h"
 #include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/wingame.h"
@@ -446,7 +449,7 @@ TEST_F(PetsTest, AllocationSendsDifferencesInItsOwnOrder) {
     EXPECT_EQ(Tab().pendingPoints, 3);
 }
 
-TEST_F(PetsTest, ListRowsSelectAndButtonsActOnRelease) {
+TEST_F(PetsTest, ListRowsSelectAndButtonsActOnThePress) {
     Feed(Add(0x11, 1, "a"));
     Feed(Add(0x12, 2, "b"));
     PersonWnd& sheet = Sheet();
@@ -457,11 +460,11 @@ TEST_F(PetsTest, ListRowsSelectAndButtonsActOnRelease) {
     sheet.OnRButtonDown(0, MakePackedPoint(ox + 30, oy + 118));
     EXPECT_EQ(Tab().selected, 0);
     sheet.OnLButtonDown(0, MakePackedPoint(ox + 250, oy + 132));
+    EXPECT_EQ(Commands(), Lines{"pet 11# show"}) << "the press alone sends";
     sheet.OnLButtonUp(0, MakePackedPoint(ox + 250, oy + 132));
-    EXPECT_EQ(Commands(), Lines{"pet 11# show"});
-    sheet.OnLButtonDown(0, MakePackedPoint(ox + 250, oy + 132));
-    sheet.OnLButtonUp(0, MakePackedPoint(ox + 10, oy + 10));
-    EXPECT_TRUE(Commands().empty()) << "a release elsewhere does nothing";
+    EXPECT_TRUE(Commands().empty()) << "the release sends nothing more";
+    sheet.OnLButtonUp(0, MakePackedPoint(ox + 250, oy + 152));
+    EXPECT_TRUE(Commands().empty()) << "a release alone does nothing";
 }
 
 TEST_F(PetsTest, SummonCountdownCountsDownBySeconds) {
@@ -599,6 +602,35 @@ TEST_F(PetsTest, HideAndShowSlideTheBar) {
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 40, bar.y + 10));
     bar.OnLButtonUp(0, MakePackedPoint(bar.x + 40, bar.y + 10));
     EXPECT_TRUE(Commands().empty()) << "a hidden bar takes no orders";
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    EXPECT_EQ(bar.hidden, 0);
+    EXPECT_EQ(bar.y, y0);
+}
+
+TEST_F(PetsTest, TheBarStaysWhileTheSkillBarSlidesAway) {
+    Feed(Add(0x21, 1, "a"));
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    const int y0 = bar.y;
+    game_->frame.skillBar.hiding = 1;
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    EXPECT_EQ(bar.hiding, 0);
+    EXPECT_EQ(bar.hidden, 0);
+    EXPECT_EQ(bar.y, y0);
+    game_->frame.skillBar.hiding = 0;
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    ASSERT_EQ(bar.hidden, 1);
+    const int yHidden = bar.y;
+    // Hidden, the show button waits for the skill bar as well.
+    game_->frame.skillBar.hiding = 1;
+    bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
+    for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
+    EXPECT_EQ(bar.hidden, 1);
+    EXPECT_EQ(bar.y, yHidden);
+    game_->frame.skillBar.hiding = 0;
     bar.OnLButtonDown(0, MakePackedPoint(bar.x + 6, bar.y - 6));
     for (int k = 0; k < 40; ++k) bar.Draw(nullptr);
     EXPECT_EQ(bar.hidden, 0);
@@ -1005,4 +1037,52 @@ TEST_F(PetsTest, PicturesOfTheTabTheBarAndTheAptitudeWindow) {
     g_AppFonts = nullptr;
     WFile::CloseDataFile("menu/pic.dat");
     WFile::CloseDataFile("menu/share.dat");
+}
+
+// The cooldown over a bar slot is the HUD's freeze picture of its frame, in front of the
+// icon: between two moments the slot changes exactly where the two freeze frames differ.
+TEST_F(PetsTest, ACoolingSlotShowsTheFreezeFrameOfItsProgress) {
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 580016, true, 2, 5));
+    Summon(0x21);
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    ASSERT_EQ(bar.slotSkills[0], 0);
+    const TcaAnimation& freeze = game_->hud.freeze;
+    ASSERT_GT(freeze.frameCount, 100);
+    Feed(Pet(PetMessage::kSkillCooldown, 0).I32(580016).U8(255).I16(8).Short());
+    bar.Draw(nullptr);
+    const int cx = bar.x + 108, cy = bar.y;
+    auto slot = [&](int advance) {
+        clock_.Advance(advance);
+        WCanvas canvas(800, 600);
+        canvas.Clear(0);
+        canvas.EndFrame();
+        bar.Draw(&canvas);
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 800 * 600);
+    };
+    auto frameAlone = [&](int frame) {
+        WBitmap b;
+        b.Create(800, 600);
+        b.Clear(0);
+        FrameSprite* f = freeze.Frame(frame);
+        if (f != nullptr) {
+            f->SetUserData(255);
+            b.DrawObject(f, cx, cy, kDrawAlpha);
+        }
+        return std::vector<uint16_t>(b.Pixels(), b.Pixels() + 800 * 600);
+    };
+    const std::vector<uint16_t> at73 = slot(1500), at29 = slot(2500);
+    const std::vector<uint16_t> f73 = frameAlone(73), f29 = frameAlone(29);
+    int agree = 0, compared = 0, changed = 0;
+    for (int y = cy; y < cy + 32; ++y)
+        for (int x = cx; x < cx + 32; ++x) {
+            if (x - cx >= 8 && y - cy >= 6 && y - cy < 28) continue;  // the seconds
+            const size_t i = static_cast<size_t>(y) * 800 + x;
+            const bool want = f73[i] != f29[i];
+            changed += want;
+            agree += want == (at73[i] != at29[i]);
+            ++compared;
+        }
+    EXPECT_GT(changed, 20);
+    EXPECT_GE(agree * 100, compared * 95) << agree << " of " << compared;
 }

@@ -6,10 +6,12 @@
 
 #include "core/appfonts.h"
 #include "core/clientconfig.h"
+#include "core/globals.h"
 #include "charfixture.h"
 #include "wnd/character/charactermessages.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "engine/wobject.h"
 #include "game/gameview.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -288,4 +290,32 @@ TEST_F(SkillIconsTest, ADraggedSkillDrawsItsIconAtThePointer) {
     w.OnLButtonDown(0, P(100, 250));
     view.DrawCursor(&canvas, 300, 200);
     EXPECT_FALSE(Mouse().LastDraw().icon);
+}
+
+TEST_F(SkillIconsTest, TheDebugSwitchWritesEachIconsSkillIdUnderIt) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    SkillWnd& w = Skills();
+    w.SelectTab(SkillWnd::kProfessionTab);
+    // Magenta pixels in the rows 40..52 px under each grid icon's top.
+    auto magenta = [&](int debug) {
+        g_ClientConfig.debug = debug;
+        WCanvas canvas(800, 600);
+        w.Draw(&canvas);
+        canvas.Clear(0);
+        int n = 0;
+        for (int p = 0; p < 3; ++p) {
+            const int ix = w.x + 24 + 38 * p, iy = w.y + 388;
+            for (int y = iy + 40; y < iy + 54; ++y)
+                for (int x = ix; x < ix + 32; ++x) n += canvas.GetPixel(x, y) == Rgb888To565(0xFF00FF) ? 1 : 0;
+        }
+        return n;
+    };
+    const int off = magenta(0);
+    const int on = magenta(1);
+    g_ClientConfig.debug = 0;
+    g_AppFonts = nullptr;
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(on, 30) << "three ids of four digits";
 }

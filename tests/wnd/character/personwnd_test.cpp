@@ -4,9 +4,18 @@
 #include "sheetfixture.h"
 
 #include "support/sentlines.h"
+#include "core/framebox.h"
+#include "ui/tooltip.h"
+#include <algorithm>
+#include "core/tcimage.h"
+#include "engine/wsprite.h"
+#include "engine/wcanvas.h"
+#include "engine/wbitmap.h"
+#include "core/itemicons.h"
 #include "wnd/character/charactermessages.h"
 #include "net/recordreader.h"
 #include "wnd/itemtext.h"
+#include "wnd/trade/itemwnd.h"
 
 namespace {
 
@@ -163,6 +172,86 @@ TEST_F(CharacterTabTest, AnEquippedItemIsPickedUpAndACarriedItemIsUsedOncePerSec
     EXPECT_EQ(Sent(), std::vector<std::string>{"use 1a2b#"});
 }
 
+TEST_F(CharacterTabTest, AMoveOverTheBareSheetPassesOnAndLeavesAnUntargetedCursorMode) {
+    const struct {
+        int mode;
+        int taken, modeAfter;
+    } cases[] = {{0, 0, 0}, {6, 0, 0}, {1, 0, 54}, {16, 1, 16}, {2, 1, 2}, {69, 1, 69}};  // mode 1 ends in its end state
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        game_->cursor.SetMode(c.mode, "5 x 6699");
+        EXPECT_EQ(Sheet().OnMouseMove(0, At(150, 300)), c.taken);
+        EXPECT_EQ(game_->cursor.mode, c.modeAfter);
+    }
+    game_->cursor.SetMode(0, "");
+}
+
+// Bounding box of the pixels where two pictures differ: x0, y0, x1, y1 (inclusive), or
+// all -1 when they are equal.
+std::vector<int> DifferingBox(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int w) {
+    std::vector<int> box{-1, -1, -1, -1};
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+        if (box[0] < 0) box = {x, y, x, y};
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    }
+    return box;
+}
+
+// The opaque box of a picture drawn at (x, y).
+std::vector<int> OpaqueBox(const TcbImage& image, int x, int y) {
+    WBitmap blank, drawn;
+    blank.Create(800, 600);
+    blank.Clear(0);
+    drawn.Create(800, 600);
+    drawn.Clear(0);
+    WSprite sprite = image.sprite;
+    drawn.DrawObject(&sprite, x, y, kDrawNormal);
+    return DifferingBox(std::vector<uint16_t>(blank.Pixels(), blank.Pixels() + 800 * 600),
+                        std::vector<uint16_t>(drawn.Pixels(), drawn.Pixels() + 800 * 600), 800);
+}
+
+TEST_F(CharacterTabTest, AnEquippedItemsIconCentresOnItsSlotAndTheHoveredSlotWearsTheHighlightFrame) {
+    WCanvas canvas(800, 600);
+    auto draw = [&] {
+        canvas.Clear(0);
+        canvas.EndFrame();
+        Tab().Draw(&canvas, 0, 0);
+        return std::vector<uint16_t>(canvas.Pixels(), canvas.Pixels() + 800 * 600);
+    };
+    TcbImage* icon = LoadItemBagIcon(5);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->IsLoaded());
+    ASSERT_TRUE(game_->hud.shortcutSelect.IsLoaded());
+    for (int k : {1, 4, 8}) {
+        SCOPED_TRACE(k);
+        int sx, sy;
+        CharacterTab::SlotPosition(k, &sx, &sy);
+        for (BagSlot& s : game_->bag->slots) s = BagSlot();
+        Tab().hoveredEquipSlot = 0;
+        const std::vector<uint16_t> empty = draw();
+        PutItem(CharacterTab::kSlotBag[k], 4001, "铁盔");
+        const std::vector<uint16_t> worn = draw();
+        EXPECT_EQ(DifferingBox(empty, worn, 800),
+                  OpaqueBox(*icon, sx + 16 - icon->width / 2, sy + 16 - icon->height / 2));
+        // The pointer over the slot: the frame at the slot's corner.
+        Sheet().OnMouseMove(0, Slot(k));
+        ASSERT_EQ(Tab().hoveredEquipSlot, CharacterTab::kSlotBag[k]);
+        const std::vector<uint16_t> hovered = draw();
+        const std::vector<int> frame = OpaqueBox(game_->hud.shortcutSelect, sx, sy);
+        const std::vector<int> got = DifferingBox(worn, hovered, 800);
+        ASSERT_NE(got[0], -1);
+        EXPECT_GE(got[0], frame[0]);
+        EXPECT_GE(got[1], frame[1]);
+        EXPECT_LE(got[2], frame[2]);
+        EXPECT_LE(got[3], frame[3]);
+        // Away from it the frame goes.
+        Sheet().OnMouseMove(0, At(150, 300));
+        EXPECT_EQ(draw(), worn);
+    }
+}
+
 TEST_F(CharacterTabTest, DropsThatMustNotUseTheItem) {
     const struct {
         const char* what;
@@ -187,6 +276,31 @@ TEST_F(CharacterTabTest, DropsThatMustNotUseTheItem) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(CharacterTabTest, ADropWhileTheBagShowsAPetsBelongingsIsIgnored) {
+    const struct {
+        const char* what;
+        bool namedOwner, petSelected;
+        bool used;
+    } cases[] = {
+        {"the bag in its named-owner mode with a pet selected", true, true, false},
+        {"the named-owner mode without a selected pet", true, false, true},
+        {"a selected pet with the bag in its own mode", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutItem(5, 0x77, "物品", 1);
+        game_->windows.Get<ItemWnd>().namedOwner = c.namedOwner ? 1 : 0;
+        Sheet().Pets().selected = c.petSelected ? 0 : -1;
+        game_->bag->carriedSlot = 5;
+        game_->cursor.SetMode(16, "5 x 119");
+        clock_.Advance(5000);
+        Sheet().OnLButtonDown(0, At(150, 300));
+        EXPECT_EQ(Sent(), c.used ? std::vector<std::string>{"use 77#"} : std::vector<std::string>{});
+    }
+    Sheet().Pets().selected = -1;
+    game_->windows.Get<ItemWnd>().namedOwner = 0;
+}
+
 TEST_F(CharacterTabTest, TheTitleListHidesOrShowsATitle) {
     // Without titles the button is not offered and a press there does nothing.
     EXPECT_FALSE(Active(&Tab().titleButton));
@@ -205,6 +319,45 @@ TEST_F(CharacterTabTest, TheTitleListHidesOrShowsATitle) {
     Click(Tab().titleButton);
     Sheet().OnLButtonDown(0, At(200, 104));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"title show k22", "title hide"}));
+}
+
+TEST_F(CharacterTabTest, TheOpenTitleListSitsInTheWordFramesNinePieces) {
+    hero_.SetTitle("k1", "勇者");
+    Sheet().RefreshTabButtons(PersonWnd::kCharacterTab);
+    Click(Tab().titleButton);
+    ASSERT_TRUE(Tab().titleListOpen);
+    WCanvas canvas(800, 600), alone(800, 600);
+    canvas.Clear(0);
+    canvas.EndFrame();
+    Tab().Draw(&canvas, 0, 0);
+    // The frame alone, as the game screen's pieces draw it round the rows.
+    const TooltipFrame& f = game_->hud.TooltipFrameSet();
+    ASSERT_NE(f.corners[0], nullptr);
+    ASSERT_TRUE(f.corners[0]->IsLoaded());
+    TcbImage* const pieces[9] = {f.corners[0], f.top, f.corners[1], f.left, f.fill, f.right, f.corners[3], f.bottom, f.corners[2]};
+    alone.Clear(0);
+    alone.EndFrame();
+    int w = 200, h = Tab().TitleRows() * CharacterTab::kTitleRowHeight + 12;  // only the left column is compared
+    DrawFrameBox(&alone, 192, 94, &w, &h, pieces);
+    // The left edge column and the corners down it: the text starts further right.
+    const int cw = f.corners[0]->sprite.GetW();
+    int compared = 0, coloured = 0;
+    for (int y = 94; y < 94 + h; ++y)
+        for (int x = 192; x < 192 + cw; ++x) {
+            const uint16_t got = canvas.Pixels()[y * 800 + x], want = alone.Pixels()[y * 800 + x];
+            EXPECT_EQ(got, want) << x << "," << y;
+            ++compared;
+            coloured += want != 0;
+            if (got != want) return;
+        }
+    EXPECT_GT(coloured, compared / 4);
+    // Closed, nothing is drawn there.
+    Sheet().OnLButtonDown(0, At(200, 104));
+    ASSERT_FALSE(Tab().titleListOpen);
+    canvas.Clear(0);
+    canvas.EndFrame();
+    Tab().Draw(&canvas, 0, 0);
+    EXPECT_EQ(canvas.Pixels()[100 * 800 + 193], 0);
 }
 
 TEST_F(CharacterTabTest, TheSignatureIsCheckedBeforeItIsSent) {
