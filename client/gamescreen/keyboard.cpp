@@ -73,7 +73,8 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
             return 1;
         }
         if (key == 'Z') {
-            OnHudMailButton();
+            // Only while the friend-message notice is up.
+            if (hudButtons && hudButtons->mailNotice != 0) OnHudMailButton();
             return 1;
         }
     }

@@ -176,23 +176,29 @@ TEST_F(GameKeys, CtrlEnterSendsThePrivateChatsLine) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// Ctrl+Z is the mail button: the mailbox while mail waits, else the first unread private
-// conversation opens.
-TEST_F(GameKeys, CtrlZOpensTheMailboxOrTheUnreadConversation) {
+// Ctrl+Z is the mail button while the friend-message notice is up: the mailbox while mail
+// waits, else the first unread private conversation opens. Without the notice it does
+// nothing, mail waiting or not.
+TEST_F(GameKeys, CtrlZIsTheMailButtonOnlyWhileTheNoticeIsUp) {
     GameScreen& g = Screen();
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
     SetKeyDown(VK_CONTROL, true);
-    EXPECT_EQ(g.OnKey('Z', 0), 1);
-    EXPECT_TRUE(Sent().empty()) << "nothing waits";
-    EXPECT_FALSE(g.windows.Get<ChatWnd>().IsVisible());
-
     g.mailFlag = 1;
-    g.OnKey('Z', 0);
+    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
+    EXPECT_EQ(g.OnKey('Z', 0), 1);
+    EXPECT_TRUE(Sent().empty()) << "no notice";
+    EXPECT_EQ(g.mailFlag, 1);
+    EXPECT_FALSE(chat.IsVisible());
+    EXPECT_EQ(chat.mailRequest, 0);
+
+    g.hudButtons->mailNotice = 1;
+    EXPECT_EQ(g.OnKey('Z', 0), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
     EXPECT_EQ(g.mailFlag, 0);
+    EXPECT_EQ(chat.mailRequest, 1) << "the chat window hears of the mailbox press too";
+    EXPECT_FALSE(chat.IsVisible());
 
-    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
     g.OnKey('Z', 0);
-    ChatWnd& chat = g.windows.Get<ChatWnd>();
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 55);
     EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
