@@ -318,9 +318,9 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// Typed characters reach the count box the stall, shop or consignment window focused while
-// that window is in front, and nothing else; behind another window, or with the stall's
-// name being edited, they do not.
+// Typed characters reach the stall, shop or consignment window while it is in front (its
+// focused count box types them, no letter shortcut fires); behind another window, or with
+// the stall's name being edited, they do not.
 TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
     GameScreen& g = Screen();
     const struct {
@@ -346,6 +346,10 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         EXPECT_STREQ(w.box->GetText(), "42");
         g.windows.Get<HelpWnd>().Show(false);
         w.box->focus = 0;
+        EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
+        EXPECT_EQ(g.OnChar('5', 0), -1);
+        EXPECT_STREQ(w.box->GetText(), "42");
+        EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
         w.window->Show(false);
     }
     StallWnd& stall = g.windows.Get<StallWnd>();
