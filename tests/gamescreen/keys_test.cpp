@@ -18,6 +18,7 @@
 #include "game/hotkeybar.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
+#include "game/settingwnd.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "screens/quitwnd.h"
@@ -27,6 +28,8 @@
 #include "ui/clipboard.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
+#include "world/person.h"
+#include "wnd/character/charactertab.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/trade/consignwnd.h"
@@ -173,6 +176,44 @@ TEST_F(GameKeys, CtrlEnterSendsThePrivateChatsLine) {
     chat.Show(false);
     g.OnKey(VK_RETURN, 0);
     EXPECT_TRUE(ChatLineHasFocus());
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Applying the signature switch from the settings window (Y opens it) empties the
+// character sheet's sign box when off and puts the own sign back when on; applying other
+// rows leaves the box alone.
+TEST_F(GameKeys, AppliedSignatureSwitchFillsTheSheetsSignBox) {
+    GameScreen& g = Screen();
+    OwnPerson = new Person;
+    std::strcpy(OwnPerson->sign, "天下第一");
+    g.OnShortcutChar('y');
+    SettingWnd& settings = g.windows.Get<SettingWnd>();
+    ASSERT_TRUE(settings.IsVisible());
+    ImageButton* apply = settings.ButtonAt(SettingWnd::kApplyButton);
+    const int row = GameSettings::kSignatureRow;
+    CharacterTab& tab = g.windows.Get<PersonWnd>().Character();
+    tab.signBox.SetText("旧的");
+    ASSERT_EQ(settings.AppliedValue(row), 1);
+
+    settings.ToggleRow(row);
+    apply->click(apply->clickUser);
+    EXPECT_EQ(settings.AppliedValue(row), 0);
+    EXPECT_STREQ(tab.signBox.GetText(), "");
+    EXPECT_FALSE(settings.ApplyEnabled());
+
+    tab.signBox.SetText("旧的");
+    settings.ToggleRow(GameSettings::kMusicRow);
+    settings.ToggleRow(GameSettings::kMusicRow);
+    settings.ToggleRow(row);
+    apply->click(apply->clickUser);
+    EXPECT_EQ(settings.AppliedValue(row), 1);
+    EXPECT_STREQ(tab.signBox.GetText(), "天下第一");
+
+    tab.signBox.SetText("旧的");
+    settings.ToggleRow(GameSettings::kMusicRow);
+    settings.ToggleRow(GameSettings::kMusicRow);
+    apply->click(apply->clickUser);
+    EXPECT_STREQ(tab.signBox.GetText(), "旧的") << "the switch did not change";
     EXPECT_TRUE(Sent().empty());
 }
 
