@@ -40,6 +40,8 @@ void RunScreenChatLine(const char* line) {
 // The settings window's quit button shows the login phase's quit window.
 void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->QuitWindow().Show(true); }
 
+void SettingsApplyClicked(void* screen) { static_cast<GameScreen*>(screen)->ApplySettings(); }
+
 // The others bar's system message button shows or hides the system message window; the
 // blinking button hands its news to the window it opens.
 void SystemMessagesClicked(void* screen) {
@@ -68,9 +70,26 @@ GameScreen::GameScreen() {
     windows.Get<ShopWnd>();
     TutorialHelper& helper = windows.Get<TutorialHelper>();
     windows.Get<SettingWnd>().ButtonAt(SettingWnd::kQuitButton)->SetClick(&SettingsQuitClicked, this);
+    windows.Get<SettingWnd>().ButtonAt(SettingWnd::kApplyButton)->SetClick(&SettingsApplyClicked, this);
     windows.Get<OthersWnd>().ButtonAt(OthersWnd::kSystemButton)->SetClick(&SystemMessagesClicked, this);
     BindHudButtons();
     if (tutorialShow == 1) helper.SetActive(true);
+}
+
+void GameScreen::ApplySettings() {
+    SettingWnd& settings = windows.Get<SettingWnd>();
+    const int row = GameSettings::kSignatureRow;
+    const bool signChanged = settings.Pending(row) != settings.AppliedValue(row);
+    settings.Apply();
+    if (!signChanged) return;
+    // The character sheet's sign box follows the switch: the own sign when on, empty when off.
+    PersonWnd& sheet = windows.Get<PersonWnd>();
+    CharacterTab& tab = sheet.Character();
+    if (settings.AppliedValue(row) != 0 && OwnPerson != nullptr)
+        tab.signBox.SetText(OwnPerson->sign);
+    else
+        tab.signBox.Clear();
+    sheet.dirty = 1;
 }
 
 GameScreen::~GameScreen() {

@@ -44,6 +44,8 @@ public:
     // waits, else the first unread private conversation.
     void OnHudWindowButton(int which);
     void OnHudMailButton();
+    // The settings window's apply button: the settings apply, then the sheet's sign box.
+    void ApplySettings();
     // The HUD's NPC finder (opened on the hero's map) and GM help buttons.
     void OpenNpcFinder();
     void OpenGmHelp();

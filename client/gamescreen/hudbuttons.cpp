@@ -87,6 +87,8 @@ void GameScreen::OpenSheetTab(int tab) {
 }
 
 void GameScreen::OnHudMailButton() {
+    // The private chat window hears of the press whether mail waits or not.
+    windows.Get<ChatWnd>().mailRequest = 1;
     if (mailFlag != 0) {
         SendOpenMailbox();
         mailFlag = 0;
@@ -98,5 +100,4 @@ void GameScreen::OnHudMailButton() {
     const bool pending = friends.FindPendingMessage();
     if (hudButtons) hudButtons->mailNotice = pending ? 1 : 0;
     if (pending) friends.SelectPendingEntry();
-    windows.Get<ChatWnd>().mailRequest = 1;
 }

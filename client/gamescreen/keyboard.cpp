@@ -73,7 +73,8 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
             return 1;
         }
         if (key == 'Z') {
-            OnHudMailButton();
+            // Only while the friend-message notice is up.
+            if (hudButtons && hudButtons->mailNotice != 0) OnHudMailButton();
             return 1;
         }
     }
@@ -123,17 +124,18 @@ bool GameScreen::CharToTradeCounts(uint32_t ch, uint32_t keyData) {
     const OpenWindowStack& stack = ActiveWindowStack();
     GameWindowBase* front = stack.count > 0 ? stack.entries[0] : nullptr;
     if (front == nullptr || !front->IsVisible()) return false;
-    // Only a box the window focused types; the stall's name box types as the keyboard target.
+    // The front trade window takes every character (its unfocused boxes drop it), so no
+    // letter shortcut fires behind it; the stall's name box types as the keyboard target.
     if (StallWnd* stall = windows.Find<StallWnd>(); stall == front) {
-        if (stall->nameBox.focus != 0 || stall->priceBox.focus == 0) return false;
+        if (stall->nameBox.focus != 0) return false;
         stall->OnChar(ch, keyData);
         return true;
     }
-    if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front && shop->quantity.focus != 0) {
+    if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front) {
         shop->OnChar(ch, keyData);
         return true;
     }
-    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front && consign->priceBox.focus != 0) {
+    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front) {
         consign->OnChar(ch, keyData);
         return true;
     }

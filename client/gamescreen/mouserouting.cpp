@@ -466,11 +466,12 @@ int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     if (const int r = Menus().OnChatNameRightPress(x, y); r >= 0) return r;
-    if (x >= 374 && x <= 743 && y >= 552) return ShortcutBarRightPress(x);
+    // The hotkey bar answers before the shortcut bar's strip; a press it used is not taken.
     if (HotkeyUse use; hotkeys.OnRButtonDown(keyState, point, use)) {
         FinishHotkeyUse(use);
-        return 1;
+        return 0;
     }
+    if (x >= 374 && x <= 743 && y >= 552) return ShortcutBarRightPress(x);
     return RightPressOnWorld(x, y);
 }
 

@@ -18,6 +18,7 @@
 #include "game/hotkeybar.h"
 #include "game/hudbuttons.h"
 #include "game/otherswnd.h"
+#include "game/settingwnd.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
 #include "screens/quitwnd.h"
@@ -27,6 +28,8 @@
 #include "ui/clipboard.h"
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
+#include "world/person.h"
+#include "wnd/character/charactertab.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/helpwnd.h"
 #include "wnd/trade/consignwnd.h"
@@ -176,23 +179,67 @@ TEST_F(GameKeys, CtrlEnterSendsThePrivateChatsLine) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// Ctrl+Z is the mail button: the mailbox while mail waits, else the first unread private
-// conversation opens.
-TEST_F(GameKeys, CtrlZOpensTheMailboxOrTheUnreadConversation) {
+// Applying the signature switch from the settings window (Y opens it) empties the
+// character sheet's sign box when off and puts the own sign back when on; applying other
+// rows leaves the box alone.
+TEST_F(GameKeys, AppliedSignatureSwitchFillsTheSheetsSignBox) {
     GameScreen& g = Screen();
-    SetKeyDown(VK_CONTROL, true);
-    EXPECT_EQ(g.OnKey('Z', 0), 1);
-    EXPECT_TRUE(Sent().empty()) << "nothing waits";
-    EXPECT_FALSE(g.windows.Get<ChatWnd>().IsVisible());
+    OwnPerson = new Person;
+    std::strcpy(OwnPerson->sign, "天下第一");
+    g.OnShortcutChar('y');
+    SettingWnd& settings = g.windows.Get<SettingWnd>();
+    ASSERT_TRUE(settings.IsVisible());
+    ImageButton* apply = settings.ButtonAt(SettingWnd::kApplyButton);
+    const int row = GameSettings::kSignatureRow;
+    CharacterTab& tab = g.windows.Get<PersonWnd>().Character();
+    tab.signBox.SetText("旧的");
+    ASSERT_EQ(settings.AppliedValue(row), 1);
 
+    settings.ToggleRow(row);
+    apply->click(apply->clickUser);
+    EXPECT_EQ(settings.AppliedValue(row), 0);
+    EXPECT_STREQ(tab.signBox.GetText(), "");
+    EXPECT_FALSE(settings.ApplyEnabled());
+
+    tab.signBox.SetText("旧的");
+    settings.ToggleRow(GameSettings::kMusicRow);
+    settings.ToggleRow(GameSettings::kMusicRow);
+    settings.ToggleRow(row);
+    apply->click(apply->clickUser);
+    EXPECT_EQ(settings.AppliedValue(row), 1);
+    EXPECT_STREQ(tab.signBox.GetText(), "天下第一");
+
+    tab.signBox.SetText("旧的");
+    settings.ToggleRow(GameSettings::kMusicRow);
+    settings.ToggleRow(GameSettings::kMusicRow);
+    apply->click(apply->clickUser);
+    EXPECT_STREQ(tab.signBox.GetText(), "旧的") << "the switch did not change";
+    EXPECT_TRUE(Sent().empty());
+}
+
+// Ctrl+Z is the mail button while the friend-message notice is up: the mailbox while mail
+// waits, else the first unread private conversation opens. Without the notice it does
+// nothing, mail waiting or not.
+TEST_F(GameKeys, CtrlZIsTheMailButtonOnlyWhileTheNoticeIsUp) {
+    GameScreen& g = Screen();
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    SetKeyDown(VK_CONTROL, true);
     g.mailFlag = 1;
-    g.OnKey('Z', 0);
+    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
+    EXPECT_EQ(g.OnKey('Z', 0), 1);
+    EXPECT_TRUE(Sent().empty()) << "no notice";
+    EXPECT_EQ(g.mailFlag, 1);
+    EXPECT_FALSE(chat.IsVisible());
+    EXPECT_EQ(chat.mailRequest, 0);
+
+    g.hudButtons->mailNotice = 1;
+    EXPECT_EQ(g.OnKey('Z', 0), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
     EXPECT_EQ(g.mailFlag, 0);
+    EXPECT_EQ(chat.mailRequest, 1) << "the chat window hears of the mailbox press too";
+    EXPECT_FALSE(chat.IsVisible());
 
-    g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
     g.OnKey('Z', 0);
-    ChatWnd& chat = g.windows.Get<ChatWnd>();
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 55);
     EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
@@ -312,9 +359,9 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// Typed characters reach the count box the stall, shop or consignment window focused while
-// that window is in front, and nothing else; behind another window, or with the stall's
-// name being edited, they do not.
+// Typed characters reach the stall, shop or consignment window while it is in front (its
+// focused count box types them, no letter shortcut fires); behind another window, or with
+// the stall's name being edited, they do not.
 TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
     GameScreen& g = Screen();
     const struct {
@@ -340,6 +387,10 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         EXPECT_STREQ(w.box->GetText(), "42");
         g.windows.Get<HelpWnd>().Show(false);
         w.box->focus = 0;
+        EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
+        EXPECT_EQ(g.OnChar('5', 0), -1);
+        EXPECT_STREQ(w.box->GetText(), "42");
+        EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
         w.window->Show(false);
     }
     StallWnd& stall = g.windows.Get<StallWnd>();

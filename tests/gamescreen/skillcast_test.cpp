@@ -651,6 +651,9 @@ TEST_F(SkillCast, HotkeySlotsCastUseItemsAndWalkUpAfterMeleeSkills) {
     EXPECT_EQ(bar.OnRButtonDown(0, OnHotkey(bar, 4), use), 1);
     screen().FinishHotkeyUse(use);
     EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
+    // Through the screen the bar's right press is used and not taken.
+    EXPECT_EQ(screen().OnRButtonDown(0, OnHotkey(bar, 4)), 0);
+    EXPECT_EQ(Commands(), Lines{"use 64#\r\n"});
     // Hidden slots are not used.
     bar.letterMode = 0;
     screen().FinishHotkeyUse(bar.Activate(0));
