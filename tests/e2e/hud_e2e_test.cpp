@@ -87,8 +87,10 @@ TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
     EXPECT_GT(Differing(selected, hidden, kChatFrame), kChatFrame.Area() / 3) << "hide takes the chat panel away";
     EXPECT_LT(Differing(selected, reshown, kChatFrame), kChatFrame.Area() / 20) << "show brings it back";
 
-    // W slides the right-hand column out of the game area and back to its place.
-    constexpr Rect kColumn = {745, 150, 800, 450};
+    // W slides the right-hand column out of the game area and back to its place. The part
+    // looked at stops above the team button and right of the mail button: once the demo's
+    // team request and mail notice arrive, those two move and blink.
+    constexpr Rect kColumn = {752, 240, 800, 415};
     EXPECT_GT(Differing(reshown, columnOut, kColumn), kColumn.Area() / 10) << "the column left the game area";
     EXPECT_LT(Differing(reshown, columnIn, kColumn), kColumn.Area() / 50) << "the column is back";
 }
