@@ -101,3 +101,25 @@ TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
 }
 
 }  // namespace
+
+// T opens the skill window (at (162, 100)): its list's scroll bar is the thumb picture
+// "menu/share/scroll.tca" (outer columns in 90, 80, 60) on the track at (240, 74) of the
+// window; with the demo's two families it covers the track from the top.
+TEST(CharWindowsE2E, TheSkillWindowsListHasItsThumbPicture) {
+    const std::string shot = ShotPath("skill_window.bmp");
+    std::filesystem::remove(shot);
+    RunInWorld("60:key 13;80:chars t;wait shown SkillWnd;40:shot " + shot + ";42:quit");
+    BmpPicture picture;
+    ASSERT_TRUE(picture.Load(shot));
+    const uint32_t edge = 0x5A503C;
+    int first = -1, rows = 0;
+    for (int y = 150; y < 340; ++y)
+        if ((picture.At(162 + 241, y) & 0xF8FCF8) == (edge & 0xF8FCF8) &&
+            (picture.At(162 + 248, y) & 0xF8FCF8) == (edge & 0xF8FCF8)) {
+            if (first < 0) first = y;
+            ++rows;
+        }
+    EXPECT_EQ(first, 100 + 74);
+    EXPECT_GE(rows, 9 * 3);
+    EXPECT_LE(rows, 143);
+}
