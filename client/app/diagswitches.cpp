@@ -168,6 +168,12 @@ void RunInput() {
             break;
         }
         case DiagnosticInput::kMove: g_App->PostMessage(WM_MOUSEMOVE, 0, MakePointParam(e.x, e.y)); break;
+        case DiagnosticInput::kPress:
+            g_App->PostMessage(WM_MOUSEMOVE, 0, MakePointParam(e.x, e.y));
+            g_App->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(e.x, e.y));
+            break;
+        case DiagnosticInput::kDrag: g_App->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(e.x, e.y)); break;
+        case DiagnosticInput::kRelease: g_App->PostMessage(WM_LBUTTONUP, 0, MakePointParam(e.x, e.y)); break;
         case DiagnosticInput::kKey: PostKey(e.code); break;
         case DiagnosticInput::kChars:
             for (unsigned char c : e.text) g_App->PostMessage(WM_CHAR, c, 0);
@@ -305,15 +311,18 @@ bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
     const std::string verb = action.substr(0, space);
     const std::string args = space == std::string::npos ? "" : Trim(action.substr(space));
     e->frame = static_cast<uint32_t>(frame);
-    if (verb == "click" || verb == "rclick" || verb == "move") {
+    if (verb == "click" || verb == "rclick" || verb == "move" || verb == "press" || verb == "drag" || verb == "release") {
         size_t comma = args.find(',');
         long x = 0, y = 0;
         if (comma == std::string::npos || !ReadNumber(Trim(args.substr(0, comma)), 0, WCanvas::kViewWidth - 1, &x) ||
             !ReadNumber(Trim(args.substr(comma + 1)), 0, WCanvas::kViewHeight - 1, &y))
             return false;
-        e->kind = verb == "click" ? DiagnosticInput::kClick
-                  : verb == "rclick" ? DiagnosticInput::kRightClick
-                                     : DiagnosticInput::kMove;
+        e->kind = verb == "click"     ? DiagnosticInput::kClick
+                  : verb == "rclick"  ? DiagnosticInput::kRightClick
+                  : verb == "press"   ? DiagnosticInput::kPress
+                  : verb == "drag"    ? DiagnosticInput::kDrag
+                  : verb == "release" ? DiagnosticInput::kRelease
+                                      : DiagnosticInput::kMove;
         e->x = static_cast<int>(x);
         e->y = static_cast<int>(y);
         return true;

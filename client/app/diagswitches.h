@@ -51,6 +51,9 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //   click X,Y      a left press and release at a point of the view
 //   rclick X,Y     a right press and release there
 //   move X,Y       the mouse moves there
+//   press X,Y      the left button goes down there (and stays down)
+//   drag X,Y       the mouse moves there with the left button held
+//   release X,Y    the left button comes up there
 //   key N          a key pressed and released (virtual-key code 1..255; Enter, Tab,
 //                  Escape and Backspace also type their character, as the keyboard does)
 //   chars TEXT     TEXT typed (UTF-8 here, typed as GBK; at most 64 bytes, no ';')
@@ -68,7 +71,7 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //   close          the window's close button (WM_CLOSE)
 // Bad entries are skipped; at most 256 entries are kept.
 struct DiagnosticInput {
-    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose };
+    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease };
     enum Target : uint8_t {
         kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
         kShown, kPerson, kMap, kAt

@@ -181,28 +181,30 @@ private:
     std::unique_ptr<Entry[]> entries_ = std::make_unique<Entry[]>(kSets * kWays);
 };
 
-// The layers in the person's order (the first listed in front), each over its own
-// palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
-void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
+// One layer of the person over its own palette, or over the animation's untinted one
+// when `plain`; alpha 0..255 translucent, -1 opaque. A layer whose slot went is skipped.
+void DrawLayer(WCanvas* canvas, const Person& p, int layer, bool plain, int x, int y, int dir, int frame, int alpha) {
     static LayerSpriteCache cache;
-    for (int i = 0; i < Person::kLayers; ++i) {
-        const int layer = p.order[i];
-        if (layer < 0 || layer >= Person::kLayers) continue;
-        const AnimationCacheSlot* s = p.tcp[layer];
-        if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) continue;
-        const TcpAnimation& a = *s->animation;
-        if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) continue;
-        const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
-        if (source == nullptr || !source->IsValid()) continue;
-        const WSprite* sprite = cache.Get(p.layerPalette[layer], *source, s->serial);
-        if (sprite == nullptr) continue;
-        int style = kDrawNormal;
-        if (alpha >= 0) {
-            const_cast<WSprite*>(sprite)->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
-            style = kDrawAlpha;
-        }
-        canvas->SetPos(x - sprite->GetX(), y - sprite->GetY())->Draw(sprite, style);
+    if (layer < 0 || layer >= Person::kLayers) return;
+    const AnimationCacheSlot* s = p.tcp[layer];
+    if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) return;
+    const TcpAnimation& a = *s->animation;
+    if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return;
+    const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
+    if (source == nullptr || !source->IsValid()) return;
+    const WSprite* sprite = cache.Get(plain ? a.palette : p.layerPalette[layer], *source, s->serial);
+    if (sprite == nullptr) return;
+    int style = kDrawNormal;
+    if (alpha >= 0) {
+        const_cast<WSprite*>(sprite)->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
+        style = kDrawAlpha;
     }
+    canvas->SetPos(x - sprite->GetX(), y - sprite->GetY())->Draw(sprite, style);
+}
+
+// The layers in the person's order (the first listed in front), each over its own palette.
+void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
+    for (int i = 0; i < Person::kLayers; ++i) DrawLayer(canvas, p, p.order[i], false, x, y, dir, frame, alpha);
 }
 
 // Previews share a state sequence and its draw counter.
@@ -923,6 +925,16 @@ void DrawPersonAt(WCanvas* canvas, Person& p, int x, int y) {
     if (p.previewMode == 0 && p.action == 3) {
         p.ComputeDrawOrder();
         DrawLayers(canvas, p, x, y, p.cur_dir, lastFrame, alpha);
+        return;
+    }
+    if (p.cloth == 99) {
+        // A monster-set figure is its body alone, looped on its own clock whatever its state;
+        // only a coloured pet shows its tint.
+        const int length = frames * std::max(std::min(p.maxframe, 1000), 1);
+        p.CountChar += 10;
+        if (p.CountChar >= length || p.CountChar < 0) p.CountChar = 0;
+        p.cur_frame = std::min(p.CountChar / frames, lastFrame);
+        DrawLayer(canvas, p, 0, p.tintedPreview == 0, x, y, p.cur_dir, p.cur_frame, -1);
         return;
     }
     const int span = frames * (p.action == 2 ? 2 : 1);

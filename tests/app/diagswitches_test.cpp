@@ -84,6 +84,15 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     };
     for (const char* b : bad) EXPECT_TRUE(ParseDiagnosticInput(b).empty()) << b;
     EXPECT_TRUE(ParseDiagnosticInput(nullptr).empty());
+    // A drag: the button down at one point, the mouse moved with it held, up at another.
+    std::vector<DiagnosticInput> drag = ParseDiagnosticInput("press 407,184;2:drag 407,300;3:release 407,301;drag 5");
+    ASSERT_EQ(drag.size(), 3u);
+    EXPECT_EQ(drag[0].kind, DiagnosticInput::kPress);
+    EXPECT_EQ(drag[1].kind, DiagnosticInput::kDrag);
+    EXPECT_EQ(drag[1].frame, 2u);
+    EXPECT_EQ(drag[2].kind, DiagnosticInput::kRelease);
+    EXPECT_EQ(drag[2].y, 301);
+    for (const char* b : {"press 800,1", "drag", "release 1,600"}) EXPECT_TRUE(ParseDiagnosticInput(b).empty()) << b;
     // Waits on what the server's answers bring: a game window by its class name, a person
     // by its server id, the hero's map, the hero standing on a cell.
     std::vector<DiagnosticInput> answers = ParseDiagnosticInput(

@@ -101,3 +101,53 @@ TEST(CharWindowsE2E, TheOwnHeroOpensTheHairChangeAndTheMasterTeaches) {
 }
 
 }  // namespace
+
+// T opens the skill window (at (162, 100)): its list's scroll bar is the thumb picture
+// "menu/share/scroll.tca" (outer columns in 90, 80, 60) on the track at (240, 74) of the
+// window; with the demo's two families it covers the track from the top.
+TEST(CharWindowsE2E, TheSkillWindowsListHasItsThumbPicture) {
+    const std::string shot = ShotPath("skill_window.bmp");
+    std::filesystem::remove(shot);
+    RunInWorld("60:key 13;80:chars t;wait shown SkillWnd;40:shot " + shot + ";42:quit");
+    BmpPicture picture;
+    ASSERT_TRUE(picture.Load(shot));
+    const uint32_t edge = 0x5A503C;
+    int first = -1, rows = 0;
+    for (int y = 150; y < 340; ++y)
+        if ((picture.At(162 + 241, y) & 0xF8FCF8) == (edge & 0xF8FCF8) &&
+            (picture.At(162 + 248, y) & 0xF8FCF8) == (edge & 0xF8FCF8)) {
+            if (first < 0) first = y;
+            ++rows;
+        }
+    EXPECT_EQ(first, 100 + 74);
+    EXPECT_GE(rows, 9 * 3);
+    EXPECT_LE(rows, 143);
+}
+
+// The basic tab lists eight of the demo's twelve categories; its thumb pressed and dragged
+// down the track with the button held shows the last four: the thumb stands lower, and
+// the list's first row (y 80 of the window) holds another name.
+TEST(CharWindowsE2E, TheSkillWindowsThumbIsDraggedDownTheTrack) {
+    const std::string before = ShotPath("skill_basic_top.bmp"), after = ShotPath("skill_basic_dragged.bmp");
+    std::filesystem::remove(before);
+    std::filesystem::remove(after);
+    // The window at (162, 100): its 基础 tab at (150, 55), the thumb from (245, 74).
+    RunInWorld("60:key 13;80:chars t;wait shown SkillWnd;20:click 312,155;30:move 300,300;50:shot " + before +
+               ";55:press 407,190;60:drag 407,230;65:drag 407,320;70:release 407,320;75:move 300,300;95:shot " + after +
+               ";97:quit");
+    BmpPicture top, dragged;
+    ASSERT_TRUE(top.Load(before));
+    ASSERT_TRUE(dragged.Load(after));
+    auto thumbTop = [](const BmpPicture& p) {
+        for (int y = 150; y < 340; ++y)
+            if ((p.At(162 + 241, y) & 0xF8FCF8) == (0x5A503C & 0xF8FCF8)) return y;
+        return -1;
+    };
+    EXPECT_EQ(thumbTop(top), 100 + 74);
+    // Four rows down at three pixels a row.
+    EXPECT_EQ(thumbTop(dragged), 100 + 74 + 3 * 4);
+    int changed = 0;
+    for (int y = 100 + 80; y < 100 + 80 + 14; ++y)
+        for (int x = 162 + 28; x < 162 + 60; ++x) changed += top.At(x, y) != dragged.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20) << "the first row names another category";
+}

@@ -153,3 +153,33 @@ TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
     ASSERT_TRUE(tip.Load(after));
     EXPECT_GT(Differing(icon, tip, 150, 60, 330, 100), 400) << "the description below the icon";
 }
+
+// The demo's party lays out its rows 67 pixels apart from y 85, each with its expand button
+// (gold, 206, 170, 99 and 247, 223, 140) right of the portrait: every member's row ends
+// above the chat panel at y 462, and nothing of a row lies on the panel.
+TEST(MouseE2E, TheDemosPartyRowsEndAboveTheChatPanel) {
+    ScriptedServer server(LoginScriptWithScene());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string shot = Shot("party_rows.bmp");
+    const std::string input = kLogin + "60:move 400,200;100:shot " + shot + ";105:quit";
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    BmpPicture picture;
+    ASSERT_TRUE(picture.Load(shot));
+    auto buttonPixels = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < std::min(y1, 600); ++y)
+            for (int x = 100; x < 150; ++x) {
+                const uint32_t c = picture.At(x, y);
+                n += c == 0xCEAA63 || c == 0xF7DF8C ? 1 : 0;
+            }
+        return n;
+    };
+    for (int k = 0; k < 6; ++k) EXPECT_GT(buttonPixels(85 + 67 * k, 85 + 67 * k + 37), 50) << "row " << k;
+    EXPECT_LT(85 + 67 * 5 + 37, 462);
+    EXPECT_LT(buttonPixels(462, 600), 10) << "a row on the chat panel";
+}

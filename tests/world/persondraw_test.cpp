@@ -3,6 +3,7 @@
 // texts' layouts, the floating numbers' fades, flashes and signs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -423,6 +424,57 @@ TEST_F(PersonDraw, AnOwnPetsExperienceGainRisesAboveItForAHundredDraws) {
     hero_.pets[0].experienceGain = 35;
     EXPECT_EQ(Difference(draw(), plain), "");
     EXPECT_EQ(hero_.pets[0].experienceGain, 35);
+}
+
+TEST_F(PersonDraw, AMonsterSetPreviewLoopsItsBodyAloneOnItsOwnClockTintedOnlyWhenMarked) {
+    // The body: three frames, squares of palette entries 1, 2 and 3 over (140..159, 180..199).
+    const uint16_t kFrames[3] = {0xFFE0, 0xF81F, 0x07FF};
+    std::vector<std::vector<uint8_t>> rows(20, std::vector<uint8_t>(20, 1));
+    std::vector<std::string> frames;
+    for (uint8_t f = 1; f <= 3; ++f) {
+        for (auto& row : rows) std::fill(row.begin(), row.end(), f);
+        frames.push_back(Sprite(rows, 10, 20));
+    }
+    const std::string tcp = Tcp({frames}, {kFrames[0], kFrames[1], kFrames[2]}, 20, 20);
+    AnimationCacheSlot slot;
+    slot.animation = std::make_unique<TcpAnimation>();
+    ASSERT_EQ(slot.animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size()), 0);
+    slot.serial = 7;
+    struct Case {
+        uint8_t tinted;
+        uint16_t want[3];  // the body's colour in frames 0, 1 and 2
+    };
+    // The pet's colour has gone into the layer's palette: the first entry turned grey.
+    const Case cases[] = {{0, {0xFFE0, 0xF81F, 0x07FF}}, {1, {0x8410, 0xF81F, 0x07FF}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.tinted));
+        p_->tcp[0] = &slot;
+        p_->counts[0] = 7;
+        std::memcpy(p_->layerPalette[0], slot.animation->palette, 256 * sizeof(uint16_t));
+        p_->layerPalette[0][1] = 0x8410;
+        for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
+        p_->tintedPreview = c.tinted;
+        p_->previewMode = 2;
+        p_->action = 1;
+        p_->framecount = 20;
+        p_->maxframe = 3;
+        p_->CountChar = 0;
+        // 10 a draw, 20 a frame, looping after the third: frames 0 1 1 2 2 0 0 1 ...
+        const int wantFrames[] = {0, 1, 1, 2, 2, 0, 0, 1, 1, 2, 2, 0};
+        for (int round = 0; round < 4; ++round)
+            for (int d = 0; d < 12; ++d) {
+                Blank();
+                DrawPersonAt(canvas_.get(), *p_, 150, 200);
+                const std::vector<uint16_t> px = CanvasPixels(*canvas_);
+                ASSERT_EQ(px[190 * kW + 150], c.want[wantFrames[d]]) << "draw " << round * 12 + d;
+                // The other layers (green and blue squares reaching past the body) stay away.
+                ASSERT_EQ(std::count(px.begin(), px.end(), uint16_t{0x07E0}), 0);
+                ASSERT_EQ(std::count(px.begin(), px.end(), uint16_t{0x001F}), 0);
+            }
+        // Past the previews' shared 32-draw turn the figure still stands.
+        EXPECT_EQ(p_->action, 1);
+    }
+    p_->tcp[0] = nullptr;
 }
 
 TEST_F(PersonDraw, RemovedPersonsDrawNothing) {

@@ -3,11 +3,14 @@
 // change, and random and cut records through the handlers.
 #include "world/personmessages.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
 #include "core/unhandled.h"
 #include "model/session.h"
+#include "platform/charset.h"
 #include "personscene.h"
 #include "world/personupdates.h"
 
@@ -182,6 +185,107 @@ TEST_F(PersonMessages, ShortRecordsAreRefused) {
     EXPECT_EQ(p->cloth, 10002);
     SceneRecord(OnFullPersonRecord).U8(0).I32(77).I16(1).Send();
     EXPECT_EQ(FindTablePersonById(77), nullptr);
+}
+
+// The bytes of a test-server script's record fields (tools/server/zvserver.py): N a byte,
+// i16:/u16: and i32:/u32: little-endian, "text:..." GBK, zero:N, hex:...
+std::vector<uint8_t> ScriptFieldBytes(const std::vector<std::string>& tokens) {
+    std::vector<uint8_t> out;
+    for (const std::string& t : tokens) {
+        auto number = [&](size_t from) { return static_cast<uint32_t>(std::stoll(t.substr(from), nullptr, 0)); };
+        if (t.rfind("text:", 0) == 0) {
+            const std::string gbk = Utf8ToGbk(t.substr(5));
+            out.insert(out.end(), gbk.begin(), gbk.end());
+        } else if (t.rfind("zero:", 0) == 0) {
+            out.insert(out.end(), number(5), 0);
+        } else if (t.rfind("hex:", 0) == 0) {
+            for (size_t i = 4; i + 1 < t.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(t.substr(i, 2), nullptr, 16)));
+        } else if (t.rfind("i16:", 0) == 0 || t.rfind("u16:", 0) == 0) {
+            const uint32_t v = number(4);
+            out.push_back(static_cast<uint8_t>(v));
+            out.push_back(static_cast<uint8_t>(v >> 8));
+        } else if (t.rfind("i32:", 0) == 0 || t.rfind("u32:", 0) == 0) {
+            const uint32_t v = number(4);
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        } else {
+            out.push_back(static_cast<uint8_t>(number(0)));
+        }
+    }
+    return out;
+}
+
+// The "short 105 ..." records of a script line: tokens split at blanks outside quotes,
+// records at ';'.
+std::vector<std::vector<std::string>> PersonRecordsOf(const std::string& line) {
+    std::vector<std::vector<std::string>> records(1);
+    std::string token;
+    bool quoted = false, any = false;
+    auto end = [&] {
+        if (any) records.back().push_back(token);
+        token.clear();
+        any = false;
+    };
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && c == ' ') {
+            end();
+        } else if (!quoted && c == ';') {
+            end();
+            records.emplace_back();
+        } else {
+            token += c;
+            any = true;
+        }
+    }
+    end();
+    std::vector<std::vector<std::string>> persons;
+    for (auto& r : records)
+        if (r.size() > 3 && r[0] == "short" && r[1] == "105") persons.emplace_back(r.begin() + 2, r.end());
+    return persons;
+}
+
+// Every person the demo's scripts bring into view shows its name and title without the
+// four bars that end an NPC's name: an NPC's text (class above 127) is cut at them, a
+// player's (the pets 小白 among them) is sent in the player's form.
+TEST_F(PersonMessages, TheDemosPersonsShowTheirNamesWithoutTheNpcMarker) {
+    int checked = 0;
+    bool sawPet = false;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(ZV_SOURCE_DIR) + "/tools/server")) {
+        if (file.path().extension() != ".script") continue;
+        std::ifstream in(file.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            for (const auto& fields : PersonRecordsOf(line)) {
+                const std::vector<uint8_t> payload = ScriptFieldBytes(fields);
+                if (payload.size() < 13) continue;
+                const int32_t id = static_cast<int32_t>(payload[1] | payload[2] << 8 | payload[3] << 16 | payload[4] << 24);
+                if (id >= 1001 && id <= 1003) continue;  // the demo's heroes: the own person
+                SCOPED_TRACE(file.path().filename().string() + " person " + std::to_string(id));
+                ClearPersonTable();
+                std::vector<uint8_t> record(payload.size() + 3, 0);
+                record[0] = static_cast<uint8_t>(payload.size() + 2);
+                record[1] = 105;
+                std::copy(payload.begin(), payload.end(), record.begin() + 2);
+                OnFullPersonRecord(RecordReader::ForRecord(record.data(), record.size()));
+                const Person* p = PersonTable[0];
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(std::string(p->charname).find('|'), std::string::npos) << p->charname;
+                EXPECT_EQ(std::string(p->title).find('|'), std::string::npos) << p->title;
+                if (id == 0x4e21) {
+                    sawPet = true;
+                    EXPECT_EQ(std::string(p->charname), "小白");
+                    EXPECT_EQ(std::string(p->title), "宠物");
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_TRUE(sawPet);
+    EXPECT_GT(checked, 20);
+    ClearPersonTable();
 }
 
 TEST_F(PersonMessages, FullRecordsFillThePersonAndTheTableHolds400) {

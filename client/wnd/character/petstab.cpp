@@ -259,6 +259,7 @@ void PetsTab::Dress(Person& p, const PetRecord& pet) {
     p.cloth = 99;
     p.hair = pet.figure;
     p.layerTint[1] = Rgb565ToRgb888(static_cast<uint16_t>(pet.colour));
+    p.tintedPreview = pet.colour != 0 ? 1 : 0;
     p.action = 1;
     p.iFlag = 1;
     p.cur_dir = 0;

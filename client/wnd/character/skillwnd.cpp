@@ -27,8 +27,17 @@ SkillBook& ScreenSkills() {
 
 SkillWnd::SkillWnd() : SkillWnd(ScreenSkills()) {}
 
-SkillWnd::SkillWnd(SkillBook& book) : GameWindowBase(0, 0, 276, 480), skills(book) {
+SkillWnd::SkillWnd(SkillBook& book)
+    : GameWindowBase(0, 0, 276, 480),
+      skills(book),
+      scrolls_{{this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr},
+               {this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr},
+               {this, 240, 74, 10, 143, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr}} {
     tooltipSource = this;
+    for (ScrollBar& bar : scrolls_) {
+        bar.SetChangeTarget(this);
+        bar.SetChangeCallback(ListScrolled, 0);
+    }
     LoadImages();
     Reset(0);
 }
@@ -49,7 +58,7 @@ int SkillWnd::Reset(int) {
         homeX = x;
         homeY = y;
     }
-    tab = kProfessionTab;
+    SelectTab(kProfessionTab);
     skills.dragTable = 0;
     dragSource = 0;
     return 0;

@@ -9,6 +9,7 @@
 #include "game/skillbook.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/scrollbar.h"
 #include "wnd/character/windowkit.h"
 #include "ui/tooltip.h"
 
@@ -66,6 +67,11 @@ private:
     void DrawBasic(WCanvas* canvas);
     // The rows the current tab lists and its top row (null when it has no list to scroll).
     int ListedRows(int32_t** top);
+    // The current tab's scroll bar set to its list's range and top row; null when the tab
+    // has no list to scroll.
+    ScrollBar* ListScroll();
+    // A scroll bar moved by the mouse: the list's top row follows it.
+    static void ListScrolled(void* window, int position, int offset);
     // The descriptions a resting mouse asks for.
     void AskDescriptions(int wx, int wy);
 
@@ -74,6 +80,10 @@ private:
     charwnd::LevelGauge gauge_;
     std::unique_ptr<WAlphaBitmap> highlight_;
     std::unique_ptr<ImageButton> close_;
+    // One bar for each list: professions, life skills, basic categories.
+    ScrollBar scrolls_[3];
+    int32_t scrolledTop_[3] = {-1, -1, -1};  // the top row each bar was last set to
+    bool settingScroll_ = false;             // a bar set from its list does not move the list
 
     // A key the hotkey bar maps (keys 41..60) binds the entry under the mouse; 1 when not
     // handled.

@@ -26,7 +26,6 @@ namespace {
 constexpr int kListX = 28, kListRight = 208, kListY = 80, kListBottom = 215, kRowStep = 17, kShownRows = 8;
 constexpr int kHoverListRight = 92, kHoverListBottom = 283;
 constexpr int kGridX = 24, kGridY = 388, kGridRight = 252, kGridBottom = 463, kPitch = 38;
-constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
 constexpr int kGaugeX = 80, kGaugeLength = charwnd::LevelGauge::kLength;
 constexpr uint32_t kChosen = 0xFFFF8E;
 constexpr int kFullLevel = 150;
@@ -95,7 +94,38 @@ void SkillWnd::SelectTab(int which) {
     if (which < kProfessionTab || which > kBasicTab) return;
     tab = which;
     skills.dragTable = which == kLifeTab ? 1 : 0;
+    for (int i = 0; i < 3; ++i) scrolls_[i].SetEnabled(i == which - 1);
     dirty = 1;
+}
+
+ScrollBar* SkillWnd::ListScroll() {
+    int32_t* top = nullptr;
+    const int used = ListedRows(&top);
+    if (top == nullptr) return nullptr;
+    const int i = tab - 1;
+    ScrollBar& bar = scrolls_[i];
+    const int range = used <= kShownRows ? 1 : used - kShownRows + 1;
+    settingScroll_ = true;
+    if (bar.GetRange() != range) {
+        bar.SetRange(range);
+        scrolledTop_[i] = -1;
+    }
+    if (*top != scrolledTop_[i]) {
+        bar.SetPos(*top);
+        scrolledTop_[i] = *top;
+    }
+    settingScroll_ = false;
+    return &bar;
+}
+
+void SkillWnd::ListScrolled(void* window, int position, int) {
+    SkillWnd& w = *static_cast<SkillWnd*>(window);
+    int32_t* top = nullptr;
+    w.ListedRows(&top);
+    if (w.settingScroll_ || top == nullptr) return;
+    *top = position;
+    w.scrolledTop_[w.tab - 1] = position;
+    w.dirty = 1;
 }
 
 // ---- drawing ----
@@ -237,13 +267,7 @@ void SkillWnd::Draw(WCanvas* canvas) {
         DrawList(canvas, t, tab == kLifeTab);
         DrawGrid(canvas);
     }
-    int32_t* topRow = nullptr;
-    const int used = ListedRows(&topRow);
-    if (topRow != nullptr) {
-        const int range = used <= kShownRows ? 1 : used - kShownRows + 1;
-        const int thumbY = kScrollY + (kScrollH - 9) * std::min(*topRow, range) / range;
-        charwnd::DrawBar(canvas, x + kScrollX, y + thumbY, kScrollW - 2, 9, 0x968C78);
-    }
+    if (ScrollBar* bar = ListScroll()) bar->Draw(canvas, 0, 255);
     close_->DrawAt(canvas, x, y, 140);
     BeginBackground(canvas);
     const TcbImage& back = backgrounds_[tab == kLifeTab ? 2 : tab == kBasicTab ? 1 : 0];
@@ -257,14 +281,7 @@ void SkillWnd::Draw(WCanvas* canvas) {
 int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     lastClickY = py;
-    int32_t* topRow = nullptr;
-    const int used = ListedRows(&topRow);
-    if (topRow != nullptr && wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
-        const int last = used - kShownRows;
-        *topRow = last > 0 ? std::min(last, (wy - kScrollY) * (last + 1) / kScrollH) : 0;
-        dirty = 1;
-        return 1;
-    }
+    if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnLButtonDown(keyState, point)) return 1;
     if (close_->rect.StrictlyContains(px, py, x, y)) {
         charwnd::PressButton(close_.get(), keyState, point);
         return 1;
@@ -336,6 +353,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int SkillWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ScrollBar* bar = ListScroll()) bar->OnLButtonUp(keyState, point);
     if (close_->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) close_->OnMouseUp(keyState, point);
     return 1;
 }
@@ -411,6 +429,7 @@ TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {
 }
 
 int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnMouseMove(keyState, point)) return 1;
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     if (close_->rect.StrictlyContains(px, py, x, y)) {
         charwnd::HoverButton(close_.get(), *this, keyState, point);

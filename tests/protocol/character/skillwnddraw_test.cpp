@@ -2,6 +2,7 @@
 // 21), slots dragged back from the shortcut and hotkey bars, right-click casts, the
 // description requests of a resting mouse, and the drawing of each tab.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/appfonts.h"
@@ -178,35 +179,80 @@ TEST_F(SkillWindowTest, EachTabDraws) {
     WFile::CloseDataFile("menu/pic.dat");
 }
 
-// Twelve categories in the basic tab: eight are listed, and the scroll bar brings the rest
-// into the list, where a click selects them.
-TEST_F(SkillWindowTest, TheBasicTabScrollsItsCategories) {
+// The first and last rows of the scroll bar's thumb picture ("menu/share/scroll.tca",
+// its outer columns in 90, 80, 60) on the bar's track at (240, 74), 10 x 143; {-1, -1}
+// when it is not drawn.
+std::pair<int, int> ThumbRows(SkillWnd& w) {
+    WCanvas canvas(800, 600);
+    w.Draw(&canvas);
+    const uint16_t edge = ((90 >> 3) << 11) | ((80 >> 2) << 5) | (60 >> 3);
+    int first = -1, last = -1;
+    for (int wy = 60; wy < 230; ++wy)
+        if (canvas.GetPixel(w.x + 241, w.y + wy) == edge) {
+            if (first < 0) first = wy;
+            last = wy;
+        }
+    return {first, last};
+}
+
+// Lists longer than eight rows scroll by their bar: the thumb dragged with the button held
+// brings the rest into the list, where a click selects them; each tab keeps its own bar.
+TEST_F(SkillWindowTest, EachListScrollsByDraggingItsBarsThumb) {
     for (int c = 0; c < 12; ++c) {
         const std::string name = "类" + std::to_string(c);
         Feed(Rec(MessageType::kScreenTexts).U8(static_cast<uint8_t>(ScreenTextsMessage::kSkill)).U8(1).I32(100 + c)
                  .U8(static_cast<uint8_t>(name.size())).Text(name).Text("说明").Short());
     }
+    for (int f = 1; f < 20; ++f)
+        FeedSkill(Rec(MessageType::kSkillUpdate).I32(5100 + 100 * f).I32(1).I32(0).Text("剑术", 40).Short());
     SkillWnd& w = Skills();
     ASSERT_EQ(w.skills.basic.highest, 11);
-    w.SelectTab(SkillWnd::kBasicTab);
-    w.OnLButtonDown(0, P(244, 74 + 142));  // the bar's bottom
-    EXPECT_EQ(w.skills.basic.top, 4);
-    w.OnLButtonDown(0, P(40, 80 + 17 * 7 + 5));
-    EXPECT_EQ(w.skills.basic.selected, 11) << "the last row is the last category";
-    w.OnLButtonDown(0, P(244, 75));
-    EXPECT_EQ(w.skills.basic.top, 0);
-    // The thumb follows the top row.
-    WCanvas top(800, 600), bottom(800, 600);
-    w.Draw(&top);
-    w.OnLButtonDown(0, P(244, 74 + 142));
-    w.Draw(&bottom);
-    const uint16_t thumb = ((0x96 >> 3) << 11) | ((0x8C >> 2) << 5) | (0x78 >> 3);
-    EXPECT_EQ(top.GetPixel(w.x + 242, w.y + 76), thumb);
-    EXPECT_EQ(bottom.GetPixel(w.x + 242, w.y + 74 + 134 * 4 / 5 + 2), thumb);
-    EXPECT_NE(bottom.GetPixel(w.x + 242, w.y + 76), thumb);
-    // The profession tab keeps its own top row.
-    w.SelectTab(SkillWnd::kProfessionTab);
-    EXPECT_EQ(w.skills.profession.top, 0);
+    struct Case {
+        int tab;
+        int32_t* top;
+        int last;  // the last top row: the rows less the eight shown
+    } cases[] = {{SkillWnd::kBasicTab, &w.skills.basic.top, 12 - 8},
+                 {SkillWnd::kProfessionTab, &w.skills.profession.top, 20 - 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        w.SelectTab(c.tab);
+        const auto atTop = ThumbRows(w);
+        ASSERT_EQ(atTop.first, 74);
+        ASSERT_LE(atTop.second, 74 + 142);
+        // A move without the button does not drag.
+        w.OnLButtonDown(0, P(244, atTop.first + 20));
+        w.OnLButtonUp(0, P(244, atTop.first + 20));
+        w.OnMouseMove(0, P(244, 216));
+        EXPECT_EQ(*c.top, 0);
+        // Pressed on the thumb and dragged past the track's end: the last rows are listed.
+        w.OnLButtonDown(1, P(244, atTop.first + 20));
+        w.OnMouseMove(1, P(244, atTop.first + 60));
+        w.OnMouseMove(1, P(244, atTop.first + 200));
+        w.OnLButtonUp(0, P(244, atTop.first + 200));
+        EXPECT_EQ(*c.top, c.last);
+        // The thumb went down by its travel, three pixels a row, and stays on the track.
+        const auto atEnd = ThumbRows(w);
+        EXPECT_EQ(atEnd.first, 74 + 3 * c.last);
+        EXPECT_EQ(atEnd.second - atEnd.first, atTop.second - atTop.first);
+        EXPECT_LE(atEnd.second, 74 + 142);
+        // The list's last shown row is the last row.
+        w.OnLButtonDown(0, P(40, 80 + 17 * 7 + 5));
+        const int32_t selected = c.tab == SkillWnd::kBasicTab ? w.skills.basic.selected : w.skills.profession.selected;
+        EXPECT_EQ(selected, c.tab == SkillWnd::kBasicTab ? 11 : 19);
+        // Dragged back up.
+        w.OnLButtonDown(1, P(244, atEnd.first + 20));
+        w.OnMouseMove(1, P(244, 20));
+        w.OnLButtonUp(0, P(244, 20));
+        EXPECT_EQ(*c.top, 0);
+        EXPECT_EQ(ThumbRows(w).first, 74);
+    }
+    // A list of eight rows or fewer does not move.
+    w.SelectTab(SkillWnd::kLifeTab);
+    w.OnLButtonDown(1, P(244, 80));
+    w.OnMouseMove(1, P(244, 216));
+    w.OnLButtonUp(0, P(244, 216));
+    EXPECT_EQ(w.skills.life.top, 0);
+    EXPECT_EQ(ThumbRows(w).first, 74);
 }
 
 // The icon pictures of the first family's skills, as the application keeps their pack open.
