@@ -17,8 +17,8 @@
 //    go (pack_mounts, the 48 packs the loaders keep not enough for them); against the raw
 //    decode of those members, once each, from registered packs;
 //  - a warm layer change (every animation cached) against one hash of the path;
-//  - memory: the cache's bytes with its 400 slots filled by the members of the map's
-//    looks, and with one large figure (8 directions of 40 frames, 256 x 256, no two equal
+//  - memory: the cache's bytes with its 400 slots filled by cycling over the members
+//    written (the map's 287 and the cold look's nine walking ones), and with one large figure (8 directions of 40 frames, 256 x 256, no two equal
 //    pixels in a run) projected to 400 slots.
 #include <benchmark/benchmark.h>
 
@@ -231,7 +231,7 @@ std::string LargeFigure(int dirs, int frames, int w, int h) {
 
 void BM_CacheMemory(benchmark::State& state) {
     Game& game = TheGame();
-    // The members of the map's looks.
+    // Every member written.
     std::vector<std::string> bytes;
     game.RegisterAll(true);
     for (const auto& [m, size] : game.packs.Members()) {
