@@ -1,31 +1,40 @@
-// Person appearance over the sample game's character packs (registered before timing):
-//  - a cold LoadAppearance of a nine-layer player (the most layers a figure takes: body,
-//    arms, hair, face, weapon part, its glow and second part, bow and quiver), the
-//    animation cache emptied before each, against the raw decode of the same nine members
-//    (each read from its pack and decoded into a new animation): vs_decode, and
+// Person appearance on figure packs of realistic size, written into a temporary folder
+// by the setup (benchsetup.h): every layer member a figure of 8 directions of 8 frames,
+// sprites sized by the part they show, from 48 KB (face, 32 x 32) to 525 KB (glow,
+// 112 x 112), 1.9 MB for the ten layers of a look and 61 MB for the map's 287 members (the
+// sample game's placeholders are 10-17 KB); the counters file_KB_min, file_KB_max and
+// files_MB give what was written.
+//  - a cold appearance of ten layers, each its own member: the nine a look takes at most
+//    through LoadAppearance (body, lower body, hair, face, weapon part, its tinted layer
+//    and glow, bow and quiver) and the tenth (a cape) attached on its own, the animation
+//    cache emptied before each, against the raw decode of the same ten members (each
+//    read from its pack and decoded into a new animation): vs_decode, and
 //    loader_overhead = vs_decode - 1;
-//  - a map entry: 400 persons of 40 looks loaded into an empty cache, against the raw
-//    decode of the members those looks use, once each;
+//  - a map entry: 400 persons of 40 looks of ten layers into an empty cache, every look
+//    with its own body, lower body, cape, hair, face, weapon part and glow, sharing only
+//    the two bows, two quivers and three tinted layers the loaders name alike: 287
+//    distinct members (distinct_members), from 125 packs that the loaders mount as they
+//    go (pack_mounts, the 48 packs the loaders keep not enough for them); against the raw
+//    decode of those members, once each, from registered packs;
 //  - a warm layer change (every animation cached) against one hash of the path;
-//  - memory: the cache's bytes with its 400 slots filled by the sample figures, and with
-//    one large figure (8 directions of 40 frames, 256 x 256, no two equal pixels in a run)
-//    projected to 400 slots.
+//  - memory: the cache's bytes with its 400 slots filled by cycling over the members
+//    written (the map's 287 and the cold look's nine walking ones), and with one large figure (8 directions of 40 frames, 256 x 256, no two equal
+//    pixels in a run) projected to 400 slots.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "benchsetup.h"
+#include "benchutil.h"
 #include "core/globals.h"
 #include "core/tcimage.h"
-#include "benchutil.h"
 #include "engine/wfile.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
@@ -33,33 +42,10 @@
 
 namespace {
 
-struct Look {
-    int32_t cloth, weapon, weaponlight = 0, equipment = 0, equipment2 = 0, face = 0, tint3 = 0, action = 1;
-};
-
-void Dress(Person& p, const Look& l) {
-    p.Reset();
-    p.id = 9;
-    p.iFlag = kPersonOther;
-    p.cloth = l.cloth;
-    p.weapon = l.weapon;
-    p.weaponlight = l.weaponlight;
-    p.equipmentId = l.equipment;
-    p.equipment2Id = l.equipment2;
-    p.faceId = l.face;
-    p.layerTint[3] = l.tint3;
-    p.action = l.action;
-}
-
-const Look kNineLayers = {10002, 61, 1, 7, 7, 1, 0x404040};
-
-// The members a look shows, from a loaded person.
-std::vector<std::string> MembersOf(const Person& p) {
-    std::vector<std::string> out;
-    for (int i = 0; i < Person::kLayers; ++i)
-        if (p.HasLayer(i)) out.push_back(AnimationSlotPath(p.LayerSlot(i)));
-    return out;
-}
+using benchsetup::FigurePacks;
+using benchsetup::Put16;
+using benchsetup::Put32;
+using benchsetup::WriteStoredPack;
 
 // The reference: each member read from the registered packs and decoded into a new
 // animation, as a cold cache does without its bookkeeping.
@@ -74,30 +60,23 @@ void RawDecode(const std::vector<std::string>& members) {
     }
 }
 
-// The 40 looks of a map: ten body sets, two weapon parts, with and without a glow.
-std::vector<Look> FortyLooks() {
-    std::vector<Look> looks;
-    for (int s : {2, 3, 4, 5, 6, 1002, 1003, 1004, 1005, 1006})
-        for (int weapon : {61, 62})
-            for (int glow : {0, 1}) looks.push_back({10000 + s, s > 1000 ? weapon + 10 : weapon, glow});
-    return looks;
-}
-
 struct Game {
+    FigurePacks packs;
     CharDrawOrder* order = nullptr;
     Game() {
         std::filesystem::current_path(ZV_GAME_DIR);
         order = new CharDrawOrder();  // the sample game's tables: the alternative set
         g_CharDrawOrder = order;
         g_GameFrameCounter = 1000;
-        // Every pack the looks use gets registered once, outside the timing.
+        std::filesystem::current_path(packs.Folder());
+        // The cold look's packs get registered once, outside the timing.
         Person p;
-        Dress(p, kNineLayers);
-        p.LoadAppearance();
-        for (const Look& l : FortyLooks()) {
-            Dress(p, l);
-            p.LoadAppearance();
-        }
+        FigurePacks::Dress(p, packs.Looks()[0]);
+        FigurePacks::LoadTenLayers(p, packs.Looks()[0]);
+    }
+    // Registers every pack (for the references), or gives them back.
+    void RegisterAll(bool on) const {
+        for (const std::string& pack : packs.Packs()) on ? WFile::OpenDataFile(pack.c_str()) : WFile::CloseDataFile(pack.c_str());
     }
 };
 
@@ -106,24 +85,44 @@ Game& TheGame() {
     return g;
 }
 
-void BM_ColdNineLayerPlayer(benchmark::State& state) {
-    TheGame();
+void FileCounters(benchmark::State& state, const FigurePacks& packs, const std::vector<std::string>& members) {
+    size_t least = SIZE_MAX, most = 0, total = 0;
+    for (const std::string& m : members) {
+        const size_t bytes = packs.MemberBytes(m);
+        least = std::min(least, bytes), most = std::max(most, bytes), total += bytes;
+    }
+    state.counters["file_KB_min"] = static_cast<double>(least) / 1024.0;
+    state.counters["file_KB_max"] = static_cast<double>(most) / 1024.0;
+    state.counters["files_MB"] = static_cast<double>(total) / (1024.0 * 1024.0);
+}
+
+void BM_ColdTenLayers(benchmark::State& state) {
+    Game& game = TheGame();
+    const benchsetup::FigureLook& look = game.packs.Looks()[0];
     Person p;
-    Dress(p, kNineLayers);
-    p.LoadAppearance();
-    const std::vector<std::string> members = MembersOf(p);
-    if (members.size() != 9) state.SkipWithError("the sample game does not give nine layers");
-    const double decodeNs = benchutil::MedianNs(201, [&] { RawDecode(members); });
+    FigurePacks::Dress(p, look);
+    FigurePacks::LoadTenLayers(p, look);
+    const std::vector<std::string> shown = FigurePacks::Shown(p);
+    if (shown != look.members) state.SkipWithError("the look does not show its ten members");
+    const std::set<std::string> distinct(shown.begin(), shown.end());
+    game.RegisterAll(true);
+    const double decodeNs = benchutil::MedianNs(51, [&] { RawDecode(look.members); });
+    game.RegisterAll(false);
     double total = 0;
     for (auto _ : state) {
         ClearAnimationCache();
-        Dress(p, kNineLayers);
+        FigurePacks::Dress(p, look);
         const double s = benchutil::NowNs();
-        p.LoadAppearance();
+        FigurePacks::LoadTenLayers(p, look);
         total += benchutil::NowNs() - s;
     }
     const double per = total / static_cast<double>(state.iterations());
-    state.counters["layers"] = static_cast<double>(members.size());
+    int layers = 0;
+    for (int i = 0; i < Person::kLayers; ++i) layers += p.HasLayer(i) ? 1 : 0;
+    if (layers != benchload::kFigureLayers) state.SkipWithError("the cold load did not give ten layers");
+    state.counters["layers"] = layers;
+    state.counters["distinct_members"] = static_cast<double>(distinct.size());
+    FileCounters(state, game.packs, look.members);
     state.counters["us_per_load"] = per / 1e3;
     state.counters["decode_us"] = decodeNs / 1e3;
     state.counters["vs_decode"] = per / decodeNs;
@@ -132,33 +131,37 @@ void BM_ColdNineLayerPlayer(benchmark::State& state) {
 }
 
 void BM_MapEntry400PersonsOf40Looks(benchmark::State& state) {
-    TheGame();
-    const std::vector<Look> looks = FortyLooks();
+    Game& game = TheGame();
+    const std::vector<benchsetup::FigureLook>& looks = game.packs.Looks();
     std::vector<std::unique_ptr<Person>> persons;
-    for (int i = 0; i < kPersonTableSize; ++i) persons.push_back(std::make_unique<Person>());
-    // The distinct members of the 40 looks.
-    std::vector<std::string> members;
-    for (const Look& l : looks) {
-        Dress(*persons[0], l);
-        persons[0]->LoadAppearance();
-        for (const std::string& m : MembersOf(*persons[0]))
-            if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
-    }
-    const double decodeNs = benchutil::MedianNs(21, [&] { RawDecode(members); });
+    for (int i = 0; i < benchload::kMapEntryPersons; ++i) persons.push_back(std::make_unique<Person>());
+    std::set<std::string> distinct;
+    for (const auto& l : looks) distinct.insert(l.members.begin(), l.members.end());
+    const std::vector<std::string> members(distinct.begin(), distinct.end());
+    game.RegisterAll(true);
+    const double decodeNs = benchutil::MedianNs(5, [&] { RawDecode(members); });
+    game.RegisterAll(false);
     double total = 0;
-    size_t shown = 0;
+    size_t whole = 0;
+    uint64_t mounts = 0;
     for (auto _ : state) {
         ClearAnimationCache();
-        for (int i = 0; i < kPersonTableSize; ++i) Dress(*persons[static_cast<size_t>(i)], looks[static_cast<size_t>(i) % looks.size()]);
+        for (size_t i = 0; i < persons.size(); ++i) FigurePacks::Dress(*persons[i], looks[i % looks.size()]);
+        const uint64_t mountsBefore = WFile::PackMounts();
         const double s = benchutil::NowNs();
-        for (auto& p : persons) p->LoadAppearance();
+        for (size_t i = 0; i < persons.size(); ++i) FigurePacks::LoadTenLayers(*persons[i], looks[i % looks.size()]);
         total += benchutil::NowNs() - s;
-        shown = 0;
-        for (auto& p : persons) shown += p->LayersEmpty() ? 0 : 1;
+        mounts = WFile::PackMounts() - mountsBefore;
+        whole = 0;
+        for (size_t i = 0; i < persons.size(); ++i) whole += FigurePacks::Shown(*persons[i]) == looks[i % looks.size()].members ? 1 : 0;
     }
-    if (shown != persons.size()) state.SkipWithError("a person of the map shows nothing");
+    if (whole != persons.size()) state.SkipWithError("a person of the map does not show its ten layers");
     const double per = total / static_cast<double>(state.iterations());
+    state.counters["persons"] = static_cast<double>(persons.size());
+    state.counters["looks"] = static_cast<double>(looks.size());
     state.counters["distinct_members"] = static_cast<double>(members.size());
+    state.counters["pack_mounts"] = static_cast<double>(mounts);
+    FileCounters(state, game.packs, members);
     state.counters["ms_per_entry"] = per / 1e6;
     state.counters["decode_ms"] = decodeNs / 1e6;
     state.counters["vs_decode"] = per / decodeNs;
@@ -166,10 +169,11 @@ void BM_MapEntry400PersonsOf40Looks(benchmark::State& state) {
 }
 
 void BM_WarmLayerChange(benchmark::State& state) {
-    TheGame();
+    Game& game = TheGame();
+    const benchsetup::FigureLook& look = game.packs.Looks()[0];
     Person p;
-    Dress(p, kNineLayers);
-    p.LoadAppearance();
+    FigurePacks::Dress(p, look);
+    FigurePacks::LoadTenLayers(p, look);
     p.action = 2;
     p.LoadAppearance();
     const char* path = "char/b0002/99/02/01";
@@ -190,53 +194,6 @@ void BM_WarmLayerChange(benchmark::State& state) {
     state.counters["us_per_change"] = per / 1e3;
     state.counters["files_read"] = static_cast<double>(WFile::OpenCalls() - opensBefore);
     state.counters["vs_one_hash"] = per / std::max(hashNs, 1.0);
-}
-
-// Little-endian words of the members and packs written here.
-void Put16(std::string& s, uint16_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>(v >> 8);
-}
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-uint32_t Crc32(const std::string& data) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : data) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A pack of stored members written to `path`.
-void WriteStoredPack(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {
-    std::string zip, central;
-    for (const auto& [name, data] : members) {
-        const uint32_t offset = static_cast<uint32_t>(zip.size()), crc = Crc32(data);
-        const uint32_t size = static_cast<uint32_t>(data.size());
-        const uint16_t nameLength = static_cast<uint16_t>(name.size());
-        Put32(zip, 0x04034b50);
-        for (uint16_t v : {20, 0, 0, 0, 0x21}) Put16(zip, v);
-        Put32(zip, crc), Put32(zip, size), Put32(zip, size), Put16(zip, nameLength), Put16(zip, 0);
-        zip += name + data;
-        Put32(central, 0x02014b50);
-        for (uint16_t v : {20, 20, 0, 0, 0, 0x21}) Put16(central, v);
-        Put32(central, crc), Put32(central, size), Put32(central, size);
-        for (uint16_t v : {nameLength, uint16_t{0}, uint16_t{0}, uint16_t{0}, uint16_t{0}}) Put16(central, v);
-        Put32(central, 0), Put32(central, offset);
-        central += name;
-    }
-    const uint32_t centralOffset = static_cast<uint32_t>(zip.size());
-    zip += central;
-    Put32(zip, 0x06054b50);
-    const uint16_t count = static_cast<uint16_t>(members.size());
-    for (uint16_t v : {uint16_t{0}, uint16_t{0}, count, count}) Put16(zip, v);
-    Put32(zip, static_cast<uint32_t>(central.size())), Put32(zip, centralOffset), Put16(zip, 0);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr || std::fwrite(zip.data(), 1, zip.size(), f) != zip.size()) std::abort();
-    std::fclose(f);
 }
 
 // A "TCP " member of `dirs` directions of `frames` frames, each a w x h sprite of literal
@@ -273,28 +230,16 @@ std::string LargeFigure(int dirs, int frames, int w, int h) {
 }
 
 void BM_CacheMemory(benchmark::State& state) {
-    TheGame();
-    // The sample figures: every member the looks and the creatures of the sample use.
-    std::vector<std::string> members;
-    Person p;
-    auto collect = [&](const Look& l) {
-        Dress(p, l);
-        p.LoadAppearance();
-        for (const std::string& m : MembersOf(p))
-            if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
-    };
-    collect(kNineLayers);
-    for (int32_t action : {1, 2, 3, 6}) {
-        collect({10002, 61, 1, 3, 0, 1, 0x404040, action});
-        collect({11004, 72, 1, 3, 0, 0, 0x404040, action});
-    }
-    for (const Look& l : FortyLooks()) collect(l);
+    Game& game = TheGame();
+    // Every member written.
     std::vector<std::string> bytes;
-    for (const std::string& m : members) {
+    game.RegisterAll(true);
+    for (const auto& [m, size] : game.packs.Members()) {
         WFile file;
         file.Load((m + ".tcp").c_str());
         bytes.emplace_back(file.Data().begin(), file.Data().end());
     }
+    game.RegisterAll(false);
     // 400 members cycling over them, in a pack of their own.
     std::string tmpl = (std::filesystem::temp_directory_path() / "zvbench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
@@ -321,21 +266,20 @@ void BM_CacheMemory(benchmark::State& state) {
         WFile::CloseDataFile(largePack.c_str());
         ClearAnimationCache();
         if (filled != kAnimationCacheSlots || big < 0) state.SkipWithError("the cache could not be filled");
-        state.counters["sample_members"] = static_cast<double>(members.size());
+        state.counters["map_members"] = static_cast<double>(bytes.size());
         state.counters["empty_KB"] = static_cast<double>(empty) / 1024.0;
-        state.counters["sample_400_MB"] = static_cast<double>(full) / (1024.0 * 1024.0);
-        state.counters["sample_per_slot_KB"] = static_cast<double>(full - empty) / kAnimationCacheSlots / 1024.0;
+        state.counters["map_400_MB"] = static_cast<double>(full) / (1024.0 * 1024.0);
+        state.counters["map_per_slot_KB"] = static_cast<double>(full - empty) / kAnimationCacheSlots / 1024.0;
         state.counters["large_figure_MB"] = static_cast<double>(one - empty) / (1024.0 * 1024.0);
         state.counters["large_400_MB"] = static_cast<double>(one - empty) * kAnimationCacheSlots / (1024.0 * 1024.0);
     }
     std::filesystem::remove_all(tmpl);
-    // The sample game's packs are registered again by the other benchmarks' looks.
 }
 
 }  // namespace
 
-BENCHMARK(BM_ColdNineLayerPlayer)->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK(BM_MapEntry400PersonsOf40Looks)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ColdTenLayers)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_MapEntry400PersonsOf40Looks)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 BENCHMARK(BM_WarmLayerChange)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_CacheMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

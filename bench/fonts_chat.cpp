@@ -1,8 +1,13 @@
-// A screen of chat text per frame: 40 lines of 60 mixed GBK characters with colour codes,
-// drawn with the 12-pixel chat font and a warm glyph cache, in microseconds. Reported
-// against a reference measured in the same run (vs_fill = time / fill time): one plain
-// fill of the same text area on the same canvas, cleared and ended the same way.
-// us_text_only is the glyph drawing without the frame's clear and end.
+// The chat panel's drawing per frame: 40 stored lines of the chat log (60 mixed GBK
+// characters with colour codes, a name link, an item link, a raised emote and a channel
+// picture each, wrapped by the chat log's rules) drawn through DrawLogLine as the panel
+// draws them, with the black backing cells, the shadow copy of every glyph, the links
+// underlined and the emotes of the sample game, 12-pixel font and a warm glyph cache, in
+// microseconds (BM_ChatPanel). The colour-text primitive on the same 40 lines of text
+// without links and emotes (BM_ChatScreen) is the reference the panel is reported against
+// (vs_primitive, measured in the same run); both are also reported against one plain fill
+// of the text area on the same canvas, cleared and ended the same way (vs_fill).
+// us_text_only is the drawing without the frame's clear and end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,18 +16,27 @@
 #include <string>
 #include <vector>
 
-#include "core/appfonts.h"
-#include "core/colortext.h"
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "benchsetup.h"
 #include "benchutil.h"
+#include "core/appfonts.h"
+#include "core/colorcode.h"
+#include "core/colortext.h"
+#include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
+#include "ui/linktag.h"
+#include "ui/logline.h"
 
 namespace {
 
 using benchutil::NowNs;
 
 constexpr int kW = 992, kH = 728;
-constexpr int kLines = 40, kChars = 60, kLineStep = 14;
+constexpr int kLines = benchload::kChatPanelLines, kChars = 60, kLineStep = 14;
 
 // 60 characters a line: two thirds Chinese characters, the rest ASCII, with a colour code
 // every 10 characters.
@@ -48,24 +62,80 @@ std::vector<std::string> ChatLines() {
     return lines;
 }
 
+// The chat log's stored lines: each text with a name link, an item link, a raised emote
+// and a channel picture, wrapped by the chat log's rules (the first line of each).
+std::vector<std::string> StoredLines(const std::vector<std::string>& texts, const EmoteTable& emotes) {
+    LogLineRules rules;
+    rules.columns = 200;
+    rules.lineWidth = 299;
+    rules.chatLog = true;
+    rules.emotes = &emotes;
+    // The emotes of the sample game: the raised ones (below 89) and a channel picture.
+    std::vector<int> raised;
+    int channel = 0;
+    for (int n = 0; n < EmoteTable::kCount; ++n) {
+        if (!emotes.HasFrames(n)) continue;
+        if (n < 89) raised.push_back(n);
+        else if (channel == 0) channel = n;
+    }
+    if (raised.empty() || channel == 0) return {};
+    std::vector<std::string> out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        char links[160];
+        std::snprintf(links, sizeof links, "##%d\t+2,侠客%zu=%zu\t-：#%02d\t*4,[青龙剑]=1,2,3\t/", channel, i, 1000 + i,
+                      raised[i % raised.size()]);
+        const std::string text = links + texts[i];
+        out.push_back(BuildLogLines(text.c_str(), text.size(), rules).front().text);
+    }
+    return out;
+}
+
 struct Fixture {
     AppFonts fonts;
+    EmoteTable emotes;
+    WBitmap backing;
     std::vector<std::string> lines = ChatLines();
+    std::vector<std::string> stored;
     int areaW = 0;
-    double fillNs = 0;
+    int emotesLoaded = 0;
+    double fillNs = 0, primitiveNs = 0;
     Fixture() {
+        if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
+        emotesLoaded = emotes.Load();
+        backing.Create(6, 14);
+        backing.Clear(0);
+        stored = StoredLines(lines, emotes);
         fonts.Create(false);
         WFont* f = fonts.Get(kAppFont12);
         for (const std::string& l : lines) areaW = std::max(areaW, f->TextWidth(l.c_str()));
         // Warm the cache: every character once.
         WCanvas c(kW, kH);
         DrawAll(c);
+        DrawPanel(c);
         c.EndFrame();
         fillNs = MeasureFill();
+        primitiveNs = benchutil::MedianNs(301, [&] {
+            DrawAll(c);
+            c.Clear(0);
+            c.EndFrame();
+        });
     }
     void DrawAll(WCanvas& c) {
         for (int l = 0; l < kLines; ++l)
             DrawColorText12(&c, fonts, 100, 60 + l * kLineStep, lines[l].c_str(), 0xFFFFFF, 0, false);
+    }
+    // As the chat panel draws its lines: shadow, black backing cells, 48-pixel emotes.
+    void DrawPanel(WCanvas& c) {
+        LogDrawStyle style;
+        style.dialect = &kChatLogColors;
+        style.shadow = true;
+        style.emoteAdvance = 48;
+        style.raise = kLineStep;
+        style.fadeAlpha = 100;
+        style.backing = &backing;
+        WFont* font = fonts.Get(kAppFont12);
+        for (size_t l = 0; l < stored.size(); ++l)
+            DrawLogLine(&c, font, &emotes, stored[l].c_str(), stored[l].size(), 100, 60 + static_cast<int>(l) * kLineStep, style);
     }
     double MeasureFill() const {
         WCanvas c(kW, kH);
@@ -118,6 +188,39 @@ void BM_ChatScreen(benchmark::State& state) {
     // A warm cache makes no glyph during the run.
     state.counters["glyphs_made"] = static_cast<double>(f.fonts.Get(kAppFont12)->GlyphsMade() - before);
     state.counters["glyphs_per_frame"] = kLines * kChars;
+    state.counters["lines"] = kLines;
+}
+
+void BM_ChatPanel(benchmark::State& state) {
+    Fixture& f = F();
+    WCanvas c(kW, kH);
+    uint64_t before = f.fonts.Get(kAppFont12)->GlyphsMade();
+    double text = 0;
+    const double per = benchutil::TimedNs(state, [&] {
+        double s = NowNs();
+        f.DrawPanel(c);
+        text += NowNs() - s;
+        c.Clear(0);
+        c.EndFrame();
+    });
+    size_t links = 0, emotes = 0;
+    for (const std::string& l : f.stored) {
+        for (size_t i = 0; i < l.size(); ++i) {
+            links += l[i] == kLinkTab && IsLinkTag(l.c_str() + i) ? 1 : 0;
+            int n = 0, len = 0;
+            emotes += l[i] == '#' && EmoteCodeAt(l.c_str() + i, l.size() - i, &f.emotes, &n, &len) ? 1 : 0;
+        }
+    }
+    if (f.stored.size() != static_cast<size_t>(kLines) || links != 2 * kLines || emotes < 2 * static_cast<size_t>(kLines))
+        state.SkipWithError("the lines do not hold their links and emotes");
+    state.counters["us_per_frame"] = per / 1000.0;
+    state.counters["vs_primitive"] = per / f.primitiveNs;
+    state.counters["vs_fill"] = per / f.fillNs;
+    state.counters["us_text_only"] = text / static_cast<double>(state.iterations()) / 1000.0;
+    state.counters["glyphs_made"] = static_cast<double>(f.fonts.Get(kAppFont12)->GlyphsMade() - before);
+    state.counters["lines"] = static_cast<double>(f.stored.size());
+    state.counters["links"] = static_cast<double>(links);
+    state.counters["emotes"] = static_cast<double>(emotes);
 }
 
 }  // namespace
@@ -126,5 +229,6 @@ double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v
 
 BENCHMARK(BM_FillTextArea)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_ChatScreen)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_ChatPanel)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,9 @@
 // The network client's receive path (decipher, frame, ring) on a 10 MB enciphered stream
-// of mixed short and long records, against a plain AES-256 decipher of the same bytes
-// measured once in the same run.
+// of mixed short and long records, against a plain AES-256 decipher of the same bytes read
+// by read (the reference). Path and reference run in turn, repetition by repetition (the
+// one that goes first alternates), so that a busy machine slows both alike; the figures
+// are the medians of each over the repetitions, and the ratio is the reference's median
+// over the path's: the path's throughput as a share of the raw decipher's.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -66,100 +69,109 @@ const Stream& TestStream() {
 }
 
 // The reference: a plain AES-256 decipher of the same bytes, read by read as the socket
-// would deliver them; measured once, before the benchmarks, in the same process.
-double ReferenceNs() {
-    static const double ns = [] {
-        const Stream& stream = TestStream();
-        std::vector<uint8_t> read(kReadBytes);
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        EVP_DecryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey, nullptr);
-        EVP_CIPHER_CTX_set_padding(ctx, 0);
-        double median = benchutil::MedianNs(9, [&] {
-            for (size_t fed = 0; fed < stream.cipher.size(); fed += kReadBytes) {
-                // The copy stands for the socket read, as in the receive path.
-                size_t n = std::min(kReadBytes, stream.cipher.size() - fed);
-                std::memcpy(read.data(), stream.cipher.data() + fed, n);
-                int out = 0;
-                EVP_DecryptUpdate(ctx, read.data(), &out, read.data(), static_cast<int>(n));
-                benchmark::DoNotOptimize(read.data());
-            }
-        });
-        EVP_CIPHER_CTX_free(ctx);
-        return median;
-    }();
-    return ns;
-}
-
-// vs_aes: the receive path's time over the reference's (its throughput is 1/vs_aes of
-// the reference's); a counter, so that the aggregates carry it too.
-void BM_ReceivePath(benchmark::State& state) {
-    const Stream& stream = TestStream();
-    NetClient client{std::string()};
-    client.StartSession(kKey, 1);
-    std::vector<uint8_t> record(kRecordBufferBytes);
-    size_t records = 0;
-    double ns = benchutil::TimedNs(state, [&] {
-        size_t fed = 0;
-        while (fed < stream.cipher.size()) {
-            // The copy into the client's buffer stands for the socket read.
-            size_t n = std::min(kReadBytes, stream.cipher.size() - fed);
-            const uint8_t* read = stream.cipher.data() + fed;
-            size_t taken = 0;
-            while (taken < n) {
-                size_t t = client.FeedReceived(read + taken, n - taken);
-                taken += t;
-                while (client.Receive(record.data(), record.size()) > 0) ++records;
-            }
-            fed += n;
-        }
-        while (client.Receive(record.data(), record.size()) > 0) ++records;
-    });
-    if (records != stream.records * state.iterations()) state.SkipWithError("records lost");
-    state.SetBytesProcessed(static_cast<int64_t>(stream.cipher.size() * state.iterations()));
-    state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
-    state.counters["vs_aes"] = ns / ReferenceNs();
-}
-// "min": the best repetition (a busy machine slows single runs, never speeds them up).
-BENCHMARK(BM_ReceivePath)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-
-// Prints the receive path's throughput as a share of the reference's, from the best
-// repetition: the single runs when they are reported, else the "min" aggregate.
-class RatioReporter : public benchmark::ConsoleReporter {
+// would deliver them; the copy stands for the socket read, as in the receive path.
+class Reference {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.run_name.function_name != "BM_ReceivePath" || run.error_occurred) continue;
-            bool single = run.run_type == Run::RT_Iteration;
-            if (!single && run.aggregate_name != "min") continue;
-            auto it = run.counters.find("vs_aes");
-            if (it != run.counters.end() && it->second.value > 0) best_ = std::min(best_, it->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
+    Reference() : read_(kReadBytes), ctx_(EVP_CIPHER_CTX_new()) {
+        EVP_DecryptInit_ex(ctx_, EVP_aes_256_ecb(), nullptr, kKey, nullptr);
+        EVP_CIPHER_CTX_set_padding(ctx_, 0);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (best_ == kNone) return;
-        double mb = static_cast<double>(TestStream().cipher.size()) / (1024.0 * 1024.0);
-        double reference = ReferenceNs() / 1e9, path = reference * best_;
-        std::printf("receive path: %.0f MB/s, %.0f records/s; reference decipher: %.0f MB/s; ratio %.0f%% (goal 50%%)\n",
-                    mb / path, static_cast<double>(TestStream().records) / path, mb / reference, 100.0 / best_);
+    ~Reference() { EVP_CIPHER_CTX_free(ctx_); }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    void Run(const Stream& stream) {
+        for (size_t fed = 0; fed < stream.cipher.size(); fed += kReadBytes) {
+            size_t n = std::min(kReadBytes, stream.cipher.size() - fed);
+            std::memcpy(read_.data(), stream.cipher.data() + fed, n);
+            int out = 0;
+            EVP_DecryptUpdate(ctx_, read_.data(), &out, read_.data(), static_cast<int>(n));
+            benchmark::DoNotOptimize(read_.data());
+        }
     }
 
 private:
-    static constexpr double kNone = 1e300;
-    double best_ = kNone;
+    std::vector<uint8_t> read_;
+    EVP_CIPHER_CTX* ctx_;
 };
+
+// The receive path over the whole stream; returns the records taken out.
+size_t ReceiveAll(NetClient& client, const Stream& stream, std::vector<uint8_t>& record) {
+    size_t records = 0, fed = 0;
+    while (fed < stream.cipher.size()) {
+        // The copy into the client's buffer stands for the socket read.
+        size_t n = std::min(kReadBytes, stream.cipher.size() - fed);
+        const uint8_t* read = stream.cipher.data() + fed;
+        size_t taken = 0;
+        while (taken < n) {
+            taken += client.FeedReceived(read + taken, n - taken);
+            while (client.Receive(record.data(), record.size()) > 0) ++records;
+        }
+        fed += n;
+    }
+    while (client.Receive(record.data(), record.size()) > 0) ++records;
+    return records;
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+struct Result {
+    double pathNs = 0, referenceNs = 0;
+    bool done = false;
+};
+Result g_result;
+
+// One repetition per iteration: the path and the reference each once, in turn.
+void BM_ReceivePathVsAes(benchmark::State& state) {
+    const Stream& stream = TestStream();
+    NetClient client{std::string()};
+    client.StartSession(kKey, 1);
+    Reference reference;
+    std::vector<uint8_t> record(kRecordBufferBytes);
+    std::vector<double> path, ref;
+    bool lost = false;
+    for (auto _ : state) {
+        const bool pathFirst = path.size() % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const double s = benchutil::NowNs();
+            if ((k == 0) == pathFirst) {
+                lost |= ReceiveAll(client, stream, record) != stream.records;
+                path.push_back(benchutil::NowNs() - s);
+            } else {
+                reference.Run(stream);
+                ref.push_back(benchutil::NowNs() - s);
+            }
+        }
+    }
+    if (lost) state.SkipWithError("records lost");
+    g_result.pathNs = Median(path);
+    g_result.referenceNs = Median(ref);
+    g_result.done = true;
+    const double mb = static_cast<double>(stream.cipher.size()) / (1024.0 * 1024.0);
+    state.counters["path_ms"] = g_result.pathNs / 1e6;
+    state.counters["aes_ms"] = g_result.referenceNs / 1e6;
+    state.counters["path_MBps"] = mb / (g_result.pathNs / 1e9);
+    state.counters["aes_MBps"] = mb / (g_result.referenceNs / 1e9);
+    state.counters["share_of_aes"] = g_result.referenceNs / g_result.pathNs;
+    state.counters["repetitions"] = static_cast<double>(path.size());
+}
+BENCHMARK(BM_ReceivePathVsAes)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    ReferenceNs();  // before any benchmark runs
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+    if (g_result.done) {
+        const double mb = static_cast<double>(TestStream().cipher.size()) / (1024.0 * 1024.0);
+        std::printf("receive path: %.0f MB/s, %.0f records/s; reference decipher: %.0f MB/s; ratio of medians %.0f%% "
+                    "(goal 50%%)\n",
+                    mb / (g_result.pathNs / 1e9), static_cast<double>(TestStream().records) / (g_result.pathNs / 1e9),
+                    mb / (g_result.referenceNs / 1e9), 100.0 * g_result.referenceNs / g_result.pathNs);
+    }
     benchmark::Shutdown();
     return 0;
 }

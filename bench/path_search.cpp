@@ -2,7 +2,12 @@
 // in the same run (vs_flood = time / flood time):
 //  - fine search worst cases in a 101 x 101 window: a target walled off on open ground
 //    (the open list fills), and a target 60 corridor cells away through a maze; the
-//    reference floods the same window;
+//    reference floods the same window. The two sides do not count the same: in the
+//    walled-off case the search stops when its open list is full (cells_inserted, 1,022
+//    cells) while the flood of the window reaches every free cell (flood_cells, 10,080).
+//    So both fine cases are also reported against a flood of the window stopped after as
+//    many cells as the search inserted (vs_capped_flood, capped_flood_cells): like
+//    against like;
 //  - the coarse table of the whole 700 x 501 grid, and a strict coarse search across a
 //    700 x 500 maze (with the fine searches it ran); the reference floods the whole grid.
 #include <benchmark/benchmark.h>
@@ -28,7 +33,8 @@ constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, 1}, {1, -1},
 // cell, eight neighbours, reading the map as the search does. Returns the cells reached.
 class Flood {
 public:
-    int Run(const GameMap& map, int x0, int y0, int w, int h, int fromX, int fromY) {
+    // limit: the flood stops once that many cells are reached (0: no limit).
+    int Run(const GameMap& map, int x0, int y0, int w, int h, int fromX, int fromY, int limit = 0) {
         size_t n = static_cast<size_t>(w) * h;
         if (seen_.size() < n) {
             seen_.resize(n);
@@ -48,6 +54,7 @@ public:
                 if (seen_[static_cast<size_t>(next)] || map.GetBlock(x0 + x, y0 + y) != 0) continue;
                 seen_[static_cast<size_t>(next)] = 1;
                 queue_[tail++] = next;
+                if (limit > 0 && static_cast<int>(tail) >= limit) return static_cast<int>(tail);
             }
         }
         return static_cast<int>(tail);
@@ -61,6 +68,9 @@ private:
 struct Window {
     int fromX, fromY, toX, toY;
     double floodNs = 0;
+    int floodCells = 0;
+    double cappedFloodNs = 0;  // stopped after as many cells as the search inserts
+    int cappedFloodCells = 0;
 };
 
 struct Fixture {
@@ -85,7 +95,15 @@ struct Fixture {
         Flood flood;
         for (Window* w : {&walledOff, &throughMaze}) {
             int x0 = std::max(w->fromX - 50, 0), y0 = std::max(w->fromY - 50, 0);
-            w->floodNs = benchutil::MedianNs(301, [&] { benchmark::DoNotOptimize(flood.Run(*fine, x0, y0, 101, 101, w->fromX, w->fromY)); });
+            w->floodNs = benchutil::MedianNs(301, [&] { w->floodCells = flood.Run(*fine, x0, y0, 101, 101, w->fromX, w->fromY); });
+            g_GameMap = fine.get();
+            GridPathSearch search;
+            char out[101];
+            search.FindPath(w->fromX, w->fromY, w->toX, w->toY, out, 100);
+            const int cap = search.InsertedCount();
+            w->cappedFloodNs = benchutil::MedianNs(301, [&] {
+                w->cappedFloodCells = flood.Run(*fine, x0, y0, 101, 101, w->fromX, w->fromY, cap);
+            });
         }
         // The whole grid: corridors three cells wide between one-cell walls.
         maze->SetWalkGridSize(700, 500);
@@ -134,6 +152,9 @@ void FineSearch(benchmark::State& state, const Window& w) {
     state.counters["us_per_search"] = ns / 1000.0;
     state.counters["vs_flood"] = ns / w.floodNs;
     state.counters["flood_us"] = w.floodNs / 1000.0;
+    state.counters["flood_cells"] = w.floodCells;
+    state.counters["vs_capped_flood"] = ns / w.cappedFloodNs;
+    state.counters["capped_flood_cells"] = w.cappedFloodCells;
     state.counters["cells_inserted"] = search.InsertedCount();
     state.counters["digits"] = static_cast<double>(std::strlen(out));
     GridPathSearch::Cell end = search.PathCell(search.PathLength() - 1);

@@ -1,0 +1,187 @@
+#pragma once
+// What the benchmarks build before they time anything, shared by the benchmark programs
+// and the load test: the loads their headers state live here, once, and every setup
+// reports what it really built, so that a stated load that is not built fails the test.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/appfonts.h"
+#include "model/herodata.h"
+#include "world/appearance.h"
+#include "world/person.h"
+
+class WinGame;
+class WCanvas;
+class WDC;
+class SkillBook;
+
+namespace benchload {
+
+// bench_frame and bench_hud: the game screen.
+constexpr int kFramePersons = 400;     // the crowded frame
+constexpr int kFrameFewPersons = 100;  // the quieter one
+constexpr int kFrameLayers = Person::kLayers;
+constexpr int kFrameObjects = 640;     // standing objects placed and drawn
+constexpr int kHudPartyMembers = 12;
+constexpr int kHudChatLines = 40;
+constexpr int kHudMinimapPlaces = 40;
+constexpr int kHudMinimapMarks = 10;
+constexpr int kHudSkills = 10;
+constexpr int kHudHeroStates = 10;
+
+// bench_appearance: the figures.
+constexpr int kFigureLayers = Person::kLayers;  // the cold appearance
+constexpr int kMapEntryPersons = 400;
+constexpr int kMapEntryLooks = 40;
+constexpr int kMapEntryMembers = 287;  // distinct members of the 40 looks
+constexpr int kMapEntryPacks = 125;
+constexpr int kFigureDirections = 8;
+constexpr int kFigureFrames = 8;
+// Every layer member between these sizes: figure packs' sizes, not the sample's 10-17 KB.
+constexpr size_t kFigureFileMinBytes = 20 * 1024;
+constexpr size_t kFigureFileMaxBytes = 640 * 1024;
+
+// bench_fonts_chat: the chat panel.
+constexpr int kChatPanelLines = 40;
+
+}  // namespace benchload
+
+namespace benchsetup {
+
+// ---- The game screen with its full HUD ----
+
+// What the full HUD setup put on the screen, read back from the screen's own state.
+struct HudLoad {
+    int partyMembers = 0;
+    int chatLines = 0;
+    int minimapPlaces = 0;
+    int minimapMarks = 0;
+    int skillsOnBar = 0;
+    int heroStates = 0;
+    bool target = false;
+    bool minimapShown = false;
+    bool serverNotice = false;
+};
+
+// The game screen of the sample game on a 992 x 728 canvas, with every HUD element the
+// frame draws in front of the world loaded: the hero panel with its timed states, the
+// selected target, a party of 12, the marquee and two banners, the minimap with its places
+// and marks, 40 chat lines, the server notice and ten skills on the shortcut bar.
+class GameScreen {
+public:
+    explicit GameScreen(const char* gameDir);
+    ~GameScreen();
+    GameScreen(const GameScreen&) = delete;
+    GameScreen& operator=(const GameScreen&) = delete;
+
+    // One frame's changes: the hero's states stay, the gauges move, the banners stay whole.
+    void Prepare();
+    // The same, and the ten cooldowns somewhere between their start and end.
+    void PrepareFull();
+    HudLoad Load() const;
+    // Makes p the selected target with six states shown (null: none).
+    void SelectTarget(Person* p);
+
+    AppFonts fonts;
+    HeroData hero;
+    std::unique_ptr<WinGame> game;
+    std::unique_ptr<WCanvas> canvas;
+    Person* target = nullptr;
+    SkillBook* skills = nullptr;
+    int frame = 0;
+};
+
+// ---- The crowded game frame ----
+
+// What the frame setup built.
+struct FrameLoad {
+    int persons = 0;          // in the person table besides the hero
+    int minLayers = 0;        // the fewest layers a person of them shows
+    int objectsPlaced = 0;    // standing object cells in the scene's rows of the view
+    int objectsDrawn = 0;     // drawn by the scene pass of one frame
+    int personsDrawn = 0;     // the same, persons (the hero too)
+};
+
+// The game screen with its full HUD, 640 standing objects in view and n persons of ten
+// layers around the hero, the first of them the HUD's target.
+class FrameWorld {
+public:
+    explicit FrameWorld(const char* gameDir);
+    ~FrameWorld();
+    FrameWorld(const FrameWorld&) = delete;
+    FrameWorld& operator=(const FrameWorld&) = delete;
+
+    // n persons of ten layers around the hero, a tenth of them speaking, some with effects.
+    void SetPersons(int n);
+    // Draws one frame (front, windows, world, ground) and reads back what it built.
+    FrameLoad Load();
+
+    static constexpr int kHeroX = 300, kHeroY = 250;
+    GameScreen screen;
+    std::unique_ptr<WDC> dc;
+    AnimationCacheSlot layers[Person::kLayers];
+    int persons = -1;
+
+private:
+    void PlaceObjects();
+};
+
+// ---- Figure packs of realistic size ----
+
+// One look of the alternative figure set and the members it shows.
+struct FigureLook {
+    int32_t cloth = 0, weapon = 0, weaponLevel = 1, weaponLight = 0, equipment = 0, equipment2 = 0, face = 0;
+    int32_t tint3 = 0x404040;
+    std::string tenthLayer;  // the member attached as the tenth layer
+    std::vector<std::string> members;  // all ten, in layer order 0..9
+    std::vector<std::string> walking;  // the same walking (the first look only)
+};
+
+// Figure packs written into a new temporary folder (removed again by the destructor):
+// the 40 looks of a map, each with ten layers, every layer member a figure of 8
+// directions of 8 frames whose sprites are sized by the part they show (body 80 x 112,
+// glow 112 x 112 down to the face's 32 x 32; 48 to 525 KB a member). The first look is the cold look; its nine
+// loader layers are written walking too.
+class FigurePacks {
+public:
+    FigurePacks();
+    ~FigurePacks();
+    FigurePacks(const FigurePacks&) = delete;
+    FigurePacks& operator=(const FigurePacks&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+    const std::vector<FigureLook>& Looks() const { return looks_; }
+    // Every member written and its bytes; the packs written.
+    const std::vector<std::pair<std::string, size_t>>& Members() const { return members_; }
+    const std::vector<std::string>& Packs() const { return packs_; }
+    size_t MemberBytes(const std::string& member) const;
+    size_t TotalBytes() const;
+
+    // Dresses p in look i (the loaders' fields only) and loads its ten layers: the nine a
+    // look takes through LoadAppearance and the tenth attached on its own.
+    static void Dress(Person& p, const FigureLook& look);
+    static void LoadTenLayers(Person& p, const FigureLook& look);
+    // The members p shows, in layer order; empty strings for empty layers.
+    static std::vector<std::string> Shown(const Person& p);
+
+private:
+    std::string folder_;
+    std::vector<FigureLook> looks_;
+    std::vector<std::pair<std::string, size_t>> members_;
+    std::vector<std::string> packs_;
+};
+
+// Little-endian words of the members and packs written here.
+void Put16(std::string& s, uint16_t v);
+void Put32(std::string& s, uint32_t v);
+// A "TCP " member of dirs x frames sprites of w x h, a silhouette covering about cover
+// percent of each row, literal runs of changing colours.
+std::string FigureMember(int dirs, int frames, int w, int h, int cover, uint32_t seed);
+// A pack of stored members written to path.
+void WriteStoredPack(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members);
+
+}  // namespace benchsetup
