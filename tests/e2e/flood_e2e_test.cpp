@@ -239,18 +239,6 @@ std::string MapFloodScript(int pairs) {
     return rule + script;
 }
 
-struct Area {
-    int x0, y0, x1, y1;
-    int Size() const { return (x1 - x0) * (y1 - y0); }
-};
-
-int Differing(const BmpPicture& a, const BmpPicture& b, Area r) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 // Map changes between two maps, many more than a frame loads: the frames go on through
@@ -284,9 +272,9 @@ TEST(Flood, MapChangesLoadOneMapAFrameAndTheLastWins) {
     // The world between the hero's panel and the chat display; the HUD's most opaque parts
     // (the ground shows through its panels): the portrait, the hero's bars and the chat
     // display's buttons.
-    constexpr Area kWorld = {0, 70, 800, 420};
-    EXPECT_GT(Differing(town, other, kWorld), kWorld.Size() / 3) << "map 3's ground is drawn";
-    for (Area hud : {Area{6, 6, 54, 56}, Area{62, 26, 210, 52}, Area{4, 462, 34, 586}})
-        EXPECT_LT(Differing(town, other, hud), hud.Size() / 5) << "under the game screen's HUD";
-    EXPECT_LT(Differing(town, last, kWorld), kWorld.Size() / 10) << "the town again";
+    constexpr Rect kWorld = {0, 70, 800, 420};
+    EXPECT_GT(Differing(town, other, kWorld), kWorld.Area() / 3) << "map 3's ground is drawn";
+    for (Rect hud : {Rect{6, 6, 54, 56}, Rect{62, 26, 210, 52}, Rect{4, 462, 34, 586}})
+        EXPECT_LT(Differing(town, other, hud), hud.Area() / 5) << "under the game screen's HUD";
+    EXPECT_LT(Differing(town, last, kWorld), kWorld.Area() / 10) << "the town again";
 }

@@ -53,11 +53,6 @@ std::string LoginScript() {
     return WithoutPlays(script);
 }
 
-struct Rect {
-    int x0, y0, x1, y1;  // x1, y1 excluded
-    int Area() const { return (x1 - x0) * (y1 - y0); }
-};
-
 int Brightness(uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); }
 
 // Pixels of the rectangle brighter than the threshold (sum of the three channels).
@@ -65,13 +60,6 @@ int BrightPixels(const BmpPicture& p, Rect r, int threshold) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) n += Brightness(p.At(x, y)) > threshold ? 1 : 0;
-    return n;
-}
-
-int DifferingPixels(const BmpPicture& a, const BmpPicture& b, Rect r) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
     return n;
 }
 
@@ -140,7 +128,7 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
     EXPECT_GT(BrightPixels(picture, kHeroPanel, 120), 500) << "the hero panel";
     EXPECT_GT(BrightPixels(picture, kPetPanel, 200), 200) << "the pet slots' frames";
     EXPECT_GT(BrightPixels(picture, kPointer, 500), 20) << "the game's own pointer";
-    EXPECT_GT(DifferingPixels(before, picture, kWorld), kWorld.Area() / 2);
+    EXPECT_GT(Differing(before, picture, kWorld), kWorld.Area() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GameEntry, ::testing::ValuesIn(kPrograms),

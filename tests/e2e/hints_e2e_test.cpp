@@ -38,14 +38,6 @@ std::vector<std::string> RunInWorld(const char* program, const std::string& acti
     return server.ClientLines();
 }
 
-// Pixels of a picture that differ between two pictures in a rectangle.
-int Differing(const BmpPicture& a, const BmpPicture& b, int x0, int y0, int w, int h) {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return n;
-}
-
 // The message box of the sample game (222 x 162) stands centred: its OK button at (36, 128)
 // inside it, Cancel at (122, 128).
 constexpr int kBoxX = (800 - 222) / 2, kBoxY = (600 - 162) / 2;
@@ -70,8 +62,8 @@ TEST(HintsE2E, TheServersQuestionIsAnsweredInBothPrograms) {
         ASSERT_TRUE(without.Load(before));
         ASSERT_TRUE(with.Load(shot));
         ASSERT_TRUE(answered.Load(after));
-        EXPECT_GT(Differing(without, with, kBoxX, kBoxY, 222, 162), 222 * 162 / 2) << "the box stands in the middle";
-        EXPECT_LT(Differing(without, answered, kBoxX + 20, kBoxY + 20, 180, 100), 222 * 162 / 8) << "and goes";
+        EXPECT_GT(Differing(without, with, {kBoxX, kBoxY, kBoxX + 222, kBoxY + 162}), 222 * 162 / 2) << "the box stands in the middle";
+        EXPECT_LT(Differing(without, answered, {kBoxX + 20, kBoxY + 20, kBoxX + 200, kBoxY + 120}), 222 * 162 / 8) << "and goes";
     }
 }
 
@@ -92,8 +84,8 @@ TEST(HintsE2E, ABagItemShowsItsDescriptionAndRidesOnThePointer) {
     ASSERT_TRUE(hint.Load(rest));
     ASSERT_TRUE(carried.Load(carry));
     // The description's box below the first cell, the potion's picture at the pointer.
-    EXPECT_GT(Differing(before, hint, 440, 240, 100, 40), 1000);
-    EXPECT_GT(Differing(before, carried, 600, 420, 32, 32), 200);
+    EXPECT_GT(Differing(before, hint, {440, 240, 540, 280}), 1000);
+    EXPECT_GT(Differing(before, carried, {600, 420, 632, 452}), 200);
 }
 
 TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms) {
@@ -113,8 +105,8 @@ TEST(HintsE2E, ASkillsDescriptionShowsAndTheSkillRidesOnThePointerInBothPrograms
         ASSERT_TRUE(before.Load(plain));
         ASSERT_TRUE(described.Load(hint));
         ASSERT_TRUE(dragged.Load(drag));
-        EXPECT_GT(Differing(before, described, 150, 462, 100, 14), 300) << "the description's line";
-        EXPECT_GT(Differing(before, dragged, 600, 420, 32, 32), 200) << "the skill's picture at the pointer";
+        EXPECT_GT(Differing(before, described, {150, 462, 250, 476}), 300) << "the description's line";
+        EXPECT_GT(Differing(before, dragged, {600, 420, 632, 452}), 200) << "the skill's picture at the pointer";
     }
 }
 

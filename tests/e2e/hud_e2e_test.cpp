@@ -28,18 +28,6 @@ std::string TownScript() {
 
 const std::string kLogin = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3305;";
 
-struct Rect {
-    int x0, y0, x1, y1;
-    int Area() const { return (x1 - x0) * (y1 - y0); }
-};
-
-int Differing(const BmpPicture& a, const BmpPicture& b, Rect r) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return n;
-}
-
 std::string Shot(const std::string& name) {
     const std::string path = ShotPath(name);
     std::filesystem::remove(path);

@@ -42,25 +42,17 @@ std::vector<std::string> Notices(const std::string& output) {
     return notices;
 }
 
-struct Rect {
-    int x0, y0, x1, y1;  // x1, y1 excluded
-};
-
 // The notice box of the sample game: 380 x 64 at (210, 317); its text runs across the middle.
 constexpr Rect kNoticeRim = {214, 320, 586, 326};
 constexpr Rect kNoticeText = {214, 334, 586, 366};
 
-bool Differs(uint32_t a, uint32_t b, int tolerance = 8) {
+// Colours this close count as the same.
+constexpr int kNear = 8;
+
+bool Differs(uint32_t a, uint32_t b, int tolerance = kNear) {
     for (int shift : {0, 8, 16})
         if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance) return true;
     return false;
-}
-
-int DifferingPixels(const BmpPicture& a, const BmpPicture& b, Rect r) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += Differs(a.At(x, y), b.At(x, y)) ? 1 : 0;
-    return n;
 }
 
 // The same rectangle of one picture at two places: pixels that differ.
@@ -70,8 +62,6 @@ int DifferingPixels(const BmpPicture& p, Rect r, int dx, int dy) {
         for (int x = r.x0; x < r.x1; ++x) n += Differs(p.At(x, y), p.At(x + dx, y + dy)) ? 1 : 0;
     return n;
 }
-
-int Area(Rect r) { return (r.x1 - r.x0) * (r.y1 - r.y0); }
 
 // The white pixels of the notice's text: white where the screen without the notice is not
 // (nothing under the darkening box stays this bright).
@@ -176,7 +166,7 @@ TEST(LoginNotices, EveryNoticeShowsInTheBoxAndTheLostConnectionKeepsTheNewCharac
     for (const Shot& sh : shots) {
         SCOPED_TRACE(sh.name);
         BmpPicture p = s.Load(sh.name), plain = s.Load(sh.screen);
-        EXPECT_GT(DifferingPixels(p, plain, kNoticeRim), Area(kNoticeRim) * 3 / 4) << "no box over the screen";
+        EXPECT_GT(Differing(p, plain, kNoticeRim, kNear), kNoticeRim.Area() * 3 / 4) << "no box over the screen";
         texts.push_back(WhiteText(p, plain));
         EXPECT_GT(texts.back().size(), 60u) << "white text pixels";
     }
@@ -188,11 +178,11 @@ TEST(LoginNotices, EveryNoticeShowsInTheBoxAndTheLostConnectionKeepsTheNewCharac
     // controls did nothing: the program ran on, showing the same screen.
     BmpPicture newchar = s.Load("newchar"), before = s.Load("before_click"), after = s.Load("after_click");
     constexpr Rect kTop = {0, 0, 800, 120};
-    EXPECT_LT(DifferingPixels(before, newchar, kTop), Area(kTop) / 100);
-    EXPECT_GT(DifferingPixels(s.Load("login"), newchar, kTop), Area(kTop) / 10) << "the screens look alike";
+    EXPECT_LT(Differing(before, newchar, kTop, kNear), kTop.Area() / 100);
+    EXPECT_GT(Differing(s.Load("login"), newchar, kTop, kNear), kTop.Area() / 10) << "the screens look alike";
     constexpr Rect kAboveName = {0, 0, 800, 460}, kBelowName = {0, 500, 800, 600};
-    EXPECT_LT(DifferingPixels(before, after, kAboveName), Area(kAboveName) / 200);
-    EXPECT_LT(DifferingPixels(before, after, kBelowName), Area(kBelowName) / 200);
+    EXPECT_LT(Differing(before, after, kAboveName, kNear), kAboveName.Area() / 200);
+    EXPECT_LT(Differing(before, after, kBelowName, kNear), kBelowName.Area() / 200);
     // It made no new connection for it either: the five it made are the logins and creates.
     EXPECT_TRUE(s.server.WaitLine("E connected 5", 0)) << s.server.Log();
     EXPECT_FALSE(s.server.WaitLine("E connected 6", 0)) << s.server.Log();
@@ -233,25 +223,25 @@ TEST(DeleteCharacter, PromptConfirmationAndTheDeleteLine) {
     BmpPicture selected = s.Load("selected");
     // The prompt stands over the slots with its frame, and goes with Escape.
     constexpr Rect kPrompt = {300, 144, 480, 306};
-    EXPECT_GT(DifferingPixels(s.Load("prompt"), selected, kPrompt), Area(kPrompt) / 2);
-    EXPECT_LT(DifferingPixels(s.Load("prompt_escaped"), selected, kPrompt), Area(kPrompt) / 100);
+    EXPECT_GT(Differing(s.Load("prompt"), selected, kPrompt, kNear), kPrompt.Area() / 2);
+    EXPECT_LT(Differing(s.Load("prompt_escaped"), selected, kPrompt, kNear), kPrompt.Area() / 100);
     // The notice box and its text over the selection.
     BmpPicture wrong = s.Load("wrong_name");
-    EXPECT_GT(DifferingPixels(wrong, selected, kNoticeRim), Area(kNoticeRim) * 3 / 4);
+    EXPECT_GT(Differing(wrong, selected, kNoticeRim, kNear), kNoticeRim.Area() * 3 / 4);
     EXPECT_GT(WhiteText(wrong, selected).size(), 60u);
     // The confirmation: its text in white lines (name, level, id, occupation) and its two
     // options; a click beside it closes it.
     constexpr Rect kDialogue = {185, 305, 615, 475};  // below the selected slot's marks
     BmpPicture confirm = s.Load("confirm");
-    EXPECT_GT(DifferingPixels(confirm, selected, kDialogue), Area(kDialogue) / 2);
+    EXPECT_GT(Differing(confirm, selected, kDialogue, kNear), kDialogue.Area() / 2);
     int white = 0;
     for (int y = 300; y < 400; ++y)
         for (int x = 210; x < 570; ++x) white += Differs(confirm.At(x, y), 0xFFFFFF, 30) ? 0 : 1;
     EXPECT_GT(white, 150) << "the confirmation's text";
-    EXPECT_LT(DifferingPixels(s.Load("confirm_closed"), selected, kDialogue), Area(kDialogue) / 100);
+    EXPECT_LT(Differing(s.Load("confirm_closed"), selected, kDialogue, kNear), kDialogue.Area() / 100);
     // Deleted: the second slot looks like the empty third one; before, it showed the figure.
-    EXPECT_GT(DifferingPixels(selected, kSlot2Figure, kToSlot3, 0), Area(kSlot2Figure) / 50);
-    EXPECT_LT(DifferingPixels(s.Load("deleted"), kSlot2Figure, kToSlot3, 0), Area(kSlot2Figure) / 200);
+    EXPECT_GT(DifferingPixels(selected, kSlot2Figure, kToSlot3, 0), kSlot2Figure.Area() / 50);
+    EXPECT_LT(DifferingPixels(s.Load("deleted"), kSlot2Figure, kToSlot3, 0), kSlot2Figure.Area() / 200);
 }
 
 // zvmain started by the launcher (mode 2): a confirmed delete sends no line, and the slot
@@ -267,8 +257,8 @@ TEST(DeleteCharacter, LauncherModeEmptiesTheSlotWithoutALine) {
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << s.server.Log();
     EXPECT_TRUE(s.server.WaitLine("E connected 2", 0)) << "no connection for the delete\n" << s.server.Log();
     EXPECT_EQ(s.server.ClientLines(), std::vector<std::string>{"LOGIN2 1.01.40 ticket-42"}) << s.server.Log();
-    EXPECT_GT(DifferingPixels(s.Load("selected"), kSlot2Figure, kToSlot3, 0), Area(kSlot2Figure) / 50);
-    EXPECT_LT(DifferingPixels(s.Load("deleted"), kSlot2Figure, kToSlot3, 0), Area(kSlot2Figure) / 200);
+    EXPECT_GT(DifferingPixels(s.Load("selected"), kSlot2Figure, kToSlot3, 0), kSlot2Figure.Area() / 50);
+    EXPECT_LT(DifferingPixels(s.Load("deleted"), kSlot2Figure, kToSlot3, 0), kSlot2Figure.Area() / 200);
 }
 
 // Both programs: a character created on the new-character screen and then entered binds the

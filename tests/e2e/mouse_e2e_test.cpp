@@ -56,13 +56,6 @@ std::vector<Walk> Walks(const std::vector<std::string>& lines) {
     return walks;
 }
 
-int Differing(const BmpPicture& a, const BmpPicture& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return n;
-}
-
 std::string Shot(const std::string& name) {
     const std::string path = ShotPath(name);
     std::filesystem::remove(path);
@@ -94,11 +87,11 @@ TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
         BmpPicture row;
         ASSERT_TRUE(row.Load(before));
         ASSERT_TRUE(tips[program].Load(after));
-        EXPECT_GT(Differing(row, tips[program], 70, kRowY, 200, kRowY + 60), 400) << "the tooltip beside the row";
+        EXPECT_GT(Differing(row, tips[program], {70, kRowY, 200, kRowY + 60}), 400) << "the tooltip beside the row";
     }
     // "刀客" and "武士": the class line differs, the level line is the same.
-    EXPECT_GT(Differing(tips["zvmain"], tips["vorlek"], 70, kRowY, 200, kRowY + 20), 20);
-    EXPECT_EQ(Differing(tips["zvmain"], tips["vorlek"], 70, kRowY + 22, 200, kRowY + 38), 0);
+    EXPECT_GT(Differing(tips["zvmain"], tips["vorlek"], {70, kRowY, 200, kRowY + 20}), 20);
+    EXPECT_EQ(Differing(tips["zvmain"], tips["vorlek"], {70, kRowY + 22, 200, kRowY + 38}), 0);
 }
 
 // The world map sets out for the field through the town's west gate; a press on the ground
@@ -151,7 +144,7 @@ TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
     BmpPicture icon, tip;
     ASSERT_TRUE(icon.Load(before));
     ASSERT_TRUE(tip.Load(after));
-    EXPECT_GT(Differing(icon, tip, 150, 60, 330, 100), 400) << "the description below the icon";
+    EXPECT_GT(Differing(icon, tip, {150, 60, 330, 100}), 400) << "the description below the icon";
 }
 
 // The demo's party lays out its rows 67 pixels apart from y 85, each with its expand button

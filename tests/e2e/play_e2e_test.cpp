@@ -107,18 +107,6 @@ int Count(const std::vector<std::string>& lines, const std::string& pattern) {
     return n;
 }
 
-struct Rect {
-    int x0, y0, x1, y1;
-    int Area() const { return (x1 - x0) * (y1 - y0); }
-};
-
-int Differing(const BmpPicture& a, const BmpPicture& b, Rect r) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += a.At(x, y) != b.At(x, y) ? 1 : 0;
-    return n;
-}
-
 int Colour(const BmpPicture& p, Rect r, uint32_t rgb) {
     int n = 0;
     for (int y = r.y0; y < r.y1; ++y)

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,20 @@ uint32_t BmpPicture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+}
+
+int Differing(const BmpPicture& a, const BmpPicture& b, Rect r, int tolerance) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint32_t p = a.At(x, y), q = b.At(x, y);
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(q >> shift & 0xFF)) > tolerance) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
 }
 
 std::string ReadSourceFile(const std::string& path) {

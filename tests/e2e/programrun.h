@@ -105,6 +105,16 @@ struct BmpPicture {
     uint32_t At(int x, int y) const;  // 0xRRGGBB
 };
 
+// A rectangle of a picture, x1 and y1 excluded.
+struct Rect {
+    int x0, y0, x1, y1;
+    int Area() const { return (x1 - x0) * (y1 - y0); }
+};
+
+// Pixels of the rectangle that differ between two pictures: in any channel by more than
+// the tolerance.
+int Differing(const BmpPicture& a, const BmpPicture& b, Rect r, int tolerance = 0);
+
 uint64_t NowMs();
 // A wall-clock limit of the harness, given for the optimised programs, as it applies to the
 // programs under test: the sanitizer tree's run several times slower, and so may take as
