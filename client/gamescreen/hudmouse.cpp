@@ -133,15 +133,18 @@ bool GameScreen::DragPetPanel(int x, int y) {
     return true;
 }
 
+bool GameScreen::HoverPetPanel(int x, int y) {
+    if (!PetPanelShown() ||
+        !Inside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40))
+        return false;
+    if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+    return true;
+}
+
 bool GameScreen::HoverHudPanels(int x, int y) {
     auto cancel = [this] {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
     };
-    if (PetPanelShown() &&
-        Inside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40)) {
-        cancel();
-        return true;
-    }
     if (const int slot = PartyRowAt(x, y); slot >= 0) {
         cancel();
         const int32_t cls = roster.profession[slot];
