@@ -48,7 +48,8 @@ uint32_t Faded(uint32_t rgb, int alpha) {
 }
 
 // A centre text: white at its place with its black copy 3 pixels right and down (drawn
-// after, so it lies behind), centred on x 431 by cells of the font's width.
+// after, so it lies behind; a banner's copy fades with it), centred on x 431 by cells of
+// the font's width.
 void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool big, int ox, int oy) {
     if (g_AppFonts == nullptr || text[0] == 0 || alpha <= 0) return;
     const int cell = big ? 18 : 14;
@@ -57,7 +58,7 @@ void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool bi
     const int shadow = big ? 3 : 2;
     if (big) {
         DrawColorText18(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0);
-        DrawColorText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0);
+        DrawFadedText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000000, alpha);
     } else {
         DrawColorText14(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0, false);
         DrawColorText14(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0, false);
