@@ -1,4 +1,5 @@
 #include "game/gameframe.h"
+#include "game/otherswnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,6 +257,11 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.skillBar.Step(60, 1, 0)) dirty = 1;
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
+    // The others bar may be dragged sideways only.
+    if (OthersWnd* others = windows.Find<OthersWnd>()) {
+        others->y = othersBarY;
+        if (others->homeY == GameWindowBase::kUnplaced) others->homeY = othersBarY;
+    }
     if (mailFlag) {
         frame.mailBlink = (frame.mailBlink + 1) % 20;
         if (hudButtons && frame.mailBlink == 1) hudButtons->ShowMailImage(kButtonNormal);
