@@ -255,6 +255,28 @@ TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* s
     return pen;
 }
 
+TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha) {
+    TextPen pen{x, y};
+    WFont* font = fonts.Get(kAppFont18Bold);
+    WFont* scratch = fonts.Get(kAppFontFadeScratch2);
+    if (canvas == nullptr || text == nullptr || !font->IsCreated() || !scratch->IsCreated()) return pen;
+    const size_t n = strnlen(text, 1023);
+    WChar glyph;
+    size_t i = 0;
+    while (i < n) {
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+        const WGlyph* src = font->GetChar(code);
+        WGlyph* dst = scratch->GetChar(code);
+        if (src == nullptr || dst == nullptr) break;
+        if (src != dst) CopyScaled(*src, *dst, alpha);
+        glyph.Create(scratch, code, Rgb888To565(colour & 0xFFFFFF));
+        Draw(canvas, &glyph, pen.x, pen.y, 0);
+        pen.x += glyph.GetWidth();
+    }
+    return pen;
+}
+
 TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
     TextPen pen{x, y};
     WFont* font = fonts.Get(kAppFontDefault);

@@ -36,6 +36,9 @@ TextPen DrawColorText9(WCanvas* canvas, AppFonts& fonts, int x, int y, const cha
                        int wrapWidth, bool bold);
 TextPen DrawColorText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth);
+// One line in the 18 px bold face with every glyph's coverage scaled by alpha (0..255):
+// a text of any colour, black too, fades over what lies behind it.
+TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha);
 TextPen DrawPlainText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold);
 

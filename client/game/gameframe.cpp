@@ -1,4 +1,5 @@
 #include "game/gameframe.h"
+#include "game/otherswnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,8 @@ uint32_t Faded(uint32_t rgb, int alpha) {
 }
 
 // A centre text: white at its place with its black copy 3 pixels right and down (drawn
-// after, so it lies behind), centred on x 431 by cells of the font's width.
+// after, so it lies behind; a banner's copy fades with it), centred on x 431 by cells of
+// the font's width.
 void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool big, int ox, int oy) {
     if (g_AppFonts == nullptr || text[0] == 0 || alpha <= 0) return;
     const int cell = big ? 18 : 14;
@@ -57,7 +59,7 @@ void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool bi
     const int shadow = big ? 3 : 2;
     if (big) {
         DrawColorText18(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0);
-        DrawColorText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0);
+        DrawFadedText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000000, alpha);
     } else {
         DrawColorText14(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0, false);
         DrawColorText14(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0, false);
@@ -255,6 +257,11 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.skillBar.Step(60, 1, 0)) dirty = 1;
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
+    // The others bar may be dragged sideways only.
+    if (OthersWnd* others = windows.Find<OthersWnd>()) {
+        others->y = othersBarY;
+        if (others->homeY == GameWindowBase::kUnplaced) others->homeY = othersBarY;
+    }
     if (mailFlag) {
         frame.mailBlink = (frame.mailBlink + 1) % 20;
         if (hudButtons && frame.mailBlink == 1) hudButtons->ShowMailImage(kButtonNormal);

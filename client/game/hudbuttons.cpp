@@ -353,27 +353,88 @@ bool HudButtons::PressChannelMenu(int x, int y) {
     return true;
 }
 
-bool HudButtons::Hover(int x, int y) {
-    channelMenuHover = ChannelRowAt(x, y);
-    bool any = channelMenuHover >= 0;
-    auto follow = [&](StateButton* b, int dy, const char* tip) {
-        if (b == nullptr) return;
-        if (Within(b->rect, 0, dy, x, y)) {
-            if (b->state == kButtonNormal) b->OnMouseEnter(0, 0);
-            if (!any && tip != nullptr && tip[0] != 0 && game_.tooltip) game_.tooltip->SetText(tip);
-            any = true;
-        } else if (b->state > kButtonNormal) {
-            b->OnMouseLeave(0, 0);
-        }
-    };
-    for (auto& b : windows_) follow(b.get(), 0, b ? b->tooltip : nullptr);
-    const int slide = game_.frame.skillBar.offset;
-    for (int k = 0; k < kSecondaries; ++k) {
-        if (!SecondaryShown(k)) continue;
-        ImageButton* b = secondaries_[k].get();
-        follow(b, k == kPageUp || k == kPageDown ? slide : 0, b ? b->tooltip : nullptr);
+namespace {
+
+// The buttons round the minimap; their tooltips hang under them.
+bool MapGroup(int k) {
+    switch (k) {
+    case HudButtons::kMapClose:
+    case HudButtons::kMapOpen:
+    case HudButtons::kGmHelp:
+    case HudButtons::kFindNpc:
+    case HudButtons::kWorldMapButton:
+    case HudButtons::kHidePlayers:
+    case HudButtons::kShowPlayers: return true;
+    default: return false;
     }
-    return any;
+}
+
+}  // namespace
+
+int HudButtons::SecondaryDy(int k) const { return k == kPageUp || k == kPageDown ? game_.frame.skillBar.offset : 0; }
+
+void HudButtons::LeaveButtonsAway(int x, int y) {
+    auto leave = [&](StateButton* b, int dx, int dy) {
+        if (b != nullptr && b->state > kButtonNormal && !Within(b->rect, dx, dy, x, y)) b->OnMouseLeave(0, 0);
+    };
+    for (auto& b : windows_) leave(b.get(), game_.frame.hudButtons.offset, 0);
+    for (int k = 0; k < kSecondaries; ++k) leave(secondaries_[k].get(), 0, SecondaryDy(k));
+}
+
+bool HudButtons::HoverButton(StateButton* b, int dx, int dy, int x, int y, int tipX, int tipY) {
+    if (b == nullptr || !Within(b->rect, dx, dy, x, y)) return false;
+    if (b->state == kButtonNormal) b->OnMouseEnter(0, 0);
+    if (b->tooltip[0] != 0 && game_.tooltip) {
+        game_.tooltip->Pin(tipY, tipY, tipX, 1);
+        game_.tooltip->SetText(b->tooltip);
+    }
+    return true;
+}
+
+bool HudButtons::HoverMapButtons(int x, int y) {
+    for (int k = 0; k < kSecondaries; ++k) {
+        ImageButton* b = secondaries_[k].get();
+        if (b == nullptr || !MapGroup(k) || !SecondaryShown(k)) continue;
+        const WidgetRect& r = b->rect;
+        if (HoverButton(b, 0, 0, x, y, r.x + r.width / 2, r.y + r.height + 22)) return true;
+    }
+    return false;
+}
+
+bool HudButtons::HoverChannelMenu(int x, int y) {
+    if (channelMenuOpen == 0 || x < kChannelMenuX || x > 96 || y < kChannelRowY || y > 606) return false;
+    if (!Cursor::IsHeldMode(game_.cursor.mode)) game_.cursor.CancelMode();
+    const int row = (y - kChannelRowY) / kChannelRowStep;
+    if (row < kChannelRows) {
+        channelMenuHover = row;
+        redraw = 1;
+    }
+    return true;
+}
+
+bool HudButtons::OverBook(int x, int y) const {
+    return game_.bookFlag != 0 && x >= kBookX && x < kBookX + kBookSize && y >= kBookY && y < kBookY + kBookSize;
+}
+
+bool HudButtons::HoverColumnAndSideButtons(int x, int y) {
+    auto cancel = [this] {
+        if (!Cursor::IsHeldMode(game_.cursor.mode)) game_.cursor.CancelMode();
+    };
+    // The column is met where it is drawn, slid out or not.
+    const int columnDx = game_.frame.hudButtons.offset;
+    for (auto& b : windows_) {
+        if (!b || !Within(b->rect, columnDx, 0, x, y)) continue;
+        cancel();
+        return HoverButton(b.get(), columnDx, 0, x, y, b->rect.x + columnDx - b->rect.width, b->rect.y + 5);
+    }
+    for (int k = 0; k < kSecondaries; ++k) {
+        ImageButton* b = secondaries_[k].get();
+        if (b == nullptr || MapGroup(k) || !SecondaryShown(k) || !Within(b->rect, 0, SecondaryDy(k), x, y)) continue;
+        cancel();
+        const int further = k == kShowSkills || k == kHideSkills ? 10 : k == kPageUp || k == kPageDown ? 40 : 0;
+        return HoverButton(b, 0, SecondaryDy(k), x, y, b->rect.x - b->rect.width - further, b->rect.y + SecondaryDy(k));
+    }
+    return false;
 }
 
 void HudButtons::Release() {

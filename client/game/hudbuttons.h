@@ -61,8 +61,16 @@ public:
     bool PressChannelMenu(int x, int y);
     // The channel list row under a point, -1 none.
     int ChannelRowAt(int x, int y) const;
-    // Hover states follow the mouse; true when a button is under it.
-    bool Hover(int x, int y);
+    // The mouse move's stages, each true when it took the point: the buttons round the
+    // minimap (tooltip centred under them), the open channel list (its hovered row), the
+    // window column where it is drawn and the side buttons (tooltip on their left).
+    bool HoverMapButtons(int x, int y);
+    bool HoverChannelMenu(int x, int y);
+    bool HoverColumnAndSideButtons(int x, int y);
+    // Buttons no longer under the mouse leave their hover state.
+    void LeaveButtonsAway(int x, int y);
+    // The open-book animation covers the point.
+    bool OverBook(int x, int y) const;
     // The left button went up: pressed buttons return to hover.
     void Release();
     // The four buttons beside the minimap: beside the hidden minimap or at their homes.
@@ -104,6 +112,8 @@ public:
 private:
     template <class B>
     bool PressButton(B* b, int x, int y);
+    bool HoverButton(StateButton* b, int dx, int dy, int x, int y, int tipX, int tipY);
+    int SecondaryDy(int k) const;
 
     WinGame& game_;
     std::unique_ptr<MultiImageButton> windows_[kWindowButtons];

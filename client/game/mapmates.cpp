@@ -13,7 +13,7 @@ std::vector<MapMate> OwnPetsOnMap(const HeroData& hero) {
         if (pet.mapNumber != hero.mapNumber && pet.orderState != 2) continue;
         const Person* figure = FindPersonById(pet.id);
         if (figure == nullptr || figure == OwnPerson) continue;
-        out.push_back({figure->x, figure->y, nullptr, -1});
+        out.push_back({figure->x, figure->y, pet.name, -1});
     }
     return out;
 }

@@ -5,8 +5,8 @@
 class HeroData;
 class TeamRoster;
 
-// A companion of the hero drawn on the maps: a walking cell and, for a party member, its
-// name (null for a pet) and roster slot.
+// A companion of the hero drawn on the maps: a walking cell, its name and, for a party
+// member, its roster slot (-1 for a pet).
 struct MapMate {
     int32_t x = 0, y = 0;
     const char* name = nullptr;

@@ -153,7 +153,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     // A new screen draws the hero in its place until state 9024 arrives again.
     TheHeroView().heroCellsState = 0;
 
-    windows.Get<OthersWnd>();
+    othersBarY = windows.Get<OthersWnd>().y;
 
     MakeChannelTables();
     hud.LoadChannelHighlight();

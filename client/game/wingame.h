@@ -383,6 +383,7 @@ public:
     uint8_t newSystemMessage = 0;   // the others bar's system-messages button blinks
     std::unique_ptr<ChatEditBox> chatEdit;
     int32_t chatEditHomeY = 570;
+    int32_t othersBarY = 462;  // the frame keeps the others bar at this y
     std::unique_ptr<ChatLogBox> chatLog;
     std::unique_ptr<MessageLogBox> messageLog;
     std::unique_ptr<TimedNoticeBox> notice;

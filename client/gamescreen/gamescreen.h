@@ -123,6 +123,7 @@ private:
     // Moves: the dragged pet panel, the party rows' tooltip, the state icons' descriptions
     // and the mini-map's names; true when one took the move.
     bool DragPetPanel(int x, int y);
+    bool HoverPetPanel(int x, int y);
     bool HoverHudPanels(int x, int y);
     bool HoverStateIcons(int x, int y);
     bool HoverTargetStates(int x, int y);

@@ -11,6 +11,7 @@
 #include "game/hudhelpers.h"
 #include "game/hudpanels.h"
 #include "game/mapclick.h"
+#include "game/mapmates.h"
 #include "game/minimap.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
@@ -132,15 +133,18 @@ bool GameScreen::DragPetPanel(int x, int y) {
     return true;
 }
 
+bool GameScreen::HoverPetPanel(int x, int y) {
+    if (!PetPanelShown() ||
+        !Inside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40))
+        return false;
+    if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
+    return true;
+}
+
 bool GameScreen::HoverHudPanels(int x, int y) {
     auto cancel = [this] {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
     };
-    if (PetPanelShown() &&
-        Inside(x, y, panels.petPanelX, panels.petPanelY, panels.petPanelX + 83, panels.petPanelY + 40)) {
-        cancel();
-        return true;
-    }
     if (const int slot = PartyRowAt(x, y); slot >= 0) {
         cancel();
         const int32_t cls = roster.profession[slot];
@@ -247,8 +251,8 @@ bool GameScreen::HoverTargetStates(int x, int y) {
     return false;
 }
 
-// The mini-map's names: the map's named places and the party members on this map, each
-// within 4 pixels of its mark.
+// The mini-map's names: the map's named places, the own pets and the party members on
+// this map, each within 4 pixels of its mark.
 int GameScreen::OnMiniMapHover(int x, int y) {
     if (minimapShown == 0 || !hudButtons || map == nullptr) return 0;
     const Minimap& mini = hudButtons->minimap;
@@ -271,6 +275,13 @@ int GameScreen::OnMiniMapHover(int x, int y) {
     for (int i = 0; i < map->positionCount && i < GameMap::kPositions; ++i)
         if (near(map->positions[i].x, map->positions[i].y, map->positions[i].name)) return 1;
     const int32_t here = g_HeroData != nullptr ? g_HeroData->mapNumber : 0;
+    if (g_HeroData != nullptr) {
+        // A following pet goes where the hero goes.
+        for (SummonedPetEntry& pet : g_HeroData->pets)
+            if (pet.id != 0 && pet.orderState == 2) pet.mapNumber = here;
+        for (const MapMate& pet : OwnPetsOnMap(*g_HeroData))
+            if (near(pet.x, pet.y, pet.name)) return 1;
+    }
     const int32_t own = OwnPlayerNumber();
     for (int slot = 0; slot < TeamRoster::kSlots && roster.memberId[slot] != 0; ++slot) {
         if (roster.memberId[slot] == own || roster.map[slot] != here) continue;

@@ -311,6 +311,13 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     auto cancel = [this] {
         if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
     };
+    if (hudButtons) hudButtons->LeaveButtonsAway(x, y);
+    if (HoverPetPanel(x, y)) return 0;
+    if (hotkeys.OnMouseMove(keyState, point)) return 0;
+    if (hudButtons && hudButtons->OverBook(x, y)) {
+        cancel();
+        return 0;
+    }
     // The open windows, front first.
     OpenWindowStack& stack = ActiveWindowStack();
     PetCmdWnd* collapsedPetBar = CollapsedPetBar();
@@ -321,13 +328,19 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         tooltip->SetHoverOwner(w->tooltipSource);
         return 0;
     }
-    if (hotkeys.OnMouseMove(keyState, point)) return 0;
+    if (hudButtons && (hudButtons->HoverMapButtons(x, y) || hudButtons->HoverChannelMenu(x, y))) return 0;
+    if (collapsedPetBar != nullptr && collapsedPetBar->HitTest(x, y) && collapsedPetBar->OnMouseMove(keyState, point) != 0)
+        return 0;
     int a = 0, b = 0, c = 0;
     if (chatDisplayShown && chatLog->GetItemLinkAt(x, y, &a, &b, &c)) {
         cursor.SetMode(43);
         if (Held(VK_SHIFT)) PinChatItem(mouse, x, y, a, b);
         return 0;
     }
+    // The pinned description's close box keeps the mouse.
+    if (mouse.itemPinned != 0 && x >= mouse.pinnedCloseX && x <= mouse.pinnedCloseX + 10 &&
+        y >= mouse.pinnedCloseY && y <= mouse.pinnedCloseY + 10)
+        return 0;
     if (OthersWnd* others = windows.Find<OthersWnd>(); others != nullptr && others->IsVisible()) {
         const bool grid = (others->panelState == 1 && Inside(x, y, 30, 50, 629, 449)) ||
                           (others->panelState == 2 && Inside(x, y, 30, 50, 729, 449));
@@ -336,8 +349,6 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
             return 0;
         }
     }
-    if (collapsedPetBar != nullptr && collapsedPetBar->HitTest(x, y) && collapsedPetBar->OnMouseMove(keyState, point) != 0)
-        return 0;
     if (HoverHudPanels(x, y)) return 0;
     if (OnMiniMapHover(x, y) != 0) return 0;
     if (!ChatLineHasFocus() && switches.useChatFirst != 0 && StrictlyInside(chatEdit->rect, x, y)) {
@@ -345,7 +356,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
         OpenChatLine(true);
         return 0;
     }
-    if (hudButtons && hudButtons->Hover(x, y)) return 0;
+    if (hudButtons && hudButtons->HoverColumnAndSideButtons(x, y)) return 0;
     if (HoverShortcutBar(x, y)) return 0;
     // The mini-map corner: the world map's tooltip.
     if (x >= 654 && y <= 28) {

@@ -193,14 +193,16 @@ bool GameScreen::OnMapLeftClick(int x, int y) {
             cursor.SetMode(46);
         } else if ((g_HeroData == nullptr || g_HeroData->stallOpen == 0) && own->rush == 0) {
             own->autoFollow = 0;
-            // Path following walks on to the item and picks it up there.
-            if (g_HeroData != nullptr) {
-                g_HeroData->pickupX = p->x;
-                g_HeroData->pickupY = p->y;
-            }
             char path[101] = {};
             PathSearch().FindPathInWindow(own->end_x, own->end_y, p->x, p->y, path, 100);
-            if (path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now)) {
+            const bool walkNow = path[0] != 0 && ThrottlePassed(now) && OwnFree(*own, now);
+            // Path following walks on to the kept cell and picks up there: the item's cell
+            // when the walk goes out now, else the clicked cell.
+            if (g_HeroData != nullptr) {
+                g_HeroData->pickupX = walkNow ? p->x : c.x;
+                g_HeroData->pickupY = walkNow ? p->y : c.y;
+            }
+            if (walkNow) {
                 WalkDebugText("你发送了走路指令11,起点坐标%d,%d", own->end_x, own->end_y);
                 CutAndSend(path, false);
                 WalkDebugText("终点坐标为%d,%d", own->end_x, own->end_y);

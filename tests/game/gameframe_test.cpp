@@ -117,6 +117,29 @@ TEST_F(GameFrame, CentreTextsFadeInHoldAndOutThenEmpty) {
 }
 
 // The hero's step into a new area puts the area's name in the centre banner once.
+// The banner's black copy fades with it: early in its fade nothing of it is black over a
+// white world, at full strength its copy is.
+TEST_F(GameFrame, TheBannersBlackCopyFadesWithItsCounter) {
+    auto blackPixels = [this](int counter) {
+        game_->SetCentreBanner("新手村");
+        game_->frame.bannerFade = counter;
+        canvas_->Clear(0xFFFF);
+        canvas_->EndFrame();
+        Frames(1);
+        int black = 0;
+        for (int y = 84; y < 84 + 24; ++y)
+            for (int x = 380; x < 500; ++x) black += canvas_->GetPixel(x, y) == 0;
+        game_->frame.centreBanner[0] = 0;
+        return black;
+    };
+    struct Case {
+        int counter;
+        bool black;
+    };
+    for (const Case c : {Case{2, false}, Case{100, true}, Case{190, false}})
+        EXPECT_EQ(blackPixels(c.counter) > 0, c.black) << c.counter;
+}
+
 TEST_F(GameFrame, EnteringAnAreaNamesItInTheCentreBanner) {
     std::snprintf(game_->map->currentAreaName, sizeof game_->map->currentAreaName, "%s", "东郊");
     game_->StepFrame();

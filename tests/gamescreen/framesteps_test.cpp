@@ -565,3 +565,19 @@ TEST_F(FrameSteps, AShortcutItemIconStandsInItsSlot) {
 }
 
 }  // namespace
+
+// Wherever the others bar was put, every frame sets it back at its own height (and gives
+// it that home height when it has none); its x stays.
+TEST_F(FrameSteps, TheOthersBarIsPutBackAtItsHeightEveryFrame) {
+    OthersWnd& others = game_->windows.Get<OthersWnd>();
+    ASSERT_TRUE(others.IsVisible());
+    const int startX = others.x, startY = others.y;
+    others.homeY = GameWindowBase::kUnplaced;
+    others.x = startX + 20;
+    others.y = startY - 40;
+    Frame();
+    EXPECT_EQ(others.x, startX + 20);
+    EXPECT_EQ(others.y, startY);
+    EXPECT_EQ(others.homeY, startY);
+    others.x = startX;
+}

@@ -14,6 +14,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wapp.h"
+#include "engine/wfile.h"
 #include "engine/wmsg.h"
 #include "game/mapclick.h"
 #include "game/wingame.h"
@@ -416,6 +417,68 @@ TEST_F(MapClick, AFarItemIsWalkedToAndPickedUpAndEscStopsAChase) {
     EXPECT_EQ(hero_.attackTargetId, 0);
     EXPECT_EQ(SelectedTarget.Get(), nullptr);
     EXPECT_TRUE(Sent().empty()) << "no walk toward it, no attack";
+}
+
+// A click on an item's bag icon that lies over the next cell: when the walk goes out at
+// once the hero heads for the item's cell, otherwise the clicked cell is kept and the walk
+// up to it later ends with the pick-up there.
+TEST_F(MapClick, AFarItemClickKeepsTheItemCellOnlyWhenItsWalkGoesOut) {
+    g_ClientConfig.local_action = 0;
+    Person* item = Add(2004, 106, 100, 0, 0, kPersonGroundItem);
+    item->groundPicture = 7;
+    FilePersonInMap(item, 1);  // in its cell's list too, as the item messages file it
+    ScopedCwd gameDir(ZV_GAME_DIR);
+    const bool bagPack = WFile::OpenOptionalDataFile("item/bag.dat") == 0;
+    struct ClosePack {
+        bool open;
+        ~ClosePack() {
+            if (open) WFile::CloseDataFile("item/bag.dat");
+        }
+    } closePack{bagPack};
+    int bx, by;
+    game_->PersonBasePoint(*item, &bx, &by);
+    Point on{-1, -1};
+    for (int y = by - 60; y <= by + 60 && on.x < 0; ++y)
+        for (int x = bx - 40; x <= bx + 40 && on.x < 0; ++x) {
+            const ScreenCell c = CellUnderPoint(100, 100, x, y);
+            if ((c.x != 106 || c.y != 100) && game_->PickPersonAt(x, y) == item) on = {x, y};
+        }
+    ASSERT_GE(on.x, 0) << "the bag icon reaches into the next cell";
+    const ScreenCell clicked = CellUnderPoint(100, 100, on.x, on.y);
+
+    struct Case {
+        const char* what;
+        bool throttled;
+        std::string pickUp;
+    };
+    const Case cases[] = {
+        {"walk sent", false, "get 106 100\r\n"},
+        {"throttled", true, "get " + std::to_string(clicked.x) + " " + std::to_string(clicked.y) + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlaceHero();
+        hero_.pickupX = hero_.pickupY = 0;
+        hero_.walkPending = 0;
+        Sent();
+        g_Session.walkTimer = c.throttled ? timeGetTime() + 300 : timeGetTime();
+        ASSERT_TRUE(screen().OnMapLeftClick(on.x, on.y));
+        const std::vector<std::string> first = Sent();
+        EXPECT_EQ(!first.empty() && first[0].rfind("go ", 0) == 0, !c.throttled);
+        std::string picked;
+        for (int frame = 0; frame < 40 && picked.empty(); ++frame) {
+            UnfilePersonFromMap(own_);
+            Place(own_, own_->end_x, own_->end_y);
+            own_->begin = own_->end;
+            own_->action = 1;
+            hero_.walkPending = 0;
+            clock_.Advance(600);
+            game_->FollowPath(*own_);
+            for (const std::string& l : Sent())
+                if (l.rfind("get ", 0) == 0) picked = l;
+        }
+        EXPECT_EQ(picked, c.pickUp);
+    }
 }
 
 TEST_F(MapClick, GiveModeOnAPersonOpensTheGiveWindowForItBesideTheBag) {

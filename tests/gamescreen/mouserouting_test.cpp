@@ -600,3 +600,101 @@ TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     count->OnOk();
     EXPECT_EQ(Sent(), std::vector<std::string>{"buy 1234# 3 2\r\n"});
 }
+
+// ---- the HUD under a moving mouse ----
+
+// Each button's tooltip hangs where the HUD puts it: centred 22 pixels under the buttons
+// round the minimap (which leave the cursor alone), left of the window column and of the
+// side buttons (which drop a loose cursor mode); the column is met where it is drawn.
+TEST_F(MouseRouting, HudButtonTooltipsHangBesideOrUnderTheirButtons) {
+    HudButtons& hud = *game_->hudButtons;
+    game_->frame.skillBar.offset = 0;
+    struct Case {
+        const char* name;
+        StateButton* button;
+        int columnDx;
+        bool cancels;
+        int tipX, tipY;  // beside the drawn corner (x less its width); kUnder: centred under it
+    };
+    const int kUnder = -100000;
+    const Case cases[] = {
+        {"find NPC", hud.secondary(HudButtons::kFindNpc), 0, false, kUnder, 0},
+        {"area map", hud.secondary(HudButtons::kWorldMapButton), 0, false, kUnder, 0},
+        {"window column", hud.windowButton(HudButtons::kQuest), 0, true, 0, 5},
+        {"window column slid out", hud.windowButton(HudButtons::kQuest), 30, true, 0, 5},
+        {"page up", hud.secondary(HudButtons::kPageUp), 0, true, -40, 0},
+        {"skill bar toggle", hud.secondary(game_->frame.skillBar.state == 0 ? HudButtons::kShowSkills
+                                                                            : HudButtons::kHideSkills),
+         0, true, -10, 0},
+        {"W toggle", hud.secondary(HudButtons::kHideButtons), 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.button, nullptr);
+        ASSERT_NE(c.button->tooltip[0], 0);
+        game_->frame.hudButtons.offset = c.columnDx;
+        const WidgetRect& r = c.button->rect;
+        const int x = r.x + c.columnDx, y = r.y;
+        game_->cursor.SetMode(53);
+        game_->OnMouseMove(0, At(x + r.width / 2, y + r.height / 2));
+        EXPECT_STREQ(game_->tooltip->text, c.button->tooltip);
+        EXPECT_EQ(c.button->state, kButtonHover);
+        if (c.tipX == kUnder) {
+            EXPECT_EQ(game_->tooltip->anchor[2], x + r.width / 2);
+            EXPECT_EQ(game_->tooltip->anchor[0], y + r.height + 22);
+        } else {
+            EXPECT_EQ(game_->tooltip->anchor[2], x - r.width + c.tipX);
+            EXPECT_EQ(game_->tooltip->anchor[0], y + c.tipY);
+        }
+        EXPECT_EQ(game_->cursor.mode != 53, c.cancels);
+        // Moving away lets the button go.
+        game_->OnMouseMove(0, CellAt(99, 99));
+        EXPECT_EQ(c.button->state, kButtonNormal);
+    }
+    // Slid out, the column's home is empty ground.
+    game_->frame.hudButtons.offset = 30;
+    const WidgetRect& home = hud.windowButton(HudButtons::kQuest)->rect;
+    game_->OnMouseMove(0, At(home.x + 2, home.y + home.height / 2));
+    EXPECT_EQ(hud.windowButton(HudButtons::kQuest)->state, kButtonNormal);
+    game_->frame.hudButtons.offset = 0;
+}
+
+// The stages that only keep the mouse: the book animation in front of the column, the
+// open channel list (its row lights), the pinned description's close box.
+TEST_F(MouseRouting, TheBookTheChannelListAndThePinnedCloseBoxKeepTheMouse) {
+    HudButtons& hud = *game_->hudButtons;
+    StateButton* column = hud.windowButton(HudButtons::kSkill);
+    const WidgetRect& r = column->rect;
+
+    game_->bookFlag = 1;
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(r.x + 4, r.y + r.height / 2));
+    EXPECT_EQ(column->state, kButtonNormal) << "the book lies in front of the column";
+    EXPECT_STREQ(game_->tooltip->text, "");
+    EXPECT_NE(game_->cursor.mode, 53);
+    game_->bookFlag = 0;
+
+    hud.channelMenuOpen = 1;
+    hud.redraw = 0;
+    game_->cursor.SetMode(53);
+    game_->OnMouseMove(0, At(50, 470 + 17 * 2 + 3));
+    EXPECT_EQ(hud.channelMenuHover, 2);
+    EXPECT_EQ(hud.redraw, 1);
+    EXPECT_NE(game_->cursor.mode, 53);
+    hud.channelMenuOpen = 0;
+
+    // Over empty ground a loose mode would be dropped; on the close box nothing happens.
+    game_->mouse.itemPinned = 1;
+    game_->mouse.pinnedCloseX = 300;
+    game_->mouse.pinnedCloseY = 200;
+    struct Case {
+        int dx, dy;
+        bool kept;
+    } cases[] = {{0, 0, true}, {10, 10, true}, {11, 5, false}, {5, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        game_->cursor.SetMode(53);
+        game_->OnMouseMove(0, At(300 + c.dx, 200 + c.dy));
+        EXPECT_EQ(game_->cursor.mode == 53, c.kept);
+    }
+}

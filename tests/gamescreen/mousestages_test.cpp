@@ -410,7 +410,7 @@ TEST_F(MouseStages, TheHintingTutorialHelperTakesAPressOnItsFigure) {
 
 // ---- the mini-map ----
 
-TEST_F(MouseStages, TheMiniMapNamesThePlaceOrMemberUnderThePointer) {
+TEST_F(MouseStages, TheMiniMapNamesThePlaceThePetOrTheMemberUnderThePointer) {
     ASSERT_NE(game_->map, nullptr);
     MakeParty(*game_);
     game_->roster.map[1] = 1;  // the hero's map
@@ -437,7 +437,32 @@ TEST_F(MouseStages, TheMiniMapNamesThePlaceOrMemberUnderThePointer) {
     EXPECT_EQ(game_->tooltip->anchor[0], cy + 25);
     EXPECT_NE(game_->cursor.mode, 53);
 
+    // The own summoned pets come before the party; a following pet is on the hero's map
+    // wherever its record last said it was.
     map.positionCount = 0;
+    Add(5001, 100, 100, 2);
+    hero_.pets[0] = SummonedPetEntry{};
+    hero_.pets[0].id = 5001;
+    std::snprintf(hero_.pets[0].name, sizeof hero_.pets[0].name, "小白");
+    struct PetCase {
+        const char* name;
+        int32_t map, orderState;
+        const char* shown;
+    } pets[] = {
+        {"on this map", 1, 0, "小白"},
+        {"following from another map", 7, 2, "小白"},
+        {"left on another map", 7, 0, "路人甲"},
+    };
+    for (const PetCase& c : pets) {
+        SCOPED_TRACE(c.name);
+        hero_.pets[0].mapNumber = c.map;
+        hero_.pets[0].orderState = c.orderState;
+        game_->OnMouseMove(0, At(cx, cy));
+        EXPECT_STREQ(game_->tooltip->text, c.shown);
+        EXPECT_EQ(game_->tooltip->anchor[0], cy + 25);
+    }
+
+    hero_.pets[0].id = 0;
     game_->OnMouseMove(0, At(cx, cy));
     EXPECT_STREQ(game_->tooltip->text, "路人甲");
 
