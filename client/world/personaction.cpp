@@ -567,7 +567,7 @@ void Person::ComputeAnimationSpeed() {
         break;
     }
     const FigureDiagnostics& diag = AppearanceDiagnostics();
-    if (diag.animation != 0 && diag.frameCount > 0) framecount = diag.frameCount;
+    if (diag.animationOverride && diag.frameCount > 0) framecount = diag.frameCount;
     if (rush == 3) framecount = s;
     if (framecount <= 0) framecount = s;
     afterimageStep = 0;
