@@ -528,7 +528,7 @@ void Person::ComputeAnimationSpeed() {
         break;
     case kStateWalking:
         if (g_ClientConfig.local_action != 0) {
-            const bool fast = second ? mount == 6 : mount >= 6;
+            const bool fast = CurrentBranding().fastWalkNeedsMountSix ? mount == 6 : mount >= 6;
             const bool slowModel = cloth == 10002 || cloth == 11002;
             stepTime = fast ? 220 : bothMarked ? (slowModel ? 870 : 902) : (slowModel ? 435 : 451);
         }
