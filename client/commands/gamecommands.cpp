@@ -270,6 +270,7 @@ void SendBlacklistAdd(int32_t playerNumber, const char* name) {
 }
 void SendTribeInvite(int32_t playerNumber) { SendLine("org invite %d\r\n", playerNumber); }
 void SendTribeStatus() { SendLine("org status\r\n"); }
+void SendTribeMembers() { SendLine("org stutus\r\n"); }
 void SendTribeAccept(int32_t playerNumber) { SendLine("org accept %d\r\n", playerNumber); }
 void SendTribeRefuse(int32_t playerNumber) { SendLine("org refuse %d\r\n", playerNumber); }
 void SendTribeMemberInfo(int32_t playerNumber) { SendLine("org info %d\r\n", playerNumber); }

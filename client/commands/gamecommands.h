@@ -203,6 +203,9 @@ void SendBlacklistAdd(int32_t playerNumber, const char* name);
 // "org invite N", "org status".
 void SendTribeInvite(int32_t playerNumber);
 void SendTribeStatus();
+// "org stutus": the tribe tab's members sub-tab asks with this spelling; the server
+// takes both.
+void SendTribeMembers();
 // "org accept N" and "org refuse N": an applicant is taken or turned away; "org info N":
 // a member's details.
 void SendTribeAccept(int32_t playerNumber);

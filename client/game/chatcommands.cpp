@@ -25,6 +25,7 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "ui/uimaker.h"
+#include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 
@@ -243,7 +244,7 @@ void WinGame::RunTakenChatLine(char* line, size_t size) {
         }
     }
     if (std::strcmp(line, "debug") == 0) {
-        chatState.debugDisplay ^= 1;
+        MessageTraceFlag = MessageTraceFlag > 0 ? 0 : 1;
         return;
     }
     if (std::strcmp(line, "reset") == 0) {
@@ -440,18 +441,28 @@ bool WinGame::RunDiagnosticWord(const char* line) {
         if (chatLog) DumpPersonDebug(*chatLog, static_cast<int32_t>(id));
         return true;
     }
+    FigureDiagnostics& diag = AppearanceDiagnostics();
     if (is("debug_framecount")) {
-        chatState.frameCountDebug ^= 1;
+        diag.animationOverride = !diag.animationOverride;
         return true;
     }
     if (is("debug_new_char")) {
-        chatState.newCharDebug ^= 1;
+        diag.modelPreview = !diag.modelPreview;
+        if (diag.modelPreview && OwnPerson != nullptr) {
+            // The preview starts from the hero's own look.
+            if (diag.model == 0) {
+                diag.model = OwnPerson->cloth;
+                diag.weaponCode = OwnPerson->weapon;
+                diag.weaponLook = OwnPerson->weaponlevel;
+            }
+            OwnPerson->LoadAppearance();
+        }
         return true;
     }
     if (Begins(line, "setframecount= ")) {
-        if (chatState.frameCountDebug != 0) {
+        if (diag.animationOverride) {
             const int n = std::atoi(line + 15);
-            chatState.frameCount = n < 1 ? 1 : n;
+            diag.frameCount = n < 1 ? 1 : n;
         }
         return true;
     }

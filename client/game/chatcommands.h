@@ -13,10 +13,6 @@ class GameMap;
 struct ChatCommandState {
     uint8_t chatFirst = 0;       // the chat input keeps the keyboard after Enter
     char vipColour = 0;          // one of R G Y B M C W, 0 for none
-    uint8_t debugDisplay = 0;    // "debug"
-    uint8_t frameCountDebug = 0; // "debug_framecount"
-    int32_t frameCount = 1;      // "setframecount= N"
-    uint8_t newCharDebug = 0;    // "debug_new_char"
     uint8_t showAnimAreas = 0;   // "showanimarea"
     uint8_t showBlocks = 0;      // "block"
     int32_t testModel = 0;       // "chartest N": 9990..9995, 0 none

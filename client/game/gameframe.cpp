@@ -31,6 +31,7 @@
 #include "ui/gamewindow.h"
 #include "ui/messagelog.h"
 #include "ui/tooltip.h"
+#include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/mapobjects.h"
 #include "world/performcache.h"
@@ -330,12 +331,13 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
 void WinGame::DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy) {
     if (g_AppFonts == nullptr || OwnPerson == nullptr) return;
     char text[160];
-    if (chatState.frameCountDebug) {
+    const FigureDiagnostics& diag = AppearanceDiagnostics();
+    if (diag.animationOverride) {
         std::snprintf(text, sizeof text, "framecount=%d, fight=%d, g_d_framecount=%d", OwnPerson->framecount,
-                      OwnPerson->actionParam1, chatState.frameCount);
+                      diag.animation, diag.frameCount);
         DrawColorText14(canvas, *g_AppFonts, ox + 300, oy + 120, text, 0xFFFF00, 0, false);
     }
-    if (chatState.newCharDebug) {
+    if (diag.modelPreview) {
         std::snprintf(text, sizeof text, "cloth=%d, weapon=%d, weaponlevel=%d, action=%d", OwnPerson->cloth,
                       OwnPerson->weapon, OwnPerson->weaponPart, OwnPerson->action);
         DrawColorText14(canvas, *g_AppFonts, ox + 300, oy + 220, text, 0xFFFF00, 0, false);

@@ -29,6 +29,7 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/uimaker.h"
+#include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personaction.h"
@@ -224,6 +225,12 @@ int WinGame::GameKey(uint32_t key, uint32_t keyData, const GameWindowBase* escKe
         } else if (ChatLineHasFocus() && chatEdit->text[0] == '/' && chatEdit->caret != 0) {
             return StepWhisperRing(key == VK_DOWN ? 1 : 0);
         }
+    } else if ((key == VK_ADD || key == VK_SUBTRACT) && AppearanceDiagnostics().animationOverride) {
+        // The forced animation's action 1..11 (wrapping), with Shift its frame count.
+        FigureDiagnostics& diag = AppearanceDiagnostics();
+        const int step = key == VK_ADD ? 1 : -1;
+        if (shift) diag.frameCount = std::max(1, diag.frameCount + step);
+        else diag.animation = (diag.animation - 1 + step + 11 + 11) % 11 + 1;
     } else if (key == 'Z' && ctrl) {
         return 1;
     } else if (key >= VK_F1 && key <= VK_F12) {

@@ -7,6 +7,7 @@
 #include "commands/gamecommands.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
+#include "core/globals.h"
 #include "core/itemicons.h"
 #include "core/tcimage.h"
 #include "engine/wapp.h"
@@ -158,7 +159,7 @@ void WinGame::SendWalkLine(const char* digits, bool armThrottle, bool moveNow) {
         if (g_HeroData != nullptr) g_HeroData->walkPending = 1;
     }
     walk.lastWalkTime = walk.lastCommandTime = now;
-    if (walk.debugDisplay != 0) {
+    if (MessageTraceFlag > 0) {
         char text[160];
         std::snprintf(text, sizeof text, "go %d,%d %.100s", own->end_x, own->end_y, digits);
         Chat(*this, text);

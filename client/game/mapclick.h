@@ -47,7 +47,6 @@ struct WalkState {
     int32_t spareApproach = 0;
     uint8_t lockFlag = 0;          // the lock target is locked
     PersonRef lockTarget;
-    uint8_t debugDisplay = 0;      // walk lines echoed into the chat display
     int32_t blockValue = 0;        // check-map mode: the block value a Ctrl-click sets
     // A cast that waits for the hero (ground-target and player casts).
     uint8_t castPending = 0, castInProgress = 0;

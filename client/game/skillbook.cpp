@@ -247,8 +247,15 @@ void SkillBook::SetSkillData(const SkillRecord& skill) {
 }
 
 void SkillBook::ClearSkills() {
+    // The row headers go; entries and the texts already asked for stay, so a family sent
+    // again finds its description.
     for (SkillRowTable* t : {&profession, &life}) {
-        for (int row = 0; row < SkillRowTable::kRows; ++row) t->ClearRow(row);
+        for (int row = 0; row < SkillRowTable::kRows; ++row) {
+            t->ids[row] = 0;
+            t->levels[row] = 0;
+            t->values[row] = 0;
+            std::memset(t->names[row], 0, sizeof t->names[row]);
+        }
         t->highest = t->top = t->selected = 0;
     }
 }

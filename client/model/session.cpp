@@ -1,8 +1,10 @@
 #include "model/session.h"
 
+#include "core/globals.h"
 #include "platform/clock.h"
 
 NetSession g_Session;
+int32_t MessageTraceFlag = 0;
 
 int32_t NetSession::UpdateActionClock() {
     if (actionClock < 0) actionClock = 0;

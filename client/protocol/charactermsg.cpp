@@ -159,7 +159,11 @@ void OnSkillUpdate(const RecordReader& r) {
     family.value = r.I32(10);
     r.Text(14, family.name, sizeof family.name);
     skills->UpdateSkill(family);
-    if (LearnWnd* learn = LearnWindow()) learn->SetFamilyLevel(family.id, family.level);
+    LearnWnd* learn = LearnWindow();
+    if (learn == nullptr || family.id == 0) return;
+    // A removal (65535) names the family in the level field; its learning row drops to 0.
+    if (family.id == 65535) learn->SetFamilyLevel(family.level, 0);
+    else learn->SetFamilyLevel(family.id, family.level);
 }
 
 void OnLifeSkill(const RecordReader& r) {

@@ -208,6 +208,7 @@ PetBook::Result ApplyPetRecord(PetBook& book, const RecordReader& r, int descrip
         if (b == nullptr) return {};
         std::memset(b->text, 0, sizeof b->text);
         r.Text(11, b->text, sizeof b->text, 499);
+        ToDisplayTextInPlace(b->text);
         return {Effect::kDescription, descriptionTarget};
     }
     case P::kAutoCast:

@@ -9,8 +9,6 @@
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
 
-int32_t MessageTraceFlag = 0;
-
 namespace {
 
 // How much of the buffer the trace shows after the dispatch.

@@ -514,7 +514,8 @@ void ClassicPlayerFigure(Person& p) {
     const int32_t model = p.cloth;
     const int k = WeaponClassForCode(p.weapon, model);
     int a = FamilyAnimation(model, k, AnimationForAction(p.action, p.actionParam1));
-    if (AppearanceDiagnostics().animation > 0) a = AppearanceDiagnostics().animation;
+    if (AppearanceDiagnostics().animationOverride && AppearanceDiagnostics().animation > 0)
+        a = AppearanceDiagnostics().animation;
     const int look = std::clamp<int32_t>(p.weaponlevel, 1, 14);
     const bool mounted = p.mount > 0;
     const int beforeMount = a;
@@ -733,7 +734,8 @@ void Person::LoadAppearanceAlt() {
     else if (a == 10)
         a = 9;
     a = FamilyAnimation(model, k, a);
-    if (AppearanceDiagnostics().animation > 0) a = AppearanceDiagnostics().animation;
+    if (AppearanceDiagnostics().animationOverride && AppearanceDiagnostics().animation > 0)
+        a = AppearanceDiagnostics().animation;
     const int look = std::clamp<int32_t>(weaponlevel, 1, 14);
     const bool mounted = mount > 0;
     const int beforeMount = a;

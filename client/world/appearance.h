@@ -82,16 +82,18 @@ void MonsterSoundPath(int32_t figure, int animation, bool sixDigits, char* out, 
 void WeaponSoundPath(int32_t weaponSet, int animation, int effect, char* out, size_t size);
 void WeaponPartSoundPath(int32_t weaponPart, int animation, int effect, char* out, size_t size);
 
-// The chat line's diagnostic overrides of the figures: a model preview shown by the own
-// hero and the preview figures, and one animation (with its frame count) forced on every
-// player figure.
+// The chat line's diagnostic overrides of the figures ("debug_new_char", "debug_framecount"
+// and "setframecount=", stepped by the keypad): a model preview shown by the own hero and
+// the preview figures, and one animation (with its frame count) forced on every player
+// figure. The chat words and keys change these values; the world reads only them.
 struct FigureDiagnostics {
     bool modelPreview = false;
     int32_t model = 0;
     int32_t weaponCode = 60;
     int32_t weaponLook = 1;
-    int32_t animation = 0;   // 0: none
-    int32_t frameCount = 0;
+    bool animationOverride = false;
+    int32_t animation = 0;   // 1..11 once stepped; 0: the figures keep their own
+    int32_t frameCount = 1;  // at least 1
 };
 FigureDiagnostics& AppearanceDiagnostics();
 

@@ -528,7 +528,7 @@ void Person::ComputeAnimationSpeed() {
         break;
     case kStateWalking:
         if (g_ClientConfig.local_action != 0) {
-            const bool fast = second ? mount == 6 : mount >= 6;
+            const bool fast = CurrentBranding().fastWalkNeedsMountSix ? mount == 6 : mount >= 6;
             const bool slowModel = cloth == 10002 || cloth == 11002;
             stepTime = fast ? 220 : bothMarked ? (slowModel ? 870 : 902) : (slowModel ? 435 : 451);
         }
@@ -567,7 +567,7 @@ void Person::ComputeAnimationSpeed() {
         break;
     }
     const FigureDiagnostics& diag = AppearanceDiagnostics();
-    if (diag.animation != 0 && diag.frameCount > 0) framecount = diag.frameCount;
+    if (diag.animationOverride && diag.frameCount > 0) framecount = diag.frameCount;
     if (rush == 3) framecount = s;
     if (framecount <= 0) framecount = s;
     afterimageStep = 0;

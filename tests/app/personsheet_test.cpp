@@ -105,4 +105,13 @@ TEST_F(PersonSheet, KeysOpenTheTabsAndTheServerAnswersTheirLines) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(t.members[i].id, order[i]) << i;
     Sheet()->OnLButtonDown(0, At(60, 330 + 18 * 2 + 5));
     EXPECT_EQ(t.selectedMember, 2);
+
+    // The applicants' sub-tab, then back to the members, which the server answers by its
+    // own spelling of the request.
+    Sheet()->OnLButtonDown(0, At(110, 298));
+    ASSERT_TRUE(Pump([&] { return t.ApplicantCount() == 2; })) << server.Log();
+    Sheet()->OnLButtonDown(0, At(40, 298));
+    EXPECT_EQ(t.subTab, TribeTab::kMemberList);
+    ASSERT_TRUE(Pump([&] { return ServerGot("org stutus"); })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return t.MemberCount() == 7; })) << server.Log();
 }

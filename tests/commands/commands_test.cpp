@@ -98,6 +98,7 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"blacklist", [] { SendBlacklistAdd(77, "小明"); }, "black + 77 小明\r\n"},
         {"tribe invite", [] { SendTribeInvite(5); }, "org invite 5\r\n"},
         {"tribe status", [] { SendTribeStatus(); }, "org status\r\n"},
+        {"tribe members", [] { SendTribeMembers(); }, "org stutus\r\n"},
         {"tribe accept", [] { SendTribeAccept(5); }, "org accept 5\r\n"},
         {"tribe refuse", [] { SendTribeRefuse(5); }, "org refuse 5\r\n"},
         {"tribe member", [] { SendTribeMemberInfo(5); }, "org info 5\r\n"},

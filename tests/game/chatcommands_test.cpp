@@ -35,6 +35,7 @@
 #include "ui/editbox.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
+#include "world/appearance.h"
 #include "world/gamemap.h"
 #include "world/person.h"
 #include "world/personstates.h"
@@ -58,6 +59,8 @@ protected:
         SentCommandLines().clear();
     }
     void TearDown() override {
+        MessageTraceFlag = 0;
+        AppearanceDiagnostics() = FigureDiagnostics();
         MouseButtonConvention = savedConvention_;
         RemoveWorld();
         ReleaseInputFocus();
@@ -250,13 +253,41 @@ TEST_F(ChatCommands, TooLongItemNameSendsNothingAndSaysSo) {
     EXPECT_EQ(Type("look " + fits), std::vector<std::string>{"say look " + fits + "\r\n"});
 }
 
+// "debug" echoes the walk lines into the chat display (and the records, through the same
+// switch) until it is typed again.
+TEST_F(ChatCommands, DebugEchoesWalkLinesUntilTypedAgain) {
+    const int32_t local = g_ClientConfig.local_action;
+    g_ClientConfig.local_action = 0;
+    const size_t before = game_->chatLog->Count();
+    game_->WalkToTile(104, 104);
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(game_->chatLog->Count(), before) << "no echo before the word";
+    Type("debug");
+    clock_.Advance(1000);
+    hero_.walkPending = 0;
+    game_->WalkToTile(106, 106);
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    ASSERT_EQ(game_->chatLog->Count(), before + 1);
+    EXPECT_EQ(game_->chatLog->Last(), "go 102,102 88") << "the hero's cell and the two steps";
+    Type("debug");
+    clock_.Advance(1000);
+    hero_.walkPending = 0;
+    game_->WalkToTile(108, 108);
+    EXPECT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_EQ(game_->chatLog->Count(), before + 1);
+    g_ClientConfig.local_action = local;
+    MessageTraceFlag = 0;
+}
+
 TEST_F(ChatCommands, LocalWordsSwitchTheirStateAndSendNothing) {
     EXPECT_TRUE(Type("rbconvention").empty());
     EXPECT_EQ(MouseButtonConvention, 1);
     EXPECT_TRUE(Type("lbconvention").empty());
     EXPECT_EQ(MouseButtonConvention, 0);
     EXPECT_TRUE(Type("debug").empty());
-    EXPECT_EQ(game_->chatState.debugDisplay, 1);
+    EXPECT_EQ(MessageTraceFlag, 1);
+    EXPECT_TRUE(Type("debug").empty());
+    EXPECT_EQ(MessageTraceFlag, 0);
     EXPECT_TRUE(Type("trans glass 150").empty());
     EXPECT_EQ(game_->chatState.transparency, 255);
     EXPECT_TRUE(Type("trans glass 40").empty());
@@ -267,13 +298,66 @@ TEST_F(ChatCommands, LocalWordsSwitchTheirStateAndSendNothing) {
     EXPECT_TRUE(Type("color sky ff00").empty());
     EXPECT_STREQ(game_->chatState.colourName, "sky");
     EXPECT_EQ(game_->chatState.colourValue, 0xFF00u);
+}
+
+// "debug_framecount" forces one animation and frame count on the player figures: the
+// chat words and the keypad's + and - change what the figures play.
+TEST_F(ChatCommands, FrameCountWordsAndKeypadDriveThePlayerFigures) {
+    const FigureDiagnostics& diag = AppearanceDiagnostics();
+    auto framecount = [&] {
+        own_->action = 2;  // walking
+        own_->ComputeAnimationSpeed();
+        return own_->framecount;
+    };
+    const int own = framecount();
     EXPECT_TRUE(Type("setframecount= 5").empty());
-    EXPECT_EQ(game_->chatState.frameCount, 1);  // only while the frame-count switch is on
+    EXPECT_EQ(framecount(), own) << "only while the frame-count switch is on";
+    game_->OnKey(VK_ADD, 0);
+    EXPECT_EQ(diag.animation, 0) << "the keypad steps nothing while it is off";
     EXPECT_TRUE(Type("debug_framecount").empty());
     EXPECT_TRUE(Type("setframecount= 0").empty());
-    EXPECT_EQ(game_->chatState.frameCount, 1);
+    EXPECT_EQ(framecount(), 1);
     EXPECT_TRUE(Type("setframecount= 5").empty());
-    EXPECT_EQ(game_->chatState.frameCount, 5);
+    EXPECT_EQ(framecount(), 5);
+    SetChatLineFocus(false);
+    struct Step {
+        int vk;
+        bool shift;
+        int32_t animation, frames;
+    } steps[] = {{VK_ADD, false, 1, 5},      {VK_SUBTRACT, false, 11, 5}, {VK_ADD, false, 1, 5},
+                 {VK_ADD, true, 1, 6},       {VK_SUBTRACT, true, 1, 5},   {VK_SUBTRACT, true, 1, 4}};
+    for (const Step& s : steps) {
+        SetKeyDown(VK_SHIFT, s.shift);
+        game_->OnKey(s.vk, 0);
+        SetKeyDown(VK_SHIFT, false);
+        EXPECT_EQ(diag.animation, s.animation);
+        EXPECT_EQ(framecount(), s.frames);
+    }
+    for (int i = 0; i < 5; ++i) {
+        SetKeyDown(VK_SHIFT, true);
+        game_->OnKey(VK_SUBTRACT, 0);
+        SetKeyDown(VK_SHIFT, false);
+    }
+    EXPECT_EQ(framecount(), 1) << "not below 1";
+    EXPECT_TRUE(Type("debug_framecount").empty());
+    EXPECT_EQ(framecount(), own);
+}
+
+// "debug_new_char" shows the own hero in the preview model, taken from its own look.
+TEST_F(ChatCommands, NewCharWordShowsTheHeroInThePreviewModel) {
+    own_->cloth = 10002;
+    own_->weapon = 60;
+    own_->weaponlevel = 3;
+    EXPECT_TRUE(Type("debug_new_char").empty());
+    EXPECT_TRUE(AppearanceDiagnostics().modelPreview);
+    EXPECT_EQ(AppearanceDiagnostics().model, 10002);
+    AppearanceDiagnostics().model = 10102;  // the hundreds digit 1: weapon code + 10
+    own_->LoadAppearance();
+    EXPECT_EQ(own_->cloth, 10102);
+    EXPECT_EQ(own_->weapon, 70);
+    EXPECT_EQ(own_->action, 2);
+    EXPECT_TRUE(Type("debug_new_char").empty());
+    EXPECT_FALSE(AppearanceDiagnostics().modelPreview);
 }
 
 TEST_F(ChatCommands, ChatFirstNeedsItsSwitchAndKeepsTheFocus) {

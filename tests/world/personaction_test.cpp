@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "core/branding.h"
 #include "personscene.h"
+#include "world/charorder.h"
 
 namespace {
 
@@ -341,3 +343,38 @@ TEST_F(PersonAction, AmbientCreaturesMoveFreelyByTheirDirectionStep) {
 }
 
 }  // namespace
+
+// A player's walking frames in both programs: unmounted, with both the figure and the own
+// hero marked, mounted, and in the alternative model set (8 frames).
+TEST_F(PersonAction, WalkingFramesFollowTheBranding) {
+    Person* p = Place(PlayerRecord(7, 50, 50), 7);
+    Person* const own = OwnPerson;
+    OwnPerson = p;
+    struct Case {
+        bool second;
+        int32_t mount;
+        bool marked, alt;
+        int32_t expected;
+    } cases[] = {
+        {false, 0, false, false, 10}, {false, 0, true, false, 18}, {false, 3, false, false, 10},
+        {false, 0, false, true, 12},  {false, 3, false, true, 12},
+        {true, 0, false, false, 12},  {true, 0, true, false, 20},  {true, 3, false, false, 10},
+        {true, 0, false, true, 15},   {true, 3, false, true, 12},
+    };
+    for (const Case& c : cases) {
+        SetCurrentBranding(c.second ? SecondBranding() : FirstBranding());
+        SetAlternativeModelSet(c.alt);
+        p->cloth = 10003;
+        p->cType = 0;
+        p->action = kStateWalking;
+        p->mount = c.mount;
+        p->marked = c.marked ? 1 : 0;
+        p->maxframe = 8;
+        p->ComputeAnimationSpeed();
+        EXPECT_EQ(p->framecount, c.expected) << (c.second ? "second" : "first") << " mount " << c.mount
+                                             << " marked " << c.marked << " alt " << c.alt;
+    }
+    SetAlternativeModelSet(false);
+    SetCurrentBranding(FirstBranding());
+    OwnPerson = own;
+}

@@ -22,6 +22,7 @@ ITEMS = {
     211: ("armour", (90, 100, 130)),     # 战甲
     212: ("potion", (120, 220, 90)),     # 宠物药
     9100: ("potion", (240, 130, 60)),    # 金创药 (the shortcut bar names what it gives)
+    150010: ("material", (180, 150, 90)),  # 捕宠索 (opens the catching window)
 }
 
 

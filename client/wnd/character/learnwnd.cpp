@@ -12,6 +12,7 @@
 #include "net/recordreader.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
+#include "core/clientconfig.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
@@ -26,6 +27,10 @@ constexpr int kScrollX = 240, kScrollY = 74, kScrollW = 10, kScrollH = 143;
 constexpr int kMaxLevel = 150;
 
 LearnWnd* Self(void* user) { return static_cast<LearnWnd*>(user); }
+void ListScrolled(void* user, int pos, int) {
+    Self(user)->top = pos;
+    Self(user)->dirty = 1;
+}
 void StudyClicked(void* user) { Self(user)->Study(); }
 void CloseClicked(void* user) { Self(user)->Show(false); }
 void HelpClicked(void*) {}
@@ -38,9 +43,17 @@ void StoreName(char* field, size_t size, const char* text) {
 
 }  // namespace
 
-LearnWnd::LearnWnd() : GameWindowBase(0, 0, 276, 480) {
+LearnWnd::LearnWnd()
+    : GameWindowBase(0, 0, 276, 480),
+      number(nullptr, 105, 325, 80, 18, 1),
+      scroll(this, kScrollX, kScrollY, kScrollW, kScrollH, nullptr, ScrollBar::kVertical, nullptr) {
+    number.SetNumeric(1);
+    number.SetMaxValue(999999);
+    scroll.SetChangeTarget(this);
+    scroll.SetChangeCallback(ListScrolled, 0);
     {
         WindowPackScope pack("learn");
+        scroll.LoadThumb("menu/share/scroll.tca");
         LoadWindowBackground(*this, background_, "menu/skill/learnback.tcb");
         highlight_.Load("menu/share/org_sk/jnback.tcb");
         gauge_.Load();
@@ -52,6 +65,7 @@ LearnWnd::LearnWnd() : GameWindowBase(0, 0, 276, 480) {
 }
 
 LearnWnd::~LearnWnd() {
+    if (InputFocusTarget() == &number) ReleaseInputFocus();
     if (g_WindowDrag.window == this) g_WindowDrag.window = nullptr;
     if (HoveredImageButton == study.get() || HoveredImageButton == close.get() || HoveredImageButton == help.get())
         HoveredImageButton = nullptr;
@@ -68,11 +82,12 @@ int LearnWnd::Reset(int) {
     y = (550 - height) / 2;
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
-    std::snprintf(number, sizeof number, "10");
+    number.SetText("10");
     selected = -1;
     teacher = 0;
     top = 0;
-    scrollRange = 1;
+    scroll.SetRange(1);
+    scroll.SetPos(0);
     openForTeacher = 0;
     for (Row& r : rows) r = Row();
     for (auto& row : entries)
@@ -81,7 +96,13 @@ int LearnWnd::Reset(int) {
     return 1;
 }
 
-void LearnWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
+void LearnWnd::Show(bool on) {
+    if (!on) {
+        if (InputFocusTarget() == &number) ReleaseInputFocus();
+        number.focus = 0;
+    }
+    ApplyShow(on, kSoundWindowOpen);
+}
 
 int LearnWnd::UsedRows() const {
     int used = 0;
@@ -93,7 +114,12 @@ void LearnWnd::OpenForTeacher(int32_t teacherId, int16_t shownNumber, int16_t se
     Reset(0);
     openForTeacher = 1;
     teacher = teacherId;
-    std::snprintf(number, sizeof number, "%d", shownNumber);
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%d", shownNumber);
+    number.SetText(shown);
+    ReleaseInputFocus();
+    number.focus = 1;
+    SetInputFocus(&number);
     secondNumber = second;
     top = 0;
     selected = -1;
@@ -110,7 +136,7 @@ void LearnWnd::SetSkillText(int32_t id, int16_t level, int16_t maxLevel, const c
         row = &rows[free];
         row->id = id;
         const int used = free + 1;
-        scrollRange = used - 5 < 1 ? 1 : used - 5;
+        scroll.SetRange(used - 5 < 1 ? 1 : used - 5);
     }
     row->level = level;
     row->maxLevel = maxLevel;
@@ -231,9 +257,7 @@ SkillEntry* LearnWnd::EntryAt(int px, int py, int* place) {
 void LearnWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     charwnd::DrawText12(canvas, x + 39, y + 54, "职业", 0xFFFF8E);
-    // The scroll thumb: the top row within the rows beyond the first page.
-    const int thumbY = kScrollY + (kScrollH - 9) * (top < scrollRange ? top : scrollRange) / (scrollRange > 0 ? scrollRange : 1);
-    charwnd::DrawBar(canvas, x + kScrollX, y + thumbY, kScrollW - 2, 9, 0x968C78);
+    scroll.Draw(canvas, 0, 255);
     for (int i = top; i < top + kShownRows && i < kRows; ++i) {
         const Row& row = rows[i];
         if (row.id <= 0) continue;
@@ -282,10 +306,18 @@ void LearnWnd::Draw(WCanvas* canvas) {
                 const TcbImage* icon = e.id != 0 ? TheSkillIconCache().Image(e.icon) : nullptr;
                 if (icon == nullptr) continue;
                 const int ix = x + kGridX + kPitch * (p % 6), iy = y + kGridY + kPitch * (p / 6);
+                if (g_ClientConfig.debug != 0) {
+                    // Testers read the ids off the grid.
+                    char id[16];
+                    std::snprintf(id, sizeof id, "%d", static_cast<int>(e.id));
+                    charwnd::DrawText12(canvas, ix, iy + 40, id, 0xFF00FF);
+                }
                 DrawPicture(canvas, *icon, ix, iy, e.targetMode < 1 ? 100 : 255);
             }
         }
     }
+    number.SetPos(x + 105, y + 325);
+    number.Draw(canvas);
     close->DrawAt(canvas, x, y, 140);
     study->DrawAt(canvas, x, y, 140);
     BeginBackground(canvas);
@@ -296,12 +328,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
 
 int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
-    if (wx >= kScrollX && wx < kScrollX + kScrollW && wy >= kScrollY && wy < kScrollY + kScrollH) {
-        // The bar's length stands for the rows beyond the first page.
-        const int last = UsedRows() - kShownRows;
-        top = (wy - kScrollY) * (last + 1) / kScrollH;
-        if (top > last) top = last;
-        if (top < 0) top = 0;
+    if (scroll.OnLButtonDown(keyState, point)) {
         dirty = 1;
         return 1;
     }
@@ -326,6 +353,7 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 }
 
 int LearnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    scroll.OnLButtonUp(keyState, point);
     ImageButton* const list[3] = {help.get(), close.get(), study.get()};
     if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
     return 1;
@@ -339,6 +367,10 @@ int LearnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 int LearnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (scroll.OnMouseMove(keyState, point)) {
+        dirty = 1;
+        return 1;
+    }
     charwnd::CancelFreeCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* const list[3] = {help.get(), close.get(), study.get()};

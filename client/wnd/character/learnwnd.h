@@ -7,7 +7,9 @@
 #include "game/gamewindowtable.h"
 #include "game/skillbook.h"
 #include "ui/buttons.h"
+#include "ui/editbox.h"
 #include "ui/gamewindow.h"
+#include "ui/scrollbar.h"
 #include "wnd/character/windowkit.h"
 
 struct SkillRecord;
@@ -66,10 +68,10 @@ public:
     Row rows[kRows];
     SkillEntry entries[kRows][kPlaces];
     int32_t teacher = 0;
-    int32_t top = 0, selected = -1;
-    int32_t scrollRange = 1;
+    int32_t top = 0, selected = -1;  // top follows the scroll bar
     int32_t secondNumber = 0;
-    char number[8] = "10";  // the number box
+    EditBox number;  // shown and focused by a teacher's opening; nothing reads it back
+    ScrollBar scroll;
     uint8_t openForTeacher = 0;
     std::unique_ptr<ImageButton> study, close, help;
 

@@ -140,11 +140,18 @@ void PetsTab::RefreshCommandBar() {
 
 int PetsTab::DescriptionTarget() {
     if (g_WinGame == nullptr) return -1;
-    g_WinGame->windows.Get<PetQualityWnd>();
+    PetQualityWnd& quality = g_WinGame->windows.Get<PetQualityWnd>();
+    if (selected >= 0 && selected < book.OwnCount()) quality.record = &book.At(selected);
     // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
     int target = selected >= 0 ? selected : book.summoned;
-    const PetMarketView m = ShownMarkets();
-    if (m.buyShown && m.buySelected >= 0 && m.buySelected < 10) target = PetBook::kBuyBase + m.buySelected;
+    // A shop listing its pets, or else a trade, asked for the pet chosen in it; the window
+    // need not be in front.
+    const ShopWnd* shop = Existing<ShopWnd>();
+    const ExchangeWnd* trade = Existing<ExchangeWnd>();
+    if (shop != nullptr && shop->petsListed != 0 && shop->selectedPet >= 0 && shop->selectedPet < ShopWnd::kPets)
+        target = PetBook::kBuyBase + shop->selectedPet;
+    else if (trade != nullptr && trade->selectedPartnerPet >= 0 && trade->selectedPartnerPet < ExchangeWnd::kPets)
+        target = PetBook::kTradeBase + trade->selectedPartnerPet;
     return target;
 }
 
@@ -156,6 +163,11 @@ void PetsTab::OnPetChange(const PetBook::Result& res) {
     using E = PetBook::Effect;
     switch (res.effect) {
     case E::kAdded:
+        // A pet put in before others: their countdown stamps move up with them.
+        if (res.index >= 0 && res.index < PetBook::kOwn) {
+            for (int k = PetBook::kOwn - 1; k > res.index; --k) stamps[k] = stamps[k - 1];
+            stamps[res.index] = 0;
+        }
         if (selected >= res.index && selected >= 0) ++selected;
         OwnPetChanged(ExchangeWnd::kPetChanged, res.index, book.At(res.index).name);
         break;

@@ -42,8 +42,9 @@ public:
     // bar (made on first use) follows the summoned pets.
     void PetSummoned(int32_t id);
     void RefreshCommandBar();
-    // The record a pet skill's description goes to (the pet quality window is made for
-    // it): the selected pet, the summoned one, or the shop's selected pet.
+    // The record a pet skill's description goes to (the pet quality window is made for it
+    // and shows the selected pet): the selected pet, the summoned one, or the pet chosen in
+    // the shop's pet list or else in the trade partner's.
     int DescriptionTarget();
     // The trade partner's and the shop's pets as their shown windows list them.
     static PetMarketView Markets();

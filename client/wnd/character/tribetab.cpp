@@ -255,8 +255,8 @@ void TribeTab::RemoveApplicant(int32_t id) {
 
 void TribeTab::SelectSubTab(int32_t which) {
     if (which < kMemberList || which > kNotice || which == subTab) return;
-    // The members' request is "org status", the word the character tab sends too.
-    if (which == kMemberList) SendTribeStatus();
+    // The members sub-tab has its own spelling; selecting the tab itself sends "org status".
+    if (which == kMemberList) SendTribeMembers();
     else if (which == kApplicantList) SendTribeJoinList();
     else SendTribeNotice();
     subTab = which;

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "engine/wcanvas.h"
+#include "engine/wfile.h"
 
+#include "core/appfonts.h"
+#include "core/clientconfig.h"
 #include "core/formulas.h"
+#include "ui/inputfocus.h"
 #include "charfixture.h"
 #include "wnd/character/charactermessages.h"
 #include "support/sentlines.h"
@@ -43,7 +47,7 @@ TEST_F(LearnWndTest, ATeacherOpensAnEmptyListThatFamiliesFill) {
     LearnWnd& w = Learn();
     EXPECT_TRUE(w.IsVisible());
     EXPECT_EQ(w.teacher, 0xbbc);
-    EXPECT_STREQ(w.number, "25");
+    EXPECT_STREQ(w.number.GetText(), "25");
     Family(5100, 3, 150, "剑术");
     Family(510000, 1, 150, "武技");
     Family(5100, 4, 150, "剑术二");
@@ -58,7 +62,7 @@ TEST_F(LearnWndTest, ATeacherOpensAnEmptyListThatFamiliesFill) {
     // Forty rows at most; the scroll range follows the rows.
     for (int i = 1; i <= 41; ++i) Family(i * 100, 1, 10, "f");
     EXPECT_EQ(w.UsedRows(), 40);
-    EXPECT_EQ(w.scrollRange, 35);
+    EXPECT_EQ(w.scroll.GetRange(), 35);
     // A 240-byte name keeps 199 bytes.
     Open(1);
     Family(100, 1, 10, std::string(240, 'n'));
@@ -94,6 +98,34 @@ TEST_F(LearnWndTest, SkillRecordsFillTheFamiliesOnlyWhileATeacherOpenedIt) {
     // The skill window's level of the family follows message 83.
     FeedSkill(Rec(MessageType::kSkillUpdate).I32(5100).I32(7).I32(0).Text("剑术", 40).Short());
     EXPECT_EQ(w.rows[0].level, 7);
+}
+
+// Message 83 keeps the teacher's rows at the skill window's levels; a removal (65535)
+// names the family in its level field and that row shows level 0, whether or not the
+// skill window had the family.
+TEST_F(LearnWndTest, FamilyLevelsFollowTheSkillRecords) {
+    struct Case {
+        const char* what;
+        int32_t id, level;
+        int32_t rows[3];  // the levels of 5100, 5200, 5300 after it
+    } cases[] = {
+        {"a level", 5200, 9, {3, 9, 5}},
+        {"a removal of a known family", 65535, 5100, {0, 9, 5}},
+        {"a removal of a family the skill window lacks", 65535, 5300, {0, 9, 0}},
+        {"the clearing record leaves the rows", 0, 0, {0, 9, 0}},
+        {"a removal naming no row", 65535, 7700, {0, 9, 0}},
+    };
+    Open(0xbbc);
+    Family(5100, 3, 150, "剑术");
+    Family(5200, 4, 150, "内功");
+    Family(5300, 5, 150, "身法");
+    FeedSkill(Rec(MessageType::kSkillUpdate).I32(5100).I32(3).I32(0).Text("剑术", 40).Short());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FeedSkill(Rec(MessageType::kSkillUpdate).I32(c.id).I32(c.level).I32(0).Text("x", 40).Short());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Learn().rows[i].level, c.rows[i]) << i;
+        EXPECT_EQ(Learn().UsedRows(), 3);
+    }
 }
 
 TEST_F(LearnWndTest, CostsClampTheLevelAndPreferTheGameTable) {
@@ -188,4 +220,83 @@ TEST_F(LearnWndTest, AFullFamilyFillsItsGaugeFrame) {
     EXPECT_GT(stripPixels(0, 170, 199, 1, 14), 0) << "the frame around it";
     EXPECT_GT(stripPixels(1, 170, 197, 3, 12), 150) << "1/150: the frame's inside shows";
     EXPECT_EQ(stripPixels(0, 199, 260, 0, 18) + stripPixels(1, 199, 260, 0, 18), 0) << "nothing beyond the frame";
+}
+
+// The list's scroll bar: dragging its thumb brings later families into the seven rows, and
+// a click then selects the row shown there.
+TEST_F(LearnWndTest, TheScrollBarMovesTheList) {
+    if (!std::filesystem::exists("menu/share.dat")) GTEST_SKIP() << "no sample game";
+    Open(0xbbc);
+    for (int i = 1; i <= 12; ++i) Family(i * 100, 1, 150, "f" + std::to_string(i));
+    LearnWnd& w = Learn();
+    ASSERT_EQ(w.scroll.GetRange(), 7);
+    const int bx = w.x + 245, thumb = w.y + 74 + w.scroll.GetThumbOffset() + 2;
+    EXPECT_EQ(w.OnLButtonDown(1, At(bx, thumb)), 1);
+    EXPECT_EQ(w.top, 0) << "a press on the thumb only takes it";
+    w.OnMouseMove(1, At(bx, thumb + 200));
+    w.OnLButtonUp(0, At(bx, thumb + 200));
+    EXPECT_EQ(w.top, 6) << "dragged to the end: the last seven rows";
+    ClickRow(0);
+    EXPECT_EQ(w.selected, 6);
+    EXPECT_EQ(w.rows[w.selected].id, 700);
+    // Dragged back up; the thumb's release leaves it there.
+    w.OnLButtonDown(1, At(bx, w.y + 74 + w.scroll.GetThumbOffset() + 2));
+    w.OnMouseMove(1, At(bx, w.y + 40));
+    w.OnLButtonUp(0, At(bx, w.y + 40));
+    EXPECT_EQ(w.top, 0);
+    // A second teacher starts at the top again.
+    Open(0xbbd);
+    EXPECT_EQ(w.top, 0);
+    EXPECT_EQ(w.scroll.GetPos(), 0);
+}
+
+// The teacher's number shows in the number box, which takes the keys until the window
+// hides.
+TEST_F(LearnWndTest, TheNumberBoxTakesTheKeysWhileOpen) {
+    LearnWnd& w = Learn();
+    EXPECT_STREQ(w.number.GetText(), "10");
+    Open(0xbbc, 25);
+    EXPECT_EQ(InputFocusTarget(), static_cast<void*>(&w.number));
+    w.number.OnChar('7', 0);
+    EXPECT_STREQ(w.number.GetText(), "257");
+    w.number.OnChar('x', 0);
+    EXPECT_STREQ(w.number.GetText(), "257") << "digits only";
+    w.Show(false);
+    EXPECT_NE(InputFocusTarget(), static_cast<void*>(&w.number));
+    EXPECT_EQ(w.number.focus, 0);
+    w.number.OnChar('1', 0);
+    EXPECT_STREQ(w.number.GetText(), "257") << "no keys without the focus";
+}
+
+// With [LOGIN] debug set, each icon of the chosen family has its skill id below it.
+TEST_F(LearnWndTest, TheDebugSwitchWritesTheIdsUnderTheIcons) {
+    if (!std::filesystem::exists("menu/share.dat")) GTEST_SKIP() << "no sample game";
+    AppFonts fonts;
+    if (!fonts.Create(false)) GTEST_SKIP() << "no fonts";
+    g_AppFonts = &fonts;
+    // The skill pictures, as the application keeps their pack open.
+    WFile::OpenDataFile("menu/pic.dat");
+    TheSkillIconCache().Clear();
+    Open(0xbbc);
+    Family(5100, 3, 150, "剑术");
+    Skill(5101, 3);
+    ClickRow(0);
+    LearnWnd& w = Learn();
+    const int32_t debug = g_ClientConfig.debug;
+    auto magenta = [&](int on) {
+        g_ClientConfig.debug = on;
+        WCanvas canvas(800, 600);
+        w.Draw(&canvas);
+        int n = 0;
+        for (int y = w.y + 388 + 40; y < w.y + 388 + 54; ++y)
+            for (int x = w.x + 24; x < w.x + 24 + 38; ++x) n += canvas.GetPixel(x, y) == 0xF81F;
+        return n;
+    };
+    const int off = magenta(0), on = magenta(1);
+    g_ClientConfig.debug = debug;
+    g_AppFonts = nullptr;
+    TheSkillIconCache().Clear();
+    WFile::CloseDataFile("menu/pic.dat");
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(on, 5);
 }

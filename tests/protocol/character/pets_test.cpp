@@ -13,6 +13,7 @@
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wbitmap.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
@@ -317,6 +318,65 @@ TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
     EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
 }
 
+// The description goes to the pet chosen in a shop listing pets, else in the trade
+// partner's list, else to the selected own pet; the windows need only exist. The aptitude
+// window shows the selected own pet.
+TEST_F(PetsTest, DescriptionsGoToThePetChosenInTheShopOrTheTrade) {
+    // In this order: a window made by a case stays for the later ones.
+    struct Case {
+        const char* what;
+        bool shop;
+        uint8_t listed;
+        int32_t shopPet;
+        bool trade;
+        int32_t partnerPet;
+        int record;  // the record that receives the text
+    } cases[] = {
+        {"neither window: the own pet", false, 0, 0, false, 0, 0},
+        {"a trade without a chosen pet: the own pet", false, 0, 0, true, -1, 0},
+        {"the trade partner's chosen pet", false, 0, 0, true, 2, 12},
+        {"a shop not listing pets leaves it to the trade", true, 0, 3, true, 2, 12},
+        {"a shop without a chosen pet leaves it to the trade", true, 1, -1, true, 2, 12},
+        {"the shop's chosen pet", true, 1, 3, true, 2, 23},
+    };
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 580016, true));
+    Book().At(12).skills[0].skillId = 580016;
+    Book().At(23).skills[0].skillId = 580016;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int r : {0, 12, 23}) Book().At(r).skills[0].text[0] = 0;
+        Tab().SelectPet(0);
+        if (c.shop) {
+            ShopWnd& shop = game_->windows.Get<ShopWnd>();
+            shop.petsListed = c.listed;
+            shop.selectedPet = c.shopPet;
+        }
+        if (c.trade) game_->windows.Get<ExchangeWnd>().selectedPartnerPet = c.partnerPet;
+        Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580016).Text("咬一口", 20).Short());
+        for (int r : {0, 12, 23}) EXPECT_STREQ(Book().At(r).skills[0].text, r == c.record ? "咬一口" : "") << r;
+        ASSERT_NE(game_->windows.Find<PetQualityWnd>(), nullptr);
+        EXPECT_EQ(game_->windows.Find<PetQualityWnd>()->record, &Book().At(0));
+    }
+}
+
+TEST_F(PetsTest, DescriptionsAreShownInBig5InTheTraditionalMode) {
+    std::unique_ptr<GbkBig5Table> table;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        table = std::make_unique<GbkBig5Table>();
+    }
+    g_GbkBig5Table = table.get();
+    Feed(Add(0x21, 1, "a"));
+    Feed(Skill(0x21, 580016, true));
+    Tab().SelectPet(0);
+    SetTraditionalDisplay(true);
+    Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580016).Text("中", 20).Short());
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+    EXPECT_STREQ(Book().At(0).FindSkill(580016)->text, "\xA4\xA4");
+}
+
 TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     Record other = Pet(PetMessage::kOtherPet, 0x55);
     for (int k = 0; k < 13; ++k) other.I32(30 + k);
@@ -486,6 +546,22 @@ TEST_F(PetsTest, SummonCountdownCountsDownBySeconds) {
     EXPECT_TRUE(Tab().GetSummonCountdown(&m, &s));
     EXPECT_EQ(s, 0);
     EXPECT_FALSE(Tab().GetSummonCountdown(&m, &s)) << "run out";
+}
+
+TEST_F(PetsTest, APetPutInBeforeACountingPetLeavesItsCountdownRunning) {
+    clock_.SetCalendar(5000);
+    Feed(Add(0x12, 5, "b"));
+    Feed(Simple(PetMessage::kSummonCountdown, 0x12, {125}));
+    clock_.Advance(10000);
+    Feed(Add(0x11, 1, "a"));  // sorts before b
+    ASSERT_STREQ(Sheet().Pets().book.At(1).name, "b");
+    Tab().SelectPet(0);
+    int m = -1, s = -1;
+    ASSERT_TRUE(Tab().GetSummonCountdown(&m, &s));
+    EXPECT_EQ(m, 1) << "115 seconds left, not run out";
+    clock_.Advance(60000);
+    ASSERT_TRUE(Tab().GetSummonCountdown(&m, &s));
+    EXPECT_EQ(s, 55);
 }
 
 // ---- the command bar ----

@@ -150,6 +150,16 @@ TEST_F(SkillWindowTest, ARestingMouseAsksDescriptionsAtMostEveryTenSeconds) {
     EXPECT_EQ(Sent().size(), 2u);
     SetSkillDescriptionText(5100, "剑术描述");
     EXPECT_STREQ(w.skills.profession.descriptions[0], "剑术描述");
+    // The server's clearing (83 with id 0) takes the row headers, not the texts and skills:
+    // the family sent again shows its description without asking.
+    FeedSkill(Rec(MessageType::kSkillUpdate).I32(0).I32(0).I32(0).Short());
+    EXPECT_EQ(w.skills.profession.ids[0], 0);
+    EXPECT_EQ(w.skills.profession.names[0][0], 0);
+    EXPECT_EQ(w.skills.profession.entries[0][0].id, 5101);
+    FeedSkill(Rec(MessageType::kSkillUpdate).I32(5100).I32(3).I32(0).Text("剑术", 40).Short());
+    w.OnMouseMove(0, P(40, 85));
+    EXPECT_EQ(Sent().size(), 2u) << "no second desc skl";
+    EXPECT_STREQ(w.skills.profession.descriptions[0], "剑术描述");
 }
 
 TEST_F(SkillWindowTest, EachTabDraws) {

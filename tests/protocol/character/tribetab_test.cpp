@@ -156,7 +156,7 @@ TEST_F(TribeTabTest, SubTabsAskTheServerOnlyWhenTheyChange) {
     Sheet().OnLButtonDown(0, applicants);
     Sheet().OnLButtonDown(0, notice);
     Sheet().OnLButtonDown(0, members);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"org joinlist", "org note", "org status"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"org joinlist", "org note", "org stutus"}));
     EXPECT_EQ(Tab().subTab, TribeTab::kMemberList);
     EXPECT_TRUE(Active(&Tab().addFriendButton));
 }
