@@ -22,6 +22,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "world/appearance.h"
+#include "world/figurecache.h"
 #include "world/gamemap.h"
 #include "world/mapobjects.h"
 #include "world/performcache.h"
@@ -253,6 +254,15 @@ void BM_WholeFrame(benchmark::State& state) {
     state.counters["objects_drawn"] = objects;
 }
 BENCHMARK(BM_WholeFrame)->Arg(400)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same frame with every figure drawn layer by layer (no composed figures): the
+// reference of the composed drawing, in the same run.
+void BM_WholeFrameLayered(benchmark::State& state) {
+    SetComposedFigures(false);
+    BM_WholeFrame(state);
+    SetComposedFigures(true);
+}
+BENCHMARK(BM_WholeFrameLayered)->Arg(400)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "core/itemicons.h"
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
+#include "engine/wcomposed.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
@@ -21,6 +22,7 @@
 #include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
+#include "world/figurecache.h"
 #include "world/performcache.h"
 #include "world/performfx.h"
 #include "world/person.h"
@@ -185,6 +187,8 @@ private:
 // palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
 void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
     static LayerSpriteCache cache;
+    FigureLayer layers[Person::kLayers];
+    int count = 0;
     for (int i = 0; i < Person::kLayers; ++i) {
         const int layer = p.order[i];
         if (layer < 0 || layer >= Person::kLayers) continue;
@@ -196,12 +200,24 @@ void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int fra
         if (source == nullptr || !source->IsValid()) continue;
         const WSprite* sprite = cache.Get(p.layerPalette[layer], *source, s->serial);
         if (sprite == nullptr) continue;
+        layers[count++] = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial};
+    }
+    if (count == 0) return;
+    // One picture of all layers where it can be had; the same pixels as the layers.
+    if (ComposedFiguresOn()) {
+        if (auto figure = ComposedFigure(layers, count, alpha >= 0 ? std::min(alpha, 255) : 255)) {
+            canvas->SetPos(x + figure->Left(), y + figure->Top())->Draw(figure.get(), kDrawNormal);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        WSprite* sprite = const_cast<WSprite*>(layers[i].sprite);
         int style = kDrawNormal;
         if (alpha >= 0) {
-            const_cast<WSprite*>(sprite)->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
+            sprite->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
             style = kDrawAlpha;
         }
-        canvas->SetPos(x - sprite->GetX(), y - sprite->GetY())->Draw(sprite, style);
+        canvas->SetPos(x + layers[i].x, y + layers[i].y)->Draw(sprite, style);
     }
 }
 
