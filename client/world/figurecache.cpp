@@ -5,6 +5,7 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/wcomposed.h"
@@ -69,6 +70,15 @@ public:
                 return it->second->picture;
             }
         }
+        {
+            // A picture is made the second time its layers are asked for: a figure shown
+            // once (a walker's passing frame) costs no more than its layers.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (seen_.insert(h).second) {
+                if (seen_.size() > kSeenLimit) seen_.clear();
+                return nullptr;
+            }
+        }
         auto picture = std::make_shared<WComposedSprite>();
         picture->Begin();
         for (int i = 0; i < count; ++i) picture->Add(*layers[i].sprite, layers[i].x, layers[i].y, alpha);
@@ -114,7 +124,9 @@ private:
         }
     }
 
+    static constexpr size_t kSeenLimit = 1 << 16;
     std::mutex mutex_;
+    std::unordered_set<uint64_t> seen_;  // keys asked for once
     std::list<Entry> entries_;  // most recently used first
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;

@@ -18,8 +18,9 @@ struct FigureLayer {
     int32_t serial;
 };
 
-// The picture of the layers in draw order at alpha 0..255 (255 opaque), recorded on a
-// miss; null when it cannot be made (the caller draws the layers).
+// The picture of the layers in draw order at alpha 0..255 (255 opaque), recorded when
+// the same layers are asked for the second time; null the first time or when it cannot
+// be made (the caller draws the layers).
 std::shared_ptr<const WComposedSprite> ComposedFigure(const FigureLayer* layers, int count, int alpha);
 
 // Switches the composed drawing (on by default; off draws layer by layer), and the
