@@ -21,6 +21,7 @@
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
+#include "world/figurecache.h"
 #include "world/person.h"
 
 namespace {
@@ -107,6 +108,15 @@ void BM_WholeFrame(benchmark::State& state) {
         state.SkipWithError("the frame does not hold the load it states");
 }
 BENCHMARK(BM_WholeFrame)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The same frame with every figure drawn layer by layer (no composed figures): the
+// reference of the composed drawing, in the same run.
+void BM_WholeFrameLayered(benchmark::State& state) {
+    SetComposedFigures(false);
+    BM_WholeFrame(state);
+    SetComposedFigures(true);
+}
+BENCHMARK(BM_WholeFrameLayered)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

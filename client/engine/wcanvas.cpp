@@ -57,6 +57,15 @@ WDrawTarget::Accum* WDrawTarget::AccumAt(size_t i) { return canvas_->AccumBuffer
 
 void WDrawTarget::CoverPartial(size_t i, uint16_t colour) { pixels_[i] = Resolve(*AccumAt(i), colour); }
 
+void WDrawTarget::CoverPartials(size_t base, uint64_t bits, const uint16_t* colours) {
+    const Accum* acc = AccumAt(base);
+    uint16_t* p = pixels_ + base;
+    for (; bits != 0; bits &= bits - 1) {
+        const int k = __builtin_ctzll(bits);
+        p[k] = Resolve(acc[k], colours[k]);
+    }
+}
+
 void WDrawTarget::PaintBlend(size_t i, uint16_t colour, int a) {
     uint16_t d = pixels_[i];
     int na = 256 - a;

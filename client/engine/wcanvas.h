@@ -111,6 +111,8 @@ private:
     Accum* AccumAt(size_t i);
     // Covers a partly covered pixel with an opaque colour.
     void CoverPartial(size_t i, uint16_t colour);
+    // The same for the pixels of a state word: bit k closes pixel base + k with colours[k].
+    void CoverPartials(size_t base, uint64_t bits, const uint16_t* colours);
     template <typename Src>
     void PutOpaque(int x, int y, int n, Src src);
     // The shared walk of the translucent and additive spans: source(k) gives the colour
@@ -172,10 +174,12 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
         }
         if (partial != 0) {
             part[w] &= ~partial;
+            uint16_t colours[64];
             for (uint64_t b = partial; b != 0; b &= b - 1) {
-                const int k = k0 + __builtin_ctzll(b);
-                CoverPartial(rowBase + static_cast<size_t>(x + k), src(k));
+                const int bit = __builtin_ctzll(b);
+                colours[bit] = src(k0 + bit);
             }
+            CoverPartials(rowBase + static_cast<size_t>(wordStart), partial, colours);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "core/itemicons.h"
 #include "core/tcimage.h"
 #include "engine/wbitmap.h"
+#include "engine/wcomposed.h"
 #include "engine/wcanvas.h"
 #include "engine/wobject.h"
 #include "engine/wprim.h"
@@ -21,6 +22,7 @@
 #include "ui/linktag.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
+#include "world/figurecache.h"
 #include "world/performcache.h"
 #include "world/performfx.h"
 #include "world/person.h"
@@ -182,29 +184,54 @@ private:
 };
 
 // One layer of the person over its own palette, or over the animation's untinted one
-// when `plain`; alpha 0..255 translucent, -1 opaque. A layer whose slot went is skipped.
-void DrawLayer(WCanvas* canvas, const Person& p, int layer, bool plain, int x, int y, int dir, int frame, int alpha) {
+// when `plain`; false when its slot went or it has no picture for the frame.
+bool LayerSprite(const Person& p, int layer, bool plain, int dir, int frame, FigureLayer* out) {
     static LayerSpriteCache cache;
-    if (layer < 0 || layer >= Person::kLayers) return;
+    if (layer < 0 || layer >= Person::kLayers) return false;
     const AnimationCacheSlot* s = p.tcp[layer];
-    if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) return;
+    if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) return false;
     const TcpAnimation& a = *s->animation;
-    if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return;
+    if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return false;
     const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
-    if (source == nullptr || !source->IsValid()) return;
+    if (source == nullptr || !source->IsValid()) return false;
     const WSprite* sprite = cache.Get(plain ? a.palette : p.layerPalette[layer], *source, s->serial);
-    if (sprite == nullptr) return;
-    int style = kDrawNormal;
-    if (alpha >= 0) {
-        const_cast<WSprite*>(sprite)->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
-        style = kDrawAlpha;
-    }
-    canvas->SetPos(x - sprite->GetX(), y - sprite->GetY())->Draw(sprite, style);
+    if (sprite == nullptr) return false;
+    *out = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial};
+    return true;
 }
 
-// The layers in the person's order (the first listed in front), each over its own palette.
+// One sprite at the person's point; alpha 0..255 translucent, -1 opaque.
+void DrawLayerSprite(WCanvas* canvas, const FigureLayer& l, int x, int y, int alpha) {
+    WSprite* sprite = const_cast<WSprite*>(l.sprite);
+    int style = kDrawNormal;
+    if (alpha >= 0) {
+        sprite->SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));
+        style = kDrawAlpha;
+    }
+    canvas->SetPos(x + l.x, y + l.y)->Draw(sprite, style);
+}
+
+void DrawLayer(WCanvas* canvas, const Person& p, int layer, bool plain, int x, int y, int dir, int frame, int alpha) {
+    FigureLayer l;
+    if (LayerSprite(p, layer, plain, dir, frame, &l)) DrawLayerSprite(canvas, l, x, y, alpha);
+}
+
+// The layers in the person's order (the first listed in front), each over its own
+// palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
 void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
-    for (int i = 0; i < Person::kLayers; ++i) DrawLayer(canvas, p, p.order[i], false, x, y, dir, frame, alpha);
+    FigureLayer layers[Person::kLayers];
+    int count = 0;
+    for (int i = 0; i < Person::kLayers; ++i)
+        if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) ++count;
+    if (count == 0) return;
+    // One picture of all layers where it can be had; the same pixels as the layers.
+    if (ComposedFiguresOn()) {
+        if (auto figure = ComposedFigure(layers, count, alpha >= 0 ? std::min(alpha, 255) : 255)) {
+            canvas->SetPos(x + figure->Left(), y + figure->Top())->Draw(figure.get(), kDrawNormal);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) DrawLayerSprite(canvas, layers[i], x, y, alpha);
 }
 
 // Previews share a state sequence and its draw counter.

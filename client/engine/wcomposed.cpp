@@ -1,0 +1,167 @@
+#include "engine/wcomposed.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/wcanvas.h"
+#include "engine/wsprite.h"
+
+namespace {
+
+inline int32_t Read32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+// One plane of the recording: a colour and an alpha per pixel, alpha 0 where the plane
+// has nothing.
+struct Plane {
+    std::vector<uint16_t> colour;
+    std::vector<uint8_t> alpha;
+};
+
+}  // namespace
+
+void WComposedSprite::Begin() {
+    pending_.clear();
+    runs_.clear();
+    colours_.clear();
+    alphas_.clear();
+    left_ = top_ = right_ = bottom_ = 0;
+    finished_ = false;
+}
+
+void WComposedSprite::Add(const WSprite& sprite, int x, int y, int alpha) {
+    if (!sprite.IsValid() || alpha <= 0 || sprite.GetW() <= 0 || sprite.GetH() <= 0) return;
+    pending_.push_back({&sprite, x, y, std::min(alpha, 255)});
+}
+
+void WComposedSprite::Finish() {
+    runs_.clear();
+    colours_.clear();
+    alphas_.clear();
+    finished_ = true;
+    if (pending_.empty()) {
+        left_ = top_ = right_ = bottom_ = 0;
+        return;
+    }
+    left_ = top_ = INT_MAX;
+    right_ = bottom_ = INT_MIN;
+    for (const Pending& p : pending_) {
+        left_ = std::min(left_, p.x);
+        top_ = std::min(top_, p.y);
+        right_ = std::max(right_, p.x + p.sprite->GetW());
+        bottom_ = std::max(bottom_, p.y + p.sprite->GetH());
+    }
+    const int w = right_ - left_, h = bottom_ - top_;
+    if (w > 32767 || h > 32767) {  // beyond the runs' coordinates: draw the sprites instead
+        pending_.clear();
+        finished_ = false;
+        return;
+    }
+    const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<uint8_t> depth(area, 0);  // colours a pixel holds so far; 255 once closed
+    std::vector<Plane> planes;
+    // The colours each sprite's operations give, as WSprite::DrawFunc hands them to the
+    // target: runs at the sprite's alpha, the translucent forms scaled by it.
+    auto put = [&](int px, int py, uint16_t colour, int a) {
+        if (a <= 0) return;
+        const size_t i = static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px);
+        uint8_t& d = depth[i];
+        if (d == 255) return;
+        if (d >= planes.size()) planes.push_back({std::vector<uint16_t>(area, 0), std::vector<uint8_t>(area, 0)});
+        planes[d].colour[i] = colour;
+        planes[d].alpha[i] = static_cast<uint8_t>(a);
+        d = a >= 255 ? 255 : static_cast<uint8_t>(d + 1);
+    };
+    for (const Pending& p : pending_) {
+        const WSprite& s = *p.sprite;
+        const uint8_t* data = s.Data();
+        const uint16_t* pal = s.Palette();
+        const int alpha = p.alpha;
+        const int ox = p.x - left_, oy = p.y - top_;
+        for (int r = 0; r < s.GetH(); ++r) {
+            const uint8_t* op = data + static_cast<uint32_t>(Read32(data + 16 + 4 * r));
+            int px = 0;
+            while (*op != 0) {
+                const uint8_t b = op[0];
+                int n = b & 0x3F;
+                switch (b >> 6) {
+                    case 1:
+                        for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1 + k]], alpha);
+                        op += 1 + n;
+                        break;
+                    case 2:
+                        for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1]], alpha);
+                        op += 2;
+                        break;
+                    case 3:
+                        op += 1;
+                        break;
+                    default:
+                        if (b & 0x20) {
+                            n = 1;
+                            put(ox + px, oy + r, pal[op[1]], WSprite::LevelAlpha(b & 0x1F) * alpha / 255);
+                            op += 2;
+                        } else {
+                            n = b & 0x1F;
+                            const int a = op[2] * alpha / 255;
+                            for (int k = 0; k < n; ++k) put(ox + px + k, oy + r, pal[op[1]], a);
+                            op += 3;
+                        }
+                        break;
+                }
+                px += n;
+            }
+        }
+    }
+    pending_.clear();
+    // Runs of each plane's rows: opaque stretches apart from mixed ones, so the common
+    // opaque pixel goes through the canvas's fastest span.
+    for (const Plane& plane : planes) {
+        for (int y = 0; y < h; ++y) {
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+            int x = 0;
+            while (x < w) {
+                if (plane.alpha[row + static_cast<size_t>(x)] == 0) {
+                    ++x;
+                    continue;
+                }
+                const bool opaque = plane.alpha[row + static_cast<size_t>(x)] == 255;
+                int e = x + 1;
+                while (e < w) {
+                    const uint8_t a = plane.alpha[row + static_cast<size_t>(e)];
+                    if (a == 0 || (a == 255) != opaque) break;
+                    ++e;
+                }
+                runs_.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(e - x),
+                                 static_cast<uint8_t>(opaque), static_cast<uint32_t>(colours_.size())});
+                colours_.insert(colours_.end(), plane.colour.begin() + static_cast<std::ptrdiff_t>(row + x),
+                                plane.colour.begin() + static_cast<std::ptrdiff_t>(row + e));
+                alphas_.insert(alphas_.end(), plane.alpha.begin() + static_cast<std::ptrdiff_t>(row + x),
+                               plane.alpha.begin() + static_cast<std::ptrdiff_t>(row + e));
+                x = e;
+            }
+        }
+    }
+    runs_.shrink_to_fit();
+    colours_.shrink_to_fit();
+    alphas_.shrink_to_fit();
+}
+
+size_t WComposedSprite::Bytes() const {
+    return sizeof *this + runs_.capacity() * sizeof(Run) + colours_.capacity() * sizeof(uint16_t) +
+           alphas_.capacity();
+}
+
+void WComposedSprite::DrawFunc(WDrawTarget& t, int x, int y, int style) const {
+    (void)style;
+    if (x >= t.ClipX1() || y >= t.ClipY1() || x + GetW() <= t.ClipX0() || y + GetH() <= t.ClipY0()) return;
+    for (const Run& r : runs_) {
+        const int rx = x + r.x, ry = y + r.y;
+        if (r.opaque)
+            t.PutColours(rx, ry, colours_.data() + r.at, r.n);
+        else
+            t.BlendColoursMasked(rx, ry, colours_.data() + r.at, alphas_.data() + r.at, r.n, 255);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/wobject.h"
+
+class WSprite;
+
+// Sprites that are always drawn together, one after another on a front-first canvas,
+// recorded once into one picture. Drawn on a canvas it gives exactly the pixels of drawing
+// the sprites one by one: per pixel it keeps the colours the sprites would have put there,
+// in draw order, up to the first opaque one (nothing behind an opaque pixel can show), and
+// hands them to the canvas in that order. A pixel is independent of every other, so the
+// colours go plane by plane: first every pixel's first colour, then every second one.
+//
+// The colours are taken from the sprites' palettes when recorded; a later palette change
+// needs a new recording. The sprites' alpha is recorded too: DrawFunc ignores the style.
+class WComposedSprite : public WObject {
+public:
+    // Starts an empty recording; the picture's top-left corner is (0, 0) in the
+    // coordinates the sprites are added in.
+    void Begin();
+    // The sprite with its top-left corner at (x, y), alpha 0..255 (255: as kDrawNormal,
+    // below: as kDrawAlpha with that user value). Call in the order the sprites are drawn;
+    // the sprite must stay until Finish.
+    void Add(const WSprite& sprite, int x, int y, int alpha);
+    // Ends the recording and packs it. A picture wider or taller than 32767 pixels is not
+    // made: the sprite stays invalid.
+    void Finish();
+
+    bool IsValid() const override { return finished_; }
+    int GetW() const override { return right_ - left_; }
+    int GetH() const override { return bottom_ - top_; }
+    // The picture's bounds relative to the coordinates the sprites were added in.
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void DrawFunc(WDrawTarget& target, int x, int y, int style) const override;
+    WObject* Duplicate() const override { return new WComposedSprite(*this); }
+    // Memory held, for the budget of a cache.
+    size_t Bytes() const;
+
+private:
+    // A run of pixels of one row in one plane: all opaque (written as one opaque span) or
+    // mixed (each with its own alpha, 255 opaque). Coordinates relative to (left, top).
+    struct Run {
+        int16_t x, y, n;
+        uint8_t opaque;
+        uint32_t at;  // first colour (and alpha) of the run
+    };
+    struct Pending {
+        const WSprite* sprite;
+        int x, y, alpha;
+    };
+    std::vector<Pending> pending_;  // the recording, until Finish
+    // Packed picture.
+    std::vector<Run> runs_;
+    std::vector<uint16_t> colours_;
+    std::vector<uint8_t> alphas_;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    bool finished_ = false;
+};

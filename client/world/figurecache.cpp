@@ -1,0 +1,152 @@
+#include "world/figurecache.h"
+
+#include <atomic>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/wcomposed.h"
+#include "engine/wsprite.h"
+
+namespace {
+
+// A crowd of 400 persons in a few poses of ten frames each fits many times over.
+constexpr size_t kDefaultBudget = size_t{64} << 20;
+
+// Hash of a palette's 256 colours: four independent lanes keep the multiplies apart.
+uint64_t PaletteHash(const uint16_t* palette) {
+    uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    for (int i = 0; i < 256; i += 16) {
+        for (int j = 0; j < 4; ++j) {
+            uint64_t w;
+            std::memcpy(&w, palette + i + 4 * j, 8);
+            lane[j] = (lane[j] ^ w) * 0xFF51AFD7ED558CCDull;
+            lane[j] ^= lane[j] >> 32;
+        }
+    }
+    uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+// Per layer: data, length, serial, place and palette; and the alpha.
+using Key = std::vector<uint64_t>;
+
+uint64_t HashKey(const Key& key) {
+    uint64_t h = 0x84222325CBF29CE4ull;
+    for (uint64_t w : key) {
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
+class FigureCache {
+public:
+    std::shared_ptr<const WComposedSprite> Get(const FigureLayer* layers, int count, int alpha) {
+        Key key;
+        key.reserve(static_cast<size_t>(count) * 5 + 1);
+        for (int i = 0; i < count; ++i) {
+            const WSprite& s = *layers[i].sprite;
+            key.push_back(reinterpret_cast<uintptr_t>(s.Data()));
+            key.push_back(s.DataLength());
+            key.push_back(static_cast<uint32_t>(layers[i].serial));
+            key.push_back((static_cast<uint64_t>(static_cast<uint32_t>(layers[i].x)) << 32) |
+                          static_cast<uint32_t>(layers[i].y));
+            key.push_back(PaletteHash(s.Palette()));
+        }
+        key.push_back(static_cast<uint32_t>(alpha));
+        const uint64_t h = HashKey(key);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto range = index_.equal_range(h);
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second->key != key) continue;
+                entries_.splice(entries_.begin(), entries_, it->second);
+                return it->second->picture;
+            }
+        }
+        {
+            // A picture is made the second time its layers are asked for: a figure shown
+            // once (a walker's passing frame) costs no more than its layers.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (seen_.insert(h).second) {
+                if (seen_.size() > kSeenLimit) seen_.clear();
+                return nullptr;
+            }
+        }
+        auto picture = std::make_shared<WComposedSprite>();
+        picture->Begin();
+        for (int i = 0; i < count; ++i) picture->Add(*layers[i].sprite, layers[i].x, layers[i].y, alpha);
+        picture->Finish();
+        if (!picture->IsValid()) return nullptr;
+        const size_t bytes = picture->Bytes() + key.size() * sizeof(uint64_t) + 64;
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.push_front({std::move(key), h, bytes, picture});
+        index_.emplace(h, entries_.begin());
+        bytes_ += bytes;
+        Trim();
+        return picture;
+    }
+    void SetBudget(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        budget_ = bytes;
+        Trim();
+    }
+    size_t Bytes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes_;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        uint64_t hash;
+        size_t bytes;
+        std::shared_ptr<const WComposedSprite> picture;
+    };
+    void Trim() {
+        while (bytes_ > budget_ && !entries_.empty()) {
+            auto last = std::prev(entries_.end());
+            auto range = index_.equal_range(last->hash);
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second == last) {
+                    index_.erase(it);
+                    break;
+                }
+            }
+            bytes_ -= last->bytes;
+            entries_.erase(last);
+        }
+    }
+
+    static constexpr size_t kSeenLimit = 1 << 16;
+    std::mutex mutex_;
+    std::unordered_set<uint64_t> seen_;  // keys asked for once
+    std::list<Entry> entries_;  // most recently used first
+    std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
+    size_t bytes_ = 0;
+    size_t budget_ = kDefaultBudget;
+};
+
+FigureCache& Cache() {
+    static FigureCache cache;
+    return cache;
+}
+
+std::atomic<bool> g_composedOn{true};
+
+}  // namespace
+
+std::shared_ptr<const WComposedSprite> ComposedFigure(const FigureLayer* layers, int count, int alpha) {
+    return Cache().Get(layers, count, alpha);
+}
+
+void SetComposedFigures(bool on) { g_composedOn = on; }
+bool ComposedFiguresOn() { return g_composedOn; }
+void SetComposedFigureBudget(size_t bytes) { Cache().SetBudget(bytes); }
+size_t ComposedFigureBytes() { return Cache().Bytes(); }

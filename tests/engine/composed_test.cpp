@@ -1,0 +1,183 @@
+// A composed sprite must put exactly the pixels of drawing its sprites one by one on a
+// front-first canvas, whatever the canvas already holds at those pixels (untouched,
+// partly covered by translucent draws, covered) and wherever the clip cuts it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/wcanvas.h"
+#include "engine/wcomposed.h"
+#include "engine/wprim.h"
+#include "engine/wsprite.h"
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+void PutU32(std::string& s, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A random sprite using every operation: literal, solid and transparent runs, single
+// pixels at an alpha level and translucent runs (alpha 0 and 255 among them), and runs
+// of no pixels.
+std::string RandomSprite(std::mt19937& rng, int w, int h) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string r;
+        int px = 0;
+        while (px < w && pick(8) != 0) {
+            const int left = w - px;
+            switch (pick(6)) {
+                case 0: {
+                    const int n = 1 + pick(std::min(left, 63));
+                    r += static_cast<char>(0x40 | n);
+                    for (int k = 0; k < n; ++k) r += static_cast<char>(1 + pick(255));
+                    px += n;
+                    break;
+                }
+                case 1: {
+                    const int n = 1 + pick(std::min(left, 63));
+                    r += static_cast<char>(0x80 | n);
+                    r += static_cast<char>(1 + pick(255));
+                    px += n;
+                    break;
+                }
+                case 2: {
+                    const int n = pick(std::min(left, 63) + 1);
+                    r += static_cast<char>(0xC0 | n);
+                    px += n;
+                    break;
+                }
+                case 3:
+                    r += static_cast<char>(0x20 | pick(32));
+                    r += static_cast<char>(1 + pick(255));
+                    px += 1;
+                    break;
+                case 4: {
+                    const int n = 1 + pick(std::min(left, 31));
+                    static const int kAlphas[] = {0, 1, 77, 128, 200, 254, 255};
+                    r += static_cast<char>(n);
+                    r += static_cast<char>(1 + pick(255));
+                    r += static_cast<char>(pick(3) == 0 ? kAlphas[pick(7)] : pick(256));
+                    px += n;
+                    break;
+                }
+                default:
+                    r += static_cast<char>(0x40);  // no pixels
+                    break;
+            }
+        }
+        r += '\0';
+        rows.push_back(r);
+    }
+    std::string s;
+    PutU32(s, 0);
+    PutU32(s, 0);
+    PutU32(s, static_cast<uint32_t>(w));
+    PutU32(s, static_cast<uint32_t>(h));
+    uint32_t at = 16 + 4 * static_cast<uint32_t>(h);
+    for (const auto& r : rows) {
+        PutU32(s, at);
+        at += static_cast<uint32_t>(r.size());
+    }
+    for (const auto& r : rows) s += r;
+    return s;
+}
+
+struct Layer {
+    std::string data;
+    WSprite sprite;
+    int x, y;
+};
+
+// What the canvas holds before the figure: translucent and opaque boxes drawn first.
+void DrawPrestate(WCanvas& c, std::mt19937& rng) {
+    c.Clear(0x1234);
+    c.EndFrame();
+    for (int i = 0; i < 6; ++i) {
+        WBox box(10 + static_cast<int>(rng() % 50), 5 + static_cast<int>(rng() % 40), static_cast<uint16_t>(rng()));
+        const int alpha = static_cast<int>(rng() % 4 == 0 ? 255 : rng() % 256);
+        box.SetUserData(static_cast<uint32_t>(alpha));
+        c.SetPos(static_cast<int>(rng() % kW) - 20, static_cast<int>(rng() % kH) - 10)->Draw(&box, kDrawAlpha);
+    }
+}
+
+TEST(ComposedSprite, DrawsTheSamePixelsAsItsSpritesOneByOne) {
+    std::mt19937 rng(40);
+    uint16_t palettes[4][256];
+    for (auto& pal : palettes)
+        for (uint16_t& c : pal) c = static_cast<uint16_t>(rng());
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int count = 1 + static_cast<int>(rng() % 10);
+        std::vector<std::unique_ptr<Layer>> layers;
+        for (int i = 0; i < count; ++i) {
+            auto l = std::make_unique<Layer>();
+            l->data = RandomSprite(rng, 1 + static_cast<int>(rng() % 70), 1 + static_cast<int>(rng() % 60));
+            ASSERT_TRUE(l->sprite.Create(palettes[rng() % 4], reinterpret_cast<const uint8_t*>(l->data.data()),
+                                         l->data.size()))
+                << l->sprite.LastError();
+            l->x = static_cast<int>(rng() % 40) - 20;
+            l->y = static_cast<int>(rng() % 40) - 20;
+            layers.push_back(std::move(l));
+        }
+        static const int kAlphas[] = {255, 255, 150, 1, 128, 254, 0};
+        const int alpha = kAlphas[rng() % 7];
+        const int fx = static_cast<int>(rng() % (kW + 40)) - 20, fy = static_cast<int>(rng() % (kH + 40)) - 20;
+        const bool clipped = rng() % 3 == 0;
+        const uint32_t seed = static_cast<uint32_t>(rng());
+
+        WComposedSprite composed;
+        composed.Begin();
+        for (const auto& l : layers) composed.Add(l->sprite, l->x, l->y, alpha);
+        composed.Finish();
+        ASSERT_TRUE(composed.IsValid());
+
+        WCanvas one(kW, kH), each(kW, kH);
+        for (WCanvas* c : {&one, &each}) {
+            std::mt19937 same(seed);
+            DrawPrestate(*c, same);
+            if (clipped) c->SetClip(30, 20, 70, 50);
+        }
+        one.SetPos(fx + composed.Left(), fy + composed.Top())->Draw(&composed, kDrawNormal);
+        for (const auto& l : layers) {
+            l->sprite.SetUserData(static_cast<uint32_t>(alpha));
+            each.SetPos(fx + l->x, fy + l->y)->Draw(&l->sprite, alpha >= 255 ? kDrawNormal : kDrawAlpha);
+        }
+        // Something behind the figure, then the frame ends.
+        for (WCanvas* c : {&one, &each}) {
+            c->ResetClip();
+            WBox back(kW, kH, 0x07E0);
+            back.SetUserData(200);
+            c->SetPos(0, 0)->Draw(&back, kDrawAlpha);
+        }
+        const uint16_t* a = one.Pixels();
+        const uint16_t* b = each.Pixels();
+        int differ = 0, first = -1;
+        for (int i = 0; i < kW * kH; ++i)
+            if (a[i] != b[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0) << "first at (" << first % kW << ", " << first / kW << ")";
+        if (differ != 0) break;
+    }
+}
+
+TEST(ComposedSprite, AnEmptyRecordingIsValidAndDrawsNothing) {
+    WComposedSprite composed;
+    composed.Begin();
+    composed.Finish();
+    EXPECT_TRUE(composed.IsValid());
+    EXPECT_EQ(composed.GetW(), 0);
+    WCanvas c(8, 8);
+    c.Clear(0x1111);
+    c.SetPos(0, 0)->Draw(&composed, kDrawNormal);
+    EXPECT_EQ(c.GetPixel(3, 3), 0x1111);
+}
+
+}  // namespace

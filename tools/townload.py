@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""Processor load of the running client: the share of a core it takes in the sample town
+or on the character selection screen, against the test server's demo (login.script).
+
+    tools/townload.py [--build DIR] [--program PATH] [--screen town|selection]
+                      [--seconds 30] [--warmup 15] [--xvfb]
+
+The client logs in as demo/demo123 (and enters with the first character for the town),
+waits --warmup seconds, then its user and system time (/proc/PID/stat) is read over
+--seconds of wall clock. With --xvfb it draws into a fresh Xvfb display (the real window
+path); otherwise it runs headless. Its own frame time lines (ZV_PRINT_FRAME_TIME) are
+printed too.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import soak  # noqa: E402  (the game folder and the login input)
+
+SELECTION_INPUT = soak.LOGIN_INPUT.split(";3:click 310,200")[0]
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(soak.ROOT, "build"))
+    parser.add_argument("--program")
+    parser.add_argument("--screen", choices=["town", "selection"], default="town")
+    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--warmup", type=float, default=15)
+    parser.add_argument("--xvfb", action="store_true")
+    args = parser.parse_args()
+    program = args.program or os.path.join(args.build, "zvmain")
+    folder = tempfile.mkdtemp(prefix="zvload-")
+    procs = []
+    try:
+        shutil.copy(os.path.join(soak.SERVER, "login.script"), folder)
+        for name in os.listdir(soak.SERVER):
+            if name.endswith(".script"):
+                shutil.copy(os.path.join(soak.SERVER, name), folder)
+        server = subprocess.Popen(["/usr/bin/python3", os.path.join(soak.SERVER, "zvserver.py"), "--port", "0",
+                                   "--script", os.path.join(folder, "login.script"), "--log",
+                                   os.path.join(folder, "server.log")],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=folder)
+        procs.append(server)
+        m = re.match(r"listening [\d.]+:(\d+)", server.stdout.readline().decode())
+        if not m:
+            print("townload: the server did not start")
+            return 2
+        game = soak.write_game(folder, args.build, int(m.group(1)))
+        env = {k: v for k, v in os.environ.items() if not k.startswith("ZV_")}
+        env.update({"SDL_AUDIODRIVER": "dummy", "ZV_PRINT_FRAME_TIME": str(int(args.seconds)),
+                    "ZV_INPUT_AT_START": soak.LOGIN_INPUT if args.screen == "town" else SELECTION_INPUT})
+        if args.xvfb:
+            display = ":%d" % (90 + os.getpid() % 100)
+            xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            procs.append(xvfb)
+            time.sleep(1.5)
+            env.update({"DISPLAY": display, "SDL_VIDEODRIVER": "x11"})
+        else:
+            env.update({"SDL_VIDEODRIVER": "dummy", "ZV_HEADLESS": "1"})
+        out_path = os.path.join(folder, "client.txt")
+        with open(out_path, "wb") as out:
+            client = subprocess.Popen([program], cwd=game, env=env, stdout=out, stderr=subprocess.STDOUT)
+        procs.append(client)
+        time.sleep(args.warmup)
+        if client.poll() is not None:
+            print("townload: the client ended early:\n" + soak.read(out_path))
+            return 1
+        hz = os.sysconf("SC_CLK_TCK")
+        t0, c0 = time.time(), cpu_ticks(client.pid)
+        time.sleep(args.seconds)
+        t1, c1 = time.time(), cpu_ticks(client.pid)
+        share = (c1 - c0) / hz / (t1 - t0) * 100
+        with open("/proc/loadavg") as f:
+            load = f.read().split()[:3]
+        print("%s: %.1f %% of a core over %.0f s (load average %s)" % (args.screen, share, t1 - t0, " ".join(load)))
+        for line in soak.read(out_path).splitlines():
+            if "frame time" in line:
+                print("  " + line.strip())
+        return 0
+    finally:
+        for p in reversed(procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
