@@ -17,6 +17,8 @@
 #include "model/session.h"
 #include "net/netclient.h"
 #include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/widget.h"
 #include "support/tempdir.h"
 #include "world/gamemap.h"
 #include "world/person.h"
@@ -55,6 +57,22 @@ protected:
         Place(own_, 100, 100);
         ResetHeroView();
     }
+    // The screen made and shown with the hero placed, and all of it gone again with the
+    // keyboard focus given back.
+    void EnterShownScreen() {
+        ResetSession();
+        MakeScreen();
+        game_->Show(true);
+        PlaceHero();
+    }
+    void LeaveScreen() {
+        RemoveWorld();
+        ReleaseInputFocus();
+        SetChatLineFocus(false);
+    }
+    // A screen point, and the middle of a walking cell while the hero stands on (100, 100).
+    static PackedPoint At(int x, int y) { return MakePackedPoint(x, y); }
+    static PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
     // The screen (and its workers) goes before the persons it may read.
     void RemoveWorld() {
         folderCwd_.reset();

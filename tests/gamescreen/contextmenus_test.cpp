@@ -37,8 +37,6 @@ namespace {
 
 constexpr uint32_t kStart = 60000;
 
-PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
-
 struct Entry {
     std::string text;
     int code;
@@ -51,19 +49,12 @@ class ContextMenuTest : public WorldScreenFixture<GameScreen> {
 protected:
     ContextMenuTest() : WorldScreenFixture(kStart) {}
     void SetUp() override {
-        ResetSession();
-        MakeScreen();
-        game_->Show(true);
-        PlaceHero();
+        EnterShownScreen();
         hero_.heroNumber = 1;
         other_ = Add(1100, 102, 100, 1, 1);  // player 4100
         SentCommandLines().clear();
     }
-    void TearDown() override {
-        RemoveWorld();
-        ReleaseInputFocus();
-        SetChatLineFocus(false);
-    }
+    void TearDown() override { LeaveScreen(); }
     ContextMenus& Menus() { return screen().Menus(); }
     std::vector<Entry> Entries(ContextMenuKind kind) {
         std::vector<Entry> out;

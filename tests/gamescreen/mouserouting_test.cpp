@@ -55,25 +55,11 @@ namespace {
 
 constexpr uint32_t kStart = 80000;
 
-PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
-
-// The screen point at the middle of a walking cell while the hero stands on (100, 100).
-PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
-
 class MouseRouting : public WorldScreenFixture<GameScreen> {
 protected:
     MouseRouting() : WorldScreenFixture(kStart) {}
-    void SetUp() override {
-        ResetSession();
-        MakeScreen();
-        game_->Show(true);
-        PlaceHero();
-    }
-    void TearDown() override {
-        RemoveWorld();
-        ReleaseInputFocus();
-        SetChatLineFocus(false);
-    }
+    void SetUp() override { EnterShownScreen(); }
+    void TearDown() override { LeaveScreen(); }
     // A point on a person's figure.
     PackedPoint On(const Person* p) {
         int bx, by;

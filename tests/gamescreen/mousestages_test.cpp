@@ -45,11 +45,6 @@ namespace {
 
 constexpr uint32_t kStart = 90000;
 
-PackedPoint At(int x, int y) { return static_cast<PackedPoint>(x | y << 16); }
-
-// The screen point at the middle of a walking cell while the hero stands on (100, 100).
-PackedPoint CellAt(int cx, int cy) { return At(406 + (cx - 100) * 48 + 24, 318 - (cy - 100) * 32 - 16); }
-
 class MouseStages : public WorldScreenFixture<GameScreen> {
 protected:
     MouseStages() : WorldScreenFixture(kStart) {}
