@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/serverfixture.h"
+#include "support/demoscript.h"
 #include "core/globals.h"
 #include "game/bag.h"
 #include "gamescreen/gamescreen.h"
@@ -22,31 +23,13 @@
 
 namespace {
 
-std::string ReadScript(const std::string& name) {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A script's command lines joined into one rule line (its pauses left out).
-std::string Joined(const std::string& name) {
-    std::stringstream text(ReadScript(name));
-    std::string joined, line;
-    while (std::getline(text, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
-        joined += (joined.empty() ? "" : " ; ") + line;
-    }
-    return joined;
-}
-
 // The demo flow with the scene's, the bag's, the skills' and the pets' scripts in place of
 // their "play" (the test server plays files only from its own folder).
 std::string DemoScript() {
-    std::string script = ReadScript("login.script");
+    std::string script = ReadServerScript("login.script");
     const std::pair<std::string, std::string> plays[] = {
-        {"play scene.script", Joined("scene.script")}, {"play bag.script", Joined("bag.script")},
-        {"play skills.script", Joined("skills.script")}, {"play pets.script", Joined("pets.script")}};
+        {"play scene.script", JoinedServerScript("scene.script")}, {"play bag.script", JoinedServerScript("bag.script")},
+        {"play skills.script", JoinedServerScript("skills.script")}, {"play pets.script", JoinedServerScript("pets.script")}};
     for (const auto& [play, with] : plays)
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
             script.replace(at, play.size(), with);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/serverfixture.h"
+#include "support/demoscript.h"
 #include "core/globals.h"
 #include "gamescreen/gamescreen.h"
 #include "ui/inputfocus.h"
@@ -16,34 +17,16 @@
 
 namespace {
 
-std::string ReadScript(const std::string& name) {
-    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tools/server/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A script's command lines joined into one rule line (its pauses left out).
-std::string Joined(const std::string& name) {
-    std::stringstream text(ReadScript(name));
-    std::string joined, line;
-    while (std::getline(text, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
-        joined += (joined.empty() ? "" : " ; ") + line;
-    }
-    return joined;
-}
-
 // The demo flow with the bag's, the sheet's and the tribe's scripts in place of their
 // "play" (the test server plays files only from its own folder), without the scene and
 // the skills.
 std::string SheetScript() {
-    std::string script = ReadScript("login.script");
+    std::string script = ReadServerScript("login.script");
     const std::pair<std::string, std::string> plays[] = {{" ; play scene.script", ""},
                                                          {" ; play skills.script", ""},
-                                                         {"play bag.script", Joined("bag.script")},
-                                                         {"play person.script", Joined("person.script")},
-                                                         {"play tribe.script", Joined("tribe.script")}};
+                                                         {"play bag.script", JoinedServerScript("bag.script")},
+                                                         {"play person.script", JoinedServerScript("person.script")},
+                                                         {"play tribe.script", JoinedServerScript("tribe.script")}};
     for (const auto& [play, with] : plays)
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
             script.replace(at, play.size(), with);

@@ -333,13 +333,7 @@ const char kDemoLoginInput[] = "5:key 13;wait login;3:click 448,266;4:key 27;5:c
 std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly) {
     std::string script = ReadSourceFile("/tools/server/login.script");
     for (const std::string& name : played) {
-        std::stringstream lines(ReadSourceFile("/tools/server/" + name));
-        std::string joined, line;
-        while (std::getline(lines, line)) {
-            if (line.empty() || line[0] == '#' || line.rfind("pause", 0) == 0) continue;
-            joined += (joined.empty() ? "" : " ; ") + line;
-            if (name == firstLineOnly) break;
-        }
+        const std::string joined = JoinedServerScript(name, name == firstLineOnly);
         const std::string play = "play " + name;
         for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
             script.replace(at, play.size(), joined);
