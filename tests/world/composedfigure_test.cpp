@@ -68,17 +68,7 @@ std::vector<uint16_t> Pixels(WCanvas& c) {
 }
 
 std::string Difference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
-    int count = 0, first = -1;
-    for (size_t i = 0; i < got.size(); ++i) {
-        if (got[i] == want[i]) continue;
-        if (first < 0) first = static_cast<int>(i);
-        ++count;
-    }
-    if (count == 0) return "";
-    char text[120];
-    std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, layered %04X", count, first % kW,
-                  first / kW, got[static_cast<size_t>(first)], want[static_cast<size_t>(first)]);
-    return text;
+    return PixelDifference(got, want, kW);
 }
 
 class ComposedFigure : public PersonScene {

@@ -74,17 +74,7 @@ std::vector<uint16_t> BitmapPixels(const WBitmap& b) { return std::vector<uint16
 
 // "" when the pictures are equal, else where they first differ and how many pixels do.
 std::string Difference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
-    int count = 0, first = -1;
-    for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
-        if (got[i] == want[i]) continue;
-        if (first < 0) first = static_cast<int>(i);
-        ++count;
-    }
-    if (count == 0) return "";
-    char text[120];
-    std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, wanted %04X", count, first % kW,
-                  first / kW, got[static_cast<size_t>(first)], want[static_cast<size_t>(first)]);
-    return text;
+    return PixelDifference(got, want, kW);
 }
 
 class PersonDraw : public PersonScene {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 // The world of the person tests: a map, the own person and an empty person table, the
 // sample game as the working folder (the figures load), a driven clock and the fake
 // network links; everything emptied again after each test.
@@ -104,6 +105,22 @@ inline SceneRecord WalkRecord(int32_t id, int x, int y, int dx, int dy, const ch
     SceneRecord r(OnWalkRecord);
     r.I32(id).I32(0).I16(x).I16(y).U8(dx & 0xFF).U8(dy & 0xFF).U8(0).Text(digits);
     return r;
+}
+
+// Empty when two canvases of `width` pixels a row agree; else how many pixels differ and
+// the first of them.
+inline std::string PixelDifference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want, int width) {
+    int count = 0, first = -1;
+    for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        if (first < 0) first = static_cast<int>(i);
+        ++count;
+    }
+    if (count == 0) return "";
+    char text[120];
+    std::snprintf(text, sizeof text, "%d pixels differ, first at (%d, %d): %04X, wanted %04X", count, first % width,
+                  first / width, got[static_cast<size_t>(first)], want[static_cast<size_t>(first)]);
+    return text;
 }
 
 class PersonScene : public ::testing::Test {
