@@ -62,6 +62,23 @@ protected:
         SetCurrentBranding(FirstBranding());
     }
     std::vector<std::string> Sent() { return SentLines(); }
+    // Frames of path following, the server answering every walk, until the hero picks
+    // something up: the pick-up line, or empty.
+    std::string WalkUntilPickUp() {
+        std::string picked;
+        for (int frame = 0; frame < 40 && picked.empty(); ++frame) {
+            UnfilePersonFromMap(own_);
+            Place(own_, own_->end_x, own_->end_y);
+            own_->begin = own_->end;
+            own_->action = 1;
+            hero_.walkPending = 0;
+            clock_.Advance(600);
+            game_->FollowPath(*own_);
+            for (const std::string& l : Sent())
+                if (l.rfind("get ", 0) == 0) picked = l;
+        }
+        return picked;
+    }
     // A left press on the world at a point (the last stage of the mouse routing).
     int Click(Point p) { return screen().WorldLeftClick(p.x, p.y); }
     // The figure's middle of a person standing still.
@@ -389,20 +406,7 @@ TEST_F(MapClick, AFarItemIsWalkedToAndPickedUpAndEscStopsAChase) {
     std::vector<std::string> lines = Sent();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("go ", 0), 0u) << lines[0];
-    std::string picked;
-    for (int frame = 0; frame < 40 && picked.empty(); ++frame) {
-        // The hero has walked what it was sent and the server answered.
-        UnfilePersonFromMap(own_);
-        Place(own_, own_->end_x, own_->end_y);
-        own_->begin = own_->end;
-        own_->action = 1;
-        hero_.walkPending = 0;
-        clock_.Advance(600);
-        game_->FollowPath(*own_);
-        for (const std::string& l : Sent())
-            if (l.rfind("get ", 0) == 0) picked = l;
-    }
-    EXPECT_EQ(picked, "get 106 100\r\n");
+    EXPECT_EQ(WalkUntilPickUp(), "get 106 100\r\n");
     EXPECT_LE(std::abs(own_->end_x - 106), 3);
     EXPECT_EQ(game_->cursor.mode, 46);
 
@@ -465,19 +469,7 @@ TEST_F(MapClick, AFarItemClickKeepsTheItemCellOnlyWhenItsWalkGoesOut) {
         ASSERT_TRUE(screen().OnMapLeftClick(on.x, on.y));
         const std::vector<std::string> first = Sent();
         EXPECT_EQ(!first.empty() && first[0].rfind("go ", 0) == 0, !c.throttled);
-        std::string picked;
-        for (int frame = 0; frame < 40 && picked.empty(); ++frame) {
-            UnfilePersonFromMap(own_);
-            Place(own_, own_->end_x, own_->end_y);
-            own_->begin = own_->end;
-            own_->action = 1;
-            hero_.walkPending = 0;
-            clock_.Advance(600);
-            game_->FollowPath(*own_);
-            for (const std::string& l : Sent())
-                if (l.rfind("get ", 0) == 0) picked = l;
-        }
-        EXPECT_EQ(picked, c.pickUp);
+        EXPECT_EQ(WalkUntilPickUp(), c.pickUp);
     }
 }
 
