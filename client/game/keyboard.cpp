@@ -10,6 +10,7 @@
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "game/dakmap.h"
@@ -328,6 +329,21 @@ bool WinGame::CheckMapMove(uint32_t key) {
         return true;
     }
     return false;
+}
+
+void WinGame::AddWhisperPartner(const char* name, int32_t playerId) {
+    const int at = ((whisperHead % kWhisperRing) + kWhisperRing) % kWhisperRing;
+    // A partner who goes on whispering stays one entry.
+    const WhisperEntry& newest = whisperRing[(at + kWhisperRing - 1) % kWhisperRing];
+    if (newest.playerId == playerId && std::strncmp(newest.name, name, sizeof newest.name) == 0) {
+        whisperCursor = at;
+        return;
+    }
+    WhisperEntry& e = whisperRing[at];
+    std::memset(e.name, 0, sizeof e.name);
+    CopyGbkField(e.name, sizeof e.name, name, std::strlen(name));
+    e.playerId = playerId;
+    whisperHead = whisperCursor = (at + 1) % kWhisperRing;
 }
 
 int WinGame::StepWhisperRing(int forward) {

@@ -50,6 +50,10 @@ void AddChatLogMessage(const char* line, int32_t sender) {
     if (g_WinGame != nullptr && line != nullptr) g_WinGame->chatLog->AddMessage(line, sender);
 }
 
+void AddWhisperPartner(const char* name, int32_t playerId) {
+    if (g_WinGame != nullptr && name != nullptr && playerId != 0) g_WinGame->AddWhisperPartner(name, playerId);
+}
+
 void ShowWaitingCursor() {
     if (g_WinGame == nullptr) return;
     g_WinGame->cursor.SetMode(Cursor::kWaitingMode);

@@ -19,6 +19,8 @@ void ClearGameChatLog();
 void ClearGameScreenPointers();
 // A line in the chat log (sender 0: not from a player).
 void AddChatLogMessage(const char* line, int32_t sender);
+// A whisper arrived from this partner: the newest entry of the ring Up and Down browse.
+void AddWhisperPartner(const char* name, int32_t playerId);
 // The waiting cursor of a login step, and leaving the cursor's mode.
 void ShowWaitingCursor();
 void CancelGameCursorMode();

@@ -520,6 +520,7 @@ void TakeWhisperPartner(const char* text, int32_t sender) {
     CopyField(g_HeroData->whisperName, sizeof g_HeroData->whisperName, comma + 1,
               std::min<size_t>(size_t(equals - comma - 1), 19));
     g_HeroData->whisperNumber = sender;
+    AddWhisperPartner(g_HeroData->whisperName, sender);
 }
 
 }  // namespace

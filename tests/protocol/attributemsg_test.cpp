@@ -670,6 +670,18 @@ TEST_F(GameScreenDispatchTest, WhispersRememberThePartner) {
     // Without a player link the partner stays.
     Chat(11, 12, "no link here");
     EXPECT_EQ(Hero().whisperNumber, 9);
+    // The partners are recalled newest first into the chat line; one who whispers again
+    // stays one entry.
+    Chat(11, 9, "+1,abcdefghijklmnopqrstuvwxyz=");
+    game_->chatEdit->SetText("/x hi");
+    game_->StepWhisperRing(0);
+    EXPECT_STREQ(game_->chatEdit->text, "/abcdefghijklmnopqrs(9) hi");
+    game_->StepWhisperRing(0);
+    EXPECT_STREQ(game_->chatEdit->text, "/好友名字(321) hi");
+    game_->StepWhisperRing(0);
+    EXPECT_STREQ(game_->chatEdit->text, "/好友名字(321) hi") << "the oldest is the end";
+    game_->StepWhisperRing(1);
+    EXPECT_STREQ(game_->chatEdit->text, "/abcdefghijklmnopqrs(9) hi");
 }
 
 TEST_F(GameScreenDispatchTest, BannersGoOnlyToTheBannerList) {
