@@ -330,7 +330,7 @@ const MessageRow kRows[] = {
     {RecordForm::kLong, static_cast<uint8_t>(L::kQuestFlags), kAnySubType, "QuestFlags", nullptr, H::kIgnored},
     LongRow(L::kChatLogText, "ChatLogText", LongChatLogText),
     LongRow(L::kSecondTextDisplay, "SecondTextDisplay", LongSecondTextDisplay),
-    LongRow(L::kItemText, "ItemText", LongAsShort<OnItemText>),
+    LongRow(L::kItemText, "ItemText", LongAsShort<OnLongItemText>),
     LongRow(L::kSkillText, "SkillText", LongAsShort<OnSkillText>),
     LongRow(L::kSkillLevelText, "SkillLevelText", LongAsShort<OnSkillLevelText>),
     LongRow(L::kLearnSecondText, "LearnSecondText", LongAsShort<OnLearnSecondText>),
