@@ -32,8 +32,10 @@ void ReadLine(const char* text, size_t length, size_t* at, char* out, int max) {
     int n = 0;
     size_t i = *at;
     while (InText(i, length) && text[i] != '\n') {
-        const bool lead = static_cast<unsigned char>(text[i]) >= 0x80 && InText(i + 1, length) && text[i + 1] != '\n';
-        const int bytes = lead ? 2 : 1;
+        const bool high = static_cast<unsigned char>(text[i]) >= 0x80;
+        // A character whose second half lies past the end or the limit is not read.
+        if (high && !InText(i + 1, length)) break;
+        const int bytes = high && text[i + 1] != '\n' ? 2 : 1;
         if (n + bytes > max) break;
         for (int k = 0; k < bytes; ++k) out[n++] = text[i++];
     }
