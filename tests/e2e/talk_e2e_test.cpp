@@ -1,4 +1,4 @@
-// The real program talks to the demo's NPCs (login.script's dialogue rules): a click on the
+// Both programs talk to the demo's NPCs (login.script's dialogue rules): a click on the
 // merchant sends "look c87#" and his three-option dialogue opens under his portrait; its
 // second option sends "merchant news", which the server logs and answers with a long body
 // in the long form, shown with its scroll bar; a click on the quest messenger brings twelve
@@ -43,9 +43,13 @@ int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0x
     return n;
 }
 
-TEST(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
-    const std::string three = ShotPath("talk_three_options.bmp"), longBody = ShotPath("talk_long_body.bmp"),
-                      twelve = ShotPath("talk_twelve_options.bmp");
+class TalkE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
+    const std::string program = GetParam();
+    const std::string three = ShotPath(program + "_talk_three_options.bmp"),
+                      longBody = ShotPath(program + "_talk_long_body.bmp"),
+                      twelve = ShotPath(program + "_talk_twelve_options.bmp");
     for (const std::string& s : {three, longBody, twelve}) std::filesystem::remove(s);
     ScriptedServer server(LoginScript());
     GameCopy game;
@@ -58,7 +62,7 @@ TEST(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
                               three + ";32:click 380," + std::to_string(OptionY(1)) + ";wait shown TalkWnd;30:shot " +
                               longBody + ";32:click 380," + std::to_string(OptionY(0)) +
                               ";50:click 334,300;wait shown TalkWnd;30:shot " + twelve + ";32:quit";
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
     const std::vector<std::string> lines = server.ClientLines();
@@ -85,5 +89,7 @@ TEST(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     ASSERT_TRUE(pic.Load(twelve));
     EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(7) - 10, kTalkX + 420, OptionY(7) + 10}, row), 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, TalkE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace
