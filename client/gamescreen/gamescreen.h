@@ -85,6 +85,9 @@ public:
     // The wheel and the middle button over the chat display: a turn up also closes the
     // member menu (not while a full-screen map takes the wheel).
     void WheelChatDisplay(int how);
+    // The wheel while the NPC dialogue is the front window scrolls its text
+    // (dialoguewheel.cpp); false when the chat display takes the wheel instead.
+    bool ScrollFrontDialogue(int delta);
     // The windows the casts and item uses of the game library asked for.
     void HandOverWindowAsks();
     void MeleeApproachAfterTargetedCast();

@@ -18,3 +18,7 @@ int GameScreenView::OnChar(uint32_t ch, intptr_t lParam) {
 void GameScreenView::ScrollChatDisplay(int how) {
     if (g_GameScreen != nullptr) g_GameScreen->WheelChatDisplay(how);
 }
+
+bool GameScreenView::ScrollFrontDialogue(int delta) {
+    return g_GameScreen != nullptr && g_GameScreen->ScrollFrontDialogue(delta);
+}

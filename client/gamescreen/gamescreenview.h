@@ -10,4 +10,5 @@ public:
     int OnRButtonUp(uint32_t message, intptr_t lParam) override;
     int OnChar(uint32_t ch, intptr_t lParam) override;
     void ScrollChatDisplay(int how) override;
+    bool ScrollFrontDialogue(int delta) override;
 };

@@ -84,13 +84,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
     if (DakMap* dak = Shown<DakMap>(windows)) {
         SetTargetAreaActive(targetArea, 0);
-        if (TalkWnd* talk = Shown<TalkWnd>(windows)) {
-            const uint32_t closes = talk->closesTaken;
-            const int taken = talk->OnLButtonDown(keyState, point);
-            // The dialogue's "CLOSE" takes the dak map down with it.
-            if (talk->closesTaken != closes) dak->Open(0);
-            return taken;
-        }
+        if (TalkWnd* talk = Shown<TalkWnd>(windows)) return talk->OnLButtonDown(keyState, point);
         return dak->OnLButtonDown(keyState, point);
     }
     if (OfferPopupMenusClick(keyState, point) > 0) return 1;

@@ -19,6 +19,7 @@
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/serverdialog.h"
+#include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
 #include "protocol/worldrows.h"
@@ -212,8 +213,9 @@ const MessageRow kRows[] = {
     Row(M::kTribe, Tag(6), "TribeSheet", Short<OnTribeSheet>),
     Row(M::kTribe, Tag(7), "TribeSheet", Short<OnTribeSheet>),
 
-    // The server's question in the message box.
+    // The server's question in the message box; the NPC dialogue.
     Row(M::kServerDialog, "OnServerDialog", Short<OnServerDialog>),
+    Row(M::kTalk, "TalkWnd", Short<OnTalk>),
 
     // The team, the maps.
     Row(M::kTeam, "HandleTeamMessage", HandleTeamMessage),
@@ -260,7 +262,6 @@ const MessageRow kRows[] = {
     NotBuilt(M::kBlacklist, "FriendWnd"),
     NotBuilt(M::kFriend, "FriendWnd"),
     NotBuilt(M::kRosterEntry, "TeamRoster"),
-    NotBuilt(M::kTalk, "TalkWnd"),
     NotBuilt(M::kTips, "TipsWnd"),
     NotBuilt(M::kAnswer, "AnswerWnd"),
     Row(M::kMail, "HandleMailMessage", HandleMailMessage),
@@ -330,7 +331,7 @@ const MessageRow kRows[] = {
     {RecordForm::kLong, static_cast<uint8_t>(L::kQuestFlags), kAnySubType, "QuestFlags", nullptr, H::kIgnored},
     LongRow(L::kChatLogText, "ChatLogText", LongChatLogText),
     LongRow(L::kSecondTextDisplay, "SecondTextDisplay", LongSecondTextDisplay),
-    LongRow(L::kItemText, "ItemText", LongAsShort<OnItemText>),
+    LongRow(L::kItemText, "ItemText", LongAsShort<OnLongItemText>),
     LongRow(L::kSkillText, "SkillText", LongAsShort<OnSkillText>),
     LongRow(L::kSkillLevelText, "SkillLevelText", LongAsShort<OnSkillLevelText>),
     LongRow(L::kLearnSecondText, "LearnSecondText", LongAsShort<OnLearnSecondText>),
@@ -356,7 +357,7 @@ const MessageRow kRows[] = {
     LongNotBuilt(L::kTrade, "HandleTradeMessage"),
     LongNotBuilt(L::kShopGoodsText, "ShopWnd"),
     LongNotBuilt(L::kPawnItemText, "PawnWnd"),
-    LongNotBuilt(L::kTalk, "TalkWnd"),
+    LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
     LongNotBuilt(L::kTips, "TipsWnd"),
     LongNotBuilt(L::kMail, "ChatWnd"),
     LongNotBuilt(L::kQuestList, "QuestWnd"),

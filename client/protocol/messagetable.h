@@ -156,6 +156,16 @@ enum class TitleMessage : uint8_t {
     kPkMode = 16,
     kPkValue = 17,
 };
+// Type 58: the NPC dialogue. Sub-types from kOwnText on carry no field: the sub-type byte
+// is the dialogue's first byte.
+enum class TalkMessage : uint8_t {
+    kHide = 0,
+    kText = 1,
+    kPinnedText = 2,
+    kPortraitText = 3,        // a portrait number (u16) before the text
+    kPinnedPortraitText = 4,
+    kOwnText = 5,
+};
 // Type 168, sub-types 0 and 1: a person's sign cleared or set (the others are the shop's).
 enum class SignMessage : uint8_t { kCleared = 0, kSet = 1 };
 

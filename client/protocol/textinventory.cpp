@@ -91,13 +91,21 @@ void OnBagItemCount(const RecordReader& r) {
     if (r.Has(2, 6)) SetBagItemCount(r.I32(2), r.I16(6));
 }
 
-void OnItemText(const RecordReader& r) {
+namespace {
+
+void ItemText(const RecordReader& r, bool shortForm) {
     if (!r.Has(2, 4)) return;
     char text[500];
     ReadText(r, 6, text);
     SetTradeItemText(r.I32(2), text);
-    if (!SetItemDescription(r.I32(2), text)) SetOtherItemText(r.I32(2), text);
+    if (!SetItemDescription(r.I32(2), text)) SetOtherItemText(r.I32(2), text, shortForm);
 }
+
+}  // namespace
+
+void OnItemText(const RecordReader& r) { ItemText(r, true); }
+
+void OnLongItemText(const RecordReader& r) { ItemText(r, false); }
 
 void OnSkillLevelText(const RecordReader& r) {
     if (!r.Has(2, 4)) return;

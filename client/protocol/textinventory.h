@@ -17,6 +17,8 @@ void OnItemCooldown(const RecordReader& r);
 void OnBagSwap(const RecordReader& r);
 void OnBagItemCount(const RecordReader& r);
 void OnItemText(const RecordReader& r);
+// The long form: the same, but the item window's page hints come only in short records.
+void OnLongItemText(const RecordReader& r);
 void OnSkillText(const RecordReader& r);
 void OnSkillLevelText(const RecordReader& r);
 void OnOwnStateText(const RecordReader& r);

@@ -26,6 +26,7 @@
 #include "game/otherswnd.h"
 #include "game/settingwnd.h"
 #include "gamescreen/gamescreen.h"
+#include "gamescreen/gamescreenview.h"
 #include "gamescreen/screeninventory.h"
 #include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
@@ -697,6 +698,39 @@ TEST_F(GameScreenTest, DraggedSkillsAndHotkeySlotsDrawTheirIcons) {
 
 // The NPC dialogue stands in front of the dak map; its "CLOSE" option closes the map
 // behind it, any other option leaves the map open.
+TEST_F(GameScreenTest, TheWheelScrollsTheDialogueOnlyWhileItIsTheFrontWindow) {
+    Use(ZV_GAME_DIR);
+    GameScreen& g = Make();
+    GameScreenView view;
+    std::string body;
+    for (int i = 0; i < 12; ++i) body += "line " + std::to_string(i) + "\n";
+    TalkWnd& talk = g.windows.Get<TalkWnd>();
+    talk.SetDialogue((body + "\x1b" "ok\nyes\n").c_str());
+    talk.Show(true);
+    EXPECT_FALSE(view.ScrollFrontDialogue(-120)) << "the game screen is hidden";
+    g.Show(true);
+    EXPECT_TRUE(view.ScrollFrontDialogue(-120));
+    EXPECT_TRUE(view.ScrollFrontDialogue(-120));
+    EXPECT_EQ(talk.text.GetFirstVisibleLine(), 2);
+    // The delta is a signed 16-bit value: 0xFF88 is -120, a turn down.
+    EXPECT_TRUE(view.ScrollFrontDialogue(0xFF88));
+    EXPECT_EQ(talk.text.GetFirstVisibleLine(), 3);
+    EXPECT_TRUE(view.ScrollFrontDialogue(120));
+    EXPECT_EQ(talk.text.GetFirstVisibleLine(), 2);
+    // Another window in front: the chat display takes the wheel.
+    g.windows.Get<HelpWnd>().Show(true);
+    EXPECT_FALSE(view.ScrollFrontDialogue(-120));
+    EXPECT_EQ(talk.text.GetFirstVisibleLine(), 2);
+    talk.Show(true);
+    EXPECT_TRUE(view.ScrollFrontDialogue(-120));
+    // A body that fits leaves the wheel to the chat display.
+    talk.SetDialogue("short\n");
+    talk.Show(true);
+    EXPECT_FALSE(view.ScrollFrontDialogue(-120));
+    talk.Show(false);
+    EXPECT_FALSE(view.ScrollFrontDialogue(-120));
+}
+
 TEST_F(GameScreenTest, TheDialoguesCloseOptionClosesTheDakMap) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();

@@ -5,6 +5,9 @@
   menu/talk/top.tcb      the strip under it where the options begin (436 x 6)
   menu/talk/med.tcb      one option row (436 x 22), repeated per option
   menu/talk/bottom.tcb   the strip that closes the options (436 x 24)
+  menu/talk/npcpic/NNNN.tcb  the NPC portraits above the panel (90 x 110), by the NPC's
+                         figure number: the merchant 2001, the quest messenger 2301 and
+                         the guard 2302 of the demo town
   menu/answer/back.tcb   the prompt (200 x 162): the prompt text from (28, 28), an inset
                          frame around the edit box at (28, 104), 133 x 18, the OK and
                          Cancel buttons at (42, 128) and (126, 128)"""
@@ -49,6 +52,39 @@ def option_row():
     return rows
 
 
+# Portrait colours by figure number: robe, hat or helmet, and whether a helmet is worn.
+PORTRAITS = {
+    2001: ((150, 110, 50), (120, 70, 40), False),   # the merchant
+    2301: ((70, 110, 170), (40, 60, 110), False),   # the quest messenger
+    2302: ((110, 110, 120), (170, 170, 180), True),  # the guard
+}
+
+
+def portrait(robe, hat, helmet):
+    """A head and shoulders on a clear ground, drawn to stand above the panel."""
+    w, h = 90, 110
+    rows = [[(0, 0, 0, 0) for _ in range(w)] for _ in range(h)]
+    skin = (230, 190, 150, 255)
+    for y in range(h):
+        for x in range(w):
+            dx, dy = x - 45, y - 40
+            if dx * dx + dy * dy <= 22 * 22:
+                rows[y][x] = skin
+            if y >= 68 and abs(dx) <= 20 + (y - 68):
+                rows[y][x] = robe + (255,)
+            if y >= 68 and abs(dx) <= 3:
+                rows[y][x] = GOLD + (255,)
+            top = 22 if helmet else 26
+            if y < top and dx * dx + (y - 40) * (y - 40) <= 24 * 24:
+                rows[y][x] = hat + (255,)
+    for ex in (37, 53):  # the eyes
+        for y in range(38, 42):
+            rows[y][ex] = rows[y][ex + 1] = (30, 20, 20, 255)
+    for x in range(38, 53):  # the mouth
+        rows[52][x] = (150, 70, 60, 255)
+    return rows
+
+
 def answer_back():
     rows = framed(200, 162, PANEL, GOLD)
     return inset(rows, 25, 101, 139, 24)
@@ -60,4 +96,6 @@ def build(ctx):
     ctx.member("menu/talk.dat", "menu/talk/med.tcb", tcimage.tcb(option_row(), full=True))
     ctx.member("menu/talk.dat", "menu/talk/bottom.tcb",
                tcimage.tcb(strip(436, 24, (48, 42, 36), bottom_rim=True), full=True))
+    for number, (robe, hat, helmet) in PORTRAITS.items():
+        ctx.member("menu/talk.dat", "menu/talk/npcpic/%04d.tcb" % number, tcimage.tcb(portrait(robe, hat, helmet), full=True))
     ctx.member("menu/answer.dat", "menu/answer/back.tcb", tcimage.tcb(answer_back(), full=True))

@@ -6,6 +6,8 @@
 #include "commands/gamecommands.h"
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
+#include "game/dakmap.h"
+#include "game/wingame.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
@@ -19,16 +21,31 @@ constexpr int kOptionsPerColumn = 8;
 TalkWnd* Self(void* user) { return static_cast<TalkWnd*>(user); }
 void CloseClicked(void* user) { Self(user)->OnCloseButton(); }
 void OptionClicked(void* user) { Self(user)->OnOptionClicked(); }
+void BarMoved(void* user, int position, int) { Self(user)->OnScrollBar(position); }
 
-// Copies the bytes from text[*at] up to the next LF (not included), at most max of them,
-// stopping at the end of the text or at the body limit; *at is left on the byte that
-// ended the copy.
+bool InText(size_t i, size_t length) { return i < length && i < TalkWnd::kBodyBytes; }
+
+// Copies the bytes from text[*at] up to the next LF (not included), at most max of them and
+// never half a two-byte character, stopping at the end of the text or at the body limit;
+// *at is left on the byte that ended the copy.
 void ReadLine(const char* text, size_t length, size_t* at, char* out, int max) {
     int n = 0;
     size_t i = *at;
-    while (i < length && i < TalkWnd::kBodyBytes && text[i] != '\n' && n < max) out[n++] = text[i++];
+    while (InText(i, length) && text[i] != '\n') {
+        const bool high = static_cast<unsigned char>(text[i]) >= 0x80;
+        // A character whose second half lies past the end or the limit is not read.
+        if (high && !InText(i + 1, length)) break;
+        const int bytes = high && text[i + 1] != '\n' ? 2 : 1;
+        if (n + bytes > max) break;
+        for (int k = 0; k < bytes; ++k) out[n++] = text[i++];
+    }
     out[n] = '\0';
     *at = i;
+}
+
+// Leaves *at on the LF that ends the line (or the end of the text).
+void SkipToLineEnd(const char* text, size_t length, size_t* at) {
+    while (InText(*at, length) && text[*at] != '\n') ++*at;
 }
 
 }  // namespace
@@ -36,7 +53,8 @@ void ReadLine(const char* text, size_t length, size_t* at, char* out, int max) {
 TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
     : GameWindowBase(x0, y0, w, h),
       text(this, 33, 49, 360, kVisibleRows * MessageLogBox::kLinePitch, nullptr),
-      closeButton(this, 382, 16, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0) {
+      closeButton(this, 382, 16, 0, 0, nullptr, nullptr, 700, 12, 6, 0, 0),
+      scrollBar(this, 417, 47, 10, 101, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
     {
         WindowPackScope pack("talk");
         LoadWindowBackground(*this, back_, "menu/talk/back.tcb");
@@ -46,6 +64,10 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
         closeButton.SetImage("menu/share/close.tca");
     }
     closeButton.SetClick(CloseClicked, this);
+    scrollBar.SetChangeTarget(this);
+    scrollBar.SetChangeCallback(BarMoved, 0);
+    // A press on the track beside the thumb turns a page of the text view.
+    scrollBar.SetPageStep(kVisibleRows);
     text.SetCapacity(300, 300);
     text.colour = 0xFFFFFF;
     for (auto& option : options) {
@@ -73,6 +95,7 @@ int TalkWnd::Reset(int) {
     body_[0] = '\0';
     for (auto& c : commands_) c[0] = '\0';
     text.Clear();
+    MoveBar(0, 0);
     optionCount_ = 0;
     chosen = 0;
     pinned = 0;
@@ -122,8 +145,23 @@ int TalkWnd::ScrollText(int delta) {
     if (text.LineCount() <= kVisibleRows) return 0;
     if (delta > 0) text.ScrollUp();
     else text.ScrollDown();
+    MoveBar(text.LineCount(), text.GetFirstVisibleLine());
     dirty = 1;
     return 1;
+}
+
+int TalkWnd::OnScrollBar(int position) {
+    if (movingBar_) return 1;
+    text.ScrollToLine(position);
+    dirty = 1;
+    return 1;
+}
+
+void TalkWnd::MoveBar(int range, int position) {
+    movingBar_ = true;
+    if (scrollBar.GetRange() != range) scrollBar.SetRange(range);
+    scrollBar.SetPos(position);
+    movingBar_ = false;
 }
 
 void TalkWnd::SetDialogue(const char* dialogue) {
@@ -142,6 +180,7 @@ void TalkWnd::SetDialogue(const char* dialogue) {
     text.Clear();
     text.AddText(body_);
     text.ScrollToTop();
+    MoveBar(text.LineCount(), 0);
     overflow = text.LineCount() > kVisibleRows ? 1 : 0;
 
     bool afterLineFeed = at > 0 && dialogue[at - 1] == '\n';
@@ -150,10 +189,14 @@ void TalkWnd::SetDialogue(const char* dialogue) {
             ++at;
             char label[kLabelBytes + 1];
             ReadLine(dialogue, length, &at, label, kLabelBytes);
+            // A longer label is cut: the rest of its line never becomes the command.
+            SkipToLineEnd(dialogue, length, &at);
             ++at;  // the label's LF
-            char rowText[kLabelBytes + 16];
-            if (label[0] == ' ') rowText[0] = '\0';
-            else std::snprintf(rowText, sizeof rowText, "%d.%s", optionCount_ + 1, label);
+            char rowText[kLabelBytes + 16] = {};
+            if (label[0] != ' ') {
+                const int n = std::snprintf(rowText, sizeof rowText, "%d.", optionCount_ + 1);
+                std::memcpy(rowText + n, label, std::strlen(label) + 1);
+            }
             options[optionCount_]->SetText(rowText);
             ReadLine(dialogue, length, &at, commands_[optionCount_], kCommandBytes);
             if (++optionCount_ == kMaxOptions) break;
@@ -196,16 +239,18 @@ void TalkWnd::OnOptionClicked() {
     PlaySoundEffect(kSoundButton);
     const char* command = Command(chosen);
     if (borrowed) {
-        std::snprintf(borrowedCommand, sizeof borrowedCommand, "%s", command);
+        std::memcpy(borrowedCommand, command, std::strlen(command) + 1);
         SetDialogue("");
         Show(false);
         return;
     }
     if (std::strncmp(command, "NONE", 4) == 0) return;
     if (std::strncmp(command, "CLOSE", 5) == 0) {
-        ++closesTaken;
         SetDialogue("");
         Show(false);
+        // The country map the dialogue was opened over closes with it.
+        if (g_WinGame != nullptr)
+            if (DakMap* dak = g_WinGame->windows.Find<DakMap>(); dak != nullptr && dak->IsVisible()) dak->Open(0);
         return;
     }
     // The command is the server's: it may hold a sensitive word.
@@ -242,6 +287,7 @@ int TalkWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         closeButton.OnMouseDown(keyState, point);
         return 1;
     }
+    if (scrollBar.OnLButtonDown(keyState, point)) return 1;
     if (int i = OptionAt(px, py); i >= 0) {
         chosen = i;
         options[i]->OnMouseDown(keyState, point);
@@ -259,6 +305,7 @@ int TalkWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 int TalkWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (closeButton.rect.StrictlyContains(px, py, x, y)) closeButton.OnMouseUp(keyState, point);
+    else if (scrollBar.OnLButtonUp(keyState, point)) return 1;
     else if (int i = OptionAt(px, py); i >= 0) options[i]->OnMouseUp(keyState, point);
     return 1;
 }
@@ -272,6 +319,8 @@ int TalkWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     } else if (int i = OptionAt(px, py); i >= 0) {
         options[i]->OnMouseEnter(keyState, point);
         HoveredTextButton = options[i].get();
+    } else if (scrollBar.OnMouseMove(keyState, point)) {
+        dirty = 1;
     }
     return 1;
 }
@@ -286,6 +335,7 @@ int TalkWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 void TalkWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr || body_[0] == '\0') return;
     text.DrawAt(canvas, x, y);
+    scrollBar.Draw(canvas, 0, 255);
     if (!laidOut_) LayOutOptions();
     for (int i = 0; i < optionCount_; ++i) options[i]->DrawAt(canvas, x, y);
     closeButton.DrawAt(canvas, x, y, 140);

@@ -7,6 +7,7 @@
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
 #include "ui/messagelog.h"
+#include "ui/scrollbar.h"
 
 // The NPC dialogue window: a body text over up to 16 option rows, each bound to a command
 // line. The server sends the whole dialogue as one text: the body, then per option an ESC,
@@ -42,6 +43,8 @@ public:
     // The mouse wheel over the dialogue: a positive delta shows one earlier line, else one
     // later line. 0 when the whole body fits in the view.
     int ScrollText(int delta);
+    // The scroll bar moved: its position becomes the text view's first line.
+    int OnScrollBar(int position);
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
@@ -65,11 +68,11 @@ public:
     char borrowedCommand[kCommandBytes + 1] = {};
     int32_t chosen = 0;
     uint8_t overflow = 0;
-    // Options "CLOSE" taken so far: the overlays the dialogue stands on close with it.
-    uint32_t closesTaken = 0;
 
     MessageLogBox text;
     ImageButton closeButton;
+    // Its range is the body's line count; a position is the text view's first line.
+    ScrollBar scrollBar;
     std::unique_ptr<TextButton> options[kMaxOptions];
 
 private:
@@ -85,6 +88,9 @@ private:
     char commands_[kMaxOptions][kCommandBytes + 1] = {};
     int32_t optionCount_ = 0;
     bool laidOut_ = false;
+    // Set while the window moves the bar itself: the bar's report does not scroll the text.
+    bool movingBar_ = false;
+    void MoveBar(int range, int position);
 };
 
 template <>

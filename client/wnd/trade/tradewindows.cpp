@@ -30,17 +30,20 @@ void SetStallName(const char* name) {
 void SetTradeItemText(int32_t itemId, const char* text) {
     if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
     if (ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>()) {
-        for (ExchangeWnd::TradeSlot& slot : trade->slots)
-            if (slot.itemId == itemId) slot.description.Set(text);
+        // The partner's slots get their texts from their own records.
+        for (int i = 0; i < ExchangeWnd::kOwnSlots; ++i)
+            if (trade->slots[i].itemId == itemId) trade->slots[i].description.Set(text);
     }
 }
 
-void SetOtherItemText(int32_t itemId, const char* text) {
+void SetOtherItemText(int32_t itemId, const char* text, bool shortForm) {
     if (g_WinGame == nullptr || itemId == 0 || text == nullptr) return;
-    // The page tabs' hints come under the ids 25, 49 and 73.
+    // The page tabs' hints come under the ids 25, 49 and 73, in short records only.
     ItemWnd* items = g_WinGame->windows.Find<ItemWnd>();
-    if (items != nullptr && g_WinGame->tooltip && (itemId == 25 || itemId == 49 || itemId == 73)) {
-        items->pageTexts[(itemId - 25) / 24].Set(text);
+    if (shortForm && items != nullptr && g_WinGame->tooltip && (itemId == 25 || itemId == 49 || itemId == 73)) {
+        DescText<300>& tab = items->pageTexts[(itemId - 25) / 24];
+        tab.Clear();
+        tab.Set(text);
         return;
     }
     if (DiceWnd* dice = g_WinGame->windows.Find<DiceWnd>(); dice != nullptr && dice->IsVisible() && dice->itemId == itemId) {

@@ -10,7 +10,8 @@ void SetBagPageFlags(int32_t flags);
 void ShopMoneyChanged(int32_t money);
 // Attribute 80: the stall window's name.
 void SetStallName(const char* name);
-// Message 49 around the bag: the trade window's offered items first, then (when the bag
-// held no such item) the item window's page hints, the dice and the distribution.
+// Message 49 around the bag: the trade window's own offered items first, then (when the
+// bag held no such item) the item window's page hints (a short record's only), the dice
+// and the distribution while they are shown.
 void SetTradeItemText(int32_t itemId, const char* text);
-void SetOtherItemText(int32_t itemId, const char* text);
+void SetOtherItemText(int32_t itemId, const char* text, bool shortForm);

@@ -22,6 +22,11 @@ class TalkTest : public GuideTest {
 protected:
     void SetUp() override {
         GuideTest::SetUp();
+        // The scroll bar's thumb picture beside the buttons of the shared pack.
+        game.WritePack("menu/share.dat", {{"menu/share/newbutton.tca", uitest::Tca(4, 64, 22, 0x3186)},
+                                          {"menu/share/close.tca", uitest::Tca(4, 16, 16, 0xF800)},
+                                          {"menu/share/scroll.tca", uitest::Tca(3, 10, 10, 0x8410)}});
+        game.Register("menu/share.dat");
         talk = std::make_unique<TalkWnd>();
     }
     void TearDown() override {
@@ -108,6 +113,105 @@ TEST_F(TalkTest, OnlyAnEscAfterALineFeedStartsAnOption) {
     EXPECT_EQ(talk->OptionCount(), 16);
     EXPECT_STREQ(talk->Command(15), "c15");
     EXPECT_EQ(talk->height, 150 + 6 + 24 + 22 * 7);  // eight rows a column
+}
+
+TEST_F(TalkTest, ALongLabelIsCutAndNeverBecomesTheCommand) {
+    struct Case {
+        std::string label;   // as the server sends it
+        std::string shown;   // the row's text
+    };
+    const std::string han = "\xba\xc3";  // one two-byte character
+    const Case cases[] = {
+        {std::string(125, 'a'), "1." + std::string(125, 'a')},
+        {std::string(126, 'a'), "1." + std::string(125, 'a')},
+        {std::string(300, 'b'), "1." + std::string(125, 'b')},
+        // The 125th byte would be the first half of a character: the cut falls before it.
+        {std::string(124, 'c') + han + "tail", "1." + std::string(124, 'c')},
+        {std::string(123, 'd') + han + "tail", "1." + std::string(123, 'd') + han},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.size());
+        talk->SetDialogue(("q\n" + kEsc + c.label + "\ngo\n" + kEsc + "next\nsecond\n").c_str());
+        ASSERT_EQ(talk->OptionCount(), 2);
+        EXPECT_EQ(talk->options[0]->text, c.shown);
+        EXPECT_STREQ(talk->Command(0), "go") << "the rest of the label's line is skipped";
+        EXPECT_STREQ(talk->Command(1), "second");
+    }
+    // A command cut at 200 bytes keeps whole characters too.
+    std::string command = std::string(199, 'x') + han + "y";
+    talk->SetDialogue(("q\n" + kEsc + "a\n" + command + "\n").c_str());
+    EXPECT_EQ(talk->Command(0), std::string(199, 'x'));
+    // A received label is text, never a format.
+    talk->SetDialogue(("q\n" + kEsc + "%s%n%x\ngo\n").c_str());
+    EXPECT_STREQ(talk->options[0]->text, "1.%s%n%x");
+}
+
+TEST_F(TalkTest, TheScrollBarAndTheWheelMoveALongBody) {
+    std::string body;
+    for (int i = 0; i < 10; ++i) body += "line " + std::to_string(i) + "\n";
+    Open(body + kEsc + "ok\nyes\n");
+    EXPECT_EQ(talk->overflow, 1);
+    EXPECT_EQ(talk->scrollBar.GetRange(), 10) << "the bar's range is the body's line count";
+    EXPECT_EQ(talk->scrollBar.GetPos(), 0);
+    EXPECT_EQ(talk->scrollBar.rect.x, 417);
+    EXPECT_EQ(talk->scrollBar.rect.y, 47);
+    // The wheel: down shows one later line, up one earlier, and the bar follows.
+    EXPECT_EQ(talk->ScrollText(-120), 1);
+    EXPECT_EQ(talk->ScrollText(-120), 1);
+    EXPECT_EQ(talk->text.GetFirstVisibleLine(), 2);
+    const int thumb = talk->scrollBar.GetThumbOffset();
+    EXPECT_GT(thumb, 0) << "the thumb follows the text";
+    EXPECT_EQ(talk->ScrollText(120), 1);
+    EXPECT_EQ(talk->text.GetFirstVisibleLine(), 1);
+    EXPECT_LT(talk->scrollBar.GetThumbOffset(), thumb);
+    // A press on the bar's track below the thumb pages the text down.
+    const PackedPoint track = MakePackedPoint(talk->x + 417 + 5, talk->y + 47 + 95);
+    talk->OnLButtonDown(1, track);
+    talk->OnLButtonUp(1, track);
+    EXPECT_GT(talk->text.GetFirstVisibleLine(), 1);
+    EXPECT_TRUE(talk->IsVisible()) << "the press took no option";
+    EXPECT_TRUE(SentCommandLines().empty());
+    // The bar's position becomes the first line.
+    talk->OnScrollBar(7);
+    EXPECT_EQ(talk->text.GetFirstVisibleLine(), 7);
+    // A new dialogue starts at its top; a body that fits ignores the wheel.
+    Open("short\n" + kEsc + "ok\nyes\n");
+    EXPECT_EQ(talk->text.GetFirstVisibleLine(), 0);
+    EXPECT_EQ(talk->scrollBar.GetPos(), 0);
+    EXPECT_EQ(talk->overflow, 0);
+    EXPECT_EQ(talk->ScrollText(-120), 0);
+    EXPECT_EQ(talk->text.GetFirstVisibleLine(), 0);
+}
+
+TEST_F(TalkTest, TheEleventhPortraitPushesOutTheFirst) {
+    uitest::Members pictures;
+    for (int n = 1; n <= 11; ++n) {
+        char path[48];
+        std::snprintf(path, sizeof path, "menu/talk/npcpic/%04d.tcb", 100 + n);
+        pictures.push_back({path, uitest::Tcb(20 + n, 30, 0x07E0)});
+    }
+    pictures.push_back({"menu/talk/back.tcb", uitest::Tcb(440, 150, 0x2104)});
+    game.WritePack("menu/talk.dat", pictures);
+    for (int n = 1; n <= 10; ++n) talk->SetPortrait(100 + n);
+    EXPECT_EQ(talk->CurrentPortrait(), 110);
+    talk->SetPortrait(101);
+    EXPECT_EQ(talk->CurrentPortrait(), 101) << "still cached";
+    talk->SetPortrait(111);
+    EXPECT_EQ(talk->CurrentPortrait(), 111);
+    // 101 went with the eleventh; a picture that is not in the pack shows none and
+    // leaves the cache as it was.
+    talk->SetPortrait(999);
+    EXPECT_EQ(talk->CurrentPortrait(), 0);
+    talk->SetPortrait(102);
+    EXPECT_EQ(talk->CurrentPortrait(), 102);
+    talk->SetPortrait(0);
+    EXPECT_EQ(talk->CurrentPortrait(), 0);
+    // Taken out of the pack, a number still cached shows; the pushed-out one does not.
+    game.WritePack("menu/talk.dat", {{"menu/talk/back.tcb", uitest::Tcb(440, 150, 0x2104)}});
+    talk->SetPortrait(105);
+    EXPECT_EQ(talk->CurrentPortrait(), 105);
+    talk->SetPortrait(101);
+    EXPECT_EQ(talk->CurrentPortrait(), 0);
 }
 
 TEST_F(TalkTest, OptionsSendTheirCommands) {

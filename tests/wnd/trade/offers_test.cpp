@@ -88,24 +88,24 @@ TEST_F(TradeOffers, ItemTextsReachTheTradeAndTheWindowsTheBagLeaves) {
     SetTradeItemText(0x70, "offered");
     SetTradeItemText(0x71, "partner's");
     EXPECT_STREQ(trade.slots[2].description.Raw(), "offered");
-    EXPECT_STREQ(trade.slots[8].description.Raw(), "partner's");
+    EXPECT_STREQ(trade.slots[8].description.Raw(), "") << "a partner slot's text comes with its own record";
     // The page hints of the item window under the ids 25, 49 and 73.
     ItemWnd& items = game_->windows.Get<ItemWnd>();
-    SetOtherItemText(49, "第二页");
+    SetOtherItemText(49, "第二页", true);
     EXPECT_STREQ(items.pageTexts[1].Raw(), "第二页");
-    SetOtherItemText(73, std::string(400, 'a').c_str());
+    SetOtherItemText(73, std::string(400, 'a').c_str(), true);
     EXPECT_EQ(std::strlen(items.pageTexts[2].Raw()), 299u);
     // The dice and the distribution take their item's text only while shown.
     DiceWnd& dice = game_->windows.Get<DiceWnd>();
     DistributeWnd& share = game_->windows.Get<DistributeWnd>();
     dice.itemId = share.itemId = 0x80;
-    SetOtherItemText(0x80, "dice");
+    SetOtherItemText(0x80, "dice", true);
     EXPECT_STREQ(dice.description.Raw(), "");
     share.Show(true);
-    SetOtherItemText(0x80, "share");
+    SetOtherItemText(0x80, "share", true);
     EXPECT_STREQ(share.description.Raw(), "share");
     dice.Show(true);
-    SetOtherItemText(0x80, "dice");
+    SetOtherItemText(0x80, "dice", true);
     EXPECT_STREQ(dice.description.Raw(), "dice");
     EXPECT_STREQ(share.description.Raw(), "share") << "the dice ends the step";
 }

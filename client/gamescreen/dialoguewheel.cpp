@@ -1,0 +1,13 @@
+// The mouse wheel over the NPC dialogue.
+#include "gamescreen/gamescreen.h"
+#include "ui/gamewindow.h"
+#include "wnd/guide/talkwnd.h"
+
+bool GameScreen::ScrollFrontDialogue(int delta) {
+    if (!IsVisible()) return false;
+    TalkWnd* talk = windows.Find<TalkWnd>();
+    const OpenWindowStack& stack = ActiveWindowStack();
+    if (talk == nullptr || !talk->IsVisible() || stack.count < 1 || stack.entries[0] != talk) return false;
+    // The wheel's delta is a signed 16-bit value.
+    return talk->ScrollText(static_cast<int16_t>(delta)) != 0;
+}

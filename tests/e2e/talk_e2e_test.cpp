@@ -1,0 +1,95 @@
+// Both programs talk to the demo's NPCs (login.script's dialogue rules): a click on the
+// merchant sends "look c87#" and his three-option dialogue opens under his portrait; its
+// second option sends "merchant news", which the server logs and answers with a long body
+// in the long form, shown with its scroll bar; a click on the quest messenger brings twelve
+// options in two columns. Pictures of the three are saved (ShotPath) to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with the town's scene of the hero alone on (24, 22), the merchant
+// two cells right and one down, the quest messenger two cells left and one down (no crowd
+// to take a click meant for them).
+std::string LoginScript() {
+    std::string script = LoginScriptWith({});
+    const std::string entry = std::string(" ; ") + kTownScene +
+                              U8(u8" ; short 105 128 i32:3207 i16:26 i16:21 8 128 1 i32:2001 0 0 i32:0 \"text:商人|||| 杂货\" zero:43"
+                                 u8" ; short 105 128 i32:3190 i16:22 i16:21 2 128 1 i32:2301 0 0 i32:0 \"text:任务使者|||| 向导\" zero:37");
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+// The dialogue stands at (180, 255): its panel is 150 high, the options' rows 22 each
+// after a 6-pixel strip; option i's row centre.
+constexpr int kTalkX = 180, kTalkY = 255;
+int OptionY(int i) { return kTalkY + 150 + 6 + 22 * i + 11; }
+
+int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += (p.At(x, y) & mask) == (colour & mask) ? 1 : 0;
+    return n;
+}
+
+class TalkE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
+    const std::string program = GetParam();
+    const std::string three = ShotPath(program + "_talk_three_options.bmp"),
+                      longBody = ShotPath(program + "_talk_long_body.bmp"),
+                      twelve = ShotPath(program + "_talk_twelve_options.bmp");
+    for (const std::string& s : {three, longBody, twelve}) std::filesystem::remove(s);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The merchant's feet at (526, 334), the messenger's at (334, 334): the clicks take
+    // their chests.
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3190;10:click 526,300;wait shown TalkWnd;30:shot " +
+                              three + ";32:click 380," + std::to_string(OptionY(1)) + ";wait shown TalkWnd;30:shot " +
+                              longBody + ";32:click 380," + std::to_string(OptionY(0)) +
+                              ";50:click 334,300;wait shown TalkWnd;30:shot " + twelve + ";32:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "look c87#"));
+    EXPECT_TRUE(SentLine(lines, "merchant news"));
+    EXPECT_TRUE(SentLine(lines, "merchant thanks"));
+    EXPECT_TRUE(SentLine(lines, "look c76#"));
+    EXPECT_TRUE(server.WaitLine("E option merchant news", 1000)) << server.Log();
+
+    BmpPicture pic;
+    // Three options: three rows of the option strip's colour, the portrait's face above
+    // the panel's top edge.
+    ASSERT_TRUE(pic.Load(three));
+    const uint32_t row = 0x302A24;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(i) - 10, kTalkX + 420, OptionY(i) + 10}, row), 500) << i;
+    EXPECT_LT(CountColour(pic, {kTalkX + 10, OptionY(4) - 10, kTalkX + 420, OptionY(4) + 10}, row), 100);
+    EXPECT_GT(CountColour(pic, {kTalkX + 40, kTalkY + 35 - 110, kTalkX + 130, kTalkY + 35}, 0xE6BE96), 300);
+    // The long body: the scroll bar's thumb picture at (417, 47) of the panel.
+    BmpPicture withBar;
+    ASSERT_TRUE(withBar.Load(longBody));
+    EXPECT_GT(Differing(pic, withBar, {kTalkX + 415, kTalkY + 45, kTalkX + 429, kTalkY + 150}), 50);
+    // Twelve options: eight rows in two columns of 160 pixels each.
+    ASSERT_TRUE(pic.Load(twelve));
+    EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(7) - 10, kTalkX + 420, OptionY(7) + 10}, row), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TalkE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace

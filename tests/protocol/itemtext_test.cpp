@@ -1,0 +1,74 @@
+// Message 49 through the message table: the windows that take an item's text, in their order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "protocol/dispatchfixture.h"
+#include "wnd/trade/dicewnd.h"
+#include "wnd/trade/distributewnd.h"
+#include "wnd/trade/exchangewnd.h"
+#include "wnd/trade/itemwnd.h"
+
+namespace {
+
+// Message 49: the trade window's own slots, the bag, the item window's tab hints (short
+// records only), the dice and the loot while shown.
+TEST_F(GameScreenDispatchTest, ItemTextTargets) {
+    ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
+    DiceWnd& dice = game_->windows.Get<DiceWnd>();
+    DistributeWnd& loot = game_->windows.Get<DistributeWnd>();
+    struct Case {
+        const char* what;
+        bool isLong;
+        int32_t id;
+        bool diceShown, lootShown;
+        bool bagHolds49;
+        // Who holds the text afterwards: own trade slot 2 (0x70), partner slot 8 (0x71),
+        // the bag's slot 0 (0x70) or 5 (49), the tab of page 2, the dice, the loot.
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"own trade slot and bag", false, 0x70, false, false, false, "trade bag"},
+        {"own trade slot and bag, long", true, 0x70, false, false, false, "trade bag"},
+        {"partner slot", false, 0x71, false, false, false, ""},
+        {"id 49 short", false, 49, false, false, false, "tab"},
+        {"id 49 long", true, 49, false, false, false, ""},
+        {"id 49 in the bag", false, 49, false, false, true, "bag49"},
+        {"dice hidden", false, 0x80, false, false, false, ""},
+        {"dice shown", false, 0x80, true, false, false, "dice"},
+        {"loot shown", true, 0x80, false, true, false, "loot"},
+        {"dice before loot", false, 0x80, true, true, false, "dice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& slot : trade.slots) slot = ExchangeWnd::TradeSlot();
+        trade.slots[2].itemId = 0x70;
+        trade.slots[8].itemId = 0x71;
+        for (auto& s : TheBag().slots) s = BagSlot();
+        TheBag().slots[0].itemId = 0x70;
+        if (c.bagHolds49) TheBag().slots[5].itemId = 49;
+        for (auto& t : items.pageTexts) t.Set("stale");
+        dice.itemId = loot.itemId = 0x80;
+        dice.description.Clear();
+        loot.description.Clear();
+        dice.Show(c.diceShown);
+        loot.Show(c.lootShown);
+        const Payload p = Payload().i32(c.id).text("desc");
+        Route(c.isLong ? Long(LongMessageType::kItemText, p) : Short(MessageType::kItemText, p));
+        std::string got;
+        auto note = [&](bool has, const char* who) {
+            if (has) got += got.empty() ? who : std::string(" ") + who;
+        };
+        note(std::string(trade.slots[2].description.Raw()) == "desc", "trade");
+        note(std::string(trade.slots[8].description.Raw()) == "desc", "partner");
+        note(std::string(TheBag().slots[0].description) == "desc", "bag");
+        note(std::string(TheBag().slots[5].description) == "desc", "bag49");
+        note(std::string(items.pageTexts[1].Raw()) == "desc", "tab");
+        note(std::string(dice.description.Raw()) == "desc", "dice");
+        note(std::string(loot.description.Raw()) == "desc", "loot");
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+}  // namespace

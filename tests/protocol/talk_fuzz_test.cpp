@@ -1,0 +1,122 @@
+// Random records of messages 58 and 49, short and long, in buffers of exactly their size (or
+// less): AddressSanitizer sees any read past them. Random dialogue texts, rich in ESC, LF
+// and two-byte characters, keep the dialogue within its limits.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "support/tempdir.h"
+#include "wnd/guide/talkwnd.h"
+
+namespace {
+
+// True when no two-byte character of the text is cut at its end.
+bool WholeCharacters(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) i += static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
+    return i == text.size();
+}
+
+// Dialogue bytes: ESC, LF, blanks, single bytes and whole two-byte characters, so that a
+// character the client cuts in two is its own doing.
+void FillDialogue(uint8_t* out, size_t n, std::mt19937& rng) {
+    for (size_t i = 0; i < n; ++i) {
+        switch (rng() % 8) {
+        case 0: out[i] = 0x1B; break;
+        case 1: out[i] = '\n'; break;
+        case 2:
+        case 3:
+            if (i + 1 < n) {
+                out[i++] = static_cast<uint8_t>(0x81 + rng() % 0x7E);
+                out[i] = static_cast<uint8_t>(0x40 + rng() % 0xBF);
+            } else {
+                out[i] = ' ';
+            }
+            break;
+        default: out[i] = static_cast<uint8_t>(0x20 + rng() % 0x60); break;
+        }
+    }
+}
+
+void CheckDialogue(const TalkWnd& talk) {
+    ASSERT_LE(talk.OptionCount(), TalkWnd::kMaxOptions);
+    ASSERT_LE(std::strlen(talk.Body()), static_cast<size_t>(TalkWnd::kBodyBytes));
+    for (int i = 0; i < talk.OptionCount(); ++i) {
+        const std::string command = talk.Command(i);
+        ASSERT_LE(command.size(), static_cast<size_t>(TalkWnd::kCommandBytes));
+        ASSERT_EQ(command.find('\n'), std::string::npos);
+        ASSERT_TRUE(WholeCharacters(command));
+        const std::string row = talk.options[i]->text;
+        ASSERT_LE(row.size(), static_cast<size_t>(TalkWnd::kLabelBytes + 4));
+    }
+}
+
+}  // namespace
+
+TEST_F(GameScreenDispatchTest, RandomTalkAndItemTextRecordsStayInBounds) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    NetClient client{std::string()};
+    g_NetClient = &client;
+    std::mt19937 rng(20261214);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    uint8_t sink[4096];
+    for (int round = 0; round < 20000; ++round) {
+        const bool talkRecord = pick(3) != 0;
+        const uint8_t type = static_cast<uint8_t>(talkRecord ? MessageType::kTalk : MessageType::kItemText);
+        std::vector<uint8_t> record;
+        const bool isLong = pick(3) == 0;
+        const size_t payload = static_cast<size_t>(pick(isLong ? 5000 : 254));
+        if (isLong) {
+            const size_t n = payload + 3;
+            record.assign(n + 3, 0);
+            record[0] = record[1] = 0xFF;
+            record[2] = static_cast<uint8_t>(n);
+            record[3] = static_cast<uint8_t>(n >> 8);
+            record[4] = type;
+            if (n + 2 > 6) FillDialogue(&record[6], n + 2 - 6, rng);
+            if (n + 2 > 5) record[5] = static_cast<uint8_t>(talkRecord ? pick(7) : rng());
+        } else {
+            const size_t n = std::min<size_t>(payload + 2, 255);
+            record.assign(n + 1, 0);
+            record[0] = static_cast<uint8_t>(n);
+            record[1] = type;
+            if (n > 3) FillDialogue(&record[3], n - 3, rng);
+            if (n > 2) record[2] = static_cast<uint8_t>(talkRecord ? pick(7) : rng());
+            // Texts without a terminator at times.
+            if (pick(3) == 0) record[n] = 0xA1;
+        }
+        size_t capacity = record.size();
+        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        std::memcpy(buffer.get(), record.data(), capacity);
+        RouteServerMessage(buffer.get(), capacity);
+        if (TalkWnd* talk = game_->windows.Find<TalkWnd>()) {
+            CheckDialogue(*talk);
+            // Now and then an option is taken: its command goes out whole, or nothing does.
+            if (talk->OptionCount() > 0 && pick(4) == 0) {
+                talk->chosen = pick(talk->OptionCount());
+                talk->OnOptionClicked();
+            }
+        }
+        while (client.PopSend(sink, sizeof sink) > 0) {
+        }
+    }
+    g_NetClient = nullptr;
+}
+
+TEST(TalkParserFuzz, RandomDialoguesKeepTheirLimits) {
+    TalkWnd talk;
+    std::mt19937 rng(41);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(rng() % 5000, '\0');
+        FillDialogue(reinterpret_cast<uint8_t*>(text.data()), text.size(), rng);
+        talk.SetDialogue(text.c_str());
+        CheckDialogue(talk);
+        ASSERT_FALSE(talk.IsVisible());
+    }
+}
