@@ -10,6 +10,7 @@
 #include "core/colorcode.h"
 #include "core/tcimage.h"
 #include "core/textconv.h"
+#include "core/textfill.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wobject.h"
@@ -83,16 +84,13 @@ int FormatFriendCard(char* out, size_t size, const FriendCard& c) {
     std::string tribe = ToDisplayText(c.tribe ? c.tribe : "");
     std::string relation = ToDisplayText(c.relation ? c.relation : "");
     const char* name = c.name ? c.name : "";
-    int n = withFriendship
-                ? std::snprintf(out, size, fmt.c_str(), c.id, name, sex.c_str(), c.level, profession.c_str(),
-                                tribe.c_str(), c.friendliness, c.friendlinessMax, relation.c_str())
-                : std::snprintf(out, size, fmt.c_str(), c.id, name, sex.c_str(), c.level, profession.c_str(),
-                                tribe.c_str());
-    if (n < 0) {
-        out[0] = '\0';
-        return 0;
-    }
-    return static_cast<size_t>(n) < size ? n : static_cast<int>(size - 1);
+    const int n = withFriendship
+                      ? FillTemplate(out, size, fmt.c_str(), "ds",
+                                     {c.id, name, sex.c_str(), c.level, profession.c_str(), tribe.c_str(),
+                                      c.friendliness, c.friendlinessMax, relation.c_str()})
+                      : FillTemplate(out, size, fmt.c_str(), "ds",
+                                     {c.id, name, sex.c_str(), c.level, profession.c_str(), tribe.c_str()});
+    return n < 0 ? 0 : n;
 }
 
 TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int height) {
