@@ -132,7 +132,7 @@ void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
 
 void TooltipBox::SetText(const char* hint) {
     std::memset(text, 0, sizeof text);
-    if (hint != nullptr) std::strncpy(text, hint, kTextSize - 1);
+    CopyGbkText(text, kTextSize, hint);
 }
 
 int TooltipBox::VisibleLineLength(const char* t) {
@@ -462,8 +462,7 @@ void TooltipBox::Draw(WCanvas* canvas) {
         if (answer == TooltipAnswer::Hidden || (answer == TooltipAnswer::Show && (c.text == nullptr || c.text[0] == '\0'))) {
             hidden = true;
         } else if (answer == TooltipAnswer::Show) {
-            std::strncpy(buf, c.text, sizeof buf - 1);
-            buf[sizeof buf - 1] = '\0';
+            CopyGbkText(buf, sizeof buf, c.text);
             switch (c.drawer) {
                 case TooltipDrawer::IconBox:
                     if (c.icon != nullptr && pinned) {

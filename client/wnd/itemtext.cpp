@@ -8,23 +8,6 @@
 
 #include "ui/linktag.h"
 
-size_t CopyGbkText(char* out, size_t size, const char* text) {
-    if (out == nullptr || size == 0) return 0;
-    size_t n = 0;
-    if (text != nullptr) {
-        while (text[n] != '\0') {
-            const bool lead = static_cast<uint8_t>(text[n]) >= 0x80;
-            const size_t bytes = lead ? 2 : 1;
-            if (lead && text[n + 1] == '\0') break;  // a lone lead byte ends the text
-            if (n + bytes > size - 1) break;
-            n += bytes;
-        }
-        std::memcpy(out, text, n);
-    }
-    out[n] = '\0';
-    return n;
-}
-
 template <size_t N>
 std::time_t DescText<N>::AskedAt() const {
     if (GetState() != State::kAsked) return 0;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/textconv.h"
+
 // The description a window keeps per item slot, in one buffer whose first byte tells
 // its state: 0 not asked yet, "X" and the calendar second of the request ("X%d") asked,
 // anything else the description itself (GBK with colour codes). A slot is asked again
@@ -54,10 +56,6 @@ int FormatCarriedItemText(char* out, size_t size, int32_t pictureId, const char*
 // Reads the picture id (the first number) and the item id (the last one) of a carried item
 // text; false when either is missing.
 bool ParseCarriedItemText(const char* text, int32_t* pictureId, int32_t* itemId);
-
-// Copies at most size - 1 bytes of a GBK text and terminates it, never splitting a
-// two-byte character. Returns the bytes copied.
-size_t CopyGbkText(char* out, size_t size, const char* text);
 
 extern template class DescText<200>;
 extern template class DescText<300>;

@@ -491,8 +491,9 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
                             false);
         if (OwnPerson != nullptr && OwnPerson->title[0] != '\0') {
             const size_t n = strnlen(OwnPerson->title, sizeof OwnPerson->title);
-            if (n > 10) std::snprintf(text, sizeof text, "%.10s..", OwnPerson->title);
-            else std::snprintf(text, sizeof text, "%s", OwnPerson->title);
+            // A long title shows its first ten bytes of whole characters and "..".
+            const size_t kept = CopyGbkText(text, sizeof text, OwnPerson->title, n > 10 ? 10 : n);
+            if (n > 10) std::snprintf(text + kept, sizeof text - kept, "..");
             Text12(canvas, ox + 192, oy + 75, text, 0xFFFFFF);
         }
         for (int i = 0; i < 5; ++i) {
