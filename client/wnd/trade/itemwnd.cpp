@@ -59,11 +59,7 @@ int ItemWnd::Reset(int unused) {
 }
 
 void ItemWnd::SetPageFlags(int32_t flags) {
-    int32_t divisor = 1;
-    for (int page = 0; page < kPages; ++page) {
-        pageValues_[page] = (flags / divisor) % 100;
-        divisor *= 100;
-    }
+    pages_ = BagPageFlags::Split(flags);
     for (auto& text : pageTexts) text.Clear();
     dirty = 1;
 }
