@@ -27,6 +27,16 @@ public:
     bool NeedsRequest(std::time_t now) const;
     // Stamps a request sent at now.
     void MarkAsked(std::time_t now);
+    // The hover step of every window with a cache, now being the calendar second
+    // (CalendarTime): when a request is due, send runs (it sends the slot's request line)
+    // and the slot is stamped. True when it sent.
+    template <class Send>
+    bool AskIfDue(std::time_t now, Send&& send) {
+        if (!NeedsRequest(now)) return false;
+        send();
+        MarkAsked(now);
+        return true;
+    }
     // The description: at most N - 1 bytes, never half a two-byte character.
     void Set(const char* text);
     void Clear() { text_[0] = '\0'; }
