@@ -49,6 +49,11 @@ private:
     char text_[N] = {};
 };
 
+// The same rule over a plain buffer of a slot (the bag keeps plain buffers): whether a
+// request is due at now, and the stamp a sent request leaves.
+bool DescriptionRequestDue(const char* buffer, std::time_t now);
+void StampDescriptionRequest(char* buffer, size_t size, std::time_t now);
+
 // The 500-byte form every item slot uses; the skill windows reuse it for skill texts.
 using ItemDescText = DescText<500>;
 

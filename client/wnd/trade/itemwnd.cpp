@@ -35,13 +35,12 @@ WindowLook Look() {
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
-// The bag's description rule: asked when empty, asked again once its request is more
-// than ten seconds old ("X" and the time() second of the request).
+// The bag's slots follow the description rule of every cache.
 void AskDescription(BagSlot& item) {
-    const long now = static_cast<long>(std::time(nullptr));
-    if (item.description[0] != 0 && (item.description[0] != 'X' || now - std::atol(item.description + 1) <= 10)) return;
+    const std::time_t now = std::time(nullptr);
+    if (!DescriptionRequestDue(item.description, now)) return;
     SendDescribeItem(item.itemId);
-    std::snprintf(item.description, sizeof item.description, "X%ld", now);
+    StampDescriptionRequest(item.description, sizeof item.description, now);
 }
 
 }  // namespace
