@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/commandtext.h"
 #include "commands/sendline.h"
 #include "core/branding.h"
 #include "core/clientconfig.h"
@@ -30,8 +31,6 @@ SendOutcome SendLine(const char* format, ...) {
 }
 
 const char* Or(const char* text) { return text != nullptr ? text : ""; }
-
-unsigned Hex(int32_t id) { return static_cast<unsigned>(id); }
 
 // The words a pending command's line starts with.
 struct HeadText {
@@ -170,14 +169,14 @@ void SendTimedPickUp(int32_t x, int32_t y, WalkPace pace) {
 }
 
 void SendAttackPlayer(int32_t playerNumber) { SendLine("kill %d\r\n", playerNumber); }
-void SendAttack(int32_t serverId) { SendLine("kill %x#\r\n", Hex(serverId)); }
+void SendAttack(int32_t serverId) { SendLine("kill %s\r\n", HexIdText(serverId).c_str()); }
 void SendAttackMode(int32_t mode) { SendLine("set attack! %d\r\n", mode); }
 
 void SendDescribeSelf() { SendLine("desc me\r\n"); }
 void SendDescribeSkill(long skillId) { SendLine("desc skl %ld\r\n", skillId); }
 void SendDescribePetSkill(int32_t skillId) { SendLine("desc pf %d\r\n", skillId); }
 void SendDescribePlayer(int32_t playerNumber) { SendLine("desc char %d\r\n", playerNumber); }
-void SendDescribeItem(int32_t itemId) { SendLine("desc %x#\r\n", Hex(itemId)); }
+void SendDescribeItem(int32_t itemId) { SendLine("desc %s\r\n", HexIdText(itemId).c_str()); }
 void SendDescribeEquipped(int32_t position) { SendLine("desc %d\r\n", position); }
 void SendDescribeLearnableSkill(int32_t skillId) { SendLine("desc skill %d\r\n", skillId); }
 
@@ -187,56 +186,56 @@ void SendBindKey(int32_t slot, const char* itemName) { SendLine("key %d %.29s\r\
 void SendBindSkill(int32_t slot, int32_t skillId) { SendLine("key %d %d\r\n", slot, skillId); }
 void SendClearKey(int32_t slot) { SendLine("key %d 0\r\n", slot); }
 
-void SendLearnSkill(int32_t teacherId, int32_t skillId) { SendLine("learn %x# !! %d\r\n", Hex(teacherId), skillId); }
+void SendLearnSkill(int32_t teacherId, int32_t skillId) { SendLine("learn %s !! %d\r\n", HexIdText(teacherId).c_str(), skillId); }
 void SendAssistCast(int32_t skillId) { SendLine("pf2 %d\r\n", skillId); }
 void SendAssistCastOnPlayer(int32_t skillId, int32_t playerNumber) {
     SendLine("pf2 %d %d\r\n", skillId, playerNumber);
 }
-void SendAssistCastOn(int32_t skillId, int32_t serverId) { SendLine("pf2 %d %x#\r\n", skillId, Hex(serverId)); }
+void SendAssistCastOn(int32_t skillId, int32_t serverId) { SendLine("pf2 %d %s\r\n", skillId, HexIdText(serverId).c_str()); }
 void SendAssistCastAt(int32_t skillId, int32_t x, int32_t y) { SendLine("pf2 %d %d %d\r\n", skillId, x, y); }
 void SendCast(int32_t skillId) { SendLine("pf %d\r\n", skillId); }
 void SendCastOnPlayer(int32_t skillId, int32_t playerNumber) { SendLine("pf %d %d\r\n", skillId, playerNumber); }
-void SendCastOn(int32_t skillId, int32_t serverId) { SendLine("pf %d %x#\r\n", skillId, Hex(serverId)); }
+void SendCastOn(int32_t skillId, int32_t serverId) { SendLine("pf %d %s\r\n", skillId, HexIdText(serverId).c_str()); }
 void SendCastAtCell(int32_t skillId, int32_t x, int32_t y) { SendLine("pf %d %d,%d\r\n", skillId, x, y); }
 void SendAssistCastAtCell(int32_t skillId, int32_t x, int32_t y) { SendLine("pf2 %d %d,%d\r\n", skillId, x, y); }
 void SendLocalAttackPlayer(int32_t clock, int32_t playerNumber) {
     SendLine("kill2 %d %d\r\n", clock, playerNumber);
 }
-void SendLocalAttack(int32_t clock, int32_t serverId) { SendLine("kill2 %d %x#\r\n", clock, Hex(serverId)); }
+void SendLocalAttack(int32_t clock, int32_t serverId) { SendLine("kill2 %d %s\r\n", clock, HexIdText(serverId).c_str()); }
 void SendLocalCast(int32_t clock, int32_t skillId) { SendLine("pf6 %d %d\r\n", clock, skillId); }
 void SendLocalCastOnPlayer(int32_t clock, int32_t skillId, int32_t playerNumber) {
     SendLine("pf6 %d %d %d\r\n", clock, skillId, playerNumber);
 }
 void SendLocalCastOn(int32_t clock, int32_t skillId, int32_t serverId) {
-    SendLine("pf6 %d %d %x#\r\n", clock, skillId, Hex(serverId));
+    SendLine("pf6 %d %d %s\r\n", clock, skillId, HexIdText(serverId).c_str());
 }
 void SendLocalCastAt(int32_t clock, int32_t skillId, int32_t x, int32_t y) {
     SendLine("pf6 %d %d %d,%d\r\n", clock, skillId, x, y);
 }
 
-void SendPetSummon(int32_t petId) { SendLine("pet %x# show\r\n", Hex(petId)); }
-void SendPetRecall(int32_t petId) { SendLine("pet %x# hide\r\n", Hex(petId)); }
+void SendPetSummon(int32_t petId) { SendLine("pet %s show\r\n", HexIdText(petId).c_str()); }
+void SendPetRecall(int32_t petId) { SendLine("pet %s hide\r\n", HexIdText(petId).c_str()); }
 void SendPetRename(int32_t petId, const char* name) {
-    SendCutLine(kPetRenameLimit, "pet %x# rename %s", Hex(petId), Or(name));
+    SendCutLine(kPetRenameLimit, "pet %s rename %s", HexIdText(petId).c_str(), Or(name));
 }
 void SendPetAllocation(int32_t petId, const int32_t (&points)[5]) {
-    SendLine("pet %x# gift %d %d %d %d %d\r\n", Hex(petId), points[0], points[1], points[2], points[3], points[4]);
+    SendLine("pet %s gift %d %d %d %d %d\r\n", HexIdText(petId).c_str(), points[0], points[1], points[2], points[3], points[4]);
 }
-void SendPetOrder(int32_t petId, int32_t order) { SendLine("pet %x# %d\r\n", Hex(petId), order); }
+void SendPetOrder(int32_t petId, int32_t order) { SendLine("pet %s %d\r\n", HexIdText(petId).c_str(), order); }
 void SendPetOrderOnPlayer(int32_t petId, int32_t order, int32_t playerNumber) {
-    SendLine("pet %x# %d %d\r\n", Hex(petId), order, playerNumber);
+    SendLine("pet %s %d %d\r\n", HexIdText(petId).c_str(), order, playerNumber);
 }
 void SendPetOrderOn(int32_t petId, int32_t order, int32_t serverId) {
-    SendLine("pet %x# %d %x#\r\n", Hex(petId), order, Hex(serverId));
+    SendLine("pet %s %d %s\r\n", HexIdText(petId).c_str(), order, HexIdText(serverId).c_str());
 }
-void SendPetMode(int32_t petId, int32_t mode) { SendLine("pet %x# mode %d\r\n", Hex(petId), mode); }
-void SendPetAutoSkill(int32_t petId, int32_t skillId) { SendLine("pet %x# ski %d\r\n", Hex(petId), skillId); }
+void SendPetMode(int32_t petId, int32_t mode) { SendLine("pet %s mode %d\r\n", HexIdText(petId).c_str(), mode); }
+void SendPetAutoSkill(int32_t petId, int32_t skillId) { SendLine("pet %s ski %d\r\n", HexIdText(petId).c_str(), skillId); }
 void SendPetCast(int32_t skillId) { SendLine("pf5 %d\r\n", skillId); }
 void SendPetCastOnPlayer(int32_t skillId, int32_t playerNumber) { SendLine("pf5 %d %d\r\n", skillId, playerNumber); }
-void SendPetCastOn(int32_t skillId, int32_t serverId) { SendLine("pf5 %d %x#\r\n", skillId, Hex(serverId)); }
+void SendPetCastOn(int32_t skillId, int32_t serverId) { SendLine("pf5 %d %s\r\n", skillId, HexIdText(serverId).c_str()); }
 
-void SendUseItem(int32_t itemId) { SendLine("use %x#\r\n", Hex(itemId)); }
-void SendUseItemOnPet(int32_t itemId, int32_t petId) { SendLine("use %x# pet %x#\r\n", Hex(itemId), Hex(petId)); }
+void SendUseItem(int32_t itemId) { SendLine("use %s\r\n", HexIdText(itemId).c_str()); }
+void SendUseItemOnPet(int32_t itemId, int32_t petId) { SendLine("use %s pet %s\r\n", HexIdText(itemId).c_str(), HexIdText(petId).c_str()); }
 void SendTalentAllocation(const int32_t (&totals)[5]) {
     SendLine("gift %d %d %d %d %d\r\n", totals[0], totals[1], totals[2], totals[3], totals[4]);
 }
@@ -250,7 +249,7 @@ void SendOpenStall() { SendLine("store\r\n"); }
 void SendQuestList() { SendLine("quest list\r\n"); }
 void SendCtrlSLine() { SendLine("jd 3425.@\r\n"); }
 
-std::string PetReleaseLine(int32_t petId) { return Format("pet %x# free", Hex(petId)); }
+std::string PetReleaseLine(int32_t petId) { return Format("pet %s free", HexIdText(petId).c_str()); }
 std::string TribeAppointLine(int32_t playerNumber, int32_t rank) {
     return Format("org appoint %d.%d", playerNumber, rank);
 }
@@ -279,45 +278,40 @@ void SendTribeNotice() { SendLine("org note\r\n"); }
 void SendLeaveTribe() { SendLine("leave_tribe\r\n"); }
 
 void SendMail(int32_t partnerId, const char* text) {
-    std::string line = "mail " + std::to_string(partnerId) + " ";
-    for (const char* p = Or(text); *p != '\0'; ++p) {
-        if (*p == '\n') line += "\\n";
-        else line += *p;
-    }
-    line += "\r\n";
+    std::string line = CommandLine().Word("mail ").Number(partnerId).Space().Text(text, LineBreak::kBackslashN).Finish();
     SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
 
 void SendExchangeAsk(int32_t playerNumber) { SendLine("exchange %d\r\n", playerNumber); }
 void SendExchangeLeave(int32_t partnerNumber) { SendLine("exchange - %d\r\n", partnerNumber); }
 void SendMakeRateQuery(int32_t first, int32_t second, int32_t third) {
-    SendLine("make ? %x# %x# %x#\r\n", Hex(first), Hex(second), Hex(third));
+    SendLine("make ? %s %s %s\r\n", HexIdText(first).c_str(), HexIdText(second).c_str(), HexIdText(third).c_str());
 }
 void SendSignShopBuy(int32_t slot) { SendLine("sign buy %d\r\n", slot); }
 void SendGoldShopBuy(int32_t slot, int32_t count) { SendLine("buy_adv -2 %d %d\r\n", slot, count); }
 void SendGoldCounterBuy(int32_t shopId, int32_t slot, int32_t count) {
-    SendLine("buy_adv %x# %d %d\r\n", Hex(shopId), slot, count);
+    SendLine("buy_adv %s %d %d\r\n", HexIdText(shopId).c_str(), slot, count);
 }
 void SendNumberedShopBuy(int32_t shopNumber, int32_t slot, int32_t count) {
     SendLine("buy %d %d %d\r\n", shopNumber, slot, count);
 }
 void SendShopBuy(int32_t shopId, int32_t slot, int32_t count) {
-    SendLine("buy %x# %d %d\r\n", Hex(shopId), slot, count);
+    SendLine("buy %s %d %d\r\n", HexIdText(shopId).c_str(), slot, count);
 }
 
-void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %x# %d\r\n", Hex(itemId), position); }
+void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %s %d\r\n", HexIdText(itemId).c_str(), position); }
 void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }
-void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %x# for %x#\r\n", Hex(itemId), Hex(targetId)); }
+void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %s for %s\r\n", HexIdText(itemId).c_str(), HexIdText(targetId).c_str()); }
 void SendUseItemOnPlayer(int32_t itemId, int32_t playerNumber) {
-    SendLine("use %x# for %d\r\n", Hex(itemId), playerNumber);
+    SendLine("use %s for %d\r\n", HexIdText(itemId).c_str(), playerNumber);
 }
 void SendAutoCastSlot(int32_t slot) { SendLine("key 100 %d\r\n", slot); }
 void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n", portrait, hair); }
 
 // ---- the game screen's input ----
-void SendDescribeOwnedItem(int32_t owner, int32_t itemId) { SendLine("desc %d %x#\r\n", owner, Hex(itemId)); }
-void SendDescribeNpc(int32_t serverId) { SendLine("desc npc %x#\r\n", Hex(serverId)); }
-void SendDrop(int32_t itemId, int32_t count) { SendLine("drop %x#%d\r\n", Hex(itemId), count); }
+void SendDescribeOwnedItem(int32_t owner, int32_t itemId) { SendLine("desc %d %s\r\n", owner, HexIdText(itemId).c_str()); }
+void SendDescribeNpc(int32_t serverId) { SendLine("desc npc %s\r\n", HexIdText(serverId).c_str()); }
+void SendDrop(int32_t itemId, int32_t count) { SendLine("drop %s%d\r\n", HexIdText(itemId).c_str(), count); }
 void SendCursorCommand(const PendingCommand& command, const char* target) {
     SendLine("%s %s\r\n", Head(command).text, Or(target));
 }
@@ -336,9 +330,9 @@ void SendDescribePlayerState(int32_t playerNumber, int32_t stateId) {
     SendLine("desc loop %d %d\r\n", playerNumber, stateId);
 }
 void SendDescribePersonState(int32_t serverId, int32_t stateId) {
-    SendLine("desc loop %x# %d\r\n", Hex(serverId), stateId);
+    SendLine("desc loop %s %d\r\n", HexIdText(serverId).c_str(), stateId);
 }
-void SendLookNpc(int32_t serverId) { SendLine("look %x#\r\n", Hex(serverId)); }
+void SendLookNpc(int32_t serverId) { SendLine("look %s\r\n", HexIdText(serverId).c_str()); }
 void SendLookPlayer(int32_t playerNumber) { SendLine("look %d\r\n", playerNumber); }
 void SendListStall(int32_t playerNumber) { SendLine("list %d\r\n", playerNumber); }
 

@@ -183,16 +183,18 @@ bool CheckGbkSymbols(char* text, bool replace) {
 
 bool CheckGbkSymbols(const char* text) { return FindGbkSymbol(text) >= 0; }
 
-size_t CopyGbkField(char* out, size_t size, const char* text, size_t length) {
+size_t CopyGbkText(char* out, size_t size, const char* text, size_t length) {
     if (out == nullptr || size == 0) return 0;
     size_t n = 0;
-    while (n < length && text[n] != 0) {
-        const size_t step = static_cast<uint8_t>(text[n]) >= 0x80 ? 2 : 1;
-        // A lead byte without its trail (cut by the record or the field) is left out.
-        if (n + step > length || n + step > size - 1 || (step == 2 && text[n + 1] == 0)) break;
-        n += step;
+    if (text != nullptr) {
+        while (n < length && text[n] != 0) {
+            const size_t step = static_cast<uint8_t>(text[n]) >= 0x80 ? 2 : 1;
+            // A lead byte without its trail (cut by the record or the field) is left out.
+            if (n + step > length || n + step > size - 1 || (step == 2 && text[n + 1] == 0)) break;
+            n += step;
+        }
+        if (n > 0) std::memmove(out, text, n);
     }
-    if (n > 0) std::memcpy(out, text, n);
     out[n] = 0;
     return n;
 }

@@ -76,9 +76,12 @@ void FreeConversionRing();
 bool CheckGbkSymbols(char* text, bool replace);
 bool CheckGbkSymbols(const char* text);
 
-// Copies at most size - 1 bytes of a GBK text of length bytes (it may lack a terminator)
-// without splitting a two-byte character; always terminated. Returns the bytes copied.
-size_t CopyGbkField(char* out, size_t size, const char* text, size_t length);
+// The one bounded copy of a GBK text into a fixed field: at most size - 1 bytes and at
+// most length bytes of the text (a record's field may lack a terminator), never half of
+// a two-byte character (a lead byte without its second byte is left out); always
+// terminated. A null text copies as empty; the text may overlap the field. Returns the
+// bytes copied.
+size_t CopyGbkText(char* out, size_t size, const char* text, size_t length = SIZE_MAX);
 
 // The byte length of at most max bytes of text that ends on a character boundary (a byte
 // of 0x80 or more leads a two-byte character).

@@ -45,7 +45,7 @@ void Bag::SetItem(int32_t itemId, int serverSlot, const ItemRecord& record) {
     s.type = record.type;
     s.quality = record.quality;
     s.requiredLevel = record.requiredLevel;
-    CopyGbkField(s.name, sizeof s.name, record.name, sizeof record.name);
+    CopyGbkText(s.name, sizeof s.name, record.name, sizeof record.name);
     ToBig5InPlace(s.name);
     // A new item is described again when asked.
     s.description[0] = 0;
@@ -144,7 +144,7 @@ void Bag::RenameItem(int32_t itemId, const char* name, size_t size) {
     if (itemId <= 0 || name == nullptr) return;
     for (BagSlot& s : slots) {
         if (s.itemId != itemId) continue;
-        CopyGbkField(s.name, sizeof s.name, name, size);
+        CopyGbkText(s.name, sizeof s.name, name, size);
         ToBig5InPlace(s.name);
     }
 }
@@ -153,7 +153,7 @@ bool Bag::SetDescriptionById(int32_t itemId, const char* text) {
     if (itemId <= 0 || text == nullptr) return false;
     for (BagSlot& s : slots) {
         if (s.itemId == itemId) {
-            CopyGbkField(s.description, sizeof s.description, text, std::strlen(text));
+            CopyGbkText(s.description, sizeof s.description, text, std::strlen(text));
             return true;
         }
     }

@@ -9,6 +9,7 @@
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
+#include "core/textconv.h"
 #include "core/unhandled.h"
 #include "engine/wcanvas.h"
 #include "engine/wmsg.h"
@@ -223,7 +224,7 @@ void HotkeyBar::SetItemSlot(int slot, int bagIndex) {
     Slot& s = slots[slot];
     s.kind = kItem;
     s.skillId = s.table = s.category = s.entry = 0;
-    CopyGbkField(s.itemName, sizeof s.itemName, name, std::strlen(name));
+    CopyGbkText(s.itemName, sizeof s.itemName, name, std::strlen(name));
     s.count = bag_->GetStackTotal(bagIndex);
     s.picture = bag_->GetItemPicture(bagIndex);
     s.bagSlot = bagIndex;
@@ -303,7 +304,7 @@ void HotkeyBar::TakeShortcut(int slot, int shortcut) {
     if (c.name[0] != 0) {
         DropOtherItemSlots(c.name, slot);
         s.kind = kItem;
-        CopyGbkField(s.itemName, sizeof s.itemName, c.name, sizeof c.name);
+        CopyGbkText(s.itemName, sizeof s.itemName, c.name, sizeof c.name);
         s.count = c.count;
         s.picture = c.picture;
         s.bagSlot = c.code;
@@ -353,7 +354,7 @@ void HotkeyBar::MoveToShortcut(int slot, int shortcut) {
             if (k != shortcut && skills.ContentOf(k).name[0] != 0 && skills.ContentOf(k).picture == s.picture)
                 skills.ClearShortcut(k);
         }
-        CopyGbkField(c.name, sizeof c.name, s.itemName, sizeof s.itemName);
+        CopyGbkText(c.name, sizeof c.name, s.itemName, sizeof s.itemName);
         c.picture = s.picture;
         c.count = s.count;
         c.type = bag_ != nullptr ? bag_->GetItemType(s.bagSlot) : -1;
@@ -404,7 +405,7 @@ void HotkeyBar::DropCarriedItem(int slot) {
     if (name == text || *name != ' ') return;
     ++name;
     char wanted[32];
-    CopyGbkField(wanted, sizeof wanted, name, std::strlen(name));
+    CopyGbkText(wanted, sizeof wanted, name, std::strlen(name));
     const int index = bag_->FindByName(wanted);
     if (IsPetSlot(slot)) {
         const int type = index >= 0 ? bag_->GetItemType(index) : -1;

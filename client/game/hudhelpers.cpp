@@ -201,21 +201,6 @@ void SetTargetAreaActive(TargetArea& area, uint8_t keep) {
     if (keep == 0) HighlightTargetArea(area, true);
 }
 
-size_t CopyWholeCharacters(char* out, size_t size, const char* text) {
-    if (out == nullptr || size == 0) return 0;
-    size_t n = 0;
-    if (text != nullptr) {
-        while (text[n] != 0) {
-            const size_t step = static_cast<uint8_t>(text[n]) >= 0x80 && text[n + 1] != 0 ? 2 : 1;
-            if (n + step > size - 1) break;
-            n += step;
-        }
-        std::memmove(out, text, n);
-    }
-    out[n] = 0;
-    return n;
-}
-
 void SetTeamMark(int32_t playerId, int8_t mark) {
     for (Person* p : PersonTable) {
         if (p != nullptr && p->id != -1 && p->real_id == playerId && p->is_player != 0) p->is_player = mark;

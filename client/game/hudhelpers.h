@@ -84,6 +84,3 @@ void HighlightTargetArea(const TargetArea& area, bool clearAll);
 // with that player number.
 void SetTeamMark(int32_t playerId, int8_t mark);
 
-// Copies a text into a field of size bytes without splitting a double-byte character;
-// always terminated. Returns the bytes copied.
-size_t CopyWholeCharacters(char* out, size_t size, const char* text);

@@ -7,6 +7,7 @@
 #include "core/appfonts.h"
 #include "core/colortext.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
 #include "model/teamroster.h"
@@ -203,10 +204,10 @@ void HudPanels::DrawHeroStates(WCanvas* canvas, int ox, int oy, Person& hero, He
 
 void HudPanels::TargetNameText(char* out, size_t size, const Person& target) {
     if (target.charname[0] == ' ') {
-        CopyWholeCharacters(out, size, target.title[0] != 0 ? target.title : "——");
+        CopyGbkText(out, size, target.title[0] != 0 ? target.title : "——");
         return;
     }
-    CopyWholeCharacters(out, size, target.charname);
+    CopyGbkText(out, size, target.charname);
     const bool creature = target.iFlag == 2 && target.cType > 128;
     if (creature) {
         // Double-byte characters never hold '(' as their second byte in the names the
@@ -279,7 +280,7 @@ void HudPanels::DrawParty(WCanvas* canvas, int ox, int oy, HudImages& hud, TeamR
             DrawAt(canvas, teamStatus, x0, y);
         } else {
             char name[20];
-            CopyWholeCharacters(name, sizeof name, roster.name[slot]);
+            CopyGbkText(name, sizeof name, roster.name[slot]);
             Text12(canvas, x0 + 40 + (67 - 7 * TextLength(name)) / 2, y + 15, name, 0xFFFFFF, false);
             if (roster.gaugeMax[slot] > 0) {
                 const int full = hud.bars[HudImages::kTeamHp].full.GetW();
@@ -353,11 +354,11 @@ void HudPanels::MapNameText(char* out, size_t size, const HeroData& data, const 
         if (area < 0 || area > 19) area = 19;
     }
     char mapName[20], areaName[GameMap::kAreaNameBytes + 1];
-    CopyWholeCharacters(mapName, sizeof mapName, data.mapName);
-    CopyWholeCharacters(areaName, sizeof areaName, map != nullptr ? map->areaNames[area] : "");
+    CopyGbkText(mapName, sizeof mapName, data.mapName);
+    CopyGbkText(areaName, sizeof areaName, map != nullptr ? map->areaNames[area] : "");
     char line[160];
     std::snprintf(line, sizeof line, "%s:%s", mapName, areaName);
-    CopyWholeCharacters(out, size, line);
+    CopyGbkText(out, size, line);
 }
 
 void HudPanels::DrawMapName(WCanvas* canvas, int ox, int oy, const HeroData& data, const GameMap* map, const Person* hero,
@@ -386,7 +387,7 @@ void HudPanels::DrawHeroPanel(WCanvas* canvas, int ox, int oy, HudImages& hud, c
     else
         canvas->UnChange();
     char name[20];
-    CopyWholeCharacters(name, sizeof name, data.name);
+    CopyGbkText(name, sizeof name, data.name);
     Text12(canvas, ox + 59 + (71 - 7 * TextLength(name)) / 2, oy + 8, name, 0xFFFFFF, true);
     char level[16];
     std::snprintf(level, sizeof level, "%d", data.level);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "game/hudhelpers.h"
 #include "game/wingame.h"
 
@@ -66,7 +67,7 @@ void SetBagItemCount(int32_t itemId, int32_t count) {
 bool SetItemDescription(int32_t itemId, const char* text) {
     // The answer to a chat item link's request fills the pinned description as well.
     if (g_WinGame != nullptr && itemId != 0 && itemId == g_WinGame->mouse.askedItem && text != nullptr)
-        CopyWholeCharacters(g_WinGame->mouse.itemDescription, sizeof g_WinGame->mouse.itemDescription, text);
+        CopyGbkText(g_WinGame->mouse.itemDescription, sizeof g_WinGame->mouse.itemDescription, text);
     Bag* bag = TheBag();
     return bag != nullptr && bag->SetDescriptionById(itemId, text);
 }

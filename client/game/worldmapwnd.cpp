@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/sectionfile.h"
 #include "core/branding.h"
+#include "core/textconv.h"
 #include "engine/wapp.h"
 #include "engine/wmsg.h"
 #include "engine/wcanvas.h"
@@ -287,8 +288,8 @@ void WorldMapWnd::AddMarker(int kind, int x, int y, const char* name, const char
     m.kind = kind;
     m.x = x;
     m.y = y;
-    std::snprintf(m.name, sizeof m.name, "%s", name);
-    std::snprintf(m.extra, sizeof m.extra, "%s", extra);
+    CopyGbkText(m.name, sizeof m.name, name);
+    CopyGbkText(m.extra, sizeof m.extra, extra);
 }
 
 int WorldMapWnd::MarkerNear(int x, int y, bool kindZeroOnly) const {
@@ -404,7 +405,7 @@ void WorldMapWnd::MarkerClick(int marker, int cellX, int cellY) {
         timers.Cancel(kClickTimer);
         clickMarker = -1;
         char name[40];
-        std::snprintf(name, sizeof name, "%s", markers[marker].name);
+        CopyGbkText(name, sizeof name, markers[marker].name);
         if (WorldMap* nav = Navigation()) {
             nav->CancelSearch();
             nav->DropRoute();
@@ -470,7 +471,7 @@ int WorldMapWnd::OnMouseMove(uint32_t, PackedPoint point) {
     if (hoverX < 0) return 1;
     const std::vector<MapMate> party = PartyShown();
     if (const MapMate* mate = MateNear(party, hoverX, hoverY)) {
-        std::snprintf(hoverText, sizeof hoverText, "%s", mate->name);
+        CopyGbkText(hoverText, sizeof hoverText, mate->name);
         return 1;
     }
     if (MarkersHidden()) return 1;
@@ -478,10 +479,10 @@ int WorldMapWnd::OnMouseMove(uint32_t, PackedPoint point) {
         const WorldMapMarker& m = markers[i];
         if (!Within3(m.x, m.y, hoverX, hoverY)) continue;
         if (m.kind == 0) {
-            std::snprintf(hoverText, sizeof hoverText, "%s", m.extra[0] != 0 ? m.extra : m.name);
+            CopyGbkText(hoverText, sizeof hoverText, m.extra[0] != 0 ? m.extra : m.name);
             break;
         }
-        if (hoverText[0] == 0) std::snprintf(hoverText, 20, "%s", m.name);
+        if (hoverText[0] == 0) CopyGbkText(hoverText, 20, m.name);
     }
     return 1;
 }
@@ -554,7 +555,7 @@ void WorldMapWnd::DrawPlate(WCanvas* canvas, const char* text, int x, int y) {
 
 void WorldMapWnd::DrawLabel(WCanvas* canvas, const char* text, int x, int y) {
     char name[10];
-    CopyWholeCharacters(name, sizeof name, text);
+    CopyGbkText(name, sizeof name, text);
     const int leftW = labelLeft_.IsLoaded() ? labelLeft_.width : 0;
     const int pieces = (static_cast<int>(std::strlen(name)) * 7 + 11) / 12;
     if (g_AppFonts != nullptr) DrawColorText14(canvas, *g_AppFonts, x + leftW, y + 3, name, 0xFFFFFF, 0, false);

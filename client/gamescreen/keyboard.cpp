@@ -2,6 +2,7 @@
 // above the game library; every other key is the game library's (game/keyboard.cpp).
 #include <cstdio>
 
+#include "commands/commandtext.h"
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -149,11 +150,10 @@ bool GameScreen::CopyBagItem() {
     const int slot = items->BagSlotAt(mouse.lastX, mouse.lastY);
     if (!bag->HasItem(slot)) return false;
     const int32_t id = bag->GetItemId(slot);
-    char text[16], line[120];
-    std::snprintf(text, sizeof text, "%x#", static_cast<unsigned>(id));
-    ClipboardSetGbk(text);
-    std::snprintf(line, sizeof line, "%s%.31s(%x#)%s", "你复制了物品", bag->slots[slot].name, static_cast<unsigned>(id),
-                  "的信息");
+    const HexIdText text(id);
+    ClipboardSetGbk(text.c_str());
+    char line[120];
+    std::snprintf(line, sizeof line, "%s%.31s(%s)%s", "你复制了物品", bag->slots[slot].name, text.c_str(), "的信息");
     if (chatLog) chatLog->AddMessage(line, 0);
     return true;
 }

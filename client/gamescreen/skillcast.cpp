@@ -10,6 +10,7 @@
 #include "core/branding.h"
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wapp.h"
 #include "game/inventorylinks.h"
 #include "game/worldmapwnd.h"
@@ -133,7 +134,7 @@ void GameScreen::DropOnShortcut(int slot) {
         const char* from = std::strchr(text, ' ');
         const char* to = std::strrchr(text, ' ');
         if (picture <= 0 || from == nullptr || to <= from) break;
-        CopyGbkField(name, sizeof name, from + 1, static_cast<size_t>(to - from - 1));
+        CopyGbkText(name, sizeof name, from + 1, static_cast<size_t>(to - from - 1));
         bool held = false;
         for (int i = 0; bag && i < Bag::kBagSlots && !held; ++i)
             held = bag->slots[i].itemId > 0 && bag->slots[i].pictureId == picture;

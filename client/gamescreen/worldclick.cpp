@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/commandtext.h"
 #include "commands/gamecommands.h"
 #include "core/clientconfig.h"
 #include "engine/wapp.h"
@@ -45,7 +46,7 @@ bool HiddenPlayer(const WinGame& g, const Person& p) {
 // for players.
 void PersonWord(const Person& p, char* out, size_t size) {
     if (IsPlayer(p)) std::snprintf(out, size, "%d", p.real_id);
-    else std::snprintf(out, size, "%x#", static_cast<unsigned>(p.id));
+    else std::snprintf(out, size, "%s", HexIdText(p.id).c_str());
 }
 
 bool InsideGrid(const GameMap& map, int x, int y) { return x >= 0 && y >= 0 && x < map.walkW && y < map.walkH; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/textconv.h"
 #include "net/recordreader.h"
 
 ItemRecord ItemRecord::Read(const RecordReader& r, size_t offset) {
@@ -18,7 +19,7 @@ ItemRecord ItemRecord::Read(const RecordReader& r, size_t offset) {
         char name[31];
         const size_t n = available < sizeof name ? available : sizeof name;
         r.Bytes(at, name, n);
-        CopyGbkField(item.name, sizeof item.name, name, n);
+        CopyGbkText(item.name, sizeof item.name, name, n);
     }
     return item;
 }

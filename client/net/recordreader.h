@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/textconv.h"
+
 // Bounded reading of one server record. Every handler reads its fields through this:
 // integers are little-endian, a field that does not lie wholly inside the record reads
 // as 0 (Has tells the handler to refuse the record instead), and text copies stop at
@@ -63,16 +65,14 @@ public:
     }
 
     // Copies the text at offset into a field of size bytes: at most maxChars and at most
-    // size - 1 bytes, ending at its terminator or the record's end; the field is always
-    // terminated (a size of 0 writes nothing). Returns the bytes copied.
+    // size - 1 bytes, ending at its terminator or the record's end, never half of a
+    // two-byte character; the field is always terminated (a size of 0 writes nothing).
+    // Returns the bytes copied.
     size_t Text(size_t offset, char* out, size_t size, size_t maxChars = SIZE_MAX) const {
         if (out == nullptr || size == 0) return 0;
         size_t n = TextLength(offset);
         if (n > maxChars) n = maxChars;
-        if (n > size - 1) n = size - 1;
-        if (n > 0) std::memcpy(out, data_ + offset, n);
-        out[n] = 0;
-        return n;
+        return CopyGbkText(out, size, n > 0 ? reinterpret_cast<const char*>(data_ + offset) : "", n);
     }
 
     // Copies count raw bytes from offset (zeros for the part outside the record).

@@ -26,7 +26,7 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBy
     if (offset < r.Length()) {
         const size_t limit = maxBytes + 1 < N ? maxBytes + 1 : N;
         const std::string text = r.TextString(offset);
-        CopyGbkField(out, limit, text.data(), text.size());
+        CopyGbkText(out, limit, text.data(), text.size());
     }
     ToDisplayTextInPlace(out);
 }

@@ -25,7 +25,7 @@ void ReadText(const RecordReader& r, size_t offset, char (&out)[N], size_t maxBy
     out[0] = 0;
     if (offset < r.Length()) {
         const std::string text = r.TextString(offset);
-        CopyGbkField(out, maxBytes + 1 < N ? maxBytes + 1 : N, text.data(), text.size());
+        CopyGbkText(out, maxBytes + 1 < N ? maxBytes + 1 : N, text.data(), text.size());
     }
     ToDisplayTextInPlace(out);
 }

@@ -17,8 +17,6 @@ namespace {
 PopupMenu* g_menus[PopupMenu::kRegistrySize];
 int g_menuCount = 0;
 
-constexpr int kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 32, 33, 34, 35, 55, 57, 67, 69};
-
 int Register(PopupMenu* menu) {
     if (g_menuCount >= PopupMenu::kRegistrySize) return -1;
     g_menus[g_menuCount] = menu;
@@ -39,11 +37,7 @@ void MenuText(WCanvas* canvas, int style, int x, int y, const char* text, uint32
 
 }  // namespace
 
-bool PopupKeepsCursorMode(int mode) {
-    for (int m : kKeptModes)
-        if (m == mode) return true;
-    return false;
-}
+bool PopupKeepsCursorMode(int mode) { return CursorState::IsHeldMode(mode); }
 
 int PopupMenuCount() { return g_menuCount; }
 PopupMenu* PopupMenuAt(int i) { return i >= 0 && i < g_menuCount ? g_menus[i] : nullptr; }

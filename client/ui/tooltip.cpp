@@ -10,6 +10,7 @@
 #include "core/colorcode.h"
 #include "core/tcimage.h"
 #include "core/textconv.h"
+#include "core/textfill.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wobject.h"
@@ -83,16 +84,13 @@ int FormatFriendCard(char* out, size_t size, const FriendCard& c) {
     std::string tribe = ToDisplayText(c.tribe ? c.tribe : "");
     std::string relation = ToDisplayText(c.relation ? c.relation : "");
     const char* name = c.name ? c.name : "";
-    int n = withFriendship
-                ? std::snprintf(out, size, fmt.c_str(), c.id, name, sex.c_str(), c.level, profession.c_str(),
-                                tribe.c_str(), c.friendliness, c.friendlinessMax, relation.c_str())
-                : std::snprintf(out, size, fmt.c_str(), c.id, name, sex.c_str(), c.level, profession.c_str(),
-                                tribe.c_str());
-    if (n < 0) {
-        out[0] = '\0';
-        return 0;
-    }
-    return static_cast<size_t>(n) < size ? n : static_cast<int>(size - 1);
+    const int n = withFriendship
+                      ? FillTemplate(out, size, fmt.c_str(), "ds",
+                                     {c.id, name, sex.c_str(), c.level, profession.c_str(), tribe.c_str(),
+                                      c.friendliness, c.friendlinessMax, relation.c_str()})
+                      : FillTemplate(out, size, fmt.c_str(), "ds",
+                                     {c.id, name, sex.c_str(), c.level, profession.c_str(), tribe.c_str()});
+    return n < 0 ? 0 : n;
 }
 
 TooltipBox::TooltipBox(GameWindowBase* owner, int x, int y, int width, int height) {
@@ -134,7 +132,7 @@ void TooltipBox::Pin(int topY, int bottomY, int centreX, int flag) {
 
 void TooltipBox::SetText(const char* hint) {
     std::memset(text, 0, sizeof text);
-    if (hint != nullptr) std::strncpy(text, hint, kTextSize - 1);
+    CopyGbkText(text, kTextSize, hint);
 }
 
 int TooltipBox::VisibleLineLength(const char* t) {
@@ -464,8 +462,7 @@ void TooltipBox::Draw(WCanvas* canvas) {
         if (answer == TooltipAnswer::Hidden || (answer == TooltipAnswer::Show && (c.text == nullptr || c.text[0] == '\0'))) {
             hidden = true;
         } else if (answer == TooltipAnswer::Show) {
-            std::strncpy(buf, c.text, sizeof buf - 1);
-            buf[sizeof buf - 1] = '\0';
+            CopyGbkText(buf, sizeof buf, c.text);
             switch (c.drawer) {
                 case TooltipDrawer::IconBox:
                     if (c.icon != nullptr && pinned) {

@@ -8,46 +8,42 @@
 
 #include "ui/linktag.h"
 
-size_t CopyGbkText(char* out, size_t size, const char* text) {
-    if (out == nullptr || size == 0) return 0;
-    size_t n = 0;
-    if (text != nullptr) {
-        while (text[n] != '\0') {
-            const bool lead = static_cast<uint8_t>(text[n]) >= 0x80;
-            const size_t bytes = lead ? 2 : 1;
-            if (lead && text[n + 1] == '\0') break;  // a lone lead byte ends the text
-            if (n + bytes > size - 1) break;
-            n += bytes;
-        }
-        std::memcpy(out, text, n);
-    }
-    out[n] = '\0';
-    return n;
+namespace {
+
+// The second after an "X" stamp; 0 when unreadable.
+std::time_t StampedAt(const char* buffer) {
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(buffer + 1, &end, 10);
+    if (end == buffer + 1 || errno != 0) return 0;
+    return static_cast<std::time_t>(value);
+}
+
+}  // namespace
+
+bool DescriptionRequestDue(const char* buffer, std::time_t now) {
+    if (buffer == nullptr) return false;
+    if (buffer[0] == '\0') return true;
+    return buffer[0] == 'X' && now - StampedAt(buffer) > ItemDescText::kRetrySeconds;
+}
+
+void StampDescriptionRequest(char* buffer, size_t size, std::time_t now) {
+    if (buffer != nullptr && size > 0) std::snprintf(buffer, size, "X%" PRId64, static_cast<int64_t>(now));
 }
 
 template <size_t N>
 std::time_t DescText<N>::AskedAt() const {
-    if (GetState() != State::kAsked) return 0;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text_ + 1, &end, 10);
-    if (end == text_ + 1 || errno != 0) return 0;
-    return static_cast<std::time_t>(value);
+    return GetState() == State::kAsked ? StampedAt(text_) : 0;
 }
 
 template <size_t N>
 bool DescText<N>::NeedsRequest(std::time_t now) const {
-    switch (GetState()) {
-    case State::kNotAsked: return true;
-    case State::kAsked: return now - AskedAt() > kRetrySeconds;
-    case State::kKnown: return false;
-    }
-    return false;
+    return DescriptionRequestDue(text_, now);
 }
 
 template <size_t N>
 void DescText<N>::MarkAsked(std::time_t now) {
-    std::snprintf(text_, N, "X%" PRId64, static_cast<int64_t>(now));
+    StampDescriptionRequest(text_, N, now);
 }
 
 template <size_t N>

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/textconv.h"
+
 // The description a window keeps per item slot, in one buffer whose first byte tells
 // its state: 0 not asked yet, "X" and the calendar second of the request ("X%d") asked,
 // anything else the description itself (GBK with colour codes). A slot is asked again
@@ -25,6 +27,16 @@ public:
     bool NeedsRequest(std::time_t now) const;
     // Stamps a request sent at now.
     void MarkAsked(std::time_t now);
+    // The hover step of every window with a cache, now being the calendar second
+    // (CalendarTime): when a request is due, send runs (it sends the slot's request line)
+    // and the slot is stamped. True when it sent.
+    template <class Send>
+    bool AskIfDue(std::time_t now, Send&& send) {
+        if (!NeedsRequest(now)) return false;
+        send();
+        MarkAsked(now);
+        return true;
+    }
     // The description: at most N - 1 bytes, never half a two-byte character.
     void Set(const char* text);
     void Clear() { text_[0] = '\0'; }
@@ -36,6 +48,11 @@ public:
 private:
     char text_[N] = {};
 };
+
+// The same rule over a plain buffer of a slot (the bag keeps plain buffers): whether a
+// request is due at now, and the stamp a sent request leaves.
+bool DescriptionRequestDue(const char* buffer, std::time_t now);
+void StampDescriptionRequest(char* buffer, size_t size, std::time_t now);
 
 // The 500-byte form every item slot uses; the skill windows reuse it for skill texts.
 using ItemDescText = DescText<500>;
@@ -54,10 +71,6 @@ int FormatCarriedItemText(char* out, size_t size, int32_t pictureId, const char*
 // Reads the picture id (the first number) and the item id (the last one) of a carried item
 // text; false when either is missing.
 bool ParseCarriedItemText(const char* text, int32_t* pictureId, int32_t* itemId);
-
-// Copies at most size - 1 bytes of a GBK text and terminates it, never splitting a
-// two-byte character. Returns the bytes copied.
-size_t CopyGbkText(char* out, size_t size, const char* text);
 
 extern template class DescText<200>;
 extern template class DescText<300>;

@@ -238,5 +238,5 @@ void SetStateText(int32_t personId, int32_t stateId, const char* text) {
     if (p == nullptr) return;
     const int i = p->FindState(stateId);
     if (i < 0) return;
-    CopyGbkField(p->states[i].text, sizeof p->states[i].text, text, std::strlen(text));
+    CopyGbkText(p->states[i].text, sizeof p->states[i].text, text, std::strlen(text));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/wbitmap.h"
+#include "core/textconv.h"
 #include "engine/wfile.h"
 #include "game/hudhelpers.h"
 #include "game/wingame.h"
@@ -275,17 +276,18 @@ TEST_F(TargetAreaTest, AttackablePersonsInsideAreHighlightedAndSwitchingOffClear
     EXPECT_EQ(npc->highlight, 1);
 }
 
-TEST(CopyWholeCharacters, CutsBeforeASplitDoubleByteCharacter) {
+TEST(CopyGbkText, CutsBeforeASplitDoubleByteCharacter) {
     char out[6];
-    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, "ab中文字"), 4u);  // "ab中" + no half of 文
+    EXPECT_EQ(CopyGbkText(out, sizeof out, "ab中文字"), 4u);  // "ab中" + no half of 文
     EXPECT_STREQ(out, "ab中");
-    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, "abc%s"), 5u);
+    EXPECT_EQ(CopyGbkText(out, sizeof out, "abc%s"), 5u);
     EXPECT_STREQ(out, "abc%s");
-    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, nullptr), 0u);
+    EXPECT_EQ(CopyGbkText(out, sizeof out, nullptr), 0u);
     EXPECT_STREQ(out, "");
-    // A lone lead byte at the end is one byte.
+    // A lone lead byte at the end is half a character: it is left out.
     const char tail[] = {'a', static_cast<char>(0xB0), 0};
-    EXPECT_EQ(CopyWholeCharacters(out, sizeof out, tail), 2u);
+    EXPECT_EQ(CopyGbkText(out, sizeof out, tail), 1u);
+    EXPECT_STREQ(out, "a");
 }
 
 }  // namespace

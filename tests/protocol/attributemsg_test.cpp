@@ -450,7 +450,8 @@ TEST_F(DispatchTest, InitialRecords) {
     EXPECT_STREQ(Hero().tribeName, "tribe");
     EXPECT_STREQ(Hero().country, "country");
     EXPECT_STREQ(Hero().occupation, "warrior");
-    EXPECT_EQ(std::strlen(Hero().title), 19u);
+    // 19 bytes at most, never half a character: nine whole characters.
+    EXPECT_EQ(std::strlen(Hero().title), 18u);
     EXPECT_STREQ(Hero().titles[0].text, "");
     EXPECT_EQ(Hero().titleCount, 3);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/hotkeybar.h"
+#include "core/textconv.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/textinventory.h"
 #include "support/tempdir.h"
@@ -210,7 +211,7 @@ TEST_F(TextInventoryTest, ShortScreenTextsReachTheGameScreen) {
     EXPECT_EQ(SystemNotices().back(), "second");
 }
 
-TEST(CopyGbkField, KeepsWholeCharactersAndTerminates) {
+TEST(CopyGbkText, KeepsWholeCharactersAndTerminates) {
     struct Case {
         std::string text;
         size_t length, size;
@@ -222,12 +223,12 @@ TEST(CopyGbkField, KeepsWholeCharactersAndTerminates) {
     for (const Case& c : cases) {
         char out[16];
         std::memset(out, 'Z', sizeof out);
-        CopyGbkField(out, c.size, c.text.data(), c.length);
+        CopyGbkText(out, c.size, c.text.data(), c.length);
         EXPECT_EQ(std::string(out), c.expected) << c.text << " " << c.length << " " << c.size;
     }
     // A lead byte followed by the terminator is not a character.
     const char broken[] = {'a', static_cast<char>(0xD3), 0};
     char out[8];
-    CopyGbkField(out, sizeof out, broken, 3);
+    CopyGbkText(out, sizeof out, broken, 3);
     EXPECT_STREQ(out, "a");
 }

@@ -50,8 +50,6 @@ constexpr int kAttributeRowY[5] = {104, 128, 152, 176, 199};
 constexpr const char* kAttributeLabels[5] = {"体质：", "精神：", "智力：", "力量：", "耐力：", };
 constexpr const char* kAttributeHints[5] = {"决定最大生命上限", "决定法术力上限和法术防御力", "决定法术力上限和法术攻击力",
                                             "决定物理攻击力", "决定物理防御力"};
-// The cursor modes a window's mouse move leaves alone while over a described item.
-constexpr int32_t kKeptModes[] = {2, 3, 4, 5, 8, 14, 16, 17, 19, 20, 21, 22, 23, 31, 32, 33, 34, 35, 43, 55, 57, 67, 69};
 
 CharacterTab* Self(void* object) { return static_cast<CharacterTab*>(object); }
 
@@ -63,11 +61,8 @@ void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
 Cursor* GameCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
-bool IsKeptMode(int32_t mode) {
-    for (int32_t m : kKeptModes)
-        if (m == mode) return true;
-    return false;
-}
+// Over a described item the window's own hover modes (31, 43) stay as well.
+bool IsKeptMode(int32_t mode) { return Cursor::IsHeldMode(mode) || mode == 31 || mode == 43; }
 
 int CountStars(const char* text) {
     int n = 0;
@@ -491,8 +486,9 @@ void CharacterTab::Draw(WCanvas* canvas, int ox, int oy) {
                             false);
         if (OwnPerson != nullptr && OwnPerson->title[0] != '\0') {
             const size_t n = strnlen(OwnPerson->title, sizeof OwnPerson->title);
-            if (n > 10) std::snprintf(text, sizeof text, "%.10s..", OwnPerson->title);
-            else std::snprintf(text, sizeof text, "%s", OwnPerson->title);
+            // A long title shows its first ten bytes of whole characters and "..".
+            const size_t kept = CopyGbkText(text, sizeof text, OwnPerson->title, n > 10 ? 10 : n);
+            if (n > 10) std::snprintf(text + kept, sizeof text - kept, "..");
             Text12(canvas, ox + 192, oy + 75, text, 0xFFFFFF);
         }
         for (int i = 0; i < 5; ++i) {

@@ -20,6 +20,7 @@
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/character/petexchangewnd.h"
 #include "wnd/character/petqualitywnd.h"
+#include "wnd/confirm.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -338,12 +339,8 @@ void PetsTab::Press(Button b) {
         break;
     case kRelease:
         if (g_WinGame != nullptr) {
-            MessageWnd& box = g_WinGame->windows.Get<MessageWnd>();
-            box.Reset(0);
-            box.SetOkCommand(PetReleaseLine(p.id).c_str());
             std::snprintf(line, sizeof line, "你是否要放生 %s，一旦放生，你将永远失去它哦～！?", p.name);
-            box.SetText(line);
-            box.Show(true);
+            ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), line, PetReleaseLine(p.id).c_str());
         }
         break;
     case kAptitudes:

@@ -12,6 +12,7 @@
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "ui/messagewnd.h"
+#include "wnd/confirm.h"
 #include "world/person.h"
 
 namespace {
@@ -309,12 +310,7 @@ void TribeTab::BuildRankMenu(const char* position) {
 }
 
 void TribeTab::Confirm(const char* command, const char* question) {
-    if (g_WinGame == nullptr) return;
-    MessageWnd& box = g_WinGame->windows.Get<MessageWnd>();
-    box.Reset(0);
-    box.SetText(question);
-    box.SetOkCommand(command);
-    box.Show(true);
+    if (g_WinGame != nullptr) ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), question, command);
 }
 
 void TribeTab::OnRankMenu(int value) {

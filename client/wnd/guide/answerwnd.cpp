@@ -253,7 +253,7 @@ int AnswerWnd::PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontH
         std::sscanf(edit.GetText(), "%d", &typed);
         std::snprintf(text, sizeof text, "%s %d × %d ＝ %d", prompt_, unitValue, typed, unitValue * typed);
     } else {
-        std::snprintf(text, sizeof text, "%s", prompt_);
+        CopyGbkText(text, sizeof text, prompt_);
     }
     const int right = width - 10 - kPromptX;  // the pen's room, from the prompt's left edge
     int count = 0, pen = 0, n = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/textconv.h"
 #include "game/hudhelpers.h"
 
 namespace {
@@ -13,7 +14,7 @@ void FillMember(TeamRoster& roster, int slot, const TeamMember& member) {
     roster.memberId[slot] = member.id;
     roster.model[slot] = member.model;
     roster.level[slot] = member.level;
-    CopyWholeCharacters(roster.name[slot], sizeof roster.name[slot], member.name);
+    CopyGbkText(roster.name[slot], sizeof roster.name[slot], member.name);
 }
 
 int FirstEmpty(const TeamRoster& roster, int from) {
@@ -117,7 +118,7 @@ void SetTeamPet(TeamRoster& roster, int32_t id, int32_t petId, const char* petNa
     if (slot < 0) return;
     roster.petId[slot] = petId;
     std::memset(roster.petName[slot], 0, sizeof roster.petName[slot]);
-    CopyWholeCharacters(roster.petName[slot], sizeof roster.petName[slot], petName);
+    CopyGbkText(roster.petName[slot], sizeof roster.petName[slot], petName);
 }
 
 void SetTeamPetGauge(TeamRoster& roster, int32_t id, int32_t petId, int32_t gauge, int32_t max) {

@@ -1,5 +1,7 @@
 #include "wnd/trade/dicewnd.h"
 
+#include <cstring>
+
 namespace {
 
 WindowLook Look() {
@@ -25,4 +27,55 @@ int DiceWnd::Reset(int unused) {
     text[0] = '\0';
     description.Clear();
     return 1;
+}
+
+int DiceWnd::WrapText(char* out, size_t size, const char* text, int width, int lineLimit) {
+    if (out == nullptr || size == 0) return 0;
+    std::memset(out, 0, size);
+    if (text == nullptr) return 0;
+    const size_t room = size - 1;  // the terminator stays
+    const size_t step = width > 0 ? static_cast<size_t>(width) : SIZE_MAX;
+    size_t limit = step, i = 0, o = 0;
+    int ends = 0;
+    // "..." over the last `back` bytes written, as far as the destination has room.
+    const auto dots = [&](size_t back) {
+        o = o > back ? o - back : 0;
+        // Never leave half of a two-byte character before the dots.
+        size_t j = 0;
+        while (j < o) j += static_cast<uint8_t>(out[j]) >= 0x80 ? 2 : 1;
+        if (j > o) --o;
+        for (int k = 0; k < 3 && o < room; ++k) out[o++] = '.';
+        out[o] = '\0';
+        for (size_t k = o; k < size; ++k) out[k] = '\0';
+    };
+    while (text[i] != '\0' && o < room) {
+        if (i >= limit) {
+            out[o++] = '\n';
+            limit += step;
+            if (lineLimit > 0 && ++ends >= lineLimit) {
+                // Before a two-byte character the dots take its two predecessors and the
+                // break; before a single byte, the last byte, the break and one more.
+                dots(static_cast<uint8_t>(text[i]) >= 0x80 ? 3 : 2);
+                return ends;
+            }
+            if (lineLimit <= 0) ++ends;
+            if (o >= room) break;
+        }
+        if (text[i] == '\n') {
+            out[o++] = '\n';
+            ++i;
+            if (lineLimit > 0 && ++ends >= lineLimit) {
+                dots(1);
+                return ends;
+            }
+            if (lineLimit <= 0) ++ends;
+            continue;
+        }
+        if (static_cast<uint8_t>(text[i]) >= 0x80 && text[i + 1] != '\0') {
+            if (o + 2 > room) break;
+            out[o++] = text[i++];
+        }
+        out[o++] = text[i++];
+    }
+    return ends;
 }

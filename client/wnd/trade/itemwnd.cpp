@@ -13,8 +13,12 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "ui/inputcount.h"
+#include "wnd/slotgrid.h"
 
 namespace {
+
+constexpr SlotGrid kGrid{ItemWnd::kGridX, ItemWnd::kGridY, ItemWnd::kColumns, ItemWnd::kRows,
+                         ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize};
 
 WindowLook Look() {
     WindowLook look;
@@ -31,13 +35,12 @@ WindowLook Look() {
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
 
-// The bag's description rule: asked when empty, asked again once its request is more
-// than ten seconds old ("X" and the time() second of the request).
+// The bag's slots follow the description rule of every cache.
 void AskDescription(BagSlot& item) {
-    const long now = static_cast<long>(std::time(nullptr));
-    if (item.description[0] != 0 && (item.description[0] != 'X' || now - std::atol(item.description + 1) <= 10)) return;
+    const std::time_t now = std::time(nullptr);
+    if (!DescriptionRequestDue(item.description, now)) return;
     SendDescribeItem(item.itemId);
-    std::snprintf(item.description, sizeof item.description, "X%ld", now);
+    StampDescriptionRequest(item.description, sizeof item.description, now);
 }
 
 }  // namespace
@@ -59,21 +62,14 @@ int ItemWnd::Reset(int unused) {
 }
 
 void ItemWnd::SetPageFlags(int32_t flags) {
-    int32_t divisor = 1;
-    for (int page = 0; page < kPages; ++page) {
-        pageValues_[page] = (flags / divisor) % 100;
-        divisor *= 100;
-    }
+    pages_ = BagPageFlags::Split(flags);
     for (auto& text : pageTexts) text.Clear();
     dirty = 1;
 }
 
 int ItemWnd::BagSlotAt(int px, int py) const {
-    const int lx = px - x, ly = py - y;
-    if (lx < kGridX || lx > kGridX + kColumns * kCellSize - 1 || ly < kGridY || ly > kGridY + kRows * kCellSize - 1)
-        return -1;
-    const int cell = (lx - kGridX) / kCellSize + kColumns * ((ly - kGridY) / kCellSize);
-    return currentPage * kCellsPerPage + cell;
+    const int cell = kGrid.CellAt(px - x, py - y);
+    return cell < 0 ? -1 : currentPage * kCellsPerPage + cell;
 }
 
 void ItemWnd::ShowOtherPlayer(const char* name) {
@@ -85,9 +81,9 @@ void ItemWnd::ShowOtherPlayer(const char* name) {
 }
 
 void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
-    const int cell = position % kCellsPerPage;
-    *cx = x + kGridX + kCellSize * (cell % kColumns);
-    *cy = y + kGridY + kCellSize * (cell / kColumns);
+    kGrid.Corner(position % kCellsPerPage, cx, cy);
+    *cx += x;
+    *cy += y;
 }
 
 void ItemWnd::Draw(WCanvas* canvas) {
@@ -100,17 +96,9 @@ void ItemWnd::Draw(WCanvas* canvas) {
             if (!bag->HasItem(position)) continue;
             int cx, cy;
             CellOrigin(position, &cx, &cy);
-            if (bag->GetItemCount(position) > 1 && g_AppFonts != nullptr) {
-                char count[16];
-                std::snprintf(count, sizeof count, "%d", bag->GetItemCount(position));
-                DrawColorText12(canvas, *g_AppFonts, cx + 20, cy + 24, count, 0xFFFFFF, 0, false);
-                DrawColorText12(canvas, *g_AppFonts, cx + 21, cy + 25, count, 0x000000, 0, false);
-            }
-            // The icon stands centred on the cell's point (16, 17); an item offered in the
-            // own stall shows faded.
-            if (const TcbImage* icon = bag->GetItemIcon(position); icon != nullptr && icon->IsLoaded())
-                DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2,
-                            bag->slots[position].flags != 0 ? 100 : 255);
+            // An item offered in the own stall shows faded.
+            DrawItemCell(canvas, cx, cy, bag->GetItemIcon(position), bag->GetItemCount(position),
+                         bag->slots[position].flags != 0);
         }
     }
     PackWindow::Draw(canvas);

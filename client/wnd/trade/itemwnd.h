@@ -3,6 +3,7 @@
 
 #include "game/gamewindowtable.h"
 #include "ui/tooltip.h"
+#include "wnd/bagpages.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
@@ -11,7 +12,7 @@
 // show the items, hint their descriptions and let an item be carried to another cell.
 class ItemWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kPages = 4;
+    static constexpr int kPages = BagPageFlags::kPages;
     static constexpr int kCellsPerPage = 24;
     static constexpr int kColumns = 6, kRows = 4;
     static constexpr int kCellSize = 38;
@@ -36,7 +37,7 @@ public:
     // Splits the bag page flags into the four page values (two decimal digits each, page 0
     // lowest) and forgets the page tabs' descriptions.
     void SetPageFlags(int32_t flags);
-    int32_t PageValue(int page) const { return page >= 0 && page < kPages ? pageValues_[page] : 0; }
+    int32_t PageValue(int page) const { return pages_.Page(page); }
     // The bag position (current page × 24 + cell) under a screen point, -1 off the grid.
     int BagSlotAt(int px, int py) const;
     // The screen point of a bag position's cell on the current page (its top-left corner).
@@ -54,7 +55,7 @@ public:
     DescText<300> pageTexts[3];  // the hints of the tabs of pages 1 to 3
 
 private:
-    int32_t pageValues_[kPages] = {};
+    BagPageFlags pages_;
     char title_[kOwnerNameBytes + 16] = {};
 };
 

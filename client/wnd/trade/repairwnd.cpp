@@ -32,10 +32,6 @@ int RepairWnd::Reset(int unused) {
 }
 
 void RepairWnd::SetPageFlags(int32_t flags) {
-    int32_t divisor = 1;
-    for (int page = 0; page < kPages; ++page) {
-        pageValues_[page] = (flags / divisor) % 100;
-        divisor *= 100;
-    }
+    pages_ = BagPageFlags::Split(flags);
     dirty = 1;
 }

@@ -2,13 +2,14 @@
 #include <cstdint>
 
 #include "game/gamewindowtable.h"
+#include "wnd/bagpages.h"
 #include "wnd/packwindow.h"
 
 // The repair and identify window of an NPC: the bag's pages and the equipment, the repair
 // cost the server asks and its confirmation.
 class RepairWnd : public PackWindow {
 public:
-    static constexpr int kPages = 4;
+    static constexpr int kPages = BagPageFlags::kPages;
 
     RepairWnd(void* instance, int x, int y, int w, int h);
     RepairWnd() : RepairWnd(nullptr, 0, 0, 0, 0) {}
@@ -17,7 +18,7 @@ public:
 
     // Splits the bag page flags as the bag window does (two decimal digits per page).
     void SetPageFlags(int32_t flags);
-    int32_t PageValue(int page) const { return page >= 0 && page < kPages ? pageValues_[page] : 0; }
+    int32_t PageValue(int page) const { return pages_.Page(page); }
 
     uint8_t identify = 0;         // 0 the repair layout, 1 the identify layout
     int32_t currentPage = 0;
@@ -30,7 +31,7 @@ public:
     uint8_t confirming = 0;       // the cost waits for the player's answer
 
 private:
-    int32_t pageValues_[kPages] = {};
+    BagPageFlags pages_;
 };
 
 template <>

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/gamecommands.h"
+#include "platform/clock.h"
+#include "support/sentlines.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -54,6 +57,28 @@ TEST(ItemDescText, StatesAndTheTenSecondRetry) {
 
     d.Clear();
     EXPECT_EQ(d.GetState(), ItemDescText::State::kNotAsked);
+}
+
+TEST(ItemDescText, HoveringAsksOnceInTenSecondsByTheClock) {
+    // A window's hover step: asked at once, not again at +10 s, again at +11 s, never once
+    // the text is there.
+    TestClock clock;
+    clock.SetCalendar(70000);
+    ItemDescText d;
+    const auto hover = [&d] { return d.AskIfDue(CalendarTime(), [] { SendDescribeItem(0x3039); }); };
+    EXPECT_TRUE(hover());
+    EXPECT_STREQ(d.Raw(), "X70000");
+    EXPECT_FALSE(hover());
+    clock.Advance(10000);
+    EXPECT_FALSE(hover());
+    clock.Advance(1000);
+    EXPECT_TRUE(hover());
+    EXPECT_STREQ(d.Raw(), "X70011");
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"desc 3039#\r\n", "desc 3039#\r\n"}));
+    d.Set("#2青铜剑");
+    clock.Advance(60000);
+    EXPECT_FALSE(hover());
+    EXPECT_EQ(SentCommandLines().size(), 2u);
 }
 
 TEST(ItemDescText, AnUnreadableStampCountsAsLongAgo) {

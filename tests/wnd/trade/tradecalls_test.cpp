@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "game/wingame.h"
+#include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
+#include "ui/messagewnd.h"
+#include "wnd/confirm.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/repairwnd.h"
 #include "wnd/trade/stallwnd.h"
@@ -55,4 +58,22 @@ TEST_F(TradeWindowCalls, TheStallTakesItsNameAndNothingHappensWithoutAScreen) {
     SetStallName("x");
     EXPECT_STREQ(game_->windows.Find<StallWnd>()->Name(), "杂货铺");
     EXPECT_EQ(game_->bag->pageFlags, 0);
+}
+
+TEST_F(TradeWindowCalls, AConfirmedQuestionSendsItsLineOnlyOnOk) {
+    MessageWnd* box = &game_->windows.Get<MessageWnd>();
+    ConfirmThenSend(*box, "你是否要放生 小白?", "pet 1f# free");
+    EXPECT_TRUE(box->IsVisible());
+    EXPECT_EQ(box->Text(), "你是否要放生 小白?");
+    EXPECT_TRUE(SentCommandLines().empty());
+    box->OnOk();
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"pet 1f# free\r\n"}));
+    // A cancelled question sends nothing; a new one replaces the old line.
+    ConfirmThenSend(*box, "a?", "first");
+    ConfirmThenSend(*box, "b?", "second");
+    box->OnCancel();
+    ConfirmThenSend(*box, "c?", "third");
+    box->OnOk();
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"pet 1f# free\r\n", "third\r\n"}));
 }

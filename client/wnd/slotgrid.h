@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+
+class WCanvas;
+class TcbImage;
+
+// A window's grid of item cells, in window coordinates: the first cell's corner, the
+// number of columns and rows, the step from one cell to the next and the part of a step
+// that takes clicks (the rest is the gap between cells).
+struct SlotGrid {
+    int left = 0, top = 0;
+    int columns = 1, rows = 1;
+    int pitchX = 1, pitchY = 1;
+    int cellWidth = 1, cellHeight = 1;
+
+    int Count() const { return columns * rows; }
+    // The cell under a window point, counted row by row; -1 outside the grid or in a gap.
+    int CellAt(int lx, int ly) const;
+    // The window point of a cell's corner (cells past the grid wrap into further rows).
+    void Corner(int cell, int* cx, int* cy) const;
+};
+
+// An item in a cell whose corner is at (cx, cy) on screen: the icon centred on the cell's
+// point (16, 17), faded when asked, and a count above 1 in white with a black shadow.
+void DrawItemCell(WCanvas* canvas, int cx, int cy, const TcbImage* icon, int32_t count, bool faded = false);
