@@ -341,7 +341,7 @@ void WinGame::AddWhisperPartner(const char* name, int32_t playerId) {
     }
     WhisperEntry& e = whisperRing[at];
     std::memset(e.name, 0, sizeof e.name);
-    CopyGbkField(e.name, sizeof e.name, name, std::strlen(name));
+    CopyGbkText(e.name, sizeof e.name, name);
     e.playerId = playerId;
     whisperHead = whisperCursor = (at + 1) % kWhisperRing;
 }
