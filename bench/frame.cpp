@@ -67,9 +67,8 @@ void BM_WholeFrame(benchmark::State& state) {
         g.frame.lastCommandTime = timeGetTime();
         ++g_GameFrameCounter;
         const double t0 = NowNs();
-        // The frame's front, the channel menu and the windows and HUD, as the screen draws them.
+        // The frame's front and the windows and HUD, as the screen draws them.
         g.DrawFrameFront(&c);
-        g.DrawChannelMenu(&c);
         g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
         const double t1 = NowNs();
         g.DrawFrameWorld(&c);

@@ -174,12 +174,7 @@ void WinGame::SetCentreBanner(const char* text) {
 void WinGame::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     DrawFrameTop(canvas);
-    DrawChannelMenu(canvas);
     DrawFrameRest(canvas);
-}
-
-void WinGame::DrawChannelMenu(WCanvas* canvas) {
-    if (hudButtons && interfaceHidden == 0) hudButtons->DrawChannelMenu(canvas, canvas->GetViewX(), canvas->GetViewY());
 }
 
 void WinGame::DrawFrameTop(WCanvas* canvas) {
@@ -225,6 +220,9 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     const uint32_t heldSince = rightWalks ? mouse.rightWalkTime : mouse.leftWalkTime;
     if (held != 0 && now - heldSince > 500) walk.followMouse = 1;
 
+    // The banners lie in front of the centre texts.
+    DrawBanners(canvas);
+
     // Centre texts, the banner alone or the title with its subtitle.
     if (frame.centreTitle[0] == 0 && frame.centreBanner[0] != 0) {
         DrawCentreText(canvas, frame.centreBanner, 84, CentreFadeAlpha(frame.bannerFade), true, ox, oy);
@@ -242,6 +240,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
             frame.centreSubtitle[0] = 0;
         }
     }
+    DrawFrameDebugTexts(canvas, ox, oy);
 
     // Ambient persons: every 33rd frame, one in five, while fewer than four are placed.
     if (map && map->ambientIdCount > 0) {
@@ -285,8 +284,6 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         ++frame.keepAlives;
     }
 
-    DrawBanners(canvas);
-    DrawFrameDebugTexts(canvas, ox, oy);
     DrawMarquee(canvas, ox + 180, oy + 40);
 
     // The tooltip is repainted every fifth frame, or on a full redraw.
@@ -299,10 +296,17 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
 void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     // Front first: the others bar's panel and the pet bars, the windows, the hotkey bar and
     // what hangs over them, the button column, the notices, then the HUD panels, which
-    // thereby stay in front of the world's names and numbers drawn after them.
+    // thereby stay in front of the world's names and numbers drawn after them, and the pet
+    // command bar behind the shortcut bar.
     DrawOthersPanel(*this, canvas, ox, oy);
     DrawPetBars(canvas);
-    StackDraw(ActiveWindowStack(), canvas, ox, oy);
+    // The pet command bar stays out of the stack's pass: it lies behind the shortcut bar.
+    GameWindowBase* petCommands = windows.Find(WindowSlot::kPetCmdWnd);
+    OpenWindowStack& stack = ActiveWindowStack();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w != nullptr && w != petCommands && w->IsVisible()) w->DrawAt(canvas, ox, oy);
+    }
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     DrawProgressBar(canvas, ox, oy);
     DrawPinnedDescription(canvas);
@@ -318,6 +322,7 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     }
     // The others bar's hide button takes the whole chat panel away; the closed line shows no caret.
     const bool chatShown = interfaceHidden == 0;
+    if (chatShown && hudButtons) hudButtons->DrawChannelMenu(canvas, ox, oy);
     if (chatShown && chatDisplayShown && chatLog) chatLog->DrawAt(canvas, ox, oy);
     if (chatShown && chatEdit && ChatLineHasFocus()) chatEdit->DrawAt(canvas, ox, oy);
     if (chatShown && whisperTarget) whisperTarget->DrawAt(canvas, ox, oy, 0);
@@ -326,6 +331,7 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     if (chatShown && hudButtons) hudButtons->DrawChatBackground(canvas, ox, oy);
     DrawHeroPanel(canvas);
     if (hudButtons) hudButtons->shortcutBar.Draw(*this, canvas, ox, oy);
+    if (petCommands != nullptr && petCommands->IsVisible()) petCommands->DrawAt(canvas, ox, oy);
 }
 
 void WinGame::DrawFrameDebugTexts(WCanvas* canvas, int ox, int oy) {

@@ -112,12 +112,11 @@ public:
     bool IsVisible() override { return active_; }
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
-    // A frame in two halves around the channel menu: the world and dak maps when shown and
-    // the front up to the tooltip, then the windows, the HUD, the chat, the world and the
-    // ground. The program's game screen draws its right-click menus before the channel menu
-    // and the quit window after it.
+    // A frame in two halves: the world and dak maps when shown and the front up to the
+    // tooltip, then the windows, the HUD, the chat, the world and the ground. The program's
+    // game screen draws its quit window before the first half and its right-click menus
+    // between the two.
     void DrawFrameTop(WCanvas* canvas);
-    void DrawChannelMenu(WCanvas* canvas);
     void DrawFrameRest(WCanvas* canvas);
     // The ground, drawn last in a frame (front first): the pre-rendered canvas, or the
     // diamonds themselves when pre-rendering is off.

@@ -108,16 +108,15 @@ void GameScreen::Draw(WCanvas* canvas) {
     HandOverWindowAsks();
     if (canvas == nullptr) return;
     if (bag) RefreshOfferedCounts();
-    // The right-click menus stand between the tooltip and the channel menu; the quit window
-    // in front of every other window (it takes their clicks first).
+    // The quit window lies in front of everything, the maps included (it takes the clicks
+    // first); the right-click menus between the tooltip and the windows.
+    if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())
+        quit->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
     DrawFrameTop(canvas);
     // The player menu acts on the target: it goes when the target does.
     if (menus_ && !IsSelectedTargetValid())
         if (PopupMenu* player = menus_->Find(ContextMenuKind::kPlayer)) player->open = 0;
     if (menus_) menus_->Draw(canvas);
-    DrawChannelMenu(canvas);
-    if (QuitWnd* quit = windows.Find<QuitWnd>(); quit != nullptr && quit->IsVisible())
-        quit->DrawAt(canvas, canvas->GetViewX(), canvas->GetViewY());
     DrawFrameRest(canvas);
 }
 

@@ -2,9 +2,13 @@
 // (the map closes when the bar it showed goes, and takes no clicks while it shows), the
 // pinned item description with its close box, the hover of a resting mouse, the summoned
 // pets' bars from the sheet's records, and the hero drawn in front of the world with the
-// cell overlay while state 9024 lasts.
+// cell overlay while state 9024 lasts; and which of two overlapping things of the frame
+// lies in front.
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +31,10 @@
 #include "game/inventorylinks.h"
 #include "game/wingame.h"
 #include "gamescreen/gamescreen.h"
+#include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
 #include "platform/clock.h"
+#include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
@@ -581,3 +587,88 @@ TEST_F(FrameSteps, TheOthersBarIsPutBackAtItsHeightEveryFrame) {
     EXPECT_EQ(others.homeY, startY);
     others.x = startX;
 }
+
+namespace {
+
+// Pairs of things of the frame that overlap: each is drawn alone, then both, and where
+// their pixels disagree the one in front must show.
+class FrameOrder : public FrameScreenFixture<GameScreen> {
+protected:
+    void TearDown() override {
+        FrameScreenFixture<GameScreen>::TearDown();
+        // The quit window outlives the game screen, as in the program.
+        DeleteQuitWnd();
+    }
+
+    struct Outcome {
+        int contested = 0, frontShows = 0, backShows = 0;
+    };
+    std::vector<uint16_t> Shot(const std::function<void(bool)>& front, bool frontOn,
+                               const std::function<void(bool)>& back, bool backOn) {
+        front(frontOn);
+        back(backOn);
+        game_->fullRedraw = 1;
+        Frame(0x0841);
+        return Area(0, 0, 800, 600);
+    }
+    Outcome Compare(const std::function<void(bool)>& front, const std::function<void(bool)>& back) {
+        const std::vector<uint16_t> none = Shot(front, false, back, false);
+        const std::vector<uint16_t> f = Shot(front, true, back, false);
+        const std::vector<uint16_t> b = Shot(front, false, back, true);
+        const std::vector<uint16_t> both = Shot(front, true, back, true);
+        front(false);
+        back(false);
+        Outcome o;
+        for (size_t i = 0; i < none.size(); ++i) {
+            if (f[i] == none[i] || b[i] == none[i] || f[i] == b[i]) continue;
+            ++o.contested;
+            o.frontShows += both[i] == f[i];
+            o.backShows += both[i] == b[i];
+        }
+        return o;
+    }
+};
+
+TEST_F(FrameOrder, TheEarlierStepLiesInFrontWhereTwoOverlap) {
+    QuitWnd& quit = static_cast<GameScreen&>(*game_).QuitWindow();
+    auto quitShown = [&](bool on) {
+        if (on != quit.IsVisible()) quit.Show(on);
+    };
+    auto worldMap = [&](bool on) { game_->windows.Get<WorldMapWnd>().Show(on); };
+    auto banner = [&](bool on) {
+        game_->banners.clear();
+        if (on) {
+            BannerEntry e{1, 255, timeGetTime(), {}};
+            std::snprintf(e.text, sizeof e.text, "%s", "公告公告公告公告公告公告公告公告公告公告公告公告");
+            game_->banners.push_back(e);
+        }
+    };
+    auto centreText = [&](bool on) {
+        game_->SetCentreBanner(on ? "新手村新手村新手村新手村" : "");
+        game_->frame.bannerFade = 100;  // fully faded in
+    };
+    BoxWindow box(20, 440, 120, 160, 0x07E0);
+    auto window = [&](bool on) {
+        box.shown = on ? 1 : 0;
+        if (on && !ActiveWindowStack().Contains(&box)) UpdateWindowStack(ActiveWindowStack(), &box);
+    };
+    auto channelMenu = [&](bool on) { game_->hudButtons->channelMenuOpen = on ? 1 : 0; };
+
+    struct Case {
+        const char* name;
+        std::function<void(bool)> front, back;
+    };
+    const Case cases[] = {
+        {"quit window over the world map", quitShown, worldMap},
+        {"banner over the centre text", banner, centreText},
+        {"window over the channel menu", window, channelMenu},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = Compare(c.front, c.back);
+        EXPECT_GT(o.contested, 30) << c.name;
+        EXPECT_GT(o.frontShows, o.contested * 3 / 4) << c.name << ": " << o.frontShows << " of " << o.contested;
+        EXPECT_LT(o.backShows, o.contested / 10) << c.name << ": " << o.backShows << " of " << o.contested;
+    }
+}
+
+}  // namespace
