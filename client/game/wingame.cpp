@@ -366,10 +366,13 @@ void WinGame::StepFrame() {
     if (emotes) emotes->Step();
     // The figure cache is filled by the world, which cannot reach the notice box.
     if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
-    // The hero's step into a new area names it in the centre of the screen.
+    // The hero's step into a new area names it in the notice box and the centre of the screen.
     if (HeroView& view = TheHeroView(); view.areaNoticePending != 0) {
         view.areaNoticePending = 0;
-        if (map && map->currentAreaName[0] != 0) SetCentreBanner(map->currentAreaName);
+        if (map && map->currentAreaName[0] != 0) {
+            if (notice) notice->SetText(map->currentAreaName);
+            SetCentreBanner(map->currentAreaName);
+        }
     }
 }
 
