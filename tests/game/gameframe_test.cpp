@@ -143,6 +143,9 @@ TEST_F(GameFrame, TheBannersBlackCopyFadesWithItsCounter) {
 // banner once.
 TEST_F(GameFrame, EnteringAnAreaNamesItInTheCentreBanner) {
     ASSERT_NE(game_->notice, nullptr);
+    // As the map's step end leaves them: the area's number, its own name and the display copy.
+    game_->map->currentArea = 2;
+    std::snprintf(game_->map->areaNames[1], sizeof game_->map->areaNames[1], "%s", "东郊");
     std::snprintf(game_->map->currentAreaName, sizeof game_->map->currentAreaName, "%s", "东郊");
     game_->StepFrame();
     EXPECT_STREQ(game_->frame.centreBanner, "") << "no step into it yet";
