@@ -366,10 +366,15 @@ void WinGame::StepFrame() {
     if (emotes) emotes->Step();
     // The figure cache is filled by the world, which cannot reach the notice box.
     if (TakeAnimationCacheFullNotice() && notice) notice->SetText(kAnimationCacheFullNotice);
-    // The hero's step into a new area names it in the centre of the screen.
+    // The hero's step into a new area names it in the notice box and the centre of the screen.
     if (HeroView& view = TheHeroView(); view.areaNoticePending != 0) {
         view.areaNoticePending = 0;
-        if (map && map->currentAreaName[0] != 0) SetCentreBanner(map->currentAreaName);
+        if (map && map->currentArea > 0 && map->currentAreaName[0] != 0) {
+            // The stored name is already display text; the notice box converts its own.
+            const int area = std::min<int>(map->currentArea, GameMap::kAreaNames);
+            if (notice) notice->SetText(map->areaNames[area - 1]);
+            SetCentreBanner(map->currentAreaName);
+        }
     }
 }
 

@@ -228,10 +228,12 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
     // change once the hero has walked onto the gate) the hero enters on (10, 25) among the
     // field's creatures (its played file: 3200..3205) and walks two cells east; "drop" said
     // in the chat line, once that walk is answered, makes the server close the connection.
+    // The name of the area that walk entered stays in the notice box, over everything, for
+    // its 128 frames: the server list is shot once it is gone.
     const std::string input = "3:shot " + Shot("play_server_list.bmp") + ";" + LoginAndStandOn({5, 25}) +
                               "60:shot " + Shot("play_town.bmp") + ";62:click 190,302;wait map 101;wait person 3205;" +
                               "60:shot " + Shot("play_field.bmp") + ";62:click 526,302;wait at 12,25;chars drop;" +
-                              "2:key 13;wait server;20:shot " + Shot("play_dropped.bmp") + ";30:quit";
+                              "2:key 13;wait server;130:shot " + Shot("play_dropped.bmp") + ";30:quit";
     ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -274,10 +276,12 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
     // the town; a double click on the west gate's marker (cell 0, 25 at the map picture's
     // left edge) shows the field 南郊, and a click on its cell (29, 21) sets out. The map's
     // close button gives the screen back while the hero walks; the walk takes its time on
-    // the server's clock, so the run goes on until the server saw the hero arrive.
+    // the server's clock, so the run goes on until the server saw the hero arrive. The hero's
+    // first step names the town's area in the notice box, which lies over the map and the
+    // flag for its 128 frames: the flag is shot once the notice is gone.
     const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:chars d;110:shot " + Shot("route_map_town.bmp") +
                               ";115:click 5,303;123:click 5,303;150:shot " + Shot("route_map_field.bmp") +
-                              ";155:click 358,343;170:shot " + Shot("route_map_flag.bmp") + ";180:click 781,17";
+                              ";155:click 358,343;wait notice;130:shot " + Shot("route_map_flag.bmp") + ";10:click 781,17";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
     const auto arrived = [&] { return server.Log().find("-> 29,21\n") != std::string::npos; };
     for (uint64_t deadline = NowMs() + HarnessMs(150000); NowMs() < deadline && run.Running() && !arrived();
