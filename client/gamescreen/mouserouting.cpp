@@ -85,10 +85,10 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (DakMap* dak = Shown<DakMap>(windows)) {
         SetTargetAreaActive(targetArea, 0);
         if (TalkWnd* talk = Shown<TalkWnd>(windows)) {
-            const uint32_t closes = talk->closesTaken;
+            const uint32_t optionsBefore = talk->optionsTaken;
             const int taken = talk->OnLButtonDown(keyState, point);
-            // The dialogue's "CLOSE" takes the dak map down with it.
-            if (talk->closesTaken != closes) dak->Open(0);
+            // Any option of the dialogue takes the dak map down with it.
+            if (talk->optionsTaken != optionsBefore) dak->Open(0);
             return taken;
         }
         return dak->OnLButtonDown(keyState, point);

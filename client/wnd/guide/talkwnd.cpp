@@ -194,6 +194,7 @@ int TalkWnd::OptionAt(int px, int py) const {
 
 void TalkWnd::OnOptionClicked() {
     PlaySoundEffect(kSoundButton);
+    ++optionsTaken;
     const char* command = Command(chosen);
     if (borrowed) {
         std::snprintf(borrowedCommand, sizeof borrowedCommand, "%s", command);
@@ -203,7 +204,6 @@ void TalkWnd::OnOptionClicked() {
     }
     if (std::strncmp(command, "NONE", 4) == 0) return;
     if (std::strncmp(command, "CLOSE", 5) == 0) {
-        ++closesTaken;
         SetDialogue("");
         Show(false);
         return;

@@ -65,8 +65,8 @@ public:
     char borrowedCommand[kCommandBytes + 1] = {};
     int32_t chosen = 0;
     uint8_t overflow = 0;
-    // Options "CLOSE" taken so far: the overlays the dialogue stands on close with it.
-    uint32_t closesTaken = 0;
+    // Options taken so far: the overlays the dialogue stands on close with any of them.
+    uint32_t optionsTaken = 0;
 
     MessageLogBox text;
     ImageButton closeButton;
