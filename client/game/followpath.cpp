@@ -49,13 +49,13 @@ Person* CheckedTarget(Person* p) {
     return nullptr;
 }
 
-bool AutoFightRunning() { return g_ClientConfig.AutoFight != 0 && OwnPerson != nullptr && OwnPerson->botRunning != 0; }
-
 void ShowNotice(WinGame& game, const char* text) {
     if (game.notice) game.notice->SetText(text);
 }
 
 }  // namespace
+
+bool AutoFightRunning() { return g_ClientConfig.AutoFight != 0 && OwnPerson != nullptr && OwnPerson->botRunning != 0; }
 
 // The attack line of an adjacent target, or in the local-action mode the following that
 // plays it; the attack stage moves on.
@@ -262,11 +262,12 @@ void WinGame::FollowPath(Person& hero) {
         return;
     }
     if (LocalAttackStep(hero, now)) return;
-    if (hero.iBusy != 0 || hero.if_die != 0) return;
 
-    // An attack target or a pending one: approach it and attack when adjacent.
+    // An attack target or a pending one: approach it and attack when adjacent. Only the
+    // attack waits for a busy hero; a pick-up walk or a long walk's next chunk goes on.
     if (g_HeroData != nullptr && (g_HeroData->attackTargetId != 0 || g_HeroData->pendingTarget != nullptr)) {
         if (!throttlePassed || !ringEmpty || !heroFree) return;
+        if (hero.iBusy != 0 || hero.if_die != 0) return;
         HeroData& h = *g_HeroData;
         const bool attacking = h.attackTargetId != 0;
         Person* t = attacking ? CheckedAttackTarget() : CheckedTarget(h.pendingTarget);

@@ -3,6 +3,9 @@
 
 class WinGame;
 
+// The hero's built-in auto-fight runs: its walks keep quiet about the path finding.
+bool AutoFightRunning();
+
 // The game screen's far walks: the world map plans them, the screen makes them (its
 // search object, walks and walk lines, the held mouse, the notice).
 class GameNavigation final {

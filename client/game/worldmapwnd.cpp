@@ -15,6 +15,7 @@
 #include "engine/wmsg.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
+#include "game/followpath.h"
 #include "game/hudhelpers.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -378,7 +379,7 @@ void WorldMapWnd::Click(int x, int y) {
     WorldMap* nav = Navigation();
     if (nav == nullptr) return;
     if (nav->searchFlag.load(std::memory_order_acquire)) {
-        TimedNotice("寻路中止");
+        if (!AutoFightRunning()) TimedNotice("寻路中止");
         nav->CancelSearch();
         nav->destMap = nav->destX = nav->destY = -1;
         std::memset(nav->route, 0, sizeof nav->route);

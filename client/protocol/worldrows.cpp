@@ -6,6 +6,7 @@
 #include "core/branding.h"
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
@@ -169,6 +170,8 @@ void OnTargetChoice(const RecordReader& r) {
 
 void OnPersonSign(const RecordReader& r) {
     if (!r.Has(3, 4)) return;
+    // The settings window carries the switch that shows signs: a sign may come before it.
+    if (g_WinGame != nullptr) g_WinGame->windows.Get<SettingWnd>();
     const int32_t id = r.I32(3);
     if (id <= 0) return;
     const bool set = r.U8(2) == static_cast<uint8_t>(1);

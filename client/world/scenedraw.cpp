@@ -317,7 +317,7 @@ void DrawScene(WCanvas* canvas, GameMap* map, MapObjectImages* objects, SceneDra
     if (OwnPerson != nullptr && OwnPerson->id > 0) {
         if (OwnPerson->cur_x2 < 0 || OwnPerson->cur_x2 >= map->w || OwnPerson->cur_y2 < 0 || OwnPerson->cur_y2 >= map->h)
             OwnPerson->Draw(canvas, 0);
-        if (OwnPerson->shopflag <= 0 && !OwnPerson->if_die) {
+        if (OwnPerson->shopflag <= 0) {
             const int bx = v.originX + 430, by = v.originY + (OwnPerson->mount > 0 ? 144 : 194);
             DrawLifeBar(canvas, bx, by, OwnPerson->life, true, 77);
             // The hit points of the own record under it.

@@ -266,6 +266,50 @@ TEST_F(FollowPathTest, TheHeroWalksToAFarPickupCellAndPicksTheItemUp) {
     EXPECT_EQ(hero_.pickupX, 120);
 }
 
+// A busy hero (an action the server still plays) holds back only the attack: the walk up
+// to a picked item and the rest of a long walk go on.
+TEST_F(FollowPathTest, ABusyHeroHoldsBackOnlyTheAttack) {
+    struct Row {
+        const char* what;
+        bool target, pickup, longWalk;
+        bool walks;
+        std::vector<std::string> others;
+    };
+    const Row rows[] = {
+        {"attack target", true, false, false, false, {}},
+        {"pickup cell", false, true, false, true, {"get 110 100\r\n"}},
+        {"long walk", false, false, true, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        others_.clear();
+        PlaceHero();
+        game_->walk.pending.Clear();
+        Person* monster = TakeFreePersonSlot();
+        monster->id = 0x4d2;
+        monster->iFlag = kPersonOther;
+        Place(monster, 106, 100);
+        if (row.target) {
+            hero_.attackTargetId = monster->id;
+            hero_.attackTarget = monster;
+        }
+        if (row.pickup) {
+            hero_.pickupX = 110;
+            hero_.pickupY = 100;
+        }
+        if (row.longWalk) game_->walk.pending.Keep("3333333333", 2);
+        own_->iBusy = 1;
+        const std::vector<WalkLine> lines = Follow(40);
+        EXPECT_EQ(!lines.empty(), row.walks);
+        EXPECT_EQ(others_, row.others);
+        own_->iBusy = 0;
+        hero_.attackTargetId = 0;
+        hero_.attackTarget = nullptr;
+        hero_.pickupX = hero_.pickupY = 0;
+        monster->id = -1;
+    }
+}
+
 // A melee shortcut's walk-up (its slot remembered by the approach) uses the slot again on
 // the step that brings the hero beside the target, before the attack line: each branding
 // with its own melee list, and not while the skill cools down.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/appsound.h"
+#include "core/clientconfig.h"
 #include "core/globals.h"
 #include "engine/wcanvas.h"
 #include "game/worldmapwnd.h"
@@ -16,6 +17,7 @@
 #include "support/gamechatlog.h"
 #include "support/netfakes.h"
 #include "support/screenparts.h"
+#include "world/person.h"
 #include "world/worldmap.h"
 
 namespace {
@@ -127,6 +129,39 @@ TEST_F(WorldMapWndTest, AClickAwayFromMarkersNavigatesToTheCell) {
     Click(400, 300);
     EXPECT_FALSE(nav_.searchFlag.load());
     EXPECT_EQ(nav_.destMap, -1);
+}
+
+// A click while the search runs stops it and says so, unless the built-in auto-fight
+// runs: its walks keep quiet.
+TEST_F(WorldMapWndTest, StoppingTheSearchShowsItsNoticeOnlyWithoutTheAutoFight) {
+    struct Row {
+        int autoFightSetting;
+        uint8_t botRunning;
+        const char* notice;
+    };
+    const Row rows[] = {
+        {0, 0, "寻路中止"},
+        {1, 0, "寻路中止"},
+        {0, 1, "寻路中止"},
+        {1, 1, ""},
+    };
+    Person hero;
+    Person* const own = OwnPerson;
+    OwnPerson = &hero;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.autoFightSetting << "/" << int{row.botRunning});
+        HideNotice();
+        g_ClientConfig.AutoFight = row.autoFightSetting;
+        hero.botRunning = row.botRunning;
+        nav_.destMap = 7;
+        nav_.searchFlag.store(true);
+        Click(400, 300);
+        EXPECT_FALSE(nav_.searchFlag.load());
+        EXPECT_EQ(nav_.destMap, -1);
+        EXPECT_EQ(ShownNotice(), row.notice);
+    }
+    g_ClientConfig.AutoFight = 0;
+    OwnPerson = own;
 }
 
 TEST_F(WorldMapWndTest, AMarkerClickWaitsFiveHundredMillisecondsBeforeWalking) {

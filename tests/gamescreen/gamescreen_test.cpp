@@ -696,8 +696,7 @@ TEST_F(GameScreenTest, DraggedSkillsAndHotkeySlotsDrawTheirIcons) {
 
 }  // namespace
 
-// The NPC dialogue stands in front of the dak map; its "CLOSE" option closes the map
-// behind it, any other option leaves the map open.
+// The wheel scrolls a dialogue whose body overflows while it is the front window.
 TEST_F(GameScreenTest, TheWheelScrollsTheDialogueOnlyWhileItIsTheFrontWindow) {
     Use(ZV_GAME_DIR);
     GameScreen& g = Make();
@@ -731,23 +730,41 @@ TEST_F(GameScreenTest, TheWheelScrollsTheDialogueOnlyWhileItIsTheFrontWindow) {
     EXPECT_FALSE(view.ScrollFrontDialogue(-120));
 }
 
-TEST_F(GameScreenTest, TheDialoguesCloseOptionClosesTheDakMap) {
+// The NPC dialogue stands in front of the dak map; whichever option is taken closes the
+// map behind it, and only a server command is sent.
+TEST_F(GameScreenTest, AnyDialogueOptionClosesTheDakMap) {
+    struct Row {
+        int option;
+        bool talkShown;
+        const char* sent;
+    };
+    const Row rows[] = {
+        {0, true, nullptr},      // NONE keeps the dialogue
+        {1, false, nullptr},     // CLOSE
+        {2, false, "go north\r\n"},  // the server's own command
+    };
     Use(ZV_GAME_DIR);
-    GameScreen& g = Make();
-    g.Show(true);
-    DakMap& dak = g.windows.Get<DakMap>();
-    dak.OnServerData("dak go ");
-    TalkWnd& talk = g.windows.Get<TalkWnd>();
-    talk.SetDialogue("q\n\x1b" "wait\nNONE\n\x1b" "bye\nCLOSE\n");
-    talk.Show(true);
-    const auto option = [&](int i) { return MakePackedPoint(talk.x + 200, talk.y + 150 + 6 + 22 * i + 11); };
-    g.OnLButtonDown(1, option(0));
-    g.OnLButtonUp(1, option(0));
-    EXPECT_TRUE(talk.IsVisible());
-    EXPECT_TRUE(dak.IsVisible());
-    g.OnLButtonDown(1, option(1));
-    g.OnLButtonUp(1, option(1));
-    EXPECT_FALSE(talk.IsVisible());
-    EXPECT_FALSE(dak.IsVisible());
-    EXPECT_TRUE(SentCommandLines().empty()) << "no place was chosen";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.option);
+        SentCommandLines().clear();
+        GameScreen& g = Make();
+        g.Show(true);
+        DakMap& dak = g.windows.Get<DakMap>();
+        dak.OnServerData("dak go ");
+        TalkWnd& talk = g.windows.Get<TalkWnd>();
+        talk.SetDialogue("q\n\x1b" "wait\nNONE\n\x1b" "bye\nCLOSE\n\x1b" "north\ngo north\n");
+        talk.Show(true);
+        const PackedPoint at = MakePackedPoint(talk.x + 200, talk.y + 150 + 6 + 22 * row.option + 11);
+        g.OnLButtonDown(1, at);
+        g.OnLButtonUp(1, at);
+        EXPECT_EQ(talk.IsVisible(), row.talkShown);
+        EXPECT_FALSE(dak.IsVisible());
+        const auto sent = SentCommandLines();
+        if (row.sent == nullptr) {
+            EXPECT_TRUE(sent.empty()) << "no place was chosen";
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], row.sent);
+        }
+    }
 }

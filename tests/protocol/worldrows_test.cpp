@@ -12,6 +12,7 @@
 
 #include "core/branding.h"
 #include "core/unhandled.h"
+#include "game/settingwnd.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/messagetable.h"
 #include "wnd/character/personwnd.h"
@@ -218,6 +219,11 @@ TEST_F(WorldRowsTest, CentreTitleTargetChoiceAndSignsInBothBrandings) {
          [](WorldRowsTest& t) { std::strcpy(t.P2001().sign, "旧的"), std::strcpy(t.P2001().signShown, "旧的"); },
          Payload().u8(SignMessage::kCleared).i32(2001), sign, "0  []", "0  []"},
         {"a sign without its style byte is refused", {}, Payload().u8(SignMessage::kSet).i32(2001), sign, "0  []", "0  []"},
+        {"a sign record makes the settings window when missing",
+         [](WorldRowsTest& t) { t.game_->windows.DeleteAll(); },
+         Payload().u8(SignMessage::kCleared).i32(2001),
+         [](WorldRowsTest& t) { return t.game_->windows.Find<SettingWnd>() != nullptr ? "settings" : "none"; }, "settings",
+         "settings"},
         {"the own sign fills the sheet's sign box", {}, Payload().u8(SignMessage::kSet).i32(kOwnId).u8(1).text("一起闯荡"),
          [](WorldRowsTest& t) { return t.SheetSign() + " " + OwnPerson->sign; }, "1 一起闯荡 一起闯荡", "1 一起闯荡 一起闯荡"},
         {"the own sign cleared empties the box",

@@ -240,6 +240,45 @@ TEST_F(SceneDraw, TheHerosSecondBarHidesWhileTheFlagIsSet) {
     EXPECT_NE(hidden[static_cast<size_t>((by + 1) * kW + v.originX + 430)], 0) << "the life bar stays";
 }
 
+// The hero's own bars go only while its stall is open; a dead hero keeps them.
+TEST_F(SceneDraw, TheHerosBarsHideOnlyForAnOpenStall) {
+    struct Row {
+        int shopflag;
+        uint8_t dead;
+        bool bars;
+    };
+    const Row rows[] = {{0, 0, true}, {1, 0, false}, {0, 1, true}, {1, 1, false}};
+    Person* hero = OwnPerson;
+    hero->id = kOwnId;
+    hero->ClearLayers();
+    for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = -1;
+    UnfilePersonFromMap(hero);
+    hero->cur_x2 = map_->w + 5;
+    hero->life = 50;
+    hero_.hp = 40;
+    hero_.maxHp = 40;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.shopflag << "/" << int{row.dead});
+        hero->shopflag = row.shopflag;
+        hero->if_die = row.dead;
+        Blank();
+        DrawScene(canvas_.get(), map_.get(), nullptr, state_);
+        const uint16_t* px = canvas_->Pixels();
+        int drawn = 0;
+        for (int i = 0; i < kW * kH; ++i) drawn += px[i] != 0;
+        const HeroView& v = TheHeroView();
+        const int by = v.originY + 194;
+        if (row.bars) {
+            EXPECT_NE(canvas_->GetPixel(v.originX + 430, by + 1), 0) << "the life bar";
+            EXPECT_NE(canvas_->GetPixel(v.originX + 430, by + 4), 0) << "the hit-point bar";
+        } else {
+            EXPECT_EQ(drawn, 0);
+        }
+    }
+    hero->shopflag = 0;
+    hero->if_die = 0;
+}
+
 TEST_F(SceneDraw, TheHeroOutsideTheMapIsStillDrawnWithItsBar) {
     // A figure on the hero, filed on no tile of the map.
     Person* hero = OwnPerson;
