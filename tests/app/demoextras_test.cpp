@@ -99,6 +99,8 @@ TEST_F(DemoExtras, APetIsRenamedAndReleased) {
     pets.Press(PetsTab::kRename);
     ASSERT_TRUE(Pump([&] { return std::string(pets.book.At(1).name) == "旺财"; })) << server.Log();
     EXPECT_TRUE(ServerGot("pet 4e22# rename 大黄"));
+    // The demo's later pet records (小白 summoned back) may move the selection meanwhile.
+    pets.SelectPet(1);
     pets.Press(PetsTab::kRelease);
     MessageWnd& box = g_WinGame->windows.Get<MessageWnd>();
     ASSERT_TRUE(box.IsVisible());
