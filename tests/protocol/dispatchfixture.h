@@ -37,6 +37,13 @@
 #include "wnd/social/sysmsgwnd.h"
 #include "world/person.h"
 
+// True when no two-byte GBK character of the text is cut at its end.
+inline bool WholeCharacters(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) i += static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
+    return i == text.size();
+}
+
 // What a player can see of the skills (rows, entries, texts, basic categories, shortcut
 // slots) as one text, to tell whether a record changed any of it.
 inline std::string SkillsText(const SkillBook& b) {

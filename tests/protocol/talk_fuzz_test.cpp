@@ -14,13 +14,6 @@
 
 namespace {
 
-// True when no two-byte character of the text is cut at its end.
-bool WholeCharacters(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) i += static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
-    return i == text.size();
-}
-
 // Dialogue bytes: ESC, LF, blanks, single bytes and whole two-byte characters, so that a
 // character the client cuts in two is its own doing.
 void FillDialogue(uint8_t* out, size_t n, std::mt19937& rng) {

@@ -19,13 +19,6 @@ const M kTypes[] = {M::kSystemNotice, M::kAnnouncement,  M::kBagItem,     M::kBa
                     M::kItemText,     M::kSkillText,     M::kSkillLevelText, M::kStatusText, M::kChatLogText,
                     M::kHotkeyBinding, M::kBagItemCount, M::kBagSwap,     M::kSecondTextDisplay};
 
-// True when no two-byte character of the text is cut at its end.
-bool WholeCharacters(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size()) i += static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
-    return i == text.size();
-}
-
 }  // namespace
 
 TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirFields) {

@@ -18,9 +18,7 @@ namespace {
 
 bool WholeCharacters(const char* text, size_t size) {
     const size_t n = strnlen(text, size);
-    size_t i = 0;
-    while (i < n) i += static_cast<uint8_t>(text[i]) >= 0x80 ? 2 : 1;
-    return i == n && n < size;
+    return n < size && ::WholeCharacters(std::string(text, n));
 }
 
 }  // namespace
