@@ -17,6 +17,8 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/charset.h"
+#include "screens/loginscreens.h"
+#include "screens/selpersonwnd.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
 
@@ -120,6 +122,13 @@ bool WaitOver(const DiagnosticInput& e) {
     case T::kPerson: return FindPersonById(e.number) != nullptr;
     case T::kMap: return g_HeroData != nullptr && g_HeroData->mapNumber == e.number;
     case T::kAt: return OwnPersonStandsOn(e.x, e.y);
+    case T::kSlots: {
+        SelPersonWnd* s = g_LoginScreens.selPerson;
+        if (s == nullptr || !s->IsVisible()) return false;
+        int filled = 0;
+        for (int k = 0; k < SelPersonWnd::kSlots; ++k) filled += s->SlotFilled(k) ? 1 : 0;
+        return filled == e.number;
+    }
     }
     return false;
 }
@@ -241,8 +250,8 @@ bool ReadNumber(const std::string& s, long low, long high, long* out) {
     return true;
 }
 
-// A wait on what the server's answers bring: "shown NAME", "person ID", "map N" or
-// "at X,Y".
+// A wait on what the server's answers bring: "shown NAME", "person ID", "map N",
+// "at X,Y" or "slots N".
 bool ReadAnswerTarget(const std::string& s, DiagnosticInput* e) {
     const size_t space = s.find_first_of(" \t");
     if (space == std::string::npos) return false;
@@ -261,6 +270,11 @@ bool ReadAnswerTarget(const std::string& s, DiagnosticInput* e) {
     }
     if (word == "person" && ReadNumber(arg, 0, 0x7FFFFFFF, &n)) {
         e->target = DiagnosticInput::kPerson;
+        e->number = static_cast<int32_t>(n);
+        return true;
+    }
+    if (word == "slots" && ReadNumber(arg, 0, SelPersonWnd::kSlots, &n)) {
+        e->target = DiagnosticInput::kSlots;
         e->number = static_cast<int32_t>(n);
         return true;
     }

@@ -65,7 +65,8 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //                  "shown NAME" (the game window of that class, as WindowSlotName names
 //                  it, e.g. LookWnd, is shown), "person ID" (a person with that server id
 //                  is in view), "map N" (the hero is on map N) or "at X,Y" (the hero
-//                  stands on cell X,Y: its steps taken, its walk answered)
+//                  stands on cell X,Y: its steps taken, its walk answered) or "slots N"
+//                  (the character selection is in front holding N characters)
 //   shot FILE      the picture of that frame as a 24-bit BMP
 //   quit           the loop ends after that frame (the exit picture is taken)
 //   close          the window's close button (WM_CLOSE)
@@ -74,14 +75,14 @@ struct DiagnosticInput {
     enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease };
     enum Target : uint8_t {
         kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
-        kShown, kPerson, kMap, kAt
+        kShown, kPerson, kMap, kAt, kSlots
     };
     uint32_t frame = 0;
     Kind kind = kClick;
     int x = 0, y = 0;    // click; wait: the hero's cell (kAt)
     uint32_t code = 0;   // key
     Target target = kServer;  // wait
-    int32_t number = 0;  // wait: the window's slot (kShown), the person's id, the map
+    int32_t number = 0;  // wait: the window's slot (kShown), the person's id, the map, the characters
     std::string text;    // chars (GBK), shot (the path)
 };
 std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text);

@@ -78,7 +78,7 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
 
     const char* bad[] = {
         "click 800,10",    "click 10,600",  "click -1,5",  "click 5",       "click a,b",  "key 0",
-        "key 256",         "key",           "chars",       "wait nowhere",  "wait",       "shot",
+        "key 256",         "key",           "chars",       "wait nowhere",  "wait",       "shot", "wait slots 7",
         "quit now",        "close it",      "fly 3",         "5 click 1,1", "x:click 1,1",   "2000000:quit", "12",
         ":quit",           "5:",            "",            "   ",
     };

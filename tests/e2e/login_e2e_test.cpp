@@ -200,7 +200,7 @@ TEST(DeleteCharacter, PromptConfirmationAndTheDeleteLine) {
     auto shot = [&](const char* name) { return std::string("shot ") + s.Shot(name); };
     const std::string del = "click 100,352";
     std::string input = "5:key 13;wait login;" + TypeLogin(4, "demo", "demo123") +
-                        ";wait selection;3:click 520,200;10:" + shot("selected") +
+                        ";wait slots 2;3:click 520,200;10:" + shot("selected") +
                         // The prompt, closed with Escape.
                         ";12:" + del + ";18:" + shot("prompt") + ";20:key 27;26:" + shot("prompt_escaped") +
                         // A wrong name: the notice, nothing deleted.
@@ -250,7 +250,7 @@ TEST(DeleteCharacter, LauncherModeEmptiesTheSlotWithoutALine) {
     Scripted s("match \"LOGIN2 1\\.01\\.\\d+ ticket-42\": " + U8(kDemoSlots) + " ; event logged in\n");
     ASSERT_TRUE(s.Ready());
     auto shot = [&](const char* name) { return std::string("shot ") + s.Shot(name); };
-    std::string input = "5:key 13;wait selection;3:click 520,200;10:" + shot("selected") + ";12:click 100,352;16:" +
+    std::string input = "5:key 13;wait slots 2;3:click 520,200;10:" + shot("selected") + ";12:click 100,352;16:" +
                         U8(u8"chars 青青") + ";17:key 13;22:click 300,422;24:wait ready;10:" + shot("deleted") +
                         ";12:quit";
     RunResult r = s.Run("zvmain", {"run", "ticket-42"}, 0, input);
