@@ -29,6 +29,13 @@ function(zv_write_library_graph file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
+# Test code is built for a quick compile: the optimisation that matters is the client's,
+# and the tests' own code is mostly assertions (their optimisation doubles a test
+# source's compile time). The sanitizer tree builds everything at -O0 anyway.
+function(zv_quick_test_code target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1$<SEMICOLON>-g0>)
+endfunction()
+
 # One test program per test folder, linked with the one library it tests (and, through
 # it, what that library needs). The tests run in a new order every time (GTEST_SHUFFLE):
 # none may lean on what another left behind. The program prints the seed of its order
@@ -41,6 +48,7 @@ function(zv_folder_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  zv_quick_test_code(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/client ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} zv_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZV_GAME_DIR="${ZV_GAME_DIR}" ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
