@@ -52,6 +52,18 @@ protected:
         canvas_->EndFrame();
     }
     // A creature at a walking cell, shown at the screen point (px, py) whatever its cell.
+    // The own hero with no figure, off the map's cells, so that only its bars draw.
+    Person* BarsOnlyHero() {
+        Person* hero = OwnPerson;
+        hero->id = kOwnId;
+        hero->ClearLayers();
+        for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = -1;
+        UnfilePersonFromMap(hero);
+        hero->cur_x2 = map_->w + 5;
+        hero->life = 50;
+        return hero;
+    }
+
     Person* Creature(int32_t id, int cx, int cy, int px, int py, uint16_t colour) {
         Person* p = TakeFreePersonSlot();
         p->id = id;
@@ -208,13 +220,7 @@ TEST_F(SceneDraw, AHoveredNpcGetsNoLabelOrBar) {
 // The hero's second bar (its hit points, 3 pixels under the life bar) goes while the
 // hide-second-bar flag is set; the life bar stays.
 TEST_F(SceneDraw, TheHerosSecondBarHidesWhileTheFlagIsSet) {
-    Person* hero = OwnPerson;
-    hero->id = kOwnId;
-    hero->ClearLayers();
-    for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = -1;
-    UnfilePersonFromMap(hero);
-    hero->cur_x2 = map_->w + 5;
-    hero->life = 50;
+    Person* hero = BarsOnlyHero();
     hero_.hp = 10;
     hero_.maxHp = 40;
     auto draw = [&] {
@@ -248,13 +254,7 @@ TEST_F(SceneDraw, TheHerosBarsHideOnlyForAnOpenStall) {
         bool bars;
     };
     const Row rows[] = {{0, 0, true}, {1, 0, false}, {0, 1, true}, {1, 1, false}};
-    Person* hero = OwnPerson;
-    hero->id = kOwnId;
-    hero->ClearLayers();
-    for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = -1;
-    UnfilePersonFromMap(hero);
-    hero->cur_x2 = map_->w + 5;
-    hero->life = 50;
+    Person* hero = BarsOnlyHero();
     hero_.hp = 40;
     hero_.maxHp = 40;
     for (const Row& row : rows) {
