@@ -20,10 +20,7 @@ size_t CutLength(const std::string& text, size_t limit) {
 
 }  // namespace
 
-HexIdText::HexIdText(int32_t id) {
-    if (id == -1 || id == -2) std::snprintf(text, sizeof text, "%" PRId32, id);
-    else std::snprintf(text, sizeof text, "%x#", static_cast<unsigned>(id));
-}
+HexIdText::HexIdText(int32_t id) { std::snprintf(text, sizeof text, "%x#", static_cast<unsigned>(id)); }
 
 std::string MoneyText(int32_t amount) { return "$" + std::to_string(amount); }
 

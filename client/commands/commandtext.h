@@ -6,8 +6,9 @@
 // The pieces every verb's line is made of, and the one rule for texts that go inside a line.
 
 // How a command line names an object: the 32-bit id in lower-case hexadecimal followed by
-// "#" ("3039#"), the empty reference as "0#". The shop ids -1 (the sign shop) and -2 (the
-// gold shop) are never written in that form: they stay decimal, as their own lines want.
+// "#" ("3039#", -3 as "fffffffd#"), the empty reference as "0#". The shop ids -1 (the sign
+// shop) and -2 (the gold shop) never reach it: the shop lines send them in forms of their
+// own ("sign buy %d", "buy_adv -2 %d %d").
 struct HexIdText {
     explicit HexIdText(int32_t id);
     const char* c_str() const { return text; }

@@ -290,12 +290,16 @@ void SendMakeRateQuery(int32_t first, int32_t second, int32_t third) {
 void SendSignShopBuy(int32_t slot) { SendLine("sign buy %d\r\n", slot); }
 void SendGoldShopBuy(int32_t slot, int32_t count) { SendLine("buy_adv -2 %d %d\r\n", slot, count); }
 void SendGoldCounterBuy(int32_t shopId, int32_t slot, int32_t count) {
+    if (shopId == kSignShopId) return SendSignShopBuy(slot);
+    if (shopId == kGoldShopId) return SendGoldShopBuy(slot, count);
     SendLine("buy_adv %s %d %d\r\n", HexIdText(shopId).c_str(), slot, count);
 }
 void SendNumberedShopBuy(int32_t shopNumber, int32_t slot, int32_t count) {
     SendLine("buy %d %d %d\r\n", shopNumber, slot, count);
 }
 void SendShopBuy(int32_t shopId, int32_t slot, int32_t count) {
+    if (shopId == kSignShopId) return SendSignShopBuy(slot);
+    if (shopId == kGoldShopId) return SendGoldShopBuy(slot, count);
     SendLine("buy %s %d %d\r\n", HexIdText(shopId).c_str(), slot, count);
 }
 
@@ -310,6 +314,7 @@ void SendSculpt(int32_t portrait, int32_t hair) { SendLine("sculpt 1 %d %d\r\n",
 
 // ---- the game screen's input ----
 void SendDescribeOwnedItem(int32_t owner, int32_t itemId) { SendLine("desc %d %s\r\n", owner, HexIdText(itemId).c_str()); }
+void SendDescribeLootItem(int32_t itemId) { SendLine("desc ? %s\r\n", HexIdText(itemId).c_str()); }
 void SendDescribeNpc(int32_t serverId) { SendLine("desc npc %s\r\n", HexIdText(serverId).c_str()); }
 void SendDrop(int32_t itemId, int32_t count) { SendLine("drop %s%d\r\n", HexIdText(itemId).c_str(), count); }
 void SendCursorCommand(const PendingCommand& command, const char* target) {

@@ -227,7 +227,9 @@ void SendExchangeLeave(int32_t partnerNumber);
 void SendMakeRateQuery(int32_t first, int32_t second, int32_t third);
 // The shop purchases: "sign buy SLOT" (a sign shop), "buy_adv -2 SLOT COUNT" (the gold
 // shop), "buy_adv ID# SLOT COUNT" (a gold counter), "buy N SLOT COUNT" (a numbered
-// shop), "buy ID# SLOT COUNT" (a merchant by server id).
+// shop), "buy ID# SLOT COUNT" (a merchant by server id). A shop id of the sign shop or
+// the gold shop given to the id forms goes out in that shop's own form.
+constexpr int32_t kSignShopId = -1, kGoldShopId = -2;
 void SendSignShopBuy(int32_t slot);
 void SendGoldShopBuy(int32_t slot, int32_t count);
 void SendGoldCounterBuy(int32_t shopId, int32_t slot, int32_t count);
@@ -251,6 +253,8 @@ void SendSculpt(int32_t portrait, int32_t hair);
 // "desc OWNER ID#": an item link of the chat display.
 void SendDescribeOwnedItem(int32_t owner, int32_t itemId);
 // "desc npc ID#": the creature under the pointer.
+// "desc ? ID#": the description of a loot item the team throws dice for.
+void SendDescribeLootItem(int32_t itemId);
 void SendDescribeNpc(int32_t serverId);
 // "drop ID#COUNT": COUNT of a bag item let go on the ground.
 void SendDrop(int32_t itemId, int32_t count);

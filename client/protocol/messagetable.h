@@ -255,6 +255,7 @@ enum class TeamMessage : uint8_t {
     kSingleMarker = 20,
     kMarkers21 = 21,
     kMarkers22 = 22,
+    kDice = 25,              // a loot item the team throws dice for
     kPet = 27,
     kPetGauge = 28,
     kProfession = 29,

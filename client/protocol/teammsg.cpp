@@ -8,6 +8,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
 #include "wnd/social/teammessage.h"
+#include "wnd/trade/dicewnd.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ size_t NeededLength(T sub) {
     case T::kPet: case T::kProfession: return kValue + 4;
     case T::kPetGauge: return kValue + 12;
     case T::kDissolved: return kSub + 1;
+    case T::kDice: return kSub + 1 + 12;
     }
     return kSub + 1;
 }
@@ -80,7 +82,7 @@ TeamMessageResult ApplyToRoster(TeamRoster& roster, T sub, const RecordReader& r
     case T::kProfession: SetTeamProfession(roster, id, r.I32(kValue)); break;
     case T::kDissolved: return DissolveTeam(roster);
     // The markers went into the hero's data.
-    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: break;
+    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: case T::kDice: break;
     }
     return {};
 }
@@ -94,6 +96,13 @@ void HandleTeamMessage(uint8_t* message, size_t capacity) {
     if (!r.Has(kSub, 1)) return;
     const T sub = static_cast<T>(r.U8(kSub));
     if (!RecordHolds(r, NeededLength(sub), "team")) return;
+    if (sub == T::kDice) {
+        if (g_WinGame == nullptr) return;
+        DiceWnd& dice = g_WinGame->windows.Get<DiceWnd>();
+        dice.Show(true);
+        dice.SetItem(r.From(kSub + 1));
+        return;
+    }
     if (g_HeroData != nullptr) ApplyMarker(*g_HeroData, sub, r);
     // The first list's markers concern the maps alone.
     if (sub == T::kMarkers12 || g_WinGame == nullptr) return;

@@ -5,6 +5,21 @@
 
 #include "core/textconv.h"
 
+// The description rule over a plain buffer of a slot (the bag and the skill book keep plain
+// buffers): whether a request is due at now, the stamp a sent request leaves, and whether
+// the buffer holds the text itself.
+bool DescriptionRequestDue(const char* buffer, std::time_t now);
+void StampDescriptionRequest(char* buffer, size_t size, std::time_t now);
+inline bool DescriptionKnown(const char* buffer) { return buffer != nullptr && buffer[0] != '\0' && buffer[0] != 'X'; }
+// The hover step over a plain buffer, as DescText::AskIfDue.
+template <class Send>
+bool AskDescriptionIfDue(char* buffer, size_t size, std::time_t now, Send&& send) {
+    if (!DescriptionRequestDue(buffer, now)) return false;
+    send();
+    StampDescriptionRequest(buffer, size, now);
+    return true;
+}
+
 // The description a window keeps per item slot, in one buffer whose first byte tells
 // its state: 0 not asked yet, "X" and the calendar second of the request ("X%d") asked,
 // anything else the description itself (GBK with colour codes). A slot is asked again
@@ -17,8 +32,8 @@ public:
     enum class State { kNotAsked, kAsked, kKnown };
 
     State GetState() const {
-        if (text_[0] == '\0') return State::kNotAsked;
-        return text_[0] == 'X' ? State::kAsked : State::kKnown;
+        if (DescriptionKnown(text_)) return State::kKnown;
+        return text_[0] == 'X' ? State::kAsked : State::kNotAsked;
     }
     bool HasText() const { return GetState() == State::kKnown; }
     // The second stamped by the last request (0 when none or unreadable).
@@ -32,10 +47,7 @@ public:
     // and the slot is stamped. True when it sent.
     template <class Send>
     bool AskIfDue(std::time_t now, Send&& send) {
-        if (!NeedsRequest(now)) return false;
-        send();
-        MarkAsked(now);
-        return true;
+        return AskDescriptionIfDue(text_, N, now, send);
     }
     // The description: at most N - 1 bytes, never half a two-byte character.
     void Set(const char* text);
@@ -48,11 +60,6 @@ public:
 private:
     char text_[N] = {};
 };
-
-// The same rule over a plain buffer of a slot (the bag keeps plain buffers): whether a
-// request is due at now, and the stamp a sent request leaves.
-bool DescriptionRequestDue(const char* buffer, std::time_t now);
-void StampDescriptionRequest(char* buffer, size_t size, std::time_t now);
 
 // The 500-byte form every item slot uses; the skill windows reuse it for skill texts.
 using ItemDescText = DescText<500>;

@@ -77,9 +77,9 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"pick up", [] { SendPickUp(31, -2); }, "get 31 -2\r\n"},
         {"attack player", [] { SendAttackPlayer(1234567); }, "kill 1234567\r\n"},
         {"attack", [] { SendAttack(0x7f001234); }, "kill 7f001234#\r\n"},
-        // A negative id goes out in hexadecimal, but -1 and -2 never take the "#" form.
+        // A negative id goes out as its 32 bits in hexadecimal.
         {"attack of a negative id", [] { SendAttack(-3); }, "kill fffffffd#\r\n"},
-        {"attack of id -1", [] { SendAttack(-1); }, "kill -1\r\n"},
+        {"attack of id -1", [] { SendAttack(-1); }, "kill ffffffff#\r\n"},
         {"attack mode", [] { SendAttackMode(3); }, "set attack! 3\r\n"},
         {"describe self", [] { SendDescribeSelf(); }, "desc me\r\n"},
         {"describe skill", [] { SendDescribeSkill(550140); }, "desc skl 550140\r\n"},
@@ -113,6 +113,11 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"gold counter", [] { SendGoldCounterBuy(0x3e8, 4, 2); }, "buy_adv 3e8# 4 2\r\n"},
         {"numbered shop", [] { SendNumberedShopBuy(1000, 4, 2); }, "buy 1000 4 2\r\n"},
         {"merchant", [] { SendShopBuy(0x3e8, 4, 2); }, "buy 3e8# 4 2\r\n"},
+        // The sign shop and the gold shop are never named in the id form.
+        {"merchant line to the sign shop", [] { SendShopBuy(-1, 4, 2); }, "sign buy 4\r\n"},
+        {"merchant line to the gold shop", [] { SendShopBuy(-2, 4, 2); }, "buy_adv -2 4 2\r\n"},
+        {"gold counter line to the sign shop", [] { SendGoldCounterBuy(-1, 4, 2); }, "sign buy 4\r\n"},
+        {"gold counter line to the gold shop", [] { SendGoldCounterBuy(-2, 4, 2); }, "buy_adv -2 4 2\r\n"},
         {"move item", [] { SendMoveItem(0xbeef, 12); }, "move beef# 12\r\n"},
         {"take off", [] { SendTakeOff(4); }, "remove 4\r\n"},
         {"use on", [] { SendUseItemOn(0x55, 0x1ff); }, "use 55# for 1ff#\r\n"},
@@ -173,7 +178,7 @@ TEST_F(Commands, WindowAndActionVerbsSendTheirLines) {
         {"use on a player", [] { SendUseItemOnPlayer(0x55, 42); }, "use 55# for 42\r\n"},
         {"auto-cast slot", [] { SendAutoCastSlot(3); }, "key 100 3\r\n"},
         {"local attack player", [] { SendLocalAttackPlayer(1234, 77); }, "kill2 1234 77\r\n"},
-        {"local attack", [] { SendLocalAttack(1234, -2); }, "kill2 1234 -2\r\n"},
+        {"local attack", [] { SendLocalAttack(1234, -2); }, "kill2 1234 fffffffe#\r\n"},
         {"local cast", [] { SendLocalCast(1234, 550140); }, "pf6 1234 550140\r\n"},
         {"local cast on player", [] { SendLocalCastOnPlayer(1234, 550140, 77); }, "pf6 1234 550140 77\r\n"},
         {"local cast on", [] { SendLocalCastOn(1234, 550140, 0xabc); }, "pf6 1234 550140 abc#\r\n"},

@@ -23,12 +23,12 @@ bool FitForALine(const std::string& text) {
 
 }  // namespace
 
-TEST(HexIdText, ObjectsAreHexWithAHashAndTheShopIdsStayDecimal) {
+TEST(HexIdText, ObjectsAreHexWithAHash) {
     struct Case {
         int32_t id;
         const char* text;
     } cases[] = {{0x3039, "3039#"}, {7, "7#"}, {0, "0#"}, {0x7fffffff, "7fffffff#"},
-                 {-3, "fffffffd#"}, {-1, "-1"}, {-2, "-2"}};
+                 {-3, "fffffffd#"}, {-1, "ffffffff#"}, {-2, "fffffffe#"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_STREQ(HexIdText(c.id).c_str(), c.text);

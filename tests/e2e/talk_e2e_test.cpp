@@ -90,6 +90,32 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(7) - 10, kTalkX + 420, OptionY(7) + 10}, row), 500);
 }
 
+// The messenger's gem search starts a team loot throw: the throw window shows the gem's
+// text wrapped in two lines, and hovering its icon asks the server for the description.
+TEST_P(TalkE2E, TheGemSearchOpensTheThrowWindowWhichAsksItsItemsDescription) {
+    const std::string program = GetParam();
+    const std::string dice = ShotPath(program + "_dice_text.bmp");
+    std::filesystem::remove(dice);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The throw window (180 x 90) is centred: its icon area at (319..352, 262..297).
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
+                              std::to_string(OptionY(7)) + ";wait shown DiceWnd;10:move 335,280;20:move 336,281;30:shot " +
+                              dice + ";32:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(SentLine(server.ClientLines(), "quest ask 8"));
+    EXPECT_TRUE(server.WaitLine("E dice desc", 1000)) << server.Log();
+    BmpPicture pic;
+    ASSERT_TRUE(pic.Load(dice));
+    // White text of the wrapped item name at (56, 14) of the window.
+    EXPECT_GT(CountColour(pic, {310 + 56, 255 + 14, 310 + 170, 255 + 44}, 0xFFFFFF), 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, TalkE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
+#include "support/sentlines.h"
 #include "wnd/trade/dicewnd.h"
 #include "wnd/trade/distributewnd.h"
 #include "wnd/trade/exchangewnd.h"
@@ -69,6 +71,39 @@ TEST_F(GameScreenDispatchTest, ItemTextTargets) {
         note(std::string(loot.description.Raw()) == "desc", "loot");
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// Message 84/25 through the message table: the throw window shows with its item, its text
+// broken after 14 bytes and cut at two lines; hovering its icon asks the description once
+// in ten seconds, and the answer (message 49) reaches it while it is shown.
+TEST_F(GameScreenDispatchTest, TheDiceItemShowsItsWrappedTextAndAsksItsDescription) {
+    TestClock clock(1000);
+    clock.SetCalendar(80000);
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123";  // 30 bytes
+    Route(Short(MessageType::kTeam, Payload().u8(25).i32(0x80).i32(7).i32(10).text(text)));
+    DiceWnd* dice = game_->windows.Find<DiceWnd>();
+    ASSERT_NE(dice, nullptr);
+    EXPECT_TRUE(dice->IsVisible());
+    EXPECT_EQ(dice->itemId, 0x80);
+    EXPECT_EQ(dice->countdownSeconds, 10);
+    EXPECT_EQ(std::string(dice->ShownText()), "abcdefghijklmn\nopqrstuvwxyz0...");
+
+    SentCommandLines().clear();
+    const PackedPoint icon = MakePackedPoint(dice->x + 20, dice->y + 20);
+    dice->OnMouseMove(0, icon);
+    dice->OnMouseMove(0, MakePackedPoint(dice->x + 100, dice->y + 20));
+    clock.Advance(10000);
+    dice->OnMouseMove(0, icon);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc ? 80#\r\n"});
+    clock.Advance(1000);
+    dice->OnMouseMove(0, icon);
+    EXPECT_EQ(SentCommandLines().size(), 2u);
+    Route(Short(MessageType::kItemText, Payload().i32(0x80).text("#2骰子奖品")));
+    EXPECT_STREQ(dice->description.Raw(), "#2骰子奖品");
+
+    // A record too short for its numbers changes nothing.
+    Route(Short(MessageType::kTeam, Payload().u8(25).i32(0x90).i32(7)));
+    EXPECT_EQ(dice->itemId, 0x80);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "model/herodata.h"
 #include "core/appsound.h"
+#include "ui/inputcount.h"
 #include "ui/noticebox.h"
 #include "wnd/character/windowkit.h"
 #include "world/person.h"
@@ -48,7 +49,7 @@ HairChangeWnd::HairChangeWnd() : GameWindowBase(0, 0, 360, 300) {
         WindowPackScope pack("HairChange");
         LoadWindowBackground(*this, background_, "menu/HairChange/back.tcb");
         for (int i = 0; i < kButtons; ++i)
-            buttons[i] = charwnd::MakeButton(this, kPlaces[i].x, kPlaces[i].y, kPlaces[i].image, nullptr, nullptr,
+            buttons[i] = wndkit::MakeButton(this, kPlaces[i].x, kPlaces[i].y, kPlaces[i].image, nullptr, nullptr,
                                              kPlaces[i].click, this);
         for (int i = 0; i < kPortraits; ++i) {
             char path[48];
@@ -159,8 +160,8 @@ void HairChangeWnd::Draw(WCanvas* canvas) {
 int HairChangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     ImageButton* list[kButtons];
     for (int i = 0; i < kButtons; ++i) list[i] = buttons[i].get();
-    if (ImageButton* b = charwnd::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point))) {
-        charwnd::PressButton(b, keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
         dirty = 1;
         return 1;
     }
@@ -171,17 +172,17 @@ int HairChangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 int HairChangeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     ImageButton* list[kButtons];
     for (int i = 0; i < kButtons; ++i) list[i] = buttons[i].get();
-    if (ImageButton* b = charwnd::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point)))
+    if (ImageButton* b = wndkit::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point)))
         b->OnMouseUp(keyState, point);
     return 1;
 }
 
 int HairChangeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    charwnd::CancelFreeCursorMode();
+    CancelUntargetedCursorMode();
     ImageButton* list[kButtons];
     for (int i = 0; i < kButtons; ++i) list[i] = buttons[i].get();
-    if (ImageButton* b = charwnd::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point)))
-        charwnd::HoverButton(b, *this, keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, kButtons, *this, PackedX(point), PackedY(point)))
+        wndkit::HoverButton(b, *this, keyState, point);
     return 1;
 }
 

@@ -10,12 +10,15 @@
 #include "core/textconv.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "platform/clock.h"
+#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ constexpr int kMaxLevel = 150;
 
 LearnWnd* Self(void* user) { return static_cast<LearnWnd*>(user); }
 void ListScrolled(void* user, int pos, int) {
-    Self(user)->top = pos;
+    Self(user)->families.SetTop(pos);
     Self(user)->dirty = 1;
 }
 void StudyClicked(void* user) { Self(user)->Study(); }
@@ -45,6 +48,7 @@ void StoreName(char* field, size_t size, const char* text) {
 
 LearnWnd::LearnWnd()
     : GameWindowBase(0, 0, 276, 480),
+      families(kShownRows, kListY, kRowStep),
       number(nullptr, 105, 325, 80, 18, 1),
       scroll(this, kScrollX, kScrollY, kScrollW, kScrollH, nullptr, ScrollBar::kVertical, nullptr) {
     number.SetNumeric(1);
@@ -57,9 +61,9 @@ LearnWnd::LearnWnd()
         LoadWindowBackground(*this, background_, "menu/skill/learnback.tcb");
         highlight_.Load("menu/share/org_sk/jnback.tcb");
         gauge_.Load();
-        study = charwnd::MakeButton(this, 187, 288, "menu/share/newbutton.tca", "钻研", nullptr, StudyClicked, this);
-        close = charwnd::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
-        help = charwnd::MakeButton(this, 16, 7, "menu/share/newbutton.tca", nullptr, "界面帮助", HelpClicked, this);
+        study = wndkit::MakeButton(this, 187, 288, "menu/share/newbutton.tca", "钻研", nullptr, StudyClicked, this);
+        close = wndkit::MakeButton(this, 204, 12, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
+        help = wndkit::MakeButton(this, 16, 7, "menu/share/newbutton.tca", nullptr, "界面帮助", HelpClicked, this);
     }
     Reset(0);
 }
@@ -83,9 +87,8 @@ int LearnWnd::Reset(int) {
     if (homeX == kUnplaced) homeX = x;
     if (homeY == kUnplaced) homeY = y;
     number.SetText("10");
-    selected = -1;
+    families.Clear();
     teacher = 0;
-    top = 0;
     scroll.SetRange(1);
     scroll.SetPos(0);
     openForTeacher = 0;
@@ -121,8 +124,8 @@ void LearnWnd::OpenForTeacher(int32_t teacherId, int16_t shownNumber, int16_t se
     number.focus = 1;
     SetInputFocus(&number);
     secondNumber = second;
-    top = 0;
-    selected = -1;
+    families.SetTop(0);
+    families.ClearSelection();
     Show(true);
 }
 
@@ -136,6 +139,7 @@ void LearnWnd::SetSkillText(int32_t id, int16_t level, int16_t maxLevel, const c
         row = &rows[free];
         row->id = id;
         const int used = free + 1;
+        families.SetCount(used);
         scroll.SetRange(used - 5 < 1 ? 1 : used - 5);
     }
     row->level = level;
@@ -230,7 +234,8 @@ void LearnWnd::SetFamilyLevel(int32_t id, int32_t level) {
 }
 
 bool LearnWnd::CanStudySelected() const {
-    if (selected < 0 || selected >= kRows || rows[selected].id == 0) return false;
+    const int selected = families.Selected();
+    if (selected < 0 || rows[selected].id == 0) return false;
     const int level = rows[selected].level;
     if (level >= kMaxLevel) return false;
     const int64_t experience = g_HeroData != nullptr ? g_HeroData->experience : 0;
@@ -240,7 +245,7 @@ bool LearnWnd::CanStudySelected() const {
 
 void LearnWnd::Study() {
     if (!CanStudySelected()) return;
-    SendLearnSkill(teacher, rows[selected].id);
+    SendLearnSkill(teacher, rows[families.Selected()].id);
 }
 
 SkillEntry* LearnWnd::EntryAt(int px, int py, int* place) {
@@ -249,24 +254,24 @@ SkillEntry* LearnWnd::EntryAt(int px, int py, int* place) {
     if (wx < kGridX || wx > kGridRight || wy < kGridY || wy > kGridBottom) return nullptr;
     if ((wx - kGridX) % kPitch >= kCell || (wy - kGridY) % kPitch >= kCell) return nullptr;
     const int cell = (wy - kGridY) / kPitch * 6 + (wx - kGridX) / kPitch;
-    if (cell >= kPlaces || selected < 0 || selected >= kRows) return nullptr;
+    if (cell >= kPlaces || !families.HasSelection()) return nullptr;
     *place = cell;
-    return &entries[selected][cell];
+    return &entries[families.Selected()][cell];
 }
 
 void LearnWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    charwnd::DrawText12(canvas, x + 39, y + 54, "职业", 0xFFFF8E);
+    wndkit::DrawText12(canvas, x + 39, y + 54, "职业", 0xFFFF8E);
     scroll.Draw(canvas, 0, 255);
-    for (int i = top; i < top + kShownRows && i < kRows; ++i) {
+    for (int i = families.Top(); i < families.VisibleEnd(); ++i) {
         const Row& row = rows[i];
         if (row.id <= 0) continue;
-        const int ry = y + kListY + kRowStep * (i - top);
-        const bool chosen = i == selected;
-        charwnd::DrawText12(canvas, x + kListX, ry, row.name, chosen ? 0x29AA31 : 0xFFFFFF);
+        const int ry = y + families.RowY(i);
+        const bool chosen = i == families.Selected();
+        wndkit::DrawText12(canvas, x + kListX, ry, row.name, chosen ? 0x29AA31 : 0xFFFFFF);
         char levels[32];
         const int n = std::snprintf(levels, sizeof levels, "%d/%d", row.level, row.maxLevel);
-        charwnd::DrawText12(canvas, x + 148 - 4 * n, ry + 2, levels, 0xFFFFFF);
+        wndkit::DrawText12(canvas, x + 148 - 4 * n, ry + 2, levels, 0xFFFFFF);
         if (row.maxLevel > 0) {
             int64_t percent = (int64_t{row.level} * 100 + 100) / row.maxLevel;
             if (percent > 99) percent = 100;
@@ -274,16 +279,16 @@ void LearnWnd::Draw(WCanvas* canvas) {
             gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
         }
         // The strip frames the gauge by two pixels, so a full gauge fills it.
-        charwnd::DrawBar(canvas, x + kGaugeX - kGaugeFrame, ry + 3 - kGaugeFrame, kGaugeLength + 2 * kGaugeFrame,
+        wndkit::DrawBar(canvas, x + kGaugeX - kGaugeFrame, ry + 3 - kGaugeFrame, kGaugeLength + 2 * kGaugeFrame,
                          kGaugeHeight + 2 * kGaugeFrame, 0x000084);
         if (chosen) DrawPicture(canvas, highlight_, x + 28, ry - 1);
     }
-    if (selected >= 0 && selected < kRows && rows[selected].id != 0) {
+    if (const int selected = families.Selected(); selected >= 0 && rows[selected].id != 0) {
         const Row& row = rows[selected];
-        if (charwnd::HasDescription(row.learnText)) {
-            charwnd::DrawText12(canvas, x + 28, y + 229, row.learnText, 0xFFFFFF, 230);
+        if (DescriptionKnown(row.learnText)) {
+            wndkit::DrawText12(canvas, x + 28, y + 229, row.learnText, 0xFFFFFF, 230);
             if (row.level >= kMaxLevel) {
-                charwnd::DrawText12(canvas, x + 28, y + 295, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
+                wndkit::DrawText12(canvas, x + 28, y + 295, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
                 study->state = kButtonDisabled;
                 study->dimmed = 1;
             } else {
@@ -293,11 +298,11 @@ void LearnWnd::Draw(WCanvas* canvas) {
                 if (!payable) study->state = kButtonDisabled;
                 char text[96];
                 std::snprintf(text, sizeof text, "当前等级为：%d 级", row.level);
-                charwnd::DrawText12(canvas, x + 28, y + 297, text, 0xFFFFFF, 205);
-                charwnd::DrawText12(canvas, x + 28, y + 312, "提升一级需要", 0xFFFFFF, 205);
+                wndkit::DrawText12(canvas, x + 28, y + 297, text, 0xFFFFFF, 205);
+                wndkit::DrawText12(canvas, x + 28, y + 312, "提升一级需要", 0xFFFFFF, 205);
                 std::snprintf(text, sizeof text, " %ld 点经验，%ld银", static_cast<long>(charwnd::ExperienceCost(row.level)),
                               static_cast<long>(charwnd::MoneyCost(row.level)));
-                charwnd::DrawText12(canvas, x + 28, y + 327, text, payable ? 0xFFFFFF : 0xFF0000, 205);
+                wndkit::DrawText12(canvas, x + 28, y + 327, text, payable ? 0xFFFFFF : 0xFF0000, 205);
             }
         }
         if (row.maxLevel > 0) {
@@ -310,7 +315,7 @@ void LearnWnd::Draw(WCanvas* canvas) {
                     // Testers read the ids off the grid.
                     char id[16];
                     std::snprintf(id, sizeof id, "%d", static_cast<int>(e.id));
-                    charwnd::DrawText12(canvas, ix, iy + 40, id, 0xFF00FF);
+                    wndkit::DrawText12(canvas, ix, iy + 40, id, 0xFF00FF);
                 }
                 DrawPicture(canvas, *icon, ix, iy, e.targetMode < 1 ? 100 : 255);
             }
@@ -333,15 +338,15 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, px, py)) {
-        charwnd::PressButton(b, keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, 3, *this, px, py)) {
+        wndkit::PressButton(b, keyState, point);
         dirty = 1;
         return 1;
     }
     if (wx >= kListX && wx <= kListRight && wy >= kListY && wy <= kListBottom) {
-        const int row = top + (wy - kListY) / kRowStep;
-        if (row >= 0 && row < kRows && rows[row].id > 0) {
-            selected = row;
+        const int row = families.RowAt(wy);
+        if (row >= 0 && rows[row].id > 0) {
+            families.Select(row);
             if (rows[row].learnText[0] == 0) SendDescribeLearnableSkill(rows[row].id);
             dirty = 1;
         }
@@ -355,13 +360,13 @@ int LearnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 int LearnWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     scroll.OnLButtonUp(keyState, point);
     ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, 3, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
     return 1;
 }
 
 int LearnWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (charwnd::ButtonAt(list, 3, *this, PackedX(point), PackedY(point)) != nullptr) return 1;
+    if (wndkit::ButtonAt(list, 3, *this, PackedX(point), PackedY(point)) != nullptr) return 1;
     Show(false);
     return 0;
 }
@@ -371,30 +376,30 @@ int LearnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         dirty = 1;
         return 1;
     }
-    charwnd::CancelFreeCursorMode();
+    CancelUntargetedCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* const list[3] = {help.get(), close.get(), study.get()};
-    if (ImageButton* b = charwnd::ButtonAt(list, 3, *this, px, py)) {
-        charwnd::HoverButton(b, *this, keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, 3, *this, px, py)) {
+        wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
     int place = -1;
     if (SkillEntry* e = EntryAt(px, py, &place); e != nullptr && e->id > 0) {
         const int row = place / 6, column = place % 6;
-        ShowGameTooltip(charwnd::HasDescription(e->description) ? e->description : e->name,
+        ShowGameTooltip(DescriptionKnown(e->description) ? e->description : e->name,
                              x + 38 + 39 * column, y + 360 + 39 * row);
     }
     return 1;
 }
 
-void LearnWnd::Describe(SkillEntry& e, long now) {
-    if (charwnd::DescriptionDue(e.description, sizeof e.description, now)) SendDescribePetSkill(e.id);
+void LearnWnd::Describe(SkillEntry& e, std::time_t now) {
+    AskDescriptionIfDue(e.description, sizeof e.description, now, [&e] { SendDescribePetSkill(e.id); });
 }
 
 int LearnWnd::OnHover(int px, int py) {
     int place = -1;
     SkillEntry* e = EntryAt(px, py, &place);
     if (e == nullptr || e->id <= 0) return 0;
-    Describe(*e, static_cast<long>(std::time(nullptr)));
+    Describe(*e, CalendarTime());
     return 1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "ui/gamewindow.h"
 #include "ui/scrollbar.h"
 #include "wnd/character/windowkit.h"
+#include "wnd/pagedlist.h"
 
 struct SkillRecord;
 
@@ -68,7 +70,8 @@ public:
     Row rows[kRows];
     SkillEntry entries[kRows][kPlaces];
     int32_t teacher = 0;
-    int32_t top = 0, selected = -1;  // top follows the scroll bar
+    // The families shown seven at a time; the first shown follows the scroll bar.
+    PagedList families;
     int32_t secondNumber = 0;
     EditBox number;  // shown and focused by a teacher's opening; nothing reads it back
     ScrollBar scroll;
@@ -76,7 +79,7 @@ public:
     std::unique_ptr<ImageButton> study, close, help;
 
 private:
-    void Describe(SkillEntry& e, long now);
+    void Describe(SkillEntry& e, std::time_t now);
 
     TcbImage background_, highlight_;
     charwnd::LevelGauge gauge_;

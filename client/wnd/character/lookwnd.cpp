@@ -10,6 +10,7 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "core/appsound.h"
+#include "ui/inputcount.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/character/windowkit.h"
@@ -49,8 +50,8 @@ LookWnd::LookWnd() : GameWindowBase(0, 0, 300, 260) {
     {
         WindowPackScope pack("look");
         LoadWindowBackground(*this, background_, "menu/look/back.tcb");
-        turnLeft = charwnd::MakeButton(this, 86, 170, "menu/look/left.tca", nullptr, nullptr, TurnLeftClicked, this);
-        turnRight = charwnd::MakeButton(this, 168, 170, "menu/look/right.tca", nullptr, nullptr, TurnRightClicked, this);
+        turnLeft = wndkit::MakeButton(this, 86, 170, "menu/look/left.tca", nullptr, nullptr, TurnLeftClicked, this);
+        turnRight = wndkit::MakeButton(this, 168, 170, "menu/look/right.tca", nullptr, nullptr, TurnRightClicked, this);
     }
     Reset(0);
 }
@@ -158,24 +159,24 @@ int LookWnd::CellAt(int px, int py) const {
 
 void LookWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    charwnd::DrawPlain(canvas, x + 110, y + 22, "查看装备", 0xFFFFFF);
-    if (playerName[0] != 0) charwnd::DrawText12(canvas, x + kNameX, y + kNameY, playerName, kNameColour);
-    if (text4[0] != 0) charwnd::DrawText12(canvas, x + kNameX, y + kWordsY, text4, 0xFFFFFF, kWordsWrap);
-    const bool alt = charwnd::AltHeld();
+    wndkit::DrawPlain(canvas, x + 110, y + 22, "查看装备", 0xFFFFFF);
+    if (playerName[0] != 0) wndkit::DrawText12(canvas, x + kNameX, y + kNameY, playerName, kNameColour);
+    if (text4[0] != 0) wndkit::DrawText12(canvas, x + kNameX, y + kWordsY, text4, 0xFFFFFF, kWordsWrap);
+    const bool alt = wndkit::AltHeld();
     for (int k = 0; k < kItems; ++k) {
         const Item& item = items[kCellItem[k]];
         if (item.name[0] == 0) continue;
         const int cx = x + kCellX[k], cy = y + kCellY[k];
         if (alt) {
             const int wrap = item.quality >= 5 && item.quality <= 9 ? 40 : 44;
-            charwnd::DrawText12(canvas, cx, cy, item.name, QualityColour(item.quality), wrap);
-            charwnd::DrawText12(canvas, cx + 1, cy + 1, item.name, 0x000001, wrap);
+            wndkit::DrawText12(canvas, cx, cy, item.name, QualityColour(item.quality), wrap);
+            wndkit::DrawText12(canvas, cx + 1, cy + 1, item.name, 0x000001, wrap);
         }
         if (item.count > 1) {
             char count[16];
             std::snprintf(count, sizeof count, "%d", item.count);
-            charwnd::DrawText14(canvas, cx, cy + 26, count, 0xFFFFFF);
-            charwnd::DrawText14(canvas, cx + 1, cy + 27, count, 0x000001);
+            wndkit::DrawText14(canvas, cx, cy + 26, count, 0xFFFFFF);
+            wndkit::DrawText14(canvas, cx + 1, cy + 27, count, 0x000001);
         }
         if (TcbImage* icon = LoadItemBagIcon(item.picture); icon != nullptr && icon->IsLoaded())
             DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2);
@@ -192,8 +193,8 @@ void LookWnd::Draw(WCanvas* canvas) {
 int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = charwnd::ButtonAt(list, 2, *this, px, py)) {
-        charwnd::PressButton(b, keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, px, py)) {
+        wndkit::PressButton(b, keyState, point);
         dirty = 1;
         return 1;
     }
@@ -205,26 +206,26 @@ int LookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 int LookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
     ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = charwnd::ButtonAt(list, 2, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
     return 1;
 }
 
 int LookWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (charwnd::ButtonAt(list, 2, *this, PackedX(point), PackedY(point)) == nullptr) Show(false);
+    if (wndkit::ButtonAt(list, 2, *this, PackedX(point), PackedY(point)) == nullptr) Show(false);
     return 1;
 }
 
 int LookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     ImageButton* const list[2] = {turnLeft.get(), turnRight.get()};
-    if (ImageButton* b = charwnd::ButtonAt(list, 2, *this, px, py)) {
-        charwnd::HoverButton(b, *this, keyState, point);
+    if (ImageButton* b = wndkit::ButtonAt(list, 2, *this, px, py)) {
+        wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
     const int k = CellAt(px, py);
     if (k < 0) {
-        charwnd::CancelFreeCursorMode();
+        CancelUntargetedCursorMode();
         return 0;
     }
     const Item& item = items[kCellItem[k]];

@@ -24,6 +24,7 @@
 #include "ui/gamescreenparts.h"
 #include "ui/noticebox.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/itemtext.h"
 #include "game/petrecords.h"
 #include "world/person.h"
 
@@ -374,14 +375,10 @@ int PetCmdWnd::OnMouseMove(uint32_t, PackedPoint point) {
         if (slot > 2) slot = 2;
         PetSkillBlock* b = SlotBlock(slot);
         if (b != nullptr && b->skillId != 0) {
-            const std::time_t now = CalendarTime();
-            const bool asked = b->text[0] == 'X';
-            if (b->text[0] == 0 || (asked && now - std::atoll(b->text + 1) > 10)) {
-                SendDescribePetSkill(b->skillId);
-                std::snprintf(b->text, sizeof b->text, "X%lld", static_cast<long long>(now));
-            }
+            const int32_t skill = b->skillId;
+            AskDescriptionIfDue(b->text, sizeof b->text, CalendarTime(), [skill] { SendDescribePetSkill(skill); });
             char tip[600];
-            std::snprintf(tip, sizeof tip, "%s\n%s", b->name, b->text[0] == 'X' ? "" : b->text);
+            std::snprintf(tip, sizeof tip, "%s\n%s", b->name, DescriptionKnown(b->text) ? b->text : "");
             ShowGameTooltip(tip, x + kSkillLeft + kCell * slot, y - 20);
         }
         return 1;

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
+#include "wnd/itemtext.h"
 #include "game/petrecords.h"
 
 namespace {
@@ -146,13 +147,10 @@ int PetQualityWnd::OnMouseMove(uint32_t, PackedPoint point) {
     if (cell < 0) return 1;
     PetSkillBlock& b = record->skills[cell];
     if (b.skillId <= 0) return 1;
-    const std::time_t now = CalendarTime();
-    if (b.text[0] == 0 || (b.text[0] == 'X' && now - std::atoll(b.text + 1) > 10)) {
-        SendDescribePetSkill(b.skillId);
-        std::snprintf(b.text, sizeof b.text, "X%lld", static_cast<long long>(now));
-    }
+    const int32_t skill = b.skillId;
+    AskDescriptionIfDue(b.text, sizeof b.text, CalendarTime(), [skill] { SendDescribePetSkill(skill); });
     char tip[600];
-    std::snprintf(tip, sizeof tip, "%s\n%s", b.name, b.text[0] == 'X' ? "" : b.text);
+    std::snprintf(tip, sizeof tip, "%s\n%s", b.name, DescriptionKnown(b.text) ? b.text : "");
     ShowGameTooltip(tip, x + 18 + 40 * (cell % 5), y + 232 + 41 * (cell / 5));
     return 1;
 }

@@ -14,12 +14,14 @@
 #include "game/shortcutbar.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
+#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "ui/cursorstate.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ void SkillWnd::LoadImages() {
         highlight_ = std::make_unique<WAlphaBitmap>();
         if (!highlight_->LoadTGA(tga.Data().data(), tga.Data().size())) highlight_.reset();
     }
-    close_ = charwnd::MakeButton(this, 209, 18, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
+    close_ = wndkit::MakeButton(this, 209, 18, "menu/share/close.tca", nullptr, "关闭", CloseClicked, this);
 }
 
 void SkillWnd::Show(bool on) {
@@ -136,40 +138,40 @@ void SkillWnd::DrawList(WCanvas* canvas, const SkillRowTable& t, bool lifeTable)
         const int ry = y + kListY + kRowStep * (i - t.top);
         const bool chosen = i == t.selected;
         const uint32_t colour = chosen ? kChosen : 0xFFFFFF;
-        charwnd::DrawText12(canvas, x + kListX, ry, t.names[i], colour);
+        wndkit::DrawText12(canvas, x + kListX, ry, t.names[i], colour);
         char level[16];
         std::snprintf(level, sizeof level, "%3d ", t.levels[i]);
-        charwnd::DrawText12(canvas, x + 120, ry + (chosen ? 2 : 0), level, colour);
+        wndkit::DrawText12(canvas, x + 120, ry + (chosen ? 2 : 0), level, colour);
         int percent = maxSkillLevel > 0 ? (t.levels[i] + 1) * 100 / maxSkillLevel : 0;
         if (percent > 100) percent = 100;
         if (percent < 0) percent = 1;
         gauge_.Draw(canvas, x + kGaugeX, ry + 3, kGaugeLength * percent / 100);
         if (chosen && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
-        charwnd::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
+        wndkit::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
     }
     const int row = t.selected;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] == 0) return;
-    if (!charwnd::HasDescription(t.descriptions[row])) return;
-    charwnd::DrawText12(canvas, x + 20, y + 230, t.descriptions[row], 0xFFFFFF, lifeTable ? 190 : 230);
+    if (!DescriptionKnown(t.descriptions[row])) return;
+    wndkit::DrawText12(canvas, x + 20, y + 230, t.descriptions[row], 0xFFFFFF, lifeTable ? 190 : 230);
     const int level = t.levels[row];
     if (level >= kFullLevel) {
-        charwnd::DrawText12(canvas, x + 20, y + 300, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
+        wndkit::DrawText12(canvas, x + 20, y + 300, "您的技能等级已满不需要学习了", 0xFFFFFF, 200);
         return;
     }
     char text[256];
     std::snprintf(text, sizeof text, "%.190s 我的等级为：%d 级", t.names[row], level);
-    charwnd::DrawText12(canvas, x + 20, y + (lifeTable ? 285 : 297), text, 0xFFFFFF);
-    charwnd::DrawText12(canvas, x + 20, y + (lifeTable ? 300 : 312), "提升一级需要 :", 0xFFFFFF);
+    wndkit::DrawText12(canvas, x + 20, y + (lifeTable ? 285 : 297), text, 0xFFFFFF);
+    wndkit::DrawText12(canvas, x + 20, y + (lifeTable ? 300 : 312), "提升一级需要 :", 0xFFFFFF);
     if (lifeTable) {
         std::snprintf(text, sizeof text, " %ld 点潜能", static_cast<long>(SkillPotentialCost(level)));
-        charwnd::DrawText12(canvas, x + 80, y + 315, text, 0xFFFFFF);
+        wndkit::DrawText12(canvas, x + 80, y + 315, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(level)));
-        charwnd::DrawText12(canvas, x + 80, y + 330, text, 0xFFFFFF);
+        wndkit::DrawText12(canvas, x + 80, y + 330, text, 0xFFFFFF);
     } else {
         std::snprintf(text, sizeof text, " %ld 点经验", static_cast<long>(charwnd::ExperienceCost(level)));
-        charwnd::DrawText12(canvas, x + 80, y + 327, text, 0xFFFFFF);
+        wndkit::DrawText12(canvas, x + 80, y + 327, text, 0xFFFFFF);
         std::snprintf(text, sizeof text, " %ld  银币", static_cast<long>(charwnd::MoneyCost(level)));
-        charwnd::DrawText12(canvas, x + 80, y + 342, text, 0xFFFFFF);
+        wndkit::DrawText12(canvas, x + 80, y + 342, text, 0xFFFFFF);
     }
 }
 
@@ -200,8 +202,8 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
                 frame = cooldown > 0 ? static_cast<int>(std::min<uint64_t>(146, 147ull * done / cooldown)) : 146;
             }
             if (frame >= 0) {
-                charwnd::DrawText12(canvas, ix + 10, iy + 10, seconds, colour);
-                charwnd::DrawText12(canvas, ix + 11, iy + 11, seconds, 0x000001);
+                wndkit::DrawText12(canvas, ix + 10, iy + 10, seconds, colour);
+                wndkit::DrawText12(canvas, ix + 11, iy + 11, seconds, 0x000001);
                 if (g_WinGame != nullptr) DrawFreeze(canvas, g_WinGame->hud.freeze, frame, ix, iy, 255);
             }
         }
@@ -209,7 +211,7 @@ void SkillWnd::DrawGrid(WCanvas* canvas) {
             // Testers read the ids off the grid.
             char id[16];
             std::snprintf(id, sizeof id, "%d", static_cast<int>(e.id));
-            charwnd::DrawText12(canvas, ix, iy + 40, id, 0xFF00FF);
+            wndkit::DrawText12(canvas, ix, iy + 40, id, 0xFF00FF);
         }
         DrawPicture(canvas, *icon, ix, iy, e.targetMode < 1 ? 100 : 255);
     }
@@ -235,12 +237,12 @@ void SkillWnd::DrawBasic(WCanvas* canvas) {
         for (int i = b.top; i < b.top + kShownRows && i < BasicSkillTable::kCategories; ++i) {
             if (b.names[i][0] == 0) continue;
             const int ry = y + kListY + kRowStep * (i - b.top);
-            charwnd::DrawText12(canvas, x + kListX, ry, b.names[i], i == b.selected ? kChosen : 0xFFFFFF);
+            wndkit::DrawText12(canvas, x + kListX, ry, b.names[i], i == b.selected ? kChosen : 0xFFFFFF);
             if (i == b.selected && highlight_) canvas->SetPos(x + kListX - 4, ry - 1)->Draw(highlight_.get(), 1);
-            charwnd::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
+            wndkit::DrawBar(canvas, x + kGaugeX, ry, 210 - kGaugeX + kListX, 16, 0x000084);
         }
-        if (charwnd::HasDescription(b.descriptions[b.selected]))
-            charwnd::DrawText12(canvas, x + 20, y + 230, b.descriptions[b.selected], 0xFFFFFF, 220);
+        if (DescriptionKnown(b.descriptions[b.selected]))
+            wndkit::DrawText12(canvas, x + 20, y + 230, b.descriptions[b.selected], 0xFFFFFF, 220);
     }
     for (int p = 0; p < BasicSkillTable::kMembers; ++p) {
         const int index = BasicIndexAt(b, p);
@@ -255,11 +257,11 @@ void SkillWnd::DrawBasic(WCanvas* canvas) {
 
 void SkillWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    charwnd::DrawPlain(canvas, x + 120, y + 15, "技能", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 120, y + 15, "技能", 0xFFFFFF);
     static const char* const kLabels[3] = {"职业", "辅助", "基础"};
     static constexpr int kLabelX[3] = {42, 85, 127};
     for (int i = 0; i < 3; ++i)
-        charwnd::DrawText12(canvas, x + kLabelX[i], y + 54, kLabels[i], tab == i + 1 ? kChosen : 0xFFB63C);
+        wndkit::DrawText12(canvas, x + kLabelX[i], y + 54, kLabels[i], tab == i + 1 ? kChosen : 0xFFB63C);
     if (tab == kBasicTab) {
         DrawBasic(canvas);
     } else {
@@ -283,7 +285,7 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     lastClickY = py;
     if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnLButtonDown(keyState, point)) return 1;
     if (close_->rect.StrictlyContains(px, py, x, y)) {
-        charwnd::PressButton(close_.get(), keyState, point);
+        wndkit::PressButton(close_.get(), keyState, point);
         return 1;
     }
     if (const int which = TabAt(wx, wy)) {
@@ -386,12 +388,12 @@ int SkillWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 void SkillWnd::AskDescriptions(int wx, int wy) {
-    const long now = static_cast<long>(std::time(nullptr));
+    const std::time_t now = CalendarTime();
     bool onGrid = false;
     int place = -1;
     SkillEntry* e = EntryAt(wx, wy, &onGrid, &place);
     if (e != nullptr && e->id > 0) {
-        if (charwnd::DescriptionDue(e->description, sizeof e->description, now)) SendDescribePetSkill(e->id);
+        AskDescriptionIfDue(e->description, sizeof e->description, now, [e] { SendDescribePetSkill(e->id); });
         // The panel shows the entry's description once it is there (TooltipFor).
         const int line = place / 6, column = place % 6;
         if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
@@ -409,7 +411,8 @@ void SkillWnd::AskDescriptions(int wx, int wy) {
     SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
     const int row = t.top + (wy - kListY) / kRowStep;
     if (row < 0 || row >= SkillRowTable::kRows || t.ids[row] <= 0) return;
-    if (charwnd::DescriptionDue(t.descriptions[row], sizeof t.descriptions[row], now)) SendDescribeSkill(t.ids[row]);
+    const int32_t id = t.ids[row];
+    AskDescriptionIfDue(t.descriptions[row], sizeof t.descriptions[row], now, [id] { SendDescribeSkill(id); });
 }
 
 TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {
@@ -423,7 +426,7 @@ TooltipAnswer SkillWnd::TooltipFor(int subject, TooltipContent* out) {
         out->drawer = TooltipDrawer::HintText;
     }
     if (e == nullptr || e->id == 0) return TooltipAnswer::None;
-    if (!charwnd::HasDescription(e->description)) return TooltipAnswer::Hidden;
+    if (!DescriptionKnown(e->description)) return TooltipAnswer::Hidden;
     out->text = e->description;
     return TooltipAnswer::Show;
 }
@@ -432,12 +435,12 @@ int SkillWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (ScrollBar* bar = ListScroll(); bar != nullptr && bar->OnMouseMove(keyState, point)) return 1;
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     if (close_->rect.StrictlyContains(px, py, x, y)) {
-        charwnd::HoverButton(close_.get(), *this, keyState, point);
+        wndkit::HoverButton(close_.get(), *this, keyState, point);
         return 1;
     }
     AskDescriptions(wx, wy);
     const bool overList = tab != kBasicTab && wx >= kListX && wx <= kHoverListRight && wy >= kListY &&
                           wy <= kHoverListBottom;
-    if (!overList) charwnd::CancelFreeCursorMode();
+    if (!overList) CancelUntargetedCursorMode();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "core/appsound.h"
 #include "ui/gamescreenparts.h"
 #include "wnd/itemtext.h"
+#include "wnd/servertext.h"
 
 namespace {
 
@@ -109,11 +110,14 @@ std::optional<AnswerPrompt> AnswerPrompt::Read(const RecordReader& r) {
     default:
         break;
     }
-    // The texts end at their terminator or at the record's end.
-    for (size_t n = 0; r.Has(at, 1) && r.U8(at) != 0 && r.U8(at) != kEsc && n < kTextBytes; ++at)
-        p.prompt[n++] = static_cast<char>(r.U8(at));
-    // A prompt cut at its limit loses the byte after it as if that were the ESC.
-    if (r.U8(at) != 0) r.Text(at + 1, p.format, sizeof p.format);
+    // The prompt runs to the first ESC, the format after it; both end at their terminator
+    // or at the record's end. A longer prompt is cut and the rest of it skipped, so no
+    // prompt text ever becomes the format.
+    if (!r.Has(at, 1)) return p;
+    const char* text = reinterpret_cast<const char*>(r.Data() + at);
+    const size_t esc = ServerTextBodyEnd(text, r.Length() - at, BodyRule::kFirstEsc);
+    r.Text(at, p.prompt, sizeof p.prompt, esc < kTextBytes ? esc : kTextBytes);
+    if (r.U8(at + esc) == kEsc) r.Text(at + esc + 1, p.format, sizeof p.format);
     return p;
 }
 

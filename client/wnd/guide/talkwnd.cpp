@@ -11,42 +11,26 @@
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "core/appsound.h"
+#include "wnd/servertext.h"
 
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr int kHomeX = 180, kHomeY = 255;
 constexpr int kOptionsPerColumn = 8;
+
+ServerTextLimits Limits() {
+    ServerTextLimits limits;
+    limits.text = limits.body = TalkWnd::kBodyBytes;
+    limits.label = TalkWnd::kLabelBytes;
+    limits.command = TalkWnd::kCommandBytes;
+    limits.entries = TalkWnd::kMaxOptions;
+    return limits;
+}
 
 TalkWnd* Self(void* user) { return static_cast<TalkWnd*>(user); }
 void CloseClicked(void* user) { Self(user)->OnCloseButton(); }
 void OptionClicked(void* user) { Self(user)->OnOptionClicked(); }
 void BarMoved(void* user, int position, int) { Self(user)->OnScrollBar(position); }
-
-bool InText(size_t i, size_t length) { return i < length && i < TalkWnd::kBodyBytes; }
-
-// Copies the bytes from text[*at] up to the next LF (not included), at most max of them and
-// never half a two-byte character, stopping at the end of the text or at the body limit;
-// *at is left on the byte that ended the copy.
-void ReadLine(const char* text, size_t length, size_t* at, char* out, int max) {
-    int n = 0;
-    size_t i = *at;
-    while (InText(i, length) && text[i] != '\n') {
-        const bool high = static_cast<unsigned char>(text[i]) >= 0x80;
-        // A character whose second half lies past the end or the limit is not read.
-        if (high && !InText(i + 1, length)) break;
-        const int bytes = high && text[i + 1] != '\n' ? 2 : 1;
-        if (n + bytes > max) break;
-        for (int k = 0; k < bytes; ++k) out[n++] = text[i++];
-    }
-    out[n] = '\0';
-    *at = i;
-}
-
-// Leaves *at on the LF that ends the line (or the end of the text).
-void SkipToLineEnd(const char* text, size_t length, size_t* at) {
-    while (InText(*at, length) && text[*at] != '\n') ++*at;
-}
 
 }  // namespace
 
@@ -170,40 +154,21 @@ void TalkWnd::SetDialogue(const char* dialogue) {
     chosen = 0;
     dirty = 1;
     if (dialogue == nullptr || dialogue[0] == '\0') return;
-    const size_t length = strnlen(dialogue, kBodyBytes + 1);
-    size_t at = 0;
-    for (; at < length && at < kBodyBytes; ++at) {
-        if (dialogue[at] == kEsc && at > 0 && dialogue[at - 1] == '\n') break;
-        body_[at] = dialogue[at];
-    }
-    body_[at] = '\0';
+    const ServerText parsed = ParseServerText(dialogue, BodyRule::kEscAtLineStart, Limits());
+    std::memcpy(body_, parsed.body.data(), parsed.body.size());
+    body_[parsed.body.size()] = '\0';
     text.Clear();
     text.AddText(body_);
     text.ScrollToTop();
     MoveBar(text.LineCount(), 0);
     overflow = text.LineCount() > kVisibleRows ? 1 : 0;
 
-    bool afterLineFeed = at > 0 && dialogue[at - 1] == '\n';
-    while (at < length && at < kBodyBytes) {
-        if (afterLineFeed && dialogue[at] == kEsc) {
-            ++at;
-            char label[kLabelBytes + 1];
-            ReadLine(dialogue, length, &at, label, kLabelBytes);
-            // A longer label is cut: the rest of its line never becomes the command.
-            SkipToLineEnd(dialogue, length, &at);
-            ++at;  // the label's LF
-            char rowText[kLabelBytes + 16] = {};
-            if (label[0] != ' ') {
-                const int n = std::snprintf(rowText, sizeof rowText, "%d.", optionCount_ + 1);
-                std::memcpy(rowText + n, label, std::strlen(label) + 1);
-            }
-            options[optionCount_]->SetText(rowText);
-            ReadLine(dialogue, length, &at, commands_[optionCount_], kCommandBytes);
-            if (++optionCount_ == kMaxOptions) break;
-            if (at >= length || at >= kBodyBytes) break;
-        }
-        afterLineFeed = dialogue[at] == '\n';
-        ++at;
+    for (const ServerTextEntry& entry : parsed.entries) {
+        char rowText[kLabelBytes + 16] = {};
+        if (entry.label[0] != ' ') std::snprintf(rowText, sizeof rowText, "%d.%s", optionCount_ + 1, entry.label.c_str());
+        options[optionCount_]->SetText(rowText);
+        std::memcpy(commands_[optionCount_], entry.command.c_str(), entry.command.size() + 1);
+        ++optionCount_;
     }
     const int rows = optionCount_ < kOptionsPerColumn ? optionCount_ : kOptionsPerColumn;
     height = optionCount_ == 0 ? back_.height

@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#include "commands/gamecommands.h"
+#include "core/textconv.h"
+#include "platform/clock.h"
+#include "ui/inputcount.h"
+#include "wnd/windowkit.h"
+
 namespace {
 
 WindowLook Look() {
@@ -25,8 +31,37 @@ int DiceWnd::Reset(int unused) {
     pictureId = 0;
     countdownSeconds = 0;
     text[0] = '\0';
+    wrapped_[0] = '\0';
     description.Clear();
     return 1;
+}
+
+bool DiceWnd::SetItem(const RecordReader& item) {
+    if (!item.Has(0, 12)) return false;
+    itemId = item.I32(0);
+    pictureId = item.I32(4);
+    countdownSeconds = item.I32(8);
+    item.Text(12, text, sizeof text, sizeof text - 1);
+    WrapText(wrapped_, sizeof wrapped_, text, 14, 2);
+    description.Clear();
+    dirty = 1;
+    return true;
+}
+
+void DiceWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    wndkit::DrawText12(canvas, x + 56, y + 14, ToDisplayText(wrapped_), 0xFFFFFF);
+    PackWindow::Draw(canvas);
+}
+
+int DiceWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
+    if (itemId != 0 && wx >= 9 && wx <= 42 && wy >= 7 && wy <= 42) {
+        const int32_t id = itemId;
+        description.AskIfDue(CalendarTime(), [id] { SendDescribeLootItem(id); });
+    }
+    return PackWindow::OnMouseMove(keyState, point);
 }
 
 int DiceWnd::WrapText(char* out, size_t size, const char* text, int width, int lineLimit) {

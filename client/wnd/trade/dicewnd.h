@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/gamewindowtable.h"
+#include "net/recordreader.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
@@ -13,6 +14,17 @@ public:
     DiceWnd() : DiceWnd(nullptr, 0, 0, 0, 0) {}
 
     int Reset(int unused) override;
+    // The wrapped item text in front of the background.
+    void Draw(WCanvas* canvas) override;
+    // Over the icon the item's description is asked for ("desc ? ID#").
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+
+    // Message 84/25 from its item: +0 item id, +4 picture id, +8 countdown seconds (signed
+    // 32-bit each), +12 the item text (499 bytes at most). False for a record too short for
+    // the numbers, which leaves the window as it was.
+    bool SetItem(const RecordReader& item);
+    // The item text as the window draws it: broken after 14 bytes, two lines at most.
+    const char* ShownText() const { return wrapped_; }
 
     // The text layout of this window and the item mall: the destination (size bytes) is
     // cleared, then filled with the text broken after every width bytes of the source
@@ -26,6 +38,9 @@ public:
     int32_t countdownSeconds = 0;
     char text[500] = {};
     ItemDescText description;
+
+private:
+    char wrapped_[500] = {};
 };
 
 template <>

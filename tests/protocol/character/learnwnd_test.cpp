@@ -150,7 +150,7 @@ TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {
     EXPECT_TRUE(Sent().empty()) << "no row chosen";
 
     ClickRow(0);
-    EXPECT_EQ(w.selected, 0);
+    EXPECT_EQ(w.families.Selected(), 0);
     EXPECT_EQ(Sent(), std::vector<std::string>{"desc skill 5100\r\n"});
     ForgetShown();
     SentCommandLines().clear();
@@ -177,7 +177,7 @@ TEST_F(LearnWndTest, StudySendsTheLineOnlyWhenTheHeroCanPay) {
     EXPECT_TRUE(Sent().empty());
     // Rows past the used ones and the list's gaps select nothing.
     ClickRow(5);
-    EXPECT_EQ(w.selected, 1);
+    EXPECT_EQ(w.families.Selected(), 1);
 }
 
 TEST_F(LearnWndTest, ResetingTheMouseOnAnIconAsksItsDescriptionOnce) {
@@ -232,21 +232,21 @@ TEST_F(LearnWndTest, TheScrollBarMovesTheList) {
     ASSERT_EQ(w.scroll.GetRange(), 7);
     const int bx = w.x + 245, thumb = w.y + 74 + w.scroll.GetThumbOffset() + 2;
     EXPECT_EQ(w.OnLButtonDown(1, At(bx, thumb)), 1);
-    EXPECT_EQ(w.top, 0) << "a press on the thumb only takes it";
+    EXPECT_EQ(w.families.Top(), 0) << "a press on the thumb only takes it";
     w.OnMouseMove(1, At(bx, thumb + 200));
     w.OnLButtonUp(0, At(bx, thumb + 200));
-    EXPECT_EQ(w.top, 6) << "dragged to the end: the last seven rows";
+    EXPECT_EQ(w.families.Top(), 6) << "dragged to the end: the last seven rows";
     ClickRow(0);
-    EXPECT_EQ(w.selected, 6);
-    EXPECT_EQ(w.rows[w.selected].id, 700);
+    EXPECT_EQ(w.families.Selected(), 6);
+    EXPECT_EQ(w.rows[w.families.Selected()].id, 700);
     // Dragged back up; the thumb's release leaves it there.
     w.OnLButtonDown(1, At(bx, w.y + 74 + w.scroll.GetThumbOffset() + 2));
     w.OnMouseMove(1, At(bx, w.y + 40));
     w.OnLButtonUp(0, At(bx, w.y + 40));
-    EXPECT_EQ(w.top, 0);
+    EXPECT_EQ(w.families.Top(), 0);
     // A second teacher starts at the top again.
     Open(0xbbd);
-    EXPECT_EQ(w.top, 0);
+    EXPECT_EQ(w.families.Top(), 0);
     EXPECT_EQ(w.scroll.GetPos(), 0);
 }
 

@@ -109,8 +109,10 @@ TEST_F(AnswerTest, DamagedRecordsOpenNothingOrStopAtTheirEnd) {
         {"prompt without a terminator", {32, 20, 0, 0, 0, 'a', 'b', 'c'}, true, "abc", ""},
         {"format without a terminator", {16, 0, 0, 0, 0, 'p', 0x1b, 'f', 'm'}, true, "p", "fm"},
         {"ESC as the last byte", {16, 0, 0, 0, 0, 'p', 0x1b}, true, "p", ""},
-        // Cut at 255 bytes, the prompt loses the byte after it; the rest is the format.
-        {"prompt past its limit", Record(32, 20, longPrompt), true, std::string(255, 'p'), std::string(44, 'p')},
+        // Cut at 255 bytes; the rest of the prompt is skipped, never read as the format.
+        {"prompt past its limit", Record(32, 20, longPrompt), true, std::string(255, 'p'), ""},
+        {"prompt past its limit with a format", Record(32, 20, longPrompt + "\x1bsay %s"), true, std::string(255, 'p'),
+         "say %s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
