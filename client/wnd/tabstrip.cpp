@@ -7,10 +7,11 @@ TabStrip::TabStrip(GameWindowBase* owner, int count, int x, int y, int step, con
         const char* label = labels != nullptr ? labels[k] : nullptr;
         auto b = std::make_unique<ImageButton>(owner, x + step * k, y, 0, 0, label, nullptr, 700, 12, 6, 0, 0);
         b->SetImage(image);
-        b->SetStateColor(0, colours.disabled);
-        b->SetStateColor(1, colours.normal);
-        b->SetStateColor(2, colours.hover);
-        b->SetStateColor(3, colours.pressed);
+        // A label's colours go by the button's frame: normal, hover, pressed, disabled.
+        b->SetStateColor(ButtonFrameOf(kButtonNormal), colours.normal);
+        b->SetStateColor(ButtonFrameOf(kButtonHover), colours.hover);
+        b->SetStateColor(ButtonFrameOf(kButtonPressed), colours.pressed);
+        b->SetStateColor(ButtonFrameOf(kButtonDisabled), colours.disabled);
         if (label != nullptr) b->CentreText();
         usable_[k] = true;
         buttons_[k] = std::move(b);

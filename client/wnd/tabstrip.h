@@ -8,9 +8,9 @@
 // A row of labelled tab buttons of one picture, side by side at a fixed step: the tabs a
 // window shows, the one that is current, and which tab a window point falls on. Only
 // usable tabs are drawn and hit; the current one is drawn in its hover state.
-// Label colours of the tabs by button state (0xRRGGBB).
+// Label colours of the tabs by button state (0xRRGGBB): the current tab shows hover's.
 struct TabLabelColours {
-    uint32_t disabled = 0x4C4C4C, normal = 0xFFFFFF, hover = 0xFFB63C, pressed = 0xFFFFFF;
+    uint32_t normal = 0xFFB63C, hover = 0xFFFFFF, pressed = 0xFFFFFF, disabled = 0x4C4C4C;
 };
 // An area of a strip in window coordinates (edges included); tab k covers
 // left + k × step ... left + (k + 1) × step - 1 of it.
