@@ -401,3 +401,51 @@ TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels that differ between two pictures of the same square.
+int Changed(WCanvas& canvas, const std::vector<uint16_t>& before, int x0, int y0, int size) {
+    int n = 0, k = 0;
+    for (int y = y0; y < y0 + size; ++y)
+        for (int x = x0; x < x0 + size; ++x) n += canvas.GetPixel(x, y) != before[k++] ? 1 : 0;
+    return n;
+}
+std::vector<uint16_t> Square(WCanvas& canvas, int x0, int y0, int size) {
+    std::vector<uint16_t> v;
+    for (int y = y0; y < y0 + size; ++y)
+        for (int x = x0; x < x0 + size; ++x) v.push_back(canvas.GetPixel(x, y));
+    return v;
+}
+
+}  // namespace
+
+TEST_F(ItemPresses, CooldownsAndTooHighLevelsMaskTheirItems) {
+    int cx, cy;
+    Window().CellOrigin(kPotion, &cx, &cy);
+    WCanvas canvas(800, 600);
+    auto draw = [&] {
+        Window().Draw(&canvas);
+        canvas.Clear(0);
+    };
+    draw();
+    const std::vector<uint16_t> plain = Square(canvas, cx, cy, ItemWnd::kCellSize);
+    // A running cooldown darkens the cell, less as it runs down; its end leaves it plain.
+    game_->bag->StartCooldown(1, 0, 10);
+    draw();
+    const int started = Changed(canvas, plain, cx, cy, ItemWnd::kCellSize);
+    EXPECT_GT(started, 300);
+    clock_.Advance(7500);
+    draw();
+    const int later = Changed(canvas, plain, cx, cy, ItemWnd::kCellSize);
+    EXPECT_GT(later, 0);
+    EXPECT_LT(later, started);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("itemwnd_cooldown.bmp").c_str()));
+    game_->bag->slots[kPotion].cooldownSeconds = 0;
+    draw();
+    EXPECT_EQ(Changed(canvas, plain, cx, cy, ItemWnd::kCellSize), 0);
+    // An item for a higher level than the hero's is masked whole.
+    game_->bag->slots[kPotion].requiredLevel = hero_.level + 1;
+    draw();
+    EXPECT_GE(Changed(canvas, plain, cx, cy, ItemWnd::kCellSize), started);
+}
