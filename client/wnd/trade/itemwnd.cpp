@@ -384,9 +384,8 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
 }
 
 int ItemWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* tab = tabs_.Button(tabs_.ButtonAt(*this, PackedX(point), PackedY(point)));
-        tab != nullptr && tabs_.ButtonAt(*this, PackedX(point), PackedY(point)) == currentPage)
-        tab->state = kButtonHover;
+    if (tabs_.ButtonAt(*this, PackedX(point), PackedY(point)) == currentPage && currentPage >= 0)
+        tabs_.Button(currentPage)->state = kButtonHover;
     return PackWindow::OnLButtonUp(keyState, point);
 }
 
@@ -449,10 +448,10 @@ int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int wx = px - x, wy = py - y;
     Cursor* cursor = TheCursor();
     TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
-    if (const int tab = tabs_.ButtonAt(*this, px, py); tab == currentPage && tab >= 0) {
-        tabs_.Button(tab)->OnMouseEnter(keyState, point);
-        HoveredImageButton = tabs_.Button(tab);
-    }
+    // The current page's tab stays lit whether the mouse is over it or not: it is not
+    // handed to the hover tracking, whose leave would put it out.
+    if (const int tab = tabs_.ButtonAt(*this, px, py); tab == currentPage && tab >= 0)
+        tabs_.Button(tab)->state = kButtonHover;
     if (const int tab = tabs_.TabFromPoint(wx, wy, kTabHints); tab >= 0 && tip != nullptr) {
         tip->Pin(y + kTabY + 22, y + kTabY - 2, x + kTabX + kTabStep * tab + 25, 1);
         tip->subject = kTabSubject + tab;

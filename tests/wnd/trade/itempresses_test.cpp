@@ -313,6 +313,11 @@ TEST_F(ItemPresses, TabsTurnPagesAndTakeCarriedItemsInTheFirstProgramOnly) {
     Window().OnLButtonDown(0, Tab(0));
     EXPECT_EQ(Window().currentPage, 0);
     EXPECT_EQ(g_WindowDrag.window, nullptr);
+    // The shown page's tab stays lit when the mouse leaves it; the others are plain.
+    Window().OnMouseMove(0, Tab(0));
+    LeaveHoveredButtons(0, Cell(kEmpty));
+    EXPECT_EQ(Window().Tabs().Button(0)->state, kButtonHover);
+    EXPECT_EQ(Window().Tabs().Button(1)->state, kButtonNormal);
     // A carried item goes to another page's first free cell; its own page's tab puts it back.
     Window().OnLButtonDown(0, Cell(kPotion));
     Window().OnLButtonDown(0, Tab(1));
