@@ -184,6 +184,8 @@ void RunInput() {
         case DiagnosticInput::kDrag: g_App->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MakePointParam(e.x, e.y)); break;
         case DiagnosticInput::kRelease: g_App->PostMessage(WM_LBUTTONUP, 0, MakePointParam(e.x, e.y)); break;
         case DiagnosticInput::kKey: PostKey(e.code); break;
+        case DiagnosticInput::kHold: g_App->PostMessage(WM_KEYDOWN, e.code, 0); break;
+        case DiagnosticInput::kLetGo: g_App->PostMessage(WM_KEYUP, e.code, static_cast<intptr_t>(3u << 30)); break;
         case DiagnosticInput::kChars:
             for (unsigned char c : e.text) g_App->PostMessage(WM_CHAR, c, 0);
             break;
@@ -341,10 +343,10 @@ bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
         e->y = static_cast<int>(y);
         return true;
     }
-    if (verb == "key") {
+    if (verb == "key" || verb == "hold" || verb == "letgo") {
         long code = 0;
         if (!ReadNumber(args, 1, 255, &code)) return false;
-        e->kind = DiagnosticInput::kKey;
+        e->kind = verb == "key" ? DiagnosticInput::kKey : verb == "hold" ? DiagnosticInput::kHold : DiagnosticInput::kLetGo;
         e->code = static_cast<uint32_t>(code);
         return true;
     }

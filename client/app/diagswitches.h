@@ -72,7 +72,7 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //   close          the window's close button (WM_CLOSE)
 // Bad entries are skipped; at most 256 entries are kept.
 struct DiagnosticInput {
-    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease };
+    enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease, kHold, kLetGo };
     enum Target : uint8_t {
         kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
         kShown, kPerson, kMap, kAt, kSlots

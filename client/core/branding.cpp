@@ -9,6 +9,7 @@ const Branding kFirst = {
     true, false, false,
     {"刀客", "剑客", "法师", "巫师", "幻师"},
     false,
+    true,
 };
 
 const Branding kSecond = {
@@ -16,6 +17,7 @@ const Branding kSecond = {
     false, true, true,
     {"武士", "剑客", "术士", "天师", "祭师"},
     true,
+    false,
 };
 
 const Branding* g_current = &kFirst;

@@ -14,6 +14,7 @@ struct Branding {
     bool keepNegativePkValue;        // store a negative PK value as it comes (else as 0)
     const char* classNames[5];       // class names by class number 1..5
     bool partyOnMemberMapOnly;       // the maps draw a party member only on the map it stands on
+    bool bagTabsTurnPages;           // a press on another bag page's tab turns to it (else it drags the window)
 };
 
 const Branding& FirstBranding();

@@ -397,16 +397,9 @@ HotkeyUse HotkeyBar::UseFromPress(int slot) {
 }
 
 void HotkeyBar::DropCarriedItem(int slot) {
-    // The cursor's text: "<kind> <name>"; the name runs to the end (it may hold blanks).
-    const char* text = cursor_->carried;
-    const char* name = text;
-    while (*name == ' ') ++name;
-    while (*name >= '0' && *name <= '9') ++name;
-    if (name == text || *name != ' ') return;
-    ++name;
-    char wanted[32];
-    CopyGbkText(wanted, sizeof wanted, name, std::strlen(name));
-    const int index = bag_->FindByName(wanted);
+    // The bag knows which item the pointer carries (its name may hold blanks).
+    const int carried = bag_->carriedSlot;
+    const int index = carried >= 0 && carried < Bag::kBagSlots && bag_->HasItem(carried) ? carried : -1;
     if (IsPetSlot(slot)) {
         const int type = index >= 0 ? bag_->GetItemType(index) : -1;
         if (type != 9 && type != 10 && type != 11 && type != 26) {

@@ -148,6 +148,7 @@ public:
     void ClearAll();
 
     int32_t summoned = -1;  // own index of the summoned pet
+    int32_t sheetSelected = -1;  // own index the character sheet's pet list selected, -1 none
     int32_t tradeCount = 0, buyCount = 0;
 
 private:

@@ -219,19 +219,15 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         bar->OnLButtonDown(keyState, point);
         return 1;
     }
-    // A carried bag item is dropped.
+    // A carried bag item is dropped: the bag knows which one the pointer holds.
     if (cursor.mode == 16) {
         if (OwnPerson != nullptr && OwnPerson->if_die != 0) return 0;
-        int kind = 0, id = 0;
-        char word[40] = {};
-        if (std::sscanf(cursor.carried, "%d %39s %d", &kind, word, &id) == 3 && bag && id > 0) {
-            for (const BagSlot& s : bag->slots) {
-                if (s.itemId != id) continue;
-                if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(id, s.count);
-                else SendDrop(id, 1);
-                cursor.SetMode(0);
-                return 1;
-            }
+        if (bag && bag->HasItem(bag->carriedSlot)) {
+            const BagSlot& s = bag->slots[bag->carriedSlot];
+            if (s.count > 1) windows.Get<InputCountWnd>().OpenForDrop(s.itemId, s.count);
+            else SendDrop(s.itemId, 1);
+            cursor.SetMode(0);
+            return 1;
         }
     }
     // The world.

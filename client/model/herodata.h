@@ -129,6 +129,7 @@ public:
     int32_t experience;
     int32_t potential;
     int32_t money;
+    int32_t mallCurrency = 0;  // the item mall's currency, in hundredths of a 元宝
     int32_t stamina;
     int32_t deposit;
     int32_t level;

@@ -1,6 +1,8 @@
 #include "ui/control.h"
 
 #include "core/tcimage.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
 #include "ui/gamewindow.h"
 
 bool CallbackHolder::Invoke(void* base) const {
@@ -141,3 +143,5 @@ int KeyModifiers::OnKeyUp(uint32_t key, uint32_t) {
     if (key == 18) alt = 0;
     return 0;
 }
+
+bool AltKeyHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }

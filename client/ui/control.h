@@ -226,3 +226,5 @@ struct KeyModifiers {
     int OnKeyDown(uint32_t key, uint32_t keyData);
     int OnKeyUp(uint32_t key, uint32_t keyData);
 };
+// Whether the Alt key is down now (the item grids name their items while it is).
+bool AltKeyHeld();

@@ -22,14 +22,33 @@ void SlotGrid::Corner(int cell, int* cx, int* cy) const {
 }
 
 void DrawItemCell(WCanvas* canvas, int cx, int cy, const TcbImage* icon, int32_t count, bool faded) {
+    ItemCellFace face;
+    face.icon = icon;
+    face.count = count;
+    face.faded = faded;
+    DrawItemCell(canvas, cx, cy, face);
+}
+
+void DrawItemCell(WCanvas* canvas, int cx, int cy, const ItemCellFace& face) {
     if (canvas == nullptr) return;
-    // Front first: the count, then the icon under it.
-    if (count > 1 && g_AppFonts != nullptr) {
+    // Front first: the name, the count, the mask, then the icon under them.
+    if (face.name != nullptr && face.name[0] != '\0' && g_AppFonts != nullptr) {
+        DrawColorText12(canvas, *g_AppFonts, cx, cy, face.name, face.nameColour, 0, false);
+        DrawColorText12(canvas, *g_AppFonts, cx + 1, cy + 1, face.name, 0x000000, 0, false);
+    }
+    if (face.count > 1 && g_AppFonts != nullptr) {
         char text[16];
-        std::snprintf(text, sizeof text, "%d", count);
+        std::snprintf(text, sizeof text, "%d", face.count);
         DrawColorText12(canvas, *g_AppFonts, cx + 20, cy + 24, text, 0xFFFFFF, 0, false);
         DrawColorText12(canvas, *g_AppFonts, cx + 21, cy + 25, text, 0x000000, 0, false);
     }
+    if (face.mask != nullptr && face.maskFrame >= 0) {
+        if (FrameSprite* f = face.mask->Frame(face.maskFrame); f != nullptr && f->IsValid()) {
+            f->SetUserData(static_cast<uint32_t>(face.maskAlpha));
+            canvas->SetPos(cx, cy)->Draw(f, kDrawAlpha);
+        }
+    }
+    const TcbImage* icon = face.icon;
     if (icon != nullptr && icon->IsLoaded())
-        DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2, faded ? 100 : 255);
+        DrawPicture(canvas, *icon, cx + 16 - icon->width / 2, cy + 17 - icon->height / 2, face.faded ? 100 : 255);
 }

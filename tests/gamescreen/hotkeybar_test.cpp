@@ -163,12 +163,14 @@ TEST_F(HotkeyBarTest, SwapsSendOnlyFilledSlotsAndKeepPetSlotsApart) {
 TEST_F(HotkeyBarTest, CarriedItemsDropOnPetSlotsOnlyWhenTheyArePetItems) {
     bag_.SetItem(1, 1, Record(1, 20, "长 剑"));
     bag_.SetItem(2, 2, Record(5, 10, "宠物 药"));
-    cursor_.SetMode(16, "1 长 剑");
+    bag_.carriedSlot = 0;
+    cursor_.SetMode(16, "1 长 剑 1");
     bar_.OnLButtonDown(0, On(8), use_);
     EXPECT_EQ(ShownNotice(), "该格子只能放宠物物品!");
     EXPECT_EQ(bar_.slots[8].kind, HotkeyBar::kEmpty);
     EXPECT_EQ(cursor_.mode, 0);
-    cursor_.SetMode(16, "2 宠物 药");
+    bag_.carriedSlot = 1;
+    cursor_.SetMode(16, "5 宠物 药 2");
     bar_.OnLButtonDown(0, On(8), use_);
     EXPECT_STREQ(bar_.slots[8].itemName, "宠物 药");
     EXPECT_EQ(bar_.slots[8].count, 5);

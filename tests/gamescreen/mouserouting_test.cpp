@@ -532,12 +532,16 @@ TEST_F(MouseRouting, ACarriedBagItemLetGoOnTheWorldIsDroppedAStackAfterItsCount)
     stack.itemId = 0x4e;
     stack.count = 5;
 
-    game_->cursor.SetMode(16, "1 x 77");
+    // The bag's carried slot names the item: a name holding a blank changes nothing.
+    std::strcpy(single.name, "回春 丹");
+    game_->bag->carriedSlot = 3;
+    game_->cursor.SetMode(16, "1 回春 丹 77");
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(102, 102)), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"drop 4d#1\r\n"});
     EXPECT_EQ(game_->cursor.mode, 0);
 
     // A stack asks first: the number dialog offers all of it, its OK drops what it holds.
+    game_->bag->carriedSlot = 5;
     game_->cursor.SetMode(16, "1 x 78");
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(102, 102)), 1);
     EXPECT_TRUE(Sent().empty());

@@ -26,7 +26,6 @@ WINDOWS = [
     ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
     ("steal", "menu/steal/back.tcb", 250, 350, "偷窃", (34, 34, 40)),
-    ("itemwnd", "menu/itemwnd/back.tcb", 252, 345, "道具栏", (40, 36, 30)),
     ("compoundwnd", "menu/compoundwnd/back.tcb", 240, 345, "合成", (40, 38, 44)),
     ("decompoundwnd", "menu/decompoundwnd/back.tcb", 195, 160, "分解", (40, 38, 44)),
     ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),

@@ -367,7 +367,7 @@ void CharacterTab::UseCarriedItem() {
         // An item dropped while the bag shows a pet's belongings is meant for the pet.
         const ItemWnd* items = g_WinGame->windows.Find<ItemWnd>();
         PersonWnd* sheet = g_WinGame->windows.Find<PersonWnd>();
-        if (items != nullptr && items->namedOwner != 0 && sheet != nullptr && sheet->Pets().selected >= 0) return;
+        if (items != nullptr && items->petMode != 0 && sheet != nullptr && sheet->Pets().selected >= 0) return;
     }
     const int type = bag->GetItemType(slot);
     if (type == 3 || type == 24 || type == 25) return;

@@ -81,7 +81,8 @@ public:
     int RowAt(int wx, int wy) const;
 
     PetBook& book;
-    int32_t selected = -1;
+    // Kept in the book, where the bag's pet mode reads it.
+    int32_t& selected = book.sheetSelected;
     int32_t firstRow = 0;
     std::time_t stamps[PetBook::kOwn] = {};
     int32_t pending[5] = {};  // 体质, 精神, 智力, 力量, 耐力

@@ -2,23 +2,55 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 
 #include "commands/gamecommands.h"
+#include "core/appsound.h"
+#include "core/branding.h"
 #include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
+#include "core/textconv.h"
+#include "core/textwrap.h"
 #include "game/bag.h"
 #include "game/cursor.h"
+#include "game/inventorylinks.h"
+#include "game/shortcutbar.h"
 #include "game/wingame.h"
+#include "game/worldmapwnd.h"
 #include "model/herodata.h"
+#include "platform/clock.h"
+#include "ui/chatedit.h"
+#include "ui/control.h"
 #include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "world/person.h"
 #include "wnd/slotgrid.h"
+#include "wnd/trade/pawnwnd.h"
+#include "wnd/trade/shopwnd.h"
 
 namespace {
 
 constexpr SlotGrid kGrid{ItemWnd::kGridX, ItemWnd::kGridY, ItemWnd::kColumns, ItemWnd::kRows,
                          ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize, ItemWnd::kCellSize};
+
+// Cursor modes of this window: an item carried from the bag, a shortcut-bar key dragged
+// (its key in the command text), a storage item dragged, a hotkey-bar slot dragged (its
+// index in the drag value), and the hover state over something clickable.
+enum : int32_t {
+    kCarryMode = 16,
+    kShortcutKeyMode = 19,
+    kStorageMode = 23,
+    kHoverMode = 31,
+    kHotkeySlotMode = 33,
+    kHoverActive = 43,
+    kHoverEnd = 44,
+};
+
+// The Shift bit of a press's key state.
+constexpr uint32_t kShiftKeyFlag = 0x0004;
+constexpr uint32_t kMallColour = 0xE8E682;
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 WindowLook Look() {
     WindowLook look;
@@ -32,22 +64,75 @@ WindowLook Look() {
     return look;
 }
 
+const char* const kTabLabels[ItemWnd::kPages] = {"行囊", "背包", "背包", "背包"};
+
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+bool StallOpen() { return g_HeroData != nullptr && g_HeroData->stallOpen != 0; }
 
 // The bag's slots follow the description rule of every cache.
 void AskDescription(BagSlot& item) {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = CalendarTime();
     if (!DescriptionRequestDue(item.description, now)) return;
     SendDescribeItem(item.itemId);
     StampDescriptionRequest(item.description, sizeof item.description, now);
 }
 
+bool PetItemType(int type) { return type == 9 || type == 10 || type == 11 || type == 26; }
+
+// One item sold from the bag to the open shop: the shop is named by its object id or,
+// in a numbered shop, by its number.
+void SellToShop(const ShopWnd& shop, int32_t itemId) { SendSellOne(shop.kind, shop.shopId, itemId); }
+
+// The id of the own pet the character sheet selected, 0 for none.
+int32_t SheetPetId() {
+    if (g_WinGame == nullptr) return 0;
+    const PetBook& book = g_WinGame->petBook;
+    const int index = book.sheetSelected;
+    return index >= 0 && index < book.OwnCount() ? book.At(index).id : 0;
+}
+
+// The selected target while it exists, carries its id and lives.
+Person* UsableTarget() {
+    if (!IsSelectedTargetValid()) return nullptr;
+    Person* p = SelectedTarget.Get();
+    return p != nullptr && p->id > 0 && p->if_die == 0 ? p : nullptr;
+}
+
+// 12-px text; a number centred in width at 6 pixels a digit.
+void Text12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+    if (g_AppFonts != nullptr) DrawColorText12(canvas, *g_AppFonts, x, y, ToDisplayText(text), colour, 0, false);
+}
+void Centred12(WCanvas* canvas, int x, int width, int y, int value, uint32_t colour) {
+    char text[32];
+    if (FormatGroupedNumber(value, text, sizeof text, 3, ",") == nullptr) return;
+    const int w = static_cast<int>(std::strlen(text)) * 6;
+    Text12(canvas, x + (width - w) / 2, y, text, colour);
+}
+
 }  // namespace
 
-ItemWnd::ItemWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+ItemWnd::ItemWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      tabs_(this, kPages, kTabX, kTabY, kTabStep, "menu/share/newbutton.tca", kTabLabels) {
+    {
+        WindowPackScope pack("itemwnd");
+        selection_.Load("menu/share/selbox.tcb");
+    }
     tooltipSource = this;
     Reset(0);
+}
+
+void ItemWnd::SettleTabs() {
+    for (int page = 0; page < kPages; ++page) tabs_.SetUsable(page, pages_.HasTab(page));
+    tabs_.SetCurrent(currentPage);
+}
+
+void ItemWnd::Show(bool on) {
+    if (on) currentPage = 0;
+    petMode = 0;
+    SettleTabs();
+    PackWindow::Show(on);
 }
 
 int ItemWnd::Reset(int unused) {
@@ -56,14 +141,16 @@ int ItemWnd::Reset(int unused) {
     selectedCell = -1;
     lastClicked = -1;
     petMode = 0;
-    namedOwner = 0;
-    title_[0] = '\0';
+    pages_ = BagPageFlags();
+    for (auto& text : pageTexts) text.Clear();
+    SettleTabs();
     return 1;
 }
 
 void ItemWnd::SetPageFlags(int32_t flags) {
     pages_ = BagPageFlags::Split(flags);
     for (auto& text : pageTexts) text.Clear();
+    SettleTabs();
     dirty = 1;
 }
 
@@ -72,103 +159,342 @@ int ItemWnd::BagSlotAt(int px, int py) const {
     return cell < 0 ? -1 : currentPage * kCellsPerPage + cell;
 }
 
-void ItemWnd::ShowOtherPlayer(const char* name) {
-    char owner[kOwnerNameBytes + 1];
-    CopyGbkText(owner, sizeof owner, name);
-    std::snprintf(title_, sizeof title_, "%s的道具栏", owner);
-    namedOwner = 1;
-    Show(true);
-}
-
 void ItemWnd::CellOrigin(int position, int* cx, int* cy) const {
     kGrid.Corner(position % kCellsPerPage, cx, cy);
     *cx += x;
     *cy += y;
 }
 
+bool ItemWnd::UsableAt(int position) const {
+    const Bag* bag = TheBag();
+    if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position)) return false;
+    return petMode == 0 || PetItemType(bag->GetItemType(position));
+}
+
+void ItemWnd::ShowOtherPlayer(const char*) {
+    Show(true);
+    petMode = 1;
+}
+
+void ItemWnd::OnShopBuyCount(int count) { ShopWnd::OnBuyCount(count); }
+
+void ItemWnd::OnPawnTakeCount(int count) {
+    if (g_WinGame == nullptr || count <= 0) return;
+    PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>();
+    Bag* bag = TheBag();
+    if (pawn == nullptr || bag == nullptr || bag->countRequestSlot < 0) return;
+    SendStorageTake(pawn->boxId, pawn->GetSlotNumber(), count, bag->countRequestSlot + 1);
+}
+
+// ---- drawing ----
+
 void ItemWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    Bag* bag = TheBag();
-    // Front first: the counts, then the icons, then the window behind them.
-    if (bag != nullptr) {
-        for (int cell = 0; cell < kCellsPerPage; ++cell) {
-            const int position = currentPage * kCellsPerPage + cell;
-            if (!bag->HasItem(position)) continue;
-            int cx, cy;
-            CellOrigin(position, &cx, &cy);
-            // An item offered in the own stall shows faded.
-            DrawItemCell(canvas, cx, cy, bag->GetItemIcon(position), bag->GetItemCount(position),
-                         bag->slots[position].flags != 0);
-        }
+    // Front first: the heading, the tabs and the close button, the selection, the items,
+    // the forbidden marks, the currencies and the background behind them all.
+    Text12(canvas, x + 105, y + 20, currentPage == 0 ? "行 囊" : "背 包", kWhite);
+    tabs_.Draw(canvas, *this);
+    if (close_) close_->DrawAt(canvas, x, y, 140);
+    if (selectedCell >= 0 && selectedCell < kCellsPerPage) {
+        int cx, cy;
+        CellOrigin(selectedCell, &cx, &cy);
+        DrawPicture(canvas, selection_, cx, cy);
     }
-    PackWindow::Draw(canvas);
+    Bag* bag = TheBag();
+    const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
+    const int maskFrames = mask != nullptr ? mask->frameCount : 0;
+    const bool names = AltKeyHeld();
+    const int32_t heroLevel = g_HeroData != nullptr ? g_HeroData->level : 0;
+    const uint32_t now = timeGetTime();
+    for (int cell = 0; bag != nullptr && cell < kCellsPerPage; ++cell) {
+        const int position = currentPage * kCellsPerPage + cell;
+        if (!UsableAt(position)) continue;
+        int cx, cy;
+        CellOrigin(position, &cx, &cy);
+        ItemCellFace face;
+        face.icon = bag->GetItemIcon(position);
+        face.count = bag->GetItemCount(position);
+        face.faded = bag->slots[position].flags != 0;  // on sale in the own stall
+        if (names) {
+            face.name = bag->GetItemName(position);
+            face.nameColour = bag->GetQualityColour(position);
+        }
+        face.mask = mask;
+        if (bag->GetRequiredLevel(position) > heroLevel) {
+            face.maskFrame = maskFrames > 0 ? 0 : -1;
+        } else if (bag->HasCooldown(position)) {
+            face.maskFrame =
+                ItemCooldownFrame(now - bag->GetCooldownStart(position), bag->GetCooldownSeconds(position), maskFrames);
+        }
+        DrawItemCell(canvas, cx, cy, face);
+    }
+    const TcbImage* forbid = g_WinGame != nullptr ? &g_WinGame->hud.forbid : nullptr;
+    for (int cell = 0; forbid != nullptr && cell < kCellsPerPage; ++cell) {
+        if (!pages_.CellMarked(currentPage, cell)) continue;
+        int cx, cy;
+        CellOrigin(currentPage * kCellsPerPage + cell, &cx, &cy);
+        DrawPicture(canvas, *forbid, cx - 2, cy - 2);
+    }
+    const int32_t mall = g_HeroData != nullptr ? g_HeroData->mallCurrency : 0;
+    const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
+    Centred12(canvas, x + 23, 95, y + 295, mall / 100, kMallColour);
+    Text12(canvas, x + 118, y + 295, "元宝", kMallColour);
+    Centred12(canvas, x + 146, 65, y + 295, mall % 100, kMallColour);
+    Text12(canvas, x + 212, y + 295, "金", kMallColour);
+    Centred12(canvas, x + 23, 188, y + 318, money, kWhite);
+    Text12(canvas, x + 212, y + 320, "银", kWhite);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+// ---- presses ----
+
+void ItemWnd::OnPageTab(int page) {
+    Cursor* cursor = TheCursor();
+    Bag* bag = TheBag();
+    if (cursor != nullptr && cursor->mode == kCarryMode) {
+        if (page != currentPage && !StallOpen() && bag != nullptr && bag->HasItem(bag->carriedSlot))
+            SendMoveItemToPage(bag->GetItemId(bag->carriedSlot), page + 1);
+        cursor->SetMode(0);
+        cursor->dragValue = 0;
+        return;
+    }
+    if (page >= 0 && page < kPages) currentPage = page;
+    SettleTabs();
+    dirty = 1;
 }
 
 int ItemWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
-    const int position = BagSlotAt(px, py);
-    Bag* bag = TheBag();
+    if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
     Cursor* cursor = TheCursor();
-    if (position < 0 || bag == nullptr || cursor == nullptr || CloseButtonAt(px, py) != nullptr)
-        return PackWindow::OnLButtonDown(keyState, point);
-    const int before = selectedCell;
-    const int cell = position % kCellsPerPage;
-    selectedCell = cell;
-    lastClicked = position;
-    dirty = 1;
-    const bool stallOpen = g_HeroData != nullptr && g_HeroData->stallOpen != 0;
-    if (cursor->mode == 16) {
-        if (stallOpen) return 1;
-        const int carried = bag->carriedSlot;
-        if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
-            // An equipped item dropped on the bag is taken off.
-            SendTakeOff(carried - (Bag::kBagSlots - 1));
-        } else if (cell != before && bag->HasItem(carried)) {
-            SendMoveItem(bag->GetItemId(carried), position + 1);
-        }
-        cursor->SetMode(0);
-        cursor->dragValue = 0;
+    Bag* bag = TheBag();
+    // The current page's tab is the one tab that is a button everywhere.
+    if (tabs_.ButtonAt(*this, px, py) == currentPage) {
+        PlaySoundEffect(kSoundButton);
+        ReleaseInputFocus();
+        OnPageTab(currentPage);
         return 1;
     }
-    if (!bag->HasItem(position) || bag->slots[position].flags != 0 || stallOpen) {
+    if (cursor != nullptr && cursor->mode == kShortcutKeyMode) {
+        const int key = std::atoi(cursor->carried);
+        if (key >= 1 && key <= 40) {
+            SendClearKey(key);
+            cursor->dragValue = 0;
+            ApplyHotkeyBinding(key, "0");
+        }
+        cursor->SetMode(0);
+        return 1;
+    }
+    if (cursor != nullptr && cursor->mode == kHotkeySlotMode) {
+        const int index = cursor->dragValue;
+        if (index >= 0 && index < HotkeyBar::kSlots && g_WinGame != nullptr) {
+            // Emptying the slot tells the server its key is free.
+            g_WinGame->hotkeys.EmptySlot(index);
+            cursor->dragValue = 0;
+            cursor->SetMode(0);
+        }
+        return 1;
+    }
+    const int wx = px - x, wy = py - y;
+    if (const int tab = tabs_.TabFromPoint(wx, wy, kTabClicks); tab >= 0 && CurrentBranding().bagTabsTurnPages) {
+        if (PageValue(tab) < 1) return 1;
+        PlaySoundEffect(kSoundButton);
+        OnPageTab(tab);
+        return 1;
+    }
+    const int position = BagSlotAt(px, py);
+    if (position < 0 || bag == nullptr || cursor == nullptr) {
         SetDraggedWindow(this);
         return 1;
     }
-    // Picked up: the pointer carries the item's picture until it is put down.
-    bag->carriedSlot = position;
-    char text[Cursor::kCarriedSize];
-    FormatCarriedItemText(text, sizeof text, bag->GetItemPicture(position), bag->GetItemName(position),
-                          bag->GetItemId(position));
-    cursor->SetMode(16, text);
-    cursor->dragValue = bag->GetItemPicture(position);
+    selectedCell = position % kCellsPerPage;
+    lastClicked = position;
+    dirty = 1;
+    if (cursor->mode == kCarryMode) PressCellCarrying(*bag, *cursor, position);
+    else PressCellEmptyHanded(*bag, *cursor, position, keyState);
     return 1;
 }
 
+void ItemWnd::PressCellCarrying(Bag& bag, Cursor& cursor, int position) {
+    if (StallOpen()) return;
+    const int carried = bag.carriedSlot;
+    if (carried >= Bag::kBagSlots && carried < Bag::kSlots) {
+        // An equipped item put on the bag is taken off.
+        SendTakeOff(carried - (Bag::kBagSlots - 1));
+    } else if (position != carried && bag.HasItem(carried)) {
+        SendMoveItem(bag.GetItemId(carried), position + 1);
+    }
+    cursor.SetMode(0);
+    cursor.dragValue = 0;
+}
+
+void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint32_t keyState) {
+    PawnWnd* pawn = g_WinGame != nullptr ? g_WinGame->windows.Find<PawnWnd>() : nullptr;
+    const bool storageDrag = cursor.mode == kStorageMode && pawn != nullptr;
+    if (!UsableAt(position) || bag.slots[position].flags != 0) {
+        if (!storageDrag) {
+            SetDraggedWindow(this);
+            return;
+        }
+        // A storage item taken out into this cell: a single piece at once, a stack after
+        // the number dialog says how many.
+        const int slot = pawn->carriedSlot;
+        const PawnWnd::StorageSlot* from = slot >= 1 && slot <= PawnWnd::kSlots ? &pawn->slots[slot - 1] : nullptr;
+        if (from != nullptr && (from->single != 0 || from->count < 2)) {
+            SendStorageTake(pawn->boxId, slot, 1, position + 1);
+        } else if (from != nullptr && g_WinGame != nullptr) {
+            bag.countRequestSlot = position;
+            pawn->SetTakeSlot(slot);
+            InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
+            dialog.SetMax(from->count);
+            dialog.okFn = &ItemWnd::OnPawnTakeCount;
+            dialog.closedFn = &PawnWnd::OnCountCancel;
+            dialog.SetValue(1);
+            dialog.Show(true);
+        }
+        cursor.SetMode(0);
+        return;
+    }
+    if ((keyState & kShiftKeyFlag) != 0) {
+        if (g_WinGame == nullptr || !g_WinGame->chatEdit) return;
+        char link[ChatEditBox::kTextSize];
+        if (FormatItemChatLink(link, sizeof link, bag.GetQualityColour(position), bag.GetItemName(position),
+                               g_WinGame->OwnPlayerNumber(), bag.GetItemId(position)) > 0) {
+            g_WinGame->chatEdit->InsertText(link);
+            g_WinGame->chatEdit->rect.dirty = 1;
+        }
+        return;
+    }
+    if (StallOpen()) return;
+    if (storageDrag) {
+        pawn->ClearCarried();
+        cursor.SetMode(0);
+        return;
+    }
+    // Picked up: the pointer carries the item's picture until it is put down.
+    bag.carriedSlot = position;
+    char text[Cursor::kCarriedSize];
+    FormatCarriedItemText(text, sizeof text, bag.GetItemPicture(position), bag.GetItemName(position),
+                          bag.GetItemId(position));
+    cursor.SetMode(kCarryMode, text);
+    cursor.dragValue = bag.GetItemPicture(position);
+}
+
+int ItemWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (tabs_.ButtonAt(*this, PackedX(point), PackedY(point)) == currentPage && currentPage >= 0)
+        tabs_.Button(currentPage)->state = kButtonHover;
+    return PackWindow::OnLButtonUp(keyState, point);
+}
+
+int ItemWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int position = BagSlotAt(PackedX(point), PackedY(point));
+    if (position < 0) {
+        Show(false);
+        return 1;
+    }
+    selectedCell = position % kCellsPerPage;
+    lastClicked = position;
+    dirty = 1;
+    Bag* bag = TheBag();
+    if (bag == nullptr || !UsableAt(position) || StallOpen()) return 1;
+    const uint32_t now = timeGetTime();
+    if (used_ && now - lastUse_ < kUseInterval) return 1;
+    used_ = true;
+    lastUse_ = now;
+    UseAt(*bag, position);
+    return 1;
+}
+
+void ItemWnd::UseAt(Bag& bag, int position) {
+    const int32_t itemId = bag.GetItemId(position);
+    if (petMode != 0) {
+        if (const int32_t pet = SheetPetId(); pet != 0) SendUseItemOnPet(itemId, pet);
+        return;
+    }
+    switch (bag.GetItemType(position)) {
+    case 3:
+        if (ShopWnd* shop = g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr;
+            shop != nullptr && shop->IsVisible())
+            SellToShop(*shop, itemId);
+        else
+            SendUseItem(itemId);
+        return;
+    case 24: {
+        Person* target = UsableTarget();
+        if (target == nullptr) return;
+        if (target->is_player != 0) SendUseItemOnPlayer(itemId, target->real_id);
+        else if (bag.GetItemPicture(position) == kCatchRopePicture && g_WinGame != nullptr)
+            g_WinGame->windowAsks.catchPet = true;  // the catching window throws the rope itself
+        else SendUseItemOn(itemId, target->id);
+        return;
+    }
+    case 25:
+        // The map item opens the world map on the view last left.
+        if (g_WinGame != nullptr) g_WinGame->windows.Get<WorldMapWnd>().Open(true);
+        return;
+    default:
+        SendUseItem(itemId);
+        return;
+    }
+}
+
+// ---- mouse movement and hints ----
+
 int ItemWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
+    const int wx = px - x, wy = py - y;
+    Cursor* cursor = TheCursor();
+    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
+    // The current page's tab stays lit whether the mouse is over it or not: it is not
+    // handed to the hover tracking, whose leave would put it out.
+    if (const int tab = tabs_.ButtonAt(*this, px, py); tab == currentPage && tab >= 0)
+        tabs_.Button(tab)->state = kButtonHover;
+    if (const int tab = tabs_.TabFromPoint(wx, wy, kTabHints); tab >= 0 && tip != nullptr) {
+        tip->Pin(y + kTabY + 22, y + kTabY - 2, x + kTabX + kTabStep * tab + 25, 1);
+        tip->subject = kTabSubject + tab;
+        if (tab >= 1 && PageValue(tab) != 0) {
+            pageTexts[tab - 1].AskIfDue(CalendarTime(), [tab] { SendDescribeBagTab(kCellsPerPage * tab + 1); });
+        }
+    }
     const int position = BagSlotAt(px, py);
+    if (position < 0) {
+        PackWindow::OnMouseMove(keyState, point);
+        return 1;
+    }
     Bag* bag = TheBag();
-    if (position < 0 || bag == nullptr || !bag->HasItem(position) || CloseButtonAt(px, py) != nullptr)
-        return PackWindow::OnMouseMove(keyState, point);
-    AskDescription(bag->slots[position]);
-    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+    if (bag == nullptr || !UsableAt(position)) {
+        if (cursor != nullptr && (cursor->mode == kHoverMode || cursor->mode == kHoverActive)) cursor->SetMode(kHoverEnd);
+        return 1;
+    }
+    if (tip != nullptr) {
         int cx, cy;
         CellOrigin(position, &cx, &cy);
         // Below the cell, or ending above it near the bottom of the screen.
         tip->Pin(cy + kCellSize, cy - 2, cx + kCellSize / 2, 1);
         tip->subject = position + 1;
     }
-    Cursor* cursor = TheCursor();
-    if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != 43 && cursor->mode != 31)
-        cursor->SetMode(43);
+    AskDescription(bag->slots[position]);
+    if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverMode &&
+        cursor->mode != kHoverActive)
+        cursor->SetMode(kHoverActive);
     return 1;
 }
 
 TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
+    if (subject >= kTabSubject && subject < kTabSubject + kPages) {
+        // The first tab has no text; the others show theirs once it came.
+        const int tab = subject - kTabSubject;
+        if (tab == 0 || !pageTexts[tab - 1].HasText()) return TooltipAnswer::Hidden;
+        out->text = pageTexts[tab - 1].Shown();
+        out->drawer = TooltipDrawer::TextBox;
+        return TooltipAnswer::Show;
+    }
     Bag* bag = TheBag();
     const int position = subject - 1;
-    if (bag == nullptr || position < 0 || position >= Bag::kBagSlots || !bag->HasItem(position))
-        return TooltipAnswer::None;
+    if (bag == nullptr || !UsableAt(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
     if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
     out->text = description;

@@ -1,15 +1,24 @@
 #pragma once
 #include <cstdint>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "ui/tooltip.h"
 #include "wnd/bagpages.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
+#include "wnd/tabstrip.h"
+
+class Bag;
+class Cursor;
+class ShopWnd;
 
 // The player's bag: four pages of 24 cells over the bag model, the page tabs the bag page
-// flags allow, and the named-owner mode in which it shows another player's items. Its cells
-// show the items, hint their descriptions and let an item be carried to another cell.
+// flags allow, the two currencies, and every press that picks an item up, moves it to
+// another cell or page, takes an equipped one off, uses it (on the target or a pet), links
+// it into the chat, sells it to the open shop or takes a storage item out into a cell.
+// It keeps no items of its own: every change is a command, and the bag changes when the
+// server answers.
 class ItemWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kPages = BagPageFlags::kPages;
@@ -17,46 +26,78 @@ public:
     static constexpr int kColumns = 6, kRows = 4;
     static constexpr int kCellSize = 38;
     static constexpr int kGridX = 13, kGridY = 72;
-    static constexpr int kOwnerNameBytes = 39;
+    // The page tabs: buttons at (15 + 50k, 240); presses count from x 15 to 214 and y 240
+    // to 254, hints down to y 261 and across to x 210.
+    static constexpr int kTabX = 15, kTabY = 240, kTabStep = 50;
+    static constexpr TabArea kTabClicks{15, 240, 214, 254};
+    static constexpr TabArea kTabHints{15, 240, 210, 261};
+    // The tooltip subjects of the tabs: 96 + tab (the tabs of pages 1 to 3 have texts).
+    static constexpr int kTabSubject = 96;
+    // A second use within this many milliseconds is ignored.
+    static constexpr uint32_t kUseInterval = 1000;
+    // The picture of the pet-catching rope: used on a target it opens the catching window.
+    static constexpr int32_t kCatchRopePicture = 150010;
 
     ItemWnd(void* instance, int x, int y, int w, int h);
     ItemWnd() : ItemWnd(nullptr, 0, 0, 0, 0) {}
 
+    // Showing starts on page 0; showing and hiding leave pet mode.
+    void Show(bool on) override;
     int Reset(int unused) override;
-    // The current page's items in front of the background.
     void Draw(WCanvas* canvas) override;
-    // A press on an item picks it up (cursor mode 16 with its picture); with an item
-    // carried, a press on another cell moves it there and one on its own cell puts it back.
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
-    // Over an item: the hint panel is pinned below the cell with the bag position + 1 as its
-    // subject, and the description is asked for.
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
-    // TooltipSource: the description of the bag position subject - 1 once it is there.
+    // Outside the grid the window hides; on an item it uses it.
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // TooltipSource: the description of the bag position subject - 1, or the text of a
+    // page tab (subjects 97 to 99) once it is there.
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
     // Splits the bag page flags into the four page values (two decimal digits each, page 0
     // lowest) and forgets the page tabs' descriptions.
     void SetPageFlags(int32_t flags);
     int32_t PageValue(int page) const { return pages_.Page(page); }
+    const BagPageFlags& Pages() const { return pages_; }
+    // The tab buttons' action: with an item carried, the current page's tab puts it back
+    // and another tab moves it to that page; without, the tab's page is shown.
+    void OnPageTab(int page);
     // The bag position (current page × 24 + cell) under a screen point, -1 off the grid.
     int BagSlotAt(int px, int py) const;
     // The screen point of a bag position's cell on the current page (its top-left corner).
     void CellOrigin(int position, int* cx, int* cy) const;
-    // Shows the window as another player's item list, titled "%s的道具栏".
-    void ShowOtherPlayer(const char* name);
-
-    const char* Title() const { return title_; }
+    // Whether a bag position holds an item the window offers now (in pet mode only the
+    // items a pet takes: types 9, 10, 11 and 26).
+    bool UsableAt(int position) const;
+    // The character sheet's pet tab: the window shows, offering what the pet can use.
+    void ShowOtherPlayer(const char* petName);
+    // The number dialog's OK functions: a shop good dropped on the bag is bought, part of a
+    // storage stack is taken out into the remembered cell.
+    static void OnShopBuyCount(int count);
+    static void OnPawnTakeCount(int count);
+    // The tab strip (the tests read its buttons).
+    const TabStrip& Tabs() const { return tabs_; }
 
     int32_t currentPage = 0;
     int32_t selectedCell = -1;
     int32_t lastClicked = -1;    // bag position of the last click on a cell
     int32_t petMode = 0;         // only items usable on a pet are offered
-    uint8_t namedOwner = 0;      // the window shows another player's items
     DescText<300> pageTexts[3];  // the hints of the tabs of pages 1 to 3
 
 private:
+    // The steps of a left press on the grid, by what the cursor carries.
+    void PressCellCarrying(Bag& bag, Cursor& cursor, int position);
+    void PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint32_t keyState);
+    // An item is used by a right press.
+    void UseAt(Bag& bag, int position);
+    // The tab strip follows the page values and the current page.
+    void SettleTabs();
+
     BagPageFlags pages_;
-    char title_[kOwnerNameBytes + 16] = {};
+    TabStrip tabs_;
+    TcbImage selection_;
+    bool used_ = false;
+    uint32_t lastUse_ = 0;
 };
 
 template <>

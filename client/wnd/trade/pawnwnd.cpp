@@ -1,5 +1,8 @@
 #include "wnd/trade/pawnwnd.h"
 
+#include "core/globals.h"
+#include "game/wingame.h"
+
 namespace {
 
 WindowLook Look() {
@@ -25,6 +28,7 @@ int PawnWnd::Reset(int unused) {
     currentPage = 0;
     pageCount = 1;
     selectedSlot = 0;
+    takeSlot_ = 0;
     return 1;
 }
 
@@ -32,4 +36,9 @@ void PawnWnd::ClearCarried() {
     carriedSlot = 0;
     for (StorageSlot& slot : slots) slot.carried = 0;
     dirty = 1;
+}
+
+void PawnWnd::OnCountCancel() {
+    if (g_WinGame == nullptr) return;
+    if (PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>()) pawn->takeSlot_ = 0;
 }

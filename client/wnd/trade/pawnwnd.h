@@ -17,6 +17,7 @@ public:
         int32_t count = 0;
         int32_t pictureId = 0;
         uint8_t carried = 0;     // marked while it is carried to the bag
+        uint8_t single = 0;      // taken out one piece at a time, never counted
         ItemDescText description;
     };
 
@@ -29,6 +30,11 @@ public:
     bool IsCarrying() const { return carriedSlot > 0; }
     // Ends a carry: no slot carried, no slot marked (a left press elsewhere in the carry mode).
     void ClearCarried();
+    // The slot (1..24) whose count the number dialog asks while part of it is taken out.
+    void SetTakeSlot(int32_t slot) { takeSlot_ = slot; }
+    int32_t GetSlotNumber() const { return takeSlot_; }
+    // The number dialog closed: the slot is no longer being taken.
+    static void OnCountCancel();
 
     int32_t boxId = 0;
     StorageSlot slots[kSlots];
@@ -36,6 +42,9 @@ public:
     int32_t currentPage = 0;
     int32_t pageCount = 1;
     int32_t selectedSlot = 0;    // 1..24, 0 none
+
+private:
+    int32_t takeSlot_ = 0;
 };
 
 template <>

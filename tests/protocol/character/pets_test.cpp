@@ -479,8 +479,7 @@ TEST_F(PetsTest, TabButtonsSendTheirLines) {
     ItemWnd* bag = game_->windows.Find<ItemWnd>();
     ASSERT_NE(bag, nullptr);
     EXPECT_TRUE(bag->IsVisible()) << "the bag opens for the pet";
-    EXPECT_EQ(bag->namedOwner, 1);
-    EXPECT_STREQ(bag->Title(), "小白的道具栏");
+    EXPECT_EQ(bag->petMode, 1) << "offering what a pet takes";
 
     Tab().Press(PetsTab::kRelease);
     MessageWnd& box = game_->windows.Get<MessageWnd>();

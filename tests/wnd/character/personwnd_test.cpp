@@ -289,7 +289,7 @@ TEST_F(CharacterTabTest, ADropWhileTheBagShowsAPetsBelongingsIsIgnored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PutItem(5, 0x77, "物品", 1);
-        game_->windows.Get<ItemWnd>().namedOwner = c.namedOwner ? 1 : 0;
+        game_->windows.Get<ItemWnd>().petMode = c.namedOwner ? 1 : 0;
         Sheet().Pets().selected = c.petSelected ? 0 : -1;
         game_->bag->carriedSlot = 5;
         game_->cursor.SetMode(16, "5 x 119");
@@ -298,7 +298,7 @@ TEST_F(CharacterTabTest, ADropWhileTheBagShowsAPetsBelongingsIsIgnored) {
         EXPECT_EQ(Sent(), c.used ? std::vector<std::string>{"use 77#"} : std::vector<std::string>{});
     }
     Sheet().Pets().selected = -1;
-    game_->windows.Get<ItemWnd>().namedOwner = 0;
+    game_->windows.Get<ItemWnd>().petMode = 0;
 }
 
 TEST_F(CharacterTabTest, TheTitleListHidesOrShowsATitle) {

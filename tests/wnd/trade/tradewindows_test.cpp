@@ -272,20 +272,17 @@ TEST_F(TradeWindows, BagPagesAndCellsUnderThePoint) {
     }
 }
 
-TEST_F(TradeWindows, AnotherPlayersItemsCarryHisNameInTheTitle) {
+TEST_F(TradeWindows, ThePetTabOpensTheBagInPetModeUntilItHides) {
     ItemWnd bag;
     bag.ShowOtherPlayer("青青");
     EXPECT_TRUE(bag.IsVisible());
-    EXPECT_EQ(bag.namedOwner, 1);
-    EXPECT_STREQ(bag.Title(), "青青的道具栏");
-    // A long name keeps 39 bytes of whole characters.
-    std::string name;
-    for (int i = 0; i < 30; ++i) name += "青";
-    bag.ShowOtherPlayer(name.c_str());
-    EXPECT_EQ(std::string(bag.Title()), name.substr(0, 38) + "的道具栏");
+    EXPECT_EQ(bag.petMode, 1);
+    bag.Show(false);
+    EXPECT_EQ(bag.petMode, 0);
+    bag.ShowOtherPlayer("青青");
     bag.Reset(0);
-    EXPECT_EQ(bag.namedOwner, 0);
-    EXPECT_STREQ(bag.Title(), "");
+    EXPECT_EQ(bag.petMode, 0);
+    EXPECT_FALSE(bag.IsVisible());
 }
 
 TEST_F(TradeWindows, GivingOpensEmptyOnAPlayerOrAnNpc) {
