@@ -3,7 +3,8 @@
 // takes the bag along. The merchant's "买些杂货" opens the grocery beside the bag; a good
 // chosen and bought with OK sends "buy c87# 3 1", the server's bag record puts the 回城符
 // into the bag's eleventh cell, and the item carried from there onto the shop is sold back
-// with "sell c87# 1771# 1". Pictures of both tabs and of the bag are saved (ShotPath).
+// with "sell c87# 1771# 1". The mouse resting on a good shows the description the server
+// sent for it. Pictures of both tabs and of the bag are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,9 +77,9 @@ TEST_P(ShopE2E, TheGrocerSellsAndBuysBackAndThePetDealerListsHisPets) {
         ";wait shown ShopWnd;30:click " + at(kShopX + 163 + 30, kShopY + 44 + 10) + ";50:click " +
         at(kShopX + 29 + 20, kShopY + 84 + 8) + ";70:shot " + pets + ";72:click " + at(kShopX + 193 + 8, kShopY + 16 + 8) +
         ";100:click 526,300;wait shown TalkWnd;30:click " + option + ";wait shown ShopWnd;10:move " + GoodsCell(2) +
-        ";40:shot " + goods + ";42:click " + GoodsCell(2) + ";50:click " + at(kShopX + 64, kShopY + 326) +
-        ";110:shot " + bought + ";112:click " + at((sold10.x0 + sold10.x1) / 2, (sold10.y0 + sold10.y1) / 2) +
-        ";120:click " + at(kShopX + 150, kShopY + 180) + ";180:shot " + sold + ";182:quit";
+        ";150:shot " + goods + ";152:click " + GoodsCell(2) + ";160:click " + at(kShopX + 64, kShopY + 326) +
+        ";220:shot " + bought + ";222:click " + at((sold10.x0 + sold10.x1) / 2, (sold10.y0 + sold10.y1) / 2) +
+        ";230:click " + at(kShopX + 150, kShopY + 180) + ";290:shot " + sold + ";292:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

@@ -132,6 +132,7 @@ ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
         petsBack_.Load("menu/buy/buypet.tcb");
         selectFrame_.Load("menu/share/selbox.tcb");
     }
+    tooltipSource = this;
     quantity.SetNumeric(1);
     quantity.SetMaxValue(99);
     quantity.SetEnterFunction(QuantityEntered, this);
@@ -654,6 +655,11 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         kGrid.Corner(row, &cx, &cy);
         tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
         tip->subject = row + 1;
+    }
+    // A filled cell is a clickable entry: the pointer says so.
+    if (g_WinGame != nullptr) {
+        Cursor& cursor = g_WinGame->cursor;
+        if (!Cursor::IsHeldMode(cursor.mode) && cursor.mode != 43 && cursor.mode != 31) cursor.SetMode(43);
     }
     return 1;
 }
