@@ -302,6 +302,24 @@ void SendShopBuy(int32_t shopId, int32_t slot, int32_t count) {
     if (shopId == kGoldShopId) return SendGoldShopBuy(slot, count);
     SendLine("buy %s %d %d\r\n", HexIdText(shopId).c_str(), slot, count);
 }
+void SendShopSell(bool numbered, int32_t shopId, int32_t itemId, int32_t count) {
+    if (numbered) SendLine("sell %d %s %d\r\n", shopId, HexIdText(itemId).c_str(), count);
+    else SendLine("sell %s %s %d\r\n", HexIdText(shopId).c_str(), HexIdText(itemId).c_str(), count);
+}
+void SendGoldShopSell(int32_t shopId, int32_t itemId) {
+    SendLine("sell adv %s %s 1\r\n", HexIdText(shopId).c_str(), HexIdText(itemId).c_str());
+}
+void SendShopGoodsDescribe(bool numbered, int32_t shopId, int32_t slot) {
+    if (numbered) SendLine("desc %d %d\r\n", shopId, slot);
+    else SendLine("desc %s %d\r\n", HexIdText(shopId).c_str(), slot);
+}
+void SendGoldShopGoodsDescribe(int32_t shopId, int32_t slot) {
+    if (shopId == -2) SendLine("desc adv -2 %d\r\n", slot);
+    else SendLine("desc adv %s %d\r\n", HexIdText(shopId).c_str(), slot);
+}
+void SendSignShopGoodsDescribe(int32_t slot) { SendLine("sign desc %d\r\n", slot); }
+void SendShopPetQuery(int32_t playerNumber, int32_t slot) { SendLine("store ? %d %d\r\n", playerNumber, slot); }
+void SendShopClose() { SendLine("buy close\r\n"); }
 
 void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %s %d\r\n", HexIdText(itemId).c_str(), position); }
 void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }

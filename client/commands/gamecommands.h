@@ -235,6 +235,19 @@ void SendGoldShopBuy(int32_t slot, int32_t count);
 void SendGoldCounterBuy(int32_t shopId, int32_t slot, int32_t count);
 void SendNumberedShopBuy(int32_t shopNumber, int32_t slot, int32_t count);
 void SendShopBuy(int32_t shopId, int32_t slot, int32_t count);
+// The shop's sales: "sell N ID# COUNT" to a numbered shop, "sell SHOP# ID# COUNT" to one
+// named by its id, "sell adv SHOP# ID# 1" to a gold counter.
+void SendShopSell(bool numbered, int32_t shopId, int32_t itemId, int32_t count);
+void SendGoldShopSell(int32_t shopId, int32_t itemId);
+// A good's description: "desc N SLOT" or "desc SHOP# SLOT", "desc adv -2 SLOT" (the gold
+// shop), "desc adv SHOP# SLOT" (a gold counter), "sign desc SLOT" (the sign shop).
+void SendShopGoodsDescribe(bool numbered, int32_t shopId, int32_t slot);
+void SendGoldShopGoodsDescribe(int32_t shopId, int32_t slot);
+void SendSignShopGoodsDescribe(int32_t slot);
+// "store ? N SLOT": the aptitudes of a shop's pet, asked through the target's number.
+void SendShopPetQuery(int32_t playerNumber, int32_t slot);
+// "buy close": the shop window went away.
+void SendShopClose();
 
 // ---- items and the hero ----
 // "move ID# N": a bag item to bag position N (from 1).

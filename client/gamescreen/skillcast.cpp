@@ -23,6 +23,7 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "wnd/character/catchpetwnd.h"
+#include "wnd/character/personwnd.h"
 #include "wnd/guide/answerwnd.h"
 
 namespace {
@@ -34,6 +35,8 @@ bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 void GameScreen::HandOverWindowAsks() {
     if (windowAsks.answerMoveToSkill != 0) windows.Get<AnswerWnd>().MoveToPlayer(windowAsks.answerMoveToSkill);
     if (windowAsks.catchPet) windows.Get<CatchPetWnd>().Show(true);
+    if (PersonWnd* sheet = windows.Find<PersonWnd>(); sheet != nullptr && windowAsks.shopPetQuality >= 0)
+        sheet->Pets().ShowOtherPet(PetBook::kBuyBase + windowAsks.shopPetQuality);
     windowAsks = WindowAsks();
 }
 

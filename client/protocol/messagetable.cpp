@@ -19,6 +19,7 @@
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/serverdialog.h"
+#include "protocol/shopmsg.h"
 #include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
@@ -239,14 +240,19 @@ const MessageRow kRows[] = {
     Row(M::kSignShop, Sub(SignMessage::kCleared), "PersonSign", Short<OnPersonSign>),
     Row(M::kSignShop, Sub(SignMessage::kSet), "PersonSign", Short<OnPersonSign>),
 
+    // The NPC shops, the sign shop and their goods' descriptions.
+    Row(M::kShopGoodsUpdate, "ShopWnd", Short<OnShopGoods>),
+    Row(M::kShopGoods, "ShopWnd", Short<OnPointShopGoods>),
+    Row(M::kGoldShop, "ShopWnd", Short<OnGoldShopGoods>),
+    Row(M::kShopGoodsText, "ShopGoodsText", Short<OnShopGoodsText>),
+    Row(M::kSignShop, Sub(SignMessage::kShop), "SignShop", Short<OnSignShopOpen>),
+    Row(M::kSignShop, Sub(SignMessage::kShopGoods), "SignShopGoods", Short<OnSignShopGoods>),
+    Row(M::kSignShop, Sub(SignMessage::kShopGoodsText), "SignShopGoodsText", Short<OnSignShopGoodsText>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kSignShop), kAnySubType, "SignOther", nullptr, H::kIgnored},
+
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
-    NotBuilt(M::kShopGoodsUpdate, "ShopWnd"),
-    NotBuilt(M::kShopGoods, "ShopWnd"),
-    NotBuilt(M::kGoldShop, "ShopWnd"),
-    NotBuilt(M::kSignShop, "SignShop"),
-    NotBuilt(M::kShopGoodsText, "ShopWnd"),
     NotBuilt(M::kPawnItemText, "PawnWnd"),
     NotBuilt(M::kPawnSlot, "PawnWnd"),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
@@ -355,7 +361,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", LongAsShort<OnPkMode>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", LongAsShort<OnPkValue>),
     LongNotBuilt(L::kTrade, "HandleTradeMessage"),
-    LongNotBuilt(L::kShopGoodsText, "ShopWnd"),
+    LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
     LongNotBuilt(L::kPawnItemText, "PawnWnd"),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
     LongNotBuilt(L::kTips, "TipsWnd"),

@@ -166,8 +166,9 @@ enum class TalkMessage : uint8_t {
     kPinnedPortraitText = 4,
     kOwnText = 5,
 };
-// Type 168, sub-types 0 and 1: a person's sign cleared or set (the others are the shop's).
-enum class SignMessage : uint8_t { kCleared = 0, kSet = 1 };
+// Type 168, sub-types 0 and 1: a person's sign cleared or set; 2 to 4 the sign shop, its
+// goods and their descriptions.
+enum class SignMessage : uint8_t { kCleared = 0, kSet = 1, kShop = 2, kShopGoods = 3, kShopGoodsText = 4 };
 
 // The changes of the summoned pets' list (type 44, byte 2), each about the pet whose id
 // follows.

@@ -30,6 +30,8 @@
 #include "gamescreen/screeninventory.h"
 #include "gamescreen/windowclasses.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
+#include "support/payload.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "support/shots.h"
@@ -39,6 +41,8 @@
 #include "ui/inputfocus.h"
 #include "world/appearance.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/character/petexchangewnd.h"
+#include "wnd/character/petqualitywnd.h"
 #include "wnd/character/petcmdwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/guide/helpwnd.h"
@@ -287,6 +291,42 @@ TEST_F(GameScreenTest, FirstTipsReachTheTutorialHelperWithTheNextFrame) {
     EXPECT_EQ(helper->Tips()[2].id, 39);
     EXPECT_EQ(std::string(helper->Tips()[2].title).rfind("使用信物", 0), 0u);
     g.windows.Get<PersonWnd>().Show(false);
+    Drop();
+    cwd_.reset();
+}
+
+// A shop pet picked in the shop's list reaches the aptitude window and the pet view with
+// the next frame, once the character window holds its record; an empty record shows none.
+TEST_F(GameScreenTest, AShopPetPickedShowsInThePetViewsWithTheNextFrame) {
+    TempDir folder;
+    Use(folder.path());
+    GameScreen& g = Make();
+    WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+    ShopWnd& shop = g.windows.Get<ShopWnd>();
+    const Payload header = Payload().u8(1).i32(7).field("宠物店老板", 12).field("百兽宠物店", 19);
+    shop.SetGoods(RecordReader(header.bytes.data(), header.bytes.size()), 0);
+    for (int slot : {25, 26}) {
+        const Payload pet = Payload().u8(slot).i32(800).i32(0).u16(1).u8(0).u8(0).text("小白兔");
+        shop.UpdateGoods(RecordReader(pet.bytes.data(), pet.bytes.size()));
+    }
+    shop.Show(true);
+    PetRecord& filled = g.windows.Get<PersonWnd>().Pets().book.At(PetBook::kBuyBase + 1);
+    filled.id = 777;
+    PetQualityWnd& quality = g.windows.Get<PetQualityWnd>();
+    quality.Show(true);
+    shop.SelectPet(0, false);
+    g.Draw(&canvas);
+    EXPECT_EQ(quality.record, nullptr);
+    EXPECT_EQ(g.windows.Find<PetExchangeWnd>(), nullptr);
+    shop.SelectPet(1, false);
+    EXPECT_EQ(quality.record, nullptr);
+    g.Draw(&canvas);
+    EXPECT_EQ(quality.record, &filled);
+    PetExchangeWnd* view = g.windows.Find<PetExchangeWnd>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsVisible());
+    EXPECT_EQ(view->record, &filled);
+    shop.Show(false);
     Drop();
     cwd_.reset();
 }

@@ -379,8 +379,10 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         EXPECT_EQ(g.OnChar('4', 0), -1);
         EXPECT_EQ(g.OnChar('2', 0), -1);
         EXPECT_STREQ(w.box->GetText(), "42");
+        // The shop shows the bag beside it: a letter that reached the game would toggle it.
+        const bool bagShown = g.windows.Find<ItemWnd>() != nullptr && g.windows.Find<ItemWnd>()->IsVisible();
         EXPECT_EQ(g.OnChar('i', 0), -1) << "a letter is the box's, not the item window's";
-        EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
+        EXPECT_EQ(g.windows.Find<ItemWnd>() != nullptr && g.windows.Find<ItemWnd>()->IsVisible(), bagShown);
 
         g.windows.Get<HelpWnd>().Show(true);  // in front now
         g.OnChar('7', 0);
@@ -390,8 +392,11 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
         EXPECT_EQ(g.OnChar('5', 0), -1);
         EXPECT_STREQ(w.box->GetText(), "42");
-        EXPECT_EQ(g.windows.Find<ItemWnd>(), nullptr);
+        EXPECT_EQ(g.windows.Find<ItemWnd>() != nullptr && g.windows.Find<ItemWnd>()->IsVisible(), bagShown);
         w.window->Show(false);
+        // Only the shop tells the server it closed.
+        const bool shop = w.window == g.windows.Find<ShopWnd>();
+        EXPECT_EQ(Sent(), shop ? std::vector<std::string>{"buy close"} : std::vector<std::string>{});
     }
     StallWnd& stall = g.windows.Get<StallWnd>();
     stall.Show(true);

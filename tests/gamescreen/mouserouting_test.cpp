@@ -573,6 +573,7 @@ TEST_F(MouseRouting, GoodsCarriedOntoTheItemWindowAreBoughtAfterTheirCount) {
     shop.shopId = 0x1234;
     shop.goods[0].slot = 3;
     shop.goods[0].price = 10;
+    shop.goodsCount = 1;
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     ASSERT_EQ(game_->cursor.mode, ShopWnd::kGoodsDragMode);
     ItemWnd& items = game_->windows.Get<ItemWnd>();

@@ -156,9 +156,9 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     EXPECT_STREQ(dak->prefix, "say ");
     // Counting goes on over records: nothing is counted once only.
     Clear();
-    Route(Short(MessageType::kShopGoodsUpdate, Payload().zero(4)));
-    Route(Short(MessageType::kShopGoodsUpdate, Payload().zero(4)));
-    EXPECT_EQ(UnhandledCount("ShopWnd"), 2);
+    Route(Short(MessageType::kPawnSlot, Payload().zero(4)));
+    Route(Short(MessageType::kPawnSlot, Payload().zero(4)));
+    EXPECT_EQ(UnhandledCount("PawnWnd"), 2);
 }
 
 TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
@@ -1009,7 +1009,8 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
     }
     for (ScreenTextsMessage sub : {ScreenTextsMessage::kCentreTitle, ScreenTextsMessage::kTargetChoice})
         rows.push_back(shortRow(MessageType::kScreenTexts, static_cast<int>(sub)));
-    for (SignMessage sub : {SignMessage::kCleared, SignMessage::kSet})
+    for (SignMessage sub : {SignMessage::kCleared, SignMessage::kSet, SignMessage::kShop, SignMessage::kShopGoods,
+                            SignMessage::kShopGoodsText})
         rows.push_back(shortRow(MessageType::kSignShop, static_cast<int>(sub)));
     rows.push_back(shortRow(MessageType::kSecondTextDisplay, kAnySubType));
     rows.push_back({RecordForm::kLong, static_cast<uint8_t>(LongMessageType::kSecondTextDisplay), kAnySubType});
@@ -1030,9 +1031,11 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
         Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kTitleAndGroup), sub));
         EXPECT_EQ(UnhandledCount("TitleAndGroup"), 1) << sub;
     }
-    for (int sub : {2, 3, 4}) {
+    // The sign records past the shop's are dropped, not counted.
+    for (int sub : {5, 6, 255}) {
         Clear();
         Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kSignShop), sub));
-        EXPECT_EQ(UnhandledCount("SignShop"), 1) << sub;
+        EXPECT_EQ(Unknown(), 0) << sub;
+        EXPECT_EQ(UnhandledCount("SignOther"), 0) << sub;
     }
 }

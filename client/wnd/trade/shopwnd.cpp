@@ -1,15 +1,41 @@
 #include "wnd/trade/shopwnd.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "commands/gamecommands.h"
+#include "core/appsound.h"
+#include "core/colortext.h"
 #include "core/globals.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
+#include "core/textwrap.h"
+#include "game/bag.h"
+#include "game/cursor.h"
 #include "game/wingame.h"
+#include "engine/wapp.h"
+#include "engine/wbitmap.h"
+#include "engine/wmsg.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 #include "model/herodata.h"
+#include "net/recordreader.h"
 #include "ui/inputcount.h"
+#include "ui/inputfocus.h"
 #include "ui/noticebox.h"
+#include "wnd/slotgrid.h"
+#include "wnd/trade/itemwnd.h"
+#include "world/person.h"
 
 namespace {
+
+constexpr SlotGrid kGrid{ShopWnd::kGridX, ShopWnd::kGridY, ShopWnd::kColumns, ShopWnd::kRows,
+                         ShopWnd::kPitch,  ShopWnd::kPitch, ShopWnd::kCell,    ShopWnd::kCell};
+constexpr int kQuantityX = 89, kQuantityY = 253, kQuantityW = 50, kQuantityH = 12;
+constexpr int kPetMenuWidth = 84, kPetMenuHeight = 18;
+constexpr uint32_t kWhite = 0xFFFFFF, kPetHighlight = 0xF2F200;
 
 WindowLook Look() {
     WindowLook look;
@@ -23,29 +49,123 @@ WindowLook Look() {
     return look;
 }
 
+uint32_t ClassColour(int colourClass) {
+    switch (colourClass) {
+    case 1: return 0x00FFFF;
+    case 2: return 0xFFFF00;
+    case 3: return 0xF076FC;
+    case 4: return 0x00FF00;
+    default: return kWhite;
+    }
+}
+
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+
+ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
+
+// The shop's buttons: a picture, an optional label, the click on the press.
+std::unique_ptr<ImageButton> MakeButton(GameWindowBase* owner, int x, int y, const char* image, const char* label,
+                                        ButtonClickFn click, void* user) {
+    auto b = std::make_unique<ImageButton>(owner, x, y, 0, 0, label, nullptr, 700, 12, 6, 0, 0);
+    b->SetImage(image);
+    if (label != nullptr) b->CentreText();
+    b->SetClick(click, user);
+    return b;
+}
+
+void PressButton(ImageButton* button, uint32_t keyState, PackedPoint point) {
+    PlaySoundEffect(kSoundButton);
+    ReleaseInputFocus();
+    button->OnMouseDown(keyState, point);
+}
+
+void DrawText12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+    if (canvas != nullptr && g_AppFonts != nullptr && text != nullptr && text[0] != 0)
+        DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
+}
+
+// A flat shade under a chosen pet row or the pet menu.
+void DrawShade(WCanvas* canvas, int x, int y, int width, int height, uint32_t colour, int alpha) {
+    if (canvas == nullptr) return;
+    WBitmap bar;
+    if (!bar.Create(width, height)) return;
+    bar.Clear(static_cast<uint16_t>(((colour >> 8) & 0xF800) | ((colour >> 5) & 0x07E0) | ((colour >> 3) & 0x001F)));
+    bar.SetUserData(static_cast<uint32_t>(alpha));
+    canvas->SetPos(x, y)->Draw(&bar, 3);
+}
+
+bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
+
+void OkClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyClick(); }
+void CancelClicked(void* user) { static_cast<ShopWnd*>(user)->Show(false); }
+void PlusClicked(void* user) { static_cast<ShopWnd*>(user)->Plus(); }
+void MinusClicked(void* user) { static_cast<ShopWnd*>(user)->Minus(); }
+void BuyPetClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyPetClick(); }
+void GoodsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd::kGoodsTab); }
+void PetsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd::kPetsTab); }
+void QuantityEntered(const char*, void* user) { static_cast<ShopWnd*>(user)->CommitQuantity(); }
+
+// The part of a name before its first blank, cut to the field on a character boundary.
+void CopyUpToBlank(char* out, size_t size, const RecordReader& r, size_t offset, size_t bytes) {
+    char raw[64] = {};
+    r.Bytes(offset, raw, bytes < sizeof raw ? bytes : sizeof raw - 1);
+    size_t n = strnlen(raw, bytes);
+    for (size_t i = 0; i < n; ++i)
+        if (raw[i] == ' ') n = i;
+    CopyGbkText(out, size, raw, n);
+}
+
 }  // namespace
 
 ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), quantity(this, 89, 253, 50, 12, 1) {
+    : PackWindow(x0, y0, w, h, Look()), quantity(this, kQuantityX, kQuantityY, kQuantityW, kQuantityH, 1) {
+    {
+        WindowPackScope pack("buy");
+        ok_ = MakeButton(this, 32, 315, "menu/share/newbutton.tca", "确定", OkClicked, this);
+        cancel_ = MakeButton(this, 133, 315, "menu/share/newbutton.tca", "取消", CancelClicked, this);
+        plus_ = MakeButton(this, 140, 252, "menu/share/newright.tca", nullptr, PlusClicked, this);
+        minus_ = MakeButton(this, 71, 252, "menu/share/newleft.tca", nullptr, MinusClicked, this);
+        buyPet_ = MakeButton(this, 32, 315, "menu/share/newbutton.tca", "购买", BuyPetClicked, this);
+        goodsTab_ = MakeButton(this, 103, 44, "menu/share/new_button.tca", "物品交易", GoodsTabClicked, this);
+        petsTab_ = MakeButton(this, 163, 44, "menu/share/new_button.tca", "宠物交易", PetsTabClicked, this);
+        goodsBack_.Load("menu/buy/buyitems.tcb");
+        petsBack_.Load("menu/buy/buypet.tcb");
+        selectFrame_.Load("menu/share/selbox.tcb");
+    }
+    tooltipSource = this;
     quantity.SetNumeric(1);
+    quantity.SetMaxValue(99);
+    quantity.SetEnterFunction(QuantityEntered, this);
     Reset(0);
+}
+
+ShopWnd::~ShopWnd() {
+    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
+                           petsTab_.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+    ForgetInputFocus(&quantity);
 }
 
 int ShopWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     ClearGoods();
-    tab = 0;
+    tab = kGoodsTab;
     dragShopId = 0;
     dragKind = 0;
     dragSlot = 0;
+    dragPrice = 0;
+    petMenuShown_ = false;
+    ArrangeButtons();
     return 1;
 }
 
 void ShopWnd::ClearGoods() {
     kind = 0;
     shopId = 0;
-    mode = 0;
+    mode = kModeShop;
     goldShop = 0;
+    keeper_[0] = title_[0] = '\0';
+    std::snprintf(unit_, sizeof unit_, "%s", "银");
     for (GoodsRow& row : goods) row = GoodsRow();
     goodsCount = 0;
     selectedRow = -1;
@@ -57,16 +177,270 @@ void ShopWnd::ClearGoods() {
     quantity.Clear();
 }
 
+// ---- the server's records ----
+
+void ShopWnd::SetGoods(const RecordReader& header, int messageMode) {
+    if (messageMode != kModeShop && messageMode != kModePoints) return;
+    if (!header.Has(0, kHeaderFixed)) return;
+    // A new shop forgets the old one, but the pet chosen last stays chosen.
+    const int32_t keptPet = selectedPet;
+    ClearGoods();
+    selectedPet = keptPet;
+    kind = header.I8(0);
+    shopId = header.I32(1);
+    CopyUpToBlank(keeper_, sizeof keeper_, header, 5, 12);
+    if (kind != 0) {
+        mode = kModeNumbered;
+        CopyUpToBlank(title_, sizeof title_, header, 17, 19);
+    } else {
+        mode = messageMode;
+        // The keeper's name without its last four bytes (his trade), whole characters only.
+        const size_t n = std::strlen(keeper_);
+        if (n > 4) CopyGbkText(title_, sizeof title_, keeper_, n - 4);
+    }
+    ToDisplayTextInPlace(keeper_);
+    ToDisplayTextInPlace(title_);
+    std::snprintf(unit_, sizeof unit_, "%s", mode == kModePoints ? "点" : "银");
+    tab = kGoodsTab;
+    petMenuShown_ = false;
+    ArrangeButtons();
+    dirty = 1;
+}
+
+void ShopWnd::OpenSignShop() {
+    uint8_t header[kHeaderFixed + 12] = {0, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::memcpy(header + kHeaderFixed, "商店老板", std::strlen("商店老板"));
+    SetGoods(RecordReader(header, sizeof header), kModeShop);
+    Show(true);
+}
+
+void ShopWnd::UpdateGoods(const RecordReader& r) {
+    if (!r.Has(0, kRecordFixed)) return;
+    const int slot = r.U8(0);
+    if (slot == 0) return;
+    if (slot <= kGoods) {
+        if (goodsCount >= kGoods) return;
+        GoodsRow& row = goods[goodsCount];
+        row = GoodsRow();
+        row.slot = slot;
+        row.price = r.I32(1);
+        row.pictureId = r.I32(5);
+        if (kind != 0) row.stock = r.I16(9) == 0 ? 1 : r.I16(9);
+        row.spare = r.U8(11);
+        row.colourClass = r.U8(12);
+        r.Text(kRecordFixed, row.name, sizeof row.name);
+        ToDisplayTextInPlace(row.name);
+        ++goodsCount;
+        dirty = 1;
+        return;
+    }
+    // Pets: numbered shops only, each slot once, at most ten.
+    if (mode != kModeNumbered || petCount >= kPets) return;
+    const int32_t index = slot - 1;
+    for (int k = 0; k < petCount; ++k)
+        if (pets[k].slotIndex == index) return;
+    PetRow& pet = pets[petCount];
+    pet = PetRow();
+    pet.slotIndex = index;
+    pet.price = r.I32(1);
+    pet.flag = r.U8(11);
+    r.Text(kRecordFixed, pet.name, sizeof pet.name);
+    ToDisplayTextInPlace(pet.name);
+    ++petCount;
+    dirty = 1;
+}
+
+void ShopWnd::SetGoldCurrency(int flag) {
+    goldShop = flag != 0 ? 1 : 0;
+    if (goldShop != 0 && mode != kModePoints) std::snprintf(unit_, sizeof unit_, "%s", "金");
+    dirty = 1;
+}
+
+void ShopWnd::SetGoodsText(int slot, const char* text) {
+    if (slot <= 0 || text == nullptr) return;
+    for (int k = 0; k < goodsCount; ++k) {
+        if (goods[k].slot != slot) continue;
+        goods[k].description.Set(text);
+        return;
+    }
+}
+
+// ---- showing ----
+
+void ShopWnd::Show(bool on) {
+    const bool wasShown = shown != 0;
+    ItemWnd* items = g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr;
+    if (!on) {
+        goldShop = 0;
+        petMenuShown_ = false;
+        if (quantity.focus != 0) {
+            quantity.focus = 0;
+            if (InputFocusTarget() == &quantity) ReleaseInputFocus();
+        }
+        PackWindow::Show(false);
+        if (items != nullptr) items->Show(false);
+        if (wasShown) SendShopClose();
+        return;
+    }
+    if (!wasShown) {
+        if (g_WinGame != nullptr) {
+            ItemWnd& bag = g_WinGame->windows.Get<ItemWnd>();
+            if (!bag.IsVisible()) bag.Show(true);
+        }
+        selectedRow = -1;
+        dragSlot = 0;
+        total = 0;
+    }
+    tab = kGoodsTab;
+    ArrangeButtons();
+    PackWindow::Show(true);
+}
+
+bool ShopWnd::IsActive(const ImageButton* b) const {
+    if (b == nullptr) return false;
+    const bool numbered = mode == kModeNumbered;
+    if (b == goodsTab_.get() || b == petsTab_.get()) return numbered;
+    if (numbered && tab == kPetsTab) return b == buyPet_.get();
+    return b == ok_.get() || b == cancel_.get() || b == plus_.get() || b == minus_.get();
+}
+
+void ShopWnd::ArrangeButtons() {
+    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
+                           petsTab_.get()}) {
+        if (b == nullptr) continue;
+        if (!IsActive(b)) b->state = kButtonDisabled;
+        else if (b->state == kButtonDisabled) b->state = kButtonNormal;
+    }
+    // The current tab's own button stands pressed.
+    if (mode == kModeNumbered) {
+        goodsTab_->state = tab == kGoodsTab ? kButtonPressed : kButtonNormal;
+        petsTab_->state = tab == kPetsTab ? kButtonPressed : kButtonNormal;
+    }
+    dirty = 1;
+}
+
+void ShopWnd::SelectTab(int newTab) {
+    if (mode != kModeNumbered || (newTab != kGoodsTab && newTab != kPetsTab)) return;
+    tab = newTab;
+    petMenuShown_ = false;
+    ArrangeButtons();
+}
+
+// ---- choosing and buying ----
+
+int32_t ShopWnd::Money() const { return g_HeroData != nullptr ? g_HeroData->money : 0; }
+
+void ShopWnd::RecalcTotal() {
+    int64_t sum = 0;
+    for (int k = 0; k < goodsCount; ++k) sum += int64_t(goods[k].price) * goods[k].count;
+    if (sum > INT32_MAX || sum < 0) {
+        TimedNotice("总价超出上限");
+        sum = 0;
+    }
+    total = sum;
+    dirty = 1;
+}
+
+void ShopWnd::Plus() {
+    if (SignShop() || quantity.focus != 0 || selectedRow < 0 || selectedRow >= goodsCount) return;
+    GoodsRow& row = goods[selectedRow];
+    bool allowed = GoldPrices();
+    if (!allowed) {
+        const bool below = kind == 1 ? row.count < row.stock : kind == 0 ? row.count < 99 : false;
+        allowed = below && int64_t(Money()) >= total + int64_t(row.price);
+    }
+    if (allowed) ++row.count;
+    RecalcTotal();
+}
+
+void ShopWnd::Minus() {
+    if (SignShop() || quantity.focus != 0 || selectedRow < 0 || selectedRow >= goodsCount) return;
+    if (goods[selectedRow].count > 0) --goods[selectedRow].count;
+    RecalcTotal();
+}
+
+void ShopWnd::FocusQuantity() {
+    if (SignShop()) return;
+    ReleaseInputFocus();
+    quantity.Clear();
+    const bool stocked = kind == 1 && selectedRow >= 0 && selectedRow < goodsCount;
+    quantity.SetMaxValue(stocked ? goods[selectedRow].stock : 99);
+    SetInputFocus(&quantity);
+    quantity.focus = 1;
+    quantity.End();
+    dirty = 1;
+}
+
+void ShopWnd::CommitQuantity() {
+    if (selectedRow >= 0 && selectedRow < goodsCount) {
+        int n = std::atoi(quantity.GetText());
+        const int most = kind == 1 ? goods[selectedRow].stock : 99;
+        if (n < 0) n = 0;
+        if (n > most && !GoldPrices()) n = most;
+        goods[selectedRow].count = n;
+    }
+    RecalcTotal();
+    quantity.focus = 0;
+    if (InputFocusTarget() == &quantity) ReleaseInputFocus();
+    dirty = 1;
+}
+
+void ShopWnd::OnBuyClick() {
+    if (selectedRow < 0 || selectedRow >= goodsCount) return;
+    if (quantity.focus != 0 && quantity.GetText()[0] != '\0') CommitQuantity();
+    const GoodsRow& row = goods[selectedRow];
+    if (row.count <= 0 || total <= 0) return;
+    if (!SignShop() && !GoldPrices() && int64_t(Money()) < total) {
+        TimedNotice("您的现金不足！");
+        return;
+    }
+    if (SignShop()) SendSignShopBuy(row.slot);
+    else if (GoldPrices() && shopId == kGoldShop) SendGoldShopBuy(row.slot, row.count);
+    else if (GoldPrices()) SendGoldCounterBuy(shopId, row.slot, row.count);
+    else if (kind == 1) SendNumberedShopBuy(shopId, row.slot, row.count);
+    else SendShopBuy(shopId, row.slot, row.count);
+    // A numbered shop sends its goods again after a purchase.
+    if (mode == kModeNumbered) {
+        for (GoodsRow& g : goods) g = GoodsRow();
+        goodsCount = 0;
+        selectedRow = -1;
+    }
+    RecalcTotal();
+    PlaySoundEffect(kBuySound);
+}
+
+void ShopWnd::OnBuyPetClick() {
+    if (selectedPet < 0 || selectedPet >= petCount) return;
+    SendNumberedShopBuy(shopId, pets[selectedPet].slotIndex + 1, 1);
+    PlaySoundEffect(kBuySound);
+}
+
+void ShopWnd::OnMoneyChanged(int32_t) { dirty = 1; }
+
+int ShopWnd::OnChar(uint32_t code, uint32_t lparam) {
+    if (quantity.focus == 0) return 1;
+    return quantity.OnChar(code, lparam);
+}
+
+int ShopWnd::OnKey(uint32_t key, uint32_t keyData) {
+    if (quantity.focus == 0) return 1;
+    quantity.OnKey(key, keyData);
+    return 0;
+}
+
+// ---- the goods drag ----
+
 bool ShopWnd::BeginGoodsDrag(int row) {
-    if (row < 0 || row >= kGoods || goods[row].slot == 0) return false;
+    if (row < 0 || row >= goodsCount || goods[row].slot == 0) return false;
     selectedRow = row;
     quantity.SetText("1");
     for (GoodsRow& g : goods) g.count = 0;
     goods[row].count = 1;
-    total = goods[row].price;
+    RecalcTotal();
     dragShopId = shopId;
     dragKind = kind;
     dragSlot = goods[row].slot;
+    dragPrice = goods[row].price;
     if (g_WinGame != nullptr) {
         g_WinGame->cursor.SetMode(kGoodsDragMode);
         g_WinGame->cursor.dragValue = goods[row].pictureId;
@@ -76,22 +450,26 @@ bool ShopWnd::BeginGoodsDrag(int row) {
 }
 
 void ShopWnd::BuyDragged(int count) {
-    if (count <= 0) return;
+    if (count <= 0 || dragSlot == 0) return;
     const bool signShop = dragShopId == kSignShop;
     const bool gold = goldShop != 0 || dragShopId == kGoldShop;
-    const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
-    if (!signShop && !gold && money < total) {
+    const int64_t cost = int64_t(dragPrice) * count;
+    if (cost > INT32_MAX || cost < 0) {
+        TimedNotice("总价超出上限");
+        return;
+    }
+    if (!signShop && !gold && int64_t(Money()) < cost) {
         TimedNotice("您的现金不足！");
         return;
     }
-    if (total < 0) return;
     if (signShop) SendSignShopBuy(dragSlot);
     else if (gold && dragShopId == kGoldShop) SendGoldShopBuy(dragSlot, count);
     else if (gold) SendGoldCounterBuy(dragShopId, dragSlot, count);
     else if (dragKind == 1) SendNumberedShopBuy(dragShopId, dragSlot, count);
     else SendShopBuy(dragShopId, dragSlot, count);
+    PlaySoundEffect(kBuySound);
     // A numbered shop sends its goods again after a purchase.
-    if (!signShop && !gold && dragKind == 1) {
+    if (!signShop && !gold && dragKind == 1 && dragShopId == shopId) {
         for (GoodsRow& g : goods) g = GoodsRow();
         goodsCount = 0;
         selectedRow = -1;
@@ -100,8 +478,7 @@ void ShopWnd::BuyDragged(int count) {
 }
 
 void ShopWnd::OnBuyCount(int count) {
-    if (g_WinGame == nullptr) return;
-    if (ShopWnd* shop = g_WinGame->windows.Find<ShopWnd>()) shop->BuyDragged(count);
+    if (ShopWnd* shop = TheShop()) shop->BuyDragged(count);
 }
 
 void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
@@ -110,4 +487,309 @@ void ShopWnd::AskBuyCount(InputCountWnd& dialog) {
     dialog.closedFn = nullptr;
     dialog.SetValue(1);
     dialog.Show(true);
+}
+
+// ---- selling ----
+
+bool ShopWnd::SellBagItem(int position) {
+    Bag* bag = TheBag();
+    if (g_WinGame != nullptr) {
+        g_WinGame->cursor.SetMode(0);
+        g_WinGame->cursor.dragValue = 0;
+    }
+    if (bag == nullptr || position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
+    if (SignShop() || shopId == kGoldShop) return false;
+    const int32_t count = bag->GetItemCount(position);
+    if (count > 1) {
+        bag->countRequestSlot = position;
+        InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
+        dialog.SetMax(count);
+        dialog.okFn = &ShopWnd::OnSellCount;
+        dialog.closedFn = nullptr;
+        dialog.SetValue(count);
+        dialog.Show(true);
+        return true;
+    }
+    const int32_t itemId = bag->GetItemId(position);
+    if (goldShop != 0) SendGoldShopSell(shopId, itemId);
+    else SendShopSell(kind == 1, shopId, itemId, 1);
+    return true;
+}
+
+void ShopWnd::OnSellCount(int count) {
+    ShopWnd* shop = TheShop();
+    Bag* bag = TheBag();
+    if (shop == nullptr || bag == nullptr || count <= 0) return;
+    const int position = bag->countRequestSlot;
+    if (!bag->HasItem(position)) return;
+    SendShopSell(shop->kind == 1, shop->shopId, bag->GetItemId(position), count);
+}
+
+// ---- pets ----
+
+void ShopWnd::SelectPet(int row, bool menu) {
+    if (row < 0 || row >= petCount) return;
+    SetPetsShown(1);
+    selectedPet = row;
+    ShowPetQuality(row);
+    petMenuShown_ = menu;
+    if (menu) {
+        petMenuX_ = kPetListX + (row % 2) * (kPetColumnWidth + kPetColumnGap) + 20;
+        petMenuY_ = kPetListY + (row / 2) * kPetPitch + 16;
+    }
+    dirty = 1;
+}
+
+void ShopWnd::OnPetQualityMenu() {
+    petMenuShown_ = false;
+    if (selectedPet < 0 || selectedPet >= petCount || !IsSelectedTargetValid()) return;
+    const Person* target = SelectedTarget.Get();
+    if (target == nullptr || target->if_die != 0) return;
+    SendShopPetQuery(target->real_id, pets[selectedPet].slotIndex + 1);
+}
+
+void ShopWnd::ShowPetQuality(int row) {
+    // The pet views belong to the character windows: the game screen hands them the row.
+    if (row < 0 || row >= petCount || g_WinGame == nullptr) return;
+    g_WinGame->windowAsks.shopPetQuality = row;
+}
+
+void ShopWnd::SetPetsShown(int flag) {
+    petsListed = flag != 0 ? 1 : 0;
+}
+
+// ---- the mouse ----
+
+int ShopWnd::GoodsRowAt(int px, int py) const {
+    const int cell = kGrid.CellAt(px - x, py - y);
+    return cell >= 0 && cell < goodsCount ? cell : -1;
+}
+
+int ShopWnd::PetRowAt(int px, int py) const {
+    const int lx = px - x - kPetListX, ly = py - y - kPetListY;
+    if (lx < 0 || ly < 0) return -1;
+    const int column = lx / (kPetColumnWidth + kPetColumnGap);
+    if (column > 1 || lx % (kPetColumnWidth + kPetColumnGap) >= kPetColumnWidth || ly % kPetPitch >= 16) return -1;
+    const int row = (ly / kPetPitch) * 2 + column;
+    return row < petCount ? row : -1;
+}
+
+ImageButton* ShopWnd::ButtonAt(int px, int py) const {
+    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
+                           petsTab_.get()})
+        if (IsActive(b) && b->rect.StrictlyContains(px, py, x, y)) return b;
+    return nullptr;
+}
+
+int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        PressButton(b, keyState, point);
+        return 1;
+    }
+    if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    if (tab == kPetsTab) {
+        if (petMenuShown_) {
+            petMenuShown_ = false;
+            const int mx = px - x - petMenuX_, my = py - y - petMenuY_;
+            if (mx >= 0 && mx < kPetMenuWidth && my >= 0 && my < kPetMenuHeight) {
+                OnPetQualityMenu();
+                return 1;
+            }
+        }
+        const int row = PetRowAt(px, py);
+        if (row >= 0) {
+            SelectPet(row, false);
+            return 1;
+        }
+        SetDraggedWindow(this);
+        return 1;
+    }
+    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
+    Bag* bag = TheBag();
+    if (cursor != nullptr && cursor->mode == 16) {
+        SellBagItem(bag != nullptr ? bag->carriedSlot : -1);
+        return 1;
+    }
+    const int lx = px - x, ly = py - y;
+    const bool inBoxColumns = lx >= kQuantityX && lx < kQuantityX + kQuantityW;
+    const bool inBoxRows = ly >= kQuantityY && ly < kQuantityY + kQuantityH;
+    if (quantity.focus != 0 && !inBoxColumns && !inBoxRows) CommitQuantity();
+    const int row = GoodsRowAt(px, py);
+    if (row >= 0) {
+        BeginGoodsDrag(row);
+        return 1;
+    }
+    if (inBoxColumns && inBoxRows) {
+        FocusQuantity();
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+void ShopWnd::AskDescription(int row) {
+    GoodsRow& g = goods[row];
+    g.description.AskIfDue(std::time(nullptr), [&] {
+        if (SignShop()) SendSignShopGoodsDescribe(g.slot);
+        else if (GoldPrices()) SendGoldShopGoodsDescribe(shopId, g.slot);
+        else SendShopGoodsDescribe(kind == 1, shopId, g.slot);
+    });
+}
+
+int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        if (b->state != kButtonPressed) {
+            b->OnMouseEnter(keyState, point);
+            HoveredImageButton = b;
+        }
+        return 1;
+    }
+    const int row = tab == kGoodsTab ? GoodsRowAt(px, py) : -1;
+    if (row < 0) return PackWindow::OnMouseMove(keyState, point);
+    AskDescription(row);
+    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+        int cx, cy;
+        kGrid.Corner(row, &cx, &cy);
+        tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
+        tip->subject = row + 1;
+    }
+    // A filled cell is a clickable entry: the pointer says so.
+    if (g_WinGame != nullptr) {
+        Cursor& cursor = g_WinGame->cursor;
+        if (!Cursor::IsHeldMode(cursor.mode) && cursor.mode != 43 && cursor.mode != 31) cursor.SetMode(43);
+    }
+    return 1;
+}
+
+int ShopWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (tab == kPetsTab) {
+        const int row = PetRowAt(px, py);
+        if (row >= 0) {
+            SelectPet(row, true);
+            return 1;
+        }
+    } else if (g_WinGame != nullptr && g_WinGame->cursor.mode == kGoodsDragMode) {
+        // The good let go: the drag ends here.
+        g_WinGame->cursor.SetMode(0);
+        g_WinGame->cursor.dragValue = 0;
+        dragSlot = 0;
+        return 1;
+    }
+    if (ButtonAt(px, py) != nullptr || CloseButtonAt(px, py) != nullptr) return 1;
+    Show(false);
+    return 1;
+}
+
+TooltipAnswer ShopWnd::TooltipFor(int subject, TooltipContent* out) {
+    const int row = subject - 1;
+    if (row < 0 || row >= goodsCount || tab != kGoodsTab) return TooltipAnswer::None;
+    const GoodsRow& g = goods[row];
+    if (!g.description.HasText()) return TooltipAnswer::Hidden;
+    out->text = g.description.Raw();
+    out->drawer = TooltipDrawer::TextBox;
+    if (TcbImage* big = LoadItemBigIcon(g.pictureId)) {
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = big;
+    }
+    return TooltipAnswer::Show;
+}
+
+// ---- drawing ----
+
+void ShopWnd::PriceText(int64_t value, bool gold, char* out, size_t size) const {
+    if (gold) {
+        std::snprintf(out, size, "%lld元宝%lld%s", static_cast<long long>(value / 100),
+                      static_cast<long long>(value % 100), unit_);
+        return;
+    }
+    char digits[24];
+    if (FormatGroupedNumber(static_cast<int>(value), digits, sizeof digits, 3, ",") == nullptr) digits[0] = '\0';
+    std::snprintf(out, size, "%s%s", digits, unit_);
+}
+
+void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
+    DrawText12(canvas, x + 15, y + 232, "商品名称", kWhite);
+    DrawText12(canvas, x + 15, y + 253, "商品数量", kWhite);
+    DrawText12(canvas, x + 15, y + 273, "商品单价", kWhite);
+    DrawText12(canvas, x + 15, y + 294, "交易总额", kWhite);
+    char text[64];
+    const bool gold = GoldPrices();
+    PriceText(total, gold, text, sizeof text);
+    DrawText12(canvas, x + 80, y + 294, text, kWhite);
+    const bool chosen = selectedRow >= 0 && selectedRow < goodsCount;
+    if (quantity.focus != 0) {
+        quantity.DrawAt(canvas, x, y, 1);
+    } else {
+        std::snprintf(text, sizeof text, "%d", chosen ? goods[selectedRow].count : 0);
+        DrawText12(canvas, x + 92, y + 253, text, kWhite);
+    }
+    if (chosen) {
+        const GoodsRow& g = goods[selectedRow];
+        DrawText12(canvas, x + 80, y + 232, g.name, ClassColour(g.colourClass));
+        PriceText(g.price, gold && mode != kModeNumbered, text, sizeof text);
+        DrawText12(canvas, x + 80, y + 273, text, kWhite);
+    } else {
+        DrawText12(canvas, x + 80, y + 273, "0", kWhite);
+    }
+    const bool names = AltHeld();
+    for (int r = 0; r < goodsCount; ++r) {
+        int cx, cy;
+        kGrid.Corner(r, &cx, &cy);
+        if (names) {
+            DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ClassColour(goods[r].colourClass));
+            DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
+        }
+    }
+    for (int r = 0; r < goodsCount; ++r) {
+        int cx, cy;
+        kGrid.Corner(r, &cx, &cy);
+        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + cx - 1, y + cy);
+        DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(goods[r].pictureId), goods[r].stock > 1 ? goods[r].stock : 0);
+    }
+}
+
+void ShopWnd::DrawPetsTab(WCanvas* canvas) {
+    if (petMenuShown_) {
+        DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kPetHighlight);
+        DrawShade(canvas, x + petMenuX_, y + petMenuY_, kPetMenuWidth, kPetMenuHeight, 0x202020, 230);
+    }
+    for (int k = 0; k < petCount; ++k) {
+        const int cx = x + kPetListX + (k % 2) * (kPetColumnWidth + kPetColumnGap);
+        const int cy = y + kPetListY + (k / 2) * kPetPitch;
+        DrawText12(canvas, cx + 2, cy + 2, pets[k].name, pets[k].flag == 1 ? kPetHighlight : kWhite);
+        if (k == selectedPet) DrawShade(canvas, cx, cy, kPetColumnWidth, 16, 0x3060A0, 160);
+    }
+    DrawText12(canvas, x + 15, y + 227, "宠物名称", kWhite);
+    DrawText12(canvas, x + 15, y + 248, "宠物单价", kWhite);
+    DrawText12(canvas, x + 15, y + 290, "交易总额", kWhite);
+    char text[64];
+    const bool chosen = selectedPet >= 0 && selectedPet < petCount;
+    PriceText(chosen ? pets[selectedPet].price : 0, false, text, sizeof text);
+    DrawText12(canvas, x + 81, y + 290, text, kWhite);
+    if (chosen) {
+        DrawText12(canvas, x + 81, y + 227, pets[selectedPet].name, pets[selectedPet].flag == 1 ? kPetHighlight : kWhite);
+        DrawText12(canvas, x + 81, y + 247, text, kWhite);
+    }
+}
+
+void ShopWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    // Front first: the buttons and texts, then the background behind them.
+    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
+                           petsTab_.get()})
+        if (IsActive(b)) b->DrawAt(canvas, x, y, 255);
+    const int titleWidth = static_cast<int>(std::strlen(title_)) * 6;
+    DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, kWhite);
+    if (tab == kPetsTab && mode == kModeNumbered) DrawPetsTab(canvas);
+    else DrawGoodsTab(canvas);
+    if (close_) close_->DrawAt(canvas, x, y, 140);
+    const TcbImage& back = mode != kModeNumbered ? background_ : tab == kPetsTab ? petsBack_ : goodsBack_;
+    BeginBackground(canvas);
+    DrawPicture(canvas, back.IsLoaded() ? back : background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

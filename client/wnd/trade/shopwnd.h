@@ -1,71 +1,169 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
 #include "ui/editbox.h"
+#include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
 class InputCountWnd;
+class RecordReader;
 
-// The NPC shop: up to 24 goods with their descriptions and, in a numbered shop, the pets
-// it sells. The game screen makes it with the screen; the shop's messages fill it.
-class ShopWnd : public PackWindow {
+// The NPC shop: up to 24 goods with their prices, stock and descriptions and, in a
+// numbered shop, up to 10 pets. The player picks a good and a count and buys, or drops a
+// bag item of the first page on the shop to sell it. The server decides every price and
+// outcome; the window only checks the money before it asks. The game screen makes it
+// with the screen; the shop's messages fill it.
+class ShopWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kGoods = 24;
     static constexpr int kPets = 10;
     static constexpr int kSignShop = -1;   // the shop id of the sign shop
     static constexpr int kGoldShop = -2;   // the shop id of the special gold shop
     static constexpr int32_t kGoodsDragMode = 32;
+    static constexpr int kNameBytes = 64, kPetNameBytes = 100, kKeeperBytes = 20, kTitleBytes = 20;
+    // The header (kind, id, keeper's name, title) and a good's record (slot, price,
+    // picture, stock, spare, colour class, name) up to their texts.
+    static constexpr int kHeaderFixed = 5, kRecordFixed = 13;
+    // The goods grid: 6 × 4 cells of 37 pixels, 38 apart, from (13, 74).
+    static constexpr int kGridX = 13, kGridY = 74, kColumns = 6, kRows = 4, kPitch = 38, kCell = 37;
+    // The pet list: two columns of rows 16 high.
+    static constexpr int kPetListX = 29, kPetListY = 84, kPetColumnWidth = 77, kPetColumnGap = 40, kPetPitch = 28;
+    static constexpr int kBuySound = 2029;
+
+    enum Mode : int32_t { kModeShop = 0, kModePoints = 1, kModeNumbered = 2 };
+    enum Tab : int32_t { kGoodsTab = 0, kPetsTab = 1 };
 
     struct GoodsRow {
         int32_t slot = 0;        // the goods slot number, 0 for an empty row
         int32_t pictureId = 0;
         int32_t price = 0;
-        int32_t stock = 0;
+        int32_t stock = 0;       // numbered shops only
+        uint8_t spare = 0;
+        uint8_t colourClass = 0;
+        char name[kNameBytes] = {};
         int32_t count = 0;       // the count chosen to buy
         ItemDescText description;
     };
     struct PetRow {
-        int32_t slotIndex = 0;
+        int32_t slotIndex = 0;   // the slot number - 1
         int32_t petId = 0;       // filled by the character window
-        char name[100] = {};
+        char name[kPetNameBytes] = {};
         uint8_t flag = 0;        // 1: the name is drawn highlighted
         int32_t price = 0;
     };
 
     ShopWnd(void* instance, int x, int y, int w, int h);
     ShopWnd() : ShopWnd(nullptr, 0, 0, 0, 0) {}
+    ~ShopWnd() override;
 
+    // Hiding always tells the server ("buy close") and hides the bag; showing a hidden
+    // shop shows the bag beside it with nothing chosen.
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Keys go to the quantity box while it has the keyboard; other keys go on.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    int OnHover(int, int) override { return 0; }
     int Reset(int unused) override;
+    // The description of goods row subject - 1 once it is there.
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // Called when the money changes while the window is shown; the shop shows no money.
-    void OnMoneyChanged(int32_t money) { (void)money; }
-    // Typed characters go to the quantity box.
-    int OnChar(uint32_t code, uint32_t lparam) { return quantity.OnChar(code, lparam); }
-    // The sign shop sells its goods one at a time; other shops let a drag take up to 30.
-    int DragCountMaximum() const { return shopId == kSignShop ? 1 : 30; }
-    // Empties the goods, the pets and the shop's header.
-    void ClearGoods();
+    // ---- the server's records ----
+    // A new shop from a header whose first byte is the kind; mode 0 (messages 40 and 170)
+    // or 1 (message 41); any other mode is ignored. A header too short for its id is too.
+    void SetGoods(const RecordReader& header, int messageMode);
+    // The sign shop of message 168/2: kind 0, id -1, keeper "商店老板".
+    void OpenSignShop();
+    // One good (slot 1..24) or pet (slot 25 and up) from a record whose first byte is the
+    // slot number; slot 0 and records too short for their fixed part are ignored.
+    void UpdateGoods(const RecordReader& record);
+    void SetGoldCurrency(int flag);
+    // A good's description (messages 51, 168/4): the first row of that slot takes it.
+    void SetGoodsText(int slot, const char* text);
+
+    // ---- the player ----
+    // The OK button: the chosen count of the selected good, when the money covers it.
+    void OnBuyClick();
+    // The pets tab's buy button: one of the selected pet.
+    void OnBuyPetClick();
+    void Plus();
+    void Minus();
+    void SelectTab(int newTab);
+    // A press on the quantity box: it takes the keyboard, emptied, limited to the stock.
+    void FocusQuantity();
+    // The typed count becomes the selected good's; the box gives the keyboard back.
+    void CommitQuantity();
+    // A bag item dropped on the shop: an item of the first page is sold (a stack after
+    // the number dialog). False when this shop takes no such item.
+    bool SellBagItem(int position);
+    // The number dialog's OK after a stack was dropped on the shop.
+    static void OnSellCount(int count);
+    // A pet row picked (left) or pressed with the right button (menu: the pet menu opens
+    // beside it).
+    void SelectPet(int row, bool menu);
+    // The pet menu's "查看宠物资质".
+    void OnPetQualityMenu();
+    // The aptitude window, while shown, takes the pet of a row the character window has
+    // filled, and the pet view shows its figure.
+    void ShowPetQuality(int row);
+    // Whether the character window's pet list shows the shop's pets.
+    void SetPetsShown(int flag);
+    // Sums the chosen goods; a sum past the 32-bit range shows "总价超出上限" and counts
+    // as 0, so nothing is bought with it.
+    void RecalcTotal();
+
     // Picks the good of a row up to be dragged onto the bag (cursor mode 32): it becomes
     // the selected row with a count of 1, and the drag remembers this shop and the good.
     // False for a row without a good.
     bool BeginGoodsDrag(int row);
     // The buy step, run with the count the number dialog gave: the buy line of the shop
     // the drag began in. A count of 0 or less buys nothing; without the money for the
-    // total an ordinary shop only says so.
+    // count an ordinary shop only says so.
     void BuyDragged(int count);
     // The number dialog's OK function: the buy step of the game screen's shop.
     static void OnBuyCount(int count);
     // A goods drag let go over the bag: the number dialog asks how many (1 to begin
     // with, at most what one drag may take) and its OK buys them.
     void AskBuyCount(InputCountWnd& dialog);
+    // The sign shop sells its goods one at a time; other shops let a drag take up to 30.
+    int DragCountMaximum() const { return shopId == kSignShop ? 1 : 30; }
+
+    // Called when the money changes while the window is shown: what plus allows follows.
+    void OnMoneyChanged(int32_t money);
+    // Typed characters go to the quantity box while it has the keyboard.
+    int OnChar(uint32_t code, uint32_t lparam);
+    // Empties the goods, the pets and the shop's header.
+    void ClearGoods();
+
+    // The goods row under a screen point (-1 off the grid or past the rows held).
+    int GoodsRowAt(int px, int py) const;
+    // The pet row under a screen point (-1 elsewhere).
+    int PetRowAt(int px, int py) const;
+    const char* Title() const { return title_; }
+    const char* KeeperName() const { return keeper_; }
+    const char* UnitText() const { return unit_; }
+    // Whether a button is one the mode and tab show (and let be pressed).
+    bool IsActive(const ImageButton* button) const;
+    ImageButton* OkButton() const { return ok_.get(); }
+    ImageButton* CancelButton() const { return cancel_.get(); }
+    ImageButton* PlusButton() const { return plus_.get(); }
+    ImageButton* MinusButton() const { return minus_.get(); }
+    ImageButton* BuyPetButton() const { return buyPet_.get(); }
+    ImageButton* GoodsTabButton() const { return goodsTab_.get(); }
+    ImageButton* PetsTabButton() const { return petsTab_.get(); }
+    bool PetMenuShown() const { return petMenuShown_; }
 
     int8_t kind = 0;            // 0: the shop id is an object id; else a shop number
     int32_t shopId = 0;
-    int32_t mode = 0;           // 0, 1 or 2 (a numbered shop)
+    int32_t mode = kModeShop;
     uint8_t goldShop = 0;       // sells for the mall currency
-    int32_t tab = 0;            // 0 goods, 1 pets
+    int32_t tab = kGoodsTab;
     GoodsRow goods[kGoods];
     int32_t goodsCount = 0;
     int32_t selectedRow = -1;
@@ -73,12 +171,33 @@ public:
     int32_t petCount = 0;
     int32_t selectedPet = -1;   // the character window sets -1 when an own pet is chosen
     uint8_t petsListed = 0;     // the character window's pet list shows the shop's pets
-    int32_t total = 0;          // the price of what is chosen
+    int64_t total = 0;          // the price of what is chosen, 0 when past the 32-bit range
     // The good being dragged, as the drag began.
     int32_t dragShopId = 0;
     int8_t dragKind = 0;
     int32_t dragSlot = 0;
+    int32_t dragPrice = 0;
     EditBox quantity;
+
+private:
+    void ArrangeButtons();
+    bool SignShop() const { return shopId == kSignShop; }
+    bool GoldPrices() const { return goldShop != 0 || shopId == kGoldShop; }
+    int32_t Money() const;
+    void AskDescription(int row);
+    void DrawGoodsTab(WCanvas* canvas);
+    void DrawPetsTab(WCanvas* canvas);
+    // A price in the shop's unit: grouped digits, or "元宝" and "金" parts in gold.
+    void PriceText(int64_t value, bool gold, char* out, size_t size) const;
+    ImageButton* ButtonAt(int px, int py) const;
+
+    char keeper_[kKeeperBytes] = {};
+    char title_[kTitleBytes] = {};
+    char unit_[8] = {};
+    std::unique_ptr<ImageButton> ok_, cancel_, plus_, minus_, buyPet_, goodsTab_, petsTab_;
+    TcbImage goodsBack_, petsBack_, selectFrame_;
+    bool petMenuShown_ = false;
+    int petMenuX_ = 0, petMenuY_ = 0;
 };
 
 template <>

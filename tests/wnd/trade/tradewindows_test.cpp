@@ -226,6 +226,7 @@ TEST_F(TradeWindows, AnOrdinaryShopWantsTheMoneyFirst) {
     shop.shopId = 0x2A;
     shop.goods[0].slot = 1;
     shop.goods[0].price = 120;
+    shop.goodsCount = 1;
     ASSERT_TRUE(shop.BeginGoodsDrag(0));
     shop.BuyDragged(1);
     EXPECT_TRUE(SentCommandLines().empty());

@@ -1,0 +1,19 @@
+#pragma once
+
+class RecordReader;
+
+// The shop's records in the game screen's shop window (made on first use). Each takes a
+// short record (byte 1 its type, byte 2 its sub-type; a long one from its byte 3 on).
+// Messages 40, 41 and 170: sub-type 0 a new shop (header from byte 3), shown with the bag
+// beside it (170 sells for the mall currency); any other sub-type one good or pet whose
+// record starts with the sub-type byte.
+void OnShopGoods(const RecordReader& r);
+void OnPointShopGoods(const RecordReader& r);
+void OnGoldShopGoods(const RecordReader& r);
+// Message 168/2 opens the sign shop when byte 3 is 0; 168/3 is one of its goods (from
+// byte 3); 168/4 a good's description (slot byte 3, text from byte 4).
+void OnSignShopOpen(const RecordReader& r);
+void OnSignShopGoods(const RecordReader& r);
+void OnSignShopGoodsText(const RecordReader& r);
+// Message 51, short and long: a good's description (slot byte 2, text from byte 3).
+void OnShopGoodsText(const RecordReader& r);

@@ -1,0 +1,160 @@
+// The shop's records through the dispatcher: messages 40, 41 and 170 open a shop and add
+// its goods, 168/2 to 168/4 the sign shop, 51 (short and long) and 168/4 the goods'
+// descriptions; random records of those types stay in their buffers and fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "support/tempdir.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
+
+namespace {
+
+using M = MessageType;
+
+Payload Header(int kind, int32_t id, const std::string& keeper, const std::string& title = "") {
+    return Payload().u8(0).u8(kind).i32(id).field(keeper, 12).field(title, 19);
+}
+
+class ShopDispatch : public GameScreenDispatchTest {
+protected:
+    ShopWnd& Shop() { return game_->windows.Get<ShopWnd>(); }
+    bool BagShown() {
+        const ItemWnd* items = game_->windows.Find<ItemWnd>();
+        return items != nullptr && const_cast<ItemWnd*>(items)->IsVisible();
+    }
+};
+
+}  // namespace
+
+TEST_F(ShopDispatch, HeadersOpenTheShopAndItsGoodsFollow) {
+    const struct {
+        const char* what;
+        M type;
+        const char* unit;
+        int mode;
+        uint8_t gold;
+    } cases[] = {
+        {"40", M::kShopGoodsUpdate, "银", ShopWnd::kModeShop, 0},
+        {"41", M::kShopGoods, "点", ShopWnd::kModePoints, 0},
+        {"170", M::kGoldShop, "金", ShopWnd::kModeShop, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop().Show(false);
+        Route(Short(c.type, Header(0, 0xC87, "老王杂货商人")));
+        EXPECT_TRUE(Shop().IsVisible());
+        EXPECT_TRUE(BagShown());
+        EXPECT_EQ(Shop().shopId, 0xC87);
+        EXPECT_STREQ(Shop().Title(), "老王杂货");
+        EXPECT_STREQ(Shop().UnitText(), c.unit);
+        EXPECT_EQ(Shop().mode, c.mode);
+        EXPECT_EQ(Shop().goldShop, c.gold);
+        // The sub-type byte is the good's slot number.
+        Route(Short(c.type, Payload().u8(3).i32(100).i32(207).u16(0).u8(0).u8(2).text("回城符")));
+        ASSERT_EQ(Shop().goodsCount, 1);
+        EXPECT_EQ(Shop().goods[0].slot, 3);
+        EXPECT_EQ(Shop().goods[0].price, 100);
+        EXPECT_EQ(Shop().goods[0].pictureId, 207);
+        EXPECT_EQ(Shop().goods[0].colourClass, 2);
+        EXPECT_STREQ(Shop().goods[0].name, "回城符");
+        // Its description, short and long, and one for no such slot.
+        Route(Short(M::kShopGoodsText, Payload().u8(3).text("立即回到新手村。")));
+        EXPECT_STREQ(Shop().goods[0].description.Raw(), "立即回到新手村。");
+        Route(Long(LongMessageType::kShopGoodsText, Payload().u8(3).text("长的说明")));
+        EXPECT_STREQ(Shop().goods[0].description.Raw(), "长的说明");
+        Route(Short(M::kShopGoodsText, Payload().u8(9).text("nobody")));
+        EXPECT_STREQ(Shop().goods[0].description.Raw(), "长的说明");
+    }
+    // A header too short for the shop's id opens nothing.
+    Shop().Show(false);
+    Route(Short(M::kShopGoodsUpdate, Payload().u8(0).u8(0).u8(1)));
+    EXPECT_FALSE(Shop().IsVisible());
+}
+
+TEST_F(ShopDispatch, TheSignShopOpensOnlyOnAZeroByte) {
+    Route(Short(M::kSignShop, Payload().u8(SignMessage::kShop).u8(1)));
+    EXPECT_FALSE(Shop().IsVisible());
+    Route(Short(M::kSignShop, Payload().u8(SignMessage::kShop)));  // no byte at all
+    EXPECT_FALSE(Shop().IsVisible());
+    Route(Short(M::kSignShop, Payload().u8(SignMessage::kShop).u8(0)));
+    ASSERT_TRUE(Shop().IsVisible());
+    EXPECT_EQ(Shop().shopId, ShopWnd::kSignShop);
+    EXPECT_EQ(Shop().kind, 0);
+    EXPECT_STREQ(Shop().KeeperName(), "商店老板");
+    EXPECT_STREQ(Shop().Title(), "商店");
+    EXPECT_EQ(Shop().DragCountMaximum(), 1);
+    Route(Short(M::kSignShop, Payload().u8(SignMessage::kShopGoods).u8(2).i32(200).i32(209).u16(0).u8(0).u8(3).text("宝石")));
+    ASSERT_EQ(Shop().goodsCount, 1);
+    EXPECT_EQ(Shop().goods[0].slot, 2);
+    Route(Short(M::kSignShop, Payload().u8(SignMessage::kShopGoodsText).u8(2).text("镶嵌用的宝石。")));
+    EXPECT_STREQ(Shop().goods[0].description.Raw(), "镶嵌用的宝石。");
+}
+
+TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    NetClient client{std::string()};
+    g_NetClient = &client;
+    std::mt19937 rng(20261214);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    const uint8_t types[] = {40, 41, 170, 168, 51};
+    uint8_t sink[4096];
+    for (int round = 0; round < 20000; ++round) {
+        const uint8_t type = types[pick(std::size(types))];
+        std::vector<uint8_t> record;
+        const bool isLong = type == 51 && pick(3) == 0;
+        const size_t payload = static_cast<size_t>(pick(isLong ? 1200 : 254));
+        if (isLong) {
+            const size_t n = payload + 3;
+            record.assign(n + 3, 0);
+            record[0] = record[1] = 0xFF;
+            record[2] = static_cast<uint8_t>(n);
+            record[3] = static_cast<uint8_t>(n >> 8);
+            record[4] = type;
+            for (size_t i = 5; i < n + 2; ++i) record[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
+        } else {
+            const size_t n = std::min<size_t>(payload + 2, 255);
+            record.assign(n + 1, 0);
+            record[0] = static_cast<uint8_t>(n);
+            record[1] = type;
+            for (size_t i = 2; i < n; ++i) record[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
+            // Mostly headers, goods and the sign shop's sub-types.
+            if (n > 2 && pick(2) == 0) record[2] = type == 168 ? static_cast<uint8_t>(2 + pick(3)) : static_cast<uint8_t>(pick(30));
+            if (pick(3) == 0) record[n] = 0xA1;
+        }
+        size_t capacity = record.size();
+        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+        std::memcpy(buffer.get(), record.data(), capacity);
+        RouteServerMessage(buffer.get(), capacity);
+        while (client.PopSend(sink, sizeof sink) > 0) {
+        }
+
+        const ShopWnd* shop = game_->windows.Find<ShopWnd>();
+        if (shop == nullptr) continue;
+        ASSERT_LE(shop->goodsCount, ShopWnd::kGoods);
+        ASSERT_LE(shop->petCount, ShopWnd::kPets);
+        ASSERT_TRUE(WholeCharacters(shop->Title()));
+        ASSERT_LT(std::strlen(shop->Title()), size_t(ShopWnd::kTitleBytes));
+        ASSERT_TRUE(WholeCharacters(shop->KeeperName()));
+        for (int k = 0; k < shop->goodsCount; ++k) {
+            ASSERT_LT(strnlen(shop->goods[k].name, ShopWnd::kNameBytes), size_t(ShopWnd::kNameBytes));
+            ASSERT_TRUE(WholeCharacters(shop->goods[k].name));
+            ASSERT_TRUE(WholeCharacters(shop->goods[k].description.Raw()));
+        }
+        for (int k = 0; k < shop->petCount; ++k) {
+            ASSERT_LT(strnlen(shop->pets[k].name, ShopWnd::kPetNameBytes), size_t(ShopWnd::kPetNameBytes));
+            ASSERT_TRUE(WholeCharacters(shop->pets[k].name));
+        }
+        // Hiding (it says "buy close") keeps the next round's shop a fresh one at times.
+        if (pick(4) == 0) game_->windows.Get<ShopWnd>().Show(false);
+    }
+    g_NetClient = nullptr;
+}

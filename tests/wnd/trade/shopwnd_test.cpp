@@ -1,0 +1,421 @@
+// The NPC shop over the game screen's table: the header and goods records, the buttons
+// each kind of shop shows, choosing a count, the total and its 32-bit limit, buying,
+// selling a bag item dropped on the shop, the goods' descriptions and "buy close".
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "net/recordreader.h"
+#include "support/payload.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
+#include "support/tempdir.h"
+#include "ui/inputcount.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/shopwnd.h"
+
+namespace {
+
+// A header as messages 40, 41 and 170 carry it from byte 3: kind, id, keeper (12 bytes),
+// title (19 bytes).
+std::vector<uint8_t> Header(int kind, int32_t id, const std::string& keeper, const std::string& title = "") {
+    return Payload().u8(kind).i32(id).field(keeper, 12).field(title, 19);
+}
+
+// A good's or pet's record from its slot byte on.
+std::vector<uint8_t> Good(int slot, int32_t price, int32_t picture, int stock, const std::string& name, int flag = 0,
+                          int colour = 0) {
+    return Payload().u8(slot).i32(price).i32(picture).u16(stock).u8(flag).u8(colour).text(name);
+}
+
+RecordReader Reader(const std::vector<uint8_t>& bytes) { return RecordReader(bytes.data(), bytes.size()); }
+
+class Shop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        hero_.money = 100000;
+        g_HeroData = &hero_;
+        SentCommandLines().clear();
+    }
+    void TearDown() override {
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        ActiveWindowStack().Clear();
+    }
+    ShopWnd& Opened(int kind, int32_t id, int mode = ShopWnd::kModeShop, const std::string& keeper = "老王杂货商人") {
+        ShopWnd& shop = game_->windows.Get<ShopWnd>();
+        shop.SetGoods(Reader(Header(kind, id, keeper, "百兽宠物店")), mode);
+        shop.Show(true);
+        SentCommandLines().clear();
+        return shop;
+    }
+    void Add(ShopWnd& shop, const std::vector<uint8_t>& record) { shop.UpdateGoods(Reader(record)); }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines = SentCommandLines();
+        SentCommandLines().clear();
+        return lines;
+    }
+    void PutInBag(int position, int32_t id, int count) {
+        BagSlot& s = game_->bag->slots[position];
+        s.itemId = id;
+        s.count = count;
+        std::strcpy(s.name, "小还丹");
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    std::unique_ptr<WinGame> game_;
+    HeroData hero_{};
+};
+
+}  // namespace
+
+TEST_F(Shop, TheHeaderGivesTitleUnitAndButtons) {
+    const struct {
+        const char* what;
+        int kind;
+        int32_t id;
+        int mode;
+        std::string keeper;
+        const char* title;
+        const char* unit;
+        bool tabs;
+    } cases[] = {
+        {"four characters keep two", 0, 0xC87, 0, "杂货商人", "杂货", "银", false},
+        {"two characters keep none", 0, 0xC87, 0, "老王", "", "银", false},
+        {"a blank ends the name", 0, 0xC87, 0, "药店老板 x", "药店", "银", false},
+        {"a name ending in a half character", 0, 0xC87, 0, "a商店老\xB0", "a商", "银", false},
+        {"points", 0, 0xC87, 1, "杂货商人", "杂货", "点", false},
+        {"numbered: the header's title", 1, 7, 0, "宠物店老板", "百兽宠物店", "银", true},
+        {"any other kind counts as numbered", 3, 7, 1, "宠物店老板", "百兽宠物店", "银", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShopWnd& shop = Opened(c.kind, c.id, c.mode, c.keeper);
+        EXPECT_STREQ(shop.Title(), c.title);
+        EXPECT_STREQ(shop.UnitText(), c.unit);
+        EXPECT_EQ(shop.mode, c.tabs ? ShopWnd::kModeNumbered : c.mode);
+        EXPECT_EQ(shop.IsActive(shop.GoodsTabButton()), c.tabs);
+        EXPECT_EQ(shop.IsActive(shop.PetsTabButton()), c.tabs);
+        for (ImageButton* b : {shop.OkButton(), shop.CancelButton(), shop.PlusButton(), shop.MinusButton()})
+            EXPECT_TRUE(shop.IsActive(b));
+        EXPECT_FALSE(shop.IsActive(shop.BuyPetButton()));
+    }
+    // The pets tab of a numbered shop shows only its buy button (and the tabs).
+    ShopWnd& shop = Opened(1, 7);
+    shop.SelectTab(ShopWnd::kPetsTab);
+    EXPECT_TRUE(shop.IsActive(shop.BuyPetButton()));
+    EXPECT_FALSE(shop.IsActive(shop.OkButton()));
+    // Another mode value, or a header without its id, changes nothing.
+    shop.SetGoods(Reader(Header(0, 5, "杂货商人")), 2);
+    shop.SetGoods(Reader(Payload().u8(0).u8(5)), 0);
+    EXPECT_EQ(shop.shopId, 7);
+    // A gold shop counts in 金 (but a points shop stays in 点).
+    ShopWnd& gold = Opened(0, ShopWnd::kGoldShop);
+    gold.SetGoldCurrency(1);
+    EXPECT_STREQ(gold.UnitText(), "金");
+}
+
+TEST_F(Shop, GoodsAndPetsKeepTheirLimits) {
+    ShopWnd& shop = Opened(1, 7);
+    for (int slot = 1; slot <= 24; ++slot) Add(shop, Good(slot, 10, 201, 0, "小还丹"));
+    Add(shop, Good(3, 10, 201, 0, "多余"));
+    EXPECT_EQ(shop.goodsCount, 24);
+    EXPECT_EQ(shop.goods[0].stock, 1);  // a stock of 0 counts as 1
+    for (int slot = 25; slot < 40; ++slot) Add(shop, Good(slot, 800, 0, 1, "小白兔", slot == 25 ? 1 : 0));
+    Add(shop, Good(25, 1, 0, 1, "again"));
+    EXPECT_EQ(shop.petCount, 10);
+    EXPECT_EQ(shop.pets[0].slotIndex, 24);
+    EXPECT_EQ(shop.pets[0].flag, 1);
+    // Slot 0 and records cut before their name are ignored.
+    Add(shop, Good(0, 1, 1, 1, "x"));
+    Add(shop, Payload().u8(5).i32(1));
+    EXPECT_EQ(shop.goodsCount, 24);
+
+    // Names keep whole characters within their fields.
+    ShopWnd& grocer = Opened(0, 0xC87);
+    std::string longName = "a";
+    for (int i = 0; i < 40; ++i) longName += "丹";
+    Add(grocer, Good(1, 10, 201, 9, longName));
+    const std::string kept = grocer.goods[0].name;
+    EXPECT_EQ(kept.size(), 63u);
+    EXPECT_EQ(kept.substr(kept.size() - 2), "丹");
+    EXPECT_EQ(grocer.goods[0].stock, 0);  // only numbered shops keep the stock
+    // Pets belong to numbered shops.
+    Add(grocer, Good(25, 800, 0, 1, "小白兔"));
+    EXPECT_EQ(grocer.petCount, 0);
+}
+
+TEST_F(Shop, PlusAndMinusStopAtStockNinetyNineAndTheMoney) {
+    const struct {
+        const char* what;
+        int kind;
+        int32_t id;
+        uint8_t gold;
+        int32_t money;
+        int stock;
+        int expected;
+    } cases[] = {
+        {"a numbered shop's stock", 1, 7, 0, 100000, 3, 3},
+        {"an object shop's 99", 0, 0xC87, 0, 100000, 0, 99},
+        {"the money for one more", 0, 0xC87, 0, 35, 0, 3},
+        {"the sign shop takes none", 0, ShopWnd::kSignShop, 0, 100000, 0, 1},
+        {"a gold shop has no limit", 0, 0x31, 1, 0, 0, 120},
+        {"another kind never grows", 2, 7, 0, 100000, 50, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero_.money = c.money;
+        ShopWnd& shop = Opened(c.kind, c.id);
+        shop.SetGoldCurrency(c.gold);
+        Add(shop, Good(1, 10, 201, c.stock, "小还丹"));
+        ASSERT_TRUE(shop.BeginGoodsDrag(0));
+        game_->cursor.SetMode(0);
+        for (int i = 0; i < 119; ++i) shop.Plus();
+        EXPECT_EQ(shop.goods[0].count, c.expected);
+        EXPECT_EQ(shop.total, int64_t(10) * c.expected);
+        shop.Minus();
+        EXPECT_EQ(shop.goods[0].count, c.id == ShopWnd::kSignShop ? 1 : c.expected - 1);
+    }
+    // Minus stops at 0.
+    ShopWnd& shop = Opened(0, 0xC87);
+    Add(shop, Good(1, 10, 201, 0, "小还丹"));
+    shop.BeginGoodsDrag(0);
+    shop.Minus();
+    shop.Minus();
+    EXPECT_EQ(shop.goods[0].count, 0);
+    EXPECT_EQ(shop.total, 0);
+}
+
+TEST_F(Shop, ATotalPastTheThirtyTwoBitRangeShowsZeroAndBuysNothing) {
+    hero_.money = 2147483647;
+    ShopWnd& shop = Opened(0, 0xC87);
+    Add(shop, Good(1, 200000000, 210, 0, "青铜剑"));
+    Add(shop, Good(2, 200000000, 210, 0, "青铜剑"));
+    shop.BeginGoodsDrag(0);
+    game_->cursor.SetMode(0);
+    HideNotice();
+    shop.FocusQuantity();
+    shop.quantity.SetText("11");
+    shop.CommitQuantity();
+    EXPECT_EQ(shop.goods[0].count, 11);
+    EXPECT_EQ(ShownNotice(), "总价超出上限");
+    EXPECT_EQ(shop.total, 0);
+    shop.OnBuyClick();
+    EXPECT_TRUE(Sent().empty());
+    // Right at the edge the sum still counts.
+    HideNotice();
+    shop.goods[0].price = 195225786;
+    shop.RecalcTotal();
+    EXPECT_EQ(shop.total, 2147483646);
+    EXPECT_EQ(ShownNotice(), "");
+    // Dragged onto the bag, a count that overflows is refused the same way.
+    shop.BeginGoodsDrag(1);
+    shop.BuyDragged(30);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(ShownNotice(), "总价超出上限");
+}
+
+TEST_F(Shop, TheOkButtonBuysWithTheLineOfItsShop) {
+    const struct {
+        const char* what;
+        int kind;
+        int32_t id;
+        uint8_t gold;
+        int32_t money;
+        const char* line;  // "" when nothing goes out
+        const char* notice;
+    } cases[] = {
+        {"object shop", 0, 0x2A, 0, 1000, "buy 2a# 1 2\r\n", ""},
+        {"numbered shop", 1, 7, 0, 1000, "buy 7 1 2\r\n", ""},
+        {"sign shop", 0, ShopWnd::kSignShop, 0, 0, "sign buy 1\r\n", ""},
+        {"gold counter", 0, 0x31, 1, 0, "buy_adv 31# 1 2\r\n", ""},
+        {"special gold shop", 0, ShopWnd::kGoldShop, 1, 0, "buy_adv -2 1 2\r\n", ""},
+        {"not enough money", 0, 0x2A, 0, 39, "", "您的现金不足！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero_.money = c.money;
+        ShopWnd& shop = Opened(c.kind, c.id);
+        shop.SetGoldCurrency(c.gold);
+        Add(shop, Good(1, 20, 201, 5, "小还丹"));
+        shop.BeginGoodsDrag(0);
+        game_->cursor.SetMode(0);
+        // Typed into the box and bought at once: the count is taken first.
+        shop.FocusQuantity();
+        shop.quantity.SetText("2");
+        HideNotice();
+        shop.OnBuyClick();
+        const std::vector<std::string> sent = Sent();
+        if (c.line[0] == '\0') {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(ShownNotice(), c.notice);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], c.line);
+        // A numbered shop is empty until the server sends its goods again.
+        EXPECT_EQ(shop.goodsCount, c.kind == 1 ? 0 : 1);
+    }
+    // Nothing without a chosen good or with a count of 0.
+    ShopWnd& shop = Opened(0, 0x2A);
+    Add(shop, Good(1, 20, 201, 0, "小还丹"));
+    shop.OnBuyClick();
+    shop.BeginGoodsDrag(0);
+    shop.Minus();
+    shop.OnBuyClick();
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Shop, AnItemDroppedOnTheShopIsSold) {
+    const struct {
+        const char* what;
+        int kind;
+        int32_t id;
+        uint8_t gold;
+        int position;
+        const char* line;  // "" when nothing goes out
+    } cases[] = {
+        {"object shop", 0, 0x2A, 0, 3, "sell 2a# 1389# 1\r\n"},
+        {"numbered shop", 1, 7, 0, 3, "sell 7 1389# 1\r\n"},
+        {"gold counter", 0, 0x31, 1, 3, "sell adv 31# 1389# 1\r\n"},
+        {"sign shop", 0, ShopWnd::kSignShop, 0, 3, ""},
+        {"special gold shop", 0, ShopWnd::kGoldShop, 1, 3, ""},
+        {"second bag page", 0, 0x2A, 0, 30, ""},
+        {"empty cell", 0, 0x2A, 0, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShopWnd& shop = Opened(c.kind, c.id);
+        shop.SetGoldCurrency(c.gold);
+        PutInBag(3, 5001, 1);
+        PutInBag(30, 5001, 1);
+        game_->bag->carriedSlot = c.position;
+        game_->cursor.SetMode(16, "201 小还丹 5001");
+        shop.OnLButtonDown(0, PackedPoint(uint32_t(shop.x + 100) | uint32_t(shop.y + 100) << 16));
+        EXPECT_EQ(game_->cursor.mode, 0);
+        const std::vector<std::string> sent = Sent();
+        if (c.line[0] == '\0') EXPECT_TRUE(sent.empty());
+        else EXPECT_EQ(sent, std::vector<std::string>{c.line});
+    }
+    // A stack of 20: the number dialog offers all 20, and sends what it is given.
+    ShopWnd& shop = Opened(0, 0x2A);
+    PutInBag(5, 5001, 20);
+    game_->cursor.SetMode(16, "201 小还丹 5001");
+    EXPECT_TRUE(shop.SellBagItem(5));
+    InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(dialog->GetMax(), 20);
+    EXPECT_EQ(dialog->GetValue(), 20);
+    EXPECT_TRUE(Sent().empty());
+    dialog->SetValue(5);
+    dialog->OnOk();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"sell 2a# 1389# 5\r\n"});
+}
+
+TEST_F(Shop, DescriptionsAreAskedOnceInTenSecondsInTheShopsForm) {
+    const struct {
+        const char* what;
+        int kind;
+        int32_t id;
+        uint8_t gold;
+        const char* line;
+    } cases[] = {
+        {"object shop", 0, 0xC87, 0, "desc c87# 4\r\n"},
+        {"numbered shop", 1, 7, 0, "desc 7 4\r\n"},
+        {"sign shop", 0, ShopWnd::kSignShop, 0, "sign desc 4\r\n"},
+        {"gold counter", 0, 0x31, 1, "desc adv 31# 4\r\n"},
+        {"special gold shop", 0, ShopWnd::kGoldShop, 0, "desc adv -2 4\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShopWnd& shop = Opened(c.kind, c.id);
+        shop.SetGoldCurrency(c.gold);
+        Add(shop, Good(4, 20, 201, 0, "小还丹"));
+        const PackedPoint over(uint32_t(shop.x + 20) | uint32_t(shop.y + 80) << 16);
+        shop.OnMouseMove(0, over);
+        shop.OnMouseMove(0, over);
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
+        EXPECT_EQ(game_->tooltip->subject, 1);
+        TooltipContent content;
+        EXPECT_EQ(shop.TooltipFor(1, &content), TooltipAnswer::Hidden);
+    }
+    // The same slot twice: two rows, the description goes to the first.
+    ShopWnd& shop = Opened(0, 0xC87);
+    Add(shop, Good(2, 20, 201, 0, "小还丹"));
+    Add(shop, Good(2, 25, 202, 0, "回气散"));
+    EXPECT_EQ(shop.goodsCount, 2);
+    shop.SetGoodsText(2, "恢复 50 点生命。");
+    EXPECT_STREQ(shop.goods[0].description.Raw(), "恢复 50 点生命。");
+    EXPECT_FALSE(shop.goods[1].description.HasText());
+    TooltipContent content;
+    ASSERT_EQ(shop.TooltipFor(1, &content), TooltipAnswer::Show);
+    EXPECT_STREQ(content.text, "恢复 50 点生命。");
+    EXPECT_EQ(shop.TooltipFor(3, &content), TooltipAnswer::None);
+}
+
+TEST_F(Shop, EveryHideSaysBuyCloseAndTakesTheBagAlong) {
+    ShopWnd& shop = Opened(0, 0xC87);
+    ItemWnd* bag = game_->windows.Find<ItemWnd>();
+    ASSERT_NE(bag, nullptr);
+    EXPECT_TRUE(bag->IsVisible());
+    const int px = shop.x + 10, py = shop.y + 330;  // an empty corner of the window
+    const struct {
+        const char* what;
+        void (*hide)(ShopWnd&, int, int);
+    } ways[] = {
+        {"cancel button", [](ShopWnd& s, int, int) { s.CancelButton()->click(s.CancelButton()->clickUser); }},
+        {"close button", [](ShopWnd& s, int, int) { s.OnClose(); }},
+        {"right press", [](ShopWnd& s, int x, int y) { s.OnRButtonDown(0, PackedPoint(uint32_t(x) | uint32_t(y) << 16)); }},
+        {"hidden by the game", [](ShopWnd& s, int, int) { s.Show(false); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.what);
+        shop.SetGoldCurrency(1);
+        shop.Show(true);
+        EXPECT_TRUE(bag->IsVisible());
+        Sent();
+        w.hide(shop, px, py);
+        EXPECT_FALSE(shop.IsVisible());
+        EXPECT_FALSE(bag->IsVisible());
+        EXPECT_EQ(shop.goldShop, 0);
+        EXPECT_EQ(Sent(), std::vector<std::string>{"buy close\r\n"});
+    }
+    // A shop already hidden says nothing more.
+    shop.Show(false);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
+    ShopWnd& shop = Opened(1, 7);
+    Add(shop, Good(25, 800, 0, 1, "小白兔", 1));
+    Add(shop, Good(26, 1500, 0, 1, "赤焰狐"));
+    shop.OnBuyPetClick();  // none chosen
+    EXPECT_TRUE(Sent().empty());
+    shop.SelectTab(ShopWnd::kPetsTab);
+    const int row1x = shop.x + ShopWnd::kPetListX + ShopWnd::kPetColumnWidth + ShopWnd::kPetColumnGap + 5;
+    EXPECT_EQ(shop.PetRowAt(row1x, shop.y + ShopWnd::kPetListY + 4), 1);
+    shop.OnLButtonDown(0, PackedPoint(uint32_t(row1x) | uint32_t(shop.y + ShopWnd::kPetListY + 4) << 16));
+    EXPECT_EQ(shop.selectedPet, 1);
+    EXPECT_EQ(shop.petsListed, 1);
+    EXPECT_EQ(game_->windowAsks.shopPetQuality, 1);
+    shop.OnBuyPetClick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"buy 7 26 1\r\n"});
+    // The right button opens the menu; its entry asks only about a valid target.
+    shop.OnRButtonDown(0, PackedPoint(uint32_t(row1x) | uint32_t(shop.y + ShopWnd::kPetListY + 4) << 16));
+    EXPECT_TRUE(shop.PetMenuShown());
+    EXPECT_TRUE(shop.IsVisible());
+    shop.OnPetQualityMenu();
+    EXPECT_TRUE(Sent().empty());
+}
