@@ -1,5 +1,6 @@
 #include "app/clientapp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -239,7 +240,8 @@ void ClientApp::Idle() {
     WCanvas* canvas = CurrentCanvas();
     canvas->wholeRedraw = 1;
     // Records and a replay go on without input: the loop keeps its full rate for them.
-    if (g_ClientConfig.PlayMode > 0 || (g_NetClient != nullptr && g_NetClient->HasReceived())) KeepFrameRate();
+    const bool recordsWaiting = g_NetClient != nullptr && g_NetClient->HasReceived();
+    if (g_ClientConfig.PlayMode > 0 || recordsWaiting) KeepFrameRate();
 
     if (g_ClientConfig.PlayMode > 0) {
         if (!StepReplay()) return;
@@ -274,6 +276,7 @@ void ClientApp::Idle() {
     }
     if (gameView != nullptr) gameView->DrawNotice(canvas);
 
+    const bool narrowed = NarrowToAnimatedArea(canvas, recordsWaiting, cursorX, cursorY);
     static const char* const kDrawLog[] = {nullptr, "menulogin draw", "menuserver draw", nullptr,
                                            "menuserperson draw", nullptr};
     for (ShellScreenSlots::Start which : kRouteOrder) {
@@ -289,6 +292,7 @@ void ClientApp::Idle() {
 
     if (canvas->pending == 0) canvas->wholeRedraw = 0;
     canvas->Clear(0);
+    if (narrowed) canvas->ResetClip();
 
     if (windowed) {
         int cx = cursorX - clientOriginX, cy = cursorY - clientOriginY;
@@ -312,6 +316,45 @@ void ClientApp::Idle() {
     bool noticeShown = GameExists() && g_WinGame->notice != nullptr && g_WinGame->notice->IsShown();
     if (GameShown() || noticeShown || quitAfterFrames != 0 || (g_NetClient != nullptr && g_NetClient->HasSendPending()))
         KeepFrameRate();
+}
+
+bool ClientApp::NarrowToAnimatedArea(WCanvas* canvas, bool recordsWaiting, int cursorX, int cursorY) {
+    // The lone screen: the only start screen shown, the game screen neither shown nor
+    // showing its notice.
+    const ShellScreen* lone = nullptr;
+    int shown = 0;
+    for (ShellScreenSlots::Start which : kRouteOrder) {
+        if (ShellScreen* s = g_ShellScreens.Shown(which)) {
+            lone = s;
+            ++shown;
+        }
+    }
+    const bool gameDraws =
+        GameExists() && (GameShown() || (g_WinGame->notice != nullptr && g_WinGame->notice->IsShown()));
+    if (shown != 1 || gameDraws) lone = nullptr;
+    // The game's pointer, drawn over the start screens while the game screen exists.
+    const bool pointer = GameExists() && (!windowed || !systemCursorShown);
+    const int pointerX = windowed ? cursorX - clientOriginX : cursorX;
+    const int pointerY = windowed ? cursorY - clientOriginY : cursorY;
+    // Only a picture the canvas already holds of the same screen can be redrawn in part.
+    const LoneFrame frame{lone, canvas, canvas->GetViewX(), canvas->GetViewY(), pointer, pointerX, pointerY};
+    const bool same = lone != nullptr && frame == lastLone_;
+    lastLone_ = frame;
+    if (!same || FrameHadInput() || recordsWaiting || g_ClientConfig.PlayMode > 0) return false;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!lone->AnimatedArea(&x, &y, &w, &h)) return false;
+    if (pointer) {
+        // The pointer's pictures (some of them animated) lie within this box.
+        const int px0 = pointerX - kPointerMargin, py0 = pointerY - kPointerMargin;
+        const int px1 = pointerX + kPointerBox, py1 = pointerY + kPointerBox;
+        const int x1 = w > 0 ? std::max(x + w, px1) : px1, y1 = h > 0 ? std::max(y + h, py1) : py1;
+        x = w > 0 ? std::min(x, px0) : px0;
+        y = h > 0 ? std::min(y, py0) : py0;
+        w = x1 - x;
+        h = y1 - y;
+    }
+    canvas->SetClip(canvas->GetViewX() + x, canvas->GetViewY() + y, w, h);
+    return true;
 }
 
 // ---- window and focus messages ----

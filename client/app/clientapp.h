@@ -116,8 +116,25 @@ private:
     void ResetFrameBookkeeping();
     void ShowSystemCursor(bool show);
 
+    // The part of the canvas the frame redraws: all of it, or only the animated area of
+    // a start screen that stands alone with nothing happening to it (true then).
+    bool NarrowToAnimatedArea(WCanvas* canvas, bool recordsWaiting, int cursorX, int cursorY);
+    // The box around the game's pointer that its pictures stay within.
+    static constexpr int kPointerMargin = 16, kPointerBox = 96;
+
     WSurface surface_;
     WCanvas* canvases_[2] = {};
+    // The start screen the last frame drew alone, on which canvas, at which view origin,
+    // and the game's pointer over it.
+    struct LoneFrame {
+        const ShellScreen* screen = nullptr;
+        const WCanvas* canvas = nullptr;
+        int viewX = 0, viewY = 0;
+        bool pointer = false;
+        int pointerX = 0, pointerY = 0;
+        bool operator==(const LoneFrame&) const = default;
+    };
+    LoneFrame lastLone_;
     AppFonts fonts_;
     std::unique_ptr<ShellScreen> gameView_;
 };

@@ -1,5 +1,7 @@
 #include "app/diagswitches.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -399,26 +401,45 @@ std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text) {
 }
 
 void FrameTimeStats::Add(double ms, double cpu, bool game) {
+    const int step = ms > 0 ? static_cast<int>(std::min(ms / kStepMs, static_cast<double>(kSteps - 1))) : 0;
+    if (steps.empty()) steps.assign(kSteps, 0);
+    ++steps[static_cast<size_t>(step)];
     ++frames;
     totalMs += ms;
     cpuMs += cpu;
     if (ms > longestMs) longestMs = ms;
     if (!game) return;
+    if (gameSteps.empty()) gameSteps.assign(kSteps, 0);
+    ++gameSteps[static_cast<size_t>(step)];
     ++gameFrames;
     gameMs += ms;
     gameCpuMs += cpu;
     if (ms > gameLongestMs) gameLongestMs = ms;
 }
 
+double FrameTimeStats::MedianMs(bool game) const {
+    const std::vector<uint32_t>& counts = game ? gameSteps : steps;
+    const uint64_t n = game ? gameFrames : frames;
+    if (n == 0 || counts.empty()) return 0;
+    // The step holding frame (n + 1) / 2 in the order of their times; its middle.
+    uint64_t seen = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        seen += counts[i];
+        if (seen * 2 >= n) return (static_cast<double>(i) + 0.5) * kStepMs;
+    }
+    return 0;
+}
+
 std::string FrameTimeStats::Describe() const {
     auto mean = [](double total, uint64_t n) { return n != 0 ? total / static_cast<double>(n) : 0.0; };
-    char text[256];
+    char text[320];
     std::snprintf(text, sizeof text,
                   "%llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
-                  "game screen %llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms",
+                  "game screen %llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
+                  "median %.3f ms, game screen median %.3f ms",
                   static_cast<unsigned long long>(frames), mean(totalMs, frames), mean(cpuMs, frames), longestMs,
                   static_cast<unsigned long long>(gameFrames), mean(gameMs, gameFrames), mean(gameCpuMs, gameFrames),
-                  gameLongestMs);
+                  gameLongestMs, MedianMs(false), MedianMs(true));
     return text;
 }
 

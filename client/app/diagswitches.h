@@ -32,12 +32,19 @@ void ReportDiagnosticFrameTimes();
 
 // The work time of a stretch of frames, split out for the game screen's frames.
 struct FrameTimeStats {
+    // The medians come from counts of frames in steps of kStepMs (the last step takes
+    // every longer frame).
+    static constexpr double kStepMs = 0.05;
+    static constexpr int kSteps = 4000;
     uint64_t frames = 0, gameFrames = 0;
     double totalMs = 0, gameMs = 0, longestMs = 0, gameLongestMs = 0;
     double cpuMs = 0, gameCpuMs = 0;
+    std::vector<uint32_t> steps, gameSteps;
     void Add(double ms, double cpu, bool game);
+    // The middle frame's time (to kStepMs), of all frames or of the game screen's.
+    double MedianMs(bool game) const;
     // "N frames, mean X ms (cpu C ms), longest Y ms; game screen G frames, mean Z ms (cpu D
-    // ms), longest W ms"
+    // ms), longest W ms; median M ms, game screen median K ms"
     std::string Describe() const;
 };
 

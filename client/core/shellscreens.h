@@ -16,6 +16,10 @@ public:
     virtual void Draw(WCanvas* canvas) {}
     // Marks the screen for a whole redraw (paint, focus).
     virtual void MarkRedraw() {}
+    // While nothing happens to it, the only part of the screen that changes by itself
+    // (its animations), in view pixels: the frame then redraws only that part. False when
+    // the whole screen must be drawn.
+    virtual bool AnimatedArea(int* x, int* y, int* w, int* h) const { return false; }
     virtual int OnLButtonDown(uint32_t message, intptr_t lParam) { return 0; }
     virtual int OnLButtonUp(uint32_t message, intptr_t lParam) { return 0; }
     virtual int OnRButtonDown(uint32_t message, intptr_t lParam) { return 0; }
@@ -81,6 +85,11 @@ public:
     bool IsVisible() const override { return window_ != nullptr && window_->IsVisible(); }
     void Draw(WCanvas* canvas) override { window_->Draw(canvas); }
     void MarkRedraw() override { window_->dirty = 1; }
+    bool AnimatedArea(int* x, int* y, int* w, int* h) const override {
+        if constexpr (requires(const W* win) { win->AnimatedArea(x, y, w, h); })
+            return window_->AnimatedArea(x, y, w, h);
+        return false;
+    }
     int OnLButtonDown(uint32_t m, intptr_t l) override { return window_->OnLButtonDown(m, static_cast<uint32_t>(l)); }
     int OnLButtonUp(uint32_t m, intptr_t l) override { return window_->OnLButtonUp(m, static_cast<uint32_t>(l)); }
     int OnRButtonDown(uint32_t m, intptr_t l) override { return window_->OnRButtonDown(m, static_cast<uint32_t>(l)); }

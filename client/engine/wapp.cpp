@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -144,11 +145,15 @@ struct WWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    bool textureFilled = false;  // the texture holds a whole picture
+    // The renderer draws into the window's own surface, which keeps the last picture
+    // between presents (SDL's software renderer): a changed band alone can be copied.
+    bool keepsPicture = false;
     int x = 0, y = 0;
 };
 
 WWindowDC::WWindowDC(WWindow* window) : WDC(WCanvas::kViewWidth, WCanvas::kViewHeight), window_(window) {}
-void WWindowDC::Present() { window_->ShowPicture(Pixels(), Width()); }
+void WWindowDC::Present() { window_->ShowPicture(Pixels(), Width(), ChangedFirst(), ChangedLast()); }
 
 WWindow::WWindow() : impl_(new Impl) {}
 WWindow::~WWindow() {
@@ -185,6 +190,9 @@ bool WWindow::Create(const char* title, uint32_t, int, int, int x, int y) {
             }
             if (impl_->renderer != nullptr) {
                 SDL_RenderSetLogicalSize(impl_->renderer, WCanvas::kViewWidth, WCanvas::kViewHeight);
+                SDL_RendererInfo info{};
+                impl_->keepsPicture = SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name != nullptr &&
+                                      std::strcmp(info.name, "software") == 0;
                 impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB565,
                                                    SDL_TEXTUREACCESS_STREAMING, WCanvas::kViewWidth,
                                                    WCanvas::kViewHeight);
@@ -214,6 +222,8 @@ void WWindow::Destroy() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     impl_->texture = nullptr;
+    impl_->textureFilled = false;
+    impl_->keepsPicture = false;
     impl_->renderer = nullptr;
     impl_->window = nullptr;
     created_ = false;
@@ -252,27 +262,44 @@ void WWindow::ShowSystemCursor(bool show) {
     if (impl_->window != nullptr) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void WWindow::ShowPicture(const uint16_t* pixels, int stride) {
+void WWindow::ShowPicture(const uint16_t* pixels, int stride, int fromRow, int toRow) {
     if (last_.size() != static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight) {
         last_.assign(static_cast<size_t>(WCanvas::kViewWidth) * WCanvas::kViewHeight, 0);
         presentDue_ = true;
+        fromRow = 0;
+        toRow = WCanvas::kViewHeight - 1;
     }
-    bool changed = false;
+    // The rows that changed, first to last: only they go to the texture.
+    int first = WCanvas::kViewHeight, last = -1;
     const size_t rowBytes = WCanvas::kViewWidth * 2;
-    for (int y = 0; y < WCanvas::kViewHeight; ++y) {
+    for (int y = std::max(fromRow, 0); y <= std::min(toRow, WCanvas::kViewHeight - 1); ++y) {
         uint16_t* row = last_.data() + static_cast<size_t>(y) * WCanvas::kViewWidth;
         const uint16_t* from = pixels + static_cast<size_t>(y) * stride;
         if (std::memcmp(row, from, rowBytes) == 0) continue;
         std::memcpy(row, from, rowBytes);
-        changed = true;
+        first = std::min(first, y);
+        last = y;
     }
+    const bool changed = last >= 0;
     report_.changed = report_.changed || changed;
     if (impl_->texture == nullptr || (!changed && !presentDue_)) return;
+    const bool whole = presentDue_ || !impl_->textureFilled;
+    if (whole) {
+        first = 0;
+        last = WCanvas::kViewHeight - 1;
+    }
     presentDue_ = false;
+    impl_->textureFilled = true;
     report_.presented = true;
-    SDL_UpdateTexture(impl_->texture, nullptr, last_.data(), WCanvas::kViewWidth * 2);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    const SDL_Rect band{0, first, WCanvas::kViewWidth, last - first + 1};
+    SDL_UpdateTexture(impl_->texture, &band, last_.data() + static_cast<size_t>(first) * WCanvas::kViewWidth,
+                      WCanvas::kViewWidth * 2);
+    if (whole || !impl_->keepsPicture) {
+        SDL_RenderClear(impl_->renderer);
+        SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+    } else {
+        SDL_RenderCopy(impl_->renderer, impl_->texture, &band, &band);
+    }
     SDL_RenderPresent(impl_->renderer);
 }
 
@@ -538,6 +565,7 @@ int WApplication::Excute() {
         }
         if (quit_) break;
         busy_ = false;
+        frameInput_ = frame.input;
         Idle();
         if (quit_) break;
         WWindow::ShowReport shown = window_.TakeShowReport();

@@ -60,8 +60,10 @@ public:
     bool IsFullScreen() const { return fullScreen_; }
     void ShowSystemCursor(bool show);
     // Shows an 800 x 600 RGB565 picture (the window context calls it). A picture equal to
-    // the one on the display is not sent again, unless the window asked to be drawn anew.
-    void ShowPicture(const uint16_t* pixels, int stride);
+    // the one on the display is not sent again, unless the window asked to be drawn anew;
+    // of a changed one only the band of changed rows is. Rows outside fromRow..toRow are
+    // taken to equal the last picture's.
+    void ShowPicture(const uint16_t* pixels, int stride, int fromRow = 0, int toRow = WCanvas::kViewHeight - 1);
     // The last picture shown (headless or not), 800 x 600.
     const uint16_t* LastPicture() const { return last_.data(); }
     // Makes the next picture reach the display even when it is unchanged (the window was
@@ -219,6 +221,8 @@ public:
     // picture does not show yet, or that counts frames).
     void KeepFrameRate() { busy_ = true; }
     const FramePacer& Pacer() const { return pacer_; }
+    // Whether messages were dispatched before the current frame's Idle.
+    bool FrameHadInput() const { return frameInput_; }
 
     WWindow* GetWindow() { return &window_; }
     void* GetInstance() const { return instance_; }
@@ -240,6 +244,7 @@ private:
     void* instance_;
     FramePacer pacer_;
     bool busy_ = false;
+    bool frameInput_ = false;
     bool quit_ = false;
     int exitCode_ = 0;
     std::deque<Msg> queue_;

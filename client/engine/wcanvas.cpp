@@ -1,6 +1,7 @@
 #include "engine/wcanvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #ifdef __SSE2__
@@ -372,9 +373,13 @@ void WDrawTarget::MarkCovered(int x, int y, int w, int h) {
 
 // ---- WDC ----
 
+namespace {
+std::atomic<uint64_t> g_dcSerial{0};
+}
+
 WDC::WDC(int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * height_, 0) {}
+      pixels_(static_cast<size_t>(width_) * height_, 0), changedLast_(height_ - 1), serial_(++g_dcSerial) {}
 WDC::~WDC() = default;
 bool WDC::SaveBMP(const char* path) const { return SaveBmp565(path, pixels_.data(), width_, height_, width_); }
 
@@ -463,6 +468,7 @@ void WCanvas::EndFrameLocked() {
 
 WDrawTarget WCanvas::TargetLocked() {
     BeginFrameLocked();
+    TouchClipRowsLocked();
     WDrawTarget t;
     t.pixels_ = pixels_.data();
     t.cov_ = cov_.data();
@@ -561,22 +567,28 @@ void SelectFill64(uint16_t* p, uint64_t bits, uint16_t colour) {
 void WCanvas::Clear(uint16_t colour) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     BeginFrameLocked();
+    TouchClipRowsLocked();
     uint64_t* cov = cov_.data();
     uint64_t* part = part_.data();
     const bool partials = partialCount_ > 0;
-    for (int y = 0; y < height_; ++y, cov += words_, part += words_) {
+    // Only the clip rectangle is cleared: outside it the picture of the frame before stays.
+    const int w0 = clipX0_ >> 6, w1 = clipX1_ > clipX0_ ? ((clipX1_ - 1) >> 6) + 1 : w0;
+    cov += static_cast<size_t>(clipY0_) * words_;
+    part += static_cast<size_t>(clipY0_) * words_;
+    for (int y = clipY0_; y < clipY1_; ++y, cov += words_, part += words_) {
         uint16_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
         const WDrawTarget::Accum* acc = partials ? accum_.get() + static_cast<size_t>(y) * width_ : nullptr;
-        for (int w = 0; w < words_; ++w) {
-            const int start = w << 6, count = std::min(64, width_ - start);
-            const uint64_t valid = WDrawTarget::SpanMask(0, count);
+        for (int w = w0; w < w1; ++w) {
+            const int start = w << 6;
+            const int lo = std::max(clipX0_ - start, 0), hi = std::min(clipX1_ - start, 64);
+            const uint64_t valid = WDrawTarget::SpanMask(lo, hi);
             const uint64_t c = cov[w], pb = partials ? part[w] & valid : 0;
             uint64_t open = valid & ~c & ~pb;
             cov[w] = ~0ull;
             if (open == 0) {
             } else if (open == valid) {
-                FillRun(row + start, count, colour);
-            } else if (count == 64) {
+                FillRun(row + start + lo, hi - lo, colour);
+            } else if (start + 64 <= width_) {
                 SelectFill64(row + start, open, colour);
             } else {
                 while (open != 0) {
@@ -592,11 +604,12 @@ void WCanvas::Clear(uint16_t colour) {
                     const int x = start + __builtin_ctzll(b);
                     row[x] = Resolve(acc[x], colour);
                 }
-                part[w] = 0;
+                part[w] &= ~pb;
             }
         }
     }
-    partialCount_ = 0;
+    // Pixels outside a narrowed clip may still be partly covered: the count stays an upper bound.
+    if (clipX0_ == 0 && clipY0_ == 0 && clipX1_ == width_ && clipY1_ == height_) partialCount_ = 0;
 }
 
 void WCanvas::SetOvlRect(int width, int height) {
@@ -632,12 +645,27 @@ void WCanvas::CopyRect(int x, int y, int w, int h, uint16_t* out, int outStride)
 void WCanvas::Blit2DC(WDC* dc, int x, int y) {
     if (dc == nullptr) return;
     int w = dc->Width() - x, h = dc->Height() - y;
+    dc->SetChangedRows(0, -1);
     if (w > 0 && h > 0 && x >= 0 && y >= 0) {
         // The view starts at the view origin moved by the draw position.
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         EndFrameLocked();
         int sx0 = viewX_ + posX_, sy0 = viewY_ + posY_;
-        for (int row = 0; row < h; ++row) {
+        // The same view into the same context again: only the rows drawn since then.
+        int row0 = 0, row1 = h;
+        if (dc->Serial() == lastDcSerial_ && x == lastBlitX_ && y == lastBlitY_ && sx0 == lastSourceX_ &&
+            sy0 == lastSourceY_) {
+            row0 = std::clamp(touchedY0_ - sy0, 0, h);
+            row1 = std::clamp(touchedY1_ - sy0, row0, h);
+        }
+        lastDcSerial_ = dc->Serial();
+        lastBlitX_ = x;
+        lastBlitY_ = y;
+        lastSourceX_ = sx0;
+        lastSourceY_ = sy0;
+        touchedY0_ = touchedY1_ = 0;
+        dc->SetChangedRows(y + row0, y + row1 - 1);
+        for (int row = row0; row < row1; ++row) {
             uint16_t* dst = dc->Pixels() + static_cast<size_t>(y + row) * dc->Width() + x;
             int sy = sy0 + row;
             if (sy < 0 || sy >= height_) {

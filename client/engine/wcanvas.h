@@ -271,12 +271,24 @@ public:
     const uint16_t* Pixels() const { return pixels_.data(); }
     // Called after a blit into the context; a window context shows its picture here.
     virtual void Present() {}
+    // The rows the last blit may have changed, first to last (first > last: none); the
+    // others hold what they held before it.
+    int ChangedFirst() const { return changedFirst_; }
+    int ChangedLast() const { return changedLast_; }
+    void SetChangedRows(int first, int last) {
+        changedFirst_ = first;
+        changedLast_ = last;
+    }
+    // Tells this context from any other made before or after it.
+    uint64_t Serial() const { return serial_; }
     // Writes the picture as a 24-bit BMP (bottom-up rows, 54-byte header). True on success.
     bool SaveBMP(const char* path) const;
 
 private:
     int width_, height_;
     std::vector<uint16_t> pixels_;
+    int changedFirst_ = 0, changedLast_ = 0;
+    uint64_t serial_;
 };
 
 // Writes RGB565 pixels as a 24-bit BMP file. True on success.
@@ -339,7 +351,8 @@ public:
     // rectangles it once kept) and ends the open frame.
     void Reset(int rectangles);
 
-    // Draws the colour behind everything drawn so far in this frame (0: black).
+    // Draws the colour behind everything drawn so far in this frame (0: black), inside the
+    // clip rectangle: a frame drawn under a narrowed clip keeps the rest of the last picture.
     void Clear(uint16_t colour = 0);
     // Marks width x height pixels at the position as covered: nothing drawn later in the
     // frame shows there.
@@ -388,5 +401,20 @@ private:
     std::vector<uint64_t> part_;  // partly covered bits of the open frame
     std::unique_ptr<WDrawTarget::Accum[]> accum_;
     size_t partialCount_ = 0;  // pixels left partly covered in the open frame (upper bound)
+    // Rows a draw may have reached since the last Blit2DC (y0 >= y1: none), and where that
+    // blit went: a blit of the same view to the same context copies only those rows.
+    int touchedY0_ = 0, touchedY1_ = 0;
+    uint64_t lastDcSerial_ = 0;
+    int lastBlitX_ = 0, lastBlitY_ = 0, lastSourceX_ = 0, lastSourceY_ = 0;
+    void TouchClipRowsLocked() {
+        if (clipY0_ >= clipY1_) return;
+        if (touchedY0_ >= touchedY1_) {
+            touchedY0_ = clipY0_;
+            touchedY1_ = clipY1_;
+        } else {
+            touchedY0_ = std::min(touchedY0_, clipY0_);
+            touchedY1_ = std::max(touchedY1_, clipY1_);
+        }
+    }
     mutable std::recursive_mutex mutex_;
 };

@@ -1,5 +1,7 @@
 #include "screens/selpersonwnd.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
@@ -461,6 +463,48 @@ int SelPersonWnd::OnChar(uint32_t ch, uint32_t keyData) {
         EnterGame();
     }
     return 1;
+}
+
+namespace {
+// Room around a preview's feet that its standing figure stays within.
+constexpr int kFigureLeft = 100, kFigureRight = 100, kFigureAbove = 170, kFigureBelow = 60;
+
+// Grows [x0, x1) x [y0, y1) by the frames of a mark drawn at (mx, my).
+void AddMark(const TcaAnimation& animation, int mx, int my, int& x0, int& y0, int& x1, int& y1) {
+    for (int i = 0; i < animation.frameCount; ++i) {
+        const FrameSprite* f = animation.Frame(i);
+        if (f == nullptr) continue;
+        x0 = std::min(x0, mx);
+        y0 = std::min(y0, my);
+        x1 = std::max(x1, mx + f->GetW());
+        y1 = std::max(y1, my + f->GetH());
+    }
+}
+}  // namespace
+
+bool SelPersonWnd::AnimatedArea(int* x, int* y, int* w, int* h) const {
+    if (dirty != 0 || busy != 0 || ShownDialog() != nullptr) return false;
+    int x0 = WCanvas::kViewWidth, y0 = WCanvas::kViewHeight, x1 = 0, y1 = 0;
+    for (int k = 0; k < kSlots; ++k) {
+        if (!SlotFilled(k)) continue;
+        x0 = std::min(x0, kPreviewX[k] - kFigureLeft);
+        y0 = std::min(y0, kPreviewY[k] - kFigureAbove);
+        x1 = std::max(x1, kPreviewX[k] + kFigureRight);
+        y1 = std::max(y1, kPreviewY[k] + kFigureBelow);
+    }
+    if (selected >= 0 && selected < kSlots) {
+        AddMark(selMark, kPreviewX[selected], kPreviewY[selected] + 40, x0, y0, x1, y1);
+        if (SlotFilled(selected)) AddMark(charMark, kPreviewX[selected], kPreviewY[selected], x0, y0, x1, y1);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, WCanvas::kViewWidth);
+    y1 = std::min(y1, WCanvas::kViewHeight);
+    *x = x0;
+    *y = y0;
+    *w = std::max(x1 - x0, 0);
+    *h = std::max(y1 - y0, 0);
+    return true;
 }
 
 void SelPersonWnd::Draw(WCanvas* canvas) {

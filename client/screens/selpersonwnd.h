@@ -32,6 +32,10 @@ public:
 
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
+    // The part that moves by itself while nothing else happens: the previews of the filled
+    // slots and the selected slot's marks (view pixels). False while the screen is marked
+    // for a redraw, waits, or lends its input to the prompt or the dialogue.
+    bool AnimatedArea(int* x, int* y, int* w, int* h) const;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

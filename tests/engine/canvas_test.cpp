@@ -165,6 +165,70 @@ TEST(Canvas, ClipRectangleLimitsDraws) {
     EXPECT_EQ(c.GetPixel(15, 15), kBlue);
 }
 
+// A frame drawn under a narrowed clip (the frame of a screen that redraws only its
+// animated part): Clear fills behind only inside the clip, translucent pixels there are
+// finished over the Clear colour, and the rest keeps the last picture, whatever the clip's
+// edges within the 64-pixel words.
+TEST(Canvas, ClearUnderANarrowedClipKeepsTheRestOfThePicture) {
+    struct Case {
+        int x, y, w, h;
+    };
+    for (const Case& k : {Case{0, 0, 64, 10}, Case{5, 3, 70, 20}, Case{63, 0, 2, 1}, Case{100, 40, 60, 39}}) {
+        WCanvas c(200, 80);
+        DrawBox(c, 0, 0, 200, 80, kBlue);
+        c.Clear(0);
+        c.EndFrame();
+        c.SetClip(k.x, k.y, k.w, k.h);
+        DrawBox(c, 0, 0, 200, 80, kRed, kDrawAlpha, 128);  // translucent over the whole canvas
+        c.Clear(kGreen);
+        c.ResetClip();
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool inside = x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + k.h;
+                const uint16_t p = c.GetPixel(x, y);
+                if (!inside) {
+                    ASSERT_EQ(p, kBlue) << x << "," << y;
+                } else {
+                    ASSERT_TRUE(Near(p, Rgb565(128, 128, 0), 8)) << x << "," << y;
+                }
+            }
+    }
+}
+
+// A view blitted again into the same context copies only the rows drawn since, and tells
+// the context which rows those were; another context or another view gets every row.
+TEST(Canvas, BlitAgainCopiesOnlyTheRowsDrawnSince) {
+    WCanvas c(800, 600);
+    WDC dc(800, 600), other(800, 600);
+    DrawBox(c, 0, 0, 800, 600, kBlue);
+    c.Blit2DC(&dc, 0, 0);
+    EXPECT_EQ(dc.ChangedFirst(), 0);
+    EXPECT_EQ(dc.ChangedLast(), 599);
+    // Nothing drawn: no row.
+    dc.Pixels()[5] = kWhite;  // a row the blit does not copy keeps what it holds
+    c.Blit2DC(&dc, 0, 0);
+    EXPECT_GT(dc.ChangedFirst(), dc.ChangedLast());
+    EXPECT_EQ(dc.Pixels()[5], kWhite);
+    // A draw under a clip of rows 100..149.
+    c.SetClip(0, 100, 800, 50);
+    DrawBox(c, 0, 0, 800, 600, kRed);
+    c.ResetClip();
+    c.Blit2DC(&dc, 0, 0);
+    EXPECT_EQ(dc.ChangedFirst(), 100);
+    EXPECT_EQ(dc.ChangedLast(), 149);
+    EXPECT_EQ(dc.Pixels()[120 * 800 + 7], kRed);
+    EXPECT_EQ(dc.Pixels()[5], kWhite);
+    // Another context, then a moved view: everything.
+    c.Blit2DC(&other, 0, 0);
+    EXPECT_EQ(other.ChangedFirst(), 0);
+    EXPECT_EQ(other.ChangedLast(), 599);
+    EXPECT_EQ(other.Pixels()[5], kBlue);
+    c.MoveTo(0, 1);
+    c.Blit2DC(&other, 0, 0);
+    EXPECT_EQ(other.ChangedFirst(), 0);
+    EXPECT_EQ(other.ChangedLast(), 599);
+}
+
 TEST(Canvas, ChangeTrackingWordsAreKept) {
     WCanvas c(992, 728);
     c.Reset(30);

@@ -248,4 +248,11 @@ TEST(FramePace, HeadlessLoopPausesFiveMillisecondsAFrame) {
     EXPECT_TRUE(report.changed);
     EXPECT_FALSE(report.presented);  // headless: nothing reaches a display
     EXPECT_EQ(window.LastPicture()[599 * 800 + 799], Rgb565(255, 0, 0));
+    // Told which rows may have changed, the window compares only those.
+    picture[10 * 800] = Rgb565(0, 255, 0);
+    window.ShowPicture(picture.data(), 800, 20, 599);
+    EXPECT_FALSE(window.TakeShowReport().changed);
+    window.ShowPicture(picture.data(), 800, 10, 10);
+    EXPECT_TRUE(window.TakeShowReport().changed);
+    EXPECT_EQ(window.LastPicture()[10 * 800], Rgb565(0, 255, 0));
 }

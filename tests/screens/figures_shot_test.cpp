@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core/appfonts.h"
 #include "core/globals.h"
@@ -85,6 +86,97 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     nw.Draw(&newCanvas);
     EXPECT_TRUE(newCanvas.SaveBMP(newCharacterShot.c_str(), true));
     EXPECT_EQ(newCanvas.GetPixel(400, 222), Rgb565(200, 40, 40));
+
+    ReleaseLoginPhase();
+    g_AppFonts = nullptr;
+    delete g_WinGame;
+    g_WinGame = nullptr;
+    WFile::CloseDataFile("menu/share.dat");
+    g_CharDrawOrder = nullptr;
+    SetAlternativeModelSet(false);
+    ReleaseAnimationCache();
+}
+
+// Standing still, the selection redraws only its animated area (the frame narrows the clip
+// to it and clears only there): every frame shows the same picture as a whole redraw, over
+// many steps of the figures' and the marks' animations and after the selection moves.
+TEST(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture) {
+    const fs::path game = ZV_GAME_DIR;
+    if (!fs::exists(game / "menu/selperson.dat") || !fs::exists(game / "char/c10002.dat"))
+        GTEST_SKIP() << "no sample game";
+    TempDir dir;
+    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
+    fs::copy(game / "char", dir.path() / "char", fs::copy_options::recursive);
+    ScopedCwd cwd(dir.path());
+    ReleaseAnimationCache();
+    CharDrawOrder order;
+    ASSERT_TRUE(AlternativeModelSet());
+    g_CharDrawOrder = &order;
+    WFile::OpenDataFile("menu/share.dat");
+    AppFonts fonts;
+    if (fonts.Create(false)) g_AppFonts = &fonts;
+    ConnectScreenLinks();
+    g_WinGame = new WinGame();
+    InstallLoginScreens();
+    CreateLoginScreen(StartScreens::kCharacterSelection);
+    SelPersonWnd& sel = *g_LoginScreens.selPerson;
+    sel.SetSlot(Slot(1, 1001, 10002, 0, "小龙", "刀客"));
+    sel.SetSlot(Slot(2, 1002, 11003, NewLoginWnd::kHairColours[2], "青青", "法师"));
+    sel.SetSlot(Slot(5, 1005, 10004, 0, "阿强", "猎人"));
+    sel.Show(true);
+
+    WCanvas whole(800, 600), narrowed(800, 600);
+    struct Counters {
+        int32_t frameCounter;
+        uint32_t frame[SelPersonWnd::kSlots];
+        int32_t clock[SelPersonWnd::kSlots];
+    };
+    auto save = [&] {
+        Counters c{sel.frameCounter, {}, {}};
+        for (int k = 0; k < SelPersonWnd::kSlots; ++k) {
+            c.frame[k] = sel.slots[k].preview.frame;
+            c.clock[k] = sel.slots[k].preview.clock;
+        }
+        return c;
+    };
+    auto restore = [&](const Counters& c) {
+        sel.frameCounter = c.frameCounter;
+        for (int k = 0; k < SelPersonWnd::kSlots; ++k) {
+            sel.slots[k].preview.frame = c.frame[k];
+            sel.slots[k].preview.clock = c.clock[k];
+        }
+    };
+    int narrowedFrames = 0, changes = 0;
+    std::vector<uint16_t> before(800 * 600), pictureA(800 * 600), pictureB(800 * 600);
+    for (int step = 0; step < 90; ++step) {
+        if (step == 45) sel.SelectSlot(1);
+        if (step == 60) sel.SelectSlot(4);
+        // The same frame twice, from the same animation counters: whole, then narrowed when
+        // the screen says it may be.
+        const Counters c = save();
+        int x = 0, y = 0, w = 0, h = 0;
+        const bool narrow = sel.AnimatedArea(&x, &y, &w, &h);
+        const bool wasDirty = sel.dirty != 0;
+        sel.Draw(&whole);
+        whole.Clear(0);
+        restore(c);
+        sel.dirty = wasDirty ? 1 : 0;
+        if (narrow) {
+            ++narrowedFrames;
+            EXPECT_LT(w * h, 800 * 600 / 2) << "the animated area is a small part";
+            narrowed.SetClip(x, y, w, h);
+        }
+        sel.Draw(&narrowed);
+        narrowed.Clear(0);
+        narrowed.ResetClip();
+        whole.CopyRect(0, 0, 800, 600, pictureA.data(), 800);
+        narrowed.CopyRect(0, 0, 800, 600, pictureB.data(), 800);
+        ASSERT_EQ(pictureA, pictureB) << "frame " << step;
+        changes += pictureA != before ? 1 : 0;
+        before = pictureA;
+    }
+    EXPECT_GT(narrowedFrames, 80);
+    EXPECT_GT(changes, 10) << "the figures and marks moved";
 
     ReleaseLoginPhase();
     g_AppFonts = nullptr;
