@@ -123,6 +123,12 @@ private:
     };
     template <bool kAdditive, typename Source>
     void SpanOf(int x, int y, int n, Source source);
+    // Eight pixels of a row from canvas column cx0 (inside the row), those of `open`,
+    // `partial` of them partly covered; bit0 is cx0's bit in the state words cov and part.
+    // source(cx) gives the colour and alpha at column cx.
+    template <bool kAdditive, typename Source>
+    void SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
+                   Source source);
     void BlendAt(int x, int y, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
@@ -136,6 +142,11 @@ private:
     int width_ = 0, height_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
 };
+
+// The span loops take eight pixels at a time with SSE2 where it is there (on by default);
+// off, every pixel goes one by one. The pictures are the same either way.
+void SetSpanSimd(bool on);
+bool SpanSimdOn();
 
 // ---- the opaque spans, inline: they are the inner loop of every sprite and picture ----
 
@@ -174,7 +185,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
         }
         if (partial != 0) {
             part[w] &= ~partial;
-            uint16_t colours[64];
+            uint16_t colours[64] = {};  // whole groups of eight are read
             for (uint64_t b = partial; b != 0; b &= b - 1) {
                 const int bit = __builtin_ctzll(b);
                 colours[bit] = src(k0 + bit);
