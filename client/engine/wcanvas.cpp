@@ -796,6 +796,18 @@ void WCanvas::SetOvlRect(int width, int height) {
     t.MarkCovered(posX_, posY_, width, height);
 }
 
+bool WCanvas::RectHidden(int x, int y, int w, int h) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const int x0 = std::max(x, clipX0_), y0 = std::max(y, clipY0_);
+    const int x1 = std::min(x + std::max(w, 0), clipX1_), y1 = std::min(y + std::max(h, 0), clipY1_);
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (!frameOpen_) return false;  // the next draw starts a frame with nothing covered
+    WDrawTarget t = TargetLocked();
+    for (int row = y0; row < y1; ++row)
+        if (!t.SpanCovered(x0, row, x1 - x0)) return false;
+    return true;
+}
+
 void WCanvas::SetClip(int x, int y, int w, int h) {
     clipX0_ = std::clamp(x, 0, width_);
     clipY0_ = std::clamp(y, 0, height_);

@@ -79,11 +79,14 @@ public:
         int x0 = x < cx0_ ? cx0_ : x, x1 = x + n > cx1_ ? cx1_ : x + n;
         if (x1 <= x0) return true;
         const uint64_t* row = cov_ + static_cast<size_t>(y) * words_;
+        // The open pixels (the inverted word) under the span's end masks; the words
+        // between them wholly.
         const int w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
-        for (int w = w0; w <= w1; ++w) {
-            const uint64_t m = SpanMask(w == w0 ? (x0 & 63) : 0, w == w1 ? ((x1 - 1) & 63) + 1 : 64);
-            if ((row[w] & m) != m) return false;
-        }
+        const uint64_t head = ~0ull << (x0 & 63), tail = ~0ull >> (63 - ((x1 - 1) & 63));
+        if (w0 == w1) return (~row[w0] & head & tail) == 0;
+        if ((~row[w0] & head) != 0 || (~row[w1] & tail) != 0) return false;
+        for (int w = w0 + 1; w < w1; ++w)
+            if (~row[w] != 0) return false;
         return true;
     }
     // Marks a rectangle as covered without drawing (front-first targets only).
@@ -355,6 +358,9 @@ public:
     // Marks width x height pixels at the position as covered: nothing drawn later in the
     // frame shows there.
     void SetOvlRect(int width, int height);
+    // True when nothing drawn into the rectangle now could show: it lies outside the clip,
+    // or every pixel of it inside the clip is covered in the open frame.
+    bool RectHidden(int x, int y, int w, int h);
 
     // Restricts drawing to a rectangle (canvas pixels); ResetClip restores the whole canvas.
     void SetClip(int x, int y, int w, int h);
