@@ -619,7 +619,7 @@ WCanvas::~WCanvas() = default;
 bool WCanvas::IsValid() const { return true; }
 
 WDrawTarget::Accum* WCanvas::AccumBuffer() {
-    if (!accum_) accum_.reset(new WDrawTarget::Accum[static_cast<size_t>(width_) * height_]());
+    if (!accum_) accum_.reset(new WDrawTarget::Accum[static_cast<size_t>(width_) * height_]);
     return accum_.get();
 }
 
