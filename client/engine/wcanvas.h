@@ -188,7 +188,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
         }
         if (partial != 0) {
             part[w] &= ~partial;
-            uint16_t colours[64] = {};  // whole groups of eight are read
+            uint16_t colours[64];  // set for the partial bits; the others are read and dropped
             for (uint64_t b = partial; b != 0; b &= b - 1) {
                 const int bit = __builtin_ctzll(b);
                 colours[bit] = src(k0 + bit);
