@@ -2,7 +2,8 @@
 // RGB565 frame measured in the same run (vs_copy = time / copy time):
 //  - run-length sprites: a 64 x 32 ground diamond and a 100 x 150 figure frame (pixels/s);
 //  - one whole front-first frame: 10 windows with text-sized sprites, 400 figures and a
-//    ground of diamonds drawn last, then the view presented.
+//    ground of diamonds drawn last, then the view presented; and the same frame with the
+//    canvas's span loops one pixel at a time (BM_WholeFrameOneByOne, no SSE2 lanes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -165,5 +166,12 @@ BENCHMARK(BM_PlainCopy)->ComputeStatistics("min", Min);
 BENCHMARK(BM_SpriteDiamond64x32)->ComputeStatistics("min", Min);
 BENCHMARK(BM_SpriteFigure100x150)->ComputeStatistics("min", Min);
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+// The same frame with the span loops one pixel at a time: the reference of the SSE2 lanes.
+void BM_WholeFrameOneByOne(benchmark::State& state) {
+    SetSpanSimd(false);
+    BM_WholeFrame(state);
+    SetSpanSimd(true);
+}
+BENCHMARK(BM_WholeFrameOneByOne)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
 
 BENCHMARK_MAIN();

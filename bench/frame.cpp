@@ -8,7 +8,9 @@
 // was built and drawn. Reported against one plain copy of a 992 x 728 RGB565 frame
 // measured in the same run (vs_copy), with the frame's time split: HUD and windows, the
 // world (scene pass with the persons and objects), the persons alone, the ground and the
-// present.
+// present. References in the same run: the frame with every figure drawn layer by layer
+// (BM_WholeFrameLayered) and with the canvas's span loops one pixel at a time
+// (BM_WholeFrameOneByOne).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,6 +118,15 @@ void BM_WholeFrameLayered(benchmark::State& state) {
     SetComposedFigures(true);
 }
 BENCHMARK(BM_WholeFrameLayered)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The same frame with the canvas's span loops one pixel at a time (no SSE2 lanes): the
+// reference of the eight-lane loops, in the same run.
+void BM_WholeFrameOneByOne(benchmark::State& state) {
+    SetSpanSimd(false);
+    BM_WholeFrame(state);
+    SetSpanSimd(true);
+}
+BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -393,6 +393,9 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
 
     frameCount = dirs * f;
     frameBuffers.assign(static_cast<size_t>(frameCount), {});
+    // Frames taken as stored (or copied) were checked above; mirrored ones are checked
+    // when their sprites are made.
+    std::vector<uint8_t> checked(static_cast<size_t>(frameCount), 0);
     auto at = [&](int dir, int j) -> std::vector<uint8_t>& {
         return frameBuffers[static_cast<size_t>(dir) * f + j];
     };
@@ -406,19 +409,23 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
             ok = MirrorSpriteRows(src.data(), src.size(), &at(to, j));
         }
     };
+    auto take = [&](int dir, int j, std::vector<uint8_t>&& from) {
+        at(dir, j) = std::move(from);
+        checked[static_cast<size_t>(dir) * f + j] = 1;
+    };
     if (s == 5) {
         for (int k = 0; k < 4; ++k)
-            for (int j = 0; j < f; ++j) at(k, j) = std::move(storedAt(k, j));
+            for (int j = 0; j < f; ++j) take(k, j, std::move(storedAt(k, j)));
         mirror(4, 2);
         mirror(5, 1);
         mirror(6, 0);
-        for (int j = 0; j < f; ++j) at(7, j) = std::move(storedAt(4, j));
+        for (int j = 0; j < f; ++j) take(7, j, std::move(storedAt(4, j)));
     } else if (s == 2) {
         for (int j = 0; j < f; ++j) {
-            at(0, j) = std::move(storedAt(0, j));
-            at(1, j) = at(0, j);
-            at(2, j) = std::move(storedAt(1, j));
-            at(3, j) = at(2, j);
+            take(0, j, std::move(storedAt(0, j)));
+            take(1, j, std::vector<uint8_t>(at(0, j)));
+            take(2, j, std::move(storedAt(1, j)));
+            take(3, j, std::vector<uint8_t>(at(2, j)));
         }
         mirror(4, 3);
         mirror(5, 1);
@@ -427,7 +434,7 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
     } else {
         for (int k = 0; k < d; ++k)
             if (mirrorOf[static_cast<size_t>(k)] < 0)
-                for (int j = 0; j < f; ++j) at(k, j) = std::move(storedAt(k, j));
+                for (int j = 0; j < f; ++j) take(k, j, std::move(storedAt(k, j)));
         for (int k = 0; k < d; ++k)
             if (mirrorOf[static_cast<size_t>(k)] >= 0) mirror(k, mirrorOf[static_cast<size_t>(k)]);
     }
@@ -448,7 +455,9 @@ int TcpAnimation::LoadFromMemory(const uint8_t* data, size_t size) {
     frames.reset(new FrameSprite[static_cast<size_t>(frameCount)]);
     for (int i = 0; i < frameCount; ++i) {
         std::vector<uint8_t>& buf = frameBuffers[static_cast<size_t>(i)];
-        if (!frames[i].Create(palette, buf.data(), buf.size())) {
+        const bool made = checked[static_cast<size_t>(i)] != 0 ? frames[i].CreateChecked(palette, buf.data(), buf.size())
+                                                              : frames[i].Create(palette, buf.data(), buf.size());
+        if (!made) {
             std::string why = "TCP frame " + std::to_string(i) + ": " + frames[i].LastError();
             Clear();
             return Fail(why);

@@ -49,8 +49,93 @@ inline bool BlendBehind(WDrawTarget::Accum& acc, uint16_t colour, int a) {
     return t == 0;
 }
 
+std::atomic<bool> g_spanSimd{true};
+
+#ifdef __SSE2__
+// Eight pixels at a time, the same integer steps as the scalar forms above: channel
+// products stay below 2^16 (t <= 256, a channel <= 255) or are taken as 24-bit products
+// from their high and low halves, and the saturating adds are Sat16 and the clamp of Pack.
+struct Lanes {
+    __m128i r, g, b, t;
+};
+
+inline Lanes LoadAccums(const WDrawTarget::Accum* acc) {
+    const __m128i* a = reinterpret_cast<const __m128i*>(acc);
+    const __m128i v0 = _mm_loadu_si128(a), v1 = _mm_loadu_si128(a + 1), v2 = _mm_loadu_si128(a + 2),
+                  v3 = _mm_loadu_si128(a + 3);
+    const __m128i a0 = _mm_unpacklo_epi16(v0, v1), a1 = _mm_unpackhi_epi16(v0, v1);
+    const __m128i a2 = _mm_unpacklo_epi16(v2, v3), a3 = _mm_unpackhi_epi16(v2, v3);
+    const __m128i rg0 = _mm_unpacklo_epi16(a0, a1), bt0 = _mm_unpackhi_epi16(a0, a1);
+    const __m128i rg1 = _mm_unpacklo_epi16(a2, a3), bt1 = _mm_unpackhi_epi16(a2, a3);
+    return {_mm_unpacklo_epi64(rg0, rg1), _mm_unpackhi_epi64(rg0, rg1), _mm_unpacklo_epi64(bt0, bt1),
+            _mm_unpackhi_epi64(bt0, bt1)};
+}
+
+inline void StoreAccums(WDrawTarget::Accum* acc, const Lanes& l) {
+    __m128i* a = reinterpret_cast<__m128i*>(acc);
+    const __m128i rgLo = _mm_unpacklo_epi16(l.r, l.g), rgHi = _mm_unpackhi_epi16(l.r, l.g);
+    const __m128i btLo = _mm_unpacklo_epi16(l.b, l.t), btHi = _mm_unpackhi_epi16(l.b, l.t);
+    _mm_storeu_si128(a, _mm_unpacklo_epi32(rgLo, btLo));
+    _mm_storeu_si128(a + 1, _mm_unpackhi_epi32(rgLo, btLo));
+    _mm_storeu_si128(a + 2, _mm_unpacklo_epi32(rgHi, btHi));
+    _mm_storeu_si128(a + 3, _mm_unpackhi_epi32(rgHi, btHi));
+}
+
+// R8, G8 and B8 of eight colours.
+inline void Channels8(__m128i c, __m128i* r, __m128i* g, __m128i* b) {
+    const __m128i r5 = _mm_srli_epi16(c, 11);
+    const __m128i g6 = _mm_and_si128(_mm_srli_epi16(c, 5), _mm_set1_epi16(0x3F));
+    const __m128i b5 = _mm_and_si128(c, _mm_set1_epi16(0x1F));
+    *r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+    *g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+    *b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+}
+
+// Rgb565 of three channels each 0..255.
+inline __m128i Pack8(__m128i r, __m128i g, __m128i b) {
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0xF8)), 8),
+                                     _mm_slli_epi16(_mm_and_si128(g, _mm_set1_epi16(0xFC)), 3)),
+                        _mm_srli_epi16(b, 3));
+}
+
+// Resolve of eight pixels over eight colours behind.
+inline __m128i Resolve8(const Lanes& a, __m128i behind) {
+    __m128i r, g, b;
+    Channels8(behind, &r, &g, &b);
+    const __m128i half = _mm_set1_epi16(128);
+    auto one = [&](__m128i sum, __m128i c) {
+        return _mm_srli_epi16(_mm_adds_epu16(_mm_adds_epu16(sum, _mm_mullo_epi16(a.t, c)), half), 8);
+    };
+    return Pack8(one(a.r, r), one(a.g, g), one(a.b, b));
+}
+
+// (x * y) >> 8 for products below 2^24.
+inline __m128i MulShift8(__m128i x, __m128i y) {
+    return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(x, y), 8), _mm_srli_epi16(_mm_mullo_epi16(x, y), 8));
+}
+
+// Lane k (of eight 16-bit lanes) all ones where bit k of bits is set.
+inline __m128i LaneMask(unsigned bits) {
+    const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(bits)), lanes), lanes);
+}
+
+// Bit k set where lane k is all ones.
+inline unsigned LaneBits(__m128i m) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(m, _mm_setzero_si128())));
+}
+
+inline __m128i Select(__m128i m, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(m, yes), _mm_andnot_si128(m, no));
+}
+#endif
+
+
 
 }  // namespace
+
+void SetSpanSimd(bool on) { g_spanSimd.store(on, std::memory_order_relaxed); }
+bool SpanSimdOn() { return g_spanSimd.load(std::memory_order_relaxed); }
 
 // ---- WDrawTarget ----
 
@@ -61,6 +146,22 @@ void WDrawTarget::CoverPartial(size_t i, uint16_t colour) { pixels_[i] = Resolve
 void WDrawTarget::CoverPartials(size_t base, uint64_t bits, const uint16_t* colours) {
     const Accum* acc = AccumAt(base);
     uint16_t* p = pixels_ + base;
+#ifdef __SSE2__
+    // Eight at a time where a group of eight lies inside the row; colours[k] is read for
+    // every pixel of such a group, set or not.
+    if (g_spanSimd.load(std::memory_order_relaxed)) {
+        const int room = width_ - static_cast<int>(base % static_cast<size_t>(width_));
+        for (int q = 0; q < 8 && bits != 0; ++q) {
+            const unsigned byte = static_cast<unsigned>(bits >> (8 * q)) & 0xFF;
+            if (byte == 0 || 8 * q + 8 > room || (byte & (byte - 1)) == 0) continue;
+            bits &= ~(0xFFull << (8 * q));
+            __m128i* at = reinterpret_cast<__m128i*>(p + 8 * q);
+            const __m128i resolved =
+                Resolve8(LoadAccums(acc + 8 * q), _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + 8 * q)));
+            _mm_storeu_si128(at, Select(LaneMask(byte), resolved, _mm_loadu_si128(at)));
+        }
+    }
+#endif
     for (; bits != 0; bits &= bits - 1) {
         const int k = __builtin_ctzll(bits);
         p[k] = Resolve(acc[k], colours[k]);
@@ -124,6 +225,81 @@ void WDrawTarget::AddAt(int x, int y, uint16_t colour, int a) {
     acc->b = Sat16(acc->b + ((t * a * B8(colour)) >> 8));
 }
 
+#ifdef __SSE2__
+template <bool kAdditive, typename Source>
+void WDrawTarget::SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part,
+                            int bit0, Source source) {
+    alignas(16) uint16_t colour[8], alpha[8];
+    for (int k = 0; k < 8; ++k) {
+        if ((open >> k) & 1) {
+            const SpanPixel px = source(cx0 + k);
+            colour[k] = px.colour;
+            alpha[k] = static_cast<uint16_t>(std::clamp(px.a256, 0, 256));
+        } else {
+            colour[k] = 0;
+            alpha[k] = 0;
+        }
+    }
+    partial &= open;
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(colour));
+    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(alpha));
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+    const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi16(a, zero), LaneMask(open));
+    const __m128i isPartial = LaneMask(partial);
+    const __m128i fresh = _mm_andnot_si128(isPartial, drawn), old = _mm_and_si128(isPartial, drawn);
+    const __m128i opaque = kAdditive ? zero : _mm_cmpeq_epi16(a, full);
+    __m128i cr, cg, cb;
+    Channels8(c, &cr, &cg, &cb);
+    Accum* accAt = AccumAt(rowBase + static_cast<size_t>(cx0));
+    uint16_t* pixAt = pixels_ + rowBase + static_cast<size_t>(cx0);
+    Lanes acc = LoadAccums(accAt);
+    // Fresh pixels: an opaque one is written and closed, the others start their colour.
+    const Lanes start = {_mm_mullo_epi16(cr, a), _mm_mullo_epi16(cg, a), _mm_mullo_epi16(cb, a),
+                         kAdditive ? full : _mm_sub_epi16(full, a)};
+    const __m128i startMask = _mm_andnot_si128(opaque, fresh);
+    __m128i writeMask = _mm_and_si128(opaque, fresh);
+    __m128i pixels = c;
+    // Pixels partly covered already: this colour goes behind what they hold.
+    const __m128i tr = _mm_mullo_epi16(acc.t, cr), tg = _mm_mullo_epi16(acc.t, cg), tb = _mm_mullo_epi16(acc.t, cb);
+    Lanes behind = {_mm_adds_epu16(acc.r, MulShift8(tr, a)), _mm_adds_epu16(acc.g, MulShift8(tg, a)),
+                    _mm_adds_epu16(acc.b, MulShift8(tb, a)), acc.t};
+    __m128i closeMask = zero;
+    if (!kAdditive) {
+        behind.t = _mm_srli_epi16(_mm_mullo_epi16(acc.t, _mm_sub_epi16(full, a)), 8);
+        // An opaque colour closes over the accumulation; one that leaves nothing showing
+        // through closes over black.
+        const __m128i opaqueOld = _mm_and_si128(opaque, old);
+        const __m128i blended = _mm_andnot_si128(opaque, old);
+        const __m128i shut = _mm_and_si128(blended, _mm_cmpeq_epi16(behind.t, zero));
+        const __m128i overColour = Resolve8(acc, c);
+        const __m128i overBlack = Resolve8(behind, zero);
+        pixels = Select(opaqueOld, overColour, Select(shut, overBlack, pixels));
+        closeMask = _mm_or_si128(opaqueOld, shut);
+        writeMask = _mm_or_si128(writeMask, closeMask);
+        acc = {Select(startMask, start.r, Select(blended, behind.r, acc.r)),
+               Select(startMask, start.g, Select(blended, behind.g, acc.g)),
+               Select(startMask, start.b, Select(blended, behind.b, acc.b)),
+               Select(startMask, start.t, Select(blended, behind.t, acc.t))};
+    } else {
+        acc = {Select(startMask, start.r, Select(old, behind.r, acc.r)),
+               Select(startMask, start.g, Select(old, behind.g, acc.g)),
+               Select(startMask, start.b, Select(old, behind.b, acc.b)),
+               Select(startMask, start.t, acc.t)};
+    }
+    StoreAccums(accAt, acc);
+    const unsigned written = LaneBits(writeMask);
+    if (written != 0) {
+        __m128i* p = reinterpret_cast<__m128i*>(pixAt);
+        _mm_storeu_si128(p, Select(writeMask, pixels, _mm_loadu_si128(p)));
+    }
+    const unsigned started = LaneBits(startMask), closed = LaneBits(closeMask);
+    const uint64_t shift = static_cast<uint64_t>(bit0);
+    cov |= static_cast<uint64_t>(written) << shift;
+    part = (part | (static_cast<uint64_t>(started) << shift)) & ~(static_cast<uint64_t>(closed) << shift);
+    canvas_->partialCount_ += static_cast<size_t>(__builtin_popcount(started));
+}
+#endif
+
 template <bool kAdditive, typename Source>
 void WDrawTarget::SpanOf(int x, int y, int n, Source source) {
     int skip;
@@ -152,8 +328,22 @@ void WDrawTarget::SpanOf(int x, int y, int n, Source source) {
         const int w = at >> 6, wordStart = w << 6;
         const int lo = at - wordStart, hi = std::min(64, end - wordStart);
         at = wordStart + hi;
-        const uint64_t open = SpanMask(lo, hi) & ~cov[w];
+        uint64_t open = SpanMask(lo, hi) & ~cov[w];
         if (open == 0) continue;
+#ifdef __SSE2__
+        // Groups of eight inside the row with more than one pixel open go eight lanes at a
+        // time; the rest below, pixel by pixel.
+        if (g_spanSimd.load(std::memory_order_relaxed)) {
+            for (int q = lo >> 3; q <= (hi - 1) >> 3; ++q) {
+                const unsigned byte = static_cast<unsigned>(open >> (8 * q)) & 0xFF;
+                if ((byte & (byte - 1)) == 0 || wordStart + 8 * q + 8 > width_) continue;
+                open &= ~(0xFFull << (8 * q));
+                SpanGroup<kAdditive>(rowBase, wordStart + 8 * q, byte, static_cast<unsigned>(part[w] >> (8 * q)) & 0xFF,
+                                     cov[w], part[w], 8 * q, [&](int cx) { return source(skip + cx - x); });
+            }
+            if (open == 0) continue;
+        }
+#endif
         const uint64_t partial = open & part[w];
         uint64_t started = 0, covered = 0;
         for (uint64_t b = open & ~partial; b != 0; b &= b - 1) {
@@ -616,6 +806,18 @@ void WCanvas::SetOvlRect(int width, int height) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     WDrawTarget t = TargetLocked();
     t.MarkCovered(posX_, posY_, width, height);
+}
+
+bool WCanvas::RectHidden(int x, int y, int w, int h) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const int x0 = std::max(x, clipX0_), y0 = std::max(y, clipY0_);
+    const int x1 = std::min(x + std::max(w, 0), clipX1_), y1 = std::min(y + std::max(h, 0), clipY1_);
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (!frameOpen_) return false;  // the next draw starts a frame with nothing covered
+    WDrawTarget t = TargetLocked();
+    for (int row = y0; row < y1; ++row)
+        if (!t.SpanCovered(x0, row, x1 - x0)) return false;
+    return true;
 }
 
 void WCanvas::SetClip(int x, int y, int w, int h) {

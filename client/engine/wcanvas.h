@@ -79,11 +79,14 @@ public:
         int x0 = x < cx0_ ? cx0_ : x, x1 = x + n > cx1_ ? cx1_ : x + n;
         if (x1 <= x0) return true;
         const uint64_t* row = cov_ + static_cast<size_t>(y) * words_;
+        // The open pixels (the inverted word) under the span's end masks; the words
+        // between them wholly.
         const int w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
-        for (int w = w0; w <= w1; ++w) {
-            const uint64_t m = SpanMask(w == w0 ? (x0 & 63) : 0, w == w1 ? ((x1 - 1) & 63) + 1 : 64);
-            if ((row[w] & m) != m) return false;
-        }
+        const uint64_t head = ~0ull << (x0 & 63), tail = ~0ull >> (63 - ((x1 - 1) & 63));
+        if (w0 == w1) return (~row[w0] & head & tail) == 0;
+        if ((~row[w0] & head) != 0 || (~row[w1] & tail) != 0) return false;
+        for (int w = w0 + 1; w < w1; ++w)
+            if (~row[w] != 0) return false;
         return true;
     }
     // Marks a rectangle as covered without drawing (front-first targets only).
@@ -123,6 +126,12 @@ private:
     };
     template <bool kAdditive, typename Source>
     void SpanOf(int x, int y, int n, Source source);
+    // Eight pixels of a row from canvas column cx0 (inside the row), those of `open`,
+    // `partial` of them partly covered; bit0 is cx0's bit in the state words cov and part.
+    // source(cx) gives the colour and alpha at column cx.
+    template <bool kAdditive, typename Source>
+    void SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part, int bit0,
+                   Source source);
     void BlendAt(int x, int y, uint16_t colour, int a256);
     void AddAt(int x, int y, uint16_t colour, int a256);
     void PaintBlend(size_t i, uint16_t colour, int a256);
@@ -136,6 +145,11 @@ private:
     int width_ = 0, height_ = 0;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
 };
+
+// The span loops take eight pixels at a time with SSE2 where it is there (on by default);
+// off, every pixel goes one by one. The pictures are the same either way.
+void SetSpanSimd(bool on);
+bool SpanSimdOn();
 
 // ---- the opaque spans, inline: they are the inner loop of every sprite and picture ----
 
@@ -174,7 +188,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
         }
         if (partial != 0) {
             part[w] &= ~partial;
-            uint16_t colours[64];
+            uint16_t colours[64];  // set for the partial bits; the others are read and dropped
             for (uint64_t b = partial; b != 0; b &= b - 1) {
                 const int bit = __builtin_ctzll(b);
                 colours[bit] = src(k0 + bit);
@@ -357,6 +371,9 @@ public:
     // Marks width x height pixels at the position as covered: nothing drawn later in the
     // frame shows there.
     void SetOvlRect(int width, int height);
+    // True when nothing drawn into the rectangle now could show: it lies outside the clip,
+    // or every pixel of it inside the clip is covered in the open frame.
+    bool RectHidden(int x, int y, int w, int h);
 
     // Restricts drawing to a rectangle (canvas pixels); ResetClip restores the whole canvas.
     void SetClip(int x, int y, int w, int h);

@@ -82,6 +82,16 @@ bool WSprite::Create(const uint16_t* palette, const uint8_t* data, size_t length
         return false;
     }
     if (!Validate(data, length, &error_)) return false;
+    return CreateChecked(palette, data, length);
+}
+
+bool WSprite::CreateChecked(const uint16_t* palette, const uint8_t* data, size_t length) {
+    Destroy();
+    if (palette == nullptr || data == nullptr || length < 16) {
+        error_ = palette == nullptr ? "sprite without a palette" : "sprite data shorter than its header";
+        return false;
+    }
+    error_.clear();
     palette_ = palette;
     data_ = data;
     length_ = length;

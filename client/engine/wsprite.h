@@ -37,6 +37,9 @@ public:
     // otherwise the sprite stays invalid and LastError() says why. Width or height 0 is
     // a valid, empty sprite. Widths and heights above 32767 are refused.
     bool Create(const uint16_t* palette, const uint8_t* data, size_t length);
+    // The same for data that Validate has passed already (a loader checks each frame as it
+    // reads it): the check is not made again.
+    bool CreateChecked(const uint16_t* palette, const uint8_t* data, size_t length);
     // Forgets palette and data (the sprite is invalid afterwards).
     void Destroy();
 

@@ -27,6 +27,10 @@ struct AnimationCacheSlot {
     int32_t serial = 0;                       // 0: holds nothing (never loaded, or the last load failed)
     int32_t lastTick = 0;                     // the frame counter of its last use
     std::string path;                         // what it holds (while serial is not 0)
+    // The box every frame of the animation lies in, relative to the figure point, as
+    // made for the load boxSerial (0: not made); the drawing fills it when first needed.
+    int32_t boxSerial = 0;
+    int boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
 };
 
 // The slot 0..399 holding the animation of `path` (the member "<path>.tcp" of the

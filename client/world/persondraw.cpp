@@ -1,6 +1,7 @@
 #include "world/persondraw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,8 +129,8 @@ void DrawPlainPieces(WCanvas* canvas, int left, int top, int columns, int rows, 
 // The number of 7-pixel pieces laid from `from` while they start before `limit`.
 int PiecesBefore(int from, int limit) { return limit > from ? (limit - from + 6) / 7 : 0; }
 
-// The sprites of figure layers over their persons' palettes. Building a sprite checks all
-// of its data, which costs more than drawing it; a sprite only refers to its palette and
+// The sprites of figure layers over their persons' palettes, made over frame data the
+// animation checked when it loaded. A sprite only refers to its palette and
 // data, so one built for the same palette and frame data of the same load (the slot's
 // serial changes with every reload) is the same sprite and is kept. A full set gives up
 // its oldest sprite.
@@ -154,7 +155,7 @@ public:
         tags.next = static_cast<uint8_t>((w + 1) % kWays);
         Entry& e = ways[w];
         tags.tag[w] = 0;
-        if (!e.sprite.Create(palette, data, source.DataLength())) return nullptr;
+        if (!e.sprite.CreateChecked(palette, data, source.DataLength())) return nullptr;
         tags.tag[w] = tag;
         e.palette = palette;
         e.data = data;
@@ -216,9 +217,53 @@ void DrawLayer(WCanvas* canvas, const Person& p, int layer, bool plain, int x, i
     if (LayerSprite(p, layer, plain, dir, frame, &l)) DrawLayerSprite(canvas, l, x, y, alpha);
 }
 
+// The box of every frame of a layer's animation (relative to the figure point), made once
+// per load of its slot; false when the layer shows nothing.
+bool LayerBox(AnimationCacheSlot& s, int* x0, int* y0, int* x1, int* y1) {
+    const TcpAnimation& a = *s.animation;
+    if (s.boxSerial != s.serial) {
+        int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+        for (int d = 0; d < a.dirCount; ++d)
+            for (int f = 0; f < a.framesPerDir; ++f) {
+                const FrameSprite* source = a.Frame(d, f);
+                if (source == nullptr || !source->IsValid() || source->GetW() <= 0 || source->GetH() <= 0) continue;
+                l = std::min(l, -source->GetX());
+                t = std::min(t, -source->GetY());
+                r = std::max(r, source->GetW() - source->GetX());
+                b = std::max(b, source->GetH() - source->GetY());
+            }
+        if (l > r) l = t = r = b = 0;
+        s.boxX0 = l, s.boxY0 = t, s.boxX1 = r, s.boxY1 = b;
+        s.boxSerial = s.serial;
+    }
+    *x0 = s.boxX0, *y0 = s.boxY0, *x1 = s.boxX1, *y1 = s.boxY1;
+    return s.boxX1 > s.boxX0 && s.boxY1 > s.boxY0;
+}
+
+// True when the person's figure at (x, y) cannot show: every frame of every layer it
+// takes lies off the canvas's clip or on pixels already covered in this frame. Asked
+// before a layer's sprite is looked up.
+bool FigureHidden(WCanvas* canvas, const Person& p, int x, int y) {
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    for (int i = 0; i < Person::kLayers; ++i) {
+        const int layer = p.order[i];
+        if (layer < 0 || layer >= Person::kLayers) continue;
+        AnimationCacheSlot* s = p.tcp[layer];
+        if (s == nullptr || s->serial != p.counts[layer] || s->animation == nullptr) continue;
+        const TcpAnimation& a = *s->animation;
+        if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) continue;
+        int x0, y0, x1, y1;
+        if (!LayerBox(*s, &x0, &y0, &x1, &y1)) continue;
+        l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), b = std::max(b, y1);
+    }
+    if (l > r) return true;  // no layer shows anything
+    return canvas->RectHidden(x + l, y + t, r - l, b - t);
+}
+
 // The layers in the person's order (the first listed in front), each over its own
 // palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
 void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
+    if (FigureHidden(canvas, p, x, y)) return;
     FigureLayer layers[Person::kLayers];
     int count = 0;
     for (int i = 0; i < Person::kLayers; ++i)

@@ -198,3 +198,99 @@ TEST(CanvasSpans, OpenTranslucentPixelsResolveAtFrameEndAndClear) {
     EXPECT_TRUE(Near(c.GetPixel(149, 7), Rgb565(128, 128, 128), 4));
     EXPECT_EQ(c.GetPixel(59, 8), 0);
 }
+
+namespace {
+
+// Spans handed straight to the target: each row of a scene is a list of calls.
+struct SpanCall {
+    int kind, x, y, n, alpha;
+    std::vector<uint16_t> colours;
+    std::vector<uint8_t> bytes;  // palette indices or per-pixel alphas
+};
+
+class SpanObject : public WObject {
+public:
+    SpanObject(const SpanCall& call, const uint16_t* palette) : call_(call), palette_(palette) {}
+    bool IsValid() const override { return true; }
+    int GetW() const override { return 1; }
+    int GetH() const override { return 1; }
+    void DrawFunc(WDrawTarget& t, int, int, int) const override {
+        const SpanCall& c = call_;
+        switch (c.kind) {
+            case 0: t.PutColours(c.x, c.y, c.colours.data(), c.n); break;
+            case 1: t.PutIndexed(c.x, c.y, c.bytes.data(), c.n, palette_); break;
+            case 2: t.Fill(c.x, c.y, c.n, c.colours[0]); break;
+            case 3: t.BlendSpan(c.x, c.y, c.n, c.colours[0], c.alpha); break;
+            case 4: t.BlendIndexed(c.x, c.y, c.bytes.data(), c.n, palette_, c.alpha); break;
+            case 5: t.BlendColours(c.x, c.y, c.colours.data(), c.n, c.alpha); break;
+            case 6: t.BlendColoursMasked(c.x, c.y, c.colours.data(), c.bytes.data(), c.n, c.alpha); break;
+            case 7: t.CoverageSpan(c.x, c.y, c.bytes.data(), c.n, c.colours[0], c.alpha); break;
+            case 8: t.AddSpan(c.x, c.y, c.colours.data(), c.n, c.alpha); break;
+            default: t.AddIndexed(c.x, c.y, c.bytes.data(), c.n, palette_, c.alpha); break;
+        }
+    }
+
+private:
+    const SpanCall& call_;
+    const uint16_t* palette_;
+};
+
+// Every frame of the scene drawn on a fresh canvas, the pictures after each frame.
+std::vector<uint16_t> DrawFrames(const std::vector<std::vector<SpanCall>>& frames, const uint16_t* palette, int w,
+                                 int h, bool simd) {
+    SetSpanSimd(simd);
+    WCanvas canvas(w, h);
+    std::vector<uint16_t> out;
+    for (const auto& frame : frames) {
+        for (const SpanCall& c : frame) {
+            SpanObject o(c, palette);
+            canvas.SetPos(0, 0)->Draw(&o, 0);
+        }
+        const uint16_t* p = canvas.Pixels();
+        out.insert(out.end(), p, p + static_cast<size_t>(w) * h);
+    }
+    SetSpanSimd(true);
+    return out;
+}
+
+}  // namespace
+
+// The eight-lane span loops against the pixel-by-pixel ones: random spans at every start
+// within a word and across word and canvas edges, lengths 0..40, every kind of span, alphas
+// from 0 through the translucent levels to 255, over untouched, partly covered and covered
+// pixels; a width of 150 leaves a row's last word short of eight-pixel groups.
+TEST(CanvasSpans, EightLaneLoopsDrawTheSamePixelsAsOneByOne) {
+    std::mt19937 rng(2024);
+    uint16_t palette[256];
+    for (auto& c : palette) c = static_cast<uint16_t>(rng());
+    const int alphas[] = {0, 1, 2, 31, 64, 100, 127, 128, 129, 200, 254, 255};
+    for (int w : {150, 64, 9}) {
+        const int h = 6;
+        std::vector<std::vector<SpanCall>> frames(12);
+        int start = -8;
+        for (auto& frame : frames) {
+            for (int i = 0; i < 400; ++i) {
+                SpanCall c;
+                c.kind = static_cast<int>(rng() % 10);
+                // Starts run through every offset of a word in turn, then at random.
+                c.x = i < 80 ? start++ % (w + 16) : static_cast<int>(rng() % static_cast<unsigned>(w + 16)) - 8;
+                c.y = static_cast<int>(rng() % (h + 1)) - (rng() % 8 == 0 ? 1 : 0);
+                c.n = static_cast<int>(rng() % 41);
+                c.alpha = alphas[rng() % std::size(alphas)];
+                c.colours.resize(static_cast<size_t>(std::max(c.n, 1)));
+                c.bytes.resize(static_cast<size_t>(std::max(c.n, 1)));
+                for (auto& v : c.colours) v = static_cast<uint16_t>(rng());
+                for (auto& v : c.bytes) v = rng() % 4 == 0 ? static_cast<uint8_t>(rng() % 2 * 255) : static_cast<uint8_t>(rng());
+                frame.push_back(std::move(c));
+            }
+        }
+        const std::vector<uint16_t> lanes = DrawFrames(frames, palette, w, h, true);
+        const std::vector<uint16_t> single = DrawFrames(frames, palette, w, h, false);
+        ASSERT_EQ(lanes.size(), single.size());
+        for (size_t i = 0; i < lanes.size(); ++i) {
+            const size_t frame = i / (static_cast<size_t>(w) * h), at = i % (static_cast<size_t>(w) * h);
+            ASSERT_EQ(lanes[i], single[i]) << "width " << w << " frame " << frame << " pixel " << at % w << ","
+                                           << at / w;
+        }
+    }
+}

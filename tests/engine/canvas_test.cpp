@@ -133,6 +133,31 @@ TEST(Canvas, OverlayRectangleHidesLaterDraws) {
     EXPECT_EQ(c.GetPixel(5, 5), kRed);
 }
 
+// A rectangle is hidden only when a draw there could change no pixel: off the clip, or
+// wholly covered in the open frame; a translucent cover or one open pixel leaves it open.
+TEST(Canvas, RectHiddenOnlyWhereNothingCouldShow) {
+    WCanvas c(200, 40);
+    c.SetClip(10, 0, 180, 40);
+    EXPECT_FALSE(c.RectHidden(20, 5, 30, 10));   // no frame open: nothing covered yet
+    EXPECT_TRUE(c.RectHidden(0, 5, 10, 10));     // left of the clip
+    EXPECT_TRUE(c.RectHidden(190, 5, 30, 10));   // right of it
+    EXPECT_TRUE(c.RectHidden(20, 40, 30, 10));   // below the canvas
+    EXPECT_TRUE(c.RectHidden(20, 5, 0, 10));     // empty
+    DrawBox(c, 50, 0, 130, 20, kRed);            // covers columns 50..179 across two word edges
+    DrawBox(c, 0, 20, 200, 10, kGreen, kDrawAlpha, 128);
+    EXPECT_TRUE(c.RectHidden(50, 0, 130, 20));
+    EXPECT_TRUE(c.RectHidden(60, 3, 64, 5));
+    DrawBox(c, 150, 32, 60, 5, kBlue);            // covers up to the clip's right edge
+    EXPECT_TRUE(c.RectHidden(160, 32, 100, 5));  // the part past the clip does not count
+    EXPECT_FALSE(c.RectHidden(140, 32, 100, 5));
+    EXPECT_FALSE(c.RectHidden(49, 0, 10, 20));   // one open column
+    EXPECT_FALSE(c.RectHidden(50, 0, 131, 20));
+    EXPECT_FALSE(c.RectHidden(50, 0, 130, 21));  // a row only partly covered
+    EXPECT_FALSE(c.RectHidden(60, 20, 10, 5));   // translucent: what is behind still shows
+    c.EndFrame();
+    EXPECT_FALSE(c.RectHidden(50, 0, 130, 20));  // the next frame starts uncovered
+}
+
 TEST(Canvas, CanvasDrawnOntoCanvasAndViewBlit) {
     WCanvas ground(120, 90);
     DrawBox(ground, 0, 0, 10, 10, kRed);

@@ -213,3 +213,53 @@ TEST_F(ComposedFigure, TheCacheKeepsToItsBudget) {
 }
 
 }  // namespace
+
+// Drawing passes over a figure whose every frame would land on covered pixels, and only
+// then: a single open pixel anywhere the figure reaches shows what it shows uncovered.
+TEST_F(ComposedFigure, ShowsThroughAnyOpenPixelAndIsPassedOverWhenWhollyCovered) {
+    Attach(10);
+    for (int l = 0; l < Person::kLayers; ++l) p_->order[l] = l;
+    p_->alpha = -1;
+    p_->cur_dir = 1;
+    p_->cur_frame = 2;
+    const uint16_t ground = 0x2104;
+    auto fresh = [&](WCanvas& c) {
+        c.Clear(ground);
+        c.EndFrame();
+    };
+    WCanvas open(kW, kH);
+    fresh(open);
+    p_->Draw(&open, 0);
+    const std::vector<uint16_t> want = Pixels(open);
+    int shown = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (want[static_cast<size_t>(y * kW + x)] == ground) continue;
+            ++shown;
+            WCanvas c(kW, kH);
+            fresh(c);
+            c.SetPos(0, 0)->SetOvlRect(kW, y);
+            c.SetPos(0, y + 1)->SetOvlRect(kW, kH - y - 1);
+            c.SetPos(0, y)->SetOvlRect(x, 1);
+            c.SetPos(x + 1, y)->SetOvlRect(kW - x - 1, 1);
+            p_->Draw(&c, 0);
+            ASSERT_EQ(c.GetPixel(x, y), want[static_cast<size_t>(y * kW + x)]) << "open pixel " << x << "," << y;
+        }
+    EXPECT_GT(shown, 100);
+    // Wholly covered, a pose never drawn is asked for again and again: its layers are not
+    // even looked up, so no composed picture is made for it.
+    p_->cur_dir = 0;
+    p_->cur_frame = 1;
+    const size_t before = ComposedFigureBytes();
+    WCanvas c(kW, kH);
+    for (int frame = 0; frame < 3; ++frame) {
+        fresh(c);
+        c.SetPos(0, 0)->SetOvlRect(kW, kH);
+        p_->Draw(&c, 0);
+    }
+    EXPECT_EQ(ComposedFigureBytes(), before);
+    c.EndFrame();
+    p_->Draw(&c, 0);
+    p_->Draw(&c, 0);
+    EXPECT_GT(ComposedFigureBytes(), before);  // the same pose in view is composed as before
+}
