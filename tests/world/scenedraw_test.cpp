@@ -220,7 +220,7 @@ TEST_F(SceneDraw, AHoveredNpcGetsNoLabelOrBar) {
 // The hero's second bar (its hit points, 3 pixels under the life bar) goes while the
 // hide-second-bar flag is set; the life bar stays.
 TEST_F(SceneDraw, TheHerosSecondBarHidesWhileTheFlagIsSet) {
-    Person* hero = BarsOnlyHero();
+    BarsOnlyHero();
     hero_.hp = 10;
     hero_.maxHp = 40;
     auto draw = [&] {
