@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "core/appfonts.h"
@@ -37,29 +38,53 @@ constexpr uint16_t Rgb565(int r, int g, int b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
-    const fs::path game = ZV_GAME_DIR;
-    if (!fs::exists(game / "menu/selperson.dat") || !fs::exists(game / "char/c10002.dat"))
-        GTEST_SKIP() << "no sample game";
+// The start screens over a scratch copy of the sample game's menus and character packs.
+class FigurePictures : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path game = ZV_GAME_DIR;
+        if (!fs::exists(game / "menu/selperson.dat") || !fs::exists(game / "char/c10002.dat"))
+            GTEST_SKIP() << "no sample game";
+        ready_ = true;
+        fs::copy(game / "menu", dir_.path() / "menu", fs::copy_options::recursive);
+        fs::copy(game / "char", dir_.path() / "char", fs::copy_options::recursive);
+        cwd_ = std::make_unique<ScopedCwd>(dir_.path());
+        ReleaseAnimationCache();
+        // The sample game's draw-order files: its figures are of the alternative model set.
+        order_ = std::make_unique<CharDrawOrder>();
+        ASSERT_TRUE(AlternativeModelSet());
+        g_CharDrawOrder = order_.get();
+        WFile::OpenDataFile("menu/share.dat");
+        if (fonts_.Create(false)) g_AppFonts = &fonts_;
+        ConnectScreenLinks();
+        g_WinGame = new WinGame();
+        InstallLoginScreens();
+    }
+    void TearDown() override {
+        if (!ready_) return;
+        ReleaseLoginPhase();
+        g_AppFonts = nullptr;
+        delete g_WinGame;
+        g_WinGame = nullptr;
+        WFile::CloseDataFile("menu/share.dat");
+        g_CharDrawOrder = nullptr;
+        SetAlternativeModelSet(false);
+        ReleaseAnimationCache();
+    }
+
     // Named before the working directory moves to the scratch folder.
     const std::string selectionShot = ShotPath("figures_selection.bmp");
     const std::string newCharacterShot = ShotPath("figures_new_character.bmp");
-    TempDir dir;
-    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
-    fs::copy(game / "char", dir.path() / "char", fs::copy_options::recursive);
-    ScopedCwd cwd(dir.path());
-    ReleaseAnimationCache();
-    // The sample game's draw-order files: its figures are of the alternative model set.
-    CharDrawOrder order;
-    ASSERT_TRUE(AlternativeModelSet());
-    g_CharDrawOrder = &order;
-    WFile::OpenDataFile("menu/share.dat");
-    AppFonts fonts;
-    if (fonts.Create(false)) g_AppFonts = &fonts;
-    ConnectScreenLinks();
-    g_WinGame = new WinGame();
-    InstallLoginScreens();
 
+private:
+    TempDir dir_;
+    std::unique_ptr<ScopedCwd> cwd_;
+    std::unique_ptr<CharDrawOrder> order_;
+    AppFonts fonts_;
+    bool ready_ = false;
+};
+
+TEST_F(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     CreateLoginScreen(StartScreens::kCharacterSelection);
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
     auto a = Slot(1, 1001, 10002, 0, "小龙", "刀客");
@@ -86,38 +111,12 @@ TEST(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
     nw.Draw(&newCanvas);
     EXPECT_TRUE(newCanvas.SaveBMP(newCharacterShot.c_str(), true));
     EXPECT_EQ(newCanvas.GetPixel(400, 222), Rgb565(200, 40, 40));
-
-    ReleaseLoginPhase();
-    g_AppFonts = nullptr;
-    delete g_WinGame;
-    g_WinGame = nullptr;
-    WFile::CloseDataFile("menu/share.dat");
-    g_CharDrawOrder = nullptr;
-    SetAlternativeModelSet(false);
-    ReleaseAnimationCache();
 }
 
 // Standing still, the selection redraws only its animated area (the frame narrows the clip
 // to it and clears only there): every frame shows the same picture as a whole redraw, over
 // many steps of the figures' and the marks' animations and after the selection moves.
-TEST(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture) {
-    const fs::path game = ZV_GAME_DIR;
-    if (!fs::exists(game / "menu/selperson.dat") || !fs::exists(game / "char/c10002.dat"))
-        GTEST_SKIP() << "no sample game";
-    TempDir dir;
-    fs::copy(game / "menu", dir.path() / "menu", fs::copy_options::recursive);
-    fs::copy(game / "char", dir.path() / "char", fs::copy_options::recursive);
-    ScopedCwd cwd(dir.path());
-    ReleaseAnimationCache();
-    CharDrawOrder order;
-    ASSERT_TRUE(AlternativeModelSet());
-    g_CharDrawOrder = &order;
-    WFile::OpenDataFile("menu/share.dat");
-    AppFonts fonts;
-    if (fonts.Create(false)) g_AppFonts = &fonts;
-    ConnectScreenLinks();
-    g_WinGame = new WinGame();
-    InstallLoginScreens();
+TEST_F(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture) {
     CreateLoginScreen(StartScreens::kCharacterSelection);
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
     sel.SetSlot(Slot(1, 1001, 10002, 0, "小龙", "刀客"));
@@ -177,15 +176,6 @@ TEST(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture) 
     }
     EXPECT_GT(narrowedFrames, 80);
     EXPECT_GT(changes, 10) << "the figures and marks moved";
-
-    ReleaseLoginPhase();
-    g_AppFonts = nullptr;
-    delete g_WinGame;
-    g_WinGame = nullptr;
-    WFile::CloseDataFile("menu/share.dat");
-    g_CharDrawOrder = nullptr;
-    SetAlternativeModelSet(false);
-    ReleaseAnimationCache();
 }
 
 }  // namespace
