@@ -78,6 +78,7 @@ public:
     const char* GetItemDescription(int slot) const { return Valid(slot) ? slots[slot].description : nullptr; }
     int GetItemQuality(int slot) const { return Valid(slot) ? slots[slot].quality : -1; }
     int32_t GetRequiredLevel(int slot) const { return Valid(slot) ? slots[slot].requiredLevel : 0; }
+    bool IsOnSale(int slot) const { return Valid(slot) && slots[slot].flags != 0; }
     bool HasCooldown(int slot) const { return Valid(slot) && slots[slot].cooldownSeconds != 0; }
     int32_t GetCooldownSeconds(int slot) const { return Valid(slot) ? slots[slot].cooldownSeconds : 0; }
     uint32_t GetCooldownStart(int slot) const { return Valid(slot) ? slots[slot].cooldownStart : 0; }

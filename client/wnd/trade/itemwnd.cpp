@@ -214,7 +214,7 @@ void ItemWnd::Draw(WCanvas* canvas) {
         ItemCellFace face;
         face.icon = bag->GetItemIcon(position);
         face.count = bag->GetItemCount(position);
-        face.faded = bag->slots[position].flags != 0;  // on sale in the own stall
+        face.faded = bag->IsOnSale(position);  // in the own stall
         if (names) {
             face.name = bag->GetItemName(position);
             face.nameColour = bag->GetQualityColour(position);
