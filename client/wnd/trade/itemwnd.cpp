@@ -12,6 +12,8 @@
 #include "core/itemicons.h"
 #include "core/textconv.h"
 #include "core/textwrap.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/inventorylinks.h"
@@ -47,8 +49,6 @@ enum : int32_t {
     kHoverEnd = 44,
 };
 
-// The Shift bit of a press's key state.
-constexpr uint32_t kShiftKeyFlag = 0x0004;
 constexpr uint32_t kMallColour = 0xE8E682;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -358,7 +358,9 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
         cursor.SetMode(0);
         return;
     }
-    if ((keyState & kShiftKeyFlag) != 0) {
+    // The application hands windows the message, not the key flags: Shift is read from
+    // the keyboard's state, as every window reads it.
+    if ((GetKeyState(VK_SHIFT) & 0x8000) != 0) {
         if (g_WinGame == nullptr || !g_WinGame->chatEdit) return;
         char link[ChatEditBox::kTextSize];
         if (FormatItemChatLink(link, sizeof link, bag.GetQualityColour(position), bag.GetItemName(position),

@@ -14,6 +14,8 @@
 #include "core/branding.h"
 #include "core/itemicons.h"
 #include "engine/wcanvas.h"
+#include "engine/wapp.h"
+#include "engine/wmsg.h"
 #include "game/bag.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -199,8 +201,12 @@ TEST_F(ItemPresses, EachPressSendsItsLinesOrNone) {
         game_->bag->carriedSlot = c.carriedSlot;
         Pointer().SetMode(c.mode, c.carried);
         Pointer().dragValue = c.dragValue;
-        if (c.right) Window().OnRButtonDown(c.keys, Cell(c.cell));
-        else Window().OnLButtonDown(c.keys, Cell(c.cell));
+        // Shift is held on the keyboard; the press itself carries the message as the
+        // application passes it.
+        SetKeyDown(VK_SHIFT, (c.keys & kShift) != 0);
+        if (c.right) Window().OnRButtonDown(WM_RBUTTONDOWN, Cell(c.cell));
+        else Window().OnLButtonDown(WM_LBUTTONDOWN, Cell(c.cell));
+        SetKeyDown(VK_SHIFT, false);
         EXPECT_EQ(Sent(), c.sent);
         EXPECT_EQ(Pointer().mode, c.modeAfter);
         // The dropped keys end before the grid is looked at.
