@@ -72,6 +72,7 @@ InputCountWnd* InputCountWnd::Ask(std::unique_ptr<InputCountWnd>& slot, int maxi
                                   int initial) {
     InputCountWnd* w = Ensure(slot);
     w->SetMax(maximum);
+    w->dropItem_ = 0;
     w->okFn = ok;
     w->closedFn = closed;
     if (initial >= 0) w->SetValue(initial);
@@ -148,7 +149,9 @@ void InputCountWnd::Show(bool on) {
 }
 
 void InputCountWnd::OnOk() {
-    if (dropItem_ != 0) SendDrop(dropItem_, GetValue());
+    // A window that asks again while a drop's dialog shows sets its own OK: the drop is
+    // then over, and its item must not go to the ground.
+    if (dropItem_ != 0 && okFn == nullptr) SendDrop(dropItem_, GetValue());
     else if (okFn != nullptr) okFn(GetValue());
     Show(false);
 }

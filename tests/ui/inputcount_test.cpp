@@ -8,6 +8,7 @@
 
 #include "engine/wcanvas.h"
 #include "support/screenparts.h"
+#include "support/sentlines.h"
 #include "ui/inputcount.h"
 #include "uifixture.h"
 
@@ -115,6 +116,23 @@ TEST_F(InputCountTest, OkCallsBackThenClosesAndForgetsTheCallbacks) {
     Type("3");
     dialog->OnOk();
     EXPECT_TRUE(g_calls.empty());
+}
+
+// A ground drop's dialog drops its item; a window that asks again while it shows (a shop's
+// purchase, say) gets its own OK, and nothing goes to the ground.
+TEST_F(InputCountTest, ADropIsSentOnlyByItsOwnDialog) {
+    SentCommandLines().clear();
+    dialog->OpenForDrop(0x1389, 20);
+    dialog->SetValue(7);
+    dialog->OnOk();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"drop 1389#7\r\n"});
+    SentCommandLines().clear();
+
+    dialog->OpenForDrop(0x1389, 20);
+    InputCountWnd::Ask(dialog, 30, OnOk, nullptr, 3);
+    dialog->OnOk();
+    EXPECT_EQ(g_calls, std::vector<std::string>{"ok 3"});
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(InputCountTest, CancelAndRightClickCloseWithoutOk) {
