@@ -132,7 +132,9 @@ bool GameScreen::CharToTradeCounts(uint32_t ch, uint32_t keyData) {
         stall->OnChar(ch, keyData);
         return true;
     }
-    if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front) {
+    // The shop types only into its quantity box; otherwise the chat line and the letter
+    // keys stay the player's.
+    if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front && shop->quantity.focus != 0) {
         shop->OnChar(ch, keyData);
         return true;
     }

@@ -361,7 +361,8 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
 
 // Typed characters reach the stall, shop or consignment window while it is in front (its
 // focused count box types them, no letter shortcut fires); behind another window, or with
-// the stall's name being edited, they do not.
+// the stall's name being edited, they do not. The shop takes them only for its focused
+// quantity box, so that the chat line still types while shopping.
 TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
     GameScreen& g = Screen();
     const struct {
@@ -389,13 +390,25 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         EXPECT_STREQ(w.box->GetText(), "42");
         g.windows.Get<HelpWnd>().Show(false);
         w.box->focus = 0;
-        EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
-        EXPECT_EQ(g.OnChar('5', 0), -1);
+        // Only the shop tells the server it closed.
+        const bool shop = w.window == g.windows.Find<ShopWnd>();
+        if (shop) {
+            // With its box unfocused the shop takes nothing: the open chat line types.
+            g.chatEdit->Clear();
+            SetChatLineFocus(true);
+            g.chatEdit->focus = 1;
+            EXPECT_EQ(g.OnChar('a', 0), -1);
+            EXPECT_STREQ(g.chatEdit->GetText(), "a");
+            g.chatEdit->focus = 0;
+            SetChatLineFocus(false);
+            g.chatEdit->Clear();
+        } else {
+            EXPECT_EQ(g.OnChar('i', 0), -1) << "in front with no box focused the window still takes it";
+            EXPECT_EQ(g.OnChar('5', 0), -1);
+        }
         EXPECT_STREQ(w.box->GetText(), "42");
         EXPECT_EQ(g.windows.Find<ItemWnd>() != nullptr && g.windows.Find<ItemWnd>()->IsVisible(), bagShown);
         w.window->Show(false);
-        // Only the shop tells the server it closed.
-        const bool shop = w.window == g.windows.Find<ShopWnd>();
         EXPECT_EQ(Sent(), shop ? std::vector<std::string>{"buy close"} : std::vector<std::string>{});
     }
     StallWnd& stall = g.windows.Get<StallWnd>();
