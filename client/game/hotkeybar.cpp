@@ -38,8 +38,8 @@ bool Described(const char* description) { return description != nullptr && Toolt
 bool DescriptionDue(char* description, size_t size) {
     if (description[0] != 'X' && description[0] != 0) return false;
     const long asked = std::atol(description + 1);
-    if (description[0] == 'X' && description[1] != 0 && std::time(nullptr) - asked < 11) return false;
-    std::snprintf(description, size, "X%ld", static_cast<long>(std::time(nullptr)));
+    if (description[0] == 'X' && description[1] != 0 && CalendarTime() - asked < 11) return false;
+    std::snprintf(description, size, "X%ld", static_cast<long>(CalendarTime()));
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/gamescreenparts.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "platform/clock.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
@@ -630,7 +631,7 @@ int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
 
 void ShopWnd::AskDescription(int row) {
     GoodsRow& g = goods[row];
-    g.description.AskIfDue(std::time(nullptr), [&] {
+    g.description.AskIfDue(CalendarTime(), [&] {
         if (SignShop()) SendSignShopGoodsDescribe(g.slot);
         else if (GoldPrices()) SendGoldShopGoodsDescribe(shopId, g.slot);
         else SendShopGoodsDescribe(kind == 1, shopId, g.slot);
