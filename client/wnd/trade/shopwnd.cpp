@@ -65,6 +65,16 @@ Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
 
+// The buy line of a shop: the sign shop buys one, the gold shops and counters, numbered
+// and object shops each have their own form.
+void SendBuyLine(int8_t kind, int32_t shopId, bool gold, int32_t slot, int32_t count) {
+    if (shopId == ShopWnd::kSignShop) SendSignShopBuy(slot);
+    else if (gold && shopId == ShopWnd::kGoldShop) SendGoldShopBuy(slot, count);
+    else if (gold) SendGoldCounterBuy(shopId, slot, count);
+    else if (kind == 1) SendNumberedShopBuy(shopId, slot, count);
+    else SendShopBuy(shopId, slot, count);
+}
+
 void OkClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyClick(); }
 void CancelClicked(void* user) { static_cast<ShopWnd*>(user)->Show(false); }
 void PlusClicked(void* user) { static_cast<ShopWnd*>(user)->Plus(); }
@@ -367,11 +377,7 @@ void ShopWnd::OnBuyClick() {
         TimedNotice("您的现金不足！");
         return;
     }
-    if (SignShop()) SendSignShopBuy(row.slot);
-    else if (GoldPrices() && shopId == kGoldShop) SendGoldShopBuy(row.slot, row.count);
-    else if (GoldPrices()) SendGoldCounterBuy(shopId, row.slot, row.count);
-    else if (kind == 1) SendNumberedShopBuy(shopId, row.slot, row.count);
-    else SendShopBuy(shopId, row.slot, row.count);
+    SendBuyLine(kind, shopId, GoldPrices(), row.slot, row.count);
     // A numbered shop sends its goods again after a purchase.
     if (mode == kModeNumbered) {
         for (GoodsRow& g : goods) g = GoodsRow();
@@ -435,11 +441,7 @@ void ShopWnd::BuyDragged(int count) {
         TimedNotice("您的现金不足！");
         return;
     }
-    if (signShop) SendSignShopBuy(dragSlot);
-    else if (gold && dragShopId == kGoldShop) SendGoldShopBuy(dragSlot, count);
-    else if (gold) SendGoldCounterBuy(dragShopId, dragSlot, count);
-    else if (dragKind == 1) SendNumberedShopBuy(dragShopId, dragSlot, count);
-    else SendShopBuy(dragShopId, dragSlot, count);
+    SendBuyLine(dragKind, dragShopId, gold, dragSlot, count);
     PlaySoundEffect(kBuySound);
     // A numbered shop sends its goods again after a purchase.
     if (!signShop && !gold && dragKind == 1 && dragShopId == shopId) {
