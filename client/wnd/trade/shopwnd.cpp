@@ -8,7 +8,6 @@
 
 #include "commands/gamecommands.h"
 #include "core/appsound.h"
-#include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
@@ -17,8 +16,6 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "engine/wapp.h"
-#include "engine/wbitmap.h"
-#include "engine/wmsg.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "model/herodata.h"
