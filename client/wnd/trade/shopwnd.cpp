@@ -1,5 +1,6 @@
 #include "wnd/trade/shopwnd.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,6 @@
 
 #include "commands/gamecommands.h"
 #include "core/appsound.h"
-#include "core/colortext.h"
 #include "core/globals.h"
 #include "core/itemicons.h"
 #include "core/textconv.h"
@@ -16,8 +16,6 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "engine/wapp.h"
-#include "engine/wbitmap.h"
-#include "engine/wmsg.h"
 #include "ui/cursorstate.h"
 #include "ui/gamescreenparts.h"
 #include "model/herodata.h"
@@ -27,6 +25,7 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
+#include "wnd/windowkit.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
 
@@ -64,38 +63,15 @@ Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
 ShopWnd* TheShop() { return g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr; }
 
-// The shop's buttons: a picture, an optional label, the click on the press.
-std::unique_ptr<ImageButton> MakeButton(GameWindowBase* owner, int x, int y, const char* image, const char* label,
-                                        ButtonClickFn click, void* user) {
-    auto b = std::make_unique<ImageButton>(owner, x, y, 0, 0, label, nullptr, 700, 12, 6, 0, 0);
-    b->SetImage(image);
-    if (label != nullptr) b->CentreText();
-    b->SetClick(click, user);
-    return b;
+// The buy line of a shop: the sign shop buys one, the gold shops and counters, numbered
+// and object shops each have their own form.
+void SendBuyLine(int8_t kind, int32_t shopId, bool gold, int32_t slot, int32_t count) {
+    if (shopId == ShopWnd::kSignShop) SendSignShopBuy(slot);
+    else if (gold && shopId == ShopWnd::kGoldShop) SendGoldShopBuy(slot, count);
+    else if (gold) SendGoldCounterBuy(shopId, slot, count);
+    else if (kind == 1) SendNumberedShopBuy(shopId, slot, count);
+    else SendShopBuy(shopId, slot, count);
 }
-
-void PressButton(ImageButton* button, uint32_t keyState, PackedPoint point) {
-    PlaySoundEffect(kSoundButton);
-    ReleaseInputFocus();
-    button->OnMouseDown(keyState, point);
-}
-
-void DrawText12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
-    if (canvas != nullptr && g_AppFonts != nullptr && text != nullptr && text[0] != 0)
-        DrawColorText12(canvas, *g_AppFonts, x, y, text, colour, 0, false);
-}
-
-// A flat shade under a chosen pet row or the pet menu.
-void DrawShade(WCanvas* canvas, int x, int y, int width, int height, uint32_t colour, int alpha) {
-    if (canvas == nullptr) return;
-    WBitmap bar;
-    if (!bar.Create(width, height)) return;
-    bar.Clear(static_cast<uint16_t>(((colour >> 8) & 0xF800) | ((colour >> 5) & 0x07E0) | ((colour >> 3) & 0x001F)));
-    bar.SetUserData(static_cast<uint32_t>(alpha));
-    canvas->SetPos(x, y)->Draw(&bar, 3);
-}
-
-bool AltHeld() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
 void OkClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyClick(); }
 void CancelClicked(void* user) { static_cast<ShopWnd*>(user)->Show(false); }
@@ -104,6 +80,7 @@ void MinusClicked(void* user) { static_cast<ShopWnd*>(user)->Minus(); }
 void BuyPetClicked(void* user) { static_cast<ShopWnd*>(user)->OnBuyPetClick(); }
 void GoodsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd::kGoodsTab); }
 void PetsTabClicked(void* user) { static_cast<ShopWnd*>(user)->SelectTab(ShopWnd::kPetsTab); }
+const char* const kTabLabels[] = {"物品交易", "宠物交易"};
 void QuantityEntered(const char*, void* user) { static_cast<ShopWnd*>(user)->CommitQuantity(); }
 
 // The part of a name before its first blank, cut to the field on a character boundary.
@@ -119,16 +96,18 @@ void CopyUpToBlank(char* out, size_t size, const RecordReader& r, size_t offset,
 }  // namespace
 
 ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), quantity(this, kQuantityX, kQuantityY, kQuantityW, kQuantityH, 1) {
+    : PackWindow(x0, y0, w, h, Look()),
+      quantity(this, kQuantityX, kQuantityY, kQuantityW, kQuantityH, 1),
+      tabs_(this, 2, kTabX, kTabY, kTabStep, "menu/share/new_button.tca", kTabLabels) {
+    tabs_.Button(kGoodsTab)->SetClick(GoodsTabClicked, this);
+    tabs_.Button(kPetsTab)->SetClick(PetsTabClicked, this);
     {
         WindowPackScope pack("buy");
-        ok_ = MakeButton(this, 32, 315, "menu/share/newbutton.tca", "确定", OkClicked, this);
-        cancel_ = MakeButton(this, 133, 315, "menu/share/newbutton.tca", "取消", CancelClicked, this);
-        plus_ = MakeButton(this, 140, 252, "menu/share/newright.tca", nullptr, PlusClicked, this);
-        minus_ = MakeButton(this, 71, 252, "menu/share/newleft.tca", nullptr, MinusClicked, this);
-        buyPet_ = MakeButton(this, 32, 315, "menu/share/newbutton.tca", "购买", BuyPetClicked, this);
-        goodsTab_ = MakeButton(this, 103, 44, "menu/share/new_button.tca", "物品交易", GoodsTabClicked, this);
-        petsTab_ = MakeButton(this, 163, 44, "menu/share/new_button.tca", "宠物交易", PetsTabClicked, this);
+        ok_ = wndkit::MakeButton(this, 32, 315, "menu/share/newbutton.tca", "确定", nullptr, OkClicked, this);
+        cancel_ = wndkit::MakeButton(this, 133, 315, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+        plus_ = wndkit::MakeButton(this, 140, 252, "menu/share/newright.tca", nullptr, nullptr, PlusClicked, this);
+        minus_ = wndkit::MakeButton(this, 71, 252, "menu/share/newleft.tca", nullptr, nullptr, MinusClicked, this);
+        buyPet_ = wndkit::MakeButton(this, 32, 315, "menu/share/newbutton.tca", "购买", nullptr, BuyPetClicked, this);
         goodsBack_.Load("menu/buy/buyitems.tcb");
         petsBack_.Load("menu/buy/buypet.tcb");
         selectFrame_.Load("menu/share/selbox.tcb");
@@ -141,8 +120,7 @@ ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
 }
 
 ShopWnd::~ShopWnd() {
-    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
-                           petsTab_.get()})
+    for (ImageButton* b : PlainButtons())
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
     ForgetInputFocus(&quantity);
 }
@@ -300,23 +278,25 @@ void ShopWnd::Show(bool on) {
 bool ShopWnd::IsActive(const ImageButton* b) const {
     if (b == nullptr) return false;
     const bool numbered = mode == kModeNumbered;
-    if (b == goodsTab_.get() || b == petsTab_.get()) return numbered;
+    if (b == tabs_.Button(kGoodsTab) || b == tabs_.Button(kPetsTab)) return numbered;
     if (numbered && tab == kPetsTab) return b == buyPet_.get();
     return b == ok_.get() || b == cancel_.get() || b == plus_.get() || b == minus_.get();
 }
 
 void ShopWnd::ArrangeButtons() {
-    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
-                           petsTab_.get()}) {
+    for (ImageButton* b : PlainButtons()) {
         if (b == nullptr) continue;
         if (!IsActive(b)) b->state = kButtonDisabled;
         else if (b->state == kButtonDisabled) b->state = kButtonNormal;
     }
-    // The current tab's own button stands pressed.
-    if (mode == kModeNumbered) {
-        goodsTab_->state = tab == kGoodsTab ? kButtonPressed : kButtonNormal;
-        petsTab_->state = tab == kPetsTab ? kButtonPressed : kButtonNormal;
-    }
+    // Only a numbered shop has tabs; its current one is lit.
+    const bool numbered = mode == kModeNumbered;
+    tabs_.SetUsable(kGoodsTab, numbered);
+    tabs_.SetUsable(kPetsTab, numbered);
+    tabs_.SetCurrent(numbered ? tab : -1);
+    // A tab just pressed leaves the hover tracking, or moving off it would put it out.
+    if (ImageButton* current = tabs_.Button(tabs_.Current()); current != nullptr && HoveredImageButton == current)
+        HoveredImageButton = nullptr;
     dirty = 1;
 }
 
@@ -395,11 +375,7 @@ void ShopWnd::OnBuyClick() {
         TimedNotice("您的现金不足！");
         return;
     }
-    if (SignShop()) SendSignShopBuy(row.slot);
-    else if (GoldPrices() && shopId == kGoldShop) SendGoldShopBuy(row.slot, row.count);
-    else if (GoldPrices()) SendGoldCounterBuy(shopId, row.slot, row.count);
-    else if (kind == 1) SendNumberedShopBuy(shopId, row.slot, row.count);
-    else SendShopBuy(shopId, row.slot, row.count);
+    SendBuyLine(kind, shopId, GoldPrices(), row.slot, row.count);
     // A numbered shop sends its goods again after a purchase.
     if (mode == kModeNumbered) {
         for (GoodsRow& g : goods) g = GoodsRow();
@@ -463,11 +439,7 @@ void ShopWnd::BuyDragged(int count) {
         TimedNotice("您的现金不足！");
         return;
     }
-    if (signShop) SendSignShopBuy(dragSlot);
-    else if (gold && dragShopId == kGoldShop) SendGoldShopBuy(dragSlot, count);
-    else if (gold) SendGoldCounterBuy(dragShopId, dragSlot, count);
-    else if (dragKind == 1) SendNumberedShopBuy(dragShopId, dragSlot, count);
-    else SendShopBuy(dragShopId, dragSlot, count);
+    SendBuyLine(dragKind, dragShopId, gold, dragSlot, count);
     PlaySoundEffect(kBuySound);
     // A numbered shop sends its goods again after a purchase.
     if (!signShop && !gold && dragKind == 1 && dragShopId == shopId) {
@@ -575,17 +547,22 @@ int ShopWnd::PetRowAt(int px, int py) const {
     return row < petCount ? row : -1;
 }
 
+std::array<ImageButton*, 5> ShopWnd::PlainButtons() const {
+    return {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get()};
+}
+
 ImageButton* ShopWnd::ButtonAt(int px, int py) const {
-    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
-                           petsTab_.get()})
-        if (IsActive(b) && b->rect.StrictlyContains(px, py, x, y)) return b;
-    return nullptr;
+    std::array<ImageButton*, 5> active = PlainButtons();
+    for (ImageButton*& b : active)
+        if (!IsActive(b)) b = nullptr;
+    if (ImageButton* b = wndkit::ButtonAt(active.data(), static_cast<int>(active.size()), *this, px, py)) return b;
+    return tabs_.Button(tabs_.ButtonAt(*this, px, py));
 }
 
 int ShopWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonAt(px, py)) {
-        PressButton(b, keyState, point);
+        wndkit::PressButton(b, keyState, point);
         return 1;
     }
     if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
@@ -642,10 +619,10 @@ int ShopWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
     const int px = PackedX(point), py = PackedY(point);
     if (ImageButton* b = ButtonAt(px, py)) {
-        if (b->state != kButtonPressed) {
-            b->OnMouseEnter(keyState, point);
-            HoveredImageButton = b;
-        }
+        // The current tab stays lit: it is not handed to the hover tracking, whose leave
+        // would put it out.
+        if (b == tabs_.Button(tabs_.Current())) b->state = kButtonHover;
+        else if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
     const int row = tab == kGoodsTab ? GoodsRowAt(px, py) : -1;
@@ -713,36 +690,36 @@ void ShopWnd::PriceText(int64_t value, bool gold, char* out, size_t size) const 
 }
 
 void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
-    DrawText12(canvas, x + 15, y + 232, "商品名称", kWhite);
-    DrawText12(canvas, x + 15, y + 253, "商品数量", kWhite);
-    DrawText12(canvas, x + 15, y + 273, "商品单价", kWhite);
-    DrawText12(canvas, x + 15, y + 294, "交易总额", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 232, "商品名称", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 253, "商品数量", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 273, "商品单价", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 294, "交易总额", kWhite);
     char text[64];
     const bool gold = GoldPrices();
     PriceText(total, gold, text, sizeof text);
-    DrawText12(canvas, x + 80, y + 294, text, kWhite);
+    wndkit::DrawText12(canvas, x + 80, y + 294, text, kWhite);
     const bool chosen = selectedRow >= 0 && selectedRow < goodsCount;
     if (quantity.focus != 0) {
         quantity.DrawAt(canvas, x, y, 1);
     } else {
         std::snprintf(text, sizeof text, "%d", chosen ? goods[selectedRow].count : 0);
-        DrawText12(canvas, x + 92, y + 253, text, kWhite);
+        wndkit::DrawText12(canvas, x + 92, y + 253, text, kWhite);
     }
     if (chosen) {
         const GoodsRow& g = goods[selectedRow];
-        DrawText12(canvas, x + 80, y + 232, g.name, ClassColour(g.colourClass));
+        wndkit::DrawText12(canvas, x + 80, y + 232, g.name, ClassColour(g.colourClass));
         PriceText(g.price, gold && mode != kModeNumbered, text, sizeof text);
-        DrawText12(canvas, x + 80, y + 273, text, kWhite);
+        wndkit::DrawText12(canvas, x + 80, y + 273, text, kWhite);
     } else {
-        DrawText12(canvas, x + 80, y + 273, "0", kWhite);
+        wndkit::DrawText12(canvas, x + 80, y + 273, "0", kWhite);
     }
-    const bool names = AltHeld();
+    const bool names = wndkit::AltHeld();
     for (int r = 0; r < goodsCount; ++r) {
         int cx, cy;
         kGrid.Corner(r, &cx, &cy);
         if (names) {
-            DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ClassColour(goods[r].colourClass));
-            DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
+            wndkit::DrawText12(canvas, x + cx, y + cy + 12, goods[r].name, ClassColour(goods[r].colourClass));
+            wndkit::DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
         }
     }
     for (int r = 0; r < goodsCount; ++r) {
@@ -755,36 +732,36 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
 
 void ShopWnd::DrawPetsTab(WCanvas* canvas) {
     if (petMenuShown_) {
-        DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kPetHighlight);
-        DrawShade(canvas, x + petMenuX_, y + petMenuY_, kPetMenuWidth, kPetMenuHeight, 0x202020, 230);
+        wndkit::DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kPetHighlight);
+        wndkit::DrawBar(canvas, x + petMenuX_, y + petMenuY_, kPetMenuWidth, kPetMenuHeight, 0x202020, 230);
     }
     for (int k = 0; k < petCount; ++k) {
         const int cx = x + kPetListX + (k % 2) * (kPetColumnWidth + kPetColumnGap);
         const int cy = y + kPetListY + (k / 2) * kPetPitch;
-        DrawText12(canvas, cx + 2, cy + 2, pets[k].name, pets[k].flag == 1 ? kPetHighlight : kWhite);
-        if (k == selectedPet) DrawShade(canvas, cx, cy, kPetColumnWidth, 16, 0x3060A0, 160);
+        wndkit::DrawText12(canvas, cx + 2, cy + 2, pets[k].name, pets[k].flag == 1 ? kPetHighlight : kWhite);
+        if (k == selectedPet) wndkit::DrawBar(canvas, cx, cy, kPetColumnWidth, 16, 0x3060A0, 160);
     }
-    DrawText12(canvas, x + 15, y + 227, "宠物名称", kWhite);
-    DrawText12(canvas, x + 15, y + 248, "宠物单价", kWhite);
-    DrawText12(canvas, x + 15, y + 290, "交易总额", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 248, "宠物单价", kWhite);
+    wndkit::DrawText12(canvas, x + 15, y + 290, "交易总额", kWhite);
     char text[64];
     const bool chosen = selectedPet >= 0 && selectedPet < petCount;
     PriceText(chosen ? pets[selectedPet].price : 0, false, text, sizeof text);
-    DrawText12(canvas, x + 81, y + 290, text, kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 290, text, kWhite);
     if (chosen) {
-        DrawText12(canvas, x + 81, y + 227, pets[selectedPet].name, pets[selectedPet].flag == 1 ? kPetHighlight : kWhite);
-        DrawText12(canvas, x + 81, y + 247, text, kWhite);
+        wndkit::DrawText12(canvas, x + 81, y + 227, pets[selectedPet].name, pets[selectedPet].flag == 1 ? kPetHighlight : kWhite);
+        wndkit::DrawText12(canvas, x + 81, y + 247, text, kWhite);
     }
 }
 
 void ShopWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     // Front first: the buttons and texts, then the background behind them.
-    for (ImageButton* b : {ok_.get(), cancel_.get(), plus_.get(), minus_.get(), buyPet_.get(), goodsTab_.get(),
-                           petsTab_.get()})
+    for (ImageButton* b : PlainButtons())
         if (IsActive(b)) b->DrawAt(canvas, x, y, 255);
+    tabs_.Draw(canvas, *this);
     const int titleWidth = static_cast<int>(std::strlen(title_)) * 6;
-    DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, kWhite);
+    wndkit::DrawText12(canvas, x + 71 + (108 - titleWidth) / 2, y + 18, title_, kWhite);
     if (tab == kPetsTab && mode == kModeNumbered) DrawPetsTab(canvas);
     else DrawGoodsTab(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

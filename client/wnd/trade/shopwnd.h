@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
+#include "wnd/tabstrip.h"
 
 class InputCountWnd;
 class RecordReader;
@@ -33,6 +35,8 @@ public:
     // The pet list: two columns of rows 16 high.
     static constexpr int kPetListX = 29, kPetListY = 84, kPetColumnWidth = 77, kPetColumnGap = 40, kPetPitch = 28;
     static constexpr int kBuySound = 2029;
+    // A numbered shop's goods and pets tabs.
+    static constexpr int kTabX = 103, kTabY = 44, kTabStep = 60;
 
     enum Mode : int32_t { kModeShop = 0, kModePoints = 1, kModeNumbered = 2 };
     enum Tab : int32_t { kGoodsTab = 0, kPetsTab = 1 };
@@ -155,8 +159,8 @@ public:
     ImageButton* PlusButton() const { return plus_.get(); }
     ImageButton* MinusButton() const { return minus_.get(); }
     ImageButton* BuyPetButton() const { return buyPet_.get(); }
-    ImageButton* GoodsTabButton() const { return goodsTab_.get(); }
-    ImageButton* PetsTabButton() const { return petsTab_.get(); }
+    ImageButton* GoodsTabButton() const { return tabs_.Button(kGoodsTab); }
+    ImageButton* PetsTabButton() const { return tabs_.Button(kPetsTab); }
     bool PetMenuShown() const { return petMenuShown_; }
 
     int8_t kind = 0;            // 0: the shop id is an object id; else a shop number
@@ -189,12 +193,15 @@ private:
     void DrawPetsTab(WCanvas* canvas);
     // A price in the shop's unit: grouped digits, or "元宝" and "金" parts in gold.
     void PriceText(int64_t value, bool gold, char* out, size_t size) const;
+    // The buttons other than the tabs.
+    std::array<ImageButton*, 5> PlainButtons() const;
     ImageButton* ButtonAt(int px, int py) const;
 
     char keeper_[kKeeperBytes] = {};
     char title_[kTitleBytes] = {};
     char unit_[8] = {};
-    std::unique_ptr<ImageButton> ok_, cancel_, plus_, minus_, buyPet_, goodsTab_, petsTab_;
+    std::unique_ptr<ImageButton> ok_, cancel_, plus_, minus_, buyPet_;
+    TabStrip tabs_;
     TcbImage goodsBack_, petsBack_, selectFrame_;
     bool petMenuShown_ = false;
     int petMenuX_ = 0, petMenuY_ = 0;

@@ -419,3 +419,27 @@ TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
     shop.OnPetQualityMenu();
     EXPECT_TRUE(Sent().empty());
 }
+
+TEST_F(Shop, APressedTabBecomesCurrentAndStaysLitWhenTheMouseLeaves) {
+    ShopWnd& shop = Opened(1, 7);
+    const auto at = [](int px, int py) { return PackedPoint(uint32_t(px) | uint32_t(py) << 16); };
+    const int tabY = shop.y + ShopWnd::kTabY + 5;
+    const int petsX = shop.x + ShopWnd::kTabX + ShopWnd::kTabStep + 10, goodsX = shop.x + ShopWnd::kTabX + 10;
+    EXPECT_EQ(shop.GoodsTabButton()->state, kButtonHover);
+    EXPECT_EQ(shop.PetsTabButton()->state, kButtonNormal);
+    // Over the pets tab, pressed, then the mouse goes on to the pet list.
+    shop.OnMouseMove(0, at(petsX, tabY));
+    shop.OnLButtonDown(0, at(petsX, tabY));
+    EXPECT_EQ(shop.tab, ShopWnd::kPetsTab);
+    shop.OnMouseMove(0, at(shop.x + ShopWnd::kPetListX + 5, shop.y + ShopWnd::kPetListY + 4));
+    if (HoveredImageButton != nullptr) HoveredImageButton->OnMouseLeave(0, at(0, 0));
+    EXPECT_EQ(shop.PetsTabButton()->state, kButtonHover);
+    EXPECT_EQ(shop.GoodsTabButton()->state, kButtonNormal);
+    shop.OnLButtonDown(0, at(goodsX, tabY));
+    EXPECT_EQ(shop.tab, ShopWnd::kGoodsTab);
+    EXPECT_EQ(shop.GoodsTabButton()->state, kButtonHover);
+    // An ordinary shop has no tabs to press.
+    ShopWnd& plain = Opened(0, 0xC87);
+    plain.OnLButtonDown(0, at(petsX, tabY));
+    EXPECT_EQ(plain.tab, ShopWnd::kGoodsTab);
+}
