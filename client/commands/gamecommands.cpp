@@ -132,7 +132,11 @@ SendOutcome SendTypedCommand(const char* text) { return SendChatLine(nullptr, te
 
 SendOutcome SendCommandText(const char* text, size_t limit) {
     if (limit > 2043) limit = 2043;
-    return SendLine("%.*s\r\n", static_cast<int>(limit), Or(text));
+    // A server text's command may end in the CR of a CR LF line end or hold other control
+    // bytes; an empty command is no line at all.
+    const std::string command = CommandArgText(text, limit);
+    if (command.empty()) return SendOutcome::kSent;
+    return SendLine("%s\r\n", command.c_str());
 }
 
 SendOutcome SendDialogAnswer(const char* line) {

@@ -39,7 +39,8 @@ void FillDialogue(TalkWnd& talk, const RecordReader& r) {
     default: break;
     }
     // The dialogue reads no further than its limit.
-    std::string text = r.TextString(textAt).substr(0, TalkWnd::kBodyBytes);
+    std::string text = r.TextString(textAt);
+    text.resize(GbkCutLength(text.c_str(), TalkWnd::kBodyBytes));
     ToDisplayTextInPlace(text.data());
     talk.SetDialogue(text.c_str());
     talk.Show(true);

@@ -266,14 +266,16 @@ void TextButton::SetText(const char* src) {
         text[0] = '\0';
         return;
     }
-    size_t n = strnlen(src, 127);
+    // At most 127 bytes, never ending in the lead byte of a two-byte character.
+    char cut[sizeof text];
+    const size_t n = CopyGbkText(cut, sizeof cut, src);
     size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
-        char c = src[i];
+        char c = cut[i];
         if (c == '\r') continue;
         if (c == kEsc) {
             if (i + 1 >= n) break;  // a final ESC ends the text
-            char letter = src[i + 1];
+            char letter = cut[i + 1];
             bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
             if (isLetter) {
                 char code[3] = {kEsc, letter, 0};

@@ -76,6 +76,7 @@ void MessageLogBox::AddText(const char* text) {
     rules.lineWidth = ring_.LineWidth();
     rules.emotes = emotes_;
     for (const LogLine& line : BuildLogLines(text, static_cast<size_t>(-1), rules)) {
+        if (keepFirst != 0 && ring_.Count() >= ring_.Capacity() - 1) break;
         LogRing::Flags f;
         f.raised = line.raised ? 1 : 0;
         f.saved = noSave ? 1 : 0;

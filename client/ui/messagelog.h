@@ -66,6 +66,9 @@ public:
     WidgetRect rect;
     uint8_t fade = 0;
     int32_t noSave = 0;
+    // A view showing one text from its start keeps its first lines when the ring is full
+    // (the rest is not added) rather than pushing them out.
+    uint8_t keepFirst = 0;
     uint32_t colour = 0xFFFFFF;
 
 private:

@@ -21,7 +21,12 @@ struct Reader {
             const bool high = static_cast<unsigned char>(text[i]) >= 0x80;
             // A character whose second half lies past the end or the limit is not read.
             if (high && !In(i + 1)) break;
-            const size_t bytes = high && text[i + 1] != '\n' ? 2 : 1;
+            // A lead byte the line's end cut off is half a character: it is left out.
+            if (high && text[i + 1] == '\n') {
+                ++i;
+                break;
+            }
+            const size_t bytes = high ? 2 : 1;
             if (out.size() + bytes > max) break;
             out.append(text + i, bytes);
             i += bytes;
@@ -41,6 +46,12 @@ size_t ServerTextBodyEnd(const char* text, size_t limit, BodyRule rule) {
     bool seenLineFeed = false;
     size_t at = 0;
     for (; at < limit && text[at] != '\0'; ++at) {
+        if (static_cast<unsigned char>(text[at]) >= 0x80 && (at + 1 >= limit || text[at + 1] != '\n')) {
+            // A character the limit would halve stays out of the body whole.
+            if (at + 1 >= limit || text[at + 1] == '\0') break;
+            ++at;
+            continue;
+        }
         if (text[at] == kEsc) {
             const bool afterLineFeed = at > 0 && text[at - 1] == '\n';
             if (rule == BodyRule::kFirstEsc || (rule == BodyRule::kEscAtLineStart && afterLineFeed) ||

@@ -278,10 +278,16 @@ TEST_F(Commands, TextsAreArgumentsNeverFormats) {
     SendSetting("%s", 1);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 50% off %s %n\\nnext line\r\n", "black + 3 %s%s%s%s%s%s%s%s%s%\r\n",
                                                 "%d%x %s\r\n", "say 100%s\r\n", "key 2 %n\r\n", "set %s 1\r\n"}));
-    // Null texts send their empty forms.
+    // A null mail text sends its empty form; a null or empty command sends nothing.
     SendMail(3, nullptr);
     SendCommandText(nullptr);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 \r\n", "\r\n"}));
+    SendCommandText("");
+    SendCommandText("\r");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 3 \r\n"}));
+    // A command read from a text with CR LF line ends goes out with one line end.
+    SendCommandText("look 3f#\r");
+    SendCommandText("buy\x01 2\x1b");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"look 3f#\r\n", "buy 2\r\n"}));
 }
 
 TEST_F(Commands, TextsAreCutToTheirLimits) {

@@ -129,6 +129,11 @@ TEST(TextButton, EscapeLettersColourTheTextAndAFinalEscEndsIt) {
     EXPECT_EQ(c.colours[1], 0xFF0000u);
     c.SetText(std::string(300, 'x').c_str());
     EXPECT_EQ(std::string(c.text).size(), 127u);
+    // A two-byte character the 127-byte cut would halve is left out whole.
+    std::string pairs = "abcd";
+    while (pairs.size() < 130) pairs += "\xba\xc3";
+    c.SetText(pairs.c_str());
+    EXPECT_EQ(std::string(c.text), pairs.substr(0, 126));
     // Its down handler fires even when disabled.
     g_clicks = 0;
     c.click = CountClick;

@@ -53,6 +53,7 @@ TalkWnd::TalkWnd(void*, int x0, int y0, int w, int h)
     // A press on the track beside the thumb turns a page of the text view.
     scrollBar.SetPageStep(kVisibleRows);
     text.SetCapacity(300, 300);
+    text.keepFirst = 1;
     text.colour = 0xFFFFFF;
     for (auto& option : options) {
         option = std::make_unique<TextButton>(this, 30, 0, 380, 0);

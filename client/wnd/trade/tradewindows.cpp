@@ -14,7 +14,7 @@ void SetBagPageFlags(int32_t flags) {
     // The bag keeps the value; the two windows that draw the pages split it.
     if (g_WinGame->bag) g_WinGame->bag->pageFlags = flags;
     g_WinGame->windows.Get<ItemWnd>().SetPageFlags(flags);
-    if (RepairWnd* repair = g_WinGame->windows.Find<RepairWnd>()) repair->SetPageFlags(flags);
+    g_WinGame->windows.Get<RepairWnd>().SetPageFlags(flags);
 }
 
 void ShopMoneyChanged(int32_t money) {

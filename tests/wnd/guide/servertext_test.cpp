@@ -58,6 +58,7 @@ TEST(ServerText, EntriesStartAtTheBodysEscAndAfterLineFeeds) {
 }
 
 TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
+    ServerTextLimits limits;
     // A 126-byte label: 124 single bytes and a two-byte character that does not fit.
     const std::string label = std::string(124, 'a') + "剑";
     const std::string text = "body\n" + kEsc + label + "\nlook 3f#\n";
@@ -73,6 +74,20 @@ TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
     EXPECT_EQ(t.entries[0].command, std::string(199, 'c'));
     EXPECT_EQ(t.entries[1].label, "next");
 
+    // A lead byte right before a line's LF is half a character: label and command drop it.
+    t = ParseServerText(("b\n" + kEsc + "ab\xd5\ncd\xd5\n" + kEsc + "n\nm\n").c_str(), BodyRule::kEscAtLineStart);
+    ASSERT_EQ(t.entries.size(), 2u);
+    EXPECT_EQ(t.entries[0].label, "ab");
+    EXPECT_EQ(t.entries[0].command, "cd");
+    EXPECT_EQ(t.entries[1].label, "n");
+
+    // A body cut at its limit keeps whole characters.
+    limits.text = limits.body = 8;
+    t = ParseServerText("abcdefg\xd5\xbdh", BodyRule::kEscAtLineStart, limits);
+    EXPECT_EQ(t.body, "abcdefg");
+    t = ParseServerText("abcdef\xd5\xbdh", BodyRule::kEscAtLineStart, limits);
+    EXPECT_EQ(t.body, "abcdef\xd5\xbd");
+
     // Seventeen entries: sixteen are read.
     std::string many = "b\n";
     for (int i = 0; i < 17; ++i) many += kEsc + "o" + std::to_string(i) + "\nc" + std::to_string(i) + "\n";
@@ -81,7 +96,7 @@ TEST(ServerText, LimitsCutOnCharactersAndNeverLeakALabelIntoACommand) {
     EXPECT_EQ(t.entries[15].command, "c15");
 
     // Nothing at or beyond the text limit is read: an entry starting there is not one.
-    ServerTextLimits limits;
+    limits = ServerTextLimits();
     limits.text = limits.body = 16;
     t = ParseServerText(("0123456789abcde\n" + kEsc + "late\nc\n").c_str(), BodyRule::kEscAtLineStart, limits);
     EXPECT_EQ(t.body, "0123456789abcde\n");

@@ -146,6 +146,34 @@ TEST_F(TalkTest, ALongLabelIsCutAndNeverBecomesTheCommand) {
     EXPECT_STREQ(talk->options[0]->text, "1.%s%n%x");
 }
 
+TEST_F(TalkTest, ALongLabelOnATwoDigitOptionKeepsWholeCharacters) {
+    // "10." and an odd byte before 62 characters come to 128 bytes: the row keeps 126.
+    const std::string han = "\xba\xc3";
+    std::string label = "a";
+    for (int i = 0; i < 62; ++i) label += han;
+    std::string text = "q\n";
+    for (int i = 0; i < 9; ++i) text += kEsc + "o\nc\n";
+    text += kEsc + label + "\nten\n";
+    talk->SetDialogue(text.c_str());
+    ASSERT_EQ(talk->OptionCount(), 10);
+    const std::string shown = talk->options[9]->text;
+    EXPECT_EQ(shown, "10." + label.substr(0, label.size() - 2));
+    EXPECT_STREQ(talk->Command(9), "ten");
+}
+
+TEST_F(TalkTest, ALongBodyKeepsWholeCharactersAndItsFirstLines) {
+    // The 4096-byte limit would halve the last character: the body stops before it.
+    talk->SetDialogue((std::string(4095, 'a') + "\xba\xc3" + "\n").c_str());
+    EXPECT_EQ(std::string(talk->Body()), std::string(4095, 'a'));
+    // More lines than the view holds: the start is kept, the lines past its capacity go.
+    std::string body;
+    for (int i = 0; i < 400; ++i) body += "L" + std::to_string(i) + "\n";
+    talk->SetDialogue(body.c_str());
+    ASSERT_GT(talk->text.LineCount(), 6);
+    EXPECT_STREQ(talk->text.HeldLine(0), "L0");
+    EXPECT_STREQ(talk->text.HeldLine(1), "L1");
+}
+
 TEST_F(TalkTest, TheScrollBarAndTheWheelMoveALongBody) {
     std::string body;
     for (int i = 0; i < 10; ++i) body += "line " + std::to_string(i) + "\n";
@@ -231,6 +259,17 @@ TEST_F(TalkTest, OptionsSendTheirCommands) {
     EXPECT_EQ(SentCommandLines().size(), 2u);
     EXPECT_FALSE(talk->IsVisible());
     EXPECT_EQ(talk->OptionCount(), 0);
+}
+
+TEST_F(TalkTest, ACrLfTextSendsOneLineEndAndAnEmptyCommandNothing) {
+    // The second option's command is a lone CR; the last option has no command line.
+    Open("q\r\n" + kEsc + "buy\r\nbuy 3\r\n" + kEsc + "bye\r\n\r\n" + kEsc + "end\n", 1);
+    ASSERT_EQ(talk->OptionCount(), 3);
+    Press(Option(0));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 3\r\n"});
+    Press(Option(1));
+    Press(Option(2));
+    EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 
 TEST_F(TalkTest, ClicksBesideTheOptionsDependOnTheirCount) {

@@ -36,12 +36,15 @@ protected:
 
 TEST_F(TradeWindowCalls, PageFlagsReachTheBagAndItsWindows) {
     EXPECT_EQ(game_->windows.Find<ItemWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<RepairWnd>(), nullptr);
     SetBagPageFlags(102);
-    ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);  // made on first use
+    // Both windows are made on first use, so a repair window opened later has its pages.
+    ASSERT_NE(game_->windows.Find<ItemWnd>(), nullptr);
+    ASSERT_NE(game_->windows.Find<RepairWnd>(), nullptr);
     EXPECT_EQ(game_->bag->pageFlags, 102);
     EXPECT_EQ(game_->windows.Find<ItemWnd>()->PageValue(1), 1);
-    // The repair window takes them only when it exists.
-    EXPECT_EQ(game_->windows.Find<RepairWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<RepairWnd>()->PageValue(0), 2);
+    EXPECT_EQ(game_->windows.Find<RepairWnd>()->PageValue(1), 1);
     RepairWnd& repair = game_->windows.Get<RepairWnd>();
     SetBagPageFlags(3);
     EXPECT_EQ(repair.PageValue(0), 3);
