@@ -44,6 +44,49 @@ inline bool WholeCharacters(const std::string& text) {
     return i == text.size();
 }
 
+// A record of the type framed as the router reads it, its bytes after the type zero:
+// the short form (length byte, type; payload + 2 bytes, at most 255, then one byte past
+// the end for a missing terminator) or the long one (0xFF 0xFF, a 16-bit length, type).
+// bodyAt is where the bytes after the type begin; end is one past the last counted byte.
+struct FramedRecord {
+    std::vector<uint8_t> bytes;
+    size_t bodyAt = 0;
+    size_t end = 0;
+};
+
+inline FramedRecord FrameRecord(uint8_t type, size_t payload, bool isLong) {
+    FramedRecord r;
+    if (isLong) {
+        const size_t n = payload + 3;
+        r.bytes.assign(n + 3, 0);
+        r.bytes[0] = r.bytes[1] = 0xFF;
+        r.bytes[2] = static_cast<uint8_t>(n);
+        r.bytes[3] = static_cast<uint8_t>(n >> 8);
+        r.bytes[4] = type;
+        r.bodyAt = 5;
+        r.end = n + 2;
+    } else {
+        const size_t n = std::min<size_t>(payload + 2, 255);
+        r.bytes.assign(n + 1, 0);
+        r.bytes[0] = static_cast<uint8_t>(n);
+        r.bytes[1] = type;
+        r.bodyAt = 2;
+        r.end = n;
+    }
+    return r;
+}
+
+// The record handed to the router whole, or now and then cut short, in a buffer of just
+// that size so that the sanitizers see any read past it.
+template <typename Rng>
+void RouteWholeOrCut(const std::vector<uint8_t>& record, Rng& rng) {
+    size_t capacity = record.size();
+    if (rng() % 5 == 0) capacity = 1 + static_cast<size_t>(rng() % record.size());
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
+    std::memcpy(buffer.get(), record.data(), capacity);
+    RouteServerMessage(buffer.get(), capacity);
+}
+
 // What a player can see of the skills (rows, entries, texts, basic categories, shortcut
 // slots) as one text, to tell whether a record changed any of it.
 inline std::string SkillsText(const SkillBook& b) {

@@ -61,33 +61,14 @@ TEST_F(GameScreenDispatchTest, RandomTalkAndItemTextRecordsStayInBounds) {
     for (int round = 0; round < 20000; ++round) {
         const bool talkRecord = pick(3) != 0;
         const uint8_t type = static_cast<uint8_t>(talkRecord ? MessageType::kTalk : MessageType::kItemText);
-        std::vector<uint8_t> record;
         const bool isLong = pick(3) == 0;
-        const size_t payload = static_cast<size_t>(pick(isLong ? 5000 : 254));
-        if (isLong) {
-            const size_t n = payload + 3;
-            record.assign(n + 3, 0);
-            record[0] = record[1] = 0xFF;
-            record[2] = static_cast<uint8_t>(n);
-            record[3] = static_cast<uint8_t>(n >> 8);
-            record[4] = type;
-            if (n + 2 > 6) FillDialogue(&record[6], n + 2 - 6, rng);
-            if (n + 2 > 5) record[5] = static_cast<uint8_t>(talkRecord ? pick(7) : rng());
-        } else {
-            const size_t n = std::min<size_t>(payload + 2, 255);
-            record.assign(n + 1, 0);
-            record[0] = static_cast<uint8_t>(n);
-            record[1] = type;
-            if (n > 3) FillDialogue(&record[3], n - 3, rng);
-            if (n > 2) record[2] = static_cast<uint8_t>(talkRecord ? pick(7) : rng());
-            // Texts without a terminator at times.
-            if (pick(3) == 0) record[n] = 0xA1;
-        }
-        size_t capacity = record.size();
-        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
-        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
-        std::memcpy(buffer.get(), record.data(), capacity);
-        RouteServerMessage(buffer.get(), capacity);
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? 5000 : 254)), isLong);
+        // The sub-type, then a dialogue's text.
+        if (r.end > r.bodyAt + 1) FillDialogue(&r.bytes[r.bodyAt + 1], r.end - r.bodyAt - 1, rng);
+        if (r.end > r.bodyAt) r.bytes[r.bodyAt] = static_cast<uint8_t>(talkRecord ? pick(7) : rng());
+        // Texts without a terminator at times.
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
         if (TalkWnd* talk = game_->windows.Find<TalkWnd>()) {
             CheckDialogue(*talk);
             // Now and then an option is taken: its command goes out whole, or nothing does.

@@ -31,31 +31,12 @@ TEST_F(GameScreenDispatchTest, RandomInventoryRecordsStayInBoundsAndInTheirField
     uint8_t sink[4096];
     for (int round = 0; round < 30000; ++round) {
         const uint8_t type = static_cast<uint8_t>(kTypes[pick(std::size(kTypes))]);
-        std::vector<uint8_t> record;
         const bool isLong = pick(4) == 0;
-        const size_t payload = static_cast<size_t>(pick(isLong ? 1200 : 254));
-        if (isLong) {
-            const size_t n = payload + 3;
-            record.assign(n + 3, 0);
-            record[0] = record[1] = 0xFF;
-            record[2] = static_cast<uint8_t>(n);
-            record[3] = static_cast<uint8_t>(n >> 8);
-            record[4] = type;
-            for (size_t i = 5; i < n + 2; ++i) record[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
-        } else {
-            const size_t n = std::min<size_t>(payload + 2, 255);
-            record.assign(n + 1, 0);
-            record[0] = static_cast<uint8_t>(n);
-            record[1] = type;
-            for (size_t i = 2; i < n; ++i) record[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
-            // Texts without a terminator at times.
-            if (pick(3) == 0) record[n] = 0xA1;
-        }
-        size_t capacity = record.size();
-        if (pick(5) == 0) capacity = 1 + static_cast<size_t>(pick(static_cast<int>(record.size())));
-        std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
-        std::memcpy(buffer.get(), record.data(), capacity);
-        RouteServerMessage(buffer.get(), capacity);
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? 1200 : 254)), isLong);
+        for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
+        // Texts without a terminator at times.
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
         while (client.PopSend(sink, sizeof sink) > 0) {
         }
 
