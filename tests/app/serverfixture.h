@@ -78,6 +78,9 @@ protected:
         client.reset();
         delete OwnPerson;
         OwnPerson = nullptr;
+        // The persons the server's records placed go with the test, not with whichever
+        // test runs next (a run that ends here would leak them).
+        ClearPersonTable();
         delete g_WinGame;
         g_WinGame = nullptr;
         screen = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "../game/framescreen.h"
 #include "core/appsound.h"
 #include "engine/wfile.h"
@@ -156,7 +157,7 @@ SkillEntry& BindSkill(GameScreen& g) {
 
 TEST_F(HudBar, ASkillSlotAsksForItsTextUntilItArrivesAndShowsTheSelectionMark) {
     SkillEntry& e = BindSkill(G());
-    const long now = static_cast<long>(std::time(nullptr));
+    const long now = static_cast<long>(CalendarTime());  // the clock the bar reads
     struct Case {
         std::string before;
         bool asks;
