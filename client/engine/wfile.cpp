@@ -111,6 +111,7 @@ struct Registry {
 
 std::atomic<uint64_t> g_openCalls{0};
 std::atomic<uint64_t> g_packMounts{0};
+std::atomic<uint64_t> g_packAdditions{0};
 
 Registry& Reg() {
     static Registry* r = new Registry;  // never destroyed: files may close during exit
@@ -279,6 +280,7 @@ int WFile::OpenDataFile(const char* packPath) {
         if (auto p = it->second.lock()) {
             p->count = 1;
             r.order.insert(r.order.begin(), p);
+            g_packAdditions.fetch_add(1, std::memory_order_relaxed);
             return 0;
         }
         r.live.erase(it);
@@ -308,6 +310,7 @@ int WFile::OpenDataFile(const char* packPath) {
     pack->count = 1;
     r.order.insert(r.order.begin(), pack);
     r.live[key] = pack;
+    g_packAdditions.fetch_add(1, std::memory_order_relaxed);
     return 0;
 }
 
@@ -343,6 +346,7 @@ int WFile::DataFileCount(const char* packPath) {
 
 uint64_t WFile::OpenCalls() { return g_openCalls.load(std::memory_order_relaxed); }
 uint64_t WFile::PackMounts() { return g_packMounts.load(std::memory_order_relaxed); }
+uint64_t WFile::PackAdditions() { return g_packAdditions.load(std::memory_order_relaxed); }
 
 int WFile::Open(const char* path) {
     g_openCalls.fetch_add(1, std::memory_order_relaxed);

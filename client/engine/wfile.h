@@ -44,6 +44,9 @@ public:
     // since the process started.
     static uint64_t OpenCalls();
     static uint64_t PackMounts();
+    // Counts the times a pack joined the registered ones: a name that could not be opened
+    // stays unopenable, in the same working directory, while this count stays the same.
+    static uint64_t PackAdditions();
 
     // 0 on success (pack member or loose file), non-zero when it cannot be opened.
     int Open(const char* path);

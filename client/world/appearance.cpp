@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,28 @@ std::unique_ptr<TcpAnimation> g_spare;
 bool g_wasFull = false;
 bool g_fullEpisode = false;
 bool g_fullNoticePending = false;
+
+// Members found missing: a figure's look tries its layers' paths down a chain of
+// fallbacks each time its action changes, and a miss costs a look through every pack and
+// the folders. A miss is tried again once a pack was added or the working directory
+// changed, and whenever the cache is emptied.
+struct Misses {
+    std::unordered_set<std::string> paths;
+    uint64_t packAdditions = 0;
+    std::string directory;
+};
+Misses g_misses;
+constexpr size_t kMissLimit = 4096;
+
+// Empties the miss list when what a name resolves to may have changed since it was made.
+void CheckMisses() {
+    const uint64_t additions = WFile::PackAdditions();
+    std::string directory = GetWorkingDirectory();
+    if (additions == g_misses.packAdditions && directory == g_misses.directory) return;
+    g_misses.paths.clear();
+    g_misses.packAdditions = additions;
+    g_misses.directory = std::move(directory);
+}
 
 uint32_t PathBucket(const char* path) {
     uint32_t h = 0;
@@ -142,9 +165,15 @@ int AcquireTcpAnimation(const char* path, int32_t tick) {
         g_fullEpisode = true;
         return -1;
     }
+    CheckMisses();
+    std::string member = std::string(path) + ".tcp";
+    if (g_misses.paths.count(member) != 0) return -1;
     WFile file;
-    const std::string member = std::string(path) + ".tcp";
-    if (file.Load(member.c_str()) != 0) return -1;
+    if (file.Load(member.c_str()) != 0) {
+        if (g_misses.paths.size() >= kMissLimit) g_misses.paths.clear();
+        g_misses.paths.insert(std::move(member));
+        return -1;
+    }
     if (g_spare == nullptr) g_spare = std::make_unique<TcpAnimation>();
     if (g_spare->LoadFromMemory(file.Data().data(), file.Data().size()) != 0 || !Usable(*g_spare)) {
         g_spare->Free();
@@ -251,6 +280,7 @@ void ClearAnimationCache() {
     }
     for (std::vector<IndexNode>& chain : g_index) std::vector<IndexNode>().swap(chain);
     g_spare.reset();
+    g_misses.paths.clear();
     g_cursor = 0;
     g_wasFull = g_fullEpisode = g_fullNoticePending = false;
 }

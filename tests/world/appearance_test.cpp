@@ -724,6 +724,45 @@ TEST_F(AppearanceTest, LongPathsAreFoundAgainAndFailedLoadsEvictNothing) {
     WFile::CloseDataFile("fill.dat");
 }
 
+// A figure's look walks a chain of fallbacks whenever its action changes: a member found
+// missing is not looked for again (no pack or folder look-up) until a pack is added, the
+// working directory changes, or the cache is emptied.
+TEST_F(AppearanceTest, AMissingMemberIsLookedForAgainOnlyWhenWhatNamesResolveToChanges) {
+    TempDir dir, other;
+    dir.Write("fill.dat", StoredZip({{"fill/a.tcp", FiveDirections({kGreen}, 1)}}));
+    other.Write("late/c.tcp", FiveDirections({kGreen}, 1));
+    ScopedCwd cwd(dir.path());
+    ASSERT_EQ(WFile::OpenDataFile("fill.dat"), 0);
+    EXPECT_EQ(AcquireTcpAnimation("late/b", 1), -1);
+    EXPECT_EQ(AcquireTcpAnimation("late/c", 1), -1);
+    {
+        FileReads reads;
+        for (int32_t tick : {1, 2, 3, 0, -1}) {
+            EXPECT_EQ(AcquireTcpAnimation("late/b", tick), -1) << tick;
+            EXPECT_EQ(AcquireTcpAnimation("late/c", tick), -1) << tick;
+        }
+        EXPECT_EQ(reads.Since(), 0u);
+    }
+    // A loose file that appears in the same folder is found once the cache is emptied.
+    dir.Write("late/b.tcp", FiveDirections({kGreen}, 1));
+    EXPECT_EQ(AcquireTcpAnimation("late/b", 4), -1);
+    ClearAnimationCache();
+    EXPECT_GE(AcquireTcpAnimation("late/b", 5), 0);
+    // Another working directory: its loose files count.
+    EXPECT_EQ(AcquireTcpAnimation("late/c", 5), -1);
+    {
+        ScopedCwd there(other.path());
+        EXPECT_GE(AcquireTcpAnimation("late/c", 5), 0);
+    }
+    // A pack registered later brings its members.
+    EXPECT_EQ(AcquireTcpAnimation("late/d", 7), -1);
+    dir.Write("late.dat", StoredZip({{"late/d.tcp", FiveDirections({kRed}, 1)}}));
+    ASSERT_EQ(WFile::OpenDataFile("late.dat"), 0);
+    EXPECT_GE(AcquireTcpAnimation("late/d", 7), 0);
+    WFile::CloseDataFile("late.dat");
+    WFile::CloseDataFile("fill.dat");
+}
+
 TEST_F(AppearanceTest, EvictedSerialMakesThePersonStaleAndItReloads) {
     TempDir dir;
     ZipMembers members;
