@@ -240,11 +240,35 @@ void WDrawTarget::SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned par
             alpha[k] = 0;
         }
     }
-    partial &= open;
     const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(colour));
     const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(alpha));
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
     const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi16(a, zero), LaneMask(open));
+    if (partial == 0) {
+        // No pixel of the group is partly covered (a shadow or panel over fresh ground):
+        // nothing gathered so far is read, and the accumulations of the lanes that start
+        // nothing are not looked at again, so all eight are written.
+        const __m128i opaque = kAdditive ? zero : _mm_cmpeq_epi16(a, full);
+        const __m128i startMask = _mm_andnot_si128(opaque, drawn), writeMask = _mm_and_si128(opaque, drawn);
+        const unsigned started = LaneBits(startMask), written = LaneBits(writeMask);
+        if (started != 0) {
+            __m128i cr, cg, cb;
+            Channels8(c, &cr, &cg, &cb);
+            StoreAccums(AccumAt(rowBase + static_cast<size_t>(cx0)),
+                        {_mm_mullo_epi16(cr, a), _mm_mullo_epi16(cg, a), _mm_mullo_epi16(cb, a),
+                         kAdditive ? full : _mm_sub_epi16(full, a)});
+        }
+        if (written != 0) {
+            __m128i* p = reinterpret_cast<__m128i*>(pixels_ + rowBase + static_cast<size_t>(cx0));
+            _mm_storeu_si128(p, Select(writeMask, c, _mm_loadu_si128(p)));
+        }
+        const uint64_t shift = static_cast<uint64_t>(bit0);
+        cov |= static_cast<uint64_t>(written) << shift;
+        part |= static_cast<uint64_t>(started) << shift;
+        canvas_->partialCount_ += static_cast<size_t>(__builtin_popcount(started));
+        return;
+    }
+    partial &= open;
     const __m128i isPartial = LaneMask(partial);
     const __m128i fresh = _mm_andnot_si128(isPartial, drawn), old = _mm_and_si128(isPartial, drawn);
     const __m128i opaque = kAdditive ? zero : _mm_cmpeq_epi16(a, full);
