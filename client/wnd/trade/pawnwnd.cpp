@@ -90,6 +90,12 @@ PawnWnd::PawnWnd(void*, int x0, int y0, int w, int h)
         withdraw_ = wndkit::MakeButton(this, 175, 304, "menu/share/newbutton.tca", " 取款", nullptr, WithdrawClicked, this);
         next_ = wndkit::MakeButton(this, 222, 241, "menu/pawn/right.tca", nullptr, nullptr, NextClicked, this);
         prev_ = wndkit::MakeButton(this, 16, 241, "menu/pawn/left.tca", nullptr, nullptr, PrevClicked, this);
+        // The strip's pictures too, while the shared pack is surely open.
+        for (int k = 0; k < kTabsShown; ++k)
+            if (ImageButton* b = tabs_.Button(k)) {
+                b->SetImage("menu/share/newbutton.tca");
+                b->CentreText();
+            }
     }
     const ImageButton* first = tabs_.Button(0);
     const int tabHeight = first != nullptr && first->rect.height > 0 ? first->rect.height : 1;
