@@ -405,7 +405,7 @@ void PawnWnd::PressTab(int page) {
         EndCursorMode();
         return;
     }
-    SendStoragePage(boxId, page + 1);
+    RequestPage(page);
 }
 
 int PawnWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
