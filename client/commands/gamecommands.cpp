@@ -337,6 +337,20 @@ void SendSellOne(int8_t shopKind, int32_t shopId, int32_t itemId) {
 void SendStorageTake(int32_t boxId, int32_t slot, int32_t count, int32_t position) {
     SendLine("pawn - %s %d#%d %d\r\n", HexIdText(boxId).c_str(), slot, count, position);
 }
+void SendStoragePage(int32_t boxId, int32_t page) { SendLine("pawn %s %d\r\n", HexIdText(boxId).c_str(), page); }
+void SendStorageMove(int32_t boxId, int32_t from, int32_t to) {
+    SendLine("pawn > %s %d %d\r\n", HexIdText(boxId).c_str(), from, to);
+}
+void SendStorageToPage(int32_t boxId, int32_t slot, int32_t page) {
+    SendLine("pawn & %s %d %d\r\n", HexIdText(boxId).c_str(), slot, page);
+}
+void SendStoragePut(int32_t boxId, int32_t itemId, int32_t count, int32_t slot) {
+    SendLine("pawn + %s %s%d %d\r\n", HexIdText(boxId).c_str(), HexIdText(itemId).c_str(), count, slot);
+}
+void SendSavingsDeposit(int32_t boxId, int32_t amount) { SendLine("savings + %s %d\r\n", HexIdText(boxId).c_str(), amount); }
+void SendSavingsWithdraw(int32_t boxId, int32_t amount) { SendLine("savings - %s %d\r\n", HexIdText(boxId).c_str(), amount); }
+void SendStorageDescribe(int32_t boxId, int32_t slot) { SendLine("desc %s %d\r\n", HexIdText(boxId).c_str(), slot); }
+void SendStorageClose() { SendLine("pawn close\r\n"); }
 void SendDescribeBagTab(int32_t number) { SendLine("desc %d\r\n", number); }
 void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %s for %s\r\n", HexIdText(itemId).c_str(), HexIdText(targetId).c_str()); }
 void SendUseItemOnPlayer(int32_t itemId, int32_t playerNumber) {

@@ -261,6 +261,21 @@ void SendMoveItemToPage(int32_t itemId, int32_t page);
 void SendSellOne(int8_t shopKind, int32_t shopId, int32_t itemId);
 // "pawn - BOX# SLOT#COUNT N": count pieces of a storage slot (from 1) out to bag position N.
 void SendStorageTake(int32_t boxId, int32_t slot, int32_t count, int32_t position);
+// "pawn BOX# N": storage page N (from 1).
+void SendStoragePage(int32_t boxId, int32_t page);
+// "pawn > BOX# FROM TO": a storage slot moved onto another slot of its page.
+void SendStorageMove(int32_t boxId, int32_t from, int32_t to);
+// "pawn & BOX# SLOT N": a storage slot moved onto page N (from 1).
+void SendStorageToPage(int32_t boxId, int32_t slot, int32_t page);
+// "pawn + BOX# ID#COUNT SLOT": count pieces of a bag item put into a storage slot.
+void SendStoragePut(int32_t boxId, int32_t itemId, int32_t count, int32_t slot);
+// "savings + BOX# N" and "savings - BOX# N": money put into or taken out of the savings.
+void SendSavingsDeposit(int32_t boxId, int32_t amount);
+void SendSavingsWithdraw(int32_t boxId, int32_t amount);
+// "desc BOX# SLOT": a storage slot's text.
+void SendStorageDescribe(int32_t boxId, int32_t slot);
+// "pawn close": the storage window went away.
+void SendStorageClose();
 // "desc N": the hint of bag page tab N (25, 49, 73).
 void SendDescribeBagTab(int32_t number);
 // "use ID# for ID#" and "use ID# for N": an item used on a target, on a player.

@@ -163,10 +163,11 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
 
     if (OfferOpenWindows(keyState, point) != 0) return 1;
-    // A press outside the storage window ends the carry of its slot.
-    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.mode == 23 && pawn != nullptr && pawn->IsCarrying()) {
+    // A press outside every window while a storage item is dragged puts it back.
+    if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.mode == PawnWnd::kDragMode && pawn != nullptr) {
         pawn->ClearCarried();
         cursor.SetMode(0);
+        cursor.dragValue = 0;
         return 1;
     }
     if (hudButtons && hudButtons->PressChannelMenu(x, y)) return 1;

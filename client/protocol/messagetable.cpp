@@ -18,6 +18,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
+#include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
 #include "protocol/talkmsg.h"
@@ -250,11 +251,13 @@ const MessageRow kRows[] = {
     Row(M::kSignShop, Sub(SignMessage::kShopGoodsText), "SignShopGoodsText", Short<OnSignShopGoodsText>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kSignShop), kAnySubType, "SignOther", nullptr, H::kIgnored},
 
+    // The storage box: its pages and slots, and the slots' descriptions.
+    Row(M::kPawnSlot, "PawnWnd", Short<OnPawnSlot>),
+    Row(M::kPawnItemText, "PawnItemText", Short<OnPawnItemText>),
+
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
-    NotBuilt(M::kPawnItemText, "PawnWnd"),
-    NotBuilt(M::kPawnSlot, "PawnWnd"),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
     NotBuilt(M::kRepairCost, "RepairWnd"),
     NotBuilt(M::kRepair, "RepairWnd"),
@@ -362,7 +365,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", LongAsShort<OnPkValue>),
     LongNotBuilt(L::kTrade, "HandleTradeMessage"),
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
-    LongNotBuilt(L::kPawnItemText, "PawnWnd"),
+    LongRow(L::kPawnItemText, "PawnItemText", LongAsShort<OnPawnItemText>),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
     LongNotBuilt(L::kTips, "TipsWnd"),
     LongNotBuilt(L::kMail, "ChatWnd"),

@@ -207,12 +207,14 @@ TEST_F(MouseRouting, HudButtonsClickAndTakeTheKeyboard) {
 // In the storage carry mode a press outside the storage window puts the carried slot back.
 TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
-    pawn.carriedSlot = 3;
-    pawn.slots[2].carried = 1;
+    pawn.slots[2].number = 3;
+    pawn.SetDragSlot(2);
+    pawn.selectedSlot = 3;
+    pawn.slots[2].hidden = 1;
     game_->cursor.SetMode(23, "");
     EXPECT_EQ(game_->OnLButtonDown(0, CellAt(103, 103)), 1);
     EXPECT_FALSE(pawn.IsCarrying());
-    EXPECT_EQ(pawn.slots[2].carried, 0);
+    EXPECT_EQ(pawn.slots[2].hidden, 0);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_TRUE(Sent().empty()) << "no walk";
 }

@@ -183,7 +183,9 @@ void ItemWnd::OnPawnTakeCount(int count) {
     PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>();
     Bag* bag = TheBag();
     if (pawn == nullptr || bag == nullptr || bag->countRequestSlot < 0) return;
-    SendStorageTake(pawn->boxId, pawn->GetSlotNumber(), count, bag->countRequestSlot + 1);
+    const int32_t slot = pawn->GetSlotNumber(pawn->TakeIndex());
+    if (slot <= 0) return;
+    SendStorageTake(pawn->boxId, slot, count, bag->countRequestSlot + 1);
 }
 
 // ---- drawing ----
@@ -340,22 +342,26 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
             return;
         }
         // A storage item taken out into this cell: a single piece at once, a stack after
-        // the number dialog says how many.
-        const int slot = pawn->carriedSlot;
-        const PawnWnd::StorageSlot* from = slot >= 1 && slot <= PawnWnd::kSlots ? &pawn->slots[slot - 1] : nullptr;
-        if (from != nullptr && (from->single != 0 || from->count < 2)) {
-            SendStorageTake(pawn->boxId, slot, 1, position + 1);
-        } else if (from != nullptr && g_WinGame != nullptr) {
+        // the number dialog says how many. An empty slot's pick-up takes nothing out.
+        const int index = pawn->DragIndex();
+        const int32_t count = pawn->GetSlotCount(index);
+        if (pawn->GetSlotNumber(index) <= 0) {
+            pawn->ClearCarried();
+        } else if (pawn->GetSlotFlag(index) != 0 || count < 2) {
+            SendStorageTake(pawn->boxId, index + 1, 1, position + 1);
+            pawn->ClearCarried();
+        } else if (g_WinGame != nullptr) {
             bag.countRequestSlot = position;
-            pawn->SetTakeSlot(slot);
+            pawn->SetTakeSlot(index);
             InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
-            dialog.SetMax(from->count);
+            dialog.SetMax(count);
             dialog.okFn = &ItemWnd::OnPawnTakeCount;
             dialog.closedFn = &PawnWnd::OnCountCancel;
             dialog.SetValue(1);
             dialog.Show(true);
         }
         cursor.SetMode(0);
+        cursor.dragValue = 0;
         return;
     }
     // The application hands windows the message, not the key flags: Shift is read from
@@ -374,6 +380,7 @@ void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint3
     if (storageDrag) {
         pawn->ClearCarried();
         cursor.SetMode(0);
+        cursor.dragValue = 0;
         return;
     }
     // Picked up: the pointer carries the item's picture until it is put down.

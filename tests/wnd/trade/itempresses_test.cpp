@@ -379,10 +379,11 @@ TEST_F(ItemPresses, TabHintsAreAskedForOnceAndTheFirstTabHasNone) {
 TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
     pawn.boxId = 0xab;
-    pawn.slots[2].itemId = 77;
+    pawn.slots[2].number = 3;
+    pawn.slots[2].pictureId = 208;
     pawn.slots[2].count = 5;
-    pawn.carriedSlot = 3;
-    pawn.slots[2].carried = 1;
+    pawn.SetDragSlot(2);
+    pawn.slots[2].hidden = 1;
     Window().SetPageFlags(24242424);
     Window().OnLButtonDown(0, Tab(2));
     Pointer().SetMode(23);
@@ -397,13 +398,16 @@ TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
     dialog->SetValue(4);
     dialog->OnOk();
     EXPECT_EQ(Sent(), Lines{"pawn - ab# 3#4 52"});
-    EXPECT_EQ(pawn.GetSlotNumber(), 0) << "the dialog's close ends the take";
+    EXPECT_EQ(pawn.TakeIndex(), -1) << "the dialog's close ends the take";
+    EXPECT_EQ(pawn.slots[2].hidden, 0) << "the slot shows until the server answers";
     // A single piece goes at once; a drag let go on an item is only dropped.
     pawn.slots[2].count = 1;
+    pawn.SetDragSlot(2);
     Pointer().SetMode(23);
     Window().OnLButtonDown(0, Cell(4));
     EXPECT_EQ(Sent(), Lines{"pawn - ab# 3#1 53"});
     Window().OnLButtonDown(0, Tab(0));
+    pawn.SetDragSlot(2);
     Pointer().SetMode(23);
     Window().OnLButtonDown(0, Cell(kPotion));
     EXPECT_TRUE(Sent().empty());

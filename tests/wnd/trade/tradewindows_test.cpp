@@ -333,12 +333,12 @@ TEST_F(TradeWindows, StallPetRowsCloseUpAndStorageCarriesEnd) {
     EXPECT_STREQ(stall.Name(), "杂货铺");
 
     PawnWnd storage;
-    storage.carriedSlot = 3;
-    storage.slots[2].carried = 1;
+    storage.SetDragSlot(2);
+    storage.slots[2].hidden = 1;
     EXPECT_TRUE(storage.IsCarrying());
     storage.ClearCarried();
     EXPECT_FALSE(storage.IsCarrying());
-    EXPECT_EQ(storage.slots[2].carried, 0);
+    EXPECT_EQ(storage.slots[2].hidden, 0);
 }
 
 TEST_F(TradeWindows, CraftingAsksTheRateOfItsExtraMaterials) {

@@ -1,0 +1,106 @@
+// The storage box's records through the dispatcher: message 91 opens the box with the bag
+// beside it, fills and empties the current page's slots; message 52 (short and long) gives
+// a slot its description. Random records of both types stay in their buffers and fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "support/tempdir.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/pawnwnd.h"
+
+namespace {
+
+using M = MessageType;
+
+class PawnDispatch : public GameScreenDispatchTest {
+protected:
+    PawnWnd& Box() { return game_->windows.Get<PawnWnd>(); }
+    bool Shown(GameWindowBase* w) { return w != nullptr && w->IsVisible(); }
+};
+
+}  // namespace
+
+TEST_F(PawnDispatch, OpenFillEmptyAndDescribe) {
+    // A record too short for its page count opens nothing.
+    Route(Short(M::kPawnSlot, Payload().u8(1).u8(0).i32(0xc8b)));
+    EXPECT_FALSE(Shown(game_->windows.Find<PawnWnd>()));
+    Route(Short(M::kPawnSlot, Payload().u8(3).u8(0).i32(0xc8b).u8(5)));
+    ASSERT_TRUE(Box().IsVisible());
+    EXPECT_TRUE(Shown(game_->windows.Find<ItemWnd>()));
+    EXPECT_EQ(Box().boxId, 0xc8b);
+    EXPECT_EQ(Box().currentPage, 2);
+    EXPECT_EQ(Box().pageCount, 5);
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
+    EXPECT_EQ(items.x, 760 - items.width) << "the bag stands beside the box";
+
+    Route(Short(M::kPawnSlot, Payload().u8(3).u8(7).i32(209).u16(3).u8(0).u8(3).text("宝石")));
+    const PawnWnd::StorageSlot& s = Box().slots[6];
+    EXPECT_EQ(s.number, 7);
+    EXPECT_EQ(s.pictureId, 209);
+    EXPECT_EQ(s.count, 3);
+    EXPECT_EQ(s.quality, 3);
+    EXPECT_STREQ(s.name, "宝石");
+    // A slot record cut before its quality is refused.
+    Route(Short(M::kPawnSlot, Payload().u8(3).u8(8).i32(209).u16(3)));
+    EXPECT_EQ(Box().slots[7].number, 0);
+    // Descriptions, short and long; one for a slot nobody holds is dropped.
+    Route(Short(M::kPawnItemText, Payload().u8(7).text("镶嵌用的宝石。")));
+    EXPECT_STREQ(s.description.Raw(), "镶嵌用的宝石。");
+    Route(Long(LongMessageType::kPawnItemText, Payload().u8(7).text("长的说明")));
+    EXPECT_STREQ(s.description.Raw(), "长的说明");
+    Route(Short(M::kPawnItemText, Payload().u8(9).text("nobody")));
+    EXPECT_STREQ(s.description.Raw(), "长的说明");
+    // Five bytes or less: the slot is emptied.
+    Route(Short(M::kPawnSlot, Payload().u8(3).u8(7).u8(0)));
+    EXPECT_EQ(Box().slots[6].number, 0);
+    EXPECT_EQ(Box().slots[6].description.Raw()[0], '\0');
+    EXPECT_EQ(UnhandledCount("PawnWnd"), 0);
+}
+
+TEST_F(PawnDispatch, RandomStorageRecordsStayInBoundsAndInTheirFields) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    NetClient client{std::string()};
+    g_NetClient = &client;
+    std::mt19937 rng(20261214);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    uint8_t sink[4096];
+    for (int round = 0; round < 20000; ++round) {
+        const uint8_t type = pick(2) == 0 ? 91 : 52;
+        const bool isLong = type == 52 && pick(3) == 0;
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? 1200 : 60)), isLong);
+        for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng()) | (pick(3) ? 0x80 : 0);
+        // Mostly pages and slots near the real ones: opens, slots 1..24 and past them.
+        if (r.end > r.bodyAt && pick(2) == 0) r.bytes[r.bodyAt] = static_cast<uint8_t>(pick(20));
+        if (r.end > r.bodyAt + 1 && pick(2) == 0) r.bytes[r.bodyAt + 1] = static_cast<uint8_t>(pick(30));
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
+        while (client.PopSend(sink, sizeof sink) > 0) {
+        }
+
+        const PawnWnd* box = game_->windows.Find<PawnWnd>();
+        if (box == nullptr) continue;
+        ASSERT_GE(box->pageCount, 1);
+        ASSERT_LE(box->pageCount, PawnWnd::kMaxPages);
+        ASSERT_GE(box->currentPage, 0);
+        ASSERT_LT(box->currentPage, box->pageCount);
+        ASSERT_GE(box->firstTab, 0);
+        ASSERT_LE(box->firstTab, box->currentPage);
+        ASSERT_LT(box->currentPage, box->firstTab + PawnWnd::kTabsShown);
+        for (int k = 0; k < PawnWnd::kSlots; ++k) {
+            const PawnWnd::StorageSlot& s = box->slots[k];
+            ASSERT_TRUE(s.number == 0 || s.number == k + 1);
+            ASSERT_LT(strnlen(s.name, PawnWnd::kNameBytes), size_t(PawnWnd::kNameBytes));
+            ASSERT_TRUE(WholeCharacters(s.name));
+            ASSERT_TRUE(WholeCharacters(s.description.Raw()));
+        }
+        // Hiding (it says "pawn close") lets the next open show the box again.
+        if (pick(4) == 0) game_->windows.Get<PawnWnd>().Show(false);
+    }
+    g_NetClient = nullptr;
+}
