@@ -11,14 +11,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 # Line tables are debug information enough for the sanitizers' and a debugger's stack
 # traces, and cost the compiler and the linker far less than full information.
-bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON \
+# The unit tests are built and run once, in the sanitizer tree; the optimised tree runs the
+# real programs (end to end, the soak, the load test) and the image fuzzers.
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON -DZV_UNIT_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    -DZV_WERROR=ON -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 # The thread tests of the world and the game screen (the ground worker) under ThreadSanitizer.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zvclient-ccache}
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 cmake --build "$root/build-tsan" -j"$(nproc)" --target test_world test_game
 status=0
 # Code that can never run (clang's -Wunreachable-code over the client's sources).
