@@ -23,6 +23,7 @@
 #include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
+#include "protocol/trademsg.h"
 #include "protocol/worldrows.h"
 #include "screens/loginscreens.h"
 #include "world/personmessages.h"
@@ -250,8 +251,10 @@ const MessageRow kRows[] = {
     Row(M::kSignShop, Sub(SignMessage::kShopGoodsText), "SignShopGoodsText", Short<OnSignShopGoodsText>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kSignShop), kAnySubType, "SignOther", nullptr, H::kIgnored},
 
+    // The trade between two players.
+    Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
+
     // Windows this client does not have: logged once and ignored.
-    NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
     NotBuilt(M::kPawnItemText, "PawnWnd"),
     NotBuilt(M::kPawnSlot, "PawnWnd"),
@@ -360,7 +363,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", LongAsShort<OnTribeColour>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", LongAsShort<OnPkMode>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", LongAsShort<OnPkValue>),
-    LongNotBuilt(L::kTrade, "HandleTradeMessage"),
+    LongRow(L::kTrade, "HandleTradeMessage", LongAsShort<OnTradeRecord>),
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
     LongNotBuilt(L::kPawnItemText, "PawnWnd"),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
