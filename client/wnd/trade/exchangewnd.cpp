@@ -734,6 +734,8 @@ int ExchangeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (lx >= kMoneyX && lx < kMoneyX + kMoneyW && ly >= kMoneyY && ly < kMoneyY + kMoneyH) {
         ReleaseInputFocus();
         if (ownPlaced == 0) {
+            const int32_t money = g_HeroData != nullptr ? g_HeroData->money : 0;
+            moneyBox.SetMaxValue(money > 0 ? money : 1);
             SetInputFocus(&moneyBox);
             moneyBox.focus = 1;
             moneyBox.End();
