@@ -288,6 +288,24 @@ void SendMail(int32_t partnerId, const char* text) {
 
 void SendExchangeAsk(int32_t playerNumber) { SendLine("exchange %d\r\n", playerNumber); }
 void SendExchangeLeave(int32_t partnerNumber) { SendLine("exchange - %d\r\n", partnerNumber); }
+std::string ExchangeOfferLine(int32_t partnerNumber, const ExchangeOffer& offer) {
+    CommandLine line;
+    line.Word("exchange + ").Number(partnerNumber);
+    for (int k = 0; k < 6; ++k) line.Space().Id(offer.itemId[k]).Number(offer.count[k]);
+    line.Space().Money(offer.money);
+    for (int32_t pet : offer.petId) line.Space().Id(pet);
+    return line.Finish();
+}
+void SendExchangeOffer(int32_t partnerNumber, const ExchangeOffer& offer) {
+    const std::string line = ExchangeOfferLine(partnerNumber, offer);
+    SendLine("%s", line.c_str());
+}
+void SendExchangeWithdraw(int32_t partnerNumber) { SendLine("exchange # %d\r\n", partnerNumber); }
+void SendExchangeConfirm(int32_t partnerNumber) { SendLine("exchange = %d\r\n", partnerNumber); }
+void SendExchangeDescribeItem(int32_t partnerNumber, int32_t itemId) {
+    SendLine("exchange ? %d %x\r\n", partnerNumber, static_cast<uint32_t>(itemId));
+}
+void SendExchangeAskPet(int32_t petId) { SendLine("exchange ?? %s\r\n", HexIdText(petId).c_str()); }
 void SendMakeRateQuery(int32_t first, int32_t second, int32_t third) {
     SendLine("make ? %s %s %s\r\n", HexIdText(first).c_str(), HexIdText(second).c_str(), HexIdText(third).c_str());
 }

@@ -223,6 +223,23 @@ void SendMail(int32_t partnerId, const char* text);
 // "exchange N": asks a player to trade; "exchange - N" leaves the trade with the partner.
 void SendExchangeAsk(int32_t playerNumber);
 void SendExchangeLeave(int32_t partnerNumber);
+// The own offer placed: "exchange + N" with the six item rows ("ID#COUNT", an empty row
+// "0#0"), the money ("$M") and the three pets ("ID#", an empty one "0#").
+struct ExchangeOffer {
+    int32_t itemId[6] = {};
+    int32_t count[6] = {};
+    int32_t money = 0;
+    int32_t petId[3] = {};
+};
+std::string ExchangeOfferLine(int32_t partnerNumber, const ExchangeOffer& offer);
+void SendExchangeOffer(int32_t partnerNumber, const ExchangeOffer& offer);
+// "exchange # N" takes the placed offer back; "exchange = N" agrees to the trade.
+void SendExchangeWithdraw(int32_t partnerNumber);
+void SendExchangeConfirm(int32_t partnerNumber);
+// "exchange ? N ID": a partner item's text (the id in hexadecimal without "#");
+// "exchange ?? ID#": a partner pet's aptitudes.
+void SendExchangeDescribeItem(int32_t partnerNumber, int32_t itemId);
+void SendExchangeAskPet(int32_t petId);
 // "make ? ID# ID# ID#": the success rate of the three extra materials.
 void SendMakeRateQuery(int32_t first, int32_t second, int32_t third);
 // The shop purchases: "sign buy SLOT" (a sign shop), "buy_adv -2 SLOT COUNT" (the gold

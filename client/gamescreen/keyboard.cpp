@@ -114,8 +114,9 @@ int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     if (int result = 0; CharToMapsAndCount(ch, keyData, &result)) return result;
     if (CharToTradeCounts(ch, keyData)) return -1;
     if (CharToLayoutTool(ch, keyData)) return -1;
-    // Escape typed while trading leaves the trade (the trade window's own answer).
-    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); ch == 27 && Shown(trade)) return trade->OnChar(ch, keyData);
+    // The shown trade window takes the characters it uses: Escape leaves the trade, digits
+    // go to its money box while that has the keyboard.
+    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
     if (KeysReachGame()) return OnShortcutChar(ch);
     return CharToChatLine(ch, keyData);

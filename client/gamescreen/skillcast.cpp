@@ -23,6 +23,8 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "wnd/character/catchpetwnd.h"
+#include "wnd/character/petexchangewnd.h"
+#include "wnd/character/petqualitywnd.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/answerwnd.h"
 
@@ -37,6 +39,12 @@ void GameScreen::HandOverWindowAsks() {
     if (windowAsks.catchPet) windows.Get<CatchPetWnd>().Show(true);
     if (PersonWnd* sheet = windows.Find<PersonWnd>(); sheet != nullptr && windowAsks.shopPetQuality >= 0)
         sheet->Pets().ShowOtherPet(PetBook::kBuyBase + windowAsks.shopPetQuality);
+    if (PersonWnd* sheet = windows.Find<PersonWnd>(); sheet != nullptr && windowAsks.tradePetQuality >= 0)
+        sheet->Pets().ShowOtherPet(PetBook::kTradeBase + windowAsks.tradePetQuality);
+    if (windowAsks.hideTradePetViews) {
+        if (PetQualityWnd* quality = windows.Find<PetQualityWnd>()) quality->Show(false);
+        if (PetExchangeWnd* panel = windows.Find<PetExchangeWnd>()) panel->Show(false);
+    }
     windowAsks = WindowAsks();
 }
 

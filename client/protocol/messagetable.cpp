@@ -24,6 +24,7 @@
 #include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
+#include "protocol/trademsg.h"
 #include "protocol/worldrows.h"
 #include "screens/loginscreens.h"
 #include "world/personmessages.h"
@@ -254,9 +255,10 @@ const MessageRow kRows[] = {
     // The storage box: its pages and slots, and the slots' descriptions.
     Row(M::kPawnSlot, "PawnWnd", Short<OnPawnSlot>),
     Row(M::kPawnItemText, "PawnItemText", Short<OnPawnItemText>),
+    // The trade between two players.
+    Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
 
     // Windows this client does not have: logged once and ignored.
-    NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
     NotBuilt(M::kRepairCost, "RepairWnd"),
@@ -363,7 +365,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", LongAsShort<OnTribeColour>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", LongAsShort<OnPkMode>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", LongAsShort<OnPkValue>),
-    LongNotBuilt(L::kTrade, "HandleTradeMessage"),
+    LongRow(L::kTrade, "HandleTradeMessage", LongAsShort<OnTradeRecord>),
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
     LongRow(L::kPawnItemText, "PawnItemText", LongAsShort<OnPawnItemText>),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),

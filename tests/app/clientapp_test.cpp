@@ -419,7 +419,7 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     ResetUnhandledCounts();
     NetClient client("");
     g_NetClient = &client;
-    const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kTradeMessage), 1, 0};
+    const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kRefineState), 1, 0};
     auto frameWith = [&](int record, uint8_t stop) {
         g_ClientConfig.Record = record;
         NetStopFlag.store(stop);
@@ -432,9 +432,10 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     frameWith(1, 1);  // stopped: traced, not routed
     NetStopFlag.store(0);
     g_NetClient = nullptr;
-    // Type 38 is a trade message: the dispatcher counts it as not handled.
-    EXPECT_EQ(UnhandledCount("HandleTradeMessage"), 2);
-    EXPECT_EQ(dir.Read("record.txt"), "1234 03_26_01_00_\n1234 03_26_01_00_\n");
+    // Type 37 belongs to a window this client does not have: the dispatcher counts it as
+    // not handled.
+    EXPECT_EQ(UnhandledCount("EquipRefineWnd"), 2);
+    EXPECT_EQ(dir.Read("record.txt"), "1234 03_25_01_00_\n1234 03_25_01_00_\n");
 }
 
 TEST_F(ClientAppTest, MouseMoveLeavesHoveredButtonsItIsNoLongerOver) {

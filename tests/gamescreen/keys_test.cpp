@@ -27,6 +27,7 @@
 #include "ui/chatlog.h"
 #include "ui/clipboard.h"
 #include "ui/editbox.h"
+#include "model/herodata.h"
 #include "ui/inputfocus.h"
 #include "world/person.h"
 #include "wnd/character/charactertab.h"
@@ -448,6 +449,35 @@ TEST_F(GameKeys, CtrlCCopiesTheBagItemUnderThePointer) {
     EXPECT_EQ(ClipboardGetGbk(), "");
     EXPECT_EQ(g.chatLog->Count(), before + 1);
     EXPECT_TRUE(Sent().empty());
+}
+
+// The shown trade's money box, once pressed, takes the typed digits itself: the screen
+// says the character is used so the keyboard target does not type it a second time. Escape
+// and then X leave the trade with one line.
+TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
+    GameScreen& g = Screen();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    HeroData hero{};
+    hero.money = 50;
+    HeroData* before = g_HeroData;
+    g_HeroData = &hero;
+    trade.OnLButtonDown(0, MakePackedPoint(trade.x + 30, trade.y + 155));
+    g_HeroData = before;
+    EXPECT_EQ(g.OnChar('4', 0), -1);
+    EXPECT_EQ(g.OnChar('2', 0), -1);
+    EXPECT_STREQ(trade.moneyBox.GetText(), "42");
+    EXPECT_EQ(g.OnChar('9', 0), -1);
+    EXPECT_STREQ(trade.moneyBox.GetText(), "50") << "no more than the hero's money";
+    EXPECT_TRUE(Sent().empty());
+    g.OnChar(27, 0);
+    EXPECT_TRUE(trade.IsVisible()) << "Escape waits for the server's close";
+    trade.moneyBox.focus = 0;
+    ReleaseInputFocus();
+    g.OnChar('x', 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    EXPECT_FALSE(trade.IsVisible());
 }
 
 // X with a trade window up cancels the trade with the partner, not only the window.

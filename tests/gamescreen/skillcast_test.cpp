@@ -37,6 +37,9 @@
 #include "world/person.h"
 #include "world/personaction.h"
 #include "wnd/character/skillwnd.h"
+#include "wnd/character/petexchangewnd.h"
+#include "wnd/character/petqualitywnd.h"
+#include "wnd/character/personwnd.h"
 #include "wnd/guide/answerwnd.h"
 
 namespace {
@@ -812,4 +815,29 @@ TEST_F(SkillCast, AutoCastUsesItsSlotOnTheSelectedTargetAfterTheGate) {
     clock_.Advance(1000);
     EXPECT_FALSE(screen().AutoCastOnPress());
     EXPECT_TRUE(Commands().empty());
+}
+
+// The trade's asks reach the character windows before the next frame: the partner's pet
+// chosen goes to the shown aptitude window with the attribute panel beside it once its
+// record is there, and a cancelled trade closes both.
+TEST_F(SkillCast, TradeAsksReachThePetWindows) {
+    GameScreen& g = static_cast<GameScreen&>(*game_);
+    g.windows.Get<PersonWnd>();
+    PetQualityWnd& quality = g.windows.Get<PetQualityWnd>();
+    quality.Show(true);
+    g.windowAsks.tradePetQuality = 1;
+    g.HandOverWindowAsks();
+    EXPECT_EQ(g.windows.Find<PetExchangeWnd>(), nullptr) << "no record of that pet yet";
+    g.petBook.At(PetBook::kTradeBase + 1).id = 0x7531;
+    g.windowAsks.tradePetQuality = 1;
+    g.HandOverWindowAsks();
+    PetExchangeWnd* panel = g.windows.Find<PetExchangeWnd>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(panel->record, &g.petBook.At(PetBook::kTradeBase + 1));
+    EXPECT_EQ(g.windowAsks.tradePetQuality, -1) << "asked once";
+    g.windowAsks.hideTradePetViews = true;
+    g.HandOverWindowAsks();
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(quality.IsVisible());
 }

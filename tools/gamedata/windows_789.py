@@ -18,7 +18,6 @@ TITLE = (240, 220, 160)
 # pack, background member, width, height, title, panel colour
 WINDOWS = [
     # trade, crafting and economy
-    ("exchange", "menu/exchange/exchangeback.tcb", 240, 340, "交易", (38, 44, 52)),
     ("sell", "menu/sell/tradeitems.tcb", 240, 345, "摆摊", (44, 40, 32)),
     ("give", "menu/give/back.tcb", 160, 165, "给予", (40, 44, 36)),
     ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),

@@ -1,25 +1,55 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "game/gamewindowtable.h"
 #include "game/offeredcounts.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "ui/listctrl.h"
+#include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
+
+class RecordReader;
+struct ExchangeOffer;
 
 // The trade between two players: six item slots, money and up to three pets on each side,
 // the own offer built here and locked with the confirm tick, the partner's as the server
 // reports it. The server runs the trade; every decision leaves as an "exchange" line.
-class ExchangeWnd : public PackWindow {
+class ExchangeWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kSlots = 12;       // 0-5 the own offer, 6-11 the partner's
     static constexpr int kOwnSlots = 6;
     static constexpr int kPets = 10;
     static constexpr int kOfferedPets = 3;
     static constexpr int kNameBytes = 20;
+    static constexpr int kPetRows = 3;       // the rows each pet list shows
+    // The record's fixed parts: six partner items of 11 bytes from byte 3, the money after
+    // them, the pet text of sub-type 7 after the money.
+    static constexpr int kItemsAt = 3, kItemBytes = 11, kMoneyAt = 69, kPetTextAt = 73;
+    // The pet text's id field is a decimal number of at most this many characters.
+    static constexpr int kPetIdDigits = 19;
+    // Where the cells, the tick and the lists stand (window coordinates).
+    static constexpr int kCellsX = 18, kOwnCellsY = 65, kPartnerCellsY = 220, kPitch = 38, kCell = 34;
+    static constexpr int kTickX = 153, kTickY = 179, kTickW = 45, kTickH = 19, kPartnerTickY = 311;
+    static constexpr int kOwnListX = 138, kOwnListY = 62, kPartnerListY = 215, kListW = 72, kRowH = 16;
+    static constexpr int kCloseSound = 2038;
+
+    // The server's sub-types of message 38.
+    enum Sub : uint8_t {
+        kClosed = 0,
+        kOpened = 1,
+        kPartnerOffer = 2,
+        kPartnerWithdrew = 3,
+        kOwnUnplaced = 4,
+        kTradeOff = 5,
+        kPartnerItemText = 6,
+        kPartnerOfferWithPets = 7,
+    };
 
     struct TradeSlot {
         int32_t itemId = 0;      // 0: empty
@@ -39,15 +69,68 @@ public:
 
     ExchangeWnd(void* instance, int x, int y, int w, int h);
     ExchangeWnd() : ExchangeWnd(nullptr, 0, 0, 0, 0) {}
+    ~ExchangeWnd() override;
 
+    // Showing refills the own pets and forgets the partner's; hiding gives the keyboard
+    // back and hides the bag and the number dialog. A trade hidden while it is open (the
+    // stack's Esc, a reset) tells the server it is left, once.
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Esc asks the server to end the trade and is used; other keys go on.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    // The mouse rested over the window: a hovered filled slot asks for its description.
+    int OnHover(int px, int py) override;
     int Reset(int unused) override;
+    // The description of slot subject - 1 with its large picture, once it is there.
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
-    // The cancel button, key X: sends "exchange - %d" and hides the trade and the bag.
+    // A record of message 38 (byte 1 its type, byte 2 its sub-type); records too short
+    // for their sub-type's fields are refused whole.
+    void OnServerRecord(const RecordReader& r);
+
+    // The cancel button, key X, a right click outside: the server hears "exchange - N"
+    // (once per trade) and the trade and the bag are hidden.
     void Cancel();
-    // Esc typed while the window is shown sends "exchange - %d"; other characters do nothing.
+    // Esc typed while the window is shown: "exchange - N" (once per trade), the window
+    // stays until the server closes the trade; other characters go to the money box while
+    // it has the keyboard. 0 when used, 1 otherwise.
     int OnChar(uint32_t code, uint32_t lparam);
     // Empties both offers, the partner money, the offer flags and the boxes.
     void ClearOffer();
+
+    // The confirm tick: place the own offer, take it back, or nothing once confirmed.
+    void OnTickClick();
+    // The trade button.
+    void OnTradeClick();
+    // A bag item held on the cursor let go over own slot `slot`. False when not taken.
+    bool DropBagItem(int slot);
+    // The number dialog's OK after a stack was dropped: the count of that slot's box.
+    static void OnSlotCountEntered(int count);
+    // A right click on an own slot: it is emptied while the offer is not placed.
+    bool ClearOwnSlot(int slot);
+    // The pet lists: a row chosen (kind 0 a plain click, 1 the right button).
+    void OnOwnPetListClick(int kind, int row);
+    void OnPartnerPetListClick(int kind, int row);
+    void OnPlacePetClick();
+    void OnWithdrawPetClick();
+    void ScrollOwnPetsUp();
+    void ScrollOwnPetsDown();
+    void ScrollPartnerPetsUp();
+    void ScrollPartnerPetsDown();
+    // The partner pet menu's "查看宠物资质".
+    void AskPartnerPet();
+    // A partner pet for the aptitude and attribute windows (the game screen hands it to
+    // the character windows).
+    void ShowPetQuality(int index);
+    // Reads "|id|name|id|name…": at most ten pets; an id that is not a decimal number of
+    // at most 19 characters drops its pet; a text not starting with "|" gives none.
+    void ParsePartnerPets(std::string_view text);
+    // The own offer's line as the tick sends it.
+    std::string OfferLine() const;
 
     // The own offer's six slots as the frame's offer check reads them, and the boxes of the
     // amounts it cut down rewritten ("%d").
@@ -63,10 +146,25 @@ public:
     // A partner pet's row is drawn yellow while the pet is marked, white otherwise.
     void MarkPartnerPet(int index, bool marked);
 
+    // The own slot (0..5) or partner slot (6..11) under a screen point for hovering, -1
+    // elsewhere.
+    int HoverSlotAt(int px, int py) const;
+    // Whether the trade button, the place-pet and withdraw-pet buttons may be pressed,
+    // and which pet button is live.
+    bool TradeEnabled() const { return tradeButton.state != kButtonDisabled; }
+    bool WithdrawPetLive() const { return withdrawLive_; }
+    bool PetMenuShown() const { return petMenuShown_; }
+    // Whether "exchange - N" went out for the trade shown.
+    bool LeaveSent() const { return leaveSent_; }
+    ImageButton* PlacePetButton() const { return placePet_.get(); }
+    ImageButton* WithdrawPetButton() const { return withdrawPet_.get(); }
+
     enum PetAction : int { kPetChanged = 1, kPetRenamed = 9, kPetRemoved = 10 };
     static constexpr int kOwnPetRows = 3;
     static constexpr uint32_t kMarkedPetColour = 0xFFFF00;
     static constexpr uint32_t kPetColour = 0xFFFFFF;
+    static constexpr uint32_t kOnSaleColour = 0xF2F200;
+    static constexpr uint32_t kOfferedPetColour = 0x59EC59;
 
     int32_t partnerNumber = 0;
     char partnerName[kNameBytes] = {};
@@ -83,12 +181,42 @@ public:
     ListCtrl partnerPetList;
     TradePetEntry ownPets[kPets];
     TradePetEntry partnerPets[kPets];
+    int32_t ownPetCount = 0;        // the hero's pets listed
     int32_t partnerPetCount = 0;
     int32_t partnerPetShown = 0;    // the partner pet last handed to the aptitude window
     int32_t selectedPartnerPet = -1;
+    int32_t selectedOwnRow = -1;
     int32_t selectedOwnPetId = 0;
     int32_t ownTop = 0;             // the first own pet in view
+    int32_t partnerTop = 0;
     int32_t offeredPetIds[kOfferedPets] = {};
+
+private:
+    void ClearSlot(TradeSlot& slot);
+    ExchangeOffer OwnOffer() const;
+    void ReadPartnerOffer(const RecordReader& r);
+    void FillOwnPets();
+    void FillPartnerPetRows();
+    void RecolourOwnPetRows();
+    void SetPetButtons(bool enabled);
+    void SetTradeEnabled(bool on);
+    bool PetOffered(int32_t id) const;
+    void LeaveTrade();
+    void ReleaseBoxes();
+    void PinTooltip(int slot);
+    void AskDescription(int slot);
+    ImageButton* LiveButtonAt(int px, int py) const;
+    int PetRowAt(int listY, int px, int py) const;
+    void DrawPetList(WCanvas* canvas, const ListCtrl& list, int listY, int selectedRow) const;
+
+    std::unique_ptr<ImageButton> placePet_, withdrawPet_, ownUp_, ownDown_, partnerUp_, partnerDown_;
+    TcbImage tick_, tickOn_;
+    bool withdrawLive_ = false;
+    bool leaveSent_ = false;
+    bool open_ = false;            // between 38/1 and 38/0
+    int countSlot_ = -1;           // the own slot the number dialog fills
+    bool petMenuShown_ = false;
+    int petMenuX_ = 0, petMenuY_ = 0;
 };
 
 template <>

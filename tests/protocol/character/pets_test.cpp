@@ -394,7 +394,13 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     trade.partnerPetList.AddRow("客宠");
     Feed(pet23);
     EXPECT_EQ(Book().At(11).id, 0) << "the trade window hidden";
+    // Showing the trade forgets the partner's pets before: the partner's offer lists them.
     trade.Show(true);
+    trade.partnerPets[0].petId = 0x44;
+    trade.partnerPets[1].petId = 0x55;
+    trade.partnerPetCount = 2;
+    trade.partnerPetList.AddRow("小狼");
+    trade.partnerPetList.AddRow("客宠");
     Feed(pet23);
     EXPECT_EQ(Book().At(11).id, 0x55);
     EXPECT_EQ(Book().At(11).level, 30);
@@ -864,10 +870,10 @@ TEST_F(PetsTest, ThePanelShowsATradePartnersPetWithItsFigure) {
     if (!std::filesystem::exists("char/99.dat") || !fonts.Create(false)) GTEST_SKIP() << "no sample game";
     g_AppFonts = &fonts;
     ExchangeWnd& trade = game_->windows.Get<ExchangeWnd>();
+    trade.Show(true);
     trade.partnerPets[0].petId = 0x55;
     trade.partnerPetCount = 1;
     trade.partnerPetList.AddRow("客宠");
-    trade.Show(true);
     Record other = Pet(PetMessage::kOtherPet, 0x55);
     for (int k = 0; k < 13; ++k) other.I32(30 + k);  // level, HP, HP max, MP, MP max, the ranges
     other.I32(60);                                    // dodge

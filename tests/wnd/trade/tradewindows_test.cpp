@@ -96,12 +96,11 @@ TEST_F(TradeWindows, TradeCancelTellsThePartnerAndClosesTheBagToo) {
     EXPECT_FALSE(trade.IsVisible());
     EXPECT_EQ(trade.tradeButton.state, kButtonDisabled);
 
-    // Esc typed into the trade cancels it on the server; other characters do nothing.
+    // The server heard it: Esc typed afterwards is used but sends nothing more; other
+    // characters go on.
     EXPECT_EQ(trade.OnChar('a', 0), 1);
-    EXPECT_EQ(SentCommandLines().size(), 1u);
     EXPECT_EQ(trade.OnChar(27, 0), 0);
-    ASSERT_EQ(SentCommandLines().size(), 2u);
-    EXPECT_EQ(SentCommandLines()[1], "exchange - 1002\r\n");
+    EXPECT_EQ(SentCommandLines().size(), 1u);
 }
 
 TEST_F(TradeWindows, PartnerPetsAreFoundByIdAndMarkedYellow) {

@@ -1,0 +1,7 @@
+#pragma once
+
+class RecordReader;
+
+// Message 38, short and long (the long one from its byte 3 on): the trade between two
+// players, given whole to the game screen's trade window (made on first use).
+void OnTradeRecord(const RecordReader& r);

@@ -1,0 +1,94 @@
+// Random records of message 38, short and long, through the router in buffers of exactly
+// their size (or less), and random partner pet texts: the trade window keeps its limits
+// and every line it sends is one whole line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "support/tempdir.h"
+#include "wnd/trade/exchangewnd.h"
+
+namespace {
+
+// Pet text bytes: bars, digits (long runs at times), letters and two-byte characters.
+std::string PetText(std::mt19937& rng, size_t n) {
+    std::string out;
+    if (rng() % 4 != 0) out.push_back('|');
+    while (out.size() < n) {
+        switch (rng() % 6) {
+        case 0: out.push_back('|'); break;
+        case 1: out.append(1 + rng() % 45, static_cast<char>('0' + rng() % 10)); break;
+        case 2:
+            out.push_back(static_cast<char>(0x81 + rng() % 0x7E));
+            out.push_back(static_cast<char>(0x40 + rng() % 0xBF));
+            break;
+        default: out.push_back(static_cast<char>('a' + rng() % 26)); break;
+        }
+    }
+    return out;
+}
+
+void CheckTrade(const ExchangeWnd& w) {
+    ASSERT_GE(w.partnerPetCount, 0);
+    ASSERT_LE(w.partnerPetCount, ExchangeWnd::kPets);
+    ASSERT_LE(w.partnerPetList.GetRowCount(), ExchangeWnd::kPetRows);
+    ASSERT_LT(std::strlen(w.partnerName), sizeof w.partnerName);
+    ASSERT_TRUE(WholeCharacters(w.partnerName));
+    for (int k = 0; k < w.partnerPetCount; ++k) {
+        ASSERT_GE(w.partnerPets[k].petId, 0);
+        ASSERT_LE(std::strlen(w.partnerPets[k].name), static_cast<size_t>(ExchangeWnd::kNameBytes));
+        ASSERT_TRUE(WholeCharacters(w.partnerPets[k].name));
+    }
+    for (const ExchangeWnd::TradeSlot& s : w.slots) ASSERT_LT(std::strlen(s.description.Raw()), ItemDescText::kSize);
+}
+
+}  // namespace
+
+TEST_F(GameScreenDispatchTest, RandomTradeRecordsStayInBounds) {
+    TempDir dir;
+    ScopedCwd cwd(dir.path());
+    NetClient client{std::string()};
+    g_NetClient = &client;
+    std::mt19937 rng(20261214);
+    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    uint8_t sink[4096];
+    for (int round = 0; round < 20000; ++round) {
+        const bool isLong = pick(3) == 0;
+        FramedRecord r = FrameRecord(static_cast<uint8_t>(MessageType::kTradeMessage),
+                                     static_cast<size_t>(pick(isLong ? 3000 : 254)), isLong);
+        const size_t body = r.end - r.bodyAt;
+        for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng());
+        if (body > 0) r.bytes[r.bodyAt] = static_cast<uint8_t>(pick(10));  // mostly known sub-types
+        // A pet text after the offer of 38/7.
+        const size_t petAt = r.bodyAt + ExchangeWnd::kPetTextAt - 2;
+        if (body > 0 && r.bytes[r.bodyAt] == ExchangeWnd::kPartnerOfferWithPets && r.end > petAt) {
+            const std::string text = PetText(rng, r.end - petAt);
+            std::memcpy(&r.bytes[petAt], text.data(), r.end - petAt);
+        }
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;  // no terminator
+        RouteWholeOrCut(r.bytes, rng);
+        if (ExchangeWnd* w = game_->windows.Find<ExchangeWnd>()) {
+            CheckTrade(*w);
+            // Now and then the player acts: every line goes out whole.
+            if (pick(8) == 0) w->OnTickClick();
+            if (pick(16) == 0) w->AskPartnerPet();
+        }
+        while (client.PopSend(sink, sizeof sink) > 0) {
+        }
+    }
+    g_NetClient = nullptr;
+}
+
+TEST(TradePetTextFuzz, RandomPetTextsKeepTheirLimits) {
+    ExchangeWnd w;
+    std::mt19937 rng(38);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = PetText(rng, rng() % 600);
+        w.ParsePartnerPets(text);
+        CheckTrade(w);
+    }
+}
