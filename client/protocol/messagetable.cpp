@@ -16,6 +16,7 @@
 #include "protocol/attributemsg.h"
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
+#include "protocol/givemsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/serverdialog.h"
@@ -250,6 +251,9 @@ const MessageRow kRows[] = {
     Row(M::kSignShop, Sub(SignMessage::kShopGoodsText), "SignShopGoodsText", Short<OnSignShopGoodsText>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kSignShop), kAnySubType, "SignOther", nullptr, H::kIgnored},
 
+    // The give window the server opens on a person.
+    Row(M::kGiveOpen, "GiveWnd", Short<OnGiveOpen>),
+
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kTradeMessage, "HandleTradeMessage"),
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
@@ -261,7 +265,6 @@ const MessageRow kRows[] = {
     NotBuilt(M::kCompound, "CompoundWnd"),
     NotBuilt(M::kSteal, "StealWnd"),
     NotBuilt(M::kStall, "StallWnd"),
-    NotBuilt(M::kMallState, "MallState"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
     NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),
