@@ -82,9 +82,6 @@ GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
 
 GiveWnd::~GiveWnd() {
     if (give_ && HoveredImageButton == give_.get()) HoveredImageButton = nullptr;
-    if (g_WinGame != nullptr)
-        if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>(); dialog != nullptr && dialog->okFn == &CountDialogOk)
-            dialog->okFn = nullptr;
 }
 
 int GiveWnd::Reset(int unused) {
