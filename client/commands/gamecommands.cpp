@@ -286,6 +286,16 @@ void SendMail(int32_t partnerId, const char* text) {
     SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
 
+void SendGive(bool toPlayer, int32_t target, const GiveItems& items, int32_t money) {
+    CommandLine line;
+    line.Word("give ");
+    if (toPlayer) line.Number(target);
+    else line.Id(target);
+    for (int k = 0; k < kGiveItems; ++k) line.Space().Id(items.itemId[k]).Number(items.count[k]);
+    std::string text = line.Space().Money(money).Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
 void SendExchangeAsk(int32_t playerNumber) { SendLine("exchange %d\r\n", playerNumber); }
 void SendExchangeLeave(int32_t partnerNumber) { SendLine("exchange - %d\r\n", partnerNumber); }
 std::string ExchangeOfferLine(int32_t partnerNumber, const ExchangeOffer& offer) {

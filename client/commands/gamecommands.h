@@ -265,6 +265,14 @@ void SendSignShopGoodsDescribe(int32_t slot);
 void SendShopPetQuery(int32_t playerNumber, int32_t slot);
 // "buy close": the shop window went away.
 void SendShopClose();
+// "give N ID#COUNT ... $MONEY" to a player by number, "give ID# ID#COUNT ... $MONEY" to
+// anyone else by server id: six items with their counts (an empty one 0#0) and the money.
+inline constexpr int kGiveItems = 6;
+struct GiveItems {
+    int32_t itemId[kGiveItems] = {};
+    int32_t count[kGiveItems] = {};
+};
+void SendGive(bool toPlayer, int32_t target, const GiveItems& items, int32_t money);
 
 // ---- items and the hero ----
 // "move ID# N": a bag item to bag position N (from 1).

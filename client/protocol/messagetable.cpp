@@ -16,6 +16,7 @@
 #include "protocol/attributemsg.h"
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
+#include "protocol/givemsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
@@ -257,6 +258,8 @@ const MessageRow kRows[] = {
     Row(M::kPawnItemText, "PawnItemText", Short<OnPawnItemText>),
     // The trade between two players.
     Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
+    // The give window the server opens on a person.
+    Row(M::kGiveOpen, "GiveWnd", Short<OnGiveOpen>),
 
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
@@ -266,7 +269,6 @@ const MessageRow kRows[] = {
     NotBuilt(M::kCompound, "CompoundWnd"),
     NotBuilt(M::kSteal, "StealWnd"),
     NotBuilt(M::kStall, "StallWnd"),
-    NotBuilt(M::kMallState, "MallState"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
     NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),

@@ -112,7 +112,7 @@ enum class MessageType : uint8_t {
     kMissileAtPerson = 138,
     kMissileAtCell = 139,
     kCastEffect = 140,
-    kMallState = 144,
+    kGiveOpen = 144,          // the give window on a person
     kLottery = 145,
     kConsign = 146,
     kTribe = 149,

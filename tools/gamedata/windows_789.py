@@ -19,7 +19,6 @@ TITLE = (240, 220, 160)
 WINDOWS = [
     # trade, crafting and economy
     ("sell", "menu/sell/tradeitems.tcb", 240, 345, "摆摊", (44, 40, 32)),
-    ("give", "menu/give/back.tcb", 160, 165, "给予", (40, 44, 36)),
     ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
     ("steal", "menu/steal/back.tcb", 250, 350, "偷窃", (34, 34, 40)),

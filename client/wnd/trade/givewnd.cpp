@@ -1,14 +1,35 @@
 #include "wnd/trade/givewnd.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "commands/gamecommands.h"
 #include "core/globals.h"
+#include "core/itemicons.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
 #include "model/herodata.h"
+#include "platform/clock.h"
+#include "ui/cursorstate.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "wnd/slotgrid.h"
+#include "wnd/windowkit.h"
+#include "wnd/trade/itemwnd.h"
 #include "world/person.h"
 
 namespace {
+
+constexpr int kMoneyX = 19, kMoneyY = 115, kMoneyW = 114, kMoneyH = 18;
+constexpr int kGiveX = 54, kGiveY = 134;
+// The slots take presses from x 21 to 121 and 33 rows of pixels from a row's top + 1.
+constexpr int kSlotRight = 121, kRowPressHeight = 33;
+constexpr int32_t kCarryMode = 16, kHoverMode = 31, kHoverActive = 43;
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 WindowLook Look() {
     WindowLook look;
@@ -16,50 +37,390 @@ WindowLook Look() {
     look.background = "menu/give/back.tcb";
     look.width = 160;
     look.height = 165;
+    look.home = {20, WindowHome::kCentred, 550};
     return look;
+}
+
+void GiveClicked(void* user) { static_cast<GiveWnd*>(user)->OnGiveClick(); }
+
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+
+// A box's number, 0 without one, within 0 .. most.
+int32_t BoxNumber(const EditBox& box, int32_t most) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(box.GetText(), &end, 10);
+    if (end == box.GetText() || errno == ERANGE || v <= 0) return 0;
+    return v > most ? most : static_cast<int32_t>(v);
+}
+
+bool Inside(int lx, int ly, int left, int top, int w, int h) {
+    return lx >= left && lx < left + w && ly >= top && ly < top + h;
 }
 
 }  // namespace
 
 GiveWnd::GiveWnd(void*, int x0, int y0, int w, int h)
-    : PackWindow(x0, y0, w, h, Look()), moneyBox(this, 19, 115, 114, 18, 1) {
+    : PackWindow(x0, y0, w, h, Look()), moneyBox(this, kMoneyX, kMoneyY, kMoneyW, kMoneyH, 1) {
     moneyBox.SetNumeric(1);
     for (int k = 0; k < kSlots; ++k) {
-        countBoxes[k] = std::make_unique<EditBox>(this, 20 + 38 * (k % 3), 35 + 38 * (k / 3), 34, 34, 1);
+        int cx, cy;
+        SlotCorner(k, &cx, &cy);
+        countBoxes[k] = std::make_unique<EditBox>(this, cx, cy, kCell, kCell, 1);
         countBoxes[k]->SetNumeric(1);
         countBoxes[k]->SetMaxValue(kMaxCount);
+        countBoxes[k]->colour = kWhite;
     }
+    {
+        WindowPackScope pack("give");
+        give_ = wndkit::MakeButton(this, kGiveX, kGiveY, "menu/share/newbutton.tca", "给予", nullptr, GiveClicked, this);
+    }
+    tooltipSource = this;
     Reset(0);
+}
+
+GiveWnd::~GiveWnd() {
+    if (give_ && HoveredImageButton == give_.get()) HoveredImageButton = nullptr;
 }
 
 int GiveWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     ClearSlots();
     moneyBox.Clear();
-    targetIsPlayer = 0;
+    moneyBox.focus = 0;
+    moneyCaret_ = false;
+    moneyLimit = 0;
+    targetIsPlayer = 1;
     target = 0;
     targetName[0] = '\0';
     hoveredSlot = 0;
+    countSlot_ = -1;
     return 1;
 }
 
+void GiveWnd::ClearSlot(int slot) {
+    if (slot < 0 || slot >= kSlots) return;
+    slots[slot] = GiveSlot();
+    EditBox& box = *countBoxes[slot];
+    if (box.focus != 0) {
+        box.focus = 0;
+        if (InputFocusTarget() == &box) ReleaseInputFocus();
+    }
+    box.Clear();
+    dirty = 1;
+}
+
 void GiveWnd::ClearSlots() {
-    for (GiveSlot& slot : slots) slot = GiveSlot();
-    for (auto& box : countBoxes) box->Clear();
+    for (int k = 0; k < kSlots; ++k) ClearSlot(k);
 }
 
 void GiveWnd::OpenFor(const Person& person) {
     moneyBox.Clear();
-    moneyBox.SetMaxValue(g_HeroData != nullptr ? g_HeroData->money : 0);
+    moneyLimit = g_HeroData != nullptr && g_HeroData->money > 0 ? g_HeroData->money : 0;
+    moneyBox.SetMaxValue(moneyLimit);
     ClearSlots();
     Show(true);
     targetIsPlayer = person.is_player >= 1 ? 1 : 0;
     target = targetIsPlayer ? person.real_id : person.id;
-    char name[sizeof person.charname + 1];
-    std::memcpy(name, person.charname, sizeof person.charname);
-    name[sizeof person.charname] = '\0';
-    CopyGbkText(targetName, sizeof targetName, name);
+    CopyGbkText(targetName, sizeof targetName, person.charname, strnlen(person.charname, sizeof person.charname));
+    dirty = 1;
 }
+
+// ---- showing ----
+
+void GiveWnd::Show(bool on) {
+    const bool wasShown = shown != 0;
+    ItemWnd* items = g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr;
+    if (on) {
+        if (!wasShown && items != nullptr && items->IsVisible()) {
+            items->x = 760 - items->width;
+            items->y = (600 - items->height) / 2 - 10;
+            items->dirty = 1;
+        }
+        PackWindow::Show(true);
+        return;
+    }
+    if (!wasShown) return;
+    bool hadKeyboard = false;
+    for (EditBox* box : {&moneyBox, countBoxes[0].get(), countBoxes[1].get(), countBoxes[2].get(),
+                         countBoxes[3].get(), countBoxes[4].get(), countBoxes[5].get()}) {
+        if (InputFocusTarget() == box) hadKeyboard = true;
+        box->focus = 0;
+    }
+    if (hadKeyboard) ReleaseInputFocus();
+    moneyCaret_ = false;
+    hoveredSlot = 0;
+    if (give_ && give_->state == kButtonPressed) give_->state = kButtonNormal;
+    PackWindow::Show(false);
+    if (items != nullptr) items->Show(false);
+    HideOwnCountDialog();
+}
+
+void GiveWnd::HideOwnCountDialog() {
+    if (g_WinGame == nullptr) return;
+    InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>();
+    if (dialog != nullptr && dialog->IsVisible() && dialog->okFn == &CountDialogOk) dialog->Show(false);
+}
+
+// ---- the slots ----
+
+int GiveWnd::SlotAt(int lx, int ly) {
+    if (lx <= kSlotLeft || lx > kSlotRight) return -1;
+    const int column = (lx - kSlotLeft) / kColumnPitch;
+    for (int row = 0; row < 2; ++row)
+        if (ly > kRowTops[row] && ly <= kRowTops[row] + kRowPressHeight) return row * 3 + column;
+    return -1;
+}
+
+void GiveWnd::SlotCorner(int slot, int* cx, int* cy) {
+    *cx = kSlotLeft + kColumnPitch * (slot % 3);
+    *cy = kRowTops[slot / 3 % 2];
+}
+
+int32_t GiveWnd::MoneyAmount() const { return BoxNumber(moneyBox, moneyLimit); }
+
+int32_t GiveWnd::CountAmount(int slot) const {
+    return slot >= 0 && slot < kSlots ? BoxNumber(*countBoxes[slot], kMaxCount) : 0;
+}
+
+void GiveWnd::FocusMoney() {
+    ReleaseInputFocus();
+    for (auto& box : countBoxes) box->focus = 0;
+    moneyBox.focus = 1;
+    moneyBox.End();
+    SetInputFocus(&moneyBox);
+    moneyCaret_ = true;
+    dirty = 1;
+}
+
+void GiveWnd::FocusCount(int slot) {
+    ReleaseInputFocus();
+    moneyBox.focus = 0;
+    moneyCaret_ = false;
+    for (auto& box : countBoxes) box->focus = 0;
+    countBoxes[slot]->focus = 1;
+    countBoxes[slot]->End();
+    SetInputFocus(countBoxes[slot].get());
+    dirty = 1;
+}
+
+bool GiveWnd::DropBagItem(int slot, int position) {
+    Bag* bag = TheBag();
+    if (bag == nullptr || slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kBagSlots ||
+        !bag->HasItem(position))
+        return false;
+    const int32_t itemId = bag->GetItemId(position);
+    if (targetIsPlayer != 0) {
+        for (const GiveSlot& s : slots)
+            if (s.itemId == itemId) return false;
+    } else if (slot != 0) {
+        TimedNotice(kOneItemForNpc);
+        slot = 0;
+    }
+    const int32_t stack = bag->GetItemCount(position);
+    if (stack >= 2 && g_WinGame != nullptr) {
+        InputCountWnd& dialog = g_WinGame->windows.Get<InputCountWnd>();
+        countSlot_ = slot;
+        dialog.SetMax(stack);
+        dialog.okFn = &CountDialogOk;
+        dialog.closedFn = nullptr;
+        dialog.SetValue(1);
+        dialog.Show(true);
+    }
+    GiveSlot& s = slots[slot];
+    s = GiveSlot();
+    s.itemId = itemId;
+    s.type = bag->GetItemType(position);
+    s.pictureId = bag->GetItemPicture(position);
+    s.count = 1;
+    if (const char* text = bag->GetItemDescription(position); DescriptionKnown(text)) s.description.Set(text);
+    countBoxes[slot]->SetText("1");
+    FocusCount(slot);
+    if (Cursor* cursor = TheCursor()) {
+        cursor->SetMode(0);
+        cursor->dragValue = 0;
+    }
+    return true;
+}
+
+void GiveWnd::OnCountEntered(int count) {
+    if (countSlot_ < 0 || countSlot_ >= kSlots || slots[countSlot_].itemId == 0) return;
+    if (count < 0) count = 0;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", count);
+    countBoxes[countSlot_]->SetText(text);
+    slots[countSlot_].count = CountAmount(countSlot_);
+    dirty = 1;
+}
+
+void GiveWnd::CountDialogOk(int count) {
+    if (g_WinGame == nullptr) return;
+    if (GiveWnd* give = g_WinGame->windows.Find<GiveWnd>()) give->OnCountEntered(count);
+}
+
+void GiveWnd::OnGiveClick() {
+    GiveItems items;
+    for (int k = 0; k < kSlots; ++k) {
+        if (slots[k].itemId == 0) continue;
+        items.itemId[k] = slots[k].itemId;
+        items.count[k] = CountAmount(k);
+    }
+    SendGive(targetIsPlayer != 0, target, items, MoneyAmount());
+    if (targetIsPlayer == 0) ClearSlot(0);
+    Show(false);
+}
+
+// ---- the mouse ----
+
+int GiveWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    ImageButton* button = give_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
+        wndkit::PressButton(button, keyState, point);
+        return 1;
+    }
+    const int slot = SlotAt(px - x, py - y);
+    if (slot < 0) {
+        FocusMoney();
+        SetDraggedWindow(this);
+        return 1;
+    }
+    Cursor* cursor = TheCursor();
+    Bag* bag = TheBag();
+    if (cursor != nullptr && cursor->mode == kCarryMode && bag != nullptr && slots[slot].itemId == 0)
+        DropBagItem(slot, bag->carriedSlot);
+    return 1;
+}
+
+int GiveWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (!give_) return 1;
+    ImageButton* button = give_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) != nullptr) give_->OnMouseUp(keyState, point);
+    else if (give_->state == kButtonPressed) give_->state = kButtonNormal;
+    return 1;
+}
+
+void GiveWnd::AskDescription(int slot) {
+    GiveSlot& s = slots[slot];
+    Bag* bag = TheBag();
+    if (s.itemId == 0 || s.description.HasText() || bag == nullptr) return;
+    // The bag keeps the item's text: its request rule is the one asked, its answer is
+    // what the slot then shows.
+    const int position = bag->FindItem(s.itemId);
+    if (position < 0) return;
+    BagSlot& item = bag->slots[position];
+    AskDescriptionIfDue(item.description, sizeof item.description, CalendarTime(),
+                        [&] { SendDescribeItem(item.itemId); });
+}
+
+int GiveWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    ImageButton* button = give_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
+        if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
+        return 1;
+    }
+    if (button != nullptr && HoveredImageButton == button) {
+        button->OnMouseLeave(keyState, point);
+        HoveredImageButton = nullptr;
+    }
+    const int slot = SlotAt(px - x, py - y);
+    hoveredSlot = slot + 1;
+    if (slot < 0) return 1;
+    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+        int cx, cy;
+        SlotCorner(slot, &cx, &cy);
+        tip->Pin(y + cy + kCell, y + cy - 2, x + cx + kCell / 2, 1);
+        tip->subject = slot + 1;
+    }
+    if (slots[slot].itemId == 0) return 1;
+    AskDescription(slot);
+    // A filled cell is a clickable entry: the pointer says so.
+    if (Cursor* cursor = TheCursor();
+        cursor != nullptr && !Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive && cursor->mode != kHoverMode)
+        cursor->SetMode(kHoverActive);
+    return 1;
+}
+
+int GiveWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    ImageButton* button = give_.get();
+    if (Inside(lx, ly, kMoneyX, kMoneyY, kMoneyW, kMoneyH) || wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr)
+        return 1;
+    const int slot = SlotAt(lx, ly);
+    if (slot >= 0) {
+        if (slots[slot].itemId != 0) {
+            ClearSlot(slot);
+            HideOwnCountDialog();
+        }
+        return 1;
+    }
+    if (lx < kKeepLeft || lx > kKeepRight || ly < kKeepTop || ly > kKeepBottom) Show(false);
+    return 1;
+}
+
+TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
+    const int slot = subject - 1;
+    if (slot < 0 || slot >= kSlots || slots[slot].itemId == 0) return TooltipAnswer::None;
+    const GiveSlot& s = slots[slot];
+    const char* text = s.description.HasText() ? s.description.Raw() : nullptr;
+    if (text == nullptr) {
+        const Bag* bag = TheBag();
+        const int position = bag != nullptr ? bag->FindItem(s.itemId) : -1;
+        if (position >= 0 && DescriptionKnown(bag->slots[position].description)) text = bag->slots[position].description;
+    }
+    if (text == nullptr) return TooltipAnswer::Hidden;
+    out->text = text;
+    out->drawer = TooltipDrawer::TextBox;
+    if (TcbImage* big = LoadItemBigIcon(s.pictureId)) {
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = big;
+    }
+    return TooltipAnswer::Show;
+}
+
+// ---- drawing ----
+
+void GiveWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    // Front first: the name, the boxes, the items and their marks, the button, then the
+    // background behind them.
+    char title[kNameBytes + 16];
+    if (targetIsPlayer != 0) std::snprintf(title, sizeof title, "%s(%d)", targetName, target);
+    else std::snprintf(title, sizeof title, "%s", targetName);
+    int titleX = (width - static_cast<int>(std::strlen(title)) * 6) / 2;
+    if (titleX < 8) titleX = 8;
+    wndkit::DrawText12(canvas, x + titleX, y + 15 - 6, title, kWhite);
+    for (int k = 0; k < kSlots; ++k)
+        if (slots[k].itemId != 0) countBoxes[k]->DrawAt(canvas, x + 2, y + 1, -1);
+    moneyBox.DrawAt(canvas, x + 2, y + 3, moneyCaret_ ? 0 : -1);
+    int pointerX = 0, pointerY = 0;
+    ScreenCursorPosition(&pointerX, &pointerY);
+    const int pointed = IsVisible() ? SlotAt(pointerX - x, pointerY - y) : -1;
+    const TcbImage* frame = g_WinGame != nullptr ? &g_WinGame->hud.select : nullptr;
+    const TcbImage* forbid = g_WinGame != nullptr ? &g_WinGame->hud.forbid : nullptr;
+    for (int k = 0; k < kSlots; ++k) {
+        int cx, cy;
+        SlotCorner(k, &cx, &cy);
+        if (slots[k].itemId != 0) {
+            if (frame != nullptr && k == hoveredSlot - 1 && k == pointed)
+                DrawPicture(canvas, *frame, x + cx + (kCell - frame->width) / 2, y + cy + (kCell - frame->height) / 2);
+            DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(slots[k].pictureId), 0);
+        } else if (targetIsPlayer == 0 && k != 0 && forbid != nullptr) {
+            DrawPicture(canvas, *forbid, x + cx + (kCell - forbid->width) / 2, y + cy + (kCell - forbid->height) / 2);
+        }
+    }
+    if (give_) give_->DrawAt(canvas, x, y, 255);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+// ---- the offer the frame checks ----
 
 static_assert(GiveWnd::kSlots == ItemOffer::kRows, "one offer row per slot");
 
@@ -68,7 +429,7 @@ ItemOffer GiveWnd::Offer() const {
     offer.limit = ItemOffer::Limit::kStackTotal;
     for (int row = 0; row < ItemOffer::kRows; ++row) {
         offer.itemId[row] = slots[row].itemId;
-        offer.amount[row] = std::atoi(countBoxes[row]->GetText());
+        offer.amount[row] = CountAmount(row);
     }
     return offer;
 }

@@ -1,0 +1,109 @@
+// Both programs give the leather cap to the old woman of the demo town (give.script and
+// login.script's giving rules): zvmain with the give cursor (G, then a click on her),
+// vorlek through her dialogue's "送她东西", which the server answers with message 144. The
+// window opens on her with the bag beside it; the cap (bag cell 7) carried from the bag onto the third
+// slot lands in the first with the notice that an NPC takes one thing, the other five
+// slots show the forbidden mark, and the give button sends "give c8c# 138f#1 ..."; the
+// server takes the cap out of the bag. The window with the cap is saved (ShotPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with the starting bag and the old woman on (20, 21), in the town's
+// scene of the hero alone on (24, 22).
+std::string LoginScript() {
+    std::string script = LoginScriptWith({"bag.script", "give.script"});
+    const std::string entry = std::string(" ; ") + kTownScene;
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+// The old woman's feet; the give window at (20, 192) with its third slot and its button;
+// the bag at (450, 127) with the cap in its seventh cell.
+constexpr int kGrannyX = 238, kGrannyY = 300;
+constexpr int kGiveX = 20, kGiveY = 192;
+constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
+Rect SlotRect(int slot) {
+    const int x = kGiveX + 20 + 34 * (slot % 3), y = kGiveY + (slot < 3 ? 35 : 73);
+    return {x, y, x + 34, y + 34};
+}
+std::string Middle(Rect r) { return std::to_string((r.x0 + r.x1) / 2) + "," + std::to_string((r.y0 + r.y1) / 2); }
+Rect BagCell(int c) {
+    const int x = 450 + 13 + 38 * (c % 6), y = 127 + 72 + 38 * (c / 6);
+    return {x, y, x + 38, y + 38};
+}
+
+int CountNear(const BmpPicture& p, Rect r, uint32_t colour) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint32_t c = p.At(x, y);
+            const int dr = int(c >> 16 & 0xFF) - int(colour >> 16 & 0xFF), dg = int(c >> 8 & 0xFF) - int(colour >> 8 & 0xFF),
+                      db = int(c & 0xFF) - int(colour & 0xFF);
+            n += dr * dr + dg * dg + db * db < 1500 ? 1 : 0;
+        }
+    return n;
+}
+
+class GiveE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {
+    const std::string program = GetParam();
+    const bool cursor = program == "zvmain";
+    const std::string opened = ShotPath(program + "_give_npc.bmp"), given = ShotPath(program + "_give_done.bmp");
+    for (const std::string& s : {opened, given}) std::filesystem::remove(s);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string granny = std::to_string(kGrannyX) + "," + std::to_string(kGrannyY);
+    // zvmain: the give cursor; vorlek: her dialogue's first option.
+    const std::string open = cursor ? "55:key 13;60:chars g;120:click " + granny
+                                    : "10:click " + granny + ";wait shown TalkWnd;30:click " + std::to_string(kOptionX) +
+                                          "," + std::to_string(kFirstOptionY);
+    // The give cursor's start animation plays before a click gives (mode 69, then 3); the
+    // dialogue's line leaves the pointer waiting until the answer came.
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3212;" + open +
+                              ";wait shown GiveWnd;wait ready;20:click " + Middle(BagCell(6)) + ";30:click " +
+                              Middle(SlotRect(2)) + ";40:move 300,450;60:shot " + opened + ";62:click " +
+                              std::to_string(kGiveX + 54 + 30) + "," + std::to_string(kGiveY + 134 + 10) +
+                              ";wait ready;60:shot " + given + ";62:quit";
+    ProgramRun run(program, {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    if (!cursor) {
+        EXPECT_TRUE(SentLine(lines, "granny give"));
+    }
+    EXPECT_TRUE(SentLine(lines, "give c8c# 138f#1 0#0 0#0 0#0 0#0 0#0 \\$0"));
+    EXPECT_TRUE(server.WaitLine("E gave cap", 1000)) << server.Log();
+    EXPECT_NE(r.output.find(U8(u8"notice: 给予NPC只能一次给一样东西。")), std::string::npos) << r.output;
+
+    BmpPicture shown, done;
+    ASSERT_TRUE(shown.Load(opened));
+    ASSERT_TRUE(done.Load(given));
+    // The cap's brown in the first slot, the other five slots marked red. Given, the window
+    // and the bag are gone.
+    const uint32_t cap = 0x966E46, forbidden = 0xA01E1E;
+    EXPECT_GT(CountNear(shown, SlotRect(0), cap), 40);
+    for (int k = 1; k < 6; ++k) EXPECT_GT(CountNear(shown, SlotRect(k), forbidden), 40) << "slot " << k;
+    EXPECT_LT(CountNear(done, SlotRect(0), cap), 10) << "the window closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GiveE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace
