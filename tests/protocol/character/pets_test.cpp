@@ -442,6 +442,32 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
 }
 
+TEST_F(PetsTest, ASkillTextGoesToTheShopsPetOnlyWhileTheShopShows) {
+    Feed(Add(0x21, 1, "小白"));
+    Feed(Skill(0x21, 580016, true));
+    Tab().SelectPet(0);
+    ShopWnd& shop = game_->windows.Get<ShopWnd>();
+    shop.petCount = 1;
+    shop.Show(true);
+    shop.SelectPet(0, false);
+    Record other = Pet(PetMessage::kOtherPet, 0x55);
+    for (int k = 0; k < 25; ++k) other.I32(1);
+    Feed(other.U8(0).Text("客宠", 19).Short());
+    Feed(Simple(PetMessage::kOtherSkills, 0x55, {580016, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const auto text = [&](const char* t) {
+        Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580016).Text(t, 20).Short());
+    };
+    text("店");
+    ASSERT_NE(Book().At(PetBook::kBuyBase).FindSkill(580016), nullptr);
+    EXPECT_STREQ(Book().At(PetBook::kBuyBase).FindSkill(580016)->text, "店");
+    EXPECT_STREQ(Book().At(0).FindSkill(580016)->text, "");
+    // Closed, the shop still remembers its chosen pet; the text is the own pet's again.
+    shop.Show(false);
+    text("己");
+    EXPECT_STREQ(Book().At(0).FindSkill(580016)->text, "己");
+    EXPECT_STREQ(Book().At(PetBook::kBuyBase).FindSkill(580016)->text, "店");
+}
+
 TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {
     Feed(Add(0x11, 1, "a"));
     Feed(Add(0x12, 2, "b"));
