@@ -255,6 +255,7 @@ const MessageRow kRows[] = {
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
     NotBuilt(M::kPawnItemText, "PawnWnd"),
     NotBuilt(M::kPawnSlot, "PawnWnd"),
+    Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
     NotBuilt(M::kRepairCost, "RepairWnd"),
     NotBuilt(M::kRepair, "RepairWnd"),
