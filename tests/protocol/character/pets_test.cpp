@@ -318,26 +318,27 @@ TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
     EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
 }
 
-// The description goes to the pet chosen in a shop listing pets, else in the trade
-// partner's list, else to the selected own pet; the windows need only exist. The aptitude
-// window shows the selected own pet.
+// The description goes to the pet chosen in a shown shop listing pets, else in the trade
+// partner's list, else to the selected own pet; the trade window need only exist. The
+// aptitude window shows the selected own pet.
 TEST_F(PetsTest, DescriptionsGoToThePetChosenInTheShopOrTheTrade) {
     // In this order: a window made by a case stays for the later ones.
     struct Case {
         const char* what;
-        bool shop;
+        int shop;  // 0 none, 1 shown, 2 hidden
         uint8_t listed;
         int32_t shopPet;
         bool trade;
         int32_t partnerPet;
         int record;  // the record that receives the text
     } cases[] = {
-        {"neither window: the own pet", false, 0, 0, false, 0, 0},
-        {"a trade without a chosen pet: the own pet", false, 0, 0, true, -1, 0},
-        {"the trade partner's chosen pet", false, 0, 0, true, 2, 12},
-        {"a shop not listing pets leaves it to the trade", true, 0, 3, true, 2, 12},
-        {"a shop without a chosen pet leaves it to the trade", true, 1, -1, true, 2, 12},
-        {"the shop's chosen pet", true, 1, 3, true, 2, 23},
+        {"neither window: the own pet", 0, 0, 0, false, 0, 0},
+        {"a trade without a chosen pet: the own pet", 0, 0, 0, true, -1, 0},
+        {"the trade partner's chosen pet", 0, 0, 0, true, 2, 12},
+        {"a shop not listing pets leaves it to the trade", 1, 0, 3, true, 2, 12},
+        {"a shop without a chosen pet leaves it to the trade", 1, 1, -1, true, 2, 12},
+        {"the shop's chosen pet", 1, 1, 3, true, 2, 23},
+        {"a hidden shop's chosen pet leaves it to the trade", 2, 1, 3, true, 2, 12},
     };
     Feed(Add(0x21, 1, "a"));
     Feed(Skill(0x21, 580016, true));
@@ -347,8 +348,9 @@ TEST_F(PetsTest, DescriptionsGoToThePetChosenInTheShopOrTheTrade) {
         SCOPED_TRACE(c.what);
         for (int r : {0, 12, 23}) Book().At(r).skills[0].text[0] = 0;
         Tab().SelectPet(0);
-        if (c.shop) {
+        if (c.shop != 0) {
             ShopWnd& shop = game_->windows.Get<ShopWnd>();
+            shop.Show(c.shop == 1);
             shop.petsListed = c.listed;
             shop.selectedPet = c.shopPet;
         }
