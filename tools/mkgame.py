@@ -3,7 +3,9 @@
 
 Every module in tools/gamedata/ contributes through build(ctx), in name order:
   ctx.write(rel, bytes)        a loose file of the game directory ("kq.ini", "server.lst")
-  ctx.member(pack, rel, bytes) a member of a pack: ctx.member("menu/share.dat",
+  ctx.member(pack, rel, bytes) a member of a pack (one module writes each member; the
+                               same member written again with other bytes stops the
+                               build): ctx.member("menu/share.dat",
                                "menu/share/newmap.txt", data) puts the member
                                "menu/share/newmap.txt" into "menu/share.dat"
 Packs are built with mkpack after all modules ran."""
@@ -26,6 +28,7 @@ class Context:
         self.out = out
         self.stage = stage
         self.packs = set()
+        self.members = {}
 
     def write(self, rel, data):
         path = os.path.join(self.out, rel)
@@ -35,6 +38,12 @@ class Context:
         return path
 
     def member(self, pack, rel, data):
+        # Two modules writing one member would leave it to the module order which wins.
+        data = bytes(data)
+        earlier = self.members.get((pack, rel))
+        if earlier is not None and earlier != data:
+            raise SystemExit("mkgame: %s in %s is written twice with different bytes" % (rel, pack))
+        self.members[(pack, rel)] = data
         self.packs.add(pack)
         path = os.path.join(self.stage, pack, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -356,12 +356,6 @@ void SendShopClose() { SendLine("buy close\r\n"); }
 void SendMoveItem(int32_t itemId, int32_t position) { SendLine("move %s %d\r\n", HexIdText(itemId).c_str(), position); }
 void SendTakeOff(int32_t slot) { SendLine("remove %d\r\n", slot); }
 void SendMoveItemToPage(int32_t itemId, int32_t page) { SendLine("move %s to %d\r\n", HexIdText(itemId).c_str(), page); }
-void SendSellOne(int8_t shopKind, int32_t shopId, int32_t itemId) {
-    if (shopKind == 0)
-        SendLine("sell %s %s 1\r\n", HexIdText(shopId).c_str(), HexIdText(itemId).c_str());
-    else
-        SendLine("sell %d %s 1\r\n", shopId, HexIdText(itemId).c_str());
-}
 void SendStorageTake(int32_t boxId, int32_t slot, int32_t count, int32_t position) {
     SendLine("pawn - %s %d#%d %d\r\n", HexIdText(boxId).c_str(), slot, count, position);
 }

@@ -281,9 +281,6 @@ void SendMoveItem(int32_t itemId, int32_t position);
 void SendTakeOff(int32_t slot);
 // "move ID# to N": a bag item to the first free cell of bag page N (from 1).
 void SendMoveItemToPage(int32_t itemId, int32_t page);
-// "sell ID# ID# 1" (a shop by object id, kind 0) or "sell N ID# 1" (a numbered shop):
-// one of a bag item sold from the bag.
-void SendSellOne(int8_t shopKind, int32_t shopId, int32_t itemId);
 // "pawn - BOX# SLOT#COUNT N": count pieces of a storage slot (from 1) out to bag position N.
 void SendStorageTake(int32_t boxId, int32_t slot, int32_t count, int32_t position);
 // "pawn BOX# N": storage page N (from 1).

@@ -263,6 +263,7 @@ const MessageRow kRows[] = {
 
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
+    Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
     NotBuilt(M::kRepairCost, "RepairWnd"),
     NotBuilt(M::kRepair, "RepairWnd"),

@@ -170,6 +170,9 @@ enum class TalkMessage : uint8_t {
 // goods and their descriptions.
 enum class SignMessage : uint8_t { kCleared = 0, kSet = 1, kShop = 2, kShopGoods = 3, kShopGoodsText = 4 };
 
+// Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
+enum class ItemMallMessage : uint8_t { kCurrency = 7 };
+
 // The changes of the summoned pets' list (type 44, byte 2), each about the pet whose id
 // follows.
 enum class SummonedPetMessage : uint8_t {

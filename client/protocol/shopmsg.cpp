@@ -1,8 +1,11 @@
 #include "protocol/shopmsg.h"
 
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "model/herodata.h"
+#include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 
 namespace {
@@ -49,3 +52,9 @@ void OnSignShopGoods(const RecordReader& r) {
 void OnSignShopGoodsText(const RecordReader& r) { GoodsText(r, 3); }
 
 void OnShopGoodsText(const RecordReader& r) { GoodsText(r, 2); }
+
+void OnMallCurrency(const RecordReader& r) {
+    if (g_HeroData == nullptr || !r.Has(3, 4)) return;
+    g_HeroData->mallCurrency = r.I32(3);
+    if (ItemWnd* bag = g_WinGame != nullptr ? g_WinGame->windows.Find<ItemWnd>() : nullptr) bag->dirty = 1;
+}

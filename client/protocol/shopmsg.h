@@ -17,3 +17,6 @@ void OnSignShopGoods(const RecordReader& r);
 void OnSignShopGoodsText(const RecordReader& r);
 // Message 51, short and long: a good's description (slot byte 2, text from byte 3).
 void OnShopGoodsText(const RecordReader& r);
+// Message 69/7: the hero's mall currency (int32 from byte 3), which the bag shows and the
+// gold shops charge.
+void OnMallCurrency(const RecordReader& r);

@@ -200,6 +200,13 @@ public:
     uint32_t GetCellColor(int row, int col) const;
     uint16_t CellPixel(int row, int col) const override;
     int GetSelectedColumn() const { return selectedColumn_; }
+    // Selects the cell (row, column) of a row that exists; a row of -1 clears the selection.
+    void SetSelectedCell(int row, int col) {
+        if (row < -1 || row >= rowCount_ || col < 0 || col >= columnCount_) return;
+        selected_ = row;
+        selectedColumn_ = col;
+        rect.dirty = 1;
+    }
     int GetHoveredColumn() const { return hoveredColumn_; }
 
 protected:

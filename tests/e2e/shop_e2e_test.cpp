@@ -1,10 +1,12 @@
-// Both programs shop in the demo town (login.script's shop rules): the pet dealer's
-// dialogue opens his numbered shop, whose pets tab lists his two pets; closed, the shop
-// takes the bag along. The merchant's "买些杂货" opens the grocery beside the bag; a good
-// chosen and bought with OK sends "buy c87# 3 1", the server's bag record puts the 回城符
-// into the bag's eleventh cell, and the item carried from there onto the shop is sold back
-// with "sell c87# 1771# 1". The mouse resting on a good shows the description the server
-// sent for it. Pictures of both tabs and of the bag are saved (ShotPath).
+// Both programs shop in the demo town (login.script's shop rules): the merchant's "买些杂货"
+// opens the grocery beside the bag; a good chosen, raised to two and bought with OK sends
+// "buy c87# 3 2", the server's bag record puts the 回城符 into the bag's eleventh cell, and
+// the stack carried from there onto the shop is sold back through the count dialog with
+// "sell c87# 1771# 2". The mouse resting on a good shows the description the server sent
+// for it; closed, the shop takes the bag along. The pet dealer's dialogue opens his
+// numbered shop, whose pets tab lists his two pets; the pet menu's "查看宠物资质" asks the
+// dealer ("store ? 0 25") and the answer shows the aptitude window. Pictures of both tabs,
+// the bag and the aptitudes are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,8 +64,9 @@ class ShopE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShopE2E, TheGrocerSellsAndBuysBackAndThePetDealerListsHisPets) {
     const std::string program = GetParam();
     const std::string pets = ShotPath(program + "_shop_pets_tab.bmp"), goods = ShotPath(program + "_shop_goods_tab.bmp"),
-                      bought = ShotPath(program + "_shop_bought.bmp"), sold = ShotPath(program + "_shop_sold.bmp");
-    for (const std::string& s : {pets, goods, bought, sold}) std::filesystem::remove(s);
+                      bought = ShotPath(program + "_shop_bought.bmp"), sold = ShotPath(program + "_shop_sold.bmp"),
+                      quality = ShotPath(program + "_shop_pet_quality.bmp");
+    for (const std::string& s : {pets, goods, bought, sold, quality}) std::filesystem::remove(s);
     ScriptedServer server(LoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -72,32 +75,43 @@ TEST_P(ShopE2E, TheGrocerSellsAndBuysBackAndThePetDealerListsHisPets) {
     const std::string option = std::to_string(kOptionX) + "," + std::to_string(kFirstOptionY);
     const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
     const Rect sold10 = BagCell(10);
+    // The grocery: two of the third good (plus once), then the stack of two carried back
+    // onto the shop and sold through the count dialog (centred, its OK at (24, 81)); the
+    // cancel button closes shop and bag. Then the pet dealer's pets tab: the first pet
+    // picked, its menu's "查看宠物资质" (beside the row) shows the aptitude window.
+    const std::string petRow = at(kShopX + 29 + 20, kShopY + 84 + 8);
     const std::string input =
-        std::string(kDemoLoginInput) + "wait person 3208;10:click 622,300;wait shown TalkWnd;30:click " + option +
-        ";wait shown ShopWnd;30:click " + at(kShopX + 163 + 30, kShopY + 44 + 10) + ";50:click " +
-        at(kShopX + 29 + 20, kShopY + 84 + 8) + ";70:shot " + pets + ";72:click " + at(kShopX + 193 + 8, kShopY + 16 + 8) +
-        ";100:click 526,300;wait shown TalkWnd;30:click " + option + ";wait shown ShopWnd;10:move " + GoodsCell(2) +
-        ";150:shot " + goods + ";152:click " + GoodsCell(2) + ";160:click " + at(kShopX + 64, kShopY + 326) +
-        ";220:shot " + bought + ";222:click " + at((sold10.x0 + sold10.x1) / 2, (sold10.y0 + sold10.y1) / 2) +
-        ";230:click " + at(kShopX + 150, kShopY + 180) + ";290:shot " + sold + ";292:quit";
+        std::string(kDemoLoginInput) + "wait person 3208;10:click 526,300;wait shown TalkWnd;30:click " + option +
+        ";wait shown ShopWnd;10:move " + GoodsCell(2) + ";150:shot " + goods + ";152:click " + GoodsCell(2) +
+        ";156:click " + at(kShopX + 147, kShopY + 259) + ";160:click " + at(kShopX + 64, kShopY + 326) + ";220:shot " +
+        bought + ";222:click " + at((sold10.x0 + sold10.x1) / 2, (sold10.y0 + sold10.y1) / 2) + ";230:click " +
+        at(kShopX + 150, kShopY + 180) + ";wait shown InputCountWnd;10:click " + at(290 + 24 + 20, 244 + 81 + 8) +
+        ";80:shot " + sold + ";82:click " + at(kShopX + 133 + 30, kShopY + 315 + 10) +
+        ";100:click 622,300;wait shown TalkWnd;30:click " + option + ";wait shown ShopWnd;30:click " +
+        at(kShopX + 163 + 30, kShopY + 44 + 10) + ";50:click " + petRow + ";70:shot " + pets + ";72:rclick " + petRow +
+        ";80:click " + at(kShopX + 29 + 20 + 30, kShopY + 84 + 16 + 8) + ";wait shown PetQualityWnd;20:shot " + quality +
+        ";22:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
     const std::vector<std::string> lines = server.ClientLines();
-    EXPECT_TRUE(SentLine(lines, "look c88#"));
-    EXPECT_TRUE(SentLine(lines, "petshop open"));
-    EXPECT_TRUE(SentLine(lines, "buy close"));
     EXPECT_TRUE(SentLine(lines, "merchant buy"));
     EXPECT_TRUE(SentLine(lines, "desc c87# 3"));
-    EXPECT_TRUE(SentLine(lines, "buy c87# 3 1"));
-    EXPECT_TRUE(SentLine(lines, "sell c87# 1771# 1"));
-    EXPECT_TRUE(server.WaitLine("E bought", 1000)) << server.Log();
-    EXPECT_TRUE(server.WaitLine("E sold", 1000)) << server.Log();
+    EXPECT_TRUE(SentLine(lines, "buy c87# 3 2"));
+    EXPECT_TRUE(SentLine(lines, "sell c87# 1771# 2"));
+    EXPECT_TRUE(SentLine(lines, "buy close"));
+    EXPECT_TRUE(SentLine(lines, "look c88#"));
+    EXPECT_TRUE(SentLine(lines, "petshop open"));
+    // The dealer is the target the dialogue's click chose; its player number is 0.
+    EXPECT_TRUE(SentLine(lines, "store \\? 0 25"));
+    EXPECT_TRUE(server.WaitLine(U8(u8"E bought 回城符"), 1000)) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E sold 1771 2", 1000)) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E pet quality", 1000)) << server.Log();
 
     // The bag's eleventh cell: empty before the purchase, the scroll's parchment after it,
-    // empty again once sold.
+    // empty again once the two are sold.
     const uint32_t parchment = 0xC8B473;
-    BmpPicture before, after, gone, petsTab;
+    BmpPicture before, after, gone, petsTab, aptitudes;
     ASSERT_TRUE(before.Load(goods));
     ASSERT_TRUE(after.Load(bought));
     ASSERT_TRUE(gone.Load(sold));
@@ -109,6 +123,9 @@ TEST_P(ShopE2E, TheGrocerSellsAndBuysBackAndThePetDealerListsHisPets) {
     // The pets tab lists the two pets where the goods grid stood.
     ASSERT_TRUE(petsTab.Load(pets));
     EXPECT_GT(Differing(petsTab, before, {kShopX + 29, kShopY + 84, kShopX + 223, kShopY + 100}), 100);
+    // The aptitude window stands over the pets tab.
+    ASSERT_TRUE(aptitudes.Load(quality));
+    EXPECT_GT(Differing(aptitudes, petsTab, {100, 100, 300, 300}), 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ShopE2E, ::testing::Values("zvmain", "vorlek"));

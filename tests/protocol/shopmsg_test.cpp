@@ -1,6 +1,7 @@
 // The shop's records through the dispatcher: messages 40, 41 and 170 open a shop and add
 // its goods, 168/2 to 168/4 the sign shop, 51 (short and long) and 168/4 the goods'
-// descriptions; random records of those types stay in their buffers and fields.
+// descriptions, 69/7 the mall currency the gold shops charge; random records of those types
+// stay in their buffers and fields.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -97,6 +98,15 @@ TEST_F(ShopDispatch, TheSignShopOpensOnlyOnAZeroByte) {
     EXPECT_STREQ(Shop().goods[0].description.Raw(), "镶嵌用的宝石。");
 }
 
+TEST_F(ShopDispatch, TheMallCurrencyIsTheHeros) {
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).i32(123456)));
+    EXPECT_EQ(Hero().mallCurrency, 123456);
+    // Too short for its value, or another sub-type: the currency stays.
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).u8(1).u8(2)));
+    Route(Short(M::kItemMall, Payload().u8(3).i32(99)));
+    EXPECT_EQ(Hero().mallCurrency, 123456);
+}
+
 TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
     TempDir dir;
     ScopedCwd cwd(dir.path());
@@ -104,7 +114,7 @@ TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
     g_NetClient = &client;
     std::mt19937 rng(20261214);
     auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
-    const uint8_t types[] = {40, 41, 170, 168, 51};
+    const uint8_t types[] = {40, 41, 170, 168, 51, 69};
     uint8_t sink[4096];
     for (int round = 0; round < 20000; ++round) {
         const uint8_t type = types[pick(std::size(types))];
@@ -114,7 +124,9 @@ TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
         if (!isLong) {
             // Mostly headers, goods and the sign shop's sub-types.
             if (r.end > 2 && pick(2) == 0)
-                r.bytes[2] = type == 168 ? static_cast<uint8_t>(2 + pick(3)) : static_cast<uint8_t>(pick(30));
+                r.bytes[2] = type == 168 ? static_cast<uint8_t>(2 + pick(3))
+                             : type == 69 ? static_cast<uint8_t>(ItemMallMessage::kCurrency)
+                                          : static_cast<uint8_t>(pick(30));
             if (pick(3) == 0) r.bytes[r.end] = 0xA1;
         }
         RouteWholeOrCut(r.bytes, rng);

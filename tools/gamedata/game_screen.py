@@ -3,7 +3,8 @@ the HUD pictures of "menu/main.dat" (bars as TGA, minimap markers and corners, r
 the channel highlight), the world markers and digit strips of "menu/share.dat", the item
 frames "item/*.tga" (loose files), the person effects of "perform.dat", the pointer
 pictures of "cursor.dat" (one animation per cursor mode, the ground-target pictures and
-the still arrow), the others bar's buttons and the settings window's background."""
+the still arrow). The minimap mask and the cooldown sweep are hudbuttons.py's, the others
+bar and the settings window options.py's."""
 import math
 import struct
 
@@ -53,7 +54,6 @@ BARS = [
     ("team_hp.tga", 60, 6, (190, 40, 40), (240, 100, 80)),
     ("team_mp.tga", 60, 6, (40, 70, 190), (100, 150, 240)),
     ("lock_person_hp.tga", 120, 8, (200, 50, 50), (250, 120, 100)),
-    ("maskround.tga", 48, 48, (0, 0, 0), (0, 0, 0)),
     ("yuanqiback.tga", 64, 10, (60, 50, 30), (90, 80, 50)),
     ("team_r_hp.TGA", 40, 40, (190, 40, 40), (240, 100, 80)),
     ("mp.tga", 100, 8, (40, 70, 200), (110, 160, 255)),
@@ -104,11 +104,6 @@ def gradient_bar(w, h, left, right):
             row.append(c + (255,))
         rows.append(row)
     return rows
-
-
-def round_mask(n):
-    c = (n - 1) / 2
-    return [[(0, 0, 0, 255 if math.hypot(x - c, y - c) <= n / 2 - 1 else 0) for x in range(n)] for y in range(n)]
 
 
 def box(w, h, fill, border, alpha=255):
@@ -214,16 +209,6 @@ def cursor_frames(mode):
     return [arrow(base, badge), arrow(base, badge, 0.85), arrow(base, badge, 0.7), arrow(base, badge, 0.85)]
 
 
-def others_button(name, colour):
-    frames = []
-    for k in range(4):
-        shade = [1.0, 1.25, 0.8, 0.55][k]
-        c = tuple(max(0, min(255, int(v * shade))) for v in colour)
-        rows = box(29, 15, c, (230, 210, 140))
-        frames.append(rows)
-    return frames
-
-
 def build(ctx):
     # The skill cost table.
     text = "".join("%d,%d\r\n" % row for row in SKILL_COSTS)
@@ -231,8 +216,7 @@ def build(ctx):
 
     # HUD pictures of "menu/main.dat".
     for name, w, h, left, right in BARS:
-        rows = round_mask(w) if name == "maskround.tga" else gradient_bar(w, h, left, right)
-        ctx.member(MAIN, "menu/main/" + name, tga(rows))
+        ctx.member(MAIN, "menu/main/" + name, tga(gradient_bar(w, h, left, right)))
     ctx.member(MAIN, "menu/main/blindarea.tcb", tcimage.tcb(box(64, 64, (10, 10, 20), (40, 40, 60), 160)))
     for lv, colour in (("01", (150, 150, 150)), ("03", (90, 200, 90)), ("09", (90, 140, 240)), ("27", (240, 190, 60))):
         ctx.member(MAIN, "menu/main/level%s.tcb" % lv, tcimage.tcb(dot(12, colour)))
@@ -256,7 +240,6 @@ def build(ctx):
         ctx.member(MAIN, "menu/main/occupation/big/%d.tcb" % n, tcimage.tcb(dot(24, colour)))
     ctx.member(MAIN, "menu/main/forbit.tcb", tcimage.tcb(box(16, 16, (160, 30, 30), (250, 200, 200))))
     ctx.member(MAIN, "menu/main/critical.tcb", tcimage.tcb(box(40, 14, (230, 120, 30), (255, 230, 150))))
-    ctx.member(MAIN, "menu/main/freeze.tca", tcimage.tca(pulse(32, (150, 210, 255), 4), full=True, ref=(16, 16)))
 
     # World markers and digit strips of "menu/share.dat".
     ctx.member(SHARE, "menu/share/block.tcb", tcimage.tcb(box(48, 32, (200, 60, 60), (255, 160, 160), 120)))
@@ -306,11 +289,3 @@ def build(ctx):
                                                                        ref=(20, 20)))
     ctx.member("cursor.dat", "cursor/01.tcb", tcimage.tcb(arrow((245, 245, 245))))
 
-    # The others bar's buttons and the settings window.
-    for name, colour in (("blacklist", (90, 90, 110)), ("add", (70, 140, 90)), ("emote", (180, 150, 60)),
-                         ("emote2", (150, 120, 60)), ("pageup", (70, 100, 150)), ("pagedown", (70, 100, 150)),
-                         ("end", (120, 80, 140)), ("hide", (140, 70, 70)), ("show", (70, 140, 70))):
-        ctx.member("menu/others.dat", "menu/others/blue/%s.tca" % name,
-                   tcimage.tca(others_button(name, colour), full=True))
-    ctx.member("menu/setting.dat", "menu/setting/back.tcb",
-               tcimage.tcb(box(300, 330, (35, 32, 28), (180, 150, 90)), full=True))

@@ -1,8 +1,8 @@
 """Placeholder art of the bag window, "menu/itemwnd.dat": its background (252 x 345, the
 window's size) with the 6 x 4 grid of 38-pixel cells from (13, 72), the strip under the
 page tabs at y 240 and the two currency rows at y 295 and 318; the window draws its own
-heading at (105, 20). The selection frame drawn over the selected cell,
-"menu/share/selbox.tcb", goes into "menu/share.dat"."""
+heading at (105, 20). The selection frame drawn over the selected cell is shopwnd.py's
+"menu/share/selbox.tcb" (39 x 39, one pixel round a 37-pixel cell)."""
 import tcimage
 
 from gamedata.ui_share import framed
@@ -32,16 +32,5 @@ def background():
     return rows
 
 
-def selection():
-    n = CELL - 1
-    rows = [[(0, 0, 0, 0)] * n for _ in range(n)]
-    for i in range(n):
-        for t in (0, 1):
-            for x, y in ((i, t), (i, n - 1 - t), (t, i), (n - 1 - t, i)):
-                rows[y][x] = (255, 230, 120, 255)
-    return rows
-
-
 def build(ctx):
     ctx.member("menu/itemwnd.dat", "menu/itemwnd/back.tcb", tcimage.tcb(background(), full=True))
-    ctx.member("menu/share.dat", "menu/share/selbox.tcb", tcimage.tcb(selection(), full=True))

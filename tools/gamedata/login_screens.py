@@ -338,7 +338,6 @@ def new_character_screen(ctx):
     for name, direction, colour in [("left", "left", (90, 90, 140)), ("right", "right", (90, 90, 140)),
                                     ("turnl", "left", (90, 120, 140)), ("turnr", "right", (90, 120, 140))]:
         ctx.member(pack, "menu/newlogin/%s.tca" % name, tca(20, 20, colour, icon=triangle(direction)))
-    ctx.member(pack, "menu/newlogin/newlogin_banstr.dat", complemented("GM*管理员*系统"))
 
 
 # ---------------------------------------------------------------- character selection
@@ -439,7 +438,6 @@ def agreement_screen(ctx):
     ctx.member(pack, "menu/licence/sel.tca", tcimage.tca([ring], full=True))
     ctx.member(pack, "menu/licence/agree.tca", tca(88, 32, (60, 120, 70), "同意", 15))
     ctx.member(pack, "menu/licence/disagree.tca", tca(88, 32, (130, 60, 50), "不同意", 15))
-    ctx.member("menu/share.dat", "menu/share/scroll2.tca", tca(20, 30, (120, 100, 60)))
     ctx.write("licence.txt", LICENCE.replace("\n", "\r\n").encode("gbk"))
 
 

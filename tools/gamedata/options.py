@@ -1,7 +1,7 @@
 """The others bar and the settings window: the phrase list "emote.txt" (loose, GBK), the
 bar's button pictures with small symbols, its scroll thumb and track ("menu/others.dat"),
-the settings window's background, check box pictures ("menu/setting.dat") and the wide
-button strip "menu/share/new_button.tca"."""
+the settings window's background and check box pictures ("menu/setting.dat"); its wide
+buttons use "menu/share/new_button.tca" of personwnd.py."""
 import tcimage
 
 # The phrases: the word typed after '*' and the text the phrase panel shows.
@@ -98,14 +98,6 @@ def setting_back():
     return rows
 
 
-def wide_button_frames(w, h):
-    frames = []
-    for fill, border in (((60, 80, 130), (170, 150, 90)), ((80, 110, 170), (230, 210, 120)),
-                         ((40, 55, 95), (230, 210, 120)), ((70, 70, 70), (110, 110, 110))):
-        frames.append(rect(w, h, fill, border))
-    return frames
-
-
 def build(ctx):
     lines = "".join("%s %s\r\n" % p for p in PHRASES)
     ctx.write("emote.txt", lines.encode("gbk"))
@@ -123,4 +115,3 @@ def build(ctx):
     ctx.member("menu/setting.dat", "menu/setting/back.tcb", tcimage.tcb(setting_back(), full=True))
     ctx.member("menu/setting.dat", "menu/setting/yes.tcb", tcimage.tcb(check_box(True)))
     ctx.member("menu/setting.dat", "menu/setting/frame.tcb", tcimage.tcb(check_box(False)))
-    ctx.member("menu/share.dat", "menu/share/new_button.tca", tcimage.tca(wide_button_frames(80, 22), full=True))

@@ -11,7 +11,8 @@
   menu/person/add.tca, sub.tca, left.tca, right.tca, showtitle.tca
                              the small buttons (four frames: normal, hover, pressed,
                              disabled)
-  menu/share/new_button.tca  the tribe tab's wide buttons"""
+  menu/share/new_button.tca  the wide buttons of the tribe tab, the shop's and the stall's
+                             tabs (60 apart) and the settings window (60 x 22)"""
 import tcimage
 
 from gamedata.guide_windows import inset
@@ -95,4 +96,4 @@ def build(ctx):
     ctx.member(pack, "menu/person/left.tca", tcimage.tca(small(18, "<"), full=True))
     ctx.member(pack, "menu/person/right.tca", tcimage.tca(small(18, ">"), full=True))
     ctx.member(pack, "menu/person/showtitle.tca", tcimage.tca(small(14, "v"), full=True))
-    ctx.member("menu/share.dat", "menu/share/new_button.tca", tcimage.tca(button_frames(64, 22), full=True))
+    ctx.member("menu/share.dat", "menu/share/new_button.tca", tcimage.tca(button_frames(60, 22), full=True))

@@ -13,7 +13,13 @@ in the script syntax (see default.script), so a test can send any record at any 
 
 Besides the default script's commands, a script may hold 'match "REGEX": COMMANDS' rules,
 run for the first rule whose pattern matches a whole client line (login.script uses them
-for its login flow; run it with --script tools/server/login.script).
+for its login flow; run it with --script tools/server/login.script). In a match rule's
+commands $1..$9 stand for the pattern's groups, and a number may be a sum of products
+("i16:20+$2", "i32:-30*$1"). The session keeps the bag, the money and the mall currency
+its records told the client: "stack RECORD" sends an item record (43) whose count joins
+the held item of that id, "take ID COUNT" takes COUNT of an item (43 with the rest, or 45),
+"money DELTA [TEXT]" and "gold DELTA [TEXT]" change a purse and send it (61/70, 69/7), or,
+when it would go below 0, send TEXT to the chat display and end the rule.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -46,6 +52,47 @@ class ScriptError(Exception):
     pass
 
 
+class RuleStopped(Exception):
+    """Ends the rule it is raised in without a fault: the rest of its commands are not run."""
+
+
+def number(text):
+    """An integer token: a number (base prefixes allowed) or a sum and difference of
+    products of numbers, so that a rule can write i16:20+$2 or i32:-100*$2."""
+    text = text.replace(" ", "")
+    if not re.fullmatch(r"[-+]?\w+(?:[-+*][-+]?\w+)*", text):
+        raise ScriptError("not a number: %s" % text)
+    total, sign, product, op = 0, 1, None, "+"
+    for tok in re.findall(r"[-+]?\w+|[*]|[-+]", text):
+        if tok == "*":
+            op = "*"
+            continue
+        if tok in ("+", "-"):
+            total += sign * product
+            sign, product, op = (1 if tok == "+" else -1), None, "+"
+            continue
+        if product is not None and op != "*":
+            # "a-b" reads as a and -b: the sign starts a new term.
+            total += sign * product
+            sign, product = 1, None
+        value = int(tok, 0)
+        product = value if product is None else product * value
+        op = "+"
+    return total + sign * (product or 0)
+
+
+def substitute(tokens, groups):
+    """$1..$9 in a rule's tokens become the groups its pattern caught ("" when absent)."""
+    if not groups:
+        return tokens
+    out = []
+    for tok in tokens:
+        for k in range(len(groups), 0, -1):
+            tok = tok.replace("$%d" % k, groups[k - 1] or "")
+        out.append(tok)
+    return out
+
+
 # ------------------------------------------------------------------ values and records
 
 def parse_values(tokens):
@@ -65,13 +112,13 @@ def parse_values(tokens):
         elif tok.startswith("zero:"):
             out += bytes(int(tok[5:], 0))
         elif tok.startswith(("u16:", "i16:")):
-            out += (int(tok[4:], 0) & 0xFFFF).to_bytes(2, "little")
+            out += (number(tok[4:]) & 0xFFFF).to_bytes(2, "little")
         elif tok.startswith(("u32:", "i32:")):
-            out += (int(tok[4:], 0) & 0xFFFFFFFF).to_bytes(4, "little")
+            out += (number(tok[4:]) & 0xFFFFFFFF).to_bytes(4, "little")
         elif tok.startswith("text:"):
             out += tok[5:].encode("gbk")
         else:
-            value = int(tok, 0)
+            value = number(tok)
             if not 0 <= value <= 255:
                 raise ScriptError("byte out of range: %s" % tok)
             out.append(value)
@@ -208,6 +255,11 @@ class Session:
         self.rng = random.Random(number)
         self.wandering = False
         self.line_count = 0
+        # The hero's bag and purses as the records sent so far tell them: items by id
+        # (their type 43 payloads; 45 removes one), the money (61/70) and the mall
+        # currency (69/7), for the shop rules' "stack", "take", "money" and "gold".
+        self.bag = {}
+        self.purses = {"money": 0, "gold": 0}
 
     # -- output
 
@@ -332,9 +384,11 @@ class Session:
                 self.run_rule(commands)
         matched = False
         for pattern, commands in self.server.matches:
-            if pattern.fullmatch(line):
+            m = pattern.fullmatch(line)
+            if m:
                 matched = True
-                self.run_rule(commands)
+                groups = [g.decode("gbk", "replace") if g is not None else None for g in m.groups()]
+                self.run_rule([substitute(c, groups) for c in commands])
                 break
         if not matched:
             for commands in self.server.fallbacks:
@@ -343,6 +397,8 @@ class Session:
     def run_rule(self, commands):
         try:
             self.run_line(commands)
+        except RuleStopped:
+            pass
         except Exception as e:  # a broken rule must not stop the reader
             self.log.event("rule failed: %s" % e)
 
@@ -449,6 +505,16 @@ class Session:
                     self.persons[pid]["x"], self.persons[pid]["y"] = x + dx, y + dy
             elif rtype == 120 and len(payload) == 4:
                 self.persons.pop(struct.unpack("<i", bytes(payload))[0], None)
+            elif rtype == 43 and len(payload) >= 11:
+                self.bag[struct.unpack("<i", bytes(payload[:4]))[0]] = bytearray(payload)
+            elif rtype == 45 and len(payload) >= 4:
+                self.bag.pop(struct.unpack("<i", bytes(payload[:4]))[0], None)
+            elif rtype == 61 and len(payload) >= 5 and payload[0] == 70:
+                self.purses["money"] = struct.unpack("<i", bytes(payload[1:5]))[0]
+            elif rtype == 61 and len(payload) >= 31 and payload[0] == 164:
+                self.purses["money"] = struct.unpack("<i", bytes(payload[27:31]))[0]
+            elif rtype == 69 and len(payload) >= 5 and payload[0] == 7:
+                self.purses["gold"] = struct.unpack("<i", bytes(payload[1:5]))[0]
 
     def command(self, name, args):
         if name == "hello":
@@ -481,8 +547,74 @@ class Session:
             self.strike()
         elif name == "wander":
             self.wander(args)
+        elif name in ("money", "gold"):
+            self.purse(name, args)
+        elif name == "stack":
+            self.stack(args)
+        elif name == "take":
+            self.take(args)
         else:
             raise ScriptError("unknown command %s" % name)
+
+    def purse(self, name, args):
+        """money|gold DELTA [TEXT]: the purse changes by DELTA and the client is told (61/70
+        or 69/7); a purse that would go below 0 stays, the client gets TEXT in its chat
+        display, and the rest of the rule is not run."""
+        if not args:
+            raise ScriptError("%s DELTA [TEXT]" % name)
+        with self.world_lock:
+            value = self.purses[name] + number(args[0])
+            if value < 0:
+                refused = True
+            else:
+                refused = False
+                self.purses[name] = value
+        if refused:
+            if len(args) > 1:
+                self.write(long_record(62, parse_values(args[1:])))
+            self.log.event("%s refused" % name)
+            raise RuleStopped()
+        record = short_record(61, bytes([70]) + struct.pack("<i", value)) if name == "money" else \
+            short_record(69, bytes([7]) + struct.pack("<i", value))
+        self.write(record)
+
+    def stack(self, args):
+        """stack VALUES: an item record (43) that joins the bag's item of the same id, its
+        count the sum of both."""
+        payload = bytearray(parse_values(args))
+        if len(payload) < 11:
+            raise ScriptError("stack needs an item record")
+        with self.world_lock:
+            held = self.bag.get(struct.unpack("<i", bytes(payload[:4]))[0])
+            if held is not None:
+                count = struct.unpack("<h", bytes(held[9:11]))[0] + struct.unpack("<h", bytes(payload[9:11]))[0]
+                payload[9:11] = struct.pack("<h", max(-32768, min(32767, count)))
+        self.note(43, bytes(payload))
+        self.write(short_record(43, bytes(payload)))
+
+    def take(self, args):
+        """take ID COUNT: COUNT of the bag's item ID go (45 when none is left, else 43 with
+        the rest); an item not in the bag stops the rule."""
+        if len(args) < 2:
+            raise ScriptError("take ID COUNT")
+        item, count = number(args[0]), number(args[1])
+        with self.world_lock:
+            held = self.bag.get(item)
+            if held is None or count <= 0:
+                missing = True
+            else:
+                missing = False
+                left = struct.unpack("<h", bytes(held[9:11]))[0] - count
+                if left > 0:
+                    held[9:11] = struct.pack("<h", left)
+                    record = short_record(43, bytes(held))
+                else:
+                    del self.bag[item]
+                    record = short_record(45, struct.pack("<i", item))
+        if missing:
+            self.log.event("take: no item %#x" % item)
+            raise RuleStopped()
+        self.write(record)
 
     def walk(self):
         """walk: checks the walk line the rule runs for ("go X,Y DIGITS ..." or "go2 ...")

@@ -146,8 +146,8 @@ int PetsTab::DescriptionTarget() {
     // Without a selected pet the command bar's hover asked for it: the summoned pet's skill.
     int target = selected >= 0 ? selected : book.summoned;
     // A shop listing its pets, or else a trade, asked for the pet chosen in it; the window
-    // need not be in front.
-    const ShopWnd* shop = Existing<ShopWnd>();
+    // need not be in front, but a hidden shop describes nothing.
+    const ShopWnd* shop = Shown<ShopWnd>();
     const ExchangeWnd* trade = Existing<ExchangeWnd>();
     if (shop != nullptr && shop->petsListed != 0 && shop->selectedPet >= 0 && shop->selectedPet < ShopWnd::kPets)
         target = PetBook::kBuyBase + shop->selectedPet;

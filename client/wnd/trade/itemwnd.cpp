@@ -80,10 +80,6 @@ void AskDescription(BagSlot& item) {
 
 bool PetItemType(int type) { return type == 9 || type == 10 || type == 11 || type == 26; }
 
-// One item sold from the bag to the open shop: the shop is named by its object id or,
-// in a numbered shop, by its number.
-void SellToShop(const ShopWnd& shop, int32_t itemId) { SendSellOne(shop.kind, shop.shopId, itemId); }
-
 // The id of the own pet the character sheet selected, 0 for none.
 int32_t SheetPetId() {
     if (g_WinGame == nullptr) return 0;
@@ -200,7 +196,8 @@ void ItemWnd::Draw(WCanvas* canvas) {
     if (selectedCell >= 0 && selectedCell < kCellsPerPage) {
         int cx, cy;
         CellOrigin(selectedCell, &cx, &cy);
-        DrawPicture(canvas, selection_, cx, cy);
+        // The shared frame is a pixel wider than the cell on every side.
+        DrawPicture(canvas, selection_, cx - 1, cy - 1);
     }
     Bag* bag = TheBag();
     const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
@@ -427,7 +424,7 @@ void ItemWnd::UseAt(Bag& bag, int position) {
     case 3:
         if (ShopWnd* shop = g_WinGame != nullptr ? g_WinGame->windows.Find<ShopWnd>() : nullptr;
             shop != nullptr && shop->IsVisible())
-            SellToShop(*shop, itemId);
+            shop->SellItem(itemId, 1);
         else
             SendUseItem(itemId);
         return;

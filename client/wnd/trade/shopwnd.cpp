@@ -26,6 +26,7 @@
 #include "ui/noticebox.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
 
@@ -97,6 +98,7 @@ void CopyUpToBlank(char* out, size_t size, const RecordReader& r, size_t offset,
 
 ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, Look()),
+      petList(this, kPetListX, kPetListY, kPetListW, kPetListH, 2, kPetColumnGap, kPetRowGap),
       quantity(this, kQuantityX, kQuantityY, kQuantityW, kQuantityH, 1),
       tabs_(this, 2, kTabX, kTabY, kTabStep, "menu/share/new_button.tca", kTabLabels) {
     tabs_.Button(kGoodsTab)->SetClick(GoodsTabClicked, this);
@@ -113,6 +115,9 @@ ShopWnd::ShopWnd(void*, int x0, int y0, int w, int h)
         selectFrame_.Load("menu/share/selbox.tcb");
     }
     tooltipSource = this;
+    petList.SetRowHeight(kPetRowHeight);
+    petList.SetColumnAlign(2, 0);  // the first column centred
+    petList.SetDefaultColor(kWhite);
     quantity.SetNumeric(1);
     quantity.SetMaxValue(99);
     quantity.SetEnterFunction(QuantityEntered, this);
@@ -150,8 +155,9 @@ void ShopWnd::ClearGoods() {
     selectedRow = -1;
     for (PetRow& pet : pets) pet = PetRow();
     petCount = 0;
+    petList.Clear();
     selectedPet = -1;
-    petsListed = 0;
+    SetPetsShown(0);
     total = 0;
     quantity.Clear();
 }
@@ -225,6 +231,8 @@ void ShopWnd::UpdateGoods(const RecordReader& r) {
     pet.flag = r.U8(11);
     r.Text(kRecordFixed, pet.name, sizeof pet.name);
     ToDisplayTextInPlace(pet.name);
+    petList.AddCell(pet.name);
+    petList.SetCellColor(petCount / 2, petCount % 2, pet.flag == 1 ? kPetHighlight : kWhite);
     ++petCount;
     dirty = 1;
 }
@@ -471,7 +479,7 @@ bool ShopWnd::SellBagItem(int position) {
         g_WinGame->cursor.dragValue = 0;
     }
     if (bag == nullptr || position < 0 || position >= ItemWnd::kCellsPerPage || !bag->HasItem(position)) return false;
-    if (SignShop() || shopId == kGoldShop) return false;
+    if (!TakesSales()) return false;
     const int32_t count = bag->GetItemCount(position);
     if (count > 1) {
         bag->countRequestSlot = position;
@@ -483,9 +491,13 @@ bool ShopWnd::SellBagItem(int position) {
         dialog.Show(true);
         return true;
     }
-    const int32_t itemId = bag->GetItemId(position);
-    if (goldShop != 0) SendGoldShopSell(shopId, itemId);
-    else SendShopSell(kind == 1, shopId, itemId, 1);
+    return SellItem(bag->GetItemId(position), 1);
+}
+
+bool ShopWnd::SellItem(int32_t itemId, int32_t count) {
+    if (!TakesSales() || itemId == 0 || count <= 0) return false;
+    if (count == 1 && goldShop != 0) SendGoldShopSell(shopId, itemId);
+    else SendShopSell(kind == 1, shopId, itemId, count);
     return true;
 }
 
@@ -495,7 +507,7 @@ void ShopWnd::OnSellCount(int count) {
     if (shop == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
     if (!bag->HasItem(position)) return;
-    SendShopSell(shop->kind == 1, shop->shopId, bag->GetItemId(position), count);
+    shop->SellItem(bag->GetItemId(position), count);
 }
 
 // ---- pets ----
@@ -528,7 +540,18 @@ void ShopWnd::ShowPetQuality(int row) {
 }
 
 void ShopWnd::SetPetsShown(int flag) {
-    petsListed = flag != 0 ? 1 : 0;
+    const uint8_t on = flag != 0 ? 1 : 0;
+    if (on == petsListed) return;
+    petsListed = on;
+    if (g_WinGame == nullptr) return;
+    PetBook& book = g_WinGame->petBook;
+    if (on != 0) {
+        book.buyCount = petCount;
+        return;
+    }
+    book.buyCount = 0;
+    const ExchangeWnd* trade = g_WinGame->windows.Find<ExchangeWnd>();
+    book.tradeCount = trade != nullptr ? trade->partnerPetCount : 0;
 }
 
 // ---- the mouse ----
@@ -701,9 +724,13 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
     const bool chosen = selectedRow >= 0 && selectedRow < goodsCount;
     if (quantity.focus != 0) {
         quantity.DrawAt(canvas, x, y, 1);
-    } else {
-        std::snprintf(text, sizeof text, "%d", chosen ? goods[selectedRow].count : 0);
+        const int typed = static_cast<int>(std::strlen(quantity.GetText())) * 6;
+        wndkit::DrawText12(canvas, x + kQuantityX + 3 + typed, y + 253, unit_, kWhite);
+    } else if (chosen) {
+        std::snprintf(text, sizeof text, "%d%s", goods[selectedRow].count, unit_);
         wndkit::DrawText12(canvas, x + 92, y + 253, text, kWhite);
+    } else {
+        wndkit::DrawText12(canvas, x + 92, y + 253, "0", kWhite);
     }
     if (chosen) {
         const GoodsRow& g = goods[selectedRow];
@@ -722,11 +749,12 @@ void ShopWnd::DrawGoodsTab(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + cx + 1, y + cy + 13, goods[r].name, 0x000000);
         }
     }
+    // The stock and the icon, then the frame behind them.
     for (int r = 0; r < goodsCount; ++r) {
         int cx, cy;
         kGrid.Corner(r, &cx, &cy);
-        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + cx - 1, y + cy);
         DrawItemCell(canvas, x + cx, y + cy, LoadItemBagIcon(goods[r].pictureId), goods[r].stock > 1 ? goods[r].stock : 0);
+        if (r == selectedRow) DrawPicture(canvas, selectFrame_, x + cx - 1, y + cy);
     }
 }
 
@@ -735,21 +763,20 @@ void ShopWnd::DrawPetsTab(WCanvas* canvas) {
         wndkit::DrawText12(canvas, x + petMenuX_ + 4, y + petMenuY_ + 3, "查看宠物资质", kPetHighlight);
         wndkit::DrawBar(canvas, x + petMenuX_, y + petMenuY_, kPetMenuWidth, kPetMenuHeight, 0x202020, 230);
     }
-    for (int k = 0; k < petCount; ++k) {
-        const int cx = x + kPetListX + (k % 2) * (kPetColumnWidth + kPetColumnGap);
-        const int cy = y + kPetListY + (k / 2) * kPetPitch;
-        wndkit::DrawText12(canvas, cx + 2, cy + 2, pets[k].name, pets[k].flag == 1 ? kPetHighlight : kWhite);
-        if (k == selectedPet) wndkit::DrawBar(canvas, cx, cy, kPetColumnWidth, 16, 0x3060A0, 160);
-    }
+    // The list's bar follows the chosen pet, which may be one the character window chose.
+    const bool chosen = selectedPet >= 0 && selectedPet < petCount;
+    petList.SetSelectedCell(chosen ? selectedPet / 2 : -1, chosen ? selectedPet % 2 : 0);
+    petList.Draw(canvas, 0, 255);
     wndkit::DrawText12(canvas, x + 15, y + 227, "宠物名称", kWhite);
     wndkit::DrawText12(canvas, x + 15, y + 248, "宠物单价", kWhite);
     wndkit::DrawText12(canvas, x + 15, y + 290, "交易总额", kWhite);
     char text[64];
-    const bool chosen = selectedPet >= 0 && selectedPet < petCount;
-    PriceText(chosen ? pets[selectedPet].price : 0, false, text, sizeof text);
+    PriceText(total, GoldPrices(), text, sizeof text);
     wndkit::DrawText12(canvas, x + 81, y + 290, text, kWhite);
     if (chosen) {
-        wndkit::DrawText12(canvas, x + 81, y + 227, pets[selectedPet].name, pets[selectedPet].flag == 1 ? kPetHighlight : kWhite);
+        const PetRow& pet = pets[selectedPet];
+        wndkit::DrawText12(canvas, x + 81, y + 227, pet.name, pet.flag == 1 ? kPetHighlight : kWhite);
+        PriceText(pet.price, false, text, sizeof text);
         wndkit::DrawText12(canvas, x + 81, y + 247, text, kWhite);
     }
 }

@@ -6,6 +6,7 @@
 #include "game/gamewindowtable.h"
 #include "ui/buttons.h"
 #include "ui/editbox.h"
+#include "ui/listctrl.h"
 #include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
@@ -32,8 +33,10 @@ public:
     static constexpr int kHeaderFixed = 5, kRecordFixed = 13;
     // The goods grid: 6 × 4 cells of 37 pixels, 38 apart, from (13, 74).
     static constexpr int kGridX = 13, kGridY = 74, kColumns = 6, kRows = 4, kPitch = 38, kCell = 37;
-    // The pet list: two columns of rows 16 high.
-    static constexpr int kPetListX = 29, kPetListY = 84, kPetColumnWidth = 77, kPetColumnGap = 40, kPetPitch = 28;
+    // The pet list: two columns of rows 16 high, 12 apart, in 194 × 130 pixels.
+    static constexpr int kPetListX = 29, kPetListY = 84, kPetListW = 194, kPetListH = 130;
+    static constexpr int kPetColumnGap = 40, kPetRowHeight = 16, kPetRowGap = 12;
+    static constexpr int kPetColumnWidth = kPetListW / 2 - kPetColumnGap / 2, kPetPitch = kPetRowHeight + kPetRowGap;
     static constexpr int kBuySound = 2029;
     // A numbered shop's goods and pets tabs.
     static constexpr int kTabX = 103, kTabY = 44, kTabStep = 60;
@@ -106,6 +109,12 @@ public:
     // A bag item dropped on the shop: an item of the first page is sold (a stack after
     // the number dialog). False when this shop takes no such item.
     bool SellBagItem(int position);
+    // Every sale from the bag ends here, dropped or right-pressed: the sign shop and the
+    // special gold shop buy nothing; a single item goes to a gold counter as "sell adv";
+    // otherwise the shop is named by number (kind 1) or by id. False when nothing is sent.
+    bool SellItem(int32_t itemId, int32_t count);
+    // Whether the shop buys from the bag at all.
+    bool TakesSales() const { return shopId != kSignShop && shopId != kGoldShop; }
     // The number dialog's OK after a stack was dropped on the shop.
     static void OnSellCount(int count);
     // A pet row picked (left) or pressed with the right button (menu: the pet menu opens
@@ -116,7 +125,9 @@ public:
     // The aptitude window, while shown, takes the pet of a row the character window has
     // filled, and the pet view shows its figure.
     void ShowPetQuality(int row);
-    // Whether the character window's pet list shows the shop's pets.
+    // Whether the character window's pet list shows the shop's pets: 1 gives the
+    // character window's count of other players' pets the shop's pet count, 0 gives it
+    // back the trade partner's. Each is done once, when the state changes.
     void SetPetsShown(int flag);
     // Sums the chosen goods; a sum past the 32-bit range shows "总价超出上限" and counts
     // as 0, so nothing is bought with it.
@@ -175,6 +186,7 @@ public:
     int32_t petCount = 0;
     int32_t selectedPet = -1;   // the character window sets -1 when an own pet is chosen
     uint8_t petsListed = 0;     // the character window's pet list shows the shop's pets
+    GridListCtrl petList;       // the pets' names, two to a row
     int64_t total = 0;          // the price of what is chosen, 0 when past the 32-bit range
     // The good being dragged, as the drag began.
     int32_t dragShopId = 0;

@@ -318,26 +318,27 @@ TEST_F(PetsTest, DescriptionsGoToTheSelectedPetsSkill) {
     EXPECT_STREQ(Book().At(1).skills[0].text, "冰") << "the summoned pet's, for the command bar";
 }
 
-// The description goes to the pet chosen in a shop listing pets, else in the trade
-// partner's list, else to the selected own pet; the windows need only exist. The aptitude
-// window shows the selected own pet.
+// The description goes to the pet chosen in a shown shop listing pets, else in the trade
+// partner's list, else to the selected own pet; the trade window need only exist. The
+// aptitude window shows the selected own pet.
 TEST_F(PetsTest, DescriptionsGoToThePetChosenInTheShopOrTheTrade) {
     // In this order: a window made by a case stays for the later ones.
     struct Case {
         const char* what;
-        bool shop;
+        int shop;  // 0 none, 1 shown, 2 hidden
         uint8_t listed;
         int32_t shopPet;
         bool trade;
         int32_t partnerPet;
         int record;  // the record that receives the text
     } cases[] = {
-        {"neither window: the own pet", false, 0, 0, false, 0, 0},
-        {"a trade without a chosen pet: the own pet", false, 0, 0, true, -1, 0},
-        {"the trade partner's chosen pet", false, 0, 0, true, 2, 12},
-        {"a shop not listing pets leaves it to the trade", true, 0, 3, true, 2, 12},
-        {"a shop without a chosen pet leaves it to the trade", true, 1, -1, true, 2, 12},
-        {"the shop's chosen pet", true, 1, 3, true, 2, 23},
+        {"neither window: the own pet", 0, 0, 0, false, 0, 0},
+        {"a trade without a chosen pet: the own pet", 0, 0, 0, true, -1, 0},
+        {"the trade partner's chosen pet", 0, 0, 0, true, 2, 12},
+        {"a shop not listing pets leaves it to the trade", 1, 0, 3, true, 2, 12},
+        {"a shop without a chosen pet leaves it to the trade", 1, 1, -1, true, 2, 12},
+        {"the shop's chosen pet", 1, 1, 3, true, 2, 23},
+        {"a hidden shop's chosen pet leaves it to the trade", 2, 1, 3, true, 2, 12},
     };
     Feed(Add(0x21, 1, "a"));
     Feed(Skill(0x21, 580016, true));
@@ -347,8 +348,9 @@ TEST_F(PetsTest, DescriptionsGoToThePetChosenInTheShopOrTheTrade) {
         SCOPED_TRACE(c.what);
         for (int r : {0, 12, 23}) Book().At(r).skills[0].text[0] = 0;
         Tab().SelectPet(0);
-        if (c.shop) {
+        if (c.shop != 0) {
             ShopWnd& shop = game_->windows.Get<ShopWnd>();
+            shop.Show(c.shop == 1);
             shop.petsListed = c.listed;
             shop.selectedPet = c.shopPet;
         }
@@ -446,6 +448,32 @@ TEST_F(PetsTest, OtherPlayersPetsFillTheTradeAndShopRanges) {
     EXPECT_STREQ(trade.ownPets[0].name, "");
     EXPECT_EQ(stall.pets[0].petId, 0x22);
     EXPECT_EQ(OwnIds(), std::vector<int32_t>{}) << "other pets never enter the own range";
+}
+
+TEST_F(PetsTest, ASkillTextGoesToTheShopsPetOnlyWhileTheShopShows) {
+    Feed(Add(0x21, 1, "小白"));
+    Feed(Skill(0x21, 580016, true));
+    Tab().SelectPet(0);
+    ShopWnd& shop = game_->windows.Get<ShopWnd>();
+    shop.petCount = 1;
+    shop.Show(true);
+    shop.SelectPet(0, false);
+    Record other = Pet(PetMessage::kOtherPet, 0x55);
+    for (int k = 0; k < 25; ++k) other.I32(1);
+    Feed(other.U8(0).Text("客宠", 19).Short());
+    Feed(Simple(PetMessage::kOtherSkills, 0x55, {580016, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const auto text = [&](const char* t) {
+        Feed(Record(MessageType::kPetSheet).U8(PetMessage::kSkillText).I32(0).I32(580016).Text(t, 20).Short());
+    };
+    text("店");
+    ASSERT_NE(Book().At(PetBook::kBuyBase).FindSkill(580016), nullptr);
+    EXPECT_STREQ(Book().At(PetBook::kBuyBase).FindSkill(580016)->text, "店");
+    EXPECT_STREQ(Book().At(0).FindSkill(580016)->text, "");
+    // Closed, the shop still remembers its chosen pet; the text is the own pet's again.
+    shop.Show(false);
+    text("己");
+    EXPECT_STREQ(Book().At(0).FindSkill(580016)->text, "己");
+    EXPECT_STREQ(Book().At(PetBook::kBuyBase).FindSkill(580016)->text, "店");
 }
 
 TEST_F(PetsTest, RemovalKeepsSelectionAndSummonedIndexInStep) {

@@ -14,11 +14,13 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
+#include "platform/clock.h"
 #include "support/payload.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
 #include "ui/inputcount.h"
+#include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 
@@ -37,6 +39,16 @@ std::vector<uint8_t> Good(int slot, int32_t price, int32_t picture, int stock, c
 }
 
 RecordReader Reader(const std::vector<uint8_t>& bytes) { return RecordReader(bytes.data(), bytes.size()); }
+
+ItemRecord Item(const char* name, int type, int32_t picture, int32_t count) {
+    ItemRecord r;
+    r.pictureId = picture;
+    r.count = count;
+    r.type = static_cast<int8_t>(type);
+    r.quality = 1;
+    std::strncpy(r.name, name, sizeof r.name - 1);
+    return r;
+}
 
 class Shop : public ::testing::Test {
 protected:
@@ -277,51 +289,73 @@ TEST_F(Shop, TheOkButtonBuysWithTheLineOfItsShop) {
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(Shop, AnItemDroppedOnTheShopIsSold) {
+TEST_F(Shop, EveryWayOfSellingSendsTheShopsOneLineOrNone) {
+    TestClock clock(50000);
+    // A single item of type 3 (sold by a right press while a shop shows) and a stack.
+    Bag& bag = *game_->bag;
+    bag.SetItem(0x138a, 4, Item("宝石", 3, 209, 1));
+    bag.SetItem(0x138b, 6, Item("小还丹", 1, 201, 20));
+    constexpr int kSingle = 3, kStack = 5;
+    enum Way { kDropSingle, kDropStack, kRightPress, kWays };
+    const char* const wayNames[kWays] = {"single dropped", "stack dropped, 5 of it", "right press in the bag"};
     const struct {
         const char* what;
         int kind;
         int32_t id;
         uint8_t gold;
-        int position;
-        const char* line;  // "" when nothing goes out
-    } cases[] = {
-        {"object shop", 0, 0x2A, 0, 3, "sell 2a# 1389# 1\r\n"},
-        {"numbered shop", 1, 7, 0, 3, "sell 7 1389# 1\r\n"},
-        {"gold counter", 0, 0x31, 1, 3, "sell adv 31# 1389# 1\r\n"},
-        {"sign shop", 0, ShopWnd::kSignShop, 0, 3, ""},
-        {"special gold shop", 0, ShopWnd::kGoldShop, 1, 3, ""},
-        {"second bag page", 0, 0x2A, 0, 30, ""},
-        {"empty cell", 0, 0x2A, 0, 4, ""},
+        const char* lines[kWays];  // "" when nothing goes out
+    } shops[] = {
+        {"object shop", 0, 0x2A, 0, {"sell 2a# 138a# 1", "sell 2a# 138b# 5", "sell 2a# 138a# 1"}},
+        {"numbered shop", 1, 7, 0, {"sell 7 138a# 1", "sell 7 138b# 5", "sell 7 138a# 1"}},
+        {"a kind neither 0 nor 1", 3, 9, 0, {"sell 9# 138a# 1", "sell 9# 138b# 5", "sell 9# 138a# 1"}},
+        {"gold counter", 0, 0x31, 1, {"sell adv 31# 138a# 1", "sell 31# 138b# 5", "sell adv 31# 138a# 1"}},
+        {"sign shop", 0, ShopWnd::kSignShop, 0, {"", "", ""}},
+        {"special gold shop", 0, ShopWnd::kGoldShop, 1, {"", "", ""}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ShopWnd& shop = Opened(c.kind, c.id);
-        shop.SetGoldCurrency(c.gold);
-        PutInBag(3, 5001, 1);
+    ItemWnd& items = game_->windows.Get<ItemWnd>();
+    for (const auto& c : shops) {
+        for (int way = 0; way < kWays; ++way) {
+            SCOPED_TRACE(std::string(c.what) + ", " + wayNames[way]);
+            ShopWnd& shop = Opened(c.kind, c.id);
+            shop.SetGoldCurrency(c.gold);
+            clock.Advance(1001);  // past the bag's pause between uses
+            if (way == kRightPress) {
+                int cx, cy;
+                items.CellOrigin(kSingle, &cx, &cy);
+                items.OnRButtonDown(0, MakePackedPoint(cx + ItemWnd::kCellSize / 2, cy + ItemWnd::kCellSize / 2));
+            } else {
+                game_->bag->carriedSlot = way == kDropSingle ? kSingle : kStack;
+                game_->cursor.SetMode(16, "209 宝石 5002");
+                shop.OnLButtonDown(0, PackedPoint(uint32_t(shop.x + 100) | uint32_t(shop.y + 100) << 16));
+                EXPECT_EQ(game_->cursor.mode, 0);
+                InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
+                const bool asked = dialog != nullptr && dialog->IsVisible();
+                EXPECT_EQ(asked, way == kDropStack && c.lines[way][0] != '\0');
+                if (asked) {
+                    // The whole stack is offered; the dialog sends what it is given.
+                    EXPECT_EQ(dialog->GetMax(), 20);
+                    EXPECT_EQ(dialog->GetValue(), 20);
+                    EXPECT_TRUE(Sent().empty());
+                    dialog->SetValue(5);
+                    dialog->OnOk();
+                }
+            }
+            const std::vector<std::string> sent = Sent();
+            if (c.lines[way][0] == '\0') EXPECT_TRUE(sent.empty());
+            else EXPECT_EQ(sent, std::vector<std::string>{std::string(c.lines[way]) + "\r\n"});
+        }
+    }
+    // Only the first page's items are sold, and only those there.
+    for (const int position : {30, 9}) {
+        SCOPED_TRACE(position);
+        ShopWnd& shop = Opened(0, 0x2A);
         PutInBag(30, 5001, 1);
-        game_->bag->carriedSlot = c.position;
+        game_->bag->carriedSlot = position;
         game_->cursor.SetMode(16, "201 小还丹 5001");
         shop.OnLButtonDown(0, PackedPoint(uint32_t(shop.x + 100) | uint32_t(shop.y + 100) << 16));
         EXPECT_EQ(game_->cursor.mode, 0);
-        const std::vector<std::string> sent = Sent();
-        if (c.line[0] == '\0') EXPECT_TRUE(sent.empty());
-        else EXPECT_EQ(sent, std::vector<std::string>{c.line});
+        EXPECT_TRUE(Sent().empty());
     }
-    // A stack of 20: the number dialog offers all 20, and sends what it is given.
-    ShopWnd& shop = Opened(0, 0x2A);
-    PutInBag(5, 5001, 20);
-    game_->cursor.SetMode(16, "201 小还丹 5001");
-    EXPECT_TRUE(shop.SellBagItem(5));
-    InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->IsVisible());
-    EXPECT_EQ(dialog->GetMax(), 20);
-    EXPECT_EQ(dialog->GetValue(), 20);
-    EXPECT_TRUE(Sent().empty());
-    dialog->SetValue(5);
-    dialog->OnOk();
-    EXPECT_EQ(Sent(), std::vector<std::string>{"sell 2a# 1389# 5\r\n"});
 }
 
 TEST_F(Shop, DescriptionsAreAskedOnceInTenSecondsInTheShopsForm) {
@@ -338,6 +372,8 @@ TEST_F(Shop, DescriptionsAreAskedOnceInTenSecondsInTheShopsForm) {
         {"gold counter", 0, 0x31, 1, "desc adv 31# 4\r\n"},
         {"special gold shop", 0, ShopWnd::kGoldShop, 0, "desc adv -2 4\r\n"},
     };
+    TestClock clock(5000);
+    clock.SetCalendar(1700000000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ShopWnd& shop = Opened(c.kind, c.id);
@@ -345,6 +381,13 @@ TEST_F(Shop, DescriptionsAreAskedOnceInTenSecondsInTheShopsForm) {
         Add(shop, Good(4, 20, 201, 0, "小还丹"));
         const PackedPoint over(uint32_t(shop.x + 20) | uint32_t(shop.y + 80) << 16);
         shop.OnMouseMove(0, over);
+        shop.OnMouseMove(0, over);
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
+        // Asked again only once more than ten seconds have passed on the bag's clock.
+        clock.Advance(10000);
+        shop.OnMouseMove(0, over);
+        EXPECT_TRUE(Sent().empty());
+        clock.Advance(1000);
         shop.OnMouseMove(0, over);
         EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
         EXPECT_EQ(game_->tooltip->subject, 1);
@@ -410,6 +453,8 @@ TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
     EXPECT_EQ(shop.selectedPet, 1);
     EXPECT_EQ(shop.petsListed, 1);
     EXPECT_EQ(game_->windowAsks.shopPetQuality, 1);
+    // The character window counts the shop's pets as the other pets it may be told of.
+    EXPECT_EQ(game_->petBook.buyCount, 2);
     shop.OnBuyPetClick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"buy 7 26 1\r\n"});
     // The right button opens the menu; its entry asks only about a valid target.
@@ -418,6 +463,48 @@ TEST_F(Shop, PetsArePickedBoughtAndAskedAbout) {
     EXPECT_TRUE(shop.IsVisible());
     shop.OnPetQualityMenu();
     EXPECT_TRUE(Sent().empty());
+    // Given back (as the trade window does): the count is the trade partner's again, once.
+    game_->windows.Get<ExchangeWnd>().partnerPetCount = 3;
+    shop.SetPetsShown(0);
+    EXPECT_EQ(shop.petsListed, 0);
+    EXPECT_EQ(game_->petBook.buyCount, 0);
+    EXPECT_EQ(game_->petBook.tradeCount, 3);
+    game_->petBook.tradeCount = 1;
+    shop.SetPetsShown(0);
+    EXPECT_EQ(game_->petBook.tradeCount, 1) << "nothing changes while the state stays";
+}
+
+TEST_F(Shop, ThePetsTabListsTheNamesAndShowsTheGoodsTotal) {
+    ShopWnd& shop = Opened(1, 7);
+    Add(shop, Good(1, 20, 203, 5, "宠物口粮"));
+    Add(shop, Good(25, 800, 0, 1, "小白兔", 1));
+    Add(shop, Good(26, 1500, 0, 1, "赤焰狐"));
+    Add(shop, Good(27, 900, 0, 1, "灰狼"));
+    // Two names to a row, the flagged one highlighted.
+    ASSERT_EQ(shop.petList.GetRowCount(), 2);
+    EXPECT_STREQ(shop.petList.GetCellText(0, 0), "小白兔");
+    EXPECT_STREQ(shop.petList.GetCellText(0, 1), "赤焰狐");
+    EXPECT_STREQ(shop.petList.GetCellText(1, 0), "灰狼");
+    EXPECT_EQ(shop.petList.GetCellColor(0, 0), 0xF2F200u);
+    EXPECT_EQ(shop.petList.GetCellColor(0, 1), 0xFFFFFFu);
+    // The list's cells are where the shop finds its rows.
+    const int secondRowY = shop.y + ShopWnd::kPetListY + ShopWnd::kPetPitch + 4;
+    EXPECT_EQ(shop.PetRowAt(shop.x + ShopWnd::kPetListX + 5, secondRowY), 2);
+    EXPECT_EQ(shop.PetRowAt(shop.x + ShopWnd::kPetListX + ShopWnd::kPetColumnWidth + ShopWnd::kPetColumnGap + 5, secondRowY),
+              -1)
+        << "no fourth pet";
+    // "交易总额" on the pets tab is the goods' total, as on the goods tab.
+    shop.BeginGoodsDrag(0);
+    shop.Plus();
+    EXPECT_EQ(shop.total, 40);
+    shop.SelectTab(ShopWnd::kPetsTab);
+    shop.SelectPet(1, false);
+    EXPECT_EQ(shop.total, 40);
+    // A new header empties the list.
+    shop.SetGoods(Reader(Header(1, 8, "宠物店老板", "别家")), ShopWnd::kModeShop);
+    EXPECT_EQ(shop.petList.GetRowCount(), 0);
+    EXPECT_EQ(shop.petsListed, 0);
+    EXPECT_EQ(game_->petBook.buyCount, 0);
 }
 
 TEST_F(Shop, APressedTabBecomesCurrentAndStaysLitWhenTheMouseLeaves) {
