@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,30 @@ inline FramedRecord FrameRecord(uint8_t type, size_t payload, bool isLong) {
     }
     return r;
 }
+
+// What a bounded random test of the router sets up: a scratch working folder, the network
+// client the windows send through, and a seeded random source.
+struct RandomRouting {
+    TempDir dir;
+    ScopedCwd cwd{dir.path()};
+    NetClient client{std::string()};
+    std::mt19937 rng{20261214};
+
+    RandomRouting() { g_NetClient = &client; }
+    ~RandomRouting() {
+        if (g_NetClient == &client) g_NetClient = nullptr;
+    }
+    RandomRouting(const RandomRouting&) = delete;
+    RandomRouting& operator=(const RandomRouting&) = delete;
+
+    int Pick(int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); }
+    // Empties what the windows sent, so that the client's queue never fills.
+    void DropSent() {
+        uint8_t sink[4096];
+        while (client.PopSend(sink, sizeof sink) > 0) {
+        }
+    }
+};
 
 // The record handed to the router whole, or now and then cut short, in a buffer of just
 // that size so that the sanitizers see any read past it.

@@ -71,13 +71,9 @@ TEST_F(GiveDispatch, AClosedFlagOrAShortRecordOpensNothing) {
 }
 
 TEST_F(GiveDispatch, RandomGiveRecordsStayInBoundsAndInTheirFields) {
-    TempDir dir;
-    ScopedCwd cwd(dir.path());
-    NetClient client{std::string()};
-    g_NetClient = &client;
-    std::mt19937 rng(20261214);
-    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
-    uint8_t sink[4096];
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
     int opened = 0;
     for (int round = 0; round < 20000; ++round) {
         FramedRecord r = FrameRecord(static_cast<uint8_t>(M::kGiveOpen), static_cast<size_t>(pick(40)), false);
@@ -87,8 +83,7 @@ TEST_F(GiveDispatch, RandomGiveRecordsStayInBoundsAndInTheirFields) {
         if (r.end > 3 && pick(2) == 0) r.bytes[3] = static_cast<uint8_t>(pick(2));
         if (pick(3) == 0) r.bytes[r.end] = 0xA1;
         RouteWholeOrCut(r.bytes, rng);
-        while (client.PopSend(sink, sizeof sink) > 0) {
-        }
+        run.DropSent();
         GiveWnd* give = Give();
         if (give == nullptr || !give->IsVisible()) continue;
         ++opened;
@@ -99,5 +94,4 @@ TEST_F(GiveDispatch, RandomGiveRecordsStayInBoundsAndInTheirFields) {
         if (pick(3) == 0) give->Show(false);
     }
     EXPECT_GT(opened, 1000);
-    g_NetClient = nullptr;
 }

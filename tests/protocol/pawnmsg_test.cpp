@@ -63,13 +63,9 @@ TEST_F(PawnDispatch, OpenFillEmptyAndDescribe) {
 }
 
 TEST_F(PawnDispatch, RandomStorageRecordsStayInBoundsAndInTheirFields) {
-    TempDir dir;
-    ScopedCwd cwd(dir.path());
-    NetClient client{std::string()};
-    g_NetClient = &client;
-    std::mt19937 rng(20261214);
-    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
-    uint8_t sink[4096];
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
     for (int round = 0; round < 20000; ++round) {
         const uint8_t type = pick(2) == 0 ? 91 : 52;
         const bool isLong = type == 52 && pick(3) == 0;
@@ -80,8 +76,7 @@ TEST_F(PawnDispatch, RandomStorageRecordsStayInBoundsAndInTheirFields) {
         if (r.end > r.bodyAt + 1 && pick(2) == 0) r.bytes[r.bodyAt + 1] = static_cast<uint8_t>(pick(30));
         if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
         RouteWholeOrCut(r.bytes, rng);
-        while (client.PopSend(sink, sizeof sink) > 0) {
-        }
+        run.DropSent();
 
         const PawnWnd* box = game_->windows.Find<PawnWnd>();
         if (box == nullptr) continue;
@@ -102,5 +97,4 @@ TEST_F(PawnDispatch, RandomStorageRecordsStayInBoundsAndInTheirFields) {
         // Hiding (it says "pawn close") lets the next open show the box again.
         if (pick(4) == 0) game_->windows.Get<PawnWnd>().Show(false);
     }
-    g_NetClient = nullptr;
 }

@@ -108,14 +108,10 @@ TEST_F(ShopDispatch, TheMallCurrencyIsTheHeros) {
 }
 
 TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
-    TempDir dir;
-    ScopedCwd cwd(dir.path());
-    NetClient client{std::string()};
-    g_NetClient = &client;
-    std::mt19937 rng(20261214);
-    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
     const uint8_t types[] = {40, 41, 170, 168, 51, 69};
-    uint8_t sink[4096];
     for (int round = 0; round < 20000; ++round) {
         const uint8_t type = types[pick(std::size(types))];
         const bool isLong = type == 51 && pick(3) == 0;
@@ -130,8 +126,7 @@ TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
             if (pick(3) == 0) r.bytes[r.end] = 0xA1;
         }
         RouteWholeOrCut(r.bytes, rng);
-        while (client.PopSend(sink, sizeof sink) > 0) {
-        }
+        run.DropSent();
 
         const ShopWnd* shop = game_->windows.Find<ShopWnd>();
         if (shop == nullptr) continue;
@@ -152,5 +147,4 @@ TEST_F(ShopDispatch, RandomShopRecordsStayInBoundsAndInTheirFields) {
         // Hiding (it says "buy close") keeps the next round's shop a fresh one at times.
         if (pick(4) == 0) game_->windows.Get<ShopWnd>().Show(false);
     }
-    g_NetClient = nullptr;
 }

@@ -51,13 +51,9 @@ void CheckDialogue(const TalkWnd& talk) {
 }  // namespace
 
 TEST_F(GameScreenDispatchTest, RandomTalkAndItemTextRecordsStayInBounds) {
-    TempDir dir;
-    ScopedCwd cwd(dir.path());
-    NetClient client{std::string()};
-    g_NetClient = &client;
-    std::mt19937 rng(20261214);
-    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
-    uint8_t sink[4096];
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
     for (int round = 0; round < 20000; ++round) {
         const bool talkRecord = pick(3) != 0;
         const uint8_t type = static_cast<uint8_t>(talkRecord ? MessageType::kTalk : MessageType::kItemText);
@@ -77,10 +73,8 @@ TEST_F(GameScreenDispatchTest, RandomTalkAndItemTextRecordsStayInBounds) {
                 talk->OnOptionClicked();
             }
         }
-        while (client.PopSend(sink, sizeof sink) > 0) {
-        }
+        run.DropSent();
     }
-    g_NetClient = nullptr;
 }
 
 TEST(TalkParserFuzz, RandomDialoguesKeepTheirLimits) {

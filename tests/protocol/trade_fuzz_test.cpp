@@ -49,13 +49,9 @@ void CheckTrade(const ExchangeWnd& w) {
 }  // namespace
 
 TEST_F(GameScreenDispatchTest, RandomTradeRecordsStayInBounds) {
-    TempDir dir;
-    ScopedCwd cwd(dir.path());
-    NetClient client{std::string()};
-    g_NetClient = &client;
-    std::mt19937 rng(20261214);
-    auto pick = [&](int bound) { return static_cast<int>(rng() % static_cast<unsigned>(bound)); };
-    uint8_t sink[4096];
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
     for (int round = 0; round < 20000; ++round) {
         const bool isLong = pick(3) == 0;
         FramedRecord r = FrameRecord(static_cast<uint8_t>(MessageType::kTradeMessage),
@@ -77,10 +73,8 @@ TEST_F(GameScreenDispatchTest, RandomTradeRecordsStayInBounds) {
             if (pick(8) == 0) w->OnTickClick();
             if (pick(16) == 0) w->AskPartnerPet();
         }
-        while (client.PopSend(sink, sizeof sink) > 0) {
-        }
+        run.DropSent();
     }
-    g_NetClient = nullptr;
 }
 
 TEST(TradePetTextFuzz, RandomPetTextsKeepTheirLimits) {
