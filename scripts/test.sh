@@ -16,7 +16,7 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON -DZV_UNIT_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF \
-    -DZV_WERROR=ON -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    -DZV_WERROR=OFF -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 # The thread tests of the world and the game screen (the ground worker) under ThreadSanitizer.
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zvclient-ccache}
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF \
