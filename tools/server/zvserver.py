@@ -17,7 +17,8 @@ for its login flow; run it with --script tools/server/login.script). In a match 
 commands $1..$9 stand for the pattern's groups, and a number may be a sum of products
 ("i16:20+$2", "i32:-30*$1"). The session keeps the bag, the money and the mall currency
 its records told the client: "stack RECORD" sends an item record (43) whose count joins
-the held item of that id, "take ID COUNT" takes COUNT of an item (43 with the rest, or 45),
+the held item of that id, "take ID COUNT [ID COUNT ...]" takes COUNT of each item (43 with
+the rest, or 45; with several pairs "0 0" is passed over),
 "money DELTA [TEXT]" and "gold DELTA [TEXT]" change a purse and send it (61/70, 69/7), or,
 when it would go below 0, send TEXT to the chat display and end the rule.
 
@@ -593,28 +594,36 @@ class Session:
         self.write(short_record(43, bytes(payload)))
 
     def take(self, args):
-        """take ID COUNT: COUNT of the bag's item ID go (45 when none is left, else 43 with
-        the rest); an item not in the bag stops the rule."""
-        if len(args) < 2:
-            raise ScriptError("take ID COUNT")
-        item, count = number(args[0]), number(args[1])
+        """take ID COUNT [ID COUNT ...]: COUNT of the bag's item ID go (45 when none is left,
+        else 43 with the rest). With several pairs, a pair "0 0" (an empty slot of a give
+        line) is passed over. An item not in the bag, or a count of 0 or less, stops the rule
+        before anything is taken."""
+        if len(args) < 2 or len(args) % 2:
+            raise ScriptError("take ID COUNT [ID COUNT ...]")
+        pairs = [(number(args[k]), number(args[k + 1])) for k in range(0, len(args), 2)]
+        if len(pairs) > 1:
+            pairs = [(item, count) for item, count in pairs if (item, count) != (0, 0)]
+        records, missing = [], None
         with self.world_lock:
-            held = self.bag.get(item)
-            if held is None or count <= 0:
-                missing = True
+            for item, count in pairs:
+                if item not in self.bag or count <= 0:
+                    missing = item
+                    break
             else:
-                missing = False
-                left = struct.unpack("<h", bytes(held[9:11]))[0] - count
-                if left > 0:
-                    held[9:11] = struct.pack("<h", left)
-                    record = short_record(43, bytes(held))
-                else:
-                    del self.bag[item]
-                    record = short_record(45, struct.pack("<i", item))
-        if missing:
-            self.log.event("take: no item %#x" % item)
+                for item, count in pairs:
+                    held = self.bag[item]
+                    left = struct.unpack("<h", bytes(held[9:11]))[0] - count
+                    if left > 0:
+                        held[9:11] = struct.pack("<h", left)
+                        records.append(short_record(43, bytes(held)))
+                    else:
+                        del self.bag[item]
+                        records.append(short_record(45, struct.pack("<i", item)))
+        if missing is not None:
+            self.log.event("take: no item %#x" % missing)
             raise RuleStopped()
-        self.write(record)
+        for record in records:
+            self.write(record)
 
     def walk(self):
         """walk: checks the walk line the rule runs for ("go X,Y DIGITS ..." or "go2 ...")
