@@ -98,10 +98,14 @@ void EditBox::Clear() {
 }
 
 void EditBox::ClampNumber() {
-    if (!numeric || maxValue <= 0) return;
+    if (!numeric || (maxValue <= 0 && !ceiling_)) return;
     errno = 0;
     long long v = std::strtoll(text, nullptr, 10);
-    if (v > maxValue) {
+    if (maxValue <= 0) {
+        // Capped at 0: nothing typed stays, not even a 0.
+        Wipe(text, sizeof text);
+        caret = firstColumn = 0;
+    } else if (v > maxValue) {
         std::snprintf(text, sizeof text, "%d", maxValue);
         End();
     }

@@ -32,7 +32,16 @@ public:
     void SetText(const char* text);
     void Clear();
     void SetNumeric(int on) { numeric = on; }
-    void SetMaxValue(int value) { maxValue = value; }
+    // A largest value of 0 or less means no limit.
+    void SetMaxValue(int value) {
+        maxValue = value;
+        ceiling_ = false;
+    }
+    // A largest value that holds at 0 too: a box capped at 0 takes no digits.
+    void SetCeiling(int value) {
+        maxValue = value > 0 ? value : 0;
+        ceiling_ = true;
+    }
     void SetPos(int px, int py) {
         rect.x = px;
         rect.y = py;
@@ -94,6 +103,7 @@ private:
     void Enter();
 
     uint8_t pendingLead_ = 0;
+    bool ceiling_ = false;
     OwnedFont ownFont_;
 };
 

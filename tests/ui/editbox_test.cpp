@@ -131,6 +131,38 @@ TEST(EditBox, NumericBoxKeepsDigitsUpToItsLargestValue) {
     EXPECT_EQ(b.box.caret, 3);
 }
 
+// A largest value of 0 means no limit, unless it is a ceiling: a box capped at 0 shows
+// nothing typed, set or pasted, since all it may hold is 0.
+TEST(EditBox, ACeilingHoldsAtZeroWhereALargestValueOfZeroIsNoLimit) {
+    ClipboardScope clip;
+    Box open;
+    open.box.SetNumeric(1);
+    open.box.SetMaxValue(0);
+    open.Type("300");
+    EXPECT_EQ(open.Text(), "300");
+
+    Box capped;
+    capped.box.SetNumeric(1);
+    capped.box.SetCeiling(0);
+    capped.Type("300");
+    EXPECT_EQ(capped.Text(), "");
+    EXPECT_EQ(capped.box.caret, 0);
+    capped.box.SetText("42");
+    EXPECT_EQ(capped.Text(), "");
+    g_clip = "77";
+    capped.box.PasteFromClipboard();
+    EXPECT_EQ(capped.Text(), "");
+
+    capped.box.SetCeiling(250);
+    capped.Type("999");
+    EXPECT_EQ(capped.Text(), "250");
+    // A plain largest value set afterwards lifts the ceiling at 0.
+    capped.box.Clear();
+    capped.box.SetMaxValue(0);
+    capped.Type("12");
+    EXPECT_EQ(capped.Text(), "12");
+}
+
 TEST(EditBox, EscEmptiesAndSetTextIsBoundedToWholeCharacters) {
     Box b;
     std::string longText;
