@@ -118,7 +118,7 @@ void GiveWnd::ClearSlots() {
 void GiveWnd::OpenFor(const Person& person) {
     moneyBox.Clear();
     moneyLimit = g_HeroData != nullptr && g_HeroData->money > 0 ? g_HeroData->money : 0;
-    moneyBox.SetMaxValue(moneyLimit);
+    moneyBox.SetCeiling(moneyLimit);
     ClearSlots();
     Show(true);
     targetIsPlayer = person.is_player >= 1 ? 1 : 0;
@@ -207,7 +207,8 @@ void GiveWnd::FocusCount(int slot) {
 
 bool GiveWnd::DropBagItem(int slot, int position) {
     Bag* bag = TheBag();
-    if (bag == nullptr || slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kBagSlots ||
+    // Any position holding an item counts, the equipped ones (96..104) too.
+    if (bag == nullptr || slot < 0 || slot >= kSlots || position < 0 || position >= Bag::kSlots ||
         !bag->HasItem(position))
         return false;
     const int32_t itemId = bag->GetItemId(position);

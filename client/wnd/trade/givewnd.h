@@ -61,7 +61,7 @@ public:
     void ClearSlots();
     void ClearSlot(int slot);
 
-    // A bag item (bag position) let go on slot 0..5. A player takes each item once; an NPC
+    // A bag item (bag position 0..104, equipped ones included) let go on slot 0..5. A player takes each item once; an NPC
     // takes one item, always in the first slot (a drop elsewhere says so and lands there).
     // A stack asks how many with the number dialog (1 to begin with). The slot's box
     // shows 1 and takes the keyboard. False when nothing changed.

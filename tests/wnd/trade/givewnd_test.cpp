@@ -28,7 +28,8 @@
 namespace {
 
 constexpr int32_t kNpcId = 0xC8B, kPlayerNumber = 1002;
-constexpr int32_t kCap = 0x138F, kPill = 0x1389, kSword = 0x138C;
+constexpr int32_t kCap = 0x138F, kPill = 0x1389, kSword = 0x138C, kHelm = 0x1390;
+constexpr int kWornHelm = 97;  // an equipment position of the bag
 
 class Give : public ::testing::Test {
 protected:
@@ -42,6 +43,7 @@ protected:
         Put(6, kCap, 1, 206, "皮帽");
         Put(0, kPill, 5, 201, "小还丹");
         Put(3, kSword, 1, 204, "铁剑");
+        Put(kWornHelm, kHelm, 1, 205, "铁盔");
         SentCommandLines().clear();
         ForgetShown();
     }
@@ -136,6 +138,9 @@ TEST_F(Give, BagItemsLetGoOnTheSlotsFollowTheTargetsRules) {
         {"a filled slot takes nothing", false, kSword, 6, 0, {kSword, 0, 0, 0, 0, 0}, "", 16},
         {"nothing held", false, 0, -1, 1, {0, 0, 0, 0, 0, 0}, "", 0},
         {"a carried position without an item", false, 0, 40, 1, {0, 0, 0, 0, 0, 0}, "", 16},
+        {"a worn item to a player", false, 0, kWornHelm, 1, {0, kHelm, 0, 0, 0, 0}, "", 0},
+        {"a worn item to an NPC", true, 0, kWornHelm, 3, {kHelm, 0, 0, 0, 0, 0}, GiveWnd::kOneItemForNpc, 0},
+        {"an empty equipment position", false, 0, 100, 1, {0, 0, 0, 0, 0, 0}, "", 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,13 +156,13 @@ TEST_F(Give, BagItemsLetGoOnTheSlotsFollowTheTargetsRules) {
         EXPECT_EQ(SlotIds(), c.after);
         EXPECT_EQ(ShownNotice(), c.notice);
         EXPECT_EQ(game_->cursor.mode, c.mode);
-        if (c.mode == 0 && c.carried == 6) {
+        if (c.mode == 0 && c.carried >= 0) {
             // The slot the item landed in shows one and has the keyboard, without its caret.
             const int landed = c.npc ? 0 : c.pressed;
             EXPECT_STREQ(give.countBoxes[landed]->GetText(), "1");
             EXPECT_EQ(InputFocusTarget(), give.countBoxes[landed].get());
             EXPECT_FALSE(give.MoneyCaretShown());
-            EXPECT_EQ(give.slots[landed].pictureId, 206);
+            EXPECT_EQ(give.slots[landed].pictureId, c.carried == kWornHelm ? 205 : 206);
         }
         EXPECT_TRUE(Sent().empty());
     }
@@ -199,14 +204,15 @@ TEST_F(Give, TheGiveLineNamesTheTargetItsSixSlotsAndTheMoney) {
         const char* money;
         int32_t heroMoney;
         std::vector<std::pair<int, int>> drops;  // (slot, bag position)
+        const char* shown;                       // what the money box shows
         const char* line;
     } cases[] = {
-        {"only 50 money to a player", false, "50", 5000, {}, "give 1002 0#0 0#0 0#0 0#0 0#0 0#0 $50\r\n"},
-        {"the cap to the NPC", true, "", 5000, {{0, 6}}, "give c8b# 138f#1 0#0 0#0 0#0 0#0 0#0 $0\r\n"},
-        {"two items and money to a player", false, "120", 5000, {{1, 3}, {4, 6}},
+        {"only 50 money to a player", false, "50", 5000, {}, "50", "give 1002 0#0 0#0 0#0 0#0 0#0 0#0 $50\r\n"},
+        {"the cap to the NPC", true, "", 5000, {{0, 6}}, "", "give c8b# 138f#1 0#0 0#0 0#0 0#0 0#0 $0\r\n"},
+        {"two items and money to a player", false, "120", 5000, {{1, 3}, {4, 6}}, "120",
          "give 1002 0#0 138c#1 0#0 0#0 138f#1 0#0 $120\r\n"},
-        {"more money than the hero had", false, "99999", 5000, {}, "give 1002 0#0 0#0 0#0 0#0 0#0 0#0 $5000\r\n"},
-        {"a hero without money gives none", false, "300", 0, {}, "give 1002 0#0 0#0 0#0 0#0 0#0 0#0 $0\r\n"},
+        {"more money than the hero had", false, "99999", 5000, {}, "5000", "give 1002 0#0 0#0 0#0 0#0 0#0 0#0 $5000\r\n"},
+        {"a hero without money gives none", false, "300", 0, {}, "", "give 1002 0#0 0#0 0#0 0#0 0#0 0#0 $0\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +221,7 @@ TEST_F(Give, TheGiveLineNamesTheTargetItsSixSlotsAndTheMoney) {
         game_->windows.Get<ItemWnd>().Show(true);
         for (const auto& [slot, position] : c.drops) ASSERT_TRUE(give.DropBagItem(slot, position));
         give.moneyBox.TypeText(c.money);
+        EXPECT_STREQ(give.moneyBox.GetText(), c.shown) << "what the box shows is what is sent";
         give.OnLButtonDown(0, At(GiveWnd::kSlotLeft + 40, 140));  // the give button
         EXPECT_EQ(Sent(), std::vector<std::string>{c.line});
         EXPECT_FALSE(give.IsVisible());
