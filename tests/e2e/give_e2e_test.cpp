@@ -4,7 +4,8 @@
 // window opens on her with the bag beside it; the cap (bag cell 7) carried from the bag onto the third
 // slot lands in the first with the notice that an NPC takes one thing, the other five
 // slots show the forbidden mark, and the give button sends "give c8c# 138f#1 ..."; the
-// server takes the cap out of the bag. The window with the cap is saved (ShotPath).
+// server takes the cap out of the bag. The window with the cap is saved (ShotPath). Both
+// also give the cap and money to the trader 阿福, a player, with the give cursor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,10 +21,15 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the starting bag and the old woman on (20, 21), in the town's
-// scene of the hero alone on (24, 22).
-std::string LoginScript() {
-    std::string script = LoginScriptWith({"bag.script", "give.script"});
-    const std::string entry = std::string(" ; ") + kTownScene;
+// scene of the hero alone on (24, 22); with a player, also the hero's money (12,345) and the
+// trader 阿福 (player 5900) two cells right and one up.
+std::string LoginScript(bool player = false) {
+    std::string script = LoginScriptWith(player ? std::vector<std::string>{"bag.script", "give.script", "person.script"}
+                                                : std::vector<std::string>{"bag.script", "give.script"});
+    std::string entry = std::string(" ; ") + kTownScene;
+    if (player)
+        entry += U8(u8" ; short 105 0 i32:3300 i16:26 i16:21 3 0 1 i32:10002 u16:36864 60 0 100 0 0 0 i32:5900 "
+                    u8"\"text:阿福\" zero:12 zero:4");
     const std::string entered = "event entered";
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
         script.insert(at + entered.size(), entry);
@@ -102,6 +108,39 @@ TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {
     EXPECT_GT(CountNear(shown, SlotRect(0), cap), 40);
     for (int k = 1; k < 6; ++k) EXPECT_GT(CountNear(shown, SlotRect(k), forbidden), 40) << "slot " << k;
     EXPECT_LT(CountNear(done, SlotRect(0), cap), 10) << "the window closed";
+}
+
+// G and a click on 阿福 open the window on the player; the cap and 100 typed into the money
+// box go with the give button as "give 5900 138f#1 ... $100", and the server takes the cap
+// out of the bag and the 100 out of the purse.
+TEST_P(GiveE2E, APlayerGetsTheCapAndMoneyGivenThroughTheGiveWindow) {
+    const std::string program = GetParam();
+    const std::string filled = ShotPath(program + "_give_player.bmp");
+    std::filesystem::remove(filled);
+    ScriptedServer server(LoginScript(true));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string moneyBox = std::to_string(kGiveX + 19 + 30) + "," + std::to_string(kGiveY + 115 + 9);
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3300;55:key 13;60:chars g;120:click 526,300" +
+                              ";wait shown GiveWnd;wait ready;20:click " + Middle(BagCell(6)) + ";30:click " +
+                              Middle(SlotRect(0)) + ";40:click " + moneyBox + ";45:chars 100;60:move 300,450;70:shot " +
+                              filled + ";72:click " + std::to_string(kGiveX + 54 + 30) + "," +
+                              std::to_string(kGiveY + 134 + 10) + ";wait ready;60:quit";
+    ProgramRun run(program, {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(SentLine(server.ClientLines(), "give 5900 138f#1 0#0 0#0 0#0 0#0 0#0 \\$100")) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E gave player 5900", 1000)) << server.Log();
+    EXPECT_EQ(server.Log().find("take: no item"), std::string::npos) << server.Log();
+
+    BmpPicture shown;
+    ASSERT_TRUE(shown.Load(filled));
+    // The cap in the first slot; a player's other slots carry no forbidden mark.
+    EXPECT_GT(CountNear(shown, SlotRect(0), 0x966E46), 40);
+    for (int k = 1; k < 6; ++k) EXPECT_LT(CountNear(shown, SlotRect(k), 0xA01E1E), 10) << "slot " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GiveE2E, ::testing::Values("zvmain", "vorlek"));
