@@ -84,6 +84,41 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
     EXPECT_GT(Differing(shown, done, {kTradeX + 18, kTradeY + 65, kTradeX + 90, kTradeY + 99}), 200);
 }
 
+// 阿福 hands an empty offer back (38/4), after which the tick places a new one; when the
+// hero takes that back, 阿福 takes his own back too (38/3) and places it again a moment
+// later: his side empties and fills again.
+TEST_P(TradeE2E, TheTraderHandsBackAnEmptyOfferAndWithdrawsWithTheHero) {
+    const std::string program = GetParam();
+    const std::string withdrawn = ShotPath(program + "_trade_withdrawn.bmp"), back = ShotPath(program + "_trade_back.bmp");
+    for (const std::string& s : {withdrawn, back}) std::filesystem::remove(s);
+    ScriptedServer server(ReadSourceFile("/tools/server/login.script"));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string tick = At(kTradeX + 153 + 6, kTradeY + 179 + 6);
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3300;300:key 13;310:chars x;325:click 526,300;" +
+                              "wait shown ExchangeWnd;20:click " + tick + ";60:click " + At(kTradeX + 32, kTradeY + 158) +
+                              ";65:chars 5;75:click " + tick + ";110:click " + tick + ";140:shot " + withdrawn +
+                              ";500:shot " + back + ";510:key 27;540:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "exchange \\+ 5900 (0#0 ){6}\\$0 0# 0# 0#"));
+    EXPECT_TRUE(SentLine(lines, "exchange \\+ 5900 (0#0 ){6}\\$5 0# 0# 0#")) << "the handed-back offer is placed again";
+    EXPECT_TRUE(SentLine(lines, "exchange # 5900"));
+    EXPECT_TRUE(server.WaitLine("E trade refused", 1000)) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E trade withdrawn", 1000)) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E trade cancelled", 1000)) << server.Log();
+
+    BmpPicture gone, returned;
+    ASSERT_TRUE(gone.Load(withdrawn));
+    ASSERT_TRUE(returned.Load(back));
+    EXPECT_GT(Differing(gone, returned, {kTradeX + 18, kTradeY + 220, kTradeX + 128, kTradeY + 254}), 200)
+        << "his items leave and come back";
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, TradeE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace
