@@ -49,21 +49,21 @@ bool Shown(W* w) {
 }  // namespace
 
 int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
-    // Escape closes the quit window, else reaches a shown stall or trade window, unless
-    // the world map takes every key.
+    // Escape closes the quit window, else reaches a shown trade window, then a shown stall,
+    // unless the world map takes every key.
     if (key == VK_ESCAPE && !Shown(windows.Find<WorldMapWnd>())) {
         if (QuitWnd* quit = windows.Find<QuitWnd>(); Shown(quit)) {
             chatOpenedByKey = 0;
             quit->Show(false);
             return 1;
         }
-        if (StallWnd* stall = windows.Find<StallWnd>(); Shown(stall)) {
-            chatOpenedByKey = 0;
-            return stall->OnKey(27, keyData);
-        }
         if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade)) {
             chatOpenedByKey = 0;
             return trade->OnKey(27, keyData);
+        }
+        if (StallWnd* stall = windows.Find<StallWnd>(); Shown(stall)) {
+            chatOpenedByKey = 0;
+            return stall->OnKey(27, keyData);
         }
     }
     if (KeyToWindows(key, keyData)) return 1;

@@ -332,6 +332,20 @@ TEST_F(GameKeys, EscapeTypedWhileTradingLeavesTheTrade) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// With a stall shown as well, Escape goes to the trade first.
+TEST_F(GameKeys, EscapeReachesTheTradeBeforeAShownStall) {
+    GameScreen& g = Screen();
+    StallWnd& stall = g.windows.Get<StallWnd>();
+    stall.Show(true);
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    g.OnKey(VK_ESCAPE, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    EXPECT_TRUE(stall.IsVisible());
+    EXPECT_FALSE(QuitShown());
+}
+
 // F with the mail notice up asks the friend window again: unread messages keep the mail
 // button as a sixth side button, none take it away; without the notice F only toggles.
 TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {

@@ -20,7 +20,11 @@ its records told the client: "stack RECORD" sends an item record (43) whose coun
 the held item of that id, "take ID COUNT [ID COUNT ...]" takes COUNT of each item (43 with
 the rest, or 45; with several pairs "0 0" is passed over),
 "money DELTA [TEXT]" and "gold DELTA [TEXT]" change a purse and send it (61/70, 69/7), or,
-when it would go below 0, send TEXT to the chat display and end the rule.
+when it would go below 0, send TEXT to the chat display and end the rule. "when VALUE
+COMMAND ..." runs COMMAND only when the number VALUE is not 0. "owe COMMAND ..." keeps a
+command for later, "settle" runs the kept commands (each on its own, so one that stops
+does not stop the others) and "forgive" drops them: a trade takes what was offered only
+when it ends.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -261,6 +265,7 @@ class Session:
         # currency (69/7), for the shop rules' "stack", "take", "money" and "gold".
         self.bag = {}
         self.purses = {"money": 0, "gold": 0}
+        self.owed = []     # the commands "owe" keeps for "settle"
 
     # -- output
 
@@ -554,6 +559,22 @@ class Session:
             self.stack(args)
         elif name == "take":
             self.take(args)
+        elif name == "when":
+            if len(args) < 2:
+                raise ScriptError("when VALUE COMMAND ...")
+            if number(args[0]) != 0:
+                self.run_line([args[1:]])
+        elif name == "owe":
+            if not args:
+                raise ScriptError("owe COMMAND ...")
+            with self.world_lock:
+                self.owed.append(list(args))
+        elif name in ("settle", "forgive"):
+            with self.world_lock:
+                owed, self.owed = self.owed, []
+            if name == "settle":
+                for kept in owed:
+                    self.run_rule([kept])
         else:
             raise ScriptError("unknown command %s" % name)
 

@@ -294,6 +294,7 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
         open_ = false;
         Show(false);
         if (ItemWnd* items = TheItems()) items->Show(false);
+        if (g_WinGame != nullptr) g_WinGame->windowAsks.hideTradePetViews = true;
         break;
     case kOpened: {
         partnerNumber = r.I32(3);
@@ -330,14 +331,17 @@ void ExchangeWnd::OnServerRecord(const RecordReader& r) {
         for (int k = kOwnSlots; k < kSlots; ++k) ClearSlot(slots[k]);
         partnerPlaced = 0;
         partnerMoney = 0;
-        partnerPetList.Clear();
-        partnerPetCount = 0;
-        for (auto& pet : partnerPets) pet = TradePetEntry();
+        DropPartnerPets();
         confirmed = 0;
         SetTradeEnabled(false);
         break;
     case kOwnUnplaced:
+        // The server took the own offer back: it must be placeable again, so the lock of
+        // a placed or confirmed offer goes with it.
         ownPlaced = 0;
+        confirmed = 0;
+        SetTradeEnabled(false);
+        SetPetButtons(true);
         break;
     case kTradeOff:
         SetTradeEnabled(false);
@@ -386,6 +390,22 @@ void ExchangeWnd::ParsePartnerPets(std::string_view text) {
 }
 
 // ---- pets ----
+
+void ExchangeWnd::DropPartnerPets() {
+    partnerPetList.Clear();
+    partnerPetList.SetSelectedRow(-1);
+    for (auto& pet : partnerPets) pet = TradePetEntry();
+    partnerPetCount = 0;
+    partnerTop = 0;
+    selectedPartnerPet = -1;
+    partnerPetShown = 0;
+    petMenuShown_ = false;
+    if (g_WinGame == nullptr) return;
+    PetBook& book = g_WinGame->petBook;
+    for (int k = PetBook::kTradeBase; k < PetBook::kBuyBase; ++k) book.At(k).Clear();
+    book.tradeCount = 0;
+    g_WinGame->windowAsks.hideTradePetViews = true;
+}
 
 void ExchangeWnd::FillOwnPets() {
     for (auto& pet : ownPets) pet = TradePetEntry();
@@ -618,6 +638,10 @@ bool ExchangeWnd::DropBagItem(int slot) {
     s.description.Set(bag->GetItemDescription(position));
     s.count = 1;
     countBoxes[slot]->SetText("1");
+    // The box takes the keyboard from the chat line without its focus byte, so typing
+    // never changes the count: only the number dialog does.
+    ReleaseInputFocus();
+    SetInputFocus(countBoxes[slot].get());
     g_WinGame->cursor.SetMode(0);
     g_WinGame->cursor.dragValue = 0;
     dirty = 1;
@@ -642,7 +666,7 @@ bool ExchangeWnd::ClearOwnSlot(int slot) {
     if (slots[slot].itemId == 0) return true;
     ClearSlot(slots[slot]);
     EditBox& box = *countBoxes[slot];
-    if (box.focus != 0) {
+    if (box.focus != 0 || InputFocusTarget() == &box) {
         box.focus = 0;
         if (InputFocusTarget() == &box) ReleaseInputFocus();
     }

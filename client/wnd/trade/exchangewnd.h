@@ -203,6 +203,8 @@ private:
     bool PetOffered(int32_t id) const;
     void LeaveTrade();
     void ReleaseBoxes();
+    // The partner's pets leave the offer: their rows, entries, details and open views.
+    void DropPartnerPets();
     void PinTooltip(int slot);
     void AskDescription(int slot);
     ImageButton* LiveButtonAt(int px, int py) const;

@@ -18,7 +18,9 @@
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "ui/editbox.h"
 #include "ui/inputcount.h"
+#include "ui/inputfocus.h"
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
@@ -221,6 +223,98 @@ TEST_F(Trade, AConfirmedTradeLocksTheTickUntilThePartnerWithdraws) {
     EXPECT_FALSE(w.TradeEnabled());
     Feed(Record(ExchangeWnd::kOwnUnplaced));
     EXPECT_EQ(w.ownPlaced, 0);
+}
+
+// The server taking the own offer back (38/4) leaves it placeable again from every state
+// the player can be in: placed alone, placed with the partner, or confirmed.
+TEST_F(Trade, TheServerTakingTheOwnOfferBackLetsItBePlacedAgain) {
+    struct Case {
+        const char* name;
+        bool partnerPlaced;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{"placed alone", false, false}, Case{"both placed", true, false},
+                          Case{"confirmed", true, true}}) {
+        SCOPED_TRACE(c.name);
+        ExchangeWnd& w = Opened();
+        if (c.partnerPlaced) Feed(Offer(ExchangeWnd::kPartnerOffer, 0, {0x500}));
+        PressTick();
+        if (c.confirmed) w.OnTradeClick();
+        EXPECT_EQ(w.PlacePetButton()->state, kButtonDisabled);
+        Sent();
+        Feed(Record(ExchangeWnd::kOwnUnplaced));
+        EXPECT_EQ(w.ownPlaced, 0);
+        EXPECT_EQ(w.confirmed, 0);
+        EXPECT_FALSE(w.TradeEnabled()) << "no trade without an own offer";
+        EXPECT_NE(w.PlacePetButton()->state, kButtonDisabled);
+        EXPECT_NE(w.WithdrawPetButton()->state, kButtonDisabled);
+        PressTick();
+        EXPECT_EQ(Sent(), std::vector<std::string>{kEmptyOffer}) << "the tick places the offer again";
+        EXPECT_EQ(w.TradeEnabled(), c.partnerPlaced);
+    }
+}
+
+// The partner's pets leave with his offer (38/3) and with the trade (38/0): the rows, the
+// selection, the details kept for the pet views, and the views themselves.
+TEST_F(Trade, ThePartnersPetViewsEndWithHisOfferAndWithTheTrade) {
+    struct Case {
+        const char* name;
+        int sub;
+    };
+    for (const Case& c : {Case{"partner withdrew", ExchangeWnd::kPartnerWithdrew}, Case{"trade closed", ExchangeWnd::kClosed}}) {
+        SCOPED_TRACE(c.name);
+        ExchangeWnd& w = Opened();
+        std::string pets;
+        for (int k = 1; k <= 5; ++k) pets += "|" + std::to_string(100 + k) + "|p" + std::to_string(k);
+        Feed(Offer(ExchangeWnd::kPartnerOfferWithPets, 0).text(pets));
+        w.ScrollPartnerPetsDown();
+        w.OnPartnerPetListClick(0, 2);
+        EXPECT_EQ(w.selectedPartnerPet, 3);
+        game_->petBook.At(PetBook::kTradeBase + 3).id = 104;
+        game_->petBook.tradeCount = 4;
+        game_->windowAsks = WinGame::WindowAsks();
+        Feed(Record(c.sub));
+        EXPECT_TRUE(game_->windowAsks.hideTradePetViews) << "the aptitude and attribute views close";
+        if (c.sub != ExchangeWnd::kPartnerWithdrew) continue;
+        EXPECT_EQ(w.partnerPetCount, 0);
+        EXPECT_EQ(w.partnerPetList.GetRowCount(), 0);
+        EXPECT_EQ(w.selectedPartnerPet, -1);
+        EXPECT_EQ(w.partnerTop, 0);
+        EXPECT_EQ(w.partnerPetShown, 0);
+        EXPECT_EQ(game_->petBook.tradeCount, 0);
+        EXPECT_EQ(game_->petBook.At(PetBook::kTradeBase + 3).id, 0);
+        // Nothing of the withdrawn pets can be shown or asked for.
+        game_->windowAsks = WinGame::WindowAsks();
+        w.OnPartnerPetListClick(0, 0);
+        EXPECT_EQ(game_->windowAsks.tradePetQuality, -1);
+        w.AskPartnerPet();
+        EXPECT_TRUE(Sent().empty());
+    }
+}
+
+// A drop takes the keyboard from an open chat line to the slot's count box, which types
+// nothing: the count changes only through the number dialog. Placing gives it back.
+TEST_F(Trade, ADropTakesTheKeyboardFromTheChatLine) {
+    ExchangeWnd& w = Opened();
+    SetGameChatLine(GameChatLine::kOpen);
+    SetChatLineFocus(true);
+    PutInBag(0, 0x3039, 4);
+    ASSERT_TRUE(Drop(0, 1));
+    EXPECT_EQ(InputFocusTarget(), w.countBoxes[1].get());
+    EXPECT_FALSE(ChatLineHasFocus());
+    EXPECT_TRUE(RouteCharToInputFocus('7', 0)) << "the box is the keyboard target";
+    RouteKeyToInputFocus(8, 0);
+    EXPECT_STREQ(w.countBoxes[1]->GetText(), "1") << "typing does not change the count";
+    InputCountWnd* dialog = game_->windows.Find<InputCountWnd>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsVisible()) << "the number dialog stays up for the count";
+    dialog->okFn(4);
+    EXPECT_STREQ(w.countBoxes[1]->GetText(), "4");
+    PressTick();
+    EXPECT_EQ(InputFocusTarget(), nullptr);
+    EXPECT_TRUE(ChatLineHasFocus()) << "the open chat line has the keyboard again";
+    SetChatLineFocus(false);
+    SetGameChatLine(GameChatLine::kNone);
 }
 
 TEST_F(Trade, PartnerPetTexts) {
