@@ -272,7 +272,7 @@ public:
         bool catchPet = false;          // the catch-pet window
         int32_t shopPetQuality = -1;    // the shop's pet row for the aptitude and pet views
         int32_t tradePetQuality = -1;   // the trade partner's pet for the same views
-        bool hideTradePetViews = false; // a cancelled trade closes them
+        bool hideTradePetViews = false; // a trade ended, cancelled or withdrawn closes them
     } windowAsks;
     // The keyboard (keyboard.cpp): the chat input or a focused edit box takes keys first.
     bool KeysReachGame() const;
