@@ -220,7 +220,8 @@ TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
     EXPECT_TRUE(Sent().empty()) << "no walk";
 }
 
-// The screen's own ends of a storage drag (a right press, Escape) show the dragged item in its cell again and leave the box open.
+// The screen's own ends of a storage drag (a right press, Escape) show the dragged item in
+// its cell again and leave the box open.
 TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
     pawn.slots[2].number = 3;
