@@ -28,6 +28,7 @@
 #include "wnd/trade/lotterywnd.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/pawnwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
 #include "platform/clock.h"
@@ -79,6 +80,7 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
             return 1;
         }
     }
+    const int32_t modeBefore = cursor.mode;
     if (key >= '0' && key <= '9') UseShortcutKey(key);
     bool quitAsked = false;
     // The pet command bar stays open on Escape like the others bar (the game keeps it by its
@@ -87,8 +89,14 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     const GameWindowBase* kept = lottery != nullptr && !lottery->IsIdle() ? static_cast<GameWindowBase*>(lottery)
                                                                           : windows.Find<PetCmdWnd>();
     const int result = GameKey(key, keyData, kept, quitAsked);
+    PutBackStorageDrag(modeBefore);
     if (quitAsked) QuitWindow().Show(true);
     return result;
+}
+
+void GameScreen::PutBackStorageDrag(int32_t modeBefore) {
+    if (modeBefore != PawnWnd::kDragMode || cursor.mode == PawnWnd::kDragMode) return;
+    if (PawnWnd* pawn = windows.Find<PawnWnd>(); pawn != nullptr && pawn->IsCarrying()) pawn->ClearCarried();
 }
 
 void GameScreen::UseShortcutKey(uint32_t key) {
@@ -118,7 +126,12 @@ int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     // go to its money box while that has the keyboard.
     if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
-    if (KeysReachGame()) return OnShortcutChar(ch);
+    if (KeysReachGame()) {
+        const int32_t modeBefore = cursor.mode;
+        const int result = OnShortcutChar(ch);
+        PutBackStorageDrag(modeBefore);
+        return result;
+    }
     return CharToChatLine(ch, keyData);
 }
 

@@ -295,6 +295,7 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     if (StackMouseMove(ActiveWindowStack(), keyState, point)) return 1;
     mouse.lastMoveTime = timeGetTime();
     tooltip->Reset(keyState, point);
+    ForgetStorageHover(x, y);
     if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->state != TutorialHelper::kInactive)
         helper->OnMouseMove(keyState, point);
     if (DragPetPanel(x, y)) return 0;
@@ -433,6 +434,19 @@ void GameScreen::WorldHover(int x, int y) {
     cursor.CancelMode();
 }
 
+void GameScreen::ForgetStorageHover(int x, int y) {
+    PawnWnd* pawn = windows.Find<PawnWnd>();
+    if (pawn == nullptr || !pawn->IsVisible()) return;
+    const OpenWindowStack& stack = ActiveWindowStack();
+    for (int i = 0; i < stack.count; ++i) {
+        GameWindowBase* w = stack.entries[i];
+        if (w == nullptr || !w->IsVisible() || !w->HitTest(x, y)) continue;
+        if (w == pawn) return;
+        break;
+    }
+    pawn->ForgetHover();
+}
+
 // ---- right press ----
 
 int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
@@ -449,9 +463,12 @@ int GameScreen::OnRButtonDown(uint32_t keyState, PackedPoint point) {
     SetTargetAreaActive(targetArea, 0);
     switch (cursor.mode) {
     case 3: case 4: case 5: case 14: case 16: case 19: case 20: case 21: case 22: case 23: case 32: case 57:
-    case 67: case 69:
+    case 67: case 69: {
+        const int32_t modeBefore = cursor.mode;
         cursor.CancelMode();
+        PutBackStorageDrag(modeBefore);
         return 1;
+    }
     default:
         break;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <set>
@@ -217,6 +218,58 @@ TEST_F(MouseRouting, APressOutsideTheStorageEndsItsCarry) {
     EXPECT_EQ(pawn.slots[2].hidden, 0);
     EXPECT_EQ(game_->cursor.mode, 0);
     EXPECT_TRUE(Sent().empty()) << "no walk";
+}
+
+// The screen's own ends of a storage drag (a right press, Escape) show the dragged item in
+// its cell again and leave the box open.
+TEST_F(MouseRouting, EveryEndOfAStorageDragShowsTheItemAgain) {
+    PawnWnd& pawn = game_->windows.Get<PawnWnd>();
+    pawn.slots[2].number = 3;
+    pawn.slots[2].pictureId = 209;
+    pawn.slots[2].count = 3;
+    pawn.Show(true);
+    SentLines();
+    const PackedPoint cell = At(pawn.x + PawnWnd::kGridX + 2 * PawnWnd::kCell + 19, pawn.y + PawnWnd::kGridY + 19);
+    const struct {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"right press", [&] { game_->OnRButtonDown(0, CellAt(103, 103)); }},
+        {"Escape", [&] { game_->OnKey(VK_ESCAPE, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->cursor.SetMode(0);
+        EXPECT_EQ(game_->OnLButtonDown(0, cell), 1);
+        ASSERT_EQ(game_->cursor.mode, PawnWnd::kDragMode);
+        ASSERT_EQ(pawn.slots[2].hidden, 1);
+        c.end();
+        EXPECT_NE(game_->cursor.mode, PawnWnd::kDragMode);
+        EXPECT_FALSE(pawn.IsCarrying());
+        EXPECT_EQ(pawn.slots[2].hidden, 0) << "the item is drawn again";
+        EXPECT_TRUE(pawn.IsVisible());
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+// The storage box's hovered cell and tab lose their marks once the mouse is elsewhere.
+TEST_F(MouseRouting, TheStorageHoverMarksGoWhenTheMouseLeaves) {
+    PawnWnd& pawn = game_->windows.Get<PawnWnd>();
+    pawn.pageCount = 3;
+    pawn.slots[2].number = 3;
+    pawn.Show(true);
+    const PackedPoint cell = At(pawn.x + PawnWnd::kGridX + 2 * PawnWnd::kCell + 19, pawn.y + PawnWnd::kGridY + 19);
+    const PackedPoint tab = At(pawn.x + PawnWnd::kTabX + PawnWnd::kTabStep + 20, pawn.y + PawnWnd::kTabY + 8);
+    game_->OnMouseMove(0, cell);
+    EXPECT_EQ(pawn.hoveredSlot, 3);
+    game_->OnMouseMove(0, CellAt(103, 103));
+    EXPECT_EQ(pawn.hoveredSlot, 0);
+    game_->OnMouseMove(0, tab);
+    ASSERT_EQ(pawn.hoveredTab, 1);
+    EXPECT_EQ(pawn.Tabs().Button(1)->state, kButtonPressed);
+    game_->OnMouseMove(0, CellAt(103, 103));
+    EXPECT_EQ(pawn.hoveredTab, -1);
+    EXPECT_EQ(pawn.Tabs().Button(1)->state, kButtonNormal) << "drawn with its plain frame";
 }
 
 // Putting the screen away brings the HUD button column home at rest.

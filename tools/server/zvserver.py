@@ -20,11 +20,12 @@ its records told the client: "stack RECORD" sends an item record (43) whose coun
 the held item of that id, "take ID COUNT [ID COUNT ...]" takes COUNT of each item (43 with
 the rest, or 45; with several pairs "0 0" is passed over),
 "money DELTA [TEXT]" and "gold DELTA [TEXT]" change a purse and send it (61/70, 69/7), or,
-when it would go below 0, send TEXT to the chat display and end the rule. "when VALUE
-COMMAND ..." runs COMMAND only when the number VALUE is not 0. "owe COMMAND ..." keeps a
-command for later, "settle" runs the kept commands (each on its own, so one that stops
-does not stop the others) and "forgive" drops them: a trade takes what was offered only
-when it ends.
+when it would go below 0, send TEXT to the chat display and end the rule. "savings" is a
+third purse (61/71). "box ..." keeps a storage box of pages of 24 slots (see Session.box).
+"when VALUE COMMAND ..." runs COMMAND only when the number VALUE is not 0. "owe COMMAND
+..." keeps a command for later, "settle" runs the kept commands (each on its own, so one
+that stops does not stop the others) and "forgive" drops them: a trade takes what was
+offered only when it ends.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -264,8 +265,12 @@ class Session:
         # (their type 43 payloads; 45 removes one), the money (61/70) and the mall
         # currency (69/7), for the shop rules' "stack", "take", "money" and "gold".
         self.bag = {}
-        self.purses = {"money": 0, "gold": 0}
+        self.purses = {"money": 0, "gold": 0, "savings": 0}
         self.owed = []     # the commands "owe" keeps for "settle"
+        # The storage box: its id, page count, the page the client shows, and its items
+        # by (page, slot) as [picture, count, flag, quality, name bytes].
+        self.storage = {"id": 0, "pages": 1, "page": 1, "slots": {}}
+        self.next_item = 0x7100
 
     # -- output
 
@@ -519,6 +524,8 @@ class Session:
                 self.purses["money"] = struct.unpack("<i", bytes(payload[1:5]))[0]
             elif rtype == 61 and len(payload) >= 31 and payload[0] == 164:
                 self.purses["money"] = struct.unpack("<i", bytes(payload[27:31]))[0]
+            elif rtype == 61 and len(payload) >= 5 and payload[0] == 71:
+                self.purses["savings"] = struct.unpack("<i", bytes(payload[1:5]))[0]
             elif rtype == 69 and len(payload) >= 5 and payload[0] == 7:
                 self.purses["gold"] = struct.unpack("<i", bytes(payload[1:5]))[0]
 
@@ -553,7 +560,9 @@ class Session:
             self.strike()
         elif name == "wander":
             self.wander(args)
-        elif name in ("money", "gold"):
+        elif name == "box":
+            self.box(args)
+        elif name in ("money", "gold", "savings"):
             self.purse(name, args)
         elif name == "stack":
             self.stack(args)
@@ -596,8 +605,10 @@ class Session:
                 self.write(long_record(62, parse_values(args[1:])))
             self.log.event("%s refused" % name)
             raise RuleStopped()
-        record = short_record(61, bytes([70]) + struct.pack("<i", value)) if name == "money" else \
-            short_record(69, bytes([7]) + struct.pack("<i", value))
+        if name == "gold":
+            record = short_record(69, bytes([7]) + struct.pack("<i", value))
+        else:
+            record = short_record(61, bytes([70 if name == "money" else 71]) + struct.pack("<i", value))
         self.write(record)
 
     def stack(self, args):
@@ -645,6 +656,133 @@ class Session:
             raise RuleStopped()
         for record in records:
             self.write(record)
+
+    def box(self, args):
+        """The storage box (message 91 records, refusals as chat lines naming KEEPER):
+        box keep ID PAGES [SAVINGS] | box fill PAGE SLOT PICTURE COUNT FLAG QUALITY TEXT (the starting
+        table) | box show PAGE | box put ITEM COUNT SLOT (a bag item in) | box take SLOT COUNT
+        BAGSLOT (out into the bag) | box move FROM TO | box topage SLOT PAGE | box desc SLOT.
+        Puts, takes and moves act on the page the client was last shown."""
+        if not args:
+            raise ScriptError("box what")
+        what, rest = args[0], args[1:]
+        box = self.storage
+        slots = box["slots"]
+        page = box["page"]
+
+        def slot_record(p, s):
+            item = slots.get((p, s))
+            if item is None:
+                return short_record(91, bytes([p, s]))
+            pic, count, flag, quality, name = item
+            return short_record(91, bytes([p, s]) + struct.pack("<ihbB", pic, count, flag, quality) + name)
+
+        def refuse(text):
+            self.write(long_record(62, ("仓库管理员：" + text).encode("gbk")))
+            self.log.event("storage refused")
+            raise RuleStopped()
+
+        def slot_number(text):
+            n = number(text)
+            if n < 1 or n > 24:
+                refuse("没有那个格子。")
+            return n
+
+        with self.world_lock:
+            if what == "keep":
+                box["id"], box["pages"] = number(rest[0]), max(1, min(16, number(rest[1])))
+                if len(rest) > 2:
+                    self.purses["savings"] = number(rest[2])
+            elif what == "fill":
+                p, s, pic, count, flag, quality = (number(v) for v in rest[:6])
+                slots[(p, s)] = [pic, count, flag, quality, bytes(parse_values(rest[6:]))]
+            elif what == "show":
+                p = number(rest[0])
+                if p < 1 or p > box["pages"]:
+                    refuse("没有那一页。")
+                box["page"] = p
+                out = short_record(91, bytes([p, 0]) + struct.pack("<i", box["id"]) + bytes([box["pages"]]))
+                for s in range(1, 25):
+                    if (p, s) in slots:
+                        out += slot_record(p, s)
+                self.write(out)
+            elif what == "put":
+                item, count, s = number(rest[0]), number(rest[1]), slot_number(rest[2])
+                held = self.bag.get(item)
+                if held is None or count < 1 or count > struct.unpack("<h", bytes(held[9:11]))[0]:
+                    refuse("你没有那么多。")
+                pic = struct.unpack("<I", bytes(held[5:9]))[0]
+                there = slots.get((page, s))
+                if there is not None and there[0] != pic:
+                    refuse("那个格子已经有东西了。")
+                name = bytes(held[15:]).split(b"\0")[0]
+                quality = min(held[12], 4) if len(held) > 12 else 0
+                whole = 1 if len(held) > 11 and 20 <= held[11] <= 22 else 0
+                if there is None:
+                    slots[(page, s)] = [pic, count, whole, quality, name]
+                else:
+                    there[1] = min(32767, there[1] + count)
+                self.write(slot_record(page, s))
+                self.take([str(item), str(count)])
+            elif what == "take":
+                s, count, at = slot_number(rest[0]), number(rest[1]), number(rest[2])
+                item = slots.get((page, s))
+                if item is None or count < 1 or count > item[1]:
+                    refuse("那个格子里没有那么多东西。")
+                pic, _, flag, quality, name = item
+                joins = None
+                if flag == 0:
+                    for held in self.bag.values():
+                        # Equipment (types 20 to 22) never stacks.
+                        if not 20 <= held[11] <= 22 and struct.unpack("<I", bytes(held[5:9]))[0] == pic and bytes(held[15:]).split(b"\0")[0] == name:
+                            joins = held
+                            break
+                if joins is None and any(held[4] == at for held in self.bag.values()):
+                    refuse("包裹的那一格已经有东西了。")
+                item[1] -= count
+                if item[1] <= 0:
+                    del slots[(page, s)]
+                out = slot_record(page, s)
+                if joins is not None:
+                    left = min(32767, struct.unpack("<h", bytes(joins[9:11]))[0] + count)
+                    joins[9:11] = struct.pack("<h", left)
+                    out += short_record(43, bytes(joins))
+                else:
+                    self.next_item += 1
+                    record = bytearray(struct.pack("<iBIh", self.next_item, at & 0xFF, pic, count))
+                    record += bytes([20 if flag else 1, quality, 1, 0]) + name
+                    self.bag[self.next_item] = record
+                    out += short_record(43, bytes(record))
+                self.write(out)
+            elif what == "move":
+                a, b = slot_number(rest[0]), slot_number(rest[1])
+                if (page, a) not in slots:
+                    refuse("那个格子是空的。")
+                moved, other = slots.pop((page, a)), slots.pop((page, b), None)
+                slots[(page, b)] = moved
+                if other is not None:
+                    slots[(page, a)] = other
+                self.write(slot_record(page, a) + slot_record(page, b))
+            elif what == "topage":
+                s, p = slot_number(rest[0]), number(rest[1])
+                if (page, s) not in slots:
+                    refuse("那个格子是空的。")
+                if p < 1 or p > box["pages"] or p == page:
+                    refuse("没有那一页。")
+                free = next((k for k in range(1, 25) if (p, k) not in slots), None)
+                if free is None:
+                    refuse("那一页放不下了。")
+                slots[(p, free)] = slots.pop((page, s))
+                self.write(slot_record(page, s))
+            elif what == "desc":
+                s = slot_number(rest[0])
+                item = slots.get((page, s))
+                if item is None:
+                    raise RuleStopped()
+                text = item[4] + b"\n" + ("存放在第 %d 页第 %d 格，共 %d 件。" % (page, s, item[1])).encode("gbk")
+                self.write(short_record(52, bytes([s]) + text))
+            else:
+                raise ScriptError("box keep|fill|show|put|take|move|topage|desc")
 
     def walk(self):
         """walk: checks the walk line the rule runs for ("go X,Y DIGITS ..." or "go2 ...")

@@ -178,7 +178,7 @@ void ItemWnd::OnPawnTakeCount(int count) {
     if (g_WinGame == nullptr || count <= 0) return;
     PawnWnd* pawn = g_WinGame->windows.Find<PawnWnd>();
     Bag* bag = TheBag();
-    if (pawn == nullptr || bag == nullptr || bag->countRequestSlot < 0) return;
+    if (pawn == nullptr || !pawn->IsVisible() || bag == nullptr || bag->countRequestSlot < 0) return;
     const int32_t slot = pawn->GetSlotNumber(pawn->TakeIndex());
     if (slot <= 0) return;
     SendStorageTake(pawn->boxId, slot, count, bag->countRequestSlot + 1);
@@ -332,7 +332,7 @@ void ItemWnd::PressCellCarrying(Bag& bag, Cursor& cursor, int position) {
 
 void ItemWnd::PressCellEmptyHanded(Bag& bag, Cursor& cursor, int position, uint32_t keyState) {
     PawnWnd* pawn = g_WinGame != nullptr ? g_WinGame->windows.Find<PawnWnd>() : nullptr;
-    const bool storageDrag = cursor.mode == kStorageMode && pawn != nullptr;
+    const bool storageDrag = cursor.mode == kStorageMode && pawn != nullptr && pawn->IsVisible();
     if (!UsableAt(position) || bag.slots[position].flags != 0) {
         if (!storageDrag) {
             SetDraggedWindow(this);

@@ -74,6 +74,17 @@ void AskCount(int maximum, int value, InputCountWnd::OkFn ok, InputCountWnd::Clo
     dialog.Show(true);
 }
 
+bool AsksForTheBox(const InputCountWnd& dialog) {
+    return dialog.okFn == &PawnWnd::OnPutCount || dialog.okFn == &PawnWnd::OnDepositCount ||
+           dialog.okFn == &PawnWnd::OnWithdrawCount || dialog.okFn == &ItemWnd::OnPawnTakeCount;
+}
+
+// The box the number dialog's OK sends to, while it is open.
+PawnWnd* ShownPawn() {
+    PawnWnd* pawn = ThePawn();
+    return pawn != nullptr && pawn->IsVisible() ? pawn : nullptr;
+}
+
 void DepositClicked(void* user) { static_cast<PawnWnd*>(user)->OnDepositClick(); }
 void WithdrawClicked(void* user) { static_cast<PawnWnd*>(user)->OnWithdrawClick(); }
 void NextClicked(void* user) { static_cast<PawnWnd*>(user)->OnNextTabs(); }
@@ -138,7 +149,18 @@ void PawnWnd::Show(bool on) {
         PackWindow::Show(false);
         hoveredSlot = 0;
         hoveredTab = -1;
-        if (wasShown) SendStorageClose();
+        if (!wasShown) return;
+        // Nothing the box started may reach the server after it is closed: a number
+        // dialog asking for it goes away and a dragged item is put back.
+        if (g_WinGame != nullptr)
+            if (InputCountWnd* dialog = g_WinGame->windows.Find<InputCountWnd>(); dialog != nullptr && dialog->IsVisible() &&
+                                                                                 AsksForTheBox(*dialog))
+                dialog->Show(false);
+        ClearCarried();
+        takeIndex_ = -1;
+        if (Cursor* cursor = TheCursor(); cursor != nullptr && cursor->mode == kDragMode) EndCursorMode();
+        ArrangeTabs();
+        SendStorageClose();
         return;
     }
     if (!wasShown && g_WinGame != nullptr) {
@@ -293,13 +315,13 @@ void PawnWnd::OnWithdrawClick() {
 }
 
 void PawnWnd::OnDepositCount(int amount) {
-    PawnWnd* pawn = ThePawn();
+    PawnWnd* pawn = ShownPawn();
     if (pawn == nullptr || g_HeroData == nullptr || amount <= 0 || amount > g_HeroData->money) return;
     SendSavingsDeposit(pawn->boxId, amount);
 }
 
 void PawnWnd::OnWithdrawCount(int amount) {
-    PawnWnd* pawn = ThePawn();
+    PawnWnd* pawn = ShownPawn();
     if (pawn == nullptr || g_HeroData == nullptr || amount <= 0 || amount > g_HeroData->deposit) return;
     SendSavingsWithdraw(pawn->boxId, amount);
 }
@@ -307,7 +329,7 @@ void PawnWnd::OnWithdrawCount(int amount) {
 // ---- items in and out ----
 
 void PawnWnd::OnPutCount(int count) {
-    PawnWnd* pawn = ThePawn();
+    PawnWnd* pawn = ShownPawn();
     Bag* bag = TheBag();
     if (pawn == nullptr || bag == nullptr || count <= 0) return;
     const int position = bag->countRequestSlot;
@@ -485,6 +507,13 @@ int PawnWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     }
     if (cursor != nullptr && !Cursor::IsHeldMode(cursor->mode)) cursor->CancelMode();
     return 1;
+}
+
+void PawnWnd::ForgetHover() {
+    if (hoveredSlot == 0 && hoveredTab < 0) return;
+    hoveredSlot = 0;
+    hoveredTab = -1;
+    ArrangeTabs();
 }
 
 int PawnWnd::OnHover(int px, int py) {

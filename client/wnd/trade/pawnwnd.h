@@ -106,6 +106,8 @@ public:
     // in the tab strip, -1 elsewhere.
     int SlotAt(int px, int py) const;
     int TabPageAt(int px, int py) const;
+    // The mouse left the box: no cell or tab is marked as hovered.
+    void ForgetHover();
     // Clears the slots and their descriptions (a new page coming).
     void ClearSlots();
 

@@ -378,6 +378,7 @@ TEST_F(ItemPresses, TabHintsAreAskedForOnceAndTheFirstTabHasNone) {
 
 TEST_F(ItemPresses, AStorageStackTakenOutAsksHowManyAndNamesTheBagPosition) {
     PawnWnd& pawn = game_->windows.Get<PawnWnd>();
+    pawn.Show(true);  // the take-out works only while the box is open
     pawn.boxId = 0xab;
     pawn.slots[2].number = 3;
     pawn.slots[2].pictureId = 208;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -405,4 +406,57 @@ TEST_F(Storage, ARestingMouseAsksASlotsTextOncePerTenSeconds) {
     Box().OnHover(PackedX(empty), PackedY(empty));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Box().TooltipFor(20, &content), TooltipAnswer::None);
+}
+
+// Closing the box puts a dragged item back, and a number dialog it opened goes with it:
+// nothing follows "pawn close", not even from the bag window or an OK still at hand.
+TEST_F(Storage, ClosingTheBoxEndsItsDragAndItsQuestions) {
+    Press(Slot(4));
+    ASSERT_EQ(Pointer().mode, PawnWnd::kDragMode);
+    Press(Middle(Box().CloseButton()));
+    EXPECT_EQ(Pointer().mode, 0);
+    EXPECT_FALSE(Box().IsCarrying());
+    EXPECT_EQ(Box().slots[3].hidden, 0);
+    EXPECT_EQ(Sent(), Lines{"pawn close"});
+    // A storage carry left over from a box that is gone takes nothing ou
+    Items().Show(true);
+    Pointer().SetMode(PawnWnd::kDragMode);
+    Box().SetDragSlot(3);
+    Items().OnLButtonDown(0, BagCell(kEmptyBag));
+    EXPECT_TRUE(Sent().empty());
+
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"deposit", [this] { Press(Middle(Box().DepositButton())); }},
+        {"withdrawal", [this] { Press(Middle(Box().WithdrawButton())); }},
+        {"stack put in",
+         [this] {
+             Hold(kStack);
+             Press(Slot(8));
+         }},
+        {"stack taken out",
+         [this] {
+             Press(Slot(4));
+             Items().OnLButtonDown(0, BagCell(kEmptyBag));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Items().Show(true);
+        Box().Show(true);
+        Pointer().SetMode(0);
+        c.ask();
+        ASSERT_TRUE(Dialog().IsVisible());
+        const InputCountWnd::OkFn ok = Dialog().okFn;
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(Sent().empty());
+        Box().Show(false);
+        EXPECT_FALSE(Dialog().IsVisible());
+        EXPECT_FALSE(Box().IsCarrying());
+        EXPECT_EQ(Box().slots[3].hidden, 0);
+        ok(1);
+        EXPECT_EQ(Sent(), Lines{"pawn close"});
+    }
 }
