@@ -51,18 +51,6 @@ Rect BagCell(int c) {
     return {x, y, x + 38, y + 38};
 }
 
-int CountNear(const BmpPicture& p, Rect r, uint32_t colour) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const uint32_t c = p.At(x, y);
-            const int dr = int(c >> 16 & 0xFF) - int(colour >> 16 & 0xFF), dg = int(c >> 8 & 0xFF) - int(colour >> 8 & 0xFF),
-                      db = int(c & 0xFF) - int(colour & 0xFF);
-            n += dr * dr + dg * dg + db * db < 1500 ? 1 : 0;
-        }
-    return n;
-}
-
 class GiveE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GiveE2E, TheOldWomanTakesTheCapGivenThroughTheGiveWindow) {

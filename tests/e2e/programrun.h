@@ -114,6 +114,8 @@ struct Rect {
 // Pixels of the rectangle that differ between two pictures: in any channel by more than
 // the tolerance.
 int Differing(const BmpPicture& a, const BmpPicture& b, Rect r, int tolerance = 0);
+// Pixels of the rectangle near the colour (0xRRGGBB): a squared distance under 1500.
+int CountNear(const BmpPicture& p, Rect r, uint32_t colour);
 
 uint64_t NowMs();
 // A wall-clock limit of the harness, given for the optimised programs, as it applies to the
