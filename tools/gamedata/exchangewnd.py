@@ -10,17 +10,10 @@ scroll arrows themselves come from "menu/share.dat".
   menu/share/newup.tca, newdown.tca  the pet lists' arrows (14 x 14, four states)"""
 import tcimage
 
-from gamedata.ui_share import framed
+from gamedata.ui_share import fill, framed
 
 GOLD = (180, 150, 90)
 W, H = 240, 340
-
-
-def fill(rows, x, y, w, h, colour, border=None):
-    for j in range(y, y + h):
-        for i in range(x, x + w):
-            edge = border is not None and (j in (y, y + h - 1) or i in (x, x + w - 1))
-            rows[j][i] = (border if edge else colour) + (255,)
 
 
 def panel():

@@ -8,17 +8,10 @@ count boxes) and the money box at (19, 115), 114 x 18, with its unit; the give b
 import tcimage
 
 from gamedata import text
-from gamedata.ui_share import framed
+from gamedata.ui_share import fill, framed
 
 GOLD = (180, 150, 90)
 W, H = 160, 165
-
-
-def fill(rows, x, y, w, h, colour, border=None):
-    for j in range(y, y + h):
-        for i in range(x, x + w):
-            edge = border is not None and (j in (y, y + h - 1) or i in (x, x + w - 1))
-            rows[j][i] = (border if edge else colour) + (255,)
 
 
 def panel():

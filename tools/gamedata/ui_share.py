@@ -5,6 +5,14 @@ disabled."""
 import tcimage
 
 
+def fill(rows, x, y, w, h, colour, border=None):
+    """An opaque rectangle of a picture's rows, its one-pixel rim in the border colour."""
+    for j in range(y, y + h):
+        for i in range(x, x + w):
+            edge = border is not None and (j in (y, y + h - 1) or i in (x, x + w - 1))
+            rows[j][i] = (border if edge else colour) + (255,)
+
+
 def framed(w, h, fill, border, inner=(0, 0, 0)):
     rows = []
     for y in range(h):
