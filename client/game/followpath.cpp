@@ -199,6 +199,14 @@ void WinGame::NavigateTo(int mapId, int x, int y) {
     navigation->NavigateTo(mapId, x, y);
 }
 
+void StartNavigation(int mapId, int x, int y) {
+    if (g_WinGame == nullptr) return;
+    g_WinGame->NavigateTo(mapId, x, y);
+    char line[32];
+    std::snprintf(line, sizeof line, "%cY开始寻路", 27);
+    if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(line, 0);
+}
+
 void WinGame::FollowPath(Person& hero) {
     const uint32_t now = timeGetTime();
     // Esc abandoned the attack and the walk.

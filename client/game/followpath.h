@@ -6,6 +6,10 @@ class WinGame;
 // The hero's built-in auto-fight runs: its walks keep quiet about the path finding.
 bool AutoFightRunning();
 
+// A place link in a window: the game screen walks the hero to cell (x, y) of map mapId
+// and the chat log says the walk began. Nothing without a game screen.
+void StartNavigation(int mapId, int x, int y);
+
 // The game screen's far walks: the world map plans them, the screen makes them (its
 // search object, walks and walk lines, the held mouse, the notice).
 class GameNavigation final {

@@ -392,8 +392,11 @@ void WorldMapWnd::WalkTo(int x, int y) {
     WorldMap* nav = Navigation();
     const WorldMapSubMap* m = ShownSubMap();
     if (nav == nullptr || m == nullptr) return;
-    if (navigation_ == nullptr) g_WinGame->NavigateTo(m->num, x, y);
-    else (void)navigation_->NavigateTo(m->num, x, y);
+    if (navigation_ == nullptr) {
+        StartNavigation(m->num, x, y);
+        return;
+    }
+    (void)navigation_->NavigateTo(m->num, x, y);
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
     if (g_GameChatLog != nullptr) g_GameChatLog->AddMessage(line, 0);
