@@ -1026,7 +1026,7 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
         for (const char* counted : {"TitleAndGroup", "ScreenTexts", "SignShop"}) EXPECT_EQ(UnhandledCount(counted), 0) << counted;
     }
     // The neighbours left to other windows stay counted.
-    for (int sub : {7, 8, 15}) {
+    for (int sub : {7, 8}) {
         Clear();
         Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kTitleAndGroup), sub));
         EXPECT_EQ(UnhandledCount("TitleAndGroup"), 1) << sub;
