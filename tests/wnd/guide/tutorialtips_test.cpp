@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,24 +106,43 @@ TEST(TipsFileLines, OnlyWholeLinesAreTips) {
     EXPECT_EQ(std::strlen(tips[0].text), 498u);
 }
 
-TEST_F(TipsFile, AFailedSaveIsSaidOnceAndTheTipsStay) {
-    // The file's own place is taken by a folder: the rename cannot replace it.
-    std::filesystem::create_directories(folder_.path() / "menu" / "tutorial" / "info.dat");
-    ForgetShown();
-    TutorialHelper helper;
-    Add(helper, Tip(1, "一", "甲"));
-    Add(helper, Tip(2, "二", "乙"));
-    EXPECT_TRUE(helper.SaveFailed());
-    EXPECT_EQ(helper.Tips().size(), 2u);
-    int said = 0;
-    for (const std::string& line : ChatLogLines()) said += line.find("教学提示无法保存") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(said, 1);
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "menu" / "tutorial")) {
-        (void)entry;
-        ++files;
+TEST(TipsFileFailures, AFailedSaveIsSaidOnceAndTheTipsStay) {
+    struct Case {
+        const char* name;
+        void (*block)(const std::filesystem::path& game);
+    } cases[] = {
+        // The rename cannot replace a folder standing in the file's place.
+        {"the file's place is a folder",
+         [](const std::filesystem::path& game) {
+             std::filesystem::create_directories(game / "menu" / "tutorial" / "info.dat");
+         }},
+        // No folder can be made where a file stands.
+        {"the folder's place is a file",
+         [](const std::filesystem::path& game) {
+             std::filesystem::create_directories(game / "menu");
+             std::ofstream(game / "menu" / "tutorial") << "x";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        ScopedCwd cwd(folder.path());
+        c.block(folder.path());
+        ForgetShown();
+        ScreenParts().chatLog->Clear();
+        TutorialHelper helper;
+        Add(helper, Tip(1, "一", "甲"));
+        Add(helper, Tip(2, "二", "乙"));
+        EXPECT_TRUE(helper.SaveFailed());
+        EXPECT_FALSE(helper.SaveTips());
+        EXPECT_EQ(helper.Tips().size(), 2u);
+        int said = 0;
+        for (const std::string& line : ChatLogLines()) said += line.find("教学提示无法保存") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(said, 1);
+        // No temporary file is left behind.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
-    EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
 TEST(TipsFileLines, RandomFilesAndRecordsStayInBounds) {

@@ -209,8 +209,7 @@ TEST_F(SystemMessages, RandomTextsAndCategoriesStayInTheirTabs) {
         if (rng() % 50 == 0) w.SetCurrentTab(static_cast<int>(rng() % 9));
         for (int tab = 0; tab < SysMsgWnd::kTabs; ++tab) ASSERT_LE(w.View(tab).LineCount(), SysMsgWnd::kViewLines);
     }
-    TestScreenParts& parts = ScreenParts();
-    (void)parts;
+    // Every tab draws whatever it holds.
     WCanvas canvas(800, 600);
     for (int tab = 0; tab < SysMsgWnd::kTabs; ++tab) {
         w.SetCurrentTab(tab);
