@@ -115,3 +115,21 @@ TEST_F(GameScreenDispatchTest, RandomTipBulletinAndNoticeRecordsStayInBounds) {
         EXPECT_STREQ(reread.Tips()[i].text, helper.Tips()[i].text);
     }
 }
+
+TEST_F(GameScreenDispatchTest, ABulletinIsShownInTheReadersScript) {
+    // GBK bytes drawn with the Big5 font would be noise: the bulletin is converted like
+    // every other received text.
+    std::unique_ptr<GbkBig5Table> table;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        table = std::make_unique<GbkBig5Table>();
+    }
+    g_GbkBig5Table = table.get();
+    SetTraditionalDisplay(true);
+    Route(Short(M::kTitleAndGroup, Payload().u8(TitleMessage::kBulletin).text("中")));
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+    OnLineMsgWnd* bulletin = game_->windows.Find<OnLineMsgWnd>();
+    ASSERT_NE(bulletin, nullptr);
+    EXPECT_STREQ(bulletin->text.HeldLine(0), "\xA4\xA4");
+}
