@@ -43,7 +43,7 @@ void SettingsQuitClicked(void* screen) { static_cast<GameScreen*>(screen)->QuitW
 void SettingsApplyClicked(void* screen) { static_cast<GameScreen*>(screen)->ApplySettings(); }
 
 // The others bar's system message button shows or hides the system message window; the
-// blinking button hands its news to the window it opens.
+// blinking button opens it on the GM tab, where the system messages are.
 void SystemMessagesClicked(void* screen) {
     GameScreen& game = *static_cast<GameScreen*>(screen);
     SysMsgWnd& w = game.windows.Get<SysMsgWnd>();
@@ -53,7 +53,7 @@ void SystemMessagesClicked(void* screen) {
     }
     w.Show(true);
     if (game.newSystemMessage != 0) {
-        w.newMessages = 1;
+        w.SetCurrentTab(1);
         game.newSystemMessage = 0;
     }
 }

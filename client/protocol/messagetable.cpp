@@ -14,6 +14,7 @@
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "protocol/attributemsg.h"
+#include "protocol/bulletinmsg.h"
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/givemsg.h"
@@ -64,7 +65,10 @@ void FollowUp(const PersonFollowUps& f) {
     }
     if (f.bindNewCharacterKeys)
         for (const NewCharacterKey& key : kNewCharacterKeys) ApplyHotkeyBinding(key.slot, ToDisplayText(key.item));
-    if (f.firstSeeBugbear) ShowTipFirstSeeBugbear();
+    if (f.firstSeeBugbear) {
+        ShowTipFirstSeeBugbear();
+        HandTipsToHelper();
+    }
 }
 
 // The game screen's side of a person record.
@@ -238,6 +242,7 @@ const MessageRow kRows[] = {
     Row(M::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", Short<OnTribeColour>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", Short<OnPkMode>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", Short<OnPkValue>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kBulletin), "OnLineMsgWnd", Short<OnBulletin>),
     Row(M::kScreenTexts, Sub(ScreenTextsMessage::kCentreTitle), "CentreTitle", Short<OnCentreTitle>),
     Row(M::kScreenTexts, Sub(ScreenTextsMessage::kTargetChoice), "TargetChoice", Short<OnTargetChoice>),
     Row(M::kSignShop, Sub(SignMessage::kCleared), "PersonSign", Short<OnPersonSign>),
@@ -282,7 +287,7 @@ const MessageRow kRows[] = {
     NotBuilt(M::kQuestList, "QuestWnd"),
     NotBuilt(M::kTakeTask, "TakeTaskWnd"),
     NotBuilt(M::kProgress, "ProgressWnd"),
-    NotBuilt(M::kTutorialTip, "TutorialHelper"),
+    Row(M::kTutorialTip, "TutorialHelper", Short<OnTutorialTip>),
     NotBuilt(M::kTribe, "OrgWnd"),
     NotBuilt(M::kCompete, "CompeteWnd"),
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
@@ -358,16 +363,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTribe, Tag(5), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTribe, Tag(6), "TribeSheet", LongAsShort<OnLongTribeSheet>),
     LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnLongTribeSheet>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTitleSet), "TitleSet", LongAsShort<OnTitleSet>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTitleRemoved), "TitleRemoved", LongAsShort<OnTitleRemoved>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue3), "MarkersHidden", LongAsShort<OnMarkersHidden>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kValue4), "TitleValue4", LongAsShort<OnTitleValue4>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPersonGroup), "PersonGroup", LongAsShort<OnPersonGroup>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kOwnGroup), "OwnGroup", LongAsShort<OnOwnGroup>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kOwnTribeColour), "OwnTribeColour", LongAsShort<OnOwnTribeColour>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", LongAsShort<OnTribeColour>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkMode), "PkMode", LongAsShort<OnPkMode>),
-    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kPkValue), "PkValue", LongAsShort<OnPkValue>),
+    LongRow(L::kTitleAndGroup, Sub(TitleMessage::kBulletin), "OnLineMsgWnd", LongAsShort<OnBulletin>),
     LongRow(L::kTrade, "HandleTradeMessage", LongAsShort<OnTradeRecord>),
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
     LongRow(L::kPawnItemText, "PawnItemText", LongAsShort<OnPawnItemText>),
@@ -378,7 +374,8 @@ const MessageRow kRows[] = {
     LongNotBuilt(L::kTakeTask, "TakeTaskWnd"),
     LongNotBuilt(L::kLottery, "LotteryWnd"),
     LongNotBuilt(L::kTribe, "OrgWnd"),
-    LongNotBuilt(L::kTitleAndGroup, "TitleAndGroup"),
+    // The long form carries only the bulletin.
+    {RecordForm::kLong, static_cast<uint8_t>(L::kTitleAndGroup), kAnySubType, "TitleAndGroup", nullptr, H::kIgnored},
     LongNotBuilt(L::kBook, "BookWnd"),
 };
 

@@ -153,6 +153,7 @@ enum class TitleMessage : uint8_t {
     kHairChange = 11,
     kOwnTribeColour = 12,    // the own person keeps the value, then as kTribeColour
     kTribeColour = 13,
+    kBulletin = 15,          // the bulletin's text from byte 3
     kPkMode = 16,
     kPkValue = 17,
 };

@@ -561,14 +561,19 @@ TEST_F(GameScreenTest, OthersBarSystemButtonTogglesTheSystemMessages) {
     press();
     EXPECT_TRUE(sys->IsVisible());
     EXPECT_EQ(g.windows.Find<SysMsgWnd>(), sys);
-    EXPECT_EQ(sys->newMessages, 0);
-    // The blinking button's news goes to the window it opens and the blink stops.
+    EXPECT_EQ(sys->CurrentTab(), 0);
+    // The blinking button opens the GM tab and the blink stops; the next opening keeps the
+    // tab the player chose.
     press();
     g.newSystemMessage = 1;
     press();
     EXPECT_TRUE(sys->IsVisible());
-    EXPECT_EQ(sys->newMessages, 1);
+    EXPECT_EQ(sys->CurrentTab(), 1);
     EXPECT_EQ(g.newSystemMessage, 0);
+    sys->SetCurrentTab(4);
+    press();
+    press();
+    EXPECT_EQ(sys->CurrentTab(), 4);
 }
 
 TEST_F(GameScreenTest, TheFrameCutsOfferedAmountsInTheirBoxes) {

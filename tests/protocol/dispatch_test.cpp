@@ -421,10 +421,11 @@ TEST_F(DispatchTest, BroadcastGoesToTheMarqueeAsText) {
 
 TEST_F(GameScreenDispatchTest, LongTextsAreCutToTheirFields) {
     std::string huge(3000, 'a');
-    // The screen keeps 2046 bytes of a notice, the system window what its entries hold.
+    // The screen keeps 2046 bytes of a notice; the system window drops a notice of 1600
+    // bytes or more whole.
     Route(Long(LongMessageType::kSystemNotice, Payload().text(huge)));
     EXPECT_EQ(PendingNotice(), std::string(2046, 'a'));
-    EXPECT_EQ(SystemNotices(), std::vector<std::string>{std::string(SysMsgWnd::kMaxTextBytes, 'a')});
+    EXPECT_TRUE(SystemNotices().empty());
     Route(Long(LongMessageType::kAnnouncement, Payload().text(huge)));
     EXPECT_EQ(Announcement(), std::string(2047, 'a'));
 }
@@ -1005,7 +1006,6 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
     for (T sub : {T::kTitleSet, T::kTitleRemoved, T::kValue3, T::kValue4, T::kPersonGroup, T::kOwnGroup,
                   T::kOwnTribeColour, T::kTribeColour, T::kPkMode, T::kPkValue}) {
         rows.push_back(shortRow(MessageType::kTitleAndGroup, static_cast<int>(sub)));
-        rows.push_back({RecordForm::kLong, static_cast<uint8_t>(LongMessageType::kTitleAndGroup), static_cast<int>(sub)});
     }
     for (ScreenTextsMessage sub : {ScreenTextsMessage::kCentreTitle, ScreenTextsMessage::kTargetChoice})
         rows.push_back(shortRow(MessageType::kScreenTexts, static_cast<int>(sub)));
@@ -1026,7 +1026,7 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
         for (const char* counted : {"TitleAndGroup", "ScreenTexts", "SignShop"}) EXPECT_EQ(UnhandledCount(counted), 0) << counted;
     }
     // The neighbours left to other windows stay counted.
-    for (int sub : {7, 8, 15}) {
+    for (int sub : {7, 8}) {
         Clear();
         Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kTitleAndGroup), sub));
         EXPECT_EQ(UnhandledCount("TitleAndGroup"), 1) << sub;

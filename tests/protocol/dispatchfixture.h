@@ -368,24 +368,26 @@ protected:
         return out;
     }
 
-    // The system message window's notices, and its lines of a chat category (none while
-    // the window was never needed).
+    // The system message window's notices without their time stamps ("2009-03-07
+    // 09:05:03 "), and its lines of a chat category (none while the window was never
+    // needed). Short texts take one line each.
     std::vector<std::string> SystemNotices() {
         const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
-        return w != nullptr ? std::vector<std::string>(w->Notices().begin(), w->Notices().end())
-                            : std::vector<std::string>();
+        std::vector<std::string> lines = w != nullptr ? w->Lines(0) : std::vector<std::string>();
+        for (std::string& line : lines)
+            if (line.size() >= 20 && line[4] == '-' && line[13] == ':' && line[19] == ' ') line.erase(0, 20);
+        return lines;
     }
     std::vector<std::string> SystemMessages(int category) {
         const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
         const int tab = SysMsgWnd::TabOf(category);
-        return w != nullptr && tab >= 0 ? std::vector<std::string>(w->Tab(tab).begin(), w->Tab(tab).end())
-                                        : std::vector<std::string>();
+        return w != nullptr && tab >= 0 ? w->Lines(tab) : std::vector<std::string>();
     }
     // Every line of the system message window's tabs.
     size_t SystemMessageCount() {
         const SysMsgWnd* w = game_->windows.Find<SysMsgWnd>();
         size_t n = 0;
-        for (int tab = 0; w != nullptr && tab < SysMsgWnd::kTabs; ++tab) n += w->Tab(tab).size();
+        for (int tab = 0; w != nullptr && tab < SysMsgWnd::kTabs; ++tab) n += w->Lines(tab).size();
         return n;
     }
     // A player number on the friend window's black list.

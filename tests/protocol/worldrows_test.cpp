@@ -89,7 +89,7 @@ struct RowCase {
 
 }  // namespace
 
-TEST_F(WorldRowsTest, TitleRowsInBothFormsAndBothBrandings) {
+TEST_F(WorldRowsTest, TitleRowsInBothBrandings) {
     using T = TitleMessage;
     const std::vector<RowCase> cases = {
         {"a title is added by its key", {}, Payload().u8(T::kTitleSet).field("ab", 4).text("除魔卫道"),
@@ -146,14 +146,12 @@ TEST_F(WorldRowsTest, TitleRowsInBothFormsAndBothBrandings) {
     for (const Branding* branding : {&FirstBranding(), &SecondBranding()}) {
         SetCurrentBranding(*branding);
         for (const RowCase& c : cases) {
-            for (bool isLong : {false, true}) {
-                SCOPED_TRACE(std::string(branding->programName) + ": " + c.name + (isLong ? " (long)" : " (short)"));
-                Fresh();
-                if (c.before) c.before(*this);
-                Route(Title(c.record, isLong));
-                EXPECT_EQ(c.seen(*this), branding->second ? c.vorlek : c.zvmain);
-                EXPECT_EQ(UnhandledCount("TitleAndGroup"), 0);
-            }
+            SCOPED_TRACE(std::string(branding->programName) + ": " + c.name);
+            Fresh();
+            if (c.before) c.before(*this);
+            Route(Title(c.record, false));
+            EXPECT_EQ(c.seen(*this), branding->second ? c.vorlek : c.zvmain);
+            EXPECT_EQ(UnhandledCount("TitleAndGroup"), 0);
         }
     }
 }

@@ -39,7 +39,6 @@ WINDOWS = [
     ("find", "menu/find/back.tcb", 210, 165, "查找玩家", (32, 40, 48)),
     ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
     ("Auto", "menu/Auto/back.tcb", 160, 165, "自动回复", (32, 40, 48)),
-    ("sysmsn", "menu/sysmsn/1.tcb", 440, 350, "系统消息", (30, 34, 44)),
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
     ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
@@ -58,7 +57,6 @@ WINDOWS = [
     ("mastersys", "menu/mastersys/enounce_back.tcb", 270, 220, "师父宣言", (40, 36, 44)),
     ("mastersys", "menu/mastersys/promoteback.tcb", 270, 190, "星级晋升", (40, 36, 44)),
     ("GMhelp", "menu/gmhelp/back1.tcb", 430, 350, "GM求助", (34, 34, 40)),
-    ("OnLineMsg", "menu/OnLineMsg/back.tcb", 430, 345, "公告", (34, 34, 40)),
     # quests, dialogue and guides
     ("quest", "menu/quest/genback.tcb", 390, 400, "任务", (40, 36, 28)),
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),

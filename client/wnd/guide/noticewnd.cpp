@@ -4,6 +4,7 @@
 
 #include "core/colortext.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -113,6 +114,9 @@ void NoticeWnd::ShowNotice(int32_t sender, const char* text, const char* header)
     CopyGbkText(text_, sizeof text_, text);
     layout_ = LayOut(text_);
     if (close_) close_->SetPos(kPieceStep * layout_.widest + 39, 4);
+    // Conversion keeps each text's length, so the layout holds for the Big5 form too.
+    ToBig5InPlace(header_);
+    ToBig5InPlace(text_);
     senderId = sender;
     countdown = kFrames;
     Show(true);

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/gamewindowtable.h"
@@ -25,8 +26,15 @@ public:
     static constexpr int kSprites = 13;
     enum State : int32_t { kActive = 0, kHinting = 1, kInactive = 3 };
 
+    // The tips file, in the game folder.
+    static constexpr const char* kTipsFile = "menu\\tutorial\\info.dat";
+    static constexpr size_t kMaxFileBytes = 1 << 24;
+
+    // With a sprite count the helper keeps its tips in the tips file (read now, written
+    // whenever they change); with 0 it keeps them in memory only.
     explicit TutorialHelper(int spriteCount);
     TutorialHelper() : TutorialHelper(kSprites) {}
+    // Writes tips that could not be written before.
     ~TutorialHelper() override;
 
     // Shown while it is active and shows a hint.
@@ -46,11 +54,24 @@ public:
 
     // On: the figure stands at (792, 142) and takes the mouse; off: it rests.
     void SetActive(bool on);
-    // A tip record: 16-bit id, 20-byte blank-padded title, text (CR and LF removed; at most
-    // 499 bytes, never half a character). A tip with the same id is replaced in place; a
-    // new one is appended.
+    // A tip record: 16-bit id, 20-byte blank-padded title, text (CR, LF and "$" removed from both;
+    // at most 499 bytes, never half a character). A tip with the same id is replaced in
+    // place; a new one is appended. A file-backed helper writes its tips.
     void AddTip(const uint8_t* record, size_t length);
     const std::vector<TutorialTip>& Tips() const { return tips_; }
+
+    // The tips of a file's text: one "id$title$text$" line each, ended by a LF; a line
+    // with fewer than three "$" or anything between the third "$" and its LF (a CR) is
+    // skipped, as is a last line without its LF. Ids, titles and texts are cut to size.
+    static std::vector<TutorialTip> ParseTips(const char* data, size_t size);
+    // The file's text of a list of tips.
+    static std::string FormatTips(const std::vector<TutorialTip>& tips);
+    // Reads the tips file (none when it is missing); the list is replaced.
+    void LoadTips();
+    // Replaces the tips file through a temporary file (its folder made first); the first
+    // failure is reported in the chat display and on stderr. False when it failed.
+    bool SaveTips();
+    bool SaveFailed() const { return saveFailReported_; }
 
     int32_t state = kInactive;
     int32_t spriteCount = 0;
@@ -60,6 +81,9 @@ public:
 private:
     bool OnFigure(int px, int py) const;
     std::vector<TutorialTip> tips_;
+    bool fileBacked_ = false;
+    bool unsaved_ = false;
+    bool saveFailReported_ = false;
 };
 
 template <>

@@ -1,8 +1,17 @@
 #include "wnd/social/sysmsgwnd.h"
 
-#include "wnd/itemtext.h"
+#include <cstdio>
+#include <cstring>
+
+#include "core/localclock.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "ui/inputcount.h"
+#include "wnd/windowkit.h"
 
 namespace {
+
+const char* const kLabels[SysMsgWnd::kTabs] = {"系统", "G M", "世界", "交易", "职业", "部落", "队伍", "谣言", "当前"};
 
 WindowLook Look() {
     WindowLook look;
@@ -16,30 +25,45 @@ WindowLook Look() {
     return look;
 }
 
+// A bar's move scrolls the view it belongs to.
+void BarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
+
 }  // namespace
 
-SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+SysMsgWnd::SysMsgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("sysmsn");
+        for (int k = 0; k < kTabs; ++k) {
+            char path[32];
+            std::snprintf(path, sizeof path, "menu/sysmsn/%d.tcb", k + 1);
+            backs_[k].Load(path);
+        }
+    }
+    EmoteTable* emotes = g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr;
+    for (int k = 0; k < kTabs; ++k) {
+        views_[k] = std::make_unique<MessageLogBox>(this, 28, 70, 370, 244, emotes);
+        views_[k]->SetCapacity(kViewLines, kViewLineBytes);
+        views_[k]->colour = 0xFFFFFF;
+        bars_[k] = std::make_unique<ScrollBar>(this, 417, 68, 8, 266, "menu/share/scroll.tca", ScrollBar::kVertical,
+                                               nullptr);
+        bars_[k]->SetChangeTarget(views_[k].get());
+        bars_[k]->SetChangeCallback(BarMoved, 0);
+    }
+    Reset(0);
+}
+
+SysMsgWnd::~SysMsgWnd() = default;
 
 int SysMsgWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    currentTab = 0;
+    for (int k = 0; k < kTabs; ++k) {
+        views_[k]->Clear();
+        bars_[k]->SetRange(0);
+        bars_[k]->SetPos(0);
+    }
+    currentTab_ = 0;
     return 1;
 }
-
-void SysMsgWnd::Show(bool on) {
-    PackWindow::Show(on);
-    if (on) newMessages = 0;
-}
-
-void SysMsgWnd::Append(std::deque<std::string>& list, const char* text) {
-    if (text == nullptr) return;
-    if (list.size() >= kMaxEntries) list.pop_front();
-    char kept[kMaxTextBytes + 1];
-    list.emplace_back(kept, CopyGbkText(kept, sizeof kept, text));
-    if (!IsVisible()) newMessages = 1;
-}
-
-void SysMsgWnd::AddNotice(const char* text) { Append(notices_, text); }
 
 int SysMsgWnd::TabOf(int category) {
     switch (category) {
@@ -55,13 +79,92 @@ int SysMsgWnd::TabOf(int category) {
     }
 }
 
-void SysMsgWnd::AddMessage(int category, const char* text) {
-    int tab = TabOf(category);
-    if (tab < 0) return;
-    Append(tabs_[tab], text);
+int SysMsgWnd::TabAt(int wx, int wy) {
+    if (wx < kTabLeft || wx >= kTabRight || wy < kTabTop || wy >= kTabBottom) return -1;
+    const int tab = (wx - kTabLeft) / kTabStep;
+    return tab < kTabs ? tab : kTabs - 1;
 }
 
-const std::deque<std::string>& SysMsgWnd::Tab(int tab) const {
-    static const std::deque<std::string> none;
-    return tab >= 0 && tab < kTabs ? tabs_[tab] : none;
+void SysMsgWnd::SetCurrentTab(int tab) {
+    if (tab < 0 || tab >= kTabs) return;
+    currentTab_ = tab;
+    dirty = 1;
+}
+
+void SysMsgWnd::AddNotice(const char* text) {
+    if (text == nullptr || std::strlen(text) >= kNoticeLimit) return;
+    LocalClock now;
+    char line[2000];
+    std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d %s", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second(), text);
+    views_[0]->AddText(line);
+    // A notice read now lengthens the bar by one whatever it wraps into; one arriving
+    // behind another tab leaves the bar alone.
+    if (currentTab_ == 0) bars_[0]->SetRange(bars_[0]->GetRange() + 1);
+    dirty = 1;
+}
+
+void SysMsgWnd::AddMessage(int category, const char* text) {
+    const int tab = TabOf(category);
+    if (tab < 0 || text == nullptr) return;
+    MessageLogBox& view = *views_[tab];
+    view.AddText(text);
+    const int first = view.GetFirstVisibleLine();
+    bars_[tab]->SetRange(view.LineCount());
+    bars_[tab]->SetPos(first < 0 ? 0 : first);
+    dirty = 1;
+}
+
+std::vector<std::string> SysMsgWnd::Lines(int tab) const {
+    std::vector<std::string> lines;
+    if (tab < 0 || tab >= kTabs) return lines;
+    const MessageLogBox& view = *views_[tab];
+    for (int k = 0; k < view.LineCount(); ++k) lines.emplace_back(view.HeldLine(k));
+    return lines;
+}
+
+void SysMsgWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    for (int k = 0; k < kTabs; ++k)
+        wndkit::DrawText12(canvas, x + 40 + kTabStep * k, y + 53, ToDisplayText(kLabels[k]),
+                           k == currentTab_ ? 0xFFFF8E : 0xFFB63C);
+    wndkit::DrawPlain(canvas, x + 183, y + 14, "信息查看", 0xFFFFFF);
+    views_[currentTab_]->DrawAt(canvas, x, y);
+    CurrentBar().Paint(canvas);
+    if (close_) close_->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, backs_[currentTab_].IsLoaded() ? backs_[currentTab_] : background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+int SysMsgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    if (CurrentBar().OnLButtonDown(keyState, point)) {
+        dirty = 1;
+        return 1;
+    }
+    const int wx = px - x, wy = py - y;
+    if (const int tab = TabAt(wx, wy); tab >= 0) {
+        SetCurrentTab(tab);
+        return 1;
+    }
+    // The text frame takes presses without dragging the window.
+    if (wx >= 7 && wx <= 420 && wy >= 24 && wy <= 324) return 1;
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int SysMsgWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (CloseButtonAt(PackedX(point), PackedY(point)) != nullptr) return PackWindow::OnLButtonUp(keyState, point);
+    if (CurrentBar().OnLButtonUp(keyState, point)) dirty = 1;
+    return 1;
+}
+
+int SysMsgWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (CloseButtonAt(PackedX(point), PackedY(point)) != nullptr) return PackWindow::OnMouseMove(keyState, point);
+    CancelUntargetedCursorMode();
+    if (CurrentBar().OnMouseMove(keyState, point)) dirty = 1;
+    return 1;
 }

@@ -1,44 +1,64 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/messagelog.h"
+#include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-// The system and GM message window: the server's notices and a tab per group of chat
-// channels, kept as texts. Adding text never shows it; it marks that something new came.
+// The system message window: nine tabs of what the server and the players said. Tab 0
+// holds the system notices with their time stamps, the others the chat lines and system
+// messages by category. It only collects and shows text; adding text never shows it.
 class SysMsgWnd : public PackWindow {
 public:
-    static constexpr int kTabs = 9;              // tabs 1..8 are used
-    static constexpr size_t kMaxEntries = 200;   // per tab and for the notices
-    static constexpr size_t kMaxTextBytes = 2047;
+    static constexpr int kTabs = 9;
+    static constexpr int kViewLines = 200;         // each tab keeps its last 200 lines
+    static constexpr int kViewLineBytes = 100;
+    static constexpr size_t kNoticeLimit = 1600;   // a notice this long or longer is dropped
+    // The tab row and the text frame, in window coordinates.
+    static constexpr int kTabLeft = 35, kTabStep = 37, kTabRight = 368, kTabTop = 51, kTabBottom = 65;
 
     SysMsgWnd(void* instance, int x, int y, int w, int h);
     SysMsgWnd() : SysMsgWnd(nullptr, 0, 0, 0, 0) {}
+    ~SysMsgWnd() override;
 
-    // Opening the window clears the new-messages mark.
-    void Show(bool on) override;
+    // Hidden, centred, every tab emptied with its bar, tab 0 current.
     int Reset(int unused) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
 
+    // A system notice for tab 0, behind the local date and time; a notice of 1600 bytes
+    // or more is dropped whole. Tab 0's bar grows by one only while tab 0 is current.
     void AddNotice(const char* text);
-    // Categories 0, 1, 2, 3, 5, 6, 7, 8 go to tabs 1, 2, 7, 5, 4, 8, 6, 3; others are ignored.
+    // A line for the tab of its category; the tab's bar follows its view either way.
     void AddMessage(int category, const char* text);
     // The tab of a category, -1 when the category has none.
     static int TabOf(int category);
+    // The tab under a window point of the tab row, -1 outside it.
+    static int TabAt(int wx, int wy);
+    void SetCurrentTab(int tab);
+    int CurrentTab() const { return currentTab_; }
 
-    const std::deque<std::string>& Notices() const { return notices_; }
-    const std::deque<std::string>& Tab(int tab) const;
-
-    int32_t currentTab = 0;
-    uint8_t newMessages = 0;     // something arrived since the window was last opened
+    MessageLogBox& View(int tab) { return *views_[Clamp(tab)]; }
+    ScrollBar& Bar(int tab) { return *bars_[Clamp(tab)]; }
+    // The lines a tab holds, oldest first.
+    std::vector<std::string> Lines(int tab) const;
 
 private:
-    void Append(std::deque<std::string>& list, const char* text);
+    static int Clamp(int tab) { return tab < 0 ? 0 : tab >= kTabs ? kTabs - 1 : tab; }
+    ScrollBar& CurrentBar() { return *bars_[currentTab_]; }
 
-    std::deque<std::string> notices_;
-    std::deque<std::string> tabs_[kTabs];
+    std::unique_ptr<MessageLogBox> views_[kTabs];
+    int32_t currentTab_ = 0;
+    std::unique_ptr<ScrollBar> bars_[kTabs];
+    TcbImage backs_[kTabs];
 };
 
 template <>

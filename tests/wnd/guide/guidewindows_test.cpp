@@ -13,6 +13,7 @@
 #include "../windowchecks.h"
 #include "core/appfonts.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "model/herodata.h"
 #include "support/shots.h"
@@ -252,7 +253,7 @@ TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
 }
 
 TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {
-    TutorialHelper helper;
+    TutorialHelper helper(0);  // no tips file
     auto add = [&](const std::vector<uint8_t>& r) { helper.AddTip(r.data(), r.size()); };
     add(Tip(3, "移动", "点击地面\r\n即可移动"));
     add(Tip(-2, "战斗", "按住Ctrl攻击"));
@@ -288,7 +289,7 @@ TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {
 // Random tip records and notice texts of random bytes in buffers of their exact size.
 TEST(TutorialTips, RandomRecordsAndNoticeTextsStayInBounds) {
     std::mt19937 rng(9110);
-    TutorialHelper helper;
+    TutorialHelper helper(0);
     for (int round = 0; round < 20000; ++round) {
         const size_t length = rng() % 700;
         std::unique_ptr<uint8_t[]> record(new uint8_t[length == 0 ? 1 : length]);
@@ -334,4 +335,21 @@ TEST_F(GuideWindows, TheNoticeDrawsItsFrameAndText) {
     const int right = notice.x + 9 + 7 * (notice.TextLayout().widest + 6) + 9;
     EXPECT_EQ(canvas.GetPixel(right + 2, notice.y + 7), plain.GetPixel(right + 2, notice.y + 7));
     g_AppFonts = nullptr;
+}
+
+TEST_F(GuideWindows, TheNoticeShowsHeaderAndTextInBig5WhileTheTraditionalDisplayIsOn) {
+    auto table = std::make_unique<GbkBig5Table>();
+    g_GbkBig5Table = table.get();
+    NoticeWnd notice;
+    SetTraditionalDisplay(true);
+    notice.ShowNotice(3, "中a中", "中中");
+    SetTraditionalDisplay(false);
+    // Each character takes its Big5 code; the lengths and the layout stay.
+    EXPECT_STREQ(notice.Text(), "\xA4\xA4" "a" "\xA4\xA4");
+    EXPECT_STREQ(notice.Header(), "\xA4\xA4\xA4\xA4");
+    EXPECT_EQ(notice.TextLayout().widest, 5);
+    notice.ShowNotice(4, "中", "中");
+    EXPECT_STREQ(notice.Text(), "中");
+    EXPECT_STREQ(notice.Header(), "中");
+    g_GbkBig5Table = nullptr;
 }

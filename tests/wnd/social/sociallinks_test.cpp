@@ -37,61 +37,14 @@ TEST_F(SocialWindowCalls, SystemWindowIsMadeInItsSlotOnFirstUse) {
     SysMsgWnd* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(&game_->windows.Get<SysMsgWnd>(), window);
-    ASSERT_EQ(window->Notices().size(), 1u);
-    EXPECT_EQ(window->Notices()[0], "维护公告");
+    ASSERT_EQ(window->Lines(0).size(), 1u);
+    EXPECT_NE(window->Lines(0)[0].find(" 维护公告"), std::string::npos);
     EXPECT_FALSE(window->IsVisible());  // filled, not opened
 
     AddSystemMessage(3, "gm line");
     EXPECT_EQ(Window(), window);  // the same window keeps being used
-    ASSERT_EQ(window->Tab(5).size(), 1u);
-    EXPECT_EQ(window->Tab(5)[0], "gm line");
-
-    // The game screen's reset hides it with the other windows; its texts stay.
-    window->Show(true);
-    game_->ResetGameScreen();
-    EXPECT_FALSE(window->IsVisible());
-    EXPECT_EQ(window->Notices().size(), 1u);
-}
-
-TEST_F(SocialWindowCalls, MessagesGoToTheTabOfTheirCategory) {
-    struct Case {
-        int category, tab;
-    } cases[] = {{0, 1}, {1, 2}, {2, 7}, {3, 5}, {5, 4}, {6, 8}, {7, 6}, {8, 3},
-                 {4, -1}, {9, -1}, {-1, -1}, {17, -1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.category);
-        EXPECT_EQ(SysMsgWnd::TabOf(c.category), c.tab);
-        const std::string text = "message " + std::to_string(c.category);
-        AddSystemMessage(c.category, text.c_str());
-        SysMsgWnd& window = game_->windows.Get<SysMsgWnd>();
-        if (c.tab < 0) continue;
-        ASSERT_EQ(window.Tab(c.tab).size(), 1u);
-        EXPECT_EQ(window.Tab(c.tab).back(), text);
-    }
-    // Ignored categories land nowhere: eight messages in all, none in tab 0 or the notices.
-    SysMsgWnd& window = game_->windows.Get<SysMsgWnd>();
-    size_t total = 0;
-    for (int tab = 0; tab < SysMsgWnd::kTabs; ++tab) total += window.Tab(tab).size();
-    EXPECT_EQ(total, 8u);
-    EXPECT_TRUE(window.Tab(0).empty());
-    EXPECT_TRUE(window.Notices().empty());
-    EXPECT_TRUE(window.Tab(-1).empty());
-    EXPECT_TRUE(window.Tab(SysMsgWnd::kTabs).empty());
-}
-
-TEST_F(SocialWindowCalls, ListsKeepTheNewestEntriesAndCutLongTexts) {
-    for (int i = 0; i < 205; ++i) {
-        AddSystemNotice(("n" + std::to_string(i)).c_str());
-        AddSystemMessage(1, ("m" + std::to_string(i)).c_str());
-    }
-    SysMsgWnd& window = game_->windows.Get<SysMsgWnd>();
-    ASSERT_EQ(window.Notices().size(), SysMsgWnd::kMaxEntries);
-    EXPECT_EQ(window.Notices().front(), "n5");
-    EXPECT_EQ(window.Notices().back(), "n204");
-    ASSERT_EQ(window.Tab(2).size(), SysMsgWnd::kMaxEntries);
-    EXPECT_EQ(window.Tab(2).front(), "m5");
-    AddSystemNotice(std::string(3000, 'x').c_str());
-    EXPECT_EQ(window.Notices().back().size(), SysMsgWnd::kMaxTextBytes);
+    ASSERT_EQ(window->Lines(5).size(), 1u);
+    EXPECT_EQ(window->Lines(5)[0], "gm line");
 }
 
 TEST_F(SocialWindowCalls, NothingWithoutAGameScreenOrAText) {

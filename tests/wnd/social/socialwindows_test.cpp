@@ -251,16 +251,3 @@ TEST_F(SocialScreen, SearchOpensForWhatItsAnswerWillDo) {
     EXPECT_FALSE(find.IsVisible());
 }
 
-TEST_F(SocialScreen, TheSystemWindowMarksWhatCameWhileItWasClosed) {
-    SysMsgWnd& system = game_->windows.Get<SysMsgWnd>();
-    EXPECT_EQ(system.newMessages, 0);
-    system.AddMessage(0, "公告");
-    EXPECT_EQ(system.newMessages, 1);
-    system.Show(true);
-    EXPECT_EQ(system.newMessages, 0);
-    system.AddNotice("又一条");
-    EXPECT_EQ(system.newMessages, 0);  // seen as it comes
-    system.Show(false);
-    system.AddMessage(9, "没有分页");  // a category without a tab leaves no mark
-    EXPECT_EQ(system.newMessages, 0);
-}

@@ -1,0 +1,126 @@
+// Every chat line also reaches the system message window: the dispatcher's cost per chat
+// line (message 67 routed as the frame routes it: the chat log, the word mask, the copy
+// for the window) with the line landing in a tab of the system message window (channel 1,
+// the "世界" tab), against the same lines on channel 4, which has no tab and so skips only
+// the window's part (the reference). Load: 1000 distinct lines of 60 characters, two
+// thirds of them Chinese, with a colour code every 12 characters, sender 5001; the game
+// screen of the sample game with its chat log and the window made; both kinds timed in
+// alternating batches of 1000 lines in the same run; figures in nanoseconds per line and
+// their ratio (goal: at most 2).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "benchutil.h"
+#include "core/appfonts.h"
+#include "core/globals.h"
+#include "engine/wfile.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "protocol/messagetable.h"
+#include "protocol/router.h"
+#include "ui/chatlog.h"
+#include "wnd/social/sysmsgwnd.h"
+
+namespace {
+
+constexpr int kLines = 1000, kChars = 60, kSender = 5001;
+constexpr int kWithTab = 1, kWithoutTab = 4;
+
+std::vector<std::string> Texts() {
+    std::mt19937 rng(67);
+    std::vector<std::string> texts;
+    for (int l = 0; l < kLines; ++l) {
+        std::string s;
+        for (int c = 0; c < kChars; ++c) {
+            if (c % 12 == 0) s += (rng() % 2) ? "\x1bY" : "\x1bN";
+            if (rng() % 3) {
+                s += static_cast<char>(0xB0 + rng() % 8);
+                s += static_cast<char>(0xA1 + rng() % 40);
+            } else {
+                s += static_cast<char>('a' + rng() % 26);
+            }
+        }
+        texts.push_back(s);
+    }
+    return texts;
+}
+
+// Message 67 records of a channel, each in a buffer of the frame's size.
+std::vector<std::vector<uint8_t>> Records(const std::vector<std::string>& texts, int channel) {
+    std::vector<std::vector<uint8_t>> records;
+    for (const std::string& t : texts) {
+        std::vector<uint8_t> r(512, 0);
+        const size_t n = 2 + 1 + 4 + t.size() + 1;
+        r[0] = static_cast<uint8_t>(n);
+        r[1] = static_cast<uint8_t>(MessageType::kChatLine);
+        r[2] = static_cast<uint8_t>(channel);
+        for (int i = 0; i < 4; ++i) r[3 + i] = static_cast<uint8_t>(static_cast<uint32_t>(kSender) >> (8 * i));
+        std::copy(t.begin(), t.end(), r.begin() + 7);
+        records.push_back(r);
+    }
+    return records;
+}
+
+struct Screen {
+    Screen() {
+        if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
+        WFile::OpenDataFile("menu/share.dat");
+        fonts.Create(false);
+        g_AppFonts = &fonts;
+        hero.Reset();
+        g_HeroData = &hero;
+        game = std::make_unique<WinGame>();
+        g_WinGame = game.get();
+    }
+    AppFonts fonts;
+    HeroData hero;
+    std::unique_ptr<WinGame> game;
+};
+
+double RouteAll(std::vector<std::vector<uint8_t>>& records) {
+    const double start = benchutil::NowNs();
+    for (std::vector<uint8_t>& r : records) RouteServerMessage(r.data(), r.size());
+    return benchutil::NowNs() - start;
+}
+
+void BM_ChatLineWithSystemWindow(benchmark::State& state) {
+    static Screen* screen = new Screen;  // left to the end of the process, as the program's is
+    const std::vector<std::string> texts = Texts();
+    std::vector<std::vector<uint8_t>> with = Records(texts, kWithTab), without = Records(texts, kWithoutTab);
+    // The stated load: the tab's lines arrive, the other channel's do not, both reach the log.
+    RouteAll(with);
+    RouteAll(without);
+    SysMsgWnd* window = screen->game->windows.Find<SysMsgWnd>();
+    if (window == nullptr || window->View(2).LineCount() == 0 || screen->game->chatLog->Lines().empty()) {
+        state.SkipWithError("the chat lines did not reach the chat log and the system message window");
+        return;
+    }
+    for (int tab = 0; tab < SysMsgWnd::kTabs; ++tab)
+        if (tab != 2 && window->View(tab).LineCount() != 0) {
+            state.SkipWithError("a line without a tab reached the window");
+            return;
+        }
+    double withNs = 0, withoutNs = 0;
+    for (auto _ : state) {
+        withNs += RouteAll(with);
+        withoutNs += RouteAll(without);
+    }
+    const double rounds = static_cast<double>(state.iterations()) * kLines;
+    state.counters["ns_per_line_with_window"] = withNs / rounds;
+    state.counters["ns_per_line_without_window"] = withoutNs / rounds;
+    state.counters["ratio"] = withoutNs > 0 ? withNs / withoutNs : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ChatLineWithSystemWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

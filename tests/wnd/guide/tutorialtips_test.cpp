@@ -1,0 +1,168 @@
+// The tutorial helper's tips file: read at start, replaced through a temporary file
+// whenever a tip changes, lines that do not hold a whole tip skipped, a failed save said
+// once.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/screenparts.h"
+#include "support/tempdir.h"
+#include "wnd/guide/tutorialhelper.h"
+
+namespace {
+
+// A tip record: 16-bit id, 20 title bytes (blank-padded), the text and its zero.
+std::vector<uint8_t> Tip(int16_t id, const std::string& title, const std::string& text) {
+    std::vector<uint8_t> r = {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>((id >> 8) & 0xFF)};
+    std::string t = title;
+    t.resize(20, ' ');
+    r.insert(r.end(), t.begin(), t.end());
+    r.insert(r.end(), text.begin(), text.end());
+    r.push_back(0);
+    return r;
+}
+
+void Add(TutorialHelper& helper, const std::vector<uint8_t>& record) { helper.AddTip(record.data(), record.size()); }
+
+std::string Describe(const std::vector<TutorialTip>& tips) {
+    std::string out;
+    for (const TutorialTip& t : tips) out += std::to_string(t.id) + "|" + t.title + "|" + t.text + ";";
+    return out;
+}
+
+class TipsFile : public ::testing::Test {
+protected:
+    TempDir folder_;
+    ScopedCwd cwd_{folder_.path()};
+    std::string File() const { return folder_.Read("menu/tutorial/info.dat"); }
+};
+
+}  // namespace
+
+TEST_F(TipsFile, TipsAreWrittenAsTheyComeAndReadByTheNextHelper) {
+    {
+        TutorialHelper helper;
+        EXPECT_TRUE(helper.Tips().empty());  // no file yet
+        Add(helper, Tip(2, "移动", "点击地面\r\n即可移动"));
+        // The folders are made and the file holds the tip at once.
+        EXPECT_EQ(File(), "2$移动$点击地面即可移动$\n");
+        Add(helper, Tip(-7, "战斗", "攻击$怪物"));
+        Add(helper, Tip(2, "行走", "新的说明"));  // replaces in place
+        EXPECT_EQ(File(), "2$行走$新的说明$\n-7$战斗$攻击怪物$\n");
+    }
+    // No temporary file is left beside it.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() / "menu" / "tutorial")) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "info.dat");
+    }
+    EXPECT_EQ(files, 1u);
+    TutorialHelper next;
+    EXPECT_EQ(Describe(next.Tips()), "2|行走|新的说明;-7|战斗|攻击怪物;");
+}
+
+TEST_F(TipsFile, ServerDollarsNeverSplitALine) {
+    TutorialHelper helper;
+    Add(helper, Tip(5, "a$b", "x$y$z$\n$"));
+    EXPECT_EQ(File(), "5$ab$xyz$\n");
+    TutorialHelper next;
+    EXPECT_EQ(Describe(next.Tips()), "5|ab|xyz;");
+}
+
+TEST(TipsFileLines, OnlyWholeLinesAreTips) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string tips;
+    } cases[] = {
+        {"two lines", "1$甲$一$\n2$乙$二$\n", "1|甲|一;2|乙|二;"},
+        {"the last line without its LF is lost", "1$甲$一$\n2$乙$二$", "1|甲|一;"},
+        {"CR LF line ends give nothing", "1$甲$一$\r\n2$乙$二$\r\n", ""},
+        {"fewer than three $ skip the line only", "1$甲一\n2$乙$二$\n3$$\n", "2|乙|二;"},
+        {"more after the third $ skips the line", "1$a$b$c$\n2$x$y$\n", "2|x|y;"},
+        {"equal ids in the file are all kept", "4$a$b$\n4$c$d$\n", "4|a|b;4|c|d;"},
+        {"empty title and text", "9$$$\n", "9||;"},
+        {"ids: blanks, signs, no digits, too long", "  -12$a$b$\n+3$a$b$\nxy$a$b$\n123456789012345$a$b$\n",
+         "-12|a|b;3|a|b;0|a|b;2147483647|a|b;"},
+        {"an empty file", "", ""},
+        {"a lone LF", "\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Describe(TutorialHelper::ParseTips(c.file.data(), c.file.size())), c.tips);
+    }
+    // Fields beyond their size are cut on a character boundary.
+    std::string han;
+    for (int i = 0; i < 300; ++i) han += "字";
+    const std::string line = "1$" + han + "$" + han + "$\n";
+    const std::vector<TutorialTip> tips = TutorialHelper::ParseTips(line.data(), line.size());
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(std::strlen(tips[0].title), 20u);
+    EXPECT_EQ(std::strlen(tips[0].text), 498u);
+}
+
+TEST(TipsFileFailures, AFailedSaveIsSaidOnceAndTheTipsStay) {
+    struct Case {
+        const char* name;
+        void (*block)(const std::filesystem::path& game);
+    } cases[] = {
+        // The rename cannot replace a folder standing in the file's place.
+        {"the file's place is a folder",
+         [](const std::filesystem::path& game) {
+             std::filesystem::create_directories(game / "menu" / "tutorial" / "info.dat");
+         }},
+        // No folder can be made where a file stands.
+        {"the folder's place is a file",
+         [](const std::filesystem::path& game) {
+             std::filesystem::create_directories(game / "menu");
+             std::ofstream(game / "menu" / "tutorial") << "x";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        ScopedCwd cwd(folder.path());
+        c.block(folder.path());
+        ForgetShown();
+        ScreenParts().chatLog->Clear();
+        TutorialHelper helper;
+        Add(helper, Tip(1, "一", "甲"));
+        Add(helper, Tip(2, "二", "乙"));
+        EXPECT_TRUE(helper.SaveFailed());
+        EXPECT_FALSE(helper.SaveTips());
+        EXPECT_EQ(helper.Tips().size(), 2u);
+        int said = 0;
+        for (const std::string& line : ChatLogLines()) said += line.find("教学提示无法保存") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(said, 1);
+        // No temporary file is left behind.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(TipsFileLines, RandomFilesAndRecordsStayInBounds) {
+    std::mt19937 rng(9110);
+    const char alphabet[] = {'$', '$', '\n', '\r', '-', '1', '7', ' ', 'a', '\xd7', '\xd6', '\0'};
+    for (int round = 0; round < 5000; ++round) {
+        const size_t n = rng() % 600;
+        std::unique_ptr<char[]> data(new char[n == 0 ? 1 : n]);
+        for (size_t i = 0; i < n; ++i)
+            data[i] = rng() % 4 == 0 ? static_cast<char>(rng()) : alphabet[rng() % sizeof alphabet];
+        for (const TutorialTip& tip : TutorialHelper::ParseTips(data.get(), n)) {
+            ASSERT_LT(strnlen(tip.title, sizeof tip.title), sizeof tip.title);
+            ASSERT_LT(strnlen(tip.text, sizeof tip.text), sizeof tip.text);
+            // What is written reads back as the same tip.
+            const std::vector<TutorialTip> one{tip};
+            const std::string line = TutorialHelper::FormatTips(one);
+            if (std::strchr(tip.title, '$') == nullptr && std::strchr(tip.text, '$') == nullptr &&
+                std::strchr(tip.title, '\n') == nullptr && std::strchr(tip.text, '\n') == nullptr) {
+                ASSERT_EQ(Describe(TutorialHelper::ParseTips(line.data(), line.size())), Describe(one));
+            }
+        }
+    }
+}
