@@ -308,10 +308,10 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
         if (w != nullptr && w != petCommands && w->IsVisible()) w->DrawAt(canvas, ox, oy);
     }
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
-    // The tip box fades by itself outside the stack.
+    DrawProgressBar(canvas, ox, oy);
+    // The tip box fades by itself outside the stack, behind the casting bar.
     if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
         tips->DrawAt(canvas, ox, oy);
-    DrawProgressBar(canvas, ox, oy);
     DrawPinnedDescription(canvas);
     HoverRestingWindow(now);
     UpdateStatusTooltip(mouse.lastX, mouse.lastY);
