@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/commandtext.h"
 #include "commands/sendline.h"
@@ -12,6 +14,7 @@
 #include "core/clientconfig.h"
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "core/textfill.h"
 #include "model/session.h"
 #include "net/trace.h"
 #include "platform/clock.h"
@@ -440,30 +443,27 @@ SendOutcome SendDakMapChoice(const char* prefix, const char* place) {
     return SendCutLine(77, "%s%s", Or(prefix), Or(place));
 }
 
-SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit) {
-    char clock[16];
-    const char* fills[2] = {Or(typed), nullptr};
-    int fillCount = 1;
+std::optional<SendOutcome> SendAnswerLine(const char* format, const char* typed, bool numeric, size_t limit) {
+    if (limit > CommandLine::kLineLimit) limit = CommandLine::kLineLimit;
+    const std::string text = CommandArgText(Or(typed), limit);
+    std::vector<char> line(limit + 1);
+    int n = -1;
     if (g_ClientConfig.local_action != 0 && std::strncmp(Or(format), "pf6", 3) == 0) {
-        std::snprintf(clock, sizeof clock, "%d", g_Session.UpdateActionClock());
-        fills[0] = clock;
-        fills[1] = Or(typed);
-        fillCount = 2;
+        const int64_t clock = g_Session.UpdateActionClock();
+        n = FillTemplate(line.data(), line.size(), Or(format), "ds", {FillValue(clock), FillValue(text.c_str())});
+    } else {
+        n = FillTemplate(line.data(), line.size(), Or(format), "s", {FillValue(text.c_str())});
+        // A numeric prompt's "%d" takes the typed digits as the number they are.
+        if (n < 0 && numeric)
+            n = FillTemplate(line.data(), line.size(), Or(format), "d",
+                             {FillValue(static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10)))});
     }
-    std::string line;
-    int used = 0;
-    for (const char* p = Or(format); *p != '\0' && line.size() < limit; ++p) {
-        if (*p == '%' && p[1] == '%') {
-            line += '%';
-            ++p;
-        } else if (*p == '%' && used < fillCount && (p[1] == 's' || p[1] == 'd')) {
-            line += fills[used++];
-            ++p;
-        } else {
-            line += *p;
-        }
+    if (n < 0) return std::nullopt;
+    if (n == 0) {
+        SendKeepAlive();
+        return SendOutcome::kSent;
     }
-    return SendCommandText(line.c_str(), limit);
+    return SendCommandText(line.data(), limit);
 }
 
 std::string MoveToPlayerCastFormat(int32_t skillId) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/pendingcommand.h"
@@ -366,11 +367,13 @@ bool SendHexBytes(const uint8_t* bytes, int count);
 SendOutcome SendDakMapChoice(const char* prefix, const char* place);
 
 // ---- the answer window ----
-// A server's answer format filled in: its %s and %d marks take the texts in order, "%%" is
-// a percent sign (the format never reaches printf). A "pf6" cast format takes the action
-// clock before the typed text while the client plays its own actions. At most limit bytes,
-// then CR LF.
-SendOutcome SendAnswerLine(const char* format, const char* typed, size_t limit);
+// A prompt's answer line: the server's format filled by the text filler, never by printf.
+// The format takes one "%s" (or, for a numeric prompt, one "%d") for the typed text, which
+// is first made fit for a line; a "pf6" format takes the action clock ("%d") before it
+// while the client plays its own actions. "%%" is a percent sign. Any other format is
+// refused: nothing goes out and the answer is empty. The line is cut to limit bytes on a
+// character boundary, then CR LF; an empty format sends the empty line.
+std::optional<SendOutcome> SendAnswerLine(const char* format, const char* typed, bool numeric, size_t limit);
 // The answer window's format of a cast that moves to a player: "pf6 %d SKILL.%s" (the
 // action clock, then the typed number) while the client plays its own actions, else
 // "pf SKILL.%s".

@@ -309,6 +309,9 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     }
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     DrawProgressBar(canvas, ox, oy);
+    // The tip box fades by itself outside the stack, behind the casting bar.
+    if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
+        tips->DrawAt(canvas, ox, oy);
     DrawPinnedDescription(canvas);
     HoverRestingWindow(now);
     UpdateStatusTooltip(mouse.lastX, mouse.lastY);

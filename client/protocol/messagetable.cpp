@@ -18,6 +18,7 @@
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/givemsg.h"
+#include "protocol/guidemsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
@@ -281,12 +282,12 @@ const MessageRow kRows[] = {
     NotBuilt(M::kBlacklist, "FriendWnd"),
     NotBuilt(M::kFriend, "FriendWnd"),
     NotBuilt(M::kRosterEntry, "TeamRoster"),
-    NotBuilt(M::kTips, "TipsWnd"),
-    NotBuilt(M::kAnswer, "AnswerWnd"),
+    Row(M::kTips, "TipsWnd", Short<OnTips>),
+    Row(M::kAnswer, "AnswerWnd", Short<OnAnswer>),
     Row(M::kMail, "HandleMailMessage", HandleMailMessage),
     NotBuilt(M::kQuestList, "QuestWnd"),
-    NotBuilt(M::kTakeTask, "TakeTaskWnd"),
-    NotBuilt(M::kProgress, "ProgressWnd"),
+    Row(M::kTakeTask, "TakeTaskWnd", Short<OnTakeTask>),
+    Row(M::kProgress, "ProgressWnd", Short<OnProgress>),
     Row(M::kTutorialTip, "TutorialHelper", Short<OnTutorialTip>),
     NotBuilt(M::kTribe, "OrgWnd"),
     NotBuilt(M::kCompete, "CompeteWnd"),
@@ -368,10 +369,10 @@ const MessageRow kRows[] = {
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
     LongRow(L::kPawnItemText, "PawnItemText", LongAsShort<OnPawnItemText>),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
-    LongNotBuilt(L::kTips, "TipsWnd"),
+    LongRow(L::kTips, "TipsWnd", LongAsShort<OnTips>),
     LongNotBuilt(L::kMail, "ChatWnd"),
     LongNotBuilt(L::kQuestList, "QuestWnd"),
-    LongNotBuilt(L::kTakeTask, "TakeTaskWnd"),
+    LongRow(L::kTakeTask, "TakeTaskWnd", LongAsShort<OnTakeTask>),
     LongNotBuilt(L::kLottery, "LotteryWnd"),
     LongNotBuilt(L::kTribe, "OrgWnd"),
     // The long form carries only the bulletin.

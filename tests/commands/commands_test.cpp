@@ -136,8 +136,8 @@ TEST_F(Commands, EveryVerbSendsItsLine) {
         {"dak map choice", [] { SendDakMapChoice("say ", "中原"); }, "say 中原\r\n"},
         {"dak map choice cut", [] { SendDakMapChoice(std::string(70, 'p').c_str(), "abcdefghij"); },
          std::string(70, 'p') + "abcdefg\r\n"},
-        {"answer", [] { SendAnswerLine("pet %s rename %d%%", "4d2#", 246); }, "pet 4d2# rename %d%\r\n"},
-        {"answer cut", [] { SendAnswerLine("say %s", std::string(300, 'y').c_str(), 246); },
+        {"answer", [] { SendAnswerLine("pet %s rename 50%%", "4d2#", false, 246); }, "pet 4d2# rename 50%\r\n"},
+        {"answer cut", [] { SendAnswerLine("say %s", std::string(300, 'y').c_str(), false, 246); },
          "say " + std::string(242, 'y') + "\r\n"},
         {"login", [] { SendLogin("1.01.40", "player1", "ABCDEF0123456789ABCDEF0123456789"); },
          "LOGIN 1.01.40 player1 ABCDEF0123456789ABCDEF0123456789\r\n"},
@@ -343,12 +343,12 @@ TEST_F(Commands, MoveToPlayerCastTakesTheClockWithLocalActions) {
     g_Session.actionClockTick = 50000;
     g_ClientConfig.local_action = 1;
     EXPECT_EQ(MoveToPlayerCastFormat(4091), "pf6 %d 4091.%s");
-    SendAnswerLine(MoveToPlayerCastFormat(4091).c_str(), "77", 246);
+    SendAnswerLine(MoveToPlayerCastFormat(4091).c_str(), "77", true, 246);
     g_ClientConfig.local_action = 0;
     EXPECT_EQ(MoveToPlayerCastFormat(4091), "pf 4091.%s");
-    SendAnswerLine(MoveToPlayerCastFormat(4091).c_str(), "77", 246);
+    SendAnswerLine(MoveToPlayerCastFormat(4091).c_str(), "77", true, 246);
     // A server's "pf6" format takes the clock too; without the local actions it does not.
-    SendAnswerLine("pf6 %s 5", "9", 246);
+    SendAnswerLine("pf6 %s 5", "9", false, 246);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"pf6 1234 4091.77\r\n", "pf 4091.77\r\n", "pf6 9 5\r\n"}));
 }
 

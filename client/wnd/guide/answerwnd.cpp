@@ -1,6 +1,7 @@
 #include "wnd/guide/answerwnd.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "commands/gamecommands.h"
@@ -9,6 +10,9 @@
 #include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/chatcommands.h"
+#include "game/wingame.h"
+#include "core/wordfilter.h"
+#include "ui/noticebox.h"
 #include "model/herodata.h"
 #include "model/session.h"
 #include "net/recordreader.h"
@@ -24,7 +28,17 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 constexpr int kPromptX = 28, kPromptY = 28;
-constexpr int kSendBytes = 246;
+constexpr uint32_t kKeyUp = 38, kKeyDown = 40;
+// What the player sees when the server's format cannot take the answer.
+constexpr char kFormatRefused[] = "指令格式错误";
+// What the player sees when the typed text holds a listed word.
+constexpr char kListedWord[] = "帮派名字包含敏感词汇!";
+
+int CountStars(const char* text) {
+    int n = 0;
+    for (const char* p = text; *p != '\0'; ++p) n += *p == '*' ? 1 : 0;
+    return n;
+}
 
 AnswerWnd* Self(void* user) { return static_cast<AnswerWnd*>(user); }
 void OkClicked(void* user) { Self(user)->OnOk(); }
@@ -79,10 +93,37 @@ int AnswerWnd::Reset(int) {
     prompt_[0] = format_[0] = '\0';
     unitValue = 0;
     mode = 0;
+    historyMode = 0;
+    for (int32_t& h : history) h = 0;
+    historyWrite = historyCursor = 0;
     edit.Clear();
     edit.focus = 0;
     dirty = 1;
     return 1;
+}
+
+void AnswerWnd::Remember(int32_t value) {
+    for (int32_t& h : history)
+        if (h == value) h = 0;
+    history[historyWrite] = value;
+    historyCursor = historyWrite;
+    historyWrite = (historyWrite + 1) % kHistorySize;
+}
+
+int AnswerWnd::OnKey(uint32_t key, uint32_t) {
+    if (historyMode == 0 || (key != kKeyUp && key != kKeyDown)) return 1;
+    const int step = key == kKeyUp ? kHistorySize - 1 : 1;
+    int at = historyCursor;
+    for (int i = 0; i < kHistorySize; ++i) {
+        at = (at + step) % kHistorySize;
+        if (history[at] != 0 || at == historyWrite) break;
+    }
+    historyCursor = at;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", history[at]);
+    edit.SetText(number);
+    dirty = 1;
+    return 0;
 }
 
 std::optional<AnswerPrompt> AnswerPrompt::Read(const RecordReader& r) {
@@ -127,6 +168,7 @@ void AnswerWnd::Open(const AnswerPrompt& p) {
     edit.Clear();
     edit.SetMask(false);
     edit.marked = 0;
+    historyMode = 0;
     switch (p.mode) {
     case kNumber:
     case kQuantity:
@@ -142,6 +184,8 @@ void AnswerWnd::Open(const AnswerPrompt& p) {
             std::snprintf(number, sizeof number, "%d", p.value);
             edit.SetText(number);
             edit.marked = 1;
+            historyMode = 1;
+            if (p.value > 0) Remember(p.value);
         }
         mode = p.mode;
         break;
@@ -169,8 +213,24 @@ void AnswerWnd::OnOk() {
         answered = true;
         return;
     }
-    NoticeSensitiveWord(SendAnswerLine(format_, typed, kSendBytes));
-    if (answerFn != nullptr) answerFn(typed);
+    char text[kTextBytes + 1];
+    CopyGbkText(text, sizeof text, typed);
+    if (!TraditionalDisplay() && g_WinGame != nullptr && g_WinGame->chatFilter) {
+        const int before = CountStars(text);
+        g_WinGame->chatFilter->Mask(text);
+        if (CountStars(text) > before) {
+            edit.SetText(text);
+            TimedNotice(kListedWord);
+            return;
+        }
+    }
+    const auto sent = SendAnswerLine(format_, text, edit.numeric != 0, kSendBytes);
+    if (!sent) {
+        TimedNotice(kFormatRefused);
+        return;
+    }
+    NoticeSensitiveWord(*sent);
+    if (answerFn != nullptr) answerFn(text);
     Show(false);
     ReleaseInputFocus();
 }
@@ -212,6 +272,8 @@ void AnswerWnd::Show(bool on) {
         edit.focus = 0;
         ForgetInputFocus(&edit);
     }
+    // A secret answer never outlives its prompt.
+    if (mode == kSecret) edit.Clear();
     listMode = 0;
     answerFn = nullptr;
     borrowed = false;
@@ -251,11 +313,12 @@ int AnswerWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 }
 
 int AnswerWnd::PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontHeight) const {
-    char text[kTextBytes + 48];
+    char text[kTextBytes + 80];
     if (mode == kQuantity) {
-        int typed = 0;
-        std::sscanf(edit.GetText(), "%d", &typed);
-        std::snprintf(text, sizeof text, "%s %d × %d ＝ %d", prompt_, unitValue, typed, unitValue * typed);
+        const int64_t typed = std::strtoll(edit.GetText(), nullptr, 10);
+        const int64_t product = static_cast<int64_t>(unitValue) * typed;
+        std::snprintf(text, sizeof text, "%s %d × %lld ＝ %lld", prompt_, unitValue, static_cast<long long>(typed),
+                      static_cast<long long>(product));
     } else {
         CopyGbkText(text, sizeof text, prompt_);
     }

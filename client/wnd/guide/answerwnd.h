@@ -34,6 +34,8 @@ struct AnswerPrompt {
 class AnswerWnd : public GameWindowBase {
 public:
     static constexpr int kTextBytes = 255;
+    static constexpr int kHistorySize = 20;
+    static constexpr size_t kSendBytes = 246;
     // The kinds of input a prompt asks for (its mode byte).
     enum Mode : uint8_t { kNumber = 1, kQuantity = 2, kRemembered = 3, kText = 16, kName = 32, kSecret = 64 };
 
@@ -46,11 +48,13 @@ public:
 
     // Starts a prompt and shows the window. Numeric modes take digits only up to their
     // largest value; the text modes stop at their length limit (0 or less: the box's
-    // width); without a mode the kind of input stays as it was.
+    // width); without a mode the kind of input stays as it was. The remembered mode types
+    // its number, marks it and keeps it in the history.
     void Open(const AnswerPrompt& prompt);
     // OK and Enter in the box. An empty box does nothing; a borrowed window marks the
-    // answer for its borrower, else the line is sent (a "pf6" line with the action clock
-    // first while the local actions are on).
+    // answer for its borrower; a text with a listed word is masked in the box and refused;
+    // a format the filler refuses sends nothing; else the line is sent (a "pf6" line with
+    // the action clock first while the local actions are on).
     void OnOk();
     // The teleport skills' prompt: the hero's recent player numbers listed newest first, the
     // newest in the box, and OK sends the cast line with the number typed and remembers it.
@@ -62,6 +66,10 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // In the remembered mode Up and Down walk the history (skipping empty entries, stopping
+    // at the write index) and take the key; every other key is left to the game screen.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    // Also empties the history.
     int Reset(int unused) override;
 
     // The line list that callers fill with earlier answers and read back; it stays hidden.
@@ -86,6 +94,11 @@ public:
     ImageButton closeButton;
     ListCtrl lines;
     uint8_t listMode = 0;
+    // The remembered numbers: a ring of 20 (0 = empty) kept from prompt to prompt.
+    uint8_t historyMode = 0;
+    int32_t history[kHistorySize] = {};
+    int32_t historyWrite = 0;
+    int32_t historyCursor = 0;
     AnswerFn answerFn = nullptr;   // cleared whenever the window hides
     // Set by the character selection while it passes its input to the window (cleared
     // whenever the window hides): OK sends nothing and sets `answered`, the typed text
@@ -95,6 +108,7 @@ public:
 
 private:
     ImageButton* ButtonAt(int px, int py);
+    void Remember(int32_t value);
     TcbImage back_;
     char prompt_[kTextBytes + 1] = {};
     char format_[kTextBytes + 1] = {};

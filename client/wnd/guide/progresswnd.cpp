@@ -1,6 +1,17 @@
 #include "wnd/guide/progresswnd.h"
 
+#include <cstring>
+
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+// Without its pictures an ending still takes the time of a short animation.
+constexpr int kDefaultEndingFrames = 5;
 
 WindowLook Look() {
     WindowLook look;
@@ -12,9 +23,22 @@ WindowLook Look() {
     return look;
 }
 
+void DrawFrame(WCanvas* canvas, const TcaAnimation& animation, int frame, int x, int y) {
+    FrameSprite* f = animation.Frame(frame);
+    if (canvas == nullptr || f == nullptr || !f->IsValid()) return;
+    canvas->SetPos(x, y)->Draw(f, 0);
+}
+
 }  // namespace
 
 ProgressWnd::ProgressWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("progress");
+        bar_.Load("menu/progress/bar.tcb");
+        ball_.Load("menu/progress/ball.tca");
+        succeed_.Load("menu/progress/succeed.tca");
+        fail_.Load("menu/progress/fail.tca");
+    }
     PlaceAtHome();
     ClearState();
 }
@@ -26,12 +50,72 @@ void ProgressWnd::ClearState() {
     caption_[0] = '\0';
 }
 
+void ProgressWnd::OnServerMessage(const RecordReader& r) {
+    if (!r.Has(2, 1)) return;
+    switch (r.U8(2)) {
+    case kStart: {
+        ClearState();
+        state = kRunning;
+        startTime = timeGetTime();
+        const uint32_t seconds = r.U16(3);
+        duration = seconds == 0 ? 1000u : seconds * 1000u;
+        r.Text(5, caption_, sizeof caption_, kCaptionBytes);
+        ToDisplayTextInPlace(caption_);
+        Show(true);
+        break;
+    }
+    case kResult:
+        if (r.Has(3, 1) && r.U8(3) == 1) state = kSucceeded;
+        else if (r.Has(3, 1) && r.U8(3) == 0) state = kFailed;
+        break;
+    case kHide: Show(false); break;
+    default: break;
+    }
+}
+
 void ProgressWnd::Show(bool on) {
     shown = on ? 1 : 0;
     if (!on) ClearState();
 }
 
+int ProgressWnd::Filled(uint32_t now) const {
+    if (duration == 0) return kBarLength;
+    const uint64_t filled = static_cast<uint64_t>(now - startTime) * kBarLength / duration;
+    return filled > static_cast<uint64_t>(kBarLength) ? kBarLength : static_cast<int>(filled);
+}
+
+int ProgressWnd::EndingFrames(int32_t forState) const {
+    const TcaAnimation& a = forState == kSucceeded ? succeed_ : fail_;
+    return a.frameCount > 0 && a.frames != nullptr ? a.frameCount : kDefaultEndingFrames;
+}
+
 void ProgressWnd::Draw(WCanvas* canvas) {
-    if (canvas == nullptr || state != kRunning) return;
-    DrawPicture(canvas, background_, x, y);
+    if (state == kIdle) return;
+    const int captionX = x + width / 2 - 3 * static_cast<int>(std::strlen(caption_));
+    if (state == kRunning) {
+        if (canvas == nullptr) return;
+        const int filled = Filled(timeGetTime());
+        DrawFrame(canvas, ball_, 0, x + kBarX + filled - 5, y + kBarY);
+        wndkit::DrawText12(canvas, captionX, y + 1, caption_, 0xFFFFFF);
+        if (bar_.IsLoaded())
+            for (int i = 0; i < filled; ++i) DrawPicture(canvas, bar_, x + kBarX + i, y + kBarY);
+        BeginBackground(canvas);
+        DrawPicture(canvas, background_, x, y);
+        EndBackground(canvas);
+        dirty = 0;
+        return;
+    }
+    // An ending: the ball at the bar's end and the animation over the window; after its
+    // last frame the bar hides itself.
+    int32_t& counter = state == kSucceeded ? succeedCounter : failCounter;
+    const TcaAnimation& animation = state == kSucceeded ? succeed_ : fail_;
+    const int frames = EndingFrames(state);
+    DrawFrame(canvas, ball_, 0, x + 110, y + kBarY);
+    wndkit::DrawText12(canvas, captionX, y + 1, caption_, 0xFFFFFF);
+    DrawFrame(canvas, animation, counter / kDrawsPerFrame, x, y);
+    dirty = 0;
+    if (++counter >= frames * kDrawsPerFrame) {
+        counter = 0;
+        Show(false);
+    }
 }

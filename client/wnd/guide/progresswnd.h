@@ -1,19 +1,33 @@
 #pragma once
 #include <cstdint>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
 #include "wnd/packwindow.h"
 
-// The casting bar the server raises while the hero performs a timed action. The game
-// screen draws it itself, outside the open-window stack; it takes no input.
+class RecordReader;
+
+// The casting bar the server raises while the hero performs a timed action: a caption over
+// a bar that fills in the given time, then a short success or failure animation. The game
+// screen draws it itself, outside the open-window stack (over the country map too); it
+// takes no input.
 class ProgressWnd : public PackWindow {
 public:
     enum State : int32_t { kIdle = 0, kRunning = 1, kSucceeded = 2, kFailed = 3 };
+    // The record's sub-type: start, result, hide.
+    enum Message : uint8_t { kStart = 0, kResult = 1, kHide = 255 };
     static constexpr int kCaptionBytes = 20;
+    static constexpr int kBarX = 15, kBarY = 1, kBarLength = 108;
+    // Each frame of an ending animation stays this many draws.
+    static constexpr int kDrawsPerFrame = 8;
 
     ProgressWnd(void* instance, int x, int y, int w, int h);
     ProgressWnd() : ProgressWnd(nullptr, 0, 0, 0, 0) {}
 
+    // A record from its type byte on: 0 starts the bar (16-bit seconds, 0 for one second,
+    // and the caption's first 20 bytes), 1 ends it with the result's animation (1 success,
+    // 0 failure, any other nothing), 255 hides it.
+    void OnServerMessage(const RecordReader& r);
     // Stores the shown byte only (no stack, no sound); hiding clears the bar.
     void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
@@ -27,12 +41,21 @@ public:
     // Idle, no start, no duration, no caption.
     void ClearState();
     const char* Caption() const { return caption_; }
+    // The bar's filled pixels at a time: 0 to 108, full once the time is over.
+    int Filled(uint32_t now) const;
+    // The ending animations' frame counts (5 each without their pictures).
+    int EndingFrames(int32_t forState) const;
 
     int32_t state = kIdle;
     uint32_t startTime = 0;
     uint32_t duration = 0;
+    // The success and failure animations' draw counters (0 between animations).
+    int32_t succeedCounter = 0;
+    int32_t failCounter = 0;
 
 private:
+    TcbImage bar_;
+    TcaAnimation ball_, succeed_, fail_;
     char caption_[kCaptionBytes + 1] = {};
 };
 

@@ -1,6 +1,19 @@
 #include "wnd/guide/taketaskwnd.h"
 
+#include <cstring>
+#include <string>
+
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
+#include "net/recordreader.h"
+#include "ui/gamescreenparts.h"
+#include "ui/inputcount.h"
+#include "wnd/servertext.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr int kTextX = 10, kTextY = 62, kTextW = 170, kTextH = 240;
 
 WindowLook Look() {
     WindowLook look;
@@ -14,12 +27,142 @@ WindowLook Look() {
     return look;
 }
 
+TakeTaskWnd* Self(void* user) { return static_cast<TakeTaskWnd*>(user); }
+void ActionClicked(void* user) { Self(user)->OnCommand(); }
+void HelpClicked(void*) {}
+void BarMoved(void* user, int position, int) { Self(user)->OnScrollBar(position); }
+
 }  // namespace
 
-TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+TakeTaskWnd::TakeTaskWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      text(this, kTextX, kTextY, kTextW, kTextH, nullptr),
+      scrollBar(this, 188, 61, 8, 245, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+    {
+        WindowPackScope pack("taketask");
+        helpButton = wndkit::MakeButton(this, 152, 12, "menu/taketask/help.tca", nullptr, nullptr, HelpClicked, this);
+        takeButton = wndkit::MakeButton(this, 76, 320, "menu/taketask/take.tca", nullptr, nullptr, ActionClicked, this);
+        completeButton =
+            wndkit::MakeButton(this, 76, 320, "menu/taketask/complete.tca", nullptr, nullptr, ActionClicked, this);
+    }
+    text.SetCapacity(300, 300);
+    text.keepFirst = 1;
+    text.colour = 0;
+    scrollBar.SetChangeTarget(this);
+    scrollBar.SetChangeCallback(BarMoved, 0);
+    scrollBar.SetPageStep(kTextH / MessageLogBox::kLinePitch);
+    Reset(0);
+}
+
+TakeTaskWnd::~TakeTaskWnd() {
+    for (ImageButton* b : {helpButton.get(), takeButton.get(), completeButton.get()})
+        if (HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int TakeTaskWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     value = 0;
+    body_[0] = command_[0] = '\0';
+    text.Clear();
+    movingBar_ = true;
+    scrollBar.SetRange(0);
+    scrollBar.SetPos(0);
+    movingBar_ = false;
     return 1;
+}
+
+void TakeTaskWnd::SetData(const RecordReader& offer) {
+    if (!offer.Has(0, 1)) return;
+    const uint8_t mode = offer.U8(0);
+    if (mode == kHide) {
+        Show(false);
+        return;
+    }
+    value = offer.U16(2);
+    if (mode == kTake) action_ = takeButton.get();
+    else if (mode == kComplete) action_ = completeButton.get();
+    // The text reads no further than the body, its ESC and one line of command.
+    const std::string offered = offer.TextString(4).substr(0, kBodyBytes + kCommandBytes + 2);
+    if (offered.empty()) return;
+    ServerTextLimits limits;
+    limits.body = kBodyBytes;
+    limits.label = kCommandBytes;
+    const ServerText parsed = ParseServerText(offered.c_str(), BodyRule::kEscAfterFirstLine, limits);
+    std::memcpy(body_, parsed.body.data(), parsed.body.size());
+    body_[parsed.body.size()] = '\0';
+    text.Clear();
+    text.AddText(body_);
+    text.ScrollToTop();
+    movingBar_ = true;
+    scrollBar.SetRange(text.LineCount());
+    scrollBar.SetPos(0);
+    movingBar_ = false;
+    // The line after the ESC is the command; it replaces the one before entirely.
+    command_[0] = '\0';
+    if (parsed.bodyEndsAtEsc && !parsed.entries.empty()) {
+        const std::string& line = parsed.entries.front().label;
+        std::memcpy(command_, line.data(), line.size());
+        command_[line.size()] = '\0';
+    }
+    Show(true);
+}
+
+void TakeTaskWnd::OnCommand() {
+    // The server's command goes back as it is; an offer without one sends the empty line.
+    if (command_[0] == '\0') SendKeepAlive();
+    else NoticeSensitiveWord(SendCommandText(command_, kCommandBytes));
+    Show(false);
+}
+
+void TakeTaskWnd::OnScrollBar(int position) {
+    if (movingBar_) return;
+    text.ScrollToLine(position);
+    dirty = 1;
+}
+
+void TakeTaskWnd::Show(bool on) { ApplyShow(on, kSoundWindowOpen); }
+
+ImageButton* TakeTaskWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[] = {helpButton.get(), close_.get(), action_};
+    return wndkit::ButtonAt(list, 3, *this, px, py);
+}
+
+int TakeTaskWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (scrollBar.OnLButtonDown(keyState, point)) return 1;
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int TakeTaskWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    else scrollBar.OnLButtonUp(keyState, point);
+    return 1;
+}
+
+int TakeTaskWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
+    else if (scrollBar.OnMouseMove(keyState, point)) dirty = 1;
+    return 1;
+}
+
+int TakeTaskWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    Show(false);
+    return 1;
+}
+
+void TakeTaskWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    for (ImageButton* b : {helpButton.get(), close_.get(), action_})
+        if (b != nullptr) b->DrawAt(canvas, x, y, 140);
+    text.DrawAt(canvas, x, y);
+    scrollBar.Draw(canvas, 0, 255);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

@@ -1,5 +1,10 @@
 #include "wnd/guide/tipswnd.h"
 
+#include <cstring>
+
+#include "ui/inputcount.h"
+#include "wnd/servertext.h"
+
 namespace {
 
 WindowLook Look() {
@@ -14,7 +19,26 @@ WindowLook Look() {
 
 }  // namespace
 
-TipsWnd::TipsWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { PlaceAtHome(); }
+TipsWnd::TipsWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()), text(this, 12, 12, 364, kRows * MessageLogBox::kLinePitch, nullptr) {
+    text.SetCapacity(300, 300);
+    text.keepFirst = 1;
+    text.colour = 0xFFFFFF;
+    PlaceAtHome();
+}
+
+void TipsWnd::SetText(const char* tip) {
+    if (tip == nullptr || tip[0] == '\0') return;
+    ServerTextLimits limits;
+    limits.body = kBodyBytes;
+    const ServerText parsed = ParseServerText(tip, BodyRule::kEscAtLineStart, limits);
+    std::memcpy(body_, parsed.body.data(), parsed.body.size());
+    body_[parsed.body.size()] = '\0';
+    text.Clear();
+    text.AddText(body_);
+    text.ScrollToTop();
+    dirty = 1;
+}
 
 void TipsWnd::Show(bool on) {
     if (!on) {
@@ -30,20 +54,34 @@ void TipsWnd::Show(bool on) {
     shown = 1;
 }
 
+int TipsWnd::OnMouseMove(uint32_t, PackedPoint) {
+    CancelUntargetedCursorMode();
+    return 1;
+}
+
 void TipsWnd::Draw(WCanvas* canvas) {
+    textDrawn_ = false;
     if (shown == 0) return;
     ++fadeCounter;
     if (fadeCounter <= kFadeFrames) {
         alpha = fadeCounter * 255 / kFadeFrames;
+        textDrawn_ = true;
     } else if (fadeCounter <= kShownFrames - kFadeFrames) {
         alpha = 255;
+        textDrawn_ = true;
     } else if (fadeCounter <= kShownFrames) {
         alpha = (kShownFrames - fadeCounter) * 255 / kFadeFrames;
+        textDrawn_ = alpha > kTextAlpha;
     } else {
         Show(false);
         fadeCounter = 0;
         alpha = 0;
         return;
     }
-    if (canvas != nullptr) DrawPicture(canvas, background_, x, y, alpha);
+    if (canvas == nullptr) return;
+    if (textDrawn_) text.DrawAt(canvas, x, y);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y, alpha);
+    EndBackground(canvas);
+    dirty = 0;
 }

@@ -245,4 +245,146 @@ TEST_F(AnswerTest, MoveToPlayerOffersTheRecentNumbersAndSendsTheCastLine) {
     g_HeroData = nullptr;
 }
 
+// What OK sends for a format: the filler takes one "%s" (or "%d" in the numeric modes),
+// a "pf6" format the action clock first while the local actions are on; anything else is
+// refused and nothing goes out, the prompt staying open.
+TEST_F(AnswerTest, TheFormatTakesOnlyItsOneValue) {
+    TestClock clock(20000);
+    g_Session.actionClock = 700;
+    g_Session.actionClockTick = 20000;
+    struct Case {
+        int mode;
+        const char* format;
+        int localAction;
+        const char* typed;
+        const char* sent;  // null: refused
+    };
+    const Case cases[] = {
+        {16, "say %s", 1, "hi", "say hi\r\n"},
+        {1, "buy 7 %d", 1, "12", "buy 7 12\r\n"},
+        {2, "buy 7 %s", 1, "12", "buy 7 12\r\n"},
+        {16, "%%s is %s", 1, "x", "%s is x\r\n"},
+        {16, "no value", 1, "x", "no value\r\n"},
+        {16, "buy %d", 1, "12", nullptr},  // a text prompt has no number
+        {1, "pf6 %d 4091.%s", 1, "12", "pf6 700 4091.12\r\n"},
+        {1, "pf6 %d 4091.%s", 0, "12", nullptr},
+        {16, "pf6 %s", 0, "12", "pf6 12\r\n"},
+        {16, "pf6 %s", 1, "12", nullptr},  // the clock is a number
+        {16, "%s%s", 1, "a", nullptr},
+        {16, "%n", 1, "a", nullptr},
+        {16, "%x", 1, "a", nullptr},
+        {16, "%5s", 1, "a", nullptr},
+        {16, "say %", 1, "a", nullptr},
+        {16, "%s %d", 1, "a", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        g_ClientConfig.local_action = c.localAction;
+        answer->Show(false);
+        Open(Record(c.mode, c.mode == 2 ? 999 : 999, std::string("p\x1b") + c.format, c.mode == 2 ? 5 : -1));
+        answer->edit.SetText(c.typed);
+        answer->OnOk();
+        if (c.sent != nullptr) {
+            EXPECT_EQ(SentCommandLines(), std::vector<std::string>{c.sent});
+            EXPECT_FALSE(answer->IsVisible());
+        } else {
+            EXPECT_TRUE(SentCommandLines().empty()) << SentCommandLines()[0];
+            EXPECT_TRUE(answer->IsVisible());
+        }
+        SentCommandLines().clear();
+    }
+    g_ClientConfig.local_action = 1;
+}
+
+// The typed text is made fit for a line; the whole line stops at 246 bytes, never in a
+// character; a prompt without a format sends the empty line.
+TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
+    Open(Record(16, 0, "p\x1bsay %s!"));
+    answer->edit.SetText("a\tb");
+    answer->OnOk();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"say ab!\r\n"});
+    SentCommandLines().clear();
+
+    std::string han;
+    for (int i = 0; i < 127; ++i) han += "字";
+    Open(Record(16, 0, "p\x1bsay %s"));
+    answer->edit.SetText(han.c_str());
+    answer->OnOk();
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    const std::string line = SentCommandLines()[0];
+    EXPECT_EQ(line.size(), 246u + 2u);  // "say " and 121 characters
+    EXPECT_EQ(line.substr(0, 4 + 242), "say " + han.substr(0, 242));
+    SentCommandLines().clear();
+
+    Open(Record(16, 0, "no format"));
+    answer->edit.SetText("x");
+    answer->OnOk();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"\r\n"});
+}
+
+// The remembered mode keeps its numbers in a ring of 20 across prompts: a number given
+// twice is kept once; Up and Down walk the ring, skipping empty entries and stopping at
+// the write index; other modes leave the keys to the game screen.
+TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
+    for (int v : {11, 22, 11, 33}) Open(Record(3, 999, "who", v));
+    EXPECT_STREQ(answer->edit.GetText(), "33");
+    EXPECT_EQ(answer->edit.marked, 1);
+    EXPECT_EQ(answer->historyMode, 1);
+    EXPECT_EQ(answer->history[0], 0) << "the first 11 was dropped for the second";
+    EXPECT_EQ(answer->history[1], 22);
+    EXPECT_EQ(answer->history[2], 11);
+    EXPECT_EQ(answer->history[3], 33);
+    EXPECT_EQ(answer->historyWrite, 4);
+    const uint32_t up = 38, down = 40;
+    EXPECT_EQ(answer->OnKey(up, 0), 0);
+    EXPECT_STREQ(answer->edit.GetText(), "11");
+    answer->OnKey(up, 0);
+    EXPECT_STREQ(answer->edit.GetText(), "22");
+    answer->OnKey(up, 0);  // past the empty entries, round to the write index
+    EXPECT_STREQ(answer->edit.GetText(), "0");
+    EXPECT_EQ(answer->historyCursor, 4);
+    answer->OnKey(down, 0);  // round past the empty entries the other way
+    EXPECT_STREQ(answer->edit.GetText(), "22");
+    answer->OnKey(down, 0);
+    answer->OnKey(down, 0);
+    EXPECT_STREQ(answer->edit.GetText(), "33");
+    answer->OnKey(down, 0);
+    EXPECT_EQ(answer->historyCursor, 4);
+    EXPECT_EQ(answer->OnKey('A', 0), 1);
+
+    // A default of 0 is typed but not kept; the ring wraps after 20.
+    Open(Record(3, 999, "who", 0));
+    EXPECT_STREQ(answer->edit.GetText(), "0");
+    EXPECT_EQ(answer->historyWrite, 4);
+    for (int v = 100; v < 120; ++v) Open(Record(3, 999, "who", v));
+    EXPECT_EQ(answer->historyWrite, 4);
+    EXPECT_EQ(answer->history[3], 119);
+    // Another mode: the keys go on.
+    Open(Record(1, 999, "n"));
+    EXPECT_EQ(answer->OnKey(up, 0), 1);
+    answer->Reset(0);
+    for (int32_t h : answer->history) EXPECT_EQ(h, 0);
+}
+
+// The quantity line's product needs more than 32 bits; a secret answer leaves the box
+// when the prompt hides.
+TEST_F(AnswerTest, TheQuantityProductAndTheSecretAnswer) {
+    Open(Record(2, 99999, "单价", 1000000));
+    answer->edit.SetText("99999");
+    char lines[6][AnswerWnd::kTextBytes + 1];
+    ASSERT_EQ(answer->PromptLines(lines, 6, 12), 2);
+    EXPECT_EQ(std::string(lines[0]) + lines[1], "单价 1000000 × 99999 ＝ 99999000000");
+
+    Open(Record(64, 0, "pw\x1bpass %s"));
+    Type("secret");
+    EXPECT_STREQ(answer->edit.GetText(), "secret");
+    answer->Show(false);
+    EXPECT_STREQ(answer->edit.GetText(), "");
+    Open(Record(64, 0, "pw\x1bpass %s"));
+    Type("s2");
+    answer->OnOk();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"pass s2\r\n"});
+    EXPECT_STREQ(answer->edit.GetText(), "");
+}
+
 }  // namespace

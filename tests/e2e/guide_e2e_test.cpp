@@ -1,0 +1,88 @@
+// The herbalist of the demo town (guide.script and login.script's herbalist rules): his
+// dialogue's "帮忙采药" brings the quantity prompt, answered with 3 ("herb count 3"); the
+// name prompt, answered with a name; then the tip and the task offer, whose take button
+// sends "task take 8"; then the gathering bar. The server checks both lines by its rules
+// (a count outside 1..20 or another command brings nothing). The prompt, the offer and the
+// bar on its way are saved (ShotPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with the herbalist on (23, 25), in the town's scene of the hero
+// alone on (24, 22).
+std::string LoginScript() {
+    std::string script = LoginScriptWith({});
+    const std::string entry = std::string(" ; ") + kTownScene + " ; " + JoinedServerScript("guide.script");
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+// The herbalist's feet; the dialogue's first option; the offer centred with its take
+// button at (76, 320); the bar at ((800 - 140) / 2, 480).
+constexpr int kHerbalistX = 382, kHerbalistY = 172;
+constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kTaskX = 300, kTaskY = 125;
+constexpr int kBarX = 330, kBarY = 480;
+
+class GuideE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
+    const std::string program = GetParam();
+    const std::string promptShot = ShotPath(program + "_herb_prompt.bmp"), offerShot = ShotPath(program + "_herb_offer.bmp"),
+                      barShot = ShotPath(program + "_herb_bar.bmp");
+    for (const std::string& s : {promptShot, offerShot, barShot}) std::filesystem::remove(s);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    const std::string input =
+        std::string(kDemoLoginInput) + "wait person 3213;55:key 13;60:click " + at(kHerbalistX, kHerbalistY) +
+        ";wait shown TalkWnd;30:click " + at(kOptionX, kFirstOptionY) +
+        // The quantity prompt starts at "1": Backspace, 3, and its line shows 15 × 3 ＝ 45.
+        ";wait shown AnswerWnd;10:key 8;14:chars 3;20:move 600,80;30:shot " + promptShot +
+        ";32:key 13;60:wait shown AnswerWnd;10:chars xiaocao;14:key 13" +
+        ";wait shown TakeTaskWnd;20:move 600,80;30:shot " + offerShot + ";32:click " + at(kTaskX + 76 + 24, kTaskY + 320 + 10) +
+        ";wait shown ProgressWnd;90:shot " + barShot + ";92:quit";
+    ProgramRun run(program, {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "herb ask"));
+    EXPECT_TRUE(SentLine(lines, "herb count 3"));
+    EXPECT_TRUE(SentLine(lines, "herb name xiaocao"));
+    EXPECT_TRUE(SentLine(lines, "task take 8"));
+    EXPECT_TRUE(server.WaitLine("E herb count 3", 1000)) << server.Log();
+    EXPECT_TRUE(server.WaitLine("E task taken", 1000)) << server.Log();
+
+    BmpPicture prompt, offer, bar;
+    ASSERT_TRUE(prompt.Load(promptShot));
+    ASSERT_TRUE(offer.Load(offerShot));
+    ASSERT_TRUE(bar.Load(barShot));
+    // The prompt's white line over its panel; the offer's take button; the bar's amber
+    // columns filled part of the way and not to the end.
+    EXPECT_GT(CountNear(prompt, {300 + 28, 144 + 28, 300 + 190, 144 + 60}, 0xFFFFFF), 30);
+    EXPECT_GT(Differing(offer, prompt, {kTaskX + 76, kTaskY + 320, kTaskX + 124, kTaskY + 340}, 8), 300);
+    const int filledStart = CountNear(bar, {kBarX + 15, kBarY + 8, kBarX + 35, kBarY + 20}, 0xC08A28);
+    const int filledEnd = CountNear(bar, {kBarX + 110, kBarY + 8, kBarX + 123, kBarY + 20}, 0xC08A28);
+    EXPECT_GT(filledStart, 20) << "the bar fills from its left end";
+    EXPECT_LT(filledEnd, 10) << "and is not full yet";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, GuideE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace
