@@ -190,7 +190,7 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
     g_HeroData = &hero;
     NpcFindWnd finder;
     std::snprintf(hero.mapName, sizeof hero.mapName, "%s", "长安城");
-    finder.Show(true);
+    finder.OpenOnMap();
     EXPECT_TRUE(finder.IsVisible());
     EXPECT_STREQ(finder.Area(), "长安城");
     finder.Show(false);
@@ -199,13 +199,13 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
     static_assert(sizeof longName > sizeof hero.mapName);
     std::memcpy(hero.mapName, longName, sizeof hero.mapName - 1);
     hero.mapName[sizeof hero.mapName - 1] = 0;
-    finder.Show(true);
+    finder.OpenOnMap();
     EXPECT_LE(std::strlen(finder.Area()), static_cast<size_t>(NpcFindWnd::kAreaBytes));
     finder.Reset(0);
     EXPECT_FALSE(finder.IsVisible());
     // Without a character record the search is empty.
     g_HeroData = nullptr;
-    finder.Show(true);
+    finder.OpenOnMap();
     EXPECT_STREQ(finder.Area(), "");
     finder.Reset(0);
 }
