@@ -46,10 +46,7 @@ void PointAtLink(bool link) {
     Cursor* cursor = TheCursor();
     if (cursor == nullptr) return;
     if (link) {
-        if (!Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive) {
-            cursor->SetMode(kHoverActive);
-            cursor->SetModeFrame(kHoverActive, 0);
-        }
+        if (!Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive) cursor->SetMode(kHoverActive);
         return;
     }
     CancelUntargetedCursorMode();

@@ -215,6 +215,24 @@ TEST_F(FinderTest, AChosenEntryWalksThereAndTheChatSaysSo) {
     EXPECT_EQ(ChatTexts().size(), 3u);
 }
 
+TEST_F(FinderTest, ThePointerShowsTheLinkOverAWalkableEntry) {
+    NpcFindWnd& f = *finder_;
+    std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "新手村");
+    f.OpenOnMap();
+    const int h = f.npcTree->rows.rowHeight;
+    const auto moveToRow = [&](int row) {
+        f.OnMouseMove(0, MakePackedPoint(f.x + NpcFindWnd::kTreeX + 30, f.y + NpcFindWnd::kTreeY + (row - 1) * h + h / 2));
+    };
+    moveToRow(5);  // 村长
+    EXPECT_EQ(screen_->cursor.mode, 43);
+    moveToRow(4);  // 新手村, a folder
+    EXPECT_NE(screen_->cursor.mode, 43);
+    // A carried item keeps its pointer over an entry.
+    screen_->cursor.mode = 16;
+    moveToRow(5);
+    EXPECT_EQ(screen_->cursor.mode, 16);
+}
+
 TEST_F(FinderTest, ATreeTallerThanItsAreaScrollsAndKeepsItsRow) {
     NpcFindWnd& f = *finder_;
     std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "长安");
