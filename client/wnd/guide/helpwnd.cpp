@@ -241,3 +241,10 @@ void HelpWnd::Draw(WCanvas* canvas) {
     }
     PackWindow::Draw(canvas);
 }
+
+void OpenHelpPage(std::string_view name, std::string_view title) {
+    if (g_WinGame == nullptr) return;
+    HelpWnd& help = g_WinGame->windows.Get<HelpWnd>();
+    help.OpenPage(name, title);
+    help.Show(true);
+}

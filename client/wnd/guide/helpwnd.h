@@ -75,3 +75,7 @@ template <>
 struct WindowSlotOf<HelpWnd> {
     static constexpr WindowSlot value = WindowSlot::kHelpWnd;
 };
+
+// A window's help button: the help window (made in its slot when missing) opens on the
+// named page under the title and shows. Nothing without a game screen.
+void OpenHelpPage(std::string_view name, std::string_view title);

@@ -404,3 +404,15 @@ TEST_F(HelpWindow, ClicksKeepTheShownPageLineAndRightPressRules) {
     EXPECT_FALSE(window_->IsVisible());
     EXPECT_EQ(window_->Tree().pageTitle, "long");
 }
+
+TEST_F(HelpWindow, OtherWindowsOpenItOnTheirPage) {
+    window_.reset();
+    EXPECT_EQ(game_->windows.Find<HelpWnd>(), nullptr);
+    OpenHelpPage("help\\0029.dat", "帮派界面");
+    HelpWnd* help = game_->windows.Find<HelpWnd>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsVisible());
+    EXPECT_EQ(help->Tree().pageText, "Tribe help.\r\n");
+    EXPECT_EQ(help->Tree().pageTitle, "帮派界面");
+    help->Show(false);
+}
