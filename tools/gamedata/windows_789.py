@@ -64,7 +64,6 @@ WINDOWS = [
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "提示", (30, 36, 44)),
     ("taketask", "menu/taketask/back.tcb", 200, 350, "领取任务", (40, 36, 28)),
-    ("help", "menu/help/back.tcb", 360, 400, "帮助", (30, 36, 44)),
     ("tutorial", "menu/tutorial/back.tcb", 300, 300, "新手指引", (30, 36, 44)),
     ("book", "menu/book/back.tcb", 420, 340, "等级辞典", (40, 36, 28)),
 ]
