@@ -28,8 +28,9 @@ std::string Shot(const std::string& name) {
 
 // The finder stands centred: its window point (lx, ly) on the screen.
 std::string At(int lx, int ly) { return std::to_string(300 + lx) + "," + std::to_string(100 + ly); }
-// The middle of the nth row (1-based) of a tree at (21, 85), rows 14 pixels apart.
-std::string Row(int n) { return At(51, 85 + (n - 1) * 14 + 7); }
+// The middle of the nth row (1-based) of a tree at (21, 85): rows are the program's
+// 13-pixel font and 2 pixels apart.
+std::string Row(int n) { return At(51, 85 + (n - 1) * 15 + 7); }
 
 // The walk lines' cells in order: each starts where the one before ended.
 struct Walk {
