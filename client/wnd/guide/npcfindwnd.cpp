@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int32_t kHoverActive = 43;
-constexpr uint32_t kTitleColour = 0xFFFFFF, kSelectedColour = 0xFFFF64;
 constexpr uint32_t kTabColour = 0xFFB63C, kCurrentTabColour = 0xFFFF8E;
 
 WindowLook Look() {
