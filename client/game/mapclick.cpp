@@ -39,7 +39,7 @@ WalkPace OwnWalkPace() {
 }
 
 void PendingWalkPath::Keep(const char* path, int count) {
-    std::snprintf(digits, sizeof digits, "%s", path != nullptr ? path : "");
+    std::snprintf(digits, sizeof digits, "%.*s", kBytes - 1, path != nullptr ? path : "");
     const int n = static_cast<int>(std::strlen(digits));
     sent = count < 0 ? 0 : (count > n ? n : count);
 }
@@ -462,8 +462,9 @@ void WinGame::WalkToTile(int x, int y) {
         cursor.markerX = x;
         cursor.markerY = y;
     }
+    // Two steps go now; the rest of the path follows as the hero walks them.
+    if (std::strlen(path) > 2) walk.pending.Keep(path, 2);
     path[2] = 0;
-    walk.pending.KeepWaiting(path);
     SendWalkLine(path, true);
     WalkDebugText("你发送了走路指令3,最终坐标%d,%d", own->end_x, own->end_y);
 }

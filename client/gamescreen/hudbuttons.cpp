@@ -45,10 +45,7 @@ void GameScreen::BindHudButtons() {
     hudButtons->secondary(HudButtons::kGmHelp)->SetClick(&GmHelpClicked, this);
 }
 
-void GameScreen::OpenNpcFinder() {
-    // The finder searches the hero's map when it shows.
-    windows.Get<NpcFindWnd>().Show(true);
-}
+void GameScreen::OpenNpcFinder() { windows.Get<NpcFindWnd>().OpenOnMap(); }
 
 void GameScreen::OpenGmHelp() { windows.Get<GmHelpWnd>().Show(true); }
 

@@ -345,6 +345,22 @@ TEST_F(MapClick, WalkToTileSendsTwoStepsAndArmsTheThrottle) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(MapClick, WalkToTileKeepsTheRestOfItsPathForLater) {
+    // A bent path: the steps after the first two wait, so that the hero ends on the cell.
+    g_ClientConfig.local_action = 0;
+    game_->WalkToTile(104, 108);
+    ASSERT_EQ(Sent().size(), 1u);
+    int x = own_->end_x, y = own_->end_y;
+    for (const char* d = game_->walk.pending.Waiting(); *d != 0; ++d) {
+        static const int kDx[] = {1, 1, 0, -1, -1, -1, 0, 1}, kDy[] = {0, -1, -1, -1, 0, 1, 1, 1};
+        ASSERT_TRUE(*d >= '1' && *d <= '8') << game_->walk.pending.Waiting();
+        x += kDx[*d - '1'];
+        y += kDy[*d - '1'];
+    }
+    EXPECT_EQ(x, 104);
+    EXPECT_EQ(y, 108);
+}
+
 // ---- clicks on persons ----
 
 TEST_F(MapClick, PersonClicksByCursorModeAndKeys) {

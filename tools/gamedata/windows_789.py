@@ -1,7 +1,7 @@
 """Placeholder art of the trade, social and guide windows of the game screen's table: one
 background per window in its own pack "menu/<pack>.dat" (a framed panel of the window's
-size with its title), the close buttons that are not the shared one, the corner notice's
-nine frame pieces and the NPC finder's three tab backgrounds.
+size with its title), the close buttons that are not the shared one, and the corner
+notice's nine frame pieces.
 
   menu/<pack>/<background>.tcb   the panel; its size is the window's size
   menu/share/cancel.tca          the round close button of the crafting and form windows
@@ -62,12 +62,8 @@ WINDOWS = [
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "", (30, 36, 44)),
     ("taketask", "menu/taketask/back.tcb", 200, 350, "领取任务", (40, 36, 28)),
-    ("help", "menu/help/back.tcb", 360, 400, "帮助", (30, 36, 44)),
     ("tutorial", "menu/tutorial/back.tcb", 300, 300, "新手指引", (30, 36, 44)),
     ("book", "menu/book/back.tcb", 420, 340, "等级辞典", (40, 36, 28)),
-    ("NpcFind", "menu/NpcFind/back1.tcb", 200, 400, "查找NPC", (30, 40, 36)),
-    ("NpcFind", "menu/NpcFind/back2.tcb", 200, 400, "查找NPC", (30, 40, 36)),
-    ("NpcFind", "menu/NpcFind/back3.tcb", 200, 400, "查找NPC", (30, 40, 36)),
 ]
 
 # Close buttons a window loads from its own pack.

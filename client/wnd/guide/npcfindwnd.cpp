@@ -1,9 +1,24 @@
 #include "wnd/guide/npcfindwnd.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "core/textconv.h"
+#include "game/cursor.h"
+#include "game/followpath.h"
+#include "game/wingame.h"
 #include "model/herodata.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
 #include "wnd/itemtext.h"
+#include "wnd/windowkit.h"
 
 namespace {
+
+constexpr int32_t kHoverActive = 43;
+constexpr uint32_t kTabColour = 0xFFB63C, kCurrentTabColour = 0xFFFF8E;
 
 WindowLook Look() {
     WindowLook look;
@@ -16,18 +31,338 @@ WindowLook Look() {
     return look;
 }
 
+NpcFindWnd* Self(void* user) { return static_cast<NpcFindWnd*>(user); }
+void SearchClicked(void* user) { Self(user)->OnSearchButton(); }
+void SearchTyped(const char*, void* user) { Self(user)->OnSearchButton(); }
+void NpcBarMoved(void* user, int position, int) { Self(user)->OnNpcScroll(position); }
+void JumpBarMoved(void* user, int position, int) { Self(user)->OnJumpScroll(position); }
+void ResultBarMoved(void* user, int position, int) { Self(user)->OnResultScroll(position); }
+
+Cursor* TheCursor() { return g_WinGame != nullptr ? &g_WinGame->cursor : nullptr; }
+
+// Over a walkable entry the pointer shows the link; elsewhere a free mode ends.
+void PointAtLink(bool link) {
+    Cursor* cursor = TheCursor();
+    if (cursor == nullptr) return;
+    if (link) {
+        if (!Cursor::IsHeldMode(cursor->mode) && cursor->mode != kHoverActive) cursor->SetMode(kHoverActive);
+        return;
+    }
+    CancelUntargetedCursorMode();
+}
+
 }  // namespace
 
-NpcFindWnd::NpcFindWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+// ---------------------------------------------------------------------------- the tree
+
+NpcFindTree::NpcFindTree(const char* path, int x0, int y0, int w, int h, TcaAnimation* expander, TcbImage* selection)
+    : expander_(expander), selection_(selection) {
+    rows.SetTree(HelpTreeFile::Read(path, HelpLeafKind::kPlace, true));
+    rows.x = x0;
+    rows.y = y0;
+    rows.width = w;
+    rows.height = h;
+    rows.rowHeight = HelpTreeRows::AppRowHeight();
+}
+
+int NpcFindTree::ScrollRange() const {
+    const int over = rows.ContentHeight() - rows.height;
+    return over > 0 ? over / rows.rowHeight + 1 : 0;
+}
+
+bool NpcFindTree::OnClick(int px, int py) {
+    bool clicked = false;
+    HelpTreeNode* node = rows.Click(px, py, clicked);
+    if (!clicked) return false;
+    if (node != nullptr && node->HasPlace()) {
+        walkMap = node->map;
+        walkX = node->x;
+        walkY = node->y;
+        StartNavigation(node->map, node->x, node->y);
+    }
+    return true;
+}
+
+bool NpcFindTree::OnHover(int px, int py) {
+    const int row = rows.RowUnder(px, py);
+    if (row <= 0) return false;
+    const HelpTreeRow shown = rows.RowAt(row);
+    PointAtLink(shown.node != nullptr && shown.node->HasPlace());
+    return true;
+}
+
+void NpcFindTree::Draw(WCanvas* canvas) { rows.Draw(canvas, expander_, selection_, nullptr); }
+
+bool NpcFindTree::OpenOnArea(const char* title) {
+    HelpTreeNode* root = rows.Root();
+    root->expanded = true;
+    bool found = false;
+    for (auto& region : root->children) {
+        region->expanded = false;
+        if (found) continue;
+        for (auto& area : region->children) {
+            if (area->title == title) {
+                area->expanded = true;
+                region->expanded = true;
+                found = true;
+                break;
+            }
+            area->expanded = false;
+        }
+    }
+    return found;
+}
+
+// -------------------------------------------------------------------------- the window
+
+NpcFindWnd::NpcFindWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      searchBox(this, 33, 76, 140, 12, 0),
+      npcBar(this, 176, 75, 12, 300, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      jumpBar(this, 176, 75, 12, 300, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      resultList(this, 20, 127, 142, 256, nullptr, 0),
+      resultBar(this, 176, 121, 12, 256, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+    {
+        WindowPackScope pack("NpcFind");
+        backs[0].Load("menu/NpcFind/back1.tcb");
+        backs[1].Load("menu/NpcFind/back2.tcb");
+        backs[2].Load("menu/NpcFind/back3.tcb");
+        selectionImage.Load("menu/NpcFind/sel.tcb");
+        expanderImage.Load("menu/NpcFind/+-.tca");
+        searchButton = wndkit::MakeButton(this, 70, 94, "menu/share/newbutton.tca", "搜索", nullptr, SearchClicked, this);
+    }
+    searchBox.colour = 0xFFFFFF;
+    searchBox.SetEnterFunction(SearchTyped, this);
+    npcTree = std::make_unique<NpcFindTree>("Find/npc.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage,
+                                            &selectionImage);
+    jumpTree = std::make_unique<NpcFindTree>("Find/map.dat", x + kTreeX, y + kTreeY, kTreeW, kTreeH, &expanderImage,
+                                             &selectionImage);
+    for (ScrollBar* bar : {&npcBar, &jumpBar, &resultBar}) {
+        bar->SetChangeTarget(this);
+        bar->SetRange(0);
+        bar->SetPos(0);
+    }
+    npcBar.SetChangeCallback(NpcBarMoved, 0);
+    jumpBar.SetChangeCallback(JumpBarMoved, 0);
+    resultBar.SetChangeCallback(ResultBarMoved, 0);
+    resultList.SetDefaultColor(0xFFFFFF);
+    Reset(0);
+}
+
+NpcFindWnd::~NpcFindWnd() {
+    if (searchButton && HoveredImageButton == searchButton.get()) HoveredImageButton = nullptr;
+    if (searchBox.focus) ForgetInputFocus(&searchBox);
+}
 
 int NpcFindWnd::Reset(int unused) {
     PackWindow::Reset(unused);
+    PlaceTrees();
     return 1;
 }
 
-void NpcFindWnd::Search(const char* areaName) { CopyGbkText(area_, sizeof area_, areaName); }
+void NpcFindWnd::PlaceTrees() {
+    for (NpcFindTree* t : {npcTree.get(), jumpTree.get()}) {
+        if (t == nullptr) continue;
+        t->rows.x = x + kTreeX;
+        t->rows.y = y + kTreeY;
+    }
+}
 
-void NpcFindWnd::Show(bool on) {
-    PackWindow::Show(on);
-    if (on) Search(g_HeroData != nullptr ? g_HeroData->mapName : "");
+void NpcFindWnd::OpenOnMap() {
+    Show(true);
+    Search(g_HeroData != nullptr ? g_HeroData->mapName : "");
+}
+
+void NpcFindWnd::Search(const char* areaName) {
+    CopyGbkText(area_, sizeof area_, areaName != nullptr ? areaName : "");
+    const std::pair<NpcFindTree*, ScrollBar*> trees[] = {{npcTree.get(), &npcBar}, {jumpTree.get(), &jumpBar}};
+    for (auto [tree, bar] : trees) {
+        tree->OpenOnArea(area_);
+        bar->SetRange(tree->ScrollRange());
+        bar->SetPos(0);
+        tree->SetFirstRow(0);
+    }
+    dirty = 1;
+}
+
+void NpcFindWnd::FindMatches(const char* text) {
+    if (text == nullptr || text[0] == '\0') return;
+    for (NpcFindResult& r : results) r = NpcFindResult();
+    resultList.Clear();
+    int hits = 0;
+    for (NpcFindTree* tree : {npcTree.get(), jumpTree.get()})
+        for (auto& region : tree->rows.Root()->children)
+            for (auto& area : region->children)
+                for (auto& entry : area->children) {
+                    if (hits == kResults) return;
+                    if (entry->title.find(text) == std::string::npos) continue;
+                    results[hits] = {entry->map, entry->x, entry->y};
+                    char row[2 * HelpTreeFile::kTitleBytes + 2];
+                    std::snprintf(row, sizeof row, "%s:%s", area->title.c_str(), entry->title.c_str());
+                    resultList.InsertRow(ToDisplayText(row), hits);
+                    ++hits;
+                }
+}
+
+void NpcFindWnd::OnSearchButton() {
+    FindMatches(searchBox.GetText());
+    resultBar.SetRange(resultList.GetRowCount());
+    dirty = 1;
+}
+
+void NpcFindWnd::OnNpcScroll(int position) {
+    npcTree->SetFirstRow(position);
+    dirty = 1;
+}
+
+void NpcFindWnd::OnJumpScroll(int position) {
+    jumpTree->SetFirstRow(position);
+    dirty = 1;
+}
+
+void NpcFindWnd::OnResultScroll(int position) {
+    resultList.SetTopRow(position);
+    dirty = 1;
+}
+
+void NpcFindWnd::TreeChanged(NpcFindTree& tree, ScrollBar& bar, int keptPos) {
+    // The shown rows stay where they were: the first row is kept unless the tree got
+    // shorter than it.
+    const int range = tree.ScrollRange();
+    bar.SetRange(range);
+    const int pos = range > 0 ? (keptPos < range ? keptPos : range - 1) : 0;
+    bar.SetPos(pos);
+    tree.SetFirstRow(pos);
+    dirty = 1;
+}
+
+ImageButton* NpcFindWnd::ButtonAt(int px, int py) const {
+    if (ImageButton* b = CloseButtonAt(px, py)) return b;
+    // The search button is there only on the search tab.
+    if (tab == kSearchTab && searchButton && searchButton->rect.StrictlyContains(px, py, x, y))
+        return searchButton.get();
+    return nullptr;
+}
+
+int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    if (lx >= kTabLeft && lx < kTabRight && ly >= kTabTop && ly < kTabBottom) {
+        tab = (lx - kTabLeft) / kTabStep;
+        dirty = 1;
+        return 1;
+    }
+    PlaceTrees();
+    if (tab == kNpcTab) {
+        const int kept = npcBar.GetPos();
+        if (npcBar.OnLButtonDown(keyState, point)) return 1;
+        if (npcTree->OnClick(px, py)) {
+            TreeChanged(*npcTree, npcBar, kept);
+            return 1;
+        }
+    } else if (tab == kExitTab) {
+        const int kept = jumpBar.GetPos();
+        if (jumpTree->OnClick(px, py)) {
+            TreeChanged(*jumpTree, jumpBar, kept);
+            return 1;
+        }
+        if (jumpBar.OnLButtonDown(keyState, point)) return 1;
+    } else {
+        if (resultBar.OnLButtonDown(keyState, point)) return 1;
+        if (searchBox.rect.StrictlyContains(px, py, x, y)) {
+            ReleaseInputFocus();
+            searchBox.focus = 1;
+            SetInputFocus(&searchBox);
+            searchBox.OnClick(keyState, MakePackedPoint(lx, ly));
+            return 1;
+        }
+        // A press on the list below its rows starts no walk to the row chosen before.
+        const int before = resultList.GetSelectedRow();
+        resultList.SetSelectedRow(-1);
+        if (resultList.ClickAt(keyState, point)) {
+            const int row = resultList.GetSelectedRow();
+            if (row >= 0 && row < kResults && results[row].map > 0)
+                StartNavigation(results[row].map, results[row].x, results[row].y);
+            dirty = 1;
+            return 1;
+        }
+        resultList.SetSelectedRow(before);
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        if (searchBox.focus) {
+            searchBox.focus = 0;
+            ForgetInputFocus(&searchBox);
+        }
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int NpcFindWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    ScrollBar& bar = tab == kNpcTab ? npcBar : (tab == kExitTab ? jumpBar : resultBar);
+    bar.OnLButtonUp(keyState, point);
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int NpcFindWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    PlaceTrees();
+    if (tab == kNpcTab) {
+        if (npcBar.OnMouseMove(keyState, point) || npcTree->OnHover(px, py)) return 1;
+    } else if (tab == kExitTab) {
+        if (jumpBar.OnMouseMove(keyState, point) || jumpTree->OnHover(px, py)) return 1;
+    } else {
+        if (resultBar.OnMouseMove(keyState, point)) {
+            dirty = 1;
+            return 1;
+        }
+        if (resultList.HoverAt(keyState, point)) {
+            PointAtLink(resultList.GetHoveredRow() >= 0);
+            dirty = 1;
+            return 1;
+        }
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    CancelUntargetedCursorMode();
+    return 1;
+}
+
+int NpcFindWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+void NpcFindWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    PlaceTrees();
+    wndkit::DrawPlain(canvas, x + 71, y + 17, "查找系统", 0xFFFFFF);
+    static const char* const kTabNames[3] = {"NPC", "跳转点", "查 找"};
+    static const int kTabNameX[3] = {34, 78, 124};
+    for (int k = 0; k < 3; ++k)
+        wndkit::DrawText12(canvas, x + kTabNameX[k], y + 51, kTabNames[k], k == tab ? kCurrentTabColour : kTabColour);
+    if (tab == kNpcTab) {
+        npcTree->Draw(canvas);
+        npcBar.Draw(canvas, 0, 255);
+    } else if (tab == kExitTab) {
+        jumpTree->Draw(canvas);
+        jumpBar.Draw(canvas, 0, 255);
+    }
+    if (close_) close_->DrawAt(canvas, x, y, 140);
+    if (tab == kSearchTab) {
+        searchButton->DrawAt(canvas, x, y, 140);
+        searchBox.DrawAt(canvas, x, y, 1);
+        resultList.Draw(canvas, 0, 255);
+        resultBar.Draw(canvas, 0, 255);
+    }
+    const TcbImage& back = backs[tab >= 0 && tab < 3 ? tab : 0];
+    BeginBackground(canvas);
+    DrawPicture(canvas, back.IsLoaded() ? back : background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

@@ -63,7 +63,7 @@ TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ProgressWnd>("ProgressWnd", 140, 24, OnReset::kKeeps, false),
         Case<TipsWnd>("TipsWnd", 388, 120, OnReset::kKeeps, false),
         Case<TakeTaskWnd>("TakeTaskWnd", 200, 350),
-        Case<HelpWnd>("HelpWnd", 360, 400),
+        Case<HelpWnd>("HelpWnd", 380, 400),
         Case<TutorialHistoryWnd>("TutorialHistoryWnd", 300, 300),
         Case<BookWnd>("BookWnd", 420, 340),
         Case<NpcFindWnd>("NpcFindWnd", 200, 400),
@@ -191,7 +191,7 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
     g_HeroData = &hero;
     NpcFindWnd finder;
     std::snprintf(hero.mapName, sizeof hero.mapName, "%s", "长安城");
-    finder.Show(true);
+    finder.OpenOnMap();
     EXPECT_TRUE(finder.IsVisible());
     EXPECT_STREQ(finder.Area(), "长安城");
     finder.Show(false);
@@ -200,13 +200,13 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
     static_assert(sizeof longName > sizeof hero.mapName);
     std::memcpy(hero.mapName, longName, sizeof hero.mapName - 1);
     hero.mapName[sizeof hero.mapName - 1] = 0;
-    finder.Show(true);
+    finder.OpenOnMap();
     EXPECT_LE(std::strlen(finder.Area()), static_cast<size_t>(NpcFindWnd::kAreaBytes));
     finder.Reset(0);
     EXPECT_FALSE(finder.IsVisible());
     // Without a character record the search is empty.
     g_HeroData = nullptr;
-    finder.Show(true);
+    finder.OpenOnMap();
     EXPECT_STREQ(finder.Area(), "");
     finder.Reset(0);
 }

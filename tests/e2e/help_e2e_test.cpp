@@ -1,0 +1,69 @@
+// Help in the real programs: H opens the window, clicks on the topic tree open a folder and
+// a page, and the page's place link walks the hero to its cell (the server checks the
+// walk lines). The window with its expanded tree and the page with its links is saved
+// (ShotPath) to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+std::string Shot(const std::string& name) {
+    const std::string path = ShotPath(name);
+    std::filesystem::remove(path);
+    return path;
+}
+
+// The help window stands centred: (210, 100), 380 x 400. Its tree starts at (231, 156)
+// with rows of the plain font's height + 2 (15); the page at (363, 179).
+constexpr int kRow = 15;
+constexpr int kTreeX = 245, kTreeY = 156 + 7;
+
+std::string Row(int row) { return std::to_string(kTreeX) + "," + std::to_string(kTreeY + (row - 1) * kRow); }
+
+}  // namespace
+
+TEST(HelpE2E, TopicsOpenAPageWhosePlaceLinkWalksTheHero) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(LoginScriptWithScene());
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string closed = Shot(std::string(program) + "_help_closed.bmp");
+        const std::string page = Shot(std::string(program) + "_help_page.bmp");
+        // Enter gives the keys to the game; H opens help; the root, the first folder
+        // (新手入门) and its second page (寻路与地点) are clicked; the page's first line is
+        // the place link to the west gate (100, 12, 25).
+        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;20:key 13;30:chars h;40:shot " + closed +
+                                  ";50:click " + Row(1) + ";60:click " + Row(2) + ";70:click " + Row(4) +
+                                  ";75:move 600,500;90:shot " + page + ";100:click 372,186;105:move 600,500;wait at 12,25;20:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        // The hero walked from its cell to the linked one, with walks the server agreed to.
+        EXPECT_TRUE(SentLine(server.ClientLines(), "go2 24,22 .*"));
+        const std::string log = server.Log();
+        EXPECT_NE(log.find("-> 12,25"), std::string::npos) << log;
+        EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+
+        BmpPicture before, shown;
+        ASSERT_TRUE(before.Load(closed));
+        ASSERT_TRUE(shown.Load(page));
+        // The tree shows the open folder's rows, the page its text and the yellow link.
+        constexpr Rect kTree = {231, 156, 337, 260};
+        constexpr Rect kPage = {363, 179, 564, 260};
+        EXPECT_GT(Differing(before, shown, kTree), 300) << "the expanded tree";
+        EXPECT_GT(Differing(before, shown, kPage), 300) << "the page";
+        EXPECT_GT(CountNear(shown, {363, 179, 400, 196}, 0xFFFF00), 10) << "the place link";
+    }
+}
