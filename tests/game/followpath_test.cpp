@@ -414,3 +414,18 @@ TEST_F(FollowPathTest, TheHeroWalksToACellOfAMapInAnotherRegionThroughItsExits) 
     EXPECT_EQ(own_->end_y, 25);
     EXPECT_EQ(game_->Navigation().destMap, -1) << "the navigation ended";
 }
+
+TEST_F(FollowPathTest, APlaceLinkNearTheHeroWalksItAllTheWay) {
+    // Eight cells east and four south lie within two coarse cells: no route of maps, one
+    // grid path sent a line at a time as the hero walks.
+    StartNavigation(hero_.mapNumber, 108, 104);
+    std::vector<WalkLine> lines = Walks();
+    ASSERT_EQ(lines.size(), 1u);
+    StepsWalked();
+    const std::vector<WalkLine> rest = Follow(100);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_EQ(x, 108);
+    EXPECT_EQ(y, 104);
+}
