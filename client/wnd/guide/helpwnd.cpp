@@ -21,3 +21,8 @@ int HelpWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     return 1;
 }
+
+void HelpWnd::OpenPage(const char* page) {
+    openedPage = page != nullptr ? page : "";
+    Show(true);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/gamewindowtable.h"
 #include "wnd/packwindow.h"
@@ -11,6 +12,10 @@ public:
     HelpWnd() : HelpWnd(nullptr, 0, 0, 0, 0) {}
 
     int Reset(int unused) override;
+    // Opens a page file of the help pack and shows the window.
+    void OpenPage(const char* page);
+
+    std::string openedPage;
 };
 
 template <>
