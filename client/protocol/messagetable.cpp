@@ -17,6 +17,7 @@
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
 #include "protocol/givemsg.h"
+#include "protocol/guidemsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
@@ -279,7 +280,7 @@ const MessageRow kRows[] = {
     NotBuilt(M::kTips, "TipsWnd"),
     NotBuilt(M::kAnswer, "AnswerWnd"),
     Row(M::kMail, "HandleMailMessage", HandleMailMessage),
-    NotBuilt(M::kQuestList, "QuestWnd"),
+    Row(M::kQuestList, "QuestWnd", Short<OnQuestList>),
     NotBuilt(M::kTakeTask, "TakeTaskWnd"),
     NotBuilt(M::kProgress, "ProgressWnd"),
     NotBuilt(M::kTutorialTip, "TutorialHelper"),
@@ -288,7 +289,7 @@ const MessageRow kRows[] = {
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
     NotBuilt(M::kGourd, "GourdWnd"),
     NotBuilt(M::kScreenTexts, "ScreenTexts"),
-    NotBuilt(M::kBook, "BookWnd"),
+    Row(M::kBook, "BookWnd", Short<OnBookRecord>),
     NotBuilt(M::kRelations, "MasterListWnd"),
 
     // The persons in view and the scene.
@@ -374,12 +375,12 @@ const MessageRow kRows[] = {
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
     LongNotBuilt(L::kTips, "TipsWnd"),
     LongNotBuilt(L::kMail, "ChatWnd"),
-    LongNotBuilt(L::kQuestList, "QuestWnd"),
+    LongRow(L::kQuestList, "QuestWnd", LongAsShort<OnLongQuestList>),
     LongNotBuilt(L::kTakeTask, "TakeTaskWnd"),
     LongNotBuilt(L::kLottery, "LotteryWnd"),
     LongNotBuilt(L::kTribe, "OrgWnd"),
     LongNotBuilt(L::kTitleAndGroup, "TitleAndGroup"),
-    LongNotBuilt(L::kBook, "BookWnd"),
+    LongRow(L::kBook, "BookWnd", LongAsShort<OnBookRecord>),
 };
 
 }  // namespace
