@@ -60,13 +60,11 @@ WINDOWS = [
     ("GMhelp", "menu/gmhelp/back1.tcb", 430, 350, "GM求助", (34, 34, 40)),
     ("OnLineMsg", "menu/OnLineMsg/back.tcb", 430, 345, "公告", (34, 34, 40)),
     # quests, dialogue and guides
-    ("quest", "menu/quest/genback.tcb", 390, 400, "任务", (40, 36, 28)),
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "提示", (30, 36, 44)),
     ("taketask", "menu/taketask/back.tcb", 200, 350, "领取任务", (40, 36, 28)),
     ("help", "menu/help/back.tcb", 360, 400, "帮助", (30, 36, 44)),
     ("tutorial", "menu/tutorial/back.tcb", 300, 300, "新手指引", (30, 36, 44)),
-    ("book", "menu/book/back.tcb", 420, 340, "等级辞典", (40, 36, 28)),
     ("NpcFind", "menu/NpcFind/back1.tcb", 200, 400, "查找NPC", (30, 40, 36)),
     ("NpcFind", "menu/NpcFind/back2.tcb", 200, 400, "查找NPC", (30, 40, 36)),
     ("NpcFind", "menu/NpcFind/back3.tcb", 200, 400, "查找NPC", (30, 40, 36)),
