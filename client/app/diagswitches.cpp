@@ -21,6 +21,7 @@
 #include "platform/charset.h"
 #include "screens/loginscreens.h"
 #include "screens/selpersonwnd.h"
+#include "ui/chatlog.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
 
@@ -45,6 +46,10 @@ uint64_t g_segmentStart = 0;
 bool g_scriptQuit = false;
 
 bool g_printNotices = false;
+bool g_printChat = false;
+// The chat log printed so far and the ring slot its next line takes.
+const ChatLogBox* g_chatLog = nullptr;
+int g_chatEnd = 0;
 int32_t g_lastCountdown = 0;
 // Notices the box started to show, and the count when the current wait began.
 uint64_t g_noticeCount = 0;
@@ -224,6 +229,22 @@ void WatchNotices() {
         }
     }
     g_lastCountdown = countdown;
+}
+
+void WatchChat() {
+    if (!g_printChat || g_WinGame == nullptr || !g_WinGame->chatLog) return;
+    const ChatLogBox& log = *g_WinGame->chatLog;
+    if (log.Capacity() <= 0) return;
+    if (&log != g_chatLog) {
+        g_chatLog = &log;
+        g_chatEnd = log.RingStart();
+    }
+    for (int guard = 0; g_chatEnd != log.RingEnd() && guard < log.Capacity(); ++guard) {
+        const char* line = log.LineText(g_chatEnd);
+        std::printf("chat: %s\n", GbkToUtf8(line != nullptr ? line : "").c_str());
+        g_chatEnd = (g_chatEnd + 1) % log.Capacity();
+    }
+    std::fflush(stdout);
 }
 
 void BeforeLoop() {
@@ -459,6 +480,7 @@ void DiagnosticFrameEnd() {
     if (g_App == nullptr) return;
     CountFrameTime();
     WatchNotices();
+    WatchChat();
     RunInput();
     TakeExitPicture();
     // A script still to run counts frames: the loop must not wait for input meanwhile.
@@ -491,6 +513,9 @@ void InstallDiagnosticSwitches(StartupOptions* options) {
     g_scriptQuit = false;
     const char* notices = std::getenv("ZV_PRINT_NOTICES");
     g_printNotices = notices != nullptr && std::strcmp(notices, "1") == 0;
+    const char* chat = std::getenv("ZV_PRINT_CHAT");
+    g_printChat = chat != nullptr && std::strcmp(chat, "1") == 0;
+    g_chatLog = nullptr;
     g_lastCountdown = 0;
     g_noticeCount = g_waitNoticeBase = 0;
     g_waitArmed = false;

@@ -16,6 +16,8 @@ struct StartupOptions;
 //                                an 800 x 600 24-bit BMP.
 //   ZV_PRINT_NOTICES=1           every text the notice box starts to show is printed on
 //                                standard output as "notice: TEXT" (UTF-8).
+//   ZV_PRINT_CHAT=1              every line the game screen's chat log takes is printed on
+//                                standard output as "chat: TEXT" (UTF-8).
 //   ZV_PRINT_FRAME_TIME=S        the frames' work time (from the start of the frame to its
 //                                end, the present included, the pacing wait not), on the
 //                                wall clock and in the main thread's processor time (which a

@@ -254,6 +254,9 @@ void SendSignatureHide(int32_t personId) { SendLine("sign 0 %d\r\n", personId); 
 void SendGesture(int32_t gesture) { SendLine("act %d\r\n", gesture); }
 void SendOpenStall() { SendLine("store\r\n"); }
 void SendQuestList() { SendLine("quest list\r\n"); }
+void SendQuestIntro(int32_t tab, int32_t questKey, int32_t stepKey) {
+    SendLine("quest intro %d %d %d\r\n", tab, questKey, stepKey);
+}
 void SendCtrlSLine() { SendLine("jd 3425.@\r\n"); }
 
 std::string PetReleaseLine(int32_t petId) { return Format("pet %s free", HexIdText(petId).c_str()); }
@@ -262,6 +265,9 @@ std::string TribeAppointLine(int32_t playerNumber, int32_t rank) {
 }
 std::string TribeBanishLine(int32_t playerNumber) { return Format("org banish %d", playerNumber); }
 std::string TribeDemiseLine(int32_t playerNumber) { return Format("org demise %d", playerNumber); }
+std::string QuestGiveUpLine(int32_t tab, int32_t questKey, int32_t stepKey) {
+    return Format("quest giveup %d %d %d", tab, questKey, stepKey);
+}
 
 void SendTeamInvite(int32_t playerNumber) { SendLine("team + %d\r\n", playerNumber); }
 void SendTeamRemove(int32_t playerNumber) { SendLine("team - %d\r\n", playerNumber); }
@@ -473,3 +479,4 @@ std::string MoveToPlayerCastFormat(int32_t skillId) {
 
 void SendBindCarriedItem(int32_t slot, const char* name) { SendLine("key %d %.31s\r\n", slot, Or(name)); }
 void SendOpenDictionary() { SendLine("zgdict open\r\n"); }
+void SendDictionaryLevel(int32_t level) { SendLine("zgdict lv %d\r\n", level); }

@@ -169,6 +169,8 @@ void SendGesture(int32_t gesture);
 void SendOpenStall();
 // "quest list": the hero's quests.
 void SendQuestList();
+// "quest intro TAB QUEST STEP": the text of a quest log entry (signed decimals).
+void SendQuestIntro(int32_t tab, int32_t questKey, int32_t stepKey);
 // "jd 3425.@": the fixed line of Ctrl+S.
 void SendCtrlSLine();
 
@@ -182,6 +184,8 @@ std::string TribeAppointLine(int32_t playerNumber, int32_t rank);
 // "org banish N" and "org demise N": a member is sent away; the chief's place goes to one.
 std::string TribeBanishLine(int32_t playerNumber);
 std::string TribeDemiseLine(int32_t playerNumber);
+// "quest giveup TAB QUEST STEP": a quest of the log is given up.
+std::string QuestGiveUpLine(int32_t tab, int32_t questKey, int32_t stepKey);
 
 // ---- team ----
 // "team + N": invite, or ask to join, a player.
@@ -385,3 +389,5 @@ std::string MoveToPlayerCastFormat(int32_t skillId);
 void SendBindCarriedItem(int32_t slot, const char* name);
 // "zgdict open": the HUD's dictionary button.
 void SendOpenDictionary();
+// "zgdict lv N": the dictionary's pages for another level.
+void SendDictionaryLevel(int32_t level);

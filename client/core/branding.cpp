@@ -10,6 +10,7 @@ const Branding kFirst = {
     {"刀客", "剑客", "法师", "巫师", "幻师"},
     false,
     true,
+    nullptr,
 };
 
 const Branding kSecond = {
@@ -18,6 +19,7 @@ const Branding kSecond = {
     {"武士", "剑客", "术士", "天师", "祭师"},
     true,
     false,
+    "您要寻路的地图是:%d,x:%d,y:%d",
 };
 
 const Branding* g_current = &kFirst;

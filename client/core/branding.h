@@ -15,6 +15,9 @@ struct Branding {
     const char* classNames[5];       // class names by class number 1..5
     bool partyOnMemberMapOnly;       // the maps draw a party member only on the map it stands on
     bool bagTabsTurnPages;           // a press on another bag page's tab turns to it (else it drags the window)
+    // The chat line a quest's place link adds before the walk starts ("%d" map, x and y in
+    // that order), or null for none.
+    const char* placeLinkLine;
 };
 
 const Branding& FirstBranding();

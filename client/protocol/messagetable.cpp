@@ -19,6 +19,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/givemsg.h"
 #include "protocol/guidemsg.h"
+#include "protocol/questmsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
@@ -285,7 +286,7 @@ const MessageRow kRows[] = {
     Row(M::kTips, "TipsWnd", Short<OnTips>),
     Row(M::kAnswer, "AnswerWnd", Short<OnAnswer>),
     Row(M::kMail, "HandleMailMessage", HandleMailMessage),
-    NotBuilt(M::kQuestList, "QuestWnd"),
+    Row(M::kQuestList, "QuestWnd", Short<OnQuestList>),
     Row(M::kTakeTask, "TakeTaskWnd", Short<OnTakeTask>),
     Row(M::kProgress, "ProgressWnd", Short<OnProgress>),
     Row(M::kTutorialTip, "TutorialHelper", Short<OnTutorialTip>),
@@ -294,7 +295,7 @@ const MessageRow kRows[] = {
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
     NotBuilt(M::kGourd, "GourdWnd"),
     NotBuilt(M::kScreenTexts, "ScreenTexts"),
-    NotBuilt(M::kBook, "BookWnd"),
+    Row(M::kBook, "BookWnd", Short<OnBookRecord>),
     NotBuilt(M::kRelations, "MasterListWnd"),
 
     // The persons in view and the scene.
@@ -371,13 +372,13 @@ const MessageRow kRows[] = {
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
     LongRow(L::kTips, "TipsWnd", LongAsShort<OnTips>),
     LongNotBuilt(L::kMail, "ChatWnd"),
-    LongNotBuilt(L::kQuestList, "QuestWnd"),
+    LongRow(L::kQuestList, "QuestWnd", LongAsShort<OnLongQuestList>),
     LongRow(L::kTakeTask, "TakeTaskWnd", LongAsShort<OnTakeTask>),
     LongNotBuilt(L::kLottery, "LotteryWnd"),
     LongNotBuilt(L::kTribe, "OrgWnd"),
     // The long form carries only the bulletin.
     {RecordForm::kLong, static_cast<uint8_t>(L::kTitleAndGroup), kAnySubType, "TitleAndGroup", nullptr, H::kIgnored},
-    LongNotBuilt(L::kBook, "BookWnd"),
+    LongRow(L::kBook, "BookWnd", LongAsShort<OnBookRecord>),
 };
 
 }  // namespace

@@ -58,12 +58,10 @@ WINDOWS = [
     ("mastersys", "menu/mastersys/promoteback.tcb", 270, 190, "星级晋升", (40, 36, 44)),
     ("GMhelp", "menu/gmhelp/back1.tcb", 430, 350, "GM求助", (34, 34, 40)),
     # quests, dialogue and guides
-    ("quest", "menu/quest/genback.tcb", 390, 400, "任务", (40, 36, 28)),
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "", (30, 36, 44)),
     ("taketask", "menu/taketask/back.tcb", 200, 350, "领取任务", (40, 36, 28)),
     ("tutorial", "menu/tutorial/back.tcb", 300, 300, "新手指引", (30, 36, 44)),
-    ("book", "menu/book/back.tcb", 420, 340, "等级辞典", (40, 36, 28)),
 ]
 
 # Close buttons a window loads from its own pack.

@@ -1,13 +1,30 @@
 #include "wnd/guide/bookwnd.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
+#include "core/textconv.h"
+#include "game/followpath.h"
 #include "game/wingame.h"
+#include "net/recordreader.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "wnd/windowkit.h"
 
 namespace {
+
+enum BookMessage : uint8_t { kHide = 0, kOpen = 1, kSomethingNew = 6, kPages = 8 };
+
+constexpr int kTextX = 24, kTextY = 157, kTextW = 371, kTextH = 90;
+constexpr int kBoxX = 219, kBoxY = 310, kBoxW = 62, kBoxH = 12;
+constexpr const char* kTabNames[BookWnd::kTabs] = {"新手上路", "等级事件", "练级地图", "相关任务"};
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "book";
-    look.background = "menu/book/back.tcb";
+    look.background = "menu/book/back1.tcb";
     look.width = 420;
     look.height = 340;
     look.closeX = 385;
@@ -15,16 +32,265 @@ WindowLook Look() {
     return look;
 }
 
+BookWnd* Self(void* user) { return static_cast<BookWnd*>(user); }
+void QueryClicked(void* user) { Self(user)->OnQuery(); }
+void NextClicked(void* user) { Self(user)->OnNextPage(); }
+void PrevClicked(void* user) { Self(user)->OnPrevPage(); }
+void LevelEntered(const char*, void* user) { Self(user)->TakeLevelFromBox(); }
+void Scrolled(void* user, int position, int) { Self(user)->text.ScrollToLine(position); }
+
 }  // namespace
 
-BookWnd::BookWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+std::vector<std::string> SplitDictionaryPages(std::string_view text) {
+    std::vector<std::string> pages;
+    if (text.size() > BookWnd::kTextBytes) text = text.substr(0, BookWnd::kTextBytes);
+    for (size_t at = 0;;) {
+        const size_t mark = text.find("&&", at);
+        if (mark == std::string_view::npos) break;
+        if (mark - at > BookWnd::kPageBytes) break;
+        pages.emplace_back(text.substr(at, mark - at));
+        at = mark + 2;
+    }
+    return pages;
+}
+
+BookWnd::BookWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      levelBox(this, kBoxX, kBoxY, kBoxW, kBoxH, 0),
+      text(this, kTextX, kTextY, kTextW, kTextH, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
+      scrollBar(this, 408, 123, 12, 180, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+    {
+        WindowPackScope pack("book");
+        for (int k = 0; k < kTabs; ++k) {
+            char path[32];
+            std::snprintf(path, sizeof path, "menu/book/back%d.tcb", k + 1);
+            backs_[k].Load(path);
+        }
+        query = wndkit::MakeButton(this, 353, 306, "menu/share/newbutton.tca", "查询", nullptr, QueryClicked, this);
+        nextPage = wndkit::MakeButton(this, 353, 271, "menu/share/newbutton.tca", "下页", nullptr, NextClicked, this);
+        prevPage = wndkit::MakeButton(this, 353, 249, "menu/share/newbutton.tca", "上页", nullptr, PrevClicked, this);
+    }
+    levelBox.SetNumeric(1);
+    levelBox.SetMaxValue(kMaxLevel);
+    levelBox.SetEnterFunction(LevelEntered, this);
+    text.SetCapacity(300, 300);
+    text.colour = 0xFFFFFF;
+    scrollBar.SetChangeTarget(this);
+    scrollBar.SetChangeCallback(Scrolled, 0);
+    Reset(0);
+}
+
+BookWnd::~BookWnd() {
+    ForgetInputFocus(&levelBox);
+    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int BookWnd::Reset(int unused) {
+    if (levelBox.focus) ReleaseInputFocus();
     PackWindow::Reset(unused);
-    page = 0;
+    text.Clear();
+    level = 0;
+    levelUp = 0;
+    for (int32_t& index : pageIndex_) index = 0;
+    movingBar_ = true;
+    scrollBar.SetRange(0);
+    scrollBar.SetPos(0);
+    movingBar_ = false;
     return 1;
 }
 
 void BookWnd::NoteSomethingNew() {
     if (g_WinGame != nullptr) g_WinGame->bookFlag = 1;
+}
+
+void BookWnd::Show(bool on) {
+    PackWindow::Show(on);
+    levelUp = 0;
+    if (g_WinGame != nullptr) g_WinGame->bookFlag = 0;
+    if (!on && levelBox.focus) ReleaseInputFocus();
+}
+
+void BookWnd::ShowCurrentPage() {
+    text.Clear();
+    const int tab = currentTab;
+    const int page = pageIndex_[tab];
+    if (page >= 0 && page < PageCount(tab)) {
+        std::string shown = pages_[tab][page];
+        ToDisplayTextInPlace(shown.data());
+        text.AddText(shown.c_str());
+    }
+    text.ScrollToTop();
+    scrollBar.SetRange(text.LineCount() + 1);
+    scrollBar.SetPos(0);
+    dirty = 1;
+}
+
+void BookWnd::ShowPage(int page) {
+    if (page < 0) return;
+    pageIndex_[currentTab] = page;
+    ShowCurrentPage();
+}
+
+void BookWnd::SelectTab(int tab) {
+    if (tab < 0 || tab >= kTabs) return;
+    currentTab = tab;
+    ShowCurrentPage();
+}
+
+void BookWnd::OnServerData(const RecordReader& r) {
+    if (!r.Has(0, 1)) return;
+    switch (r.U8(0)) {
+    case kHide: Show(false); return;
+    case kOpen:
+        if (!r.Has(2, 2)) return;
+        level = r.U8(3);
+        Show(true);
+        levelUp = r.U8(2);
+        return;
+    case kSomethingNew: NoteSomethingNew(); return;
+    case kPages: {
+        if (!r.Has(1, 1)) return;
+        const int tab = r.U8(1);
+        if (tab >= kTabs) return;
+        std::string body = r.TextString(2);
+        if (body.size() > kTextBytes) body.resize(kTextBytes);
+        pages_[tab] = SplitDictionaryPages(body);
+        // Both the tab that changed and the one shown start again at their first page.
+        pageIndex_[tab] = 0;
+        pageIndex_[currentTab] = 0;
+        ShowCurrentPage();
+        return;
+    }
+    default: return;
+    }
+}
+
+void BookWnd::TakeLevelFromBox() {
+    int value = 0;
+    if (std::sscanf(levelBox.GetText(), "%d", &value) == 1) level = value;
+    ReleaseInputFocus();
+    dirty = 1;
+}
+
+void BookWnd::OnQuery() {
+    if (levelBox.focus) TakeLevelFromBox();
+    SendDictionaryLevel(level);
+}
+
+void BookWnd::OnPrevPage() {
+    if (pageIndex_[currentTab] - 1 >= 0) ShowPage(pageIndex_[currentTab] - 1);
+}
+
+void BookWnd::OnNextPage() {
+    if (pageIndex_[currentTab] + 1 < PageCount(currentTab)) ShowPage(pageIndex_[currentTab] + 1);
+}
+
+std::string BookWnd::ShownText() const {
+    std::string all;
+    for (int k = 0; k < text.LineCount(); ++k) {
+        if (k > 0) all += '\n';
+        all += text.HeldLine(k);
+    }
+    return all;
+}
+
+ImageButton* BookWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[] = {close_.get(), query.get(), nextPage.get(), prevPage.get()};
+    return wndkit::ButtonAt(list, 4, *this, px, py);
+}
+
+int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    if (scrollBar.OnLButtonDown(keyState, point)) return 1;
+    if (lx >= 86 && lx <= 357 && ly >= 103 && ly <= 130) {
+        SelectTab((lx - 86) / 68);
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        // The query takes the typed level itself: the press must not end the box first.
+        PlaySoundEffect(kSoundButton);
+        b->OnMouseDown(keyState, point);
+        if (b != query.get() && levelBox.focus) ReleaseInputFocus();
+        return 1;
+    }
+    int map = 0, cellX = 0, cellY = 0;
+    if (text.HitTest(lx, ly) && text.GetPosLinkAt(lx, ly, &map, &cellX, &cellY)) {
+        StartNavigation(map, cellX, cellY);
+        return 1;
+    }
+    if (lx > kBoxX && lx < kBoxX + kBoxW && ly > kBoxY && ly < kBoxY + kBoxH) {
+        ReleaseInputFocus();
+        levelBox.SetText("");
+        levelBox.focus = 1;
+        SetInputFocus(&levelBox);
+        levelBox.OnClick(keyState, MakePackedPoint(lx, ly));
+        return 1;
+    }
+    if (levelBox.focus) TakeLevelFromBox();
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int BookWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (scrollBar.OnLButtonUp(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int BookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (scrollBar.OnMouseMove(keyState, point)) {
+        dirty = 1;
+        return 1;
+    }
+    int map = 0, cellX = 0, cellY = 0;
+    if (text.HitTest(px - x, py - y) && text.GetPosLinkAt(px - x, py - y, &map, &cellX, &cellY)) {
+        if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode) && g_WinGame->cursor.mode != 43)
+            g_WinGame->cursor.SetMode(43);
+        return 1;
+    }
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(px, py)) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int BookWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+int BookWnd::OnKey(uint32_t key, uint32_t keyData) {
+    levelBox.OnKey(key, keyData);
+    return 1;
+}
+
+void BookWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    if (levelBox.focus) {
+        levelBox.DrawAt(canvas, x, y, 1);
+    } else {
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", level);
+        wndkit::DrawText12(canvas, x + kBoxX, y + kBoxY, number, 0xFFFFFF);
+    }
+    for (int k = 0; k < kTabs; ++k)
+        wndkit::DrawText12(canvas, x + 92 + 66 * k, y + 105, kTabNames[k], k == currentTab ? 0xFFFF8E : 0xFFB63C);
+    const char* heading = "星澈字典";
+    wndkit::DrawPlain(canvas, x + 70 + (300 - 7 * static_cast<int>(std::strlen(heading))) / 2, y + 18, heading,
+                      0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 41, y + 305, "输入查询的等级", 0xFFFFFF);
+    for (ImageButton* b : {query.get(), nextPage.get(), prevPage.get()}) b->DrawAt(canvas, x, y, 140);
+    scrollBar.Draw(canvas, 0, 255);
+    if (levelUp == 1) wndkit::DrawPlain(canvas, x + 29, y + 53, "恭喜你提升一级", 0xFFFFFF);
+    char line[64];
+    std::snprintf(line, sizeof line, "%s %d %s", "你在等级", level, "可以：");
+    wndkit::DrawPlain(canvas, x + 23, y + 80, line, 0xFFFFFF);
+    text.DrawAt(canvas, x, y);
+    if (close_) close_->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, backs_[currentTab].IsLoaded() ? backs_[currentTab] : background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

@@ -1,21 +1,83 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
+#include "ui/editbox.h"
+#include "ui/messagelog.h"
+#include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-// The level dictionary the server fills page by page.
+class RecordReader;
+
+// The dictionary's pages of one tab: each piece of the text before a "&&" (the text after
+// the last "&&" is no page). A piece of 300 bytes or more ends the pages there.
+std::vector<std::string> SplitDictionaryPages(std::string_view text);
+
+// The level dictionary the server fills page by page: four tabs of paged texts on what a
+// character can do at a level, with place links and a box to ask about another level.
 class BookWnd : public PackWindow {
 public:
+    static constexpr int kTabs = 4;
+    static constexpr size_t kPageBytes = 299;
+    static constexpr size_t kTextBytes = 5119;
+    static constexpr int kMaxLevel = 150;
+
     BookWnd(void* instance, int x, int y, int w, int h);
     BookWnd() : BookWnd(nullptr, 0, 0, 0, 0) {}
+    ~BookWnd() override;
 
-    int Reset(int unused) override;
+    // Message 166, read from its sub-type byte on.
+    void OnServerData(const RecordReader& r);
     // Something new arrived for the dictionary: sets the game screen's book flag, which
     // its frame animates.
     void NoteSomethingNew();
+    // The current tab's page number page (a negative one does nothing).
+    void ShowPage(int page);
+    void SelectTab(int tab);
+    void OnQuery();
+    void OnPrevPage();
+    void OnNextPage();
+    // The level box's number becomes the level and the box lets the keyboard go.
+    void TakeLevelFromBox();
 
-    int32_t page = 0;
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    int Reset(int unused) override;
+
+    int PageCount(int tab) const { return tab >= 0 && tab < kTabs ? static_cast<int>(pages_[tab].size()) : 0; }
+    const std::string& Page(int tab, int page) const { return pages_[tab][page]; }
+    int PageIndex(int tab) const { return tab >= 0 && tab < kTabs ? pageIndex_[tab] : 0; }
+    // The texts the view shows, joined by LF.
+    std::string ShownText() const;
+
+    int32_t currentTab = 0;
+    int32_t level = 0;
+    int32_t levelUp = 0;  // 1: the congratulation line
+
+    std::unique_ptr<ImageButton> query, nextPage, prevPage;
+    EditBox levelBox;
+    MessageLogBox text;
+    ScrollBar scrollBar;
+
+private:
+    void ShowCurrentPage();
+    ImageButton* ButtonAt(int px, int py) const;
+
+    TcbImage backs_[kTabs];
+    std::vector<std::string> pages_[kTabs];
+    int32_t pageIndex_[kTabs] = {};
+    bool movingBar_ = false;
 };
 
 template <>

@@ -1,6 +1,33 @@
 #include "wnd/guide/questwnd.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
+#include "core/branding.h"
+#include "core/textconv.h"
+#include "core/textfill.h"
+#include "game/followpath.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "ui/chatlog.h"
+#include "ui/inputcount.h"
+#include "ui/messagewnd.h"
+#include "wnd/confirm.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+// Record offsets from the tab byte.
+constexpr size_t kOpAt = 1, kQuestAt = 2, kStepAt = 4, kHeaderTitleAt = 4, kTextAt = 6, kSecondsAt = 6,
+                 kTimedTextAt = 10;
+
+constexpr int kListX = 16, kListY = 85, kListW = 107, kListH = 270;
+constexpr int kTextX = 149, kTextY = 82, kTextW = 206, kTextH = 277;
+constexpr int kTextLines = 143, kTextColumns = 270;
 
 WindowLook Look() {
     WindowLook look;
@@ -14,15 +41,471 @@ WindowLook Look() {
     return look;
 }
 
+QuestWnd* Self(void* user) { return static_cast<QuestWnd*>(user); }
+void HelpClicked(void* user) { Self(user)->OnHelp(); }
+void LeaveClicked(void* user) { Self(user)->OnClose(); }
+void GiveUpClicked(void* user) { Self(user)->OnGiveUp(); }
+void ListScrolled(void* user, int position, int) { Self(user)->OnListScroll(position); }
+void TextScrolled(void* user, int position, int) { Self(user)->OnTextScroll(position); }
+
+// A received text as the window keeps it: whole characters, display form.
+std::string Kept(const RecordReader& r, size_t at, size_t limit) {
+    std::string s = r.TextString(at);
+    s.resize(GbkCutLength(s.c_str(), limit));
+    if (!s.empty()) ToDisplayTextInPlace(s.data());
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+
+int RemainingMinutes(uint32_t expiry, uint32_t now) {
+    const int32_t left = static_cast<int32_t>(expiry - now);
+    return left > 0 ? left / 60000 : 0;
+}
+
+bool Expired(const QuestWnd::Entry& e, uint32_t now) { return static_cast<int32_t>(e.expiry - now) <= 0; }
+
 }  // namespace
 
-QuestWnd::QuestWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+std::string TimedQuestText(const std::string& text, int minutes) {
+    char out[QuestWnd::kTimedTextBytes + 1];
+    const size_t at = text.find("%d");
+    if (at == std::string::npos) {
+        CopyGbkText(out, sizeof out, text.c_str(), text.size());
+        return out;
+    }
+    const std::string before = text.substr(0, at), after = text.substr(at + 2);
+    if (FillTemplate(out, sizeof out, "%s%d%s", "ds", {before.c_str(), minutes, after.c_str()}) < 0) return {};
+    return out;
+}
+
+QuestWnd::QuestWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      normal(this, kListX, kListY, kListW, kListH, nullptr, 0),
+      story(this, kListX, kListY, kListW, kListH, nullptr, 0),
+      normalListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      storyListBar(this, 126, 75, 10, 288, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      text(this, kTextX, kTextY, kTextW, kTextH, nullptr),
+      normalTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr),
+      storyTextBar(this, 361, 77, 11, 286, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+    {
+        WindowPackScope pack("quest");
+        storyBack_.Load("menu/quest/gutback.tcb");
+        help = wndkit::MakeButton(this, 18, 8, "menu/quest/help.tca", nullptr, "界面帮助", HelpClicked, this);
+        leave = wndkit::MakeButton(this, 313, 374, "menu/share/newbutton.tca", "离开", nullptr, LeaveClicked, this);
+        giveUp = wndkit::MakeButton(this, 27, 374, "menu/share/new_button.tca", "放弃任务", "放弃任务", GiveUpClicked,
+                                    this);
+    }
+    for (ListCtrl* list : {&normal, &story}) list->SetDefaultColor(0xFFFFFF);
+    for (ScrollBar* bar : {&normalListBar, &storyListBar}) {
+        bar->SetChangeTarget(this);
+        bar->SetChangeCallback(ListScrolled, 0);
+    }
+    for (ScrollBar* bar : {&normalTextBar, &storyTextBar}) {
+        bar->SetChangeTarget(this);
+        bar->SetChangeCallback(TextScrolled, 0);
+    }
+    text.SetCapacity(kTextLines, kTextColumns);
+    text.keepFirst = 1;
+    text.colour = 0xFFFFFF;
+    Reset(0);
+}
+
+QuestWnd::~QuestWnd() {
+    for (ImageButton* b : {help.get(), leave.get(), giveUp.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int QuestWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     currentTab = 1;
     selected = -1;
-    selectedCount = 0;
-    selectedMark = 0;
+    Clear();
     return 1;
+}
+
+void QuestWnd::Clear() {
+    for (Entry& e : entries_) e = Entry();
+    normal.Clear();
+    story.Clear();
+    text.Clear();
+    selected = -1;
+    for (ScrollBar* bar : {&normalListBar, &storyListBar, &normalTextBar, &storyTextBar}) MoveBar(*bar, 0, 0);
+    dirty = 1;
+}
+
+void QuestWnd::MoveBar(ScrollBar& bar, int range, int position) {
+    movingBar_ = true;
+    if (bar.GetRange() != range) bar.SetRange(range);
+    bar.SetPos(position);
+    movingBar_ = false;
+}
+
+int QuestWnd::FindEntry(int tab, int questKey, int stepKey) const {
+    const int start = RangeStart(tab);
+    for (int i = start; i < start + kTabSlots; ++i)
+        if (!entries_[i].Free() && entries_[i].questKey == questKey && entries_[i].stepKey == stepKey) return i;
+    return -1;
+}
+
+void QuestWnd::RebuildList(int tab) {
+    ListCtrl& list = List(tab);
+    const int start = RangeStart(tab);
+    const int top = list.GetTopRow();
+    list.Clear();
+    int rows = 0;
+    while (rows < kTabSlots && !entries_[start + rows].Free()) {
+        list.AddRow(entries_[start + rows].title.c_str());
+        ++rows;
+    }
+    list.SetTopRow(top);
+    const int range = rows - list.GetVisibleRows() + 1;
+    MoveBar(ListBar(tab), range > 0 ? range : 0, list.GetTopRow());
+    dirty = 1;
+}
+
+void QuestWnd::RemoveSlot(int slot) {
+    const int end = RangeStart(slot >= kTabSlots ? 2 : 1) + kTabSlots;
+    for (int i = slot; i + 1 < end; ++i) entries_[i] = std::move(entries_[i + 1]);
+    entries_[end - 1] = Entry();
+}
+
+void QuestWnd::RemoveQuestHeader(int questKey) {
+    if (questKey == 0) return;
+    for (int i = 0; i < kSlots;) {
+        const Entry& e = entries_[i];
+        const int end = i < kTabSlots ? kTabSlots : kSlots;
+        const bool stepFollows = i + 1 < end && !entries_[i + 1].Free() && entries_[i + 1].questKey == questKey;
+        if (!e.Free() && e.questKey == questKey && e.stepKey == 0 && !stepFollows) {
+            RemoveSlot(i);
+            text.Clear();
+            continue;
+        }
+        ++i;
+    }
+}
+
+void QuestWnd::OnQuestList(const RecordReader& r) {
+    if (!r.Has(0, 2)) return;
+    const int tab = r.I8(0);
+    const int op = r.U8(kOpAt);
+    if (op == 0) {
+        Clear();
+        return;
+    }
+    if (tab == 0) {
+        currentTab = 1;
+        return;
+    }
+    if ((tab != 1 && tab != 2) || op > 5) return;
+    const bool hasStep = op >= 2;
+    if (!r.Has(kQuestAt, 2) || (hasStep && !r.Has(kStepAt, 2)) || (op == 4 && !r.Has(kSecondsAt, 4))) return;
+    currentTab = tab;
+    const int questKey = r.I16(kQuestAt);
+    const int stepKey = hasStep ? r.I16(kStepAt) : 0;
+    if (questKey == 0 && stepKey == 0) return;  // the mark of a free slot names no entry
+    ListCtrl& list = List(tab);
+    const int start = RangeStart(tab), end = start + kTabSlots;
+
+    // The chosen row's entry, found again after the slots move.
+    const int chosenRow = list.GetSelectedRow();
+    int chosenQuest = 0, chosenStep = 0;
+    const bool hadChosen = chosenRow >= 0 && !entries_[start + chosenRow].Free();
+    if (hadChosen) {
+        chosenQuest = entries_[start + chosenRow].questKey;
+        chosenStep = entries_[start + chosenRow].stepKey;
+    }
+
+    int slot = FindEntry(tab, questKey, stepKey);
+    if (op == 5 && slot >= 0) {
+        list.SetSelectedRow(slot - start);
+        ShowSelected();
+        Show(true);
+        return;
+    }
+    const size_t textAt = op == 1 ? kHeaderTitleAt : op == 4 ? kTimedTextAt : kTextAt;
+    const size_t limit = op <= 2 || op == 5 ? kTitleBytes : kTextBytes;
+    const std::string received = Kept(r, textAt, limit);
+    if (slot >= 0 && (op == 1 || op == 2) && !received.empty()) text.Clear();
+    if (slot < 0) {
+        if (received.empty()) return;
+        const int header = stepKey != 0 ? FindEntry(tab, questKey, 0) : -1;
+        if (header >= 0 && header != end - 1) {
+            for (int i = end - 1; i > header + 1; --i) entries_[i] = std::move(entries_[i - 1]);
+            slot = header + 1;
+        } else {
+            for (int i = start; i < end && slot < 0; ++i)
+                if (entries_[i].Free()) slot = i;
+            if (slot < 0) return;  // a full tab
+        }
+        entries_[slot] = Entry();
+        entries_[slot].questKey = static_cast<int16_t>(questKey);
+        entries_[slot].stepKey = static_cast<int16_t>(stepKey);
+    }
+    Entry& e = entries_[slot];
+    bool removed = false;
+    if (op == 1 || op == 2 || op == 5) {
+        // An entry opened before it was listed takes the text as its title.
+        if (received.empty()) {
+            if (stepKey != 0) {
+                text.Clear();
+                RemoveSlot(slot);
+            }
+            RemoveQuestHeader(questKey);
+            removed = true;
+        } else {
+            e.title = stepKey != 0 ? "  " + received : received;
+        }
+    } else if (op == 3) {
+        e.text = received;
+        e.timed = false;
+        e.expiry = 0;
+    } else if (op == 4) {
+        e.text = received;
+        e.timed = true;
+        e.expiry = timeGetTime() + r.U32(kSecondsAt) * 1000u;
+    }
+
+    // The rows follow the slots; the chosen entry keeps its row wherever it went.
+    RebuildList(tab);
+    if (hadChosen) {
+        const int again = FindEntry(tab, chosenQuest, chosenStep);
+        list.SetSelectedRow(again >= 0 ? again - start : -1);
+    }
+    if (selected >= 0 && selected / kTabSlots == tab - 1) {
+        const int row = list.GetSelectedRow();
+        selected = row >= 0 ? start + row : -1;
+    }
+    if (removed) return;
+    if (selected >= 0 && !entries_[selected].text.empty()) ShowEntryText(selected);
+}
+
+void QuestWnd::SelectAfterList() {
+    if (!IsVisible()) return;
+    ListCtrl& list = List(currentTab);
+    if (list.GetRowCount() <= 0) return;
+    list.SetSelectedRow(list.GetRowCount() > 1 ? 1 : 0);
+    ShowSelected();
+}
+
+void QuestWnd::SetTextRange() {
+    const int range = text.LineCount() + 1 - text.Rows();
+    MoveBar(TextBar(currentTab == 2 ? 2 : 1), range > 0 ? range : 0, 0);
+}
+
+void QuestWnd::ShowEntryText(int slot) {
+    const Entry& e = entries_[slot];
+    text.Clear();
+    if (e.timed) {
+        const std::string shown = TimedQuestText(e.text, RemainingMinutes(e.expiry, timeGetTime()));
+        text.AddText(shown.c_str());
+    } else {
+        text.AddText(e.text.c_str());
+    }
+    text.ScrollToTop();
+    SetTextRange();
+    dirty = 1;
+}
+
+void QuestWnd::ShowSelected() {
+    text.Clear();
+    dirty = 1;
+    const int tab = currentTab == 2 ? 2 : 1;
+    const int row = List(tab).GetSelectedRow();
+    if (row < 0 || row >= kTabSlots || entries_[RangeStart(tab) + row].Free()) {
+        selected = -1;
+        SetTextRange();
+        return;
+    }
+    selected = RangeStart(tab) + row;
+    const Entry& e = entries_[selected];
+    if (e.text.empty() || (e.timed && Expired(e, timeGetTime()))) {
+        SendQuestIntro(tab, e.questKey, e.stepKey);
+        SetTextRange();
+        return;
+    }
+    ShowEntryText(selected);
+}
+
+void QuestWnd::RefreshTimedText() {
+    const uint32_t now = timeGetTime();
+    if (!refreshStarted_) {
+        refreshStarted_ = true;
+        lastRefresh_ = now;
+        return;
+    }
+    if (now - lastRefresh_ < kRefreshMs) return;
+    lastRefresh_ = now;
+    if (selected < 0) return;
+    const Entry& e = entries_[selected];
+    if (!e.timed || e.text.empty()) return;
+    if (Expired(e, now)) {
+        // The server has the step's next state: ask again and show nothing until it comes.
+        text.Clear();
+        SetTextRange();
+        SendQuestIntro(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey);
+        dirty = 1;
+        return;
+    }
+    ShowEntryText(selected);
+}
+
+void QuestWnd::ShowNormalTab() {
+    currentTab = 1;
+    dirty = 1;
+    ShowSelected();
+}
+
+void QuestWnd::ShowStoryTab() {
+    currentTab = 2;
+    dirty = 1;
+    ShowSelected();
+}
+
+void QuestWnd::OnHelp() {
+    if (currentTab == 2) OpenHelpPage("help\\0024.dat", "剧情任务");
+    else OpenHelpPage("help\\0023.dat", "一般任务");
+}
+
+void QuestWnd::OnGiveUp() {
+    if (selected < 0 || g_WinGame == nullptr) return;
+    const Entry& e = entries_[selected];
+    ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), "你确定放弃此任务吗？",
+                    QuestGiveUpLine(selected >= kTabSlots ? 2 : 1, e.questKey, e.stepKey).c_str());
+}
+
+void QuestWnd::OnListScroll(int position) {
+    if (movingBar_) return;
+    List(currentTab == 2 ? 2 : 1).SetTopRow(position);
+    dirty = 1;
+}
+
+void QuestWnd::OnTextScroll(int position) {
+    if (movingBar_ || selected < 0) return;
+    text.ScrollToTop();
+    text.ScrollToLine(position);
+    dirty = 1;
+}
+
+void QuestWnd::FollowPlaceLink(int map, int cellX, int cellY) {
+    if (const char* form = CurrentBranding().placeLinkLine; form != nullptr && g_WinGame != nullptr &&
+                                                             g_WinGame->chatLog) {
+        char line[96];
+        if (FillTemplate(line, sizeof line, form, "d", {map, cellX, cellY}) > 0) {
+            ToDisplayTextInPlace(line);
+            g_WinGame->chatLog->AddMessage(line, 0);
+        }
+    }
+    StartNavigation(map, cellX, cellY);
+}
+
+std::string QuestWnd::ShownText() const {
+    std::string all;
+    for (int k = 0; k < text.LineCount(); ++k) {
+        if (k > 0) all += '\n';
+        all += text.HeldLine(k);
+    }
+    return all;
+}
+
+void QuestWnd::Show(bool on) {
+    PackWindow::Show(on);
+    ShowSelected();
+}
+
+ImageButton* QuestWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[] = {help.get(), close_.get(), leave.get(), giveUp.get()};
+    return wndkit::ButtonAt(list, 4, *this, px, py);
+}
+
+int QuestWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    const int tab = currentTab == 2 ? 2 : 1;
+    if (ListBar(tab).OnLButtonDown(keyState, point)) return 1;
+    if (TextBar(tab).OnLButtonDown(keyState, point)) return 1;
+    int map = 0, cellX = 0, cellY = 0;
+    if (text.HitTest(lx, ly) && text.GetPosLinkAt(lx, ly, &map, &cellX, &cellY)) {
+        FollowPlaceLink(map, cellX, cellY);
+        return 1;
+    }
+    if (ly >= 49 && ly <= 63) {
+        if (lx >= 30 && lx <= 70) {
+            ShowNormalTab();
+            return 1;
+        }
+        if (lx >= 76 && lx <= 116) {
+            ShowStoryTab();
+            return 1;
+        }
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (List(tab).ClickAt(keyState, point)) {
+        if (List(tab).GetSelectedRow() >= 0) ShowSelected();
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int QuestWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    const int tab = currentTab == 2 ? 2 : 1;
+    if (ListBar(tab).OnLButtonUp(keyState, point)) return 1;
+    if (TextBar(tab).OnLButtonUp(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int QuestWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int tab = currentTab == 2 ? 2 : 1;
+    if (ListBar(tab).OnMouseMove(keyState, point) || TextBar(tab).OnMouseMove(keyState, point)) {
+        dirty = 1;
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    int map = 0, cellX = 0, cellY = 0;
+    if (text.HitTest(px - x, py - y) && text.GetPosLinkAt(px - x, py - y, &map, &cellX, &cellY)) {
+        if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode) && g_WinGame->cursor.mode != 43)
+            g_WinGame->cursor.SetMode(43);
+        return 1;
+    }
+    CancelUntargetedCursorMode();
+    return 1;
+}
+
+int QuestWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+void QuestWnd::Draw(WCanvas* canvas) {
+    RefreshTimedText();
+    if (canvas == nullptr) return;
+    const int tab = currentTab == 2 ? 2 : 1;
+    if (currentTab != 2) currentTab = 1;
+    const char* title = "任 务";
+    wndkit::DrawPlain(canvas, x + 71 + (247 - 7 * static_cast<int>(std::strlen(title))) / 2, y + 18, title,
+                      0xFFFFFF);
+    wndkit::DrawText12(canvas, x + 38, y + 53, "普通", tab == 1 ? 0xFFFF8E : 0xFFB63C);
+    wndkit::DrawText12(canvas, x + 84, y + 53, "剧情", tab == 2 ? 0xFFFF8E : 0xFFB63C);
+    List(tab).Draw(canvas, 0, 255);
+    ListBar(tab).Draw(canvas, 0, 255);
+    TextBar(tab).Draw(canvas, 0, 255);
+    text.DrawAt(canvas, x, y);
+    for (ImageButton* b : {help.get(), leave.get(), giveUp.get()}) b->DrawAt(canvas, x, y, 140);
+    if (tab == 2 && storyBack_.IsLoaded()) {
+        if (close_) close_->DrawAt(canvas, x, y, 140);
+        BeginBackground(canvas);
+        DrawPicture(canvas, storyBack_, x, y);
+        EndBackground(canvas);
+        dirty = 0;
+        return;
+    }
+    PackWindow::Draw(canvas);
 }

@@ -1,21 +1,111 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
+#include "ui/listctrl.h"
+#include "ui/messagelog.h"
+#include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-// The quest log: normal and story quests on two tabs and the text of the chosen entry.
+class RecordReader;
+
+// A timed step's text with the remaining minutes in place of its first "%d": every other
+// byte is kept as it came (a "%s" or "%n" stays text), at most 1999 bytes, whole characters.
+std::string TimedQuestText(const std::string& text, int minutes);
+
+// The quest log: normal and story quests on two tabs and the text of the chosen entry. A
+// quest is a header entry followed by its steps; the server sends titles and texts, the
+// window asks for a missing text and gives quests up.
 class QuestWnd : public PackWindow {
 public:
+    static constexpr int kSlots = 500;
+    static constexpr int kTabSlots = 250;
+    static constexpr size_t kTitleBytes = 127;
+    static constexpr size_t kTextBytes = 8191;
+    static constexpr size_t kTimedTextBytes = 1999;
+    static constexpr uint32_t kRefreshMs = 60000;
+
+    struct Entry {
+        std::string title;      // display form; a step's with two leading blanks
+        std::string text;       // display form; a timed one holds the minutes' "%d"
+        bool timed = false;
+        uint32_t expiry = 0;    // timeGetTime at which a timed entry runs out
+        int16_t questKey = 0;
+        int16_t stepKey = 0;    // 0: the quest's header
+        bool Free() const { return questKey == 0 && stepKey == 0; }
+    };
+
     QuestWnd(void* instance, int x, int y, int w, int h);
     QuestWnd() : QuestWnd(nullptr, 0, 0, 0, 0) {}
+    ~QuestWnd() override;
 
+    // Message 81, read from its sub-type (tab) byte on.
+    void OnQuestList(const RecordReader& r);
+    // The short form's follow-up while the log is shown: the second row of the current
+    // tab (the first when it has one row) is chosen and shown.
+    void SelectAfterList();
+    // Shows the chosen row's text, or asks the server for it.
+    void ShowSelected();
+    void Clear();
+    // Removes the header of a quest none of whose steps follows it.
+    void RemoveQuestHeader(int questKey);
+    void ShowNormalTab();
+    void ShowStoryTab();
+    void OnHelp();
+    void OnGiveUp();
+    void OnListScroll(int position);
+    void OnTextScroll(int position);
+    // A place link of the text: the walk there and its chat lines.
+    void FollowPlaceLink(int map, int cellX, int cellY);
+    // The once-a-minute refresh of a chosen timed text (run by Draw).
+    void RefreshTimedText();
+
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
-    int32_t currentTab = 1;      // 1 normal, 2 story
-    int32_t selected = -1;
-    int32_t selectedCount = 0;   // the chosen quest's count
-    int32_t selectedMark = 0;
+    const Entry& EntryAt(int slot) const { return entries_[slot]; }
+    ListCtrl& List(int tab) { return tab == 2 ? story : normal; }
+    ScrollBar& ListBar(int tab) { return tab == 2 ? storyListBar : normalListBar; }
+    ScrollBar& TextBar(int tab) { return tab == 2 ? storyTextBar : normalTextBar; }
+    // The texts the view shows, joined by LF (what a player reads).
+    std::string ShownText() const;
+
+    int32_t currentTab = 1;  // 1 normal, 2 story
+    int32_t selected = -1;   // the chosen entry's slot
+
+    ListCtrl normal, story;
+    ScrollBar normalListBar, storyListBar;
+    MessageLogBox text;
+    ScrollBar normalTextBar, storyTextBar;
+    std::unique_ptr<ImageButton> help, leave, giveUp;
+
+private:
+    static int RangeStart(int tab) { return tab == 2 ? kTabSlots : 0; }
+    int FindEntry(int tab, int questKey, int stepKey) const;
+    // Lays the tab's list out again from its slots, keeping the chosen entry chosen.
+    void RebuildList(int tab);
+    void RemoveSlot(int slot);
+    // Shows an entry's text from the top (a timed one with its minutes).
+    void ShowEntryText(int slot);
+    void SetTextRange();
+    void MoveBar(ScrollBar& bar, int range, int position);
+    ImageButton* ButtonAt(int px, int py) const;
+
+    std::array<Entry, kSlots> entries_;
+    TcbImage storyBack_;
+    uint32_t lastRefresh_ = 0;
+    bool refreshStarted_ = false;
+    bool movingBar_ = false;
 };
 
 template <>

@@ -1,0 +1,133 @@
+// Both programs take the quest messenger's "清理南郊" (login.script's quest rules): Q opens
+// the quest log, which lists it with its steps, asks for the first step's text and shows
+// the timed step's minutes; the first step's place link walks the hero to the well,
+// and vorlek's chat log names the place before the walk's line. A level-up lights the
+// dictionary's book, whose press opens the level dictionary with a place link that walks
+// the hero too. Pictures of the log and the dictionary are saved (ShotPath) to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with the town's scene of the hero alone on (24, 22) and the quest
+// messenger two cells left and one down.
+std::string LoginScript() {
+    std::string script = LoginScriptWith({});
+    const std::string entry = std::string(" ; ") + kTownScene +
+                              U8(u8" ; short 105 128 i32:3190 i16:22 i16:21 2 128 1 i32:2301 0 0 i32:0 \"text:任务使者|||| 向导\" zero:37");
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+// The messenger's dialogue at (180, 255): option i's row centre (its fourth is "清理南郊").
+int OptionY(int i) { return 255 + 150 + 6 + 22 * i + 11; }
+// The quest log stands centred over the upper 450 pixels: (205, 25); its list's rows are
+// 14 pixels from (16, 85), its text from (149, 82) at 6 pixels a byte.
+constexpr int kLogX = 205, kLogY = 25;
+int RowY(int row) { return kLogY + 85 + 14 * row + 7; }
+// The dictionary stands centred: (190, 130); its text from (24, 157).
+constexpr int kBookX = 190, kBookY = 130;
+
+int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += (p.At(x, y) & mask) == (colour & mask) ? 1 : 0;
+    return n;
+}
+
+class QuestE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
+    const std::string program = GetParam();
+    const std::string timed = ShotPath(program + "_quest_timed_step.bmp");
+    std::filesystem::remove(timed);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The link's name "[井边]" follows the 4 bytes of "先到" on the text's first line.
+    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3190;10:click 334,300;wait shown TalkWnd;30:click 300," +
+                              std::to_string(OptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
+                              "100:click 251," + std::to_string(RowY(2)) + ";130:shot " + timed + ";135:click 251," +
+                              std::to_string(RowY(1)) + ";155:click " + std::to_string(kLogX + 149 + 6 * 4 + 15) + "," +
+                              std::to_string(kLogY + 82 + 6) + ";wait at 28,22;20:quit";
+    ProgramRun run(program, {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
+    const RunResult& r = run.Wait(120000);
+    const std::string log = server.Log();
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "quest ask 4"));
+    EXPECT_TRUE(SentLine(lines, "quest list"));
+    EXPECT_TRUE(SentLine(lines, "quest intro 1 401 1"));
+    // The hero walked to the linked cell on walk lines the server took.
+    EXPECT_TRUE(server.WaitLine("E walk ", 0)) << log;
+    EXPECT_NE(log.find("-> 28,22"), std::string::npos) << log;
+    EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+    // The chat log: vorlek names the place first, then both say the walk began.
+    const std::string walkLine = U8(u8"chat: \x1bY开始寻路");
+    const std::string placeLine = U8(u8"chat: 您要寻路的地图是:100,x:28,y:22");
+    const size_t walkAt = r.output.find(walkLine);
+    ASSERT_NE(walkAt, std::string::npos) << r.output;
+    const size_t placeAt = r.output.find(placeLine);
+    if (program == "vorlek") {
+        ASSERT_NE(placeAt, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("\n", placeAt) + 1, walkAt) << "the place's line comes right before the walk's";
+    } else {
+        EXPECT_EQ(placeAt, std::string::npos) << r.output;
+    }
+    // The log's picture: the timed step's text in white in the text view.
+    BmpPicture pic;
+    ASSERT_TRUE(pic.Load(timed));
+    EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82, kLogX + 355, kLogY + 120}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {kLogX + 16, kLogY + 85, kLogX + 123, kLogY + 130}, 0xFFFFFF), 40);
+}
+
+TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
+    const std::string program = GetParam();
+    const std::string dict = ShotPath(program + "_dictionary_link.bmp");
+    std::filesystem::remove(dict);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // "levelup" said in the chat line; the book at (720, 276) of the HUD; the first page's
+    // link after the 22 bytes of "你已经能独当一面了，去".
+    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars levelup;15:key 13;100:click 760,316;" +
+                              "wait shown BookWnd;60:shot " + dict + ";65:click " +
+                              std::to_string(kBookX + 24 + 6 * 22 + 15) + "," + std::to_string(kBookY + 157 + 6) +
+                              ";wait at 28,22;20:quit";
+    ProgramRun run(program, {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
+    const RunResult& r = run.Wait(120000);
+    const std::string log = server.Log();
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "say .*levelup.*"));
+    EXPECT_TRUE(SentLine(lines, "zgdict open"));
+    EXPECT_NE(log.find("-> 28,22"), std::string::npos) << log;
+    EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+    EXPECT_NE(r.output.find(U8(u8"chat: \x1bY开始寻路")), std::string::npos) << r.output;
+    BmpPicture pic;
+    ASSERT_TRUE(pic.Load(dict));
+    // The page's text in the text view, its link in green.
+    EXPECT_GT(CountColour(pic, {kBookX + 24, kBookY + 157, kBookX + 395, kBookY + 200}, 0xFFFFFF), 40);
+    EXPECT_GT(CountColour(pic, {kBookX + 24, kBookY + 157, kBookX + 395, kBookY + 200}, 0x00FF00), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, QuestE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace

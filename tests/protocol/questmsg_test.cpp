@@ -1,0 +1,108 @@
+// Messages 81 and 166 through the dispatcher: the quest log and the level dictionary are
+// made on the first record; the short quest record chooses a row of a shown log, the long
+// one does not; random records of both, short and long, stay in their buffers and fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "wnd/guide/bookwnd.h"
+#include "wnd/guide/questwnd.h"
+
+namespace {
+
+using M = MessageType;
+using L = LongMessageType;
+
+Payload QuestTitle(int tab, int quest, int step, const std::string& title) {
+    return step == 0 ? Payload().u8(tab).u8(1).u16(quest).text(title)
+                     : Payload().u8(tab).u8(2).u16(quest).u16(step).text(title);
+}
+
+class GuideDispatch : public GameScreenDispatchTest {};
+
+}  // namespace
+
+TEST_F(GuideDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
+    EXPECT_EQ(game_->windows.Find<QuestWnd>(), nullptr);
+    Route(Long(L::kQuestList, QuestTitle(1, 7, 0, "甲")));
+    QuestWnd* log = game_->windows.Find<QuestWnd>();
+    ASSERT_NE(log, nullptr) << "made by the first record";
+    EXPECT_FALSE(log->IsVisible()) << "a list does not open the log";
+    Route(Short(M::kQuestList, QuestTitle(1, 7, 1, "一")));
+    EXPECT_EQ(log->List(1).GetSelectedRow(), -1) << "the hidden log chooses nothing";
+
+    log->Show(true);
+    SentCommandLines().clear();
+    Route(Long(L::kQuestList, QuestTitle(1, 7, 2, "二")));
+    EXPECT_EQ(log->List(1).GetSelectedRow(), -1) << "the long form chooses nothing";
+    EXPECT_TRUE(SentCommandLines().empty());
+    Route(Short(M::kQuestList, Payload().u8(1).u8(3).u16(7).u16(2).text("二的说明")));
+    EXPECT_EQ(log->List(1).GetSelectedRow(), 1);
+    EXPECT_EQ(log->selected, 1);
+    // Each step came after the header and went right behind it: row 1 is step 2.
+    EXPECT_EQ(log->EntryAt(1).stepKey, 2);
+    EXPECT_EQ(log->ShownText(), "二的说明");
+    EXPECT_TRUE(SentCommandLines().empty());
+    // Step 2 goes: row 1 is step 1, whose text is asked for.
+    Route(Short(M::kQuestList, QuestTitle(1, 7, 2, "")));
+    EXPECT_EQ(log->EntryAt(1).stepKey, 1);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 1\r\n"});
+}
+
+TEST_F(GuideDispatch, DictionaryRecordsReachTheWindowInBothForms) {
+    Route(Short(M::kBook, Payload().u8(6).i32(0).i32(0)));
+    ASSERT_NE(game_->windows.Find<BookWnd>(), nullptr);
+    EXPECT_EQ(game_->bookFlag, 1);
+    Route(Long(L::kBook, Payload().u8(8).u8(0).text("第一页&&第二页&&")));
+    BookWnd& book = game_->windows.Get<BookWnd>();
+    EXPECT_EQ(book.PageCount(0), 2);
+    Route(Short(M::kBook, Payload().u8(1).u8(0).u8(1).u8(20)));
+    EXPECT_TRUE(book.IsVisible());
+    EXPECT_EQ(book.level, 20);
+    EXPECT_EQ(game_->bookFlag, 0);
+}
+
+TEST_F(GameScreenDispatchTest, RandomQuestAndDictionaryRecordsStayInBounds) {
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
+    for (int round = 0; round < 20000; ++round) {
+        const bool quest = pick(2) == 0;
+        const uint8_t type = static_cast<uint8_t>(quest ? M::kQuestList : M::kBook);
+        const bool isLong = pick(3) == 0;
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? 6000 : 254)), isLong);
+        for (size_t i = r.bodyAt; i < r.end; ++i) {
+            const int kind = pick(8);
+            r.bytes[i] = static_cast<uint8_t>(kind == 0 ? '&' : kind == 1 ? '%' : kind == 2 ? 'd' : rng());
+        }
+        // Mostly meaningful heads: tab and operation, or sub-type and tab.
+        if (r.end > r.bodyAt + 1) {
+            r.bytes[r.bodyAt] = static_cast<uint8_t>(quest ? pick(4) : (pick(2) == 0 ? 8 : pick(10)));
+            r.bytes[r.bodyAt + 1] = static_cast<uint8_t>(quest ? pick(7) : pick(5));
+        }
+        if (quest && r.end > r.bodyAt + 5) r.bytes[r.bodyAt + 2] = static_cast<uint8_t>(pick(4));
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
+        if (QuestWnd* log = game_->windows.Find<QuestWnd>()) {
+            if (pick(20) == 0) log->Show(pick(2) == 0);
+            for (int tab : {1, 2}) ASSERT_LE(log->List(tab).GetRowCount(), QuestWnd::kTabSlots);
+            if (log->selected >= 0) {
+                const QuestWnd::Entry& e = log->EntryAt(log->selected);
+                ASSERT_LE(e.title.size(), QuestWnd::kTitleBytes + 2);
+                ASSERT_LE(e.text.size(), QuestWnd::kTextBytes);
+                ASSERT_TRUE(WholeCharacters(e.title));
+            }
+        }
+        if (BookWnd* book = game_->windows.Find<BookWnd>()) {
+            for (int tab = 0; tab < BookWnd::kTabs; ++tab)
+                for (int p = 0; p < book->PageCount(tab); ++p) ASSERT_LE(book->Page(tab, p).size(), BookWnd::kPageBytes);
+            if (pick(10) == 0) book->OnNextPage();
+        }
+        run.DropSent();
+    }
+}

@@ -1,0 +1,297 @@
+// The quest log: message 81's operations and the two tabs they leave, the texts the log
+// shows or asks for, timed texts on the driven clock, place links, giving up and help.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "questfixture.h"
+#include "ui/messagewnd.h"
+#include "wnd/guide/helpwnd.h"
+#include "wnd/guide/questwnd.h"
+
+namespace {
+
+// Message 81 from its tab byte: operation 1 names a header, 2 a step's title, 3 a text,
+// 4 a timed text, 5 opens an entry.
+std::vector<uint8_t> Header(int tab, int quest, const std::string& title) {
+    return Bytes().u8(tab).u8(1).u16(quest).text(title).b;
+}
+std::vector<uint8_t> Step(int tab, int quest, int step, const std::string& title, int op = 2) {
+    return Bytes().u8(tab).u8(op).u16(quest).u16(step).text(title).b;
+}
+std::vector<uint8_t> Timed(int tab, int quest, int step, uint32_t seconds, const std::string& text) {
+    return Bytes().u8(tab).u8(4).u16(quest).u16(step).u32(seconds).text(text).b;
+}
+std::vector<uint8_t> ClearAll(int tab) { return Bytes().u8(tab).u8(0).b; }
+
+class QuestLog : public GuideScreenTest {
+protected:
+    QuestWnd& Log() { return game_->windows.Get<QuestWnd>(); }
+    void Send(std::vector<uint8_t> record) {
+        Bytes b;
+        b.b = std::move(record);
+        Log().OnQuestList(b.Reader());
+    }
+    std::vector<std::string> Rows(int tab) {
+        std::vector<std::string> rows;
+        ListCtrl& list = Log().List(tab);
+        for (int r = 0; r < list.GetRowCount(); ++r) rows.push_back(list.GetCellText(r, 0) ? list.GetCellText(r, 0) : "");
+        return rows;
+    }
+    // A press on a row of the current tab's list (rows of the list's height from (16, 85)).
+    void PressRow(int row) {
+        QuestWnd& log = Log();
+        const int h = log.List(log.currentTab).GetRowHeight();
+        Click(log, log.x + 16 + 20, log.y + 85 + h * row + h / 2);
+    }
+    // The screen point of the place link's name in the text view's first line.
+    void PressFirstLineAt(int column) {
+        QuestWnd& log = Log();
+        Click(log, log.x + 149 + 6 * column + 3, log.y + 82 + 5);
+    }
+};
+
+TEST_F(QuestLog, OperationsLeaveTheTwoTabs) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> records;
+        std::vector<std::string> normal, story;
+    };
+    const std::vector<Case> cases = {
+        {"a clear empties both tabs whatever its tab byte",
+         {Header(1, 7, "甲"), Header(2, 8, "乙"), ClearAll(2)}, {}, {}},
+        {"a step before its header takes the first free slot",
+         {Step(1, 7, 1, "一"), Header(1, 7, "甲")}, {"  一", "甲"}, {}},
+        {"a step after its header goes right behind it",
+         {Header(1, 7, "甲"), Header(1, 9, "丙"), Step(1, 7, 1, "一")}, {"甲", "  一", "丙"}, {}},
+        {"removing the last step removes its header",
+         {Header(1, 7, "甲"), Step(1, 7, 1, "一"), Header(1, 9, "丙"), Step(1, 7, 1, "")}, {"丙"}, {}},
+        {"a header with a step stays",
+         {Header(1, 7, "甲"), Step(1, 7, 1, "一"), Header(1, 7, "")}, {"甲", "  一"}, {}},
+        {"removing one of two steps keeps the header",
+         {Header(1, 7, "甲"), Step(1, 7, 1, "一"), Step(1, 7, 2, "二"), Step(1, 7, 1, "")}, {"甲", "  二"}, {}},
+        {"a title sent again is replaced in place",
+         {Header(1, 7, "甲"), Step(1, 7, 1, "一"), Header(1, 9, "丙"), Step(1, 7, 1, "新")}, {"甲", "  新", "丙"}, {}},
+        {"the story tab keeps its own entries",
+         {Header(1, 7, "甲"), Header(2, 7, "剧"), Step(2, 7, 1, "幕")}, {"甲"}, {"剧", "  幕"}},
+        {"tab 3, operation 6 and a record short of its step key are refused",
+         {Header(3, 7, "x"), Bytes().u8(1).u8(6).u16(7).u16(1).text("x").b, Bytes().u8(1).u8(2).u16(7).u8(1).b},
+         {}, {}},
+        {"an unknown entry's empty title makes nothing", {Step(1, 7, 1, "")}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log().Reset(0);
+        for (const auto& r : c.records) Send(r);
+        EXPECT_EQ(Rows(1), c.normal);
+        EXPECT_EQ(Rows(2), c.story);
+    }
+}
+
+TEST_F(QuestLog, AFullTabDropsNewEntriesAndAStepBehindItsHeaderDropsTheLast) {
+    for (int q = 1; q <= QuestWnd::kTabSlots; ++q) Send(Header(1, q, "Q" + std::to_string(q)));
+    ASSERT_EQ(Rows(1).size(), 250u);
+    Send(Header(1, 999, "late"));
+    EXPECT_EQ(Rows(1).size(), 250u);
+    EXPECT_EQ(Rows(1).back(), "Q250");
+    Send(Step(1, 1, 1, "behind"));
+    const std::vector<std::string> rows = Rows(1);
+    ASSERT_EQ(rows.size(), 250u);
+    EXPECT_EQ(rows[1], "  behind");
+    EXPECT_EQ(rows.back(), "Q249");
+    EXPECT_TRUE(Rows(2).empty());
+}
+
+TEST_F(QuestLog, AnEntryWithoutTextIsAskedForOnSelectionShowAndTabSwitch) {
+    // A record turns the log to its tab: the normal tab's comes last.
+    Send(Header(2, 8, "剧"));
+    Send(Header(1, 7, "甲"));
+    Log().Show(true);
+    EXPECT_TRUE(SentCommandLines().empty()) << "nothing chosen yet";
+    PressRow(0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 0\r\n"});
+    SentCommandLines().clear();
+    Log().Show(false);
+    Log().Show(true);
+    EXPECT_EQ(SentCommandLines().size(), 2u) << "hiding and showing ask again";
+    SentCommandLines().clear();
+    Log().ShowStoryTab();
+    EXPECT_TRUE(SentCommandLines().empty()) << "the story tab has no row chosen";
+    PressRow(0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 2 8 0\r\n"});
+    SentCommandLines().clear();
+    Log().ShowNormalTab();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 0\r\n"});
+
+    // The text that comes shows at once and is not asked for again.
+    Send(Step(1, 7, 0, "甲的说明", 3));
+    EXPECT_EQ(Log().ShownText(), "甲的说明");
+    SentCommandLines().clear();
+    Log().ShowNormalTab();
+    EXPECT_TRUE(SentCommandLines().empty());
+}
+
+TEST_F(QuestLog, OperationFiveOpensTheLogOnAKnownEntry) {
+    Send(Header(1, 7, "甲"));
+    Send(Step(1, 7, 1, "一"));
+    Send(Step(1, 7, 1, "去城里", 3));
+    ASSERT_FALSE(Log().IsVisible());
+    Send(Bytes().u8(1).u8(5).u16(7).u16(1).b);
+    EXPECT_TRUE(Log().IsVisible());
+    EXPECT_EQ(Log().List(1).GetSelectedRow(), 1);
+    EXPECT_EQ(Log().selected, 1);
+    EXPECT_EQ(Log().ShownText(), "去城里");
+}
+
+TEST_F(QuestLog, TimedTextsCountDownEachMinuteAndAskAgainWhenRunOut) {
+    Send(Header(1, 7, "甲"));
+    Send(Step(1, 7, 2, "限时"));
+    Send(Timed(1, 7, 2, 180, "还有%d分钟"));
+    Log().Show(true);
+    PressRow(1);
+    EXPECT_EQ(Log().ShownText(), "还有3分钟");
+    Log().Draw(nullptr);  // the first draw starts the minute
+    clock_.Advance(59999);
+    Log().Draw(nullptr);
+    EXPECT_EQ(Log().ShownText(), "还有3分钟");
+    clock_.Advance(1);
+    Log().Draw(nullptr);
+    EXPECT_EQ(Log().ShownText(), "还有2分钟");
+    SentCommandLines().clear();
+    clock_.Advance(120000);
+    Log().Draw(nullptr);
+    EXPECT_EQ(Log().ShownText(), "") << "run out: nothing shown";
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 2\r\n"});
+    SentCommandLines().clear();
+    PressRow(1);
+    EXPECT_EQ(Log().ShownText(), "");
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 2\r\n"});
+    // The server's new time shows at once.
+    Send(Timed(1, 7, 2, 600, "还有%d分钟"));
+    EXPECT_EQ(Log().ShownText(), "还有10分钟");
+}
+
+TEST(TimedQuestTextTest, OnlyTheFirstPercentDIsFilled) {
+    struct Case {
+        const char* text;
+        int minutes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"%s%n%d%%", 3, "%s%n3%%"},
+        {"没有数字", 3, "没有数字"},
+        {"%d与%d", 5, "5与%d"},
+        {"%d", -1, "-1"},
+        {"尾%", 2, "尾%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TimedQuestText(c.text, c.minutes), c.shown) << c.text;
+    std::string big = "%d";
+    for (int i = 0; i < 1500; ++i) big += "字";
+    const std::string cut = TimedQuestText(big, 12);
+    EXPECT_LE(cut.size(), 1999u);
+    EXPECT_EQ(cut.size() % 2, 0u) << "the cut falls between characters";
+    EXPECT_EQ(cut.substr(0, 4), "12字");
+}
+
+TEST_F(QuestLog, PlaceLinksWalkThereAndTheSecondBrandingSaysWhereFirst) {
+    const std::string link = "去\t#65280,[城中]=100,33,25\t/报到";
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "vorlek" : "zvmain");
+        SetCurrentBranding(second ? SecondBranding() : FirstBranding());
+        game_->chatLog->Clear();
+        Log().Reset(0);
+        Send(Header(1, 7, "甲"));
+        Send(Step(1, 7, 0, link, 3));
+        Log().Show(true);
+        PressRow(0);
+        ASSERT_EQ(Log().ShownText(), link);
+        PressFirstLineAt(1);  // "去" fills columns 0 and 1; the link's name begins at 2
+        EXPECT_EQ(game_->navigation, nullptr) << "no walk from a press beside the link";
+        PressFirstLineAt(3);
+        ASSERT_NE(game_->navigation, nullptr);
+        EXPECT_EQ(game_->Navigation().destMap, 100);
+        EXPECT_EQ(game_->Navigation().destX, 33);
+        EXPECT_EQ(game_->Navigation().destY, 25);
+        std::vector<std::string> expected;
+        if (second) expected.push_back("您要寻路的地图是:100,x:33,y:25");
+        expected.push_back("\x1bY开始寻路");
+        EXPECT_EQ(ChatLines(), expected);
+        game_->Navigation().JoinWorker();
+        game_->navigation.reset();
+    }
+}
+
+TEST_F(QuestLog, GivingUpAsksFirstAndSendsOnlyOnOk) {
+    Send(Header(1, 7, "甲"));
+    Send(Step(1, 7, 2, "二"));
+    Send(Step(1, 7, 2, "说明", 3));
+    Log().OnGiveUp();
+    EXPECT_EQ(game_->windows.Find<MessageWnd>(), nullptr) << "nothing chosen: no question";
+    Log().Show(true);
+    PressRow(1);
+    for (bool ok : {false, true}) {
+        SentCommandLines().clear();
+        Log().OnGiveUp();
+        MessageWnd& box = game_->windows.Get<MessageWnd>();
+        ASSERT_TRUE(box.IsVisible());
+        EXPECT_EQ(box.Text(), "你确定放弃此任务吗？");
+        if (ok) box.OnOk();
+        else box.OnCancel();
+        EXPECT_EQ(SentCommandLines(), ok ? std::vector<std::string>{"quest giveup 1 7 2\r\n"}
+                                         : std::vector<std::string>{});
+    }
+}
+
+TEST_F(QuestLog, HelpOpensThePageOfTheTabShown) {
+    Log().Show(true);
+    Log().OnHelp();
+    HelpWnd& help = game_->windows.Get<HelpWnd>();
+    EXPECT_TRUE(help.IsVisible());
+    EXPECT_EQ(help.Tree().pageTitle, "一般任务");
+    Log().ShowStoryTab();
+    Log().OnHelp();
+    EXPECT_EQ(help.Tree().pageTitle, "剧情任务");
+}
+
+TEST_F(QuestLog, TabLabelsSwitchAndARightPressHides) {
+    Send(Header(2, 8, "剧"));
+    Log().Show(true);
+    Click(Log(), Log().x + 80, Log().y + 56);
+    EXPECT_EQ(Log().currentTab, 2);
+    Click(Log(), Log().x + 40, Log().y + 56);
+    EXPECT_EQ(Log().currentTab, 1);
+    Log().OnRButtonDown(0, MakePackedPoint(Log().x + 200, Log().y + 200));
+    EXPECT_FALSE(Log().IsVisible());
+}
+
+TEST(QuestRecordsFuzz, RandomRecordsKeepTheTabsWhole) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    TestClock clock(5000);
+    QuestWnd log;
+    std::mt19937 rng(81);
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<uint8_t> r(rng() % 40);
+        for (uint8_t& b : r) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 6);
+        if (r.size() > 1 && rng() % 2 == 0) r[1] = static_cast<uint8_t>(1 + rng() % 5);
+        if (r.size() > 0 && rng() % 2 == 0) r[0] = static_cast<uint8_t>(1 + rng() % 2);
+        if (rng() % 500 == 0) r = {1, 0};
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[r.size() + 1]);
+        if (!r.empty()) std::memcpy(copy.get(), r.data(), r.size());
+        log.OnQuestList(RecordReader(copy.get(), r.size()));
+        if (rng() % 50 == 0) log.Draw(nullptr);
+        for (int tab : {1, 2}) {
+            const int rows = log.List(tab).GetRowCount();
+            ASSERT_LE(rows, QuestWnd::kTabSlots);
+            const int start = tab == 2 ? QuestWnd::kTabSlots : 0;
+            for (int s = start; s < start + QuestWnd::kTabSlots; ++s)
+                ASSERT_EQ(log.EntryAt(s).Free(), s - start >= rows) << "entries lie together from the tab's start";
+        }
+        clock.Advance(rng() % 30000);
+    }
+}
+
+}  // namespace
