@@ -23,11 +23,11 @@ Payload QuestTitle(int tab, int quest, int step, const std::string& title) {
                      : Payload().u8(tab).u8(2).u16(quest).u16(step).text(title);
 }
 
-class GuideDispatch : public GameScreenDispatchTest {};
+class QuestDispatch : public GameScreenDispatchTest {};
 
 }  // namespace
 
-TEST_F(GuideDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
+TEST_F(QuestDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     EXPECT_EQ(game_->windows.Find<QuestWnd>(), nullptr);
     Route(Long(L::kQuestList, QuestTitle(1, 7, 0, "甲")));
     QuestWnd* log = game_->windows.Find<QuestWnd>();
@@ -54,7 +54,7 @@ TEST_F(GuideDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 1\r\n"});
 }
 
-TEST_F(GuideDispatch, DictionaryRecordsReachTheWindowInBothForms) {
+TEST_F(QuestDispatch, DictionaryRecordsReachTheWindowInBothForms) {
     Route(Short(M::kBook, Payload().u8(6).i32(0).i32(0)));
     ASSERT_NE(game_->windows.Find<BookWnd>(), nullptr);
     EXPECT_EQ(game_->bookFlag, 1);
