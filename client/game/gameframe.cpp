@@ -294,10 +294,14 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
 }
 
 void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
-    // Front first: the others bar's panel and the pet bars, the windows, the hotkey bar and
+    // Front first: the tip box, the others bar's panel and the pet bars, the windows, the hotkey bar and
     // what hangs over them, the button column, the notices, then the HUD panels, which
     // thereby stay in front of the world's names and numbers drawn after them, and the pet
     // command bar behind the shortcut bar.
+    // The tip box fades by itself outside the stack, in front of the windows and the
+    // casting bar: a tip that comes with an offer stays readable over it.
+    if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
+        tips->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
     DrawPetBars(canvas);
     // The pet command bar stays out of the stack's pass: it lies behind the shortcut bar.
@@ -309,9 +313,6 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     }
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     DrawProgressBar(canvas, ox, oy);
-    // The tip box fades by itself outside the stack, behind the casting bar.
-    if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
-        tips->DrawAt(canvas, ox, oy);
     DrawPinnedDescription(canvas);
     HoverRestingWindow(now);
     UpdateStatusTooltip(mouse.lastX, mouse.lastY);

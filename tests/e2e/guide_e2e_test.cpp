@@ -1,12 +1,15 @@
 // The herbalist of the demo town (guide.script and login.script's herbalist rules): his
 // dialogue's "帮忙采药" brings the quantity prompt, answered with 3 ("herb count 3"); the
 // name prompt, answered with a name; then the tip and the task offer, whose take button
-// sends "task take 8"; then the gathering bar. The server checks both lines by its rules
+// sends "task take 8"; then the gathering bar; then key 7's teleport skill, whose prompt
+// takes a player number that goes out in the cast line. The server checks both lines by its rules
 // (a count outside 1..20 or another command brings nothing). The prompt, the offer and the
 // bar on its way are saved (ShotPath).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,8 +44,9 @@ class GuideE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
     const std::string program = GetParam();
     const std::string promptShot = ShotPath(program + "_herb_prompt.bmp"), offerShot = ShotPath(program + "_herb_offer.bmp"),
-                      barShot = ShotPath(program + "_herb_bar.bmp");
-    for (const std::string& s : {promptShot, offerShot, barShot}) std::filesystem::remove(s);
+                      barShot = ShotPath(program + "_herb_bar.bmp"),
+                      teleportShot = ShotPath(program + "_teleport_prompt.bmp");
+    for (const std::string& s : {promptShot, offerShot, barShot, teleportShot}) std::filesystem::remove(s);
     ScriptedServer server(LoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -56,7 +60,9 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
         ";wait shown AnswerWnd;10:key 8;14:chars 3;20:move 600,80;30:shot " + promptShot +
         ";32:key 13;60:wait shown AnswerWnd;10:chars xiaocao;14:key 13" +
         ";wait shown TakeTaskWnd;20:move 600,80;30:shot " + offerShot + ";32:click " + at(kTaskX + 76 + 24, kTaskY + 320 + 10) +
-        ";wait shown ProgressWnd;90:shot " + barShot + ";92:quit";
+        ";wait shown ProgressWnd;90:shot " + barShot +
+        // Key 7 holds his teleport skill: its prompt asks for a player number, sent in the cast.
+        ";100:key 55;wait shown AnswerWnd;10:chars 1002;20:move 600,80;30:shot " + teleportShot + ";32:key 13;60:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_NOTICES", "1"}});
     const RunResult& r = run.Wait(90000);
@@ -68,9 +74,14 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
     EXPECT_TRUE(SentLine(lines, "task take 8"));
     EXPECT_TRUE(server.WaitLine("E herb count 3", 1000)) << server.Log();
     EXPECT_TRUE(server.WaitLine("E task taken", 1000)) << server.Log();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return std::regex_match(l, std::regex("pf6 \\d+ 4091\\.1002")); }))
+        << server.Log();
+    EXPECT_TRUE(server.WaitLine("E moved to player 1002", 1000)) << server.Log();
 
-    BmpPicture prompt, offer, bar;
+    BmpPicture prompt, offer, bar, teleport;
     ASSERT_TRUE(prompt.Load(promptShot));
+    ASSERT_TRUE(teleport.Load(teleportShot));
     ASSERT_TRUE(offer.Load(offerShot));
     ASSERT_TRUE(bar.Load(barShot));
     // The prompt's white line over its panel; the offer's take button; the bar's amber
@@ -81,6 +92,9 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
     const int filledEnd = CountNear(bar, {kBarX + 110, kBarY + 8, kBarX + 123, kBarY + 20}, 0xC08A28);
     EXPECT_GT(filledStart, 20) << "the bar fills from its left end";
     EXPECT_LT(filledEnd, 10) << "and is not full yet";
+    // The teleport prompt's white text over its panel, the number typed in its box.
+    EXPECT_GT(CountNear(teleport, {300 + 28, 144 + 28, 300 + 190, 144 + 60}, 0xFFFFFF), 30);
+    EXPECT_GT(CountNear(teleport, {300 + 28, 144 + 104, 300 + 161, 144 + 122}, 0xFFFFFF), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GuideE2E, ::testing::Values("zvmain", "vorlek"));

@@ -2,8 +2,10 @@
 // the task offer and the casting bar, made on their first record.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "core/globals.h"
 #include "core/textconv.h"
 #include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
@@ -142,6 +144,44 @@ TEST_F(GuideDispatch, TheBarFollowsItsRecords) {
     EXPECT_FALSE(bar->IsVisible());
     Send(Short(MessageType::kProgress, Payload().u8(7)));
     EXPECT_FALSE(bar->IsVisible());
+}
+
+// In the traditional display the tip, the prompt (with the product's signs), the bar's
+// caption and the game screen's own teleport prompt are drawn in Big5; the task offer
+// stays as it came, and so does the prompt's command format.
+TEST_F(GuideDispatch, TheTraditionalDisplayConvertsAllButTheOffer) {
+    std::unique_ptr<GbkBig5Table> table;
+    {
+        ScopedCwd cwd(ZV_GAME_DIR);
+        table = std::make_unique<GbkBig5Table>();
+    }
+    g_GbkBig5Table = table.get();
+    SetTraditionalDisplay(true);
+    Send(Short(MessageType::kTips, Payload().text("中\n")));
+    Send(Short(MessageType::kAnswer, Payload().u8(2).i32(20).i32(15).text("中\x1bherb 中 %d")));
+    Send(Short(MessageType::kProgress, Payload().u8(0).u16(3).text("中")));
+    Send(Short(MessageType::kTakeTask, Payload().u8(1).u8(0).u16(8).text("中\n" + kEsc + "task take 8\n")));
+    AnswerWnd* answer = Window<AnswerWnd>();
+    ASSERT_NE(answer, nullptr);
+    char lines[6][AnswerWnd::kTextBytes + 1];
+    answer->edit.SetText("3");
+    const int quantityLines = answer->PromptLines(lines, 6, 12);
+    std::string quantity;
+    for (int i = 0; i < quantityLines; ++i) quantity += lines[i];
+    answer->MoveToPlayer(4091);
+    const std::string teleport = answer->Prompt();
+    SetTraditionalDisplay(false);
+    g_GbkBig5Table = nullptr;
+
+    ASSERT_NE(Window<TipsWnd>(), nullptr);
+    EXPECT_STREQ(Window<TipsWnd>()->Body(), "\xA4\xA4\n");
+    EXPECT_EQ(quantity, "\xA4\xA4 15 \xA1\xD1 3 \xA1\xD7 45");
+    EXPECT_EQ(teleport.substr(0, 4), "\xA7\x41\xB7\x51") << "你想";
+    EXPECT_STREQ(answer->Format(), "pf6 %d 4091.%s");
+    ASSERT_NE(Window<ProgressWnd>(), nullptr);
+    EXPECT_STREQ(Window<ProgressWnd>()->Caption(), "\xA4\xA4");
+    ASSERT_NE(Window<TakeTaskWnd>(), nullptr);
+    EXPECT_STREQ(Window<TakeTaskWnd>()->Body(), "中\n");
 }
 
 }  // namespace

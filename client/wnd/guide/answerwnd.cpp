@@ -97,9 +97,19 @@ int AnswerWnd::Reset(int) {
     for (int32_t& h : history) h = 0;
     historyWrite = historyCursor = 0;
     edit.Clear();
+    edit.SetMask(false);
+    edit.marked = 0;
     edit.focus = 0;
+    Forget();
     dirty = 1;
     return 1;
+}
+
+void AnswerWnd::Forget() {
+    listMode = 0;
+    answerFn = nullptr;
+    borrowed = false;
+    answered = false;
 }
 
 void AnswerWnd::Remember(int32_t value) {
@@ -163,6 +173,9 @@ std::optional<AnswerPrompt> AnswerPrompt::Read(const RecordReader& r) {
 }
 
 void AnswerWnd::Open(const AnswerPrompt& p) {
+    // A new prompt answers to nobody else: an earlier caller's handler, list or borrow
+    // would otherwise take this answer too.
+    Forget();
     prompt_[0] = format_[0] = '\0';
     unitValue = 0;
     edit.Clear();
@@ -236,6 +249,15 @@ void AnswerWnd::OnOk() {
 }
 
 void AnswerWnd::MoveToPlayer(int32_t skillId) {
+    // A plain number box whatever the previous prompt asked for: no '*', no product, no
+    // history keys, no short length limit.
+    Forget();
+    mode = kNumber;
+    unitValue = 0;
+    historyMode = 0;
+    edit.SetMask(false);
+    edit.marked = 0;
+    edit.limit = kTextBytes;
     SetListMode(true);
     ClearLines();
     char number[16];
@@ -245,6 +267,7 @@ void AnswerWnd::MoveToPlayer(int32_t skillId) {
             AddLine(number);
         }
     SetPrompt("你想移动到哪位玩家身边？请输入对方的数字ID");
+    ToBig5InPlace(prompt_);
     const char* first = lines.GetRowCount() > 0 ? lines.GetCellText(0, 0) : nullptr;
     edit.SetText(first != nullptr ? first : "");
     edit.SetNumeric(1);
@@ -274,9 +297,7 @@ void AnswerWnd::Show(bool on) {
     }
     // A secret answer never outlives its prompt.
     if (mode == kSecret) edit.Clear();
-    listMode = 0;
-    answerFn = nullptr;
-    borrowed = false;
+    Forget();
 }
 
 ImageButton* AnswerWnd::ButtonAt(int px, int py) {
@@ -314,11 +335,17 @@ int AnswerWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 
 int AnswerWnd::PromptLines(char lines[][kTextBytes + 1], int maxLines, int fontHeight) const {
     char text[kTextBytes + 80];
-    if (mode == kQuantity) {
+    // Only a quantity prompt has a unit value; a prompt without a mode after one keeps the
+    // digits-only box but shows no product.
+    if (unitValue != 0) {
         const int64_t typed = std::strtoll(edit.GetText(), nullptr, 10);
         const int64_t product = static_cast<int64_t>(unitValue) * typed;
-        std::snprintf(text, sizeof text, "%s %d × %lld ＝ %lld", prompt_, unitValue, static_cast<long long>(typed),
+        char sum[80];
+        std::snprintf(sum, sizeof sum, " %d × %lld ＝ %lld", unitValue, static_cast<long long>(typed),
                       static_cast<long long>(product));
+        // The prompt is already in the reader's script; the signs follow it there.
+        ToBig5InPlace(sum);
+        std::snprintf(text, sizeof text, "%s%s", prompt_, sum);
     } else {
         CopyGbkText(text, sizeof text, prompt_);
     }

@@ -108,6 +108,8 @@ public:
 
 private:
     ImageButton* ButtonAt(int px, int py);
+    // Drops the caller's answer handler, the list mode and a borrow.
+    void Forget();
     void Remember(int32_t value);
     TcbImage back_;
     char prompt_[kTextBytes + 1] = {};

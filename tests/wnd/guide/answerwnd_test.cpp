@@ -387,4 +387,68 @@ TEST_F(AnswerTest, TheQuantityProductAndTheSecretAnswer) {
     EXPECT_STREQ(answer->edit.GetText(), "");
 }
 
+// The teleport prompt after each other kind of prompt starts from a plain number box: no
+// '*', no product, no history keys, no short limit; and a prompt after the teleport one
+// (or after a reset) no longer answers to its handler or list.
+TEST_F(AnswerTest, EachPromptStartsFromItsOwnKindOfBox) {
+    HeroData hero;
+    g_HeroData = &hero;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> before;
+    };
+    const Case cases[] = {
+        {"number", Record(1, 5, "n")},
+        {"quantity", Record(2, 99, "count", 150)},
+        {"remembered", Record(3, 999, "who", 77)},
+        {"short text", Record(16, 3, "say")},
+        {"name", Record(32, 2, "name")},
+        {"secret", Record(64, 0, "pw")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.before);
+        answer->MoveToPlayer(4091);
+        EXPECT_EQ(answer->edit.mask, 0);
+        EXPECT_EQ(answer->mode, AnswerWnd::kNumber);
+        answer->edit.SetText("");
+        Type("1002345");
+        EXPECT_STREQ(answer->edit.GetText(), "1002345") << "all its digits, none shown as '*'";
+        char lines[6][AnswerWnd::kTextBytes + 1];
+        const int count = answer->PromptLines(lines, 6, 12);
+        std::string drawn;
+        for (int i = 0; i < count; ++i) drawn += lines[i];
+        EXPECT_EQ(drawn, "你想移动到哪位玩家身边？请输入对方的数字ID") << "no running product";
+        EXPECT_EQ(answer->OnKey(38, 0), 1) << "Up is not the history's";
+        EXPECT_STREQ(answer->edit.GetText(), "1002345");
+        // The server's next prompt answers to the server alone.
+        Open(Record(1, 50, "how many\x1b" "buy %s"));
+        EXPECT_EQ(answer->listMode, 0);
+        Type("7");
+        answer->OnOk();
+        EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buy 7\r\n"});
+        EXPECT_TRUE(hero.RecentPlayerIds.empty()) << "the count is no player number";
+        SentCommandLines().clear();
+    }
+    // A lost connection drops the handler, the list mode and a borrow too.
+    answer->MoveToPlayer(4254);
+    answer->borrowed = true;
+    answer->Reset(0);
+    EXPECT_EQ(answer->answerFn, nullptr);
+    EXPECT_EQ(answer->listMode, 0);
+    EXPECT_FALSE(answer->borrowed);
+    g_HeroData = nullptr;
+}
+
+// A prompt without a mode after a quantity keeps the digits-only box but shows no product.
+TEST_F(AnswerTest, AnUnmodedPromptAfterAQuantityShowsNoProduct) {
+    Open(Record(2, 99, "count", 15));
+    Open({'H', 'i', 0});
+    Type("3");
+    char lines[6][AnswerWnd::kTextBytes + 1];
+    ASSERT_EQ(answer->PromptLines(lines, 6, 12), 1);
+    EXPECT_STREQ(lines[0], "Hi");
+    EXPECT_STREQ(answer->edit.GetText(), "3");
+}
+
 }  // namespace

@@ -112,6 +112,42 @@ TEST_F(GuideBoxes, TheTipTextFadesBeforeItsBox) {
     EXPECT_EQ(lastWithText, 277);
 }
 
+// A fresh tip hides on its 289th frame. A second tip while one is shown does not fade in
+// again: during the fade-in it goes on fading in, later it is fully there at once and its
+// whole display time starts over.
+TEST_F(GuideBoxes, ASecondTipRestartsTheDisplayTimeWithoutFadingIn) {
+    TipsWnd tips;
+    tips.SetText("第一条");
+    const auto drawsUntilHidden = [&tips] {
+        int draws = 0;
+        while (tips.IsVisible() && draws < 1000) {
+            tips.Draw(nullptr);
+            ++draws;
+        }
+        return draws;
+    };
+    tips.Show(true);
+    EXPECT_EQ(drawsUntilHidden(), 289);
+
+    tips.Show(true);
+    for (int i = 0; i < 10; ++i) tips.Draw(nullptr);
+    const int fadingIn = tips.alpha;
+    tips.SetText("第二条");
+    tips.Show(true);
+    tips.Draw(nullptr);
+    EXPECT_GT(tips.alpha, fadingIn) << "still fading in, not from the start";
+    for (int i = 0; i < 250; ++i) tips.Draw(nullptr);
+    ASSERT_LT(tips.alpha, 255) << "fading out";
+    tips.SetText("第三条");
+    tips.Show(true);
+    tips.Draw(nullptr);
+    EXPECT_EQ(tips.alpha, 255);
+    EXPECT_TRUE(tips.TextDrawn());
+    EXPECT_STREQ(tips.Body(), "第三条");
+    // Counter 33 drawn; 34 to 288 and the hiding draw remain.
+    EXPECT_EQ(drawsUntilHidden(), 256);
+}
+
 // The offer's modes: 0 hides, 1 and 3 choose the action button, another keeps the last
 // choice; an offer without text chooses the button only; the button sends the stored
 // command as it is, whole and alone.
