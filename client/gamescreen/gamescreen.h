@@ -100,6 +100,8 @@ public:
 private:
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
+    // The last key a shown window used (0 for none): its character is no shortcut.
+    uint32_t keyUsedByWindow_ = 0;
     void BindHudButtons();
     void OpenSheetTab(int tab);
     // A digit key: the shortcut slot of the page shown casts its skill or uses its item.
