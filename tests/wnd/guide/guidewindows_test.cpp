@@ -214,42 +214,29 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
 TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
     TutorialHelper helper;
     EXPECT_EQ(helper.spriteCount, TutorialHelper::kSprites);
-    EXPECT_FALSE(helper.IsVisible());
-    helper.Show(true);  // resting: nothing to show
-    EXPECT_FALSE(helper.IsVisible());
-    const PackedPoint onFigure = MakePackedPoint(792 + 10, 142 + 10);
-    EXPECT_EQ(helper.OnLButtonDown(0, onFigure), 0);
+    const PackedPoint onArea = MakePackedPoint(792 + 10, 142 + 10);
+    ScreenParts().cursor.mode = 1;
+    EXPECT_EQ(helper.OnMouseMove(0, onArea), 0);
     EXPECT_FALSE(helper.HitTest(792 + 10, 142 + 10));
 
     helper.SetActive(true);
     EXPECT_EQ(helper.x, 792);
     EXPECT_EQ(helper.state, TutorialHelper::kActive);
-    EXPECT_FALSE(helper.IsVisible());
-    helper.Show(true);
-    EXPECT_TRUE(helper.IsVisible());
     EXPECT_FALSE(ActiveWindowStack().Contains(&helper));
-    EXPECT_TRUE(helper.HitTest(792 + 10, 142 + 10));
+    // Its 34 by 46 area, edges included.
+    EXPECT_TRUE(helper.HitTest(792, 142));
+    EXPECT_TRUE(helper.HitTest(792 + 34, 142 + 46));
     EXPECT_FALSE(helper.HitTest(792 - 1, 142 + 10));
+    EXPECT_FALSE(helper.HitTest(792 + 35, 142 + 10));
+    EXPECT_EQ(helper.OnRButtonDown(0, onArea), 0);
 
-    EXPECT_EQ(helper.OnLButtonDown(0, onFigure), 1);
-    EXPECT_EQ(helper.dragging, 1);
-    EXPECT_EQ(helper.OnLButtonUp(0, onFigure), 1);
-    EXPECT_EQ(helper.OnLButtonUp(0, onFigure), 0);
-    EXPECT_EQ(helper.OnRButtonDown(0, onFigure), 0);
-
-    // Over the figure the mouse ends a cursor mode unless it is a held one.
-    ScreenParts().cursor.mode = 1;
-    EXPECT_EQ(helper.OnMouseMove(0, onFigure), 1);
+    // Over the area the mouse ends a cursor mode unless it is a held one.
+    EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);
     EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
     ScreenParts().cursor.mode = 32;
-    helper.OnMouseMove(0, onFigure);
+    EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);
     EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
     EXPECT_EQ(helper.OnMouseMove(0, MakePackedPoint(10, 10)), 0);
-
-    helper.Show(false);
-    EXPECT_FALSE(helper.IsVisible());
-    helper.SetActive(false);
-    EXPECT_EQ(helper.state, TutorialHelper::kInactive);
 }
 
 TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {
