@@ -120,6 +120,18 @@ TEST_F(GuideWindows, TheNoticeStaysItsTimeAndFadesOut) {
     // The close button follows the widest line.
     ASSERT_NE(notice.CloseButton(), nullptr);
     EXPECT_EQ(notice.CloseButton()->rect.x, 7 * 42 + 39);
+    // A press off the close button neither drags nor closes the box; one on it closes it.
+    g_WindowDrag.window = nullptr;
+    EXPECT_EQ(notice.OnLButtonDown(0, MakePackedPoint(notice.x + 20, notice.y + 20)), 1);
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
+    EXPECT_TRUE(notice.IsVisible());
+    const WidgetRect& close = notice.CloseButton()->rect;
+    const PackedPoint onClose = MakePackedPoint(notice.x + close.x + close.width / 2, notice.y + close.y + close.height / 2);
+    notice.OnLButtonDown(0, onClose);
+    notice.OnLButtonUp(0, onClose);
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
+    notice.ShowNotice(1002, std::string(60, 'a').c_str(), "这是一个很长很长的标题文字");
 
     struct Alpha {
         int left, alpha;
