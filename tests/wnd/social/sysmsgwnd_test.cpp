@@ -83,22 +83,35 @@ TEST_F(SystemMessages, NoticesCarryTheLocalTimeAndLongOnesAreDropped) {
     EXPECT_FALSE(w.IsVisible());
 }
 
-TEST_F(SystemMessages, ANoticeMovesTabZerosBarOnlyWhileTabZeroIsRead) {
+// Tab 0's bar spans its lines, whether the notices come while it is read or behind another
+// tab, so that dragging its thumb to the bottom brings the newest notice into view.
+TEST_F(SystemMessages, TheNewestNoticeOfTabZeroCanBeScrolledTo) {
     SysMsgWnd& w = Window();
-    w.SetCurrentTab(1);
-    w.AddNotice("第一条");
-    w.AddNotice("第二条");
-    EXPECT_EQ(w.Lines(0).size(), 2u);
-    EXPECT_EQ(w.Bar(0).GetRange(), 0);
+    MessageLogBox& view = w.View(0);
+    ScrollBar& bar = w.Bar(0);
+    // After its time stamp of 20 columns, a notice one line wide wraps into two lines.
+    const int columns = view.Columns();
+    ASSERT_GT(columns, 20);
+    auto notice = [&](int i) { return std::string(columns - 4, static_cast<char>('a' + i % 26)) + "#" + std::to_string(100 + i); };
+    auto newestInView = [&](const std::string& text) {
+        bar.MoveThumbTo(0, 0, bar.GetTravel());
+        const int first = view.GetFirstVisibleLine(), last = view.LineCount() - 1;
+        return first >= 0 && first <= last && last < first + view.Rows() &&
+               (std::string(view.HeldLine(last - 1)) + view.HeldLine(last)).find(text) != std::string::npos;
+    };
+    for (int i = 0; i < 30; ++i) w.AddNotice(notice(i).c_str());
+    ASSERT_EQ(view.LineCount(), 60);
+    EXPECT_EQ(bar.GetRange(), 60);
+    EXPECT_EQ(bar.GetPos(), 0) << "the view stays where the player left it";
+    EXPECT_TRUE(newestInView(notice(29)));
 
-    // Read now, each notice raises the range by one, however many lines it wraps into.
+    // Behind the "G M" tab the bar still follows; back on tab 0 the new notices are reachable.
+    w.SetCurrentTab(1);
+    for (int i = 30; i < 40; ++i) w.AddNotice(notice(i).c_str());
+    EXPECT_EQ(bar.GetRange(), 80);
+    EXPECT_EQ(bar.GetPos(), view.GetFirstVisibleLine());
     w.SetCurrentTab(0);
-    w.AddNotice(std::string(400, 'w').c_str());
-    EXPECT_GT(w.Lines(0).size(), 5u);
-    EXPECT_EQ(w.Bar(0).GetRange(), 1);
-    w.AddNotice("短");
-    EXPECT_EQ(w.Bar(0).GetRange(), 2);
-    EXPECT_EQ(w.Bar(0).GetPos(), 0);
+    EXPECT_TRUE(newestInView(notice(39)));
 }
 
 TEST_F(SystemMessages, LinesGoToTheTabOfTheirCategoryAndMoveItsBar) {
