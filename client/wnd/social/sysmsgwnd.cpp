@@ -11,6 +11,7 @@
 
 namespace {
 
+const char kTitle[] = "信息查看";
 const char* const kLabels[SysMsgWnd::kTabs] = {"系统", "G M", "世界", "交易", "职业", "部落", "队伍", "谣言", "当前"};
 
 WindowLook Look() {

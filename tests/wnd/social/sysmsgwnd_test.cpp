@@ -11,6 +11,7 @@
 #include "core/appfonts.h"
 #include "core/appsound.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"
@@ -322,6 +323,46 @@ TEST_F(SystemMessages, TheBulletinDraws) {
     b.Draw(&canvas);
     EXPECT_TRUE(canvas.SaveBMP(ShotPath("bulletin.bmp").c_str(), true));
     EXPECT_NE(canvas.GetPixel(b.x + 5, b.y + 5), plain.GetPixel(b.x + 5, b.y + 5));
+    g_AppFonts = nullptr;
+    while (WFile::DataFileCount("menu/share.dat") > 0) WFile::CloseDataFile("menu/share.dat");
+}
+
+// In the traditional display the two windows' titles are converted as the texts under them
+// are: each title's pixels differ from the simplified display's, and only there.
+TEST_F(SystemMessages, TheTitlesAreConvertedInTheTraditionalDisplay) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    WFile::OpenDataFile("menu/share.dat");
+    struct Case {
+        const char* name;
+        GameWindowBase* window;
+        int titleX, titleY;
+    } cases[] = {{"bulletin", &game_->windows.Get<OnLineMsgWnd>(), 170, 18},
+                 {"system messages", &Window(), 183, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWindowBase& w = *c.window;
+        auto drawn = [&](bool traditional) {
+            auto canvas = std::make_unique<WCanvas>(800, 600);
+            SetTraditionalDisplay(traditional);
+            w.Draw(canvas.get());
+            SetTraditionalDisplay(false);
+            return canvas;
+        };
+        const auto simplified = drawn(false), traditional = drawn(true);
+        auto differing = [&](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int py = w.y + y0; py < w.y + y1; ++py)
+                for (int px = w.x + x0; px < w.x + x1; ++px) n += simplified->GetPixel(px, py) != traditional->GetPixel(px, py);
+            return n;
+        };
+        EXPECT_GT(differing(c.titleX - 2, c.titleY - 2, c.titleX + 60, c.titleY + 16), 20) << "the title";
+        EXPECT_EQ(differing(c.titleX - 2, c.titleY + 20, c.titleX + 60, c.titleY + 30), 0) << "below the title";
+    }
+    g_GbkBig5Table = nullptr;
     g_AppFonts = nullptr;
     while (WFile::DataFileCount("menu/share.dat") > 0) WFile::CloseDataFile("menu/share.dat");
 }
