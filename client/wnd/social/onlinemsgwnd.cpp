@@ -70,7 +70,9 @@ void OnLineMsgWnd::SetText(const char* bulletin) {
     text.Clear();
     text.AddText(bulletin);
     text.ScrollToTop();
-    if (text.LineCount() > kShownLines) scrollBar.SetRange(text.LineCount() - kShownLines);
+    // The bar's positions run from 0 to its range less one: one position for each first
+    // line that can be shown, the last of them showing the bulletin's last line.
+    if (text.LineCount() > kShownLines) scrollBar.SetRange(text.LineCount() - kShownLines + 1);
     scrollBar.SetPos(0);
     dirty = 1;
 }

@@ -266,17 +266,24 @@ TEST_F(SystemMessages, ABulletinScrollsFromItsFirstLineAndEnterClosesIt) {
         for (int i = 0; i < n; ++i) text += "第" + std::to_string(i) + "行\n";
         return text;
     };
+    // Of 18 lines, 15 show: the thumb dragged to the bottom shows the last three.
+    b.SetText(linesOf(18).c_str());
+    EXPECT_EQ(b.text.LineCount(), 18);
+    EXPECT_EQ(b.scrollBar.GetRange(), 4);
+    b.scrollBar.MoveThumbTo(0, 0, b.scrollBar.GetTravel());
+    EXPECT_EQ(b.text.GetFirstVisibleLine(), 3);
+    EXPECT_EQ(b.text.HeldLine(3 + OnLineMsgWnd::kShownLines - 1), std::string("第17行"));
     b.SetText(linesOf(16).c_str());
     b.Show(true);
     EXPECT_EQ(b.text.LineCount(), 16);
-    EXPECT_EQ(b.scrollBar.GetRange(), 1);
+    EXPECT_EQ(b.scrollBar.GetRange(), 2);
     EXPECT_EQ(b.scrollBar.GetPos(), 0);
     EXPECT_EQ(b.text.GetFirstVisibleLine(), 0);
     // A short bulletin leaves the range as the last one set it; the position goes to 0.
     b.scrollBar.SetPos(1);
     b.SetText(linesOf(3).c_str());
     EXPECT_EQ(b.text.LineCount(), 3);
-    EXPECT_EQ(b.scrollBar.GetRange(), 1);
+    EXPECT_EQ(b.scrollBar.GetRange(), 2);
     EXPECT_EQ(b.scrollBar.GetPos(), 0);
     EXPECT_TRUE(b.IsVisible());
     EXPECT_EQ(b.text.HeldLine(0), std::string("第0行"));
