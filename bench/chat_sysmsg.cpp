@@ -1,12 +1,18 @@
 // Every chat line also reaches the system message window: the dispatcher's cost per chat
 // line (message 67 routed as the frame routes it: the chat log, the word mask, the copy
 // for the window) with the line landing in a tab of the system message window (channel 1,
-// the "世界" tab), against the same lines on channel 4, which has no tab and so skips only
-// the window's part (the reference). Load: 1000 distinct lines of 60 characters, two
-// thirds of them Chinese, with a colour code every 12 characters, sender 5001; the game
-// screen of the sample game with its chat log and the window made; both kinds timed in
-// alternating batches of 1000 lines in the same run; figures in nanoseconds per line and
-// their ratio (goal: at most 2).
+// the "世界" tab), against two references:
+// - ratio: the same lines on channel 4, which has no tab. This reference still makes the
+//   window's 400-byte copy of the line, strips its links, converts it for display and
+//   looks the channel up for a tab; it skips only the tab's AddText and its bar.
+// - ratio_whole: the channel-1 time less the window's whole share, that share timed on its
+//   own as the dispatcher runs it for each line (the copy, the link strip, the conversion
+//   and AddSystemMessage into the tab): the lines as they would cost with no system
+//   message window at all.
+// Load: 1000 distinct lines of 60 characters, two thirds of them Chinese, with a colour
+// code every 12 characters, sender 5001; the game screen of the sample game with its chat
+// log and the window made; the three timed in alternating batches of 1000 lines in the
+// same run; figures in nanoseconds per line and the ratios (goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -25,8 +31,12 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "protocol/messagetable.h"
+#include "net/recordreader.h"
 #include "protocol/router.h"
 #include "ui/chatlog.h"
+#include "ui/linktag.h"
+#include "core/textconv.h"
+#include "wnd/social/socialwindows.h"
 #include "wnd/social/sysmsgwnd.h"
 
 namespace {
@@ -91,6 +101,18 @@ double RouteAll(std::vector<std::vector<uint8_t>>& records) {
     return benchutil::NowNs() - start;
 }
 
+// The window's share of each line, as the chat line's handling runs it.
+double WindowShare(const std::vector<std::string>& texts) {
+    const double start = benchutil::NowNs();
+    for (const std::string& t : texts) {
+        char copy[401];
+        CopyField(copy, sizeof copy, t.c_str());
+        StripChatLinks(copy);
+        AddSystemMessage(kWithTab, ToDisplayText(copy));
+    }
+    return benchutil::NowNs() - start;
+}
+
 void BM_ChatLineWithSystemWindow(benchmark::State& state) {
     static Screen* screen = new Screen;  // left to the end of the process, as the program's is
     const std::vector<std::string> texts = Texts();
@@ -108,15 +130,18 @@ void BM_ChatLineWithSystemWindow(benchmark::State& state) {
             state.SkipWithError("a line without a tab reached the window");
             return;
         }
-    double withNs = 0, withoutNs = 0;
+    double withNs = 0, withoutNs = 0, shareNs = 0;
     for (auto _ : state) {
         withNs += RouteAll(with);
         withoutNs += RouteAll(without);
+        shareNs += WindowShare(texts);
     }
     const double rounds = static_cast<double>(state.iterations()) * kLines;
     state.counters["ns_per_line_with_window"] = withNs / rounds;
-    state.counters["ns_per_line_without_window"] = withoutNs / rounds;
+    state.counters["ns_per_line_without_tab"] = withoutNs / rounds;
+    state.counters["ns_per_line_window_share"] = shareNs / rounds;
     state.counters["ratio"] = withoutNs > 0 ? withNs / withoutNs : 0;
+    state.counters["ratio_whole"] = withNs > shareNs ? withNs / (withNs - shareNs) : 0;
 }
 
 }  // namespace

@@ -161,6 +161,8 @@ void CountFrameTime() {
 void PostKey(uint32_t code) {
     g_App->PostMessage(WM_KEYDOWN, code, 0);
     if (code == 8 || code == 9 || code == 13 || code == 27) g_App->PostMessage(WM_CHAR, code, 0);
+    // A letter key types its small letter, as text input gives it without Shift.
+    if (code >= 'A' && code <= 'Z') g_App->PostMessage(WM_CHAR, code + ('a' - 'A'), 1);
     g_App->PostMessage(WM_KEYUP, code, static_cast<intptr_t>(3u << 30));
 }
 
@@ -371,6 +373,14 @@ bool ReadEntry(const std::string& raw, DiagnosticInput* e) {
         if (!ReadNumber(args, 1, 255, &code)) return false;
         e->kind = verb == "key" ? DiagnosticInput::kKey : verb == "hold" ? DiagnosticInput::kHold : DiagnosticInput::kLetGo;
         e->code = static_cast<uint32_t>(code);
+        return true;
+    }
+    // One character alone, with no key down or up, as text input delivers it.
+    if (verb == "char") {
+        long code = 0;
+        if (!ReadNumber(args, 1, 255, &code)) return false;
+        e->kind = DiagnosticInput::kChars;
+        e->text = std::string(1, static_cast<char>(code));
         return true;
     }
     if (verb == "chars") {

@@ -64,7 +64,9 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //   drag X,Y       the mouse moves there with the left button held
 //   release X,Y    the left button comes up there
 //   key N          a key pressed and released (virtual-key code 1..255; Enter, Tab,
-//                  Escape and Backspace also type their character, as the keyboard does)
+//                  Escape and Backspace also type their character, as the keyboard does,
+//                  and a letter A..Z its small letter)
+//   char N         the character N (1..255) typed alone, with no key down or up
 //   chars TEXT     TEXT typed (UTF-8 here, typed as GBK; at most 64 bytes, no ';')
 //   wait WHAT      later entries wait until WHAT is in front: server, login, newchar,
 //                  selection, staff, agreement, game (a start screen, or the game screen

@@ -17,7 +17,8 @@ void GameScreen::HandOverTips() {
 
 void GameScreen::SetTipsShown(int flag) {
     tutorialShow = flag;
-    windows.Get<TutorialHelper>().SetActive(flag == 1);
+    // Once on, the helper stays on for the screen's life; the flag counts from the next.
+    if (flag == 1) windows.Get<TutorialHelper>().SetActive(true);
     char value[16];
     std::snprintf(value, sizeof value, "%d", flag);
     WritePrivateProfileStringA("TUTORIAL", "Show", value, "\\kq.ini");

@@ -33,8 +33,8 @@ public:
     void RefreshOfferedCounts();
 
     // First tips (firsttips.cpp): the records given so far go to the tutorial helper (each
-    // frame does it first); the tutorial's Show flag switches the helper on or off and is
-    // kept in "kq.ini" [TUTORIAL].
+    // frame does it first); the tutorial's Show flag is kept in "kq.ini" [TUTORIAL] and
+    // switches the helper on (never off: that waits for the next game screen).
     void HandOverTips();
     void SetTipsShown(int flag);
 
@@ -100,6 +100,8 @@ public:
 private:
     // The right-click menus once made (the mouse's moves reach them only then).
     std::unique_ptr<ContextMenus> menus_;
+    // The last key a shown window used (0 for none): its character is no shortcut.
+    uint32_t keyUsedByWindow_ = 0;
     void BindHudButtons();
     void OpenSheetTab(int tab);
     // A digit key: the shortcut slot of the page shown casts its skill or uses its item.
@@ -120,9 +122,9 @@ private:
     int RightPressOnWorld(int x, int y);
     // A release (left or right): the number dialog first while shown, then the windows.
     int DispatchButtonUp(uint32_t keyState, PackedPoint point);
-    // The HUD's panels under the mouse (hudmouse.cpp). Presses: the tutorial helper, the own
-    // pet's portrait and the pet panel; the party members' portraits and their pets' icons.
-    bool PressHelperOrPetPanel(uint32_t keyState, PackedPoint point);
+    // The HUD's panels under the mouse (hudmouse.cpp). Presses: the own pet's portrait and
+    // the pet panel; the party members' portraits and their pets' icons.
+    bool PressPetPanel(PackedPoint point);
     bool PressPartyRow(int x, int y);
     // A portrait's person becomes the selected target and takes an armed targeted command;
     // one out of view only says so.

@@ -22,7 +22,6 @@
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
 #include "world/person.h"
-#include "wnd/guide/tutorialhelper.h"
 
 namespace {
 
@@ -83,11 +82,8 @@ void GameScreen::AimFromPortrait(Person* p, int32_t number, const char* farName)
     cursor.SetMode(0);
 }
 
-bool GameScreen::PressHelperOrPetPanel(uint32_t keyState, PackedPoint point) {
+bool GameScreen::PressPetPanel(PackedPoint point) {
     const int x = PackedX(point), y = PackedY(point);
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>();
-        helper != nullptr && helper->IsVisible() && helper->OnLButtonDown(keyState, point) != 0)
-        return true;
     if (const int pet = PetIconAt(x, y); pet != -1) {
         AimFromPortrait(InView(pet), pet, nullptr);
         return true;

@@ -1,6 +1,7 @@
 // The game screen's keys that open, close or hand keys to the windows of the libraries
 // above the game library; every other key is the game library's (game/keyboard.cpp).
 #include <cstdio>
+#include <utility>
 
 #include "commands/commandtext.h"
 #include "commands/gamecommands.h"
@@ -67,7 +68,11 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
             return stall->OnKey(27, keyData);
         }
     }
-    if (KeyToWindows(key, keyData)) return 1;
+    keyUsedByWindow_ = 0;
+    if (KeyToWindows(key, keyData)) {
+        keyUsedByWindow_ = key;
+        return 1;
+    }
     if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
         // Ctrl+Enter sends the private chat's typed line; Ctrl+Z is the HUD's mail button.
         if (key == VK_RETURN) {
@@ -127,6 +132,9 @@ int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
     if (KeysReachGame()) {
+        // A window that used the key (the bulletin keeps every key) keeps its character too.
+        const uint32_t used = std::exchange(keyUsedByWindow_, 0);
+        if (used != 0 && used == (ch >= 'a' && ch <= 'z' ? ch - ('a' - 'A') : ch)) return -1;
         const int32_t modeBefore = cursor.mode;
         const int result = OnShortcutChar(ch);
         PutBackStorageDrag(modeBefore);

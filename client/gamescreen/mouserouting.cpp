@@ -137,7 +137,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     mouse.pressX = x;
     mouse.pressY = y;
     g_WindowDrag.window = nullptr;
-    if (PressHelperOrPetPanel(keyState, point)) return 1;
+    if (PressPetPanel(point)) return 1;
 
     // The whisper-target box and the chat input.
     if (whisperTarget) {
@@ -268,6 +268,10 @@ int GameScreen::OfferOpenWindows(uint32_t keyState, PackedPoint point) {
 // ---- mouse move ----
 
 int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    // The switched-on tutorial helper's area takes the move before anything else.
+    if (TutorialHelper* helper = windows.Find<TutorialHelper>();
+        helper != nullptr && helper->state != TutorialHelper::kInactive && helper->OnMouseMove(keyState, point) != 0)
+        return 1;
     const int x = PackedX(point), y = PackedY(point);
     // The expanded pet bar is offered every move first (its own tooltips).
     if (PetCmdWnd* bar = Shown<PetCmdWnd>(windows); bar != nullptr && bar->hidden == 0 &&
@@ -296,8 +300,6 @@ int GameScreen::OnMouseMove(uint32_t keyState, PackedPoint point) {
     mouse.lastMoveTime = timeGetTime();
     tooltip->Reset(keyState, point);
     ForgetStorageHover(x, y);
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>(); helper != nullptr && helper->state != TutorialHelper::kInactive)
-        helper->OnMouseMove(keyState, point);
     if (DragPetPanel(x, y)) return 0;
 
     auto cancel = [this] {
@@ -564,9 +566,6 @@ int GameScreen::HandleLButtonUp(uint32_t keyState, PackedPoint point) {
             return 1;
         }
     }
-    if (TutorialHelper* helper = windows.Find<TutorialHelper>();
-        helper != nullptr && helper->dragging != 0 && helper->OnLButtonUp(keyState, point) != 0)
-        return 1;
     return DispatchButtonUp(keyState, point);
 }
 

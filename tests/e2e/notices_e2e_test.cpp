@@ -28,6 +28,15 @@ const Rect kBulletin = {kBulletinX, kBulletinY, kBulletinX + 430, kBulletinY + 3
 // The system message window (440 x 350), centred across the view and down 550 pixels.
 constexpr int kSystemX = (800 - 440) / 2, kSystemY = (550 - 350) / 2;
 const Rect kSystemText = {kSystemX + 28, kSystemY + 70, kSystemX + 398, kSystemY + 314};
+// The bulletin's scroll bar (406, 56, 10 by 271 in the window): a point on its thumb, one
+// below the window to drag it to, and the top of its track, which the thumb covers
+// until it moves; the text frame.
+const std::string kThumb = std::to_string(kBulletinX + 411) + "," + std::to_string(kBulletinY + 150);
+const std::string kBelowBar = std::to_string(kBulletinX + 411) + "," + std::to_string(kBulletinY + 340);
+const Rect kThumbTop = {kBulletinX + 409, kBulletinY + 57, kBulletinX + 413, kBulletinY + 60};
+const Rect kBulletinText = {kBulletinX + 32, kBulletinY + 65, kBulletinX + 394, kBulletinY + 305};
+// The first row of the bag's cells, where the bag stands when it opens.
+constexpr Rect kBagCells{463, 199, 691, 237};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,25 +58,37 @@ TEST(NoticesE2E, TheBulletinAfterLoginTheSystemNoticesAndTheTips) {
         const std::string p(program);
         const std::string shown = ShotPath(p + "_bulletin.bmp"), kept = ShotPath(p + "_bulletin_keeps_keys.bmp");
         const std::string closed = ShotPath(p + "_bulletin_closed.bmp"), system = ShotPath(p + "_system_messages.bmp");
-        // I and Esc do nothing while the bulletin is shown; Enter closes it (and leaves the
-        // chat line); the others bar's button at (5, 94) of its place (0, 462) opens the
-        // system messages.
-        const std::string input = std::string(kSecondCharacterLogin) + "80:shot " + shown + ";82:key 73;84:key 27;" +
-                                  "90:shot " + kept + ";92:key 13;100:shot " + closed + ";102:click 13,563;" +
-                                  "120:shot " + system + ";130:quit";
+        const std::string bag = ShotPath(p + "_bag_after_bulletin.bmp"), scrolled = ShotPath(p + "_bulletin_scrolled.bmp");
+        // Once the bulletin stands, Enter typed alone (no key for the bulletin to take) runs
+        // the empty chat line, which hands the keys to the game. I (its key and its letter)
+        // and Esc do nothing while the bulletin is shown; its thumb dragged to the bottom
+        // scrolls its text; Enter closes it; the others bar's button at (5, 94) of its place
+        // (0, 462) opens the system messages, and I now opens the bag in front of them.
+        const std::string input = std::string(kSecondCharacterLogin) + "wait shown OnLineMsgWnd;2:char 13;80:shot " + shown +
+                                  ";82:key 73;84:key 27;90:shot " + kept + ";92:press " + kThumb + ";94:drag " + kBelowBar +
+                                  ";96:release " + kBelowBar + ";100:shot " + scrolled + ";102:key 13;110:shot " + closed +
+                                  ";112:click 13,563;130:shot " + system + ";132:key 73;150:shot " + bag + ";160:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
         EXPECT_TRUE(server.WaitLine("E tutorial tips", 0));
 
-        BmpPicture withBulletin, keysKept, withoutBulletin, systemShown;
+        BmpPicture withBulletin, keysKept, withoutBulletin, systemShown, bagShown, scrolledDown;
+        ASSERT_TRUE(scrolledDown.Load(scrolled));
         ASSERT_TRUE(withBulletin.Load(shown));
         ASSERT_TRUE(keysKept.Load(kept));
         ASSERT_TRUE(withoutBulletin.Load(closed));
         ASSERT_TRUE(systemShown.Load(system));
+        ASSERT_TRUE(bagShown.Load(bag));
         const int area = kBulletin.Area();
         EXPECT_GT(Differing(withBulletin, withoutBulletin, kBulletin), area / 2) << "the bulletin stands and goes";
         EXPECT_LT(Differing(withBulletin, keysKept, kBulletin, 8), area / 20) << "I and Esc leave it standing";
+        EXPECT_LT(Differing(withBulletin, keysKept, kBagCells, 8), kBagCells.Area() / 10) << "the bag stays shut behind the bulletin";
+        EXPECT_GT(Differing(systemShown, bagShown, kBagCells, 8), kBagCells.Area() / 4) << "I opens the bag afterwards";
+        // The thumb stands out from its track: light on dark at its top, and it leaves the
+        // top of the track when dragged down, the text moving up with it.
+        EXPECT_GT(Differing(keysKept, scrolledDown, kThumbTop, 40), kThumbTop.Area() / 2) << "the thumb moves";
+        EXPECT_GT(Differing(keysKept, scrolledDown, kBulletinText, 8), kBulletinText.Area() / 20) << "the text scrolls";
         const int text = kSystemText.Area();
         EXPECT_GT(Differing(withoutBulletin, systemShown, kSystemText), text / 4) << "the system messages open";
 

@@ -331,7 +331,7 @@ TEST_F(GameScreenTest, AShopPetPickedShowsInThePetViewsWithTheNextFrame) {
     cwd_.reset();
 }
 
-TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndOffAndIsKept) {
+TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndIsKept) {
     TempDir folder;
     Use(folder.path());
     GameScreen& g = Make();
@@ -348,9 +348,14 @@ TEST_F(GameScreenTest, TheTutorialSwitchTurnsTheHelperOnAndOffAndIsKept) {
     helper = next.windows.Find<TutorialHelper>();
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper->state, TutorialHelper::kActive);
+    // Switched off, it is kept off for the next screen; this one's helper stays on.
     next.SetTipsShown(0);
-    EXPECT_EQ(helper->state, TutorialHelper::kInactive);
+    EXPECT_EQ(helper->state, TutorialHelper::kActive);
     EXPECT_NE(folder.Read("kq.ini").find("Show=0"), std::string::npos);
+    Drop();
+    GameScreen& third = Make();
+    ASSERT_NE(third.windows.Find<TutorialHelper>(), nullptr);
+    EXPECT_EQ(third.windows.Find<TutorialHelper>()->state, TutorialHelper::kInactive);
     Drop();
     cwd_.reset();
 }

@@ -41,6 +41,7 @@
 #include "wnd/trade/stallwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/onlinemsgwnd.h"
 
 namespace {
 
@@ -524,4 +525,31 @@ TEST_F(GameKeys, EscapeLeavesARunningLotteryDraw) {
     g.OnKey(VK_ESCAPE, 0);
     EXPECT_FALSE(lottery.IsVisible());
     EXPECT_FALSE(QuitShown());
+}
+
+// The bulletin keeps every key: a letter's key and its typed character open nothing behind
+// it, Escape leaves it standing, Enter closes it; then the letter opens the bag again.
+TEST_F(GameKeys, TheShownBulletinKeepsTheLetterKeysAndTheirCharacters) {
+    GameScreen& g = Screen();
+    OnLineMsgWnd& bulletin = g.windows.Get<OnLineMsgWnd>();
+    bulletin.SetText("各位侠士：");
+    bulletin.Show(true);
+    ASSERT_TRUE(g.KeysReachGame());
+    for (uint32_t key : {uint32_t('I'), uint32_t('Q'), uint32_t('C'), uint32_t(VK_ESCAPE)}) {
+        SCOPED_TRACE(key);
+        g.OnKey(key, 0);
+        g.OnChar(key == VK_ESCAPE ? 27 : key + ('a' - 'A'), 0);
+        EXPECT_TRUE(bulletin.IsVisible());
+    }
+    for (GameWindowBase* w : {static_cast<GameWindowBase*>(g.windows.Find<ItemWnd>()),
+                              static_cast<GameWindowBase*>(g.windows.Find<PersonWnd>())})
+        EXPECT_TRUE(w == nullptr || !w->IsVisible());
+    EXPECT_TRUE(Sent().empty()) << "no quest list asked for";
+    g.OnKey(VK_RETURN, 0);
+    g.OnChar(13, 0);
+    EXPECT_FALSE(bulletin.IsVisible());
+    g.OnKey('I', 0);
+    g.OnChar('i', 0);
+    ASSERT_NE(g.windows.Find<ItemWnd>(), nullptr);
+    EXPECT_TRUE(g.windows.Find<ItemWnd>()->IsVisible());
 }

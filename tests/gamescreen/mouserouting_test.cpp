@@ -292,7 +292,6 @@ TEST_F(MouseRouting, HidingTheScreenBringsTheButtonColumnHome) {
 TEST_F(MouseRouting, TheTutorialFigureSwallowsTheRightPress) {
     TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
     helper.SetActive(true);
-    helper.state = TutorialHelper::kHinting;
     HelpWnd& help = PlainWindow<HelpWnd>(helper.x - 20, helper.y - 20);
     help.Show(true);
     ASSERT_TRUE(help.HitTest(helper.x + 5, helper.y + 5));

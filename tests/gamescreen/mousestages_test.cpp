@@ -384,23 +384,26 @@ TEST_F(MouseStages, TheAimedAreaFollowsTheMouseWithinItsSize) {
     EXPECT_EQ(area.x2, 96) << "an area no longer aimed stays";
 }
 
-TEST_F(MouseStages, TheHintingTutorialHelperTakesAPressOnItsFigure) {
+// The switched-on tutorial helper takes a move over its area before anything else and the
+// screen handles it no further; it takes no press, which reaches the world.
+TEST_F(MouseStages, TheTutorialHelperTakesTheMoveFirstButNoPress) {
     TutorialHelper& helper = game_->windows.Get<TutorialHelper>();
-    helper.SetActive(true);
-    const PackedPoint figure = At(helper.x + 4, helper.y + 20);
-    // Resting with no hint it lets the press reach the world.
-    Click(figure);
-    EXPECT_FALSE(SentLines().empty());
-    EXPECT_EQ(helper.dragging, 0);
+    const PackedPoint area = At(helper.x + 30, helper.y + 20);
+    game_->OnMouseMove(0, area);
+    EXPECT_EQ(game_->mouse.lastX, helper.x + 30) << "resting, it leaves the move to the screen";
 
-    helper.Show(true);
-    clock_.Advance(1000);
-    hero_.walkPending = 0;
-    game_->OnLButtonDown(0, figure);
-    EXPECT_EQ(helper.dragging, 1);
-    EXPECT_TRUE(SentLines().empty()) << "the press walked the hero";
-    EXPECT_EQ(screen().HandleLButtonUp(0, figure), 1);
-    EXPECT_EQ(helper.dragging, 0);
+    helper.SetActive(true);
+    game_->OnMouseMove(0, At(300, 300));
+    ASSERT_EQ(game_->mouse.lastX, 300);
+    game_->cursor.SetMode(1);
+    EXPECT_EQ(game_->OnMouseMove(0, At(helper.x + 4, helper.y + 20)), 1);
+    EXPECT_EQ(game_->mouse.lastX, 300) << "the move went on past the helper";
+    EXPECT_NE(game_->cursor.mode, 1) << "the move over it ends the cursor mode";
+    game_->OnMouseMove(0, At(helper.x - 1, helper.y + 20));
+    EXPECT_EQ(game_->mouse.lastX, helper.x - 1);
+
+    Click(At(helper.x + 4, helper.y + 20));
+    EXPECT_FALSE(SentLines().empty()) << "the press walks the hero";
 }
 
 // ---- the mini-map ----

@@ -64,7 +64,7 @@ TEST_F(GameScreenDispatchTest, BulletinsInBothFormsOpenTheBulletinWindow) {
     Route(Long(L::kTitleAndGroup, Payload().u8(T::kBulletin).text(longText)));
     EXPECT_TRUE(bulletin->IsVisible());
     EXPECT_EQ(bulletin->text.LineCount(), 40);
-    EXPECT_EQ(bulletin->scrollBar.GetRange(), 40 - OnLineMsgWnd::kShownLines);
+    EXPECT_EQ(bulletin->scrollBar.GetRange(), 40 - OnLineMsgWnd::kShownLines + 1);
     EXPECT_STREQ(bulletin->text.HeldLine(0), "第0条");
 
     // The long form carries nothing else: a title there changes nothing.

@@ -67,6 +67,11 @@ void NoticeWnd::Show(bool on) {
     ApplyShow(on, 0);
 }
 
+int NoticeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (CloseButtonAt(PackedX(point), PackedY(point)) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    return 1;
+}
+
 NoticeWnd::Layout NoticeWnd::LayOut(char* text) {
     Layout out;
     if (text == nullptr) return out;

@@ -33,13 +33,17 @@ public:
     // The frame and the text, fading over the last frames; the countdown runs down by one
     // a frame and at 0 the notice hides itself.
     void Draw(WCanvas* canvas) override;
+    // Only the close button takes a press: the box is not dragged.
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     // A right click does nothing.
     int OnRButtonDown(uint32_t, PackedPoint) override { return 1; }
     // The game screen's reset leaves the notice as it is.
     int Reset(int) override { return 1; }
 
     // Shows a text (at most 100 bytes) from a sender, replacing the notice shown; the
-    // header keeps at most 19 bytes.
+    // header keeps at most 19 bytes. Header and text are taken in GBK, as received: in the
+    // traditional display the notice converts them itself after laying the text out, so a
+    // caller must not convert them first (a second conversion garbles them).
     void ShowNotice(int32_t senderId, const char* text, const char* header = "");
     // Lays a text out in place: three lines of at most 42 columns (a double-byte character
     // takes two, a LF ends a line) within 96 bytes; what does not fit is cut and ends in

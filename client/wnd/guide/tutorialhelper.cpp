@@ -13,7 +13,6 @@
 
 #include "game/wingame.h"
 #include "ui/inputcount.h"
-#include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 
 namespace {
@@ -27,8 +26,7 @@ const char kSaveFailedText[] = "\x1bY教学提示无法保存，请检查游戏�
 }  // namespace
 
 TutorialHelper::TutorialHelper(int sprites)
-    : GameWindowBase(kRestX, kY, kWidth, kHeight), spriteCount(sprites),
-      hints(std::make_unique<TooltipBox>(this, 0, 0, 0, 0)), fileBacked_(sprites != 0) {
+    : GameWindowBase(kRestX, kY, kWidth, kHeight), spriteCount(sprites), fileBacked_(sprites != 0) {
     if (fileBacked_) LoadTips();
 }
 
@@ -40,7 +38,6 @@ void TutorialHelper::SetActive(bool on) {
     x = on ? kActiveX : kRestX;
     y = kY;
     state = on ? kActive : kInactive;
-    dragging = 0;
 }
 
 int TutorialHelper::Reset(int) {
@@ -48,29 +45,11 @@ int TutorialHelper::Reset(int) {
     return 1;
 }
 
-void TutorialHelper::Show(bool on) {
-    if (state == kInactive) return;
-    state = on ? kHinting : kActive;
-    dirty = 1;
-}
-
 bool TutorialHelper::OnFigure(int px, int py) const {
     return px >= x && px <= x + kWidth && py >= y && py <= y + kHeight;
 }
 
 bool TutorialHelper::HitTest(int px, int py) { return state != kInactive && OnFigure(px, py); }
-
-int TutorialHelper::OnLButtonDown(uint32_t, PackedPoint point) {
-    if (state == kInactive || !OnFigure(PackedX(point), PackedY(point))) return 0;
-    dragging = 1;
-    return 1;
-}
-
-int TutorialHelper::OnLButtonUp(uint32_t, PackedPoint) {
-    const int was = dragging;
-    dragging = 0;
-    return was;
-}
 
 int TutorialHelper::OnMouseMove(uint32_t, PackedPoint point) {
     if (state == kInactive || !OnFigure(PackedX(point), PackedY(point))) return 0;

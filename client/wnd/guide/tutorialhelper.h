@@ -1,14 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/gamewindowtable.h"
 #include "ui/gamewindow.h"
-
-class TooltipBox;
 
 // One tutorial tip: the server's tips and the client's first-time hints.
 struct TutorialTip {
@@ -18,13 +15,13 @@ struct TutorialTip {
 };
 
 // The tutorial helper: the tips gathered so far and, while the tutorial is on, a small
-// figure near the right edge of the screen that takes the mouse. It is no window of the
-// open-window stack: the game screen offers it the mouse itself.
+// area near the right edge of the screen that takes the mouse's moves. It draws nothing
+// and is no window of the open-window stack: the game screen offers it the mouse itself.
 class TutorialHelper : public GameWindowBase {
 public:
     static constexpr int kWidth = 34, kHeight = 46;
     static constexpr int kSprites = 13;
-    enum State : int32_t { kActive = 0, kHinting = 1, kInactive = 3 };
+    enum State : int32_t { kActive = 0, kInactive = 3 };
 
     // The tips file, in the game folder.
     static constexpr const char* kTipsFile = "menu\\tutorial\\info.dat";
@@ -37,22 +34,16 @@ public:
     // Writes tips that could not be written before.
     ~TutorialHelper() override;
 
-    // Shown while it is active and shows a hint.
-    bool IsVisible() override { return state != kActive && state != kInactive; }
-    // While active: shows or hides its hint. Never stacked.
-    void Show(bool on) override;
     // The game screen was reset: back on when the tutorial is switched on ("kq.ini").
     int Reset(int unused) override;
-    // A press on the figure starts a drag of it.
-    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
-    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
-    // 1 while the point is on the figure (the cursor mode ends unless it is a held one).
+    // 1 while the point is on its area (the cursor mode ends unless it is a held one).
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     // The helper takes no right press.
     int OnRButtonDown(uint32_t, PackedPoint) override { return 0; }
+    // On its area while active.
     bool HitTest(int px, int py) override;
 
-    // On: the figure stands at (792, 142) and takes the mouse; off: it rests.
+    // On: its area stands at (792, 142) and takes the mouse; off: it rests.
     void SetActive(bool on);
     // A tip record: 16-bit id, 20-byte blank-padded title, text (CR, LF and "$" removed from both;
     // at most 499 bytes, never half a character). A tip with the same id is replaced in
@@ -75,8 +66,6 @@ public:
 
     int32_t state = kInactive;
     int32_t spriteCount = 0;
-    uint8_t dragging = 0;
-    std::unique_ptr<TooltipBox> hints;   // its own hint box, drawn by itself
 
 private:
     bool OnFigure(int px, int py) const;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kEnter = 13;
+const char kTitle[] = "澜岳告示";
 
 WindowLook Look() {
     WindowLook look;
@@ -69,7 +70,9 @@ void OnLineMsgWnd::SetText(const char* bulletin) {
     text.Clear();
     text.AddText(bulletin);
     text.ScrollToTop();
-    if (text.LineCount() > kShownLines) scrollBar.SetRange(text.LineCount() - kShownLines);
+    // The bar's positions run from 0 to its range less one: one position for each first
+    // line that can be shown, the last of them showing the bulletin's last line.
+    if (text.LineCount() > kShownLines) scrollBar.SetRange(text.LineCount() - kShownLines + 1);
     scrollBar.SetPos(0);
     dirty = 1;
 }
@@ -83,7 +86,8 @@ void OnLineMsgWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     ok_->DrawAt(canvas, x, y, 140);
     if (close_) close_->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 170, y + 18, "澜岳告示", 0xFFFFFF);
+    // The title in the script of the bulletin under it.
+    wndkit::DrawPlain(canvas, x + 170, y + 18, ToDisplayText(kTitle), 0xFFFFFF);
     scrollBar.Paint(canvas);
     text.DrawAt(canvas, x, y);
     BeginBackground(canvas);

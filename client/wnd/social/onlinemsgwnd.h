@@ -19,7 +19,7 @@ public:
     ~OnLineMsgWnd() override;
 
     // A new bulletin, shown from its first line; a text of more than 15 lines gives the
-    // bar the lines beyond them.
+    // bar a position for each first line it can show, down to the one showing its last.
     void SetText(const char* text);
     void Close() { Show(false); }
 

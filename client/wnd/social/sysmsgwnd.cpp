@@ -11,6 +11,7 @@
 
 namespace {
 
+const char kTitle[] = "信息查看";
 const char* const kLabels[SysMsgWnd::kTabs] = {"系统", "G M", "世界", "交易", "职业", "部落", "队伍", "谣言", "当前"};
 
 WindowLook Look() {
@@ -98,17 +99,20 @@ void SysMsgWnd::AddNotice(const char* text) {
     std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d %s", now.Year(), now.Month(), now.Day(), now.Hour(),
                   now.Minute(), now.Second(), text);
     views_[0]->AddText(line);
-    // A notice read now lengthens the bar by one whatever it wraps into; one arriving
-    // behind another tab leaves the bar alone.
-    if (currentTab_ == 0) bars_[0]->SetRange(bars_[0]->GetRange() + 1);
-    dirty = 1;
+    // The bar spans the tab's lines, current or not, so that the newest notice can be
+    // scrolled to however many lines each one wraps into.
+    FollowView(0);
 }
 
 void SysMsgWnd::AddMessage(int category, const char* text) {
     const int tab = TabOf(category);
     if (tab < 0 || text == nullptr) return;
-    MessageLogBox& view = *views_[tab];
-    view.AddText(text);
+    views_[tab]->AddText(text);
+    FollowView(tab);
+}
+
+void SysMsgWnd::FollowView(int tab) {
+    const MessageLogBox& view = *views_[tab];
     const int first = view.GetFirstVisibleLine();
     bars_[tab]->SetRange(view.LineCount());
     bars_[tab]->SetPos(first < 0 ? 0 : first);
@@ -128,7 +132,7 @@ void SysMsgWnd::Draw(WCanvas* canvas) {
     for (int k = 0; k < kTabs; ++k)
         wndkit::DrawText12(canvas, x + 40 + kTabStep * k, y + 53, ToDisplayText(kLabels[k]),
                            k == currentTab_ ? 0xFFFF8E : 0xFFB63C);
-    wndkit::DrawPlain(canvas, x + 183, y + 14, "信息查看", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 183, y + 14, ToDisplayText(kTitle), 0xFFFFFF);
     views_[currentTab_]->DrawAt(canvas, x, y);
     CurrentBar().Paint(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

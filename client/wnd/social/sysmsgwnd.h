@@ -35,7 +35,7 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
 
     // A system notice for tab 0, behind the local date and time; a notice of 1600 bytes
-    // or more is dropped whole. Tab 0's bar grows by one only while tab 0 is current.
+    // or more is dropped whole. Tab 0's bar follows its view as every tab's does.
     void AddNotice(const char* text);
     // A line for the tab of its category; the tab's bar follows its view either way.
     void AddMessage(int category, const char* text);
@@ -52,6 +52,8 @@ public:
     std::vector<std::string> Lines(int tab) const;
 
 private:
+    // The tab's bar spans the view's lines and stands at its first visible line.
+    void FollowView(int tab);
     static int Clamp(int tab) { return tab < 0 ? 0 : tab >= kTabs ? kTabs - 1 : tab; }
     ScrollBar& CurrentBar() { return *bars_[currentTab_]; }
 

@@ -120,6 +120,18 @@ TEST_F(GuideWindows, TheNoticeStaysItsTimeAndFadesOut) {
     // The close button follows the widest line.
     ASSERT_NE(notice.CloseButton(), nullptr);
     EXPECT_EQ(notice.CloseButton()->rect.x, 7 * 42 + 39);
+    // A press off the close button neither drags nor closes the box; one on it closes it.
+    g_WindowDrag.window = nullptr;
+    EXPECT_EQ(notice.OnLButtonDown(0, MakePackedPoint(notice.x + 20, notice.y + 20)), 1);
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
+    EXPECT_TRUE(notice.IsVisible());
+    const WidgetRect& close = notice.CloseButton()->rect;
+    const PackedPoint onClose = MakePackedPoint(notice.x + close.x + close.width / 2, notice.y + close.y + close.height / 2);
+    notice.OnLButtonDown(0, onClose);
+    notice.OnLButtonUp(0, onClose);
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_EQ(g_WindowDrag.window, nullptr);
+    notice.ShowNotice(1002, std::string(60, 'a').c_str(), "这是一个很长很长的标题文字");
 
     struct Alpha {
         int left, alpha;
@@ -214,42 +226,29 @@ TEST_F(GuideWindows, TheFinderOpensOnTheHerosMap) {
 TEST_F(GuideWindows, TheTutorialHelperTakesTheMouseOnlyWhileActive) {
     TutorialHelper helper;
     EXPECT_EQ(helper.spriteCount, TutorialHelper::kSprites);
-    EXPECT_FALSE(helper.IsVisible());
-    helper.Show(true);  // resting: nothing to show
-    EXPECT_FALSE(helper.IsVisible());
-    const PackedPoint onFigure = MakePackedPoint(792 + 10, 142 + 10);
-    EXPECT_EQ(helper.OnLButtonDown(0, onFigure), 0);
+    const PackedPoint onArea = MakePackedPoint(792 + 10, 142 + 10);
+    ScreenParts().cursor.mode = 1;
+    EXPECT_EQ(helper.OnMouseMove(0, onArea), 0);
     EXPECT_FALSE(helper.HitTest(792 + 10, 142 + 10));
 
     helper.SetActive(true);
     EXPECT_EQ(helper.x, 792);
     EXPECT_EQ(helper.state, TutorialHelper::kActive);
-    EXPECT_FALSE(helper.IsVisible());
-    helper.Show(true);
-    EXPECT_TRUE(helper.IsVisible());
     EXPECT_FALSE(ActiveWindowStack().Contains(&helper));
-    EXPECT_TRUE(helper.HitTest(792 + 10, 142 + 10));
+    // Its 34 by 46 area, edges included.
+    EXPECT_TRUE(helper.HitTest(792, 142));
+    EXPECT_TRUE(helper.HitTest(792 + 34, 142 + 46));
     EXPECT_FALSE(helper.HitTest(792 - 1, 142 + 10));
+    EXPECT_FALSE(helper.HitTest(792 + 35, 142 + 10));
+    EXPECT_EQ(helper.OnRButtonDown(0, onArea), 0);
 
-    EXPECT_EQ(helper.OnLButtonDown(0, onFigure), 1);
-    EXPECT_EQ(helper.dragging, 1);
-    EXPECT_EQ(helper.OnLButtonUp(0, onFigure), 1);
-    EXPECT_EQ(helper.OnLButtonUp(0, onFigure), 0);
-    EXPECT_EQ(helper.OnRButtonDown(0, onFigure), 0);
-
-    // Over the figure the mouse ends a cursor mode unless it is a held one.
-    ScreenParts().cursor.mode = 1;
-    EXPECT_EQ(helper.OnMouseMove(0, onFigure), 1);
+    // Over the area the mouse ends a cursor mode unless it is a held one.
+    EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);
     EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
     ScreenParts().cursor.mode = 32;
-    helper.OnMouseMove(0, onFigure);
+    EXPECT_EQ(helper.OnMouseMove(0, onArea), 1);
     EXPECT_EQ(ScreenParts().cursor.cancelCount, 1);
     EXPECT_EQ(helper.OnMouseMove(0, MakePackedPoint(10, 10)), 0);
-
-    helper.Show(false);
-    EXPECT_FALSE(helper.IsVisible());
-    helper.SetActive(false);
-    EXPECT_EQ(helper.state, TutorialHelper::kInactive);
 }
 
 TEST(TutorialTips, ATipWithAKnownIdIsReplaced) {

@@ -11,6 +11,7 @@
 #include "core/appfonts.h"
 #include "core/appsound.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "game/wingame.h"
@@ -83,22 +84,35 @@ TEST_F(SystemMessages, NoticesCarryTheLocalTimeAndLongOnesAreDropped) {
     EXPECT_FALSE(w.IsVisible());
 }
 
-TEST_F(SystemMessages, ANoticeMovesTabZerosBarOnlyWhileTabZeroIsRead) {
+// Tab 0's bar spans its lines, whether the notices come while it is read or behind another
+// tab, so that dragging its thumb to the bottom brings the newest notice into view.
+TEST_F(SystemMessages, TheNewestNoticeOfTabZeroCanBeScrolledTo) {
     SysMsgWnd& w = Window();
-    w.SetCurrentTab(1);
-    w.AddNotice("第一条");
-    w.AddNotice("第二条");
-    EXPECT_EQ(w.Lines(0).size(), 2u);
-    EXPECT_EQ(w.Bar(0).GetRange(), 0);
+    MessageLogBox& view = w.View(0);
+    ScrollBar& bar = w.Bar(0);
+    // After its time stamp of 20 columns, a notice one line wide wraps into two lines.
+    const int columns = view.Columns();
+    ASSERT_GT(columns, 20);
+    auto notice = [&](int i) { return std::string(columns - 4, static_cast<char>('a' + i % 26)) + "#" + std::to_string(100 + i); };
+    auto newestInView = [&](const std::string& text) {
+        bar.MoveThumbTo(0, 0, bar.GetTravel());
+        const int first = view.GetFirstVisibleLine(), last = view.LineCount() - 1;
+        return first >= 0 && first <= last && last < first + view.Rows() &&
+               (std::string(view.HeldLine(last - 1)) + view.HeldLine(last)).find(text) != std::string::npos;
+    };
+    for (int i = 0; i < 30; ++i) w.AddNotice(notice(i).c_str());
+    ASSERT_EQ(view.LineCount(), 60);
+    EXPECT_EQ(bar.GetRange(), 60);
+    EXPECT_EQ(bar.GetPos(), 0) << "the view stays where the player left it";
+    EXPECT_TRUE(newestInView(notice(29)));
 
-    // Read now, each notice raises the range by one, however many lines it wraps into.
+    // Behind the "G M" tab the bar still follows; back on tab 0 the new notices are reachable.
+    w.SetCurrentTab(1);
+    for (int i = 30; i < 40; ++i) w.AddNotice(notice(i).c_str());
+    EXPECT_EQ(bar.GetRange(), 80);
+    EXPECT_EQ(bar.GetPos(), view.GetFirstVisibleLine());
     w.SetCurrentTab(0);
-    w.AddNotice(std::string(400, 'w').c_str());
-    EXPECT_GT(w.Lines(0).size(), 5u);
-    EXPECT_EQ(w.Bar(0).GetRange(), 1);
-    w.AddNotice("短");
-    EXPECT_EQ(w.Bar(0).GetRange(), 2);
-    EXPECT_EQ(w.Bar(0).GetPos(), 0);
+    EXPECT_TRUE(newestInView(notice(39)));
 }
 
 TEST_F(SystemMessages, LinesGoToTheTabOfTheirCategoryAndMoveItsBar) {
@@ -252,17 +266,24 @@ TEST_F(SystemMessages, ABulletinScrollsFromItsFirstLineAndEnterClosesIt) {
         for (int i = 0; i < n; ++i) text += "第" + std::to_string(i) + "行\n";
         return text;
     };
+    // Of 18 lines, 15 show: the thumb dragged to the bottom shows the last three.
+    b.SetText(linesOf(18).c_str());
+    EXPECT_EQ(b.text.LineCount(), 18);
+    EXPECT_EQ(b.scrollBar.GetRange(), 4);
+    b.scrollBar.MoveThumbTo(0, 0, b.scrollBar.GetTravel());
+    EXPECT_EQ(b.text.GetFirstVisibleLine(), 3);
+    EXPECT_EQ(b.text.HeldLine(3 + OnLineMsgWnd::kShownLines - 1), std::string("第17行"));
     b.SetText(linesOf(16).c_str());
     b.Show(true);
     EXPECT_EQ(b.text.LineCount(), 16);
-    EXPECT_EQ(b.scrollBar.GetRange(), 1);
+    EXPECT_EQ(b.scrollBar.GetRange(), 2);
     EXPECT_EQ(b.scrollBar.GetPos(), 0);
     EXPECT_EQ(b.text.GetFirstVisibleLine(), 0);
     // A short bulletin leaves the range as the last one set it; the position goes to 0.
     b.scrollBar.SetPos(1);
     b.SetText(linesOf(3).c_str());
     EXPECT_EQ(b.text.LineCount(), 3);
-    EXPECT_EQ(b.scrollBar.GetRange(), 1);
+    EXPECT_EQ(b.scrollBar.GetRange(), 2);
     EXPECT_EQ(b.scrollBar.GetPos(), 0);
     EXPECT_TRUE(b.IsVisible());
     EXPECT_EQ(b.text.HeldLine(0), std::string("第0行"));
@@ -309,6 +330,46 @@ TEST_F(SystemMessages, TheBulletinDraws) {
     b.Draw(&canvas);
     EXPECT_TRUE(canvas.SaveBMP(ShotPath("bulletin.bmp").c_str(), true));
     EXPECT_NE(canvas.GetPixel(b.x + 5, b.y + 5), plain.GetPixel(b.x + 5, b.y + 5));
+    g_AppFonts = nullptr;
+    while (WFile::DataFileCount("menu/share.dat") > 0) WFile::CloseDataFile("menu/share.dat");
+}
+
+// In the traditional display the two windows' titles are converted as the texts under them
+// are: each title's pixels differ from the simplified display's, and only there.
+TEST_F(SystemMessages, TheTitlesAreConvertedInTheTraditionalDisplay) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    WFile::OpenDataFile("menu/share.dat");
+    struct Case {
+        const char* name;
+        GameWindowBase* window;
+        int titleX, titleY;
+    } cases[] = {{"bulletin", &game_->windows.Get<OnLineMsgWnd>(), 170, 18},
+                 {"system messages", &Window(), 183, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWindowBase& w = *c.window;
+        auto drawn = [&](bool traditional) {
+            auto canvas = std::make_unique<WCanvas>(800, 600);
+            SetTraditionalDisplay(traditional);
+            w.Draw(canvas.get());
+            SetTraditionalDisplay(false);
+            return canvas;
+        };
+        const auto simplified = drawn(false), traditional = drawn(true);
+        auto differing = [&](int x0, int y0, int x1, int y1) {
+            int n = 0;
+            for (int py = w.y + y0; py < w.y + y1; ++py)
+                for (int px = w.x + x0; px < w.x + x1; ++px) n += simplified->GetPixel(px, py) != traditional->GetPixel(px, py);
+            return n;
+        };
+        EXPECT_GT(differing(c.titleX - 2, c.titleY - 2, c.titleX + 60, c.titleY + 16), 20) << "the title";
+        EXPECT_EQ(differing(c.titleX - 2, c.titleY + 20, c.titleX + 60, c.titleY + 30), 0) << "below the title";
+    }
+    g_GbkBig5Table = nullptr;
     g_AppFonts = nullptr;
     while (WFile::DataFileCount("menu/share.dat") > 0) WFile::CloseDataFile("menu/share.dat");
 }
