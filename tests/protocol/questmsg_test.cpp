@@ -1,6 +1,6 @@
 // Messages 81 and 166 through the dispatcher: the quest log and the level dictionary are
-// made on the first record; the short quest record chooses a row of a shown log, the long
-// one does not; random records of both, short and long, stay in their buffers and fields.
+// made on the first record; the short quest record keeps a shown log on the player's
+// choice or, with none, chooses its second row, the long one does neither; random records of both, short and long, stay in their buffers and fields.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,7 +27,7 @@ class QuestDispatch : public GameScreenDispatchTest {};
 
 }  // namespace
 
-TEST_F(QuestDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
+TEST_F(QuestDispatch, WithNothingChosenAShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     EXPECT_EQ(game_->windows.Find<QuestWnd>(), nullptr);
     Route(Long(L::kQuestList, QuestTitle(1, 7, 0, "甲")));
     QuestWnd* log = game_->windows.Find<QuestWnd>();
