@@ -3,7 +3,10 @@
 // the timed step's minutes; the first step's place link walks the hero to the well,
 // and vorlek's chat log names the place before the walk's line. A level-up lights the
 // dictionary's book, whose press opens the level dictionary with a place link that walks
-// the hero too. Pictures of the log and the dictionary are saved (ShotPath) to be looked at.
+// the hero too. The header's text, once asked for, stays on the header the player chose,
+// and the quest is given up through "放弃任务" and its question; a level typed into the
+// dictionary's box is asked for with "查询". Pictures of the log and the dictionary are
+// saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +39,12 @@ int OptionY(int i) { return 255 + 150 + 6 + 22 * i + 11; }
 // 14 pixels from (16, 85), its text from (149, 82) at 6 pixels a byte.
 constexpr int kLogX = 205, kLogY = 25;
 int RowY(int row) { return kLogY + 85 + 14 * row + 7; }
-// The dictionary stands centred: (190, 130); its text from (24, 157).
+// The log's "放弃任务" at (27, 374), 60 by 22; the question box centred, 222 by 162, its OK
+// at (36, 128), 64 by 22.
+const std::string kGiveUpAt = std::to_string(kLogX + 27 + 30) + "," + std::to_string(kLogY + 374 + 11);
+const std::string kQuestionOkAt = std::to_string((800 - 222) / 2 + 36 + 32) + "," + std::to_string((600 - 162) / 2 + 128 + 11);
+// The dictionary stands centred: (190, 130); its text from (24, 157), its level box at
+// (219, 310) and "查询" at (353, 306).
 constexpr int kBookX = 190, kBookY = 130;
 
 int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8) {
@@ -51,7 +59,9 @@ class QuestE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     const std::string program = GetParam();
     const std::string timed = ShotPath(program + "_quest_timed_step.bmp");
-    std::filesystem::remove(timed);
+    const std::string header = ShotPath(program + "_quest_header.bmp");
+    const std::string question = ShotPath(program + "_quest_give_up.bmp");
+    for (const std::string& shot : {timed, header, question}) std::filesystem::remove(shot);
     ScriptedServer server(LoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -62,7 +72,9 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
                               std::to_string(OptionY(3)) + ";wait shown TalkWnd;20:key 13;30:key 27;40:chars q;wait shown QuestWnd;" +
                               "100:click 251," + std::to_string(RowY(2)) + ";130:shot " + timed + ";135:click 251," +
                               std::to_string(RowY(1)) + ";155:click " + std::to_string(kLogX + 149 + 6 * 4 + 15) + "," +
-                              std::to_string(kLogY + 82 + 6) + ";wait at 28,22;20:quit";
+                              std::to_string(kLogY + 82 + 6) + ";wait at 28,22;10:click 251," + std::to_string(RowY(0)) +
+                              ";80:shot " + header + ";5:click " + kGiveUpAt + ";wait shown MessageWnd;20:shot " +
+                              question + ";5:click " + kQuestionOkAt + ";60:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(120000);
@@ -72,6 +84,9 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     EXPECT_TRUE(SentLine(lines, "quest ask 4"));
     EXPECT_TRUE(SentLine(lines, "quest list"));
     EXPECT_TRUE(SentLine(lines, "quest intro 1 401 1"));
+    EXPECT_TRUE(SentLine(lines, "quest intro 1 401 0"));
+    EXPECT_TRUE(SentLine(lines, "quest giveup 1 401 0"));
+    EXPECT_TRUE(server.WaitLine("E quest given up", 0)) << log;
     // The hero walked to the linked cell on walk lines the server took.
     EXPECT_TRUE(server.WaitLine("E walk ", 0)) << log;
     EXPECT_NE(log.find("-> 28,22"), std::string::npos) << log;
@@ -93,12 +108,17 @@ TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {
     ASSERT_TRUE(pic.Load(timed));
     EXPECT_GT(CountColour(pic, {kLogX + 149, kLogY + 82, kLogX + 355, kLogY + 120}, 0xFFFFFF), 40);
     EXPECT_GT(CountColour(pic, {kLogX + 16, kLogY + 85, kLogX + 123, kLogY + 130}, 0xFFFFFF), 40);
+    // The header's text arrived and stayed shown on the header's row: two lines of it.
+    BmpPicture headerPic;
+    ASSERT_TRUE(headerPic.Load(header));
+    EXPECT_GT(CountColour(headerPic, {kLogX + 149, kLogY + 82 + 14, kLogX + 355, kLogY + 82 + 28}, 0xFFFFFF), 20);
 }
 
 TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     const std::string program = GetParam();
     const std::string dict = ShotPath(program + "_dictionary_link.bmp");
-    std::filesystem::remove(dict);
+    const std::string asked = ShotPath(program + "_dictionary_level.bmp");
+    for (const std::string& shot : {dict, asked}) std::filesystem::remove(shot);
     ScriptedServer server(LoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -109,7 +129,9 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars levelup;15:key 13;100:click 760,316;" +
                               "wait shown BookWnd;60:shot " + dict + ";65:click " +
                               std::to_string(kBookX + 24 + 6 * 22 + 15) + "," + std::to_string(kBookY + 157 + 6) +
-                              ";wait at 28,22;20:quit";
+                              ";wait at 28,22;10:click " + std::to_string(kBookX + 219 + 10) + "," +
+                              std::to_string(kBookY + 310 + 6) + ";5:chars 15;5:click " + std::to_string(kBookX + 353 + 10) +
+                              "," + std::to_string(kBookY + 306 + 8) + ";80:shot " + asked + ";5:quit";
     ProgramRun run(program, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(120000);
@@ -118,6 +140,7 @@ TEST_P(QuestE2E, ALevelUpLightsTheDictionaryWhosePlaceLinkWalksTheHero) {
     const std::vector<std::string> lines = server.ClientLines();
     EXPECT_TRUE(SentLine(lines, "say .*levelup.*"));
     EXPECT_TRUE(SentLine(lines, "zgdict open"));
+    EXPECT_TRUE(SentLine(lines, "zgdict lv 15"));
     EXPECT_NE(log.find("-> 28,22"), std::string::npos) << log;
     EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
     EXPECT_NE(r.output.find(U8(u8"chat: \x1bY开始寻路")), std::string::npos) << r.output;

@@ -1,6 +1,6 @@
 // Messages 81 and 166 through the dispatcher: the quest log and the level dictionary are
-// made on the first record; the short quest record chooses a row of a shown log, the long
-// one does not; random records of both, short and long, stay in their buffers and fields.
+// made on the first record; the short quest record keeps a shown log on the player's
+// choice or, with none, chooses its second row, the long one does neither; random records of both, short and long, stay in their buffers and fields.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,7 +27,7 @@ class QuestDispatch : public GameScreenDispatchTest {};
 
 }  // namespace
 
-TEST_F(QuestDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
+TEST_F(QuestDispatch, WithNothingChosenAShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     EXPECT_EQ(game_->windows.Find<QuestWnd>(), nullptr);
     Route(Long(L::kQuestList, QuestTitle(1, 7, 0, "甲")));
     QuestWnd* log = game_->windows.Find<QuestWnd>();
@@ -52,6 +52,39 @@ TEST_F(QuestDispatch, AShortQuestRecordChoosesTheSecondRowOfAShownLog) {
     Route(Short(M::kQuestList, QuestTitle(1, 7, 2, "")));
     EXPECT_EQ(log->EntryAt(1).stepKey, 1);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 7 1\r\n"});
+}
+
+TEST_F(QuestDispatch, AShortQuestRecordShowsThePlayersChoiceAgain) {
+    QuestWnd& log = game_->windows.Get<QuestWnd>();
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 0, "清理南郊")));
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 1, "井边报到")));
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 2, "消灭史莱姆")));
+    log.Show(true);
+    // The player chooses the header, which has no text yet.
+    log.List(1).SetSelectedRow(0);
+    SentCommandLines().clear();
+    log.ShowSelected();
+    ASSERT_EQ(SentCommandLines(), std::vector<std::string>{"quest intro 1 401 0\r\n"});
+    SentCommandLines().clear();
+    Route(Short(M::kQuestList, QuestTitle(2, 500, 0, "剧情")));
+    Route(Short(M::kQuestList, QuestTitle(1, 402, 0, "别的任务")));
+    EXPECT_EQ(log.List(1).GetSelectedRow(), 0);
+    EXPECT_TRUE(SentCommandLines().empty()) << "a record while the text is awaited does not ask again";
+    Route(Short(M::kQuestList, Payload().u8(1).u8(3).u16(401).u16(0).text("南郊的史莱姆越来越多了。")));
+    EXPECT_EQ(log.List(1).GetSelectedRow(), 0);
+    EXPECT_EQ(log.selected, 0);
+    EXPECT_EQ(log.selectedCount, 1);
+    EXPECT_EQ(log.ShownText(), "南郊的史莱姆越来越多了。");
+    EXPECT_TRUE(SentCommandLines().empty());
+    // A step put behind its header above the choice moves it down a row; the choice follows.
+    log.List(1).SetSelectedRow(3);
+    log.ShowSelected();
+    ASSERT_EQ(log.EntryAt(log.selected).questKey, 402);
+    SentCommandLines().clear();
+    Route(Short(M::kQuestList, QuestTitle(1, 401, 3, "回报")));
+    EXPECT_EQ(log.List(1).GetSelectedRow(), 4);
+    EXPECT_EQ(log.EntryAt(log.selected).questKey, 402);
+    EXPECT_TRUE(SentCommandLines().empty());
 }
 
 TEST_F(QuestDispatch, DictionaryRecordsReachTheWindowInBothForms) {

@@ -41,13 +41,17 @@ void Scrolled(void* user, int position, int) { Self(user)->text.ScrollToLine(pos
 
 }  // namespace
 
-std::vector<std::string> SplitDictionaryPages(std::string_view text) {
+std::vector<std::string> SplitDictionaryPages(std::string_view text, bool* tooLong) {
     std::vector<std::string> pages;
+    if (tooLong != nullptr) *tooLong = false;
     if (text.size() > BookWnd::kTextBytes) text = text.substr(0, BookWnd::kTextBytes);
     for (size_t at = 0;;) {
         const size_t mark = text.find("&&", at);
         if (mark == std::string_view::npos) break;
-        if (mark - at > BookWnd::kPageBytes) break;
+        if (mark - at > BookWnd::kPageBytes) {
+            if (tooLong != nullptr) *tooLong = true;
+            break;
+        }
         pages.emplace_back(text.substr(at, mark - at));
         at = mark + 2;
     }
@@ -155,7 +159,10 @@ void BookWnd::OnServerData(const RecordReader& r) {
         if (tab >= kTabs) return;
         std::string body = r.TextString(2);
         if (body.size() > kTextBytes) body.resize(kTextBytes);
-        pages_[tab] = SplitDictionaryPages(body);
+        bool tooLong = false;
+        pages_[tab] = SplitDictionaryPages(body, &tooLong);
+        // A page too long keeps the pages before it and leaves the view as it was.
+        if (tooLong) return;
         // Both the tab that changed and the one shown start again at their first page.
         pageIndex_[tab] = 0;
         pageIndex_[currentTab] = 0;

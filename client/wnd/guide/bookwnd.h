@@ -16,8 +16,9 @@
 class RecordReader;
 
 // The dictionary's pages of one tab: each piece of the text before a "&&" (the text after
-// the last "&&" is no page). A piece of 300 bytes or more ends the pages there.
-std::vector<std::string> SplitDictionaryPages(std::string_view text);
+// the last "&&" is no page). A piece of 300 bytes or more ends the pages there, and then
+// *tooLong (when given) is set.
+std::vector<std::string> SplitDictionaryPages(std::string_view text, bool* tooLong = nullptr);
 
 // The level dictionary the server fills page by page: four tabs of paged texts on what a
 // character can do at a level, with place links and a box to ask about another level.

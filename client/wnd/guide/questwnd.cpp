@@ -129,6 +129,7 @@ void QuestWnd::Clear() {
     story.Clear();
     text.Clear();
     selected = -1;
+    NoteSelected();
     for (ScrollBar* bar : {&normalListBar, &storyListBar, &normalTextBar, &storyTextBar}) MoveBar(*bar, 0, 0);
     dirty = 1;
 }
@@ -147,7 +148,38 @@ int QuestWnd::FindEntry(int tab, int questKey, int stepKey) const {
     return -1;
 }
 
-void QuestWnd::RebuildList(int tab) {
+std::array<QuestWnd::Keys, 2> QuestWnd::ChosenRows() const {
+    std::array<Keys, 2> chosen;
+    for (int tab : {1, 2}) {
+        const ListCtrl& list = tab == 2 ? story : normal;
+        const int row = list.GetSelectedRow();
+        if (row < 0 || row >= kTabSlots) continue;
+        const Entry& e = entries_[RangeStart(tab) + row];
+        if (!e.Free()) chosen[tab - 1] = {true, e.questKey, e.stepKey};
+    }
+    return chosen;
+}
+
+void QuestWnd::NoteSelected() {
+    selectedCount = selected >= 0 ? 1 : 0;
+    selectedMark = selected >= 0 ? static_cast<int32_t>((static_cast<uint32_t>(entries_[selected].questKey) << 16) |
+                                                        static_cast<uint16_t>(entries_[selected].stepKey))
+                                 : 0;
+}
+
+void QuestWnd::RefindSelected() {
+    if (selectedCount <= 0 || selected < 0) {
+        selected = -1;
+        NoteSelected();
+        return;
+    }
+    const int questKey = static_cast<int16_t>(static_cast<uint32_t>(selectedMark) >> 16);
+    const int stepKey = static_cast<int16_t>(selectedMark & 0xFFFF);
+    selected = FindEntry(selected >= kTabSlots ? 2 : 1, questKey, stepKey);
+    NoteSelected();
+}
+
+void QuestWnd::RebuildList(int tab, const Keys& chosen) {
     ListCtrl& list = List(tab);
     const int start = RangeStart(tab);
     const int top = list.GetTopRow();
@@ -160,6 +192,10 @@ void QuestWnd::RebuildList(int tab) {
     list.SetTopRow(top);
     const int range = rows - list.GetVisibleRows() + 1;
     MoveBar(ListBar(tab), range > 0 ? range : 0, list.GetTopRow());
+    if (chosen.held) {
+        const int again = FindEntry(tab, chosen.questKey, chosen.stepKey);
+        list.SetSelectedRow(again >= 0 ? again - start : -1);
+    }
     dirty = 1;
 }
 
@@ -170,7 +206,16 @@ void QuestWnd::RemoveSlot(int slot) {
 }
 
 void QuestWnd::RemoveQuestHeader(int questKey) {
-    if (questKey == 0) return;
+    const std::array<Keys, 2> chosen = ChosenRows();
+    const int touched = RemoveHeaders(questKey);
+    for (int tab : {1, 2})
+        if (touched & tab) RebuildList(tab, chosen[tab - 1]);
+    RefindSelected();
+}
+
+int QuestWnd::RemoveHeaders(int questKey) {
+    int touched = 0;
+    if (questKey == 0) return touched;
     for (int i = 0; i < kSlots;) {
         const Entry& e = entries_[i];
         const int end = i < kTabSlots ? kTabSlots : kSlots;
@@ -178,10 +223,12 @@ void QuestWnd::RemoveQuestHeader(int questKey) {
         if (!e.Free() && e.questKey == questKey && e.stepKey == 0 && !stepFollows) {
             RemoveSlot(i);
             text.Clear();
+            touched |= i < kTabSlots ? 1 : 2;
             continue;
         }
         ++i;
     }
+    return touched;
 }
 
 void QuestWnd::OnQuestList(const RecordReader& r) {
@@ -189,6 +236,8 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
     const int tab = r.I8(0);
     const int op = r.U8(kOpAt);
     if (op == 0) {
+        if (tab == 1 || tab == 2) currentTab = tab;
+        else if (tab == 0) currentTab = 1;
         Clear();
         return;
     }
@@ -206,14 +255,8 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
     ListCtrl& list = List(tab);
     const int start = RangeStart(tab), end = start + kTabSlots;
 
-    // The chosen row's entry, found again after the slots move.
-    const int chosenRow = list.GetSelectedRow();
-    int chosenQuest = 0, chosenStep = 0;
-    const bool hadChosen = chosenRow >= 0 && !entries_[start + chosenRow].Free();
-    if (hadChosen) {
-        chosenQuest = entries_[start + chosenRow].questKey;
-        chosenStep = entries_[start + chosenRow].stepKey;
-    }
+    // The chosen rows' entries, found again after the slots move.
+    const std::array<Keys, 2> chosen = ChosenRows();
 
     int slot = FindEntry(tab, questKey, stepKey);
     if (op == 5 && slot >= 0) {
@@ -243,14 +286,15 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
     }
     Entry& e = entries_[slot];
     bool removed = false;
-    if (op == 1 || op == 2 || op == 5) {
-        // An entry opened before it was listed takes the text as its title.
+    int touched = tab;
+    if (op == 1 || op == 2) {
         if (received.empty()) {
             if (stepKey != 0) {
                 text.Clear();
                 RemoveSlot(slot);
             }
-            RemoveQuestHeader(questKey);
+            // Its header may go from either tab, and every tab it left is listed again.
+            touched |= RemoveHeaders(questKey);
             removed = true;
         } else {
             e.title = stepKey != 0 ? "  " + received : received;
@@ -265,26 +309,32 @@ void QuestWnd::OnQuestList(const RecordReader& r) {
         e.expiry = timeGetTime() + r.U32(kSecondsAt) * 1000u;
     }
 
-    // The rows follow the slots; the chosen entry keeps its row wherever it went.
-    RebuildList(tab);
-    if (hadChosen) {
-        const int again = FindEntry(tab, chosenQuest, chosenStep);
-        list.SetSelectedRow(again >= 0 ? again - start : -1);
-    }
-    if (selected >= 0 && selected / kTabSlots == tab - 1) {
-        const int row = list.GetSelectedRow();
-        selected = row >= 0 ? start + row : -1;
-    }
+    // The rows follow the slots; a chosen entry keeps its row wherever it went.
+    for (int t : {1, 2})
+        if (touched & t) RebuildList(t, chosen[t - 1]);
+    RefindSelected();
     if (removed) return;
     if (selected >= 0 && !entries_[selected].text.empty()) ShowEntryText(selected);
 }
 
 void QuestWnd::SelectAfterList() {
     if (!IsVisible()) return;
-    ListCtrl& list = List(currentTab);
-    if (list.GetRowCount() <= 0) return;
-    list.SetSelectedRow(list.GetRowCount() > 1 ? 1 : 0);
-    ShowSelected();
+    const int tab = currentTab == 2 ? 2 : 1;
+    const int start = RangeStart(tab);
+    ListCtrl& list = List(tab);
+    if (selectedCount > 0 && selected >= start && selected < start + kTabSlots) {
+        list.SetSelectedRow(selected - start);
+        ShowChosen(false);
+        return;
+    }
+    if (list.GetSelectedRow() >= 0) {
+        ShowChosen(false);
+        return;
+    }
+    if (list.GetRowCount() > 1) {
+        list.SetSelectedRow(1);
+        ShowChosen(true);
+    }
 }
 
 void QuestWnd::SetTextRange() {
@@ -306,20 +356,25 @@ void QuestWnd::ShowEntryText(int slot) {
     dirty = 1;
 }
 
-void QuestWnd::ShowSelected() {
+void QuestWnd::ShowSelected() { ShowChosen(true); }
+
+void QuestWnd::ShowChosen(bool ask) {
     text.Clear();
     dirty = 1;
     const int tab = currentTab == 2 ? 2 : 1;
     const int row = List(tab).GetSelectedRow();
     if (row < 0 || row >= kTabSlots || entries_[RangeStart(tab) + row].Free()) {
         selected = -1;
+        NoteSelected();
         SetTextRange();
         return;
     }
     selected = RangeStart(tab) + row;
+    NoteSelected();
     const Entry& e = entries_[selected];
     if (e.text.empty() || (e.timed && Expired(e, timeGetTime()))) {
-        SendQuestIntro(tab, e.questKey, e.stepKey);
+        // Another record while the entry waits for its text does not ask a second time.
+        if (ask) SendQuestIntro(tab, e.questKey, e.stepKey);
         SetTextRange();
         return;
     }
@@ -505,7 +560,9 @@ void QuestWnd::Draw(WCanvas* canvas) {
         DrawPicture(canvas, storyBack_, x, y);
         EndBackground(canvas);
         dirty = 0;
-        return;
+    } else {
+        PackWindow::Draw(canvas);
     }
-    PackWindow::Draw(canvas);
+    // Nothing drawn after the log shows through its lists and text.
+    canvas->SetPos(x + 11, y + 57)->SetOvlRect(364, 252);
 }

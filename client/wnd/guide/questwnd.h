@@ -46,13 +46,13 @@ public:
 
     // Message 81, read from its sub-type (tab) byte on.
     void OnQuestList(const RecordReader& r);
-    // The short form's follow-up while the log is shown: the second row of the current
-    // tab (the first when it has one row) is chosen and shown.
+    // The short form's follow-up while the log is shown: the player's chosen entry is shown
+    // again; with none chosen in the current tab, its second row is chosen and shown.
     void SelectAfterList();
     // Shows the chosen row's text, or asks the server for it.
     void ShowSelected();
     void Clear();
-    // Removes the header of a quest none of whose steps follows it.
+    // Removes the header of a quest none of whose steps follows it, in either tab.
     void RemoveQuestHeader(int questKey);
     void ShowNormalTab();
     void ShowStoryTab();
@@ -82,6 +82,9 @@ public:
 
     int32_t currentTab = 1;  // 1 normal, 2 story
     int32_t selected = -1;   // the chosen entry's slot
+    // The chosen entry by its keys, which outlive the slot moves: a positive count holds one.
+    int32_t selectedCount = 0;
+    int32_t selectedMark = 0;  // quest key in the high half, step key in the low
 
     ListCtrl normal, story;
     ScrollBar normalListBar, storyListBar;
@@ -91,10 +94,23 @@ public:
 
 private:
     static int RangeStart(int tab) { return tab == 2 ? kTabSlots : 0; }
+    struct Keys {
+        bool held = false;
+        int questKey = 0, stepKey = 0;
+    };
     int FindEntry(int tab, int questKey, int stepKey) const;
-    // Lays the tab's list out again from its slots, keeping the chosen entry chosen.
-    void RebuildList(int tab);
+    // The entry of each tab's chosen row, taken before the slots move.
+    std::array<Keys, 2> ChosenRows() const;
+    // Lays the tab's list out again from its slots; the entry chosen before stays chosen.
+    void RebuildList(int tab, const Keys& chosen);
+    // Finds the chosen entry again after the slots moved.
+    void RefindSelected();
+    void NoteSelected();
     void RemoveSlot(int slot);
+    // Removes the headers left without steps; the tabs touched as bits 1 and 2.
+    int RemoveHeaders(int questKey);
+    // Shows the chosen row's text; asks the server for a missing one only when told to.
+    void ShowChosen(bool ask);
     // Shows an entry's text from the top (a timed one with its minutes).
     void ShowEntryText(int slot);
     void SetTextRange();

@@ -83,6 +83,20 @@ TEST_F(Dictionary, PagesOfAHiddenTabReplaceItsOwnAndTheShownTabStartsAgain) {
     EXPECT_EQ(Book().ShownText(), "练级");
 }
 
+TEST_F(Dictionary, APageTooLongKeepsThePagesBeforeItAndTheViewAsItWas) {
+    SendPages(0, "零一&&零二&&");
+    Book().OnNextPage();
+    ASSERT_EQ(Book().ShownText(), "零二");
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        SendPages(tab, "新一&&" + std::string(300, 'x') + "&&新三&&");
+        EXPECT_EQ(Book().PageCount(tab), 1);
+        EXPECT_EQ(Book().Page(tab, 0), "新一");
+        EXPECT_EQ(Book().ShownText(), "零二") << "the view keeps what it showed";
+        EXPECT_EQ(Book().PageIndex(0), 1);
+    }
+}
+
 TEST_F(Dictionary, PagingStopsAtBothEnds) {
     SendPages(1, "a&&b&&");
     PressAt(86 + 68 + 5, 110);  // the second tab

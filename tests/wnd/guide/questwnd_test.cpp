@@ -2,6 +2,7 @@
 // shows or asks for, timed texts on the driven clock, place links, giving up and help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -82,6 +83,12 @@ TEST_F(QuestLog, OperationsLeaveTheTwoTabs) {
          {Header(3, 7, "x"), Bytes().u8(1).u8(6).u16(7).u16(1).text("x").b, Bytes().u8(1).u8(2).u16(7).u8(1).b},
          {}, {}},
         {"an unknown entry's empty title makes nothing", {Step(1, 7, 1, "")}, {}, {}},
+        {"a header without steps goes from both tabs, and both lists follow",
+         {Header(1, 7, "A"), Header(2, 7, "B"), Header(2, 9, "C"), Header(1, 7, "")}, {}, {"C"}},
+        {"a last step going takes its quest's bare header from the other tab too",
+         {Header(1, 7, "A"), Step(1, 7, 1, "一"), Header(2, 7, "B"), Header(2, 9, "C"), Step(1, 7, 1, "")}, {}, {"C"}},
+        {"opening an unknown entry makes an untitled row",
+         {Header(1, 7, "A"), Bytes().u8(1).u8(5).u16(9).u16(0).text("x").b}, {"A", ""}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,6 +140,34 @@ TEST_F(QuestLog, AnEntryWithoutTextIsAskedForOnSelectionShowAndTabSwitch) {
     SentCommandLines().clear();
     Log().ShowNormalTab();
     EXPECT_TRUE(SentCommandLines().empty());
+}
+
+TEST_F(QuestLog, AClearTurnsTheLogToItsTab) {
+    for (int tab : {2, 1, 0}) {
+        Log().currentTab = tab == 1 ? 2 : 1;
+        Send(ClearAll(tab));
+        EXPECT_EQ(Log().currentTab, tab == 0 ? 1 : tab) << "tab byte " << tab;
+    }
+}
+
+TEST_F(QuestLog, AHeaderGoingFromBothTabsKeepsTheOtherTabsChoiceOnItsEntry) {
+    Send(Header(1, 7, "A"));
+    Send(Header(2, 7, "B"));
+    Send(Header(2, 9, "C"));
+    Send(Step(2, 9, 0, "C的说明", 3));
+    Log().Show(true);
+    PressRow(1);
+    ASSERT_EQ(Log().ShownText(), "C的说明");
+    Send(Header(1, 7, ""));
+    EXPECT_EQ(Rows(2), std::vector<std::string>{"C"});
+    EXPECT_EQ(Log().List(2).GetSelectedRow(), 0) << "the row moved with its entry";
+    EXPECT_EQ(Log().selected, QuestWnd::kTabSlots);
+    Log().ShowStoryTab();
+    EXPECT_EQ(Log().ShownText(), "C的说明");
+    SentCommandLines().clear();
+    Log().OnGiveUp();
+    game_->windows.Get<MessageWnd>().OnOk();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"quest giveup 2 9 0\r\n"}) << "the quest shown is given up";
 }
 
 TEST_F(QuestLog, OperationFiveOpensTheLogOnAKnownEntry) {
@@ -278,6 +313,8 @@ TEST(QuestRecordsFuzz, RandomRecordsKeepTheTabsWhole) {
         for (uint8_t& b : r) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 6);
         if (r.size() > 1 && rng() % 2 == 0) r[1] = static_cast<uint8_t>(1 + rng() % 5);
         if (r.size() > 0 && rng() % 2 == 0) r[0] = static_cast<uint8_t>(1 + rng() % 2);
+        // Clears are rare, so the tabs fill up and share quest keys.
+        if (r.size() > 1 && r[1] == 0 && rng() % 20 != 0) r[1] = static_cast<uint8_t>(1 + rng() % 2);
         if (rng() % 500 == 0) r = {1, 0};
         std::unique_ptr<uint8_t[]> copy(new uint8_t[r.size() + 1]);
         if (!r.empty()) std::memcpy(copy.get(), r.data(), r.size());
@@ -289,6 +326,30 @@ TEST(QuestRecordsFuzz, RandomRecordsKeepTheTabsWhole) {
             const int start = tab == 2 ? QuestWnd::kTabSlots : 0;
             for (int s = start; s < start + QuestWnd::kTabSlots; ++s)
                 ASSERT_EQ(log.EntryAt(s).Free(), s - start >= rows) << "entries lie together from the tab's start";
+        }
+        for (int tab : {1, 2}) {
+            const int start = tab == 2 ? QuestWnd::kTabSlots : 0;
+            ListCtrl& list = log.List(tab);
+            for (int row = 0; row < list.GetRowCount(); ++row) {
+                const char* shown = list.GetCellText(row, 0);
+                ASSERT_EQ(shown != nullptr ? std::string(shown) : std::string(), log.EntryAt(start + row).title)
+                    << "row " << row << " of tab " << tab << " shows its own slot";
+            }
+            ASSERT_LT(list.GetSelectedRow(), std::max(list.GetRowCount(), 0) + (list.GetSelectedRow() < 0 ? 1 : 0));
+        }
+        if (log.selected >= 0) {
+            ASSERT_FALSE(log.EntryAt(log.selected).Free());
+            const int tab = log.selected >= QuestWnd::kTabSlots ? 2 : 1;
+            ASSERT_EQ(log.List(tab).GetSelectedRow(), log.selected - (tab == 2 ? QuestWnd::kTabSlots : 0));
+        }
+        if (rng() % 8 == 0) {
+            const int tab = 1 + static_cast<int>(rng() % 2);
+            if (log.List(tab).GetRowCount() > 0) {
+                if (tab == 2) log.ShowStoryTab();
+                else log.ShowNormalTab();
+                log.List(tab).SetSelectedRow(static_cast<int>(rng() % log.List(tab).GetRowCount()));
+                log.ShowSelected();
+            }
         }
         clock.Advance(rng() % 30000);
     }
