@@ -17,6 +17,7 @@
 #include "model/session.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
+#include "ui/messagelog.h"
 #include "ui/noticebox.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
@@ -213,6 +214,18 @@ void StartNavigation(int mapId, int x, int y) {
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
     if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(line, 0);
+}
+
+bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX, int* cellY) {
+    return text.HitTest(lx, ly) && text.GetPosLinkAt(lx, ly, map, cellX, cellY);
+}
+
+bool HoverPlaceLink(const MessageLogBox& text, int lx, int ly) {
+    int map = 0, cellX = 0, cellY = 0;
+    if (!PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) return false;
+    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode) && g_WinGame->cursor.mode != 43)
+        g_WinGame->cursor.SetMode(43);
+    return true;
 }
 
 void WinGame::FollowPath(Person& hero) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "world/worldmap.h"
 
+class MessageLogBox;
 class WinGame;
 
 // The hero's built-in auto-fight runs: its walks keep quiet about the path finding.
@@ -9,6 +10,10 @@ bool AutoFightRunning();
 // A place link in a window: the game screen walks the hero to cell (x, y) of map mapId
 // and the chat log says the walk began. Nothing without a game screen.
 void StartNavigation(int mapId, int x, int y);
+// A place link of the text view under its point (lx, ly): its map and cell, and true. The
+// hover shows the link pointer unless a held pointer stays.
+bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX, int* cellY);
+bool HoverPlaceLink(const MessageLogBox& text, int lx, int ly);
 
 // The game screen's far walks: the world map plans them, the screen makes them (its
 // search object, walks and walk lines, the held mouse, the notice).

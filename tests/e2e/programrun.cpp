@@ -319,6 +319,13 @@ int CountNear(const BmpPicture& p, Rect r, uint32_t colour) {
     return n;
 }
 
+int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) n += (p.At(x, y) & mask) == (colour & mask) ? 1 : 0;
+    return n;
+}
+
 std::string ReadSourceFile(const std::string& path) {
     std::ifstream in(std::string(ZV_SOURCE_DIR) + path);
     std::stringstream text;

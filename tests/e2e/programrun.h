@@ -116,6 +116,9 @@ struct Rect {
 int Differing(const BmpPicture& a, const BmpPicture& b, Rect r, int tolerance = 0);
 // Pixels of the rectangle near the colour (0xRRGGBB): a squared distance under 1500.
 int CountNear(const BmpPicture& p, Rect r, uint32_t colour);
+// Pixels of the rectangle equal to the colour in the mask's bits (by default the bits a
+// 16-bit surface keeps).
+int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8);
 
 uint64_t NowMs();
 // A wall-clock limit of the harness, given for the optimised programs, as it applies to the

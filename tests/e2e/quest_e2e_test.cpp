@@ -47,13 +47,6 @@ const std::string kQuestionOkAt = std::to_string((800 - 222) / 2 + 36 + 32) + ",
 // (219, 310) and "查询" at (353, 306).
 constexpr int kBookX = 190, kBookY = 130;
 
-int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += (p.At(x, y) & mask) == (colour & mask) ? 1 : 0;
-    return n;
-}
-
 class QuestE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(QuestE2E, TheMessengersQuestIsLoggedAndItsPlaceLinkWalksTheHeroThere) {

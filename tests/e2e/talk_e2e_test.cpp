@@ -36,13 +36,6 @@ std::string LoginScript() {
 constexpr int kTalkX = 180, kTalkY = 255;
 int OptionY(int i) { return kTalkY + 150 + 6 + 22 * i + 11; }
 
-int CountColour(const BmpPicture& p, Rect r, uint32_t colour, uint32_t mask = 0xF8FCF8) {
-    int n = 0;
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) n += (p.At(x, y) & mask) == (colour & mask) ? 1 : 0;
-    return n;
-}
-
 class TalkE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {

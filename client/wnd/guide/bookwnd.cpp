@@ -223,7 +223,7 @@ int BookWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 1;
     }
     int map = 0, cellX = 0, cellY = 0;
-    if (text.HitTest(lx, ly) && text.GetPosLinkAt(lx, ly, &map, &cellX, &cellY)) {
+    if (PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) {
         StartNavigation(map, cellX, cellY);
         return 1;
     }
@@ -252,12 +252,7 @@ int BookWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         dirty = 1;
         return 1;
     }
-    int map = 0, cellX = 0, cellY = 0;
-    if (text.HitTest(px - x, py - y) && text.GetPosLinkAt(px - x, py - y, &map, &cellX, &cellY)) {
-        if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode) && g_WinGame->cursor.mode != 43)
-            g_WinGame->cursor.SetMode(43);
-        return 1;
-    }
+    if (HoverPlaceLink(text, px - x, py - y)) return 1;
     CancelUntargetedCursorMode();
     if (ImageButton* b = ButtonAt(px, py)) wndkit::HoverButton(b, *this, keyState, point);
     return 1;

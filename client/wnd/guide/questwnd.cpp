@@ -479,7 +479,7 @@ int QuestWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     if (ListBar(tab).OnLButtonDown(keyState, point)) return 1;
     if (TextBar(tab).OnLButtonDown(keyState, point)) return 1;
     int map = 0, cellX = 0, cellY = 0;
-    if (text.HitTest(lx, ly) && text.GetPosLinkAt(lx, ly, &map, &cellX, &cellY)) {
+    if (PlaceLinkAt(text, lx, ly, &map, &cellX, &cellY)) {
         FollowPlaceLink(map, cellX, cellY);
         return 1;
     }
@@ -524,12 +524,7 @@ int QuestWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         wndkit::HoverButton(b, *this, keyState, point);
         return 1;
     }
-    int map = 0, cellX = 0, cellY = 0;
-    if (text.HitTest(px - x, py - y) && text.GetPosLinkAt(px - x, py - y, &map, &cellX, &cellY)) {
-        if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode) && g_WinGame->cursor.mode != 43)
-            g_WinGame->cursor.SetMode(43);
-        return 1;
-    }
+    if (HoverPlaceLink(text, px - x, py - y)) return 1;
     CancelUntargetedCursorMode();
     return 1;
 }
