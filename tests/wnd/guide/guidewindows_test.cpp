@@ -66,7 +66,7 @@ TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
         Case<HelpWnd>("HelpWnd", 380, 400),
         Case<TutorialHistoryWnd>("TutorialHistoryWnd", 300, 300),
         Case<BookWnd>("BookWnd", 420, 340),
-        Case<NpcFindWnd>("NpcFindWnd", 200, 400),
+        Case<NpcFindWnd>("NpcFindWnd", 200, 400, OnReset::kHidesInPlace),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
 }
