@@ -63,6 +63,7 @@ HelpWnd::HelpWnd(void*, int x0, int y0, int w, int h)
     pageBar_.SetChangeCallback(PageBarMoved, 0);
     MoveBar(treeBar_, 0, 0);
     MoveBar(pageBar_, 0, 0);
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -70,8 +71,9 @@ HelpWnd::~HelpWnd() {
     if (helpPack_) WFile::CloseDataFile("help.dat");
 }
 
-int HelpWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int HelpWnd::Reset(int) {
+    // A lost connection hides it where the player left it.
+    Hide();
     return 1;
 }
 

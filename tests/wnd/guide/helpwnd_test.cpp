@@ -398,10 +398,15 @@ TEST_F(HelpWindow, ClicksKeepTheShownPageLineAndRightPressRules) {
     EXPECT_TRUE(window_->IsVisible());
     window_->OnRButtonDown(0, MakePackedPoint(window_->x + 200, window_->y + 200));
     EXPECT_FALSE(window_->IsVisible());
-    // The reset hides it and keeps the page.
+    // The reset hides it where it was dragged and keeps the page.
     window_->Show(true);
+    window_->x -= 50;
+    window_->y += 20;
+    const int draggedX = window_->x, draggedY = window_->y;
     window_->Reset(0);
     EXPECT_FALSE(window_->IsVisible());
+    EXPECT_EQ(window_->x, draggedX);
+    EXPECT_EQ(window_->y, draggedY);
     EXPECT_EQ(window_->Tree().pageTitle, "long");
 }
 
