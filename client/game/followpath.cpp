@@ -11,6 +11,7 @@
 
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
@@ -204,7 +205,7 @@ void StartNavigation(int mapId, int x, int y) {
     g_WinGame->NavigateTo(mapId, x, y);
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
-    if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(line, 0);
+    if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(ToDisplayText(line), 0);
 }
 
 void WinGame::FollowPath(Person& hero) {

@@ -238,8 +238,9 @@ void HelpWnd::Draw(WCanvas* canvas) {
                PageFont(), 0xFFFFFF);
     pageBar_.Paint(canvas);
     if (g_AppFonts != nullptr && !tree_->pageTitle.empty()) {
-        DrawColorText12(canvas, *g_AppFonts, x + 154, y + 50, tree_->pageTitle.c_str(), 0x800000, 0, true);
-        DrawColorText12(canvas, *g_AppFonts, x + 155, y + 51, tree_->pageTitle.c_str(), 0xC0C0C0, 0, true);
+        const std::string title = ToDisplayText(tree_->pageTitle.c_str());
+        DrawColorText12(canvas, *g_AppFonts, x + 154, y + 50, title.c_str(), 0x800000, 0, true);
+        DrawColorText12(canvas, *g_AppFonts, x + 155, y + 51, title.c_str(), 0xC0C0C0, 0, true);
     }
     PackWindow::Draw(canvas);
 }
