@@ -414,6 +414,39 @@ TEST_F(HelpWindow, ClicksKeepTheShownPageLineAndRightPressRules) {
     EXPECT_EQ(window_->Tree().pageTitle, "long");
 }
 
+TEST_F(HelpWindow, ATreeTallerThanItsAreaKeepsItsShownRowAfterAClick) {
+    // A root, a folder of 40 topics and a second folder: 43 rows when open.
+    std::string text = "Topics\r\n\tMany\r\n";
+    for (int i = 0; i < 40; ++i) text += "\t\t#Topic" + std::to_string(i) + "(0001)\r\n";
+    text += "\tLast\r\n\t\t#End(0002)\r\n";
+    window_->Tree().rows.SetTree(HelpTreeFile::Parse(text, HelpLeafKind::kPage));
+    const int h = RowHeight();
+    ClickRow(1);
+    ClickRow(2);
+    ASSERT_EQ(window_->Tree().rows.ShownCount(), 43);
+    const int range = (43 * h - HelpWnd::kTreeHeight) / h + 1;
+    EXPECT_EQ(window_->TreeBar().GetRange(), range);
+    EXPECT_EQ(window_->Tree().rows.firstRow, 0);
+
+    // Scrolled down by five rows, a click on the fourth shown row selects it and the tree
+    // stays where it was, its thumb too.
+    window_->TreeBar().ShowPosition(5);
+    window_->OnTreeScroll(5);
+    ClickRow(4);
+    EXPECT_EQ(window_->Tree().rows.selectedRow, 5 + 4);
+    EXPECT_EQ(window_->Tree().rows.firstRow, 5);
+    EXPECT_EQ(window_->TreeBar().GetPos(), 5);
+    EXPECT_EQ(window_->Tree().pageText, "Walk with a click.\r\n");
+    // A click that closes the big folder leaves a tree that fits: back to the top with
+    // nothing to scroll.
+    window_->TreeBar().ShowPosition(1);
+    window_->OnTreeScroll(1);
+    ClickRow(1);  // Many, on the first shown row
+    EXPECT_FALSE(window_->Tree().rows.Root()->children[0]->expanded);
+    EXPECT_EQ(window_->Tree().rows.firstRow, 0);
+    EXPECT_EQ(window_->TreeBar().GetRange(), 0);
+}
+
 TEST_F(HelpWindow, OtherWindowsOpenItOnTheirPage) {
     window_.reset();
     EXPECT_EQ(game_->windows.Find<HelpWnd>(), nullptr);
