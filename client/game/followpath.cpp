@@ -11,6 +11,7 @@
 
 #include "core/clientconfig.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "game/worldmapwnd.h"
 #include "model/herodata.h"
@@ -104,15 +105,7 @@ int GameNavigation::WalkTo(int x, int y, int singleStep) {
         return 0;
     case WorldMap::WalkPlan::kSearching: return 0;
     case WorldMap::WalkPlan::kWorkerBusy: ShowNotice(game_, "正在释放上次寻路的资源,请稍后在寻路"); return 0;
-    case WorldMap::WalkPlan::kNearCell: {
-        // A place near the hero: the whole grid path, a line at a time as the hero walks,
-        // not the two steps of a ground click.
-        char path[WorldMap::kRouteBytes + 1] = {};
-        game_.PathSearch().FindPath(own->end_x, own->end_y, x, y, path, WorldMap::kRouteBytes);
-        if (path[0] == 0) return 0;
-        SendWalkDigits(path, x, y, singleStep != 0);
-        return 1;
-    }
+    case WorldMap::WalkPlan::kNearCell: game_.WalkToTile(x, y); return 1;
     case WorldMap::WalkPlan::kNoStep: game_.walk.walkWanted = 1; return 0;
     case WorldMap::WalkPlan::kSteps: break;
     }
@@ -213,7 +206,7 @@ void StartNavigation(int mapId, int x, int y) {
     g_WinGame->NavigateTo(mapId, x, y);
     char line[32];
     std::snprintf(line, sizeof line, "%cY开始寻路", 27);
-    if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(line, 0);
+    if (g_WinGame->chatLog) g_WinGame->chatLog->AddMessage(ToDisplayText(line), 0);
 }
 
 bool PlaceLinkAt(const MessageLogBox& text, int lx, int ly, int* map, int* cellX, int* cellY) {

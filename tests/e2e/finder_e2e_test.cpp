@@ -64,18 +64,24 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         const std::string npcShot = Shot(name + "_finder_npc.bmp");
         const std::string searchShot = Shot(name + "_finder_search.bmp");
         const std::string exitShot = Shot(name + "_finder_exits.bmp");
+        const std::string closedShot = Shot(name + "_finder_closed.bmp");
+        const std::string helpShot = Shot(name + "_finder_then_help.bmp");
         // The finder button (670, 40) opens the finder on 新手村: rows NPC, 中原, 新手村, then
         // its NPCs, 卫兵 the third (row 6). Then the search tab: 商 typed into the box, the
         // search button, the first hit (商人 on 25, 17). Then the exits' tab: 通往南郊 under
         // 新手村 (row 4), the town's west gate at (0, 25), which leads to map 101. The scene
         // here leaves out the town's crowd, the guard and the merchant among it, whose cells
         // the hero could not step on. A walk waits out the walk throttle after the one
-        // before (frames are 5 ms apart here).
-        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;20:click 676,46;30:shot " + npcShot +
-                                  ";5:click " + Row(6) + ";wait at 24,18;10:click " + At(140, 56) + ";10:click " +
+        // before (frames are 5 ms apart here). Enter first gives the keys to the game. At
+        // the end the search box takes the keyboard again, Esc closes the finder, and the
+        // letter H that follows opens help: the hidden box kept no key.
+        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 676,46;30:shot " +
+                                  npcShot + ";5:click " + Row(6) + ";wait at 24,18;10:click " + At(140, 56) + ";10:click " +
                                   At(60, 82) + ";5:" + U8(u8"chars 商") + ";5:click " + At(102, 105) +
                                   ";20:shot " + searchShot + ";150:click " + At(60, 134) + ";wait at 25,17;10:click " +
-                                  At(100, 56) + ";20:shot " + exitShot + ";150:click " + Row(4) + ";wait map 101;10:quit";
+                                  At(100, 56) + ";20:shot " + exitShot + ";150:click " + Row(4) + ";wait map 101;10:click " +
+                                  At(140, 56) + ";20:click " + At(60, 82) + ";30:chars x;40:move 650,420;50:key 27;70:shot " +
+                                  closedShot + ";80:chars h;100:shot " + helpShot + ";110:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(150000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -96,6 +102,12 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         EXPECT_TRUE(EndsOn(walks, 0, 25)) << log;
         EXPECT_TRUE(server.WaitLine("E map 100 -> 101 at 10,25", 0)) << log;
         EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+
+        // Help (centred, 380 x 400) came over the screen the closed finder left.
+        BmpPicture closed, help;
+        ASSERT_TRUE(closed.Load(closedShot));
+        ASSERT_TRUE(help.Load(helpShot));
+        EXPECT_GT(Differing(closed, help, {210, 100, 590, 500}), 20000) << "help opened by its letter";
 
         // The pictures: the finder's panel at the middle of the screen, and its tree rows
         // drawn in white (the expanded town's names) on each tree tab.

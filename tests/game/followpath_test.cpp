@@ -429,3 +429,27 @@ TEST_F(FollowPathTest, APlaceLinkNearTheHeroWalksItAllTheWay) {
     EXPECT_EQ(x, 108);
     EXPECT_EQ(y, 104);
 }
+
+TEST_F(FollowPathTest, APlaceLinkNearTheHeroKeepsTheGroundWalksGuards) {
+    // The check-map mode walks nothing out.
+    g_ClientConfig.CheckMap = 1;
+    StartNavigation(hero_.mapNumber, 108, 104);
+    g_ClientConfig.CheckMap = 0;
+    EXPECT_TRUE(Walks().empty());
+    EXPECT_TRUE(Follow(20).empty());
+
+    // A confused hero goes the mirrored way, all of it.
+    game_->walk.confused = 1;
+    clock_.Advance(1000);
+    StartNavigation(hero_.mapNumber, 108, 104);
+    std::vector<WalkLine> lines = Walks();
+    ASSERT_EQ(lines.size(), 1u);
+    StepsWalked();
+    game_->walk.confused = 0;
+    const std::vector<WalkLine> rest = Follow(100);
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    int x, y;
+    ExpectChained(lines, 100, 100, 2, &x, &y);
+    EXPECT_EQ(x, 92);
+    EXPECT_EQ(y, 96);
+}

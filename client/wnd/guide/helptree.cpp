@@ -5,6 +5,7 @@
 #include "core/appfonts.h"
 #include "core/globals.h"
 #include "core/tcimage.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "ui/gamewindow.h"
@@ -219,6 +220,10 @@ std::string HelpTreeRows::ShownText(const HelpTreeRow& row, const char* rootLabe
     return title;
 }
 
+std::string HelpTreeRows::DrawnText(const HelpTreeRow& row, const char* rootLabel) const {
+    return ToDisplayText(ShownText(row, rootLabel).c_str());
+}
+
 int HelpTreeRows::AppRowHeight() {
     WFont* font = g_AppFonts != nullptr ? g_AppFonts->Get(kAppFontDefault) : nullptr;
     return font != nullptr && font->IsCreated() && font->GetHeight() > 0 ? font->GetHeight() + 2 : 14;
@@ -235,7 +240,7 @@ std::string HelpTreeRows::Draw(WCanvas* canvas, const TcaAnimation* expander, co
         const std::string text = ShownText(row, rootLabel);
         const int textX = rx + expanderWidth + 2;
         const bool selected = row.row == selectedRow;
-        wndkit::DrawPlain(canvas, textX, ry, text.c_str(), selected ? 0xFFFF64 : 0xFFFFFF);
+        wndkit::DrawPlain(canvas, textX, ry, DrawnText(row, rootLabel).c_str(), selected ? 0xFFFF64 : 0xFFFFFF);
         if (selected) {
             selectedText = text;
             if (selection != nullptr && selection->IsLoaded()) {

@@ -106,6 +106,8 @@ public:
     // fourth and third last places loses its last four characters; the root shows
     // rootLabel when one is given.
     std::string ShownText(const HelpTreeRow& row, const char* rootLabel) const;
+    // The shown text as drawn: in the traditional display, converted.
+    std::string DrawnText(const HelpTreeRow& row, const char* rootLabel) const;
     // Draws the visible rows: the expander frame (0 collapsed folder, 1 expanded folder,
     // 2 leaf), the text in white, the selected row's in 0xFFFF64 over the selection image
     // repeated to the area's right edge. Returns the selected row's shown text when it

@@ -63,6 +63,7 @@ HelpWnd::HelpWnd(void*, int x0, int y0, int w, int h)
     pageBar_.SetChangeCallback(PageBarMoved, 0);
     MoveBar(treeBar_, 0, 0);
     MoveBar(pageBar_, 0, 0);
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -70,8 +71,9 @@ HelpWnd::~HelpWnd() {
     if (helpPack_) WFile::CloseDataFile("help.dat");
 }
 
-int HelpWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int HelpWnd::Reset(int) {
+    // A lost connection hides it where the player left it.
+    Hide();
     return 1;
 }
 
@@ -236,8 +238,9 @@ void HelpWnd::Draw(WCanvas* canvas) {
                PageFont(), 0xFFFFFF);
     pageBar_.Paint(canvas);
     if (g_AppFonts != nullptr && !tree_->pageTitle.empty()) {
-        DrawColorText12(canvas, *g_AppFonts, x + 154, y + 50, tree_->pageTitle.c_str(), 0x800000, 0, true);
-        DrawColorText12(canvas, *g_AppFonts, x + 155, y + 51, tree_->pageTitle.c_str(), 0xC0C0C0, 0, true);
+        const std::string title = ToDisplayText(tree_->pageTitle.c_str());
+        DrawColorText12(canvas, *g_AppFonts, x + 154, y + 50, title.c_str(), 0x800000, 0, true);
+        DrawColorText12(canvas, *g_AppFonts, x + 155, y + 51, title.c_str(), 0xC0C0C0, 0, true);
     }
     PackWindow::Draw(canvas);
 }

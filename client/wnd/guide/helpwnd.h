@@ -33,6 +33,7 @@ public:
     HelpWnd() : HelpWnd(nullptr, 0, 0, 0, 0) {}
     ~HelpWnd() override;
 
+    // Hides it where it stands.
     int Reset(int unused) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;

@@ -99,9 +99,9 @@ bool NpcFindTree::OpenOnArea(const char* title) {
     bool found = false;
     for (auto& region : root->children) {
         region->expanded = false;
-        if (found) continue;
         for (auto& area : region->children) {
             if (area->title == title) {
+                // The areas after it in its region keep their state.
                 area->expanded = true;
                 region->expanded = true;
                 found = true;
@@ -146,6 +146,7 @@ NpcFindWnd::NpcFindWnd(void*, int x0, int y0, int w, int h)
     jumpBar.SetChangeCallback(JumpBarMoved, 0);
     resultBar.SetChangeCallback(ResultBarMoved, 0);
     resultList.SetDefaultColor(0xFFFFFF);
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -154,10 +155,25 @@ NpcFindWnd::~NpcFindWnd() {
     if (searchBox.focus) ForgetInputFocus(&searchBox);
 }
 
-int NpcFindWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int NpcFindWnd::Reset(int) {
+    GiveKeyboardBack();
+    Hide();
     PlaceTrees();
     return 1;
+}
+
+void NpcFindWnd::Show(bool on) {
+    // A hidden box must not keep the keys: the shortcuts and the chat line would go dead.
+    if (!on) GiveKeyboardBack();
+    PackWindow::Show(on);
+}
+
+void NpcFindWnd::GiveKeyboardBack() {
+    const bool target = InputFocusTarget() == &searchBox;
+    if (searchBox.focus == 0 && !target) return;
+    searchBox.focus = 0;
+    if (target) ReleaseInputFocus();
+    dirty = 1;
 }
 
 void NpcFindWnd::PlaceTrees() {
@@ -249,6 +265,8 @@ int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int lx = px - x, ly = py - y;
     if (lx >= kTabLeft && lx < kTabRight && ly >= kTabTop && ly < kTabBottom) {
         tab = (lx - kTabLeft) / kTabStep;
+        // The search box is drawn only on its own tab.
+        if (tab != kSearchTab) GiveKeyboardBack();
         dirty = 1;
         return 1;
     }
@@ -289,10 +307,7 @@ int NpcFindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         resultList.SetSelectedRow(before);
     }
     if (ImageButton* b = ButtonAt(px, py)) {
-        if (searchBox.focus) {
-            searchBox.focus = 0;
-            ForgetInputFocus(&searchBox);
-        }
+        GiveKeyboardBack();
         wndkit::PressButton(b, keyState, point);
         return 1;
     }

@@ -34,8 +34,8 @@ public:
     // The scroll range the tree needs: its rows beyond the area, plus one; 0 when it fits.
     int ScrollRange() const;
     // Opens the tree on the area of that title (region > area): the root expanded, every
-    // region and area before the match collapsed, the match and its region expanded.
-    // False when no area has the title.
+    // region collapsed and in each its areas up to the first of that title, which opens
+    // with its region. False when no area has the title.
     bool OpenOnArea(const char* title);
 
     HelpTreeRows rows;
@@ -67,11 +67,14 @@ public:
     NpcFindWnd() : NpcFindWnd(nullptr, 0, 0, 0, 0) {}
     ~NpcFindWnd() override;
 
+    // Hidden, the search box gives the keyboard back.
+    void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Hides it where it stands.
     int Reset(int unused) override;
 
     // The HUD's finder button: shown, on the hero's area.
@@ -109,6 +112,8 @@ private:
     // The trees stand at the window's place.
     void PlaceTrees();
     ImageButton* ButtonAt(int px, int py) const;
+    // The search box no longer takes the typed keys.
+    void GiveKeyboardBack();
 
     char area_[kAreaBytes + 1] = {};
 };

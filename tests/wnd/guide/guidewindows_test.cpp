@@ -63,10 +63,10 @@ TEST(GuideWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ProgressWnd>("ProgressWnd", 140, 24, OnReset::kKeeps, false),
         Case<TipsWnd>("TipsWnd", 388, 120, OnReset::kKeeps, false),
         Case<TakeTaskWnd>("TakeTaskWnd", 200, 350),
-        Case<HelpWnd>("HelpWnd", 380, 400),
+        Case<HelpWnd>("HelpWnd", 380, 400, OnReset::kHidesInPlace),
         Case<TutorialHistoryWnd>("TutorialHistoryWnd", 300, 300),
         Case<BookWnd>("BookWnd", 420, 340),
-        Case<NpcFindWnd>("NpcFindWnd", 200, 400),
+        Case<NpcFindWnd>("NpcFindWnd", 200, 400, OnReset::kHidesInPlace),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
 }

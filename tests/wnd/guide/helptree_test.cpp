@@ -3,6 +3,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/screenparts.h"
 #include "ui/uifixture.h"
@@ -179,19 +181,46 @@ TEST(HelpTreeFile, RandomTextsStayBounded) {
     for (int round = 0; round < 3000; ++round) {
         std::string text(rng() % 400, ' ');
         for (char& c : text) c = alphabet[rng() % sizeof alphabet];
-        for (bool complemented : {false, true}) {
-            std::string input = text;
-            if (complemented) HelpTreeFile::Complement(input);
-            std::string plain = input;
-            if (complemented) HelpTreeFile::Complement(plain);
-            for (HelpLeafKind kind : {HelpLeafKind::kPage, HelpLeafKind::kPlace}) {
-                const auto root = HelpTreeFile::Parse(plain, kind);
-                size_t count = 0;
-                ExpectSoundTitles(*root, count);
-                EXPECT_LE(count, HelpTreeFile::kMaxNodes + 1);
-            }
+        for (HelpLeafKind kind : {HelpLeafKind::kPage, HelpLeafKind::kPlace}) {
+            const auto root = HelpTreeFile::Parse(text, kind);
+            size_t count = 0;
+            ExpectSoundTitles(*root, count);
+            EXPECT_LE(count, HelpTreeFile::kMaxNodes + 1);
         }
     }
+}
+
+TEST(HelpTreeFile, RandomStoredFilesReadThroughTheComplementStayBounded) {
+    // Stored bytes as a finder file holds them: the complements of tree characters mixed
+    // with any other bytes, read from a pack the way the finder reads its trees.
+    std::mt19937 rng(4405);
+    const char tree[] = {'\t', '\t', '#', '(', ')', ',', '\r', '\n', '0', '1', '9', 'a', '\xB0', '\xA1'};
+    std::vector<std::pair<std::string, std::string>> members;
+    for (int i = 0; i < 300; ++i) {
+        std::string stored(rng() % 600, ' ');
+        for (char& c : stored) {
+            const unsigned pick = rng() % 4;
+            c = pick == 0 ? static_cast<char>(rng() % 256) : static_cast<char>(~tree[rng() % sizeof tree]);
+        }
+        members.push_back({"Find/t" + std::to_string(i) + ".dat", stored});
+    }
+    uitest::GameFolder game;
+    game.WritePack("randomtrees.dat", members);
+    game.Register("randomtrees.dat");
+    size_t withChildren = 0;
+    for (const auto& [name, stored] : members) {
+        for (HelpLeafKind kind : {HelpLeafKind::kPage, HelpLeafKind::kPlace}) {
+            const auto root = HelpTreeFile::Read(name.c_str(), kind, true);
+            ASSERT_NE(root, nullptr);
+            size_t count = 0;
+            ExpectSoundTitles(*root, count);
+            EXPECT_LE(count, HelpTreeFile::kMaxNodes + 1);
+            withChildren += root->HasChildren();
+        }
+    }
+    // The complement was undone: trees come out of a good share of them (stored bytes read
+    // as they are would almost never start a second line with a TAB).
+    EXPECT_GT(withChildren, members.size() / 10);
 }
 
 TEST(HelpTreeFile, DeepAndHugeTreesStopAtTheirBounds) {

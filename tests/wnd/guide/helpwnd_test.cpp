@@ -6,7 +6,9 @@
 #include <random>
 #include <string>
 
+#include "core/appfonts.h"
 #include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "world/worldmap.h"
@@ -15,7 +17,9 @@
 #include "ui/chatlog.h"
 #include "ui/gamewindow.h"
 #include "ui/uifixture.h"
+#include "game/followpath.h"
 #include "wnd/guide/helppage.h"
+#include "wnd/guide/helptree.h"
 #include "wnd/guide/helptopics.h"
 #include "wnd/guide/helpwnd.h"
 
@@ -398,11 +402,49 @@ TEST_F(HelpWindow, ClicksKeepTheShownPageLineAndRightPressRules) {
     EXPECT_TRUE(window_->IsVisible());
     window_->OnRButtonDown(0, MakePackedPoint(window_->x + 200, window_->y + 200));
     EXPECT_FALSE(window_->IsVisible());
-    // The reset hides it and keeps the page.
+    // The reset hides it where it was dragged and keeps the page.
     window_->Show(true);
+    window_->x -= 50;
+    window_->y += 20;
+    const int draggedX = window_->x, draggedY = window_->y;
     window_->Reset(0);
     EXPECT_FALSE(window_->IsVisible());
+    EXPECT_EQ(window_->x, draggedX);
+    EXPECT_EQ(window_->y, draggedY);
     EXPECT_EQ(window_->Tree().pageTitle, "long");
+}
+
+TEST_F(HelpWindow, ATreeTallerThanItsAreaKeepsItsShownRowAfterAClick) {
+    // A root, a folder of 40 topics and a second folder: 43 rows when open.
+    std::string text = "Topics\r\n\tMany\r\n";
+    for (int i = 0; i < 40; ++i) text += "\t\t#Topic" + std::to_string(i) + "(0001)\r\n";
+    text += "\tLast\r\n\t\t#End(0002)\r\n";
+    window_->Tree().rows.SetTree(HelpTreeFile::Parse(text, HelpLeafKind::kPage));
+    const int h = RowHeight();
+    ClickRow(1);
+    ClickRow(2);
+    ASSERT_EQ(window_->Tree().rows.ShownCount(), 43);
+    const int range = (43 * h - HelpWnd::kTreeHeight) / h + 1;
+    EXPECT_EQ(window_->TreeBar().GetRange(), range);
+    EXPECT_EQ(window_->Tree().rows.firstRow, 0);
+
+    // Scrolled down by five rows, a click on the fourth shown row selects it and the tree
+    // stays where it was, its thumb too.
+    window_->TreeBar().ShowPosition(5);
+    window_->OnTreeScroll(5);
+    ClickRow(4);
+    EXPECT_EQ(window_->Tree().rows.selectedRow, 5 + 4);
+    EXPECT_EQ(window_->Tree().rows.firstRow, 5);
+    EXPECT_EQ(window_->TreeBar().GetPos(), 5);
+    EXPECT_EQ(window_->Tree().pageText, "Walk with a click.\r\n");
+    // A click that closes the big folder leaves a tree that fits: back to the top with
+    // nothing to scroll.
+    window_->TreeBar().ShowPosition(1);
+    window_->OnTreeScroll(1);
+    ClickRow(1);  // Many, on the first shown row
+    EXPECT_FALSE(window_->Tree().rows.Root()->children[0]->expanded);
+    EXPECT_EQ(window_->Tree().rows.firstRow, 0);
+    EXPECT_EQ(window_->TreeBar().GetRange(), 0);
 }
 
 TEST_F(HelpWindow, OtherWindowsOpenItOnTheirPage) {
@@ -415,4 +457,76 @@ TEST_F(HelpWindow, OtherWindowsOpenItOnTheirPage) {
     EXPECT_EQ(help->Tree().pageText, "Tribe help.\r\n");
     EXPECT_EQ(help->Tree().pageTitle, "帮派界面");
     help->Show(false);
+}
+
+TEST_F(HelpWindow, TheTraditionalDisplayShowsRowsTitleAndTheWalkLineInBig5) {
+    AppFonts fonts;
+    if (!fonts.Create(false)) GTEST_SKIP() << "no fonts";
+    g_AppFonts = &fonts;
+    std::unique_ptr<GbkBig5Table> table;
+    {
+        ScopedCwd game(ZV_GAME_DIR);
+        table = std::make_unique<GbkBig5Table>();
+    }
+    g_GbkBig5Table = table.get();
+    const std::string gbk = "中文";
+    std::string big5 = gbk;
+    table->ToBig5(big5.data());
+    ASSERT_NE(big5, gbk);
+    // A tree row at (10, 10) and the window's page title, both with the title given.
+    auto draw = [&](const std::string& title, bool traditional) {
+        HelpTreeRows rows;
+        rows.SetTree(HelpTreeFile::Parse("root\r\n\t#" + title + "(0001)\r\n", HelpLeafKind::kPage));
+        rows.Root()->expanded = true;
+        rows.x = 10;
+        rows.y = 10;
+        rows.width = 106;
+        rows.height = 100;
+        window_->OpenPage("help\\0029.dat", title);
+        SetTraditionalDisplay(traditional);
+        auto canvas = std::make_unique<WCanvas>(800, 600);
+        rows.Draw(canvas.get(), nullptr, nullptr, nullptr);
+        window_->Draw(canvas.get());
+        SetTraditionalDisplay(false);
+        return canvas;
+    };
+    auto differing = [](WCanvas& a, WCanvas& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+        return n;
+    };
+    const auto shown = draw(gbk, true);
+    const auto asBig5 = draw(big5, false);
+    const auto asGbk = draw(gbk, false);
+    const int tx = window_->x + 150, ty = window_->y + 45;
+    // The title is drawn as its Big5 form would be, not as the GBK bytes.
+    EXPECT_EQ(differing(*shown, *asBig5, tx, ty, tx + 150, ty + 25), 0);
+    EXPECT_GT(differing(*asGbk, *asBig5, tx, ty, tx + 150, ty + 25), 0);
+    // A row draws its text converted, the root's label too; the titles stay GBK.
+    HelpTreeRows rows;
+    rows.SetTree(HelpTreeFile::Parse("root\r\n\t#" + gbk + ".txt\r\n", HelpLeafKind::kPage));
+    rows.Root()->expanded = true;
+    SetTraditionalDisplay(true);
+    EXPECT_EQ(rows.DrawnText(rows.RowAt(2), nullptr), big5);
+    std::string label = "帮助系统";
+    const std::string labelGbk = label;
+    table->ToBig5(label.data());
+    EXPECT_EQ(rows.DrawnText(rows.RowAt(1), labelGbk.c_str()), label);
+    SetTraditionalDisplay(false);
+    EXPECT_EQ(rows.DrawnText(rows.RowAt(2), nullptr), gbk);
+    EXPECT_EQ(rows.RowAt(2).node->title, gbk + ".txt");
+    // The stored title stays GBK.
+    EXPECT_EQ(window_->Tree().pageTitle, gbk);
+
+    // The walk's chat line too.
+    std::string walking = "开始寻路";
+    table->ToBig5(walking.data());
+    SetTraditionalDisplay(true);
+    StartNavigation(100, 30, 40);
+    SetTraditionalDisplay(false);
+    EXPECT_TRUE(ChatSays(walking));
+    EXPECT_FALSE(ChatSays("开始寻路"));
+    g_GbkBig5Table = nullptr;
+    g_AppFonts = nullptr;
 }

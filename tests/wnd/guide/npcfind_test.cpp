@@ -3,15 +3,18 @@
 // entry starts through the game screen's navigation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
+#include "engine/wmsg.h"
 #include "game/wingame.h"
 #include "guidefixture.h"
 #include "model/herodata.h"
 #include "ui/chatlog.h"
+#include "ui/inputfocus.h"
 #include "wnd/guide/npcfindwnd.h"
 #include "world/worldmap.h"
 
@@ -145,8 +148,11 @@ TEST_F(FinderTest, TheTabStripEndsBeforeX160) {
 
 TEST_F(FinderTest, OpeningOnTheHerosAreaExpandsItInBothTrees) {
     NpcFindWnd& f = *finder_;
-    // Whatever was open before closes: 北疆 and 长安 were expanded.
-    f.npcTree->rows.Root()->children[1]->expanded = true;
+    // Whatever was open before closes: 北疆 and 长安 were expanded, and 雪原 in the region
+    // after the hero's.
+    HelpTreeNode& north = *f.npcTree->rows.Root()->children[1];
+    north.expanded = true;
+    north.children[0]->expanded = true;
     f.npcTree->rows.Root()->children[0]->children[0]->expanded = true;
     std::snprintf(hero_.mapName, sizeof hero_.mapName, "%s", "新手村");
     f.OpenOnMap();
@@ -160,6 +166,9 @@ TEST_F(FinderTest, OpeningOnTheHerosAreaExpandsItInBothTrees) {
     // 11 and 14 rows of 14 pixels fit the 290-pixel area: nothing to scroll.
     EXPECT_EQ(f.npcBar.GetRange(), 0);
     EXPECT_EQ(f.jumpBar.GetRange(), 0);
+    // Opened by the player, 北疆 shows 雪原 closed.
+    north.expanded = true;
+    EXPECT_EQ(ShownTitles(*f.npcTree).back(), "雪原");
 
     // A name no area has: every region closed under the open root.
     f.Search("长安城");
@@ -264,3 +273,61 @@ TEST_F(FinderTest, ATreeTallerThanItsAreaScrollsAndKeepsItsRow) {
 }
 
 }  // namespace
+
+TEST_F(FinderTest, TheSearchBoxGivesTheKeysBackWhenItIsNoLongerShown) {
+    NpcFindWnd& f = *finder_;
+    ImageButton* close = f.CloseButton();
+    ASSERT_NE(close, nullptr);
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+        bool hides;
+    };
+    const Way ways[] = {
+        {"Esc", [&] { screen_->OnKey(VK_ESCAPE, 0); }, true},
+        {"right press", [&] { f.OnRButtonDown(0, MakePackedPoint(f.x + 100, f.y + 300)); }, true},
+        {"close button", [&] { Click(f, f.x + close->rect.x + 4, f.y + close->rect.y + 4); }, true},
+        {"reset", [&] { f.Reset(0); }, true},
+        {"NPC tab", [&] { Press(30, 56); }, false},
+        {"exit tab", [&] { Press(75, 56); }, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        f.Show(true);
+        Press(120, 56);  // the search tab
+        Press(40, 80);   // into the search box
+        ASSERT_EQ(InputFocusTarget(), &f.searchBox);
+        ASSERT_FALSE(screen_->KeysReachGame());
+        way.leave();
+        EXPECT_EQ(f.IsVisible(), !way.hides);
+        EXPECT_EQ(InputFocusTarget(), nullptr);
+        EXPECT_EQ(f.searchBox.focus, 0);
+        // The letter shortcuts and the chat line take the keys again.
+        EXPECT_TRUE(screen_->KeysReachGame());
+    }
+    // A box the finder never held stays the keyboard's target when the finder hides.
+    EditBox other(nullptr, 0, 0, 100, 12, 0);
+    f.Show(true);
+    other.focus = 1;
+    SetInputFocus(&other);
+    f.Show(false);
+    f.Reset(0);
+    EXPECT_EQ(InputFocusTarget(), &other);
+    ReleaseInputFocus();
+}
+
+TEST_F(FinderTest, TheResetHidesItWhereItWasDragged) {
+    NpcFindWnd& f = *finder_;
+    f.Show(true);
+    f.x += 40;
+    f.y -= 30;
+    const int x = f.x, y = f.y;
+    f.Reset(0);
+    EXPECT_FALSE(f.IsVisible());
+    EXPECT_EQ(f.x, x);
+    EXPECT_EQ(f.y, y);
+    // The trees follow it: a row pressed after the reset is the row under the point.
+    f.Search("新手村");
+    PressRow(2);
+    EXPECT_FALSE(f.npcTree->rows.Root()->children[0]->expanded);
+}
