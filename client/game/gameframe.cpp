@@ -294,12 +294,12 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
 }
 
 void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
-    // Front first: the tip box, the others bar's panel and the pet bars, the windows, the hotkey bar and
-    // what hangs over them, the button column, the notices, then the HUD panels, which
-    // thereby stay in front of the world's names and numbers drawn after them, and the pet
-    // command bar behind the shortcut bar.
-    // The tip box fades by itself outside the stack, in front of the windows and the
-    // casting bar: a tip that comes with an offer stays readable over it.
+    // Front first: the tip box, the others bar's panel and the pet bars, the windows, the
+    // hotkey bar and what hangs over them, the button column, the notices, then the HUD
+    // panels, which thereby stay in front of the world's names and numbers drawn after them,
+    // and the pet command bar behind the shortcut bar. The tip box fades by itself outside
+    // the stack, in front of the windows and the casting bar: a tip that comes with an
+    // offer stays readable over it.
     if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
         tips->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);

@@ -20,12 +20,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string Shot(const std::string& name) {
-    const std::string path = ShotPath(name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 // The finder stands centred: its window point (lx, ly) on the screen.
 std::string At(int lx, int ly) { return std::to_string(300 + lx) + "," + std::to_string(100 + ly); }
 // The middle of the nth row (1-based) of a tree at (21, 85): rows are the program's
@@ -61,11 +55,11 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         ASSERT_TRUE(server.Started() && game.Copied());
         game.WriteServerList(server.Port());
         game.WriteConfig(server.Port(), 1, false);
-        const std::string npcShot = Shot(name + "_finder_npc.bmp");
-        const std::string searchShot = Shot(name + "_finder_search.bmp");
-        const std::string exitShot = Shot(name + "_finder_exits.bmp");
-        const std::string closedShot = Shot(name + "_finder_closed.bmp");
-        const std::string helpShot = Shot(name + "_finder_then_help.bmp");
+        const std::string npcShot = FreshShotPath(name + "_finder_npc.bmp");
+        const std::string searchShot = FreshShotPath(name + "_finder_search.bmp");
+        const std::string exitShot = FreshShotPath(name + "_finder_exits.bmp");
+        const std::string closedShot = FreshShotPath(name + "_finder_closed.bmp");
+        const std::string helpShot = FreshShotPath(name + "_finder_then_help.bmp");
         // The finder button (670, 40) opens the finder on 新手村: rows NPC, 中原, 新手村, then
         // its NPCs, 卫兵 the third (row 6). Then the search tab: 商 typed into the box, the
         // search button, the first hit (商人 on 25, 17). Then the exits' tab: 通往南郊 under

@@ -15,12 +15,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-std::string Shot(const std::string& name) {
-    const std::string path = ShotPath(name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 // The help window stands centred: (210, 100), 380 x 400. Its tree starts at (231, 156)
 // with rows of the plain font's height + 2 (15); the page at (363, 179).
 constexpr int kRow = 15;
@@ -38,8 +32,8 @@ TEST(HelpE2E, TopicsOpenAPageWhosePlaceLinkWalksTheHero) {
         ASSERT_TRUE(server.Started() && game.Copied());
         game.WriteServerList(server.Port());
         game.WriteConfig(server.Port(), 1, false);
-        const std::string closed = Shot(std::string(program) + "_help_closed.bmp");
-        const std::string page = Shot(std::string(program) + "_help_page.bmp");
+        const std::string closed = FreshShotPath(std::string(program) + "_help_closed.bmp");
+        const std::string page = FreshShotPath(std::string(program) + "_help_page.bmp");
         // Enter gives the keys to the game; H opens help; the root, the first folder
         // (新手入门) and its second page (寻路与地点) are clicked; the page's fourth line
         // links the village chief's cell (100, 32, 26) near the hero, its first line the west

@@ -28,12 +28,6 @@ std::string TownScript() {
 
 const std::string kLogin = std::string(kDemoLoginInput) + "wait at 24,22;wait person 3305;";
 
-std::string Shot(const std::string& name) {
-    const std::string path = ShotPath(name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 }  // namespace
 
 TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
@@ -48,7 +42,7 @@ TEST(HudE2E, TooltipSelectionHiddenInterfaceAndButtonColumn) {
                                             "hud_hidden.bmp",  "hud_reshown.bmp",  "hud_column_out.bmp",
                                             "hud_column_in.bmp"};
     std::vector<std::string> paths;
-    for (const std::string& n : names) paths.push_back(Shot(n));
+    for (const std::string& n : names) paths.push_back(FreshShotPath(n));
     const std::string input = kLogin + "60:move 400,200;100:shot " + paths[0] + ";105:move 90,31;140:shot " + paths[1] +
                               ";145:click 20," + std::to_string(kRowY + 20) + ";150:move 400,200;180:shot " + paths[2] +
                               ";185:click 12,578;190:move 400,200;220:shot " + paths[3] + ";225:click 12,578;" +

@@ -31,12 +31,6 @@ BmpPicture Load(const std::string& name) {
     return p;
 }
 
-std::string Shot(const std::string& name) {
-    const std::string path = ShotPath(name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 const std::string kLogin = std::string(kDemoLoginInput);
 
 }  // namespace
@@ -53,9 +47,9 @@ TEST(KeysE2E, SecondProgramUsesThePetSlotByF3AndQuitsThroughTheQuitWindow) {
     game.WriteConfig(server.Port(), 1, false);
     // The dialog stands at ((800 - 260) / 2, (550 - 160) / 2); its quit button at (37, 95).
     const std::string input = kLogin + "wait at 24,22;wait shown PetCmdWnd;60:key 13;80:key 114;100:shot " +
-                              Shot("keys_before.bmp") + ";102:close;130:shot " + Shot("keys_close.bmp") +
-                              ";132:key 27;160:shot " + Shot("keys_closed.bmp") + ";162:key 27;190:shot " +
-                              Shot("keys_escape.bmp") + ";192:move 315,298;200:click 315,298";
+                              FreshShotPath("keys_before.bmp") + ";102:close;130:shot " + FreshShotPath("keys_close.bmp") +
+                              ";132:key 27;160:shot " + FreshShotPath("keys_closed.bmp") + ";162:key 27;190:shot " +
+                              FreshShotPath("keys_escape.bmp") + ";192:move 315,298;200:click 315,298";
     ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

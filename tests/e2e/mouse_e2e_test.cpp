@@ -56,12 +56,6 @@ std::vector<Walk> Walks(const std::vector<std::string>& lines) {
     return walks;
 }
 
-std::string Shot(const std::string& name) {
-    const std::string path = ShotPath(name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 }  // namespace
 
 // The fifth row (member 2005, class 1, y 85 + 4 x 67) rests under the pointer: its tooltip
@@ -76,8 +70,8 @@ TEST(MouseE2E, APartyPortraitShowsItsMembersTooltipInBothPrograms) {
         ASSERT_TRUE(server.Started() && game.Copied());
         game.WriteServerList(server.Port());
         game.WriteConfig(server.Port(), 1, false);
-        const std::string before = Shot(std::string(program) + "_party_row.bmp");
-        const std::string after = Shot(std::string(program) + "_party_tooltip.bmp");
+        const std::string before = FreshShotPath(std::string(program) + "_party_row.bmp");
+        const std::string after = FreshShotPath(std::string(program) + "_party_tooltip.bmp");
         const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 20," +
                                   std::to_string(kRowY + 15) + ";130:shot " + after + ";140:quit";
         ProgramRun run(program, {}, game.Folder(),
@@ -133,8 +127,8 @@ TEST(MouseE2E, AHeroStateIconAsksForItsDescriptionAndShowsIt) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string before = Shot("zvmain_state_icon.bmp");
-    const std::string after = Shot("zvmain_state_tooltip.bmp");
+    const std::string before = FreshShotPath("zvmain_state_icon.bmp");
+    const std::string after = FreshShotPath("zvmain_state_tooltip.bmp");
     const std::string input = kLogin + "60:move 400,200;100:shot " + before + ";105:move 150,35;150:move 151,36;" +
                               "175:shot " + after + ";180:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -156,7 +150,7 @@ TEST(MouseE2E, TheDemosPartyRowsEndAboveTheChatPanel) {
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string shot = Shot("party_rows.bmp");
+    const std::string shot = FreshShotPath("party_rows.bmp");
     const std::string input = kLogin + "60:move 400,200;100:shot " + shot + ";105:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);

@@ -121,12 +121,6 @@ BmpPicture Load(const std::string& name) {
 }
 
 // The pictures of a run, removed before it.
-std::string Shot(const std::string& name) {
-    const std::string path = ShotPath(name);
-    std::filesystem::remove(path);
-    return path;
-}
-
 constexpr Rect kSheet = {520, 100, 760, 500};   // the character sheet at the right
 constexpr Rect kSkills = {170, 140, 430, 480};  // the skill window at the left
 constexpr Rect kMap = {20, 110, 780, 480};      // the world map over the whole screen
@@ -150,16 +144,16 @@ TEST(PlayE2E, WalkFightCastUseItemWindowsChatAndQuitFromTheWorld) {
     // the top of its figure (over the cell north of it) attacks it; Tab and key 1 cast the stroke on it, three times a cooldown
     // apart, which the server's damage numbers make enough to kill it.
     const std::string input =
-        LoginAndStandOn({5, 25}) + "60:shot " + Shot("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
-        "wait at 4,27;2:shot " + Shot("play_walked.bmp") + ";4:key 9;100:move 478,250;110:click 478,250;140:key 9;150:key 49;300:shot " +
-        Shot("play_attack.bmp") + ";700:key 9;710:key 49;1320:key 9;1330:key 49;1700:key 52;1720:chars c;1750:shot " +
-        Shot("play_sheet_key.bmp") + ";1752:chars c;1790:chars t;1820:shot " + Shot("play_skills_key.bmp") +
-        ";1822:chars t;1830:chars d;1860:shot " + Shot("play_map_key.bmp") + ";1862:chars d;1890:shot " +
-        Shot("play_closed_keys.bmp") + ";1900:click 787,253;1930:shot " + Shot("play_sheet_button.bmp") +
-        ";1932:click 761,70;1960:click 787,314;1990:shot " + Shot("play_skills_button.bmp") +
-        ";1992:click 378,125;2000:click 791,33;2030:shot " + Shot("play_map_button.bmp") +
-        ";2032:click 781,17;2060:shot " + Shot("play_closed_buttons.bmp") + ";2070:click 200,577;2075:" +
-        U8(u8"chars /w 路人16 hi") + ";2080:key 13;2100:shot " + Shot("play_chat.bmp") +
+        LoginAndStandOn({5, 25}) + "60:shot " + FreshShotPath("play_entered.bmp") + ";62:chars hello;64:key 13;140:move 382,238;150:click 382,238;" +
+        "wait at 4,27;2:shot " + FreshShotPath("play_walked.bmp") + ";4:key 9;100:move 478,250;110:click 478,250;140:key 9;150:key 49;300:shot " +
+        FreshShotPath("play_attack.bmp") + ";700:key 9;710:key 49;1320:key 9;1330:key 49;1700:key 52;1720:chars c;1750:shot " +
+        FreshShotPath("play_sheet_key.bmp") + ";1752:chars c;1790:chars t;1820:shot " + FreshShotPath("play_skills_key.bmp") +
+        ";1822:chars t;1830:chars d;1860:shot " + FreshShotPath("play_map_key.bmp") + ";1862:chars d;1890:shot " +
+        FreshShotPath("play_closed_keys.bmp") + ";1900:click 787,253;1930:shot " + FreshShotPath("play_sheet_button.bmp") +
+        ";1932:click 761,70;1960:click 787,314;1990:shot " + FreshShotPath("play_skills_button.bmp") +
+        ";1992:click 378,125;2000:click 791,33;2030:shot " + FreshShotPath("play_map_button.bmp") +
+        ";2032:click 781,17;2060:shot " + FreshShotPath("play_closed_buttons.bmp") + ";2070:click 200,577;2075:" +
+        U8(u8"chars /w 路人16 hi") + ";2080:key 13;2100:shot " + FreshShotPath("play_chat.bmp") +
         ";2110:click 200,577;2115:chars /exit;2120:key 13";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);
@@ -230,10 +224,10 @@ TEST(PlayE2E, SecondProgramWalksThroughTheGateAndLosesTheConnectionOnTheField) {
     // in the chat line, once that walk is answered, makes the server close the connection.
     // The name of the area that walk entered stays in the notice box, over everything, for
     // its 128 frames: the server list is shot once it is gone.
-    const std::string input = "3:shot " + Shot("play_server_list.bmp") + ";" + LoginAndStandOn({5, 25}) +
-                              "60:shot " + Shot("play_town.bmp") + ";62:click 190,302;wait map 101;wait person 3205;" +
-                              "60:shot " + Shot("play_field.bmp") + ";62:click 526,302;wait at 12,25;chars drop;" +
-                              "2:key 13;wait server;130:shot " + Shot("play_dropped.bmp") + ";30:quit";
+    const std::string input = "3:shot " + FreshShotPath("play_server_list.bmp") + ";" + LoginAndStandOn({5, 25}) +
+                              "60:shot " + FreshShotPath("play_town.bmp") + ";62:click 190,302;wait map 101;wait person 3205;" +
+                              "60:shot " + FreshShotPath("play_field.bmp") + ";62:click 526,302;wait at 12,25;chars drop;" +
+                              "2:key 13;wait server;130:shot " + FreshShotPath("play_dropped.bmp") + ";30:quit";
     ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "8000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -279,9 +273,9 @@ TEST(PlayE2E, WorldMapPlaceOnTheFieldWalksThroughTheWestGateAndOnToIt) {
     // the server's clock, so the run goes on until the server saw the hero arrive. The hero's
     // first step names the town's area in the notice box, which lies over the map and the
     // flag for its 128 frames: the flag is shot once the notice is gone.
-    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:chars d;110:shot " + Shot("route_map_town.bmp") +
-                              ";115:click 5,303;123:click 5,303;150:shot " + Shot("route_map_field.bmp") +
-                              ";155:click 358,343;wait notice;130:shot " + Shot("route_map_flag.bmp") + ";10:click 781,17";
+    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:chars d;110:shot " + FreshShotPath("route_map_town.bmp") +
+                              ";115:click 5,303;123:click 5,303;150:shot " + FreshShotPath("route_map_field.bmp") +
+                              ";155:click 358,343;wait notice;130:shot " + FreshShotPath("route_map_flag.bmp") + ";10:click 781,17";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
     const auto arrived = [&] { return server.Log().find("-> 29,21\n") != std::string::npos; };
     for (uint64_t deadline = NowMs() + HarnessMs(150000); NowMs() < deadline && run.Running() && !arrived();
@@ -337,8 +331,8 @@ TEST(PlayE2E, EscapeInTheWorldShowsTheQuitWindowAndEscapeClosesIt) {
     game.WriteConfig(server.Port(), 1, false);
     // Once the hero stands in the scene (the view changes until then), Enter on the empty
     // chat line gives the keys to the game.
-    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:shot " + Shot("quit_before.bmp") + ";82:key 27;110:shot " +
-                              Shot("quit_open.bmp") + ";112:key 27;140:shot " + Shot("quit_closed.bmp") + ";142:quit";
+    const std::string input = LoginAndStandOn({24, 22}) + "60:key 13;80:shot " + FreshShotPath("quit_before.bmp") + ";82:key 27;110:shot " +
+                              FreshShotPath("quit_open.bmp") + ";112:key 27;140:shot " + FreshShotPath("quit_closed.bmp") + ";142:quit";
     ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "4000"}});
     const RunResult& r = run.Wait(120000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

@@ -13,3 +13,9 @@ std::string ShotPath(const std::string& name) {
     static TempDir pictures;
     return (pictures.path() / name).string();
 }
+
+std::string FreshShotPath(const std::string& name) {
+    const std::string path = ShotPath(name);
+    std::filesystem::remove(path);
+    return path;
+}
