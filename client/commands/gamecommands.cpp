@@ -277,9 +277,16 @@ void SendTeamGainMode(int32_t mode) { SendLine("team gain mode %d\r\n", mode); }
 void SendTeamGainType(int32_t type) { SendLine("team gain type %d\r\n", type); }
 
 void SendFriendAdd(int32_t playerNumber) { SendLine("friend + %d\r\n", playerNumber); }
+void SendFriendRemove(int32_t playerNumber) { SendLine("friend - %d\r\n", playerNumber); }
+void SendFriendRefresh() { SendLine("friend refresh\r\n"); }
+void SendFriendNotify(int32_t playerNumber, bool on) { SendLine(on ? "friend ! %d\r\n" : "friend / %d\r\n", playerNumber); }
 void SendBlacklistAdd(int32_t playerNumber, const char* name) {
-    SendLine("black + %d %.19s\r\n", playerNumber, Or(name));
+    // The name is data: sanitised and cut to a server name's 19 bytes.
+    std::string line =
+        CommandLine().Word("black + ").Number(playerNumber).Space().Text(CommandArgText(Or(name), 19).c_str()).Finish();
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
+void SendBlacklistRemove(int32_t playerNumber) { SendLine("black - %d\r\n", playerNumber); }
 void SendTribeInvite(int32_t playerNumber) { SendLine("org invite %d\r\n", playerNumber); }
 void SendTribeStatus() { SendLine("org status\r\n"); }
 void SendTribeMembers() { SendLine("org stutus\r\n"); }

@@ -203,8 +203,16 @@ void SendTeamGainType(int32_t type);
 // ---- friends, tribe, mail ----
 // "friend + N".
 void SendFriendAdd(int32_t playerNumber);
-// "black + N NAME": the name from the chat display, at most 19 bytes.
+// "friend - N", "friend refresh", and the online notice on ("friend ! N") or off
+// ("friend / N").
+void SendFriendRemove(int32_t playerNumber);
+void SendFriendRefresh();
+void SendFriendNotify(int32_t playerNumber, bool on);
+// "black + N NAME": the name (from the chat display or the contact lists) sanitised and
+// cut to at most 19 bytes, so that it can never end the line or start another.
 void SendBlacklistAdd(int32_t playerNumber, const char* name);
+// "black - N".
+void SendBlacklistRemove(int32_t playerNumber);
 // "org invite N", "org status".
 void SendTribeInvite(int32_t playerNumber);
 void SendTribeStatus();
