@@ -16,9 +16,9 @@
 #include "ui/inputfocus.h"
 #include "ui/popupmenu.h"
 #include "world/person.h"
-#include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/playeractions.h"
 #include "wnd/trade/givewnd.h"
 #include "wnd/trade/itemwnd.h"
 
@@ -257,10 +257,10 @@ void ContextMenus::Run(int code) {
         SendTeamInvite(HeroNumber());
         break;
     case 20:
-        game_.windows.Get<ChatWnd>().OpenWith(target->real_id, target->charname);
+        playeractions::ChatWith(target->real_id, target->charname);
         break;
     case 21:
-        SendDescribePlayer(target->real_id);
+        playeractions::Describe(target->real_id);
         break;
     case 23:
         SendExchangeAsk(target->real_id);
@@ -269,10 +269,10 @@ void ContextMenus::Run(int code) {
         OpenGiveFor(*target);
         break;
     case 25:
-        SendFriendAdd(target->real_id);
+        playeractions::AddFriend(target->real_id);
         break;
     case 26:
-        SendTeamInvite(target->real_id);
+        playeractions::InviteToTeam(target->real_id);
         break;
     case 27:
         SendTribeInvite(target->real_id);
@@ -287,17 +287,17 @@ void ContextMenus::Run(int code) {
         break;
     }
     case 31:
-        SendTeamInvite(chatId);
+        playeractions::InviteToTeam(chatId);
         break;
     case 32:
-        SendFriendAdd(chatId);
+        playeractions::AddFriend(chatId);
         break;
     case 33:
-        SendDescribePlayer(chatId);
+        playeractions::Describe(chatId);
         break;
     case 34: {
         // The name came from the chat display: it is data, never part of the format.
-        SendBlacklistAdd(chatId, chatName);
+        playeractions::Blacklist(chatId, chatName);
         break;
     }
     case 35:
@@ -307,10 +307,10 @@ void ContextMenus::Run(int code) {
         game_.windows.Get<FindWnd>().OpenWithMode(FindWnd::kInvite);
         break;
     case 50:
-        game_.windows.Get<ChatWnd>().OpenWith(memberId, memberName);
+        playeractions::ChatWith(memberId, memberName);
         break;
     case 51:
-        SendDescribePlayer(memberId);
+        playeractions::Describe(memberId);
         break;
     case 53:
         SendExchangeAsk(memberId);
@@ -320,10 +320,10 @@ void ContextMenus::Run(int code) {
             OpenGiveFor(*p);
         break;
     case 55:
-        SendFriendAdd(memberId);
+        playeractions::AddFriend(memberId);
         break;
     case 56:
-        SendTeamInvite(memberId);
+        playeractions::InviteToTeam(memberId);
         break;
     case 58:
         if (const int32_t first = game_.roster.memberId[0]; first != 0) SendTeamFollow(first);
