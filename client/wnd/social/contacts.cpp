@@ -10,6 +10,10 @@ std::string Line(const char* text) {
     return line;
 }
 
+void Bound(std::deque<std::string>& queue) {
+    while (queue.size() > MessageHistory::kQueueLines) queue.pop_front();
+}
+
 }  // namespace
 
 MessageHistory::MessageHistory(int32_t contactId, const char* contactName) : id(contactId) {
@@ -18,11 +22,13 @@ MessageHistory::MessageHistory(int32_t contactId, const char* contactName) : id(
 
 size_t MessageHistory::AddUnread(const char* text) {
     unread.push_back(Line(text));
+    Bound(unread);
     return unread.size();
 }
 
 size_t MessageHistory::AddRead(const char* text) {
     read.push_back(Line(text));
+    Bound(read);
     return read.size();
 }
 
@@ -30,4 +36,5 @@ void MessageHistory::MarkOneRead() {
     if (unread.empty()) return;
     read.push_back(std::move(unread.front()));
     unread.pop_front();
+    Bound(read);
 }

@@ -4,14 +4,19 @@
 #include <string>
 
 // The private messages exchanged with one contact: the lines already shown and those
-// still unread, oldest first. Each line holds at most 299 bytes.
+// still unread, oldest first. Each line holds at most 299 bytes; each queue keeps its
+// newest 300 lines, so that a chatty contact cannot grow the client without end.
 class MessageHistory {
 public:
     static constexpr size_t kLineBytes = 299;
     static constexpr size_t kNameBytes = 20;
+    static constexpr size_t kQueueLines = 300;
 
     MessageHistory() = default;
     MessageHistory(int32_t id, const char* name);
+    virtual ~MessageHistory() = default;
+    MessageHistory(const MessageHistory&) = delete;
+    MessageHistory& operator=(const MessageHistory&) = delete;
 
     // Each returns the new number of lines of its queue.
     size_t AddUnread(const char* text);
@@ -25,6 +30,7 @@ public:
     char name[kNameBytes] = {};
     std::deque<std::string> read;
     std::deque<std::string> unread;
+    int32_t rowIcon = -1;  // the icon of the contact's list row, -1 none
 };
 
 // A friend as the server reports him, with his message history.
@@ -43,6 +49,7 @@ public:
     char relation[10] = {};
     char profession[7] = {};
     char tribe[11] = {};
+    uint32_t rowColour = 0;  // the row's colour, 0 for the list's default
 };
 
 // A sender of private messages who is not a friend; only the client keeps them.

@@ -1,5 +1,7 @@
 #include "wnd/social/findwnd.h"
 
+#include "core/textconv.h"
+
 namespace {
 
 WindowLook Look() {
@@ -31,4 +33,9 @@ void FindWnd::OpenWithMode(int32_t searchMode) {
     foundId = 0;
     foundName[0] = '\0';
     Show(true);
+}
+
+void FindWnd::SetResult(int32_t id, const char* nameBytes) {
+    foundId = id;
+    CopyGbkText(foundName, sizeof foundName, nameBytes != nullptr ? nameBytes : "");
 }

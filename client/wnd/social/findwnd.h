@@ -16,6 +16,8 @@ public:
     enum Mode : int32_t { kAddFriend = 0, kBlacklist = 1, kInvite = 2 };
     // Shows the search empty, for what its answer will do.
     void OpenWithMode(int32_t searchMode);
+    // The server's answer to a search: the player found (the name already in display form).
+    void SetResult(int32_t id, const char* nameBytes);
 
     int32_t mode = 0;            // 0 add friend, 1 black-list, 2 invite to the party
     int32_t foundId = 0;

@@ -73,7 +73,7 @@ protected:
 
 TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
-        Case<FriendWnd>("FriendWnd", 170, 400),
+        Case<FriendWnd>("FriendWnd", 192, 400),
         Case<FindWnd>("FindWnd", 210, 165),
         Case<OrgWnd>("OrgWnd", 260, 470),
         Case<AutoReplyWnd>("AutoReplyWnd", 160, 165),
