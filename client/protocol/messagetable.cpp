@@ -17,6 +17,7 @@
 #include "protocol/bulletinmsg.h"
 #include "protocol/charactermsg.h"
 #include "protocol/dispatch.h"
+#include "protocol/friendmsg.h"
 #include "protocol/givemsg.h"
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
@@ -280,8 +281,18 @@ const MessageRow kRows[] = {
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
     NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),
-    NotBuilt(M::kBlacklist, "FriendWnd"),
-    NotBuilt(M::kFriend, "FriendWnd"),
+    Row(M::kBlacklist, Sub(BlacklistMessage::kRemove), "FriendWnd", Short<OnBlacklistRecord>),
+    Row(M::kBlacklist, Sub(BlacklistMessage::kAdd), "FriendWnd", Short<OnBlacklistRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kBlacklist), kAnySubType, "BlacklistOther", nullptr, H::kIgnored},
+    Row(M::kFriend, Sub(FriendMessage::kRemove), "FriendWnd", Short<OnFriendRemoved>),
+    Row(M::kFriend, Sub(FriendMessage::kAddOrUpdate), "FriendWnd", Short<OnFriendRecord>),
+    Row(M::kFriend, Sub(FriendMessage::kSearchResult), "FindWnd", Short<OnFriendSearchResult>),
+    Row(M::kFriend, Sub(FriendMessage::kOffline), "FriendWnd", Short<OnFriendOnline>),
+    Row(M::kFriend, Sub(FriendMessage::kOnline), "FriendWnd", Short<OnFriendOnline>),
+    Row(M::kFriend, Sub(FriendMessage::kMark), "FriendWnd", Short<OnFriendMark>),
+    Row(M::kFriend, Sub(FriendMessage::kUnmark), "FriendWnd", Short<OnFriendMark>),
+    Row(M::kFriend, Sub(FriendMessage::kDetails), "FriendWnd", Short<OnFriendDetails>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kFriend), kAnySubType, "FriendOther", nullptr, H::kIgnored},
     NotBuilt(M::kRosterEntry, "TeamRoster"),
     Row(M::kTips, "TipsWnd", Short<OnTips>),
     Row(M::kAnswer, "AnswerWnd", Short<OnAnswer>),

@@ -171,6 +171,21 @@ enum class TalkMessage : uint8_t {
 // goods and their descriptions.
 enum class SignMessage : uint8_t { kCleared = 0, kSet = 1, kShop = 2, kShopGoods = 3, kShopGoodsText = 4 };
 
+// Type 32, byte 2: the black list loses or gains the player whose id follows.
+enum class BlacklistMessage : uint8_t { kRemove = 0, kAdd = 1 };
+// Type 70, byte 2: the friends (and the player search's answer), each about the player
+// whose id follows at byte 3.
+enum class FriendMessage : uint8_t {
+    kRemove = 0,
+    kAddOrUpdate = 1,
+    kSearchResult = 2,
+    kOffline = 8,
+    kOnline = 9,
+    kMark = 10,
+    kUnmark = 11,
+    kDetails = 12,
+};
+
 // Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
 enum class ItemMallMessage : uint8_t { kCurrency = 7 };
 
