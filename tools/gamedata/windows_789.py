@@ -35,7 +35,6 @@ WINDOWS = [
     ("lifemake", "menu/lifemake/back.tcb", 210, 330, "打造合成", (36, 40, 36)),
     ("metcomp", "menu/metcomp/back.tcb", 230, 170, "材料合成", (36, 40, 36)),
     # social and organisation
-    ("friend", "menu/friend/friendback.tcb", 170, 400, "好友", (32, 40, 48)),
     ("find", "menu/find/back.tcb", 210, 165, "查找玩家", (32, 40, 48)),
     ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
     ("Auto", "menu/Auto/back.tcb", 160, 165, "自动回复", (32, 40, 48)),
