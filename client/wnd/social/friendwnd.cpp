@@ -633,9 +633,11 @@ void FriendWnd::RunMenu(int action) {
 void FriendWnd::Show(bool on) {
     if (on && !IsVisible()) {
         const uint32_t now = timeGetTime();
-        if (now - lastRefresh_ > kRefreshMs) {
+        // The first showing always asks: the clock starts with the program, not at 0.
+        if (!refreshSent_ || now - lastRefresh_ > kRefreshMs) {
             SendFriendRefresh();
             lastRefresh_ = now;
+            refreshSent_ = true;
         }
     }
     if (on) SyncRows();

@@ -171,6 +171,7 @@ private:
 
     int32_t currentTab_ = kFriendsTab;
     uint32_t lastRefresh_ = 0;
+    bool refreshSent_ = false;
     uint32_t listRevision_ = 0;
     TcbImage backs_[kTabCount];
     std::unique_ptr<IconListCtrl> friendList_;

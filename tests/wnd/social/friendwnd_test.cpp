@@ -128,10 +128,9 @@ using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST_F(FriendWindow, TheRefreshGoesOutAtMostOnceInTenSeconds) {
-    TestClock clock(50000);
-    FriendWnd& w = Window();
-    w.Show(false);
-    Sent();
+    TestClock clock(1000);
+    FriendWnd w;
+    // The first showing asks even within ten seconds of the clock's start.
     w.Show(true);
     EXPECT_EQ(Sent(), (Lines{"friend refresh\r\n"}));
     w.Show(true);  // already shown
