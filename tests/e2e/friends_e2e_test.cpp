@@ -1,0 +1,81 @@
+// Both programs, entered through the demo's login flow with friends.script's records: F
+// opens the friend window, which asks "friend refresh" and lists the two friends online
+// (阿明 and 小梅) in the online green; the card of 阿明 shows beside the window; 删除 of
+// 小梅's menu sends "friend - 2002" and the server's 70/0 takes him off; 黑名单 of 阿明's
+// menu sends "black + 2001 阿明" and the server's 32/1 moves him to the black list, where
+// 删除 of 恶霸's menu sends "black - 2003". Each tab is saved with a menu open (ShotPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The window at (800 - 192, 177); its list at (28, 87) with rows of 14 pixels; its tab
+// headers at y 49..63 from x 28, 44 apart; menus of 17-pixel rows open at the click.
+constexpr int kWindowX = 608, kWindowY = 177;
+constexpr int kListX = kWindowX + 28, kListY = kWindowY + 87, kRow = 14, kMenuRow = 17;
+std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string RowPoint(int row) { return Point(kListX + 30, kListY + kRow * row + kRow / 2); }
+// Entry n of a menu opened with a right click on a row.
+std::string EntryPoint(int row, int entry) {
+    return Point(kListX + 30 + 12, kListY + kRow * row + kRow / 2 + kMenuRow * entry + kMenuRow / 2);
+}
+std::string TabPoint(int tab) { return Point(kWindowX + 28 + 44 * tab + 20, kWindowY + 56); }
+
+class FriendsE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
+    const std::string program = GetParam();
+    const std::string card = FreshShotPath(program + "_friends_card.bmp");
+    const std::string friendMenu = FreshShotPath(program + "_friends_menu.bmp");
+    const std::string strangers = FreshShotPath(program + "_friends_strangers.bmp");
+    const std::string blackMenu = FreshShotPath(program + "_friends_blacklist_menu.bmp");
+    ScriptedServer server(LoginScriptWith({"friends.script"}));
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Friends menu (no tribe to invite to): 聊天 0, 邀请组队 1, 上线通知 2, 刷新资料 3, 黑名单 4,
+    // 删除 5, 取消 6. Black-list menu: 删除 0.
+    const std::string input = std::string(kDemoLoginInput) + "wait ready;55:key 13;60:chars f;wait shown FriendWnd;" +
+                              "30:move " + RowPoint(0) + ";40:shot " + card + ";45:rclick " + RowPoint(1) + ";60:shot " +
+                              friendMenu + ";62:click " + EntryPoint(1, 5) + ";90:rclick " + RowPoint(0) +
+                              ";100:click " + EntryPoint(0, 4) + ";130:click " + TabPoint(1) + ";135:rclick " +
+                              RowPoint(3) + ";150:shot " + strangers + ";155:click " + TabPoint(2) + ";160:rclick " +
+                              RowPoint(0) + ";175:shot " + blackMenu + ";177:click " + EntryPoint(0, 0) + ";210:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "friend refresh"));
+    EXPECT_TRUE(SentLine(lines, "friend - 2002"));
+    EXPECT_TRUE(SentLine(lines, "black \\+ 2001 \\S+"));
+    EXPECT_TRUE(SentLine(lines, "black - 2003"));
+    EXPECT_TRUE(server.WaitLine("E black removed 2003", 1000)) << server.Log();
+
+    BmpPicture shown, menu, black;
+    ASSERT_TRUE(shown.Load(card));
+    ASSERT_TRUE(menu.Load(friendMenu));
+    ASSERT_TRUE(black.Load(blackMenu));
+    // Two rows of the online green; the card's box left of the window.
+    const Rect rows{kListX, kListY, kListX + 142, kListY + 2 * kRow};
+    EXPECT_GT(CountNear(shown, rows, 0x297A11), 20);
+    EXPECT_GT(Differing(shown, menu, Rect{300, kListY - 10, kWindowX - 1, kListY + 120}, 30), 500) << "the card";
+    // The menu opened over the list in the friend window's second picture.
+    EXPECT_GT(Differing(shown, menu, Rect{kListX + 30, kListY + kRow, kListX + 100, kListY + kRow + 7 * kMenuRow}, 30),
+              500);
+    // 阿明 black-listed: the black list's second row holds his green name.
+    EXPECT_GT(CountNear(black, Rect{kListX, kListY + kRow, kListX + 60, kListY + 2 * kRow}, 0x297A11), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, FriendsE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace
