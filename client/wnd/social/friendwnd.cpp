@@ -71,11 +71,20 @@ void Store(MessageHistory& contact, const char* text, bool shown) {
     else contact.AddUnread(text);
 }
 
+// Control bytes in a server's name or label could only break the rows and the card's lines.
+void DropControls(char* text) {
+    char* out = text;
+    for (const char* in = text; *in != '\0'; ++in)
+        if (static_cast<unsigned char>(*in) >= 0x20) *out++ = *in;
+    *out = '\0';
+}
+
 // A blank-padded server field: its bytes up to the first blank.
 void CopyBlankPadded(char* out, size_t size, const RecordReader& r, size_t offset, size_t width) {
     char raw[32] = {};
     r.Bytes(offset, raw, std::min(width, sizeof raw - 1));
     if (char* blank = std::strchr(raw, ' ')) *blank = '\0';
+    DropControls(raw);
     CopyGbkText(out, size, raw);
 }
 
@@ -217,6 +226,7 @@ void FriendWnd::AddOrUpdateFriend(int32_t id, const RecordReader& p) {
     CopyBlankPadded(f->profession, sizeof f->profession, p, 6, 6);
     CopyBlankPadded(f->tribe, sizeof f->tribe, p, 12, 10);
     p.Text(22, f->name, sizeof f->name, 19);
+    DropControls(f->name);
     ToDisplayTextInPlace(f->name);
     f->rowIcon = f->notify != 0 ? kNoticeIcon : kNoIcon;
     if (added) {
@@ -254,6 +264,7 @@ void FriendWnd::SetFriendDetails(int32_t id, const RecordReader& p) {
     f->friendlinessBound = p.I32(4);
     std::memset(f->relation, 0, sizeof f->relation);
     p.Text(8, f->relation, sizeof f->relation, 9);
+    DropControls(f->relation);
     FriendListChanged();
 }
 
@@ -322,6 +333,7 @@ void FriendWnd::RemoveStranger(int index) {
 void FriendWnd::AddToBlacklist(const BlacklistEntry& entry) {
     BlacklistEntry kept = entry;
     kept.name[sizeof kept.name - 1] = '\0';
+    DropControls(kept.name);
     ToDisplayTextInPlace(kept.name);
     blacklist.push_back(kept);
     RemoveFriend(entry.id);

@@ -1,11 +1,13 @@
 // The friend window on its three tabs: the refresh at most once in ten seconds, the button
 // row of each tab, the right-click menus with the line or change of every entry, the
-// friend card with hostile server texts, the double click and the hover card.
+// friend card with hostile server texts (and random records), the double click and the
+// hover card; the player action menu with the line of every entry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@
 #include "wnd/social/findfriendwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/playeractions.h"
+#include "ui/chatedit.h"
 
 namespace {
 
@@ -368,4 +372,68 @@ TEST_F(FriendWindow, ResetEmptiesTheListsAndComesBackToTheFriends) {
     before = w.ListRevision();
     w.RemoveFriend(14);
     EXPECT_NE(w.ListRevision(), before);
+}
+
+// The player action menu: its entries, and the line or window each gives for one player.
+TEST_F(FriendWindow, ThePlayerActionMenuActsOnItsPlayer) {
+    PlayerActionMenu actions(&Window());
+    actions.OpenFor(77, "坏人;\r\nquit 甲乙丙丁戊己庚辛", 300, 200);
+    EXPECT_TRUE(actions.menu.IsOpen());
+    EXPECT_EQ(Entries(actions.menu), (Lines{"聊天", "悄悄话", "邀请组队", "加为好友", "查询玩家", "列入黑名单", "取消"}));
+    const struct {
+        int action;
+        Lines lines;
+    } cases[] = {
+        {PlayerActionMenu::kInviteToTeam, {"team + 77\r\n"}},
+        {PlayerActionMenu::kAddFriend, {"friend + 77\r\n"}},
+        {PlayerActionMenu::kDescribe, {"desc char 77\r\n"}},
+        // The name held 19 bytes: control bytes go, and the line stays one line.
+        {PlayerActionMenu::kBlacklist, {"black + 77 坏人;quit 甲乙丙\r\n"}},
+        {PlayerActionMenu::kWhisper, {}},
+        {PlayerActionMenu::kChat, {}},
+        {0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        actions.Run(c.action);
+        EXPECT_EQ(Sent(), c.lines);
+        EXPECT_FALSE(actions.menu.IsOpen());
+    }
+    ASSERT_NE(game_->chatEdit, nullptr);
+    EXPECT_STREQ(game_->chatEdit->text, "/tell 77 ");
+    ChatWnd& chat = game_->windows.Get<ChatWnd>();
+    EXPECT_TRUE(chat.IsVisible());
+    EXPECT_EQ(chat.partnerId, 77);
+    EXPECT_EQ(std::string(chat.Title()).rfind("与坏人;", 0), 0u) << chat.Title();
+}
+
+// Random friend records on the card: whatever bytes the server's fields hold, format
+// codes and line breaks included, the card keeps its own lines and its bound.
+TEST_F(FriendWindow, RandomFriendRecordsMakeWholeCards) {
+    std::mt19937 rng(20261214);
+    const char pieces[] = "%sdnx\\\n\t \xB0\xA1\xC4\xE3\x81\x40";
+    FriendWnd& w = Window();
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> payload(6 + 6 + 10 + 19 + static_cast<size_t>(rng() % 8));
+        for (uint8_t& b : payload) b = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : pieces[rng() % (sizeof pieces - 1)];
+        const int32_t id = static_cast<int32_t>(rng() % 60);
+        w.AddOrUpdateFriend(id, RecordReader(payload.data(), rng() % 4 == 0 ? rng() % payload.size() : payload.size()));
+        std::vector<uint8_t> details(8 + 9);
+        for (uint8_t& b : details) b = static_cast<uint8_t>(rng());
+        if (rng() % 2 == 0) w.SetFriendDetails(id, RecordReader(details.data(), details.size()));
+        const int row = w.FindFriendIndex(id);
+        TooltipContent card;
+        if (row >= FriendWnd::kCardRows) {
+            EXPECT_EQ(w.TooltipFor(row + 1, &card), TooltipAnswer::None);
+            continue;
+        }
+        ASSERT_EQ(w.TooltipFor(row + 1, &card), TooltipAnswer::Show);
+        const std::string text = card.text;
+        ASSERT_LT(text.size(), 1024u);
+        // The card's own lines and no others: six, and two more with the friendliness.
+        const FriendEntry& f = *w.GetFriendEntry(row);
+        ASSERT_EQ(text.rfind(std::string("ID：") + std::to_string(f.id) + "\n姓名：", 0), 0u) << text;
+        ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), f.friendlinessBound >= 1 ? 8 : 6) << text;
+        ASSERT_EQ(text.back(), '\n') << text;
+    }
 }
