@@ -18,9 +18,9 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The window at (800 - 192, 177); its list at (28, 87) with rows of 14 pixels; its tab
+// The window at (776 - 192, 177), left of the HUD's button column; its list at (28, 87) with rows of 14 pixels; its tab
 // headers at y 49..63 from x 28, 44 apart; menus of 17-pixel rows open at the click.
-constexpr int kWindowX = 608, kWindowY = 177;
+constexpr int kWindowX = 584, kWindowY = 177;
 constexpr int kListX = kWindowX + 28, kListY = kWindowY + 87, kRow = 14, kMenuRow = 17;
 std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 std::string RowPoint(int row) { return Point(kListX + 30, kListY + kRow * row + kRow / 2); }

@@ -379,7 +379,8 @@ TEST_F(HudWindowButtons, ToggleTheirWindows) {
         ClickWindowButton(c.button);
         EXPECT_FALSE(Shown(c.slot)) << c.button;
     }
-    EXPECT_TRUE(SentCommandLines().empty());
+    // Only the friend window asks the server, for its list.
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"friend refresh\r\n"});
 }
 
 // The tab each opens on is the sheet's (GameScreenTest.SheetButtonsAndKeysShowTheSheetOnTheirTab).

@@ -21,6 +21,7 @@
 #include "game/settingwnd.h"
 #include "game/worldmapwnd.h"
 #include "gamescreen/gamescreen.h"
+#include "platform/clock.h"
 #include "screens/quitwnd.h"
 #include "support/sentlines.h"
 #include "ui/chatedit.h"
@@ -350,6 +351,7 @@ TEST_F(GameKeys, EscapeReachesTheTradeBeforeAShownStall) {
 // F with the mail notice up asks the friend window again: unread messages keep the mail
 // button as a sixth side button, none take it away; without the notice F only toggles.
 TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
+    TestClock clock;
     GameScreen& g = Screen();
     FriendWnd& friends = g.windows.Get<FriendWnd>();
     friends.AddMessage(55, "路人", "在吗", false);
@@ -372,7 +374,8 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     EXPECT_FALSE(friends.IsVisible());
     EXPECT_EQ(g.hudExtraButtons, 5);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
-    EXPECT_TRUE(Sent().empty());
+    // The window asked for the friends once, at its first showing.
+    EXPECT_EQ(Sent(), std::vector<std::string>{"friend refresh"});
 }
 
 // Typed characters reach the stall, shop or consignment window while it is in front (its

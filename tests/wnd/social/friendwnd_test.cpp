@@ -360,7 +360,7 @@ TEST_F(FriendWindow, ResetEmptiesTheListsAndComesBackToTheFriends) {
     EXPECT_EQ(w.CurrentTab(), FriendWnd::kFriendsTab);
     EXPECT_TRUE(w.friends.empty() && w.strangers.empty() && w.blacklist.empty());
     EXPECT_EQ(w.FriendList().GetRowCount() + w.StrangerList().GetRowCount() + w.BlacklistList().GetRowCount(), 0);
-    EXPECT_EQ(w.x, 800 - w.width);
+    EXPECT_EQ(w.x, 776 - w.width);  // left of the HUD's button column
     EXPECT_EQ(w.y, 177);
     // Adding, re-sorting and removing friends each move the revision.
     uint32_t before = w.ListRevision();
