@@ -29,6 +29,8 @@ public:
     int32_t FindBlacklisted(int32_t id) const;
     bool IsFriend(int32_t id) const { return FindFriendIndex(id) >= 0; }
     bool IsStranger(int32_t id) const { return FindStrangerIndex(id) >= 0; }
+    // Bumped on every change of the friend list.
+    uint32_t ListRevision() const { return listRevision_; }
 
     // Stores a private message line (at most 299 bytes) with its sender: as read when the
     // chat window showed it, else unread. An unknown sender becomes a stranger.
@@ -54,6 +56,7 @@ public:
 
 private:
     void OpenConversation(MessageHistory& contact);
+    uint32_t listRevision_ = 0;
 };
 
 template <>
