@@ -33,9 +33,9 @@ TEST(FindE2E, TheGmFormSendsItsRequestInTheChosenCategory) {
         // Enter gives the keys to the game; the GM button (772, 26) opens the form with its
         // text box holding the keys; "BUG提交" is the third category. Escape and the letter
         // C stay with the form (no character sheet opens, the form stays); Enter sends.
-        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 778,32;20:click " +
-                                  GmAt(250, 55) + ";10:" + U8(u8"chars 任务卡住了") + ";10:key 27;10:key 67;30:shot " +
-                                  formShot + ";10:key 13;40:shot " + sentShot + ";10:quit";
+        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;30:click 778,32;50:click " +
+                                  GmAt(250, 55) + ";60:" + U8(u8"chars 任务卡住了") + ";70:key 27;80:key 67;110:shot " +
+                                  formShot + ";120:key 13;160:shot " + sentShot + ";170:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(120000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
