@@ -302,6 +302,22 @@ void SendMail(int32_t partnerId, const char* text) {
     SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
 
+void SendFriendSearch(int32_t playerNumber) { SendLine("friend ? %d\r\n", playerNumber); }
+void SendFriendSearchByName(const char* name) {
+    std::string line = CommandLine().Word("friend ? ").Word(CommandArgText(Or(name), kPlayerNameBytes).c_str()).Finish();
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
+}
+
+void SendGmRequest(const char* category, const char* text) {
+    std::string line = CommandLine()
+                           .Word("mail 1 ")
+                           .Text(Or(category))
+                           .Space()
+                           .Text(Or(text), LineBreak::kBackslashN)
+                           .Finish();
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
+}
+
 void SendGive(bool toPlayer, int32_t target, const GiveItems& items, int32_t money) {
     CommandLine line;
     line.Word("give ");

@@ -231,6 +231,14 @@ void SendTribeNotice();
 void SendLeaveTribe();
 // "mail N TEXT": the player's text to a partner, its line breaks written as "\n".
 void SendMail(int32_t partnerId, const char* text);
+// "friend ? N" and "friend ? NAME": the player search asks for a player by number or by
+// name (sanitised, at most kPlayerNameBytes bytes).
+constexpr size_t kPlayerNameBytes = 19;
+void SendFriendSearch(int32_t playerNumber);
+void SendFriendSearchByName(const char* name);
+// "mail 1 CATEGORY TEXT": a request to the game masters; the text's line breaks go as "\n",
+// so that no typed line becomes a command of its own.
+void SendGmRequest(const char* category, const char* text);
 
 // ---- trade ----
 // "exchange N": asks a player to trade; "exchange - N" leaves the trade with the partner.

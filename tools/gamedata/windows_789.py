@@ -35,13 +35,11 @@ WINDOWS = [
     ("lifemake", "menu/lifemake/back.tcb", 210, 330, "打造合成", (36, 40, 36)),
     ("metcomp", "menu/metcomp/back.tcb", 230, 170, "材料合成", (36, 40, 36)),
     # social and organisation
-    ("find", "menu/find/back.tcb", 210, 165, "查找玩家", (32, 40, 48)),
     ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
     ("Auto", "menu/Auto/back.tcb", 160, 165, "自动回复", (32, 40, 48)),
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
     ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
-    ("findfriend", "menu/findfriend/back.tcb", 175, 340, "查找好友", (32, 40, 48)),
     ("chatwnd", "menu/chatwnd/back.tcb", 245, 345, "私聊", (30, 38, 46)),
     ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
     ("orgstate", "menu/orgstate/back.tcb", 275, 440, "部落状态", (44, 36, 32)),
@@ -55,7 +53,6 @@ WINDOWS = [
     ("mastersys", "menu/mastersys/par_info_back.tcb", 240, 340, "师父资料", (40, 36, 44)),
     ("mastersys", "menu/mastersys/enounce_back.tcb", 270, 220, "师父宣言", (40, 36, 44)),
     ("mastersys", "menu/mastersys/promoteback.tcb", 270, 190, "星级晋升", (40, 36, 44)),
-    ("GMhelp", "menu/gmhelp/back1.tcb", 430, 350, "GM求助", (34, 34, 40)),
     # quests, dialogue and guides
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "", (30, 36, 44)),

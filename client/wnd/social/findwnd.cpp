@@ -1,8 +1,20 @@
 #include "wnd/social/findwnd.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "commands/commandtext.h"
+#include "commands/gamecommands.h"
 #include "core/textconv.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "wnd/windowkit.h"
 
 namespace {
+
+constexpr char kNameTooLong[] = "玩家名字最多19个字节";
 
 WindowLook Look() {
     WindowLook look;
@@ -16,26 +28,194 @@ WindowLook Look() {
     return look;
 }
 
+FindWnd* Self(void* user) { return static_cast<FindWnd*>(user); }
+void QueryClicked(void* user) { Self(user)->OnQuery(); }
+void ConfirmClicked(void* user) { Self(user)->OnConfirm(); }
+
+// A typed name longer than any server name is refused, not cut to someone else's.
+bool NameFits(const char* name) {
+    if (std::strlen(name) <= static_cast<size_t>(FindWnd::kNameLimit)) return true;
+    TimedNotice(kNameTooLong);
+    return false;
+}
+
 }  // namespace
 
-FindWnd::FindWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+FindWnd::FindWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      nameBox(this, kNameX, kNameY, kFieldW, kFieldH, 0),
+      idBox(this, kIdX, kIdY, kFieldW, kFieldH, 0) {
+    {
+        WindowPackScope pack("find");
+        queryButton = wndkit::MakeButton(this, 35, 132, "menu/share/newbutton.tca", "查找", nullptr, QueryClicked, this);
+        confirmButton =
+            wndkit::MakeButton(this, 123, 132, "menu/share/newbutton.tca", "添加", nullptr, ConfirmClicked, this);
+    }
+    nameBox.colour = 0xFFFFFF;
+    idBox.colour = 0xFFFFFF;
+    idBox.SetNumeric(1);
+    Reset(0);
+}
+
+FindWnd::~FindWnd() {
+    for (ImageButton* b : {queryButton.get(), confirmButton.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+    for (EditBox* box : {&nameBox, &idBox})
+        if (InputFocusTarget() == box) ForgetInputFocus(box);
+}
 
 int FindWnd::Reset(int unused) {
+    GiveKeyboardBack();
     PackWindow::Reset(unused);
-    mode = 0;
+    mode = kAddFriend;
+    nameBox.Clear();
+    idBox.Clear();
+    ClearAnswer();
+    return 1;
+}
+
+void FindWnd::ClearAnswer() {
     foundId = 0;
     foundName[0] = '\0';
-    return 1;
+    if (confirmButton) confirmButton->state = kButtonDisabled;
+    dirty = 1;
+}
+
+void FindWnd::GiveKeyboardBack() {
+    for (EditBox* box : {&nameBox, &idBox}) {
+        if (InputFocusTarget() == box) ReleaseInputFocus();
+        box->focus = 0;
+    }
+}
+
+void FindWnd::Show(bool on) {
+    if (!on) {
+        GiveKeyboardBack();
+        nameBox.Clear();
+        idBox.Clear();
+        ClearAnswer();
+    }
+    PackWindow::Show(on);
 }
 
 void FindWnd::OpenWithMode(int32_t searchMode) {
     mode = searchMode;
-    foundId = 0;
-    foundName[0] = '\0';
+    ClearAnswer();
     Show(true);
 }
 
+void FindWnd::OnQuery() {
+    if (idBox.GetText()[0] != '\0') {
+        // The field takes digits only; a number past the id range asks for nobody.
+        const long long id = std::strtoll(idBox.GetText(), nullptr, 10);
+        if (id > 0 && id <= INT32_MAX) SendFriendSearch(static_cast<int32_t>(id));
+    } else if (nameBox.GetText()[0] != '\0') {
+        if (NameFits(nameBox.GetText())) SendFriendSearchByName(nameBox.GetText());
+    }
+    GiveKeyboardBack();
+    ReleaseInputFocus();
+}
+
+void FindWnd::OnConfirm() {
+    if (foundId == 0) return;
+    switch (mode) {
+    case kAddFriend: SendFriendAdd(foundId); break;
+    case kBlacklist:
+        if (!NameFits(nameBox.GetText())) return;
+        SendBlacklistAdd(foundId, CommandArgText(nameBox.GetText(), kNameLimit).c_str());
+        break;
+    case kInvite: SendTeamInvite(foundId); break;
+    default: return;
+    }
+    Show(false);
+    ReleaseInputFocus();
+}
+
 void FindWnd::SetResult(int32_t id, const char* nameBytes) {
+    size_t n = 0;
+    if (nameBytes != nullptr)
+        while (n < static_cast<size_t>(kAnswerNameBytes) && nameBytes[n] != '\0' && nameBytes[n] != ' ') ++n;
+    CopyGbkText(foundName, sizeof foundName, nameBytes, n);
     foundId = id;
-    CopyGbkText(foundName, sizeof foundName, nameBytes != nullptr ? nameBytes : "");
+    nameBox.SetText(foundName);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", id);
+    idBox.SetText(digits);
+    // "Nobody" (id 0) gives nothing to confirm.
+    if (confirmButton) confirmButton->state = id != 0 ? kButtonNormal : kButtonDisabled;
+    dirty = 1;
+}
+
+ImageButton* FindWnd::ButtonAt(int px, int py) const {
+    if (ImageButton* b = CloseButtonAt(px, py)) return b;
+    for (ImageButton* b : {queryButton.get(), confirmButton.get()})
+        if (b != nullptr && b->rect.StrictlyContains(px, py, x, y)) return b;
+    return nullptr;
+}
+
+void FindWnd::FocusField(EditBox& field, EditBox& other, uint32_t keyState, int lx, int ly) {
+    ReleaseInputFocus();
+    other.focus = 0;
+    other.Clear();
+    field.focus = 1;
+    SetInputFocus(&field);
+    field.OnClick(keyState, MakePackedPoint(lx, ly));
+    dirty = 1;
+}
+
+int FindWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    if (nameBox.rect.StrictlyContains(px, py, x, y)) {
+        FocusField(nameBox, idBox, keyState, lx, ly);
+        return 1;
+    }
+    if (idBox.rect.StrictlyContains(px, py, x, y)) {
+        FocusField(idBox, nameBox, keyState, lx, ly);
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        GiveKeyboardBack();
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int FindWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int FindWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int FindWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ButtonAt(px, py) != nullptr || nameBox.rect.StrictlyContains(px, py, x, y) ||
+        idBox.rect.StrictlyContains(px, py, x, y))
+        return 1;
+    Show(false);
+    return 1;
+}
+
+void FindWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    nameBox.DrawAt(canvas, x, y, 1);
+    idBox.DrawAt(canvas, x, y, 1);
+    if (close_) close_->DrawAt(canvas, x, y, 140);
+    queryButton->DrawAt(canvas, x, y, 140);
+    confirmButton->DrawAt(canvas, x, y, 140);
+    if (mode == kAddFriend) wndkit::DrawPlain(canvas, x + 60, y + 12, ToDisplayText("添加好友"), 0xFFFFFF);
+    else if (mode == kBlacklist) wndkit::DrawPlain(canvas, x + 60, y + 12, ToDisplayText("添加黑名"), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 17, y + 42, ToDisplayText("请输入查询的名称"), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 17, y + 88, ToDisplayText("请输入查询的ID"), 0xFFFFFF);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

@@ -81,7 +81,7 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<ApprenticeRewardWnd>("ApprenticeRewardWnd", 280, 190),
         Case<MeritWnd>("MeritWnd", 280, 190),
         Case<UnchainRelationWnd>("UnchainRelationWnd", 280, 230),
-        Case<FindFriendWnd>("FindFriendWnd", 175, 340),
+        Case<FindFriendWnd>("FindFriendWnd", 192, 340),
         Case<ChatWnd>("ChatWnd", 245, 345),
         Case<CompeteWnd>("CompeteWnd", 225, 340),
         Case<OrgStateWnd>("OrgStateWnd", 275, 440),
