@@ -223,6 +223,8 @@ void SendTribeNotice();
 void SendLeaveTribe();
 // "mail N TEXT": the player's text to a partner, its line breaks written as "\n".
 void SendMail(int32_t partnerId, const char* text);
+// "mail N <TAB>TEXT": the auto-reply; the TAB tells the other client not to answer it.
+void SendAutoReply(int32_t partnerId, const char* text);
 
 // ---- trade ----
 // "exchange N": asks a player to trade; "exchange - N" leaves the trade with the partner.
