@@ -16,6 +16,7 @@
 #include "wnd/social/autoreplywnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/windowkit.h"
+#include "world/person.h"
 
 namespace {
 
@@ -199,8 +200,12 @@ void ChatWnd::SendLine() {
     // The command's text builder drops CR and the other control bytes and writes LF as
     // "\n", so a typed line never ends the command early.
     if (partnerId != 0) SendMail(partnerId, MailText(typed.c_str()).c_str());
-    char ownName[sizeof g_HeroData->name + 1] = {};
-    if (g_HeroData != nullptr) std::memcpy(ownName, g_HeroData->name, sizeof g_HeroData->name);
+    // The own person's name, as the world shows it; the hero record's while no person stands.
+    char ownName[sizeof OwnPerson->charname + 1] = {};
+    if (OwnPerson != nullptr && OwnPerson->charname[0] != '\0')
+        std::memcpy(ownName, OwnPerson->charname, sizeof OwnPerson->charname);
+    else if (g_HeroData != nullptr)
+        std::memcpy(ownName, g_HeroData->name, sizeof g_HeroData->name);
     char header[96];
     FormatOwnHeader(header, sizeof header, ownName, LocalClock().Time());
     BlankColourCodes(input.text, sizeof input.text);
