@@ -243,6 +243,18 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
 }
 
+// Ctrl+Enter sends the chat window's typed line to its partner.
+TEST_F(GameKeys, CtrlEnterSendsThePrivateLine) {
+    GameScreen& g = Screen();
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    chat.OpenWith(9, "阿友");
+    chat.input.SetText("一会儿见");
+    SetKeyDown(VK_CONTROL, true);
+    g.OnKey(VK_RETURN, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail 9 一会儿见"});
+    EXPECT_EQ(chat.input.Length(), 0);
+}
+
 // R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
 TEST_F(GameKeys, RShowsTheSheetOnThePetsTab) {
     GameScreen& g = Screen();
