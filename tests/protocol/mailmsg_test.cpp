@@ -227,7 +227,7 @@ TEST(MailRandom, RandomRecordsStayInBounds) {
         FramedRecord r = FrameRecord(static_cast<uint8_t>(MessageType::kMail), payload, isLong);
         for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(routing.rng());
         if (!isLong && r.bytes.size() > 2 && routing.Pick(3) == 0) r.bytes[2] = 255;
-        if (r.bytes.size() > 6 && routing.Pick(4) == 0) std::memset(&r.bytes[r.bodyAt + 1], 0, 4);
+        if (r.bodyAt + 5 <= r.end && routing.Pick(4) == 0) std::memset(&r.bytes[r.bodyAt + 1], 0, 4);
         RouteWholeOrCut(r.bytes, routing.rng);
         routing.DropSent();
     }
