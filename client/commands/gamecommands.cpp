@@ -318,6 +318,12 @@ void SendGmRequest(const char* category, const char* text) {
     SendCommandLine(line.data(), static_cast<int>(line.size()));
 }
 
+void SendAutoReply(int32_t partnerId, const char* text) {
+    std::string line =
+        CommandLine().Word("mail ").Number(partnerId).Space().Word("\t").Text(text, LineBreak::kBackslashN).Finish();
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
+}
+
 void SendGive(bool toPlayer, int32_t target, const GiveItems& items, int32_t money) {
     CommandLine line;
     line.Word("give ");

@@ -239,6 +239,8 @@ void SendFriendSearchByName(const char* name);
 // "mail 1 CATEGORY TEXT": a request to the game masters; the text's line breaks go as "\n",
 // so that no typed line becomes a command of its own.
 void SendGmRequest(const char* category, const char* text);
+// "mail N <TAB>TEXT": the auto-reply; the TAB tells the other client not to answer it.
+void SendAutoReply(int32_t partnerId, const char* text);
 
 // ---- trade ----
 // "exchange N": asks a player to trade; "exchange - N" leaves the trade with the partner.

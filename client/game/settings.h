@@ -12,6 +12,8 @@ public:
     static constexpr int kRows = 24;
     enum Row : int {
         kSignatureRow = 2,
+        kRefuseStrangersRow = 7,   // private messages of strangers only announced
+        kRefuseFriendsRow = 9,     // and of friends
         kFullScreenRow = 11,
         kFirstChannelRow = 13,
         kLastChannelRow = 20,

@@ -371,6 +371,8 @@ public:
     // The server may still hold mail for the player: a bare mail notice then shows the mail
     // button (mailFlag); set again when the screen starts over, cleared once "mail" went out.
     uint8_t mailWaiting = 1;
+    // A bare mail notice forced the mail button up; the next system message sets it right.
+    uint8_t mailForced = 0;
     // The own pets and the trade partner's and shop's pets as message 161 wrote them: the
     // character sheet's pets tab shows them, the HUD's pet bars read their gauges.
     PetBook petBook;

@@ -13,6 +13,7 @@
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/gmhelpwnd.h"
+#include "wnd/social/incomingmail.h"
 #include "wnd/trade/itemwnd.h"
 
 namespace {
@@ -83,18 +84,4 @@ void GameScreen::OpenSheetTab(int tab) {
     sheet.Show(true);
 }
 
-void GameScreen::OnHudMailButton() {
-    // The private chat window hears of the press whether mail waits or not.
-    windows.Get<ChatWnd>().mailRequest = 1;
-    if (mailFlag != 0) {
-        SendOpenMailbox();
-        mailFlag = 0;
-        mailWaiting = 0;
-        return;
-    }
-    // Unread private messages live in the friend window: the first such conversation opens.
-    FriendWnd& friends = windows.Get<FriendWnd>();
-    const bool pending = friends.FindPendingMessage();
-    if (hudButtons) hudButtons->mailNotice = pending ? 1 : 0;
-    if (pending) friends.SelectPendingEntry();
-}
+void GameScreen::OnHudMailButton() { RunMailShortcut(*this); }

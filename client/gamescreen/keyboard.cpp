@@ -76,12 +76,11 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
         // Ctrl+Enter sends the private chat's typed line; Ctrl+Z is the HUD's mail button.
         if (key == VK_RETURN) {
-            windows.Get<ChatWnd>().SendLine();
+            if (ChatWnd* chat = windows.Find<ChatWnd>()) chat->SendLine();
             return 1;
         }
         if (key == 'Z') {
-            // Only while the friend-message notice is up.
-            if (hudButtons && hudButtons->mailNotice != 0) OnHudMailButton();
+            OnHudMailButton();
             return 1;
         }
     }

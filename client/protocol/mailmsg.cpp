@@ -1,16 +1,137 @@
 #include "protocol/mailmsg.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
 #include "core/globals.h"
-#include "core/unhandled.h"
+#include "core/textconv.h"
+#include "core/wordfilter.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
+#include "wnd/guide/noticewnd.h"
+#include "wnd/social/autoreplywnd.h"
+#include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
+#include "wnd/social/incomingmail.h"
+#include "wnd/social/mailrecord.h"
+#include "wnd/social/sysmsgwnd.h"
 
-void HandleMailMessage(uint8_t* message, size_t capacity) {
-    const RecordReader r = RecordReader::ForRecord(message, capacity);
-    if (r.U8(0) > 4) {
-        NoteUnhandled("ShowIncomingMail");
+namespace {
+
+// Where the fields of a short record stand (byte 0 the length, byte 1 the type).
+constexpr size_t kBareLength = 4;
+constexpr size_t kSubType = 2;
+constexpr size_t kSender = 3;
+constexpr size_t kNoticeText = 7;
+constexpr size_t kSystemHeader = 7, kSystemHeaderBytes = 31;
+constexpr size_t kSystemText = 38;
+constexpr uint8_t kOnlineNotice = 255;
+constexpr int kSoundFriendMail = 1100;
+constexpr int kSoundOtherMail = 1101;
+constexpr size_t kTextBytes = 2048;
+constexpr char kEsc = 0x1B;
+
+void OnBareNotice(WinGame& game) {
+    if (game.mailWaiting == 0) return;
+    game.windows.Get<FriendWnd>().FindPendingMessage();
+    game.hudExtraButtons = 6;
+    game.mailFlag = 1;
+    game.mailForced = 1;
+    game.fullRedraw = 1;
+}
+
+// After a system message the mark of the system messages blinks; a forced mail button
+// first falls back to what the contacts hold.
+void MarkSystemMessage(WinGame& game) {
+    if (game.mailForced != 0) UpdateMailIndicator(game);
+    game.newSystemMessage = 1;
+    game.mailForced = 0;
+}
+
+void OnOnlineNotice(WinGame& game, const RecordReader& r) {
+    game.mailWaiting = 0;
+    const int32_t sender = r.I32(kSender);
+    FriendWnd& friends = game.windows.Get<FriendWnd>();
+    const bool isFriend = friends.IsFriend(sender);
+    if ((friends.FindBlacklisted(sender) & 0xFF) != 0 ||
+        (game.settings.Value(GameSettings::kRefuseStrangersRow) != 0 && friends.IsStranger(sender)) ||
+        (game.settings.Value(GameSettings::kRefuseFriendsRow) != 0 && isFriend)) {
+        // Refused: the message stays on the server, only the mail button follows.
+        UpdateMailIndicator(game);
         return;
     }
-    // The mail button blinks from now until its press fetches the mail.
-    if (g_WinGame != nullptr && g_WinGame->mailWaiting != 0) g_WinGame->mailFlag = 1;
+    PlaySoundEffect(isFriend ? kSoundFriendMail : kSoundOtherMail);
+    char text[kTextBytes];
+    r.Text(kNoticeText, text, sizeof text);
+    // A TAB right after the first line break marks an auto-reply, which is never answered.
+    bool autoReply = false;
+    if (char* lf = std::strchr(text, '\n'); lf != nullptr && lf[1] == '\t') {
+        lf[1] = ' ';
+        autoReply = true;
+    }
+    NoticeWnd& notice = game.windows.Get<NoticeWnd>();
+    if (game.chatFilter) game.chatFilter->Mask(text);
+    if (sender == 0) {
+        game.windows.Get<SysMsgWnd>();
+        MarkSystemMessage(game);
+    }
+    notice.ShowNotice(sender, text, "");
+    if (const AutoReplyWnd* reply = game.windows.Find<AutoReplyWnd>(); reply != nullptr && !autoReply) {
+        if (const char* answer = reply->ReplyToSend()) SendAutoReply(sender, answer);
+    }
+    SendOpenMailbox();
+}
+
+void OnSystemMessage(WinGame& game, const RecordReader& r) {
+    NoticeWnd& notice = game.windows.Get<NoticeWnd>();
+    SysMsgWnd& messages = game.windows.Get<SysMsgWnd>();
+    // ESC "Y", the time and name (31 bytes), and only when all of them are there a line
+    // break, ESC "W" and the text.
+    std::string text{kEsc, 'Y'};
+    char header[kSystemHeaderBytes + 1] = {};
+    r.Bytes(kSystemHeader, header, kSystemHeaderBytes);
+    text += header;
+    if (std::strlen(header) == kSystemHeaderBytes && r.Has(kSystemHeader, kSystemHeaderBytes)) {
+        text += '\n';
+        text += kEsc;
+        text += 'W';
+        text += r.TextString(kSystemText);
+    }
+    messages.AddMessage(0, ToDisplayText(text.c_str()));
+    MarkSystemMessage(game);
+    // The corner notice converts for the display itself.
+    notice.ShowNotice(0, text.c_str(), "");
+}
+
+}  // namespace
+
+void HandleMailMessage(uint8_t* message, size_t capacity) {
+    WinGame* game = g_WinGame;
+    if (game == nullptr) return;
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    game->windows.Get<ChatWnd>();
+    game->windows.Get<FriendWnd>();
+    if (r.U8(0) <= kBareLength) {
+        OnBareNotice(*game);
+        return;
+    }
+    if (r.U8(kSubType) == kOnlineNotice) {
+        OnOnlineNotice(*game, r);
+        return;
+    }
+    if (r.I32(kSender) == 0) {
+        OnSystemMessage(*game, r);
+        return;
+    }
+    ShowIncomingMail(MailRecord(r.From(kSubType)));
+}
+
+void HandleLongMailMessage(uint8_t* message, size_t capacity) {
+    if (g_WinGame == nullptr) return;
+    // As a short record from its byte 3: byte 1 the type, the mail record from byte 2.
+    const RecordReader r = RecordReader::ForRecord(message, capacity).From(3);
+    ShowIncomingMail(MailRecord(r.From(kSubType)));
 }

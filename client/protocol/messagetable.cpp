@@ -382,7 +382,7 @@ const MessageRow kRows[] = {
     LongRow(L::kPawnItemText, "PawnItemText", LongAsShort<OnPawnItemText>),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),
     LongRow(L::kTips, "TipsWnd", LongAsShort<OnTips>),
-    LongNotBuilt(L::kMail, "ChatWnd"),
+    LongRow(L::kMail, "ShowIncomingMail", HandleLongMailMessage),
     LongRow(L::kQuestList, "QuestWnd", LongAsShort<OnLongQuestList>),
     LongRow(L::kTakeTask, "TakeTaskWnd", LongAsShort<OnTakeTask>),
     LongNotBuilt(L::kLottery, "LotteryWnd"),

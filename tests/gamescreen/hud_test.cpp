@@ -410,6 +410,7 @@ TEST_F(HudWindowButtons, QuestButtonAsksForTheListOnlyWhenOpening) {
 
 TEST_F(HudWindowButtons, MailButtonWithoutMailOpensTheFirstUnreadConversation) {
     GameScreen& g = screen();
+    g.mailWaiting = 0;
     // Nothing unread: nothing opens, nothing is sent.
     g.OnHudMailButton();
     ASSERT_NE(g.windows.Find<ChatWnd>(), nullptr) << "made with the screen";

@@ -220,32 +220,40 @@ TEST_F(GameKeys, AppliedSignatureSwitchFillsTheSheetsSignBox) {
     EXPECT_TRUE(Sent().empty());
 }
 
-// Ctrl+Z is the mail button while the friend-message notice is up: the mailbox while mail
-// waits, else the first unread private conversation opens. Without the notice it does
-// nothing, mail waiting or not.
-TEST_F(GameKeys, CtrlZIsTheMailButtonOnlyWhileTheNoticeIsUp) {
+// Ctrl+Z is the mail button: the first press of a screen asks for the waiting mail, and
+// every press opens the first unread private conversation, which takes the button away.
+TEST_F(GameKeys, CtrlZIsTheMailButton) {
     GameScreen& g = Screen();
     ChatWnd& chat = g.windows.Get<ChatWnd>();
     SetKeyDown(VK_CONTROL, true);
-    g.mailFlag = 1;
     g.windows.Get<FriendWnd>().AddMessage(55, "路人", "在吗", false);
-    EXPECT_EQ(g.OnKey('Z', 0), 1);
-    EXPECT_TRUE(Sent().empty()) << "no notice";
-    EXPECT_EQ(g.mailFlag, 1);
-    EXPECT_FALSE(chat.IsVisible());
-    EXPECT_EQ(chat.mailRequest, 0);
-
-    g.hudButtons->mailNotice = 1;
+    ASSERT_EQ(g.mailWaiting, 1);
     EXPECT_EQ(g.OnKey('Z', 0), 1);
     EXPECT_EQ(Sent(), std::vector<std::string>{"mail"});
-    EXPECT_EQ(g.mailFlag, 0);
-    EXPECT_EQ(chat.mailRequest, 1) << "the chat window hears of the mailbox press too";
-    EXPECT_FALSE(chat.IsVisible());
-
-    g.OnKey('Z', 0);
+    EXPECT_EQ(g.mailWaiting, 0);
     EXPECT_TRUE(chat.IsVisible());
     EXPECT_EQ(chat.partnerId, 55);
+    EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
+
+    ReleaseInputFocus();
+    chat.Show(false);
+    g.OnKey('Z', 0);
+    EXPECT_TRUE(Sent().empty()) << "asked once";
+    EXPECT_FALSE(chat.IsVisible()) << "nothing unread";
     EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
+}
+
+// Ctrl+Enter sends the chat window's typed line to its partner.
+TEST_F(GameKeys, CtrlEnterSendsThePrivateLine) {
+    GameScreen& g = Screen();
+    ChatWnd& chat = g.windows.Get<ChatWnd>();
+    chat.OpenWith(9, "阿友");
+    chat.input.SetText("一会儿见");
+    SetKeyDown(VK_CONTROL, true);
+    g.OnKey(VK_RETURN, 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail 9 一会儿见"});
+    EXPECT_EQ(chat.input.Length(), 0);
 }
 
 // R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
@@ -353,6 +361,7 @@ TEST_F(GameKeys, EscapeReachesTheTradeBeforeAShownStall) {
 TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     TestClock clock;
     GameScreen& g = Screen();
+    g.mailWaiting = 0;
     FriendWnd& friends = g.windows.Get<FriendWnd>();
     friends.AddMessage(55, "路人", "在吗", false);
     g.OnShortcutChar('f');

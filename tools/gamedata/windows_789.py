@@ -36,11 +36,9 @@ WINDOWS = [
     ("metcomp", "menu/metcomp/back.tcb", 230, 170, "材料合成", (36, 40, 36)),
     # social and organisation
     ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
-    ("Auto", "menu/Auto/back.tcb", 160, 165, "自动回复", (32, 40, 48)),
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
     ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
-    ("chatwnd", "menu/chatwnd/back.tcb", 245, 345, "私聊", (30, 38, 46)),
     ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
     ("orgstate", "menu/orgstate/back.tcb", 275, 440, "部落状态", (44, 36, 32)),
     ("lookorg", "menu/lookorg/back.tcb", 250, 340, "部落列表", (44, 36, 32)),

@@ -1,6 +1,24 @@
 #include "wnd/social/autoreplywnd.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "commands/commandtext.h"
+#include "core/appsound.h"
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "model/herodata.h"
+#include "platform/profile.h"
+#include "platform/winpath.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+const char kTitle[] = "自动回复";
+const char kSaveFailed[] = "自动回复保存失败";
 
 WindowLook Look() {
     WindowLook look;
@@ -12,13 +30,204 @@ WindowLook Look() {
     return look;
 }
 
+void DeleteClicked(void* w) { static_cast<AutoReplyWnd*>(w)->DeleteReply(); }
+void SaveClicked(void* w) { static_cast<AutoReplyWnd*>(w)->Save(); }
+void CloseClicked(void* w) { static_cast<AutoReplyWnd*>(w)->Show(false); }
+void SwitchClicked(void* w) { static_cast<AutoReplyWnd*>(w)->ToggleSwitch(); }
+
+void KeyName(char* out, size_t size, int n) { std::snprintf(out, size, "ANSWER%d", n); }
+
 }  // namespace
 
-AutoReplyWnd::AutoReplyWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+AutoReplyWnd::AutoReplyWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()), input(this, 13, 55, 114, 72) {
+    {
+        WindowPackScope pack("Auto");
+        buttons_[kDelete] =
+            wndkit::MakeButton(this, 55, 130, "menu/share/newbutton.tca", "删除", nullptr, DeleteClicked, this);
+        buttons_[kSave] =
+            wndkit::MakeButton(this, 9, 130, "menu/share/newbutton.tca", "保存", "保存", SaveClicked, this);
+        buttons_[kCloseLabel] =
+            wndkit::MakeButton(this, 101, 130, "menu/share/newbutton.tca", "关闭", "关闭", CloseClicked, this);
+        buttons_[kSwitch] = wndkit::MakeButton(this, 120, 30, "menu/Auto/check.tca", nullptr, nullptr, SwitchClicked, this);
+    }
+    input.colour = 0xFFFFFF;
+    Reset(0);
+    constructed_ = true;
+}
+
+AutoReplyWnd::~AutoReplyWnd() {
+    for (auto& b : buttons_)
+        if (HoveredImageButton == b.get()) HoveredImageButton = nullptr;
+    ForgetInputFocus(&input);
+}
 
 int AutoReplyWnd::Reset(int unused) {
+    // The game screen's reset after a lost connection leaves the replies and the switch.
+    if (constructed_) return 1;
     PackWindow::Reset(unused);
+    loadPending = 1;
+    for (auto& reply : replies) CopyGbkText(reply, sizeof reply, kDefaultReply);
     active = 0;
     replyIndex = 0;
+    input.SetText(replies[0]);
+    buttons_[kSave]->state = kButtonDisabled;
     return 1;
+}
+
+std::string AutoReplyWnd::FileName(int32_t characterId) {
+    char name[40];
+    std::snprintf(name, sizeof name, "\\txt\\%d_re.txt", static_cast<int>(characterId));
+    return name;
+}
+
+std::string AutoReplyWnd::FilePath(int32_t characterId) { return ResolvePath(FileName(characterId)); }
+
+std::string AutoReplyWnd::ReplyText(const char* text) {
+    return CommandArgText(text, kReplyBytes - 1, LineBreak::kBackslashN);
+}
+
+int32_t AutoReplyWnd::OwnId() const { return g_HeroData != nullptr ? g_HeroData->heroNumber : 0; }
+
+void AutoReplyWnd::Load() {
+    const std::string name = FileName(OwnId());
+    std::FILE* probe = OpenFile(name.c_str(), "rb");
+    if (probe == nullptr) {
+        loadPending = 0;
+        return;
+    }
+    std::fclose(probe);
+    for (int n = 1; n <= kReplies; ++n) {
+        char key[16];
+        KeyName(key, sizeof key, n);
+        char value[kReplyBytes] = {};
+        GetPrivateProfileStringA(kSection, key, "", value, sizeof value, name.c_str());
+        // A hand-edited file may hold any byte: what is kept is what one mail line may carry.
+        CopyGbkText(replies[n - 1], kReplyBytes, ReplyText(value).c_str());
+    }
+    loadPending = 0;
+}
+
+bool AutoReplyWnd::Save() {
+    if (replyIndex >= 0 && replyIndex < kReplies)
+        CopyGbkText(replies[replyIndex], kReplyBytes, ReplyText(input.GetText()).c_str());
+    buttons_[kSave]->state = kButtonDisabled;
+    ReleaseInputFocus();
+    input.focus = 0;
+    // The replies go to a copy beside the file, which then takes the file's place whole:
+    // a failure half-way leaves the old file as it was.
+    const std::string name = FileName(OwnId());
+    const std::string temporary = name + ".tmp";
+    bool ok = MakeDirectory("\\txt");
+    if (ok && FileExists(name.c_str())) {
+        std::FILE* from = OpenFile(name.c_str(), "rb");
+        std::FILE* to = OpenFile(temporary.c_str(), "wb");
+        ok = from != nullptr && to != nullptr;
+        char block[4096];
+        size_t got = 0;
+        while (ok && (got = std::fread(block, 1, sizeof block, from)) > 0) ok = std::fwrite(block, 1, got, to) == got;
+        if (from != nullptr) std::fclose(from);
+        if (to != nullptr && std::fclose(to) != 0) ok = false;
+    }
+    for (int n = 1; ok && n <= kReplies; ++n) {
+        char key[16];
+        KeyName(key, sizeof key, n);
+        ok = WritePrivateProfileStringA(kSection, key, replies[n - 1], temporary.c_str());
+    }
+    if (ok) ok = RenameFile(temporary.c_str(), name.c_str());
+    if (!ok) {
+        RemoveFile(temporary.c_str());
+        TimedNotice(ToDisplayText(kSaveFailed));
+    }
+    dirty = 1;
+    return ok;
+}
+
+void AutoReplyWnd::DeleteReply() {
+    if (replyIndex < 0) return;
+    if (replyIndex < kReplies) replies[replyIndex][0] = '\0';
+    input.Clear();
+    input.SetText(kDefaultReply);
+    dirty = 1;
+}
+
+const char* AutoReplyWnd::ReplyToSend() const {
+    if (!active || replyIndex < 0 || replyIndex >= kReplies) return nullptr;
+    return replies[replyIndex];
+}
+
+void AutoReplyWnd::Show(bool on) {
+    ApplyShow(on, 0);
+    if (on && loadPending) {
+        Load();
+        PlaySoundEffect(kSoundWindowOpen);
+    }
+    if (!on) {
+        buttons_[kSave]->state = kButtonDisabled;
+        if (InputFocusTarget() == &input) ReleaseInputFocus();
+        input.focus = 0;
+    }
+}
+
+ImageButton* AutoReplyWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[] = {buttons_[kDelete].get(), buttons_[kSave].get(), buttons_[kCloseLabel].get(),
+                                 buttons_[kSwitch].get()};
+    return wndkit::ButtonAt(list, kButtons, *this, px, py);
+}
+
+void AutoReplyWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    wndkit::DrawPlain(canvas, x + 28, y + 17, ToDisplayText(kTitle), 0xFFFFFF);
+    for (int b = 0; b < kButtons; ++b)
+        if (b != kSwitch || active) buttons_[b]->DrawAt(canvas, x, y, 140);
+    input.DrawAt(canvas, x, y);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+int AutoReplyWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int wx = px - x, wy = py - y;
+    if (wx >= 13 && wx <= 159 && wy >= 51 && wy <= 116) {
+        ReleaseInputFocus();
+        input.focus = 1;
+        SetInputFocus(&input);
+        input.OnClick(wx, wy);
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        PlaySoundEffect(kSoundButton);
+        input.focus = 0;
+        b->OnMouseDown(keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 0;
+}
+
+int AutoReplyWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int AutoReplyWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int AutoReplyWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) != nullptr) return 1;
+    Show(false);
+    ReleaseInputFocus();
+    return 0;
+}
+
+int AutoReplyWnd::OnKey(uint32_t, uint32_t) {
+    if (!input.focus || InputFocusTarget() != &input) return 1;
+    buttons_[kSave]->state = kButtonNormal;
+    dirty = 1;
+    return 0;
 }

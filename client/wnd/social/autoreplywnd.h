@@ -1,21 +1,75 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
+#include "ui/chatedit.h"
 #include "wnd/packwindow.h"
 
-// The automatic replies to private messages: ten texts, the chosen one sent while the
-// switch is on.
+// The automatic replies to private messages: ten texts (the first in use and edited), the
+// switch, and the character's reply file "txt/<id>_re.txt" of the game folder, read at the
+// first showing. Made on first use and kept for the whole run: a lost connection keeps
+// the switch and the texts.
 class AutoReplyWnd : public PackWindow {
 public:
+    static constexpr int kReplies = 10;
+    static constexpr int kReplyBytes = 256;
+    static constexpr const char* kDefaultReply = "对不起,我很忙";
+    static constexpr const char* kSection = "AUTO";
+    enum Button { kDelete, kSave, kCloseLabel, kSwitch, kButtons };
+
     AutoReplyWnd(void* instance, int x, int y, int w, int h);
     AutoReplyWnd() : AutoReplyWnd(nullptr, 0, 0, 0, 0) {}
+    ~AutoReplyWnd() override;
 
+    // Only at construction: hidden, centred, the default texts, switch off, reply 0, the
+    // file to be read at the next showing.
     int Reset(int unused) override;
+    // The first showing reads the file and plays the opening sound; hiding disables save.
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // A key typed into the text box enables save and stays here; other keys go on.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+
+    // Reads the ten replies of the own character's file; a missing file keeps the texts.
+    void Load();
+    // The box's text becomes the reply in use and all ten go to the file, which is
+    // replaced whole; false (and a notice) when it could not be written.
+    bool Save();
+    // The delete button: the reply in use is emptied, the box shows the default text.
+    void DeleteReply();
+    void ToggleSwitch() { active = active ? 0 : 1; dirty = 1; }
+    // What the auto-reply sends, or null while the switch is off.
+    const char* ReplyToSend() const;
+
+    // The file of a character, as the profile functions name it (under the working
+    // directory), and its place on disk.
+    static std::string FileName(int32_t characterId);
+    static std::string FilePath(int32_t characterId);
+    // A reply as it is kept: one command's worth of text, no control bytes, line breaks
+    // written as "\n", at most 255 bytes.
+    static std::string ReplyText(const char* text);
+
+    ImageButton* ButtonOf(Button b) const { return buttons_[b].get(); }
 
     uint8_t active = 0;
+    uint8_t loadPending = 1;
     int32_t replyIndex = 0;      // 0..9
-    char replies[10][256] = {};
+    char replies[kReplies][kReplyBytes] = {};
+    MultiLineEditBox input;
+
+private:
+    ImageButton* ButtonAt(int px, int py) const;
+    int32_t OwnId() const;
+
+    std::unique_ptr<ImageButton> buttons_[kButtons];
+    bool constructed_ = false;
 };
 
 template <>

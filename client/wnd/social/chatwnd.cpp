@@ -5,13 +5,18 @@
 #include <string>
 
 #include "commands/gamecommands.h"
+#include "core/appsound.h"
 #include "core/globals.h"
 #include "core/localclock.h"
+#include "core/textconv.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
+#include "ui/inputcount.h"
 #include "ui/inputfocus.h"
-#include "wnd/itemtext.h"
+#include "wnd/social/autoreplywnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/windowkit.h"
+#include "world/person.h"
 
 namespace {
 
@@ -26,8 +31,6 @@ WindowLook Look() {
     return look;
 }
 
-constexpr size_t kMailTextBytes = 256;
-
 // Every "#9" code followed by a digit becomes three blanks: no one writes a colour into
 // his own line.
 void BlankColourCodes(std::string& text) {
@@ -36,55 +39,143 @@ void BlankColourCodes(std::string& text) {
             text.replace(i, 3, "   ");
 }
 
-void Append(MessageLogBox& view, const char* line) {
-    view.AddText(line != nullptr ? line : "");
-    view.AddText("\n");
-    view.ScrollToBottom();
+void BlankColourCodes(char* text, size_t size) {
+    for (size_t i = 0; i + 2 < size && text[i + 2] != '\0'; ++i)
+        if (text[i] == '#' && text[i + 1] == '9' && text[i + 2] >= '0' && text[i + 2] <= '9')
+            text[i] = text[i + 1] = text[i + 2] = ' ';
 }
+
+void AutoReplyClicked(void* w) { static_cast<ChatWnd*>(w)->ToggleAutoReply(); }
+void HistoryClicked(void* w) {
+    auto* chat = static_cast<ChatWnd*>(w);
+    chat->ToggleHistory(chat->historyShown == 0);
+}
+void CloseClicked(void* w) { static_cast<ChatWnd*>(w)->Show(false); }
+void SendClicked(void* w) { static_cast<ChatWnd*>(w)->SendLine(); }
+void AddFriendClicked(void* w) { static_cast<ChatWnd*>(w)->OnAddFriend(); }
+
+// A bar's move shows its view from that line.
+void BarMoved(void* view, int position, int) { static_cast<MessageLogBox*>(view)->ScrollToLine(position & 0xFFFF); }
+void InputBarMoved(void*, int, int) {}
 
 }  // namespace
 
 ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, Look()),
-      conversation(this, 16, 62, 210, 125, nullptr),
-      history(this, 16, height + 16, 210, 130, nullptr),
+      conversation(this, 16, 62, 210, 125, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
+      history(this, 16, height + 16, 210, 130, g_WinGame != nullptr ? g_WinGame->emotes.get() : nullptr),
       input(this, 16, 238, 205, 66) {
+    backHeight_ = height;
+    {
+        WindowPackScope pack("chatwnd");
+        historyBack_.Load("menu/chatwnd/historyback.tcb");
+        troughUp_.Load("menu/others/up.tcb");
+        troughMid_.Load("menu/others/mid.tcb");
+        troughDown_.Load("menu/others/down.tcb");
+        owned_[kAutoReply] = wndkit::MakeButton(this, 40, 213, "menu/chatwnd/autoreply.tca", nullptr, "自动回复",
+                                                AutoReplyClicked, this);
+        owned_[kHistory] =
+            wndkit::MakeButton(this, 22, 313, "menu/share/new_button.tca", "历史记录", nullptr, HistoryClicked, this);
+        owned_[kCloseLabel] =
+            wndkit::MakeButton(this, 140, 313, "menu/share/newbutton.tca", "关闭", nullptr, CloseClicked, this);
+        owned_[kSend] =
+            wndkit::MakeButton(this, 185, 313, "menu/share/newbutton.tca", "发送", nullptr, SendClicked, this);
+        owned_[kAddFriend] = wndkit::MakeButton(this, 15, 213, "menu/chatwnd/addfriend.tca", nullptr, "加为好友",
+                                                AddFriendClicked, this);
+    }
+    for (int b = 0; b < kButtons; ++b) buttons_[b] = b == kCloseMark ? close_.get() : owned_[b].get();
     for (MessageLogBox* view : {&conversation, &history}) {
         view->SetCapacity(kLines, kLines);
+        view->colour = 0xFFFFFF;
     }
+    input.colour = 0xFFFFFF;
+    bars_[0] = std::make_unique<ScrollBar>(this, 225, 68, 10, 135, "menu/share/scroll.tca", ScrollBar::kVertical,
+                                           nullptr);
+    bars_[1] = std::make_unique<ScrollBar>(this, 225, 241, 10, 57, "menu/share/scroll.tca", ScrollBar::kVertical,
+                                           nullptr);
+    bars_[2] = std::make_unique<ScrollBar>(this, 229, backHeight_ + 22, 10, 119, "menu/share/scroll.tca",
+                                           ScrollBar::kVertical, nullptr);
+    bars_[0]->SetChangeTarget(&conversation);
+    bars_[0]->SetChangeCallback(BarMoved, 0);
+    bars_[1]->SetChangeCallback(InputBarMoved, 0);
+    bars_[2]->SetChangeTarget(&history);
+    bars_[2]->SetChangeCallback(BarMoved, 0);
     Reset(0);
 }
 
-int ChatWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
-    partnerId = 0;
-    historyContact = 0;
-    historyShown = 0;
-    ClearViews();
-    return 1;
+ChatWnd::~ChatWnd() {
+    for (ImageButton* b : buttons_)
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+    ForgetInputFocus(&input);
 }
 
-void ChatWnd::Draw(WCanvas* canvas) {
-    if (canvas == nullptr) return;
-    conversation.DrawAt(canvas, x, y);
-    input.DrawAt(canvas, x, y);
-    PackWindow::Draw(canvas);
+int ChatWnd::Reset(int) {
+    // Hidden as well: the reset empties the open-window stack, and a window shown outside
+    // it could neither be drawn nor closed.
+    Hide();
+    ToggleHistory(false);
+    x = (800 - width) / 2;
+    y = (600 - height) / 2;
+    if (homeX == kUnplaced) homeX = x;
+    if (homeY == kUnplaced) homeY = y;
+    partnerId = 0;
+    historyContact = 0;
+    ClearViews();
+    dirty = 1;
+    return 1;
 }
 
 void ChatWnd::ClearViews() {
     conversation.Clear();
     history.Clear();
     input.Clear();
+    for (auto& bar : bars_) {
+        bar->SetRange(0);
+        bar->SetPos(0);
+    }
 }
 
 void ChatWnd::Show(bool on) {
-    PackWindow::Show(on);
+    ApplyShow(on, 0);
     input.Clear();
-    ReleaseInputFocus();
+    input.focus = 0;
+    if (InputFocusTarget() == &input) ReleaseInputFocus();
     if (on) {
         input.focus = 1;
         SetInputFocus(&input);
+        PlaySoundEffect(kSoundWindowOpen);
     }
+}
+
+void ChatWnd::ToggleHistory(bool show) {
+    historyShown = show ? 1 : 0;
+    dirty = 1;
+    if (!show) {
+        height = backHeight_;
+        return;
+    }
+    height = backHeight_ + (historyBack_.IsLoaded() ? historyBack_.height : 150);
+    if (historyContact != 0 && historyContact == partnerId) return;
+    history.Clear();
+    historyContact = partnerId;
+    FriendWnd* friends = g_WinGame != nullptr ? g_WinGame->windows.Find<FriendWnd>() : nullptr;
+    if (friends != nullptr) {
+        for (const auto& f : friends->friends)
+            if (f->id == partnerId)
+                for (const std::string& line : f->read) AppendHistory(partnerId, f->name, line.c_str());
+        for (const auto& s : friends->strangers)
+            if (s->id == partnerId)
+                for (const std::string& line : s->read) AppendHistory(partnerId, s->name, line.c_str());
+    }
+    FollowEnd(history, *bars_[2]);
+}
+
+void ChatWnd::OnAddFriend() { SendFriendAdd(partnerId); }
+
+void ChatWnd::ToggleAutoReply() {
+    if (g_WinGame == nullptr) return;
+    AutoReplyWnd& reply = g_WinGame->windows.Get<AutoReplyWnd>();
+    reply.Show(!reply.IsVisible());
 }
 
 void ChatWnd::FormatOwnHeader(char* out, size_t size, const char* ownName, std::time_t now) {
@@ -97,33 +188,43 @@ void ChatWnd::FormatOwnHeader(char* out, size_t size, const char* ownName, std::
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
+std::string ChatWnd::MailText(const char* typed) {
+    char kept[kMailTextBytes + 1];
+    CopyGbkText(kept, sizeof kept, typed);
+    return kept;
+}
+
 void ChatWnd::SendLine() {
     if (partnerId < 0 || input.Length() == 0) return;
     std::string typed = input.GetText();
-    if (partnerId != 0) {
-        char kept[kMailTextBytes + 1];
-        CopyGbkText(kept, sizeof kept, typed.c_str());
-        SendMail(partnerId, kept);
-    }
-    char ownName[sizeof g_HeroData->name + 1] = {};
-    if (g_HeroData != nullptr) std::memcpy(ownName, g_HeroData->name, sizeof g_HeroData->name);
+    // The command's text builder drops CR and the other control bytes and writes LF as
+    // "\n", so a typed line never ends the command early.
+    if (partnerId != 0) SendMail(partnerId, MailText(typed.c_str()).c_str());
+    // The own person's name, as the world shows it; the hero record's while no person stands.
+    char ownName[sizeof OwnPerson->charname + 1] = {};
+    if (OwnPerson != nullptr && OwnPerson->charname[0] != '\0')
+        std::memcpy(ownName, OwnPerson->charname, sizeof OwnPerson->charname);
+    else if (g_HeroData != nullptr)
+        std::memcpy(ownName, g_HeroData->name, sizeof g_HeroData->name);
     char header[96];
     FormatOwnHeader(header, sizeof header, ownName, LocalClock().Time());
-    BlankColourCodes(typed);
+    BlankColourCodes(input.text, sizeof input.text);
+    typed = input.GetText();
     for (MessageLogBox* view : {&conversation, &history}) {
         view->AddText(header);
         view->AddText(typed.c_str());
         view->AddText("\n");
-        view->ScrollToBottom();
     }
+    FollowEnd(conversation, *bars_[0]);
+    FollowEnd(history, *bars_[2]);
     if (g_WinGame != nullptr) {
         if (FriendWnd* friends = g_WinGame->windows.Find<FriendWnd>()) {
-            char line[1024];
-            std::snprintf(line, sizeof line, "%s\n%s", header, typed.c_str());
+            // The whole input goes to the history; the contact keeps what its lines hold.
+            const std::string line = std::string(header) + "\n" + typed;
             for (auto& f : friends->friends)
-                if (f->id == partnerId) f->AddRead(line);
+                if (f->id == partnerId) f->AddRead(line.c_str());
             for (auto& s : friends->strangers)
-                if (s->id == partnerId) s->AddRead(line);
+                if (s->id == partnerId) s->AddRead(line.c_str());
         }
     }
     input.Clear();
@@ -140,12 +241,28 @@ void ChatWnd::OpenWith(int32_t id, const char* name) {
     Show(true);
 }
 
+void ChatWnd::FollowEnd(MessageLogBox& view, ScrollBar& bar) {
+    view.ScrollToBottom();
+    int range = view.LineCount() - view.Rows() + 1;
+    if (range < 1) range = 1;
+    bar.SetRange(range);
+    bar.SetPos(range);
+}
+
 void ChatWnd::AppendConversation(int32_t id, const char*, const char* line) {
-    if (id == partnerId) Append(conversation, line);
+    if (id != partnerId) return;
+    conversation.AddText(line != nullptr ? line : "");
+    conversation.AddText("\n");
+    FollowEnd(conversation, *bars_[0]);
+    dirty = 1;
 }
 
 void ChatWnd::AppendHistory(int32_t id, const char*, const char* line) {
-    if (id == partnerId) Append(history, line);
+    if (id != partnerId) return;
+    history.AddText(line != nullptr ? line : "");
+    history.AddText("\n");
+    FollowEnd(history, *bars_[2]);
+    dirty = 1;
 }
 
 bool ChatWnd::OnIncomingMail(int32_t senderId, const char* name, const char* line) {
@@ -153,4 +270,87 @@ bool ChatWnd::OnIncomingMail(int32_t senderId, const char* name, const char* lin
     AppendConversation(senderId, name, line);
     AppendHistory(senderId, name, line);
     return true;
+}
+
+ImageButton* ChatWnd::ButtonAt(int px, int py) const { return wndkit::ButtonAt(buttons_, kButtons, *this, px, py); }
+
+void ChatWnd::DrawTrough(WCanvas* canvas, int x0, int y0, int pieces) {
+    for (int k = 0; k < pieces; ++k) {
+        const TcbImage& piece = k == 0 ? troughUp_ : k == pieces - 1 ? troughDown_ : troughMid_;
+        if (piece.IsLoaded()) DrawPicture(canvas, piece, x + x0, y + y0 + 6 * k);
+    }
+}
+
+void ChatWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    wndkit::DrawPlain(canvas, x + 80, y + 20, title_, 0xFFFFFF);
+    bars_[0]->Paint(canvas);
+    DrawTrough(canvas, 223, 66, 23);
+    bars_[1]->Paint(canvas);
+    DrawTrough(canvas, 223, 239, 10);
+    if (historyShown) bars_[2]->Paint(canvas);
+    for (ImageButton* b : buttons_)
+        if (b != nullptr) b->DrawAt(canvas, x, y, 140);
+    conversation.DrawAt(canvas, x, y);
+    input.DrawAt(canvas, x, y);
+    if (historyShown) history.DrawAt(canvas, x, y);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    if (historyShown && historyBack_.IsLoaded()) DrawPicture(canvas, historyBack_, x + 2, y + backHeight_);
+    EndBackground(canvas);
+    dirty = 0;
+}
+
+int ChatWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        PlaySoundEffect(kSoundButton);
+        input.focus = 0;
+        b->OnMouseDown(keyState, point);
+        return 1;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (k == 2 && !historyShown) break;
+        if (bars_[k]->OnLButtonDown(keyState, point)) {
+            dirty = 1;
+            return 1;
+        }
+    }
+    if (input.rect.StrictlyContains(px, py, x, y)) {
+        ReleaseInputFocus();
+        input.focus = 1;
+        SetInputFocus(&input);
+        input.OnClick(px - x, py - y);
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int ChatWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        b->OnMouseUp(keyState, point);
+        return 1;
+    }
+    for (int k = 0; k < 3; ++k)
+        if ((k < 2 || historyShown) && bars_[k]->OnLButtonUp(keyState, point)) dirty = 1;
+    return 1;
+}
+
+int ChatWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    for (int k = 0; k < 3; ++k)
+        if ((k < 2 || historyShown) && bars_[k]->OnMouseMove(keyState, point)) {
+            dirty = 1;
+            break;
+        }
+    return 1;
+}
+
+int ChatWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
 }

@@ -2,62 +2,103 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <string>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
 #include "ui/chatedit.h"
 #include "ui/messagelog.h"
+#include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
-// The private conversation with one partner: what both said, and the partner's history.
-// The character selection makes it before the game starts and tells it who is played.
+// The private conversation with one partner: what both said, the input box, and under the
+// window, on demand, the partner's whole history.
 class ChatWnd : public PackWindow {
 public:
     static constexpr int kTitleBytes = 40;
     static constexpr int kLines = 300;
+    static constexpr size_t kMailTextBytes = 256;  // what one "mail" line carries of the input
+    // The buttons, in the order of the window's row.
+    enum Button { kAutoReply, kHistory, kCloseLabel, kSend, kCloseMark, kAddFriend, kButtons };
 
     ChatWnd(void* instance, int x, int y, int w, int h);
     ChatWnd() : ChatWnd(nullptr, 0, 0, 0, 0) {}
+    ~ChatWnd() override;
 
-    // The conversation and the input box over the background.
+    // Title, bars, buttons, the views and the input box, then the back (and the history
+    // back below it while the history shows).
     void Draw(WCanvas* canvas) override;
+    // Hidden and centred, no partner, history hidden and empty views.
     int Reset(int unused) override;
     // Empties the input box; showing gives it the keyboard, hiding gives it back to the
     // chat line.
     void Show(bool on) override;
+    // A button, a bar, the input box (the caret goes to the point); the rest drags.
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    // Hides the window unless the press is on a button.
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
 
     // A line from a sender: shown in both views when the window is open on that sender.
     // True when it was shown.
     bool OnIncomingMail(int32_t senderId, const char* name, const char* line);
     // The line and an empty one, into the conversation (or the history) when the id is the
-    // partner's; the view scrolls to its end.
+    // partner's; the view and its bar go to the end.
     void AppendConversation(int32_t id, const char* name, const char* line);
     void AppendHistory(int32_t id, const char* name, const char* line);
-    // Empties both views.
+    // Empties the views and the input box; the bars go to 0.
     void ClearViews();
-    // Opens the window on a partner, titled "与%s聊天中".
+    // Opens the window on a partner, titled "与%s聊天中"; the views stay as they are.
     void OpenWith(int32_t id, const char* name);
     const char* Title() const { return title_; }
     void SetTitle(const char* title);
+    // Shows or hides the history under the window; showing fills it with the partner's
+    // read lines when it held another contact's.
+    void ToggleHistory(bool show);
+    // The add-friend button: "friend + %d" with the partner.
+    void OnAddFriend();
+    // The auto-reply button: shows or hides the auto-reply window, made on first use.
+    void ToggleAutoReply();
     // The send button and Ctrl+Enter: "mail %d %s" with the partner and the typed text
-    // (its first 256 bytes, LF written as "\\n"; none to the system contact, id 0), the
-    // own header and the text into both views and the partner's contact history, and an
-    // empty input box. Nothing for a negative partner or an empty box.
+    // (its first 256 bytes, control bytes dropped, LF written as "\n"; none to the system
+    // contact, id 0); the own header and the whole text go into both views and the
+    // partner's contact history, and the input box empties. Nothing for a negative partner
+    // or an empty box.
     void SendLine();
     // The header of an own line: the own name (without "#9" codes), a blank and the local
     // date and time "%04d-%02d-%02d %02d:%02d:%02d".
     static void FormatOwnHeader(char* out, size_t size, const char* ownName, std::time_t now);
+    // What one "mail" line carries of a typed text: its first 256 bytes, never half a
+    // character.
+    static std::string MailText(const char* typed);
+
+    ImageButton* ButtonOf(Button b) const { return buttons_[b]; }
+    ScrollBar& ConversationBar() { return *bars_[0]; }
+    ScrollBar& HistoryBar() { return *bars_[2]; }
+    int BackHeight() const { return backHeight_; }
 
     int32_t partnerId = 0;       // 0 is the system contact
-    int32_t ownId = 0;           // the character played, set by the character selection
-    uint8_t mailRequest = 0;     // set by the mail button
     uint8_t historyShown = 0;
-    int32_t historyContact = 0;  // whose read lines the history holds
+    int32_t historyContact = 0;  // whose read lines the history holds, 0 none
     MessageLogBox conversation;
     MessageLogBox history;
     MultiLineEditBox input;
 
 private:
+    ImageButton* ButtonAt(int px, int py) const;
+    // The view's bar spans its lines less the shown ones plus one and stands at the end.
+    static void FollowEnd(MessageLogBox& view, ScrollBar& bar);
+    void DrawTrough(WCanvas* canvas, int x0, int y0, int pieces);
+
     char title_[kTitleBytes] = {};
+    int backHeight_ = 0;
+    TcbImage historyBack_, troughUp_, troughMid_, troughDown_;
+    std::unique_ptr<ImageButton> owned_[kButtons];
+    ImageButton* buttons_[kButtons] = {};
+    std::unique_ptr<ScrollBar> bars_[3];  // conversation, input, history
 };
 
 template <>

@@ -76,7 +76,7 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<FriendWnd>("FriendWnd", 192, 400),
         Case<FindWnd>("FindWnd", 210, 165),
         Case<OrgWnd>("OrgWnd", 260, 470),
-        Case<AutoReplyWnd>("AutoReplyWnd", 160, 165),
+        Case<AutoReplyWnd>("AutoReplyWnd", 160, 165, wndtest::OnReset::kKeeps),
         Case<SysMsgWnd>("SysMsgWnd", 440, 350),
         Case<ApprenticeRewardWnd>("ApprenticeRewardWnd", 280, 190),
         Case<MeritWnd>("MeritWnd", 280, 190),

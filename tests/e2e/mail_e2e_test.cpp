@@ -1,0 +1,100 @@
+// Both programs enter the demo world with the demo's private messages (login.script with
+// mail.script): the mail button under the minimap opens the friend's conversation, a line
+// sent from the chat window is answered by the friend, the button then opens the
+// stranger's queued messages, which are answered too; the chat window's history and the
+// auto-reply window are drawn. Pictures of each step are saved (ShotPath) to be looked at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The chat window (245 x 345) stands centred on 800 x 600; its buttons by their places.
+constexpr int kChatX = (800 - 245) / 2, kChatY = (600 - 345) / 2;
+std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+const std::string kSend = At(kChatX + 185 + 32, kChatY + 313 + 11);
+const std::string kHistory = At(kChatX + 22 + 30, kChatY + 313 + 11);
+const std::string kAutoReply = At(kChatX + 40 + 11, kChatY + 213 + 11);
+// The HUD's mail button (28 x 20) under the minimap.
+const std::string kMailButton = At(720 + 14, 176 + 10);
+constexpr Rect kMailButtonArea{720, 176, 748, 196};
+constexpr Rect kChatArea{kChatX, kChatY, kChatX + 245, kChatY + 345};
+
+}  // namespace
+
+TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(LoginScriptWith({"mail.script"}));
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string p(program);
+        const std::string waiting = ShotPath(p + "_mail_button.bmp"), friendChat = ShotPath(p + "_mail_friend.bmp");
+        const std::string history = ShotPath(p + "_mail_history.bmp"), reply = ShotPath(p + "_mail_autoreply.bmp");
+        const std::string read = ShotPath(p + "_mail_all_read.bmp");
+        // Enter on the empty chat line gives the keys to the game; the mail button opens the
+        // friend's conversation, a typed line goes with the send button; the button again
+        // opens the stranger's, answered the same way; then the history and the auto-reply.
+        // Frames count from the entry into the world.
+        int frame = 0;
+        std::string input = std::string(kDemoLoginInput);
+        auto step = [&](int after, const std::string& action) {
+            frame += after;
+            input += std::to_string(frame) + ":" + action + ";";
+        };
+        step(2, "char 13");
+        step(60, "shot " + waiting);
+        step(2, "move " + kMailButton);
+        step(4, "click " + kMailButton);
+        step(10, "chars " + U8(u8"好的，马上来"));
+        step(4, "click " + kSend);
+        step(60, "shot " + friendChat);
+        step(2, "move " + kMailButton);
+        step(4, "click " + kMailButton);
+        step(10, "chars " + U8(u8"我带你去"));
+        step(4, "click " + kSend);
+        step(40, "click " + kHistory);
+        step(20, "shot " + history);
+        step(2, "click " + kAutoReply);
+        step(20, "shot " + reply);
+        step(2, "key 27");
+        step(4, "key 27");
+        step(20, "shot " + read);
+        step(4, "quit");
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        const std::vector<std::string> sent = server.ClientLines();
+        EXPECT_TRUE(SentLine(sent, "^mail$")) << "the online notice fetches the message";
+        EXPECT_TRUE(SentLine(sent, "^mail 3001 好的，马上来$"));
+        EXPECT_TRUE(SentLine(sent, "^mail 3002 我带你去$"));
+        EXPECT_TRUE(server.WaitLine("E mail answered 3001", 0)) << server.Log();
+        EXPECT_TRUE(server.WaitLine("E mail answered 3002", 0)) << server.Log();
+
+        BmpPicture withButton, withFriend, withHistory, withReply, allRead;
+        ASSERT_TRUE(withButton.Load(waiting));
+        ASSERT_TRUE(withFriend.Load(friendChat));
+        ASSERT_TRUE(withHistory.Load(history));
+        ASSERT_TRUE(withReply.Load(reply));
+        ASSERT_TRUE(allRead.Load(read));
+        // The mail button stands while lines are unread and goes once both are read.
+        EXPECT_GT(Differing(withButton, allRead, kMailButtonArea), kMailButtonArea.Area() / 4)
+            << "the mail button under the minimap";
+        // The chat window shows the conversation; the history adds its panel below.
+        EXPECT_GT(Differing(withButton, withFriend, kChatArea), kChatArea.Area() / 3) << "the chat window opened";
+        constexpr Rect kBelow{kChatX, kChatY + 345, kChatX + 241, kChatY + 345 + 120};
+        EXPECT_GT(Differing(withFriend, withHistory, kBelow), kBelow.Area() / 3) << "the history panel";
+        constexpr Rect kReplyArea{(800 - 160) / 2, (450 - 165) / 2, (800 + 160) / 2, (450 + 165) / 2};
+        EXPECT_GT(Differing(withHistory, withReply, kReplyArea), kReplyArea.Area() / 4) << "the auto-reply window";
+    }
+}
