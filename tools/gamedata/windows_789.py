@@ -37,7 +37,6 @@ WINDOWS = [
     # social and organisation
     ("friend", "menu/friend/friendback.tcb", 170, 400, "好友", (32, 40, 48)),
     ("find", "menu/find/back.tcb", 210, 165, "查找玩家", (32, 40, 48)),
-    ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
     ("Auto", "menu/Auto/back.tcb", 160, 165, "自动回复", (32, 40, 48)),
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),

@@ -284,6 +284,9 @@ const TribeApplicantRow* OrgWnd::SelectedApplicant() const {
 }
 
 void OrgWnd::OnOfficeChosen(int value) {
+    // The office menu stays open under its submenu: a choice closes both, so that the
+    // question's buttons are not under an open menu that takes the press first.
+    memberMenu_.open = officeMenu_.open = 0;
     const TribeMemberRow* m = SelectedMember();
     if (m == nullptr || value < 1 || value > 8) return;
     static const char* const kOffices[] = {"副族长", "长老", "精英", "勇士"};
@@ -306,6 +309,7 @@ void OrgWnd::OnOfficeChosen(int value) {
 }
 
 void OrgWnd::OnMemberChosen(int value) {
+    memberMenu_.open = officeMenu_.open = 0;
     const TribeMemberRow* m = SelectedMember();
     if (m == nullptr) return;
     std::string text;

@@ -548,6 +548,9 @@ TEST_F(OrgWindow, EveryMenuEntrySendsItsLineAfterOk) {
         } else {
             ClickEntry(w.MemberMenu(), c.entry);
         }
+        // Both menus close with the choice.
+        EXPECT_FALSE(w.MemberMenu().IsOpen());
+        EXPECT_FALSE(w.OfficeMenu().IsOpen());
         MessageWnd* box = game_->windows.Find<MessageWnd>();
         ASSERT_NE(box, nullptr);
         EXPECT_NE(std::string(box->Text()).find(c.question), std::string::npos) << box->Text();
