@@ -389,20 +389,16 @@ void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
     if (memberMenu_.Count() > 0) memberMenu_.Show(px, py);
 }
 
-void OrgWnd::FollowMenus(uint32_t keyState, PackedPoint point) {
+void OrgWnd::FollowMenus(uint32_t, PackedPoint) {
     if (!memberMenu_.IsOpen()) return;
     if (memberMenu_.hovered == 0 && memberMenu_.arrows[0] != 0) {
         if (!officeMenu_.IsOpen()) {
             officeMenu_.SetOwnerRect(x, y, width, height);
-            officeMenu_.Show(memberMenu_.x + memberMenu_.width, memberMenu_.y + memberMenu_.hovered * memberMenu_.rowHeight);
+            officeMenu_.Show(memberMenu_.x + memberMenu_.width, memberMenu_.y);
         }
-    } else if (memberMenu_.hovered > 0 && !officeMenu_.IsOpen()) {
-        officeMenu_.open = 0;
     } else if (memberMenu_.hovered > 0) {
         officeMenu_.open = 0;
     }
-    (void)keyState;
-    (void)point;
     dirty = 1;
 }
 
