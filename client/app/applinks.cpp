@@ -2,6 +2,7 @@
 
 #include "app/clientapp.h"
 #include "screens/loginscreens.h"
+#include "wnd/guide/helpwnd.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -35,7 +36,11 @@ void AppShellLinks::PlaceGameView() {
     g_App->CurrentCanvas()->MoveTo(g_App->viewX, g_App->viewY);
 }
 
+void AppHelpLinks::OpenHelpPage(std::string_view name, std::string_view title) { ::OpenHelpPage(name, title); }
+
 void ConnectClientLibraries() {
     static AppShellLinks shell;
     ConnectShell(shell);
+    static AppHelpLinks help;
+    ConnectHelp(help);
 }

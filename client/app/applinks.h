@@ -1,5 +1,6 @@
 #pragma once
 #include "core/shellscreens.h"
+#include "wnd/helplink.h"
 
 // The application object's side of what the lower libraries ask of it.
 class AppShellLinks final : public ShellLink {
@@ -12,6 +13,12 @@ public:
     void ApplyScreenMode(bool fullScreen) override;
     void ResetViewOrigin() override;
     void PlaceGameView() override;
+};
+
+// The help buttons of the windows: the game screen's help window.
+class AppHelpLinks final : public HelpLink {
+public:
+    void OpenHelpPage(std::string_view name, std::string_view title) override;
 };
 
 // Makes one implementation of every interface the libraries own and connects them all.

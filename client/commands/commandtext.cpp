@@ -66,7 +66,9 @@ CommandLine& CommandLine::Text(const char* text, LineBreak breaks) {
 }
 
 std::string CommandLine::Finish() const {
-    std::string line = text_.substr(0, CutLength(text_, limit_));
+    std::string line = Body();
     line += "\r\n";
     return line;
 }
+
+std::string CommandLine::Body() const { return text_.substr(0, CutLength(text_, limit_)); }

@@ -42,6 +42,8 @@ public:
     CommandLine& Space() { return Word(" "); }
     // The finished line: the capped text, CR LF.
     std::string Finish() const;
+    // The capped text without its line end: what a question box keeps until OK.
+    std::string Body() const;
 
 private:
     size_t limit_;

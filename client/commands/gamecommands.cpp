@@ -297,6 +297,18 @@ void SendTribeJoinList() { SendLine("org joinlist\r\n"); }
 void SendTribeNotice() { SendLine("org note\r\n"); }
 void SendLeaveTribe() { SendLine("leave_tribe\r\n"); }
 
+std::string TribeTalkLine(int32_t npcId, const char* verb, std::initializer_list<int32_t> numbers) {
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Space().Word(verb != nullptr ? verb : "");
+    for (int32_t n : numbers) line.Word(".").Number(n);
+    return line.Body();
+}
+
+void SendTribeTalk(int32_t npcId, const char* verb, std::initializer_list<int32_t> numbers) {
+    std::string line = CommandLine().Word(TribeTalkLine(npcId, verb, numbers).c_str()).Finish();
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
+}
+
 void SendMail(int32_t partnerId, const char* text) {
     std::string line = CommandLine().Word("mail ").Number(partnerId).Space().Text(text, LineBreak::kBackslashN).Finish();
     SendCommandLine(line.data(), static_cast<int>(line.size()));

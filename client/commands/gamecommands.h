@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -229,6 +230,11 @@ void SendTribeJoinList();
 void SendTribeNotice();
 // "leave_tribe": the player leaves the tribe.
 void SendLeaveTribe();
+// The tribe window's lines to the tribe NPC: "talk NPC# VERB", with "." and each number
+// after the verb ("talk 1f4# info.12", "talk 1f4# appoint.12.5"). The line without its
+// line end, for a question box; the send adds it.
+std::string TribeTalkLine(int32_t npcId, const char* verb, std::initializer_list<int32_t> numbers = {});
+void SendTribeTalk(int32_t npcId, const char* verb, std::initializer_list<int32_t> numbers = {});
 // "mail N TEXT": the player's text to a partner, its line breaks written as "\n".
 void SendMail(int32_t partnerId, const char* text);
 // "friend ? N" and "friend ? NAME": the player search asks for a player by number or by

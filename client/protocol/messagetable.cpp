@@ -30,6 +30,7 @@
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
 #include "protocol/trademsg.h"
+#include "protocol/tribemsg.h"
 #include "protocol/worldrows.h"
 #include "screens/loginscreens.h"
 #include "world/personmessages.h"
@@ -301,7 +302,7 @@ const MessageRow kRows[] = {
     Row(M::kTakeTask, "TakeTaskWnd", Short<OnTakeTask>),
     Row(M::kProgress, "ProgressWnd", Short<OnProgress>),
     Row(M::kTutorialTip, "TutorialHelper", Short<OnTutorialTip>),
-    NotBuilt(M::kTribe, "OrgWnd"),
+    Row(M::kTribe, "OrgWnd", Short<OnTribeRecord>),
     NotBuilt(M::kCompete, "CompeteWnd"),
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
     NotBuilt(M::kGourd, "GourdWnd"),
@@ -386,7 +387,7 @@ const MessageRow kRows[] = {
     LongRow(L::kQuestList, "QuestWnd", LongAsShort<OnLongQuestList>),
     LongRow(L::kTakeTask, "TakeTaskWnd", LongAsShort<OnTakeTask>),
     LongNotBuilt(L::kLottery, "LotteryWnd"),
-    LongNotBuilt(L::kTribe, "OrgWnd"),
+    LongRow(L::kTribe, "OrgWnd", LongAsShort<OnTribeRecord>),
     // The long form carries only the bulletin.
     {RecordForm::kLong, static_cast<uint8_t>(L::kTitleAndGroup), kAnySubType, "TitleAndGroup", nullptr, H::kIgnored},
     LongRow(L::kBook, "BookWnd", LongAsShort<OnBookRecord>),

@@ -7,11 +7,13 @@
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "game/inventorylinks.h"
+#include "game/wingame.h"
 #include "game/screenmessages.h"
 #include "gamescreen/screeninventory.h"
 #include "model/itemrecord.h"
 #include "net/recordreader.h"
 #include "wnd/character/charactermessages.h"
+#include "wnd/social/orgwnd.h"
 #include "wnd/social/socialwindows.h"
 #include "wnd/trade/tradewindows.h"
 #include "world/personupdates.h"
@@ -41,6 +43,8 @@ void OnSkillText(const RecordReader& r) {
     // An empty text means the server had none ready: it is asked for again.
     if (text[0] == 0) SendDescribeSkill(id);
     SetSkillDescriptionText(id, text);
+    if (g_WinGame != nullptr)
+        if (OrgWnd* org = g_WinGame->windows.Find<OrgWnd>()) org->SetSkillText(id, text);
 }
 
 void OnSystemNotice(const RecordReader& r) {

@@ -1,5 +1,7 @@
 #include "wnd/social/checkorgstatewnd.h"
 
+#include "net/recordreader.h"
+
 namespace {
 
 WindowLook Look() {
@@ -22,5 +24,12 @@ int CheckOrgStateWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     selected = -1;
     topRow = 0;
+    rowCount = 0;
     return 1;
+}
+
+void CheckOrgStateWnd::OnServerData(const RecordReader& r) {
+    if (!r.Has(0, 44)) return;
+    if (rowCount < kRows) ++rowCount;
+    Show(true);
 }

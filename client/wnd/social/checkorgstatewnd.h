@@ -4,6 +4,8 @@
 #include "game/gamewindowtable.h"
 #include "wnd/packwindow.h"
 
+class RecordReader;
+
 // The table of tribes the player chooses one from to apply to.
 class CheckOrgStateWnd : public PackWindow {
 public:
@@ -12,6 +14,12 @@ public:
 
     int Reset(int unused) override;
 
+    // A tribe table row seen from its type byte: counted (at most kRows), then the window
+    // shows.
+    void OnServerData(const RecordReader& r);
+
+    static constexpr int kRows = 100;
+    int32_t rowCount = 0;
     int32_t selected = -1;
     int32_t topRow = 0;
 };

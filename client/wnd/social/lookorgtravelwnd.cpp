@@ -7,5 +7,8 @@ LookOrgTravelWnd::LookOrgTravelWnd(void*, int x0, int y0, int w, int h) : PackWi
 int LookOrgTravelWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     npcId = 0;
+    rowCount = 0;
     return 1;
 }
+
+void LookOrgTravelWnd::OnServerData(const RecordReader& r) { ReadTribeListRecord(r, npcId, rowCount, kRows); }

@@ -4,6 +4,8 @@
 #include "game/gamewindowtable.h"
 #include "wnd/packwindow.h"
 
+class RecordReader;
+
 // The tribes an NPC lets the player visit.
 class LookOrgTravelWnd : public PackWindow {
 public:
@@ -12,7 +14,13 @@ public:
 
     int Reset(int unused) override;
 
+    // A tribe list record seen from its type byte: sub-kind 1 starts the list for an NPC,
+    // 2 adds a row (at most kRows); other sub-kinds are ignored.
+    void OnServerData(const RecordReader& r);
+
+    static constexpr int kRows = 100;
     int32_t npcId = 0;
+    int32_t rowCount = 0;
 };
 
 template <>

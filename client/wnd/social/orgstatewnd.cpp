@@ -1,5 +1,8 @@
 #include "wnd/social/orgstatewnd.h"
 
+#include "core/textconv.h"
+#include "net/recordreader.h"
+
 namespace {
 
 WindowLook Look() {
@@ -21,5 +24,37 @@ OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y
 int OrgStateWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     npcId = 0;
+    storedValues[0] = storedValues[1] = 0;
+    contribution = contributionMaximum = 0;
+    tribeName[0] = officeTitle[0] = '\0';
+    for (int32_t& f : figures) f = 0;
     return 1;
+}
+
+void OrgStateWnd::OnServerData(const RecordReader& r) {
+    switch (r.U8(1)) {
+    case 0x0E:
+        if (!r.Has(0, 6)) return;
+        storedValues[0] = r.I16(2);
+        storedValues[1] = r.I16(4);
+        break;
+    case 0x46:
+        if (!r.Has(0, 14)) return;
+        npcId = r.I32(2);
+        contribution = r.I32(6);
+        contributionMaximum = r.I32(10);
+        r.Text(14, tribeName, sizeof tribeName, 12);
+        ToDisplayTextInPlace(tribeName);
+        r.Text(26, officeTitle, sizeof officeTitle, 39);
+        ToDisplayTextInPlace(officeTitle);
+        Show(true);
+        break;
+    case 0x47:
+        if (!r.Has(0, 25)) return;
+        for (int i = 0; i < 3; ++i) figures[i] = r.U8(2 + i);
+        for (int i = 0; i < 5; ++i) figures[3 + i] = r.I32(5 + 4 * i);
+        break;
+    default: break;
+    }
+    dirty = 1;
 }

@@ -4,6 +4,8 @@
 #include "game/gamewindowtable.h"
 #include "wnd/packwindow.h"
 
+class RecordReader;
+
 // The state of the reader's tribe: its name, the reader's office and the tribe's figures.
 class OrgStateWnd : public PackWindow {
 public:
@@ -12,7 +14,16 @@ public:
 
     int Reset(int unused) override;
 
+    // A tribe message seen from its type byte: the two stored values (0x0E), the header
+    // (0x46), which shows the window, and the figures (0x47).
+    void OnServerData(const RecordReader& r);
+
     int32_t npcId = 0;
+    int16_t storedValues[2] = {};
+    int32_t contribution = 0, contributionMaximum = 0;
+    char tribeName[13] = {};
+    char officeTitle[40] = {};
+    int32_t figures[8] = {};  // scale, technology, military, strength, prosperity, security, supplies, funds
 };
 
 template <>

@@ -1,29 +1,440 @@
 #include "wnd/social/orgwnd.h"
 
+#include <cstring>
+
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "wnd/social/checkorgstatewnd.h"
+#include "wnd/social/lookorgtravelwnd.h"
+#include "wnd/social/lookorgwnd.h"
+#include "wnd/social/orgstatewnd.h"
+#include "world/person.h"
+
 namespace {
 
-WindowLook Look() {
-    WindowLook look;
-    look.pack = "org";
-    look.background = "menu/org/back1.tcb";
-    look.width = 260;
-    look.height = 470;
-    look.closeX = 210;
-    look.closeY = 17;
-    look.home = {WindowHome::kCentred, WindowHome::kCentred, 550};
-    return look;
+using Tag = OrgMessageTag;
+
+// Offsets from the type byte: the header's NPC id and own position, the texts after it.
+constexpr size_t kNpcAt = 2, kPositionAt = 6, kHeaderEnd = 7;
+constexpr size_t kFieldBytes = 12;
+
+// The bytes a tag's fields reach; a shorter record is refused. Texts that run to their
+// terminator count with their first byte only.
+size_t RecordNeed(Tag tag) {
+    switch (tag) {
+    case Tag::kRosterHeader: case Tag::kApplicantHeader: case Tag::kNoticeHeader: case Tag::kEventsHeader:
+        return kHeaderEnd;
+    case Tag::kMemberRow: return 32 + kFieldBytes;
+    case Tag::kMemberDetail: case Tag::kApplicantDetail: return 15 + 8;
+    case Tag::kMemberGone: case Tag::kApplicantGone: case Tag::kStateValues: case Tag::kFunds: case Tag::kOwnDonation:
+        return 6;
+    case Tag::kApplicantRow: return 8 + kFieldBytes;
+    case Tag::kSkillHeader: return 11;
+    case Tag::kSkillRow: return 14;
+    case Tag::kResearch: return 4;
+    case Tag::kWarHeader: return 8;
+    case Tag::kWarRow: return 22 + kFieldBytes;
+    case Tag::kJoinList: case Tag::kVisitList: return 3;
+    case Tag::kFundsHeader: return 10;
+    case Tag::kStateHeader: return 14;
+    case Tag::kStateFigures: return 25;
+    case Tag::kTribeTableRow: return 32 + kFieldBytes;
+    case Tag::kWarText: case Tag::kResearchCleared: case Tag::kHide: return 2;
+    }
+    return 0;
 }
+
+bool KnownTag(uint8_t tag) { return RecordNeed(static_cast<Tag>(tag)) != 0; }
+
+// A fixed text field of the record: at most size bytes on character boundaries, cut at
+// the first space when asked, then in display form.
+void ReadField(const RecordReader& r, size_t offset, size_t size, char* out, size_t outSize, bool cutAtSpace) {
+    r.Text(offset, out, outSize, size);
+    if (cutAtSpace)
+        if (char* space = std::strchr(out, ' ')) *space = '\0';
+    ToDisplayTextInPlace(out);
+}
+
+bool StartsWith(const char* text, const char* word) {
+    const char* shown = ToDisplayText(word);
+    return std::strncmp(text, shown, std::strlen(shown)) == 0;
+}
+
+// Whether a new row goes in front of a listed one: higher rank, then the larger status
+// flag, then the earlier join time; on all three equal the newcomer goes first.
+bool GoesBefore(const TribeMemberRow& added, const TribeMemberRow& listed) {
+    if (added.rank != listed.rank) return added.rank > listed.rank;
+    if (added.status != listed.status) return added.status > listed.status;
+    return added.joinTime <= listed.joinTime;
+}
+
+int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 }  // namespace
 
-OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
-
-int OrgWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
-    shownTab = kRosterTab;
-    npcId = 0;
-    ownPosition = 1;
-    for (TribeSkill& skill : skills) skill = TribeSkill();
-    return 1;
+int32_t TribeRankValue(const char* title) {
+    if (title == nullptr) return 0;
+    if (StartsWith(title, "族长")) return 99;
+    if (StartsWith(title, "副族长")) return 80;
+    if (StartsWith(title, "长老")) return 70;
+    if (StartsWith(title, "精英")) return 60;
+    if (StartsWith(title, "勇士")) return 50;
+    if (StartsWith(title, "部从")) return 1;
+    return 0;
 }
 
+int OrgWnd::MemberCount() const {
+    int n = 0;
+    while (n < kMembers && members[n].id != 0) ++n;
+    return n;
+}
+
+int OrgWnd::ApplicantCount() const {
+    int n = 0;
+    while (n < kApplicants && applicants[n].id != 0) ++n;
+    return n;
+}
+
+int OrgWnd::RowsUpToFirstEmpty(ListBar bar) const {
+    switch (bar) {
+    case kMemberBar: return MemberCount();
+    case kApplicantBar: return ApplicantCount();
+    case kWarBar: {
+        int n = 0;
+        while (n < kWars && wars[n].id != 0) ++n;
+        return n;
+    }
+    default: return 0;
+    }
+}
+
+void OrgWnd::UpdateListRange(ListBar bar) {
+    if (bar < 0 || bar >= kBars || !bars_[bar]) return;
+    bars_[bar]->SetRange(RowsUpToFirstEmpty(bar) - 10);
+}
+
+// ---- the tribe message ----
+
+void OrgWnd::OnServerMessage(const RecordReader& r) {
+    if (!r.Has(1, 1)) return;
+    const uint8_t tagByte = r.U8(1);
+    if (!KnownTag(tagByte)) return;
+    const Tag tag = static_cast<Tag>(tagByte);
+    if (!r.Has(0, RecordNeed(tag))) return;
+    switch (tag) {
+    case Tag::kRosterHeader: OnRosterHeader(r, true); break;
+    case Tag::kApplicantHeader: OnRosterHeader(r, false); break;
+    case Tag::kMemberRow: {
+        TribeMemberRow row;
+        row.id = r.I32(2);
+        row.joinTime = r.I32(6);
+        row.status = r.U8(10);
+        row.donation = r.I32(11);
+        row.level = r.I32(15);
+        row.cardLevel = r.U8(19);
+        ReadField(r, 20, kFieldBytes, row.name, sizeof row.name, true);
+        ReadField(r, 32, kFieldBytes, row.title, sizeof row.title, false);
+        row.rank = TribeRankValue(row.title);
+        InsertMember(row);
+        break;
+    }
+    case Tag::kMemberDetail: {
+        TribeMemberDetail d;
+        d.id = r.I32(2);
+        d.sex = r.I8(6);
+        d.offlineTime = r.I32(11);
+        ReadField(r, 15, 8, d.profession, sizeof d.profession, false);
+        for (const TribeMemberRow& m : members) {
+            if (m.id == 0) break;
+            if (m.id != d.id) continue;
+            d.joinTime = m.joinTime;
+            d.cardLevel = m.cardLevel;
+            break;
+        }
+        memberDetail = d;
+        break;
+    }
+    case Tag::kMemberGone:
+        RemoveMember(r.I32(2));
+        memberDetail = TribeMemberDetail();
+        break;
+    case Tag::kApplicantRow: {
+        TribeApplicantRow row;
+        row.id = r.I32(2);
+        row.level = r.I16(6);
+        ReadField(r, 8, kFieldBytes, row.name, sizeof row.name, false);
+        AddApplicant(row);
+        break;
+    }
+    case Tag::kApplicantDetail: {
+        TribeApplicantDetail d;
+        d.id = r.I32(2);
+        d.sex = r.I8(6);
+        d.appliedTime = r.I32(11);
+        r.Text(15, d.profession, sizeof d.profession, 8);
+        if (TraditionalDisplay()) ToBig5InPlace(d.profession);
+        applicantDetail = d;
+        break;
+    }
+    case Tag::kApplicantGone:
+        RemoveApplicant(r.I32(2));
+        applicantDetail = TribeApplicantDetail();
+        break;
+    case Tag::kSkillHeader:
+        ReadHeader(r);
+        ReadField(r, 11, kFieldBytes, tribeName, sizeof tribeName, false);
+        for (TribeSkill& s : skills) {
+            s.description.Clear();
+            s.level = 0;
+            s.progress = 0;
+        }
+        research = Research();
+        ShowTab(kSkillTab);
+        break;
+    case Tag::kSkillRow: StoreSkillRow(r); break;
+    case Tag::kResearch: SetResearch(r); break;
+    case Tag::kResearchCleared:
+        research = Research();
+        research.level = -1;
+        break;
+    case Tag::kNoticeHeader:
+    case Tag::kEventsHeader: {
+        ReadHeader(r);
+        char text[2048];
+        r.Text(kHeaderEnd, text, sizeof text);
+        ToDisplayTextInPlace(text);
+        note = text;
+        noteKind = tag == Tag::kNoticeHeader ? kNotice : kEvents;
+        ShowTab(kNotesTab);
+        break;
+    }
+    case Tag::kWarHeader:
+        ReadHeader(r);
+        warMode = r.I8(7);
+        ReadField(r, 8, kFieldBytes, tribeName, sizeof tribeName, false);
+        ShowTab(kWarTab);
+        break;
+    case Tag::kWarRow: AddWarRow(r); break;
+    case Tag::kWarText:
+        r.Text(2, warText, sizeof warText, kWarTextBytes);
+        ToDisplayTextInPlace(warText);
+        break;
+    case Tag::kFundsHeader:
+        npcId = r.I32(2);
+        funds = r.I32(6);
+        RankDonors();
+        ShowDonorRanking();
+        ShowTab(kFundsTab);
+        break;
+    case Tag::kFunds: funds = r.I32(2); break;
+    case Tag::kOwnDonation: {
+        const int32_t own = OwnId();
+        for (TribeMemberRow& m : members) {
+            if (m.id == 0) break;
+            if (own != 0 && m.id == own) m.donation = r.I32(2);
+        }
+        RankDonors();
+        break;
+    }
+    case Tag::kStateValues:
+    case Tag::kJoinList:
+    case Tag::kVisitList:
+    case Tag::kStateHeader:
+    case Tag::kStateFigures:
+    case Tag::kTribeTableRow: HandOn(tag, r); break;
+    case Tag::kHide: Show(false); break;
+    }
+    dirty = 1;
+}
+
+void OrgWnd::ReadHeader(const RecordReader& r) {
+    npcId = r.I32(kNpcAt);
+    int32_t position = r.I8(kPositionAt);
+    if (position < kTribeMember) position = kTribeMember;
+    if (position > kTribeChief) position = kTribeChief;
+    ownPosition = position;
+    noteReadOnly = ownPosition >= kTribeDeputy ? 0 : 1;
+}
+
+void OrgWnd::ShowTab(int32_t tab) {
+    shownTab = tab;
+    ArrangeControls();
+    Show(true);
+}
+
+void OrgWnd::OnRosterHeader(const RecordReader& r, bool memberList) {
+    ReadHeader(r);
+    ReadField(r, kHeaderEnd, kFieldBytes, tribeName, sizeof tribeName, false);
+    if (memberList) {
+        view = kMemberView;
+        for (TribeMemberRow& m : members) m = TribeMemberRow();
+        memberTop = 0;
+        selectedMember = selectedApplicant = -1;
+        applicantTop = 0;
+    } else {
+        view = kApplicantView;
+        for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
+    }
+    ShowTab(kRosterTab);
+}
+
+void OrgWnd::InsertMember(TribeMemberRow row) {
+    // Id 0 marks the end of the list: such a row would cut the roster short.
+    if (row.id == 0) return;
+    for (TribeMemberRow& listed : members) {
+        if (listed.id == 0) break;
+        if (listed.id == row.id) {
+            listed = row;  // in place: no new order until later rows arrive
+            return;
+        }
+    }
+    int at = 0;
+    while (at < kMembers && members[at].id != 0 && !GoesBefore(row, members[at])) ++at;
+    if (at < kMembers) {
+        for (int i = kMembers - 1; i > at; --i) members[i] = members[i - 1];
+        members[at] = row;
+    }
+    UpdateListRange(kMemberBar);
+}
+
+void OrgWnd::RemoveMember(int32_t id) {
+    for (int i = 0; i < kMembers && members[i].id != 0; ++i) {
+        if (members[i].id != id) continue;
+        for (int k = i; k + 1 < kMembers; ++k) members[k] = members[k + 1];
+        members[kMembers - 1] = TribeMemberRow();
+        break;
+    }
+    UpdateListRange(kMemberBar);
+}
+
+void OrgWnd::AddApplicant(const TribeApplicantRow& row) {
+    if (row.id == 0) return;
+    for (TribeApplicantRow& free : applicants) {
+        if (free.id != 0) continue;
+        free = row;
+        break;
+    }
+    UpdateListRange(kApplicantBar);
+}
+
+void OrgWnd::RemoveApplicant(int32_t id) {
+    for (int i = 0; i < kApplicants && applicants[i].id != 0; ++i) {
+        if (applicants[i].id != id) continue;
+        for (int k = i; k + 1 < kApplicants; ++k) applicants[k] = applicants[k + 1];
+        applicants[kApplicants - 1] = TribeApplicantRow();
+        break;
+    }
+    UpdateListRange(kApplicantBar);
+}
+
+void OrgWnd::StoreSkillRow(const RecordReader& r) {
+    const int32_t id = r.I32(2);
+    TribeSkill* slot = nullptr;
+    for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
+        if (skills[i].id == id) slot = &skills[i];
+    for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
+        if (skills[i].id == 0) slot = &skills[i];
+    if (slot == nullptr) return;
+    slot->id = id;
+    slot->level = r.I16(6);
+    slot->progress = r.I32(10);
+    r.Text(14, slot->name, sizeof slot->name, kSkillTextBytes);
+    ToDisplayTextInPlace(slot->name);
+}
+
+void OrgWnd::SetResearch(const RecordReader& r) {
+    research = Research();
+    research.id = r.I16(2);
+    r.Text(4, research.name, sizeof research.name, kSkillTextBytes);
+    ToDisplayTextInPlace(research.name);
+    for (const TribeSkill& s : skills)
+        if (s.id != 0 && s.id == research.id) research.level = s.level;
+}
+
+void OrgWnd::AddWarRow(const RecordReader& r) {
+    TribeWarRow row;
+    row.id = r.I32(2);
+    row.power = r.I32(6);
+    ReadField(r, 10, kFieldBytes, row.name, sizeof row.name, true);
+    ReadField(r, 22, kFieldBytes, row.chief, sizeof row.chief, true);
+    if (warMode == 0) {
+        if (warCount < 0 || warCount >= kWars) warCount = kWars - 1;
+        bool repeated = false;
+        for (int i = 0; i < warCount; ++i)
+            if (std::strcmp(wars[i].name, row.name) == 0) repeated = true;
+        if (!repeated) {
+            wars[warCount] = row;
+            if (++warCount >= kWars) warCount = kWars - 1;
+        }
+    } else if (warMode == 1) {
+        for (TribeWarRow& w : wars) w.id = 0;
+        selectedWar = 0;
+        wars[0] = row;
+    }
+    UpdateListRange(kWarBar);
+}
+
+void OrgWnd::HandOn(OrgMessageTag tag, const RecordReader& r) {
+    if (g_WinGame == nullptr) return;
+    GameWindowTable& windows = g_WinGame->windows;
+    switch (tag) {
+    case Tag::kStateValues:
+    case Tag::kStateHeader:
+    case Tag::kStateFigures: windows.Get<OrgStateWnd>().OnServerData(r); break;
+    case Tag::kJoinList: windows.Get<LookOrgWnd>().OnServerData(r); break;
+    case Tag::kVisitList: windows.Get<LookOrgTravelWnd>().OnServerData(r); break;
+    case Tag::kTribeTableRow: windows.Get<CheckOrgStateWnd>().OnServerData(r); break;
+    default: break;
+    }
+}
+
+void OrgWnd::SetSkillText(int32_t skillId, const char* text) {
+    for (TribeSkill& s : skills) {
+        if (s.id == 0) return;
+        if (s.id != skillId) continue;
+        char shown[kSkillTextBytes + 1];
+        CopyGbkText(shown, sizeof shown, text != nullptr ? text : "");
+        s.description.Set(shown);
+        dirty = 1;
+        return;
+    }
+}
+
+// ---- the donor ranking ----
+
+void OrgWnd::RankDonors() {
+    for (TribeMemberRow& m : members) m.ranked = 0;
+    for (uint8_t& p : donorRanking) p = kNotRanked;
+    for (int n = 0; n < kRankedDonors; ++n) {
+        int pick = -1;
+        for (int i = 0; i < kMembers; ++i) {
+            const TribeMemberRow& m = members[i];
+            if (m.id <= 0 || m.ranked != 0 || m.donation <= 0) continue;
+            if (pick < 0 || m.donation > members[pick].donation) pick = i;
+        }
+        if (pick < 0) break;
+        members[pick].ranked = 1;
+        donorRanking[n] = static_cast<uint8_t>(pick);
+    }
+}
+
+void OrgWnd::ShowDonorRanking() {
+    donorLines.clear();
+    for (uint8_t position : donorRanking) {
+        if (position == kNotRanked || position >= kMembers) break;
+        const TribeMemberRow& m = members[position];
+        if (m.donation == 0) break;
+        std::string line = m.name;
+        if (const size_t space = line.find(' '); space != std::string::npos) line.resize(space);
+        line += ToDisplayText(" 捐 ");
+        line += std::to_string(m.donation);
+        line += ToDisplayText(" 金");
+        donorLines.push_back(std::move(line));
+    }
+    ScrollBar& bar = *bars_[kRankingBar];
+    const int lines = static_cast<int>(donorLines.size());
+    bar.SetRange(lines < 12 ? 0 : lines);
+    bar.SetPos(0);
+}

@@ -1,31 +1,262 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/gamewindowtable.h"
+#include "ui/popupmenu.h"
+#include "ui/scrollbar.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-// The tribe window: the roster, the funds, the 30 tribe skills, the notes and the wars,
-// one tab each.
+class RecordReader;
+
+// The record kinds of the tribe message (149), by the tag after the type byte.
+enum class OrgMessageTag : uint8_t {
+    kRosterHeader = 0x0A,
+    kMemberRow = 0x0B,
+    kMemberDetail = 0x0C,
+    kMemberGone = 0x0D,
+    kStateValues = 0x0E,
+    kApplicantHeader = 0x14,
+    kApplicantRow = 0x15,
+    kApplicantDetail = 0x16,
+    kApplicantGone = 0x17,
+    kSkillHeader = 0x1E,
+    kSkillRow = 0x1F,
+    kResearch = 0x20,
+    kResearchCleared = 0x21,
+    kNoticeHeader = 0x28,
+    kEventsHeader = 0x29,
+    kWarHeader = 0x32,
+    kWarRow = 0x33,
+    kWarText = 0x34,
+    kJoinList = 0x35,
+    kVisitList = 0x36,
+    kFundsHeader = 0x3C,
+    kFunds = 0x3D,
+    kOwnDonation = 0x3E,
+    kStateHeader = 0x46,
+    kStateFigures = 0x47,
+    kTribeTableRow = 0x61,
+    kHide = 0xFF,
+};
+
+// The reader's position in the tribe: 9 chief, 8 deputy, 7 elder, 6 elite, 5 warrior,
+// 1 to 4 an ordinary member.
+enum TribePosition : int32_t {
+    kTribeMember = 1,
+    kTribeWarrior = 5,
+    kTribeElite = 6,
+    kTribeElder = 7,
+    kTribeDeputy = 8,
+    kTribeChief = 9,
+};
+
+// A member row of the roster as the tribe window keeps it.
+struct TribeMemberRow {
+    int32_t id = 0;  // 0: an empty row, which ends the list
+    int32_t joinTime = 0;
+    uint8_t status = 0;
+    int32_t donation = 0;
+    int32_t level = 0;
+    uint8_t cardLevel = 0;
+    char name[13] = {};
+    char title[13] = {};
+    int32_t rank = 0;  // TribeRankValue of the title
+    uint8_t ranked = 0;
+};
+
+struct TribeApplicantRow {
+    int32_t id = 0;
+    int16_t level = 0;
+    char name[13] = {};
+};
+
+// The hover card's record of a member (with the join time and card level of its row).
+struct TribeMemberDetail {
+    int32_t id = 0;
+    int8_t sex = 0;
+    int32_t offlineTime = 0;
+    char profession[9] = {};
+    int32_t joinTime = 0;
+    uint8_t cardLevel = 0;
+};
+
+struct TribeApplicantDetail {
+    int32_t id = 0;
+    int8_t sex = 0;
+    int32_t appliedTime = 0;
+    char profession[9] = {};
+};
+
+struct TribeWarRow {
+    int32_t id = 0;
+    int32_t power = 0;
+    char name[13] = {};
+    char chief[13] = {};
+};
+
+// 99 族长, 80 副族长, 70 长老, 60 精英, 50 勇士, 1 部从, 0 any other title (the start of
+// the title against the display form of each word).
+int32_t TribeRankValue(const char* title);
+
+// The tribe window a tribe NPC opens: the roster with its applicants, the funds, the 30
+// tribe skills, the notes and the wars, one tab each. Everything it shows comes in the
+// tribe message; everything it asks goes to the NPC as a talk line.
 class OrgWnd : public PackWindow {
 public:
+    static constexpr int kMembers = 200;
+    static constexpr int kApplicants = 30;
     static constexpr int kSkills = 30;
-    enum Tab : int32_t { kRosterTab = 1, kSkillTab = 2 };
+    static constexpr int kKnownSkills = 11;
+    static constexpr int kWars = 50;
+    static constexpr int kRankedDonors = 50;
+    static constexpr int kWarTextBytes = 254;
+    static constexpr int kSkillTextBytes = 199;
+    static constexpr int kMemberRowsShown = 11;
+    static constexpr int kApplicantRowsShown = 7;
+    static constexpr uint8_t kNotRanked = 0xFF;
+    enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };
+    enum View : uint8_t { kApplicantView = 0, kMemberView = 1 };
+    enum NoteKind : int32_t { kNotice = 0, kEvents = 1 };
+    enum ListBar : int { kMemberBar, kApplicantBar, kSkillBar, kWarBar, kRankingBar, kBars };
 
     struct TribeSkill {
-        uint8_t present = 0;
+        int32_t id = 0;
+        int16_t level = 0;
+        int32_t progress = 0;
+        char name[200] = {};
         DescText<200> description;
+    };
+    struct Research {
+        int32_t id = 0;
+        char name[200] = {};
+        int32_t level = 0;
     };
 
     OrgWnd(void* instance, int x, int y, int w, int h);
     OrgWnd() : OrgWnd(nullptr, 0, 0, 0, 0) {}
+    ~OrgWnd() override;
 
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnHover(int px, int py) override;
     int Reset(int unused) override;
 
+    // A tribe message seen from its type byte (offset 0 the type, 1 the tag). A record
+    // shorter than the fields of its tag is refused.
+    void OnServerMessage(const RecordReader& r);
+    // Message 53 (the text in display form): the description of the skill row with that id.
+    void SetSkillText(int32_t skillId, const char* text);
+
+    // The active buttons of the tab, view and position; only the current tab's bar works.
+    void ArrangeControls();
+    void UpdateListRange(ListBar bar);
+    void RankDonors();
+    void ShowDonorRanking();
+    // Selects a tab as the tab strip does, sending its first-visit request.
+    void SelectTab(int32_t tab);
+    void ShowMemberView();
+    void ShowApplicantView();
+    void ToggleFind();
+    void OpenHelp();
+    void LeaveTribe();
+
+    // The menus' actions on the selected row.
+    void OnOfficeChosen(int value);
+    void OnMemberChosen(int value);
+    void OnApplicantChosen(int value);
+    // Menu A's first entry opens the office submenu beside it; any other entry closes it.
+    void FollowMenus(uint32_t keyState, PackedPoint point);
+
+    int MemberCount() const;
+    int ApplicantCount() const;
+    // The list row under a window-relative point of the roster, or -1.
+    int MemberRowAt(int ry) const;
+    int ApplicantRowAt(int ry) const;
+    int ActiveButtonCount() const { return activeCount_; }
+    ImageButton* ActiveButton(int i) const { return i >= 0 && i < activeCount_ ? active_[i] : nullptr; }
+    ImageButton* ButtonAt(int px, int py) const;
+    ScrollBar& Bar(ListBar which) { return *bars_[which]; }
+    PopupMenu& MemberMenu() { return memberMenu_; }
+    PopupMenu& OfficeMenu() { return officeMenu_; }
+    PopupMenu& ApplicantMenu() { return applicantMenu_; }
+    PopupMenu& Card() { return card_; }
+
+    // The labelled buttons, by their label.
+    ImageButton* helpButton = nullptr;
+    ImageButton* leaveButton = nullptr;
+    ImageButton* rosterButton = nullptr;
+    ImageButton* applicantsButton = nullptr;
+    ImageButton* findButton = nullptr;
+
+    uint8_t requestPending[kTabs] = {1, 1, 1, 1, 1};
+    uint8_t view = kMemberView;
     int32_t shownTab = kRosterTab;
     int32_t npcId = 0;
-    int32_t ownPosition = 1;    // the reader's position in the tribe, 1..9
+    int32_t ownPosition = kTribeMember;
+    int32_t funds = 0;
+    char tribeName[13] = {};
+    TribeMemberRow members[kMembers];
+    TribeApplicantRow applicants[kApplicants];
+    int32_t memberTop = 0, applicantTop = 0;
+    int32_t selectedMember = -1, selectedApplicant = -1;
+    TribeMemberDetail memberDetail;
+    TribeApplicantDetail applicantDetail;
+    int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
+    int32_t cardMember = -1, cardApplicant = -1;
+    int32_t rightAskedMember = -1, rightAskedApplicant = -1;
     TribeSkill skills[kSkills];
+    Research research;
+    std::string note;
+    int32_t noteKind = kNotice;
+    uint8_t noteReadOnly = 1;
+    int8_t warMode = 0;
+    TribeWarRow wars[kWars];
+    int32_t warCount = 0;
+    int32_t selectedWar = -1;
+    char warText[kWarTextBytes + 1] = {};
+    uint8_t donorRanking[kRankedDonors];
+    std::vector<std::string> donorLines;
+
+private:
+    void OnRosterHeader(const RecordReader& r, bool members);
+    void ReadHeader(const RecordReader& r);
+    void ShowTab(int32_t tab);
+    void InsertMember(TribeMemberRow row);
+    void RemoveMember(int32_t id);
+    void AddApplicant(const TribeApplicantRow& row);
+    void RemoveApplicant(int32_t id);
+    void StoreSkillRow(const RecordReader& r);
+    void SetResearch(const RecordReader& r);
+    void AddWarRow(const RecordReader& r);
+    void HandOn(OrgMessageTag tag, const RecordReader& r);
+    void BuildOfficeMenus(const TribeMemberRow& m, int px, int py);
+    void OpenMemberCard(int px, int py);
+    void OpenApplicantCard(int px, int py);
+    void CloseCard();
+    void SendTalk(const char* verb);
+    void SendTalk(const char* verb, int32_t number);
+    void Confirm(const std::string& line, const char* question);
+    const TribeMemberRow* SelectedMember() const;
+    const TribeApplicantRow* SelectedApplicant() const;
+    int RowsUpToFirstEmpty(ListBar bar) const;
+    void ForgetPointerMemory();
+
+    std::unique_ptr<ImageButton> help_, leave_, roster_, applicantsBtn_, find_;
+    std::unique_ptr<ImageButton> blank_[3];
+    ImageButton* active_[10] = {};
+    int activeCount_ = 0;
+    std::unique_ptr<ScrollBar> bars_[kBars];
+    PopupMenu memberMenu_, officeMenu_, card_, applicantMenu_, skillMenu_, skillSubMenu_;
+    TcbImage backgrounds_[6];
+    TcbImage skillRow_;
 };
 
 template <>

@@ -1,0 +1,666 @@
+// The tribe window's frame (tabs, buttons, showing) and its roster tab: the members with
+// their card and office menus, the applicants with theirs.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "commands/gamecommands.h"
+#include "core/appsound.h"
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "ui/messagewnd.h"
+#include "wnd/confirm.h"
+#include "wnd/helplink.h"
+#include "wnd/social/findwnd.h"
+#include "wnd/social/orgwnd.h"
+#include "wnd/windowkit.h"
+#include "world/person.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kRowHeight = 18;
+
+WindowLook Look() {
+    WindowLook look;
+    look.pack = "org";
+    look.background = "menu/org/back1.tcb";
+    look.width = 260;
+    look.height = 470;
+    look.closeX = 210;
+    look.closeY = 17;
+    look.home = {WindowHome::kCentred, WindowHome::kCentred, 550};
+    return look;
+}
+
+OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
+void HelpClicked(void* o) { Self(o)->OpenHelp(); }
+void LeaveClicked(void* o) { Self(o)->LeaveTribe(); }
+void RosterClicked(void* o) { Self(o)->ShowMemberView(); }
+void ApplicantsClicked(void* o) { Self(o)->ShowApplicantView(); }
+void FindClicked(void* o) { Self(o)->ToggleFind(); }
+void OfficeChosen(void* o, int value, int) { Self(o)->OnOfficeChosen(value); }
+void MemberChosen(void* o, int value, int) { Self(o)->OnMemberChosen(value); }
+void ApplicantChosen(void* o, int value, int) { Self(o)->OnApplicantChosen(value); }
+void MenuHovered(void* o, int keyState, int point) {
+    Self(o)->FollowMenus(static_cast<uint32_t>(keyState), static_cast<PackedPoint>(point));
+}
+void MemberScrolled(void* o, int pos, int) { Self(o)->memberTop = pos; }
+void ApplicantScrolled(void* o, int pos, int) { Self(o)->applicantTop = pos; }
+
+// A menu entry: its callback on the window, its value, its text.
+void AddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
+    if (menu.count >= PopupMenu::kMaxEntries) return;
+    menu.entryCallbacks[menu.count].fn = fn;
+    menu.entryCallbacks[menu.count].offset = 0;
+    menu.values[menu.count] = value;
+    menu.AddItem(ToDisplayText(text), arrow);
+}
+
+bool TitleStarts(const char* title, const char* word) {
+    const char* shown = ToDisplayText(word);
+    return std::strncmp(title, shown, std::strlen(shown)) == 0;
+}
+
+// A UTC calendar date as "YYYY-MM-DD".
+void DateText(int32_t seconds, char* out, size_t size) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (gmtime_r(&t, &tm) == nullptr) {
+        std::snprintf(out, size, "-");
+        return;
+    }
+    std::snprintf(out, size, "%02d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+void AddCardLine(PopupMenu& card, const char* text) { AddEntry(card, nullptr, 0, text); }
+
+int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
+
+}  // namespace
+
+OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      memberMenu_(this, 1),
+      officeMenu_(this, 1),
+      card_(this, 2),
+      applicantMenu_(this, 1),
+      skillMenu_(this, 1),
+      skillSubMenu_(this, 1) {
+    {
+        WindowPackScope pack("org");
+        help_ = wndkit::MakeButton(this, 18, 7, "menu/org/help.tca", nullptr, "界面帮助", HelpClicked, this);
+        leave_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "脱离", nullptr, LeaveClicked, this);
+        roster_ = wndkit::MakeButton(this, 21, 70, "menu/share/new_button.tca", "帮众名册 ", nullptr, RosterClicked, this);
+        applicantsBtn_ =
+            wndkit::MakeButton(this, 82, 70, "menu/share/new_button.tca", "入帮名册", nullptr, ApplicantsClicked, this);
+        find_ = wndkit::MakeButton(this, 32, 318, "menu/share/newbutton.tca", "查找", nullptr, FindClicked, this);
+        const int blankX[3] = {28, 97, 147};
+        for (int i = 0; i < 3; ++i)
+            blank_[i] = wndkit::MakeButton(this, blankX[i], 70, "menu/share/newbutton.tca", nullptr, nullptr, nullptr, this);
+        char path[40];
+        for (int i = 0; i < 6; ++i) {
+            std::snprintf(path, sizeof path, "menu/org/back%d.tcb", i + 1);
+            backgrounds_[i].Load(path);
+        }
+        skillRow_.Load("menu/share/org_sk/jnback.tcb");
+        const int heights[kBars] = {220, 220, 86, 220, 173};
+        for (int i = 0; i < kBars; ++i)
+            bars_[i] = std::make_unique<ScrollBar>(this, 247, 92, 10, heights[i], "menu/share/scroll.tca",
+                                                   ScrollBar::kVertical, nullptr);
+    }
+    helpButton = help_.get();
+    leaveButton = leave_.get();
+    rosterButton = roster_.get();
+    applicantsButton = applicantsBtn_.get();
+    findButton = find_.get();
+    bars_[kMemberBar]->SetChangeCallback(MemberScrolled, 0);
+    bars_[kApplicantBar]->SetChangeCallback(ApplicantScrolled, 0);
+    memberMenu_.rowHeight = 20;
+    officeMenu_.rowHeight = 17;
+    applicantMenu_.rowHeight = 17;
+    card_.rowHeight = 16;
+    card_.textColour = kWhite;
+    memberMenu_.hoverCallback.fn = MenuHovered;
+    card_.hoverCallback.fn = MenuHovered;
+    AddEntry(applicantMenu_, ApplicantChosen, 1, "批准加入 ");
+    AddEntry(applicantMenu_, ApplicantChosen, 2, "拒绝加入 ");
+    AddEntry(applicantMenu_, nullptr, 0, "关闭 ");
+    Reset(0);
+}
+
+OrgWnd::~OrgWnd() {
+    for (ImageButton* b : {help_.get(), leave_.get(), roster_.get(), applicantsBtn_.get(), find_.get(), blank_[0].get(),
+                           blank_[1].get(), blank_[2].get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
+
+int OrgWnd::Reset(int unused) {
+    PackWindow::Reset(unused);
+    shownTab = kRosterTab;
+    view = kMemberView;
+    for (uint8_t& f : requestPending) f = 1;
+    npcId = 0;
+    ownPosition = kTribeMember;
+    noteReadOnly = 1;
+    funds = 0;
+    tribeName[0] = '\0';
+    for (TribeMemberRow& m : members) m = TribeMemberRow();
+    for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
+    memberTop = applicantTop = 0;
+    selectedMember = selectedApplicant = -1;
+    memberDetail = TribeMemberDetail();
+    applicantDetail = TribeApplicantDetail();
+    ForgetPointerMemory();
+    for (TribeSkill& s : skills) s = TribeSkill();
+    research = Research();
+    note.clear();
+    noteKind = kNotice;
+    warMode = 0;
+    for (TribeWarRow& w : wars) w = TribeWarRow();
+    warCount = 0;
+    selectedWar = -1;
+    warText[0] = '\0';
+    for (uint8_t& p : donorRanking) p = kNotRanked;
+    donorLines.clear();
+    for (ListBar b : {kMemberBar, kApplicantBar, kWarBar, kRankingBar}) {
+        bars_[b]->SetRange(1);
+        bars_[b]->SetPos(0);
+    }
+    for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_}) m->open = 0;
+    ArrangeControls();
+    return 1;
+}
+
+void OrgWnd::ForgetPointerMemory() {
+    hoverAskedMember = hoverAskedApplicant = -1;
+    cardMember = cardApplicant = -1;
+    rightAskedMember = rightAskedApplicant = -1;
+}
+
+void OrgWnd::Show(bool on) {
+    if (on && shown == 0)
+        for (uint8_t& f : requestPending) f = 1;
+    if (!on) {
+        for (TribeWarRow& w : wars) w = TribeWarRow();
+        warCount = 0;
+        warText[0] = '\0';
+        for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
+            m->open = 0;
+    }
+    ForgetPointerMemory();
+    PackWindow::Show(on);
+}
+
+void OrgWnd::ArrangeControls() {
+    activeCount_ = 0;
+    auto add = [this](ImageButton* b) {
+        if (b != nullptr && activeCount_ < 10) active_[activeCount_++] = b;
+    };
+    add(help_.get());
+    add(close_.get());
+    if (shownTab == kRosterTab) {
+        const bool officer = ownPosition >= 2;
+        add(view == kApplicantView && officer ? find_.get() : leave_.get());
+        add(roster_.get());
+        add(applicantsBtn_.get());
+        if (view == kMemberView && !officer)
+            for (auto& b : blank_) add(b.get());
+    }
+    ListBar current = kBars;
+    switch (shownTab) {
+    case kRosterTab: current = view == kMemberView ? kMemberBar : kApplicantBar; break;
+    case kFundsTab: current = kRankingBar; break;
+    case kSkillTab: current = kSkillBar; break;
+    case kWarTab: current = kWarBar; break;
+    default: break;
+    }
+    for (int i = 0; i < kBars; ++i) bars_[i]->SetEnabled(i == current);
+    dirty = 1;
+}
+
+ImageButton* OrgWnd::ButtonAt(int px, int py) const { return wndkit::ButtonAt(active_, activeCount_, *this, px, py); }
+
+// ---- commands ----
+
+void OrgWnd::SendTalk(const char* verb) { SendTribeTalk(npcId, verb); }
+void OrgWnd::SendTalk(const char* verb, int32_t number) { SendTribeTalk(npcId, verb, {number}); }
+
+void OrgWnd::Confirm(const std::string& line, const char* question) {
+    if (g_WinGame != nullptr) ConfirmThenSend(g_WinGame->windows.Get<MessageWnd>(), question, line.c_str());
+}
+
+void OrgWnd::SelectTab(int32_t tab) {
+    if (tab < kRosterTab || tab >= kTabs) return;
+    shownTab = tab;
+    if (requestPending[tab] != 0) {
+        static const char* const kRequests[kTabs] = {"info", "savings", "skill", "note", "war"};
+        SendTalk(kRequests[tab]);
+        requestPending[tab] = 0;
+    }
+    dirty = 1;
+    PlaySoundEffect(kSoundButton);
+    ArrangeControls();
+}
+
+void OrgWnd::ShowMemberView() {
+    view = kMemberView;
+    if (requestPending[kRosterTab] != 0) {
+        SendTalk("info");
+        requestPending[kRosterTab] = 0;
+    }
+    ArrangeControls();
+}
+
+void OrgWnd::ShowApplicantView() {
+    view = kApplicantView;
+    SendTalk("apply");
+    ArrangeControls();
+}
+
+void OrgWnd::ToggleFind() {
+    if (g_WinGame == nullptr) return;
+    FindWnd& find = g_WinGame->windows.Get<FindWnd>();
+    if (find.IsVisible()) find.Show(false);
+    else find.OpenWithMode(find.mode);
+}
+
+void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", ToDisplayText("帮派界面")); }
+
+void OrgWnd::LeaveTribe() { SendTalk("exit"); }
+
+const TribeMemberRow* OrgWnd::SelectedMember() const {
+    if (selectedMember < 0 || selectedMember >= kMembers || members[selectedMember].id == 0) return nullptr;
+    return &members[selectedMember];
+}
+
+const TribeApplicantRow* OrgWnd::SelectedApplicant() const {
+    if (selectedApplicant < 0 || selectedApplicant >= kApplicants || applicants[selectedApplicant].id == 0) return nullptr;
+    return &applicants[selectedApplicant];
+}
+
+void OrgWnd::OnOfficeChosen(int value) {
+    // The office menu stays open under its submenu: a choice closes both, so that the
+    // question's buttons are not under an open menu that takes the press first.
+    memberMenu_.open = officeMenu_.open = 0;
+    const TribeMemberRow* m = SelectedMember();
+    if (m == nullptr || value < 1 || value > 8) return;
+    static const char* const kOffices[] = {"副族长", "长老", "精英", "勇士"};
+    char question[200];
+    if (value <= 4) {
+        char format[80];
+        std::snprintf(format, sizeof format, "%s", ToDisplayText("你确定要任命 %s 为"));
+        std::snprintf(question, sizeof question, format, m->name);
+        std::strncat(question, ToDisplayText(kOffices[value - 1]), sizeof question - std::strlen(question) - 1);
+        std::strncat(question, ToDisplayText("吗？"), sizeof question - std::strlen(question) - 1);
+        Confirm(TribeAppointLine(m->id, value), question);
+    } else {
+        std::string text = ToDisplayText("你确定要解除 ");
+        text += m->name;
+        text += ToDisplayText(" 的 ");
+        text += m->title;
+        text += ToDisplayText(" 职务吗？");
+        Confirm(TribeTalkLine(npcId, "appoint", {m->id, 5}), text.c_str());
+    }
+}
+
+void OrgWnd::OnMemberChosen(int value) {
+    memberMenu_.open = officeMenu_.open = 0;
+    const TribeMemberRow* m = SelectedMember();
+    if (m == nullptr) return;
+    std::string text;
+    if (value == 1) {
+        text = ToDisplayText("你确定要将 ");
+        text += m->name;
+        text += ToDisplayText(" 逐离帮派吗？");
+        Confirm(TribeTalkLine(npcId, "banish", {m->id}), text.c_str());
+    } else if (value == 2) {
+        text = ToDisplayText("你确定要将帮主之位禅让给 ");
+        text += m->name;
+        text += ToDisplayText(" 吗？");
+        Confirm(TribeTalkLine(npcId, "demise", {m->id}), text.c_str());
+    }
+}
+
+void OrgWnd::OnApplicantChosen(int value) {
+    const TribeApplicantRow* a = SelectedApplicant();
+    if (a == nullptr) return;
+    if (value == 1) SendTalk("accept", a->id);
+    else if (value == 2) SendTalk("refuse", a->id);
+}
+
+// ---- rows under the mouse ----
+
+int OrgWnd::MemberRowAt(int ry) const {
+    // The first row is one step down from where the press counts from.
+    const int row = memberTop + (ry - 95) / kRowHeight - 1;
+    return row >= 0 && row < kMembers ? row : -1;
+}
+
+int OrgWnd::ApplicantRowAt(int ry) const {
+    const int row = applicantTop + (ry - 95) / kRowHeight;
+    return row >= 0 && row < kApplicants ? row : -1;
+}
+
+// ---- menus and the card ----
+
+void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
+    const bool self = OwnId() != 0 && m.id == OwnId();
+    if (ownPosition == kTribeChief) {
+        memberMenu_.Clear();
+        officeMenu_.Clear();
+        if (!self) {
+            AddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
+            AddEntry(memberMenu_, MemberChosen, 1, "放逐成员");
+            AddEntry(memberMenu_, MemberChosen, 2, "族长让位");
+            AddEntry(memberMenu_, nullptr, 0, "取消   ");
+        }
+        AddEntry(officeMenu_, OfficeChosen, 1, "副族长");
+        AddEntry(officeMenu_, OfficeChosen, 2, "长老 ");
+        AddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
+        AddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
+        if (TitleStarts(m.title, "副族长")) AddEntry(officeMenu_, OfficeChosen, 5, "解除副族长职务");
+        else if (TitleStarts(m.title, "长老")) AddEntry(officeMenu_, OfficeChosen, 6, "解除长老职务");
+        else if (TitleStarts(m.title, "精英")) AddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
+        else if (TitleStarts(m.title, "勇士")) AddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
+        AddEntry(officeMenu_, nullptr, 0, "我再想想 ");
+    } else if (ownPosition == kTribeElder || ownPosition == kTribeDeputy) {
+        if (TitleStarts(m.title, "部落族长")) return;
+        memberMenu_.Clear();
+        officeMenu_.Clear();
+        if (!self && !TitleStarts(m.title, "副族长") && !TitleStarts(m.title, "长老")) {
+            AddEntry(memberMenu_, nullptr, 0, "任免职务", 1);
+            AddEntry(memberMenu_, nullptr, 0, "取消   ");
+        }
+        AddEntry(officeMenu_, OfficeChosen, 3, "精英 ");
+        AddEntry(officeMenu_, OfficeChosen, 4, "勇士 ");
+        if (TitleStarts(m.title, "精英")) AddEntry(officeMenu_, OfficeChosen, 7, "解除精英职务");
+        else if (TitleStarts(m.title, "勇士")) AddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
+        AddEntry(officeMenu_, nullptr, 0, "我再想想 ");
+    } else {
+        return;
+    }
+    officeMenu_.open = 0;
+    memberMenu_.SetOwnerRect(x, y, width, height);
+    if (memberMenu_.Count() > 0) memberMenu_.Show(px, py);
+}
+
+void OrgWnd::FollowMenus(uint32_t, PackedPoint) {
+    if (!memberMenu_.IsOpen()) return;
+    if (memberMenu_.hovered == 0 && memberMenu_.arrows[0] != 0) {
+        if (!officeMenu_.IsOpen()) {
+            officeMenu_.SetOwnerRect(x, y, width, height);
+            officeMenu_.Show(memberMenu_.x + memberMenu_.width, memberMenu_.y);
+        }
+    } else if (memberMenu_.hovered > 0) {
+        officeMenu_.open = 0;
+    }
+    dirty = 1;
+}
+
+void OrgWnd::CloseCard() {
+    if (card_.IsOpen()) dirty = 1;
+    card_.open = 0;
+}
+
+void OrgWnd::OpenMemberCard(int px, int py) {
+    const TribeMemberDetail& d = memberDetail;
+    card_.Clear();
+    char line[96], date[48];
+    std::snprintf(line, sizeof line, "成员ID:%d", d.id);
+    AddCardLine(card_, line);
+    AddCardLine(card_, d.sex == 1 ? "性别:男性" : "性别:女性");
+    std::snprintf(line, sizeof line, "等级:%d", d.cardLevel);
+    AddCardLine(card_, line);
+    std::snprintf(line, sizeof line, "%s%s", ToDisplayText("职业:"), d.profession);
+    card_.AddItem(line, 0);
+    DateText(d.joinTime, date, sizeof date);
+    std::snprintf(line, sizeof line, "%s%s", ToDisplayText("加入时间:"), date);
+    card_.AddItem(line, 0);
+    if (d.offlineTime != 0) {
+        DateText(d.offlineTime, date, sizeof date);
+        std::snprintf(line, sizeof line, "%s%s", ToDisplayText("离线时间:"), date);
+        card_.AddItem(line, 0);
+    }
+    card_.SetOwnerRect(x, y, width, height);
+    card_.Show(px + 50, py - 20);
+    dirty = 1;
+}
+
+void OrgWnd::OpenApplicantCard(int px, int py) {
+    const TribeApplicantDetail& d = applicantDetail;
+    card_.Clear();
+    char line[96], date[48];
+    std::snprintf(line, sizeof line, "ID:%d", d.id);
+    AddCardLine(card_, line);
+    AddCardLine(card_, d.sex == 1 ? "性别:男性" : "性别:女性");
+    for (const TribeApplicantRow& a : applicants)
+        if (a.id != 0 && a.id == d.id) {
+            std::snprintf(line, sizeof line, "等级:%d", a.level);
+            AddCardLine(card_, line);
+        }
+    std::snprintf(line, sizeof line, "%s%s", ToDisplayText("职业:"), d.profession);
+    card_.AddItem(line, 0);
+    DateText(d.appliedTime, date, sizeof date);
+    card_.AddItem(date, 0);
+    card_.SetOwnerRect(x, y, width, height);
+    card_.Show(px + 50, py - 20);
+    dirty = 1;
+}
+
+int OrgWnd::OnHover(int px, int py) {
+    if (shownTab != kRosterTab) return 0;
+    if (memberMenu_.IsOpen() || applicantMenu_.IsOpen()) {
+        CloseCard();
+        return 0;
+    }
+    const int rx = px - x, ry = py - y;
+    if (view == kMemberView && rx >= 19 && rx <= 73 && ry >= 96 && ry <= 289) {
+        const int row = MemberRowAt(ry);
+        if (memberDetail.id > 0 && memberDetail.id != cardMember) {
+            OpenMemberCard(px, py);
+            cardMember = memberDetail.id;
+        } else if (row >= 0 && members[row].id > 0 && members[row].id != hoverAskedMember) {
+            SendTalk("info", members[row].id);
+            hoverAskedMember = members[row].id;
+        }
+        return 1;
+    }
+    if (view == kApplicantView && rx >= 20 && rx <= 194 && ry >= 95 && ry <= 289) {
+        const int row = ApplicantRowAt(ry);
+        if (applicantDetail.id > 0 && applicantDetail.id != cardApplicant) {
+            OpenApplicantCard(px, py);
+            cardApplicant = applicantDetail.id;
+        } else if (row >= 0 && applicants[row].id > 0 && applicants[row].id != hoverAskedApplicant) {
+            SendTalk("apply", applicants[row].id);
+            hoverAskedApplicant = applicants[row].id;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+// ---- the mouse ----
+
+int OrgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
+        if (m->IsOpen() && m->OnClick(keyState, point) > 0) return 1;
+    for (auto& bar : bars_)
+        if (bar->IsEnabled() && bar->OnLButtonDown(keyState, point)) return 1;
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    const int rx = px - x, ry = py - y;
+    if (ry >= 47 && ry <= 63) {
+        const int32_t tab = rx <= 65 ? kRosterTab : rx <= 109 ? kFundsTab : rx <= 156 ? kSkillTab : rx <= 201 ? kNotesTab : kWarTab;
+        SelectTab(tab);
+        return 0;
+    }
+    if (shownTab == kRosterTab) {
+        if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= 95 && ry <= 289) {
+            const int row = MemberRowAt(ry);
+            if (row >= 0 && members[row].id > 0) {
+                selectedMember = row;
+                dirty = 1;
+                return 1;
+            }
+        } else if (view == kApplicantView && rx >= 23 && rx <= 194 && ry >= 73 && ry <= 289) {
+            const int row = ApplicantRowAt(ry);
+            if (row >= 0 && applicants[row].id > 0) {
+                selectedApplicant = row;
+                dirty = 1;
+                return 1;
+            }
+        }
+    }
+    static const int kContentRight[kTabs] = {178, 178, 222, 326, 224};
+    if (rx >= 30 && rx <= kContentRight[shownTab] && ry >= 90 && ry <= 373) return 1;
+    SetDraggedWindow(this);
+    return 0;
+}
+
+int OrgWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    for (auto& bar : bars_)
+        if (bar->IsEnabled() && bar->OnLButtonUp(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        b->OnMouseUp(keyState, point);
+        return 1;
+    }
+    return 0;
+}
+
+int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ButtonAt(px, py) != nullptr) return 1;
+    const int rx = px - x, ry = py - y;
+    if (shownTab == kRosterTab && view == kMemberView && rx >= 20 && rx <= 194 && ry >= 95 && ry <= 289) {
+        const int row = MemberRowAt(ry);
+        if (row < 0 || members[row].id <= 0) return 1;
+        selectedMember = row;
+        dirty = 1;
+        const TribeMemberRow& m = members[row];
+        if (m.id != rightAskedMember) {
+            SendTalk("info", m.id);
+            rightAskedMember = m.id;
+        }
+        CloseCard();
+        BuildOfficeMenus(m, px, py);
+        return 1;
+    }
+    if (shownTab == kRosterTab && view == kApplicantView && rx >= 20 && rx <= 194 && ry >= 71 && ry <= 289) {
+        const int row = ApplicantRowAt(ry);
+        if (row < 0 || applicants[row].id <= 0) return 1;
+        selectedApplicant = row;
+        dirty = 1;
+        if (applicants[row].id != rightAskedApplicant) {
+            SendTalk("apply", applicants[row].id);
+            rightAskedApplicant = applicants[row].id;
+        }
+        if (ownPosition >= kTribeWarrior) {
+            CloseCard();
+            applicantMenu_.SetOwnerRect(x, y, width, height);
+            applicantMenu_.Show(px, py);
+        }
+        return 1;
+    }
+    Show(false);
+    return 0;
+}
+
+int OrgWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
+        m->SetOwnerRect(x, y, width, height);
+    if (memberMenu_.IsOpen()) {
+        memberMenu_.OnMouseMove(keyState, point);
+        if (officeMenu_.IsOpen()) officeMenu_.OnMouseMove(keyState, point);
+        FollowMenus(keyState, point);
+    }
+    if (applicantMenu_.IsOpen()) applicantMenu_.OnMouseMove(keyState, point);
+    if (memberMenu_.IsOpen() || applicantMenu_.IsOpen() || skillMenu_.IsOpen()) return 1;
+    for (auto& bar : bars_)
+        if (bar->IsEnabled() && bar->OnMouseMove(keyState, point)) return 1;
+    const int px = PackedX(point), py = PackedY(point);
+    const int rx = px - x, ry = py - y;
+    if (card_.IsOpen() && (shownTab != kRosterTab || rx < 18 || rx > 80 || ry < 69 || ry > 290)) CloseCard();
+    if (ImageButton* b = ButtonAt(px, py)) {
+        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- drawing ----
+
+void OrgWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    // Front first: the menus and the card, the texts, the highlight, the buttons and bars,
+    // then the background.
+    for (PopupMenu* m : {&card_, &officeMenu_, &memberMenu_, &applicantMenu_, &skillSubMenu_, &skillMenu_})
+        if (m->IsOpen()) m->Draw(canvas);
+    const int nameWidth = static_cast<int>(std::strlen(tribeName));
+    const int titleX = x + 135 - (7 * nameWidth) / 2;
+    wndkit::DrawText14(canvas, titleX, y + 20, tribeName, 0x000000);
+    wndkit::DrawText14(canvas, titleX, y + 20, tribeName, kWhite);
+    static const char* const kTabLabels[kTabs] = {"名册", "金库", "技能", "公告", "战争"};
+    static const int kTabX[kTabs] = {29, 75, 121, 167, 213};
+    for (int i = 0; i < kTabs; ++i)
+        wndkit::DrawText12(canvas, x + kTabX[i], y + 52, ToDisplayText(kTabLabels[i]), i == shownTab ? 0xFFFF8E : 0xFFB63C);
+    WBitmap highlight;
+    bool highlightMade = false;
+    auto drawHighlight = [&](int hx, int hy) {
+        if (!highlightMade) {
+            highlightMade = highlight.Create(225, 16);
+            if (highlightMade) highlight.Clear(0xEC48);
+        }
+        if (highlightMade) canvas->SetPos(x + hx, y + hy)->Draw(&highlight, 0);
+    };
+    const TcbImage* back = &backgrounds_[0];
+    if (shownTab == kRosterTab && view == kMemberView) {
+        char level[16];
+        bool any = false;
+        for (int k = 0; k < kMemberRowsShown; ++k) {
+            const int row = memberTop + k;
+            if (row < 0 || row >= kMembers || members[row].id == 0) break;
+            any = true;
+            const TribeMemberRow& m = members[row];
+            const bool selected = row == selectedMember;
+            const uint32_t colour = m.status != 0 ? (selected ? 0xFF0000 : kWhite) : (selected ? 0x0000FF : 0xA0A0A0);
+            const int ty = y + 120 + kRowHeight * k;
+            wndkit::DrawText12(canvas, x + 24, ty, m.name, colour);
+            wndkit::DrawText12(canvas, x + 115, ty, TitleStarts(m.title, "－－") ? ToDisplayText("帮众") : m.title, colour);
+            std::snprintf(level, sizeof level, "%d", m.level);
+            wndkit::DrawText12(canvas, x + 198, ty, level, colour);
+            if (selected) drawHighlight(0, 120 + kRowHeight * k);
+        }
+        if (any) {
+            wndkit::DrawText12(canvas, x + 42, y + 100, ToDisplayText("名称"), 0x297A11);
+            wndkit::DrawText12(canvas, x + 127, y + 100, ToDisplayText("职务"), 0x297A11);
+            wndkit::DrawText12(canvas, x + 198, y + 100, ToDisplayText("等级"), 0x297A11);
+        }
+    } else if (shownTab == kRosterTab) {
+        back = &backgrounds_[5];
+        for (int k = 0; k < kApplicantRowsShown; ++k) {
+            const int row = applicantTop + k;
+            if (row < 0 || row >= kApplicants || applicants[row].id == 0) break;
+            const bool selected = row == selectedApplicant;
+            wndkit::DrawText12(canvas, x + 22, y + 102 + kRowHeight * k, applicants[row].name, selected ? 0x0000FF : 0x29AA31);
+            if (selected) drawHighlight(0, 102 + kRowHeight * k);
+        }
+    } else {
+        back = &backgrounds_[shownTab];
+    }
+    for (int i = 0; i < kBars; ++i)
+        if (bars_[i]->IsEnabled()) bars_[i]->Draw(canvas, 0, 255);
+    for (int i = 1; i < activeCount_; ++i) active_[i]->DrawAt(canvas, x, y, i == 1 ? 140 : 255);
+    BeginBackground(canvas);
+    DrawPicture(canvas, back->IsLoaded() ? *back : background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}

@@ -1,0 +1,103 @@
+// Both programs open the tribe window at the demo town's tribe elder (orgnpc.script and
+// login.script's tribe rules): his dialogue's "部落事务" brings the roster of 40 members,
+// which the window lists in rank order; a resting mouse on a name asks for the member's card
+// and shows it after the answer; a right click on a warrior opens the office menu, whose
+// "任免职务" opens the offices beside it, and "精英 " asks first, then sends
+// "org appoint 16.3", which the server answers with the member's new row. The applicants'
+// button lists the five applicants, and a right click on one opens their menu. The card,
+// the office menu and the applicant menu are saved (ShotPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with the tribe elder on (27, 24), in the town's scene of the hero
+// alone on (24, 22).
+std::string LoginScript() {
+    std::string script = LoginScriptWith({"orgnpc.script"});
+    const std::string entry = std::string(" ; ") + kTownScene;
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// The elder's figure; the dialogue's first option; the tribe window centred over 550 rows
+// (260 x 470 at (270, 40)), its member rows 18 apart from y 113 and its applicants from
+// y 95; the question box's OK.
+constexpr int kElderX = 574, kElderY = 206;
+constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
+constexpr int kOrgX = 270, kOrgY = 40;
+int MemberRowY(int k) { return kOrgY + 113 + 18 * k + 8; }
+int ApplicantRowY(int k) { return kOrgY + 95 + 18 * k + 8; }
+const std::string kQuestionOkAt = At((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
+
+class TribeE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
+    const std::string program = GetParam();
+    const std::string card = ShotPath(program + "_tribe_card.bmp"), menu = ShotPath(program + "_tribe_office.bmp"),
+                      applicants = ShotPath(program + "_tribe_applicants.bmp");
+    for (const std::string& s : {card, menu, applicants}) std::filesystem::remove(s);
+    ScriptedServer server(LoginScript());
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // Row 8 is the first warrior (春桃, 16); the office menu opens at the press, its first
+    // entry's hover opens the offices at its right edge (the menu's width read from the
+    // picture is not needed: the offices' third row is reached by moving right along it).
+    const int menuX = kOrgX + 60, menuY = MemberRowY(8);
+    const std::string input =
+        std::string(kDemoLoginInput) + "wait person 3215;10:click " + At(kElderX, kElderY) + ";wait shown TalkWnd;30:click " +
+        At(kOptionX, kFirstOptionY) + ";wait shown OrgWnd;wait ready;30:move " + At(kOrgX + 40, MemberRowY(3)) +
+        ";150:shot " + card + ";155:rclick " + At(menuX, menuY) +
+        ";wait ready;10:move " + At(menuX + 10, menuY + 8) + ";20:move " + At(menuX + 12, menuY + 9) + ";30:shot " + menu +
+        ";35:move " + At(menuX + 100, menuY + 9) + ";40:move " + At(menuX + 100, menuY + 2 * 17 + 8) + ";45:click " +
+        At(menuX + 100, menuY + 2 * 17 + 8) + ";wait shown MessageWnd;20:click " + kQuestionOkAt + ";wait ready;20:click " +
+        At(kOrgX + 82 + 20, kOrgY + 70 + 8) + ";wait ready;40:rclick " + At(kOrgX + 40, ApplicantRowY(1)) +
+        ";wait ready;30:move " + At(kOrgX + 46, ApplicantRowY(1) + 8) + ";40:shot " + applicants + ";45:quit";
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(120000);
+    const std::string log = server.Log();
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "talk c8f# info"));
+    EXPECT_TRUE(SentLine(lines, "talk c8f# info\\.3"));   // the card of the row under the mouse
+    EXPECT_TRUE(SentLine(lines, "talk c8f# info\\.16"));  // the right-clicked warrior
+    EXPECT_TRUE(SentLine(lines, "org appoint 16\\.3"));
+    EXPECT_TRUE(server.WaitLine("E appointed 16 3", 1000)) << log;
+    EXPECT_TRUE(SentLine(lines, "talk c8f# apply"));
+    EXPECT_TRUE(SentLine(lines, "talk c8f# apply\\.42"));
+
+    BmpPicture shownCard, shownMenu, shownApplicants;
+    ASSERT_TRUE(shownCard.Load(card));
+    ASSERT_TRUE(shownMenu.Load(menu));
+    ASSERT_TRUE(shownApplicants.Load(applicants));
+    // The roster's selected-row highlight (0xEC48 in 16 bits) stands under row 8 once it is
+    // right-clicked, and not before.
+    const Rect row8{kOrgX + 2, kOrgY + 120 + 18 * 8, kOrgX + 200, kOrgY + 120 + 18 * 8 + 16};
+    EXPECT_GT(CountColour(shownMenu, row8, 0xE88840), 200);
+    EXPECT_LT(CountColour(shownCard, row8, 0xE88840), 10);
+    // The card and the menus are drawn on the window: each picture differs from the others
+    // where they open.
+    const Rect cardArea{kOrgX + 90, MemberRowY(3) - 20, kOrgX + 200, MemberRowY(3) + 60};
+    EXPECT_GT(Differing(shownCard, shownMenu, cardArea, 30), 300);
+    const Rect menuArea{menuX, menuY, menuX + 80, menuY + 70};
+    EXPECT_GT(Differing(shownMenu, shownCard, menuArea, 30), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TribeE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Message 149 through the dispatcher: the short and long forms reach the tribe window (made
+// on the first), the character sheet's tags still reach the sheet, message 53 feeds the
+// tribe skills; random records of 149 and 53, short and long, cut and oversized, stay in
+// the window's lists and fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "wnd/character/personwnd.h"
+#include "wnd/social/orgwnd.h"
+
+namespace {
+
+using M = MessageType;
+using L = LongMessageType;
+
+Payload RosterHeader(int32_t npc, int position) { return Payload().u8(0x0A).i32(npc).u8(position).field("青龙", 12); }
+Payload MemberRow(int32_t id, const char* name, const char* title) {
+    return Payload().u8(0x0B).i32(id).i32(100).u8(1).i32(0).i32(40).u8(7).field(name, 12).field(title, 12);
+}
+
+class TribeDispatch : public GameScreenDispatchTest {
+protected:
+    OrgWnd* Org() { return game_->windows.Find<OrgWnd>(); }
+};
+
+}  // namespace
+
+TEST_F(TribeDispatch, ShortAndLongRecordsReachTheTribeWindow) {
+    EXPECT_EQ(Org(), nullptr);
+    Route(Short(M::kTribe, RosterHeader(0x1f4, 9)));
+    ASSERT_NE(Org(), nullptr);
+    EXPECT_TRUE(Org()->IsVisible());
+    EXPECT_EQ(Org()->npcId, 0x1f4);
+    Route(Long(L::kTribe, MemberRow(7, "阿花", "勇士")));
+    Route(Short(M::kTribe, MemberRow(8, "大龙", "族长")));
+    EXPECT_EQ(Org()->members[0].id, 8);
+    EXPECT_EQ(Org()->members[1].id, 7);
+    EXPECT_STREQ(Org()->members[1].name, "阿花");
+    Route(Short(M::kTribe, Payload().u8(0xFF)));
+    EXPECT_FALSE(Org()->IsVisible());
+}
+
+TEST_F(TribeDispatch, SheetTagsStillReachTheSheet) {
+    // The standing record of the sheet's tribe tab: values, the tribe name, the position.
+    Route(Short(M::kTribe, Payload().u8('Q').u8(3).u8(4).u8(2).i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(7)
+                               .field("青龙部落", 12).u8(9)));
+    PersonWnd* sheet = game_->windows.Find<PersonWnd>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_STREQ(sheet->Tribe().tribeName, "青龙部落");
+    EXPECT_EQ(sheet->Tribe().positionCode, 9);
+    // The window is not made by the sheet's records.
+    EXPECT_EQ(Org(), nullptr);
+}
+
+TEST_F(TribeDispatch, SkillTextsReachTheTribeSkillsAndAnEmptyOneIsAskedAgain) {
+    Route(Short(M::kTribe, Payload().u8(0x1F).i32(4101).u16(2).u8(0).u8(0).i32(300).text("聚气术")));
+    ASSERT_NE(Org(), nullptr);
+    SentCommandLines().clear();
+    Route(Short(M::kSkillText, Payload().i32(4101).text("聚气：内力回复加快。")));
+    EXPECT_STREQ(Org()->skills[0].description.Raw(), "聚气：内力回复加快。");
+    Route(Short(M::kSkillText, Payload().i32(4101).text("")));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 4101\r\n"});
+}
+
+TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
+    static const uint8_t kTags[] = {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x14, 0x15, 0x16, 0x17, 0x1E, 0x1F, 0x20,
+                                    0x21, 0x28, 0x29, 0x32, 0x33, 0x34, 0x35, 0x36, 0x3C, 0x3D, 0x3E, 0x46,
+                                    0x47, 0x50, 0x51, 0x5B, 0x5C, 0x5D, 0x5E, 0x5F, 0x60, 0x61, 0xFF};
+    for (int round = 0; round < 20000; ++round) {
+        const bool isLong = pick(3) == 0;
+        const bool skillText = pick(8) == 0;
+        FramedRecord r = FrameRecord(static_cast<uint8_t>(skillText ? 53 : 149),
+                                     static_cast<size_t>(pick(isLong ? 1200 : 254)), isLong);
+        for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng());
+        const size_t body = r.end - r.bodyAt;
+        if (!skillText && body > 0 && pick(6) != 0) r.bytes[r.bodyAt] = kTags[pick(static_cast<int>(sizeof kTags))];
+        // Small ids, so that rows meet again by id.
+        if (body > 4 && pick(2) == 0) r.bytes[r.bodyAt + 2] = r.bytes[r.bodyAt + 3] = r.bytes[r.bodyAt + 4] = 0;
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
+        if (OrgWnd* w = Org()) {
+            ASSERT_GE(w->ownPosition, 1);
+            ASSERT_LE(w->ownPosition, 9);
+            ASSERT_LE(w->MemberCount(), OrgWnd::kMembers);
+            ASSERT_LT(std::strlen(w->tribeName), sizeof w->tribeName);
+            ASSERT_TRUE(WholeCharacters(w->tribeName));
+            for (const TribeMemberRow& m : w->members) {
+                ASSERT_LT(std::strlen(m.name), sizeof m.name);
+                ASSERT_LT(std::strlen(m.title), sizeof m.title);
+            }
+            ASSERT_GE(w->warCount, 0);
+            ASSERT_LT(w->warCount, OrgWnd::kWars);
+            ASSERT_LE(std::strlen(w->warText), static_cast<size_t>(OrgWnd::kWarTextBytes));
+            ASSERT_TRUE(WholeCharacters(w->warText));
+            for (const OrgWnd::TribeSkill& s : w->skills)
+                ASSERT_LE(std::strlen(s.description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
+            ASSERT_LE(w->donorLines.size(), static_cast<size_t>(OrgWnd::kRankedDonors));
+            // Now and then the player acts on what is listed.
+            if (pick(16) == 0 && w->MemberCount() > 0) {
+                w->selectedMember = pick(OrgWnd::kMembers);
+                w->OnOfficeChosen(1 + pick(8));
+                w->OnMemberChosen(1 + pick(2));
+                w->OnHover(w->x + 40, w->y + 100 + pick(200));
+            }
+        }
+        run.DropSent();
+    }
+}

@@ -1,0 +1,586 @@
+// The tribe window: what the tribe message's tags leave in its lists, and what its tabs,
+// buttons, menus and card send and show.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/globals.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "support/sentlines.h"
+#include "support/tempdir.h"
+#include "ui/gamewindow.h"
+#include "ui/inputfocus.h"
+#include "ui/messagewnd.h"
+#include "wnd/helplink.h"
+#include "wnd/social/checkorgstatewnd.h"
+#include "wnd/social/findwnd.h"
+#include "wnd/social/lookorgwnd.h"
+#include "wnd/social/orgstatewnd.h"
+#include "wnd/social/orgwnd.h"
+#include "world/person.h"
+
+namespace {
+
+// A tribe message from its type byte on.
+class Record {
+public:
+    explicit Record(uint8_t tag) { bytes_ = {149, tag}; }
+    Record& U8(uint8_t v) {
+        bytes_.push_back(v);
+        return *this;
+    }
+    Record& I16(int16_t v) {
+        for (int i = 0; i < 2; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Record& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    // A fixed field of n bytes, zero-padded.
+    Record& Field(const char* text, size_t n) {
+        const size_t len = std::strlen(text);
+        for (size_t i = 0; i < n; ++i) bytes_.push_back(i < len ? static_cast<uint8_t>(text[i]) : 0);
+        return *this;
+    }
+    Record& Text(const char* text) { return Field(text, std::strlen(text) + 1); }
+    Record& Cut(size_t n) {
+        bytes_.resize(n);
+        return *this;
+    }
+    RecordReader Reader() const { return RecordReader(bytes_.data(), bytes_.size()); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+Record Header(uint8_t tag, int32_t npc, int8_t position, const char* name = "青龙") {
+    Record r(tag);
+    r.I32(npc).U8(static_cast<uint8_t>(position)).Field(name, 12);
+    return r;
+}
+
+Record Member(int32_t id, const char* name, const char* title, int32_t join = 100, uint8_t status = 1,
+              int32_t donation = 0) {
+    Record r(0x0B);
+    r.I32(id).I32(join).U8(status).I32(donation).I32(30 + id % 50).U8(7).Field(name, 12).Field(title, 12);
+    return r;
+}
+
+Record Applicant(int32_t id, const char* name, int16_t level = 20) {
+    Record r(0x15);
+    r.I32(id).I16(level).Field(name, 12);
+    return r;
+}
+
+struct RecordingHelp : HelpLink {
+    void OpenHelpPage(std::string_view name, std::string_view title) override {
+        opened.emplace_back(name);
+        titles.emplace_back(title);
+    }
+    std::vector<std::string> opened, titles;
+};
+
+class OrgWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        ActiveWindowStack().Clear();
+        own_.real_id = 5;
+        OwnPerson = &own_;
+        ConnectHelp(help_);
+    }
+    void TearDown() override {
+        ReleaseInputFocus();
+        game_.reset();
+        g_WinGame = nullptr;
+        OwnPerson = nullptr;
+        ActiveWindowStack().Clear();
+    }
+    OrgWnd& Org() { return game_->windows.Get<OrgWnd>(); }
+    void Send(const Record& r) { Org().OnServerMessage(r.Reader()); }
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (const TribeMemberRow& m : Org().members) {
+            if (m.id == 0) break;
+            out.emplace_back(m.name);
+        }
+        return out;
+    }
+    // A roster of the reader at a position: chief 1, deputy 2, elder 3, warrior 4, the
+    // reader (5) a member.
+    void Roster(int8_t position) {
+        Send(Header(0x0A, 0x1f4, position));
+        Send(Member(1, "大龙", "族长", 10));
+        Send(Member(2, "青青", "副族长", 20));
+        Send(Member(3, "老张", "长老", 30));
+        Send(Member(4, "阿花", "勇士", 40));
+        Send(Member(5, "小龙", "－－帮众", 50));
+        SentCommandLines().clear();
+    }
+    // A point of the window over the member row shown k-th.
+    PackedPoint RowPoint(int k, int rx = 40) {
+        const OrgWnd& w = Org();
+        return MakePackedPoint(w.x + rx, w.y + 113 + 18 * k + 5);
+    }
+    std::vector<std::string> MenuTexts(PopupMenu& m) {
+        std::vector<std::string> out;
+        for (int i = 0; i < m.Count(); ++i) out.emplace_back(m.Text(i));
+        return out;
+    }
+    void ClickEntry(PopupMenu& m, int i) {
+        const PackedPoint p = MakePackedPoint(m.x + 5, m.y + m.rowHeight * i + m.rowHeight / 2);
+        m.OnMouseMove(0, p);
+        ASSERT_EQ(m.OnClick(0, p), 1);
+    }
+    void PressOk() {
+        MessageWnd* box = game_->windows.Find<MessageWnd>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->IsVisible());
+        box->OnOk();
+    }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    std::unique_ptr<WinGame> game_;
+    Person own_;
+    RecordingHelp help_;
+};
+
+}  // namespace
+
+TEST_F(OrgWindow, MemberRowsSortByRankStatusAndJoinTime) {
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"rank order", {Member(1, "甲", "勇士"), Member(2, "乙", "族长"), Member(3, "丙", "长老")}, {"乙", "丙", "甲"}},
+        {"status before join time",
+         {Member(1, "甲", "精英", 10, 0), Member(2, "乙", "精英", 50, 1)},
+         {"乙", "甲"}},
+        {"ties by join time",
+         {Member(1, "甲", "精英", 30), Member(2, "乙", "精英", 10), Member(3, "丙", "精英", 20)},
+         {"乙", "丙", "甲"}},
+        {"newcomer first among equals", {Member(1, "甲", "精英", 10), Member(2, "乙", "精英", 10)}, {"乙", "甲"}},
+        {"replaced in place without a new order",
+         {Member(1, "甲", "族长"), Member(2, "乙", "长老"), Member(2, "乙二", "勇士"), Member(3, "丙", "精英")},
+         {"甲", "丙", "乙二"}},
+        {"removal moves the rest up",
+         {Member(1, "甲", "族长"), Member(2, "乙", "长老"), Member(3, "丙", "精英"), Record(0x0D).I32(2)},
+         {"甲", "丙"}},
+        {"a name is cut at its first space", {Member(1, "甲 乙", "族长")}, {"甲"}},
+        {"id 0 is no member", {Member(0, "空", "族长"), Member(1, "甲", "勇士")}, {"甲"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(Header(0x0A, 1, 9));
+        for (const Record& r : c.records) Send(r);
+        EXPECT_EQ(Names(), c.expected);
+    }
+    // The replaced row keeps its place but takes the new title.
+    Send(Header(0x0A, 1, 9));
+    Send(Member(1, "甲", "族长"));
+    Send(Member(2, "乙", "长老"));
+    Send(Member(2, "乙", "勇士"));
+    EXPECT_STREQ(Org().members[1].title, "勇士");
+    EXPECT_EQ(Org().members[1].rank, 50);
+}
+
+TEST_F(OrgWindow, AFullRosterKeepsTheChiefAndLosesItsLastRow) {
+    Send(Header(0x0A, 1, 9));
+    for (int i = 0; i < OrgWnd::kMembers; ++i) Send(Member(100 + i, "勇", "勇士", i));
+    ASSERT_EQ(Org().MemberCount(), OrgWnd::kMembers);
+    Send(Member(7, "新族长", "族长", 999));
+    EXPECT_EQ(Org().MemberCount(), OrgWnd::kMembers);
+    EXPECT_EQ(Org().members[0].id, 7);
+    EXPECT_EQ(Org().members[OrgWnd::kMembers - 1].id, 100 + OrgWnd::kMembers - 2);
+    // One more that sorts after every row is dropped.
+    Send(Member(8, "后来", "－－", 5000));
+    EXPECT_EQ(Org().members[OrgWnd::kMembers - 1].id, 100 + OrgWnd::kMembers - 2);
+    EXPECT_EQ(Org().Bar(OrgWnd::kMemberBar).GetRange(), OrgWnd::kMembers - 10);
+}
+
+TEST_F(OrgWindow, HeadersClampThePositionAndShowTheirTab) {
+    struct Case {
+        int8_t byte;
+        int32_t position;
+        uint8_t readOnly;
+    } cases[] = {{0, 1, 1}, {-5, 1, 1}, {7, 7, 1}, {8, 8, 0}, {9, 9, 0}, {12, 9, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byte);
+        Send(Header(0x0A, 0x1234, c.byte));
+        EXPECT_EQ(Org().ownPosition, c.position);
+        EXPECT_EQ(Org().noteReadOnly, c.readOnly);
+        EXPECT_EQ(Org().npcId, 0x1234);
+    }
+    EXPECT_TRUE(Org().IsVisible());
+    EXPECT_STREQ(Org().tribeName, "青龙");
+    Record notice(0x28);
+    notice.I32(9).U8(8).Text("今晚集合");
+    Send(notice);
+    EXPECT_EQ(Org().shownTab, OrgWnd::kNotesTab);
+    EXPECT_EQ(Org().note, "今晚集合");
+    EXPECT_EQ(Org().noteReadOnly, 0);
+    Send(Record(0xFF));
+    EXPECT_FALSE(Org().IsVisible());
+}
+
+TEST_F(OrgWindow, ApplicantsSkillsAndResearch) {
+    Send(Header(0x14, 1, 9));
+    for (int i = 1; i <= 32; ++i) Send(Applicant(i, "申请"));
+    EXPECT_EQ(Org().ApplicantCount(), OrgWnd::kApplicants);
+    Send(Record(0x17).I32(3));
+    EXPECT_EQ(Org().applicants[2].id, 4);
+    EXPECT_EQ(Org().applicants[OrgWnd::kApplicants - 1].id, 0);
+    EXPECT_EQ(Org().view, OrgWnd::kApplicantView);
+
+    Record skillHeader(0x1E);
+    skillHeader.I32(1).U8(9).I16(0).I16(0).Field("青龙", 12);
+    Send(skillHeader);
+    for (int i = 0; i < 13; ++i) {
+        Record row(0x1F);
+        row.I32(500 + i).I16(static_cast<int16_t>(i)).U8(0).U8(0).I32(10 * i).Text("技能");
+        Send(row);
+    }
+    EXPECT_EQ(Org().skills[10].id, 510);
+    EXPECT_EQ(Org().skills[11].id, 0);  // only the first 11 rows take skills
+    Record research(0x20);
+    research.I16(503).Text("研究中");
+    Send(research);
+    EXPECT_EQ(Org().research.id, 503);
+    EXPECT_EQ(Org().research.level, 3);
+    Send(Record(0x21));
+    EXPECT_EQ(Org().research.level, -1);
+    Org().Reset(0);
+    EXPECT_EQ(Org().research.level, 0);
+}
+
+TEST_F(OrgWindow, SkillTextsReachTheirRowOnly) {
+    Record row(0x1F);
+    row.I32(42).I16(1).U8(0).U8(0).I32(0).Text("技能");
+    Send(row);
+    Org().SetSkillText(42, "好技能");
+    EXPECT_STREQ(Org().skills[0].description.Raw(), "好技能");
+    Org().SetSkillText(43, "别的");
+    EXPECT_STREQ(Org().skills[0].description.Raw(), "好技能");
+    std::string longText(400, 'a');
+    Org().SetSkillText(42, longText.c_str());
+    EXPECT_EQ(std::strlen(Org().skills[0].description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
+}
+
+TEST_F(OrgWindow, WarListModesAndText) {
+    Record header(0x32);
+    header.I32(1).U8(9).U8(0).Field("青龙", 12);
+    Send(header);
+    auto war = [](int32_t id, const char* name) {
+        Record r(0x33);
+        r.I32(id).I32(100).Field(name, 12).Field("首领 乙", 12);
+        return r;
+    };
+    for (int i = 1; i <= 55; ++i) Send(war(i, ("部落" + std::to_string(i)).c_str()));
+    EXPECT_EQ(Org().warCount, OrgWnd::kWars - 1);
+    EXPECT_EQ(Org().wars[OrgWnd::kWars - 1].id, 55);  // the 50th is overwritten
+    Send(war(99, "部落3"));                          // a repeated name is not kept
+    EXPECT_EQ(Org().wars[OrgWnd::kWars - 1].id, 55);
+    EXPECT_STREQ(Org().wars[0].chief, "首领");
+
+    Record mode2(0x32);
+    mode2.I32(1).U8(9).U8(2).Field("青龙", 12);
+    Send(mode2);
+    const TribeWarRow before = Org().wars[0];
+    Send(war(77, "新部落"));
+    EXPECT_EQ(Org().wars[0].id, before.id);
+
+    Record mode1(0x32);
+    mode1.I32(1).U8(9).U8(1).Field("青龙", 12);
+    Send(mode1);
+    Send(war(78, "对手"));
+    EXPECT_EQ(Org().wars[0].id, 78);
+    EXPECT_EQ(Org().wars[1].id, 0);
+    EXPECT_EQ(Org().selectedWar, 0);
+
+    // The war text keeps 254 bytes, never half a character.
+    std::string text;
+    while (text.size() < 300) text += "战";
+    Record warText(0x34);
+    warText.Text(text.c_str());
+    Send(warText);
+    EXPECT_LE(std::strlen(Org().warText), static_cast<size_t>(OrgWnd::kWarTextBytes));
+    EXPECT_EQ(std::strlen(Org().warText) % 2, 0u);
+}
+
+TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
+    Send(Header(0x0A, 1, 9));
+    Send(Member(1, "甲", "族长", 1, 1, 50));
+    Send(Member(2, "乙", "长老", 1, 1, 0));
+    Send(Member(3, "丙", "精英", 1, 1, 80));
+    Send(Member(4, "丁", "勇士", 1, 1, 50));
+    Send(Record(0x3C).I32(0x1f4).I32(12345));
+    EXPECT_EQ(Org().funds, 12345);
+    EXPECT_EQ(Org().shownTab, OrgWnd::kFundsTab);
+    const std::vector<std::string> expected = {"丙 捐 80 金", "甲 捐 50 金", "丁 捐 50 金"};
+    EXPECT_EQ(Org().donorLines, expected);
+    EXPECT_EQ(Org().Bar(OrgWnd::kRankingBar).GetRange(), 0);
+
+    // 0x3E for a reader outside the roster changes no row, still ranks again.
+    own_.real_id = 77;
+    Org().members[0].donation = 90;
+    Send(Record(0x3E).I32(500));
+    EXPECT_EQ(Org().members[0].donation, 90);
+    EXPECT_EQ(Org().donorRanking[0], 0);
+    own_.real_id = 4;
+    Send(Record(0x3E).I32(500));
+    EXPECT_EQ(Org().members[3].donation, 500);
+    EXPECT_EQ(Org().donorRanking[0], 3);
+}
+
+TEST_F(OrgWindow, UnknownNegativeAndCutTagsChangeNothing) {
+    Send(Header(0x0A, 1, 9));
+    Send(Member(1, "甲", "族长"));
+    for (uint8_t tag : {0x00, 0x0F, 0x50, 0x5B, 0x80, 0xA0, 0xFE}) {
+        Record r(tag);
+        r.I32(2).I32(0).U8(1).I32(0).I32(0).U8(0).Field("乙", 12).Field("族长", 12);
+        Send(r);
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"甲"});
+    Send(Member(2, "乙", "族长").Cut(40));
+    Send(Record(0x0D).I32(1).Cut(5));
+    Send(Header(0x0A, 9, 9).Cut(6));
+    EXPECT_EQ(Names(), std::vector<std::string>{"甲"});
+    EXPECT_EQ(Org().npcId, 1);
+}
+
+TEST_F(OrgWindow, HandedOnTagsReachTheirWindows) {
+    Send(Record(0x0E).I16(3).I16(4));
+    OrgStateWnd* state = game_->windows.Find<OrgStateWnd>();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->storedValues[1], 4);
+    EXPECT_FALSE(state->IsVisible());
+    Record header(0x46);
+    header.I32(0x1f4).I32(10).I32(100).Field("青龙", 12).Text("族长");
+    Send(header);
+    EXPECT_TRUE(state->IsVisible());
+    EXPECT_EQ(state->npcId, 0x1f4);
+    Send(Record(0x35).U8(1).I32(0x99));
+    ASSERT_NE(game_->windows.Find<LookOrgWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<LookOrgWnd>()->npcId, 0x99);
+    Record table(0x61);
+    table.I32(1).I32(2).I16(3).I32(0).Field("中", 4).Field("青龙", 12).Field("大龙", 12);
+    Send(table);
+    ASSERT_NE(game_->windows.Find<CheckOrgStateWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<CheckOrgStateWnd>()->IsVisible());
+    EXPECT_FALSE(Org().IsVisible());
+}
+
+// ---- the window ----
+
+TEST_F(OrgWindow, FirstVisitRequestsGoOncePerShowing) {
+    Roster(9);
+    OrgWnd& w = Org();
+    const int tabX[] = {30, 80, 130, 180, 220};
+    auto pressTab = [&](int i) { w.OnLButtonDown(0, MakePackedPoint(w.x + tabX[i], w.y + 55)); };
+    for (int i = 1; i < 5; ++i) pressTab(i);
+    pressTab(0);
+    for (int i = 1; i < 5; ++i) pressTab(i);
+    pressTab(0);
+    const std::vector<std::string> once = {"talk 1f4# savings\r\n", "talk 1f4# skill\r\n", "talk 1f4# note\r\n",
+                                           "talk 1f4# war\r\n", "talk 1f4# info\r\n"};
+    EXPECT_EQ(SentCommandLines(), once);
+    SentCommandLines().clear();
+    w.Show(false);
+    w.Show(true);
+    pressTab(2);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# skill\r\n"});
+}
+
+TEST_F(OrgWindow, ApplicantsButtonAlwaysAsksTheRosterButtonOnce) {
+    Roster(9);
+    OrgWnd& w = Org();
+    auto press = [&](ImageButton* b) {
+        w.OnLButtonDown(0, MakePackedPoint(w.x + b->rect.x + 3, w.y + b->rect.y + 3));
+    };
+    press(w.applicantsButton);
+    press(w.rosterButton);
+    press(w.applicantsButton);
+    press(w.rosterButton);
+    const std::vector<std::string> expected = {"talk 1f4# apply\r\n", "talk 1f4# info\r\n", "talk 1f4# apply\r\n"};
+    EXPECT_EQ(SentCommandLines(), expected);
+    // The officer's applicant view offers the search in place of leaving.
+    press(w.applicantsButton);
+    EXPECT_EQ(w.ActiveButton(2), w.findButton);
+    press(w.findButton);
+    ASSERT_NE(game_->windows.Find<FindWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<FindWnd>()->IsVisible());
+    press(w.findButton);
+    EXPECT_FALSE(game_->windows.Find<FindWnd>()->IsVisible());
+    press(w.helpButton);
+    EXPECT_EQ(help_.opened, std::vector<std::string>{"help\\0029.dat"});
+    EXPECT_EQ(help_.titles, std::vector<std::string>{"帮派界面"});
+}
+
+TEST_F(OrgWindow, OfficeMenusByPositionAndTitle) {
+    struct Case {
+        const char* name;
+        int8_t position;
+        int row;  // 0 chief, 1 deputy, 2 elder, 3 warrior, 4 the reader
+        std::vector<std::string> menu, offices;
+    };
+    const std::vector<Case> cases = {
+        {"chief on himself", 9, 4, {}, {"副族长", "长老 ", "精英 ", "勇士 ", "我再想想 "}},
+        {"chief on an elder",
+         9,
+         2,
+         {"任免职务", "放逐成员", "族长让位", "取消   "},
+         {"副族长", "长老 ", "精英 ", "勇士 ", "解除长老职务", "我再想想 "}},
+        {"deputy on an elder", 8, 2, {}, {"精英 ", "勇士 ", "我再想想 "}},
+        {"deputy on a warrior", 8, 3, {"任免职务", "取消   "}, {"精英 ", "勇士 ", "解除勇士职务", "我再想想 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Roster(c.position);
+        OrgWnd& w = Org();
+        w.MemberMenu().Clear();
+        EXPECT_EQ(w.OnRButtonDown(0, RowPoint(c.row)), 1);
+        EXPECT_EQ(MenuTexts(w.MemberMenu()), c.menu);
+        EXPECT_EQ(w.MemberMenu().IsOpen(), !c.menu.empty());
+        EXPECT_EQ(MenuTexts(w.OfficeMenu()), c.offices);
+        EXPECT_TRUE(w.IsVisible());
+        w.MemberMenu().open = 0;
+    }
+    // Below elder no menu opens.
+    Roster(6);
+    Org().MemberMenu().Clear();
+    Org().OnRButtonDown(0, RowPoint(3));
+    EXPECT_FALSE(Org().MemberMenu().IsOpen());
+}
+
+TEST_F(OrgWindow, RightClicksAskOnceAndAnEmptyRowKeepsTheWindow) {
+    Roster(9);
+    OrgWnd& w = Org();
+    w.OnRButtonDown(0, RowPoint(3));
+    w.OnRButtonDown(0, RowPoint(3));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# info.4\r\n"});
+    EXPECT_EQ(w.selectedMember, 3);
+    // Hovering asks on its own.
+    w.MemberMenu().open = 0;
+    const PackedPoint p = RowPoint(3);
+    w.OnHover(PackedX(p), PackedY(p));
+    EXPECT_EQ(SentCommandLines().back(), "talk 1f4# info.4\r\n");
+    EXPECT_EQ(SentCommandLines().size(), 2u);
+    SentCommandLines().clear();
+    // A right press under the last member: nothing hides, nothing opens.
+    w.MemberMenu().open = 0;
+    EXPECT_EQ(w.OnRButtonDown(0, RowPoint(8)), 1);
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_FALSE(w.MemberMenu().IsOpen());
+    EXPECT_TRUE(SentCommandLines().empty());
+    // Outside the lists the window hides.
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 230, w.y + 400));
+    EXPECT_FALSE(w.IsVisible());
+}
+
+TEST_F(OrgWindow, TheCardShowsAfterTheAnswer) {
+    Roster(9);
+    OrgWnd& w = Org();
+    const PackedPoint p = RowPoint(2);
+    w.OnHover(PackedX(p), PackedY(p));
+    EXPECT_FALSE(w.Card().IsOpen());
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# info.3\r\n"});
+    Record detail(0x0C);
+    detail.I32(3).U8(1).I32(0).I32(0).Field("剑客", 8);
+    Send(detail);
+    w.OnHover(PackedX(p), PackedY(p));
+    ASSERT_TRUE(w.Card().IsOpen());
+    const std::vector<std::string> lines = {"成员ID:3", "性别:男性", "等级:7", "职业:剑客", "加入时间:1970-01-01"};
+    EXPECT_EQ(MenuTexts(w.Card()), lines);
+    EXPECT_EQ(w.Card().x, PackedX(p) + 50);
+    // Another member: its card one hover after its answer.
+    const PackedPoint q = RowPoint(3);
+    w.OnHover(PackedX(q), PackedY(q));
+    EXPECT_EQ(SentCommandLines().back(), "talk 1f4# info.4\r\n");
+    Record other(0x0C);
+    other.I32(4).U8(2).I32(0).I32(86400 * 366).Field("医师", 8);
+    Send(other);
+    w.OnHover(PackedX(q), PackedY(q));
+    EXPECT_EQ(std::string(w.Card().Text(0)), "成员ID:4");
+    EXPECT_EQ(std::string(w.Card().Text(5)), "离线时间:1971-01-02");
+    // Leaving the names closes it.
+    w.OnMouseMove(0, MakePackedPoint(w.x + 150, w.y + 200));
+    EXPECT_FALSE(w.Card().IsOpen());
+}
+
+TEST_F(OrgWindow, EveryMenuEntrySendsItsLineAfterOk) {
+    struct Case {
+        const char* name;
+        bool office;  // the entry is in the office submenu
+        int entry;
+        const char* question;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"deputy", true, 0, "你确定要任命 阿花 为副族长吗？", "org appoint 4.1\r\n"},
+        {"elder", true, 1, "你确定要任命 阿花 为长老吗？", "org appoint 4.2\r\n"},
+        {"elite", true, 2, "你确定要任命 阿花 为精英吗？", "org appoint 4.3\r\n"},
+        {"warrior", true, 3, "你确定要任命 阿花 为勇士吗？", "org appoint 4.4\r\n"},
+        {"dismiss", true, 4, "你确定要解除 阿花 的 勇士 职务吗？", "talk 1f4# appoint.4.5\r\n"},
+        {"banish", false, 1, "你确定要将 阿花 逐离帮派吗？", "talk 1f4# banish.4\r\n"},
+        {"demise", false, 2, "你确定要将帮主之位禅让给 阿花 吗？", "talk 1f4# demise.4\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Roster(9);
+        OrgWnd& w = Org();
+        w.OnRButtonDown(0, RowPoint(3));
+        SentCommandLines().clear();
+        if (c.office) {
+            // The first entry's hover opens the submenu beside it.
+            PopupMenu& a = w.MemberMenu();
+            w.OnMouseMove(0, MakePackedPoint(a.x + 5, a.y + a.rowHeight / 2));
+            ASSERT_TRUE(w.OfficeMenu().IsOpen());
+            ClickEntry(w.OfficeMenu(), c.entry);
+        } else {
+            ClickEntry(w.MemberMenu(), c.entry);
+        }
+        // Both menus close with the choice.
+        EXPECT_FALSE(w.MemberMenu().IsOpen());
+        EXPECT_FALSE(w.OfficeMenu().IsOpen());
+        MessageWnd* box = game_->windows.Find<MessageWnd>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(std::string(box->Text()).find(c.question), std::string::npos) << box->Text();
+        EXPECT_TRUE(SentCommandLines().empty());
+        PressOk();
+        EXPECT_EQ(SentCommandLines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(OrgWindow, ApplicantMenuSendsAtOnce) {
+    Roster(5);
+    Send(Header(0x14, 0x1f4, 5));
+    Send(Applicant(31, "路人甲"));
+    Send(Applicant(32, "云游僧"));
+    OrgWnd& w = Org();
+    SentCommandLines().clear();
+    const PackedPoint second = MakePackedPoint(w.x + 40, w.y + 95 + 18 + 5);
+    w.OnRButtonDown(0, second);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# apply.32\r\n"});
+    ASSERT_TRUE(w.ApplicantMenu().IsOpen());
+    const std::vector<std::string> entries = {"批准加入 ", "拒绝加入 ", "关闭 "};
+    EXPECT_EQ(MenuTexts(w.ApplicantMenu()), entries);
+    ClickEntry(w.ApplicantMenu(), 0);
+    EXPECT_EQ(SentCommandLines().back(), "talk 1f4# accept.32\r\n");
+    w.OnRButtonDown(0, second);
+    ClickEntry(w.ApplicantMenu(), 1);
+    EXPECT_EQ(SentCommandLines().back(), "talk 1f4# refuse.32\r\n");
+    // A plain member gets no menu.
+    Send(Header(0x14, 0x1f4, 3));
+    Send(Applicant(31, "路人甲"));
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 40, w.y + 100));
+    EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+}
