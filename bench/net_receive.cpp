@@ -1,4 +1,4 @@
-// The network client's receive path (decipher, frame, ring) on a 10 MB enciphered stream
+// The network client's receive path (decipher in place, frame, copy each record out) on a 10 MB enciphered stream
 // of mixed short and long records, against a plain AES-256 decipher of the same bytes read
 // by read (the reference). Path and reference run in turn, repetition by repetition (the
 // one that goes first alternates), so that a busy machine slows both alike; the figures
