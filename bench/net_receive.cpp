@@ -1,9 +1,10 @@
-// The network client's receive path (decipher, frame, ring) on a 10 MB enciphered stream
-// of mixed short and long records, against a plain AES-256 decipher of the same bytes read
-// by read (the reference). Path and reference run in turn, repetition by repetition (the
-// one that goes first alternates), so that a busy machine slows both alike; the figures
-// are the medians of each over the repetitions, and the ratio is the reference's median
-// over the path's: the path's throughput as a share of the raw decipher's.
+// The network client's receive path (decipher in place, frame, copy each record out) on a
+// 10 MB enciphered stream of mixed short and long records, against a plain AES-256 decipher
+// of the same bytes read by read (the reference). Path and reference run in turn,
+// repetition by repetition (the one that goes first alternates), so that a busy machine
+// slows both alike; the figures are the medians of each over the repetitions, and the
+// ratio is the reference's median over the path's: the path's throughput as a share of
+// the raw decipher's.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 

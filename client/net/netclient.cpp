@@ -9,11 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/threads.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 std::atomic<uint8_t> NetStopFlag{1};
 std::atomic<int32_t> NetBusyCount{0};
@@ -31,6 +36,11 @@ constexpr uint16_t kConnectRequest = 0;
 constexpr uint16_t kCloseRequest = 0xFFFF;
 constexpr int kPassMilliseconds = 10;
 constexpr int kConnectTimeoutMilliseconds = 20000;
+// Held bytes this few are moved to the front of the receive buffer whenever no record
+// waits, so that the reads keep to the buffer's first, cached, bytes.
+constexpr size_t kSmallHeldBytes = 4096;
+// Less room than this before the buffer's end: the held bytes go to the front if it is free.
+constexpr size_t kWrapBelowBytes = 16384;
 
 void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
@@ -125,15 +135,15 @@ size_t RecordRing::FreeSpace() const {
 
 // ---------------------------------------------------------------- NetClient
 
-NetClient::NetClient() : receiveRing_(kReceiveRingBytes), sendRing_(kSendRingBytes) { Init(ProgramFolder()); }
+NetClient::NetClient() : statusRing_(kStatusRingBytes), sendRing_(kSendRingBytes) { Init(ProgramFolder()); }
 
-NetClient::NetClient(const std::string& cipherFolder)
-    : receiveRing_(kReceiveRingBytes), sendRing_(kSendRingBytes) {
+NetClient::NetClient(const std::string& cipherFolder) : statusRing_(kStatusRingBytes), sendRing_(kSendRingBytes) {
     Init(cipherFolder);
 }
 
 void NetClient::Init(const std::string& cipherFolder) {
     buffer_.reset(new uint8_t[kReceiveBufferBytes]());
+    slots_.reset(new ReceiveSlot[kReceiveSlots]());
     if (!cipherFolder.empty()) library_.Load(cipherFolder);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     handshake_.store(0);
@@ -176,9 +186,13 @@ void NetClient::StopThread() {
 void NetClient::Connect(const char* address) {
     BusyScope busy;
     StopThread();
-    // The previous thread has ended: both rings are ours to reset.
+    // The previous thread has ended: both directions are ours to reset.
     sendRing_.Clear();
-    receiveRing_.Clear();
+    statusRing_.Clear();
+    slotRead_.store(0, std::memory_order_relaxed);
+    slotWrite_.store(0, std::memory_order_relaxed);
+    slotReadSeen_ = 0;
+    start_ = 0;
     held_ = ready_ = 0;
     frameBlocked_ = false;
     handshake_.store(0, std::memory_order_release);
@@ -239,9 +253,22 @@ int NetClient::Receive(void* buffer, size_t capacity) {
     // waits for the count at exit, so it can never overlap that wait.
     if (!buffer) return 0;
     for (;;) {
-        int n = receiveRing_.Pop(buffer, capacity);
-        if (n >= 0) return n;
-        receiveRing_.Drop();  // longer than the caller can take: it would block the ring
+        uint32_t r = slotRead_.load(std::memory_order_relaxed);
+        if (r == slotWrite_.load(std::memory_order_acquire)) return 0;
+        const ReceiveSlot slot = slots_[r & (kReceiveSlots - 1)];
+        int n;
+        if (slot.length == kStatusSlot) {
+            n = statusRing_.Pop(buffer, capacity);
+            if (n < 0) statusRing_.Drop();
+        } else if (slot.length <= capacity) {
+            std::memcpy(buffer, buffer_.get() + (slot.position & kReceiveMask), slot.length);
+            n = static_cast<int>(slot.length);
+        } else {
+            n = -1;  // longer than the caller can take: dropped, it would block the queue
+        }
+        // Released: the thread may read over its bytes from now on.
+        slotRead_.store(r + 1, std::memory_order_release);
+        if (n > 0) return n;
     }
 }
 
@@ -251,21 +278,68 @@ int NetClient::PopSend(void* buffer, size_t capacity) {
     return n < 0 ? 0 : n;
 }
 
-bool NetClient::HasReceived() const { return !receiveRing_.Empty(); }
+bool NetClient::HasReceived() const {
+    return slotRead_.load(std::memory_order_acquire) != slotWrite_.load(std::memory_order_acquire);
+}
 
 bool NetClient::HasSendPending() const {
     if (NetStopFlag.load()) return false;
     return !sendRing_.Empty();
 }
 
-size_t NetClient::ReceivedBytesWaiting() const { return receiveRing_.Size() - receiveRing_.FreeSpace(); }
+size_t NetClient::ReceivedBytesWaiting() const {
+    size_t waiting = statusRing_.Size() - statusRing_.FreeSpace();
+    uint32_t r = slotRead_.load(std::memory_order_acquire);
+    uint32_t w = slotWrite_.load(std::memory_order_acquire);
+    if (r == w) return waiting;
+    const ReceiveSlot& last = slots_[(w - 1) & (kReceiveSlots - 1)];
+    uint32_t end = last.position + (last.length == kStatusSlot ? 0 : last.length);
+    return waiting + (end - slots_[r & (kReceiveSlots - 1)].position);
+}
+
+bool NetClient::QueueSlot(uint32_t position, uint32_t length) {
+    uint32_t w = slotWrite_.load(std::memory_order_relaxed);
+    if (w - slotReadSeen_ >= kReceiveSlots) {
+        slotReadSeen_ = slotRead_.load(std::memory_order_acquire);
+        if (w - slotReadSeen_ >= kReceiveSlots) return false;
+    }
+    slots_[w & (kReceiveSlots - 1)] = {position, length};
+    slotWrite_.store(w + 1, std::memory_order_release);
+    return true;
+}
 
 bool NetClient::PushReceived(const void* bytes, size_t length, bool wait) {
-    while (!receiveRing_.Push(bytes, length)) {
-        if (!wait || length > receiveRing_.MaxPayload() || NetStopFlag.load()) return false;
+    for (;;) {
+        uint32_t w = slotWrite_.load(std::memory_order_relaxed);
+        bool slotFree = w - slotRead_.load(std::memory_order_acquire) < kReceiveSlots;
+        if (slotFree && statusRing_.Push(bytes, length)) break;
+        if (!wait || length > statusRing_.MaxPayload() || NetStopFlag.load()) return false;
         SleepMs(1);
     }
-    return true;
+    // At the framing position: the records before it came first.
+    return QueueSlot(start_, kStatusSlot);
+}
+
+size_t NetClient::ReadRoom() {
+    const size_t at = start_ & kReceiveMask;
+    const uint32_t r = slotRead_.load(std::memory_order_acquire);
+    slotReadSeen_ = r;
+    const bool waiting = r != slotWrite_.load(std::memory_order_relaxed);
+    const uint32_t oldest = waiting ? slots_[r & (kReceiveSlots - 1)].position : 0;
+    // A byte a whole buffer ahead of the oldest waiting record would be written over it.
+    auto freeFrom = [&](uint32_t from) -> size_t {
+        if (!waiting) return kReceiveBufferBytes - held_;
+        size_t used = static_cast<uint32_t>(from - oldest) + held_;
+        return used < kReceiveBufferBytes ? kReceiveBufferBytes - used : 0;
+    };
+    const size_t tail = std::min(kReceiveBufferBytes - at - held_, freeFrom(start_));
+    if (at == 0 || (tail >= kWrapBelowBytes && (waiting || held_ > kSmallHeldBytes))) return tail;
+    const uint32_t front = (start_ | static_cast<uint32_t>(kReceiveMask)) + 1;  // the next lap's start
+    const size_t room = freeFrom(front);
+    if (room <= tail) return tail;
+    std::memmove(buffer_.get(), buffer_.get() + at, held_);
+    start_ = front;
+    return room;
 }
 
 void NetClient::PostStatus(uint8_t code) {
@@ -280,24 +354,49 @@ void NetClient::PostSocketError(int error) {
     PushReceived(record, sizeof record, true);
 }
 
-int NetClient::FrameMessage(const uint8_t* bytes, size_t count) {
+namespace {
+
+// The length of the message at the front of bytes, 0 when it is incomplete, -1 when its
+// terminator is wrong. A lone zero (the padding) is a message of 1 byte.
+int MessageLength(const uint8_t* bytes, size_t count) {
     if (count < 1) return 0;
-    size_t total;
     if (count > 5 && bytes[0] == 0xFF && bytes[1] == 0xFF) {
         size_t n = bytes[2] | static_cast<size_t>(bytes[3]) << 8;
         if (n < 3) return -1;  // shorter than its own length and type bytes
         if (n > count - 3) return 0;
         if (bytes[n + 2] != 0) return -1;
-        total = n + 3;
-    } else {
-        size_t n = bytes[0];
-        if (n == 0) return 1;  // a lone zero (padding): every consumer skips it, so it is not queued
-        if (n > count - 1) return 0;
-        if (bytes[n] != 0) return -1;
-        total = n + 1;
+        return static_cast<int>(n + 3);
     }
-    if (!PushReceived(bytes, total, false)) return -2;
-    return static_cast<int>(total);
+    size_t n = bytes[0];
+    if (n == 0) return 1;
+    if (n > count - 1) return 0;
+    if (bytes[n] != 0) return -1;
+    return static_cast<int>(n + 1);
+}
+
+// The first byte from offset on (below end) that is not zero padding. The padding that
+// ends a server's write is shorter than a block: one compare passes over it.
+size_t SkipPadding(const uint8_t* bytes, size_t offset, size_t end) {
+#if defined(__SSE2__)
+    while (offset + 16 <= end) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset));
+        unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+        if (zeros != 0xFFFF) return offset + static_cast<size_t>(__builtin_ctz(~zeros));
+        offset += 16;
+    }
+#endif
+    while (offset < end && bytes[offset] == 0) ++offset;
+    return offset;
+}
+
+}  // namespace
+
+int NetClient::FrameMessage(const uint8_t* bytes, size_t count) {
+    int total = MessageLength(bytes, count);
+    // A lone zero is padding: every consumer skips it, so it is not queued.
+    if (total <= 0 || bytes[0] == 0) return total;
+    if (!PushReceived(bytes, static_cast<size_t>(total), false)) return -2;
+    return total;
 }
 
 size_t NetClient::Resync(const uint8_t* bytes, size_t count) {
@@ -326,48 +425,48 @@ size_t NetClient::Resync(const uint8_t* bytes, size_t count) {
 }
 
 void NetClient::Consume(size_t count) {
-    if (count == 0) return;
     if (count > held_) count = held_;
-    std::memmove(buffer_.get(), buffer_.get() + count, held_ - count);
+    start_ += static_cast<uint32_t>(count);
     held_ -= count;
     ready_ = ready_ > count ? ready_ - count : 0;
 }
 
 bool NetClient::FrameReady() {
-    const uint8_t* bytes = buffer_.get();
+    const uint8_t* bytes = Held();
     size_t offset = 0;
     bool error = false;
     bool blocked = false;
+    // Status records queue at the framing position: the records framed so far go first.
+    auto catchUp = [&] {
+        Consume(offset);
+        bytes += offset;
+        offset = 0;
+    };
     for (;;) {
-        if (!error) {  // the zero padding between messages, eight bytes at a time where it can
-            while (offset + 8 <= ready_) {
-                uint64_t word;
-                std::memcpy(&word, bytes + offset, 8);
-                if (word != 0) break;
-                offset += 8;
-            }
-            while (offset < ready_ && bytes[offset] == 0) ++offset;
-        }
+        if (!error) offset = SkipPadding(bytes, offset, ready_);
         size_t available = ready_ - offset;
-        int r = FrameMessage(bytes + offset, available);
+        int r = MessageLength(bytes + offset, available);
         if (r > 0) {
+            // The message waits where it is; a lone zero is passed over.
+            if (bytes[offset] != 0 && !QueueSlot(start_ + static_cast<uint32_t>(offset), static_cast<uint32_t>(r))) {
+                blocked = true;  // the queue is full: the rest waits, and so does the socket
+                break;
+            }
             offset += static_cast<size_t>(r);
             error = false;
             continue;
         }
-        if (r == -2) {  // the ring is full: the rest waits, and so does the socket
-            blocked = true;
-            break;
-        }
         if (r == -1) {
             error = true;
+            catchUp();
             PostStatus(kNetFramingError);
-            offset += Resync(bytes + offset, available);
+            offset += Resync(bytes, available);
             continue;
         }
         if (!error || available == 0) break;
         // An incomplete message right after a framing error is not trusted.
-        offset += Resync(bytes + offset, available);
+        catchUp();
+        offset += Resync(bytes, available);
     }
     Consume(offset);
     frameBlocked_ = blocked;
@@ -376,12 +475,12 @@ bool NetClient::FrameReady() {
 
 void NetClient::DecipherPending() {
     size_t whole = (held_ - ready_) / kCipherBlock * kCipherBlock;
-    cipher_.DecryptBlocks(buffer_.get() + ready_, whole);
+    cipher_.DecryptBlocks(Held() + ready_, whole);
     ready_ += whole;
 }
 
 void NetClient::AfterRead() {
-    uint8_t* bytes = buffer_.get();
+    uint8_t* bytes = Held();
     switch (handshake_.load(std::memory_order_relaxed)) {
         case 0:
             if (held_ >= 40) {  // a server without key exchange
@@ -462,10 +561,11 @@ void NetClient::AfterRead() {
 
 size_t NetClient::FeedReceived(const uint8_t* data, size_t length) {
     if (frameBlocked_ && !FrameReady()) return 0;
-    size_t room = kReceiveBufferBytes - held_;
+    if (length == 0) return 0;
+    size_t room = ReadRoom();
     if (length > room) length = room;
     if (length == 0) return 0;
-    std::memcpy(buffer_.get() + held_, data, length);
+    std::memcpy(Held() + held_, data, length);
     held_ += length;
     AfterRead();
     return length;
@@ -595,9 +695,10 @@ void NetClient::HandleSendPayload(const uint8_t* payload, size_t length) {
 
 void NetClient::ReadSocket() {
     int fd = socket_.load();
-    size_t room = kReceiveBufferBytes - held_;
-    if (fd < 0 || room == 0) return;
-    ssize_t n = recv(fd, buffer_.get() + held_, room, MSG_DONTWAIT);
+    if (fd < 0) return;
+    size_t room = ReadRoom();
+    if (room == 0) return;
+    ssize_t n = recv(fd, Held() + held_, room, MSG_DONTWAIT);
     if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
         int error = errno;
@@ -627,13 +728,11 @@ void NetClient::ThreadMain() {
         }
         if (NetStopFlag.load()) break;
         int fd = socket_.load();
-        if (frameBlocked_) {
-            // The receive ring is full: leave the data in the socket until there is room.
-            if (!FrameReady()) {
-                pollfd p{wakeFd_, POLLIN, 0};
-                poll(&p, 1, 1);
-                continue;
-            }
+        // The queue or the buffer is full: leave the data in the socket until there is room.
+        if ((frameBlocked_ && !FrameReady()) || (fd >= 0 && ReadRoom() == 0)) {
+            pollfd p{wakeFd_, POLLIN, 0};
+            poll(&p, 1, 1);
+            continue;
         }
         pollfd polls[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
         int count = fd >= 0 ? 2 : 1;

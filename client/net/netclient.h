@@ -13,9 +13,16 @@
 // The client's one link to the game server.
 //
 // One TCP connection at a time, served by a network thread of its own. The main thread
-// talks to it through two rings: the send ring carries connect and close requests and
-// the (padded, enciphered) command lines to the thread, the receive ring carries whole
-// server messages and local status records (type 255) back.
+// talks to it through a send ring, which carries connect and close requests and the
+// (padded, enciphered) command lines to the thread, and a receive queue, which carries
+// whole server messages and local status records (type 255) back.
+//
+// The messages are not copied on their way back: the socket reads land in the receive
+// buffer, are deciphered there in place, and each framed message waits where it lies; a
+// queue slot says where. The main thread copies a message out and releases its slot, and
+// the thread never writes over bytes of a slot not yet released; when they fill the
+// buffer, the socket waits. Status records, which are not part of the stream, wait in a
+// small ring of their own and keep their order through slots of their own.
 //
 // Server messages:
 //   short  [n][type][sub-type and payload ...][0]                 n + 1 bytes
@@ -49,7 +56,9 @@ constexpr int kKeepAliveIdleSeconds = 20;
 constexpr int kKeepAliveIntervalSeconds = 10;
 constexpr int kKeepAliveProbes = 4;
 constexpr size_t kMaxServerMessage = 65538;      // a long message with N = 65535
-constexpr size_t kReceiveBufferBytes = 196634;   // the thread's receive buffer
+// The thread's receive buffer: the reads, and the framed messages waiting in place
+// (a power of two, so that its positions run on modulo 2^32).
+constexpr size_t kReceiveBufferBytes = 1u << 18;
 constexpr size_t kRecordBufferBytes = 196616;    // what the frame hands the handlers
 constexpr size_t kMaxCommandBytes = 2045;
 constexpr size_t kMaxAddressChars = 59;
@@ -98,7 +107,10 @@ private:
 
 class NetClient {
 public:
-    static constexpr size_t kReceiveRingBytes = 1u << 18;
+    // What the waiting messages may take: they wait in the receive buffer itself.
+    static constexpr size_t kReceiveRingBytes = kReceiveBufferBytes;
+    static constexpr size_t kReceiveSlots = 1u << 14;
+    static constexpr size_t kStatusRingBytes = 1u << 17;  // a copied message of any length fits
     static constexpr size_t kSendRingBytes = 4096;
 
     // Loads the cipher library from the program's own folder.
@@ -133,23 +145,23 @@ public:
     uint8_t CipherMode() const { return cipherMode_; }
     const CipherLibrary& Library() const { return library_; }
     bool ThreadRunning() const { return threadRunning_.load(); }
-    // Bytes waiting in the receive ring (for tests and diagnostics).
+    // Bytes the waiting records take (for tests and diagnostics).
     size_t ReceivedBytesWaiting() const;
 
     // --- network-thread side; public so that tests and the benchmark can drive the
     // receive path without a socket (never while a thread runs) ---
 
-    // Frames one message at the front of bytes: its length after pushing it, 0 when it is
-    // incomplete, -1 when its terminator is wrong, -2 when the receive ring has no room.
+    // Frames one message at the front of bytes and queues a copy of it: its length, 0 when
+    // it is incomplete, -1 when its terminator is wrong, -2 when the queue has no room.
     int FrameMessage(const uint8_t* bytes, size_t count);
     // Skips to just after the first terminator that is followed by something, posting the
     // two resynchronisation records; the number of bytes skipped (at most count).
     size_t Resync(const uint8_t* bytes, size_t count);
-    // Posts [3][255][code][0]; waits while the receive ring is full (unless stopping).
+    // Posts [3][255][code][0]; waits while the queue is full (unless stopping).
     void PostStatus(uint8_t code);
     void PostSocketError(int error);
     // Appends bytes as if the socket had delivered them and runs the handshake and framing
-    // step; the number of bytes taken (less when the buffer is full).
+    // step; the number of bytes taken (less when the buffer is full of waiting records).
     size_t FeedReceived(const uint8_t* data, size_t length);
     // Puts the receiving side straight into the enciphered stream (benchmark, tests).
     void StartSession(const uint8_t key[kSessionKeyBytes], uint8_t mode);
@@ -173,8 +185,27 @@ private:
     bool PushReceived(const void* bytes, size_t length, bool wait);
     void WakeThread();
 
-    RecordRing receiveRing_;
+    // Where one waiting record is: its position in the receive buffer (modulo its size)
+    // and its length, or kStatusSlot for the next record of the status ring.
+    struct ReceiveSlot {
+        uint32_t position;
+        uint32_t length;
+    };
+    static constexpr uint32_t kStatusSlot = 0xFFFFFFFFu;
+    static constexpr size_t kReceiveMask = kReceiveBufferBytes - 1;
+
+    uint8_t* Held() { return buffer_.get() + (start_ & kReceiveMask); }
+    bool QueueSlot(uint32_t position, uint32_t length);
+    // Room for the next read after the held bytes, moving them to the front of the buffer
+    // when that gives more (or keeps the buffer's hot part small).
+    size_t ReadRoom();
+
+    RecordRing statusRing_;
     RecordRing sendRing_;
+    std::unique_ptr<ReceiveSlot[]> slots_;
+    std::atomic<uint32_t> slotWrite_{0};  // the network thread's
+    std::atomic<uint32_t> slotRead_{0};   // the main thread's: a slot below it is released
+    uint32_t slotReadSeen_ = 0;           // the network thread's last look at slotRead_
 
     CipherLibrary library_;
     SessionCipher cipher_;
@@ -186,6 +217,7 @@ private:
 
     // Network thread state.
     std::unique_ptr<uint8_t[]> buffer_;
+    uint32_t start_ = 0;  // the position of the held bytes: the records before it are framed
     size_t held_ = 0;   // received, not framed yet
     size_t ready_ = 0;  // plain bytes at the front that may be framed
     bool frameBlocked_ = false;

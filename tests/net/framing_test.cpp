@@ -232,6 +232,85 @@ TEST(NetFraming, FullReceiveRingHoldsBytesBackAndLosesNothing) {
     EXPECT_EQ(got, sent);
 }
 
+TEST(NetFraming, MessagesBeforeAFramingErrorComeBeforeItsReport) {
+    auto client = PlainClient();
+    Record first = Short(61, {1, 2});
+    Record bad = {4, 62, 1, 2, 9, 0};
+    Record last = Short(63, {3});
+    Record stream = Concat({first, bad, last});
+    client->FeedReceived(stream.data(), stream.size());
+    auto records = Drain(*client);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[0], first);
+    EXPECT_EQ(records[1], Status(kNetFramingError));
+    EXPECT_EQ(records[2], (Record{5, 255, 15, 6, 0, 0}));
+    EXPECT_EQ(records[4], last);
+}
+
+namespace {
+Record Encipher(const uint8_t key[32], Record plain);
+const uint8_t kSessionKey[32] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6,
+                                 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+}  // namespace
+
+TEST(NetFraming, WaitingMessagesSurviveReadsThatGoRoundTheBuffer) {
+    // The messages wait where they were read. A consumer that lags behind, taking a few
+    // records now and then, lets the reads go round the buffer many times; every message
+    // must come out whole, in order, plain or enciphered.
+    for (bool enciphered : {false, true}) {
+        SCOPED_TRACE(enciphered ? "enciphered" : "plain");
+        std::mt19937 rng(enciphered ? 99 : 98);
+        std::vector<Record> sent;
+        Record plain;
+        while (plain.size() < 6 * kReceiveBufferBytes) {
+            uint32_t pick = rng() % 16;
+            Record payload = Bytes(pick == 0 ? 20000 + rng() % 45000 : pick < 4 ? 300 + rng() % 3000 : 1 + rng() % 250,
+                                   static_cast<uint8_t>(sent.size()));
+            payload[0] = static_cast<uint8_t>(sent.size() | 1);  // each differs from its neighbours
+            sent.push_back(payload.size() > 250 ? Long(120, payload) : Short(40, payload));
+            plain.insert(plain.end(), sent.back().begin(), sent.back().end());
+            plain.insert(plain.end(), rng() % 20, 0);  // padding
+        }
+        std::unique_ptr<NetClient> client;
+        Record stream;
+        if (enciphered) {
+            client = std::make_unique<NetClient>(std::string());
+            client->StartSession(kSessionKey, 1);
+            stream = Encipher(kSessionKey, plain);
+        } else {
+            client = PlainClient();
+            stream = plain;
+        }
+        std::vector<Record> got;
+        std::vector<uint8_t> buffer(kRecordBufferBytes);
+        auto take = [&](size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                int n = client->Receive(buffer.data(), buffer.size());
+                if (n <= 0) break;
+                got.emplace_back(buffer.begin(), buffer.begin() + n);
+            }
+        };
+        size_t fed = 0;
+        int stalls = 0;
+        while (fed < stream.size()) {
+            size_t n = client->FeedReceived(stream.data() + fed, std::min<size_t>(stream.size() - fed, 1 + rng() % 30000));
+            ASSERT_LE(client->ReceivedBytesWaiting(), NetClient::kReceiveRingBytes);
+            if (n == 0) {
+                ++stalls;
+                take(1 + rng() % 4);
+            } else {
+                take(rng() % 4);
+            }
+            fed += n;
+        }
+        take(SIZE_MAX);
+        EXPECT_GT(stalls, 0);
+        ASSERT_EQ(got.size(), sent.size());
+        for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(got[i], sent[i]) << "record " << i;
+        EXPECT_EQ(client->ReceivedBytesWaiting(), 0u);
+    }
+}
+
 TEST(NetFraming, RandomStreamsNeverBreakTheFramer) {
     std::mt19937 rng(1234);
     std::vector<uint8_t> buffer(kRecordBufferBytes);
@@ -282,8 +361,6 @@ Record Encipher(const uint8_t key[32], Record plain) {
     EVP_CIPHER_CTX_free(ctx);
     return out;
 }
-const uint8_t kSessionKey[32] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6,
-                                 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
 }  // namespace
 
 TEST(NetFraming, EncipheredStreamDecipheredBlockByBlock) {

@@ -188,6 +188,38 @@ TEST_F(NetLink, FullReceiveRingHoldsTheSocketBack) {
     }
 }
 
+TEST_F(NetLink, MessagesTakenWhileTheThreadReadsArriveWhole) {
+    // Enough to go round the receive buffer many times while the main thread takes the
+    // messages out of it: short and long ones, each with its number.
+    std::string script = "hello key\nexpect go\n";
+    std::vector<Record> sent;
+    for (int i = 0; i < 1200; ++i) {
+        Record payload;
+        for (int b = 0; b < 4; ++b) payload.push_back(static_cast<uint8_t>(i >> (8 * b)));
+        size_t zeros = i % 3 == 0 ? 300 + static_cast<size_t>(i) * 997 % 9000 : static_cast<size_t>(i) * 37 % 240;
+        payload.resize(4 + zeros, 0);
+        std::string words = " i32:" + std::to_string(i) + " zero:" + std::to_string(zeros) + "\n";
+        if (i % 3 == 0) {
+            script += "long 120" + words;
+            sent.push_back(Long(120, payload));
+        } else {
+            script += "short 40" + words;
+            sent.push_back(Short(40, payload));
+        }
+    }
+    script += "short 41 1\n";
+    sent.push_back(Short(41, {1}));
+    TestServer server(script);
+    ASSERT_TRUE(server.Started());
+    client->Connect(server.Address().c_str());
+    ASSERT_TRUE(WaitUntil([&] { return client->HandshakeState() >= 2; }));
+    client->Send("go\r\n", 4);
+    auto records = WithoutPadding(CollectUntil(*client, Short(41, {1}), 20000));
+    ASSERT_EQ(records.size(), sent.size() + 1) << server.Log();
+    EXPECT_EQ(records[0], Status(kNetConnected));
+    for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(records[i + 1], sent[i]) << i;
+}
+
 TEST_F(NetLink, ConnectFailures) {
     struct Case {
         const char* address;
