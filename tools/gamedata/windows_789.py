@@ -35,7 +35,6 @@ WINDOWS = [
     ("lifemake", "menu/lifemake/back.tcb", 210, 330, "打造合成", (36, 40, 36)),
     ("metcomp", "menu/metcomp/back.tcb", 230, 170, "材料合成", (36, 40, 36)),
     # social and organisation
-    ("org", "menu/org/back1.tcb", 260, 470, "部落", (44, 36, 32)),
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
     ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
