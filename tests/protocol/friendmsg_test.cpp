@@ -14,6 +14,7 @@
 #include "protocol/router.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
+#include "wnd/social/chatwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"
 
@@ -179,6 +180,22 @@ TEST_F(FriendDispatch, AStrangerWhoBecomesAFriendBringsHisLines) {
     EXPECT_EQ(w.pendingId, 51);
 }
 
+// A friend's update (every friend answers a refresh) keeps the letter on his row while his
+// lines are unread and not shown in the chat window; once read, the notice icon is back.
+TEST_F(FriendDispatch, AnUpdateKeepsTheLetterOfUnreadLines) {
+    FriendWnd& w = Friends();
+    RouteAll({FriendAdded({41, "甲", 1}), FriendAdded({42, "乙", 0})});
+    w.AddMessage(41, "甲", "在吗", false);
+    w.AddMessage(42, "乙", "喂", false);
+    RouteAll({FriendAdded({41, "甲", 1}), FriendAdded({42, "乙", 0})});
+    EXPECT_EQ(ShownRows(), (Rows{"甲 A0A0A0 1", "乙 A0A0A0 1"}));
+    w.selectedFriend = w.FindFriendIndex(41);
+    w.ChatWithFriend();
+    w.AddMessage(41, "甲", "还在", false);  // shown: the chat window is on him
+    RouteAll({FriendAdded({41, "甲", 1}), FriendAdded({42, "乙", 0})});
+    EXPECT_EQ(ShownRows(), (Rows{"甲 A0A0A0 0", "乙 A0A0A0 1"}));
+}
+
 // Message 32: an added friend leaves the friends, a second addition is refused with a
 // notice; 70/1 for a black-listed id takes him off the list first; 32/0 removes.
 TEST_F(FriendDispatch, TheBlackListAndTheFriendsExcludeEachOther) {
@@ -265,6 +282,36 @@ TEST_F(FriendDispatch, LinesAndStrangersStopAtTheirCaps) {
     w.AddMessage(501, "丁", "new", false);
     EXPECT_FALSE(w.IsStranger(7));
     EXPECT_EQ(w.StrangerList().GetRowCount(), 200);
+}
+
+// Past 200 strangers the chat window's partner and the stranger just come stay, even when
+// they are the only ones without unread lines; a pending stranger who goes leaves the
+// next one pending.
+TEST_F(FriendDispatch, EvictionSparesThePartnerAndTheNewcomer) {
+    FriendWnd& w = Friends();
+    w.AddMessage(1, "伙伴", "read", true);
+    for (int id = 2; id <= 200; ++id) w.AddMessage(id, "乙", "unread", false);
+    ChatWnd& chat = game_->windows.Get<ChatWnd>();
+    chat.OpenWith(1, "伙伴");
+    w.AddMessage(1, "伙伴", "shown", true);
+    ASSERT_TRUE(w.FindPendingMessage());
+    ASSERT_EQ(w.pendingId, 2);
+    // The newcomer's line was shown (the chat window was turned to him): he stays too.
+    w.AddMessage(300, "丙", "shown", true);
+    EXPECT_EQ(w.strangers.size(), 200u);
+    EXPECT_TRUE(w.IsStranger(1));
+    EXPECT_TRUE(w.IsStranger(300));
+    EXPECT_FALSE(w.IsStranger(2));
+    EXPECT_EQ(w.pendingKind, FriendWnd::kPendingStranger);
+    EXPECT_EQ(w.pendingId, 3);
+    // With the chat window hidden its partner is still spared; no longer the newest, the
+    // earlier newcomer is the oldest without unread lines.
+    chat.Show(false);
+    w.AddMessage(301, "丁", "new", false);
+    EXPECT_TRUE(w.IsStranger(1));
+    EXPECT_FALSE(w.IsStranger(300));
+    EXPECT_TRUE(w.IsStranger(3));
+    EXPECT_EQ(w.pendingId, 3);
 }
 
 // Random records of messages 32 and 70, short and long, in buffers of exactly their size

@@ -175,7 +175,7 @@ int FriendWnd::Reset(int unused) {
         bar->SetRange(0);
         bar->SetPos(0);
     }
-    for (PopupMenu* m : {&friendMenu_, &noRowMenu_, &blacklistMenu_, &strangerMenu_}) m->open = 0;
+    CloseMenus();
     FriendListChanged();
     SelectTab(kFriendsTab);
     return 1;
@@ -230,7 +230,9 @@ void FriendWnd::AddOrUpdateFriend(int32_t id, const RecordReader& p) {
     p.Text(22, f->name, sizeof f->name, 19);
     DropControls(f->name);
     ToDisplayTextInPlace(f->name);
-    f->rowIcon = f->notify != 0 ? kNoticeIcon : kNoIcon;
+    // Unread lines keep their letter: a refresh answers with an update of every friend.
+    if (!f->unread.empty() && !ChatShows(id)) f->rowIcon = kMessageIcon;
+    else f->rowIcon = f->notify != 0 ? kNoticeIcon : kNoIcon;
     if (added) {
         friends.push_back(std::move(made));
         // A stranger who becomes a friend brings his lines along, all read now.
@@ -315,13 +317,21 @@ void FriendWnd::AddStranger(std::unique_ptr<StrangerEntry> stranger) {
 }
 
 void FriendWnd::EvictStranger() {
-    size_t victim = 0;
-    for (size_t i = 0; i < strangers.size(); ++i)
-        if (strangers[i]->unread.empty()) {
-            victim = i;
-            break;
-        }
-    RemoveStranger(static_cast<int>(victim));
+    // Never the chat window's partner nor the newest, whose line would be lost at once.
+    ChatWnd* chat = g_WinGame != nullptr ? g_WinGame->windows.Find<ChatWnd>() : nullptr;
+    const int32_t partner = chat != nullptr ? chat->partnerId : -1;
+    auto spared = [&](size_t i) { return i + 1 == strangers.size() || strangers[i]->id == partner; };
+    int victim = -1, oldest = -1;
+    for (size_t i = 0; i < strangers.size() && victim < 0; ++i) {
+        if (spared(i)) continue;
+        if (oldest < 0) oldest = static_cast<int>(i);
+        if (strangers[i]->unread.empty()) victim = static_cast<int>(i);
+    }
+    if (victim < 0) victim = oldest;
+    if (victim < 0) return;
+    const bool wasPending = pendingKind == kPendingStranger && strangers[victim]->id == pendingId;
+    RemoveStranger(victim);
+    if (wasPending) FindPendingMessage();
 }
 
 void FriendWnd::RemoveStranger(int index) {
@@ -447,7 +457,16 @@ void FriendWnd::OpenConversation(MessageHistory& contact) {
     const auto* f = dynamic_cast<const FriendEntry*>(&contact);
     contact.rowIcon = f != nullptr && f->notify != 0 ? kNoticeIcon : kNoIcon;
     SyncRows();
-    playeractions::ChatWith(contact.id, contact.name);
+    chat.OpenWith(contact.id, contact.name);
+}
+
+void FriendWnd::OpenConversationWith(int32_t id, const char* name) {
+    if (g_WinGame == nullptr) return;
+    if (const int i = FindFriendIndex(id); i >= 0) return OpenConversation(*friends[i]);
+    if (const int i = FindStrangerIndex(id); i >= 0) return OpenConversation(*strangers[i]);
+    ChatWnd& chat = g_WinGame->windows.Get<ChatWnd>();
+    chat.ClearViews();
+    chat.OpenWith(id, name);
 }
 
 // ---- the window ----
@@ -516,8 +535,14 @@ std::vector<ImageButton*> FriendWnd::RowButtons() const {
 void FriendWnd::SelectTab(int tab) {
     if (tab < 0 || tab >= kTabCount) return;
     currentTab_ = tab;
+    CloseMenus();
     LayoutButtons();
     SyncRows();
+}
+
+void FriendWnd::CloseMenus() {
+    for (PopupMenu* m : {&friendMenu_, &noRowMenu_, &blacklistMenu_, &strangerMenu_}) m->open = 0;
+    dirty = 1;
 }
 
 void FriendWnd::LayoutButtons() {
@@ -662,6 +687,17 @@ void FriendWnd::Show(bool on) {
 
 int FriendWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
+    // An open menu lies over everything else; any press closes it.
+    SyncRows();
+    if (currentTab_ == kFriendsTab) {
+        if (friendMenu_.IsOpen() && friendMenu_.OnClick(keyState, point) > 0) return 1;
+        if (noRowMenu_.IsOpen() && noRowMenu_.OnClick(keyState, point) > 0) return 1;
+    } else if (currentTab_ == kStrangersTab) {
+        if (strangerMenu_.IsOpen() && strangerMenu_.OnClick(keyState, point) > 0) return 1;
+    } else if (blacklistMenu_.IsOpen() && blacklistMenu_.OnClick(keyState, point) > 0) {
+        return 1;
+    }
+    CloseMenus();
     const std::vector<ImageButton*> row = RowButtons();
     if (ImageButton* b = wndkit::ButtonAt(row.data(), static_cast<int>(row.size()), *this, px, py)) {
         wndkit::PressButton(b, keyState, point);
@@ -670,15 +706,6 @@ int FriendWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int wx = px - x, wy = py - y;
     if (wx >= kTabLeft && wx <= kTabRight && wy >= kTabTop && wy <= kTabBottom) {
         SelectTab(std::min((wx - kTabLeft) / kTabStep, kTabCount - 1));
-        return 1;
-    }
-    SyncRows();
-    if (currentTab_ == kFriendsTab) {
-        if (friendMenu_.IsOpen() && friendMenu_.OnClick(keyState, point) > 0) return 1;
-        if (noRowMenu_.IsOpen() && noRowMenu_.OnClick(keyState, point) > 0) return 1;
-    } else if (currentTab_ == kStrangersTab) {
-        if (strangerMenu_.IsOpen() && strangerMenu_.OnClick(keyState, point) > 0) return 1;
-    } else if (blacklistMenu_.IsOpen() && blacklistMenu_.OnClick(keyState, point) > 0) {
         return 1;
     }
     ListCtrl& list = List(currentTab_);

@@ -122,6 +122,9 @@ public:
     // the chat window's conversation and become read, all its read lines to the history.
     void ChatWithFriend();
     void ChatWithStranger();
+    // The chat window on this player's conversation: a contact's as above, anyone else's
+    // on empty views.
+    void OpenConversationWith(int32_t id, const char* name);
 
     // ---- the window ----
     void SelectTab(int tab);
@@ -158,6 +161,7 @@ public:
 
 private:
     void OpenConversation(MessageHistory& contact);
+    void CloseMenus();
     void BuildFriendMenu(bool withTribe);
     void AddMenuEntry(PopupMenu& menu, const char* text, int action);
     // The three controls follow the contact lists, the selections and the scroll bars.

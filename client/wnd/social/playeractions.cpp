@@ -7,6 +7,7 @@
 #include "game/wingame.h"
 #include "ui/chatedit.h"
 #include "wnd/social/chatwnd.h"
+#include "wnd/social/friendwnd.h"
 
 namespace playeractions {
 
@@ -27,7 +28,12 @@ void Describe(int32_t playerId) { SendDescribePlayer(playerId); }
 void Blacklist(int32_t playerId, const char* name) { SendBlacklistAdd(playerId, name); }
 
 void ChatWith(int32_t playerId, const char* name) {
-    if (g_WinGame != nullptr) g_WinGame->windows.Get<ChatWnd>().OpenWith(playerId, name);
+    if (g_WinGame == nullptr) return;
+    ChatWnd& chat = g_WinGame->windows.Get<ChatWnd>();
+    // The conversation already showing stays as it is; another partner's views would
+    // show the wrong player's lines.
+    if (chat.IsVisible() && chat.partnerId == playerId) chat.OpenWith(playerId, name);
+    else g_WinGame->windows.Get<FriendWnd>().OpenConversationWith(playerId, name);
 }
 
 }  // namespace playeractions

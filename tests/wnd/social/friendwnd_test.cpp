@@ -374,6 +374,76 @@ TEST_F(FriendWindow, ResetEmptiesTheListsAndComesBackToTheFriends) {
     EXPECT_NE(w.ListRevision(), before);
 }
 
+// A menu left open goes with a tab switch, by header or by call, and with a press on the
+// button row; none is drawn over another tab.
+TEST_F(FriendWindow, AnOpenMenuClosesWithTheTabAndTheButtons) {
+    FriendWnd& w = Window();
+    auto anyOpen = [&w] {
+        return w.FriendMenu().IsOpen() || w.NoRowMenu().IsOpen() || w.StrangerMenu().IsOpen() ||
+               w.BlacklistMenu().IsOpen();
+    };
+    w.OnRButtonDown(0, Row(0));
+    ASSERT_TRUE(w.FriendMenu().IsOpen());
+    w.OnLButtonDown(0, At(28 + 44 + 5, 55));  // the strangers' tab header
+    EXPECT_EQ(w.CurrentTab(), FriendWnd::kStrangersTab);
+    EXPECT_FALSE(anyOpen());
+    w.OnRButtonDown(0, Row(0));
+    ASSERT_TRUE(w.StrangerMenu().IsOpen());
+    w.SelectTab(FriendWnd::kBlacklistTab);
+    EXPECT_FALSE(anyOpen());
+    w.SelectTab(FriendWnd::kFriendsTab);
+    w.OnRButtonDown(0, Row(4));
+    ASSERT_TRUE(w.NoRowMenu().IsOpen());
+    const WidgetRect& search = w.Button(FriendWnd::kSearch)->rect;
+    w.OnLButtonDown(0, Centre(search));
+    EXPECT_FALSE(anyOpen());
+    EXPECT_TRUE(game_->windows.Get<FindFriendWnd>().IsVisible());
+}
+
+// Chat from a person or action menu shows the chosen player's conversation: a contact's
+// unread lines (read from then on) and history, anyone else on empty views; never the
+// lines of the partner shown before. The conversation already showing stays.
+TEST_F(FriendWindow, ChatFromAPersonMenuShowsThatPlayersConversation) {
+    FriendWnd& w = Window();
+    w.AddMessage(11, "甲", "甲的旧话", true);
+    w.AddMessage(11, "甲", "甲的新话", false);
+    w.AddMessage(50, "路人", "路人的新话", false);
+    auto lines = [](const MessageLogBox& view) {
+        std::string all;
+        for (int i = 0; i < view.LineCount(); ++i) all += std::string(view.LineText(i)) + "|";
+        return all;
+    };
+    ChatWnd& chat = game_->windows.Get<ChatWnd>();
+    playeractions::ChatWith(11, "甲");
+    EXPECT_EQ(chat.partnerId, 11);
+    EXPECT_NE(lines(chat.conversation).find("甲的新话"), std::string::npos) << lines(chat.conversation);
+    EXPECT_TRUE(w.friends[w.FindFriendIndex(11)]->unread.empty());
+    EXPECT_NE(w.FriendList().GetRowIcon(w.FindFriendIndex(11)), FriendWnd::kMessageIcon);
+
+    PlayerActionMenu actions(&w);
+    actions.OpenFor(50, "路人", 300, 200);
+    actions.Run(PlayerActionMenu::kChat);
+    EXPECT_EQ(chat.partnerId, 50);
+    EXPECT_STREQ(chat.Title(), "与路人聊天中");
+    EXPECT_EQ(lines(chat.conversation).find("甲的"), std::string::npos) << lines(chat.conversation);
+    EXPECT_EQ(lines(chat.history).find("甲的"), std::string::npos) << lines(chat.history);
+    EXPECT_NE(lines(chat.conversation).find("路人的新话"), std::string::npos) << lines(chat.conversation);
+    EXPECT_TRUE(w.strangers[w.FindStrangerIndex(50)]->unread.empty());
+    EXPECT_FALSE(w.FindPendingMessage());
+
+    // The same partner again: the views stay.
+    const std::string shown = lines(chat.conversation);
+    playeractions::ChatWith(50, "路人");
+    EXPECT_EQ(lines(chat.conversation), shown);
+
+    // Someone who is no contact: empty views under his title.
+    playeractions::ChatWith(4242, "无名");
+    EXPECT_EQ(chat.partnerId, 4242);
+    EXPECT_STREQ(chat.Title(), "与无名聊天中");
+    EXPECT_EQ(lines(chat.conversation).find("路人"), std::string::npos) << lines(chat.conversation);
+    EXPECT_EQ(lines(chat.history).find("路人"), std::string::npos) << lines(chat.history);
+}
+
 // The player action menu: its entries, and the line or window each gives for one player.
 TEST_F(FriendWindow, ThePlayerActionMenuActsOnItsPlayer) {
     PlayerActionMenu actions(&Window());
