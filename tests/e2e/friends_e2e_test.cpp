@@ -3,7 +3,9 @@
 // (阿明 and 小梅) in the online green; the card of 阿明 shows beside the window; 删除 of
 // 小梅's menu sends "friend - 2002" and the server's 70/0 takes him off; 黑名单 of 阿明's
 // menu sends "black + 2001 阿明" and the server's 32/1 moves him to the black list, where
-// 删除 of 恶霸's menu sends "black - 2003". Each tab is saved with a menu open (ShotPath).
+// 删除 of 恶霸's menu sends "black - 2003". With mail.script the stranger 路人甲 has written:
+// the strangers tab lists him, his menu opens over the list and goes with the next tab.
+// Each tab is saved with a menu open (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +40,7 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     const std::string friendMenu = FreshShotPath(program + "_friends_menu.bmp");
     const std::string strangers = FreshShotPath(program + "_friends_strangers.bmp");
     const std::string blackMenu = FreshShotPath(program + "_friends_blacklist_menu.bmp");
-    ScriptedServer server(LoginScriptWith({"friends.script"}));
+    ScriptedServer server(LoginScriptWith({"friends.script", "mail.script"}));
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -49,7 +51,7 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
                               "30:move " + RowPoint(0) + ";40:shot " + card + ";45:rclick " + RowPoint(1) + ";60:shot " +
                               friendMenu + ";62:click " + EntryPoint(1, 5) + ";90:rclick " + RowPoint(0) +
                               ";100:click " + EntryPoint(0, 4) + ";130:click " + TabPoint(1) + ";135:rclick " +
-                              RowPoint(3) + ";150:shot " + strangers + ";155:click " + TabPoint(2) + ";160:rclick " +
+                              RowPoint(0) + ";150:shot " + strangers + ";155:click " + TabPoint(2) + ";160:rclick " +
                               RowPoint(0) + ";175:shot " + blackMenu + ";177:click " + EntryPoint(0, 0) + ";210:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -61,10 +63,11 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     EXPECT_TRUE(SentLine(lines, "black - 2003"));
     EXPECT_TRUE(server.WaitLine("E black removed 2003", 1000)) << server.Log();
 
-    BmpPicture shown, menu, black;
+    BmpPicture shown, menu, black, stranger;
     ASSERT_TRUE(shown.Load(card));
     ASSERT_TRUE(menu.Load(friendMenu));
     ASSERT_TRUE(black.Load(blackMenu));
+    ASSERT_TRUE(stranger.Load(strangers));
     // Two rows of the online green; the card's box left of the window.
     const Rect rows{kListX, kListY, kListX + 142, kListY + 2 * kRow};
     EXPECT_GT(CountNear(shown, rows, 0x297A11), 20);
@@ -72,6 +75,14 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     // The menu opened over the list in the friend window's second picture.
     EXPECT_GT(Differing(shown, menu, Rect{kListX + 30, kListY + kRow, kListX + 100, kListY + kRow + 7 * kMenuRow}, 30),
               500);
+    // The strangers tab: the stranger's row and the six entries of his menu over the list,
+    // gone again on the black-list tab.
+    // Entries 3 to 5 (邀请组队, 黑名单, 取消) lie where the black-list menu has none.
+    const int low = kListY + kRow / 2 + 3 * kMenuRow;
+    const Rect strangerMenuArea{kListX + 30, low, kListX + 100, low + 3 * kMenuRow};
+    // His row, chosen by the right click, under the orange selection bar.
+    EXPECT_GT(CountNear(stranger, Rect{kListX, kListY, kListX + 142, kListY + kRow}, 0xEF8B45), 200) << "the stranger";
+    EXPECT_GT(Differing(stranger, black, strangerMenuArea, 30), 500) << "the stranger menu";
     // 阿明 black-listed: the black list's second row holds his green name.
     EXPECT_GT(CountNear(black, Rect{kListX, kListY + kRow, kListX + 60, kListY + 2 * kRow}, 0x297A11), 10);
 }
