@@ -22,6 +22,7 @@
 #include "wnd/guide/questwnd.h"
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
+#include "wnd/social/gmhelpwnd.h"
 #include "ui/clipboard.h"
 #include "ui/chatlog.h"
 #include "wnd/trade/consignwnd.h"
@@ -34,6 +35,7 @@
 #include "wnd/trade/stallwnd.h"
 #include "platform/clock.h"
 #include "ui/gamewindow.h"
+#include "ui/inputfocus.h"
 #include "world/person.h"
 
 namespace {
@@ -130,6 +132,12 @@ int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     // go to its money box while that has the keyboard.
     if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
+    // Enter is the GM form's send key, refused or not: its character is no line break in the text.
+    if (GmHelpWnd* gm = windows.Find<GmHelpWnd>(); ch == 13 && keyUsedByWindow_ == VK_RETURN && Shown(gm) &&
+                                                   InputFocusTarget() == &gm->textBox) {
+        keyUsedByWindow_ = 0;
+        return -1;
+    }
     if (KeysReachGame()) {
         // A window that used the key (the bulletin keeps every key) keeps its character too.
         const uint32_t used = std::exchange(keyUsedByWindow_, 0);

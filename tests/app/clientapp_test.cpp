@@ -25,7 +25,10 @@
 #include "support/tempdir.h"
 #include "ui/buttons.h"
 #include "ui/gamewindow.h"
+#include "ui/inputfocus.h"
 #include "ui/noticebox.h"
+#include "support/sentlines.h"
+#include "wnd/social/gmhelpwnd.h"
 
 namespace fs = std::filesystem;
 
@@ -323,6 +326,37 @@ TEST_F(ClientAppTest, EnterThatOpenedTheChatLineTypesNoCharacter) {
     Send(WM_KEYDOWN, 'C', 0);
     EXPECT_EQ(app->suppressNextChar, 0);
     EXPECT_EQ(login.calls, (std::vector<std::string>{"key"}));
+}
+
+// The GM form's text box has the keyboard: Enter with no words sends nothing and, its
+// character kept by the form, leaves no empty line; letters still type; Enter with words
+// sends the one line and hides the form.
+TEST_F(ClientAppTest, EnterOnAnEmptyGmFormAddsNoLine) {
+    Play();
+    SentCommandLines().clear();
+    GmHelpWnd& gm = g_WinGame->windows.Get<GmHelpWnd>();
+    gm.Show(true);
+    ASSERT_EQ(InputFocusTarget(), &gm.textBox);
+    auto press = [&](uint32_t key, uint32_t ch) {
+        Send(WM_KEYDOWN, key, 0);
+        Send(WM_CHAR, ch, 0);
+        Send(WM_KEYUP, key, 0);
+    };
+    press(13, 13);
+    press(13, 13);
+    EXPECT_STREQ(gm.textBox.GetText(), "");
+    EXPECT_TRUE(gm.IsVisible());
+    press(' ', ' ');
+    press(13, 13);
+    EXPECT_STREQ(gm.textBox.GetText(), " ") << "blanks alone are no text, and Enter adds no line to them";
+    press('A', 'a');
+    press('B', 'b');
+    EXPECT_STREQ(gm.textBox.GetText(), " ab");
+    EXPECT_TRUE(SentCommandLines().empty());
+    press(13, 13);
+    EXPECT_FALSE(gm.IsVisible());
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    EXPECT_NE(SentCommandLines()[0].find(" ab\r\n"), std::string::npos) << SentCommandLines()[0];
 }
 
 TEST_F(ClientAppTest, FocusLossMinimisesOnlyWithFocusMin) {

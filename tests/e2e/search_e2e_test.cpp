@@ -2,6 +2,7 @@
 // window's buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,39 @@
 namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The friend window's list at (776 - 192 + 28, 177 + 87), rows of 14 pixels, online names in green.
+constexpr int kListX = 584 + 28, kListY = 177 + 87, kRow = 14;
+constexpr uint32_t kOnline = 0x297A11;
+// The filter's class menu: its entries from y 230, 18 pixels apart.
+constexpr int kMenuTop = 230, kMenuRow = 18;
+
+// The glyph pixels (near the colour) of a region, moved to their bounding box's corner.
+std::vector<std::pair<int, int>> GlyphShape(const BmpPicture& p, Rect r, uint32_t colour) {
+    std::vector<std::pair<int, int>> points;
+    int left = r.x1, top = r.y1;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x)
+            if (CountNear(p, {x, y, x + 1, y + 1}, colour) == 1) {
+                points.emplace_back(x, y);
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    for (auto& pt : points) pt = {pt.first - left, pt.second - top};
+    return points;
+}
+
+// Whether a green row of the friend list shows the same glyphs as the name drawn in the
+// colour inside the search's name box.
+bool ListShowsName(const BmpPicture& list, const BmpPicture& search, Rect nameBox, uint32_t colour) {
+    const auto name = GlyphShape(search, nameBox, colour);
+    if (name.size() < 20) return false;
+    for (int row = 0; row < 8; ++row)
+        if (GlyphShape(list, {kListX + 12, kListY + kRow * row, kListX + 142, kListY + kRow * (row + 1)}, kOnline) ==
+            name)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -31,17 +65,19 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
         game.WriteServerList(server.Port());
         game.WriteConfig(server.Port(), 1, false);
         const std::string foundShot = FreshShotPath(name + "_find_result.bmp");
+        const std::string beforeShot = FreshShotPath(name + "_find_friends_before.bmp");
         const std::string listShot = FreshShotPath(name + "_find_friend_added.bmp");
         const std::string filterShot = FreshShotPath(name + "_findfriend_classes.bmp");
         menuShots[k++] = filterShot;
-        // F opens the friend window at (630, 177); its 添加 (20, 273) the search, centred at
-        // (295, 142): the name box (14, 65), 查找 (35, 132), 添加 (123, 132). Then the friend
+        // F opens the friend window at (776 - 192, 177); its 添加 (20, 273) the search, centred
+        // at (295, 142): the name box (14, 65), 查找 (35, 132), 添加 (123, 132). Then the friend
         // window's 查找 (72, 295) opens the filter at (304, 130), whose class arrow (154, 84)
-        // opens the class menu.
-        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:key 70;40:click 682,461;" +
-                                  "60:click 339,216;70:" + U8(u8"chars 阿飞") + ";80:click 362,285;160:shot " + foundShot +
-                                  ";170:click 450,285;250:shot " + listShot + ";260:click 734,483;280:click 465,221;300:shot " +
-                                  filterShot + ";310:quit";
+        // opens the class menu. The filter comes first, the search after it is hidden again.
+        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:key 70;40:shot " +
+                                  beforeShot + ";45:click 688,483;60:click 465,221;80:shot " + filterShot +
+                                  ";90:click 688,483;110:click 624,461;130:click 339,216;140:" + U8(u8"chars 阿飞") +
+                                  ";150:click 362,285;230:shot " + foundShot + ";240:click 450,285;320:shot " +
+                                  listShot + ";330:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(120000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -51,17 +87,30 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
         EXPECT_TRUE(SentLine(lines, "friend \\+ 5088")) << server.Log();
         EXPECT_TRUE(server.WaitLine("E friend added 5088", 5000)) << server.Log();
 
-        // The answer filled both boxes in white; the friend list then holds a row.
-        BmpPicture found, added;
+        // The answer filled both boxes in white; the search closed after its request.
+        BmpPicture before, found, added;
+        ASSERT_TRUE(before.Load(beforeShot));
         ASSERT_TRUE(found.Load(foundShot));
         ASSERT_TRUE(added.Load(listShot));
         EXPECT_GT(CountNear(found, {295 + 16, 142 + 67, 295 + 120, 142 + 82}, 0xFFFFFF), 10) << "the found name";
         EXPECT_GT(CountNear(found, {295 + 16, 142 + 113, 295 + 120, 142 + 128}, 0xFFFFFF), 10) << "the found id";
         EXPECT_GT(Differing(found, added, {295, 142, 505, 307}), 5000) << "the search closed after its request";
+        // The friend list (rows of 14 pixels at (28, 87)): a row in the online green shows the
+        // glyphs of the search's white "阿飞"; before the request none did.
+        const Rect nameBox{295 + 14, 142 + 65, 295 + 185, 142 + 83};
+        EXPECT_FALSE(ListShowsName(before, found, nameBox, 0xFFFFFF)) << "阿飞 before the request";
+        EXPECT_TRUE(ListShowsName(added, found, nameBox, 0xFFFFFF)) << "阿飞 online in the list";
     }
-    // The class menus of the two programs differ in their names, not in their place.
+    // The class menus of the two programs, entry by entry (rows of 18 pixels from the menu's
+    // top at (377, 230)): 不限 and 剑客 alike, the four names the brandings do not share apart.
     BmpPicture first, second;
     ASSERT_TRUE(first.Load(menuShots[0]));
     ASSERT_TRUE(second.Load(menuShots[1]));
-    EXPECT_GT(Differing(first, second, {377, 230, 460, 340}), 30) << "vorlek's own class names";
+    const bool sameName[6] = {true, false, true, false, false, false};
+    for (int entry = 0; entry < 6; ++entry) {
+        SCOPED_TRACE(entry);
+        const Rect row{377, kMenuTop + kMenuRow * entry, 460, kMenuTop + kMenuRow * (entry + 1)};
+        if (sameName[entry]) EXPECT_EQ(Differing(first, second, row, 30), 0);
+        else EXPECT_GT(Differing(first, second, row, 30), 20);
+    }
 }

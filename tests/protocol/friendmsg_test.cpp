@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/appfonts.h"
+#include "engine/wcanvas.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "support/screenparts.h"
 #include "support/sentlines.h"
 #include "wnd/social/chatwnd.h"
+#include "wnd/social/findfriendwnd.h"
 #include "wnd/social/findwnd.h"
 #include "wnd/social/friendwnd.h"
 
@@ -249,6 +252,64 @@ TEST_F(FriendDispatch, TheSearchAnswerGoesToThePlayerSearch) {
     EXPECT_EQ(find->foundId, 4321);
     EXPECT_STREQ(find->foundName, "找到的人");
     EXPECT_TRUE(Friends().friends.empty());
+}
+
+// An answer that arrives while the search is closed fills nothing the player sees when he
+// opens it next: both fields and the found player start empty.
+TEST_F(FriendDispatch, AnAnswerWhileTheSearchIsClosedIsGoneWhenItOpens) {
+    Route(Short(M::kFriend, Payload().u8(F::kSearchResult).i32(4321).field("迟到", 12)));
+    FindWnd& find = game_->windows.Get<FindWnd>();
+    ASSERT_FALSE(find.IsVisible());
+    for (int32_t mode : {FindWnd::kAddFriend, FindWnd::kBlacklist, FindWnd::kInvite}) {
+        SCOPED_TRACE(mode);
+        Route(Short(M::kFriend, Payload().u8(F::kSearchResult).i32(4321).field("迟到", 12)));
+        find.OpenWithMode(mode);
+        EXPECT_STREQ(find.nameBox.GetText(), "");
+        EXPECT_STREQ(find.idBox.GetText(), "");
+        EXPECT_EQ(find.foundId, 0);
+        EXPECT_FALSE(find.CanConfirm());
+        find.Show(false);
+    }
+}
+
+// The friend filter's shown results name friends that the server's records take away: a
+// removal (70/0), a black-listing (32/1) or another friend's record that re-sorts the list.
+// The results go at once; the list is drawn and pointed at afterwards (run under ASan).
+TEST_F(FriendDispatch, RecordsThatChangeTheFriendsDropTheFilteredResults) {
+    AppFonts fonts;
+    if (fonts.Create(false)) g_AppFonts = &fonts;
+    WCanvas canvas(800, 600);
+    struct Case {
+        const char* what;
+        Record change;
+    };
+    const std::vector<Case> cases = {
+        {"removed by the server", FriendSub(F::kRemove, 31)},
+        {"black-listed", Blacklisted(31, "甲")},
+        {"another friend comes online", FriendSub(F::kOnline, 33)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Friends().Reset(0);
+        RouteAll({FriendAdded({7, "系统"}), FriendAdded({31, "甲", 0, 2, 50}), FriendAdded({32, "乙", 0, 2, 50}),
+                  FriendAdded({33, "丙", 0, 1, 50})});
+        FindFriendWnd& filter = game_->windows.Get<FindFriendWnd>();
+        filter.Show(true);
+        filter.sexFilter = 2;
+        filter.Search();
+        ASSERT_EQ(filter.Results(), (std::vector<int32_t>{31, 32}));
+        ASSERT_EQ(filter.resultList.GetRowCount(), 2);
+        Route(c.change);
+        const PackedPoint row = MakePackedPoint(filter.x + filter.resultList.rect.x + 10, filter.y + filter.resultList.rect.y + 5);
+        filter.OnMouseMove(0, row);
+        filter.OnLButtonDown(0, row);
+        filter.OnLButtonUp(0, row);
+        filter.Draw(&canvas);
+        EXPECT_TRUE(filter.Results().empty());
+        EXPECT_EQ(filter.resultList.GetRowCount(), 0);
+        filter.Show(false);
+    }
+    g_AppFonts = nullptr;
 }
 
 // A line is kept as its first 299 bytes; each queue keeps its newest 300 lines; past 200

@@ -99,7 +99,10 @@ void FindWnd::Show(bool on) {
 }
 
 void FindWnd::OpenWithMode(int32_t searchMode) {
+    // An answer that came while the window was closed belongs to no search of this opening.
     mode = searchMode;
+    nameBox.Clear();
+    idBox.Clear();
     ClearAnswer();
     Show(true);
 }
@@ -207,9 +210,12 @@ void FindWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     nameBox.DrawAt(canvas, x, y, 1);
     idBox.DrawAt(canvas, x, y, 1);
-    if (close_) close_->DrawAt(canvas, x, y, 140);
-    queryButton->DrawAt(canvas, x, y, 140);
-    confirmButton->DrawAt(canvas, x, y, 140);
+    // A disabled button shows through at the given alpha only while dimmed.
+    for (ImageButton* b : {close_.get(), queryButton.get(), confirmButton.get()}) {
+        if (b == nullptr) continue;
+        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
+        b->DrawAt(canvas, x, y, 140);
+    }
     if (mode == kAddFriend) wndkit::DrawPlain(canvas, x + 60, y + 12, ToDisplayText("添加好友"), 0xFFFFFF);
     else if (mode == kBlacklist) wndkit::DrawPlain(canvas, x + 60, y + 12, ToDisplayText("添加黑名"), 0xFFFFFF);
     wndkit::DrawPlain(canvas, x + 17, y + 42, ToDisplayText("请输入查询的名称"), 0xFFFFFF);

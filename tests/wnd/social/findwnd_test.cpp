@@ -201,6 +201,8 @@ TEST_F(FindScreen, ThePartySearchOpensInInviteModeWithoutTitle) {
     EXPECT_EQ(w.mode, FindWnd::kInvite);
     EXPECT_EQ(w.foundId, 0);
     EXPECT_FALSE(w.CanConfirm());
+    EXPECT_STREQ(w.nameBox.GetText(), "") << "an answer from before the opening";
+    EXPECT_STREQ(w.idBox.GetText(), "");
     // A right click on a field keeps the window; elsewhere it hides it.
     w.OnRButtonDown(0, At(w, w.nameBox.rect.x + 4, w.nameBox.rect.y + 4));
     EXPECT_TRUE(w.IsVisible());
@@ -425,6 +427,42 @@ TEST_F(FindScreen, TheGmFormKeepsItsCategoryAndEveryKey) {
 }
 
 // ---------------------------------------------------------------- pictures
+
+// 添加 without a found player shows through at alpha 140: its drawing differs from the same
+// frame drawn opaque in front, while the enabled button is drawn opaque.
+TEST_F(FindScreen, ADisabledConfirmButtonIsDrawnSeeThrough) {
+    WFile::OpenDataFile("menu/share.dat");
+    FindWnd& w = Find();
+    w.OpenWithMode(FindWnd::kAddFriend);
+    ImageButton& add = *w.confirmButton;
+    const struct {
+        int x, y, w, h;
+    } area{w.x + add.rect.x, w.y + add.rect.y, add.rect.width, add.rect.height};
+    // Pixels of the button that differ between the window's own drawing and one with the
+    // button's frame drawn opaque in front of it (a canvas draws front first).
+    auto differFromOpaque = [&] {
+        WCanvas own(800, 600), opaque(800, 600);
+        w.Draw(&own);
+        add.dimmed = 0;
+        add.rect.dirty = 1;
+        add.DrawAt(&opaque, w.x, w.y, 255);
+        w.dirty = 1;
+        w.Draw(&opaque);
+        int n = 0;
+        for (int py = area.y; py < area.y + area.h; ++py)
+            for (int px = area.x; px < area.x + area.w; ++px) n += own.GetPixel(px, py) != opaque.GetPixel(px, py);
+        return n;
+    };
+    ASSERT_GT(area.w * area.h, 100);
+    EXPECT_FALSE(w.CanConfirm());
+    EXPECT_GT(differFromOpaque(), area.w * area.h / 4) << "the disabled button is blended";
+    w.SetResult(5088, "阿飞");
+    EXPECT_EQ(differFromOpaque(), 0) << "the enabled button is opaque";
+    w.Show(false);
+    w.Show(true);
+    EXPECT_GT(differFromOpaque(), area.w * area.h / 4) << "disabled again after hiding";
+    while (WFile::DataFileCount("menu/share.dat") > 0) WFile::CloseDataFile("menu/share.dat");
+}
 
 TEST_F(FindScreen, TheWindowsDraw) {
     AppFonts fonts;
