@@ -112,7 +112,9 @@ int OrgWnd::RowsUpToFirstEmpty(ListBar bar) const {
 
 void OrgWnd::UpdateListRange(ListBar bar) {
     if (bar < 0 || bar >= kBars || !bars_[bar]) return;
-    bars_[bar]->SetRange(RowsUpToFirstEmpty(bar) - 10);
+    // A range of n gives the first shown row 0..n-1, so the last row can come into view.
+    const int shownRows = bar == kMemberBar ? kMemberRowsShown : bar == kApplicantBar ? kApplicantRowsShown : 11;
+    bars_[bar]->SetRange(RowsUpToFirstEmpty(bar) - shownRows + 1);
 }
 
 // ---- the tribe message ----
@@ -272,11 +274,20 @@ void OrgWnd::OnRosterHeader(const RecordReader& r, bool memberList) {
         for (TribeMemberRow& m : members) m = TribeMemberRow();
         memberTop = 0;
         selectedMember = selectedApplicant = -1;
+        selectedMemberId = selectedApplicantId = 0;
         applicantTop = 0;
+        UpdateListRange(kMemberBar);
+        bars_[kMemberBar]->SetPos(0);
     } else {
         view = kApplicantView;
         for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
+        applicantTop = 0;
+        selectedApplicant = -1;
+        selectedApplicantId = 0;
+        UpdateListRange(kApplicantBar);
+        bars_[kApplicantBar]->SetPos(0);
     }
+    FollowSelection();
     ShowTab(kRosterTab);
 }
 
@@ -297,6 +308,7 @@ void OrgWnd::InsertMember(TribeMemberRow row) {
         members[at] = row;
     }
     UpdateListRange(kMemberBar);
+    FollowSelection();
 }
 
 void OrgWnd::RemoveMember(int32_t id) {
@@ -307,6 +319,7 @@ void OrgWnd::RemoveMember(int32_t id) {
         break;
     }
     UpdateListRange(kMemberBar);
+    FollowSelection();
 }
 
 void OrgWnd::AddApplicant(const TribeApplicantRow& row) {
@@ -317,6 +330,7 @@ void OrgWnd::AddApplicant(const TribeApplicantRow& row) {
         break;
     }
     UpdateListRange(kApplicantBar);
+    FollowSelection();
 }
 
 void OrgWnd::RemoveApplicant(int32_t id) {
@@ -327,6 +341,7 @@ void OrgWnd::RemoveApplicant(int32_t id) {
         break;
     }
     UpdateListRange(kApplicantBar);
+    FollowSelection();
 }
 
 void OrgWnd::StoreSkillRow(const RecordReader& r) {

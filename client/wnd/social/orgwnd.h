@@ -206,7 +206,8 @@ public:
     TribeMemberRow members[kMembers];
     TribeApplicantRow applicants[kApplicants];
     int32_t memberTop = 0, applicantTop = 0;
-    int32_t selectedMember = -1, selectedApplicant = -1;
+    int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the ids below
+    int32_t selectedMemberId = 0, selectedApplicantId = 0;
     TribeMemberDetail memberDetail;
     TribeApplicantDetail applicantDetail;
     int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
@@ -244,6 +245,9 @@ private:
     void SendTalk(const char* verb);
     void SendTalk(const char* verb, int32_t number);
     void Confirm(const std::string& line, const char* question);
+    void SelectMember(int row);
+    void SelectApplicant(int row);
+    void FollowSelection();
     const TribeMemberRow* SelectedMember() const;
     const TribeApplicantRow* SelectedApplicant() const;
     int RowsUpToFirstEmpty(ListBar bar) const;

@@ -139,6 +139,12 @@ protected:
         m.OnMouseMove(0, p);
         ASSERT_EQ(m.OnClick(0, p), 1);
     }
+    // The shown list's thumb dragged to the bottom of its track.
+    void PressTrackEnd() {
+        OrgWnd& w = Org();
+        ScrollBar& bar = w.Bar(w.view == OrgWnd::kMemberView ? OrgWnd::kMemberBar : OrgWnd::kApplicantBar);
+        bar.MoveThumbTo(0, 0, 10000);
+    }
     void PressOk() {
         MessageWnd* box = game_->windows.Find<MessageWnd>();
         ASSERT_NE(box, nullptr);
@@ -583,4 +589,129 @@ TEST_F(OrgWindow, ApplicantMenuSendsAtOnce) {
     Send(Applicant(31, "路人甲"));
     w.OnRButtonDown(0, MakePackedPoint(w.x + 40, w.y + 100));
     EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+}
+
+TEST_F(OrgWindow, SelectionFollowsThePersonAcrossListChanges) {
+    Roster(9);
+    OrgWnd& w = Org();
+    // Members: the highlight stays on 阿花 when a higher row arrives, clears when she leaves.
+    w.OnLButtonDown(0, RowPoint(3));
+    ASSERT_EQ(w.selectedMember, 3);
+    Send(Member(9, "新长老", "长老", 5));
+    EXPECT_EQ(w.selectedMember, 4);
+    EXPECT_EQ(w.members[w.selectedMember].id, 4);
+    Send(Record(0x0D).I32(3));
+    EXPECT_EQ(w.members[w.selectedMember].id, 4);
+    // An open office menu acts on her after a row above her left.
+    w.OnRButtonDown(0, RowPoint(3));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    Send(Record(0x0D).I32(9));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    ClickEntry(w.MemberMenu(), 1);
+    MessageWnd* box = game_->windows.Find<MessageWnd>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(std::string(box->Text()).find("阿花"), std::string::npos) << box->Text();
+    box->Show(false);
+    // Her leaving closes the menus and clears the highlight.
+    w.OnRButtonDown(0, RowPoint(2));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    Send(Record(0x0D).I32(4));
+    EXPECT_EQ(w.selectedMember, -1);
+    EXPECT_FALSE(w.MemberMenu().IsOpen());
+    EXPECT_FALSE(w.OfficeMenu().IsOpen());
+
+    // Applicants: menu C acts on the chosen id, or closes when that one left.
+    Send(Header(0x14, 0x1f4, 9));
+    Send(Applicant(31, "路人甲"));
+    Send(Applicant(32, "云游僧"));
+    Send(Applicant(33, "采药人"));
+    const PackedPoint second = MakePackedPoint(w.x + 40, w.y + 95 + 18 + 5);
+    w.OnRButtonDown(0, second);
+    ASSERT_TRUE(w.ApplicantMenu().IsOpen());
+    Send(Record(0x17).I32(31));
+    EXPECT_EQ(w.applicants[w.selectedApplicant].id, 32);
+    SentCommandLines().clear();
+    ClickEntry(w.ApplicantMenu(), 0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# accept.32\r\n"});
+    w.OnRButtonDown(0, second);  // now 采药人
+    ASSERT_TRUE(w.ApplicantMenu().IsOpen());
+    Send(Record(0x17).I32(33));
+    EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+    EXPECT_EQ(w.selectedApplicant, -1);
+    // A new applicant header clears the selection.
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 40, w.y + 100));
+    ASSERT_EQ(w.applicants[w.selectedApplicant].id, 32);
+    Send(Header(0x14, 0x1f4, 9));
+    Send(Applicant(32, "云游僧"));
+    EXPECT_EQ(w.selectedApplicant, -1);
+}
+
+TEST_F(OrgWindow, EveryMemberAndApplicantCanBeShownAndSelected) {
+    Send(Header(0x0A, 0x1f4, 9));
+    for (int i = 0; i < 39; ++i) Send(Member(100 + i, "勇", "勇士", i));
+    Send(Member(200, "云儿", "－－", 9999));
+    OrgWnd& w = Org();
+    ASSERT_EQ(w.MemberCount(), 40);
+    ScrollBar& bar = w.Bar(OrgWnd::kMemberBar);
+    PressTrackEnd();
+    // The last member is the last shown row and can be pressed.
+    ASSERT_EQ(w.memberTop + OrgWnd::kMemberRowsShown - 1, 39);
+    w.OnLButtonDown(0, RowPoint(OrgWnd::kMemberRowsShown - 1));
+    ASSERT_GE(w.selectedMember, 0);
+    EXPECT_STREQ(w.members[w.selectedMember].name, "云儿");
+    w.OnRButtonDown(0, RowPoint(OrgWnd::kMemberRowsShown - 1));
+    EXPECT_TRUE(w.MemberMenu().IsOpen());
+    EXPECT_EQ(w.members[w.selectedMember].id, 200);
+
+    Send(Header(0x14, 0x1f4, 9));
+    for (int i = 0; i < 12; ++i) Send(Applicant(300 + i, "来者"));
+    ScrollBar& applicants = w.Bar(OrgWnd::kApplicantBar);
+    PressTrackEnd();
+    ASSERT_EQ(w.applicantTop + OrgWnd::kApplicantRowsShown - 1, 11);
+    const auto applicantPoint = [&w](int k) { return MakePackedPoint(w.x + 40, w.y + 95 + 18 * k + 5); };
+    w.OnRButtonDown(0, applicantPoint(OrgWnd::kApplicantRowsShown - 1));
+    ASSERT_GE(w.selectedApplicant, 0);
+    EXPECT_EQ(w.applicants[w.selectedApplicant].id, 311);
+    w.ApplicantMenu().open = 0;
+    // Below the last shown name nobody is chosen.
+    SentCommandLines().clear();
+    w.OnRButtonDown(0, applicantPoint(OrgWnd::kApplicantRowsShown));
+    EXPECT_EQ(w.selectedApplicant, -1);
+    EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+    EXPECT_TRUE(SentCommandLines().empty());
+    // A new header puts both bars back at the top.
+    Send(Header(0x14, 0x1f4, 9));
+    EXPECT_EQ(applicants.GetPos(), 0);
+    EXPECT_EQ(w.applicantTop, 0);
+    Send(Header(0x0A, 0x1f4, 9));
+    EXPECT_EQ(bar.GetPos(), 0);
+    EXPECT_EQ(w.memberTop, 0);
+    EXPECT_EQ(bar.GetRange(), 0);
+}
+
+TEST_F(OrgWindow, OfficersAreOfferedNothingOnTheChief) {
+    for (const char* title : {"族长", "部落族长"}) {
+        for (int8_t position : {7, 8}) {
+            SCOPED_TRACE(std::string(title) + " " + std::to_string(position));
+            Send(Header(0x0A, 0x1f4, position));
+            Send(Member(1, "大龙", title, 10));
+            Send(Member(4, "阿花", "勇士", 40));
+            Org().MemberMenu().Clear();
+            Org().OfficeMenu().Clear();
+            const int chiefRow = Org().members[0].id == 1 ? 0 : 1;
+            Org().OnRButtonDown(0, RowPoint(chiefRow));
+            EXPECT_EQ(Org().members[Org().selectedMember].id, 1);
+            EXPECT_FALSE(Org().MemberMenu().IsOpen());
+            EXPECT_EQ(Org().OfficeMenu().Count(), 0);
+        }
+    }
+}
+
+TEST_F(OrgWindow, HidingGivesTheKeyboardBackToTheChatLine) {
+    Roster(9);
+    int box = 0;
+    SetInputFocus(&box, kFocusEditBox);
+    ASSERT_EQ(InputFocusTarget(), &box);
+    Send(Record(0xFF));
+    EXPECT_NE(InputFocusTarget(), &box);
 }
