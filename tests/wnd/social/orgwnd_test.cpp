@@ -1,5 +1,5 @@
-// The tribe window: what the tribe message's tags leave in its lists, and what its tabs,
-// buttons, menus and card send and show.
+// The tribe window: what the tribe message's records leave in its lists, and what its
+// tabs, buttons, menus and card send and show.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,14 +13,12 @@
 #include "net/recordreader.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "wnd/helplink.h"
-#include "wnd/social/checkorgstatewnd.h"
 #include "wnd/social/findwnd.h"
-#include "wnd/social/lookorgwnd.h"
-#include "wnd/social/orgstatewnd.h"
 #include "wnd/social/orgwnd.h"
 #include "world/person.h"
 
@@ -78,6 +76,34 @@ Record Applicant(int32_t id, const char* name, int16_t level = 20) {
     return r;
 }
 
+// The window's entry point for a record's tag, as the message table picks it.
+void Feed(OrgWnd& w, const RecordReader& r) {
+    switch (r.U8(1)) {
+    case 0x0A: w.OnRosterHeader(r); break;
+    case 0x0B: w.OnMemberRow(r); break;
+    case 0x0C: w.OnMemberDetail(r); break;
+    case 0x0D: w.OnMemberGone(r); break;
+    case 0x14: w.OnApplicantHeader(r); break;
+    case 0x15: w.OnApplicantRow(r); break;
+    case 0x16: w.OnApplicantDetail(r); break;
+    case 0x17: w.OnApplicantGone(r); break;
+    case 0x1E: w.OnSkillHeader(r); break;
+    case 0x1F: w.OnSkillRow(r); break;
+    case 0x20: w.OnResearch(r); break;
+    case 0x21: w.OnResearchCleared(); break;
+    case 0x28: w.OnNoteHeader(r, OrgWnd::kNotice); break;
+    case 0x29: w.OnNoteHeader(r, OrgWnd::kEvents); break;
+    case 0x32: w.OnWarHeader(r); break;
+    case 0x33: w.OnWarRow(r); break;
+    case 0x34: w.OnWarText(r); break;
+    case 0x3C: w.OnFundsHeader(r); break;
+    case 0x3D: w.OnFunds(r); break;
+    case 0x3E: w.OnOwnDonation(r); break;
+    case 0xFF: w.Show(false); break;
+    default: FAIL() << "no entry point for tag " << int(r.U8(1));
+    }
+}
+
 struct RecordingHelp : HelpLink {
     void OpenHelpPage(std::string_view name, std::string_view title) override {
         opened.emplace_back(name);
@@ -104,7 +130,7 @@ protected:
         ActiveWindowStack().Clear();
     }
     OrgWnd& Org() { return game_->windows.Get<OrgWnd>(); }
-    void Send(const Record& r) { Org().OnServerMessage(r.Reader()); }
+    void Send(const Record& r) { Feed(Org(), r.Reader()); }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const TribeMemberRow& m : Org().members) {
@@ -345,44 +371,6 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     Send(Record(0x3E).I32(500));
     EXPECT_EQ(Org().members[3].donation, 500);
     EXPECT_EQ(Org().donorRanking[0], 3);
-}
-
-TEST_F(OrgWindow, UnknownNegativeAndCutTagsChangeNothing) {
-    Send(Header(0x0A, 1, 9));
-    Send(Member(1, "甲", "族长"));
-    for (uint8_t tag : {0x00, 0x0F, 0x50, 0x5B, 0x80, 0xA0, 0xFE}) {
-        Record r(tag);
-        r.I32(2).I32(0).U8(1).I32(0).I32(0).U8(0).Field("乙", 12).Field("族长", 12);
-        Send(r);
-    }
-    EXPECT_EQ(Names(), std::vector<std::string>{"甲"});
-    Send(Member(2, "乙", "族长").Cut(40));
-    Send(Record(0x0D).I32(1).Cut(5));
-    Send(Header(0x0A, 9, 9).Cut(6));
-    EXPECT_EQ(Names(), std::vector<std::string>{"甲"});
-    EXPECT_EQ(Org().npcId, 1);
-}
-
-TEST_F(OrgWindow, HandedOnTagsReachTheirWindows) {
-    Send(Record(0x0E).I16(3).I16(4));
-    OrgStateWnd* state = game_->windows.Find<OrgStateWnd>();
-    ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->storedValues[1], 4);
-    EXPECT_FALSE(state->IsVisible());
-    Record header(0x46);
-    header.I32(0x1f4).I32(10).I32(100).Field("青龙", 12).Text("族长");
-    Send(header);
-    EXPECT_TRUE(state->IsVisible());
-    EXPECT_EQ(state->npcId, 0x1f4);
-    Send(Record(0x35).U8(1).I32(0x99));
-    ASSERT_NE(game_->windows.Find<LookOrgWnd>(), nullptr);
-    EXPECT_EQ(game_->windows.Find<LookOrgWnd>()->npcId, 0x99);
-    Record table(0x61);
-    table.I32(1).I32(2).I16(3).I32(0).Field("中", 4).Field("青龙", 12).Field("大龙", 12);
-    Send(table);
-    ASSERT_NE(game_->windows.Find<CheckOrgStateWnd>(), nullptr);
-    EXPECT_TRUE(game_->windows.Find<CheckOrgStateWnd>()->IsVisible());
-    EXPECT_FALSE(Org().IsVisible());
 }
 
 // ---- the window ----
@@ -709,8 +697,8 @@ TEST_F(OrgWindow, OfficersAreOfferedNothingOnTheChief) {
 
 TEST_F(OrgWindow, HidingGivesTheKeyboardBackToTheChatLine) {
     Roster(9);
-    int box = 0;
-    SetInputFocus(&box, kFocusEditBox);
+    EditBox box(nullptr, 0, 0, 100, 16, 20);
+    SetInputFocus(&box);
     ASSERT_EQ(InputFocusTarget(), &box);
     Send(Record(0xFF));
     EXPECT_NE(InputFocusTarget(), &box);
