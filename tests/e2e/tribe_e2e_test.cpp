@@ -130,6 +130,9 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     const Rect row8Name{kOrgX + 22, row8Top, kOrgX + 60, row8Top + 16};
     const Rect row8Title{kOrgX + 113, row8Top, kOrgX + 150, row8Top + 16};
     EXPECT_GT(CountColour(shownAppointed, row8Name, 0xFF0000), 15);
+    // The highlight stays inside the list well, off the frame at its left.
+    EXPECT_GT(CountColour(shownAppointed, Rect{kOrgX + 20, row8Top + 4, kOrgX + 110, row8Top + 14}, 0xE88840), 100);
+    EXPECT_EQ(CountColour(shownAppointed, Rect{kOrgX + 2, row8Top + 4, kOrgX + 16, row8Top + 14}, 0xE88840), 0);
     EXPECT_LT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Name), 5);
     EXPECT_GT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Title), 30);
     // The applicant menu opened where the applicant was right-clicked.
