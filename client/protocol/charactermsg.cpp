@@ -12,7 +12,6 @@
 #include "wnd/character/learnwnd.h"
 #include "wnd/character/lookwnd.h"
 #include "wnd/character/personwnd.h"
-#include "wnd/social/orgwnd.h"
 
 namespace {
 
@@ -391,6 +390,3 @@ void OnTribeSheet(const RecordReader& r) {
     ApplyTribeRecord(g_WinGame->windows.Get<PersonWnd>().Tribe(), tribe);
 }
 
-void OnLongTribeSheet(const RecordReader& r) {
-    if (g_WinGame != nullptr && g_WinGame->windows.Find<OrgWnd>() != nullptr) OnTribeSheet(r);
-}

@@ -27,7 +27,5 @@ void OnLearnSecondText(const RecordReader& r);
 void OnLookData(const RecordReader& r);
 // 162 sub-type 11: the hair change window, shown unless it is already.
 void OnHairChange(const RecordReader& r);
-// 149's tribe tab records; the long form reaches the sheet only while the tribe window
-// exists.
+// 149's tribe tab records, short or long (a long tribe note needs the long form).
 void OnTribeSheet(const RecordReader& r);
-void OnLongTribeSheet(const RecordReader& r);

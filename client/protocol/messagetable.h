@@ -262,6 +262,44 @@ enum class TribeSheetMessage : uint8_t {
     kApplicantGone = '`',
 };
 
+// The tribe window's records of message 149 (and of the status window, the join and visit
+// lists and the tribe table it hands on), by their tag (byte 2 of the short form).
+enum class TribeMessage : uint8_t {
+    kRosterHeader = 0x0A,
+    kMemberRow = 0x0B,
+    kMemberDetail = 0x0C,
+    kMemberGone = 0x0D,
+    kStateValues = 0x0E,
+    kApplicantHeader = 0x14,
+    kApplicantRow = 0x15,
+    kApplicantDetail = 0x16,
+    kApplicantGone = 0x17,
+    kSkillHeader = 0x1E,
+    kSkillRow = 0x1F,
+    kResearch = 0x20,
+    kResearchCleared = 0x21,
+    kNoticeHeader = 0x28,
+    kEventsHeader = 0x29,
+    kWarHeader = 0x32,
+    kWarRow = 0x33,
+    kWarText = 0x34,
+    kJoinList = 0x35,
+    kVisitList = 0x36,
+    kFundsHeader = 0x3C,
+    kFunds = 0x3D,
+    kOwnDonation = 0x3E,
+    kStateHeader = 0x46,
+    kStateFigures = 0x47,
+    kTribeTableRow = 0x61,
+    kHide = 0xFF,
+};
+
+// The kinds of a tribe join or visit list record (the byte after the tag).
+enum class TribeListMessage : uint8_t {
+    kStart = 1,
+    kRow = 2,
+};
+
 // Sub-types of the team message (type 84, byte 2).
 enum class TeamMessage : uint8_t {
     kMemberLeft = 0,

@@ -3,9 +3,10 @@
 // which the window lists in rank order; a resting mouse on a name asks for the member's card
 // and shows it after the answer; a right click on a warrior opens the office menu, whose
 // "任免职务" opens the offices beside it, and "精英 " asks first, then sends
-// "org appoint 16.3", which the server answers with the member's new row. The applicants'
-// button lists the five applicants, and a right click on one opens their menu. The card,
-// the office menu and the applicant menu are saved (ShotPath).
+// "org appoint 16.3", which the server answers with the member's new row, shown in place.
+// The applicants' button lists the five applicants, and a right click on one opens their
+// menu. The card, the office menu, the appointed row and the applicants before and with
+// their menu are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,18 @@ std::string LoginScript() {
 
 std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
+// Pixels of the rectangle where one picture holds its colour and the other not its own:
+// the same text drawn in two colours leaves none, another text many.
+int TextShapeMismatch(const BmpPicture& a, uint32_t colourA, const BmpPicture& b, uint32_t colourB, Rect r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const Rect one{x, y, x + 1, y + 1};
+            if ((CountColour(a, one, colourA) > 0) != (CountColour(b, one, colourB) > 0)) ++n;
+        }
+    return n;
+}
+
 // The elder's figure; the dialogue's first option; the tribe window centred over 550 rows
 // (260 x 470 at (270, 40)), its member rows 18 apart from y 113 and its applicants from
 // y 95; the question box's OK.
@@ -48,8 +61,10 @@ class TribeE2E : public ::testing::TestWithParam<const char*> {};
 TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     const std::string program = GetParam();
     const std::string card = ShotPath(program + "_tribe_card.bmp"), menu = ShotPath(program + "_tribe_office.bmp"),
+                      appointed = ShotPath(program + "_tribe_appointed.bmp"),
+                      listed = ShotPath(program + "_tribe_applicants_listed.bmp"),
                       applicants = ShotPath(program + "_tribe_applicants.bmp");
-    for (const std::string& s : {card, menu, applicants}) std::filesystem::remove(s);
+    for (const std::string& s : {card, menu, appointed, listed, applicants}) std::filesystem::remove(s);
     ScriptedServer server(LoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -65,8 +80,9 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
         ";150:shot " + card + ";155:rclick " + At(menuX, menuY) +
         ";wait ready;10:move " + At(menuX + 10, menuY + 8) + ";20:move " + At(menuX + 12, menuY + 9) + ";30:shot " + menu +
         ";35:move " + At(menuX + 100, menuY + 9) + ";40:move " + At(menuX + 100, menuY + 2 * 17 + 8) + ";45:click " +
-        At(menuX + 100, menuY + 2 * 17 + 8) + ";wait shown MessageWnd;20:click " + kQuestionOkAt + ";wait ready;20:click " +
-        At(kOrgX + 82 + 20, kOrgY + 70 + 8) + ";wait ready;40:rclick " + At(kOrgX + 40, ApplicantRowY(1)) +
+        At(menuX + 100, menuY + 2 * 17 + 8) + ";wait shown MessageWnd;20:click " + kQuestionOkAt + ";wait ready;20:move " +
+        At(kOrgX + 230, kOrgY + 400) + ";30:shot " + appointed + ";35:click " + At(kOrgX + 82 + 20, kOrgY + 70 + 8) +
+        ";wait ready;40:shot " + listed + ";45:rclick " + At(kOrgX + 40, ApplicantRowY(1)) +
         ";wait ready;30:move " + At(kOrgX + 46, ApplicantRowY(1) + 8) + ";40:shot " + applicants + ";45:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(120000);
@@ -81,10 +97,22 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     EXPECT_TRUE(SentLine(lines, "talk c8f# apply"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# apply\\.42"));
 
-    BmpPicture shownCard, shownMenu, shownApplicants;
+    BmpPicture shownCard, shownMenu, shownAppointed, shownListed, shownApplicants;
     ASSERT_TRUE(shownCard.Load(card));
     ASSERT_TRUE(shownMenu.Load(menu));
+    ASSERT_TRUE(shownAppointed.Load(appointed));
+    ASSERT_TRUE(shownListed.Load(listed));
     ASSERT_TRUE(shownApplicants.Load(applicants));
+    // Rank order: of the first eleven rows (族长, 副族长, two 长老, four 精英, three 勇士, the
+    // online first within each office) the names of rows 3 (老张) and 7 (白雪) are grey, the
+    // others white; the order the server sent them in starts with the offline 白雪.
+    for (int k = 0; k < 11; ++k) {
+        SCOPED_TRACE(k);
+        const Rect name{kOrgX + 22, kOrgY + 118 + 18 * k, kOrgX + 60, kOrgY + 118 + 18 * k + 16};
+        const bool offline = k == 3 || k == 7;
+        EXPECT_GT(CountColour(shownCard, name, offline ? 0xA0A0A0 : 0xFFFFFF), 15);
+        EXPECT_EQ(CountColour(shownCard, name, offline ? 0xFFFFFF : 0xA0A0A0), 0);
+    }
     // The roster's selected-row highlight (0xEC48 in 16 bits) stands under row 8 once it is
     // right-clicked, and not before.
     const Rect row8{kOrgX + 2, kOrgY + 120 + 18 * 8, kOrgX + 200, kOrgY + 120 + 18 * 8 + 16};
@@ -96,6 +124,20 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
     EXPECT_GT(Differing(shownCard, shownMenu, cardArea, 30), 300);
     const Rect menuArea{menuX, menuY, menuX + 80, menuY + 70};
     EXPECT_GT(Differing(shownMenu, shownCard, menuArea, 30), 300);
+    // After the answer row 8 still shows 春桃, now selected (red), and her title changed
+    // from 勇士 to 精英.
+    const int row8Top = kOrgY + 118 + 18 * 8;
+    const Rect row8Name{kOrgX + 22, row8Top, kOrgX + 60, row8Top + 16};
+    const Rect row8Title{kOrgX + 113, row8Top, kOrgX + 150, row8Top + 16};
+    EXPECT_GT(CountColour(shownAppointed, row8Name, 0xFF0000), 15);
+    // The highlight stays inside the list well, off the frame at its left.
+    EXPECT_GT(CountColour(shownAppointed, Rect{kOrgX + 20, row8Top + 4, kOrgX + 110, row8Top + 14}, 0xE88840), 100);
+    EXPECT_EQ(CountColour(shownAppointed, Rect{kOrgX + 2, row8Top + 4, kOrgX + 16, row8Top + 14}, 0xE88840), 0);
+    EXPECT_LT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Name), 5);
+    EXPECT_GT(TextShapeMismatch(shownCard, 0xFFFFFF, shownAppointed, 0xFF0000, row8Title), 30);
+    // The applicant menu opened where the applicant was right-clicked.
+    const Rect applicantMenuArea{kOrgX + 40, ApplicantRowY(1), kOrgX + 110, ApplicantRowY(1) + 50};
+    EXPECT_GT(Differing(shownApplicants, shownListed, applicantMenuArea, 30), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TribeE2E, ::testing::Values("zvmain", "vorlek"));

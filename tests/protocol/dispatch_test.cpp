@@ -221,10 +221,9 @@ TEST_F(DispatchLandingTest, TheDakMapPrefixIsTheTextInsideItsRecord) {
 }
 
 TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
-    // The tags of the character sheet's tribe tab, short (tag at 2) and long (tag at 5);
-    // every other tag, short or long, goes to the tribe window, which it makes. A long
-    // record reaches the sheet only while the tribe window exists. Each record holds every
-    // tag's fields.
+    // The tags of the character sheet's tribe tab, short (tag at 2) and long (tag at 5),
+    // reach the sheet and never make the tribe window; the tribe window's own tags make it.
+    // Each record holds every tag's fields.
     for (int tag = 0; tag < 256; ++tag) {
         SCOPED_TRACE(tag);
         const bool sheet = std::string("PQ[\\]^_`").find(static_cast<char>(tag)) != std::string::npos && tag != 0;
@@ -235,13 +234,11 @@ TEST_F(DispatchLandingTest, TribeTabRecordsOf149GoToTheCharacterWindows) {
                 Route(Long(LongMessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
             else
                 Route(Short(MessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
-            EXPECT_EQ(Landings(), sheet && !isLong ? std::vector<std::string>{"character"} : none);
-            EXPECT_EQ(game_->windows.Find<OrgWnd>() != nullptr, !sheet);
+            EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : none);
+            if (sheet || tag == 0x0A || tag == 0x0B) {
+                EXPECT_EQ(game_->windows.Find<OrgWnd>() != nullptr, !sheet);
+            }
         }
-        Clear();
-        game_->windows.Get<OrgWnd>();
-        Route(Long(LongMessageType::kTribe, Payload().u8(static_cast<uint8_t>(tag)).zero(48)));
-        EXPECT_EQ(Landings(), sheet ? std::vector<std::string>{"character"} : none);
     }
 }
 

@@ -11,6 +11,10 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/social/checkorgstatewnd.h"
+#include "wnd/social/lookorgtravelwnd.h"
+#include "wnd/social/lookorgwnd.h"
+#include "wnd/social/orgstatewnd.h"
 #include "wnd/social/orgwnd.h"
 
 namespace {
@@ -21,6 +25,15 @@ using L = LongMessageType;
 Payload RosterHeader(int32_t npc, int position) { return Payload().u8(0x0A).i32(npc).u8(position).field("青龙", 12); }
 Payload MemberRow(int32_t id, const char* name, const char* title) {
     return Payload().u8(0x0B).i32(id).i32(100).u8(1).i32(0).i32(40).u8(7).field(name, 12).field(title, 12);
+}
+
+Payload Cut(Payload p, size_t n) {
+    p.bytes.resize(n);
+    return p;
+}
+Payload Retag(Payload p, uint8_t tag) {
+    p.bytes[0] = tag;
+    return p;
 }
 
 class TribeDispatch : public GameScreenDispatchTest {
@@ -54,6 +67,79 @@ TEST_F(TribeDispatch, SheetTagsStillReachTheSheet) {
     EXPECT_STREQ(sheet->Tribe().tribeName, "青龙部落");
     EXPECT_EQ(sheet->Tribe().positionCode, 9);
     // The window is not made by the sheet's records.
+    EXPECT_EQ(Org(), nullptr);
+}
+
+TEST_F(TribeDispatch, ALongSheetRecordReachesTheSheetWithoutTheTribeWindow) {
+    std::string note(1500, 'a');
+    Route(Long(L::kTribe, Payload().u8('P').text(note.c_str())));
+    PersonWnd* sheet = game_->windows.Find<PersonWnd>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(std::string(sheet->Tribe().notice), note);
+    EXPECT_EQ(Org(), nullptr);
+}
+
+TEST_F(TribeDispatch, CutAndUnknownRecordsChangeNothing) {
+    Route(Short(M::kTribe, RosterHeader(1, 9)));
+    Route(Short(M::kTribe, MemberRow(1, "甲", "族长")));
+    Route(Short(M::kTribe, Payload().u8(0x34).text("宣战")));
+    OrgWnd& w = *Org();
+    // Each record one byte short of its tag's fields; texts at the end need one byte.
+    const Payload cut[] = {
+        Cut(RosterHeader(9, 8), 17),
+        Payload().u8(0x14).i32(9).u8(8).field("白虎", 11),
+        Cut(MemberRow(2, "乙", "族长"), 42),
+        Cut(Payload().u8(0x0D).i32(1), 4),
+        Payload().u8(0x1E).i32(9).u8(8).i32(0).field("白虎", 11),
+        Payload().u8(0x32).i32(9).u8(8).u8(0).field("白虎", 11),
+        Payload().u8(0x28).i32(9).u8(8),
+        Payload().u8(0x34),
+        Payload().u8(0x1F).i32(4101).u16(2).u8(0).u8(0).i32(300),
+    };
+    for (const Payload& p : cut) Route(Short(M::kTribe, p));
+    for (uint8_t tag : {0x00, 0x0F, 0x80, 0xA0, 0xFE})
+        Route(Short(M::kTribe, Retag(MemberRow(3, "丙", "族长"), tag)));
+    EXPECT_EQ(w.MemberCount(), 1);
+    EXPECT_EQ(w.members[0].id, 1);
+    EXPECT_EQ(w.npcId, 1);
+    EXPECT_EQ(w.ownPosition, 9);
+    EXPECT_STREQ(w.tribeName, "青龙");
+    EXPECT_EQ(w.view, OrgWnd::kMemberView);
+    EXPECT_EQ(w.shownTab, OrgWnd::kRosterTab);
+    EXPECT_STREQ(w.warText, "宣战");
+    EXPECT_EQ(w.skills[0].id, 0);
+}
+
+TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
+    Route(Short(M::kTribe, Payload().u8(0x0E).u16(3).u16(4)));
+    OrgStateWnd* state = game_->windows.Find<OrgStateWnd>();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->storedValues[1], 4);
+    EXPECT_FALSE(state->IsVisible());
+    Route(Short(M::kTribe, Payload().u8(0x46).i32(0x1f4).i32(10).i32(100).field("青龙", 12).text("族长")));
+    EXPECT_TRUE(state->IsVisible());
+    EXPECT_EQ(state->npcId, 0x1f4);
+    Route(Short(M::kTribe, Payload().u8(0x47).u8(1).u8(2).u8(3).i32(4).i32(5).i32(6).i32(7).i32(8)));
+    EXPECT_EQ(state->figures[7], 8);
+    // The join list: a start with its NPC, rows counted, other kinds and cut ones not.
+    Route(Short(M::kTribe, Payload().u8(0x35).u8(1).i32(0x99)));
+    LookOrgWnd* join = game_->windows.Find<LookOrgWnd>();
+    ASSERT_NE(join, nullptr);
+    EXPECT_EQ(join->npcId, 0x99);
+    Route(Short(M::kTribe, Payload().u8(0x35).u8(2).zero(37)));
+    Route(Short(M::kTribe, Payload().u8(0x35).u8(2).zero(36)));
+    Route(Short(M::kTribe, Payload().u8(0x35).u8(3).zero(37)));
+    Route(Short(M::kTribe, Payload().u8(0x35).u8(1).u8(7)));
+    EXPECT_EQ(join->rowCount, 1);
+    EXPECT_EQ(join->npcId, 0x99);
+    Route(Short(M::kTribe, Payload().u8(0x36).u8(1).i32(0x98)));
+    ASSERT_NE(game_->windows.Find<LookOrgTravelWnd>(), nullptr);
+    EXPECT_EQ(game_->windows.Find<LookOrgTravelWnd>()->npcId, 0x98);
+    Route(Short(M::kTribe,
+                Payload().u8(0x61).i32(1).i32(2).u16(3).i32(0).field("中", 4).field("青龙", 12).field("大龙", 12)));
+    ASSERT_NE(game_->windows.Find<CheckOrgStateWnd>(), nullptr);
+    EXPECT_TRUE(game_->windows.Find<CheckOrgStateWnd>()->IsVisible());
+    // None of them makes the tribe window.
     EXPECT_EQ(Org(), nullptr);
 }
 

@@ -22,7 +22,7 @@ WELLS = [(22, 24, 30), (30, 28, 18), (20, 30, 24), (28, 24, 22), (34, 20, 20), (
 
 def back(view):
     rows = framed(W, H, (44, 36, 32), GOLD)
-    fill(rows, 60, 14, 150, 24, (30, 24, 20), GOLD)            # the title plate
+    fill(rows, 60, 14, 150, 24, (214, 196, 150), GOLD)         # the title plate, light under the dark title
     for left, right in TABS:
         fill(rows, max(left, 8) + 2, 47, right - max(left, 8) - 3, 17, (60, 48, 36), (120, 100, 70))
     fill(rows, 16, 90, 226, 226, WELLS[view], (110, 95, 65))  # the list well

@@ -25,7 +25,9 @@ third purse (61/71). "box ..." keeps a storage box of pages of 24 slots (see Ses
 "when VALUE COMMAND ..." runs COMMAND only when the number VALUE is not 0. "owe COMMAND
 ..." keeps a command for later, "settle" runs the kept commands (each on its own, so one
 that stops does not stop the others) and "forgive" drops them: a trade takes what was
-offered only when it ends.
+offered only when it ends. "mark WORD" names the connection's character, "marked WORD
+COMMAND ..." runs COMMAND only on a connection so marked (unmarked ones count as "-"): a
+rule answering both demo characters alike picks what differs by it.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -267,6 +269,7 @@ class Session:
         self.bag = {}
         self.purses = {"money": 0, "gold": 0, "savings": 0}
         self.owed = []     # the commands "owe" keeps for "settle"
+        self.mark = "-"    # the word "mark" gives the connection
         # The storage box: its id, page count, the page the client shows, and its items
         # by (page, slot) as [picture, count, flag, quality, name bytes].
         self.storage = {"id": 0, "pages": 1, "page": 1, "slots": {}}
@@ -572,6 +575,15 @@ class Session:
             if len(args) < 2:
                 raise ScriptError("when VALUE COMMAND ...")
             if number(args[0]) != 0:
+                self.run_line([args[1:]])
+        elif name == "mark":
+            if len(args) != 1:
+                raise ScriptError("mark WORD")
+            self.mark = args[0]
+        elif name == "marked":
+            if len(args) < 2:
+                raise ScriptError("marked WORD COMMAND ...")
+            if args[0] == self.mark:
                 self.run_line([args[1:]])
         elif name == "owe":
             if not args:

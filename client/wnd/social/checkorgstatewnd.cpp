@@ -28,8 +28,7 @@ int CheckOrgStateWnd::Reset(int unused) {
     return 1;
 }
 
-void CheckOrgStateWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(0, 44)) return;
+void CheckOrgStateWnd::OnTableRow() {
     if (rowCount < kRows) ++rowCount;
     Show(true);
 }

@@ -14,9 +14,8 @@ public:
 
     int Reset(int unused) override;
 
-    // A tribe table row seen from its type byte: counted (at most kRows), then the window
-    // shows.
-    void OnServerData(const RecordReader& r);
+    // A tribe table row: counted (at most kRows), then the window shows.
+    void OnTableRow();
 
     static constexpr int kRows = 100;
     int32_t rowCount = 0;

@@ -11,4 +11,8 @@ int LookOrgTravelWnd::Reset(int unused) {
     return 1;
 }
 
-void LookOrgTravelWnd::OnServerData(const RecordReader& r) { ReadTribeListRecord(r, npcId, rowCount, kRows); }
+void LookOrgTravelWnd::OnListStart(const RecordReader& r) { StartTribeList(r, npcId, rowCount); }
+
+void LookOrgTravelWnd::OnListRow() {
+    if (rowCount < kRows) ++rowCount;
+}

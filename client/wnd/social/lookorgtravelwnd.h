@@ -14,9 +14,10 @@ public:
 
     int Reset(int unused) override;
 
-    // A tribe list record seen from its type byte: sub-kind 1 starts the list for an NPC,
-    // 2 adds a row (at most kRows); other sub-kinds are ignored.
-    void OnServerData(const RecordReader& r);
+    // A tribe list record seen from its type byte: the start of the list for an NPC, or one
+    // more row (at most kRows).
+    void OnListStart(const RecordReader& r);
+    void OnListRow();
 
     static constexpr int kRows = 100;
     int32_t npcId = 0;

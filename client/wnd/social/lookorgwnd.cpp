@@ -2,19 +2,9 @@
 
 #include "net/recordreader.h"
 
-void ReadTribeListRecord(const RecordReader& r, int32_t& npcId, int32_t& rowCount, int limit) {
-    switch (r.U8(2)) {
-    case 1:
-        if (!r.Has(0, 7)) return;
-        npcId = r.I32(3);
-        rowCount = 0;
-        break;
-    case 2:
-        if (!r.Has(0, 40)) return;
-        if (rowCount < limit) ++rowCount;
-        break;
-    default: break;
-    }
+void StartTribeList(const RecordReader& r, int32_t& npcId, int32_t& rowCount) {
+    npcId = r.I32(3);
+    rowCount = 0;
 }
 
 WindowLook LookOrgWindowLook() {
@@ -37,4 +27,8 @@ int LookOrgWnd::Reset(int unused) {
     return 1;
 }
 
-void LookOrgWnd::OnServerData(const RecordReader& r) { ReadTribeListRecord(r, npcId, rowCount, kRows); }
+void LookOrgWnd::OnListStart(const RecordReader& r) { StartTribeList(r, npcId, rowCount); }
+
+void LookOrgWnd::OnListRow() {
+    if (rowCount < kRows) ++rowCount;
+}

@@ -14,18 +14,19 @@ public:
 
     int Reset(int unused) override;
 
-    // A tribe list record seen from its type byte: sub-kind 1 starts the list for an NPC,
-    // 2 adds a row (at most kRows); other sub-kinds are ignored.
-    void OnServerData(const RecordReader& r);
+    // A tribe list record seen from its type byte: the start of the list for an NPC, or one
+    // more row (at most kRows).
+    void OnListStart(const RecordReader& r);
+    void OnListRow();
 
     static constexpr int kRows = 100;
     int32_t npcId = 0;
     int32_t rowCount = 0;
 };
 
-// Sub-kind 1 of a tribe list record (seen from its type byte) starts the list with the NPC
-// id, sub-kind 2 counts one more row up to the limit; a cut record changes nothing.
-void ReadTribeListRecord(const RecordReader& r, int32_t& npcId, int32_t& rowCount, int limit);
+// The start of a tribe list (the record seen from its type byte) takes the NPC id and
+// empties the list.
+void StartTribeList(const RecordReader& r, int32_t& npcId, int32_t& rowCount);
 
 // The tribe windows' pack, background and close button (the travel list shares them).
 WindowLook LookOrgWindowLook();

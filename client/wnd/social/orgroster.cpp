@@ -12,6 +12,7 @@
 #include "engine/wcanvas.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
+#include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "wnd/confirm.h"
 #include "wnd/helplink.h"
@@ -24,6 +25,12 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kRowHeight = 18;
+// The list's press area from its first row to the bottom of the last shown one.
+constexpr int kListTop = 95;
+constexpr int kMemberListBottom = kListTop + kRowHeight * (OrgWnd::kMemberRowsShown + 1) - 1;
+constexpr int kApplicantListBottom = kListTop + kRowHeight * OrgWnd::kApplicantRowsShown - 1;
+// The list well's inside, where a highlight may go.
+constexpr int kWellLeft = 18, kWellWidth = 222;
 
 WindowLook Look() {
     WindowLook look;
@@ -153,6 +160,7 @@ int OrgWnd::Reset(int unused) {
     for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
     memberTop = applicantTop = 0;
     selectedMember = selectedApplicant = -1;
+    selectedMemberId = selectedApplicantId = 0;
     memberDetail = TribeMemberDetail();
     applicantDetail = TribeApplicantDetail();
     ForgetPointerMemory();
@@ -191,6 +199,7 @@ void OrgWnd::Show(bool on) {
         warText[0] = '\0';
         for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
             m->open = 0;
+        if (shown != 0) ReleaseInputFocus();
     }
     ForgetPointerMemory();
     PackWindow::Show(on);
@@ -273,6 +282,39 @@ void OrgWnd::OpenHelp() { WindowHelp().OpenHelpPage("help\\0029.dat", ToDisplayT
 
 void OrgWnd::LeaveTribe() { SendTalk("exit"); }
 
+void OrgWnd::SelectMember(int row) {
+    selectedMember = row >= 0 && row < kMembers && members[row].id != 0 ? row : -1;
+    selectedMemberId = selectedMember >= 0 ? members[selectedMember].id : 0;
+    dirty = 1;
+}
+
+void OrgWnd::SelectApplicant(int row) {
+    selectedApplicant = row >= 0 && row < kApplicants && applicants[row].id != 0 ? row : -1;
+    selectedApplicantId = selectedApplicant >= 0 ? applicants[selectedApplicant].id : 0;
+    dirty = 1;
+}
+
+// After the lists changed: the selection follows its person to the new row, or clears
+// with the menus that act on that person when the person left.
+void OrgWnd::FollowSelection() {
+    int memberRow = -1;
+    for (int i = 0; selectedMemberId != 0 && i < kMembers && members[i].id != 0; ++i)
+        if (members[i].id == selectedMemberId) memberRow = i;
+    if (memberRow < 0 && selectedMember >= 0) {
+        memberMenu_.open = officeMenu_.open = 0;
+        selectedMemberId = 0;
+    }
+    selectedMember = memberRow;
+    int applicantRow = -1;
+    for (int i = 0; selectedApplicantId != 0 && i < kApplicants && applicants[i].id != 0; ++i)
+        if (applicants[i].id == selectedApplicantId) applicantRow = i;
+    if (applicantRow < 0 && selectedApplicant >= 0) {
+        applicantMenu_.open = 0;
+        selectedApplicantId = 0;
+    }
+    selectedApplicant = applicantRow;
+}
+
 const TribeMemberRow* OrgWnd::SelectedMember() const {
     if (selectedMember < 0 || selectedMember >= kMembers || members[selectedMember].id == 0) return nullptr;
     return &members[selectedMember];
@@ -337,12 +379,14 @@ void OrgWnd::OnApplicantChosen(int value) {
 
 int OrgWnd::MemberRowAt(int ry) const {
     // The first row is one step down from where the press counts from.
-    const int row = memberTop + (ry - 95) / kRowHeight - 1;
+    if (ry < kListTop || ry > kMemberListBottom) return -1;
+    const int row = memberTop + (ry - kListTop) / kRowHeight - 1;
     return row >= 0 && row < kMembers ? row : -1;
 }
 
 int OrgWnd::ApplicantRowAt(int ry) const {
-    const int row = applicantTop + (ry - 95) / kRowHeight;
+    if (ry < kListTop || ry > kApplicantListBottom) return -1;
+    const int row = applicantTop + (ry - kListTop) / kRowHeight;
     return row >= 0 && row < kApplicants ? row : -1;
 }
 
@@ -369,7 +413,8 @@ void OrgWnd::BuildOfficeMenus(const TribeMemberRow& m, int px, int py) {
         else if (TitleStarts(m.title, "勇士")) AddEntry(officeMenu_, OfficeChosen, 8, "解除勇士职务");
         AddEntry(officeMenu_, nullptr, 0, "我再想想 ");
     } else if (ownPosition == kTribeElder || ownPosition == kTribeDeputy) {
-        if (TitleStarts(m.title, "部落族长")) return;
+        // The chief's title as the roster carries it, and the longer form.
+        if (TitleStarts(m.title, "部落族长") || TitleStarts(m.title, "族长")) return;
         memberMenu_.Clear();
         officeMenu_.Clear();
         if (!self && !TitleStarts(m.title, "副族长") && !TitleStarts(m.title, "长老")) {
@@ -459,7 +504,7 @@ int OrgWnd::OnHover(int px, int py) {
         return 0;
     }
     const int rx = px - x, ry = py - y;
-    if (view == kMemberView && rx >= 19 && rx <= 73 && ry >= 96 && ry <= 289) {
+    if (view == kMemberView && rx >= 19 && rx <= 73 && ry >= 96 && ry <= kMemberListBottom) {
         const int row = MemberRowAt(ry);
         if (memberDetail.id > 0 && memberDetail.id != cardMember) {
             OpenMemberCard(px, py);
@@ -470,7 +515,7 @@ int OrgWnd::OnHover(int px, int py) {
         }
         return 1;
     }
-    if (view == kApplicantView && rx >= 20 && rx <= 194 && ry >= 95 && ry <= 289) {
+    if (view == kApplicantView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kApplicantListBottom) {
         const int row = ApplicantRowAt(ry);
         if (applicantDetail.id > 0 && applicantDetail.id != cardApplicant) {
             OpenApplicantCard(px, py);
@@ -503,17 +548,17 @@ int OrgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         return 0;
     }
     if (shownTab == kRosterTab) {
-        if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= 95 && ry <= 289) {
+        if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kMemberListBottom) {
             const int row = MemberRowAt(ry);
             if (row >= 0 && members[row].id > 0) {
-                selectedMember = row;
+                SelectMember(row);
                 dirty = 1;
                 return 1;
             }
-        } else if (view == kApplicantView && rx >= 23 && rx <= 194 && ry >= 73 && ry <= 289) {
+        } else if (view == kApplicantView && rx >= 23 && rx <= 194 && ry >= 73 && ry <= kApplicantListBottom) {
             const int row = ApplicantRowAt(ry);
             if (row >= 0 && applicants[row].id > 0) {
-                selectedApplicant = row;
+                SelectApplicant(row);
                 dirty = 1;
                 return 1;
             }
@@ -539,10 +584,10 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point);
     if (ButtonAt(px, py) != nullptr) return 1;
     const int rx = px - x, ry = py - y;
-    if (shownTab == kRosterTab && view == kMemberView && rx >= 20 && rx <= 194 && ry >= 95 && ry <= 289) {
+    if (shownTab == kRosterTab && view == kMemberView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kMemberListBottom) {
         const int row = MemberRowAt(ry);
         if (row < 0 || members[row].id <= 0) return 1;
-        selectedMember = row;
+        SelectMember(row);
         dirty = 1;
         const TribeMemberRow& m = members[row];
         if (m.id != rightAskedMember) {
@@ -555,8 +600,11 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     }
     if (shownTab == kRosterTab && view == kApplicantView && rx >= 20 && rx <= 194 && ry >= 71 && ry <= 289) {
         const int row = ApplicantRowAt(ry);
-        if (row < 0 || applicants[row].id <= 0) return 1;
-        selectedApplicant = row;
+        if (row < 0 || applicants[row].id <= 0) {
+            if (ry > kApplicantListBottom) SelectApplicant(-1);
+            return 1;
+        }
+        SelectApplicant(row);
         dirty = 1;
         if (applicants[row].id != rightAskedApplicant) {
             SendTalk("apply", applicants[row].id);
@@ -616,7 +664,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
     bool highlightMade = false;
     auto drawHighlight = [&](int hx, int hy) {
         if (!highlightMade) {
-            highlightMade = highlight.Create(225, 16);
+            highlightMade = highlight.Create(kWellWidth, 16);
             if (highlightMade) highlight.Clear(0xEC48);
         }
         if (highlightMade) canvas->SetPos(x + hx, y + hy)->Draw(&highlight, 0);
@@ -637,7 +685,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + 115, ty, TitleStarts(m.title, "－－") ? ToDisplayText("帮众") : m.title, colour);
             std::snprintf(level, sizeof level, "%d", m.level);
             wndkit::DrawText12(canvas, x + 198, ty, level, colour);
-            if (selected) drawHighlight(0, 120 + kRowHeight * k);
+            if (selected) drawHighlight(kWellLeft, 120 + kRowHeight * k);
         }
         if (any) {
             wndkit::DrawText12(canvas, x + 42, y + 100, ToDisplayText("名称"), 0x297A11);
@@ -651,14 +699,14 @@ void OrgWnd::Draw(WCanvas* canvas) {
             if (row < 0 || row >= kApplicants || applicants[row].id == 0) break;
             const bool selected = row == selectedApplicant;
             wndkit::DrawText12(canvas, x + 22, y + 102 + kRowHeight * k, applicants[row].name, selected ? 0x0000FF : 0x29AA31);
-            if (selected) drawHighlight(0, 102 + kRowHeight * k);
+            if (selected) drawHighlight(kWellLeft, 102 + kRowHeight * k);
         }
     } else {
         back = &backgrounds_[shownTab];
     }
     for (int i = 0; i < kBars; ++i)
         if (bars_[i]->IsEnabled()) bars_[i]->Draw(canvas, 0, 255);
-    for (int i = 1; i < activeCount_; ++i) active_[i]->DrawAt(canvas, x, y, i == 1 ? 140 : 255);
+    for (int i = 0; i < activeCount_; ++i) active_[i]->DrawAt(canvas, x, y, active_[i] == close_.get() ? 140 : 255);
     BeginBackground(canvas);
     DrawPicture(canvas, back->IsLoaded() ? *back : background_, x, y);
     EndBackground(canvas);

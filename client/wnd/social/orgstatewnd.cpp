@@ -31,30 +31,26 @@ int OrgStateWnd::Reset(int unused) {
     return 1;
 }
 
-void OrgStateWnd::OnServerData(const RecordReader& r) {
-    switch (r.U8(1)) {
-    case 0x0E:
-        if (!r.Has(0, 6)) return;
-        storedValues[0] = r.I16(2);
-        storedValues[1] = r.I16(4);
-        break;
-    case 0x46:
-        if (!r.Has(0, 14)) return;
-        npcId = r.I32(2);
-        contribution = r.I32(6);
-        contributionMaximum = r.I32(10);
-        r.Text(14, tribeName, sizeof tribeName, 12);
-        ToDisplayTextInPlace(tribeName);
-        r.Text(26, officeTitle, sizeof officeTitle, 39);
-        ToDisplayTextInPlace(officeTitle);
-        Show(true);
-        break;
-    case 0x47:
-        if (!r.Has(0, 25)) return;
-        for (int i = 0; i < 3; ++i) figures[i] = r.U8(2 + i);
-        for (int i = 0; i < 5; ++i) figures[3 + i] = r.I32(5 + 4 * i);
-        break;
-    default: break;
-    }
+void OrgStateWnd::OnStoredValues(const RecordReader& r) {
+    storedValues[0] = r.I16(2);
+    storedValues[1] = r.I16(4);
+    dirty = 1;
+}
+
+void OrgStateWnd::OnStateHeader(const RecordReader& r) {
+    npcId = r.I32(2);
+    contribution = r.I32(6);
+    contributionMaximum = r.I32(10);
+    r.Text(14, tribeName, sizeof tribeName, 12);
+    ToDisplayTextInPlace(tribeName);
+    r.Text(26, officeTitle, sizeof officeTitle, 39);
+    ToDisplayTextInPlace(officeTitle);
+    Show(true);
+    dirty = 1;
+}
+
+void OrgStateWnd::OnStateFigures(const RecordReader& r) {
+    for (int i = 0; i < 3; ++i) figures[i] = r.U8(2 + i);
+    for (int i = 0; i < 5; ++i) figures[3 + i] = r.I32(5 + 4 * i);
     dirty = 1;
 }

@@ -14,9 +14,11 @@ public:
 
     int Reset(int unused) override;
 
-    // A tribe message seen from its type byte: the two stored values (0x0E), the header
-    // (0x46), which shows the window, and the figures (0x47).
-    void OnServerData(const RecordReader& r);
+    // The tribe message's records for this window, seen from their type byte: the two
+    // stored values, the header (which shows the window) and the figures.
+    void OnStoredValues(const RecordReader& r);
+    void OnStateHeader(const RecordReader& r);
+    void OnStateFigures(const RecordReader& r);
 
     int32_t npcId = 0;
     int16_t storedValues[2] = {};

@@ -4,49 +4,14 @@
 
 #include "core/globals.h"
 #include "core/textconv.h"
-#include "game/wingame.h"
 #include "net/recordreader.h"
-#include "wnd/social/checkorgstatewnd.h"
-#include "wnd/social/lookorgtravelwnd.h"
-#include "wnd/social/lookorgwnd.h"
-#include "wnd/social/orgstatewnd.h"
 #include "world/person.h"
 
 namespace {
 
-using Tag = OrgMessageTag;
-
 // Offsets from the type byte: the header's NPC id and own position, the texts after it.
 constexpr size_t kNpcAt = 2, kPositionAt = 6, kHeaderEnd = 7;
 constexpr size_t kFieldBytes = 12;
-
-// The bytes a tag's fields reach; a shorter record is refused. Texts that run to their
-// terminator count with their first byte only.
-size_t RecordNeed(Tag tag) {
-    switch (tag) {
-    case Tag::kRosterHeader: case Tag::kApplicantHeader: case Tag::kNoticeHeader: case Tag::kEventsHeader:
-        return kHeaderEnd;
-    case Tag::kMemberRow: return 32 + kFieldBytes;
-    case Tag::kMemberDetail: case Tag::kApplicantDetail: return 15 + 8;
-    case Tag::kMemberGone: case Tag::kApplicantGone: case Tag::kStateValues: case Tag::kFunds: case Tag::kOwnDonation:
-        return 6;
-    case Tag::kApplicantRow: return 8 + kFieldBytes;
-    case Tag::kSkillHeader: return 11;
-    case Tag::kSkillRow: return 14;
-    case Tag::kResearch: return 4;
-    case Tag::kWarHeader: return 8;
-    case Tag::kWarRow: return 22 + kFieldBytes;
-    case Tag::kJoinList: case Tag::kVisitList: return 3;
-    case Tag::kFundsHeader: return 10;
-    case Tag::kStateHeader: return 14;
-    case Tag::kStateFigures: return 25;
-    case Tag::kTribeTableRow: return 32 + kFieldBytes;
-    case Tag::kWarText: case Tag::kResearchCleared: case Tag::kHide: return 2;
-    }
-    return 0;
-}
-
-bool KnownTag(uint8_t tag) { return RecordNeed(static_cast<Tag>(tag)) != 0; }
 
 // A fixed text field of the record: at most size bytes on character boundaries, cut at
 // the first space when asked, then in display form.
@@ -112,140 +77,138 @@ int OrgWnd::RowsUpToFirstEmpty(ListBar bar) const {
 
 void OrgWnd::UpdateListRange(ListBar bar) {
     if (bar < 0 || bar >= kBars || !bars_[bar]) return;
-    bars_[bar]->SetRange(RowsUpToFirstEmpty(bar) - 10);
+    // A range of n gives the first shown row 0..n-1, so the last row can come into view.
+    const int shownRows = bar == kMemberBar ? kMemberRowsShown : bar == kApplicantBar ? kApplicantRowsShown : 11;
+    bars_[bar]->SetRange(RowsUpToFirstEmpty(bar) - shownRows + 1);
 }
 
-// ---- the tribe message ----
+// ---- the tribe message's records, each seen from its type byte ----
 
-void OrgWnd::OnServerMessage(const RecordReader& r) {
-    if (!r.Has(1, 1)) return;
-    const uint8_t tagByte = r.U8(1);
-    if (!KnownTag(tagByte)) return;
-    const Tag tag = static_cast<Tag>(tagByte);
-    if (!r.Has(0, RecordNeed(tag))) return;
-    switch (tag) {
-    case Tag::kRosterHeader: OnRosterHeader(r, true); break;
-    case Tag::kApplicantHeader: OnRosterHeader(r, false); break;
-    case Tag::kMemberRow: {
-        TribeMemberRow row;
-        row.id = r.I32(2);
-        row.joinTime = r.I32(6);
-        row.status = r.U8(10);
-        row.donation = r.I32(11);
-        row.level = r.I32(15);
-        row.cardLevel = r.U8(19);
-        ReadField(r, 20, kFieldBytes, row.name, sizeof row.name, true);
-        ReadField(r, 32, kFieldBytes, row.title, sizeof row.title, false);
-        row.rank = TribeRankValue(row.title);
-        InsertMember(row);
+void OrgWnd::OnMemberRow(const RecordReader& r) {
+    TribeMemberRow row;
+    row.id = r.I32(2);
+    row.joinTime = r.I32(6);
+    row.status = r.U8(10);
+    row.donation = r.I32(11);
+    row.level = r.I32(15);
+    row.cardLevel = r.U8(19);
+    ReadField(r, 20, kFieldBytes, row.name, sizeof row.name, true);
+    ReadField(r, 32, kFieldBytes, row.title, sizeof row.title, false);
+    row.rank = TribeRankValue(row.title);
+    InsertMember(row);
+    dirty = 1;
+}
+
+void OrgWnd::OnMemberDetail(const RecordReader& r) {
+    TribeMemberDetail d;
+    d.id = r.I32(2);
+    d.sex = r.I8(6);
+    d.offlineTime = r.I32(11);
+    ReadField(r, 15, 8, d.profession, sizeof d.profession, false);
+    for (const TribeMemberRow& m : members) {
+        if (m.id == 0) break;
+        if (m.id != d.id) continue;
+        d.joinTime = m.joinTime;
+        d.cardLevel = m.cardLevel;
         break;
     }
-    case Tag::kMemberDetail: {
-        TribeMemberDetail d;
-        d.id = r.I32(2);
-        d.sex = r.I8(6);
-        d.offlineTime = r.I32(11);
-        ReadField(r, 15, 8, d.profession, sizeof d.profession, false);
-        for (const TribeMemberRow& m : members) {
-            if (m.id == 0) break;
-            if (m.id != d.id) continue;
-            d.joinTime = m.joinTime;
-            d.cardLevel = m.cardLevel;
-            break;
-        }
-        memberDetail = d;
-        break;
+    memberDetail = d;
+    dirty = 1;
+}
+
+void OrgWnd::OnMemberGone(const RecordReader& r) {
+    RemoveMember(r.I32(2));
+    memberDetail = TribeMemberDetail();
+    dirty = 1;
+}
+
+void OrgWnd::OnApplicantRow(const RecordReader& r) {
+    TribeApplicantRow row;
+    row.id = r.I32(2);
+    row.level = r.I16(6);
+    ReadField(r, 8, kFieldBytes, row.name, sizeof row.name, false);
+    AddApplicant(row);
+    dirty = 1;
+}
+
+void OrgWnd::OnApplicantDetail(const RecordReader& r) {
+    TribeApplicantDetail d;
+    d.id = r.I32(2);
+    d.sex = r.I8(6);
+    d.appliedTime = r.I32(11);
+    r.Text(15, d.profession, sizeof d.profession, 8);
+    if (TraditionalDisplay()) ToBig5InPlace(d.profession);
+    applicantDetail = d;
+    dirty = 1;
+}
+
+void OrgWnd::OnApplicantGone(const RecordReader& r) {
+    RemoveApplicant(r.I32(2));
+    applicantDetail = TribeApplicantDetail();
+    dirty = 1;
+}
+
+void OrgWnd::OnSkillHeader(const RecordReader& r) {
+    ReadHeader(r);
+    ReadField(r, 11, kFieldBytes, tribeName, sizeof tribeName, false);
+    for (TribeSkill& s : skills) {
+        s.description.Clear();
+        s.level = 0;
+        s.progress = 0;
     }
-    case Tag::kMemberGone:
-        RemoveMember(r.I32(2));
-        memberDetail = TribeMemberDetail();
-        break;
-    case Tag::kApplicantRow: {
-        TribeApplicantRow row;
-        row.id = r.I32(2);
-        row.level = r.I16(6);
-        ReadField(r, 8, kFieldBytes, row.name, sizeof row.name, false);
-        AddApplicant(row);
-        break;
+    research = Research();
+    ShowTab(kSkillTab);
+}
+
+void OrgWnd::OnResearchCleared() {
+    research = Research();
+    research.level = -1;
+    dirty = 1;
+}
+
+void OrgWnd::OnNoteHeader(const RecordReader& r, NoteKind kind) {
+    ReadHeader(r);
+    char text[2048];
+    r.Text(kHeaderEnd, text, sizeof text);
+    ToDisplayTextInPlace(text);
+    note = text;
+    noteKind = kind;
+    ShowTab(kNotesTab);
+}
+
+void OrgWnd::OnWarHeader(const RecordReader& r) {
+    ReadHeader(r);
+    warMode = r.I8(7);
+    ReadField(r, 8, kFieldBytes, tribeName, sizeof tribeName, false);
+    ShowTab(kWarTab);
+}
+
+void OrgWnd::OnWarText(const RecordReader& r) {
+    r.Text(2, warText, sizeof warText, kWarTextBytes);
+    ToDisplayTextInPlace(warText);
+    dirty = 1;
+}
+
+void OrgWnd::OnFundsHeader(const RecordReader& r) {
+    npcId = r.I32(2);
+    funds = r.I32(6);
+    RankDonors();
+    ShowDonorRanking();
+    ShowTab(kFundsTab);
+}
+
+void OrgWnd::OnFunds(const RecordReader& r) {
+    funds = r.I32(2);
+    dirty = 1;
+}
+
+void OrgWnd::OnOwnDonation(const RecordReader& r) {
+    const int32_t own = OwnId();
+    for (TribeMemberRow& m : members) {
+        if (m.id == 0) break;
+        if (own != 0 && m.id == own) m.donation = r.I32(2);
     }
-    case Tag::kApplicantDetail: {
-        TribeApplicantDetail d;
-        d.id = r.I32(2);
-        d.sex = r.I8(6);
-        d.appliedTime = r.I32(11);
-        r.Text(15, d.profession, sizeof d.profession, 8);
-        if (TraditionalDisplay()) ToBig5InPlace(d.profession);
-        applicantDetail = d;
-        break;
-    }
-    case Tag::kApplicantGone:
-        RemoveApplicant(r.I32(2));
-        applicantDetail = TribeApplicantDetail();
-        break;
-    case Tag::kSkillHeader:
-        ReadHeader(r);
-        ReadField(r, 11, kFieldBytes, tribeName, sizeof tribeName, false);
-        for (TribeSkill& s : skills) {
-            s.description.Clear();
-            s.level = 0;
-            s.progress = 0;
-        }
-        research = Research();
-        ShowTab(kSkillTab);
-        break;
-    case Tag::kSkillRow: StoreSkillRow(r); break;
-    case Tag::kResearch: SetResearch(r); break;
-    case Tag::kResearchCleared:
-        research = Research();
-        research.level = -1;
-        break;
-    case Tag::kNoticeHeader:
-    case Tag::kEventsHeader: {
-        ReadHeader(r);
-        char text[2048];
-        r.Text(kHeaderEnd, text, sizeof text);
-        ToDisplayTextInPlace(text);
-        note = text;
-        noteKind = tag == Tag::kNoticeHeader ? kNotice : kEvents;
-        ShowTab(kNotesTab);
-        break;
-    }
-    case Tag::kWarHeader:
-        ReadHeader(r);
-        warMode = r.I8(7);
-        ReadField(r, 8, kFieldBytes, tribeName, sizeof tribeName, false);
-        ShowTab(kWarTab);
-        break;
-    case Tag::kWarRow: AddWarRow(r); break;
-    case Tag::kWarText:
-        r.Text(2, warText, sizeof warText, kWarTextBytes);
-        ToDisplayTextInPlace(warText);
-        break;
-    case Tag::kFundsHeader:
-        npcId = r.I32(2);
-        funds = r.I32(6);
-        RankDonors();
-        ShowDonorRanking();
-        ShowTab(kFundsTab);
-        break;
-    case Tag::kFunds: funds = r.I32(2); break;
-    case Tag::kOwnDonation: {
-        const int32_t own = OwnId();
-        for (TribeMemberRow& m : members) {
-            if (m.id == 0) break;
-            if (own != 0 && m.id == own) m.donation = r.I32(2);
-        }
-        RankDonors();
-        break;
-    }
-    case Tag::kStateValues:
-    case Tag::kJoinList:
-    case Tag::kVisitList:
-    case Tag::kStateHeader:
-    case Tag::kStateFigures:
-    case Tag::kTribeTableRow: HandOn(tag, r); break;
-    case Tag::kHide: Show(false); break;
-    }
+    RankDonors();
     dirty = 1;
 }
 
@@ -264,7 +227,10 @@ void OrgWnd::ShowTab(int32_t tab) {
     Show(true);
 }
 
-void OrgWnd::OnRosterHeader(const RecordReader& r, bool memberList) {
+void OrgWnd::OnRosterHeader(const RecordReader& r) { OnListHeader(r, true); }
+void OrgWnd::OnApplicantHeader(const RecordReader& r) { OnListHeader(r, false); }
+
+void OrgWnd::OnListHeader(const RecordReader& r, bool memberList) {
     ReadHeader(r);
     ReadField(r, kHeaderEnd, kFieldBytes, tribeName, sizeof tribeName, false);
     if (memberList) {
@@ -272,11 +238,20 @@ void OrgWnd::OnRosterHeader(const RecordReader& r, bool memberList) {
         for (TribeMemberRow& m : members) m = TribeMemberRow();
         memberTop = 0;
         selectedMember = selectedApplicant = -1;
+        selectedMemberId = selectedApplicantId = 0;
         applicantTop = 0;
+        UpdateListRange(kMemberBar);
+        bars_[kMemberBar]->SetPos(0);
     } else {
         view = kApplicantView;
         for (TribeApplicantRow& a : applicants) a = TribeApplicantRow();
+        applicantTop = 0;
+        selectedApplicant = -1;
+        selectedApplicantId = 0;
+        UpdateListRange(kApplicantBar);
+        bars_[kApplicantBar]->SetPos(0);
     }
+    FollowSelection();
     ShowTab(kRosterTab);
 }
 
@@ -297,6 +272,7 @@ void OrgWnd::InsertMember(TribeMemberRow row) {
         members[at] = row;
     }
     UpdateListRange(kMemberBar);
+    FollowSelection();
 }
 
 void OrgWnd::RemoveMember(int32_t id) {
@@ -307,6 +283,7 @@ void OrgWnd::RemoveMember(int32_t id) {
         break;
     }
     UpdateListRange(kMemberBar);
+    FollowSelection();
 }
 
 void OrgWnd::AddApplicant(const TribeApplicantRow& row) {
@@ -317,6 +294,7 @@ void OrgWnd::AddApplicant(const TribeApplicantRow& row) {
         break;
     }
     UpdateListRange(kApplicantBar);
+    FollowSelection();
 }
 
 void OrgWnd::RemoveApplicant(int32_t id) {
@@ -327,9 +305,10 @@ void OrgWnd::RemoveApplicant(int32_t id) {
         break;
     }
     UpdateListRange(kApplicantBar);
+    FollowSelection();
 }
 
-void OrgWnd::StoreSkillRow(const RecordReader& r) {
+void OrgWnd::OnSkillRow(const RecordReader& r) {
     const int32_t id = r.I32(2);
     TribeSkill* slot = nullptr;
     for (int i = 0; i < kKnownSkills && slot == nullptr; ++i)
@@ -342,18 +321,20 @@ void OrgWnd::StoreSkillRow(const RecordReader& r) {
     slot->progress = r.I32(10);
     r.Text(14, slot->name, sizeof slot->name, kSkillTextBytes);
     ToDisplayTextInPlace(slot->name);
+    dirty = 1;
 }
 
-void OrgWnd::SetResearch(const RecordReader& r) {
+void OrgWnd::OnResearch(const RecordReader& r) {
     research = Research();
     research.id = r.I16(2);
     r.Text(4, research.name, sizeof research.name, kSkillTextBytes);
     ToDisplayTextInPlace(research.name);
     for (const TribeSkill& s : skills)
         if (s.id != 0 && s.id == research.id) research.level = s.level;
+    dirty = 1;
 }
 
-void OrgWnd::AddWarRow(const RecordReader& r) {
+void OrgWnd::OnWarRow(const RecordReader& r) {
     TribeWarRow row;
     row.id = r.I32(2);
     row.power = r.I32(6);
@@ -374,20 +355,7 @@ void OrgWnd::AddWarRow(const RecordReader& r) {
         wars[0] = row;
     }
     UpdateListRange(kWarBar);
-}
-
-void OrgWnd::HandOn(OrgMessageTag tag, const RecordReader& r) {
-    if (g_WinGame == nullptr) return;
-    GameWindowTable& windows = g_WinGame->windows;
-    switch (tag) {
-    case Tag::kStateValues:
-    case Tag::kStateHeader:
-    case Tag::kStateFigures: windows.Get<OrgStateWnd>().OnServerData(r); break;
-    case Tag::kJoinList: windows.Get<LookOrgWnd>().OnServerData(r); break;
-    case Tag::kVisitList: windows.Get<LookOrgTravelWnd>().OnServerData(r); break;
-    case Tag::kTribeTableRow: windows.Get<CheckOrgStateWnd>().OnServerData(r); break;
-    default: break;
-    }
+    dirty = 1;
 }
 
 void OrgWnd::SetSkillText(int32_t skillId, const char* text) {

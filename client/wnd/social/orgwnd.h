@@ -12,37 +12,6 @@
 
 class RecordReader;
 
-// The record kinds of the tribe message (149), by the tag after the type byte.
-enum class OrgMessageTag : uint8_t {
-    kRosterHeader = 0x0A,
-    kMemberRow = 0x0B,
-    kMemberDetail = 0x0C,
-    kMemberGone = 0x0D,
-    kStateValues = 0x0E,
-    kApplicantHeader = 0x14,
-    kApplicantRow = 0x15,
-    kApplicantDetail = 0x16,
-    kApplicantGone = 0x17,
-    kSkillHeader = 0x1E,
-    kSkillRow = 0x1F,
-    kResearch = 0x20,
-    kResearchCleared = 0x21,
-    kNoticeHeader = 0x28,
-    kEventsHeader = 0x29,
-    kWarHeader = 0x32,
-    kWarRow = 0x33,
-    kWarText = 0x34,
-    kJoinList = 0x35,
-    kVisitList = 0x36,
-    kFundsHeader = 0x3C,
-    kFunds = 0x3D,
-    kOwnDonation = 0x3E,
-    kStateHeader = 0x46,
-    kStateFigures = 0x47,
-    kTribeTableRow = 0x61,
-    kHide = 0xFF,
-};
-
 // The reader's position in the tribe: 9 chief, 8 deputy, 7 elder, 6 elite, 5 warrior,
 // 1 to 4 an ordinary member.
 enum TribePosition : int32_t {
@@ -149,9 +118,27 @@ public:
     int OnHover(int px, int py) override;
     int Reset(int unused) override;
 
-    // A tribe message seen from its type byte (offset 0 the type, 1 the tag). A record
-    // shorter than the fields of its tag is refused.
-    void OnServerMessage(const RecordReader& r);
+    // The tribe message's records, each seen from its type byte (offset 0 the type, 1 the
+    // tag); the message table has refused records shorter than their tag's fields.
+    void OnRosterHeader(const RecordReader& r);
+    void OnMemberRow(const RecordReader& r);
+    void OnMemberDetail(const RecordReader& r);
+    void OnMemberGone(const RecordReader& r);
+    void OnApplicantHeader(const RecordReader& r);
+    void OnApplicantRow(const RecordReader& r);
+    void OnApplicantDetail(const RecordReader& r);
+    void OnApplicantGone(const RecordReader& r);
+    void OnSkillHeader(const RecordReader& r);
+    void OnSkillRow(const RecordReader& r);
+    void OnResearch(const RecordReader& r);
+    void OnResearchCleared();
+    void OnNoteHeader(const RecordReader& r, NoteKind kind);
+    void OnWarHeader(const RecordReader& r);
+    void OnWarRow(const RecordReader& r);
+    void OnWarText(const RecordReader& r);
+    void OnFundsHeader(const RecordReader& r);
+    void OnFunds(const RecordReader& r);
+    void OnOwnDonation(const RecordReader& r);
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
 
@@ -206,7 +193,8 @@ public:
     TribeMemberRow members[kMembers];
     TribeApplicantRow applicants[kApplicants];
     int32_t memberTop = 0, applicantTop = 0;
-    int32_t selectedMember = -1, selectedApplicant = -1;
+    int32_t selectedMember = -1, selectedApplicant = -1;  // rows of the ids below
+    int32_t selectedMemberId = 0, selectedApplicantId = 0;
     TribeMemberDetail memberDetail;
     TribeApplicantDetail applicantDetail;
     int32_t hoverAskedMember = -1, hoverAskedApplicant = -1;
@@ -226,17 +214,13 @@ public:
     std::vector<std::string> donorLines;
 
 private:
-    void OnRosterHeader(const RecordReader& r, bool members);
+    void OnListHeader(const RecordReader& r, bool members);
     void ReadHeader(const RecordReader& r);
     void ShowTab(int32_t tab);
     void InsertMember(TribeMemberRow row);
     void RemoveMember(int32_t id);
     void AddApplicant(const TribeApplicantRow& row);
     void RemoveApplicant(int32_t id);
-    void StoreSkillRow(const RecordReader& r);
-    void SetResearch(const RecordReader& r);
-    void AddWarRow(const RecordReader& r);
-    void HandOn(OrgMessageTag tag, const RecordReader& r);
     void BuildOfficeMenus(const TribeMemberRow& m, int px, int py);
     void OpenMemberCard(int px, int py);
     void OpenApplicantCard(int px, int py);
@@ -244,6 +228,9 @@ private:
     void SendTalk(const char* verb);
     void SendTalk(const char* verb, int32_t number);
     void Confirm(const std::string& line, const char* question);
+    void SelectMember(int row);
+    void SelectApplicant(int row);
+    void FollowSelection();
     const TribeMemberRow* SelectedMember() const;
     const TribeApplicantRow* SelectedApplicant() const;
     int RowsUpToFirstEmpty(ListBar bar) const;

@@ -286,7 +286,7 @@ TEST_F(TribeTabTest, ARightPressOnTheChiefMenuRunsTheEntryItLandsOn) {
     EXPECT_STREQ(Box().OkCommand(), "org banish 71");
 }
 
-TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
+TEST_F(TribeTabTest, TheLongFormReachesTheSheetWithoutTheTribeWindow) {
     std::vector<uint8_t> status = Status(9);
     // FF FF, length, type 149, then the short record's bytes from its tag.
     std::vector<uint8_t> longForm = {0xFF, 0xFF, 0, 0, static_cast<uint8_t>(LongMessageType::kTribe)};
@@ -295,10 +295,8 @@ TEST_F(TribeTabTest, TheLongFormReachesTheSheetOnlyWhileTheTribeWindowExists) {
     longForm[2] = static_cast<uint8_t>(n);
     longForm[3] = static_cast<uint8_t>(n >> 8);
     RouteServerMessage(longForm.data(), longForm.size());
-    EXPECT_EQ(Tab().positionCode, 0);
-    game_->windows.Get<OrgWnd>();
-    RouteServerMessage(longForm.data(), longForm.size());
     EXPECT_EQ(Tab().positionCode, 9);
+    EXPECT_EQ(game_->windows.Find<OrgWnd>(), nullptr);
 }
 
 TEST_F(TribeTabTest, RandomTribeRecordsStayInsideTheirRecords) {

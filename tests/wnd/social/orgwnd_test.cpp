@@ -1,5 +1,5 @@
-// The tribe window: what the tribe message's tags leave in its lists, and what its tabs,
-// buttons, menus and card send and show.
+// The tribe window: what the tribe message's records leave in its lists, and what its
+// tabs, buttons, menus and card send and show.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,14 +13,12 @@
 #include "net/recordreader.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
+#include "ui/editbox.h"
 #include "ui/gamewindow.h"
 #include "ui/inputfocus.h"
 #include "ui/messagewnd.h"
 #include "wnd/helplink.h"
-#include "wnd/social/checkorgstatewnd.h"
 #include "wnd/social/findwnd.h"
-#include "wnd/social/lookorgwnd.h"
-#include "wnd/social/orgstatewnd.h"
 #include "wnd/social/orgwnd.h"
 #include "world/person.h"
 
@@ -78,6 +76,34 @@ Record Applicant(int32_t id, const char* name, int16_t level = 20) {
     return r;
 }
 
+// The window's entry point for a record's tag, as the message table picks it.
+void Feed(OrgWnd& w, const RecordReader& r) {
+    switch (r.U8(1)) {
+    case 0x0A: w.OnRosterHeader(r); break;
+    case 0x0B: w.OnMemberRow(r); break;
+    case 0x0C: w.OnMemberDetail(r); break;
+    case 0x0D: w.OnMemberGone(r); break;
+    case 0x14: w.OnApplicantHeader(r); break;
+    case 0x15: w.OnApplicantRow(r); break;
+    case 0x16: w.OnApplicantDetail(r); break;
+    case 0x17: w.OnApplicantGone(r); break;
+    case 0x1E: w.OnSkillHeader(r); break;
+    case 0x1F: w.OnSkillRow(r); break;
+    case 0x20: w.OnResearch(r); break;
+    case 0x21: w.OnResearchCleared(); break;
+    case 0x28: w.OnNoteHeader(r, OrgWnd::kNotice); break;
+    case 0x29: w.OnNoteHeader(r, OrgWnd::kEvents); break;
+    case 0x32: w.OnWarHeader(r); break;
+    case 0x33: w.OnWarRow(r); break;
+    case 0x34: w.OnWarText(r); break;
+    case 0x3C: w.OnFundsHeader(r); break;
+    case 0x3D: w.OnFunds(r); break;
+    case 0x3E: w.OnOwnDonation(r); break;
+    case 0xFF: w.Show(false); break;
+    default: FAIL() << "no entry point for tag " << int(r.U8(1));
+    }
+}
+
 struct RecordingHelp : HelpLink {
     void OpenHelpPage(std::string_view name, std::string_view title) override {
         opened.emplace_back(name);
@@ -104,7 +130,7 @@ protected:
         ActiveWindowStack().Clear();
     }
     OrgWnd& Org() { return game_->windows.Get<OrgWnd>(); }
-    void Send(const Record& r) { Org().OnServerMessage(r.Reader()); }
+    void Send(const Record& r) { Feed(Org(), r.Reader()); }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (const TribeMemberRow& m : Org().members) {
@@ -138,6 +164,12 @@ protected:
         const PackedPoint p = MakePackedPoint(m.x + 5, m.y + m.rowHeight * i + m.rowHeight / 2);
         m.OnMouseMove(0, p);
         ASSERT_EQ(m.OnClick(0, p), 1);
+    }
+    // The shown list's thumb dragged to the bottom of its track.
+    void PressTrackEnd() {
+        OrgWnd& w = Org();
+        ScrollBar& bar = w.Bar(w.view == OrgWnd::kMemberView ? OrgWnd::kMemberBar : OrgWnd::kApplicantBar);
+        bar.MoveThumbTo(0, 0, 10000);
     }
     void PressOk() {
         MessageWnd* box = game_->windows.Find<MessageWnd>();
@@ -339,44 +371,6 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     Send(Record(0x3E).I32(500));
     EXPECT_EQ(Org().members[3].donation, 500);
     EXPECT_EQ(Org().donorRanking[0], 3);
-}
-
-TEST_F(OrgWindow, UnknownNegativeAndCutTagsChangeNothing) {
-    Send(Header(0x0A, 1, 9));
-    Send(Member(1, "甲", "族长"));
-    for (uint8_t tag : {0x00, 0x0F, 0x50, 0x5B, 0x80, 0xA0, 0xFE}) {
-        Record r(tag);
-        r.I32(2).I32(0).U8(1).I32(0).I32(0).U8(0).Field("乙", 12).Field("族长", 12);
-        Send(r);
-    }
-    EXPECT_EQ(Names(), std::vector<std::string>{"甲"});
-    Send(Member(2, "乙", "族长").Cut(40));
-    Send(Record(0x0D).I32(1).Cut(5));
-    Send(Header(0x0A, 9, 9).Cut(6));
-    EXPECT_EQ(Names(), std::vector<std::string>{"甲"});
-    EXPECT_EQ(Org().npcId, 1);
-}
-
-TEST_F(OrgWindow, HandedOnTagsReachTheirWindows) {
-    Send(Record(0x0E).I16(3).I16(4));
-    OrgStateWnd* state = game_->windows.Find<OrgStateWnd>();
-    ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->storedValues[1], 4);
-    EXPECT_FALSE(state->IsVisible());
-    Record header(0x46);
-    header.I32(0x1f4).I32(10).I32(100).Field("青龙", 12).Text("族长");
-    Send(header);
-    EXPECT_TRUE(state->IsVisible());
-    EXPECT_EQ(state->npcId, 0x1f4);
-    Send(Record(0x35).U8(1).I32(0x99));
-    ASSERT_NE(game_->windows.Find<LookOrgWnd>(), nullptr);
-    EXPECT_EQ(game_->windows.Find<LookOrgWnd>()->npcId, 0x99);
-    Record table(0x61);
-    table.I32(1).I32(2).I16(3).I32(0).Field("中", 4).Field("青龙", 12).Field("大龙", 12);
-    Send(table);
-    ASSERT_NE(game_->windows.Find<CheckOrgStateWnd>(), nullptr);
-    EXPECT_TRUE(game_->windows.Find<CheckOrgStateWnd>()->IsVisible());
-    EXPECT_FALSE(Org().IsVisible());
 }
 
 // ---- the window ----
@@ -583,4 +577,129 @@ TEST_F(OrgWindow, ApplicantMenuSendsAtOnce) {
     Send(Applicant(31, "路人甲"));
     w.OnRButtonDown(0, MakePackedPoint(w.x + 40, w.y + 100));
     EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+}
+
+TEST_F(OrgWindow, SelectionFollowsThePersonAcrossListChanges) {
+    Roster(9);
+    OrgWnd& w = Org();
+    // Members: the highlight stays on 阿花 when a higher row arrives, clears when she leaves.
+    w.OnLButtonDown(0, RowPoint(3));
+    ASSERT_EQ(w.selectedMember, 3);
+    Send(Member(9, "新长老", "长老", 5));
+    EXPECT_EQ(w.selectedMember, 4);
+    EXPECT_EQ(w.members[w.selectedMember].id, 4);
+    Send(Record(0x0D).I32(3));
+    EXPECT_EQ(w.members[w.selectedMember].id, 4);
+    // An open office menu acts on her after a row above her left.
+    w.OnRButtonDown(0, RowPoint(3));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    Send(Record(0x0D).I32(9));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    ClickEntry(w.MemberMenu(), 1);
+    MessageWnd* box = game_->windows.Find<MessageWnd>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(std::string(box->Text()).find("阿花"), std::string::npos) << box->Text();
+    box->Show(false);
+    // Her leaving closes the menus and clears the highlight.
+    w.OnRButtonDown(0, RowPoint(2));
+    ASSERT_TRUE(w.MemberMenu().IsOpen());
+    Send(Record(0x0D).I32(4));
+    EXPECT_EQ(w.selectedMember, -1);
+    EXPECT_FALSE(w.MemberMenu().IsOpen());
+    EXPECT_FALSE(w.OfficeMenu().IsOpen());
+
+    // Applicants: menu C acts on the chosen id, or closes when that one left.
+    Send(Header(0x14, 0x1f4, 9));
+    Send(Applicant(31, "路人甲"));
+    Send(Applicant(32, "云游僧"));
+    Send(Applicant(33, "采药人"));
+    const PackedPoint second = MakePackedPoint(w.x + 40, w.y + 95 + 18 + 5);
+    w.OnRButtonDown(0, second);
+    ASSERT_TRUE(w.ApplicantMenu().IsOpen());
+    Send(Record(0x17).I32(31));
+    EXPECT_EQ(w.applicants[w.selectedApplicant].id, 32);
+    SentCommandLines().clear();
+    ClickEntry(w.ApplicantMenu(), 0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# accept.32\r\n"});
+    w.OnRButtonDown(0, second);  // now 采药人
+    ASSERT_TRUE(w.ApplicantMenu().IsOpen());
+    Send(Record(0x17).I32(33));
+    EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+    EXPECT_EQ(w.selectedApplicant, -1);
+    // A new applicant header clears the selection.
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 40, w.y + 100));
+    ASSERT_EQ(w.applicants[w.selectedApplicant].id, 32);
+    Send(Header(0x14, 0x1f4, 9));
+    Send(Applicant(32, "云游僧"));
+    EXPECT_EQ(w.selectedApplicant, -1);
+}
+
+TEST_F(OrgWindow, EveryMemberAndApplicantCanBeShownAndSelected) {
+    Send(Header(0x0A, 0x1f4, 9));
+    for (int i = 0; i < 39; ++i) Send(Member(100 + i, "勇", "勇士", i));
+    Send(Member(200, "云儿", "－－", 9999));
+    OrgWnd& w = Org();
+    ASSERT_EQ(w.MemberCount(), 40);
+    ScrollBar& bar = w.Bar(OrgWnd::kMemberBar);
+    PressTrackEnd();
+    // The last member is the last shown row and can be pressed.
+    ASSERT_EQ(w.memberTop + OrgWnd::kMemberRowsShown - 1, 39);
+    w.OnLButtonDown(0, RowPoint(OrgWnd::kMemberRowsShown - 1));
+    ASSERT_GE(w.selectedMember, 0);
+    EXPECT_STREQ(w.members[w.selectedMember].name, "云儿");
+    w.OnRButtonDown(0, RowPoint(OrgWnd::kMemberRowsShown - 1));
+    EXPECT_TRUE(w.MemberMenu().IsOpen());
+    EXPECT_EQ(w.members[w.selectedMember].id, 200);
+
+    Send(Header(0x14, 0x1f4, 9));
+    for (int i = 0; i < 12; ++i) Send(Applicant(300 + i, "来者"));
+    ScrollBar& applicants = w.Bar(OrgWnd::kApplicantBar);
+    PressTrackEnd();
+    ASSERT_EQ(w.applicantTop + OrgWnd::kApplicantRowsShown - 1, 11);
+    const auto applicantPoint = [&w](int k) { return MakePackedPoint(w.x + 40, w.y + 95 + 18 * k + 5); };
+    w.OnRButtonDown(0, applicantPoint(OrgWnd::kApplicantRowsShown - 1));
+    ASSERT_GE(w.selectedApplicant, 0);
+    EXPECT_EQ(w.applicants[w.selectedApplicant].id, 311);
+    w.ApplicantMenu().open = 0;
+    // Below the last shown name nobody is chosen.
+    SentCommandLines().clear();
+    w.OnRButtonDown(0, applicantPoint(OrgWnd::kApplicantRowsShown));
+    EXPECT_EQ(w.selectedApplicant, -1);
+    EXPECT_FALSE(w.ApplicantMenu().IsOpen());
+    EXPECT_TRUE(SentCommandLines().empty());
+    // A new header puts both bars back at the top.
+    Send(Header(0x14, 0x1f4, 9));
+    EXPECT_EQ(applicants.GetPos(), 0);
+    EXPECT_EQ(w.applicantTop, 0);
+    Send(Header(0x0A, 0x1f4, 9));
+    EXPECT_EQ(bar.GetPos(), 0);
+    EXPECT_EQ(w.memberTop, 0);
+    EXPECT_EQ(bar.GetRange(), 0);
+}
+
+TEST_F(OrgWindow, OfficersAreOfferedNothingOnTheChief) {
+    for (const char* title : {"族长", "部落族长"}) {
+        for (int8_t position : {7, 8}) {
+            SCOPED_TRACE(std::string(title) + " " + std::to_string(position));
+            Send(Header(0x0A, 0x1f4, position));
+            Send(Member(1, "大龙", title, 10));
+            Send(Member(4, "阿花", "勇士", 40));
+            Org().MemberMenu().Clear();
+            Org().OfficeMenu().Clear();
+            const int chiefRow = Org().members[0].id == 1 ? 0 : 1;
+            Org().OnRButtonDown(0, RowPoint(chiefRow));
+            EXPECT_EQ(Org().members[Org().selectedMember].id, 1);
+            EXPECT_FALSE(Org().MemberMenu().IsOpen());
+            EXPECT_EQ(Org().OfficeMenu().Count(), 0);
+        }
+    }
+}
+
+TEST_F(OrgWindow, HidingGivesTheKeyboardBackToTheChatLine) {
+    Roster(9);
+    EditBox box(nullptr, 0, 0, 100, 16, 20);
+    SetInputFocus(&box);
+    ASSERT_EQ(InputFocusTarget(), &box);
+    Send(Record(0xFF));
+    EXPECT_NE(InputFocusTarget(), &box);
 }
