@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "core/wordfilter.h"
+#include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "wnd/guide/noticewnd.h"
@@ -40,6 +41,7 @@ void OnBareNotice(WinGame& game) {
     game.hudExtraButtons = 6;
     game.mailFlag = 1;
     game.mailForced = 1;
+    if (game.hudButtons) game.hudButtons->mailNotice = 1;
     game.fullRedraw = 1;
 }
 
