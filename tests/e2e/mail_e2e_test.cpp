@@ -5,6 +5,7 @@
 // auto-reply window are drawn. Pictures of each step are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,5 +97,43 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
         EXPECT_GT(Differing(withFriend, withHistory, kBelow), kBelow.Area() / 3) << "the history panel";
         constexpr Rect kReplyArea{(800 - 160) / 2, (450 - 165) / 2, (800 + 160) / 2, (450 + 165) / 2};
         EXPECT_GT(Differing(withHistory, withReply, kReplyArea), kReplyArea.Area() / 4) << "the auto-reply window";
+    }
+}
+
+// Ctrl+Enter sends the chat window's line through the real key path: Ctrl held, Enter with
+// its character; a second line typed after it goes without a line break before it.
+TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(LoginScriptWith({"mail.script"}));
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        int frame = 0;
+        std::string input = std::string(kDemoLoginInput);
+        auto step = [&](int after, const std::string& action) {
+            frame += after;
+            input += std::to_string(frame) + ":" + action + ";";
+        };
+        step(2, "char 13");
+        step(60, "move " + kMailButton);
+        step(4, "click " + kMailButton);
+        step(10, "chars hello");
+        step(4, "hold 17");
+        step(2, "key 13");
+        step(4, "chars bye");
+        step(2, "key 13");
+        step(2, "letgo 17");
+        step(20, "quit");
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        const std::vector<std::string> sent = server.ClientLines();
+        const auto hello = std::find(sent.begin(), sent.end(), "mail 3001 hello");
+        const auto bye = std::find(sent.begin(), sent.end(), "mail 3001 bye");
+        EXPECT_TRUE(hello != sent.end() && bye != sent.end() && hello < bye) << server.Log();
+        EXPECT_FALSE(SentLine(sent, "^mail 3001 .*\\\\n.*$")) << "no line break before the second line";
     }
 }
