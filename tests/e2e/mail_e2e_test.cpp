@@ -22,7 +22,9 @@ constexpr int kChatX = (800 - 245) / 2, kChatY = (600 - 345) / 2;
 std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 const std::string kSend = At(kChatX + 185 + 32, kChatY + 313 + 11);
 const std::string kHistory = At(kChatX + 22 + 30, kChatY + 313 + 11);
-const std::string kAutoReply = At(kChatX + 40 + 11, kChatY + 213 + 11);
+// With its history panel (150 px) open the window stands lifted to end at the screen's foot.
+constexpr int kLiftedY = 600 - 345 - 150;
+const std::string kAutoReplyLifted = At(kChatX + 40 + 11, kLiftedY + 213 + 11);
 // The HUD's mail button (28 x 20) under the minimap.
 const std::string kMailButton = At(720 + 14, 176 + 10);
 constexpr Rect kMailButtonArea{720, 176, 748, 196};
@@ -65,7 +67,7 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
         step(4, "click " + kSend);
         step(40, "click " + kHistory);
         step(20, "shot " + history);
-        step(2, "click " + kAutoReply);
+        step(2, "click " + kAutoReplyLifted);
         step(20, "shot " + reply);
         step(2, "key 27");
         step(4, "key 27");
@@ -93,7 +95,7 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
             << "the mail button under the minimap";
         // The chat window shows the conversation; the history adds its panel below.
         EXPECT_GT(Differing(withButton, withFriend, kChatArea), kChatArea.Area() / 3) << "the chat window opened";
-        constexpr Rect kBelow{kChatX, kChatY + 345, kChatX + 241, kChatY + 345 + 120};
+        constexpr Rect kBelow{kChatX, kLiftedY + 345, kChatX + 241, kLiftedY + 345 + 150};
         EXPECT_GT(Differing(withFriend, withHistory, kBelow), kBelow.Area() / 3) << "the history panel";
         constexpr Rect kReplyArea{(800 - 160) / 2, (450 - 165) / 2, (800 + 160) / 2, (450 + 165) / 2};
         EXPECT_GT(Differing(withHistory, withReply, kReplyArea), kReplyArea.Area() / 4) << "the auto-reply window";
