@@ -148,6 +148,21 @@ TEST_F(MailDispatch, TheAutoReplyAnswersOnceAndNeverAnotherAutoReply) {
     std::strcpy(reply.replies[0], "忙\r\nmail 1 x");
     Route(Short(M::kMail, OnlineNotice(44, "路人 10:00\n在吗")));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 44 \t忙\\nmail 1 x\r\n", "mail\r\n"}));
+
+    // After "删除" the reply stays empty until saved: nothing empty is sent.
+    reply.DeleteReply();
+    Route(Short(M::kMail, OnlineNotice(44, "路人 10:00\n在吗")));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
+
+    // From id 0, the system: announced in the corner and its mark lit, never answered
+    // (it reads no mail, as the chat window writes it none).
+    std::strcpy(reply.replies[0], "忙");
+    game_->newSystemMessage = 0;
+    Route(Short(M::kMail, OnlineNotice(0, "系统 10:00\n维护")));
+    EXPECT_EQ(game_->newSystemMessage, 1);
+    EXPECT_EQ(game_->windows.Get<NoticeWnd>().senderId, 0);
+    EXPECT_NE(game_->windows.Find<SysMsgWnd>(), nullptr);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
 }
 
 TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
@@ -166,6 +181,22 @@ TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
     // A zero inside the 31 header bytes ends the text there.
     Route(Short(M::kMail, Payload().u8(0).i32(0).field("10:00", 31).text("不显示")));
     EXPECT_EQ(NoticeText(), "\x1bY10:00");
+
+    // Records cut before the whole sender id are refused, not read as from the system.
+    game_->mailWaiting = 0;
+    const size_t gm = SystemMessages(0).size();
+    game_->windows.Get<NoticeWnd>().Show(false);
+    for (int idBytes = 0; idBytes < 4; ++idBytes) {
+        SCOPED_TRACE(idBytes);
+        for (int sub : {0, 1, 255}) {
+            Payload cut = Payload().u8(sub);
+            for (int k = 0; k < idBytes; ++k) cut.u8(0);
+            Route(Short(M::kMail, cut));
+            EXPECT_EQ(SystemMessages(0).size(), gm);
+            EXPECT_FALSE(game_->windows.Get<NoticeWnd>().IsVisible());
+            EXPECT_TRUE(Sent().empty());
+        }
+    }
 }
 
 TEST_F(MailDispatch, PrivateMessagesReachTheContactsAndTheChatWindow) {

@@ -156,7 +156,8 @@ void AutoReplyWnd::DeleteReply() {
 }
 
 const char* AutoReplyWnd::ReplyToSend() const {
-    if (!active || replyIndex < 0 || replyIndex >= kReplies) return nullptr;
+    // A deleted reply stays empty until saved: an empty answer would only be noise.
+    if (!active || replyIndex < 0 || replyIndex >= kReplies || replies[replyIndex][0] == '\0') return nullptr;
     return replies[replyIndex];
 }
 

@@ -77,7 +77,8 @@ protected:
 }  // namespace
 
 TEST_F(ChatAndReply, SendLineSanitisesCutsAndEchoesTheWholeInput) {
-    const std::string big(1279, 'x');
+    // Typed key by key: the box keeps what it takes of 1280 bytes.
+    const std::string big(1280, 'x');
     const struct {
         const char* what;
         int32_t partner;
@@ -95,7 +96,14 @@ TEST_F(ChatAndReply, SendLineSanitisesCutsAndEchoesTheWholeInput) {
         ChatWnd& chat = Chat();
         chat.ClearViews();
         chat.partnerId = c.partner;
-        chat.input.SetText(c.typed.c_str());
+        if (c.typed.size() < MultiLineEditBox::kTextSize) {
+            chat.input.SetText(c.typed.c_str());
+        } else {
+            chat.input.SetText("");
+            chat.input.focus = 1;
+            for (unsigned char ch : c.typed) chat.input.OnChar(ch, 0);
+            EXPECT_EQ(chat.input.GetText(), c.typed.substr(0, MultiLineEditBox::kTypedMax));
+        }
         const std::string held = chat.input.GetText();
         chat.SendLine();
         EXPECT_EQ(SentCommandLines(), c.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sent});
