@@ -452,6 +452,10 @@ void WinGame::ResetGameScreen() {
     playersShown = 1;
     skillBarShown = 1;
     hudExtraButtons = 5;
+    // The contacts start over, so the mail button and its blink go with them.
+    mailFlag = 0;
+    mailForced = 0;
+    if (hudButtons) hudButtons->mailNotice = 0;
 
     // Every window hides, stacked or not; then the others bar stands alone.
     StackHideAll(ActiveWindowStack());

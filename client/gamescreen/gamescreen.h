@@ -102,6 +102,9 @@ private:
     std::unique_ptr<ContextMenus> menus_;
     // The last key a shown window used (0 for none): its character is no shortcut.
     uint32_t keyUsedByWindow_ = 0;
+    // Ctrl+Enter sent the private line: the Enter character that follows its key would
+    // put a line break into the emptied input box.
+    uint8_t dropEnterChar_ = 0;
     void BindHudButtons();
     void OpenSheetTab(int tab);
     // A digit key: the shortcut slot of the page shown casts its skill or uses its item.

@@ -23,6 +23,7 @@
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/friendwnd.h"
 #include "wnd/social/gmhelpwnd.h"
+#include "wnd/social/incomingmail.h"
 #include "ui/clipboard.h"
 #include "ui/chatlog.h"
 #include "wnd/trade/consignwnd.h"
@@ -71,6 +72,7 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
         }
     }
     keyUsedByWindow_ = 0;
+    dropEnterChar_ = 0;
     if (KeyToWindows(key, keyData)) {
         keyUsedByWindow_ = key;
         return 1;
@@ -78,7 +80,10 @@ int GameScreen::OnKey(uint32_t key, uint32_t keyData) {
     if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) {
         // Ctrl+Enter sends the private chat's typed line; Ctrl+Z is the HUD's mail button.
         if (key == VK_RETURN) {
-            if (ChatWnd* chat = windows.Find<ChatWnd>()) chat->SendLine();
+            if (ChatWnd* chat = windows.Find<ChatWnd>()) {
+                chat->SendLine();
+                dropEnterChar_ = 1;
+            }
             return 1;
         }
         if (key == 'Z') {
@@ -125,6 +130,7 @@ void GameScreen::UseShortcutKey(uint32_t key) {
 }
 
 int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
+    if (std::exchange(dropEnterChar_, 0) != 0 && (ch == 13 || ch == 10)) return -1;
     if (int result = 0; CharToMapsAndCount(ch, keyData, &result)) return result;
     if (CharToTradeCounts(ch, keyData)) return -1;
     if (CharToLayoutTool(ch, keyData)) return -1;
@@ -199,9 +205,9 @@ int GameScreen::OnShortcutChar(uint32_t code) {
     case 'C': OpenSheetTab(PersonWnd::kCharacterTab); return 1;
     case 'R': OpenSheetTab(PersonWnd::kPetsTab); return 1;
     case 'F': {
-        // With the notice up, the mail side button follows whether unread messages remain.
+        // With the mail button up, it first follows whether unread messages remain.
         FriendWnd& friends = windows.Get<FriendWnd>();
-        if (hudButtons && hudButtons->mailNotice != 0) hudExtraButtons = friends.FindPendingMessage() ? 6 : 5;
+        if (mailFlag != 0 || (hudButtons && hudButtons->mailNotice != 0)) UpdateMailIndicator(*this);
         Toggle(friends);
         return 1;
     }

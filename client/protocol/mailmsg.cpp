@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/textconv.h"
 #include "core/wordfilter.h"
+#include "game/hudbuttons.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "wnd/guide/noticewnd.h"
@@ -40,6 +41,7 @@ void OnBareNotice(WinGame& game) {
     game.hudExtraButtons = 6;
     game.mailFlag = 1;
     game.mailForced = 1;
+    if (game.hudButtons) game.hudButtons->mailNotice = 1;
     game.fullRedraw = 1;
 }
 
@@ -66,7 +68,8 @@ void OnOnlineNotice(WinGame& game, const RecordReader& r) {
     PlaySoundEffect(isFriend ? kSoundFriendMail : kSoundOtherMail);
     char text[kTextBytes];
     r.Text(kNoticeText, text, sizeof text);
-    // A TAB right after the first line break marks an auto-reply, which is never answered.
+    // A TAB right after the first line break marks an auto-reply, which is never answered;
+    // nor is the system (id 0), which reads no mail.
     bool autoReply = false;
     if (char* lf = std::strchr(text, '\n'); lf != nullptr && lf[1] == '\t') {
         lf[1] = ' ';
@@ -79,7 +82,7 @@ void OnOnlineNotice(WinGame& game, const RecordReader& r) {
         MarkSystemMessage(game);
     }
     notice.ShowNotice(sender, text, "");
-    if (const AutoReplyWnd* reply = game.windows.Find<AutoReplyWnd>(); reply != nullptr && !autoReply) {
+    if (const AutoReplyWnd* reply = game.windows.Find<AutoReplyWnd>(); reply != nullptr && !autoReply && sender != 0) {
         if (const char* answer = reply->ReplyToSend()) SendAutoReply(sender, answer);
     }
     SendOpenMailbox();
@@ -118,6 +121,8 @@ void HandleMailMessage(uint8_t* message, size_t capacity) {
         OnBareNotice(*game);
         return;
     }
+    // Every other form names its sender: a record cut before the whole id is refused.
+    if (!r.Has(kSender, 4)) return;
     if (r.U8(kSubType) == kOnlineNotice) {
         OnOnlineNotice(*game, r);
         return;

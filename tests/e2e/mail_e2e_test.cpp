@@ -5,6 +5,7 @@
 // auto-reply window are drawn. Pictures of each step are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ constexpr int kChatX = (800 - 245) / 2, kChatY = (600 - 345) / 2;
 std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 const std::string kSend = At(kChatX + 185 + 32, kChatY + 313 + 11);
 const std::string kHistory = At(kChatX + 22 + 30, kChatY + 313 + 11);
-const std::string kAutoReply = At(kChatX + 40 + 11, kChatY + 213 + 11);
+// With its history panel (150 px) open the window stands lifted to end at the screen's foot.
+constexpr int kLiftedY = 600 - 345 - 150;
+const std::string kAutoReplyLifted = At(kChatX + 40 + 11, kLiftedY + 213 + 11);
 // The HUD's mail button (28 x 20) under the minimap.
 const std::string kMailButton = At(720 + 14, 176 + 10);
 constexpr Rect kMailButtonArea{720, 176, 748, 196};
@@ -64,7 +67,7 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
         step(4, "click " + kSend);
         step(40, "click " + kHistory);
         step(20, "shot " + history);
-        step(2, "click " + kAutoReply);
+        step(2, "click " + kAutoReplyLifted);
         step(20, "shot " + reply);
         step(2, "key 27");
         step(4, "key 27");
@@ -92,9 +95,47 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
             << "the mail button under the minimap";
         // The chat window shows the conversation; the history adds its panel below.
         EXPECT_GT(Differing(withButton, withFriend, kChatArea), kChatArea.Area() / 3) << "the chat window opened";
-        constexpr Rect kBelow{kChatX, kChatY + 345, kChatX + 241, kChatY + 345 + 120};
+        constexpr Rect kBelow{kChatX, kLiftedY + 345, kChatX + 241, kLiftedY + 345 + 150};
         EXPECT_GT(Differing(withFriend, withHistory, kBelow), kBelow.Area() / 3) << "the history panel";
         constexpr Rect kReplyArea{(800 - 160) / 2, (450 - 165) / 2, (800 + 160) / 2, (450 + 165) / 2};
         EXPECT_GT(Differing(withHistory, withReply, kReplyArea), kReplyArea.Area() / 4) << "the auto-reply window";
+    }
+}
+
+// Ctrl+Enter sends the chat window's line through the real key path: Ctrl held, Enter with
+// its character; a second line typed after it goes without a line break before it.
+TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        ScriptedServer server(LoginScriptWith({"mail.script"}));
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        int frame = 0;
+        std::string input = std::string(kDemoLoginInput);
+        auto step = [&](int after, const std::string& action) {
+            frame += after;
+            input += std::to_string(frame) + ":" + action + ";";
+        };
+        step(2, "char 13");
+        step(60, "move " + kMailButton);
+        step(4, "click " + kMailButton);
+        step(10, "chars hello");
+        step(4, "hold 17");
+        step(2, "key 13");
+        step(4, "chars bye");
+        step(2, "key 13");
+        step(2, "letgo 17");
+        step(20, "quit");
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        const std::vector<std::string> sent = server.ClientLines();
+        const auto hello = std::find(sent.begin(), sent.end(), "mail 3001 hello");
+        const auto bye = std::find(sent.begin(), sent.end(), "mail 3001 bye");
+        EXPECT_TRUE(hello != sent.end() && bye != sent.end() && hello < bye) << server.Log();
+        EXPECT_FALSE(SentLine(sent, "^mail 3001 .*\\\\n.*$")) << "no line break before the second line";
     }
 }

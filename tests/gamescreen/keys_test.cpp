@@ -163,19 +163,36 @@ TEST_F(GameKeys, WSlidesTheButtonColumnOutAndBackIn) {
     EXPECT_EQ(Differing(shown, Area(r.x, r.y, r.width, r.height)), 0) << "back in place";
 }
 
-// Ctrl+Enter sends the private chat's typed line to its partner; with the window closed,
-// plain Enter opens the chat line as before.
+// Ctrl+Enter sends the private chat's typed line to its partner and empties the box; the
+// Enter character that follows the key types nothing into it, while later characters
+// still do. With the window closed, plain Enter opens the chat line as before.
 TEST_F(GameKeys, CtrlEnterSendsThePrivateChatsLine) {
+    struct Case {
+        int32_t partner;
+        const char* name;
+        const char* typed;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {77, "阿明", "你好", {"mail 77 你好"}},
+        {9, "阿友", "一会儿见", {"mail 9 一会儿见"}},
+        {0, "万事通", "收到", {}},
+    };
     GameScreen& g = Screen();
     ChatWnd& chat = g.windows.Get<ChatWnd>();
-    chat.OpenWith(77, "阿明");
-    chat.input.SetText("你好");
-    SetKeyDown(VK_CONTROL, true);
-    EXPECT_EQ(g.OnKey(VK_RETURN, 0), 1);
-    EXPECT_EQ(Sent(), std::vector<std::string>{"mail 77 你好"});
-    EXPECT_EQ(chat.input.Length(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chat.OpenWith(c.partner, c.name);
+        chat.input.SetText(c.typed);
+        SetKeyDown(VK_CONTROL, true);
+        EXPECT_EQ(g.OnKey(VK_RETURN, 0), 1);
+        EXPECT_EQ(Sent(), c.sent);
+        EXPECT_EQ(chat.input.Length(), 0);
+        EXPECT_EQ(g.OnChar(13, 0), -1) << "the key's own character goes nowhere";
+        EXPECT_NE(g.OnChar(13, 0), -1) << "only the one right after the key";
+        SetKeyDown(VK_CONTROL, false);
+    }
     EXPECT_FALSE(ChatLineHasFocus());
-    SetKeyDown(VK_CONTROL, false);
     chat.Show(false);
     g.OnKey(VK_RETURN, 0);
     EXPECT_TRUE(ChatLineHasFocus());
@@ -242,18 +259,6 @@ TEST_F(GameKeys, CtrlZIsTheMailButton) {
     EXPECT_TRUE(Sent().empty()) << "asked once";
     EXPECT_FALSE(chat.IsVisible()) << "nothing unread";
     EXPECT_EQ(g.shortcutPage, 0) << "not the page key";
-}
-
-// Ctrl+Enter sends the chat window's typed line to its partner.
-TEST_F(GameKeys, CtrlEnterSendsThePrivateLine) {
-    GameScreen& g = Screen();
-    ChatWnd& chat = g.windows.Get<ChatWnd>();
-    chat.OpenWith(9, "阿友");
-    chat.input.SetText("一会儿见");
-    SetKeyDown(VK_CONTROL, true);
-    g.OnKey(VK_RETURN, 0);
-    EXPECT_EQ(Sent(), std::vector<std::string>{"mail 9 一会儿见"});
-    EXPECT_EQ(chat.input.Length(), 0);
 }
 
 // R shows the character sheet on its pets tab (B and C on theirs); again, it hides.
@@ -382,6 +387,14 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
     g.OnShortcutChar('F');
     EXPECT_FALSE(friends.IsVisible());
     EXPECT_EQ(g.hudExtraButtons, 5);
+    EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
+    // A button left blinking with nothing unread goes whole: flag, blink and button.
+    g.mailFlag = 1;
+    g.hudButtons->mailNotice = 1;
+    g.hudExtraButtons = 6;
+    g.OnShortcutChar('F');
+    EXPECT_EQ(g.mailFlag, 0);
+    EXPECT_EQ(g.hudButtons->mailNotice, 0);
     EXPECT_FALSE(g.hudButtons->SecondaryShown(HudButtons::kMail));
     // The window asked for the friends once, at its first showing.
     EXPECT_EQ(Sent(), std::vector<std::string>{"friend refresh"});

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/appsound.h"
+#include "game/hudbuttons.h"
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "wnd/guide/noticewnd.h"
@@ -146,6 +148,21 @@ TEST_F(MailDispatch, TheAutoReplyAnswersOnceAndNeverAnotherAutoReply) {
     std::strcpy(reply.replies[0], "忙\r\nmail 1 x");
     Route(Short(M::kMail, OnlineNotice(44, "路人 10:00\n在吗")));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 44 \t忙\\nmail 1 x\r\n", "mail\r\n"}));
+
+    // After "删除" the reply stays empty until saved: nothing empty is sent.
+    reply.DeleteReply();
+    Route(Short(M::kMail, OnlineNotice(44, "路人 10:00\n在吗")));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
+
+    // From id 0, the system: announced in the corner and its mark lit, never answered
+    // (it reads no mail, as the chat window writes it none).
+    std::strcpy(reply.replies[0], "忙");
+    game_->newSystemMessage = 0;
+    Route(Short(M::kMail, OnlineNotice(0, "系统 10:00\n维护")));
+    EXPECT_EQ(game_->newSystemMessage, 1);
+    EXPECT_EQ(game_->windows.Get<NoticeWnd>().senderId, 0);
+    EXPECT_NE(game_->windows.Find<SysMsgWnd>(), nullptr);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
 }
 
 TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
@@ -164,6 +181,22 @@ TEST_F(MailDispatch, ASystemMessageGoesToTheGmTabAndTheCornerNotice) {
     // A zero inside the 31 header bytes ends the text there.
     Route(Short(M::kMail, Payload().u8(0).i32(0).field("10:00", 31).text("不显示")));
     EXPECT_EQ(NoticeText(), "\x1bY10:00");
+
+    // Records cut before the whole sender id are refused, not read as from the system.
+    game_->mailWaiting = 0;
+    const size_t gm = SystemMessages(0).size();
+    game_->windows.Get<NoticeWnd>().Show(false);
+    for (int idBytes = 0; idBytes < 4; ++idBytes) {
+        SCOPED_TRACE(idBytes);
+        for (int sub : {0, 1, 255}) {
+            Payload cut = Payload().u8(sub);
+            for (int k = 0; k < idBytes; ++k) cut.u8(0);
+            Route(Short(M::kMail, cut));
+            EXPECT_EQ(SystemMessages(0).size(), gm);
+            EXPECT_FALSE(game_->windows.Get<NoticeWnd>().IsVisible());
+            EXPECT_TRUE(Sent().empty());
+        }
+    }
 }
 
 TEST_F(MailDispatch, PrivateMessagesReachTheContactsAndTheChatWindow) {
@@ -210,6 +243,68 @@ TEST_F(MailDispatch, PrivateMessagesReachTheContactsAndTheChatWindow) {
     EXPECT_EQ(Friends().friends[0]->read.size(), read + 1);
     EXPECT_GT(chat.conversation.LineCount(), lines);
     EXPECT_GT(chat.history.LineCount(), 0);
+}
+
+// The mail button, its flag and its blink agree: however the unread lines are read (the
+// friend window's row or its "聊天", its pending entry) all three go; a bare notice puts
+// all three up and a stranger's merge into the friends leaves it standing; the screen's
+// reset after a lost connection takes it down.
+TEST_F(MailDispatch, TheMailButtonFollowsTheUnreadLinesEverywhere) {
+    ASSERT_TRUE(game_->hudButtons);
+    auto expectButton = [&](bool up, int line = __builtin_LINE()) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(game_->mailFlag, up ? 1 : 0) << "the blink";
+        EXPECT_EQ(game_->hudButtons->mailNotice, up ? 1 : 0);
+        EXPECT_EQ(game_->hudButtons->SecondaryShown(HudButtons::kMail), up);
+    };
+    AddFriend(11, "阿友");
+    FriendWnd& friends = Friends();
+    const struct {
+        const char* what;
+        int32_t sender;
+        std::function<void()> read;
+    } ways[] = {
+        {"a stranger's row", 55,
+         [&] {
+             friends.selectedStranger = friends.FindStrangerIndex(55);
+             friends.ChatWithStranger();
+         }},
+        {"a friend's chat entry", 11,
+         [&] {
+             friends.selectedFriend = friends.FindFriendIndex(11);
+             friends.ChatWithFriend();
+         }},
+        {"the pending entry", 55, [&] { friends.SelectPendingEntry(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.what);
+        Chat().Show(false);
+        Route(Short(M::kMail, MailRecordBytes(0, w.sender, "来信人", "在吗")));
+        expectButton(true);
+        w.read();
+        EXPECT_TRUE(Chat().IsVisible());
+        EXPECT_EQ(Chat().partnerId, w.sender);
+        EXPECT_EQ(Unread(w.sender), 0u);
+        expectButton(false);
+    }
+
+    // A bare notice while mail waits: the whole button, kept when a stranger with no
+    // unread line becomes a friend.
+    Friends().AddMessage(66, "路人", "早", true);
+    game_->mailWaiting = 1;
+    Route(Short(M::kMail, {}));
+    expectButton(true);
+    Route(Short(M::kFriend, Payload().u8(1).i32(66).u8(0).u8(0).u8(1).u8(7).u16(30).text("刀客  ").text(
+                                std::string(10, ' ')).field("路人", 19)));
+    ASSERT_GE(friends.FindFriendIndex(66), 0);
+    expectButton(true);
+
+    Chat().Show(false);
+    Route(Short(M::kMail, MailRecordBytes(0, 55, "来信人", "还在吗")));
+    expectButton(true);
+    game_->ResetGameScreen();
+    expectButton(false);
+    EXPECT_EQ(game_->mailForced, 0);
 }
 
 // Random records of both forms, whole or cut: the handlers read inside their buffers and

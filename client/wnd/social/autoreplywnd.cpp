@@ -17,6 +17,10 @@
 
 namespace {
 
+// The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
+// wide button, keeps them from overlapping.
+constexpr const char* kBottomButton = "menu/Auto/button.tca";
+
 const char kTitle[] = "自动回复";
 const char kSaveFailed[] = "自动回复保存失败";
 
@@ -44,11 +48,11 @@ AutoReplyWnd::AutoReplyWnd(void*, int x0, int y0, int w, int h)
     {
         WindowPackScope pack("Auto");
         buttons_[kDelete] =
-            wndkit::MakeButton(this, 55, 130, "menu/share/newbutton.tca", "删除", nullptr, DeleteClicked, this);
+            wndkit::MakeButton(this, 55, 130, kBottomButton, "删除", nullptr, DeleteClicked, this);
         buttons_[kSave] =
-            wndkit::MakeButton(this, 9, 130, "menu/share/newbutton.tca", "保存", "保存", SaveClicked, this);
+            wndkit::MakeButton(this, 9, 130, kBottomButton, "保存", "保存", SaveClicked, this);
         buttons_[kCloseLabel] =
-            wndkit::MakeButton(this, 101, 130, "menu/share/newbutton.tca", "关闭", "关闭", CloseClicked, this);
+            wndkit::MakeButton(this, 101, 130, kBottomButton, "关闭", "关闭", CloseClicked, this);
         buttons_[kSwitch] = wndkit::MakeButton(this, 120, 30, "menu/Auto/check.tca", nullptr, nullptr, SwitchClicked, this);
     }
     input.colour = 0xFFFFFF;
@@ -152,7 +156,8 @@ void AutoReplyWnd::DeleteReply() {
 }
 
 const char* AutoReplyWnd::ReplyToSend() const {
-    if (!active || replyIndex < 0 || replyIndex >= kReplies) return nullptr;
+    // A deleted reply stays empty until saved: an empty answer would only be noise.
+    if (!active || replyIndex < 0 || replyIndex >= kReplies || replies[replyIndex][0] == '\0') return nullptr;
     return replies[replyIndex];
 }
 

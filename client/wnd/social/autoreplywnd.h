@@ -45,7 +45,7 @@ public:
     // The delete button: the reply in use is emptied, the box shows the default text.
     void DeleteReply();
     void ToggleSwitch() { active = active ? 0 : 1; dirty = 1; }
-    // What the auto-reply sends, or null while the switch is off.
+    // What the auto-reply sends, or null while the switch is off or the reply is empty.
     const char* ReplyToSend() const;
 
     // The file of a character, as the profile functions name it (under the working

@@ -1,5 +1,6 @@
 #include "wnd/social/chatwnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,11 @@
 #include "world/person.h"
 
 namespace {
+
+// The bottom row's buttons stand 45 px apart: the window's own narrow art, not the shared
+// wide button, keeps them from overlapping.
+constexpr int kScreenHeight = 600;
+constexpr const char* kBottomButton = "menu/chatwnd/button.tca";
 
 WindowLook Look() {
     WindowLook look;
@@ -77,9 +83,9 @@ ChatWnd::ChatWnd(void*, int x0, int y0, int w, int h)
         owned_[kHistory] =
             wndkit::MakeButton(this, 22, 313, "menu/share/new_button.tca", "历史记录", nullptr, HistoryClicked, this);
         owned_[kCloseLabel] =
-            wndkit::MakeButton(this, 140, 313, "menu/share/newbutton.tca", "关闭", nullptr, CloseClicked, this);
+            wndkit::MakeButton(this, 140, 313, kBottomButton, "关闭", nullptr, CloseClicked, this);
         owned_[kSend] =
-            wndkit::MakeButton(this, 185, 313, "menu/share/newbutton.tca", "发送", nullptr, SendClicked, this);
+            wndkit::MakeButton(this, 185, 313, kBottomButton, "发送", nullptr, SendClicked, this);
         owned_[kAddFriend] = wndkit::MakeButton(this, 15, 213, "menu/chatwnd/addfriend.tca", nullptr, "加为好友",
                                                 AddFriendClicked, this);
     }
@@ -152,9 +158,18 @@ void ChatWnd::ToggleHistory(bool show) {
     dirty = 1;
     if (!show) {
         height = backHeight_;
+        // Back down where the history found it, as far as the screen allows.
+        if (raisedBy_ > 0) y = std::min(y + raisedBy_, kScreenHeight - height);
+        raisedBy_ = 0;
         return;
     }
     height = backHeight_ + (historyBack_.IsLoaded() ? historyBack_.height : 150);
+    // The panel hangs below the window: lift both so that its newest lines stay on screen.
+    if (raisedBy_ == 0 && y + height > kScreenHeight) {
+        const int lifted = std::max(0, kScreenHeight - height);
+        raisedBy_ = y - lifted;
+        y = lifted;
+    }
     if (historyContact != 0 && historyContact == partnerId) return;
     history.Clear();
     historyContact = partnerId;

@@ -95,6 +95,8 @@ private:
 
     char title_[kTitleBytes] = {};
     int backHeight_ = 0;
+    // How far the open history lifted the window to keep its panel on the screen.
+    int raisedBy_ = 0;
     TcbImage historyBack_, troughUp_, troughMid_, troughDown_;
     std::unique_ptr<ImageButton> owned_[kButtons];
     ImageButton* buttons_[kButtons] = {};

@@ -19,6 +19,7 @@
 #include "wnd/social/chatwnd.h"
 #include "wnd/social/findfriendwnd.h"
 #include "wnd/social/findwnd.h"
+#include "wnd/social/incomingmail.h"
 #include "wnd/social/playeractions.h"
 #include "wnd/windowkit.h"
 
@@ -244,7 +245,7 @@ void FriendWnd::AddOrUpdateFriend(int32_t id, const RecordReader& p) {
             st.read.clear();
             st.unread.clear();
             RemoveStranger(s);
-            if (g_WinGame != nullptr) g_WinGame->mailFlag = FindPendingMessage() ? 1 : 0;
+            if (g_WinGame != nullptr) FollowMailIndicator(*g_WinGame);
         }
     }
     FriendListChanged();
@@ -458,6 +459,7 @@ void FriendWnd::OpenConversation(MessageHistory& contact) {
     contact.rowIcon = f != nullptr && f->notify != 0 ? kNoticeIcon : kNoIcon;
     SyncRows();
     chat.OpenWith(contact.id, contact.name);
+    UpdateMailIndicator(*g_WinGame);
 }
 
 void FriendWnd::OpenConversationWith(int32_t id, const char* name) {

@@ -38,6 +38,10 @@ bool UpdateMailIndicator(WinGame& game) {
     return pending;
 }
 
+void FollowMailIndicator(WinGame& game) {
+    if (game.mailForced == 0) UpdateMailIndicator(game);
+}
+
 void ShowIncomingMail(const MailRecord& record) {
     WinGame* game = g_WinGame;
     if (game == nullptr) return;

@@ -18,6 +18,11 @@ void ShowIncomingMail(const MailRecord& record);
 // button is cleared. Returns whether lines wait.
 bool UpdateMailIndicator(WinGame& game);
 
+// The indicator after the contacts changed by themselves: a button forced by a bare notice
+// stands whole (flag, blink and button) until the mail is asked for; otherwise it follows
+// the contacts.
+void FollowMailIndicator(WinGame& game);
+
 // Ctrl+Z and the HUD's mail button: asks for the mail while the server may hold some; the
 // button then follows the contacts, and the conversation with unread lines opens.
 void RunMailShortcut(WinGame& game);

@@ -77,7 +77,8 @@ protected:
 }  // namespace
 
 TEST_F(ChatAndReply, SendLineSanitisesCutsAndEchoesTheWholeInput) {
-    const std::string big(1279, 'x');
+    // Typed key by key: the box keeps what it takes of 1280 bytes.
+    const std::string big(1280, 'x');
     const struct {
         const char* what;
         int32_t partner;
@@ -95,7 +96,14 @@ TEST_F(ChatAndReply, SendLineSanitisesCutsAndEchoesTheWholeInput) {
         ChatWnd& chat = Chat();
         chat.ClearViews();
         chat.partnerId = c.partner;
-        chat.input.SetText(c.typed.c_str());
+        if (c.typed.size() < MultiLineEditBox::kTextSize) {
+            chat.input.SetText(c.typed.c_str());
+        } else {
+            chat.input.SetText("");
+            chat.input.focus = 1;
+            for (unsigned char ch : c.typed) chat.input.OnChar(ch, 0);
+            EXPECT_EQ(chat.input.GetText(), c.typed.substr(0, MultiLineEditBox::kTypedMax));
+        }
         const std::string held = chat.input.GetText();
         chat.SendLine();
         EXPECT_EQ(SentCommandLines(), c.sent.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sent});
@@ -129,14 +137,24 @@ TEST_F(ChatAndReply, TheHistoryShowsThePartnersReadLinesBelowTheWindow) {
     ChatWnd& chat = Chat();
     const int back = chat.height;
     chat.OpenWith(9, "阿友");
+    const int top = chat.y;
     Press(chat.ButtonOf(ChatWnd::kHistory));
     EXPECT_EQ(chat.historyShown, 1);
     EXPECT_GT(chat.height, back);
+    EXPECT_LE(chat.y + chat.height, 600) << "the panel's last line on the screen";
+    EXPECT_GE(chat.y, 0);
     EXPECT_EQ(chat.historyContact, 9);
     EXPECT_NE(ViewText(chat.history).find("旧话二"), std::string::npos);
     Press(chat.ButtonOf(ChatWnd::kHistory));
     EXPECT_EQ(chat.historyShown, 0);
     EXPECT_EQ(chat.height, back);
+    EXPECT_EQ(chat.y, top) << "back where it stood";
+    // High enough already: the window stays where it is.
+    chat.y = 20;
+    chat.ToggleHistory(true);
+    EXPECT_EQ(chat.y, 20);
+    chat.ToggleHistory(false);
+    EXPECT_EQ(chat.y, 20);
 
     // Another partner: the history is filled anew when shown.
     chat.OpenWith(10, "阿二");
@@ -250,4 +268,42 @@ TEST_F(ChatAndReply, RandomReplyFilesStayInBounds) {
             }
         }
     }
+}
+
+// The buttons of both windows lie inside their window and none covers another, so every
+// label is seen whole and each press reaches the button drawn there.
+TEST_F(ChatAndReply, TheButtonsStandInsideTheirWindowsWithoutOverlapping) {
+    struct Box {
+        const char* name;
+        const WidgetRect* rect;
+    };
+    auto check = [](const std::vector<Box>& boxes, int width, int height) {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const WidgetRect& a = *boxes[i].rect;
+            SCOPED_TRACE(boxes[i].name);
+            ASSERT_GT(a.width, 0);
+            EXPECT_GE(a.x, 0);
+            EXPECT_GE(a.y, 0);
+            EXPECT_LE(a.x + a.width, width);
+            EXPECT_LE(a.y + a.height, height);
+            for (size_t k = i + 1; k < boxes.size(); ++k) {
+                const WidgetRect& b = *boxes[k].rect;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << "covers " << boxes[k].name;
+            }
+        }
+    };
+    ChatWnd& chat = Chat();
+    std::vector<Box> chatButtons;
+    const char* chatNames[] = {"auto-reply", "history", "close", "send", "close mark", "add friend"};
+    for (int b = 0; b < ChatWnd::kButtons; ++b)
+        chatButtons.push_back({chatNames[b], &chat.ButtonOf(static_cast<ChatWnd::Button>(b))->rect});
+    check(chatButtons, chat.width, chat.height);
+    AutoReplyWnd& reply = Reply();
+    std::vector<Box> replyButtons;
+    const char* replyNames[] = {"delete", "save", "close", "switch"};
+    for (int b = 0; b < AutoReplyWnd::kButtons; ++b)
+        replyButtons.push_back({replyNames[b], &reply.ButtonOf(static_cast<AutoReplyWnd::Button>(b))->rect});
+    check(replyButtons, reply.width, reply.height);
 }
