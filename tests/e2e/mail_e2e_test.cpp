@@ -139,3 +139,51 @@ TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
         EXPECT_FALSE(SentLine(sent, "^mail 3001 .*\\\\n.*$")) << "no line break before the second line";
     }
 }
+
+// The auto-reply in the demo: with "禁止好友信息" switched off in the settings (Y) and the
+// auto-reply switched on from the chat window's bubble, 阿秀's online notice after the
+// player's line is answered with the first reply in its TAB form, once.
+TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
+    ScriptedServer server(LoginScriptWith({"mail.script"}) + "\non \"mail 3001 hi\": " +
+                          JoinedServerScript("mailagain.script") + "\n");
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    // The settings (280 x 362) stand centred on 800 x 550: row 9's text at (160, 138), the
+    // apply button at (206, 330). The auto-reply window (160 x 165) stands centred on
+    // 800 x 450, its switch box at (120, 30).
+    constexpr int kSetX = (800 - 280) / 2, kSetY = (550 - 362) / 2;
+    const std::string refuseFriends = At(kSetX + 160 + 10, kSetY + 138 + 6);
+    const std::string apply = At(kSetX + 206 + 20, kSetY + 330 + 10);
+    const std::string autoReply = At(kChatX + 40 + 11, kChatY + 213 + 11);
+    const std::string replySwitch = At((800 - 160) / 2 + 120 + 6, (450 - 165) / 2 + 30 + 6);
+    int frame = 0;
+    std::string input = std::string(kDemoLoginInput);
+    auto step = [&](int after, const std::string& action) {
+        frame += after;
+        input += std::to_string(frame) + ":" + action + ";";
+    };
+    step(2, "char 13");
+    step(10, "key 89");
+    step(10, "click " + refuseFriends);
+    step(4, "click " + apply);
+    step(4, "key 27");
+    step(40, "move " + kMailButton);
+    step(4, "click " + kMailButton);
+    step(10, "chars hi");
+    step(4, "click " + autoReply);
+    step(10, "click " + replySwitch);
+    step(4, "click " + kSend);
+    step(120, "quit");
+    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    EXPECT_TRUE(server.WaitLine("E mail friend back", 0)) << server.Log();
+    const std::vector<std::string> sent = server.ClientLines();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const std::string& line) { return line.rfind("mail 3001 \t", 0) == 0; }),
+              1)
+        << server.Log();
+    EXPECT_TRUE(server.WaitLine("E auto reply 3001", 0)) << server.Log();
+}
