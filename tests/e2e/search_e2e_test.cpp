@@ -115,3 +115,41 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
         else EXPECT_GT(Differing(first, second, row, 30), 20);
     }
 }
+
+// The party search: "lead" said in the chat line makes the hero (whose number the server
+// gave on entering) the party's leader, so the right click on the own portrait offers the
+// party menu with 邀请组队; it opens the player search in its invite mode, 阿飞 is found by
+// name and its confirm button invites him ("team + 5088"), not befriends him.
+TEST(FindE2E, TheLeadersPartyMenuInvitesAFoundPlayer) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string name = program;
+        ScriptedServer server(LoginScriptWithScene());
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string menuShot = FreshShotPath(name + "_party_menu_leader.bmp");
+        const std::string foundShot = FreshShotPath(name + "_party_search_found.bmp");
+        // The party menu opens at the press (40, 40), rows of 18 pixels: the attack mode, the
+        // loot mode, 分配颜色设定, then 邀请组队 (40 + 3 * 18). The search as in the run above.
+        const std::string input = std::string(kDemoLoginInput) +
+                                  "wait at 24,22;10:chars lead;15:key 13;60:rclick 40,40;70:shot " + menuShot +
+                                  ";75:click 70,103;90:click 339,216;100:" + U8(u8"chars 阿飞") +
+                                  ";110:click 362,285;190:shot " + foundShot + ";200:click 450,285;280:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
+        const RunResult& r = run.Wait(120000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        EXPECT_TRUE(server.WaitLine("E hero leads", 5000)) << server.Log();
+        const std::vector<std::string> lines = server.ClientLines();
+        EXPECT_TRUE(SentLine(lines, "friend \\? 阿飞")) << server.Log();
+        EXPECT_TRUE(SentLine(lines, "team \\+ 5088")) << server.Log();
+        EXPECT_FALSE(SentLine(lines, "friend \\+ 5088")) << "the invite mode befriends nobody";
+        EXPECT_TRUE(server.WaitLine("E team invite", 5000)) << server.Log();
+
+        BmpPicture found;
+        ASSERT_TRUE(found.Load(foundShot));
+        EXPECT_GT(CountNear(found, {295 + 16, 142 + 113, 295 + 120, 142 + 128}, 0xFFFFFF), 10) << "the found id";
+    }
+}
