@@ -72,12 +72,13 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
         // F opens the friend window at (776 - 192, 177); its 添加 (20, 273) the search, centred
         // at (295, 142): the name box (14, 65), 查找 (35, 132), 添加 (123, 132). Then the friend
         // window's 查找 (72, 295) opens the filter at (304, 130), whose class arrow (154, 84)
-        // opens the class menu. The filter comes first, the search after it is hidden again.
+        // opens the class menu. The filter is opened after the search has added the friend and
+        // hidden itself, when the summoned pet's bar stands in front of the friend window with
+        // its hide button's strip just below 查找.
         const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:key 70;40:shot " +
-                                  beforeShot + ";45:click 688,483;60:click 465,221;80:shot " + filterShot +
-                                  ";90:click 688,483;110:click 624,461;130:click 339,216;140:" + U8(u8"chars 阿飞") +
-                                  ";150:click 362,285;230:shot " + foundShot + ";240:click 450,285;320:shot " +
-                                  listShot + ";330:quit";
+                                  beforeShot + ";45:click 624,461;60:click 339,216;70:" + U8(u8"chars 阿飞") +
+                                  ";80:click 362,285;160:shot " + foundShot + ";170:click 450,285;250:shot " + listShot +
+                                  ";260:click 688,483;280:click 465,221;300:shot " + filterShot + ";310:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(120000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -112,5 +113,43 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
         const Rect row{377, kMenuTop + kMenuRow * entry, 460, kMenuTop + kMenuRow * (entry + 1)};
         if (sameName[entry]) EXPECT_EQ(Differing(first, second, row, 30), 0);
         else EXPECT_GT(Differing(first, second, row, 30), 20);
+    }
+}
+
+// The party search: "lead" said in the chat line makes the hero (whose number the server
+// gave on entering) the party's leader, so the right click on the own portrait offers the
+// party menu with 邀请组队; it opens the player search in its invite mode, 阿飞 is found by
+// name and its confirm button invites him ("team + 5088"), not befriends him.
+TEST(FindE2E, TheLeadersPartyMenuInvitesAFoundPlayer) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string name = program;
+        ScriptedServer server(LoginScriptWithScene());
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string menuShot = FreshShotPath(name + "_party_menu_leader.bmp");
+        const std::string foundShot = FreshShotPath(name + "_party_search_found.bmp");
+        // The party menu opens at the press (40, 40), rows of 18 pixels: the attack mode, the
+        // loot mode, 分配颜色设定, then 邀请组队 (40 + 3 * 18). The search as in the run above.
+        const std::string input = std::string(kDemoLoginInput) +
+                                  "wait at 24,22;10:chars lead;15:key 13;60:rclick 40,40;70:shot " + menuShot +
+                                  ";75:click 70,103;90:click 339,216;100:" + U8(u8"chars 阿飞") +
+                                  ";110:click 362,285;190:shot " + foundShot + ";200:click 450,285;280:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
+        const RunResult& r = run.Wait(120000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        EXPECT_TRUE(server.WaitLine("E hero leads", 5000)) << server.Log();
+        const std::vector<std::string> lines = server.ClientLines();
+        EXPECT_TRUE(SentLine(lines, "friend \\? 阿飞")) << server.Log();
+        EXPECT_TRUE(SentLine(lines, "team \\+ 5088")) << server.Log();
+        EXPECT_FALSE(SentLine(lines, "friend \\+ 5088")) << "the invite mode befriends nobody";
+        EXPECT_TRUE(server.WaitLine("E team invite", 5000)) << server.Log();
+
+        BmpPicture found;
+        ASSERT_TRUE(found.Load(foundShot));
+        EXPECT_GT(CountNear(found, {295 + 16, 142 + 113, 295 + 120, 142 + 128}, 0xFFFFFF), 10) << "the found id";
     }
 }

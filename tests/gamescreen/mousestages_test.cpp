@@ -39,6 +39,8 @@
 #include "world/worldmap.h"
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/character/petcmdwnd.h"
+#include "wnd/social/findfriendwnd.h"
+#include "wnd/social/friendwnd.h"
 #include "game/skillbook.h"
 
 namespace {
@@ -523,4 +525,29 @@ TEST_F(MouseStages, TheCollapsedPetBarLeavesTheShortcutBarItsPresses) {
     // Its show button, above the shortcut bar, still opens it.
     Click(At(bar.x + 8, bar.y - 5));
     EXPECT_TRUE(bar.showing != 0 || bar.hidden == 0);
+}
+
+// The expanded pet bar shown after the friend window stands in front of it in the stack; the
+// strip above the bar belongs to it only over its hide button, so the friend window's 查找
+// there still opens the friend filter and still lights up under the pointer.
+TEST_F(MouseStages, TheStripAboveThePetBarLeavesTheWindowsBehindItTheirButtons) {
+    FriendWnd& friends = game_->windows.Get<FriendWnd>();
+    friends.Show(true);
+    friends.x = 584;
+    friends.y = 177;
+    PetCmdWnd& bar = game_->windows.Get<PetCmdWnd>();
+    bar.Show(true);
+    bar.y = 502;
+    ASSERT_EQ(ActiveWindowStack().entries[0], &bar);
+    const PackedPoint search = At(584 + 72 + 32, 177 + 295 + 11);
+    game_->OnMouseMove(0, search);
+    EXPECT_EQ(friends.Button(FriendWnd::kSearch)->state, kButtonHover);
+    Click(search);
+    EXPECT_TRUE(game_->windows.Get<FindFriendWnd>().IsVisible());
+
+    // Over its hide button the strip is still the bar's.
+    EXPECT_TRUE(bar.HitTest(bar.x + 8, bar.y - 5));
+    EXPECT_FALSE(bar.HitTest(bar.x + 100, bar.y - 5));
+    Click(At(bar.x + 8, bar.y - 5));
+    EXPECT_TRUE(bar.hiding != 0 || bar.hidden != 0);
 }

@@ -120,7 +120,14 @@ void PetCmdWnd::Show(bool on) {
 // The bar sits lower while the skill bar is slid away.
 int PetCmdWnd::HomeY() { return g_WinGame != nullptr && g_WinGame->frame.skillBar.state == 0 ? 547 : 502; }
 
-bool PetCmdWnd::HitTest(int px, int py) { return px >= x && px <= x + 323 && py >= y - 20 && py <= y + height; }
+// The strip above the bar is its own only over the hide and show button: elsewhere it lies
+// over the windows behind the bar, which keep their presses and hovers there.
+bool PetCmdWnd::HitTest(int px, int py) {
+    const int wx = px - x, wy = py - y;
+    if (wx < 0 || wx > 323 || wy > height) return false;
+    if (wy >= 0) return true;
+    return wy >= -20 && wx >= kHideX - 2 && wx < kHideX + kHideW + 2;
+}
 
 void PetCmdWnd::Refresh() {
     const bool any = g_HeroData != nullptr && g_HeroData->petCount > 0;
