@@ -30,16 +30,36 @@ const std::string kMailButton = At(720 + 14, 176 + 10);
 constexpr Rect kMailButtonArea{720, 176, 748, 196};
 constexpr Rect kChatArea{kChatX, kChatY, kChatX + 245, kChatY + 345};
 
+// The demo login's input, then each step's action the given frames after the one before.
+struct DemoSteps {
+    std::string input = std::string(kDemoLoginInput);
+    int frame = 0;
+    void operator()(int after, const std::string& action) {
+        frame += after;
+        input += std::to_string(frame) + ":" + action + ";";
+    }
+};
+
+// The test server on a script and a copy of the sample game that logs into it.
+struct MailDemo {
+    explicit MailDemo(const std::string& script) : server(script) {
+        if (!Ready()) return;
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+    }
+    bool Ready() const { return server.Started() && game.Copied(); }
+    ScriptedServer server;
+    GameCopy game;
+};
+
 }  // namespace
 
 TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
-        ScriptedServer server(LoginScriptWith({"mail.script"}));
-        GameCopy game;
-        ASSERT_TRUE(server.Started() && game.Copied());
-        game.WriteServerList(server.Port());
-        game.WriteConfig(server.Port(), 1, false);
+        MailDemo demo(LoginScriptWith({"mail.script"}));
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
         const std::string p(program);
         const std::string waiting = ShotPath(p + "_mail_button.bmp"), friendChat = ShotPath(p + "_mail_friend.bmp");
         const std::string history = ShotPath(p + "_mail_history.bmp"), reply = ShotPath(p + "_mail_autoreply.bmp");
@@ -48,12 +68,7 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
         // friend's conversation, a typed line goes with the send button; the button again
         // opens the stranger's, answered the same way; then the history and the auto-reply.
         // Frames count from the entry into the world.
-        int frame = 0;
-        std::string input = std::string(kDemoLoginInput);
-        auto step = [&](int after, const std::string& action) {
-            frame += after;
-            input += std::to_string(frame) + ":" + action + ";";
-        };
+        DemoSteps step;
         step(2, "char 13");
         step(60, "shot " + waiting);
         step(2, "move " + kMailButton);
@@ -73,7 +88,7 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
         step(4, "key 27");
         step(20, "shot " + read);
         step(4, "quit");
-        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
 
@@ -107,17 +122,10 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
 TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
-        ScriptedServer server(LoginScriptWith({"mail.script"}));
-        GameCopy game;
-        ASSERT_TRUE(server.Started() && game.Copied());
-        game.WriteServerList(server.Port());
-        game.WriteConfig(server.Port(), 1, false);
-        int frame = 0;
-        std::string input = std::string(kDemoLoginInput);
-        auto step = [&](int after, const std::string& action) {
-            frame += after;
-            input += std::to_string(frame) + ":" + action + ";";
-        };
+        MailDemo demo(LoginScriptWith({"mail.script"}));
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        DemoSteps step;
         step(2, "char 13");
         step(60, "move " + kMailButton);
         step(4, "click " + kMailButton);
@@ -128,7 +136,7 @@ TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
         step(2, "key 13");
         step(2, "letgo 17");
         step(20, "quit");
-        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
 
@@ -144,12 +152,10 @@ TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
 // auto-reply switched on from the chat window's bubble, 阿秀's online notice after the
 // player's line is answered with the first reply in its TAB form, once.
 TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
-    ScriptedServer server(LoginScriptWith({"mail.script"}) + "\non \"mail 3001 hi\": " +
+    MailDemo demo(LoginScriptWith({"mail.script"}) + "\non \"mail 3001 hi\": " +
                           JoinedServerScript("mailagain.script") + "\n");
-    GameCopy game;
-    ASSERT_TRUE(server.Started() && game.Copied());
-    game.WriteServerList(server.Port());
-    game.WriteConfig(server.Port(), 1, false);
+    ASSERT_TRUE(demo.Ready());
+    const ScriptedServer& server = demo.server;
     // The settings (280 x 362) stand centred on 800 x 550: row 9's text at (160, 138), the
     // apply button at (206, 330). The auto-reply window (160 x 165) stands centred on
     // 800 x 450, its switch box at (120, 30).
@@ -158,12 +164,7 @@ TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
     const std::string apply = At(kSetX + 206 + 20, kSetY + 330 + 10);
     const std::string autoReply = At(kChatX + 40 + 11, kChatY + 213 + 11);
     const std::string replySwitch = At((800 - 160) / 2 + 120 + 6, (450 - 165) / 2 + 30 + 6);
-    int frame = 0;
-    std::string input = std::string(kDemoLoginInput);
-    auto step = [&](int after, const std::string& action) {
-        frame += after;
-        input += std::to_string(frame) + ":" + action + ";";
-    };
+    DemoSteps step;
     step(2, "char 13");
     step(10, "key 89");
     step(10, "click " + refuseFriends);
@@ -176,7 +177,7 @@ TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
     step(10, "click " + replySwitch);
     step(4, "click " + kSend);
     step(120, "quit");
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    ProgramRun run("zvmain", {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
     EXPECT_TRUE(server.WaitLine("E mail friend back", 0)) << server.Log();
