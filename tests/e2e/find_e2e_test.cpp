@@ -23,11 +23,10 @@ TEST(FindE2E, TheGmFormSendsItsRequestInTheChosenCategory) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
         const std::string name = program;
-        ScriptedServer server(LoginScriptWithScene());
-        GameCopy game;
-        ASSERT_TRUE(server.Started() && game.Copied());
-        game.WriteServerList(server.Port());
-        game.WriteConfig(server.Port(), 1, false);
+        DemoGame demo(LoginScriptWithScene());
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const GameCopy& game = demo.game;
         const std::string formShot = FreshShotPath(name + "_gmhelp.bmp");
         const std::string sentShot = FreshShotPath(name + "_gmhelp_sent.bmp");
         // Enter gives the keys to the game; the GM button (772, 26) opens the form with its

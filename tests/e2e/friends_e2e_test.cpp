@@ -40,11 +40,10 @@ TEST_P(FriendsE2E, TheFriendWindowListsAddsRemovesAndBlackLists) {
     const std::string friendMenu = FreshShotPath(program + "_friends_menu.bmp");
     const std::string strangers = FreshShotPath(program + "_friends_strangers.bmp");
     const std::string blackMenu = FreshShotPath(program + "_friends_blacklist_menu.bmp");
-    ScriptedServer server(LoginScriptWith({"friends.script", "mail.script"}));
-    GameCopy game;
-    ASSERT_TRUE(server.Started() && game.Copied());
-    game.WriteServerList(server.Port());
-    game.WriteConfig(server.Port(), 1, false);
+    DemoGame demo(LoginScriptWith({"friends.script", "mail.script"}));
+    ASSERT_TRUE(demo.Ready());
+    const ScriptedServer& server = demo.server;
+    const GameCopy& game = demo.game;
     // Friends menu (no tribe to invite to): 聊天 0, 邀请组队 1, 上线通知 2, 刷新资料 3, 黑名单 4,
     // 删除 5, 取消 6. Black-list menu: 删除 0.
     const std::string input = std::string(kDemoLoginInput) + "wait ready;55:key 13;60:chars f;wait shown FriendWnd;" +

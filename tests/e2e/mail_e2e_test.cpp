@@ -30,34 +30,13 @@ const std::string kMailButton = At(720 + 14, 176 + 10);
 constexpr Rect kMailButtonArea{720, 176, 748, 196};
 constexpr Rect kChatArea{kChatX, kChatY, kChatX + 245, kChatY + 345};
 
-// The demo login's input, then each step's action the given frames after the one before.
-struct DemoSteps {
-    std::string input = std::string(kDemoLoginInput);
-    int frame = 0;
-    void operator()(int after, const std::string& action) {
-        frame += after;
-        input += std::to_string(frame) + ":" + action + ";";
-    }
-};
-
-// The test server on a script and a copy of the sample game that logs into it.
-struct MailDemo {
-    explicit MailDemo(const std::string& script) : server(script) {
-        if (!Ready()) return;
-        game.WriteServerList(server.Port());
-        game.WriteConfig(server.Port(), 1, false);
-    }
-    bool Ready() const { return server.Started() && game.Copied(); }
-    ScriptedServer server;
-    GameCopy game;
-};
 
 }  // namespace
 
 TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
-        MailDemo demo(LoginScriptWith({"mail.script"}));
+        DemoGame demo(LoginScriptWith({"mail.script"}));
         ASSERT_TRUE(demo.Ready());
         const ScriptedServer& server = demo.server;
         const std::string p(program);
@@ -122,7 +101,7 @@ TEST(MailE2E, PrivateMessagesWithAFriendAndAStranger) {
 TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
-        MailDemo demo(LoginScriptWith({"mail.script"}));
+        DemoGame demo(LoginScriptWith({"mail.script"}));
         ASSERT_TRUE(demo.Ready());
         const ScriptedServer& server = demo.server;
         DemoSteps step;
@@ -152,7 +131,7 @@ TEST(MailE2E, CtrlEnterSendsTheChatWindowsLine) {
 // auto-reply switched on from the chat window's bubble, 阿秀's online notice after the
 // player's line is answered with the first reply in its TAB form, once.
 TEST(MailE2E, TheAutoReplyAnswersAFriendsOnlineNotice) {
-    MailDemo demo(LoginScriptWith({"mail.script"}) + "\non \"mail 3001 hi\": " +
+    DemoGame demo(LoginScriptWith({"mail.script"}) + "\non \"mail 3001 hi\": " +
                           JoinedServerScript("mailagain.script") + "\n");
     ASSERT_TRUE(demo.Ready());
     const ScriptedServer& server = demo.server;

@@ -148,6 +148,29 @@ std::string LoginScriptWithScene(const std::string& scene = kTownScene);
 // wait for the game screen.
 extern const char kDemoLoginInput[];
 
+// The test server on a script and a copy of the sample game whose server list and
+// configuration point at it (account 1's game, no update, no log).
+struct DemoGame {
+    explicit DemoGame(const std::string& script) : server(script) {
+        if (!Ready()) return;
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+    }
+    bool Ready() const { return server.Started() && game.Copied(); }
+    ScriptedServer server;
+    GameCopy game;
+};
+
+// The demo login's input, then each step's action the given frames after the one before.
+struct DemoSteps {
+    std::string input = std::string(kDemoLoginInput);
+    int frame = 0;
+    void operator()(int after, const std::string& action) {
+        frame += after;
+        input += std::to_string(frame) + ":" + action + ";";
+    }
+};
+
 // Whether one of the client's lines matches the pattern (a regular expression); the lines
 // when none does.
 ::testing::AssertionResult SentLine(const std::vector<std::string>& lines, const std::string& pattern);

@@ -59,11 +59,10 @@ TEST(FindE2E, ThePlayerSearchAddsAFriendAndTheFilterNamesTheClasses) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
         const std::string name = program;
-        ScriptedServer server(LoginScriptWithScene());
-        GameCopy game;
-        ASSERT_TRUE(server.Started() && game.Copied());
-        game.WriteServerList(server.Port());
-        game.WriteConfig(server.Port(), 1, false);
+        DemoGame demo(LoginScriptWithScene());
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const GameCopy& game = demo.game;
         const std::string foundShot = FreshShotPath(name + "_find_result.bmp");
         const std::string beforeShot = FreshShotPath(name + "_find_friends_before.bmp");
         const std::string listShot = FreshShotPath(name + "_find_friend_added.bmp");
@@ -124,11 +123,10 @@ TEST(FindE2E, TheLeadersPartyMenuInvitesAFoundPlayer) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
         const std::string name = program;
-        ScriptedServer server(LoginScriptWithScene());
-        GameCopy game;
-        ASSERT_TRUE(server.Started() && game.Copied());
-        game.WriteServerList(server.Port());
-        game.WriteConfig(server.Port(), 1, false);
+        DemoGame demo(LoginScriptWithScene());
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const GameCopy& game = demo.game;
         const std::string menuShot = FreshShotPath(name + "_party_menu_leader.bmp");
         const std::string foundShot = FreshShotPath(name + "_party_search_found.bmp");
         // The party menu opens at the press (40, 40), rows of 18 pixels: the attack mode, the

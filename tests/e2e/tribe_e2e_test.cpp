@@ -65,11 +65,10 @@ TEST_P(TribeE2E, TheElderOpensTheRosterAndAWarriorIsMadeAnElite) {
                       listed = ShotPath(program + "_tribe_applicants_listed.bmp"),
                       applicants = ShotPath(program + "_tribe_applicants.bmp");
     for (const std::string& s : {card, menu, appointed, listed, applicants}) std::filesystem::remove(s);
-    ScriptedServer server(LoginScript());
-    GameCopy game;
-    ASSERT_TRUE(server.Started() && game.Copied());
-    game.WriteServerList(server.Port());
-    game.WriteConfig(server.Port(), 1, false);
+    DemoGame demo(LoginScript());
+    ASSERT_TRUE(demo.Ready());
+    const ScriptedServer& server = demo.server;
+    const GameCopy& game = demo.game;
     // Row 8 is the first warrior (春桃, 16); the office menu opens at the press, its first
     // entry's hover opens the offices at its right edge (the menu's width read from the
     // picture is not needed: the offices' third row is reached by moving right along it).
