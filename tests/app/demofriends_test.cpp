@@ -54,10 +54,13 @@ protected:
 
 TEST_F(DemoFriends, RequestsForDemoContactsKeepTheirOwnRecords) {
     Enter();
-    ASSERT_TRUE(Pump([&] { return Friends().FindFriendIndex(2002) == 2 && Friend(2001)->mark == 1; })) << server.Log();
+    // Wait for the last of the moves (3001 unmarked) rather than a list shape an earlier
+    // move already gives: the records may arrive over several frames.
+    ASSERT_TRUE(Pump([&] {
+        return Friends().FindFriendIndex(2002) == 2 && Friend(2002)->online == 0 && Friend(2001)->mark == 1 &&
+               Friend(3001)->mark == 0;
+    })) << server.Log();
     EXPECT_EQ(Friends().FindFriendIndex(2001), 0);
-    EXPECT_EQ(Friend(3001)->mark, 0);
-    EXPECT_EQ(Friend(2002)->online, 0);
     // 刷新资料 on 阿明 and on 阿秀: still themselves.
     SendFriendAdd(2001);
     SendFriendAdd(3001);
@@ -66,10 +69,10 @@ TEST_F(DemoFriends, RequestsForDemoContactsKeepTheirOwnRecords) {
         << server.Log();
     // The stranger befriended keeps his name and brings his two lines.
     SendFriendAdd(3002);
-    ASSERT_TRUE(Pump([&] { return Named(3002, "路人甲"); })) << server.Log();
+    // The record and the online notice (70/9) may come in different frames.
+    ASSERT_TRUE(Pump([&] { return Named(3002, "路人甲") && Friend(3002)->online == 1; })) << server.Log();
     EXPECT_FALSE(Friends().IsStranger(3002));
     EXPECT_FALSE(Friend(3002)->read.empty());
-    EXPECT_EQ(Friend(3002)->online, 1);
 }
 
 TEST_F(DemoFriends, TheNoticeBellTurnsAndARefreshListsEveryFriend) {
