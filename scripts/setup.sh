@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs; quick when they are all present.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git python3 python3-cryptography zip
+  build-essential cmake ninja-build ccache mold pkg-config git python3 python3-cryptography zip
   clang libclang-rt-14-dev
   libssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
