@@ -55,13 +55,15 @@ function(zv_folder_tests name)
   set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZV_HEADLESS=1;GTEST_SHUFFLE=1")
   if(A_SHARDS)
     # A long program runs as shards side by side (GoogleTest's own sharding), so that it
-    # does not set the length of the whole run alone.
+    # does not set the length of the whole run alone; the shards start before the short
+    # programs (a fresh tree has no times of earlier runs to order the tests by).
     math(EXPR last "${A_SHARDS} - 1")
     foreach(i RANGE ${last})
       math(EXPR n "${i} + 1")
       add_test(NAME ${name}_${n}of${A_SHARDS} COMMAND ${name})
       set_tests_properties(${name}_${n}of${A_SHARDS} PROPERTIES
-                           ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}" TIMEOUT 600)
+                           ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}" TIMEOUT 600
+                           COST 100)
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name})
