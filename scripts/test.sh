@@ -32,14 +32,15 @@ step "configured"
 
 # The three trees build side by side, each as wide as the machine: one tree's last long
 # compiles and links leave the processors to the others. The check for code that never
-# runs reads the optimised tree's compile commands and runs beside them.
+# runs reads the optimised tree's compile commands and runs beside them. Ninja starts no
+# further job while the load is above the machine's width, which bounds the memory.
 status=0
 python3 "$root/tools/unreachable.py" "$root" "$root/build" >"$logs/unreachable" 2>&1 &
 unreachable=$!
 declare -A builds=()
-cmake --build "$root/build" -j"$jobs" >"$logs/build" 2>&1 & builds[build]=$!
-cmake --build "$root/build-asan" -j"$jobs" >"$logs/build-asan" 2>&1 & builds[build-asan]=$!
-cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game >"$logs/build-tsan" 2>&1 & builds[build-tsan]=$!
+cmake --build "$root/build" -j"$jobs" -- -l"$jobs" >"$logs/build" 2>&1 & builds[build]=$!
+cmake --build "$root/build-asan" -j"$jobs" -- -l"$jobs" >"$logs/build-asan" 2>&1 & builds[build-asan]=$!
+cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game -- -l"$jobs" >"$logs/build-tsan" 2>&1 & builds[build-tsan]=$!
 built=1
 for tree in build build-tsan build-asan; do
   if wait "${builds[$tree]}"; then
