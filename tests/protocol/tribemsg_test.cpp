@@ -107,7 +107,8 @@ TEST_F(TribeDispatch, CutAndUnknownRecordsChangeNothing) {
     EXPECT_EQ(w.view, OrgWnd::kMemberView);
     EXPECT_EQ(w.shownTab, OrgWnd::kRosterTab);
     EXPECT_STREQ(w.warText, "宣战");
-    EXPECT_EQ(w.skills[0].id, 0);
+    EXPECT_EQ(w.skills[0].id, 560010);
+    EXPECT_EQ(w.skills[0].level, 0);
 }
 
 TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
@@ -144,13 +145,13 @@ TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
 }
 
 TEST_F(TribeDispatch, SkillTextsReachTheTribeSkillsAndAnEmptyOneIsAskedAgain) {
-    Route(Short(M::kTribe, Payload().u8(0x1F).i32(4101).u16(2).u8(0).u8(0).i32(300).text("聚气术")));
+    Route(Short(M::kTribe, Payload().u8(0x1F).i32(560010).u16(2).u8(0).u8(0).i32(300).text("医术")));
     ASSERT_NE(Org(), nullptr);
     SentCommandLines().clear();
-    Route(Short(M::kSkillText, Payload().i32(4101).text("聚气：内力回复加快。")));
+    Route(Short(M::kSkillText, Payload().i32(560010).text("聚气：内力回复加快。")));
     EXPECT_STREQ(Org()->skills[0].description.Raw(), "聚气：内力回复加快。");
-    Route(Short(M::kSkillText, Payload().i32(4101).text("")));
-    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 4101\r\n"});
+    Route(Short(M::kSkillText, Payload().i32(560010).text("")));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 560010\r\n"});
 }
 
 TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
