@@ -107,7 +107,8 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
     const std::vector<std::string> lines = demo.server.ClientLines();
     EXPECT_TRUE(SentLine(lines, "talk c8f# savings"));
-    EXPECT_TRUE(SentLine(lines, "talk c8f# savings\\.300"));
+    // The demo hero's purse is empty: the box takes at most 1.
+    EXPECT_TRUE(SentLine(lines, "talk c8f# savings\\.1"));
     EXPECT_TRUE(SentLine(lines, "desc skl 560010"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# note\\.1\\..*sunday"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# joinlist"));
@@ -115,7 +116,7 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
     EXPECT_TRUE(SentLine(lines, "talk c8f# tribes"));
     EXPECT_TRUE(SentLine(lines, "talk [0-9a-f]+# join"));
     EXPECT_TRUE(SentLine(lines, "talk c8f# state"));
-    EXPECT_TRUE(demo.server.WaitLine("E donated 300", 1000)) << log;
+    EXPECT_TRUE(demo.server.WaitLine("E donated 1", 1000)) << log;
     for (const std::string& s : {funds, skills, notes, war, join, table, state}) {
         BmpPicture pic;
         EXPECT_TRUE(pic.Load(s)) << s;
