@@ -45,19 +45,6 @@ size_t RecordNeed(Tag tag) {
     return 0;
 }
 
-// A join or visit list record: its kind after the tag, the start holding the NPC id.
-template <typename ListWindow>
-void OnTribeList(ListWindow& list, const RecordReader& r) {
-    switch (static_cast<TribeListMessage>(r.U8(2))) {
-    case TribeListMessage::kStart:
-        if (r.Has(0, 7)) list.OnListStart(r);
-        break;
-    case TribeListMessage::kRow:
-        if (r.Has(0, 40)) list.OnListRow();
-        break;
-    }
-}
-
 }  // namespace
 
 void OnTribeRecord(const RecordReader& whole) {
@@ -68,12 +55,12 @@ void OnTribeRecord(const RecordReader& whole) {
     if (need == 0 || !r.Has(0, need)) return;
     GameWindowTable& windows = g_WinGame->windows;
     switch (tag) {
-    case Tag::kStateValues: windows.Get<OrgStateWnd>().OnStoredValues(r); return;
-    case Tag::kStateHeader: windows.Get<OrgStateWnd>().OnStateHeader(r); return;
-    case Tag::kStateFigures: windows.Get<OrgStateWnd>().OnStateFigures(r); return;
-    case Tag::kJoinList: OnTribeList(windows.Get<LookOrgWnd>(), r); return;
-    case Tag::kVisitList: OnTribeList(windows.Get<LookOrgTravelWnd>(), r); return;
-    case Tag::kTribeTableRow: windows.Get<CheckOrgStateWnd>().OnTableRow(); return;
+    case Tag::kStateValues: case Tag::kStateHeader: case Tag::kStateFigures:
+        windows.Get<OrgStateWnd>().OnServerData(r);
+        return;
+    case Tag::kJoinList: windows.Get<LookOrgWnd>().OnServerData(r); return;
+    case Tag::kVisitList: windows.Get<LookOrgTravelWnd>().OnServerData(r); return;
+    case Tag::kTribeTableRow: windows.Get<CheckOrgStateWnd>().OnServerData(r); return;
     default: break;
     }
     OrgWnd& org = windows.Get<OrgWnd>();

@@ -11,6 +11,7 @@
 #include "protocol/dispatchfixture.h"
 #include "protocol/router.h"
 #include "wnd/character/personwnd.h"
+#include "wnd/helplink.h"
 #include "wnd/social/checkorgstatewnd.h"
 #include "wnd/social/lookorgtravelwnd.h"
 #include "wnd/social/lookorgwnd.h"
@@ -107,7 +108,8 @@ TEST_F(TribeDispatch, CutAndUnknownRecordsChangeNothing) {
     EXPECT_EQ(w.view, OrgWnd::kMemberView);
     EXPECT_EQ(w.shownTab, OrgWnd::kRosterTab);
     EXPECT_STREQ(w.warText, "宣战");
-    EXPECT_EQ(w.skills[0].id, 0);
+    EXPECT_EQ(w.skills[0].id, 560010);
+    EXPECT_EQ(w.skills[0].level, 0);
 }
 
 TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
@@ -144,16 +146,22 @@ TEST_F(TribeDispatch, HandedOnTagsReachTheirWindows) {
 }
 
 TEST_F(TribeDispatch, SkillTextsReachTheTribeSkillsAndAnEmptyOneIsAskedAgain) {
-    Route(Short(M::kTribe, Payload().u8(0x1F).i32(4101).u16(2).u8(0).u8(0).i32(300).text("聚气术")));
+    Route(Short(M::kTribe, Payload().u8(0x1F).i32(560010).u16(2).u8(0).u8(0).i32(300).text("医术")));
     ASSERT_NE(Org(), nullptr);
     SentCommandLines().clear();
-    Route(Short(M::kSkillText, Payload().i32(4101).text("聚气：内力回复加快。")));
+    Route(Short(M::kSkillText, Payload().i32(560010).text("聚气：内力回复加快。")));
     EXPECT_STREQ(Org()->skills[0].description.Raw(), "聚气：内力回复加快。");
-    Route(Short(M::kSkillText, Payload().i32(4101).text("")));
-    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 4101\r\n"});
+    Route(Short(M::kSkillText, Payload().i32(560010).text("")));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 560010\r\n"});
 }
 
 TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
+    // A random press may land on the help button.
+    struct NoHelp : HelpLink {
+        void OpenHelpPage(std::string_view, std::string_view) override {}
+    };
+    static NoHelp help;
+    ConnectHelp(help);
     RandomRouting run;
     std::mt19937& rng = run.rng;
     auto pick = [&run](int bound) { return run.Pick(bound); };
@@ -196,6 +204,49 @@ TEST_F(TribeDispatch, RandomTribeRecordsStayInBounds) {
                 w->OnMemberChosen(1 + pick(2));
                 w->OnHover(w->x + 40, w->y + 100 + pick(200));
             }
+            // The tabs' presses, menus and lines on whatever the records left.
+            if (pick(16) == 0) {
+                w->SelectTab(pick(OrgWnd::kTabs));
+                w->OnLButtonDown(0, MakePackedPoint(w->x + pick(w->width), w->y + pick(w->height)));
+                w->OnRButtonDown(0, MakePackedPoint(w->x + 40, w->y + 95 + pick(80)));
+                w->OnResearchChosen(pick(5));
+                w->Challenge();
+                w->SendNote();
+                w->LearnSkill();
+                ASSERT_LT(w->selectedSkill, OrgWnd::kSkills);
+                ASSERT_LT(w->selectedWar, OrgWnd::kWars);
+                if (!w->IsVisible()) w->Show(true);
+            }
+        }
+        if (LookOrgWnd* l = game_->windows.Find<LookOrgWnd>()) {
+            ASSERT_LE(l->rowCount, TribeListWnd::kRows);
+            ASSERT_EQ(l->List().GetRowCount(), l->rowCount);
+            char card[512];
+            const int i = pick(TribeListWnd::kRows + 1);
+            ASSERT_LT(static_cast<size_t>(l->CardText(i, card, sizeof card)), sizeof card);
+            if (pick(8) == 0) {
+                l->List().SetSelectedRow(pick(l->rowCount + 1) - 1);
+                l->OnAction();
+            }
+        }
+        if (LookOrgTravelWnd* l = game_->windows.Find<LookOrgTravelWnd>()) {
+            ASSERT_LE(l->rowCount, TribeListWnd::kRows);
+        }
+        if (CheckOrgStateWnd* t = game_->windows.Find<CheckOrgStateWnd>()) {
+            ASSERT_LE(t->rowCount, CheckOrgStateWnd::kRows);
+            for (int i = 0; i < t->rowCount; ++i) {
+                ASSERT_GE(t->rows[i].weeks, 0);
+                ASSERT_LT(std::strlen(t->rows[i].name), sizeof t->rows[i].name);
+            }
+            if (pick(8) == 0) {
+                t->SortByCountry();
+                t->selected = pick(CheckOrgStateWnd::kRows + 2) - 1;
+                t->OnApply();
+            }
+        }
+        if (OrgStateWnd* st = game_->windows.Find<OrgStateWnd>()) {
+            ASSERT_LT(std::strlen(st->tribeName), sizeof st->tribeName);
+            ASSERT_LT(std::strlen(st->officeTitle), sizeof st->officeTitle);
         }
         run.DropSent();
     }

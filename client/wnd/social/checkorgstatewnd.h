@@ -1,26 +1,70 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/gamewindowtable.h"
+#include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
 
 class RecordReader;
 
-// The table of tribes the player chooses one from to apply to.
+// A tribe of the table, its texts as the server sent them.
+struct TribeTableRow {
+    int32_t id = 0;  // the tribe object: the row's key and the target of the apply line
+    int32_t power = 0;
+    int32_t weeks = 0;
+    uint16_t members = 0;
+    char country[5] = {};
+    char name[13] = {};
+    char chief[13] = {};
+};
+
+// The table of tribes the player chooses one from to apply to, sortable by four columns.
 class CheckOrgStateWnd : public PackWindow {
 public:
+    static constexpr int kRows = 200;
+    static constexpr int kShownRows = 12;
+
     CheckOrgStateWnd(void* instance, int x, int y, int w, int h);
     CheckOrgStateWnd() : CheckOrgStateWnd(nullptr, 0, 0, 0, 0) {}
+    ~CheckOrgStateWnd() override;
 
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
 
-    // A tribe table row: counted (at most kRows), then the window shows.
-    void OnTableRow();
+    // A table row record seen from its type byte: the row of that tribe is updated in
+    // place, or a new one appended (at most kRows); then the window shows.
+    void OnServerData(const RecordReader& r);
+    // "talk TRIBE# join" for the selected row.
+    void OnApply();
+    // Largest first, keeping the order of equal rows.
+    void SortByMembers();
+    void SortByCountry();
+    void SortByPower();
+    void SortByAge();
+    // 燕 0, 楚 1, 秦 2, 魏 3, 赵 4, 韩 5, 齐 6 by the first two bytes; any other 0.
+    static int CountryIndex(const char* country);
 
-    static constexpr int kRows = 100;
+    ScrollBar& Bar() { return *bar_; }
+    ImageButton* ApplyButton() const { return apply_.get(); }
+    ImageButton* SortButton(int i) const { return i >= 0 && i < 4 ? sorts_[i].get() : nullptr; }
+
+    TribeTableRow rows[kRows];
     int32_t rowCount = 0;
     int32_t selected = -1;
     int32_t topRow = 0;
+
+private:
+    ImageButton* ButtonAt(int px, int py) const;
+
+    std::unique_ptr<ImageButton> sorts_[4];
+    std::unique_ptr<ImageButton> apply_;
+    std::unique_ptr<ScrollBar> bar_;
 };
 
 template <>

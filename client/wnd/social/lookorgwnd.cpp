@@ -1,13 +1,36 @@
 #include "wnd/social/lookorgwnd.h"
 
-#include "net/recordreader.h"
+#include <cstdio>
+#include <cstring>
 
-void StartTribeList(const RecordReader& r, int32_t& npcId, int32_t& rowCount) {
-    npcId = r.I32(3);
-    rowCount = 0;
+#include "commands/commandtext.h"
+#include "commands/sendline.h"
+#include "core/appsound.h"
+#include "core/textconv.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "wnd/windowkit.h"
+
+namespace {
+
+constexpr int kListX = 28, kListY = 71, kListW = 180, kListH = 236;
+constexpr int kNameWidth = 70, kChiefWidth = 72;
+// A centred column.
+constexpr int kAlignCentre = 2;
+// A tribe name in a command: at most its 12 bytes, never a line end or a control byte.
+constexpr size_t kTribeNameBytes = 12;
+
+TribeListWnd* Self(void* o) { return static_cast<TribeListWnd*>(o); }
+void ActionClicked(void* o) { Self(o)->OnAction(); }
+void BarMoved(void* o, int pos, int) {
+    Self(o)->List().SetTopRow(pos);
+    Self(o)->dirty = 1;
 }
 
-WindowLook LookOrgWindowLook() {
+}  // namespace
+
+WindowLook LookOrgWindowLook(int homeX) {
     WindowLook look;
     look.pack = "lookorg";
     look.background = "menu/lookorg/back.tcb";
@@ -15,20 +38,202 @@ WindowLook LookOrgWindowLook() {
     look.height = 340;
     look.closeX = 190;
     look.closeY = 18;
+    look.home = {homeX, 200, 600};
     return look;
 }
 
-LookOrgWnd::LookOrgWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, LookOrgWindowLook()) { Reset(0); }
+TribeListWnd::TribeListWnd(int x0, int y0, int w, int h, Kind k)
+    : PackWindow(x0, y0, w, h, LookOrgWindowLook(k == Kind::kJoin ? 520 : 500)), kind(k) {
+    {
+        WindowPackScope pack("lookorg");
+        action_ = wndkit::MakeButton(this, 196, 314, "menu/share/newbutton.tca", k == Kind::kJoin ? "申请" : "参观",
+                                     nullptr, ActionClicked, this);
+        bar_ = std::make_unique<ScrollBar>(this, 226, 66, 9, 234, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr);
+    }
+    list_ = std::make_unique<ListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
+    list_->SetSelectionBarColor(0xE08840, 0);
+    bar_->SetChangeCallback(BarMoved, 0);
+    tooltipSource = this;
+    Reset(0);
+}
 
-int LookOrgWnd::Reset(int unused) {
+TribeListWnd::~TribeListWnd() {
+    if (action_ && HoveredImageButton == action_.get()) HoveredImageButton = nullptr;
+    if (g_WinGame != nullptr && g_WinGame->tooltip && g_WinGame->tooltip->hoverOwner == this)
+        g_WinGame->tooltip->SetHoverOwner(nullptr);
+}
+
+LookOrgWnd::LookOrgWnd(void*, int x0, int y0, int w, int h) : TribeListWnd(x0, y0, w, h, Kind::kJoin) {}
+
+int TribeListWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    npcId = 0;
-    rowCount = 0;
+    ClearList();
+    if (kind == Kind::kJoin) list_->SetColumnWidth(2, 33);
     return 1;
 }
 
-void LookOrgWnd::OnListStart(const RecordReader& r) { StartTribeList(r, npcId, rowCount); }
+void TribeListWnd::Show(bool on) { PackWindow::Show(on); }
 
-void LookOrgWnd::OnListRow() {
-    if (rowCount < kRows) ++rowCount;
+void TribeListWnd::ClearList() {
+    npcId = 0;
+    for (TribeListEntry& e : entries) e = TribeListEntry();
+    rowCount = 0;
+    list_->Clear();
+    list_->SetColumnCount(3);
+    list_->SetColumnWidth(0, kNameWidth);
+    list_->SetColumnWidth(1, kChiefWidth);
+    list_->SetColumnWidth(2, kListW - kNameWidth - kChiefWidth);
+    list_->SetSelectionBarWidth(67, 0);
+    list_->SetSelectionBarWidth(68, 1);
+    list_->SetSelectionBarWidth(list_->GetColumnWidth(2) - 4, 2);
+    list_->SetColumnAlign(kAlignCentre, 2);
+    bar_->SetRange(0);
+    bar_->SetPos(0);
+    dirty = 1;
+}
+
+void TribeListWnd::OnServerData(const RecordReader& r) {
+    switch (r.U8(2)) {
+    case 1:
+        if (!r.Has(0, 7)) return;
+        ClearList();
+        npcId = r.I32(3);
+        Show(true);
+        return;
+    case 2: {
+        if (!r.Has(0, 40) || rowCount >= kRows) return;
+        TribeListEntry& e = entries[rowCount];
+        e = TribeListEntry();
+        e.power = r.I32(3);
+        e.scale = r.U8(7);
+        e.members = r.I16(8);
+        e.maximum = r.I16(10);
+        r.Text(12, e.country, sizeof e.country, 4);
+        r.Text(16, e.name, sizeof e.name, 12);
+        r.Text(28, e.chief, sizeof e.chief, 12);
+        ToDisplayTextInPlace(e.country);
+        ToDisplayTextInPlace(e.name);
+        ToDisplayTextInPlace(e.chief);
+        const int row = list_->AddRow(e.name) - 1;
+        list_->SetCellText(e.chief, row, 1);
+        char power[16];
+        std::snprintf(power, sizeof power, "%d", e.power);
+        list_->SetCellText(power, row, 2);
+        ++rowCount;
+        bar_->SetRange(rowCount - list_->GetVisibleRows() + 1);
+        dirty = 1;
+        return;
+    }
+    default: return;
+    }
+}
+
+void TribeListWnd::OnAction() {
+    const int row = list_->GetSelectedRow();
+    if (row < 0 || row >= rowCount) return;
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Word(kind == Kind::kJoin ? " join." : " travel.");
+    line.Word(CommandArgText(ToServerText(entries[row].name), kTribeNameBytes).c_str());
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    Show(false);
+}
+
+int TribeListWnd::CardText(int i, char* out, size_t size) const {
+    if (out == nullptr || size == 0) return 0;
+    out[0] = '\0';
+    if (i < 0 || i >= rowCount || entries[i].name[0] == '\0') return 0;
+    const TribeListEntry& e = entries[i];
+    const char* country = kind == Kind::kVisit ? ToServerText(e.country) : e.country;
+    int n = std::snprintf(out, size, ToDisplayText("帮派名称：%s\n帮主：%s\n帮派势力：%d\n帮派规模：%3d 级\n所属国家：%s\n帮派人数：%2d / %2d"),
+                          e.name, e.chief, e.power, e.scale, country, e.members, e.maximum);
+    if (n < 0) n = 0;
+    if (e.members >= e.maximum && static_cast<size_t>(n) < size)
+        n += std::snprintf(out + n, size - static_cast<size_t>(n), "%s", ToDisplayText("(已达上限)"));
+    return n;
+}
+
+int TribeListWnd::EntryAt(int px, int py) const {
+    const ListCtrl& l = *list_;
+    const int lx = px - l.GetScreenX(), local = py - l.GetScreenY() - l.GetMargin();
+    if (lx < 0 || lx >= kListW || local < 0 || l.GetRowHeight() <= 0) return -1;
+    const int shown = local / l.GetRowHeight();
+    const int row = l.GetTopRow() + shown;
+    return shown < l.GetVisibleRows() && row < rowCount ? row : -1;
+}
+
+TooltipAnswer TribeListWnd::TooltipFor(int subject, TooltipContent* out) {
+    if (out == nullptr || CardText(subject - 1, card_, sizeof card_) == 0) return TooltipAnswer::None;
+    out->drawer = TooltipDrawer::TextBox;
+    out->text = card_;
+    return TooltipAnswer::Show;
+}
+
+ImageButton* TribeListWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[2] = {action_.get(), close_.get()};
+    return wndkit::ButtonAt(list, 2, *this, px, py);
+}
+
+int TribeListWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (bar_->OnLButtonDown(keyState, point)) {
+        list_->SetTopRow(bar_->GetPos());
+        return 1;
+    }
+    if (list_->ClickAt(keyState, point)) {
+        dirty = 1;
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int TribeListWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    if (bar_->OnLButtonUp(keyState, point)) list_->SetTopRow(bar_->GetPos());
+    list_->OnLButtonUp(keyState, point);
+    return 1;
+}
+
+int TribeListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    if (bar_->OnMouseMove(keyState, point)) {
+        list_->SetTopRow(bar_->GetPos());
+        dirty = 1;
+        return 1;
+    }
+    list_->HoverAt(keyState, point);
+    const int row = EntryAt(px, py);
+    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
+    if (tip != nullptr && row >= 0 && entries[row].name[0] != '\0') {
+        tip->subject = row + 1;
+        tip->Pin(py + 16, py - 8, px, 1);
+    }
+    return 1;
+}
+
+int TribeListWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    Show(false);
+    return 1;
+}
+
+void TribeListWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    const int headY = y + (kind == Kind::kJoin ? 48 : 51);
+    wndkit::DrawText14(canvas, x + 42, headY, ToDisplayText("部落名"), 0xFFFFFF);
+    wndkit::DrawText14(canvas, x + 126, headY, ToDisplayText("长老"), 0xFFFFFF);
+    wndkit::DrawText14(canvas, x + 180, headY, ToDisplayText("势力"), 0xFFFFFF);
+    if (action_) action_->DrawAt(canvas, x, y, 255);
+    list_->Paint(canvas);
+    bar_->Draw(canvas, 0, 255);
+    PackWindow::Draw(canvas);
 }

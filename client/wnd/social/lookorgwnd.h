@@ -1,35 +1,86 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/gamewindowtable.h"
+#include "ui/listctrl.h"
+#include "ui/scrollbar.h"
+#include "ui/tooltip.h"
 #include "wnd/packwindow.h"
 
 class RecordReader;
 
+// One tribe of an NPC's list.
+struct TribeListEntry {
+    int32_t power = 0;
+    uint8_t scale = 0;
+    int16_t members = 0;
+    int16_t maximum = 0;
+    char country[5] = {};
+    char name[13] = {};
+    char chief[13] = {};
+};
+
+// The tribes an NPC offers, in three columns (name, chief, power), with a card per tribe
+// under the mouse and one action on the chosen tribe. The join and the visit lists differ
+// in their action's verb and label and where their heads stand.
+class TribeListWnd : public PackWindow, public TooltipSource {
+public:
+    static constexpr int kRows = 100;
+    enum class Kind { kJoin, kVisit };
+
+    TribeListWnd(int x, int y, int w, int h, Kind kind);
+    ~TribeListWnd() override;
+
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int Reset(int unused) override;
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
+
+    // A tribe list record seen from its type byte: a list start (the NPC id; shows the
+    // window) or one row (at most kRows); other kinds are ignored.
+    void OnServerData(const RecordReader& r);
+    void ClearList();
+    // "talk NPC# join.NAME" or "talk NPC# travel.NAME" for the chosen tribe; then hidden.
+    void OnAction();
+    // The card of entry i: "帮派名称：..." with "(已达上限)" when full.
+    int CardText(int i, char* out, size_t size) const;
+    // The entry drawn under a screen point, following the list's scrolling; -1 for none.
+    int EntryAt(int px, int py) const;
+
+    ListCtrl& List() { return *list_; }
+    ScrollBar& Bar() { return *bar_; }
+    ImageButton* ActionButton() const { return action_.get(); }
+
+    const Kind kind;
+    TribeListEntry entries[kRows];
+    int32_t rowCount = 0;
+    int32_t npcId = 0;
+
+private:
+    ImageButton* ButtonAt(int px, int py) const;
+    void SyncTop();
+
+    std::unique_ptr<ImageButton> action_;
+    std::unique_ptr<ListCtrl> list_;
+    std::unique_ptr<ScrollBar> bar_;
+    char card_[512] = {};
+};
+
 // The tribes an NPC lets the player apply to.
-class LookOrgWnd : public PackWindow {
+class LookOrgWnd : public TribeListWnd {
 public:
     LookOrgWnd(void* instance, int x, int y, int w, int h);
     LookOrgWnd() : LookOrgWnd(nullptr, 0, 0, 0, 0) {}
-
-    int Reset(int unused) override;
-
-    // A tribe list record seen from its type byte: the start of the list for an NPC, or one
-    // more row (at most kRows).
-    void OnListStart(const RecordReader& r);
-    void OnListRow();
-
-    static constexpr int kRows = 100;
-    int32_t npcId = 0;
-    int32_t rowCount = 0;
+    void OnApply() { OnAction(); }
 };
 
-// The start of a tribe list (the record seen from its type byte) takes the NPC id and
-// empties the list.
-void StartTribeList(const RecordReader& r, int32_t& npcId, int32_t& rowCount);
-
-// The tribe windows' pack, background and close button (the travel list shares them).
-WindowLook LookOrgWindowLook();
+// The tribe windows' pack, background and close button (the visit list shares them).
+WindowLook LookOrgWindowLook(int homeX);
 
 template <>
 struct WindowSlotOf<LookOrgWnd> {

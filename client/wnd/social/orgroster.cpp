@@ -13,6 +13,7 @@
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "ui/inputfocus.h"
+#include "model/herodata.h"
 #include "ui/messagewnd.h"
 #include "wnd/confirm.h"
 #include "wnd/helplink.h"
@@ -92,6 +93,8 @@ int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
 
 OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
     : PackWindow(x0, y0, w, h, Look()),
+      noteBox(this, 27, 101, 220, 205),
+      donationBox(this, 27, 320, 120, 14, 1),
       memberMenu_(this, 1),
       officeMenu_(this, 1),
       card_(this, 2),
@@ -120,6 +123,7 @@ OrgWnd::OrgWnd(void*, int x0, int y0, int w, int h)
             bars_[i] = std::make_unique<ScrollBar>(this, 247, 92, 10, heights[i], "menu/share/scroll.tca",
                                                    ScrollBar::kVertical, nullptr);
     }
+    BuildTabControls();
     helpButton = help_.get();
     leaveButton = leave_.get();
     rosterButton = roster_.get();
@@ -166,15 +170,7 @@ int OrgWnd::Reset(int unused) {
     ForgetPointerMemory();
     for (TribeSkill& s : skills) s = TribeSkill();
     research = Research();
-    note.clear();
-    noteKind = kNotice;
-    warMode = 0;
-    for (TribeWarRow& w : wars) w = TribeWarRow();
-    warCount = 0;
-    selectedWar = -1;
-    warText[0] = '\0';
-    for (uint8_t& p : donorRanking) p = kNotRanked;
-    donorLines.clear();
+    ResetTabs();
     for (ListBar b : {kMemberBar, kApplicantBar, kWarBar, kRankingBar}) {
         bars_[b]->SetRange(1);
         bars_[b]->SetPos(0);
@@ -194,9 +190,8 @@ void OrgWnd::Show(bool on) {
     if (on && shown == 0)
         for (uint8_t& f : requestPending) f = 1;
     if (!on) {
-        for (TribeWarRow& w : wars) w = TribeWarRow();
-        warCount = 0;
-        warText[0] = '\0';
+        ClearWars();
+        noteBox.focus = 0;
         for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
             m->open = 0;
         if (shown != 0) ReleaseInputFocus();
@@ -211,14 +206,47 @@ void OrgWnd::ArrangeControls() {
         if (b != nullptr && activeCount_ < 10) active_[activeCount_++] = b;
     };
     add(help_.get());
-    add(close_.get());
-    if (shownTab == kRosterTab) {
-        const bool officer = ownPosition >= 2;
-        add(view == kApplicantView && officer ? find_.get() : leave_.get());
+    const bool officer = ownPosition >= kTribeDeputy;
+    switch (shownTab) {
+    case kRosterTab: {
+        add(close_.get());
+        const bool ranked = ownPosition >= 2;
+        add(view == kApplicantView && ranked ? find_.get() : leave_.get());
         add(roster_.get());
         add(applicantsBtn_.get());
-        if (view == kMemberView && !officer)
+        if (view == kMemberView && !ranked)
             for (auto& b : blank_) add(b.get());
+        break;
+    }
+    case kFundsTab:
+        add(close_.get());
+        add(donate_.get());
+        break;
+    case kSkillTab:
+        add(close_.get());
+        add(learn_.get());
+        break;
+    case kNotesTab:
+        if (officer) {
+            add(ok_.get());
+            add(events_.get());
+            add(edit_.get());
+        } else {
+            add(events_.get());
+        }
+        add(close_.get());
+        add(notice_.get());
+        break;
+    case kWarTab:
+        if (officer) {
+            add(warMode == 0 ? challenge_.get() : fight_.get());
+            add(close_.get());
+        } else {
+            add(close_.get());
+            if (warMode != 0) add(fight_.get());
+        }
+        break;
+    default: add(close_.get()); break;
     }
     ListBar current = kBars;
     switch (shownTab) {
@@ -532,6 +560,7 @@ int OrgWnd::OnHover(int px, int py) {
 // ---- the mouse ----
 
 int OrgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (shownTab == kFundsTab) donationBox.SetMaxValue(g_HeroData != nullptr && g_HeroData->money > 0 ? g_HeroData->money : 1);
     for (PopupMenu* m : {&memberMenu_, &officeMenu_, &card_, &applicantMenu_, &skillMenu_, &skillSubMenu_})
         if (m->IsOpen() && m->OnClick(keyState, point) > 0) return 1;
     for (auto& bar : bars_)
@@ -546,6 +575,10 @@ int OrgWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         const int32_t tab = rx <= 65 ? kRosterTab : rx <= 109 ? kFundsTab : rx <= 156 ? kSkillTab : rx <= 201 ? kNotesTab : kWarTab;
         SelectTab(tab);
         return 0;
+    }
+    if (shownTab != kRosterTab) {
+        const int taken = OnTabPress(px, py);
+        if (taken >= 0) return taken;
     }
     if (shownTab == kRosterTab) {
         if (view == kMemberView && rx >= 20 && rx <= 194 && ry >= kListTop && ry <= kMemberListBottom) {
@@ -617,6 +650,10 @@ int OrgWnd::OnRButtonDown(uint32_t, PackedPoint point) {
         }
         return 1;
     }
+    if (shownTab == kSkillTab) {
+        const int taken = OnSkillRightPress(px, py);
+        if (taken >= 0) return taken;
+    }
     Show(false);
     return 0;
 }
@@ -631,6 +668,11 @@ int OrgWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
         FollowMenus(keyState, point);
     }
     if (applicantMenu_.IsOpen()) applicantMenu_.OnMouseMove(keyState, point);
+    if (skillMenu_.IsOpen()) {
+        skillMenu_.OnMouseMove(keyState, point);
+        if (skillSubMenu_.IsOpen()) skillSubMenu_.OnMouseMove(keyState, point);
+        FollowSkillMenus();
+    }
     if (memberMenu_.IsOpen() || applicantMenu_.IsOpen() || skillMenu_.IsOpen()) return 1;
     for (auto& bar : bars_)
         if (bar->IsEnabled() && bar->OnMouseMove(keyState, point)) return 1;
@@ -703,6 +745,7 @@ void OrgWnd::Draw(WCanvas* canvas) {
         }
     } else {
         back = &backgrounds_[shownTab];
+        DrawTabs(canvas);
     }
     for (int i = 0; i < kBars; ++i)
         if (bars_[i]->IsEnabled()) bars_[i]->Draw(canvas, 0, 255);

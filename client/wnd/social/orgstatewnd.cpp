@@ -1,7 +1,14 @@
 #include "wnd/social/orgstatewnd.h"
 
+#include <cstdio>
+
+#include "commands/commandtext.h"
+#include "commands/sendline.h"
 #include "core/textconv.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
 #include "net/recordreader.h"
+#include "wnd/windowkit.h"
 
 namespace {
 
@@ -10,16 +17,120 @@ WindowLook Look() {
     look.pack = "orgstate";
     look.background = "menu/orgstate/back.tcb";
     look.width = 275;
-    look.height = 440;
+    look.height = 480;
     look.closeX = 248;
     look.closeY = 15;
-    look.home = {500, 150, 600};
+    look.home = {500, 110, 600};
     return look;
 }
 
+void UpgradeClicked(void* o) { static_cast<OrgStateWnd*>(o)->OnUpgrade(); }
+
 }  // namespace
 
-OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+OrgStateWnd::OrgStateWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("orgstate");
+        upgrade_ = wndkit::MakeButton(this, 210, 450, "menu/share/new_button.tca", "提升规模", nullptr, UpgradeClicked, this);
+        bar_ = std::make_unique<ScrollBar>(this, 284, 246, 10, 196, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr);
+    }
+    Reset(0);
+}
+
+OrgStateWnd::~OrgStateWnd() {
+    if (upgrade_ && HoveredImageButton == upgrade_.get()) HoveredImageButton = nullptr;
+}
+
+void OrgStateWnd::OnServerData(const RecordReader& r) {
+    switch (r.U8(1)) {
+    case 0x0E:
+        if (r.Has(0, 6)) OnStoredValues(r);
+        return;
+    case 0x46:
+        if (r.Has(0, 27)) OnStateHeader(r);
+        return;
+    case 0x47:
+        if (r.Has(0, 25)) OnStateFigures(r);
+        return;
+    default: return;
+    }
+}
+
+void OrgStateWnd::OnUpgrade() {
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Word(" upgrade");
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
+ImageButton* OrgStateWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[2] = {close_.get(), upgrade_.get()};
+    return wndkit::ButtonAt(list, 2, *this, px, py);
+}
+
+int OrgStateWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (bar_->OnLButtonDown(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int OrgStateWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    bar_->OnLButtonUp(keyState, point);
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int OrgStateWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (bar_->OnMouseMove(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    if (g_WinGame != nullptr && !Cursor::IsHeldMode(g_WinGame->cursor.mode)) g_WinGame->cursor.CancelMode();
+    return 1;
+}
+
+void OrgStateWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    constexpr uint32_t kWhite = 0xFFFFFF, kLabel = 0xFFC125;
+    upgrade_->DrawAt(canvas, x, y, 255);
+    bar_->Draw(canvas, 0, 255);
+    wndkit::DrawText12(canvas, x + 114, y + 15, ToDisplayText("部落状况"), kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 63, ToDisplayText("所属部落: "), kLabel);
+    wndkit::DrawText12(canvas, x + 80, y + 63, tribeName, kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 82, ToDisplayText("部落职位: "), kLabel);
+    wndkit::DrawText12(canvas, x + 80, y + 82, officeTitle, kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 104, ToDisplayText("部落贡献: "), kLabel);
+    char value[48];
+    std::snprintf(value, sizeof value, "%d / %d", contribution, contributionMaximum);
+    wndkit::DrawText12(canvas, x + 80, y + 104, value, kWhite);
+    // Rows of two figures: strength and scale, prosperity and security, technology and
+    // military, supplies and funds (indices into figures).
+    struct Cell {
+        const char* label;
+        int figure;
+    };
+    static const Cell kCells[4][2] = {{{"实力: ", 3}, {"规模: ", 0}},
+                                      {{"繁荣: ", 4}, {"治安: ", 5}},
+                                      {{"科技: ", 1}, {"军事: ", 2}},
+                                      {{"物资: ", 6}, {"资金: ", 7}}};
+    static const int kRowY[4] = {136, 154, 173, 192};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) {
+            wndkit::DrawText12(canvas, x + 20 + 150 * c, y + kRowY[r], ToDisplayText(kCells[r][c].label), kLabel);
+            std::snprintf(value, sizeof value, "%d", figures[kCells[r][c].figure]);
+            wndkit::DrawText12(canvas, x + 70 + 150 * c, y + kRowY[r], value, kWhite);
+        }
+    wndkit::DrawText12(canvas, x + 20, y + 218, ToDisplayText("部落外交"), kWhite);
+    wndkit::DrawText12(canvas, x + 40, y + 247, ToDisplayText("其它部落 "), kLabel);
+    wndkit::DrawText12(canvas, x + 155, y + 247, ToDisplayText("势力 "), kLabel);
+    wndkit::DrawText12(canvas, x + 240, y + 247, ToDisplayText("关系"), kLabel);
+    PackWindow::Draw(canvas);
+}
 
 int OrgStateWnd::Reset(int unused) {
     PackWindow::Reset(unused);
@@ -28,6 +139,7 @@ int OrgStateWnd::Reset(int unused) {
     contribution = contributionMaximum = 0;
     tribeName[0] = officeTitle[0] = '\0';
     for (int32_t& f : figures) f = 0;
+    bar_->SetRange(1);
     return 1;
 }
 

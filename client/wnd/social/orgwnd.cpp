@@ -171,7 +171,8 @@ void OrgWnd::OnNoteHeader(const RecordReader& r, NoteKind kind) {
     char text[2048];
     r.Text(kHeaderEnd, text, sizeof text);
     ToDisplayTextInPlace(text);
-    note = text;
+    noteBox.Clear();
+    noteBox.SetText(text);
     noteKind = kind;
     ShowTab(kNotesTab);
 }
@@ -219,6 +220,7 @@ void OrgWnd::ReadHeader(const RecordReader& r) {
     if (position > kTribeChief) position = kTribeChief;
     ownPosition = position;
     noteReadOnly = ownPosition >= kTribeDeputy ? 0 : 1;
+    noteBox.readOnly = noteReadOnly;
 }
 
 void OrgWnd::ShowTab(int32_t tab) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/gamewindowtable.h"
+#include "ui/chatedit.h"
+#include "ui/editbox.h"
 #include "ui/popupmenu.h"
 #include "ui/scrollbar.h"
 #include "wnd/itemtext.h"
@@ -67,6 +69,22 @@ struct TribeWarRow {
     char chief[13] = {};
 };
 
+// The skills tab's cost lines for the reader's own level L of the selected tribe skill:
+// either the one "already full" line, or the level line, the heading and the three cost
+// lines with whether the reader falls short of each.
+struct TribeSkillCosts {
+    bool full = false;
+    int ownLevel = 0;
+    std::string levelLine, expLine, potentialLine, contributionLine;
+    bool expShort = false, potentialShort = false;
+};
+TribeSkillCosts TribeSkillCostLines(const char* skillName, int32_t skillId, int ownLevel, int tribeLevel,
+                                    int64_t experience, int64_t potential, int64_t money);
+
+// A skill row's research bar in percent of its length: (progress * 100 + 100) / (5 (level
+// + 1)^2), 100 or more drawn as 10 and below 0 as 1; -1 when the row shows no bar.
+int TribeSkillBarPercent(int level, int32_t progress);
+
 // 99 族长, 80 副族长, 70 长老, 60 精英, 50 勇士, 1 部从, 0 any other title (the start of
 // the title against the display form of each word).
 int32_t TribeRankValue(const char* title);
@@ -86,6 +104,9 @@ public:
     static constexpr int kSkillTextBytes = 199;
     static constexpr int kMemberRowsShown = 11;
     static constexpr int kApplicantRowsShown = 7;
+    static constexpr int kSkillRowsShown = 4;
+    static constexpr int kWarRowsShown = 12;
+    static constexpr int kNoteLineBytes = 2047;
     static constexpr uint8_t kNotRanked = 0xFF;
     enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };
     enum View : uint8_t { kApplicantView = 0, kMemberView = 1 };
@@ -142,6 +163,27 @@ public:
     // Message 53 (the text in display form): the description of the skill row with that id.
     void SetSkillText(int32_t skillId, const char* text);
 
+    // The funds, skills, notes and war tabs' actions.
+    void Donate();
+    void LearnSkill();
+    void AskNote(NoteKind kind);
+    void EditNote();
+    void SendNote();
+    void Challenge();
+    void OnResearchChosen(int speed);
+    void OnStopResearch();
+    void OnAbandonChosen();
+    // The skill menu's first entry opens the speed submenu beside it.
+    void FollowSkillMenus();
+    // The selected skill's description under the 10-second rule.
+    void AskSkillText();
+    // The reader's own level of a skill: its life skill of the same name, 0 without one.
+    int OwnSkillLevel(const char* name) const;
+    TribeSkillCosts SelectedSkillCosts() const;
+    int SkillRowAt(int ry, int firstRowY) const;
+    int WarRowAt(int ry) const;
+    bool LearnEnabled() const;
+
     // The active buttons of the tab, view and position; only the current tab's bar works.
     void ArrangeControls();
     void UpdateListRange(ListBar bar);
@@ -175,6 +217,8 @@ public:
     PopupMenu& OfficeMenu() { return officeMenu_; }
     PopupMenu& ApplicantMenu() { return applicantMenu_; }
     PopupMenu& Card() { return card_; }
+    PopupMenu& SkillMenu() { return skillMenu_; }
+    PopupMenu& SpeedMenu() { return skillSubMenu_; }
 
     // The labelled buttons, by their label.
     ImageButton* helpButton = nullptr;
@@ -182,6 +226,14 @@ public:
     ImageButton* rosterButton = nullptr;
     ImageButton* applicantsButton = nullptr;
     ImageButton* findButton = nullptr;
+    ImageButton* donateButton = nullptr;
+    ImageButton* learnButton = nullptr;
+    ImageButton* noticeButton = nullptr;
+    ImageButton* eventsButton = nullptr;
+    ImageButton* editButton = nullptr;
+    ImageButton* okButton = nullptr;
+    ImageButton* challengeButton = nullptr;  // 战书
+    ImageButton* fightButton = nullptr;      // 出战
 
     uint8_t requestPending[kTabs] = {1, 1, 1, 1, 1};
     uint8_t view = kMemberView;
@@ -202,16 +254,19 @@ public:
     int32_t rightAskedMember = -1, rightAskedApplicant = -1;
     TribeSkill skills[kSkills];
     Research research;
-    std::string note;
+    int32_t skillTop = 0, selectedSkill = -1;
+    MultiLineEditBox noteBox;
     int32_t noteKind = kNotice;
     uint8_t noteReadOnly = 1;
     int8_t warMode = 0;
     TribeWarRow wars[kWars];
     int32_t warCount = 0;
     int32_t selectedWar = -1;
+    int32_t warTop = 0;
     char warText[kWarTextBytes + 1] = {};
     uint8_t donorRanking[kRankedDonors];
     std::vector<std::string> donorLines;
+    EditBox donationBox;
 
 private:
     void OnListHeader(const RecordReader& r, bool members);
@@ -235,9 +290,17 @@ private:
     const TribeApplicantRow* SelectedApplicant() const;
     int RowsUpToFirstEmpty(ListBar bar) const;
     void ForgetPointerMemory();
+    void BuildTabControls();
+    void ResetTabs();
+    void ClearWars();
+    int OnTabPress(int px, int py);
+    int OnSkillRightPress(int px, int py);
+    void DrawTabs(WCanvas* canvas);
+    void DrawSkills(WCanvas* canvas);
 
     std::unique_ptr<ImageButton> help_, leave_, roster_, applicantsBtn_, find_;
     std::unique_ptr<ImageButton> blank_[3];
+    std::unique_ptr<ImageButton> donate_, learn_, notice_, events_, edit_, ok_, challenge_, fight_;
     ImageButton* active_[10] = {};
     int activeCount_ = 0;
     std::unique_ptr<ScrollBar> bars_[kBars];

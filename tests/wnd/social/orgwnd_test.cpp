@@ -2,6 +2,7 @@
 // tabs, buttons, menus and card send and show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "engine/wcanvas.h"
 #include "game/wingame.h"
+#include "model/herodata.h"
+#include "platform/clock.h"
 #include "net/recordreader.h"
 #include "support/sentlines.h"
 #include "support/tempdir.h"
@@ -258,7 +262,7 @@ TEST_F(OrgWindow, HeadersClampThePositionAndShowTheirTab) {
     notice.I32(9).U8(8).Text("今晚集合");
     Send(notice);
     EXPECT_EQ(Org().shownTab, OrgWnd::kNotesTab);
-    EXPECT_EQ(Org().note, "今晚集合");
+    EXPECT_STREQ(Org().noteBox.GetText(), "今晚集合");
     EXPECT_EQ(Org().noteReadOnly, 0);
     Send(Record(0xFF));
     EXPECT_FALSE(Org().IsVisible());
@@ -276,18 +280,22 @@ TEST_F(OrgWindow, ApplicantsSkillsAndResearch) {
     Record skillHeader(0x1E);
     skillHeader.I32(1).U8(9).I16(0).I16(0).Field("青龙", 12);
     Send(skillHeader);
+    // The eleven known skills hold the first rows: their records land there, others are dropped.
     for (int i = 0; i < 13; ++i) {
         Record row(0x1F);
-        row.I32(500 + i).I16(static_cast<int16_t>(i)).U8(0).U8(0).I32(10 * i).Text("技能");
+        row.I32(i < 11 ? Org().skills[i].id : 700 + i).I16(static_cast<int16_t>(i)).U8(0).U8(0).I32(10 * i).Text("技能");
         Send(row);
     }
-    EXPECT_EQ(Org().skills[10].id, 510);
-    EXPECT_EQ(Org().skills[11].id, 0);  // only the first 11 rows take skills
+    EXPECT_EQ(Org().skills[0].id, 560010);
+    EXPECT_EQ(Org().skills[10].id, 560050);
+    EXPECT_EQ(Org().skills[3].level, 3);
+    EXPECT_EQ(Org().skills[11].id, 0);
     Record research(0x20);
-    research.I16(503).Text("研究中");
+    research.I16(7).Text("刀法修炼");
     Send(research);
-    EXPECT_EQ(Org().research.id, 503);
-    EXPECT_EQ(Org().research.level, 3);
+    EXPECT_EQ(Org().research.id, 7);
+    EXPECT_STREQ(Org().research.name, "刀法修炼");
+    EXPECT_EQ(Org().research.level, 0);  // no skill row carries that id
     Send(Record(0x21));
     EXPECT_EQ(Org().research.level, -1);
     Org().Reset(0);
@@ -295,15 +303,12 @@ TEST_F(OrgWindow, ApplicantsSkillsAndResearch) {
 }
 
 TEST_F(OrgWindow, SkillTextsReachTheirRowOnly) {
-    Record row(0x1F);
-    row.I32(42).I16(1).U8(0).U8(0).I32(0).Text("技能");
-    Send(row);
-    Org().SetSkillText(42, "好技能");
+    Org().SetSkillText(560010, "好技能");
     EXPECT_STREQ(Org().skills[0].description.Raw(), "好技能");
     Org().SetSkillText(43, "别的");
     EXPECT_STREQ(Org().skills[0].description.Raw(), "好技能");
     std::string longText(400, 'a');
-    Org().SetSkillText(42, longText.c_str());
+    Org().SetSkillText(560010, longText.c_str());
     EXPECT_EQ(std::strlen(Org().skills[0].description.Raw()), static_cast<size_t>(OrgWnd::kSkillTextBytes));
 }
 
@@ -702,4 +707,325 @@ TEST_F(OrgWindow, HidingGivesTheKeyboardBackToTheChatLine) {
     ASSERT_EQ(InputFocusTarget(), &box);
     Send(Record(0xFF));
     EXPECT_NE(InputFocusTarget(), &box);
+}
+
+// ---- the funds, skills, notes and war tabs ----
+
+namespace {
+
+class OrgTabs : public OrgWindow {
+protected:
+    void SetUp() override {
+        OrgWindow::SetUp();
+        hero_.money = 5000;
+        hero_.experience = 1000000;
+        hero_.potential = 100000;
+        g_HeroData = &hero_;
+        SentCommandLines().clear();
+    }
+    void TearDown() override {
+        g_HeroData = nullptr;
+        OrgWindow::TearDown();
+    }
+    PackedPoint At(int rx, int ry) { return MakePackedPoint(Org().x + rx, Org().y + ry); }
+    void Press(ImageButton* b) {
+        ASSERT_NE(b, nullptr);
+        const PackedPoint p = At(b->rect.x + b->rect.width / 2, b->rect.y + b->rect.height / 2);
+        ASSERT_EQ(Org().ButtonAt(PackedX(p), PackedY(p)), b) << "not an active button";
+        Org().OnLButtonDown(0, p);
+    }
+    std::vector<ImageButton*> Active() {
+        std::vector<ImageButton*> out;
+        for (int i = 0; i < Org().ActiveButtonCount(); ++i) out.push_back(Org().ActiveButton(i));
+        return out;
+    }
+    void SkillHeader(int8_t position) {
+        Record r(0x1E);
+        r.I32(0x1f4).U8(static_cast<uint8_t>(position)).I16(0).I16(0).Field("青龙", 12);
+        Send(r);
+    }
+    void SkillRow(int32_t id, int16_t level, int32_t progress, const char* name) {
+        Record r(0x1F);
+        r.I32(id).I16(level).U8(0).U8(0).I32(progress).Text(name);
+        Send(r);
+    }
+    void WarHeader(int8_t position, int8_t mode) {
+        Record r(0x32);
+        r.I32(0x1f4).U8(static_cast<uint8_t>(position)).U8(static_cast<uint8_t>(mode)).Field("青龙", 12);
+        Send(r);
+    }
+    void WarRow(int32_t id, const char* name) {
+        Record r(0x33);
+        r.I32(id).I32(5200).Field(name, 12).Field("山大王", 12);
+        Send(r);
+    }
+    HeroData hero_{};
+};
+
+}  // namespace
+
+TEST_F(OrgTabs, SkillBarsAndCostLines) {
+    struct Bar {
+        int level;
+        int32_t progress;
+        int percent;
+    } bars[] = {{1, 0, 5}, {1, 19, 10}, {1, 18, 95}, {0, 50, -1}, {3, -1, -1}, {2, 4000, 10}, {10, 0, 0}};
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(std::to_string(b.level) + " " + std::to_string(b.progress));
+        EXPECT_EQ(TribeSkillBarPercent(b.level, b.progress), b.percent);
+    }
+    struct Cost {
+        int own;
+        int32_t id;
+        const char* level;
+        const char* exp;
+        const char* potential;
+        const char* contribution;
+    } costs[] = {
+        {0, 560010, "医术 我的等级为：0 级", " 20点经验，2金钱", " 2点潜能，2金钱", " 10点贡献"},
+        {39, 560010, "医术 我的等级为：39 级", " 155029点经验，24047金钱", " 1601点潜能，24047金钱", " 50点贡献"},
+        {40, 650, "医术 我的等级为：40 级", " 171487点经验，30826金钱", " 1682点潜能，30826金钱", " 10点贡献"},
+        {149, 560010, "医术 我的等级为：149 级", " 32861960点经验，21031231金钱", " 22501点潜能，21031231金钱",
+         " 160点贡献"},
+    };
+    for (const Cost& c : costs) {
+        SCOPED_TRACE(c.own);
+        const TribeSkillCosts lines = TribeSkillCostLines("医术", c.id, c.own, 150, 0, 0, 0);
+        EXPECT_FALSE(lines.full);
+        EXPECT_EQ(lines.levelLine, c.level);
+        EXPECT_EQ(lines.expLine, c.exp);
+        EXPECT_EQ(lines.potentialLine, c.potential);
+        EXPECT_EQ(lines.contributionLine, c.contribution);
+        EXPECT_TRUE(lines.expShort);
+        EXPECT_TRUE(lines.potentialShort);
+    }
+    EXPECT_TRUE(TribeSkillCostLines("医术", 1, 150, 200, 0, 0, 0).full);
+    EXPECT_TRUE(TribeSkillCostLines("医术", 1, 5, 5, 0, 0, 0).full);
+    // A name with a percent sign is a value, never a template.
+    EXPECT_EQ(TribeSkillCostLines("%s%d", 1, 0, 3, 0, 0, 0).levelLine, "%s%d 我的等级为：0 级");
+    const TribeSkillCosts enough = TribeSkillCostLines("医术", 1, 0, 3, 20, 1, 2);
+    EXPECT_FALSE(enough.expShort);
+    EXPECT_TRUE(enough.potentialShort);
+}
+
+TEST_F(OrgTabs, OwnLevelComesFromTheLifeSkillOfTheSameName) {
+    SkillHeader(9);
+    SkillRow(560010, 5, 0, "医术");
+    SkillRow(560020, 5, 0, "道学");
+    SkillRowTable& life = game_->skills.life;
+    life.ids[0] = 261;
+    std::strcpy(life.names[0], "道学");
+    life.levels[0] = 3;
+    OrgWnd& w = Org();
+    w.selectedSkill = 0;
+    EXPECT_EQ(w.SelectedSkillCosts().ownLevel, 0);  // no life skill of that name
+    EXPECT_EQ(w.SelectedSkillCosts().expLine, " 20点经验，2金钱");
+    w.selectedSkill = 1;
+    EXPECT_EQ(w.SelectedSkillCosts().ownLevel, 3);
+    EXPECT_TRUE(w.LearnEnabled());
+    SentCommandLines().clear();
+    Press(w.learnButton);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"learn 1f4# ! 560020\r\n"});
+    life.levels[0] = 5;  // as high as the tribe's: nothing to learn
+    EXPECT_TRUE(w.SelectedSkillCosts().full);
+    EXPECT_FALSE(w.LearnEnabled());
+    SentCommandLines().clear();
+    w.LearnSkill();
+    EXPECT_TRUE(SentCommandLines().empty());
+}
+
+TEST_F(OrgTabs, SkillDescriptionsAreAskedOncePerTenSeconds) {
+    TestClock clock;
+    clock.SetCalendar(1000000);
+    SkillHeader(9);
+    const PackedPoint firstRow = At(40, 99 + 5);
+    Org().OnLButtonDown(0, firstRow);
+    EXPECT_EQ(Org().selectedSkill, 0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"desc skl 560010\r\n"});
+    struct Step {
+        uint32_t advanceMs;
+        bool asks;
+    } steps[] = {{5000, false}, {5000, false}, {1000, true}, {3000, false}};
+    for (const Step& s : steps) {
+        SentCommandLines().clear();
+        clock.Advance(s.advanceMs);
+        Org().OnLButtonDown(0, firstRow);
+        EXPECT_EQ(SentCommandLines().size(), s.asks ? 1u : 0u);
+    }
+    Org().SetSkillText(560010, "治病救人");
+    SentCommandLines().clear();
+    clock.Advance(60000);
+    Org().OnLButtonDown(0, firstRow);
+    EXPECT_TRUE(SentCommandLines().empty());
+    // A press below the rows keeps the selection and asks nothing.
+    Org().OnLButtonDown(0, At(40, 99 + 18 * 3 + 5));
+    EXPECT_EQ(Org().selectedSkill, 3);
+}
+
+TEST_F(OrgTabs, SkillMenusSendTheirLinesAfterOk) {
+    SkillHeader(9);
+    OrgWnd& w = Org();
+    // Below position 8 a right click selects without a menu.
+    SkillHeader(7);
+    w.OnRButtonDown(0, At(40, 95 + 18 + 5));
+    EXPECT_EQ(w.selectedSkill, 1);
+    EXPECT_FALSE(w.SkillMenu().IsOpen());
+    SkillHeader(8);
+    struct Choice {
+        int entry;
+        const char* line;
+    } choices[] = {{0, "talk 1f4# research.560020.1\r\n"},
+                   {1, "talk 1f4# research.560020.2\r\n"},
+                   {2, "talk 1f4# research.560020.3\r\n"},
+                   {3, "talk 1f4# research.560020.0\r\n"}};
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.entry);
+        SentCommandLines().clear();
+        w.OnRButtonDown(0, At(40, 95 + 18 + 5));
+        ASSERT_TRUE(w.SkillMenu().IsOpen());
+        const PopupMenu& m = w.SkillMenu();
+        w.OnMouseMove(0, MakePackedPoint(m.x + 5, m.y + m.rowHeight / 2));
+        ASSERT_TRUE(w.SpeedMenu().IsOpen());
+        ClickEntry(w.SpeedMenu(), c.entry);
+        EXPECT_EQ(SentCommandLines(), std::vector<std::string>{c.line});
+        EXPECT_FALSE(w.SkillMenu().IsOpen());
+    }
+    SentCommandLines().clear();
+    w.OnRButtonDown(0, At(40, 95 + 18 + 5));
+    ClickEntry(w.SkillMenu(), 1);
+    EXPECT_TRUE(SentCommandLines().empty());
+    MessageWnd* box = game_->windows.Find<MessageWnd>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->OkCommand(), "talk 1f4# abandon.560020");
+    PressOk();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# abandon.560020\r\n"});
+    // An empty row (the twelfth) opens nothing and keeps the window.
+    w.SkillMenu().open = 0;
+    w.skillTop = 10;
+    SentCommandLines().clear();
+    w.OnRButtonDown(0, At(40, 95 + 18 + 5));
+    EXPECT_FALSE(w.SkillMenu().IsOpen());
+    EXPECT_TRUE(w.IsVisible());
+}
+
+TEST_F(OrgTabs, FundsDonationBoxAndItsLine) {
+    Send(Record(0x3C).I32(0x1f4).I32(52000));
+    OrgWnd& w = Org();
+    EXPECT_EQ(Active(), (std::vector<ImageButton*>{w.helpButton, w.CloseButton(), w.donateButton}));
+    w.OnLButtonDown(0, At(40, 325));
+    EXPECT_EQ(InputFocusTarget(), &w.donationBox);
+    w.donationBox.TypeText("99999");
+    EXPECT_STREQ(w.donationBox.GetText(), "5000");  // not above the own money
+    Press(w.donateButton);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# savings.5000\r\n"});
+    EXPECT_STREQ(w.donationBox.GetText(), "");
+    EXPECT_NE(InputFocusTarget(), &w.donationBox);
+    hero_.money = 0;  // nothing in the purse: at most 1
+    w.OnLButtonDown(0, At(40, 325));
+    w.donationBox.TypeText("7");
+    EXPECT_STREQ(w.donationBox.GetText(), "1");
+}
+
+TEST_F(OrgTabs, NotesAreEditedAndSentWithCaretN) {
+    OrgWnd& w = Org();
+    Record notice(0x28);
+    notice.I32(0x1f4).U8(7).Text("旧公告^N第二行");
+    Send(notice);
+    EXPECT_STREQ(w.noteBox.GetText(), "旧公告\n第二行");
+    EXPECT_EQ(Active(), (std::vector<ImageButton*>{w.helpButton, w.eventsButton, w.CloseButton(), w.noticeButton}));
+    Press(w.noticeButton);
+    Press(w.eventsButton);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"talk 1f4# note.1\r\n", "talk 1f4# note.2\r\n"}));
+
+    Record events(0x29);
+    events.I32(0x1f4).U8(8).Text("");
+    Send(events);
+    EXPECT_EQ(Active(), (std::vector<ImageButton*>{w.helpButton, w.okButton, w.eventsButton, w.editButton,
+                                                   w.CloseButton(), w.noticeButton}));
+    Press(w.editButton);
+    EXPECT_EQ(InputFocusTarget(), &w.noteBox);
+    EXPECT_EQ(w.noteBox.focus, 1);
+    w.noteBox.InsertText("一\n二\r三\x01");
+    SentCommandLines().clear();
+    Press(w.okButton);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# note.2.一^N二三\r\n"});
+    EXPECT_EQ(w.noteBox.focus, 0);
+
+    // A full box of two-byte characters and breaks: the line stays within 2047 bytes, whole.
+    std::string full;
+    while (full.size() < 1270) full += "长\n";
+    w.noteBox.SetText(full.c_str());
+    SentCommandLines().clear();
+    Press(w.okButton);
+    ASSERT_EQ(SentCommandLines().size(), 1u);
+    const std::string& line = SentCommandLines()[0];
+    EXPECT_LE(line.size(), 2047u);
+    EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+}
+
+TEST_F(OrgTabs, WarButtonsByPositionAndMode) {
+    OrgWnd& w = Org();
+    struct Case {
+        int8_t position;
+        int8_t mode;
+        bool challenge, fight;
+    } cases[] = {{7, 0, false, false}, {7, 1, false, true}, {7, 2, false, true},
+                 {8, 0, true, false},  {9, 0, true, false}, {8, 1, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.mode));
+        WarHeader(c.position, c.mode);
+        const std::vector<ImageButton*> active = Active();
+        auto has = [&](ImageButton* b) { return std::find(active.begin(), active.end(), b) != active.end(); };
+        EXPECT_EQ(has(w.challengeButton), c.challenge);
+        EXPECT_EQ(has(w.fightButton), c.fight);
+    }
+}
+
+TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
+    OrgWnd& w = Org();
+    WarHeader(9, 0);
+    WarRow(0x2001, "黑风寨");
+    WarRow(0x2002, "白云观");
+    SentCommandLines().clear();
+    Press(w.challengeButton);  // nothing chosen yet
+    EXPECT_TRUE(SentCommandLines().empty());
+    // Above the first row (where the row formula turns negative) nothing is chosen.
+    w.OnLButtonDown(0, At(40, 70));
+    EXPECT_EQ(w.selectedWar, -1);
+    w.OnLButtonDown(0, At(40, 104 + 18 + 3));
+    EXPECT_EQ(w.selectedWar, 1);
+    w.OnLButtonDown(0, At(40, 104 + 18 * 5 + 3));  // an empty row keeps the choice
+    EXPECT_EQ(w.selectedWar, 1);
+    Press(w.challengeButton);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war.2002#\r\n"});
+    Send(Record(0x34).Text("宣战"));
+    EXPECT_STREQ(w.warText, "宣战");
+
+    w.Show(false);
+    w.Show(true);
+    EXPECT_EQ(w.warCount, 0);
+    EXPECT_EQ(w.wars[0].id, 0);
+    EXPECT_EQ(w.selectedWar, -1);
+    EXPECT_STREQ(w.warText, "");
+    // The tab asks again on its first visit after showing.
+    SentCommandLines().clear();
+    w.SelectTab(OrgWnd::kWarTab);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war\r\n"});
+}
+
+TEST_F(OrgTabs, TabsDrawWithoutFault) {
+    WCanvas canvas(800, 600);
+    Roster(9);
+    Send(Record(0x3C).I32(0x1f4).I32(52000));
+    Org().Draw(&canvas);
+    SkillHeader(9);
+    SkillRow(560010, 2, 300, "医术");
+    Org().selectedSkill = 0;
+    Org().Draw(&canvas);
+    WarHeader(9, 0);
+    WarRow(1, "黑风寨");
+    Org().selectedWar = 0;
+    Org().Draw(&canvas);
+    EXPECT_TRUE(Org().IsVisible());
 }

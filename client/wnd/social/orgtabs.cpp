@@ -1,0 +1,468 @@
+// The tribe window's funds, skills, notes and war tabs.
+#include <cstdio>
+#include <cstring>
+
+#include "commands/commandtext.h"
+#include "commands/gamecommands.h"
+#include "commands/sendline.h"
+#include "core/appsound.h"
+#include "core/formulas.h"
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "core/textfill.h"
+#include "engine/wbitmap.h"
+#include "engine/wcanvas.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "platform/clock.h"
+#include "ui/inputfocus.h"
+#include "ui/messagewnd.h"
+#include "wnd/confirm.h"
+#include "wnd/social/orgwnd.h"
+#include "wnd/windowkit.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kGreen = 0x29AA31;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kWarGreen = 0x297A11;
+constexpr int kRowHeight = 18;
+constexpr int kSkillBarX = 79, kSkillBarLength = 118, kSkillBarHeight = 9;
+
+// The skills every reset puts back into the first rows.
+struct KnownSkill {
+    int32_t id;
+    const char* name;
+};
+constexpr KnownSkill kStartSkills[OrgWnd::kKnownSkills] = {
+    {560010, "医术"},     {560020, "道学"},     {560030, "拳法修炼"}, {560040, "刀法修炼"},
+    {560060, "剑术修行"}, {560070, "法杖精通"}, {560080, "健身术"},   {560090, "冥想"},
+    {560100, "防御之术"}, {560110, "法术抵抗"}, {560050, "剑法修炼"},
+};
+
+OrgWnd* Self(void* object) { return static_cast<OrgWnd*>(object); }
+void DonateClicked(void* o) { Self(o)->Donate(); }
+void LearnClicked(void* o) { Self(o)->LearnSkill(); }
+void NoticeClicked(void* o) { Self(o)->AskNote(OrgWnd::kNotice); }
+void EventsClicked(void* o) { Self(o)->AskNote(OrgWnd::kEvents); }
+void EditClicked(void* o) { Self(o)->EditNote(); }
+void OkClicked(void* o) { Self(o)->SendNote(); }
+void ChallengeClicked(void* o) { Self(o)->Challenge(); }
+void SpeedChosen(void* o, int value, int) { Self(o)->OnResearchChosen(value); }
+void StopChosen(void* o, int, int) { Self(o)->OnStopResearch(); }
+void AbandonChosen(void* o, int, int) { Self(o)->OnAbandonChosen(); }
+void SkillMenuHovered(void* o, int, int) { Self(o)->FollowSkillMenus(); }
+void SkillScrolled(void* o, int pos, int) { Self(o)->skillTop = pos; }
+void WarScrolled(void* o, int pos, int) { Self(o)->warTop = pos; }
+
+void AddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text, int arrow = 0) {
+    if (menu.count >= PopupMenu::kMaxEntries) return;
+    menu.entryCallbacks[menu.count].fn = fn;
+    menu.entryCallbacks[menu.count].offset = 0;
+    menu.values[menu.count] = value;
+    menu.AddItem(ToDisplayText(text), arrow);
+}
+
+int32_t OwnMoney() { return g_HeroData != nullptr ? g_HeroData->money : 0; }
+
+std::string Filled(const char* tmpl, std::initializer_list<FillValue> values) {
+    char out[256];
+    FillTemplate(out, sizeof out, ToDisplayText(tmpl), "ds", values);
+    return out;
+}
+
+}  // namespace
+
+// ---- pure rules ----
+
+int TribeSkillBarPercent(int level, int32_t progress) {
+    if (level <= 0 || progress < 0) return -1;
+    const int64_t steps = 5LL * (level + 1) * (level + 1);
+    const int64_t percent = (static_cast<int64_t>(progress) * 100 + 100) / steps;
+    if (percent >= 100) return 10;
+    if (percent < 0) return 1;
+    return static_cast<int>(percent);
+}
+
+TribeSkillCosts TribeSkillCostLines(const char* skillName, int32_t skillId, int ownLevel, int tribeLevel,
+                                    int64_t experience, int64_t potential, int64_t money) {
+    TribeSkillCosts c;
+    c.ownLevel = ownLevel;
+    if (ownLevel >= kMaxSkillLevel || ownLevel >= tribeLevel) {
+        c.full = true;
+        return c;
+    }
+    const int32_t exp = SkillExpCost(ownLevel), cash = SkillMoneyCost(ownLevel);
+    const int32_t pot = SkillPotentialCost(ownLevel);
+    const bool special = skillId >= 620 && skillId <= 670;
+    c.levelLine = Filled("%s 我的等级为：%d 级", {skillName != nullptr ? skillName : "", ownLevel});
+    c.expLine = Filled(" %d点经验，%d金钱", {exp, cash});
+    c.potentialLine = Filled(" %d点潜能，%d金钱", {pot, cash});
+    c.contributionLine = Filled(" %d点贡献", {SkillContributionCost(ownLevel, special)});
+    c.expShort = experience < exp || money < cash;
+    c.potentialShort = potential < pot || money < cash;
+    return c;
+}
+
+// ---- construction and reset ----
+
+void OrgWnd::BuildTabControls() {
+    {
+        WindowPackScope pack("org");
+        const char* image = "menu/share/newbutton.tca";
+        donate_ = wndkit::MakeButton(this, 212, 322, image, "捐款", nullptr, DonateClicked, this);
+        learn_ = wndkit::MakeButton(this, 198, 313, image, "学习", nullptr, LearnClicked, this);
+        notice_ = wndkit::MakeButton(this, 27, 70, image, "公告", nullptr, NoticeClicked, this);
+        events_ = wndkit::MakeButton(this, 85, 70, image, "大事件", nullptr, EventsClicked, this);
+        edit_ = wndkit::MakeButton(this, 170, 318, image, "编辑", nullptr, EditClicked, this);
+        ok_ = wndkit::MakeButton(this, 217, 318, image, "确定", nullptr, OkClicked, this);
+        challenge_ = wndkit::MakeButton(this, 202, 321, image, "战书", nullptr, ChallengeClicked, this);
+        fight_ = wndkit::MakeButton(this, 202, 321, image, "出战", nullptr, ChallengeClicked, this);
+    }
+    donateButton = donate_.get();
+    learnButton = learn_.get();
+    noticeButton = notice_.get();
+    eventsButton = events_.get();
+    editButton = edit_.get();
+    okButton = ok_.get();
+    challengeButton = challenge_.get();
+    fightButton = fight_.get();
+    bars_[kSkillBar]->SetChangeCallback(SkillScrolled, 0);
+    bars_[kWarBar]->SetChangeCallback(WarScrolled, 0);
+    donationBox.SetNumeric(1);
+    noteBox.colour = kWhite;
+    skillMenu_.rowHeight = 17;
+    skillSubMenu_.rowHeight = 17;
+    skillMenu_.hoverCallback.fn = SkillMenuHovered;
+    AddEntry(skillMenu_, nullptr, 0, "研究技能   ", 1);
+    AddEntry(skillMenu_, AbandonChosen, 1, "放弃技能   ");
+    AddEntry(skillMenu_, nullptr, 0, "关闭 ");
+    AddEntry(skillSubMenu_, SpeedChosen, 1, "正常速度，每小时24000金，1点储备");
+    AddEntry(skillSubMenu_, SpeedChosen, 2, "加快速度，每小时48000金，2点储备");
+    AddEntry(skillSubMenu_, SpeedChosen, 3, "超快速度，每小时96000金，3点储备");
+    AddEntry(skillSubMenu_, StopChosen, 1, "停止研究 ");
+    AddEntry(skillSubMenu_, nullptr, 0, "关闭 ");
+}
+
+void OrgWnd::ResetTabs() {
+    funds = 0;
+    for (TribeSkill& s : skills) s = TribeSkill();
+    for (int i = 0; i < kKnownSkills; ++i) {
+        skills[i].id = kStartSkills[i].id;
+        CopyGbkText(skills[i].name, sizeof skills[i].name, ToDisplayText(kStartSkills[i].name));
+    }
+    bars_[kSkillBar]->SetRange(14);
+    bars_[kSkillBar]->SetPos(0);
+    selectedSkill = -1;
+    skillTop = 0;
+    research = Research();
+    if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
+    noteBox.Clear();
+    noteBox.focus = 0;
+    noteBox.readOnly = 1;
+    noteKind = kNotice;
+    for (uint8_t& p : donorRanking) p = kNotRanked;
+    donorLines.clear();
+    warMode = 0;
+    ClearWars();
+    if (InputFocusTarget() == &donationBox) ReleaseInputFocus();
+    donationBox.Clear();
+    donationBox.focus = 0;
+    donationBox.SetMaxValue(OwnMoney() > 0 ? OwnMoney() : 1);
+}
+
+void OrgWnd::ClearWars() {
+    for (TribeWarRow& w : wars) w = TribeWarRow();
+    warCount = 0;
+    warTop = 0;
+    selectedWar = -1;
+    warText[0] = '\0';
+}
+
+// ---- actions ----
+
+void OrgWnd::Donate() {
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Word(" savings.").Text(CommandArgText(donationBox.GetText(), 16).c_str());
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    donationBox.Clear();
+    donationBox.focus = 0;
+    ReleaseInputFocus();
+    dirty = 1;
+}
+
+bool OrgWnd::LearnEnabled() const {
+    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return false;
+    const TribeSkillCosts c = SelectedSkillCosts();
+    return !c.full && !c.potentialShort;
+}
+
+void OrgWnd::LearnSkill() {
+    if (!LearnEnabled()) return;
+    CommandLine line;
+    line.Word("learn ").Id(npcId).Word(" ! ").Number(skills[selectedSkill].id);
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    ReleaseInputFocus();
+}
+
+void OrgWnd::AskNote(NoteKind kind) {
+    noteBox.focus = 0;
+    SendTalk("note", kind == kNotice ? 1 : 2);
+}
+
+void OrgWnd::EditNote() {
+    if (noteReadOnly != 0) return;
+    ReleaseInputFocus();
+    SetInputFocus(&noteBox);
+    noteBox.focus = 1;
+    noteBox.rect.dirty = 1;
+    dirty = 1;
+}
+
+void OrgWnd::SendNote() {
+    noteBox.focus = 0;
+    if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
+    // The whole line stays within 2047 bytes with its line end.
+    CommandLine line(kNoteLineBytes - 2);
+    line.Word("talk ").Id(npcId).Word(" note.").Number(noteKind + 1).Word(".").Text(noteBox.GetText(), LineBreak::kCaretN);
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+    dirty = 1;
+}
+
+void OrgWnd::Challenge() {
+    if (selectedWar < 0 || selectedWar >= kWars || wars[selectedWar].id == 0) return;
+    CommandLine line;
+    line.Word("talk ").Id(npcId).Word(" war.").Id(wars[selectedWar].id);
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
+void OrgWnd::OnResearchChosen(int speed) {
+    skillMenu_.open = skillSubMenu_.open = 0;
+    if (speed < 1 || speed > 3 || selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
+    SendTribeTalk(npcId, "research", {skills[selectedSkill].id, speed});
+}
+
+void OrgWnd::OnStopResearch() {
+    skillMenu_.open = skillSubMenu_.open = 0;
+    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
+    SendTribeTalk(npcId, "research", {skills[selectedSkill].id, 0});
+}
+
+void OrgWnd::OnAbandonChosen() {
+    skillMenu_.open = skillSubMenu_.open = 0;
+    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id == 0) return;
+    const TribeSkill& s = skills[selectedSkill];
+    char question[300];
+    FillTemplate(question, sizeof question, ToDisplayText("你确定要放弃 %s 技能吗？"), "s", {s.name});
+    Confirm(TribeTalkLine(npcId, "abandon", {s.id}), question);
+}
+
+void OrgWnd::FollowSkillMenus() {
+    if (!skillMenu_.IsOpen()) return;
+    if (skillMenu_.hovered == 0) {
+        if (!skillSubMenu_.IsOpen()) {
+            skillSubMenu_.SetOwnerRect(x, y, width, height);
+            skillSubMenu_.Show(skillMenu_.x + skillMenu_.width, skillMenu_.y);
+        }
+    } else if (skillMenu_.hovered > 0) {
+        skillSubMenu_.open = 0;
+    }
+    dirty = 1;
+}
+
+void OrgWnd::AskSkillText() {
+    if (selectedSkill < 0 || selectedSkill >= kSkills) return;
+    TribeSkill& s = skills[selectedSkill];
+    if (s.id <= 0) return;
+    const int32_t id = s.id;
+    s.description.AskIfDue(CalendarTime(), [id] { SendDescribeSkill(id); });
+}
+
+int OrgWnd::OwnSkillLevel(const char* name) const {
+    if (g_WinGame == nullptr || name == nullptr || name[0] == '\0') return 0;
+    const SkillRowTable& life = g_WinGame->skills.life;
+    for (int i = 0; i < SkillRowTable::kRows; ++i)
+        if (life.ids[i] != 0 && std::strcmp(life.names[i], name) == 0) return life.levels[i];
+    return 0;
+}
+
+TribeSkillCosts OrgWnd::SelectedSkillCosts() const {
+    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return {};
+    const TribeSkill& s = skills[selectedSkill];
+    const HeroData* hero = g_HeroData;
+    return TribeSkillCostLines(s.name, s.id, OwnSkillLevel(s.name), s.level, hero != nullptr ? hero->experience : 0,
+                               hero != nullptr ? hero->potential : 0, hero != nullptr ? hero->money : 0);
+}
+
+int OrgWnd::SkillRowAt(int ry, int firstRowY) const {
+    if (ry < firstRowY) return -1;
+    const int row = skillTop + (ry - firstRowY) / kRowHeight;
+    return row >= 0 && row < kSkills ? row : -1;
+}
+
+int OrgWnd::WarRowAt(int ry) const {
+    // The press area starts above the first row: those points name no row.
+    if (ry < 104) return -1;
+    const int row = warTop + (ry - 104) / kRowHeight;
+    return row >= 0 && row < kWars ? row : -1;
+}
+
+// ---- the mouse in the tabs ----
+
+// A left press in the current tab's content; -1 when the tab does not take it.
+int OrgWnd::OnTabPress(int px, int py) {
+    const int rx = px - x, ry = py - y;
+    switch (shownTab) {
+    case kFundsTab: {
+        const WidgetRect& r = donationBox.rect;
+        if (rx >= r.x && rx < r.x + r.width && ry >= r.y && ry < r.y + r.height) {
+            ReleaseInputFocus();
+            SetInputFocus(&donationBox);
+            donationBox.focus = 1;
+            donationBox.OnClick(0, MakePackedPoint(rx, ry));
+            dirty = 1;
+            return 1;
+        }
+        return -1;
+    }
+    case kSkillTab:
+        if (rx >= 28 && rx <= 196 && ry >= 99 && ry <= 172) {
+            const int row = SkillRowAt(ry, 99);
+            if (row >= 0 && skills[row].id > 0) selectedSkill = row;
+            AskSkillText();
+            dirty = 1;
+            return 0;
+        }
+        return -1;
+    case kNotesTab:
+        if (noteBox.rect.StrictlyContains(px, py, x, y)) {
+            ReleaseInputFocus();
+            SetInputFocus(&noteBox);
+            noteBox.focus = 1;
+            noteBox.OnClick(rx, ry);
+            dirty = 1;
+            return 1;
+        }
+        return -1;
+    case kWarTab:
+        if (rx >= 17 && rx <= 195 && ry >= 68 && ry <= 289) {
+            const int row = WarRowAt(ry);
+            if (row >= 0 && wars[row].id > 0) selectedWar = row;
+            dirty = 1;
+            return 0;
+        }
+        return -1;
+    default: return -1;
+    }
+}
+
+// A right press in the skills tab; -1 when outside the skill rows.
+int OrgWnd::OnSkillRightPress(int px, int py) {
+    const int rx = px - x, ry = py - y;
+    if (rx < 18 || rx > 196 || ry < 95 || ry > 172) return -1;
+    const int row = SkillRowAt(ry, 95);
+    if (row < 0 || skills[row].id <= 0) return 0;
+    selectedSkill = row;
+    dirty = 1;
+    if (ownPosition >= kTribeDeputy) {
+        skillSubMenu_.open = 0;
+        skillMenu_.SetOwnerRect(x, y, width, height);
+        skillMenu_.Show(px, py);
+    }
+    return 1;
+}
+
+// ---- drawing ----
+
+void OrgWnd::DrawTabs(WCanvas* canvas) {
+    char number[32];
+    switch (shownTab) {
+    case kFundsTab: {
+        // Ten lines fit above the purse lines.
+        for (int k = 0; k < 10; ++k) {
+            const int line = bars_[kRankingBar]->GetPos() + k;
+            if (line < 0 || line >= static_cast<int>(donorLines.size())) break;
+            wndkit::DrawText12(canvas, x + 28, y + 100 + 16 * k, donorLines[static_cast<size_t>(line)].c_str(), kGreen);
+        }
+        wndkit::DrawText12(canvas, x + 22, y + 273, ToDisplayText("身上资金:"), kWhite);
+        std::snprintf(number, sizeof number, "%d", OwnMoney());
+        wndkit::DrawText12(canvas, x + 84, y + 273, number, kWhite);
+        wndkit::DrawText12(canvas, x + 22, y + 296, ToDisplayText("帮派总资金:"), kWhite);
+        std::snprintf(number, sizeof number, "%d", funds);
+        wndkit::DrawText12(canvas, x + 99, y + 296, number, kWhite);
+        wndkit::DrawBar(canvas, x + donationBox.rect.x - 2, y + donationBox.rect.y - 2, donationBox.rect.width + 4,
+                        donationBox.rect.height + 4, 0x101010, 200);
+        donationBox.DrawAt(canvas, x, y, 1);
+        break;
+    }
+    case kSkillTab: DrawSkills(canvas); break;
+    case kNotesTab: noteBox.DrawAt(canvas, x, y); break;
+    case kWarTab: {
+        wndkit::DrawText12(canvas, x + 27, y + 75, ToDisplayText("名称"), kWarGreen);
+        wndkit::DrawText12(canvas, x + 113, y + 75, ToDisplayText("族长"), kWarGreen);
+        wndkit::DrawText12(canvas, x + 198, y + 75, ToDisplayText("势力"), kWarGreen);
+        for (int k = 0; k < kWarRowsShown; ++k) {
+            const int row = warTop + k;
+            if (row < 0 || row >= kWars || wars[row].id == 0) break;
+            const bool selected = row == selectedWar;
+            const uint32_t colour = selected ? 0x0000FF : kWarGreen;
+            const int ty = y + 100 + kRowHeight * k;
+            wndkit::DrawText12(canvas, x + 27, ty, wars[row].name, colour);
+            wndkit::DrawText12(canvas, x + 113, ty, wars[row].chief, colour);
+            std::snprintf(number, sizeof number, "%d", wars[row].power);
+            wndkit::DrawText12(canvas, x + 198, ty, number, colour);
+            if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
+        }
+        if (warText[0] != '\0') wndkit::DrawText12(canvas, x + 35, y + 307, warText, kWhite, 189);
+        break;
+    }
+    default: break;
+    }
+}
+
+void OrgWnd::DrawSkills(WCanvas* canvas) {
+    char number[32];
+    for (int k = 0; k < kSkillRowsShown; ++k) {
+        const int row = skillTop + k;
+        if (row < 0 || row >= kSkills || skills[row].id == 0) break;
+        const TribeSkill& s = skills[row];
+        const bool selected = row == selectedSkill;
+        const int ty = y + 99 + kRowHeight * k;
+        wndkit::DrawText12(canvas, x + 28, ty, s.name, selected ? kWhite : kGreen);
+        if (s.level >= 0) {
+            std::snprintf(number, sizeof number, "%3d", s.level);
+            wndkit::DrawText12(canvas, x + 124, ty, number, selected ? kWhite : kRed);
+        }
+        const int percent = TribeSkillBarPercent(s.level, s.progress);
+        if (percent >= 0) {
+            const int length = kSkillBarLength * percent / 100;
+            if (research.id > 0 && std::strcmp(research.name, s.name) == 0)
+                wndkit::DrawBar(canvas, x + kSkillBarX, ty + 3, length, kSkillBarHeight, 0xE0C040, 230);
+            wndkit::DrawBar(canvas, x + kSkillBarX, ty + 3, length, kSkillBarHeight, 0x40B040, 200);
+        }
+        if (skillRow_.IsLoaded()) DrawPicture(canvas, skillRow_, x + 77, ty);
+        if (selected) wndkit::DrawBar(canvas, x + 18, ty - 2, 222, 16, 0xE08840, 160);
+    }
+    if (selectedSkill < 0 || selectedSkill >= kSkills || skills[selectedSkill].id <= 0) return;
+    const TribeSkill& s = skills[selectedSkill];
+    if (s.description.HasText()) wndkit::DrawText12(canvas, x + 20, y + 185, s.description.Raw(), kWhite, 190);
+    const TribeSkillCosts c = SelectedSkillCosts();
+    if (learn_) {
+        if (c.full || c.potentialShort) learn_->state = kButtonDisabled;
+        else if (learn_->state == kButtonDisabled) learn_->state = kButtonNormal;
+    }
+    if (c.full) {
+        wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("您的技能等级已满不需要学习了"), kWhite, 200);
+        return;
+    }
+    wndkit::DrawText12(canvas, x + 20, y + 235, c.levelLine.c_str(), kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 250, ToDisplayText("提升一级需要 :"), kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 265, c.expLine.c_str(), c.expShort ? kRed : kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 280, c.potentialLine.c_str(), c.potentialShort ? kRed : kWhite);
+    wndkit::DrawText12(canvas, x + 20, y + 295, c.contributionLine.c_str(), kWhite);
+}
