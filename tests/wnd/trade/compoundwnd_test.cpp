@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "support/payload.h"
 #include "support/sentlines.h"
+#include "support/shots.h"
 #include "support/tempdir.h"
 #include "wnd/trade/compoundwnd.h"
 
@@ -248,6 +249,19 @@ TEST_F(RecipeBook, TheMakeableCountIsTheScarcestMaterial) {
     Book().OnLButtonDown(0, At(190, 320));
     EXPECT_EQ(Book().MakeButton()->state, kButtonDisabled);
     EXPECT_TRUE(SentCommandLines().empty());
+}
+
+// The book with the armour's six materials, drawn over the sample game and saved for people
+// to look at (ShotPath).
+TEST_F(RecipeBook, TheArmourIsDrawnWithItsMaterials) {
+    SmithBook();
+    Book().SelectNode("铁匠");
+    Book().Show(true);
+    Choose("战甲");
+    WCanvas canvas(800, 600);
+    Book().Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("recipe_book_armour.bmp").c_str(), true));
+    EXPECT_EQ(Book().makeCount, 0);  // no 铁矿 in the bag
 }
 
 TEST_F(RecipeBook, DescriptionRequestsShareOneClock) {

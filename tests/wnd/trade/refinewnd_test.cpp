@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/wcanvas.h"
 #include "game/bag.h"
 #include "game/cursor.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
 #include "support/sentlines.h"
+#include "support/shots.h"
 #include "support/tempdir.h"
 #include "wnd/trade/decompoundwnd.h"
 #include "wnd/trade/equiprefinewnd.h"
@@ -184,6 +186,46 @@ TEST_F(Crafting, SparCompoundingShowsAFullRateAndSendsBothSpars) {
     EXPECT_EQ(w.slots[0].itemId, 0);
     w.OnRButtonDown(0, At(w, 20, 60));
     EXPECT_FALSE(w.IsVisible());
+}
+
+// Each window drawn over the sample game with its items in, saved for people to look at
+// (ShotPath): the sword's picture stands in the dismantling slot and the refining window's
+// first slot.
+TEST_F(Crafting, TheWindowsAreDrawnWithTheirItems) {
+    DecompoundWnd& dismantle = Dismantle();
+    Carry(kSwordAt);
+    dismantle.OnLButtonDown(0, At(dismantle, 100, 40));
+    EquipRefineWnd& refine = game_->windows.Get<EquipRefineWnd>();
+    refine.Show(true);
+    refine.x = 40;
+    refine.y = 40;
+    Carry(kSwordAt);
+    refine.OnLButtonDown(0, At(refine, 20, 60));
+    Carry(kGemAt);
+    refine.OnLButtonDown(0, At(refine, 80, 60));
+    refine.SetRate(60);
+    SparCompoundWnd& spar = game_->windows.Get<SparCompoundWnd>();
+    spar.Show(true);
+    spar.x = 240;
+    spar.y = 40;
+    Carry(kGemAt);
+    spar.OnLButtonDown(0, At(spar, 20, 60));
+    Carry(kGemAt);
+    spar.OnLButtonDown(0, At(spar, 80, 60));
+    WCanvas canvas(800, 600);
+    WCanvas empty(800, 600);
+    for (GameWindowBase* w : std::initializer_list<GameWindowBase*>{&dismantle, &refine, &spar}) w->Draw(&canvas);
+    EXPECT_TRUE(canvas.SaveBMP(ShotPath("crafting_windows.bmp").c_str(), true));
+    // Something of each window's slot differs from an empty canvas.
+    const auto drawn = [&](const GameWindowBase& w, int lx, int ly) {
+        int n = 0;
+        for (int y = ly; y < ly + 28; ++y)
+            for (int x = lx; x < lx + 28; ++x) n += canvas.GetPixel(w.x + x, w.y + y) != empty.GetPixel(w.x + x, w.y + y);
+        return n;
+    };
+    EXPECT_GT(drawn(dismantle, DecompoundWnd::kSlotX + 2, DecompoundWnd::kSlotY + 2), 100);
+    EXPECT_GT(drawn(refine, 16, 47), 100);
+    EXPECT_GT(drawn(spar, 76, 47), 100);
 }
 
 }  // namespace
