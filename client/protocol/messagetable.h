@@ -186,6 +186,11 @@ enum class FriendMessage : uint8_t {
     kDetails = 12,
 };
 
+// Type 96, byte 2: the recipe book's records; sub-type 10 opens the dismantling window.
+enum class CompoundMessage : uint8_t { kRemove = 0, kProfession = 1, kDismantle = 10, kDescription = 11 };
+// Type 37, byte 2: the refining rate, then the spar and the refining windows opened.
+enum class RefineMessage : uint8_t { kRate = 0, kOpenSpar = 2, kOpenRefine = 3 };
+
 // Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
 enum class ItemMallMessage : uint8_t { kCurrency = 7 };
 

@@ -453,7 +453,7 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     ResetUnhandledCounts();
     NetClient client("");
     g_NetClient = &client;
-    const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kRefineState), 1, 0};
+    const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kSteal), 1, 0};
     auto frameWith = [&](int record, uint8_t stop) {
         g_ClientConfig.Record = record;
         NetStopFlag.store(stop);
@@ -466,10 +466,10 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     frameWith(1, 1);  // stopped: traced, not routed
     NetStopFlag.store(0);
     g_NetClient = nullptr;
-    // Type 37 belongs to a window this client does not have: the dispatcher counts it as
+    // Type 118 belongs to a window this client does not have: the dispatcher counts it as
     // not handled.
-    EXPECT_EQ(UnhandledCount("EquipRefineWnd"), 2);
-    EXPECT_EQ(dir.Read("record.txt"), "1234 03_25_01_00_\n1234 03_25_01_00_\n");
+    EXPECT_EQ(UnhandledCount("StealWnd"), 2);
+    EXPECT_EQ(dir.Read("record.txt"), "1234 03_76_01_00_\n1234 03_76_01_00_\n");
 }
 
 TEST_F(ClientAppTest, MouseMoveLeavesHoveredButtonsItIsNoLongerOver) {

@@ -22,11 +22,7 @@ WINDOWS = [
     ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
     ("steal", "menu/steal/back.tcb", 250, 350, "偷窃", (34, 34, 40)),
-    ("compoundwnd", "menu/compoundwnd/back.tcb", 240, 345, "合成", (40, 38, 44)),
-    ("decompoundwnd", "menu/decompoundwnd/back.tcb", 195, 160, "分解", (40, 38, 44)),
     ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),
-    ("equipproficiency", "menu/equipproficiency/back.tcb", 120, 140, "装备精炼", (40, 40, 48)),
-    ("sparcompound", "menu/sparcompound/back.tcb", 120, 140, "晶石合成", (40, 40, 48)),
     ("distribute", "menu/distribute/back.tcb", 120, 200, "分配", (36, 44, 40)),
     ("throwsice", "menu/throwsice/back.tcb", 180, 90, "掷骰", (36, 44, 40)),
     ("DianCard", "menu/DianCard/sales.tcb", 410, 455, "点卡寄售", (44, 40, 30)),
@@ -63,7 +59,6 @@ OWN_CLOSE = [
     ("taketask", "menu/taketask/close.tca"),
     ("compete", "menu/compete/close.tca"),
     ("checkorgstate", "menu/checkorgstate/close.tca"),
-    ("sparcompound", "menu/sparcompound/close.tca"),
 ]
 
 

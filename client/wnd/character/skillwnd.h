@@ -52,6 +52,8 @@ public:
     void SelectTab(int which);
     // A cast from the grid by a right click: the entry at the place of the tab's table.
     void CastAt(int place);
+    // A life profession's row clicked: the recipe book opens at that profession.
+    void OpenRecipeBook(const char* profession);
 
     SkillBook& skills;
     int32_t tab = kProfessionTab;

@@ -19,6 +19,7 @@
 #include "core/appsound.h"
 #include "core/clientconfig.h"
 #include "ui/cursorstate.h"
+#include "wnd/trade/compoundwnd.h"
 #include "wnd/character/skillwnd.h"
 #include "wnd/character/windowkit.h"
 #include "wnd/itemtext.h"
@@ -280,6 +281,14 @@ void SkillWnd::Draw(WCanvas* canvas) {
 
 // ---- the mouse ----
 
+void SkillWnd::OpenRecipeBook(const char* profession) {
+    if (g_WinGame == nullptr || profession == nullptr) return;
+    CompoundWnd& book = g_WinGame->windows.Get<CompoundWnd>();
+    book.SelectNode(profession);
+    book.SelectCategoryByName(profession);
+    book.Show(true);
+}
+
 int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     const int px = PackedX(point), py = PackedY(point), wx = px - x, wy = py - y;
     lastClickY = py;
@@ -325,7 +334,10 @@ int SkillWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         } else {
             SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
             const int row = t.top + (wy - kListY) / kRowStep;
-            if (row >= 0 && row < SkillRowTable::kRows && t.ids[row] != 0) t.selected = row;
+            if (row >= 0 && row < SkillRowTable::kRows && t.ids[row] != 0) {
+                t.selected = row;
+                if (tab == kLifeTab) OpenRecipeBook(t.names[row]);
+            }
         }
         dirty = 1;
         return 0;

@@ -1,6 +1,20 @@
 #include "wnd/trade/decompoundwnd.h"
 
+#include "commands/refinecommands.h"
+#include "core/globals.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "ui/cursorstate.h"
+#include "ui/inputcount.h"
+#include "wnd/slotgrid.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr int32_t kCarryMode = 16;
+constexpr int kBagPositions = 96;
 
 WindowLook Look() {
     WindowLook look;
@@ -13,13 +27,118 @@ WindowLook Look() {
     return look;
 }
 
+void OkClicked(void* user) { static_cast<DecompoundWnd*>(user)->OnOkClick(); }
+void CancelClicked(void* user) { static_cast<DecompoundWnd*>(user)->OnCancelClick(); }
+
 }  // namespace
 
-DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+DecompoundWnd::DecompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("decompoundwnd");
+        ok_ = wndkit::MakeButton(this, 37, 125, "menu/share/newbutton.tca", "确定", nullptr, OkClicked, this);
+        cancel_ = wndkit::MakeButton(this, 124, 125, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+    }
+    if (close_) close_->SetTooltip("关闭");
+    home_ = {800 - width, (600 - height) / 2 - 12, 600};
+    Reset(0);
+}
+
+DecompoundWnd::~DecompoundWnd() {
+    for (ImageButton* b : {ok_.get(), cancel_.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int DecompoundWnd::Reset(int unused) {
     PackWindow::Reset(unused);
+    EmptySlot();
+    return 1;
+}
+
+void DecompoundWnd::EmptySlot() {
+    // No id outlives the slot: an OK without an item sends nothing.
+    itemId = 0;
     slotFilled = 0;
     bagPosition = -1;
+    if (ok_) ok_->state = kButtonDisabled;
+    if (cancel_) cancel_->state = kButtonDisabled;
+    dirty = 1;
+}
+
+void DecompoundWnd::Show(bool on) {
+    PackWindow::Show(on);
+    if (!on) EmptySlot();
+}
+
+void DecompoundWnd::SetNpc(const RecordReader& r) {
+    if (r.Has(2, 4)) npcId = r.I32(2);
+}
+
+void DecompoundWnd::OnOkClick() {
+    if (slotFilled == 0 || itemId == 0) return;
+    SendDismantle(npcId, itemId);
+    EmptySlot();
+}
+
+void DecompoundWnd::OnCancelClick() { EmptySlot(); }
+
+ImageButton* DecompoundWnd::ButtonAt(int px, int py) const {
+    if (ImageButton* b = CloseButtonAt(px, py)) return b;
+    ImageButton* const list[] = {ok_.get(), cancel_.get()};
+    return wndkit::ButtonAt(list, 2, *this, px, py);
+}
+
+int DecompoundWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        // A disabled button takes the press and does nothing.
+        if (b->state != kButtonDisabled) wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    Cursor* cursor = g_WinGame != nullptr ? &g_WinGame->cursor : nullptr;
+    Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    if (cursor != nullptr && cursor->mode == kCarryMode && bag != nullptr) {
+        // Only a bag item goes in; a worn one is refused and the slot keeps what it held.
+        const int position = bag->carriedSlot;
+        if (position >= 0 && position < kBagPositions && bag->HasItem(position)) {
+            itemId = bag->GetItemId(position);
+            bagPosition = position;
+            slotFilled = 1;
+            ok_->state = kButtonNormal;
+            cancel_->state = kButtonNormal;
+        }
+        cursor->SetMode(0);
+        dirty = 1;
+    }
+    SetDraggedWindow(this);
     return 1;
+}
+
+int DecompoundWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point)); b != nullptr && b->state != kButtonDisabled)
+        b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int DecompoundWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point)); b != nullptr && b->state != kButtonDisabled &&
+                                                                  b->state != kButtonPressed)
+        wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int DecompoundWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+void DecompoundWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    wndkit::DrawPlain(canvas, x + 70, y + 70, "装备分解", 0xFFFFFF);
+    for (ImageButton* b : {ok_.get(), cancel_.get()})
+        if (b != nullptr) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+    const Bag* bag = g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr;
+    if (slotFilled != 0 && bag != nullptr && bagPosition >= 0 && bag->GetItemId(bagPosition) == itemId)
+        DrawItemCell(canvas, x + kSlotX, y + kSlotY, bag->GetItemIcon(bagPosition), 0);
+    PackWindow::Draw(canvas);
 }

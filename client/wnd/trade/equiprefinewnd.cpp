@@ -1,13 +1,20 @@
 #include "wnd/trade/equiprefinewnd.h"
 
+#include <cstdio>
+
+#include "commands/refinecommands.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "equipproficiency";
     look.background = "menu/equipproficiency/back.tcb";
-    look.width = 120;
-    look.height = 140;
+    look.width = 128;
+    look.height = 165;
     look.closeX = 93;
     look.closeY = 12;
     return look;
@@ -15,12 +22,21 @@ WindowLook Look() {
 
 }  // namespace
 
-EquipRefineWnd::EquipRefineWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+EquipRefineWnd::EquipRefineWnd(void*, int x0, int y0, int w, int h)
+    : TwoSlotWnd(x0, y0, w, h, Look(), 61, 136, "menu/share/newbutton.tca", "合成") {
+    Reset(0);
+}
 
-int EquipRefineWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
-    successRate = 0;
-    itemId = 0;
-    bagPosition = -1;
-    return 1;
+void EquipRefineWnd::OnBothFilled() { SendRefineRateQuery(slots[0].itemId, slots[1].itemId); }
+
+void EquipRefineWnd::SendAction(int32_t first, int32_t second) { SendRefine(first, second); }
+
+void EquipRefineWnd::DrawTexts(WCanvas* canvas) {
+    wndkit::DrawPlain(canvas, x + 27, y + 14, "装备精炼", kWhite);
+    wndkit::DrawText14(canvas, x + 29, y + 56, "装备", kWhite);
+    wndkit::DrawText14(canvas, x + 90, y + 56, "晶石", kWhite);
+    wndkit::DrawText12(canvas, x + 28, y + 119, "成功率:", kWhite);
+    char rate[16];
+    std::snprintf(rate, sizeof rate, "%d %%", static_cast<int>(successRate));
+    wndkit::DrawText12(canvas, x + 85, y + 119, rate, kWhite);
 }

@@ -2,20 +2,26 @@
 #include <cstdint>
 
 #include "game/gamewindowtable.h"
-#include "wnd/packwindow.h"
+#include "wnd/trade/twoslotwnd.h"
 
-// The equipment refining window and the proficiency the server reports for it.
-class EquipRefineWnd : public PackWindow {
+// The equipment refining window: the equipment and a crystal from the bag, the success
+// rate the server reports (asked on each click while both are in), "合成" refines.
+class EquipRefineWnd : public TwoSlotWnd {
 public:
     EquipRefineWnd(void* instance, int x, int y, int w, int h);
     EquipRefineWnd() : EquipRefineWnd(nullptr, 0, 0, 0, 0) {}
 
-    int Reset(int unused) override;
+    void OnRefineClick() { Act(); }
+    // Message 37/0: the rate, also while the window is hidden.
+    void SetRate(int32_t percent) {
+        successRate = percent;
+        dirty = 1;
+    }
 
-    int32_t proficiency = 0;
-    int32_t successRate = 0;     // percent
-    int32_t itemId = 0;
-    int32_t bagPosition = -1;
+private:
+    void OnBothFilled() override;
+    void SendAction(int32_t first, int32_t second) override;
+    void DrawTexts(WCanvas* canvas) override;
 };
 
 template <>

@@ -1,5 +1,10 @@
 #include "wnd/trade/sparcompoundwnd.h"
 
+#include <cstdio>
+
+#include "commands/refinecommands.h"
+#include "wnd/windowkit.h"
+
 namespace {
 
 WindowLook Look() {
@@ -16,13 +21,15 @@ WindowLook Look() {
 
 }  // namespace
 
-SparCompoundWnd::SparCompoundWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+SparCompoundWnd::SparCompoundWnd(void*, int x0, int y0, int w, int h)
+    : TwoSlotWnd(x0, y0, w, h, Look(), 38, 102, "menu/sparcompound/compound.tca", nullptr) {
     Reset(0);
 }
 
-int SparCompoundWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
-    successRate = 0;
-    for (SparSlot& slot : slots) slot = SparSlot();
-    return 1;
+void SparCompoundWnd::SendAction(int32_t first, int32_t second) { SendSparCompound(first, second); }
+
+void SparCompoundWnd::DrawTexts(WCanvas* canvas) {
+    char rate[16];
+    std::snprintf(rate, sizeof rate, "%d %%", static_cast<int>(successRate));
+    wndkit::DrawText12(canvas, x + 60, y + 83, rate, 0);
 }

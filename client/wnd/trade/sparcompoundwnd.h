@@ -2,23 +2,20 @@
 #include <cstdint>
 
 #include "game/gamewindowtable.h"
-#include "wnd/packwindow.h"
+#include "wnd/trade/twoslotwnd.h"
 
-// The spar compounding window: two slots filled from the bag.
-class SparCompoundWnd : public PackWindow {
+// The spar compounding window: two spars from the bag, 100 % once both are in.
+class SparCompoundWnd : public TwoSlotWnd {
 public:
-    struct SparSlot {
-        int32_t itemId = 0;      // 0: empty
-        int32_t bagPosition = -1;
-    };
-
     SparCompoundWnd(void* instance, int x, int y, int w, int h);
     SparCompoundWnd() : SparCompoundWnd(nullptr, 0, 0, 0, 0) {}
 
-    int Reset(int unused) override;
+    void OnCompoundClick() { Act(); }
 
-    int32_t successRate = 0;     // percent
-    SparSlot slots[2];
+private:
+    void OnBothFilled() override { successRate = 100; }
+    void SendAction(int32_t first, int32_t second) override;
+    void DrawTexts(WCanvas* canvas) override;
 };
 
 template <>

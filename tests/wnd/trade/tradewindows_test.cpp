@@ -70,7 +70,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<CompoundWnd>("CompoundWnd", 240, 345),
         Case<DecompoundWnd>("DecompoundWnd", 195, 160),
         Case<ItemMallWnd>("ItemMallWnd", 730, 520),
-        Case<EquipRefineWnd>("EquipRefineWnd", 120, 140),
+        Case<EquipRefineWnd>("EquipRefineWnd", 128, 165),
         Case<SparCompoundWnd>("SparCompoundWnd", 120, 140),
         Case<DistributeWnd>("DistributeWnd", 120, 200),
         Case<DiceWnd>("DiceWnd", 180, 90),
@@ -371,15 +371,13 @@ TEST_F(TradeWindows, TheRecipeBookOpensAtAProfessionByName) {
     book.tree.AddNode(nullptr, std::move(profession));
     book.tree.AddNode(smith, std::make_unique<TreeNode>("武器"));
     book.tree.AddNode(nullptr, std::make_unique<TreeNode>("裁缝"));
-    book.currentRecipe = 4;
 
     book.SelectNode("没有");
     EXPECT_EQ(book.tree.GetSelected(), nullptr);
-    EXPECT_EQ(book.currentRecipe, 4);
     book.SelectNode("铁匠");
     EXPECT_EQ(book.tree.GetSelected(), smith);
     EXPECT_TRUE(smith->expanded);
-    EXPECT_EQ(book.currentRecipe, -1);
+    EXPECT_EQ(book.CurrentRecipe(), nullptr);
 
     struct Case {
         const char* name;

@@ -1,0 +1,52 @@
+#include "protocol/recipemsg.h"
+
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "protocol/messagetable.h"
+#include "wnd/character/learnwnd.h"
+#include "wnd/trade/compoundwnd.h"
+#include "wnd/trade/decompoundwnd.h"
+#include "wnd/trade/equiprefinewnd.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/sparcompoundwnd.h"
+
+namespace {
+
+void ShowWithBag(GameWindowBase& window) {
+    window.Show(true);
+    ItemWnd& items = g_WinGame->windows.Get<ItemWnd>();
+    if (!items.IsVisible()) items.Show(true);
+}
+
+}  // namespace
+
+void OnCompoundRecord(const RecordReader& r) {
+    if (g_WinGame == nullptr || !r.Has(1, 2)) return;
+    const RecordReader fields = r.From(1);
+    const LifeSkillChange change = g_WinGame->windows.Get<CompoundWnd>().OnServerData(fields);
+    LearnWnd* learn = g_WinGame->windows.Find<LearnWnd>();
+    if (change.kind == LifeSkillChange::kSet) {
+        g_WinGame->skills.SetLifeSkillEntry(change.id, change.name, nullptr, change.level, change.value, 1);
+        if (learn != nullptr) learn->SetFamilyLevel(change.id, change.level);
+    } else if (change.kind == LifeSkillChange::kRemoved) {
+        g_WinGame->skills.RemoveLifeSkill(change.id);
+        if (learn != nullptr) learn->SetFamilyLevel(change.id, 0);
+    }
+    if (fields.U8(1) == static_cast<uint8_t>(CompoundMessage::kDismantle)) {
+        DecompoundWnd& dismantle = g_WinGame->windows.Get<DecompoundWnd>();
+        dismantle.Show(true);
+        dismantle.SetNpc(fields);
+    }
+}
+
+void OnRefineRecord(const RecordReader& r) {
+    if (g_WinGame == nullptr || !r.Has(1, 2)) return;
+    switch (static_cast<RefineMessage>(r.U8(2))) {
+    case RefineMessage::kRate:
+        if (r.Has(3, 1)) g_WinGame->windows.Get<EquipRefineWnd>().SetRate(r.U8(3));
+        break;
+    case RefineMessage::kOpenSpar: ShowWithBag(g_WinGame->windows.Get<SparCompoundWnd>()); break;
+    case RefineMessage::kOpenRefine: ShowWithBag(g_WinGame->windows.Get<EquipRefineWnd>()); break;
+    default: break;
+    }
+}
