@@ -22,6 +22,7 @@
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
 #include "protocol/longmessages.h"
+#include "protocol/lifecraftmsg.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
@@ -269,6 +270,8 @@ const MessageRow kRows[] = {
     Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
     // The give window the server opens on a person.
     Row(M::kGiveOpen, "GiveWnd", Short<OnGiveOpen>),
+    // The life crafts: orders, compounding and forging.
+    Row(M::kLifeSkillWindow, "LifeCraft", Short<OnLifeCraft>),
 
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
@@ -281,7 +284,6 @@ const MessageRow kRows[] = {
     NotBuilt(M::kStall, "StallWnd"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
-    NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),
     Row(M::kBlacklist, Sub(BlacklistMessage::kRemove), "FriendWnd", Short<OnBlacklistRecord>),
     Row(M::kBlacklist, Sub(BlacklistMessage::kAdd), "FriendWnd", Short<OnBlacklistRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kBlacklist), kAnySubType, "BlacklistOther", nullptr, H::kIgnored},
