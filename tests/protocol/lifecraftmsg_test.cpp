@@ -57,8 +57,10 @@ TEST_F(LifeCraftDispatch, OpenValuesChooseTheWindow) {
         Route(Short(M::kLifeSkillWindow, Payload().u8(0).u8(c.value)));
         EXPECT_EQ(Shown<LifeCsWnd>(), c.order);
         EXPECT_EQ(Shown<MetCompWnd>(), c.compounding);
-        if (c.order) EXPECT_EQ(game_->windows.Find<LifeCsWnd>()->craft, c.craft);
-        else if (LifeCsWnd* w = game_->windows.Find<LifeCsWnd>()) EXPECT_EQ(w->craft, 1) << "the craft stays";
+        LifeCsWnd* order = game_->windows.Find<LifeCsWnd>();
+        if (order != nullptr) {
+            EXPECT_EQ(order->craft, c.order ? c.craft : 1) << "another value leaves the craft";
+        }
     }
 }
 
