@@ -70,4 +70,38 @@ TEST_P(ForgeE2E, TheSmithForgesASwordThatLandsInTheBag) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2E, ::testing::Values("zvmain", "vorlek"));
 
+// The smith's compounding and order windows in zvmain: the 铁剑 (bag cell 4) and the
+// 3级宝石 (bag cell 18) carried into the cross set the gem at 76 %, sent as "vita 138c#
+// 13f4#" (the cross then closed); the order window on forging opens its level list and submits "vita 10 1 0
+// BLADE". Both windows are saved (ShotPath).
+TEST(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
+    const std::string compound = FreshShotPath("zvmain_metcomp.bmp");
+    const std::string order = FreshShotPath("zvmain_lifecs.bmp");
+    DemoGame demo(LoginScript());
+    ASSERT_TRUE(demo.Ready());
+    auto option = [](int i) { return At(kOptionX, 255 + 150 + 6 + 22 * i + 11); };
+    // The cross at (270, 215): slot 0 at (51, 49), slot 4 at (51, 121); the order window
+    // at (280, 200) with its level arrow and submit button.
+    const std::string input =
+        std::string(kDemoLoginInput) + "wait person 3260;55:key 13;60:click " + At(kSmithX, kSmithY) +
+        ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;40:click " + At(577 + 19, 199 + 19) +
+        ";50:click " + At(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + At(653 + 19, 275 + 19) + ";70:click " +
+        At(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
+        At(270 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + At(270 + 196 + 9, 215 + 16 + 9) +
+        ";30:chars i;40:click " + At(kSmithX, kSmithY) +
+        ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + At(280 + 202 + 8, 200 + 113 + 10) +
+        ";40:move 420,380;60:shot " + order + ";62:click " + At(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
+    ProgramRun run("zvmain", {}, demo.game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
+    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith compound"));
+    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 138c# 13f4#"));
+    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith order 1"));
+    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 10 1 0 BLADE"));
+    BmpPicture c, o;
+    EXPECT_TRUE(c.Load(compound));
+    EXPECT_TRUE(o.Load(order));
+}
+
 }  // namespace
