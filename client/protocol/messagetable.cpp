@@ -23,6 +23,7 @@
 #include "protocol/questmsg.h"
 #include "protocol/recipemsg.h"
 #include "protocol/longmessages.h"
+#include "protocol/lifecraftmsg.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
@@ -273,6 +274,8 @@ const MessageRow kRows[] = {
     // The recipe book and the dismantling, refining and spar windows.
     Row(M::kCompound, "CompoundWnd", Short<OnCompoundRecord>),
     Row(M::kRefineState, "EquipRefineWnd", Short<OnRefineRecord>),
+    // The life crafts: orders, compounding and forging.
+    Row(M::kLifeSkillWindow, "LifeCraft", Short<OnLifeCraft>),
 
     // Windows this client does not have: logged once and ignored.
     Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
@@ -283,7 +286,6 @@ const MessageRow kRows[] = {
     NotBuilt(M::kStall, "StallWnd"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
-    NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),
     Row(M::kBlacklist, Sub(BlacklistMessage::kRemove), "FriendWnd", Short<OnBlacklistRecord>),
     Row(M::kBlacklist, Sub(BlacklistMessage::kAdd), "FriendWnd", Short<OnBlacklistRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kBlacklist), kAnySubType, "BlacklistOther", nullptr, H::kIgnored},

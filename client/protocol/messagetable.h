@@ -171,6 +171,11 @@ enum class TalkMessage : uint8_t {
 // goods and their descriptions.
 enum class SignMessage : uint8_t { kCleared = 0, kSet = 1, kShop = 2, kShopGoods = 3, kShopGoodsText = 4 };
 
+// Type 185, byte 2: the life crafts. 0 opens a window by byte 3 (LifeCraftWindow), 1
+// brings a forging recipe.
+enum class LifeCraftMessage : uint8_t { kOpen = 0, kRecipe = 1 };
+enum class LifeCraftWindow : uint8_t { kForgingOrder = 1, kTailoringOrder = 2, kAlchemyOrder = 3, kCompounding = 5 };
+
 // Type 32, byte 2: the black list loses or gains the player whose id follows.
 enum class BlacklistMessage : uint8_t { kRemove = 0, kAdd = 1 };
 // Type 70, byte 2: the friends (and the player search's answer), each about the player

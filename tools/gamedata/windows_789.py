@@ -27,9 +27,6 @@ WINDOWS = [
     ("throwsice", "menu/throwsice/back.tcb", 180, 90, "掷骰", (36, 44, 40)),
     ("DianCard", "menu/DianCard/sales.tcb", 410, 455, "点卡寄售", (44, 40, 30)),
     ("ernie", "menu/ernie/back.tcb", 200, 260, "抽奖", (48, 36, 36)),
-    ("lifecs", "menu/lifecs/back.tcb", 230, 200, "生活技能", (36, 40, 36)),
-    ("lifemake", "menu/lifemake/back.tcb", 210, 330, "打造合成", (36, 40, 36)),
-    ("metcomp", "menu/metcomp/back.tcb", 230, 170, "材料合成", (36, 40, 36)),
     # social and organisation
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),

@@ -1,12 +1,36 @@
 #include "wnd/trade/lifemakewnd.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "commands/lifecraftcommands.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
+#include "engine/wfile.h"
+#include "game/bag.h"
+#include "game/shortcutbar.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "net/recordreader.h"
+#include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr int32_t kCarryMode = 16;
+constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000;
+constexpr uint64_t kProductFileLimit = 1 << 16;
+constexpr int kColumnLeft = 35, kColumnPitch = 41;
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "lifemake";
     look.background = "menu/lifemake/back.tcb";
-    look.width = 210;
+    look.width = 250;
     look.height = 330;
     look.closeX = 176;
     look.closeY = 17;
@@ -14,9 +38,101 @@ WindowLook Look() {
     return look;
 }
 
+void OkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
+void CancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
+
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A decimal number of the 32-bit range after blanks; false without one.
+bool ReadNumber(const char* text, size_t end, size_t& p, int32_t& out) {
+    while (p < end && Blank(text[p])) ++p;
+    bool negative = false;
+    if (p < end && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
+    const size_t digits = p;
+    int64_t value = 0;
+    while (p < end && text[p] >= '0' && text[p] <= '9') {
+        value = value * 10 + (text[p++] - '0');
+        if (value > int64_t{INT32_MAX} + 1) return false;
+    }
+    if (p == digits) return false;
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
 }  // namespace
 
-LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+// ---- the product table ----
+
+int LifeProductTable::Find(int32_t id) const {
+    for (int i = 0; i < count; ++i)
+        if (entries[i].id == id) return i;
+    return -1;
+}
+
+int LifeProductTable::FindByName(const char* name) const {
+    if (name == nullptr) return -1;
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(entries[i].name, name) == 0) return i;
+    return -1;
+}
+
+const char* LifeProductTable::NameAt(int index) const { return index >= 0 && index < count ? entries[index].name : ""; }
+
+int ParseLifeMakeProducts(const char* text, size_t size, LifeProductTable& table) {
+    table.count = 0;
+    if (text == nullptr) return 0;
+    size_t line = 0;
+    while (line < size && table.count < LifeProductTable::kCapacity) {
+        size_t end = line;
+        while (end < size && text[end] != '\n' && text[end] != '\0') ++end;
+        size_t p = line;
+        while (p < end && Blank(text[p])) ++p;
+        if (p < end) {
+            LifeProductEntry entry;
+            if (!ReadNumber(text, end, p, entry.id) || !ReadNumber(text, end, p, entry.pictureId)) break;
+            while (p < end && Blank(text[p])) ++p;
+            size_t word = p;
+            while (word < end && !Blank(text[word])) ++word;
+            if (word == p) break;
+            CopyGbkText(entry.name, sizeof entry.name, text + p, word - p);
+            table.entries[table.count++] = entry;
+        }
+        if (end >= size || text[end] == '\0') break;
+        line = end + 1;
+    }
+    return table.count;
+}
+
+int LoadLifeMakeProducts(LifeProductTable& table) {
+    table.count = 0;
+    WFile file;
+    if (file.Open("menu/lifemake/product.txt") != 0) return 0;
+    std::vector<uint8_t> bytes;
+    file.ReadUpTo(&bytes, kProductFileLimit);
+    file.Close();
+    ParseLifeMakeProducts(reinterpret_cast<const char*>(bytes.data()), bytes.size(), table);
+    for (int i = 0; i < table.count; ++i) ToDisplayTextInPlace(table.entries[i].name);
+    return table.count;
+}
+
+// ---- the window ----
+
+LifeMakeWnd::LifeMakeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    WindowPackScope pack("lifemake");
+    ok_ = wndkit::MakeButton(this, 170, 272, "menu/share/newbutton.tca", "确定", nullptr, OkClicked, this);
+    cancel_ = wndkit::MakeButton(this, 170, 297, "menu/share/newbutton.tca", "取消", nullptr, CancelClicked, this);
+    LoadLifeMakeProducts(products);
+    Reset(0);
+}
+
+LifeMakeWnd::~LifeMakeWnd() {
+    for (ImageButton* b : {ok_.get(), cancel_.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int LifeMakeWnd::Reset(int unused) {
     PackWindow::Reset(unused);
@@ -25,5 +141,203 @@ int LifeMakeWnd::Reset(int unused) {
     piecesPlaced = 0;
     materialCount = 0;
     for (Material& m : materials) m = Material();
+    for (int32_t& p : materialPictures_) p = 0;
     return 1;
+}
+
+void LifeMakeWnd::Show(bool on) {
+    ReleaseInputFocus();
+    PackWindow::Show(on);
+}
+
+int LifeMakeWnd::PairCountOf(const RecordReader& record) {
+    const int length = static_cast<int>(record.Length());
+    if (length <= static_cast<int>(kPairsAt)) return 0;
+    const int pairs = (length - static_cast<int>(kPairsAt)) / 4;
+    return pairs > kMaterials ? kMaterials : pairs;
+}
+
+void LifeMakeWnd::SetRecipe(const RecordReader& r, int pairCount) {
+    recipeId = r.I32(kRecipeIdAt);
+    recipePictureId = r.I32(kPictureAt);
+    flag = r.I8(kFlagAt);
+    staminaCost = r.I8(kStaminaAt);
+    advancedId = r.I16(kAdvancedAt);
+    advancedIndex = FindProduct(advancedId);
+    // Never more pairs than five, nor than the record holds.
+    if (pairCount < 0) pairCount = 0;
+    if (pairCount > PairCountOf(r)) pairCount = PairCountOf(r);
+    for (int i = 0; i < kMaterials; ++i) {
+        materials[i] = Material();
+        materialPictures_[i] = 0;
+        if (i >= pairCount) continue;
+        const size_t at = kPairsAt + 4 * static_cast<size_t>(i);
+        materials[i].id = r.I16(at);
+        materials[i].index = FindProduct(materials[i].id);
+        materials[i].count = r.I16(at + 2);
+        if (materials[i].index >= 0) materialPictures_[i] = products.entries[materials[i].index].pictureId;
+    }
+    materialCount = pairCount;
+    advancedPicture_ = 0;
+    if (advancedIndex >= 0 && products.entries[advancedIndex].pictureId > 0)
+        advancedPicture_ = products.entries[advancedIndex].pictureId / 10 * 10;
+    dirty = 1;
+}
+
+int32_t LifeMakeWnd::HeldOf(int index) const {
+    const Bag* bag = TheBag();
+    if (bag == nullptr || index < 0 || index >= products.count) return 0;
+    return bag->TotalCountByName(products.entries[index].name);
+}
+
+bool LifeMakeWnd::FollowBag() {
+    bool atHand = true;
+    for (int i = 0; i < materialCount; ++i)
+        if (HeldOf(materials[i].index) < materials[i].count) atHand = false;
+    const int32_t advancedHeld = HeldOf(advancedIndex);
+    if (advancedHeld > 0 && piecesPlaced == 0) piecesPlaced = 1;
+    if (advancedHeld <= 0) {
+        piecesPlaced = 0;
+        atHand = false;
+    }
+    return atHand;
+}
+
+void LifeMakeWnd::DropOnAdvancedRow() {
+    if (g_WinGame == nullptr) return;
+    Cursor& cursor = g_WinGame->cursor;
+    Bag* bag = TheBag();
+    if (cursor.mode == kCarryMode && bag != nullptr && advancedIndex >= 0) {
+        const char* name = bag->GetItemName(bag->carriedSlot);
+        const char* wanted = products.entries[advancedIndex].name;
+        if (name != nullptr && bag->HasItem(bag->carriedSlot) && std::strcmp(name, wanted) == 0) {
+            const int32_t held = bag->TotalCountByName(wanted);
+            if (held >= piecesPlaced + 1 && piecesPlaced < kMaxPieces) ++piecesPlaced;
+        }
+    }
+    cursor.SetMode(0);
+    dirty = 1;
+}
+
+void LifeMakeWnd::OnOkClick() {
+    SendLifeForge(g_HeroData != nullptr ? g_HeroData->heroNumber : 0, recipeId, advancedId, piecesPlaced, flag);
+    piecesPlaced = 0;
+    dirty = 1;
+}
+
+const char* LifeMakeWnd::RateText(int pieces) {
+    switch (pieces) {
+    case 1: return "成功率:5%";
+    case 2: return "成功率:15%";
+    case 3: return "成功率:30%";
+    case 4: return "成功率:45%";
+    case 5: return "成功率:100%";
+    default: return "成功率:0%";
+    }
+}
+
+// ---- the mouse ----
+
+ImageButton* LifeMakeWnd::ButtonUnder(int px, int py) const {
+    ImageButton* const list[] = {ok_.get(), cancel_.get()};
+    return wndkit::ButtonAt(list, 2, *this, px, py);
+}
+
+int LifeMakeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonUnder(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    const int lx = px - x, ly = py - y;
+    if (lx >= kDropLeft && lx <= kDropRight && ly >= kDropTop && ly <= kDropBottom) {
+        DropOnAdvancedRow();
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int LifeMakeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    for (ImageButton* b : {ok_.get(), cancel_.get()})
+        if (b != nullptr && b->state == kButtonPressed) b->state = kButtonNormal;
+    return PackWindow::OnLButtonUp(keyState, point);
+}
+
+int LifeMakeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    dirty = 1;
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    if (lx >= kColumnLeft && lx <= 259 && ly >= 151 && ly <= 204) {
+        if (advancedIndex >= 0) ShowGameTooltip(products.NameAt(advancedIndex), px, py + 30);
+        return 1;
+    }
+    for (int i = 0; i < materialCount; ++i) {
+        const int left = kColumnLeft + kColumnPitch * i;
+        if (lx >= left && lx <= left + 40 && ly >= 67 && ly <= 106) {
+            if (materials[i].index >= 0) ShowGameTooltip(products.NameAt(materials[i].index), px, py + 30);
+            return 1;
+        }
+    }
+    if (ImageButton* b = ButtonUnder(px, py)) {
+        CancelUntargetedCursorMode();
+        if (b->state != kButtonPressed && b->state != kButtonDisabled) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    for (ImageButton* b : {ok_.get(), cancel_.get()}) {
+        if (b != nullptr && HoveredImageButton == b) {
+            b->OnMouseLeave(keyState, point);
+            HoveredImageButton = nullptr;
+        }
+    }
+    return PackWindow::OnMouseMove(keyState, point);
+}
+
+// ---- drawing ----
+
+void LifeMakeWnd::Draw(WCanvas* canvas) {
+    const bool atHand = FollowBag();
+    // The OK button follows the bag; the stamina is the server's to judge.
+    if (ok_) {
+        if (!atHand) ok_->state = kButtonDisabled;
+        else if (ok_->state == kButtonDisabled) ok_->state = kButtonNormal;
+        ok_->dimmed = atHand ? 0 : 1;
+    }
+    if (canvas == nullptr) return;
+    const bool alt = wndkit::AltHeld();
+    const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
+    for (ImageButton* b : {ok_.get(), cancel_.get()})
+        if (b != nullptr) b->DrawAt(canvas, x, y, 140);
+    wndkit::DrawPlain(canvas, x + 88, y + 14, ToDisplayText("打造合成"), kWhite);
+    char text[48];
+    for (int i = 0; i < materialCount; ++i) {
+        const int cx = x + kColumnLeft + kColumnPitch * i;
+        const Material& m = materials[i];
+        const int32_t held = HeldOf(m.index);
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), kWhite, 40);
+        if (held < m.count && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 72, 255);
+        if (TcbImage* icon = LoadItemBagIcon(materialPictures_[i])) DrawPicture(canvas, *icon, cx, y + 87);
+        std::snprintf(text, sizeof text, "%d/%d", held < m.count ? held : m.count, m.count);
+        wndkit::DrawText12(canvas, cx - 12, y + 107, text, kWhite);
+    }
+    TcbImage* advancedIcon = LoadItemBagIcon(advancedPicture_);
+    for (int j = 0; j < kMaxPieces; ++j) {
+        const int cx = x + kColumnLeft + kColumnPitch * j;
+        if (alt) wndkit::DrawText12(canvas, cx - 15, y + 150, products.NameAt(advancedIndex), kWhite, 40);
+        const bool placed = j + 1 <= piecesPlaced;
+        if (!placed && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 150, 255);
+        wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", kWhite);
+        if (advancedIcon != nullptr) DrawPicture(canvas, *advancedIcon, cx, y + 165);
+    }
+    wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), kWhite);
+    wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), kWhite);
+    std::snprintf(text, sizeof text, "消耗体力:%d点", static_cast<int>(staminaCost));
+    const int32_t stamina = g_HeroData != nullptr ? g_HeroData->stamina : 0;
+    wndkit::DrawText12(canvas, x + 69, y + 277, ToDisplayText(text), staminaCost > stamina ? kRed : kWhite);
+    wndkit::DrawText12(canvas, x + 69, y + 300, ToDisplayText(RateText(piecesPlaced)), kWhite);
+    if (recipeId != 0)
+        if (TcbImage* picture = LoadItemBagIcon(recipePictureId)) DrawPicture(canvas, *picture, x + 34, y + 298);
+    PackWindow::Draw(canvas);
 }

@@ -1,14 +1,54 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
 #include "wnd/packwindow.h"
+
+class RecordReader;
+
+// One line of the life crafts' product table: id, picture id and a one-word name.
+struct LifeProductEntry {
+    static constexpr int kNameBytes = 20;
+    int32_t id = 0;
+    int32_t pictureId = 0;
+    char name[kNameBytes] = {};
+};
+
+// The product table "menu/lifemake/product.txt" of the forging and compounding windows.
+struct LifeProductTable {
+    static constexpr int kCapacity = 100;
+    LifeProductEntry entries[kCapacity];
+    int32_t count = 0;
+
+    // The first entry with the id or the name, -1 for none.
+    int Find(int32_t id) const;
+    int FindByName(const char* name) const;
+    // The entry's name, "" outside the table.
+    const char* NameAt(int index) const;
+};
+
+// Lines of "ID PICTURE NAME", the next one after each line feed, read until a line lacks
+// a field, a number leaves the 32-bit range, the text ends or the table is full. A name
+// is one word of at most 19 bytes (a longer word is cut, never inside a character).
+// Returns the entries read.
+int ParseLifeMakeProducts(const char* text, size_t size, LifeProductTable& table);
+// The table from the registered packs, names display-converted; empty without the file.
+int LoadLifeMakeProducts(LifeProductTable& table);
 
 // The forging step of the life crafts: one recipe with up to five materials and the
 // advanced pieces the player adds.
 class LifeMakeWnd : public PackWindow {
 public:
     static constexpr int kMaterials = 5;
+    static constexpr int kMaxPieces = 5;
+    // Record offsets of message 185/1.
+    static constexpr size_t kRecipeIdAt = 3, kPictureAt = 7, kFlagAt = 11, kStaminaAt = 12, kAdvancedAt = 13,
+                            kPairsAt = 15;
+    // The advanced row takes drops here (window coordinates).
+    static constexpr int kDropLeft = 76, kDropRight = 218, kDropTop = 151, kDropBottom = 204;
 
     struct Material {
         int32_t id = 0;
@@ -18,8 +58,41 @@ public:
 
     LifeMakeWnd(void* instance, int x, int y, int w, int h);
     LifeMakeWnd() : LifeMakeWnd(nullptr, 0, 0, 0, 0) {}
+    ~LifeMakeWnd() override;
 
+    // The keyboard goes back to the chat line as the window shows or hides.
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
+
+    // Message 185/1: the recipe and pairCount (material, count) pairs, at most five and
+    // no more than the record holds.
+    void SetRecipe(const RecordReader& record, int pairCount);
+    // The pairs a record of length L names: (L - 15) / 4, within 0..5.
+    static int PairCountOf(const RecordReader& record);
+    int FindProduct(int32_t id) const { return products.Find(id); }
+    // What the bag holds of a material of the table (0 outside it).
+    int32_t HeldOf(int index) const;
+    // The draw's bag check: the advanced pieces follow what the bag holds (at least one
+    // while it holds one, none without), and true while every material is at hand.
+    bool FollowBag();
+    // The carried bag item let go on the advanced row: one piece more while the bag holds
+    // enough of the advanced material; the cursor's mode ends either way.
+    void DropOnAdvancedRow();
+    // OK: the forging line, then no piece placed.
+    void OnOkClick();
+    void OnCancelClick() { piecesPlaced = 0; dirty = 1; }
+    // The rate text of a number of pieces ("成功率:5%" .. "成功率:100%").
+    static const char* RateText(int pieces);
+
+    ImageButton* OkButton() const { return ok_.get(); }
+    ImageButton* CancelButton() const { return cancel_.get(); }
+    // The bag picture a material's icon is drawn from (0: the stand-in picture).
+    int32_t MaterialPicture(int i) const { return i >= 0 && i < kMaterials ? materialPictures_[i] : 0; }
+    int32_t AdvancedPicture() const { return advancedPicture_; }
 
     int32_t recipeId = 0;
     int32_t recipePictureId = 0;
@@ -27,8 +100,17 @@ public:
     int32_t flag = 0;
     int32_t piecesPlaced = 0;    // advanced pieces, 0..5
     int32_t advancedId = 0;
+    int32_t advancedIndex = -1;
     int32_t materialCount = 0;
     Material materials[kMaterials];
+    LifeProductTable products;
+
+private:
+    ImageButton* ButtonUnder(int px, int py) const;
+
+    std::unique_ptr<ImageButton> ok_, cancel_;
+    int32_t materialPictures_[kMaterials] = {};
+    int32_t advancedPicture_ = 0;
 };
 
 template <>

@@ -1,12 +1,26 @@
 #include "wnd/trade/metcompwnd.h"
 
+#include <cstring>
+
+#include "commands/lifecraftcommands.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
+#include "game/bag.h"
+#include "game/wingame.h"
+#include "ui/gamescreenparts.h"
+#include "ui/inputcount.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr int32_t kCarryMode = 16;
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "metcomp";
     look.background = "menu/metcomp/back.tcb";
-    look.width = 230;
+    look.width = 260;
     look.height = 170;
     look.closeX = 196;
     look.closeY = 16;
@@ -16,20 +30,287 @@ WindowLook Look() {
 
 // Where each slot stands: top, left, centre, right, bottom.
 constexpr int kSlotPlaces[MetCompWnd::kSlots][2] = {{51, 49}, {16, 85}, {51, 85}, {87, 85}, {51, 121}};
+// Gem setting's rate by the grade the gem's name starts with, 2 to 9.
+constexpr const char* kSettingRates[8] = {"成功率:88%", "成功率:76%", "成功率:64%", "成功率:52%",
+                                          "成功率:40%", "成功率:28%", "成功率:16%", "成功率:8%"};
+
+void CompoundClicked(void* user) { static_cast<MetCompWnd*>(user)->OnOkClick(); }
+void ClearClicked(void* user) { static_cast<MetCompWnd*>(user)->Clear(); }
+
+Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
+
+uint32_t QualityColour(int quality) {
+    switch (quality) {
+    case 1: return 0x00FFFF;
+    case 2: return 0xFFFF00;
+    case 3: return 0xF076FC;
+    case 4: return 0x00FF00;
+    default: return 0xFFFFFF;
+    }
+}
 
 }  // namespace
 
-MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+MetCompWnd::MetCompWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    WindowPackScope pack("metcomp");
+    WindowPackScope table("lifemake");
+    compound_ = wndkit::MakeButton(this, 139, 128, "menu/share/newbutton.tca", "合成", nullptr, CompoundClicked, this);
+    clear_ = wndkit::MakeButton(this, 189, 128, "menu/share/newbutton.tca", "清除", nullptr, ClearClicked, this);
+    LoadLifeMakeProducts(products);
+    Reset(0);
+}
+
+MetCompWnd::~MetCompWnd() {
+    for (ImageButton* b : {compound_.get(), clear_.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int MetCompWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    mode = 0;
-    materialBagPosition = -1;
+    Clear();
+    return 1;
+}
+
+void MetCompWnd::Show(bool on) {
+    PackWindow::Show(on);
+    if (!on) Reset(0);
+}
+
+void MetCompWnd::Clear() {
+    firstName[0] = '\0';
     materialPicture = 0;
     piecesPlaced = 0;
-    firstName[0] = '\0';
-    for (int i = 0; i < kSlots; ++i) slots[i] = Slot{0, kSlotPlaces[i][0], kSlotPlaces[i][1], -1};
+    materialBagPosition = -1;
+    mode = kMaterialMode;
     equipmentItemId = -1;
     gemItemId = -1;
+    EnableCompound(false);
+    for (int i = 0; i < kSlots; ++i) slots[i] = Slot{0, kSlotPlaces[i][0], kSlotPlaces[i][1], -1};
+    dirty = 1;
+}
+
+void MetCompWnd::EnableCompound(bool on) {
+    if (!compound_) return;
+    if (!on) compound_->state = kButtonDisabled;
+    else if (compound_->state == kButtonDisabled) compound_->state = kButtonNormal;
+    compound_->dimmed = on ? 0 : 1;
+}
+
+void MetCompWnd::EndCarry() {
+    if (g_WinGame != nullptr) g_WinGame->cursor.SetMode(0);
+}
+
+int32_t MetCompWnd::FindIdByName(const char* name) const {
+    const int i = products.FindByName(name);
+    return i >= 0 ? products.entries[i].id : -1;
+}
+
+int32_t MetCompWnd::FindPictureByName(const char* name) const {
+    const int i = products.FindByName(name);
+    return i >= 0 ? products.entries[i].pictureId : -1;
+}
+
+int MetCompWnd::SlotAt(int lx, int ly) const {
+    for (int i = 0; i < kSlots; ++i)
+        if (lx >= slots[i].x + 1 && lx <= slots[i].x + 34 && ly >= slots[i].y + 1 && ly <= slots[i].y + 33) return i;
+    return -1;
+}
+
+bool MetCompWnd::DropCarried(int slot) {
+    Bag* bag = TheBag();
+    if (g_WinGame == nullptr || bag == nullptr || slot < 0 || slot >= kSlots || slots[slot].content != 0) return false;
+    if (g_WinGame->cursor.mode != kCarryMode || !bag->HasItem(bag->carriedSlot)) return false;
+    const int carried = bag->carriedSlot;
+    const int32_t picture = bag->GetItemPicture(carried);
+    const int32_t itemId = bag->GetItemId(carried);
+    const char* name = bag->GetItemName(carried);
+    const int position = bag->FindItem(itemId);
+    const bool equipment = position >= 0 && bag->GetItemType(position) > 0;
+    const bool gem = IsGem(picture);
+    const bool material = IsMaterial(picture);
+    dirty = 1;
+
+    if (piecesPlaced == 0) {
+        if (gem) {
+            mode = kGemMode;
+            gemItemId = itemId;
+            equipmentItemId = -1;
+            CopyGbkText(firstName, sizeof firstName, name, strnlen(name, sizeof firstName));
+        } else if (material) {
+            mode = kMaterialMode;
+            equipmentItemId = -1;
+        } else if (equipment) {
+            mode = kSettingMode;
+            equipmentItemId = itemId;
+        }
+    } else if (piecesPlaced == 1 && mode == kGemMode && equipment && !gem) {
+        mode = kSettingMode;
+    }
+
+    if (mode == kSettingMode) {
+        if (piecesPlaced == 1) {
+            if (equipmentItemId > 0 && gemItemId <= 0) {
+                if (!gem) {
+                    EndCarry();
+                    return true;
+                }
+                gemItemId = itemId;
+                CopyGbkText(firstName, sizeof firstName, name, strnlen(name, sizeof firstName));
+            } else if (gemItemId > 0 && equipmentItemId <= 0) {
+                equipmentItemId = itemId;
+            }
+        }
+        if (piecesPlaced < 2 && (equipmentItemId > 0 || gemItemId > 0)) {
+            slots[slot].content = picture;
+            slots[slot].itemId = itemId;
+            ++piecesPlaced;
+        }
+        if (piecesPlaced == 2) EnableCompound(true);
+        EndCarry();
+        return true;
+    }
+    if (mode == kGemMode) {
+        EndCarry();
+        if (!gem) return true;
+        if (std::strcmp(name, firstName) != 0) return true;
+        for (const Slot& s : slots)
+            if (s.content > 0 && s.itemId == itemId) return true;
+        slots[slot].content = picture;
+        slots[slot].itemId = itemId;
+        piecesPlaced = 0;
+        for (const Slot& s : slots)
+            if (s.content > 0) ++piecesPlaced;
+        EnableCompound(piecesPlaced == kSlots);
+        return true;
+    }
+    // Material compounding.
+    if (!material) {
+        EndCarry();
+        return true;
+    }
+    if (materialPicture <= 0) {
+        CopyGbkText(firstName, sizeof firstName, name, strnlen(name, sizeof firstName));
+        materialPicture = FindPictureByName(firstName);
+        materialBagPosition = bag->FindByName(firstName);
+    } else if (std::strcmp(name, firstName) != 0 || piecesPlaced >= bag->TotalCountByName(firstName)) {
+        return false;
+    }
+    slots[slot].content = 1;
+    piecesPlaced = 0;
+    for (const Slot& s : slots)
+        if (s.content == 1) ++piecesPlaced;
+    EnableCompound(piecesPlaced >= 3);
+    EndCarry();
+    return true;
+}
+
+void MetCompWnd::OnOkClick() {
+    if (mode == kSettingMode) {
+        if (gemItemId > 0 && equipmentItemId > 0) SendGemSetting(equipmentItemId, gemItemId);
+    } else if (mode == kGemMode) {
+        if (piecesPlaced == kSlots) {
+            int32_t ids[kSlots];
+            for (int i = 0; i < kSlots; ++i) ids[i] = slots[i].itemId;
+            SendGemCompound(ids);
+        }
+    } else {
+        const int32_t id = FindIdByName(firstName);
+        if (id < 0) return;
+        SendMaterialCompound(materialPicture, id, piecesPlaced);
+    }
+    Clear();
+}
+
+const char* MetCompWnd::RateText() const {
+    if (mode == kMaterialMode) {
+        switch (piecesPlaced) {
+        case 3: return "成功率:50%";
+        case 4: return "成功率:75%";
+        case 5: return "成功率:100%";
+        default: return "成功率:0%";
+        }
+    }
+    if (mode == kGemMode) return piecesPlaced == kSlots ? "成功率:100%" : "成功率:0%";
+    if (piecesPlaced < 2) return "成功率:0%";
+    // The gem's grade is the number its name starts with.
+    const char first = firstName[0];
+    if (first == '\0') return nullptr;
+    if (first == '1') return firstName[1] == '0' ? "成功率:1%" : "成功率:100%";
+    if (first >= '2' && first <= '9') return kSettingRates[first - '2'];
+    return "成功率:0%";
+}
+
+// ---- the mouse ----
+
+ImageButton* MetCompWnd::ButtonUnder(int px, int py) const {
+    ImageButton* const list[] = {compound_.get(), clear_.get()};
+    return wndkit::ButtonAt(list, 2, *this, px, py);
+}
+
+int MetCompWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonUnder(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (CloseButtonAt(px, py) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    dirty = 1;
+    if (g_WinGame != nullptr && g_WinGame->cursor.mode == kCarryMode) {
+        const int slot = SlotAt(px - x, py - y);
+        if (slot >= 0 && slots[slot].content == 0) {
+            DropCarried(slot);
+            return 1;
+        }
+    }
+    SetDraggedWindow(this);
     return 1;
+}
+
+int MetCompWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    for (ImageButton* b : {compound_.get(), clear_.get()})
+        if (b != nullptr && b->state == kButtonPressed) b->state = kButtonNormal;
+    return PackWindow::OnLButtonUp(keyState, point);
+}
+
+int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    dirty = 1;
+    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
+        CancelUntargetedCursorMode();
+        if (b->state != kButtonPressed && b->state != kButtonDisabled) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    for (ImageButton* b : {compound_.get(), clear_.get()}) {
+        if (b != nullptr && HoveredImageButton == b) {
+            b->OnMouseLeave(keyState, point);
+            HoveredImageButton = nullptr;
+        }
+    }
+    return PackWindow::OnMouseMove(keyState, point);
+}
+
+// ---- drawing ----
+
+void MetCompWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    wndkit::DrawPlain(canvas, x + 92, y + 14, ToDisplayText("材料合成"), kWhite);
+    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, ToDisplayText(rate), kWhite);
+    for (ImageButton* b : {compound_.get(), clear_.get()}) b->DrawAt(canvas, x, y, 140);
+    const Bag* bag = TheBag();
+    const bool alt = wndkit::AltHeld();
+    for (const Slot& s : slots) {
+        if (s.content <= 0) continue;
+        if (mode != kMaterialMode) {
+            if (TcbImage* icon = LoadItemBagIcon(s.content)) DrawPicture(canvas, *icon, x + s.x + 15, y + s.y + 15);
+        } else if (materialPicture > 0) {
+            if (alt) {
+                const int quality = bag != nullptr ? bag->GetItemQuality(materialBagPosition) : 0;
+                wndkit::DrawText12(canvas, x + s.x, y + s.y, firstName, QualityColour(quality), 40);
+                wndkit::DrawText12(canvas, x + s.x + 1, y + s.y + 1, firstName, kBlack, 40);
+            }
+            if (TcbImage* icon = LoadItemBagIcon(materialPicture / 10 * 10))
+                DrawPicture(canvas, *icon, x + s.x + 15, y + s.y + 15);
+        }
+    }
+    PackWindow::Draw(canvas);
 }

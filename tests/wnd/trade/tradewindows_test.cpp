@@ -76,9 +76,9 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
         Case<DiceWnd>("DiceWnd", 180, 90),
         Case<ConsignWnd>("ConsignWnd", 410, 455),
         Case<LotteryWnd>("LotteryWnd", 200, 260, OnReset::kHidesInPlace),
-        Case<LifeCsWnd>("LifeCsWnd", 230, 200),
-        Case<LifeMakeWnd>("LifeMakeWnd", 210, 330),
-        Case<MetCompWnd>("MetCompWnd", 230, 170),
+        Case<LifeCsWnd>("LifeCsWnd", 240, 200),
+        Case<LifeMakeWnd>("LifeMakeWnd", 250, 330),
+        Case<MetCompWnd>("MetCompWnd", 260, 170),
     };
     wndtest::CheckAll(cases, ZV_GAME_DIR);
 }

@@ -1,0 +1,352 @@
+// The life crafts' windows over the game screen's bag: the product table's reading, the
+// forging window (advanced pieces never below one while held, a second piece refused
+// with one held, the sixth refused at the full rate, a material missing from the table,
+// the forging line), the compounding window (modes by the first drop, the gem grade's
+// rate, a gem placed twice, a stack of three, clearing, gem setting's line) and the order
+// window (the level list, each craft's default line, shoes, the choices kept).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/wcanvas.h"
+#include "game/bag.h"
+#include "game/cursor.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "net/recordreader.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
+#include "support/tempdir.h"
+#include "ui/inputfocus.h"
+#include "wnd/trade/lifecswnd.h"
+#include "wnd/trade/lifemakewnd.h"
+#include "wnd/trade/metcompwnd.h"
+
+namespace {
+
+// The sample game's product table: 1级铁矿 101, 木材 105, 精炼石 401, 1级宝石 201 ...
+constexpr int32_t kOre = 101, kWood = 105, kStone = 401;
+
+class LifeCraft : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ActiveWindowStack().Clear();
+        hero_.heroNumber = 1;
+        hero_.level = 25;
+        hero_.stamina = 50;
+        g_HeroData = &hero_;
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        SentCommandLines().clear();
+    }
+    void TearDown() override {
+        ActiveWindowStack().Clear();
+        ReleaseInputFocus();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        g_WindowDrag = WindowDragState();
+    }
+
+    void Put(int position, int32_t id, int count, int32_t picture, int type, const char* name) {
+        BagSlot& s = game_->bag->slots[position];
+        s.itemId = id;
+        s.count = count;
+        s.pictureId = picture;
+        s.type = static_cast<int8_t>(type);
+        std::strcpy(s.name, name);
+    }
+    void Carry(int position) {
+        game_->cursor.SetMode(16);
+        game_->bag->carriedSlot = position;
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines = SentCommandLines();
+        SentCommandLines().clear();
+        return lines;
+    }
+    // 185/1 as the record reader sees it: recipe 7001, picture 213, stamina 5, the
+    // advanced material and the pairs.
+    std::vector<uint8_t> RecipeRecord(int32_t advanced, const std::vector<std::pair<int, int>>& pairs) {
+        std::vector<uint8_t> r = {0, 185, 1, 0x59, 0x1B, 0, 0, 213, 0, 0, 0, 0, 5,
+                                  static_cast<uint8_t>(advanced), static_cast<uint8_t>(advanced >> 8)};
+        for (auto [id, count] : pairs)
+            for (int v : {id, count}) {
+                r.push_back(static_cast<uint8_t>(v));
+                r.push_back(static_cast<uint8_t>(v >> 8));
+            }
+        r[0] = static_cast<uint8_t>(r.size());
+        r.push_back(0);
+        return r;
+    }
+    LifeMakeWnd& Forge(int32_t advanced, const std::vector<std::pair<int, int>>& pairs) {
+        LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
+        const std::vector<uint8_t> record = RecipeRecord(advanced, pairs);
+        const RecordReader r = RecordReader::ForRecord(record.data(), record.size());
+        w.SetRecipe(r, LifeMakeWnd::PairCountOf(r));
+        w.Show(true);
+        return w;
+    }
+    void Draw(GameWindowBase& w) {
+        WCanvas canvas(800, 600);
+        w.Draw(&canvas);
+    }
+    PackedPoint AdvancedRow(const LifeMakeWnd& w) { return MakePackedPoint(w.x + 100, w.y + 170); }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    HeroData hero_{};
+    std::unique_ptr<WinGame> game_;
+};
+
+}  // namespace
+
+TEST(LifeProductTable, LinesAreReadUntilTheFirstBadOne) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"three lines", "1 10 甲\r\n2 20 乙\r\n3 30 丙", {"甲", "乙", "丙"}},
+        {"blank lines are passed over", "1 10 a\n\n  \n2 20 b\n", {"a", "b"}},
+        {"a line without a name ends the table", "1 10 a\n2 20\n3 30 c\n", {"a"}},
+        {"a word ends the table", "1 10 a\nx 20 b\n", {"a"}},
+        {"a number past 32 bits ends the table", "1 10 a\n99999999999 20 b\n", {"a"}},
+        {"the name is its first word, at most 19 bytes", "1 10 " + std::string(25, 'n') + " more\n",
+         {std::string(19, 'n')}},
+        {"never half a character", "1 10 " + std::string(18, 'n') + "中\n", {std::string(18, 'n')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LifeProductTable table;
+        ASSERT_EQ(ParseLifeMakeProducts(c.text.data(), c.text.size(), table), static_cast<int>(c.names.size()));
+        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(table.entries[i].name, c.names[i]);
+    }
+    std::string many;
+    for (int i = 0; i < 150; ++i) many += std::to_string(i) + " 1 x\n";
+    LifeProductTable table;
+    EXPECT_EQ(ParseLifeMakeProducts(many.data(), many.size(), table), LifeProductTable::kCapacity);
+    EXPECT_EQ(table.entries[99].id, 99);
+}
+
+TEST_F(LifeCraft, TheSampleTableNamesTheMaterials) {
+    LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
+    ASSERT_GE(w.FindProduct(kStone), 0);
+    EXPECT_STREQ(w.products.NameAt(w.FindProduct(kStone)), "精炼石");
+    EXPECT_EQ(w.FindProduct(12345), -1);
+}
+
+TEST_F(LifeCraft, AdvancedPiecesNeverDropBelowOneWhileHeld) {
+    Put(0, 9001, 5, 160010, 30, "1级铁矿");
+    Put(1, 9002, 2, 160045, 30, "精炼石");
+    Put(2, 9003, 9, 208, 30, "木材");
+    LifeMakeWnd& w = Forge(kStone, {{kOre, 3}, {kWood, 2}});
+    Draw(w);
+    EXPECT_EQ(w.piecesPlaced, 1);
+    EXPECT_NE(w.OkButton()->state, kButtonDisabled);
+    EXPECT_EQ(w.AdvancedPicture(), 160040) << "the stone's picture to its multiple of ten";
+    w.OnCancelClick();
+    EXPECT_EQ(w.piecesPlaced, 0);
+    Draw(w);
+    EXPECT_EQ(w.piecesPlaced, 1);
+    // A second piece: the bag holds two.
+    Carry(1);
+    w.OnLButtonDown(0, AdvancedRow(w));
+    EXPECT_EQ(w.piecesPlaced, 2);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    // A third with two held changes nothing, and the cursor's mode still ends.
+    Carry(1);
+    w.OnLButtonDown(0, AdvancedRow(w));
+    EXPECT_EQ(w.piecesPlaced, 2);
+    EXPECT_EQ(game_->cursor.mode, 0);
+    EXPECT_STREQ(LifeMakeWnd::RateText(w.piecesPlaced), "成功率:15%");
+    w.OnOkClick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"vita 1 7001 401 2 0\r\n"});
+    EXPECT_EQ(w.piecesPlaced, 0);
+}
+
+TEST_F(LifeCraft, TheSixthPieceIsRefusedAtTheFullRate) {
+    Put(1, 9002, 9, 160045, 30, "精炼石");
+    LifeMakeWnd& w = Forge(kStone, {});
+    for (int i = 0; i < 7; ++i) {
+        Carry(1);
+        w.OnLButtonDown(0, AdvancedRow(w));
+    }
+    EXPECT_EQ(w.piecesPlaced, 5);
+    EXPECT_STREQ(LifeMakeWnd::RateText(w.piecesPlaced), "成功率:100%");
+    // Another item carried there is not taken.
+    Put(2, 9003, 9, 208, 30, "木材");
+    w.OnCancelClick();
+    Carry(2);
+    w.OnLButtonDown(0, AdvancedRow(w));
+    EXPECT_EQ(w.piecesPlaced, 0);
+    EXPECT_EQ(game_->cursor.mode, 0);
+}
+
+TEST_F(LifeCraft, AMaterialMissingFromTheTableIsNeverAtHand) {
+    Put(0, 9001, 5, 160010, 30, "1级铁矿");
+    Put(1, 9002, 2, 160045, 30, "精炼石");
+    LifeMakeWnd& w = Forge(kStone, {{kOre, 3}, {7777, 1}});
+    EXPECT_EQ(w.materials[1].index, -1);
+    EXPECT_EQ(w.MaterialPicture(1), 0) << "the stand-in picture";
+    EXPECT_EQ(w.MaterialPicture(0), 160010);
+    Draw(w);
+    EXPECT_EQ(w.OkButton()->state, kButtonDisabled);
+    // Without the advanced stone nothing is at hand either.
+    LifeMakeWnd& again = Forge(kStone, {{kOre, 3}});
+    Draw(again);
+    EXPECT_NE(again.OkButton()->state, kButtonDisabled);
+    game_->bag->slots[1] = BagSlot();
+    Draw(again);
+    EXPECT_EQ(again.piecesPlaced, 0);
+    EXPECT_EQ(again.OkButton()->state, kButtonDisabled);
+}
+
+// ---- compounding ----
+
+class Compound : public LifeCraft {
+protected:
+    void SetUp() override {
+        LifeCraft::SetUp();
+        Put(0, 0x101, 3, 160010, 30, "1级铁矿");   // one stack of three
+        Put(1, 0x201, 1, 151010, 31, "1级宝石");
+        Put(2, 0x202, 1, 151010, 31, "1级宝石");
+        Put(3, 0x203, 1, 151011, 31, "2级宝石");
+        Put(4, 0x301, 1, 204, 20, "铁剑");
+        Put(5, 0x401, 1, 201, 0, "小还丹");
+        Put(6, 0x204, 1, 151012, 31, "10级宝石");
+        Put(7, 0x205, 1, 151012, 31, "3级宝石");
+    }
+    MetCompWnd& Window() {
+        MetCompWnd& w = game_->windows.Get<MetCompWnd>();
+        if (!w.IsVisible()) w.Show(true);
+        return w;
+    }
+    // Drops the bag positions on the slots in order; what each drop filled.
+    std::vector<bool> Drop(const std::vector<int>& positions) {
+        std::vector<bool> filled;
+        MetCompWnd& w = Window();
+        for (size_t k = 0; k < positions.size(); ++k) {
+            const int slot = static_cast<int>(k);
+            Carry(positions[k]);
+            const MetCompWnd::Slot& s = w.slots[slot];
+            w.OnLButtonDown(0, MakePackedPoint(w.x + s.x + 10, w.y + s.y + 10));
+            filled.push_back(w.slots[slot].content != 0);
+        }
+        return filled;
+    }
+};
+
+TEST_F(Compound, TheFirstDropDecidesTheMode) {
+    const struct {
+        const char* what;
+        std::vector<int> drops;
+        int mode;
+        std::vector<bool> filled;
+        const char* rate;
+        bool enabled;
+    } cases[] = {
+        {"a plain item fills nothing", {5}, 0, {false}, "成功率:0%", false},
+        {"a material", {0}, 0, {true}, "成功率:0%", false},
+        {"three pieces of a stack of three", {0, 0, 0}, 0, {true, true, true}, "成功率:50%", true},
+        {"a fourth piece with three held", {0, 0, 0, 0}, 0, {true, true, true, false}, "成功率:50%", true},
+        {"a gem", {1}, 1, {true}, "成功率:0%", false},
+        {"the same gem twice", {1, 1}, 1, {true, false}, "成功率:0%", false},
+        {"a gem of another name", {1, 3}, 1, {true, false}, "成功率:0%", false},
+        {"two gems of a name", {1, 2}, 1, {true, true}, "成功率:0%", false},
+        {"equipment after a gem sets it", {1, 4}, 2, {true, true}, "成功率:100%", true},
+        {"equipment, then a non-gem", {4, 5}, 2, {true, false}, "成功率:0%", false},
+        {"equipment, then a gem of grade 10", {4, 6}, 2, {true, true}, "成功率:1%", true},
+        {"equipment, then a gem of grade 3", {4, 7}, 2, {true, true}, "成功率:76%", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window().Clear();
+        EXPECT_EQ(Drop(c.drops), c.filled);
+        MetCompWnd& w = Window();
+        EXPECT_EQ(w.mode, c.mode);
+        ASSERT_NE(w.RateText(), nullptr);
+        EXPECT_STREQ(w.RateText(), c.rate);
+        EXPECT_EQ(w.CompoundEnabled(), c.enabled);
+        EXPECT_EQ(game_->cursor.mode == 0, c.filled.back() || c.drops.back() != 0)
+            << "only a refused material stays on the cursor";
+    }
+}
+
+TEST_F(Compound, TheCompoundLineOfEachModeThenTheWindowEmpties) {
+    Drop({0, 0, 0});
+    Window().OnOkClick();
+    Drop({4, 7});
+    Window().OnOkClick();
+    for (int i = 0; i < 5; ++i) Put(10 + i, 0x210 + i, 1, 151010, 31, "1级宝石");
+    Drop({10, 11, 12, 13, 14});
+    EXPECT_STREQ(Window().RateText(), "成功率:100%");
+    Window().OnOkClick();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"vita 160010 101 3\r\n", "vita 301# 205#\r\n",
+                                                "vita 210# 211# 212# 213# 214# baoshi\r\n"}));
+    MetCompWnd& w = Window();
+    EXPECT_EQ(w.piecesPlaced, 0);
+    EXPECT_FALSE(w.CompoundEnabled());
+    for (const MetCompWnd::Slot& s : w.slots) EXPECT_EQ(s.content, 0);
+}
+
+TEST_F(Compound, ClearAndClosingEmptyEverySlot) {
+    Drop({1, 4});
+    Window().Clear();
+    EXPECT_EQ(Window().mode, 0);
+    for (const MetCompWnd::Slot& s : Window().slots) EXPECT_EQ(s.itemId, -1);
+    Drop({0, 0});
+    Window().Show(false);
+    MetCompWnd& w = game_->windows.Get<MetCompWnd>();
+    EXPECT_EQ(w.piecesPlaced, 0);
+    EXPECT_EQ(w.materialPicture, 0);
+    EXPECT_EQ(game_->bag->slots[0].count, 3) << "the items never left the bag";
+    EXPECT_TRUE(Sent().empty());
+}
+
+// ---- orders ----
+
+TEST_F(LifeCraft, TheLevelListFollowsTheHeroLevel) {
+    const struct {
+        int32_t level;
+        int entries;
+    } cases[] = {{1, 1}, {9, 1}, {10, 3}, {25, 5}, {109, 21}, {110, 22}, {500, 22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(LifeCsWnd::LevelEntriesFor(c.level), c.entries);
+    }
+    LifeCsWnd& w = game_->windows.Get<LifeCsWnd>();
+    w.FillLists();
+    ASSERT_EQ(w.List(1)->GetList()->GetRowCount(), 5);
+    EXPECT_STREQ(w.List(1)->GetList()->GetCellText(4, 0), "30级    ");
+    EXPECT_STREQ(w.List(1)->GetText(), "10级    ");
+    EXPECT_EQ(w.List(2)->GetList()->GetRowCount(), 9);
+}
+
+TEST_F(LifeCraft, EachCraftSendsItsDefaultsAndTheChosenEntries) {
+    LifeCsWnd& w = game_->windows.Get<LifeCsWnd>();
+    for (int craft = 0; craft < 3; ++craft) {
+        w.craft = craft;
+        w.FillLists();
+        w.OnOkClick();
+    }
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"vita 10 1 0 BLADE\r\n", "vita 10 1 1 HEAD_TYPE\r\n",
+                                                "vita 10 1 0 RING_TYPE\r\n"}));
+    // Tailoring's shoes carry no gender; a chosen level and quality stay after submitting.
+    w.craft = 1;
+    w.FillLists();
+    w.Show(true);
+    ComboBoxCtrl* kind = w.List(0);
+    kind->OnListEvent(kListClick, 4);
+    w.List(1)->OnListEvent(kListClick, 3);
+    w.List(2)->OnListEvent(kListClick, 8);
+    w.OnOkClick();
+    w.OnOkClick();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"vita 25 9 0 BOOTS_TYPE\r\n", "vita 25 9 0 BOOTS_TYPE\r\n"}));
+    EXPECT_STREQ(kind->GetText(), "鞋子    ");
+    kind->OnListEvent(kListClick, 3);
+    w.OnOkClick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"vita 25 9 2 ARMOR_TYPE\r\n"});
+}
