@@ -21,6 +21,7 @@
 #include "protocol/givemsg.h"
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
+#include "protocol/repairmsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/mailmsg.h"
 #include "protocol/pawnmsg.h"
@@ -269,15 +270,16 @@ const MessageRow kRows[] = {
     Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
     // The give window the server opens on a person.
     Row(M::kGiveOpen, "GiveWnd", Short<OnGiveOpen>),
+    // The NPC services: repair and identify, and the steal skill's window.
+    Row(M::kRepairCost, "RepairWnd", Short<OnRepairMessage>),
+    Row(M::kRepair, "RepairWnd", Short<OnIdentifyMessage>),
+    Row(M::kSteal, "StealWnd", Short<OnStealMessage>),
 
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
     Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
-    NotBuilt(M::kRepairCost, "RepairWnd"),
-    NotBuilt(M::kRepair, "RepairWnd"),
     NotBuilt(M::kCompound, "CompoundWnd"),
-    NotBuilt(M::kSteal, "StealWnd"),
     NotBuilt(M::kStall, "StallWnd"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),

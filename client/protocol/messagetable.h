@@ -186,6 +186,11 @@ enum class FriendMessage : uint8_t {
     kDetails = 12,
 };
 
+// Type 82, byte 2: the repair NPC's cost question, and its two modes that open the window.
+enum class RepairMessage : uint8_t { kCost = 0, kOrdinary = 1, kSpecial = 2 };
+// Type 97, byte 2: 1 opens the identify layout; any other closes it.
+enum class IdentifyMessage : uint8_t { kOpen = 1 };
+
 // Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
 enum class ItemMallMessage : uint8_t { kCurrency = 7 };
 
