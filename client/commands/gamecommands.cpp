@@ -423,6 +423,16 @@ void SendSavingsDeposit(int32_t boxId, int32_t amount) { SendLine("savings + %s 
 void SendSavingsWithdraw(int32_t boxId, int32_t amount) { SendLine("savings - %s %d\r\n", HexIdText(boxId).c_str(), amount); }
 void SendStorageDescribe(int32_t boxId, int32_t slot) { SendLine("desc %s %d\r\n", HexIdText(boxId).c_str(), slot); }
 void SendStorageClose() { SendLine("pawn close\r\n"); }
+void SendRepairItem(bool special, int32_t npcId, int32_t itemId) {
+    SendLine("repair %s %s %s\r\n", special ? ">>" : ">", HexIdText(npcId).c_str(), HexIdText(itemId).c_str());
+}
+void SendRepairAll(bool special, int32_t npcId) {
+    SendLine("repair %s %s all\r\n", special ? ">>" : ">", HexIdText(npcId).c_str());
+}
+void SendIdentifyItem(int32_t npcId, int32_t itemId) {
+    SendLine("repair < %s %s\r\n", HexIdText(npcId).c_str(), HexIdText(itemId).c_str());
+}
+void SendStealCast(int32_t targetId, int32_t cell) { SendLine("pf 3632 %d %d\r\n", targetId, cell); }
 void SendDescribeBagTab(int32_t number) { SendLine("desc %d\r\n", number); }
 void SendUseItemOn(int32_t itemId, int32_t targetId) { SendLine("use %s for %s\r\n", HexIdText(itemId).c_str(), HexIdText(targetId).c_str()); }
 void SendUseItemOnPlayer(int32_t itemId, int32_t playerNumber) {

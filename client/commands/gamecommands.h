@@ -327,6 +327,13 @@ void SendSavingsWithdraw(int32_t boxId, int32_t amount);
 void SendStorageDescribe(int32_t boxId, int32_t slot);
 // "pawn close": the storage window went away.
 void SendStorageClose();
+// "repair > NPC# ID#" ("repair >> ..." in the special mode): one item repaired; "repair >
+// NPC# all" (">>") everything worn; "repair < NPC# ID#" one item identified.
+void SendRepairItem(bool special, int32_t npcId, int32_t itemId);
+void SendRepairAll(bool special, int32_t npcId);
+void SendIdentifyItem(int32_t npcId, int32_t itemId);
+// "pf 3632 TARGET CELL": the steal skill cast on a cell (1..24) of the target's items.
+void SendStealCast(int32_t targetId, int32_t cell);
 // "desc N": the hint of bag page tab N (25, 49, 73).
 void SendDescribeBagTab(int32_t number);
 // "use ID# for ID#" and "use ID# for N": an item used on a target, on a player.

@@ -22,6 +22,7 @@
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
 #include "protocol/recipemsg.h"
+#include "protocol/repairmsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/lifecraftmsg.h"
 #include "protocol/mailmsg.h"
@@ -276,13 +277,14 @@ const MessageRow kRows[] = {
     Row(M::kRefineState, "EquipRefineWnd", Short<OnRefineRecord>),
     // The life crafts: orders, compounding and forging.
     Row(M::kLifeSkillWindow, "LifeCraft", Short<OnLifeCraft>),
+    // The NPC services: repair and identify, and the steal skill's window.
+    Row(M::kRepairCost, "RepairWnd", Short<OnRepairMessage>),
+    Row(M::kRepair, "RepairWnd", Short<OnIdentifyMessage>),
+    Row(M::kSteal, "StealWnd", Short<OnStealMessage>),
 
     // Windows this client does not have: logged once and ignored.
     Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
-    NotBuilt(M::kRepairCost, "RepairWnd"),
-    NotBuilt(M::kRepair, "RepairWnd"),
-    NotBuilt(M::kSteal, "StealWnd"),
     NotBuilt(M::kStall, "StallWnd"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),

@@ -196,6 +196,10 @@ enum class CompoundMessage : uint8_t { kRemove = 0, kProfession = 1, kDismantle 
 // Type 37, byte 2: the refining rate, then the spar and the refining windows opened.
 enum class RefineMessage : uint8_t { kRate = 0, kOpenSpar = 2, kOpenRefine = 3 };
 
+// Type 82, byte 2: the repair NPC's cost question, and its two modes that open the window.
+enum class RepairMessage : uint8_t { kCost = 0, kOrdinary = 1, kSpecial = 2 };
+// Type 97, byte 2: 1 opens the identify layout; any other closes it.
+enum class IdentifyMessage : uint8_t { kOpen = 1 };
 // Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
 enum class ItemMallMessage : uint8_t { kCurrency = 7 };
 

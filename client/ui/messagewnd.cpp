@@ -48,6 +48,7 @@ int MessageWnd::Reset(int) {
 void MessageWnd::ClearCommand(char* command, uint8_t& flag) {
     std::memset(command, 0, kCommandSize);
     flag = 0;
+    if (command == okCommand) okAction = nullptr;
 }
 
 void MessageWnd::Show(bool on) {
@@ -81,7 +82,10 @@ void MessageWnd::StoreCommand(char* dst, uint8_t& flag, const char* src) {
     std::memcpy(dst, src, static_cast<size_t>(n));
 }
 
-void MessageWnd::SetOkCommand(const char* t) { StoreCommand(okCommand, okFlag, t); }
+void MessageWnd::SetOkCommand(const char* t) {
+    StoreCommand(okCommand, okFlag, t);
+    okAction = nullptr;
+}
 void MessageWnd::SetCancelCommand(const char* t) { StoreCommand(cancelCommand, cancelFlag, t); }
 
 void MessageWnd::OnServerDialog(std::string_view dialog) {
@@ -131,7 +135,9 @@ uint8_t PendingDialogFlag = 0;
 void MessageWnd::OnOk() {
     if (!shown) return;
     PendingDialogFlag = 0;
-    if (okCommand[0] != '\0') NoticeSensitiveWord(SendDialogAnswer(okCommand));
+    const OkAction action = okAction;
+    if (action != nullptr) action();
+    else if (okCommand[0] != '\0') NoticeSensitiveWord(SendDialogAnswer(okCommand));
     Show(false);
 }
 

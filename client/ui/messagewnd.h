@@ -35,6 +35,10 @@ public:
     void SetText(const char* text);
     // At most 249 characters; SendDialogAnswer gives the line its end when it goes out.
     void SetOkCommand(const char* text);
+    // A function of the client that OK runs in place of a command line (a window that
+    // builds its answer when the player agrees); a new command, Reset and hiding drop it.
+    using OkAction = void (*)();
+    void SetOkAction(OkAction action) { okAction = action; }
     void SetCancelCommand(const char* text);
     // The dialog text of message 89 as read from its record: body, then blocks LF ESC
     // code x x command (code 1 OK, 2 Cancel). An empty text hides the box.
@@ -54,6 +58,7 @@ public:
     std::string text;  // the text view's content
     char okCommand[kCommandSize] = {};
     uint8_t okFlag = 0;
+    OkAction okAction = nullptr;
     char cancelCommand[kCommandSize] = {};
     uint8_t cancelFlag = 0;
 

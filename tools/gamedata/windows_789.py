@@ -5,7 +5,7 @@ notice's nine frame pieces.
 
   menu/<pack>/<background>.tcb   the panel; its size is the window's size
   menu/share/cancel.tca          the round close button of the crafting and form windows
-  menu/<pack>/close.tca          the close buttons of their own (steal, task, election, ...)
+  menu/<pack>/close.tca          the close buttons of their own (task, election, ...)
   menu/notice/1.tcb .. 9.tcb     the corner notice: corners 9 x 14, edges 7 x 14, middle 7 x 14"""
 import tcimage
 
@@ -19,9 +19,7 @@ TITLE = (240, 220, 160)
 WINDOWS = [
     # trade, crafting and economy
     ("sell", "menu/sell/tradeitems.tcb", 240, 345, "摆摊", (44, 40, 32)),
-    ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
-    ("steal", "menu/steal/back.tcb", 250, 350, "偷窃", (34, 34, 40)),
     ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),
     ("distribute", "menu/distribute/back.tcb", 120, 200, "分配", (36, 44, 40)),
     ("throwsice", "menu/throwsice/back.tcb", 180, 90, "掷骰", (36, 44, 40)),
@@ -52,7 +50,6 @@ WINDOWS = [
 
 # Close buttons a window loads from its own pack.
 OWN_CLOSE = [
-    ("steal", "menu/steal/close.tca"),
     ("taketask", "menu/taketask/close.tca"),
     ("compete", "menu/compete/close.tca"),
     ("checkorgstate", "menu/checkorgstate/close.tca"),

@@ -27,7 +27,10 @@ third purse (61/71). "box ..." keeps a storage box of pages of 24 slots (see Ses
 that stops does not stop the others) and "forgive" drops them: a trade takes what was
 offered only when it ends. "mark WORD" names the connection's character, "marked WORD
 COMMAND ..." runs COMMAND only on a connection so marked (unmarked ones count as "-"): a
-rule answering both demo characters alike picks what differs by it.
+rule answering both demo characters alike picks what differs by it. "flip WORD" sets or
+clears a flag of the connection; "flagged WORD COMMAND ..." and "unflagged WORD COMMAND
+..." run COMMAND only while it is set, or not (a question asked before the same line
+comes again as its answer).
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -270,6 +273,7 @@ class Session:
         self.purses = {"money": 0, "gold": 0, "savings": 0}
         self.owed = []     # the commands "owe" keeps for "settle"
         self.mark = "-"    # the word "mark" gives the connection
+        self.flags = set()  # the words "flip" sets and clears
         # The storage box: its id, page count, the page the client shows, and its items
         # by (page, slot) as [picture, count, flag, quality, name bytes].
         self.storage = {"id": 0, "pages": 1, "page": 1, "slots": {}}
@@ -584,6 +588,15 @@ class Session:
             if len(args) < 2:
                 raise ScriptError("marked WORD COMMAND ...")
             if args[0] == self.mark:
+                self.run_line([args[1:]])
+        elif name == "flip":
+            if len(args) != 1:
+                raise ScriptError("flip WORD")
+            self.flags ^= {args[0]}
+        elif name in ("flagged", "unflagged"):
+            if len(args) < 2:
+                raise ScriptError("%s WORD COMMAND ..." % name)
+            if (args[0] in self.flags) == (name == "flagged"):
                 self.run_line([args[1:]])
         elif name == "owe":
             if not args:

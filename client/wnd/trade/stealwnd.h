@@ -1,25 +1,79 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
-#include "wnd/itemtext.h"
+#include "ui/buttons.h"
+#include "ui/tooltip.h"
 #include "wnd/packwindow.h"
+#include "world/previewfigure.h"
 
-// The steal window: the target's 24 grid cells and 8 side slots with their descriptions,
-// and the target's texts.
-class StealWnd : public PackWindow {
+class RecordReader;
+
+// The steal window: another character's figure, turnable, with the target's 24 grid
+// cells and 8 side slots and their descriptions, as the server's records fill them. A
+// click on a filled grid cell casts the steal skill on it; the server decides the rest.
+class StealWnd : public PackWindow, public TooltipSource {
 public:
-    static constexpr int kCells = 32;   // 0-23 the grid, 24-31 the side slots
+    static constexpr int kCells = 32;      // 0-23 the grid, 24-31 the side slots
+    static constexpr int kGridCells = 24;
+    static constexpr int kSideSlots = 8;
+    static constexpr int kNameBytes = 32, kNameFromRecord = 12;
+    static constexpr int kDescriptionBytes = 500;
+    static constexpr int kTextBytes = 200;  // the appearance records' text
+    // The grid: 6 × 4 cells of 36 × 38 pixels from (18, 224).
+    static constexpr int kGridX = 18, kGridY = 224, kColumns = 6, kRows = 4, kCellW = 36, kCellH = 38;
+    static constexpr int kSideSize = 40;
+    static constexpr int kFigureX = 122, kFigureY = 158;
+    // The record codes: the target, the two appearance forms, and the two ranges of items.
+    static constexpr int kTarget = 0, kShortLook = -1, kFullLook = -2;
+    static constexpr int kFirstGridCode = 1, kLastGridCode = 23, kFirstItemCode = 77, kLastItemCode = 108;
+    // Offsets from the type byte of an item record, and the fixed length of each form.
+    static constexpr int kItemNameAt = 9, kItemTextAt = 21;
+    static constexpr int kTargetFixed = 6, kShortLookFixed = 17, kFullLookFixed = 30;
 
     struct StealCell {
-        int32_t filled = 0;
-        ItemDescText description;
+        int32_t number = 0;     // cell index + 1 while filled, 0 empty
+        int32_t pictureId = 0;
+        int32_t count = 0;
+        int32_t spare = 0;
+        char name[kNameBytes] = {};
+        char description[kDescriptionBytes] = {};
     };
 
     StealWnd(void* instance, int x, int y, int w, int h);
     StealWnd() : StealWnd(nullptr, 0, 0, 0, 0) {}
+    ~StealWnd() override;
 
+    // Shows silently and keeps what it holds.
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
+    // Subject n: the description of cell n - 1 while it is filled.
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
+
+    // One message 118 record, read from its type byte on (+1 the signed code). False for
+    // a record too short for its form, which changes nothing.
+    bool OnServerMessage(const RecordReader& r);
+    // The cell a code addresses, -1 for a code that is no item.
+    static int CellOfCode(int code);
+    void TurnRight();
+    void TurnLeft();
+
+    // The grid's cell number (1..24) under a window point, 0 off the grid; the side slot
+    // (0..7) under one, -1 for none; a side slot's window corner.
+    static int CellNumberAt(int wx, int wy);
+    static int SideSlotAt(int wx, int wy);
+    static void SideSlotCorner(int k, int* sx, int* sy);
+
+    ImageButton* TurnLeftButton() const { return left_.get(); }
+    ImageButton* TurnRightButton() const { return right_.get(); }
+    ImageButton* HelpButton() const { return help_.get(); }
 
     int32_t hoveredCell = 0;     // 1..24, 0 none
     int32_t targetId = 0;
@@ -29,6 +83,18 @@ public:
     char caption[40] = {};
     char fourthWord[40] = {};
     char fifthWord[200] = {};
+    PreviewFigure figure;
+    int32_t thirdPartId = 0;     // the full look's third part id, kept with the figure
+
+private:
+    void SetTarget(const RecordReader& r);
+    void SetLook(const RecordReader& r, bool full);
+    void SetItem(int cell, const RecordReader& r);
+    void ClearCells();
+    ImageButton* ButtonAt(int px, int py) const;
+
+    std::unique_ptr<ImageButton> left_, right_, help_;
+    TcbImage selection_;
 };
 
 template <>

@@ -1,0 +1,124 @@
+// Both programs at the demo town's repairer (login.script's repair rules, repair.script's
+// items): his dialogue opens the repair layout with the hero's figure and the worn items;
+// a click on the worn necklace asks its repair, the server's cost comes in the message
+// box, and its OK sends the same request again, which the server takes as the yes. His
+// identify option opens the identify layout, where the worn-out vest is identified. The
+// steal skill's records of the trader 阿福 open the steal window, where a click on a
+// filled cell casts on it. Pictures of the repair layout, the identify layout and the
+// steal window are saved (ShotPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with the starting bag and the repairer's script, in the town's
+// scene of the hero alone on (24, 22) with the repairer two cells north.
+std::string LoginScript() {
+    std::string script = LoginScriptWith({"bag.script", "person.script", "repair.script"});
+    const std::string entry = std::string(" ; ") + kTownScene;
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    // The repairer stands two cells north of the hero.
+    const std::string placed = "i32:3230 i16:26 i16:23", north = "i32:3230 i16:24 i16:20";
+    for (size_t at = script.find(placed); at != std::string::npos; at = script.find(placed, at))
+        script.replace(at, placed.size(), north);
+    // The steal skill's answer also for the word "steal" said in the chat line, so that the
+    // run needs no target and no shortcut key.
+    const std::string cast = "match \"pf6? (-?\\d+ )?3632 .*\": ";
+    const size_t at = script.find(cast);
+    if (at != std::string::npos) {
+        const size_t end = script.find('\n', at);
+        const std::string answer = script.substr(at + cast.size(), end - at - cast.size());
+        script.insert(at, "match \"say .*steal.*\": " + answer + "\n");
+    }
+    return script;
+}
+
+std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// The repairer on screen, his dialogue's options; the repair window at (20, 40) and the
+// identify layout at (20, 40) too; the message box's OK.
+constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11, kOptionStep = 17;
+constexpr int kWndX = 20, kWndY = 40;
+constexpr int kStealX = (800 - 250) / 2, kStealY = (550 - 390) / 2;
+const std::string kOkAt = At((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);
+
+class RepairE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
+    const std::string program = GetParam();
+    const std::string repairShot = FreshShotPath(program + "_repair_layout.bmp"),
+                      identifyShot = FreshShotPath(program + "_identify_layout.bmp"),
+                      stealShot = FreshShotPath(program + "_steal_window.bmp");
+    DemoGame demo(LoginScript());
+    ASSERT_TRUE(demo.Ready());
+    DemoSteps step;
+    step.input += "wait person 3230;";
+    step(10, "click 430,332");
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + At(kOptionX, kFirstOptionY));  // 修理装备
+    step.input += "wait shown RepairWnd;";
+    step.frame = 0;
+    step(20, "move " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // resting on the necklace asks its text
+    step(60, "shot " + repairShot);
+    step(2, "click " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // the necklace: its cost
+    step.input += "wait shown MessageWnd;";
+    step.frame = 0;
+    step(20, "click " + kOkAt);
+    step(60, "click 430,332");
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 鉴定物品
+    step(60, "click " + At(kWndX + 13 + 38 * 4 + 19, kWndY + 72 + 38 + 19));  // the vest, cell 10
+    step(60, "shot " + identifyShot);
+    step(2, "key 27");
+    step(10, "click 200,577");
+    step(5, "chars steal");
+    step(5, "key 13");
+    step.input += "wait shown StealWnd;";
+    step.frame = 0;
+    step(30, "click " + At(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));  // cell 14: the 木材
+    step(10, "move " + At(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));
+    step(60, "shot " + stealShot);
+    step(2, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    const std::vector<std::string> lines = demo.server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "look c9e#"));
+    EXPECT_TRUE(SentLine(lines, "repairer repair"));
+    EXPECT_TRUE(SentLine(lines, "desc 2"));
+    int asks = 0;
+    for (const std::string& line : lines) asks += line == "repair > c9e# 13a7#";
+    EXPECT_EQ(asks, 2) << "the request, then the same line as the yes";
+    EXPECT_TRUE(SentLine(lines, "repairer identify"));
+    EXPECT_TRUE(SentLine(lines, "repair < c9e# 13a9#"));
+    EXPECT_TRUE(SentLine(lines, "pf 3632 5900 14"));
+    for (const char* event : {"E steal shown", "E stole 14", "E repair opened", "E repair cost 13a7#", "E repaired 13a7#", "E identify opened",
+                              "E identified 13a9#"})
+        EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
+
+    BmpPicture repair, identify, steal;
+    ASSERT_TRUE(repair.Load(repairShot));
+    ASSERT_TRUE(identify.Load(identifyShot));
+    ASSERT_TRUE(steal.Load(stealShot));
+    EXPECT_GT(Differing(identify, steal, Rect{kStealX, kStealY, kStealX + 250, kStealY + 390}, 24), 5000);
+    // The two layouts differ where the repair layout has its equipment slots and figure.
+    EXPECT_GT(Differing(repair, identify, Rect{kWndX + 20, kWndY + 54, kWndX + 180, kWndY + 250}, 24), 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RepairE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace
