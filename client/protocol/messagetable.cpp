@@ -26,6 +26,7 @@
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
+#include "protocol/stallmsg.h"
 #include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
@@ -269,6 +270,8 @@ const MessageRow kRows[] = {
     Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
     // The give window the server opens on a person.
     Row(M::kGiveOpen, "GiveWnd", Short<OnGiveOpen>),
+    // The own stall, and its trade records for the system message window.
+    Row(M::kStall, "StallWnd", Short<OnStallRecord>),
 
     // Windows this client does not have: logged once and ignored.
     NotBuilt(M::kRefineState, "EquipRefineWnd"),
@@ -278,7 +281,6 @@ const MessageRow kRows[] = {
     NotBuilt(M::kRepair, "RepairWnd"),
     NotBuilt(M::kCompound, "CompoundWnd"),
     NotBuilt(M::kSteal, "StealWnd"),
-    NotBuilt(M::kStall, "StallWnd"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
     NotBuilt(M::kLifeSkillWindow, "LifeCsWnd"),
