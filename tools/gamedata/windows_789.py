@@ -18,7 +18,6 @@ TITLE = (240, 220, 160)
 # pack, background member, width, height, title, panel colour
 WINDOWS = [
     # trade, crafting and economy
-    ("sell", "menu/sell/tradeitems.tcb", 240, 345, "摆摊", (44, 40, 32)),
     ("repair", "menu/repair/back.tcb", 240, 470, "修理", (44, 40, 36)),
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
     ("steal", "menu/steal/back.tcb", 250, 350, "偷窃", (34, 34, 40)),
