@@ -335,3 +335,19 @@ TEST_F(Stall, TheTradeLogButtonCallsTheScreensOpener) {
     EXPECT_EQ(opened, 1);
     StallWnd::tradeLogOpener = before;
 }
+
+TEST_F(Stall, HoveringAnItemWithoutItsDescriptionAsksForItOnce) {
+    StallWnd& w = Opened();
+    w.OnMouseMove(0, Cell(3));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc 138c#\r\n"});
+    w.OnMouseMove(0, Cell(3));
+    EXPECT_TRUE(Sent().empty()) << "asked already";
+    std::strcpy(game_->bag->slots[0].description, "恢复少量生命。");
+    w.OnMouseMove(0, Cell(0));
+    w.OnMouseMove(0, Cell(5));  // no item there
+    EXPECT_TRUE(Sent().empty());
+    TooltipContent content;
+    EXPECT_EQ(w.TooltipFor(1, &content), TooltipAnswer::Show);
+    EXPECT_STREQ(content.text, "恢复少量生命。");
+    EXPECT_EQ(w.TooltipFor(6, &content), TooltipAnswer::None);
+}
