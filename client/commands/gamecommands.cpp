@@ -253,6 +253,17 @@ void SendSignatureShow(int32_t personId, const char* text) { SendLine("sign 1 %d
 void SendSignatureHide(int32_t personId) { SendLine("sign 0 %d\r\n", personId); }
 void SendGesture(int32_t gesture) { SendLine("act %d\r\n", gesture); }
 void SendOpenStall() { SendLine("store\r\n"); }
+
+void SendStallName(const char* name) {
+    std::string line = CommandLine().Word("store name ").Text(CommandArgText(Or(name), 20).c_str()).Finish();
+    SendCommandLine(line.data(), static_cast<int>(line.size()));
+}
+
+void SendStallPut(int32_t id, int32_t price) { SendLine("store + %s %d \r\n", HexIdText(id).c_str(), price); }
+
+void SendStallWithdraw(int32_t id) { SendLine("store - %s\r\n", HexIdText(id).c_str()); }
+
+void SendStallClose() { SendLine("store close\r\n"); }
 void SendQuestList() { SendLine("quest list\r\n"); }
 void SendQuestIntro(int32_t tab, int32_t questKey, int32_t stepKey) {
     SendLine("quest intro %d %d %d\r\n", tab, questKey, stepKey);

@@ -168,6 +168,13 @@ void SendSignatureHide(int32_t personId);
 void SendGesture(int32_t gesture);
 // "store": opens the hero's own stall.
 void SendOpenStall();
+// The own stall's lines: "store name NAME" (the name made fit for a line, at most 20
+// bytes), "store + ID PRICE " (the blank before the line end is the server's form),
+// "store - ID" and "store close".
+void SendStallName(const char* name);
+void SendStallPut(int32_t id, int32_t price);
+void SendStallWithdraw(int32_t id);
+void SendStallClose();
 // "quest list": the hero's quests.
 void SendQuestList();
 // "quest intro TAB QUEST STEP": the text of a quest log entry (signed decimals).

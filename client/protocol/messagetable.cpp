@@ -29,6 +29,7 @@
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
+#include "protocol/stallmsg.h"
 #include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
@@ -281,11 +282,12 @@ const MessageRow kRows[] = {
     Row(M::kRepairCost, "RepairWnd", Short<OnRepairMessage>),
     Row(M::kRepair, "RepairWnd", Short<OnIdentifyMessage>),
     Row(M::kSteal, "StealWnd", Short<OnStealMessage>),
+    // The own stall, and its trade records for the system message window.
+    Row(M::kStall, "StallWnd", Short<OnStallRecord>),
 
     // Windows this client does not have: logged once and ignored.
     Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
     NotBuilt(M::kItemMall, "ItemMallWnd"),
-    NotBuilt(M::kStall, "StallWnd"),
     NotBuilt(M::kLottery, "LotteryWnd"),
     NotBuilt(M::kConsign, "ConsignWnd"),
     Row(M::kBlacklist, Sub(BlacklistMessage::kRemove), "FriendWnd", Short<OnBlacklistRecord>),

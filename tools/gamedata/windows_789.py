@@ -18,7 +18,6 @@ TITLE = (240, 220, 160)
 # pack, background member, width, height, title, panel colour
 WINDOWS = [
     # trade, crafting and economy
-    ("sell", "menu/sell/tradeitems.tcb", 240, 345, "摆摊", (44, 40, 32)),
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
     ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),
     ("distribute", "menu/distribute/back.tcb", 120, 200, "分配", (36, 44, 40)),

@@ -1,0 +1,353 @@
+// The own stall over the game screen's bag and pets: message 123's codes (open, reset and
+// close; priced and sold; the name; the income), prices at and past their limits, the
+// fourth pet, the stall's name on both of its commit paths, the locks of the items on sale
+// and when they are released.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/wordfilter.h"
+#include "game/bag.h"
+#include "game/petrecords.h"
+#include "game/wingame.h"
+#include "model/herodata.h"
+#include "net/recordreader.h"
+#include "support/payload.h"
+#include "support/screenparts.h"
+#include "support/sentlines.h"
+#include "support/tempdir.h"
+#include "ui/inputfocus.h"
+#include "wnd/trade/itemwnd.h"
+#include "wnd/trade/stallwnd.h"
+#include "world/person.h"
+
+namespace {
+
+constexpr int32_t kPill = 0x1389, kSword = 0x138C;
+
+// A short record of message 123: the code, then its data.
+Payload Record(int code) { return Payload().u8(0).u8(123).u8(static_cast<uint8_t>(code)); }
+
+std::string Complemented(const std::string& plain) {
+    std::string out = plain;
+    for (char& c : out) c = static_cast<char>(~static_cast<unsigned char>(c));
+    return out;
+}
+
+class Stall : public ::testing::Test {
+public:
+    void SetUp() override {
+        ActiveWindowStack().Clear();
+        g_HeroData = &hero_;
+        OwnPerson = &own_;
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        Put(0, kPill, 20, "小还丹", 1);
+        Put(3, kSword, 1, "铁剑", 4);
+        SentCommandLines().clear();
+        ForgetShown();
+    }
+    void TearDown() override {
+        ActiveWindowStack().Clear();
+        ReleaseInputFocus();
+        game_.reset();
+        g_WinGame = nullptr;
+        g_HeroData = nullptr;
+        OwnPerson = nullptr;
+        g_WindowDrag = WindowDragState();
+    }
+
+    void Put(int position, int32_t id, int count, const char* name, int quality) {
+        BagSlot& s = game_->bag->slots[position];
+        s.itemId = id;
+        s.count = count;
+        s.pictureId = 201;
+        s.type = 1;
+        s.quality = static_cast<int8_t>(quality);
+        std::strcpy(s.name, name);
+    }
+    void AddPet(int32_t id, const char* name) {
+        PetRecord pet;
+        pet.id = id;
+        pet.sortKey = id;
+        std::strcpy(pet.name, name);
+        game_->petBook.KeepOwn(pet);
+    }
+    StallWnd& Window() { return game_->windows.Get<StallWnd>(); }
+    void Feed(const std::vector<uint8_t>& bytes) {
+        Window().OnServerMessage(RecordReader(bytes.data(), bytes.size()));
+    }
+    // 123/0 with the open and reset flags of a new stall.
+    StallWnd& Opened() {
+        Feed(Record(StallWnd::kOpen).u8(1).u8(1));
+        SentCommandLines().clear();
+        return Window();
+    }
+    std::vector<std::string> Sent() {
+        std::vector<std::string> lines = SentCommandLines();
+        SentCommandLines().clear();
+        return lines;
+    }
+    PackedPoint At(int lx, int ly) { return MakePackedPoint(Window().x + lx, Window().y + ly); }
+    PackedPoint Cell(int slot) {
+        return At(StallWnd::kGridLeft + 37 * (slot % 6) + 18, StallWnd::kGridTop + 37 * (slot / 6) + 18);
+    }
+    void Press(ImageButton* button) {
+        ASSERT_NE(button, nullptr);
+        Window().OnLButtonDown(0, At(button->rect.x + button->rect.width / 2, button->rect.y + button->rect.height / 2));
+    }
+    // Selects a bag cell, types a price into the price box and presses 上架.
+    void PutOnSale(int slot, const char* price) {
+        Window().OnLButtonDown(0, Cell(slot));
+        Window().priceBox.SetText(price);
+        Window().OnPriceOk();
+    }
+    bool Locked(int slot) { return game_->bag->IsOnSale(slot); }
+
+    ScopedCwd cwd_{ZV_GAME_DIR};
+    HeroData hero_{};
+    Person own_;
+    std::unique_ptr<WinGame> game_;
+};
+
+}  // namespace
+
+TEST_F(Stall, ItemPricesOutsideOneToFiftyMillionAreRefused) {
+    const struct {
+        const char* price;
+        bool sent;
+    } cases[] = {{"0", false}, {"50000001", false}, {"", false}, {"1", true}, {"50000000", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        Opened();
+        HideNotice();
+        PutOnSale(0, c.price);
+        const std::vector<std::string> lines = Sent();
+        if (c.sent) {
+            // The price line keeps its blank before CR LF.
+            EXPECT_EQ(lines, std::vector<std::string>{"store + 1389# " + std::string(c.price) + " \r\n"});
+            EXPECT_TRUE(Locked(0));
+            EXPECT_EQ(Window().items[0].price, std::stoi(c.price));
+            EXPECT_EQ(Window().items[0].onSale, 0) << "only the server's report marks it on sale";
+            EXPECT_TRUE(Window().Live(Window().TakeOffButton()));
+        } else {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(ShownNotice(), "物品价格不小于0或大于5千万！");
+            EXPECT_FALSE(Locked(0));
+        }
+        Window().Show(false);
+    }
+}
+
+TEST_F(Stall, TheServersReportsOpenPriceNameIncomeAndClose) {
+    Window().SetName("旧名字");
+    StallWnd& w = Opened();
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_STREQ(w.Name(), "杂货铺");
+    EXPECT_STREQ(w.UnitText(), "银");
+    EXPECT_EQ(w.ownStallOpen, 1);
+    EXPECT_EQ(hero_.stallOpen, 1);
+    EXPECT_EQ(own_.shopflag, 1);
+    EXPECT_EQ(w.items[0].itemId, kPill);
+    EXPECT_EQ(w.items[0].count, 20);
+
+    // Codes 1..95: bag slot code - 1 priced; -1 and an empty slot change nothing.
+    Feed(Record(1).i32(-1));
+    EXPECT_EQ(w.items[0].onSale, 0);
+    Feed(Record(3).i32(500));
+    EXPECT_EQ(w.items[2].onSale, 0);
+    Feed(Record(4).i32(1200));
+    EXPECT_EQ(w.items[3].onSale, 1);
+    EXPECT_EQ(w.items[3].price, 1200);
+    Feed(Record(95).i32(7));  // a later page's slot without an item
+    Feed(Record(1).u8(1));    // shorter than its price: refused
+    EXPECT_EQ(w.items[0].onSale, 0);
+
+    // The name: into the name box and the own person's stall name, cut to 19 bytes.
+    Feed(Record(StallWnd::kName).field("阿福的小摊", 19));
+    EXPECT_STREQ(w.Name(), "阿福的小摊");
+    EXPECT_STREQ(own_.shopname, "阿福的小摊");
+    Feed(Record(StallWnd::kName).text("1234567890123456789012345"));
+    EXPECT_STREQ(own_.shopname, "1234567890123456789");
+
+    // Income adds up; unknown codes are ignored.
+    Feed(Record(StallWnd::kIncome).i32(300));
+    Feed(Record(StallWnd::kIncome).i32(1200));
+    Feed(Record(-9).i32(5000));
+    Feed(Record(100).i32(5000));
+    EXPECT_EQ(w.incomeTotal, 1500);
+
+    // Closed: hidden, the marks cleared, the income gone.
+    Feed(Record(StallWnd::kOpen).u8(0).u8(0));
+    EXPECT_FALSE(w.IsVisible());
+    EXPECT_EQ(w.incomeTotal, 0);
+    EXPECT_EQ(w.ownStallOpen, 0);
+    EXPECT_EQ(hero_.stallOpen, 0);
+    EXPECT_EQ(own_.shopflag, 0);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(Stall, TakingOffSaleAndTheCloseButtonSendTheirLines) {
+    Opened();
+    PutOnSale(3, "800");
+    Feed(Record(4).i32(800));
+    Window().OnLButtonDown(0, Cell(3));
+    EXPECT_TRUE(Window().Live(Window().TakeOffButton()));
+    EXPECT_FALSE(Window().Live(Window().PutOnSaleButton()));
+    EXPECT_EQ(std::string(Window().priceBox.GetText()), "800");
+    Sent();
+    Press(Window().TakeOffButton());
+    EXPECT_EQ(Sent(), std::vector<std::string>{"store - 138c#\r\n"});
+    EXPECT_FALSE(Locked(3));
+    EXPECT_EQ(Window().items[3].onSale, 0);
+    EXPECT_EQ(Window().items[3].price, 0);
+    EXPECT_TRUE(Window().Live(Window().PutOnSaleButton()));
+
+    Press(Window().CloseStallButton());
+    EXPECT_EQ(Sent(), std::vector<std::string>{"store close\r\n"});
+    EXPECT_FALSE(Window().IsVisible());
+    EXPECT_EQ(Window().ownStallOpen, 0);
+}
+
+TEST_F(Stall, LocksAreReleasedOnHideResetAndALostConnection) {
+    const struct {
+        const char* what;
+        void (*release)(Stall&);
+    } cases[] = {
+        {"hidden by the close button's action", [](Stall& t) { t.Window().Show(false); }},
+        {"a right click outside the controls hides it", [](Stall& t) { t.Window().OnRButtonDown(0, t.At(120, 330)); }},
+        {"reset", [](Stall& t) { t.Window().Reset(0); }},
+        {"the game screen's reset after a lost connection", [](Stall& t) { t.game_->ResetGameScreen(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opened();
+        PutOnSale(0, "100");
+        PutOnSale(3, "200");
+        ASSERT_TRUE(Locked(0));
+        ASSERT_TRUE(Locked(3));
+        c.release(*this);
+        EXPECT_FALSE(Locked(0));
+        EXPECT_FALSE(Locked(3));
+        EXPECT_FALSE(Window().IsVisible());
+    }
+}
+
+TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
+    for (int k = 0; k < 4; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
+    StallWnd& w = Opened();
+    ASSERT_EQ(w.PetGrid().GetRowCount(), 2);
+    Press(w.PetsTabButton());
+    ASSERT_EQ(w.tab, 1);
+    auto put = [&](int pet, const char* price) {
+        w.OnPetGridClick(0, pet / 2, pet % 2);
+        w.priceBox.SetText(price);
+        w.OnPriceOk();
+    };
+    put(0, "0");
+    EXPECT_EQ(ShownNotice(), "宠物价格不小于0或大于5千万！");
+    EXPECT_TRUE(Sent().empty());
+    for (int k = 0; k < 3; ++k) put(k, "1000");
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"store + 4e21# 1000 \r\n", "store + 4e22# 1000 \r\n",
+                                                "store + 4e23# 1000 \r\n"}));
+    EXPECT_EQ(w.petsOnSale, 3);
+    EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), StallWnd::kOnSaleColour);
+    HideNotice();
+    put(3, "1000");
+    EXPECT_EQ(ShownNotice(), "宠物上架数量已达上限！");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(w.pets[3].onSale, 0);
+
+    w.OnPetGridClick(0, 0, 1);
+    w.OnWithdrawClick();
+    EXPECT_EQ(Sent(), std::vector<std::string>{"store - 4e22#\r\n"});
+    EXPECT_EQ(w.petsOnSale, 2);
+    EXPECT_EQ(w.onSalePetIds[0], 0x4E21);
+    EXPECT_EQ(w.onSalePetIds[1], 0x4E23);
+    EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), StallWnd::kWhite);
+    put(3, "1000");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"store + 4e24# 1000 \r\n"});
+}
+
+TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
+    TempDir dir;
+    dir.Write("menu/chatwnd/banstr.dat", Complemented("chatban*坏蛋"));
+    {
+        ScopedCwd cwd(dir.str());
+        game_->chatFilter = std::make_unique<BanWordFilter>("menu/chatwnd/banstr.dat");
+    }
+    StallWnd& w = Opened();
+    const struct {
+        const char* typed;
+        const char* sent;  // null: refused
+    } cases[] = {
+        {"12345678901234567890", "store name 12345678901234567890\r\n"},
+        {"123456789012345678901", nullptr},
+        {"一二三四五六七八九十", "store name 一二三四五六七八九十\r\n"},
+        {"一二三四五六七八九十a", nullptr},
+        {"chatban的店", "store name *******的店\r\n"},
+        {"坏蛋小摊", "store name ****小摊\r\n"},
+    };
+    for (const bool byClick : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(byClick ? "click outside: " : "enter: ") + c.typed);
+            HideNotice();
+            // Into the box by a click on it, then committed.
+            w.OnLButtonDown(0, At(80, 20));
+            ASSERT_TRUE(w.NameBoxFocused());
+            w.nameBox.SetText(c.typed);
+            if (byClick) w.OnLButtonDown(0, At(120, 330));
+            else w.OnNameOk();
+            EXPECT_FALSE(w.NameBoxFocused());
+            if (c.sent != nullptr) {
+                EXPECT_EQ(Sent(), std::vector<std::string>{c.sent});
+            } else {
+                EXPECT_TRUE(Sent().empty());
+                EXPECT_EQ(ShownNotice(), "名字不能超过20个字符！");
+            }
+        }
+    }
+}
+
+TEST_F(Stall, EscapeEmptiesTheFocusedBoxAndTypedCharactersReachIt) {
+    StallWnd& w = Opened();
+    w.OnLButtonDown(0, Cell(0));
+    w.OnLButtonDown(0, At(100, 278));
+    ASSERT_EQ(w.priceBox.focus, 1);
+    w.OnChar('4', 0);
+    w.OnChar('2', 0);
+    EXPECT_STREQ(w.priceBox.GetText(), "42");
+    EXPECT_EQ(w.OnKey(27, 0), 0);
+    EXPECT_STREQ(w.priceBox.GetText(), "");
+    EXPECT_EQ(w.OnKey('A', 0), 1);
+}
+
+TEST_F(Stall, TheTradeLogButtonCallsTheScreensOpener) {
+    static int opened = 0;
+    opened = 0;
+    StallWnd::TradeLogFn before = StallWnd::tradeLogOpener;
+    StallWnd::tradeLogOpener = [] { ++opened; };
+    Opened();
+    Press(Window().TradeLogButton());
+    EXPECT_EQ(opened, 1);
+    StallWnd::tradeLogOpener = before;
+}
+
+TEST_F(Stall, HoveringAnItemWithoutItsDescriptionAsksForItOnce) {
+    StallWnd& w = Opened();
+    w.OnMouseMove(0, Cell(3));
+    EXPECT_EQ(Sent(), std::vector<std::string>{"desc 138c#\r\n"});
+    w.OnMouseMove(0, Cell(3));
+    EXPECT_TRUE(Sent().empty()) << "asked already";
+    std::strcpy(game_->bag->slots[0].description, "恢复少量生命。");
+    w.OnMouseMove(0, Cell(0));
+    w.OnMouseMove(0, Cell(5));  // no item there
+    EXPECT_TRUE(Sent().empty());
+    TooltipContent content;
+    EXPECT_EQ(w.TooltipFor(1, &content), TooltipAnswer::Show);
+    EXPECT_STREQ(content.text, "恢复少量生命。");
+    EXPECT_EQ(w.TooltipFor(6, &content), TooltipAnswer::None);
+}
