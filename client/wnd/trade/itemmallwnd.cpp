@@ -537,9 +537,10 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
         wndkit::DrawText12(canvas, x + 150, y + 126 + ry, text, kYellow);
         DrawWrapped(canvas, x + 190, y + 122 + ry, item.shortText, 40, 2, kWhite);
         if (!item.hasIcon) continue;
+        // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
         if (TcbImage* icon = LoadItemBagIcon(item.pictureId); icon != nullptr && icon->IsLoaded())
-            DrawPicture(canvas, *icon, x + 42 + lift, y + 133 + ry - lift);
+            DrawPicture(canvas, *icon, x + 42 - icon->width / 2 + lift, y + 133 + ry - icon->height / 2 - lift);
     }
 }
 
@@ -566,7 +567,7 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
     case kItemDetail:
         if (const MallItem* item = ChosenItem()) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
-                DrawPicture(canvas, *icon, x + 519, y + 133);
+                DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
             std::snprintf(text, sizeof text, "%d", item->price[0]);
             wndkit::DrawText12(canvas, x + 590, y + 133, text, kWhite);

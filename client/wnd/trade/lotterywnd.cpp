@@ -397,7 +397,9 @@ void LotteryWnd::Draw(WCanvas* canvas) {
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {
             const bool dim = finished != 0 && s + 1 != winningSlot;
-            DrawPicture(canvas, *p.icon, x + kSlotX[s] + 15, y + kSlotY[s] + 15, dim ? 128 : 255);
+            // Centred in the slot.
+            DrawPicture(canvas, *p.icon, x + kSlotX[s] + 18 - p.icon->width / 2, y + kSlotY[s] + 18 - p.icon->height / 2,
+                        dim ? 128 : 255);
         }
     }
     if (firstLayout != 0) {
