@@ -1,4 +1,4 @@
-// The demo's mall keeper in zvmain (login.script's mall rules): his dialogue opens the item
+// The demo's mall keeper in both programs (login.script's mall rules): his dialogue opens the item
 // mall on its first catalogue and the point-card market, and the reward lottery, whose
 // play button sends "openbox"; the prize's bag record, sent with the result, reaches the
 // bag only once the highlight has stopped on the prize. Pictures of the mall, the market,
@@ -38,11 +38,15 @@ const Rect kSlot12 = {450 + 13 + 38 * 5, 127 + 72 + 38, 450 + 13 + 38 * 6, 127 +
 // at (80, 85) within it.
 constexpr int kLotteryX = 300, kLotteryY = 170;
 
-TEST(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheBagAtTheStop) {
-    const std::string mall = ShotPath("zvmain_mall.bmp"), market = ShotPath("zvmain_consign_market.bmp"),
-                      rolling = ShotPath("zvmain_lottery_rolling.bmp"), stopped = ShotPath("zvmain_lottery_stopped.bmp"),
-                      bagBefore = ShotPath("zvmain_lottery_bag_before.bmp"),
-                      bagAfter = ShotPath("zvmain_lottery_bag_after.bmp");
+class MallE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheBagAtTheStop) {
+    const std::string program = GetParam();
+    const std::string mall = ShotPath(program + "_mall.bmp"), market = ShotPath(program + "_consign_market.bmp"),
+                      rolling = ShotPath(program + "_lottery_rolling.bmp"),
+                      stopped = ShotPath(program + "_lottery_stopped.bmp"),
+                      bagBefore = ShotPath(program + "_lottery_bag_before.bmp"),
+                      bagAfter = ShotPath(program + "_lottery_bag_after.bmp");
     for (const std::string& s : {mall, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
@@ -81,7 +85,7 @@ TEST(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheB
     step(2, "chars i");
     step(20, "shot " + bagAfter);
     step(2, "quit");
-    ProgramRun run("zvmain", {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
     const std::vector<std::string> lines = demo.server.ClientLines();
@@ -103,5 +107,7 @@ TEST(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheB
     // The stopped ring dims the seven prizes that were not drawn.
     EXPECT_GT(Differing(midRoll, stop, {kLotteryX, kLotteryY, kLotteryX + 200, kLotteryY + 180}, 16), 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, MallE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace
