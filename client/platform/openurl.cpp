@@ -14,6 +14,7 @@ extern char** environ;
 namespace {
 std::mutex g_openerMutex;
 std::string g_opener = "xdg-open";
+UrlSpawnFn g_spawn;
 constexpr size_t kMaxUrl = 2048;
 }  // namespace
 
@@ -36,10 +37,13 @@ bool IsOpenableUrl(const char* url) {
 bool OpenUrl(const char* url) {
     if (!IsOpenableUrl(url)) return false;
     std::string program;
+    UrlSpawnFn spawn;
     {
         std::lock_guard<std::mutex> lock(g_openerMutex);
         program = g_opener;
+        spawn = g_spawn;
     }
+    if (spawn) return spawn({program, std::string(url)});
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
@@ -54,4 +58,9 @@ bool OpenUrl(const char* url) {
 void SetUrlOpenerForTests(const char* program) {
     std::lock_guard<std::mutex> lock(g_openerMutex);
     g_opener = program != nullptr ? program : "xdg-open";
+}
+
+void SetUrlSpawnerForTests(UrlSpawnFn spawn) {
+    std::lock_guard<std::mutex> lock(g_openerMutex);
+    g_spawn = std::move(spawn);
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
 
 // Web links (the login screen's register, pay and web buttons): handed to the desktop's
 // opener, "xdg-open", as one argument (no shell), and only for http and https addresses.
@@ -13,3 +16,8 @@ bool OpenUrl(const char* url);
 
 // Tests: the program started instead of "xdg-open" (null: back to "xdg-open").
 void SetUrlOpenerForTests(const char* program);
+
+// Tests: what starts the opener, given its argument vector (program first); it answers
+// whether the start worked. Null: the real start.
+using UrlSpawnFn = std::function<bool(const std::vector<std::string>& argv)>;
+void SetUrlSpawnerForTests(UrlSpawnFn spawn);

@@ -26,6 +26,7 @@
 #include "protocol/longmessages.h"
 #include "protocol/lifecraftmsg.h"
 #include "protocol/mailmsg.h"
+#include "protocol/mallmsg.h"
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
@@ -201,7 +202,7 @@ const MessageRow kRows[] = {
     Row(M::kSkillLevelText, "SkillLevelText", Short<OnSkillLevelText>),
     Row(M::kOwnStateText, "OwnStateText", Short<OnOwnStateText>),
     Row(M::kPersonStateText, "PersonStateText", Short<OnPersonStateText>),
-    Row(M::kBagItem, "BagItem", Short<OnBagItem>),
+    Row(M::kBagItem, "BagItem", Short<OnBagItemOrHeld>),
     Row(M::kBagItemUsedUp, "BagItemUsedUp", Short<OnBagItemUsedUp>),
     Row(M::kItemCooldown, "ItemCooldown", Short<OnItemCooldown>),
     Row(M::kBagSwap, "BagSwap", Short<OnBagSwap>),
@@ -285,11 +286,29 @@ const MessageRow kRows[] = {
     // The own stall, and its trade records for the system message window.
     Row(M::kStall, "StallWnd", Short<OnStallRecord>),
 
-    // Windows this client does not have: logged once and ignored.
+    // The item mall, the reward lottery and the point-card consignment.
+    Row(M::kItemMall, Sub(ItemMallMessage::kShow), "ItemMallWnd", Short<OnItemMallRecord>),
+    Row(M::kItemMall, Sub(ItemMallMessage::kHeader), "ItemMallWnd", Short<OnItemMallRecord>),
+    Row(M::kItemMall, Sub(ItemMallMessage::kItem), "ItemMallWnd", Short<OnItemMallRecord>),
+    Row(M::kItemMall, Sub(ItemMallMessage::kItemDetail), "ItemMallWnd", Short<OnItemMallRecord>),
+    Row(M::kItemMall, Sub(ItemMallMessage::kBulletinTitle), "ItemMallWnd", Short<OnItemMallRecord>),
+    Row(M::kItemMall, Sub(ItemMallMessage::kBulletinBody), "ItemMallWnd", Short<OnItemMallRecord>),
     Row(M::kItemMall, Sub(ItemMallMessage::kCurrency), "MallCurrency", Short<OnMallCurrency>),
-    NotBuilt(M::kItemMall, "ItemMallWnd"),
-    NotBuilt(M::kLottery, "LotteryWnd"),
-    NotBuilt(M::kConsign, "ConsignWnd"),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kItemMall), kAnySubType, "ItemMallOther", nullptr, H::kIgnored},
+    Row(M::kLottery, Sub(LotteryMessage::kPrize), "LotteryWnd", OnLotteryRecord),
+    Row(M::kLottery, Sub(LotteryMessage::kPrizeText), "LotteryWnd", OnLotteryRecord),
+    Row(M::kLottery, Sub(LotteryMessage::kRollStart), "LotteryWnd", OnLotteryRecord),
+    Row(M::kLottery, Sub(LotteryMessage::kResult), "LotteryWnd", OnLotteryRecord),
+    Row(M::kLottery, Sub(LotteryMessage::kOpen), "LotteryWnd", OnLotteryRecord),
+    Row(M::kLottery, Sub(LotteryMessage::kShown), "LotteryWnd", OnLotteryRecord),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kLottery), kAnySubType, "LotteryOther", nullptr, H::kIgnored},
+    Row(M::kConsign, Sub(ConsignMessage::kHide), "ConsignWnd", Short<OnConsignRecord>),
+    Row(M::kConsign, Sub(ConsignMessage::kShow), "ConsignWnd", Short<OnConsignRecord>),
+    Row(M::kConsign, Sub(ConsignMessage::kMarketEntry), "ConsignWnd", Short<OnConsignRecord>),
+    Row(M::kConsign, Sub(ConsignMessage::kOwnEntry), "ConsignWnd", Short<OnConsignRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kConsign), kAnySubType, "ConsignOther", nullptr, H::kIgnored},
+
+    // Windows this client does not have: logged once and ignored.
     Row(M::kBlacklist, Sub(BlacklistMessage::kRemove), "FriendWnd", Short<OnBlacklistRecord>),
     Row(M::kBlacklist, Sub(BlacklistMessage::kAdd), "FriendWnd", Short<OnBlacklistRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kBlacklist), kAnySubType, "BlacklistOther", nullptr, H::kIgnored},
@@ -394,7 +413,13 @@ const MessageRow kRows[] = {
     LongRow(L::kMail, "ShowIncomingMail", HandleLongMailMessage),
     LongRow(L::kQuestList, "QuestWnd", LongAsShort<OnLongQuestList>),
     LongRow(L::kTakeTask, "TakeTaskWnd", LongAsShort<OnTakeTask>),
-    LongNotBuilt(L::kLottery, "LotteryWnd"),
+    LongRow(L::kLottery, Sub(LotteryMessage::kPrize), "LotteryWnd", OnLongLotteryRecord),
+    LongRow(L::kLottery, Sub(LotteryMessage::kPrizeText), "LotteryWnd", OnLongLotteryRecord),
+    LongRow(L::kLottery, Sub(LotteryMessage::kRollStart), "LotteryWnd", OnLongLotteryRecord),
+    LongRow(L::kLottery, Sub(LotteryMessage::kResult), "LotteryWnd", OnLongLotteryRecord),
+    LongRow(L::kLottery, Sub(LotteryMessage::kOpen), "LotteryWnd", OnLongLotteryRecord),
+    LongRow(L::kLottery, Sub(LotteryMessage::kShown), "LotteryWnd", OnLongLotteryRecord),
+    {RecordForm::kLong, static_cast<uint8_t>(L::kLottery), kAnySubType, "LotteryOther", nullptr, H::kIgnored},
     LongRow(L::kTribe, "OrgWnd", LongAsShort<OnTribeRecord>),
     // The long form carries only the bulletin.
     {RecordForm::kLong, static_cast<uint8_t>(L::kTitleAndGroup), kAnySubType, "TitleAndGroup", nullptr, H::kIgnored},

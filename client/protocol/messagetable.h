@@ -201,7 +201,28 @@ enum class RepairMessage : uint8_t { kCost = 0, kOrdinary = 1, kSpecial = 2 };
 // Type 97, byte 2: 1 opens the identify layout; any other closes it.
 enum class IdentifyMessage : uint8_t { kOpen = 1 };
 // Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
-enum class ItemMallMessage : uint8_t { kCurrency = 7 };
+enum class ItemMallMessage : uint8_t {
+    kShow = 1,
+    kHeader = 2,
+    kItem = 3,
+    kItemDetail = 4,
+    kBulletinTitle = 5,
+    kBulletinBody = 6,
+    kCurrency = 7,
+};
+
+// Type 145 (short and long), byte 2: the reward lottery; the server's 6 is taken as 7.
+enum class LotteryMessage : uint8_t {
+    kPrize = 2,
+    kPrizeText = 3,
+    kRollStart = 4,
+    kResult = 5,
+    kOpen = 6,
+    kShown = 7,
+};
+
+// Type 146, byte 2: the point-card consignment.
+enum class ConsignMessage : uint8_t { kHide = 0, kShow = 1, kMarketEntry = 2, kOwnEntry = 3 };
 
 // The changes of the summoned pets' list (type 44, byte 2), each about the pet whose id
 // follows.

@@ -535,12 +535,12 @@ TEST_F(GameKeys, XCancelsAShownTrade) {
 TEST_F(GameKeys, EscapeLeavesARunningLotteryDraw) {
     GameScreen& g = Screen();
     LotteryWnd& lottery = g.windows.Get<LotteryWnd>();
+    lottery.Show(true);
     lottery.prizes[0].icon = std::make_unique<TcbImage>();
     {
         WindowPackScope pack("ernie");
         ASSERT_EQ(lottery.prizes[0].icon->Load("menu/ernie/back.tcb"), 0);
     }
-    lottery.Show(true);
     ASSERT_FALSE(lottery.IsIdle());
     g.OnKey(VK_ESCAPE, 0);
     EXPECT_TRUE(lottery.IsVisible());

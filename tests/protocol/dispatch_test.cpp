@@ -156,9 +156,9 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     EXPECT_STREQ(dak->prefix, "say ");
     // Counting goes on over records: nothing is counted once only.
     Clear();
-    Route(Short(MessageType::kLottery, Payload().zero(4)));
-    Route(Short(MessageType::kLottery, Payload().zero(4)));
-    EXPECT_EQ(UnhandledCount("LotteryWnd"), 2);
+    Route(Short(MessageType::kRepairCost, Payload().zero(4)));
+    Route(Short(MessageType::kRepairCost, Payload().zero(4)));
+    EXPECT_EQ(UnhandledCount("RepairWnd"), 2);
 }
 
 TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {

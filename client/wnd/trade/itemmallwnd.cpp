@@ -1,6 +1,27 @@
 #include "wnd/trade/itemmallwnd.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "commands/mallcommands.h"
+#include "core/appsound.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+#include "game/cursor.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "platform/openurl.h"
+#include "platform/profile.h"
+#include "ui/cursorstate.h"
+#include "wnd/windowkit.h"
+#include "wnd/trade/dicewnd.h"
+
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xFFFF00;
+constexpr int kRowTop = 116, kRowPitch = 48;
+constexpr int kListX = 497, kListY = 166, kListW = 238, kListRowH = 15;
 
 WindowLook Look() {
     WindowLook look;
@@ -13,15 +34,587 @@ WindowLook Look() {
     return look;
 }
 
+ItemMallWnd* Self(void* user) { return static_cast<ItemMallWnd*>(user); }
+
+// Twenty received bytes with the trailing blanks gone.
+void TrimmedName(char* out, size_t size, const RecordReader& r, size_t at) {
+    r.Text(at, out, size, 20);
+    size_t n = std::strlen(out);
+    while (n > 0 && out[n - 1] == ' ') out[--n] = '\0';
+}
+
+// A received text without its CR and LF bytes.
+void WithoutLineEnds(char* text) {
+    char* w = text;
+    for (char* p = text; *p != '\0'; ++p)
+        if (*p != '\r' && *p != '\n') *w++ = *p;
+    *w = '\0';
+}
+
+void DrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
+    if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
+}
+
+void DrawWrapped(WCanvas* canvas, int x, int y, const char* text, int width, int lines, uint32_t colour) {
+    char wrapped[1200];
+    DiceWnd::WrapText(wrapped, sizeof wrapped, text, width, lines);
+    wndkit::DrawText12(canvas, x, y, wrapped, colour);
+}
+
+void DrawCentred(WCanvas* canvas, int left, int width, int y, const char* text, uint32_t colour) {
+    const int w = static_cast<int>(std::strlen(text)) * 6;
+    wndkit::DrawText12(canvas, left + (width - w) / 2, y, text, colour);
+}
+
 }  // namespace
 
-ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    GetPrivateProfileStringA("URLLINK", "Shop", "http://", topUpAddress_, sizeof topUpAddress_, "\\play.ini");
+    {
+        WindowPackScope pack("shop");
+        bulletinList_.Load("menu/shop/bulletinboardcatalog.tcb");
+        trade_.Load("menu/shop/trade.tcb");
+        useHelp_.Load("menu/shop/usehelp.tcb");
+        sel_.Load("menu/shop/sel.tca");
+        auto make = [this](int bx, int by, const char* image, const char* label, ButtonClickFn fn) {
+            return wndkit::MakeButton(this, bx, by, image, label, nullptr, fn, this);
+        };
+        topUp_ = make(493, 42, "menu/shop/YuanBao.tca", nullptr, [](void* u) { Self(u)->OnTopUpClick(); });
+        static const char* const kTabImages[kTabs] = {"menu/shop/VIPServerBag.tca", "menu/shop/BattleShoppe.tca",
+                                                      "menu/shop/PetShoppe.tca",    "menu/shop/GroceryShoppe.tca",
+                                                      "menu/shop/MysteryCar.tca",   "menu/shop/ProductBag.tca"};
+        static constexpr ButtonClickFn kTabClicks[kTabs] = {
+            [](void* u) { Self(u)->SelectTab(1); }, [](void* u) { Self(u)->SelectTab(2); },
+            [](void* u) { Self(u)->SelectTab(3); }, [](void* u) { Self(u)->SelectTab(4); },
+            [](void* u) { Self(u)->SelectTab(5); }, [](void* u) { Self(u)->SelectTab(6); }};
+        int tx = 18;
+        for (int k = 0; k < kTabs; ++k) {
+            tabs_[k] = make(tx, 78, kTabImages[k], nullptr, kTabClicks[k]);
+            tx += tabs_[k]->rect.width + 1;
+        }
+        bulletinBoard_ = make(582, 78, "menu/shop/BulletinBoard.tca", nullptr, [](void* u) { Self(u)->OnBulletinClick(); });
+        useHelpButton_ = make(582 + bulletinBoard_->rect.width + 1, 78, "menu/shop/UseHelp.tca", nullptr,
+                              [](void* u) { Self(u)->OnUseHelpClick(); });
+        pageUp_ = make(19, 453, "menu/shop/PageUp.tca", nullptr, [](void* u) { Self(u)->OnPageUp(); });
+        pageDown_ = make(451, 453, "menu/shop/PageDown.tca", nullptr, [](void* u) { Self(u)->OnPageDown(); });
+        catalogue_ = make(592, 455, "menu/share/newbutton.tca", "目录", [](void* u) { Self(u)->OnCatalogueClick(); });
+        int by = 372;
+        for (auto& b : buy_) {
+            b = make(684, by, "menu/share/newbutton.tca", "购买", [](void* u) { Self(u)->OnBuyClick(); });
+            by += b->rect.height + 5;
+        }
+        countMinus_ = make(593, 349, "menu/share/newleft.tca", nullptr, [](void* u) { Self(u)->OnCountDown(); });
+        countPlus_ = make(663, 349, "menu/share/newright.tca", nullptr, [](void* u) { Self(u)->OnCountUp(); });
+        pageMinus_ = make(515, 462, "menu/share/newleft.tca", nullptr, [](void* u) { Self(u)->OnCountDown(); });
+        pagePlus_ = make(704, 462, "menu/share/newright.tca", nullptr, [](void* u) { Self(u)->OnCountUp(); });
+        static const char* const kHelpLabels[4] = {"什么是星澈珍宝铺", "点数充值方法", "珍宝铺道具详细介绍",
+                                                   "星澈珍宝阁使用条例"};
+        int hy = 205;
+        for (int k = 0; k < 4; ++k) {
+            ButtonClickFn fn = nullptr;
+            if (k == 3)
+                fn = [](void* u) {
+                    std::snprintf(Self(u)->helpText[0], sizeof Self(u)->helpText[0], " ");
+                    std::snprintf(Self(u)->helpText[1], sizeof Self(u)->helpText[1], " ");
+                };
+            help_[k] = make(503, hy, "menu/share/new_long_button.tca", kHelpLabels[k], fn);
+            hy += help_[k]->rect.height + 14;
+        }
+    }
+    Reset(0);
+}
+
+ItemMallWnd::~ItemMallWnd() {
+    for (ImageButton* b : Buttons())
+        if (HoveredImageButton == b) HoveredImageButton = nullptr;
+}
+
+std::vector<ImageButton*> ItemMallWnd::Buttons() const {
+    std::vector<ImageButton*> all = {topUp_.get(), bulletinBoard_.get(), useHelpButton_.get(), pageUp_.get(),
+                                     pageDown_.get(), catalogue_.get(), countMinus_.get(), countPlus_.get(),
+                                     pageMinus_.get(), pagePlus_.get()};
+    for (auto& b : tabs_) all.push_back(b.get());
+    for (auto& b : buy_) all.push_back(b.get());
+    for (auto& b : help_) all.push_back(b.get());
+    return all;
+}
 
 int ItemMallWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    tab = 1;
-    panel = 0;
+    panel = kBulletinList;
+    rememberedPanel = -1;
+    chosenBulletin = -1;
     page = 0;
-    chosenItem = -1;
+    bulletinPage = 0;
+    ClearChoice();
+    count = 1;
+    for (int64_t& t : totals_) t = 0;
+    SetActive();
     return 1;
+}
+
+void ItemMallWnd::Show(bool on) {
+    if (on) {
+        panel = kBulletinList;
+        rememberedPanel = -1;
+        chosenBulletin = -1;
+        page = 0;
+        bulletinPage = 0;
+        ClearChoice();
+        for (int64_t& t : totals_) t = 0;
+        SetActive();
+    } else {
+        count = 0;
+        ClearChoice();
+        page = 0;
+    }
+    PackWindow::Show(on);
+}
+
+void ItemMallWnd::ClearChoice() {
+    chosenItem = -1;
+    chosenRow = -1;
+    hoveredRow = -1;
+}
+
+void ItemMallWnd::SetActive() {
+    active_ = {close_.get(), topUp_.get()};
+    for (auto& t : tabs_) active_.push_back(t.get());
+    active_.push_back(bulletinBoard_.get());
+    active_.push_back(useHelpButton_.get());
+    switch (panel) {
+    case kBulletinList:
+        active_.insert(active_.end(), {pageUp_.get(), pageDown_.get(), pageMinus_.get(), pagePlus_.get()});
+        break;
+    case kBulletin:
+        active_.insert(active_.end(), {pageUp_.get(), pageDown_.get(), catalogue_.get()});
+        break;
+    case kItemDetail:
+        active_.insert(active_.end(), {pageUp_.get(), pageDown_.get(), countMinus_.get(), countPlus_.get()});
+        for (auto& b : buy_) active_.push_back(b.get());
+        break;
+    default:
+        for (auto& b : help_) active_.push_back(b.get());
+        break;
+    }
+    std::erase(active_, nullptr);
+    dirty = 1;
+}
+
+// ---- the server's records ----
+
+void ItemMallWnd::OnServerMessage(const RecordReader& r) {
+    if (!r.Has(2, 1)) return;
+    switch (r.U8(2)) {
+    case 1:
+        Show(true);
+        break;
+    case 2:
+        if (!r.Has(3, 8)) return;
+        header[0] = r.I32(3);
+        header[1] = r.I32(7);
+        if (header[1] < 1) std::snprintf(headerText_, sizeof headerText_, "%d", header[0]);
+        else std::snprintf(headerText_, sizeof headerText_, "%d / %d", header[0], header[1]);
+        break;
+    case 3:
+        PutItem(r);
+        break;
+    case 4:
+        PutDetail(r);
+        break;
+    case 5:
+        PutBulletinTitle(r);
+        break;
+    case 6:
+        PutBulletinBody(r);
+        break;
+    default:
+        return;
+    }
+    dirty = 1;
+}
+
+void ItemMallWnd::PutItem(const RecordReader& r) {
+    if (!r.Has(3, 1)) return;
+    const int t = r.U8(3);
+    if (t == 0) {
+        // The lists keep their length; every record goes back to nothing.
+        for (auto& list : catalogues_)
+            for (MallItem& item : list) item = MallItem();
+        ClearChoice();
+        return;
+    }
+    if (t > kTabs || !r.Has(4, 39)) return;
+    tab = t;
+    MallItem fresh;
+    fresh.index = r.U8(4);
+    for (int k = 0; k < 3; ++k) fresh.price[k] = r.I32(5 + 4 * k);
+    fresh.pictureId = r.U16(17);
+    fresh.value = r.I16(19);
+    fresh.bytes[0] = r.U8(21);
+    fresh.bytes[1] = r.U8(22);
+    TrimmedName(fresh.name, sizeof fresh.name, r, 23);
+    ToDisplayTextInPlace(fresh.name);
+    r.Text(43, fresh.shortText, sizeof fresh.shortText, 499);
+    WithoutLineEnds(fresh.shortText);
+    ToDisplayTextInPlace(fresh.shortText);
+    fresh.hasIcon = true;
+    std::deque<MallItem>& list = catalogues_[t - 1];
+    for (MallItem& item : list)
+        if (item.index == fresh.index && item.name[0] != '\0') {
+            fresh.detail = item.detail;
+            fresh.hasIcon = item.hasIcon;
+            item = fresh;
+            return;
+        }
+    list.push_back(fresh);
+    if (list.size() > kMaxRows) {
+        list.pop_front();
+        if (t == tab) ClearChoice();
+    }
+}
+
+void ItemMallWnd::PutDetail(const RecordReader& r) {
+    if (!r.Has(3, 2)) return;
+    const int t = r.U8(3);
+    if (t < 1 || t > kTabs) return;
+    tab = t;
+    const size_t index = r.U8(4);
+    std::deque<MallItem>& list = catalogues_[t - 1];
+    // The detail was asked for by the row's place in its tab.
+    if (index >= list.size()) return;
+    char text[ItemDescText::kSize];
+    r.Text(5, text, sizeof text, 499);
+    ToDisplayTextInPlace(text);
+    list[index].detail.Set(text[0] != '\0' ? text : " ");
+}
+
+void ItemMallWnd::PutBulletinTitle(const RecordReader& r) {
+    if (!r.Has(3, 1)) return;
+    const int number = r.U8(3);
+    if (number < 1) return;
+    char title[100];
+    r.Text(4, title, sizeof title, 99);
+    if (title[0] == '\0') {
+        for (size_t i = 0; i < bulletins_.size(); ++i)
+            if (bulletins_[i].number == number - 1) {
+                bulletins_.erase(bulletins_.begin() + static_cast<std::ptrdiff_t>(i));
+                if (chosenBulletin >= static_cast<int32_t>(bulletins_.size())) chosenBulletin = -1;
+                return;
+            }
+        return;
+    }
+    for (const Bulletin& b : bulletins_)
+        if (b.number == number - 1) return;
+    Bulletin b;
+    b.number = number - 1;
+    ToDisplayTextInPlace(title);
+    std::memcpy(b.title, title, sizeof b.title);
+    bulletins_.push_back(b);
+    if (bulletins_.size() > kMaxRows) bulletins_.erase(bulletins_.begin());
+}
+
+void ItemMallWnd::PutBulletinBody(const RecordReader& r) {
+    if (!r.Has(3, 1)) return;
+    const int number = r.U8(3);
+    for (Bulletin& b : bulletins_)
+        if (b.number == number - 1) {
+            if (b.body[0] != '\0') return;
+            r.Text(4, b.body, sizeof b.body, 499);
+            ToDisplayTextInPlace(b.body);
+            return;
+        }
+}
+
+// ---- the player's choices ----
+
+void ItemMallWnd::SelectTab(int t) {
+    if (t < 1 || t > kTabs) return;
+    SendMallTab(t);
+    tab = t;
+    ClearChoice();
+    count = 1;
+    page = 0;
+    if (rememberedPanel >= 0) {
+        panel = rememberedPanel;
+        rememberedPanel = -1;
+    }
+    Recount();
+    SetActive();
+}
+
+void ItemMallWnd::OnBulletinClick() {
+    SendMallBulletins();
+    panel = kBulletinList;
+    rememberedPanel = -1;
+    SetActive();
+}
+
+void ItemMallWnd::OnUseHelpClick() {
+    if (panel != kUseHelp) rememberedPanel = panel;
+    panel = kUseHelp;
+    SetActive();
+}
+
+void ItemMallWnd::OnCatalogueClick() {
+    panel = kBulletinList;
+    SetActive();
+}
+
+const ItemMallWnd::MallItem* ItemMallWnd::ChosenItem() const {
+    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+    return chosenItem >= 0 && static_cast<size_t>(chosenItem) < list.size() ? &list[chosenItem] : nullptr;
+}
+
+void ItemMallWnd::Recount() {
+    const MallItem* item = ChosenItem();
+    for (int k = 0; k < 3; ++k) totals_[k] = item != nullptr ? int64_t(count) * item->price[k] : 0;
+    for (int k = 0; k < 3; ++k)
+        if (buy_[k]) buy_[k]->state = totals_[k] != 0 ? kButtonNormal : kButtonDisabled;
+    dirty = 1;
+}
+
+bool ItemMallWnd::BuyEnabled(int k) const { return k >= 0 && k < 3 && buy_[k] && buy_[k]->state != kButtonDisabled; }
+
+void ItemMallWnd::ChooseRow(int row) {
+    if (row < 0 || row >= kRowsPerPage) return;
+    const int index = page * kRowsPerPage + row;
+    if (index >= static_cast<int>(catalogues_[Clamp(tab)].size())) {
+        chosenItem = chosenRow = -1;
+        return;
+    }
+    chosenItem = index;
+    chosenRow = row;
+    SendMallItemDetail(tab, index);
+    panel = kItemDetail;
+    count = 1;
+    Recount();
+    SetActive();
+}
+
+void ItemMallWnd::OnBuyClick() {
+    if (ChosenItem() == nullptr || count < 1) return;
+    SendMallBuy(tab, chosenItem, count);
+}
+
+void ItemMallWnd::OnTopUpClick() { OpenUrl(topUpAddress_); }
+
+void ItemMallWnd::OnCountDown() {
+    if (panel == kItemDetail) {
+        if (count > 1) --count;
+        Recount();
+    } else if (panel == kBulletinList && bulletinPage > 0) {
+        --bulletinPage;
+        dirty = 1;
+    }
+}
+
+void ItemMallWnd::OnCountUp() {
+    if (panel == kItemDetail) {
+        if (count < kMaxCount) ++count;
+        Recount();
+    } else if (panel == kBulletinList) {
+        // The last page holds what is left after full pages of 18.
+        const int last = bulletins_.empty() ? 0 : static_cast<int>(bulletins_.size() - 1) / kBulletinsPerPage;
+        if (bulletinPage < last) ++bulletinPage;
+        dirty = 1;
+    }
+}
+
+void ItemMallWnd::OnPageUp() {
+    if (page > 0) --page;
+    dirty = 1;
+}
+
+void ItemMallWnd::OnPageDown() {
+    const int n = static_cast<int>(catalogues_[Clamp(tab)].size());
+    const int last = n > kRowsPerPage ? (n - 1) / kRowsPerPage : 0;
+    if (page < last) ++page;
+    dirty = 1;
+}
+
+std::vector<const char*> ItemMallWnd::BulletinRows() const {
+    std::vector<const char*> rows;
+    for (int k = 0; k < kBulletinsPerPage; ++k) {
+        const size_t i = static_cast<size_t>(bulletinPage) * kBulletinsPerPage + k;
+        if (i >= bulletins_.size()) break;
+        rows.push_back(bulletins_[i].title);
+    }
+    return rows;
+}
+
+void ItemMallWnd::PressBulletinRow(int row, int64_t now) {
+    const int index = bulletinPage * kBulletinsPerPage + row;
+    if (row < 0 || row >= kBulletinsPerPage || index >= static_cast<int>(bulletins_.size())) return;
+    if (lastBulletinRow_ == row && lastBulletinPress_ >= 0 && now - lastBulletinPress_ <= 1) {
+        chosenBulletin = index;
+        panel = kBulletin;
+        lastBulletinPress_ = -1;
+        SetActive();
+        return;
+    }
+    lastBulletinRow_ = row;
+    lastBulletinPress_ = now;
+}
+
+// ---- the mouse ----
+
+ImageButton* ItemMallWnd::ActiveButtonAt(int px, int py) const {
+    return wndkit::ButtonAt(active_.data(), static_cast<int>(active_.size()), *this, px, py);
+}
+
+int ItemMallWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    if (ImageButton* b = ActiveButtonAt(px, py)) {
+        if (b == close_.get()) {
+            PlaySoundEffect(kSoundButton);
+            Show(false);
+            return 1;
+        }
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (panel == kBulletinList && lx >= kListX && lx < kListX + kListW && ly >= kListY &&
+        ly < kListY + kListRowH * kBulletinsPerPage) {
+        PressBulletinRow((ly - kListY) / kListRowH, CalendarTime());
+        return 1;
+    }
+    if (panel <= kItemDetail && lx >= 25 && lx < 60)
+        for (int r = 0; r < kRowsPerPage; ++r)
+            if (ly >= kRowTop + kRowPitch * r && ly <= 152 + kRowPitch * r) {
+                ChooseRow(r);
+                return 1;
+            }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int ItemMallWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    for (ImageButton* b : active_)
+        if (b->state == kButtonPressed) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int ItemMallWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    const int lx = px - x, ly = py - y;
+    hoveredRow = -1;
+    if (panel <= kItemDetail && lx >= 25 && lx < 60)
+        for (int r = 0; r < kRowsPerPage; ++r)
+            if (ly >= kRowTop + kRowPitch * r && ly <= 152 + kRowPitch * r) hoveredRow = r;
+    if (hoveredRow >= 0) return 1;
+    ImageButton* b = ActiveButtonAt(px, py);
+    for (ImageButton* other : active_)
+        if (other != b && HoveredImageButton == other) {
+            other->OnMouseLeave(keyState, point);
+            HoveredImageButton = nullptr;
+        }
+    if (b != nullptr && b->state != kButtonPressed && b->state != kButtonDisabled) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int ItemMallWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ActiveButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+// ---- drawing ----
+
+void ItemMallWnd::DrawRows(WCanvas* canvas) {
+    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", page + 1);
+    DrawCentred(canvas, x + 176, 150, y + 463, text, kWhite);
+    for (int r = 0; r < kRowsPerPage; ++r) {
+        const size_t i = static_cast<size_t>(page) * kRowsPerPage + r;
+        if (i >= list.size()) break;
+        const MallItem& item = list[i];
+        const int ry = 48 * r;
+        DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, kWhite);
+        std::snprintf(text, sizeof text, "%d", item.price[0]);
+        wndkit::DrawText12(canvas, x + 150, y + 126 + ry, text, kYellow);
+        DrawWrapped(canvas, x + 190, y + 122 + ry, item.shortText, 40, 2, kWhite);
+        if (!item.hasIcon) continue;
+        // The icon stands centred on its point.
+        const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
+        if (TcbImage* icon = LoadItemBagIcon(item.pictureId); icon != nullptr && icon->IsLoaded())
+            DrawPicture(canvas, *icon, x + 42 - icon->width / 2 + lift, y + 133 + ry - icon->height / 2 - lift);
+    }
+}
+
+void ItemMallWnd::DrawPanel(WCanvas* canvas) {
+    char text[64];
+    switch (panel) {
+    case kBulletinList: {
+        int ry = kListY;
+        for (const char* title : BulletinRows()) {
+            DrawCentred(canvas, x + kListX, kListW, y + ry, title, kWhite);
+            ry += kListRowH;
+        }
+        std::snprintf(text, sizeof text, "%d", bulletinPage);
+        DrawCentred(canvas, x + 540, 149, y + 464, text, kWhite);
+        break;
+    }
+    case kBulletin:
+        if (chosenBulletin >= 0 && static_cast<size_t>(chosenBulletin) < bulletins_.size()) {
+            const Bulletin& b = bulletins_[chosenBulletin];
+            DrawCentred(canvas, x + 492, 244, y + 165, b.title, kYellow);
+            DrawWrapped(canvas, x + 500, y + 200, b.body, 30, 0, kWhite);
+        }
+        break;
+    case kItemDetail:
+        if (const MallItem* item = ChosenItem()) {
+            if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
+                DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
+            wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
+            std::snprintf(text, sizeof text, "%d", item->price[0]);
+            wndkit::DrawText12(canvas, x + 590, y + 133, text, kWhite);
+            std::snprintf(text, sizeof text, "%d", item->price[2]);
+            wndkit::DrawText12(canvas, x + 625, y + 148, text, kWhite);
+            DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, kWhite);
+        }
+        std::snprintf(text, sizeof text, "%d", count);
+        DrawCentred(canvas, x + 610, 53, y + 353, text, kWhite);
+        for (int k = 0; k < 3; ++k) {
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(totals_[k]));
+            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, text, kWhite);
+        }
+        break;
+    default:
+        wndkit::DrawText12(canvas, x + 30, y + 121, helpText[0], kWhite);
+        wndkit::DrawText12(canvas, x + 30, y + 171, helpText[1], kWhite);
+        break;
+    }
+}
+
+void ItemMallWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    ++animation_;
+    wndkit::DrawText12(canvas, x + 578, y + 53, headerText_, kYellow);
+    if (panel == kItemDetail && chosenRow >= 0 && chosenItem / kRowsPerPage == page && sel_.frameCount > 0)
+        DrawFrame(canvas, sel_, animation_ / 3 % sel_.frameCount, x + 23, y + 114 + 48 * chosenRow);
+    for (ImageButton* b : active_) {
+        if (b == close_.get()) continue;
+        b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+    }
+    if (ImageButton* current = tabs_[Clamp(tab)].get()) {
+        const int keep = current->state;
+        current->state = kButtonPressed;
+        current->DrawAt(canvas, x, y, 255);
+        current->state = keep;
+    }
+    if (panel <= kItemDetail) DrawRows(canvas);
+    DrawPanel(canvas);
+    if (close_) close_->DrawAt(canvas, x, y, 255);
+    // Each panel has its own background of the window's size.
+    const TcbImage* back = panel == kBulletinList ? &bulletinList_ : panel == kItemDetail ? &trade_
+                         : panel == kUseHelp      ? &useHelp_
+                                                  : &background_;
+    if (!back->IsLoaded()) back = &background_;
+    BeginBackground(canvas);
+    DrawPicture(canvas, *back, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

@@ -1,6 +1,26 @@
 #include "wnd/trade/lotterywnd.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "commands/mallcommands.h"
+#include "core/appsound.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+#include "game/cursor.h"
+#include "game/inventorylinks.h"
+#include "game/wingame.h"
+#include "model/itemrecord.h"
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "platform/winrand.h"
+#include "ui/cursorstate.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr int kPlaySound = 2034, kResultSound = 2035;
 
 WindowLook Look() {
     WindowLook look;
@@ -11,11 +31,51 @@ WindowLook Look() {
     return look;
 }
 
+LotteryWnd* Self(void* user) { return static_cast<LotteryWnd*>(user); }
+
+uint32_t QualityColour(int quality) {
+    switch (quality) {
+    case 1: return 0x00FFFF;
+    case 2: return 0xFFFF00;
+    case 3: return 0xF076FC;
+    case 4: return 0x00FF00;
+    default: return 0xFFFFFF;
+    }
+}
+
+void DrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
+    if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
+}
+
 }  // namespace
 
 LotteryWnd::LotteryWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("ernie");
+        back_.Load("menu/ernie/back.tcb");
+        back2_.Load("menu/ernie/back2.tcb");
+        sel_.Load("menu/ernie/sel.tca");
+        char tip[32];
+        std::snprintf(tip, sizeof tip, "%c%s", 0x1B, "Y  按钮\n启动游戏");
+        play_ = wndkit::MakeButton(this, 80, 85, "menu/ernie/play.tca", nullptr, tip,
+                                   [](void* u) { Self(u)->OnPlayClick(); }, this);
+        stop_ = wndkit::MakeButton(this, 94, 224, "menu/share/newbutton.tca", "停止", nullptr,
+                                   [](void* u) { Self(u)->OnStartClick(); }, this);
+        cancel_ = wndkit::MakeButton(this, 140, 224, "menu/share/newbutton.tca", "取消", nullptr,
+                                     [](void* u) { Self(u)->OnCloseClick(); }, this);
+    }
+    if (back_.IsLoaded()) {
+        width = back_.width;
+        height = back_.height;
+    }
     PlaceAtHome();
+    tooltipSource = this;
     Reset(0);
+}
+
+LotteryWnd::~LotteryWnd() {
+    for (ImageButton* b : {play_.get(), stop_.get(), cancel_.get()})
+        if (HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
 int LotteryWnd::Reset(int) {
@@ -24,8 +84,332 @@ int LotteryWnd::Reset(int) {
     return 1;
 }
 
-bool LotteryWnd::IsReady() const { return prizes[0].icon && prizes[0].icon->IsLoaded(); }
+std::vector<ImageButton*> LotteryWnd::Active() const {
+    std::vector<ImageButton*> list = {play_.get(), stop_.get(), cancel_.get()};
+    list.resize(static_cast<size_t>(buttonCount_));
+    return list;
+}
 
-bool LotteryWnd::IsIdle() const { return !IsReady() || resultKnown; }
+void LotteryWnd::SetMode(bool first) {
+    firstLayout = first ? 1 : 0;
+    const TcbImage& back = first ? back_ : back2_;
+    if (back.IsLoaded()) {
+        width = back.width;
+        height = back.height;
+    }
+    buttonCount_ = first ? 3 : 1;
+    dirty = 1;
+}
+
+bool LotteryWnd::IsReady() const { return prizes[0].icon != nullptr && prizes[0].icon->IsLoaded(); }
+
+bool LotteryWnd::IsIdle() const { return !IsReady() || (resultKnown != 0 && holding == 0); }
 
 bool LotteryWnd::HasPrize(int slot) const { return slot >= 1 && slot <= kPrizes && prizes[slot - 1].description.HasText(); }
+
+const char* LotteryWnd::GetPrize(int slot) const {
+    return slot >= 1 && slot <= kPrizes ? prizes[slot - 1].description.Raw() : nullptr;
+}
+
+void LotteryWnd::Show(bool on) {
+    if (on) {
+        firstLayout = 1;
+        frameCounter = 0;
+        rolling = resultKnown = stopPressed = 0;
+        for (PrizeRecord& p : prizes) p = PrizeRecord();
+        // A new draw: whatever an unfinished one still held reaches the bag first.
+        holding = 1;
+        FlushResults();
+        lastStep = 0;
+        if (stop_) stop_->state = kButtonDisabled;
+    }
+    PackWindow::Show(on);
+}
+
+// ---- the server's records ----
+
+void LotteryWnd::LoadPrizes(const RecordReader& r) {
+    if (!r.Has(2, 1)) return;
+    switch (r.U8(2)) {
+    case 2: {
+        if (!r.Has(3, 15)) return;
+        const int start = win::rand() % kPrizes;
+        int slot = start;
+        for (int k = 0; k < kPrizes; ++k) {
+            const int s = (start + k) % kPrizes;
+            if (prizes[s].key == 0) {
+                slot = s;
+                break;
+            }
+        }
+        PrizeRecord& p = prizes[slot];
+        p.key = r.U8(3);
+        p.itemId = r.I32(4);
+        p.pictureId = r.I32(8);
+        p.value = r.I16(12);
+        for (int k = 0; k < 4; ++k) p.bytes[k] = r.U8(14 + k);
+        r.Text(18, p.name, sizeof p.name, 19);
+        p.description.Clear();
+        if (!p.icon) p.icon = std::make_unique<TcbImage>();
+        char path[40];
+        std::snprintf(path, sizeof path, "item/bag/%06d.tcb", p.pictureId);
+        if (p.pictureId < 0 || p.pictureId > 999999 || p.icon->Load(path) != 0 || !p.icon->IsLoaded())
+            p.icon->Load("item/bag/01.tcb");
+        break;
+    }
+    case 3: {
+        if (!r.Has(3, 4)) return;
+        const int32_t id = r.I32(3);
+        for (PrizeRecord& p : prizes)
+            if (p.key != 0 && p.itemId == id) {
+                char text[ItemDescText::kSize];
+                r.Text(7, text, sizeof text, 499);
+                ToDisplayTextInPlace(text);
+                p.description.Set(text[0] != '\0' ? text : " ");
+                break;
+            }
+        break;
+    }
+    case 4:
+        if (firstLayout == 0) StartRoll();
+        break;
+    case 5: {
+        if (!r.Has(3, 1)) return;
+        const uint8_t key = r.U8(3);
+        winningSlot = kPrizes + 1;
+        for (int s = 0; s < kPrizes; ++s)
+            if (key != 0 && prizes[s].key == key) {
+                winningSlot = s + 1;
+                break;
+            }
+        resultKnown = 1;
+        lastStep = timeGetTime();
+        PlaySoundEffect(kResultSound);
+        // Only a running highlight stops on the prize; a result naming no prize, or one
+        // without a roll, ends the draw now and holds nothing back.
+        if (rolling != 0 && winningSlot <= kPrizes) {
+            holding = 1;
+        } else {
+            Finish();
+        }
+        break;
+    }
+    case 7:
+        Show(true);
+        finished = 0;
+        if (play_) play_->state = kButtonNormal;
+        break;
+    default:
+        return;
+    }
+    dirty = 1;
+}
+
+void LotteryWnd::StartRoll() {
+    rolling = 1;
+    interval = kStartInterval;
+    position = win::rand() % kPrizes;
+    rollStart = timeGetTime();
+    lastStep = rollStart;
+}
+
+void LotteryWnd::Finish() {
+    finished = 1;
+    rolling = 0;
+    if (winningSlot >= 1 && winningSlot <= kPrizes) position = winningSlot - 1;
+    if (play_) play_->state = kButtonDisabled;
+    FlushResults();
+}
+
+// ---- the held bag records ----
+
+void LotteryWnd::QueueResult(const uint8_t* record, size_t length) {
+    if (record == nullptr || length == 0) return;
+    held_.emplace_back(record, record + length);
+    while (held_.size() > kMaxHeld) {
+        ApplyHeld(held_.front());
+        held_.pop_front();
+    }
+}
+
+void LotteryWnd::ApplyHeld(const std::vector<uint8_t>& record) {
+    const RecordReader r(record.data(), record.size());
+    // The id, the server slot and at least the fixed part of the item record.
+    if (!r.Has(2, 4 + 1 + 10)) return;
+    SetBagItem(r.I32(2), r.U8(6), ItemRecord::Read(r, 7));
+}
+
+void LotteryWnd::FlushResults() {
+    if (holding == 0) return;
+    holding = 0;
+    std::deque<std::vector<uint8_t>> records;
+    records.swap(held_);
+    for (const std::vector<uint8_t>& record : records) ApplyHeld(record);
+}
+
+// ---- the buttons ----
+
+void LotteryWnd::OnPlayClick() {
+    if (finished != 0 || !IsReady()) return;
+    PlaySoundEffect(kPlaySound);
+    if (firstLayout != 0) {
+        StartRoll();
+        if (play_) play_->state = kButtonDisabled;
+        if (stop_) stop_->state = kButtonNormal;
+    } else {
+        SendOpenBox();
+    }
+}
+
+void LotteryWnd::OnStartClick() {
+    if (!IsReady()) return;
+    if (firstLayout != 0) SendLotteryStart();
+    if (stop_) stop_->state = kButtonDisabled;
+    stopPressed = 1;
+}
+
+void LotteryWnd::OnCloseClick() {
+    if (IsIdle()) Show(false);
+}
+
+// ---- the highlight ----
+
+void LotteryWnd::Animate(uint32_t now) {
+    if (rolling == 0 && finished == 0) return;
+    if (sel_.frameCount > 0) frameCounter = (frameCounter + 1) % (3 * sel_.frameCount);
+    if (resultKnown == 0) {
+        if (now - lastStep >= interval) {
+            if (now - rollStart < kFastPhase) {
+                position = (position + 1) % kPrizes;
+                interval = interval >= 20 ? interval - 20 : 0;
+                lastStep = now;
+            } else if (now - lastStep > interval) {
+                position = (position + 1) % kPrizes;
+                if (firstLayout == 0) interval += 5;
+                else if (stopPressed != 0) interval += 3;
+                lastStep = now;
+            }
+        }
+        if (play_) play_->state = 1 + win::rand() % 2;
+        return;
+    }
+    if (finished != 0) return;
+    if (position + 1 == winningSlot) {
+        Finish();
+        return;
+    }
+    if (now - lastStep > interval) {
+        position = (position + 1) % kPrizes;
+        interval += 5;
+        lastStep = now;
+        if (position + 1 == winningSlot) {
+            Finish();
+            return;
+        }
+    }
+    if (play_) play_->state = 1 + win::rand() % 2;
+}
+
+// ---- the mouse ----
+
+int LotteryWnd::SlotAt(int lx, int ly) const {
+    for (int s = 0; s < kPrizes; ++s)
+        if (lx >= kSlotX[s] && lx <= kSlotX[s] + 36 && ly >= kSlotY[s] && ly <= kSlotY[s] + 36) return s;
+    return -1;
+}
+
+void LotteryWnd::HoverSlot(int slot) {
+    if (slot < 0 || slot >= kPrizes || !IsReady()) return;
+    if (TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr) {
+        tip->subject = slot + 1;
+        tip->Pin(y + kSlotY[slot] + 30, y + kSlotY[slot] + 30, x + kSlotX[slot] + 30, 1);
+    }
+    PrizeRecord& p = prizes[slot];
+    if (p.key == 0) return;
+    p.description.AskIfDue(CalendarTime(), [&] { SendLotteryPrizeQuestion(p.itemId); });
+}
+
+int LotteryWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const std::vector<ImageButton*> active = Active();
+    if (ImageButton* b = wndkit::ButtonAt(active.data(), static_cast<int>(active.size()), *this, PackedX(point),
+                                          PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int LotteryWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (!Cursor::IsHeldMode(ScreenCursorMode())) CancelScreenCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    const int slot = SlotAt(px - x, py - y);
+    if (slot >= 0) {
+        HoverSlot(slot);
+        return 1;
+    }
+    const std::vector<ImageButton*> active = Active();
+    ImageButton* b = wndkit::ButtonAt(active.data(), static_cast<int>(active.size()), *this, px, py);
+    for (ImageButton* other : active)
+        if (other != b && HoveredImageButton == other) {
+            other->OnMouseLeave(keyState, point);
+            HoveredImageButton = nullptr;
+        }
+    // The play button flickers on its own while the highlight runs.
+    if (b != nullptr && b->state != kButtonPressed && b->state != kButtonDisabled && rolling == 0)
+        wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int LotteryWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    if (IsIdle()) Show(false);
+    return 1;
+}
+
+TooltipAnswer LotteryWnd::TooltipFor(int subject, TooltipContent* out) {
+    if (subject < 1 || subject > kPrizes) return TooltipAnswer::None;
+    if (!HasPrize(subject)) return TooltipAnswer::Hidden;
+    out->text = GetPrize(subject);
+    out->drawer = TooltipDrawer::TextBox;
+    return TooltipAnswer::Show;
+}
+
+// ---- drawing ----
+
+void LotteryWnd::Draw(WCanvas* canvas) {
+    Animate(timeGetTime());
+    if (canvas == nullptr) return;
+    for (ImageButton* b : Active()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
+    if (rolling != 0 || finished != 0) {
+        const int frame = finished != 0 ? frameCounter / 3 : 0;
+        DrawFrame(canvas, sel_, frame, x + kSlotX[position] - 2, y + kSlotY[position] - 2);
+    }
+    const bool alt = wndkit::AltHeld();
+    for (int s = 0; s < kPrizes; ++s) {
+        const PrizeRecord& p = prizes[s];
+        if (p.key == 0) continue;
+        if (alt) {
+            char name[sizeof p.name];
+            std::memcpy(name, p.name, sizeof name);
+            ToDisplayTextInPlace(name);
+            wndkit::DrawText12(canvas, x + kSlotX[s], y + kSlotY[s], name, QualityColour(p.bytes[1]), 40);
+            wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kBlack, 40);
+        }
+        if (p.icon != nullptr && p.icon->IsLoaded()) {
+            const bool dim = finished != 0 && s + 1 != winningSlot;
+            // Centred in the slot.
+            DrawPicture(canvas, *p.icon, x + kSlotX[s] + 18 - p.icon->width / 2, y + kSlotY[s] + 18 - p.icon->height / 2,
+                        dim ? 128 : 255);
+        }
+    }
+    if (firstLayout != 0) {
+        static const char kTitle[] = "澜岳奖励系统";
+        const int length = static_cast<int>(std::strlen(kTitle));
+        wndkit::DrawPlain(canvas, x + 18 + (163 - 7 * length) / 2, y + 13, kTitle, kWhite);
+        wndkit::DrawText12(canvas, x + 16, y + 178, "您有机会获得该等级段内的物品奖励!", kWhite, 163);
+    }
+    BeginBackground(canvas);
+    DrawPicture(canvas, firstLayout != 0 ? back_ : back2_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
+}

@@ -1,48 +1,117 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
+class RecordReader;
+
 // The reward lottery: eight prizes on a ring that a highlight runs round until the
-// server's result stops it.
-class LotteryWnd : public PackWindow {
+// server's result stops it. The bag records that deliver the prize wait until then.
+class LotteryWnd : public PackWindow, public TooltipSource {
 public:
     static constexpr int kPrizes = 8;
+    static constexpr uint32_t kStartInterval = 280;
+    static constexpr uint32_t kFastPhase = 4000;
+    // Held bag records beyond this many go to the bag at once, oldest first, so that
+    // none is lost and the order stays.
+    static constexpr size_t kMaxHeld = 4096;
 
     struct PrizeRecord {
-        std::unique_ptr<TcbImage> icon;   // made when the prizes arrive
-        uint8_t key = 0;                  // 0: free slot
+        std::unique_ptr<TcbImage> icon;  // made when the prize is placed
+        uint8_t key = 0;           // 0: free slot
         int32_t itemId = 0;
         int32_t pictureId = 0;
+        int16_t value = 0;
+        uint8_t bytes[4] = {};     // bytes[1] is the name's quality
         char name[20] = {};
         ItemDescText description;
     };
 
     LotteryWnd(void* instance, int x, int y, int w, int h);
     LotteryWnd() : LotteryWnd(nullptr, 0, 0, 0, 0) {}
+    ~LotteryWnd() override;
 
+    void Show(bool on) override;
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t, PackedPoint) override { return 1; }
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnKey(uint32_t, uint32_t) override { return 1; }
     // Hides the window; the prizes and the roll stay.
     int Reset(int unused) override;
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
+
+    // Message 145 (byte 1 the type, byte 2 the sub-type; 6 already made 7).
+    void LoadPrizes(const RecordReader& r);
+    // First layout (the large one with its three buttons) or the server's small one.
+    void SetMode(bool first);
 
     // Whether the first prize has its picture: the ring can be shown.
     bool IsReady() const;
-    // Whether the window may close: the result is known, or there is nothing to roll.
+    // Whether the window may close: the result is known and nothing is held, or there is
+    // nothing to roll.
     bool IsIdle() const;
+    // Whether a bag record (message 43) is to wait for the highlight to stop.
+    bool IsHolding() { return IsVisible() && finished == 0 && holding != 0; }
+    // Keeps a copy of a bag record at its real length.
+    void QueueResult(const uint8_t* record, size_t length);
+    // Hands the held bag records to the bag in their order and stops holding.
+    void FlushResults();
+    size_t HeldCount() const { return held_.size(); }
     // Prize slot 1..8 holds a description to show.
     bool HasPrize(int slot) const;
+    const char* GetPrize(int slot) const;
+
+    void OnPlayClick();
+    void OnStartClick();
+    void OnCloseClick();
+    // The highlight's step at now (milliseconds), as every drawn frame runs it.
+    void Animate(uint32_t now);
+    // The prize under a window point (0..7), -1 for none.
+    int SlotAt(int lx, int ly) const;
+    // The hover over prize slot (0..7): the tooltip and the description request.
+    void HoverSlot(int slot);
+
+    ImageButton* PlayButton() const { return play_.get(); }
+    ImageButton* StopButton() const { return stop_.get(); }
 
     PrizeRecord prizes[kPrizes];
-    int32_t winningSlot = 0;
+    int32_t winningSlot = 0;  // 1..8, 9 when the result named no prize
+    int32_t position = 0;     // the highlight, 0..7
+    uint32_t interval = kStartInterval;
+    uint32_t lastStep = 0;
+    uint32_t rollStart = 0;
+    int32_t frameCounter = 0;
     uint8_t rolling = 0;
     uint8_t resultKnown = 0;
     uint8_t finished = 0;
+    uint8_t holding = 0;
     uint8_t firstLayout = 1;
     uint8_t stopPressed = 0;
+
+    static constexpr int kSlotX[kPrizes] = {22, 80, 139, 139, 139, 80, 22, 22};
+    static constexpr int kSlotY[kPrizes] = {38, 38, 38, 85, 131, 131, 131, 85};
+
+private:
+    void StartRoll();
+    void Finish();
+    void ApplyHeld(const std::vector<uint8_t>& record);
+    std::vector<ImageButton*> Active() const;
+
+    std::deque<std::vector<uint8_t>> held_;
+    TcbImage back_, back2_;
+    TcaAnimation sel_;
+    std::unique_ptr<ImageButton> play_, stop_, cancel_;
+    int32_t buttonCount_ = 3;
 };
 
 template <>

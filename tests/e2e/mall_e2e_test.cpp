@@ -1,0 +1,113 @@
+// The demo's mall keeper in both programs (login.script's mall rules): his dialogue opens the item
+// mall on its first catalogue and the point-card market, and the reward lottery, whose
+// play button sends "openbox"; the prize's bag record, sent with the result, reaches the
+// bag only once the highlight has stopped on the prize. Pictures of the mall, the market,
+// the lottery mid-roll and stopped and the bag before and after are saved (ShotPath).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with its bag, in the town's scene of the hero alone on (24, 22)
+// with the mall keeper two cells right and one up.
+std::string LoginScript() {
+    std::string script = LoginScriptWith({"bag.script"});
+    const std::string entry =
+        std::string(" ; ") + kTownScene +
+        U8(u8" ; short 105 128 i32:3220 i16:26 i16:21 2 128 1 i32:2001 0 0 i32:0 \"text:珍宝商人|||| 珍宝\" zero:39");
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+// The dialogue's option i (its panel at y 255, 150 high, rows of 22 after 6 pixels).
+std::string Option(int i) { return "380," + std::to_string(255 + 150 + 6 + 22 * i + 11); }
+// The bag (I) at x 450, y 127: server slot 12 is the twelfth cell, the sixth of row two.
+const Rect kSlot12 = {450 + 13 + 38 * 5, 127 + 72 + 38, 450 + 13 + 38 * 6, 127 + 72 + 76};
+// The lottery centred on the 800 x 600 screen at its large size (200 x 260); its play button
+// at (80, 85) within it.
+constexpr int kLotteryX = 300, kLotteryY = 170;
+
+class MallE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheBagAtTheStop) {
+    const std::string program = GetParam();
+    const std::string mall = ShotPath(program + "_mall.bmp"), market = ShotPath(program + "_consign_market.bmp"),
+                      rolling = ShotPath(program + "_lottery_rolling.bmp"),
+                      stopped = ShotPath(program + "_lottery_stopped.bmp"),
+                      bagBefore = ShotPath(program + "_lottery_bag_before.bmp"),
+                      bagAfter = ShotPath(program + "_lottery_bag_after.bmp");
+    for (const std::string& s : {mall, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
+    DemoGame demo(LoginScript());
+    ASSERT_TRUE(demo.Ready());
+    DemoSteps step;
+    step.input += "wait person 3220;";
+    step(10, "key 13");
+    step(2, "chars i");
+    step(20, "shot " + bagBefore);
+    step(2, "chars i");
+    step(10, "click 526,300");
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + Option(0));
+    step.input += "wait shown ItemMallWnd;";
+    step.frame = 0;
+    step(20, "click 75,170");  // the first good of the catalogue, its window centred at (35, 40)
+    step(40, "shot " + mall);
+    step(2, "key 27");
+    step(10, "click 526,300");
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + Option(1));
+    step.input += "wait shown ConsignWnd;";
+    step.frame = 0;
+    step(40, "shot " + market);
+    step(2, "key 27");
+    step(10, "click 526,300");
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + Option(4));
+    step.input += "wait shown LotteryWnd;";
+    step.frame = 0;
+    step(40, "click " + std::to_string(kLotteryX + 80 + 18) + "," + std::to_string(kLotteryY + 85 + 18));
+    step(60, "shot " + rolling);
+    step(600, "shot " + stopped);
+    step(2, "chars i");
+    step(20, "shot " + bagAfter);
+    step(2, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    const std::vector<std::string> lines = demo.server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "look c94#"));
+    EXPECT_TRUE(SentLine(lines, "mall open"));
+    EXPECT_TRUE(SentLine(lines, "buyitem desc 1 0"));
+    EXPECT_TRUE(SentLine(lines, "consign market"));
+    EXPECT_TRUE(SentLine(lines, "lottery open"));
+    EXPECT_TRUE(SentLine(lines, "openbox"));
+    EXPECT_TRUE(demo.server.WaitLine("E lottery result", 1000)) << demo.server.Log();
+
+    BmpPicture before, midRoll, stop, after;
+    ASSERT_TRUE(before.Load(bagBefore));
+    ASSERT_TRUE(midRoll.Load(rolling));
+    ASSERT_TRUE(stop.Load(stopped));
+    ASSERT_TRUE(after.Load(bagAfter));
+    // The prize's cell was empty before the draw and holds its picture after the stop.
+    EXPECT_GT(Differing(before, after, kSlot12, 24), 60);
+    // The stopped ring dims the seven prizes that were not drawn.
+    EXPECT_GT(Differing(midRoll, stop, {kLotteryX, kLotteryY, kLotteryX + 200, kLotteryY + 180}, 16), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MallE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace

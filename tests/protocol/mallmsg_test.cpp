@@ -1,0 +1,450 @@
+// The item mall, the point-card consignment and the reward lottery as their records reach
+// them through the router: catalogues, bulletins, prices and the buy line; the consignment's
+// lists, pages, row buttons and sale rules; the lottery's prizes, the highlight's timing on
+// the driven clock and the bag records it holds until the highlight stops.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "net/recordreader.h"
+#include "platform/clock.h"
+#include "protocol/dispatchfixture.h"
+#include "support/screenparts.h"
+#include "wnd/trade/consignwnd.h"
+#include "wnd/trade/itemmallwnd.h"
+#include "wnd/trade/lotterywnd.h"
+
+namespace {
+
+using M = MessageType;
+
+Payload MallItem(int tab, int index, int32_t p1, int32_t p2, int32_t p3, int picture, const std::string& name) {
+    return Payload()
+        .u8(ItemMallMessage::kItem)
+        .u8(tab)
+        .u8(index)
+        .i32(p1)
+        .i32(p2)
+        .i32(p3)
+        .u16(picture)
+        .u16(0)
+        .u8(0)
+        .u8(0)
+        .field(name, 20)
+        .text("short text");
+}
+
+Payload BagRecord(int32_t id, int slot, int picture, int count, const std::string& name) {
+    return Payload().i32(id).u8(slot).i32(picture).u16(count).u8(1).u8(1).u8(1).u8(0).text(name);
+}
+
+class MallDispatch : public GameScreenDispatchTest {
+protected:
+    void SetUp() override {
+        GameScreenDispatchTest::SetUp();
+        SentCommandLines().clear();
+    }
+    ItemMallWnd& Mall() { return *game_->windows.Find<ItemMallWnd>(); }
+    ConsignWnd& Consign() { return *game_->windows.Find<ConsignWnd>(); }
+    LotteryWnd& Lottery() { return *game_->windows.Find<LotteryWnd>(); }
+    void Items(int tab, int n, int32_t p1 = 100, int32_t p2 = 0, int32_t p3 = 0) {
+        for (int i = 0; i < n; ++i) Route(Short(M::kItemMall, MallItem(tab, i, p1, p2, p3, 201, "item")));
+    }
+    void OwnOffer(int32_t id, int status) {
+        Route(Short(M::kConsign, Payload().u8(ConsignMessage::kOwnEntry).i32(id).i32(50).i32(60000).i32(1765000000).u8(status)));
+    }
+    void Market(int32_t id, int32_t amount) {
+        Route(Short(M::kConsign, Payload().u8(ConsignMessage::kMarketEntry).i32(id).i32(amount).i32(60000).i32(1765000000)));
+    }
+    // The window shown with its eight prizes (keys 1..8, items 7001.., pictures 201..).
+    void LotteryWithPrizes() {
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kOpen)));
+        for (int k = 0; k < 8; ++k)
+            Route(Short(M::kLottery, Payload()
+                                         .u8(LotteryMessage::kPrize)
+                                         .u8(k + 1)
+                                         .i32(7001 + k)
+                                         .i32(201 + k)
+                                         .u16(0)
+                                         .u8(0)
+                                         .u8(1)
+                                         .u8(0)
+                                         .u8(0)
+                                         .field("prize", 19)));
+    }
+    int SlotOfKey(int key) {
+        for (int s = 0; s < LotteryWnd::kPrizes; ++s)
+            if (Lottery().prizes[s].key == key) return s;
+        return -1;
+    }
+};
+
+// ---- the item mall ----
+
+TEST_F(MallDispatch, TheCatalogueChoosesBuysAndPages) {
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+    ASSERT_NE(game_->windows.Find<ItemMallWnd>(), nullptr);
+    EXPECT_TRUE(Mall().IsVisible());
+    Items(1, 7, 100, 0, 0);
+    Mall().OnPageDown();
+    EXPECT_EQ(Mall().page, 0) << "seven goods are one page";
+    Items(1, 8, 100, 0, 0);  // the first seven again update in place
+    ASSERT_EQ(Mall().Catalogue(1).size(), 8u);
+    Mall().OnPageDown();
+    Mall().OnPageDown();
+    EXPECT_EQ(Mall().page, 1);
+    Mall().ChooseRow(1);
+    EXPECT_EQ(Mall().chosenItem, -1) << "row 1 of page 1 has no item";
+    Mall().OnPageUp();
+    Mall().ChooseRow(2);
+    EXPECT_EQ(Mall().panel, ItemMallWnd::kItemDetail);
+    EXPECT_TRUE(Mall().BuyEnabled(0));
+    EXPECT_FALSE(Mall().BuyEnabled(1));
+    EXPECT_FALSE(Mall().BuyEnabled(2));
+    Mall().OnCountUp();
+    Mall().OnBuyClick();
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"buyitem desc 1 2\r\n", "buyitem 1 2 2\r\n"}));
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kItemDetail).u8(1).u8(2).text("detail")));
+    EXPECT_STREQ(Mall().ChosenItem()->detail.Raw(), "detail");
+    // A detail for an index beyond the tab is dropped.
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kItemDetail).u8(1).u8(40).text("lost")));
+    SentCommandLines().clear();
+    Mall().SelectTab(3);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"buyitem 3\r\n"});
+    EXPECT_EQ(Mall().chosenItem, -1);
+}
+
+TEST_F(MallDispatch, TotalsTakeSixtyFourBitsAndTheCountStopsAt9999) {
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+    Items(2, 1, 2000000000, 7, 0);
+    Mall().SelectTab(2);
+    Mall().ChooseRow(0);
+    for (int i = 0; i < 10050; ++i) Mall().OnCountUp();
+    EXPECT_EQ(Mall().count, ItemMallWnd::kMaxCount);
+    EXPECT_EQ(Mall().Total(0), int64_t(2000000000) * 9999);
+    EXPECT_EQ(Mall().Total(1), 7 * 9999);
+    EXPECT_TRUE(Mall().BuyEnabled(1));
+    for (int i = 0; i < 10050; ++i) Mall().OnCountDown();
+    EXPECT_EQ(Mall().count, 1);
+}
+
+TEST_F(MallDispatch, HeaderNumbersAndTheMallCurrencyNeedTheirWholeFields) {
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(1)));
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(-5).i32(0)));
+    EXPECT_STREQ(Mall().HeaderText(), "-5");
+    EXPECT_EQ(Consign().currentValue, -5);
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(70000).i32(3)));
+    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_EQ(Consign().MallText(), "70,000");
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(9).u8(1)));  // cut short
+    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_EQ(Consign().currentValue, 70000);
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).i32(-123456)));
+    EXPECT_EQ(Hero().mallCurrency, -123456);
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).u8(1).u8(2)));
+    EXPECT_EQ(Hero().mallCurrency, -123456);
+}
+
+TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
+    for (int n = 1; n <= 37; ++n)
+        Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(n).text("t" + std::to_string(n))));
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(3).text("again")));
+    ASSERT_EQ(Mall().Bulletins().size(), 37u);
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+    for (int i = 0; i < 5; ++i) Mall().OnCountUp();
+    // 37 titles at 18 a page: the last page shows the 37th alone.
+    EXPECT_EQ(Mall().bulletinPage, 2);
+    ASSERT_EQ(Mall().BulletinRows().size(), 1u);
+    EXPECT_STREQ(Mall().BulletinRows()[0], "t37");
+    Mall().OnCountDown();
+    Mall().OnCountDown();
+    Mall().OnCountDown();
+    EXPECT_EQ(Mall().bulletinPage, 0);
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(2).text("body")));
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(2).text("second")));
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinBody).u8(99).text("none")));
+    EXPECT_STREQ(Mall().Bulletins()[1].body, "body");
+    Mall().PressBulletinRow(1, 1000);
+    Mall().PressBulletinRow(1, 1002);
+    EXPECT_EQ(Mall().panel, ItemMallWnd::kBulletinList) << "two seconds apart is no double press";
+    Mall().PressBulletinRow(1, 1003);
+    EXPECT_EQ(Mall().panel, ItemMallWnd::kBulletin);
+    EXPECT_EQ(Mall().chosenBulletin, 1);
+    Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kBulletinTitle).u8(1).text("")));
+    EXPECT_EQ(Mall().Bulletins().size(), 36u);
+    EXPECT_STREQ(Mall().Bulletins()[0].title, "t2");
+}
+
+TEST_F(MallDispatch, CataloguesKeepAtMostAThousandRows) {
+    for (int round = 0; round < 5; ++round) {
+        Items(4, 256);
+        Route(Short(M::kItemMall, MallItem(0, 0, 0, 0, 0, 0, "")));  // tab 0 empties the records
+    }
+    EXPECT_EQ(Mall().Catalogue(4).size(), ItemMallWnd::kMaxRows);
+}
+
+// ---- the consignment ----
+
+TEST_F(MallDispatch, OwnOffersPageAndKeepTheirButtonsUntilTheNextLayout) {
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(3)));
+    EXPECT_TRUE(Consign().IsVisible());
+    EXPECT_EQ(Consign().panel, ConsignWnd::kOwn);
+    EXPECT_TRUE(Consign().Own().empty());
+    for (int i = 0; i < 14; ++i) OwnOffer(100 + i, i == 0 ? 0 : 1);
+    Consign().OnNextPage();
+    Consign().OnNextPage();
+    EXPECT_EQ(Consign().page, 1) << "14 offers are two pages";
+    Consign().OnPrevPage();
+    EXPECT_EQ(Consign().RowButtonOf(0), ConsignWnd::RowButton::kAnnul);
+    // An offer not sold yet cannot be taken back: its button is off, and its action says so.
+    Consign().PressRow(0);
+    EXPECT_TRUE(SentCommandLines().empty());
+    Consign().selectedRow = 0;
+    Consign().OnAnnulClick();
+    EXPECT_EQ(ShownNotice(), "不能取回！");
+    EXPECT_TRUE(SentCommandLines().empty());
+    Consign().PressRow(1);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign cancel 101\r\n"});
+    SentCommandLines().clear();
+    OwnOffer(101, 2);  // sold: the text changes, the button stays until the page is laid out
+    EXPECT_EQ(Consign().Own()[1].status, 2);
+    EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kAnnul);
+    Consign().PressRow(1);
+    EXPECT_TRUE(SentCommandLines().empty());
+    Consign().ShowPage();
+    EXPECT_EQ(Consign().RowButtonOf(1), ConsignWnd::RowButton::kTakeOut);
+    Consign().PressRow(1);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign get 101\r\n"});
+}
+
+TEST_F(MallDispatch, TheMarketBuysRemovesAndKeepsAThousand) {
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(2)));
+    for (int i = 0; i < 7; ++i) Market(200 + i, 100);
+    Consign().OnNextPage();
+    EXPECT_EQ(Consign().page, 0) << "seven offers are one page";
+    Market(207, 50);
+    Consign().OnNextPage();
+    EXPECT_EQ(Consign().page, 1);
+    Consign().PressRow(0);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"consign buy 207\r\n"});
+    Market(203, 0);
+    ASSERT_EQ(Consign().Market().size(), 7u);
+    EXPECT_EQ(Consign().Market()[3].id, 204);
+    for (int i = 0; i < 1200; ++i) Market(1000 + i, 50);
+    EXPECT_EQ(Consign().Market().size(), ConsignWnd::kMaxRows);
+    EXPECT_EQ(Consign().Market().back().id, 2199);
+}
+
+TEST_F(MallDispatch, TheSaleNeedsItsChoicesAndAPriceByTheRules) {
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(1)));
+    ConsignWnd& w = Consign();
+    const struct {
+        int32_t amount, duration;
+        const char* typed;
+        const char* notice;
+        const char* line;
+    } cases[] = {
+        {100, 43200, "25000", "", "consign sale 100 43200 25000\r\n"},
+        {100, 43200, "9000", "寄售金额要满10000", nullptr},
+        {50, 28800, "10500", "寄售金额必须为1000的倍数", nullptr},
+        {0, 86400, "20000", "", nullptr},
+        {200, 86400, "999999999999", "", "consign sale 200 86400 100000000\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HideNotice();
+        SentCommandLines().clear();
+        w.ChooseAmount(c.amount);
+        w.ChooseDuration(c.duration);
+        // Typed into the price box after a press on it.
+        w.OnLButtonDown(0, MakePackedPoint(w.x + 160, w.y + 315));
+        for (const char* p = c.typed; *p != '\0'; ++p) w.OnChar(static_cast<uint8_t>(*p), 0);
+        w.ReadPrice();
+        w.OnSaleClick();
+        EXPECT_EQ(ShownNotice(), c.notice);
+        EXPECT_EQ(SentCommandLines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(MallDispatch, RightPressesHideOnTheBackgroundOnly) {
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(1)));
+    ConsignWnd& w = Consign();
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 62 + 5, w.y + 348 + 5));  // the confirm button
+    EXPECT_TRUE(w.IsVisible());
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 5, w.y + 440));
+    EXPECT_FALSE(w.IsVisible());
+    Route(Short(M::kConsign, Payload().u8(ConsignMessage::kHide).u8(2)));
+    EXPECT_EQ(w.panel, ConsignWnd::kMarket);
+    EXPECT_FALSE(w.IsVisible());
+}
+
+// ---- the lottery ----
+
+TEST_F(MallDispatch, TheHighlightKeepsItsTimingAndTheHeldRecordsReachTheBagInOrder) {
+    TestClock clock(50000);
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    ASSERT_TRUE(w.IsReady());
+    EXPECT_FALSE(w.firstLayout) << "the server's layout";
+    EXPECT_FALSE(w.IsIdle());
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 1, w.y + 1));
+    w.OnCloseClick();
+    EXPECT_TRUE(w.IsVisible()) << "no result yet";
+    w.OnPlayClick();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"openbox\r\n"});
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+    ASSERT_TRUE(w.rolling);
+    w.position = 0;
+    // Faster by 20 ms a step for four seconds.
+    const uint32_t start = clock.Now();
+    w.Animate(start + 279);
+    EXPECT_EQ(w.position, 0);
+    w.Animate(start + 280);
+    EXPECT_EQ(w.position, 1);
+    EXPECT_EQ(w.interval, 260u);
+    w.Animate(start + 539);
+    EXPECT_EQ(w.position, 1);
+    w.Animate(start + 540);
+    EXPECT_EQ(w.position, 2);
+    // Past four seconds, slower by 5 ms a step.
+    w.interval = 100;
+    w.Animate(start + 4100);
+    EXPECT_EQ(w.position, 3);
+    EXPECT_EQ(w.interval, 105u);
+    // The result: the highlight must still reach key 5's slot.
+    const int winner = SlotOfKey(5);
+    ASSERT_GE(winner, 0);
+    w.position = (winner + 1) % 8;
+    clock.Set(start + 5000);
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(5)));
+    EXPECT_EQ(w.winningSlot, winner + 1);
+    for (int k = 0; k < 12; ++k)
+        Route(Short(M::kBagItem, BagRecord(6000 + k, 40 + k % 6, 201, k + 1, "held")));
+    EXPECT_TRUE(BagText().end() == std::find_if(BagText().begin(), BagText().end(), [](const std::string& s) {
+                    return s.find("held") != std::string::npos;
+                })) << "nothing reaches the bag while the highlight runs";
+    EXPECT_EQ(w.HeldCount(), 12u);
+    EXPECT_FALSE(w.IsIdle());
+    uint32_t now = start + 5000;
+    for (int i = 0; i < 20 && !w.finished; ++i) w.Animate(now += 200);
+    ASSERT_TRUE(w.finished);
+    EXPECT_EQ(w.position, winner);
+    EXPECT_TRUE(w.IsIdle());
+    EXPECT_EQ(w.HeldCount(), 0u);
+    // Twelve records over six slots in order: the later of each pair stands.
+    int held = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int32_t id = w.finished ? TheBag().slots[TheBag().FindItem(6006 + k)].itemId : 0;
+        EXPECT_EQ(id, 6006 + k);
+        ++held;
+    }
+    EXPECT_EQ(held, 6);
+    EXPECT_LT(TheBag().FindItem(6000), 0);
+    w.OnRButtonDown(0, MakePackedPoint(w.x + 1, w.y + 1));
+    EXPECT_FALSE(w.IsVisible());
+}
+
+TEST_F(MallDispatch, AResultNamingNoPrizeOrComingWithoutARollHoldsNothing) {
+    for (bool rolled : {true, false}) {
+        SCOPED_TRACE(rolled);
+        LotteryWithPrizes();
+        if (rolled) Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(rolled ? 99 : 2)));
+        EXPECT_TRUE(Lottery().finished);
+        EXPECT_TRUE(Lottery().IsIdle());
+        Route(Short(M::kBagItem, BagRecord(6100, 44, 201, 1, "direct")));
+        EXPECT_GE(TheBag().FindItem(6100), 0);
+        EXPECT_EQ(Lottery().HeldCount(), 0u);
+        TheBag().slots[TheBag().FindItem(6100)] = BagSlot();
+    }
+}
+
+TEST_F(MallDispatch, PrizeDescriptionsAreAskedAtMostEveryTenSeconds) {
+    TestClock clock;
+    clock.SetCalendar(1765000000);
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    const int slot = SlotOfKey(1);
+    w.HoverSlot(slot);
+    w.HoverSlot(slot);
+    clock.SetCalendar(1765000010);
+    w.HoverSlot(slot);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"zgdict rock ? 1b59#\r\n"});
+    clock.SetCalendar(1765000011);
+    w.HoverSlot(slot);
+    EXPECT_EQ(SentCommandLines().size(), 2u);
+    Route(Long(LongMessageType::kLottery, Payload().u8(LotteryMessage::kPrizeText).i32(7001).text("long text")));
+    EXPECT_TRUE(w.HasPrize(slot + 1));
+    EXPECT_STREQ(w.GetPrize(slot + 1), "long text");
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kPrizeText).i32(424242).text("nobody")));
+    for (int s = 1; s <= 8; ++s)
+        if (s != slot + 1) {
+            EXPECT_FALSE(w.HasPrize(s));
+        }
+    EXPECT_FALSE(w.HasPrize(0));
+    EXPECT_FALSE(w.HasPrize(9));
+}
+
+TEST_F(MallDispatch, TheFirstLayoutRollsLocallyAndStopsOnTheServer) {
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    w.SetMode(true);
+    w.OnPlayClick();
+    EXPECT_TRUE(w.rolling);
+    EXPECT_EQ(w.PlayButton()->state, kButtonDisabled);
+    EXPECT_NE(w.StopButton()->state, kButtonDisabled);
+    w.OnStartClick();
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"zgdict rock start\r\n"});
+    EXPECT_TRUE(w.stopPressed);
+    // A roll start of the server does not run in the first layout.
+    w.rolling = 0;
+    const Record start = Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart));
+    w.LoadPrizes(RecordReader::ForRecord(start.data(), start.size()));
+    EXPECT_FALSE(w.rolling);
+}
+
+// ---- bounded random records ----
+
+TEST_F(MallDispatch, RandomMallConsignLotteryAndBagRecordsStayInBounds) {
+    RandomRouting run;
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
+    TestClock clock;
+    const uint8_t types[] = {static_cast<uint8_t>(M::kItemMall), static_cast<uint8_t>(M::kLottery),
+                             static_cast<uint8_t>(M::kConsign), static_cast<uint8_t>(M::kBagItem)};
+    for (int round = 0; round < 20000; ++round) {
+        const uint8_t type = types[pick(4)];
+        const bool isLong = type == static_cast<uint8_t>(M::kLottery) && pick(3) == 0;
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(isLong ? 1200 : 254)), isLong);
+        for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng());
+        if (r.end > r.bodyAt && type != static_cast<uint8_t>(M::kBagItem)) r.bytes[r.bodyAt] = static_cast<uint8_t>(pick(9));
+        if (!isLong && pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
+        clock.Advance(static_cast<uint32_t>(pick(300)));
+        if (LotteryWnd* w = game_->windows.Find<LotteryWnd>()) {
+            w->Animate(clock.Now());
+            ASSERT_GE(w->position, 0);
+            ASSERT_LT(w->position, 8);
+            ASSERT_LE(w->HeldCount(), LotteryWnd::kMaxHeld);
+            for (const LotteryWnd::PrizeRecord& p : w->prizes) ASSERT_LT(std::strlen(p.name), sizeof p.name);
+            if (pick(50) == 0) w->HoverSlot(pick(8));
+        }
+        if (ItemMallWnd* w = game_->windows.Find<ItemMallWnd>()) {
+            for (int t = 1; t <= ItemMallWnd::kTabs; ++t) ASSERT_LE(w->Catalogue(t).size(), ItemMallWnd::kMaxRows);
+            ASSERT_LE(w->Bulletins().size(), ItemMallWnd::kMaxRows);
+            if (pick(20) == 0) w->ChooseRow(pick(7));
+            if (pick(20) == 0) w->OnBuyClick();
+        }
+        if (ConsignWnd* w = game_->windows.Find<ConsignWnd>()) {
+            ASSERT_LE(w->Market().size(), ConsignWnd::kMaxRows);
+            ASSERT_LE(w->Own().size(), ConsignWnd::kMaxRows);
+            if (pick(20) == 0) w->PressRow(pick(9) - 1);
+            if (pick(20) == 0) w->OnNextPage();
+        }
+        run.DropSent();
+    }
+}
+
+}  // namespace
