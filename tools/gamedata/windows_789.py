@@ -27,8 +27,6 @@ WINDOWS = [
     ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),
     ("equipproficiency", "menu/equipproficiency/back.tcb", 120, 140, "装备精炼", (40, 40, 48)),
     ("sparcompound", "menu/sparcompound/back.tcb", 120, 140, "晶石合成", (40, 40, 48)),
-    ("distribute", "menu/distribute/back.tcb", 120, 200, "分配", (36, 44, 40)),
-    ("throwsice", "menu/throwsice/back.tcb", 180, 90, "掷骰", (36, 44, 40)),
     ("DianCard", "menu/DianCard/sales.tcb", 410, 455, "点卡寄售", (44, 40, 30)),
     ("ernie", "menu/ernie/back.tcb", 200, 260, "抽奖", (48, 36, 36)),
     ("lifecs", "menu/lifecs/back.tcb", 230, 200, "生活技能", (36, 40, 36)),
