@@ -30,44 +30,47 @@ constexpr Rect kPanelArea{0, 85, 160, 85 + 67 * 5};
 }  // namespace
 
 TEST(PartyE2E, TheHeroJoinsThePartyAndBidsForTheDroppedGem) {
-    const char* program = "zvmain";
-    DemoGame demo(LoginScriptWith({"hud.script", "party.script"}));
-    ASSERT_TRUE(demo.Ready());
-    const ScriptedServer& server = demo.server;
-    const std::string both = ShotPath("zvmain_party_loot_windows.bmp");
-    const std::string share = ShotPath("zvmain_party_distribution.bmp");
-    const std::string after = ShotPath("zvmain_party_after_loot.bmp");
-    DemoSteps step;
-    step(30, "chars loot");
-    step(4, "key 13");
-    step(0, "wait shown DiceWnd");
-    step(20, "shot " + both);
-    step(2, "move " + kBet);
-    step(4, "click " + kBet);
-    step(20, "shot " + share);
-    step(2, "click " + kFirstMember);
-    step(4, "click " + kGive);
-    step(30, "shot " + after);
-    step(4, "quit");
-    ProgramRun run(program, {}, demo.game.Folder(),
-                   Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
-    const RunResult& r = run.Wait(90000);
-    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string p(program);
+        DemoGame demo(LoginScriptWith({"hud.script", "party.script"}));
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const std::string both = ShotPath(p + "_party_loot_windows.bmp");
+        const std::string share = ShotPath(p + "_party_distribution.bmp");
+        const std::string after = ShotPath(p + "_party_after_loot.bmp");
+        DemoSteps step;
+        step(30, "chars loot");
+        step(4, "key 13");
+        step(0, "wait shown DiceWnd");
+        step(20, "shot " + both);
+        step(2, "move " + kBet);
+        step(4, "click " + kBet);
+        step(20, "shot " + share);
+        step(2, "click " + kFirstMember);
+        step(4, "click " + kGive);
+        step(30, "shot " + after);
+        step(4, "quit");
+        ProgramRun run(program, {}, demo.game.Folder(),
+                       Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
 
-    const std::vector<std::string> sent = server.ClientLines();
-    EXPECT_TRUE(server.WaitLine("E party loot", 5000)) << server.Log();
-    EXPECT_TRUE(SentLine(sent, "^team bet 5020#$"));
-    EXPECT_TRUE(SentLine(sent, "^team give 2002 5021#$")) << "青云 heads the list";
-    EXPECT_TRUE(server.WaitLine("E team bet 5020", 5000)) << server.Log();
+        const std::vector<std::string> sent = server.ClientLines();
+        EXPECT_TRUE(server.WaitLine("E party loot", 5000)) << server.Log();
+        EXPECT_TRUE(SentLine(sent, "^team bet 5020#$"));
+        EXPECT_TRUE(SentLine(sent, "^team give 2002 5021#$")) << "青云 heads the list";
+        EXPECT_TRUE(server.WaitLine("E team bet 5020", 5000)) << server.Log();
 
-    BmpPicture withBoth, withShare, done;
-    ASSERT_TRUE(withBoth.Load(both));
-    ASSERT_TRUE(withShare.Load(share));
-    ASSERT_TRUE(done.Load(after));
-    // The throw window goes with the bet; the distribution window with the hand-out.
-    EXPECT_GT(Differing(withBoth, withShare, kDiceArea), kDiceArea.Area() / 4) << "the throw window hid";
-    constexpr Rect kShareArea{kShareX, kShareY, kShareX + 120, kShareY + 200};
-    EXPECT_GT(Differing(withShare, done, kShareArea), kShareArea.Area() / 4) << "the distribution window hid";
-    // The party the hero joined: its rows fill the panel at the left.
-    EXPECT_GT(CountNear(withShare, kPanelArea, 0xFFFFFF) + CountNear(withShare, kPanelArea, 0xFF0000), 50);
+        BmpPicture withBoth, withShare, done;
+        ASSERT_TRUE(withBoth.Load(both));
+        ASSERT_TRUE(withShare.Load(share));
+        ASSERT_TRUE(done.Load(after));
+        // The throw window goes with the bet; the distribution window with the hand-out.
+        EXPECT_GT(Differing(withBoth, withShare, kDiceArea), kDiceArea.Area() / 4) << "the throw window hid";
+        constexpr Rect kShareArea{kShareX, kShareY, kShareX + 120, kShareY + 200};
+        EXPECT_GT(Differing(withShare, done, kShareArea), kShareArea.Area() / 4) << "the distribution window hid";
+        // The party the hero joined: its rows fill the panel at the left.
+        EXPECT_GT(CountNear(withShare, kPanelArea, 0xFFFFFF) + CountNear(withShare, kPanelArea, 0xFF0000), 50);
+    }
 }

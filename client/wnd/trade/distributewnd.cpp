@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kBlack = 0x000000, kChosenBar = 0xEF8B45;
 constexpr int kNameX = 45, kNameY = 10;
 
 WindowLook Look() {
@@ -42,6 +42,7 @@ DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
     }
     list_ = std::make_unique<ListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
     list_->SetDefaultColor(kBlack);
+    list_->SetSelectionBarColor(kChosenBar, 0);
     list_->SetColumnAlign(2, 0);  // the names centred
     tooltipSource = this;
     Reset(0);
