@@ -286,6 +286,10 @@ void SendTeamLeader(int32_t playerNumber) { SendLine("team = %d\r\n", playerNumb
 void SendTeamFollow(int32_t playerNumber) { SendLine("team follow %d\r\n", playerNumber); }
 void SendTeamGainMode(int32_t mode) { SendLine("team gain mode %d\r\n", mode); }
 void SendTeamGainType(int32_t type) { SendLine("team gain type %d\r\n", type); }
+void SendTeamGive(int32_t memberNumber, int32_t itemId) {
+    SendLine("team give %d %s\r\n", memberNumber, HexIdText(itemId).c_str());
+}
+void SendTeamBet(int32_t itemId) { SendLine("team bet %s\r\n", HexIdText(itemId).c_str()); }
 
 void SendFriendAdd(int32_t playerNumber) { SendLine("friend + %d\r\n", playerNumber); }
 void SendFriendRemove(int32_t playerNumber) { SendLine("friend - %d\r\n", playerNumber); }

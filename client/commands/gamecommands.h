@@ -207,6 +207,10 @@ void SendTeamFollow(int32_t playerNumber);
 // "team gain mode N" and "team gain type N": how the team shares.
 void SendTeamGainMode(int32_t mode);
 void SendTeamGainType(int32_t type);
+// "team give N ID#": the leader hands a loot item to a member.
+void SendTeamGive(int32_t memberNumber, int32_t itemId);
+// "team bet ID#": the player throws the dice for a loot item.
+void SendTeamBet(int32_t itemId);
 
 // ---- friends, tribe, mail ----
 // "friend + N".

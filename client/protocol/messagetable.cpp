@@ -321,7 +321,7 @@ const MessageRow kRows[] = {
     Row(M::kFriend, Sub(FriendMessage::kUnmark), "FriendWnd", Short<OnFriendMark>),
     Row(M::kFriend, Sub(FriendMessage::kDetails), "FriendWnd", Short<OnFriendDetails>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kFriend), kAnySubType, "FriendOther", nullptr, H::kIgnored},
-    NotBuilt(M::kRosterEntry, "TeamRoster"),
+    Row(M::kRosterEntry, "TeamRoster", HandleRosterEntry),
     Row(M::kTips, "TipsWnd", Short<OnTips>),
     Row(M::kAnswer, "AnswerWnd", Short<OnAnswer>),
     Row(M::kMail, "HandleMailMessage", HandleMailMessage),

@@ -348,7 +348,10 @@ enum class TeamMessage : uint8_t {
     kSingleMarker = 20,
     kMarkers21 = 21,
     kMarkers22 = 22,
+    kLootMode = 23,          // the loot mode table's index
+    kLootQuality = 24,       // the loot quality table's index
     kDice = 25,              // a loot item the team throws dice for
+    kDistribute = 26,        // a loot item the leader hands out
     kPet = 27,
     kPetGauge = 28,
     kProfession = 29,

@@ -1,7 +1,11 @@
 #include "protocol/teammsg.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "game/screenmessages.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "net/recordreader.h"
@@ -9,6 +13,7 @@
 #include "protocol/messagetable.h"
 #include "wnd/social/teammessage.h"
 #include "wnd/trade/dicewnd.h"
+#include "wnd/trade/distributewnd.h"
 
 namespace {
 
@@ -29,8 +34,10 @@ size_t NeededLength(T sub) {
     case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: return kValue + 4;
     case T::kPet: case T::kProfession: return kValue + 4;
     case T::kPetGauge: return kValue + 12;
+    case T::kLootMode: case T::kLootQuality: return kValue;
     case T::kDissolved: return kSub + 1;
     case T::kDice: return kSub + 1 + 12;
+    case T::kDistribute: return kSub + 1 + 4;
     }
     return kSub + 1;
 }
@@ -79,28 +86,65 @@ TeamMessageResult ApplyToRoster(TeamRoster& roster, T sub, const RecordReader& r
         break;
     }
     case T::kPetGauge: SetTeamPetGauge(roster, id, r.I32(kValue), r.I32(kValue + 4), r.I32(kValue + 8)); break;
-    case T::kProfession: SetTeamProfession(roster, id, r.I32(kValue)); break;
+    case T::kProfession:
+        if (SetTeamProfession(roster, id, r.I32(kValue))) {
+            char line[16];
+            std::snprintf(line, sizeof line, "%d", static_cast<int>(r.I32(kValue)));
+            AddChatLogMessage(line, 0);
+        }
+        break;
     case T::kDissolved: return DissolveTeam(roster);
     // The markers went into the hero's data.
-    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: case T::kDice: break;
+    case T::kMarkers12: case T::kSingleMarker: case T::kMarkers21: case T::kMarkers22: break;
+    // The game screen and the loot windows take these.
+    case T::kLootMode: case T::kLootQuality: case T::kDice: case T::kDistribute: break;
     }
     return {};
+}
+
+// The loot setting's name over the game screen's text; an index outside the table keeps it.
+void SetLootText(char* text, size_t size, const char* name) {
+    if (name == nullptr) return;
+    std::memset(text, 0, size);
+    CopyGbkText(text, size, name);
+}
+
+// The loot windows, shown with their item; a record they refuse shows nothing new.
+void ShowLootWindow(T sub, const RecordReader& item) {
+    if (sub == T::kDice) {
+        DiceWnd& dice = g_WinGame->windows.Get<DiceWnd>();
+        dice.Show(true);
+        dice.SetItem(item);
+        return;
+    }
+    DistributeWnd& share = g_WinGame->windows.Get<DistributeWnd>();
+    if (share.AddItem(item)) share.Show(true);
 }
 
 }  // namespace
 
 void HandleTeamMessage(uint8_t* message, size_t capacity) {
     const RecordReader r = RecordReader::ForRecord(message, capacity);
-    // A record of the type alone: a team request waits for the player.
-    if (r.U8(0) == 2 && g_WinGame != nullptr) PendingDialogFlag = 1;
+    // A record of the type alone: a team request waits for the player. It carries no
+    // sub-type, so nothing of the roster reads it.
+    if (r.U8(0) == 2) {
+        if (g_WinGame != nullptr) PendingDialogFlag = 1;
+        return;
+    }
     if (!r.Has(kSub, 1)) return;
     const T sub = static_cast<T>(r.U8(kSub));
     if (!RecordHolds(r, NeededLength(sub), "team")) return;
-    if (sub == T::kDice) {
+    if (sub == T::kDice || sub == T::kDistribute) {
+        if (g_WinGame != nullptr) ShowLootWindow(sub, r.From(kSub + 1));
+        return;
+    }
+    if (sub == T::kLootMode || sub == T::kLootQuality) {
         if (g_WinGame == nullptr) return;
-        DiceWnd& dice = g_WinGame->windows.Get<DiceWnd>();
-        dice.Show(true);
-        dice.SetItem(r.From(kSub + 1));
+        const int32_t index = r.I32(kId);
+        if (sub == T::kLootMode)
+            SetLootText(g_WinGame->lootModeText, sizeof g_WinGame->lootModeText, LootModeName(index));
+        else
+            SetLootText(g_WinGame->lootColourText, sizeof g_WinGame->lootColourText, LootQualityName(index));
         return;
     }
     if (g_HeroData != nullptr) ApplyMarker(*g_HeroData, sub, r);
@@ -110,4 +154,12 @@ void HandleTeamMessage(uint8_t* message, size_t capacity) {
     if (result.leaderFlag >= 0 && g_HeroData != nullptr) g_HeroData->partyFlag = static_cast<uint8_t>(result.leaderFlag);
     if (result.openPanel) g_WinGame->SetTeamPanelVisible(true);
     if (result.closePanel) g_WinGame->SetTeamPanelVisible(false);
+}
+
+void HandleRosterEntry(uint8_t* message, size_t capacity) {
+    const RecordReader r = RecordReader::ForRecord(message, capacity);
+    if (!RecordHolds(r, 6, "team note") || g_WinGame == nullptr) return;
+    char note[TeamRoster::kNoteBytes] = {};
+    r.Text(6, note, sizeof note);
+    SetTeamNote(g_WinGame->roster, r.I32(2), note);
 }

@@ -20,8 +20,6 @@ WINDOWS = [
     # trade, crafting and economy
     ("make", "menu/make/back.tcb", 240, 300, "制造", (44, 38, 32)),
     ("shop", "menu/shop/bulletinboard.tcb", 730, 520, "商城", (36, 32, 44)),
-    ("distribute", "menu/distribute/back.tcb", 120, 200, "分配", (36, 44, 40)),
-    ("throwsice", "menu/throwsice/back.tcb", 180, 90, "掷骰", (36, 44, 40)),
     ("DianCard", "menu/DianCard/sales.tcb", 410, 455, "点卡寄售", (44, 40, 30)),
     ("ernie", "menu/ernie/back.tcb", 200, 260, "抽奖", (48, 36, 36)),
     # social and organisation

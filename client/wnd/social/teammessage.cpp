@@ -129,7 +129,27 @@ void SetTeamPetGauge(TeamRoster& roster, int32_t id, int32_t petId, int32_t gaug
     roster.petGaugeMax[slot] = max;
 }
 
-void SetTeamProfession(TeamRoster& roster, int32_t id, int32_t profession) {
+bool SetTeamProfession(TeamRoster& roster, int32_t id, int32_t profession) {
     const int slot = SlotOf(roster, id);
-    if (slot >= 0) roster.profession[slot] = profession;
+    if (slot < 0) return false;
+    roster.profession[slot] = profession;
+    return true;
+}
+
+void SetTeamNote(TeamRoster& roster, int32_t id, const char* note) {
+    const int slot = SlotOf(roster, id);
+    if (slot < 0) return;
+    std::memset(roster.note[slot], 0, sizeof roster.note[slot]);
+    CopyGbkText(roster.note[slot], sizeof roster.note[slot], note != nullptr ? note : "");
+    ToDisplayTextInPlace(roster.note[slot]);
+}
+
+const char* LootModeName(int32_t index) {
+    static const char* const kModes[] = {"自由拣取", "队长分配", "队伍分配", "轮流拣取", "需求分配"};
+    return index >= 0 && index < 5 ? kModes[index] : nullptr;
+}
+
+const char* LootQualityName(int32_t index) {
+    static const char* const kQualities[] = {"蓝色", "金色"};
+    return index >= 0 && index < 2 ? kQualities[index] : nullptr;
 }

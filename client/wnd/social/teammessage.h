@@ -34,4 +34,12 @@ void SetTeamLevel(TeamRoster& roster, int32_t id, int32_t level);
 void SetTeamPosition(TeamRoster& roster, int32_t id, int32_t cellX, int32_t cellY, int32_t map);
 void SetTeamPet(TeamRoster& roster, int32_t id, int32_t petId, const char* petName);
 void SetTeamPetGauge(TeamRoster& roster, int32_t id, int32_t petId, int32_t gauge, int32_t max);
-void SetTeamProfession(TeamRoster& roster, int32_t id, int32_t profession);
+// True when the member is listed and took the profession.
+bool SetTeamProfession(TeamRoster& roster, int32_t id, int32_t profession);
+// Message 56: the listed member's note (at most 199 bytes, display-converted).
+void SetTeamNote(TeamRoster& roster, int32_t id, const char* note);
+
+// The names of the team's loot settings the party menus show: the loot modes 0..4 and the
+// loot qualities 0..1. Null for an index outside its table, which keeps the shown text.
+const char* LootModeName(int32_t index);
+const char* LootQualityName(int32_t index);

@@ -3,12 +3,17 @@
 #include <cstring>
 
 #include "commands/gamecommands.h"
+#include "core/itemicons.h"
 #include "core/textconv.h"
+#include "game/wingame.h"
 #include "platform/clock.h"
 #include "ui/inputcount.h"
+#include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 WindowLook Look() {
     WindowLook look;
@@ -21,9 +26,23 @@ WindowLook Look() {
     return look;
 }
 
+void BetClicked(void* user) { static_cast<DiceWnd*>(user)->OnBetClick(); }
+
 }  // namespace
 
-DiceWnd::DiceWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+DiceWnd::DiceWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("throwsice");
+        bet_ = wndkit::MakeButton(this, kBetX, kBetY, "menu/share/newbutton.tca", "投掷", nullptr, BetClicked, this);
+        elapsed_.Load("menu/throwsice/elapsed.tcb");
+    }
+    tooltipSource = this;
+    Reset(0);
+}
+
+DiceWnd::~DiceWnd() {
+    if (bet_ && HoveredImageButton == bet_.get()) HoveredImageButton = nullptr;
+}
 
 int DiceWnd::Reset(int unused) {
     PackWindow::Reset(unused);
@@ -32,8 +51,20 @@ int DiceWnd::Reset(int unused) {
     countdownSeconds = 0;
     text[0] = '\0';
     wrapped_[0] = '\0';
+    icon_ = nullptr;
+    startTick_ = 0;
+    stepsElapsed_ = kSteps;
     description.Clear();
     return 1;
+}
+
+void DiceWnd::Show(bool on) {
+    if (on) {
+        startTick_ = timeGetTime();
+        stepsElapsed_ = 0;
+        description.Clear();
+    }
+    PackWindow::Show(on);
 }
 
 bool DiceWnd::SetItem(const RecordReader& item) {
@@ -41,27 +72,107 @@ bool DiceWnd::SetItem(const RecordReader& item) {
     itemId = item.I32(0);
     pictureId = item.I32(4);
     countdownSeconds = item.I32(8);
+    std::memset(text, 0, sizeof text);
     item.Text(12, text, sizeof text, sizeof text - 1);
     WrapText(wrapped_, sizeof wrapped_, text, 14, 2);
     description.Clear();
+    icon_ = LoadItemBagIcon(pictureId);
     dirty = 1;
     return true;
 }
 
+int DiceWnd::StepCountdown(uint32_t now) {
+    // No countdown to divide by: the bar stays and the window waits for the player.
+    if (countdownSeconds <= 0) return stepsElapsed_;
+    const double elapsed = static_cast<double>(static_cast<uint32_t>(now - startTick_));
+    const double steps = kSteps * elapsed / (static_cast<double>(countdownSeconds) * 1000.0);
+    const int whole = steps >= kSteps ? kSteps : static_cast<int>(steps);
+    if (whole != stepsElapsed_) dirty = 1;
+    stepsElapsed_ = whole;
+    if (stepsElapsed_ >= kSteps && IsVisible()) Show(false);
+    return stepsElapsed_;
+}
+
+void DiceWnd::OnBetClick() {
+    SendTeamBet(itemId);
+    Show(false);
+}
+
 void DiceWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawText12(canvas, x + 56, y + 14, ToDisplayText(wrapped_), 0xFFFFFF);
+    StepCountdown(timeGetTime());
+    if (!IsVisible()) return;
+    if (elapsed_.IsLoaded())
+        for (int step = 0; step < stepsElapsed_ && step < kSteps; ++step)
+            DrawPicture(canvas, elapsed_, x + kBarX + step, y + kBarY);
+    wndkit::DrawText12(canvas, x + kTextX, y + kTextY, ToDisplayText(wrapped_), kWhite);
+    if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
+    if (bet_) bet_->DrawAt(canvas, x, y, 255);
     PackWindow::Draw(canvas);
+}
+
+// ---- the mouse ----
+
+int DiceWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    ImageButton* button = bet_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) != nullptr) {
+        wndkit::PressButton(button, keyState, point);
+        return 1;
+    }
+    return PackWindow::OnLButtonDown(keyState, point);
+}
+
+int DiceWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    ImageButton* button = bet_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) != nullptr) bet_->OnMouseUp(keyState, point);
+    else if (bet_->state == kButtonPressed) bet_->state = kButtonNormal;
+    return PackWindow::OnLButtonUp(keyState, point);
 }
 
 int DiceWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
     CancelUntargetedCursorMode();
-    const int wx = PackedX(point) - x, wy = PackedY(point) - y;
-    if (itemId != 0 && wx >= 9 && wx <= 42 && wy >= 7 && wy <= 42) {
+    const int px = PackedX(point), py = PackedY(point);
+    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
+    if (tip != nullptr) tip->subject = 0;
+    ImageButton* button = bet_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
+        if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
+        return 1;
+    }
+    if (HoveredImageButton == bet_.get()) {
+        bet_->OnMouseLeave(keyState, point);
+        HoveredImageButton = nullptr;
+    }
+    const int wx = px - x, wy = py - y;
+    if (itemId != 0 && wx >= kIconLeft && wx <= kIconRight && wy >= kIconTop && wy <= kIconBottom) {
+        if (tip != nullptr) {
+            tip->Pin(y + kIconBottom, y + kIconTop - 2, x + (kIconLeft + kIconRight) / 2, 1);
+            tip->subject = 1;
+        }
         const int32_t id = itemId;
         description.AskIfDue(CalendarTime(), [id] { SendDescribeLootItem(id); });
+        return 1;
     }
     return PackWindow::OnMouseMove(keyState, point);
+}
+
+int DiceWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    ImageButton* button = bet_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, px, py) == nullptr && CloseButtonAt(px, py) == nullptr) Show(false);
+    return 1;
+}
+
+TooltipAnswer DiceWnd::TooltipFor(int subject, TooltipContent* out) {
+    if (subject != 1 || itemId == 0) return TooltipAnswer::None;
+    if (!description.HasText()) return TooltipAnswer::Hidden;
+    out->text = description.Raw();
+    out->drawer = TooltipDrawer::TextBox;
+    if (TcbImage* big = LoadItemBigIcon(pictureId)) {
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = big;
+    }
+    return TooltipAnswer::Show;
 }
 
 int DiceWnd::WrapText(char* out, size_t size, const char* text, int width, int lineLimit) {

@@ -1,23 +1,53 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "game/gamewindowtable.h"
 #include "net/recordreader.h"
+#include "ui/buttons.h"
+#include "ui/tooltip.h"
 #include "wnd/itemtext.h"
 #include "wnd/packwindow.h"
 
-// The team members throw dice for a dropped item before its countdown ends.
-class DiceWnd : public PackWindow {
+class TcbImage;
+
+// The team members throw dice for a dropped item before its countdown ends: the item, a
+// bar that grows one pixel for each of its 78 steps, the throw button "投掷" and the close
+// button. When the bar is full the window hides without a throw.
+class DiceWnd : public PackWindow, public TooltipSource {
 public:
+    static constexpr int kSteps = 78;
+    static constexpr int kBetX = 126, kBetY = 48;
+    static constexpr int kBarX = 12, kBarY = 55;
+    static constexpr int kTextX = 56, kTextY = 14;
+    static constexpr int kIconX = 29, kIconY = 29;
+    static constexpr int kIconLeft = 9, kIconTop = 7, kIconRight = 42, kIconBottom = 42;
+
     DiceWnd(void* instance, int x, int y, int w, int h);
     DiceWnd() : DiceWnd(nullptr, 0, 0, 0, 0) {}
+    ~DiceWnd() override;
 
     int Reset(int unused) override;
-    // The wrapped item text in front of the background.
+    // Showing restarts the countdown at the current tick and forgets the description.
+    void Show(bool on) override;
+    // The countdown steps, then the bar, the text, the icon and the buttons in front of
+    // the background.
     void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     // Over the icon the item's description is asked for ("desc ? ID#").
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
+
+    // The steps elapsed at now: 78 x the time since showing / the countdown. A countdown
+    // of 0 seconds or less never moves. At 78 steps a shown window hides itself.
+    int StepCountdown(uint32_t now);
+    int StepsElapsed() const { return stepsElapsed_; }
+    // "team bet ITEM#" and the window hides.
+    void OnBetClick();
+    ImageButton* BetButton() const { return bet_.get(); }
 
     // Message 84/25 from its item: +0 item id, +4 picture id, +8 countdown seconds (signed
     // 32-bit each), +12 the item text (499 bytes at most). False for a record too short for
@@ -41,6 +71,11 @@ public:
 
 private:
     char wrapped_[500] = {};
+    std::unique_ptr<ImageButton> bet_;
+    TcbImage* icon_ = nullptr;     // from the shared icon cache
+    TcbImage elapsed_;             // one step of the bar
+    uint32_t startTick_ = 0;
+    int stepsElapsed_ = 0;
 };
 
 template <>

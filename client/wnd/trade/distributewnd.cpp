@@ -1,6 +1,20 @@
 #include "wnd/trade/distributewnd.h"
 
+#include <cstring>
+
+#include "commands/gamecommands.h"
+#include "core/itemicons.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "platform/clock.h"
+#include "ui/inputcount.h"
+#include "wnd/slotgrid.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr uint32_t kBlack = 0x000000, kChosenBar = 0xEF8B45;
+constexpr int kNameX = 45, kNameY = 10;
 
 WindowLook Look() {
     WindowLook look;
@@ -11,17 +25,171 @@ WindowLook Look() {
     return look;
 }
 
+void OkClicked(void* user) { static_cast<DistributeWnd*>(user)->OnOkClick(); }
+
+bool OverIcon(int wx, int wy) {
+    return wx >= DistributeWnd::kIconLeft && wx <= DistributeWnd::kIconRight && wy >= DistributeWnd::kIconTop &&
+           wy <= DistributeWnd::kIconBottom;
+}
+
 }  // namespace
 
-DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+DistributeWnd::DistributeWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("distribute");
+        ok_ = wndkit::MakeButton(this, kButtonX, kButtonY, "menu/share/new_button.tca", "分配道具", nullptr, OkClicked,
+                                 this);
+    }
+    list_ = std::make_unique<ListCtrl>(this, kListX, kListY, kListW, kListH, nullptr, 0);
+    list_->SetDefaultColor(kBlack);
+    list_->SetSelectionBarColor(kChosenBar, 0);
+    list_->SetColumnAlign(2, 0);  // the names centred
+    tooltipSource = this;
+    Reset(0);
+}
+
+DistributeWnd::~DistributeWnd() {
+    if (ok_ && HoveredImageButton == ok_.get()) HoveredImageButton = nullptr;
+}
 
 int DistributeWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     for (Member& m : members) m = Member();
+    memberCount_ = 0;
     chosenRow = -1;
     itemId = 0;
     pictureId = 0;
     itemName[0] = '\0';
+    icon_ = nullptr;
     description.Clear();
+    if (list_) list_->Clear();
     return 1;
+}
+
+bool DistributeWnd::AddItem(const RecordReader& item) {
+    if (!item.Has(0, 4)) return false;
+    const int32_t count = item.I32(0);
+    if (count < 0) return false;
+    // The ids and the two item numbers after them must all be there; the name may be cut.
+    const size_t itemAt = 4 + static_cast<size_t>(count) * 4;
+    if (!item.Has(itemAt, 8)) return false;
+
+    for (Member& m : members) m = Member();
+    memberCount_ = 0;
+    chosenRow = -1;
+    itemId = item.I32(itemAt);
+    pictureId = item.I32(itemAt + 4);
+    std::memset(itemName, 0, sizeof itemName);
+    item.Text(itemAt + 8, itemName, sizeof itemName, sizeof itemName - 1);
+    description.Clear();
+    icon_ = LoadItemBagIcon(pictureId);
+
+    // Only members the roster lists can be chosen: they are the rows, in the record's order.
+    list_->Clear();
+    const TeamRoster* roster = g_WinGame != nullptr ? &g_WinGame->roster : nullptr;
+    const int kept = count < kMembers ? count : kMembers;
+    for (int k = 0; k < kept && roster != nullptr; ++k) {
+        const int32_t id = item.I32(4 + static_cast<size_t>(k) * 4);
+        const int slot = id > 0 ? roster->FindMember(id) : -1;
+        if (slot < 0) continue;
+        Member& m = members[memberCount_++];
+        m.id = id;
+        CopyGbkText(m.name, sizeof m.name, roster->name[slot]);
+        list_->AddRow(ToDisplayText(m.name));
+    }
+    dirty = 1;
+    return true;
+}
+
+void DistributeWnd::OnOkClick() {
+    if (chosenRow < 0 || chosenRow >= memberCount_ || members[chosenRow].id == 0) return;
+    SendTeamGive(members[chosenRow].id, itemId);
+    Show(false);
+}
+
+void DistributeWnd::OnMemberSelected(int flag, int row) {
+    if (flag != 0 || row < 0 || row >= memberCount_) return;
+    chosenRow = row;
+    dirty = 1;
+}
+
+// ---- the mouse ----
+
+int DistributeWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (list_->ClickAt(keyState, point)) {
+        OnMemberSelected(0, list_->GetSelectedRow());
+        return 1;
+    }
+    ImageButton* button = ok_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) != nullptr) {
+        wndkit::PressButton(button, keyState, point);
+        return 1;
+    }
+    return PackWindow::OnLButtonDown(keyState, point);
+}
+
+int DistributeWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    ImageButton* button = ok_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) != nullptr) ok_->OnMouseUp(keyState, point);
+    else if (ok_->state == kButtonPressed) ok_->state = kButtonNormal;
+    return 1;
+}
+
+int DistributeWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    const int px = PackedX(point), py = PackedY(point);
+    TooltipBox* tip = g_WinGame != nullptr ? g_WinGame->tooltip.get() : nullptr;
+    if (tip != nullptr) tip->subject = 0;
+    ImageButton* button = ok_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, px, py) != nullptr) {
+        if (button->state != kButtonPressed) wndkit::HoverButton(button, *this, keyState, point);
+        return 1;
+    }
+    if (HoveredImageButton == ok_.get()) {
+        ok_->OnMouseLeave(keyState, point);
+        HoveredImageButton = nullptr;
+    }
+    list_->HoverAt(keyState, point);
+    if (itemId != 0 && OverIcon(px - x, py - y)) {
+        if (tip != nullptr) {
+            tip->Pin(y + kIconBottom, y + kIconTop - 2, x + (kIconLeft + kIconRight) / 2, 1);
+            tip->subject = 1;
+        }
+        const int32_t id = itemId;
+        description.AskIfDue(CalendarTime(), [id] { SendDescribeLootItem(id); });
+    }
+    return 1;
+}
+
+int DistributeWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    ImageButton* button = ok_.get();
+    if (wndkit::ButtonAt(&button, 1, *this, PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+TooltipAnswer DistributeWnd::TooltipFor(int subject, TooltipContent* out) {
+    if (subject != 1 || itemId == 0) return TooltipAnswer::None;
+    if (!description.HasText()) return TooltipAnswer::Hidden;
+    out->text = description.Raw();
+    out->drawer = TooltipDrawer::TextBox;
+    if (TcbImage* big = LoadItemBigIcon(pictureId)) {
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = big;
+    }
+    return TooltipAnswer::Show;
+}
+
+// ---- drawing ----
+
+void DistributeWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    // Front first, the background last behind them.
+    list_->Draw(canvas, 0, 255);
+    wndkit::DrawText12(canvas, x + kNameX, y + kNameY, ToDisplayText(itemName), kBlack);
+    if (itemId != 0) DrawItemCell(canvas, x + kIconX - 16, y + kIconY - 17, icon_, 0);
+    if (ok_) ok_->DrawAt(canvas, x, y, 255);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }
