@@ -1,5 +1,6 @@
 // The application object driven headless with messages: routing, double clicks, the
 // wheel, Alt+Enter, Print Screen, WM_CLOSE, and the frame.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "model/herodata.h"
 #include "net/netclient.h"
 #include "platform/clock.h"
+#include "protocol/dispatch.h"
 #include "protocol/messagetable.h"
 #include "screens/quitwnd.h"
 #include "screens/serverlist.h"
@@ -450,10 +452,13 @@ TEST_F(ClientAppTest, TitleShowsTheVersionOrTheCharacter) {
 
 TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     TestClock clock(0x1234);
-    ResetUnhandledCounts();
+    ResetUnknownMessageCounts();
     NetClient client("");
     g_NetClient = &client;
-    const uint8_t message[] = {3, static_cast<uint8_t>(MessageType::kSteal), 1, 0};
+    // A type without a row: the dispatcher counts what it was handed.
+    uint8_t type = 255;
+    while (FindMessageRow(RecordForm::kShort, type, 1) != nullptr) --type;
+    const uint8_t message[] = {3, type, 1, 0};
     auto frameWith = [&](int record, uint8_t stop) {
         g_ClientConfig.Record = record;
         NetStopFlag.store(stop);
@@ -466,10 +471,10 @@ TEST_F(ClientAppTest, FrameTracesRecordsWithRecordOneAndRoutesUnlessStopped) {
     frameWith(1, 1);  // stopped: traced, not routed
     NetStopFlag.store(0);
     g_NetClient = nullptr;
-    // Type 118 belongs to a window this client does not have: the dispatcher counts it as
-    // not handled.
-    EXPECT_EQ(UnhandledCount("StealWnd"), 2);
-    EXPECT_EQ(dir.Read("record.txt"), "1234 03_76_01_00_\n1234 03_76_01_00_\n");
+    EXPECT_EQ(UnknownMessageCount(RecordForm::kShort, type), 2);
+    char line[32];
+    std::snprintf(line, sizeof line, "1234 03_%02x_01_00_\n", type);
+    EXPECT_EQ(dir.Read("record.txt"), std::string(line) + line);
 }
 
 TEST_F(ClientAppTest, MouseMoveLeavesHoveredButtonsItIsNoLongerOver) {

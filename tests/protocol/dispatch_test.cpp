@@ -155,10 +155,15 @@ TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
     EXPECT_TRUE(game_->windows.Get<DakMap>().IsVisible());
     EXPECT_STREQ(dak->prefix, "say ");
     // Counting goes on over records: nothing is counted once only.
-    Clear();
-    Route(Short(MessageType::kRepairCost, Payload().zero(4)));
-    Route(Short(MessageType::kRepairCost, Payload().zero(4)));
-    EXPECT_EQ(UnhandledCount("RepairWnd"), 2);
+    for (int type = 0; type < 256; ++type) {
+        const MessageRow* row = FindMessageRow(RecordForm::kShort, static_cast<uint8_t>(type), 0);
+        if (row == nullptr || row->status != MessageStatus::kNotBuilt) continue;
+        Clear();
+        Route(Short(static_cast<MessageType>(type), Payload().zero(4)));
+        Route(Short(static_cast<MessageType>(type), Payload().zero(4)));
+        EXPECT_EQ(UnhandledCount(row->name), 2) << type;
+        break;
+    }
 }
 
 TEST_F(DispatchLandingTest, ServerDialogsReachTheMessageBoxInsideTheirRecord) {
