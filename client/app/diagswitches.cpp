@@ -129,6 +129,9 @@ bool WaitOver(const DiagnosticInput& e) {
     case T::kPerson: return FindPersonById(e.number) != nullptr;
     case T::kMap: return g_HeroData != nullptr && g_HeroData->mapNumber == e.number;
     case T::kAt: return OwnPersonStandsOn(e.x, e.y);
+    case T::kLeader:
+        return g_WinGame != nullptr && g_HeroData != nullptr && g_HeroData->heroNumber != 0 &&
+               g_WinGame->roster.memberId[0] == g_HeroData->heroNumber;
     case T::kSlots: {
         SelPersonWnd* s = g_LoginScreens.selPerson;
         if (s == nullptr || !s->IsVisible()) return false;
@@ -330,7 +333,7 @@ bool ReadTarget(const std::string& s, DiagnosticInput::Target* out) {
                   {"newchar", DiagnosticInput::kNewCharacter}, {"selection", DiagnosticInput::kSelection},
                   {"staff", DiagnosticInput::kStaff},          {"agreement", DiagnosticInput::kAgreement},
                   {"game", DiagnosticInput::kGame},            {"notice", DiagnosticInput::kNotice},
-                  {"ready", DiagnosticInput::kReady}};
+                  {"ready", DiagnosticInput::kReady},          {"leader", DiagnosticInput::kLeader}};
     for (const auto& n : kNames)
         if (s == n.name) {
             *out = n.target;

@@ -51,10 +51,10 @@ TEST(DiagnosticChars, RandomTextStaysInBounds) {
 TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     const std::string script = std::string(
                                    " 10:click 460,490 ;20:key 9;22:chars abc;wait login;0x1e:key 0x1b;"
-                                   "3:shot /tmp/a b.bmp;quit;7:wait ready;4:close;1:chars ") +
+                                   "3:shot /tmp/a b.bmp;quit;7:wait ready;4:close;wait leader;1:chars ") +
                                reinterpret_cast<const char*>(u8"青青");
     std::vector<DiagnosticInput> in = ParseDiagnosticInput(script.c_str());
-    ASSERT_EQ(in.size(), 10u);
+    ASSERT_EQ(in.size(), 11u);
     EXPECT_EQ(in[0].kind, DiagnosticInput::kClick);
     EXPECT_EQ(in[0].frame, 10u);
     EXPECT_EQ(in[0].x, 460);
@@ -74,7 +74,8 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     EXPECT_EQ(in[7].target, DiagnosticInput::kReady);
     EXPECT_EQ(in[8].kind, DiagnosticInput::kClose);
     EXPECT_EQ(in[8].frame, 4u);
-    EXPECT_EQ(in[9].text, "青青");  // typed as GBK
+    EXPECT_EQ(in[9].target, DiagnosticInput::kLeader);
+    EXPECT_EQ(in[10].text, "青青");  // typed as GBK
 
     const char* bad[] = {
         "click 800,10",    "click 10,600",  "click -1,5",  "click 5",       "click a,b",  "key 0",

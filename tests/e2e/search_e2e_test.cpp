@@ -129,10 +129,11 @@ TEST(FindE2E, TheLeadersPartyMenuInvitesAFoundPlayer) {
         const GameCopy& game = demo.game;
         const std::string menuShot = FreshShotPath(name + "_party_menu_leader.bmp");
         const std::string foundShot = FreshShotPath(name + "_party_search_found.bmp");
-        // The party menu opens at the press (40, 40), rows of 18 pixels: the attack mode, the
-        // loot mode, 分配颜色设定, then 邀请组队 (40 + 3 * 18). The search as in the run above.
+        // The party menu opens at the press (40, 40) once the roster names the hero its leader,
+        // rows of 18 pixels: the attack mode, the loot mode, 分配颜色设定, then 邀请组队
+        // (40 + 3 * 18). The search as in the run above.
         const std::string input = std::string(kDemoLoginInput) +
-                                  "wait at 24,22;10:chars lead;15:key 13;60:rclick 40,40;70:shot " + menuShot +
+                                  "wait at 24,22;10:chars lead;15:key 13;wait leader;20:rclick 40,40;70:shot " + menuShot +
                                   ";75:click 70,103;90:click 339,216;100:" + U8(u8"chars 阿飞") +
                                   ";110:click 362,285;190:shot " + foundShot + ";200:click 450,285;280:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
