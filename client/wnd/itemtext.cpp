@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/itemicons.h"
 #include "ui/linktag.h"
 
 namespace {
@@ -95,4 +96,24 @@ bool ParseCarriedItemText(const char* text, int32_t* pictureId, int32_t* itemId)
     if (pictureId != nullptr) *pictureId = static_cast<int32_t>(first);
     if (itemId != nullptr) *itemId = static_cast<int32_t>(last);
     return true;
+}
+
+TooltipAnswer ShowItemTooltip(const char* text, int pictureId, TooltipContent* out) {
+    out->text = text;
+    out->drawer = TooltipDrawer::TextBox;
+    if (TcbImage* big = LoadItemBigIcon(pictureId)) {
+        out->drawer = TooltipDrawer::IconBox;
+        out->icon = big;
+    }
+    return TooltipAnswer::Show;
+}
+
+uint32_t QualityColour(int quality) {
+    switch (quality) {
+    case 1: return 0x00FFFF;
+    case 2: return 0xFFFF00;
+    case 3: return 0xF076FC;
+    case 4: return 0x00FF00;
+    default: return 0xFFFFFF;
+    }
 }

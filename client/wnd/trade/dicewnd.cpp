@@ -10,6 +10,7 @@
 #include "ui/inputcount.h"
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -166,13 +167,7 @@ int DiceWnd::OnRButtonDown(uint32_t, PackedPoint point) {
 TooltipAnswer DiceWnd::TooltipFor(int subject, TooltipContent* out) {
     if (subject != 1 || itemId == 0) return TooltipAnswer::None;
     if (!description.HasText()) return TooltipAnswer::Hidden;
-    out->text = description.Raw();
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(pictureId)) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(description.Raw(), pictureId, out);
 }
 
 int DiceWnd::WrapText(char* out, size_t size, const char* text, int width, int lineLimit) {

@@ -25,6 +25,7 @@
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/shopwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -883,13 +884,7 @@ TooltipAnswer ExchangeWnd::TooltipFor(int subject, TooltipContent* out) {
     if (slot < 0 || slot >= kSlots) return TooltipAnswer::None;
     const TradeSlot& s = slots[slot];
     if (s.itemId <= 0 || !s.description.HasText()) return TooltipAnswer::Hidden;
-    out->text = s.description.Raw();
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(s.pictureId)) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(s.description.Raw(), s.pictureId, out);
 }
 
 // ---- drawing ----

@@ -21,6 +21,7 @@
 #include "wnd/windowkit.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -374,13 +375,7 @@ TooltipAnswer GiveWnd::TooltipFor(int subject, TooltipContent* out) {
         if (position >= 0 && DescriptionKnown(bag->slots[position].description)) text = bag->slots[position].description;
     }
     if (text == nullptr) return TooltipAnswer::Hidden;
-    out->text = text;
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(s.pictureId)) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(text, s.pictureId, out);
 }
 
 // ---- drawing ----

@@ -30,6 +30,7 @@
 #include "wnd/slotgrid.h"
 #include "wnd/trade/pawnwnd.h"
 #include "wnd/trade/shopwnd.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -503,11 +504,5 @@ TooltipAnswer ItemWnd::TooltipFor(int subject, TooltipContent* out) {
     if (bag == nullptr || !UsableAt(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
     if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
-    out->text = description;
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(bag->GetItemPicture(position))) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(description, bag->GetItemPicture(position), out);
 }

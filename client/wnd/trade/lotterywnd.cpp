@@ -16,6 +16,7 @@
 #include "platform/winrand.h"
 #include "ui/cursorstate.h"
 #include "wnd/windowkit.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ WindowLook Look() {
 }
 
 LotteryWnd* Self(void* user) { return static_cast<LotteryWnd*>(user); }
-
-uint32_t QualityColour(int quality) {
-    switch (quality) {
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return 0xFFFFFF;
-    }
-}
 
 void DrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
     if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);

@@ -10,6 +10,7 @@
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "wnd/windowkit.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -38,16 +39,6 @@ void CompoundClicked(void* user) { static_cast<MetCompWnd*>(user)->OnOkClick(); 
 void ClearClicked(void* user) { static_cast<MetCompWnd*>(user)->Clear(); }
 
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-
-uint32_t QualityColour(int quality) {
-    switch (quality) {
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return 0xFFFFFF;
-    }
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "wnd/slotgrid.h"
 #include "wnd/windowkit.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -40,16 +41,6 @@ WindowLook Look() {
     look.closeY = 16;
     look.home = {0, WindowHome::kCentred, 550};
     return look;
-}
-
-uint32_t QualityColour(int quality) {
-    switch (quality) {
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return kWhite;
-    }
 }
 
 PawnWnd* ThePawn() { return g_WinGame != nullptr ? g_WinGame->windows.Find<PawnWnd>() : nullptr; }
@@ -529,13 +520,7 @@ TooltipAnswer PawnWnd::TooltipFor(int subject, TooltipContent* out) {
     const StorageSlot& slot = slots[subject - 1];
     if (slot.number == 0) return TooltipAnswer::None;
     if (!slot.description.HasText()) return TooltipAnswer::Hidden;
-    out->text = slot.description.Raw();
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(slot.pictureId)) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(slot.description.Raw(), slot.pictureId, out);
 }
 
 // ---- drawing ----

@@ -420,13 +420,7 @@ TooltipAnswer RepairWnd::TooltipFor(int subject, TooltipContent* out) {
     }
     const char* description = bag->GetItemDescription(position);
     if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
-    out->text = description;
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(bag->GetItemPicture(position))) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(description, bag->GetItemPicture(position), out);
 }
 
 // ---- drawing ----

@@ -29,6 +29,7 @@
 #include "wnd/trade/exchangewnd.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
+#include "wnd/itemtext.h"
 
 namespace {
 
@@ -690,13 +691,7 @@ TooltipAnswer ShopWnd::TooltipFor(int subject, TooltipContent* out) {
     if (row < 0 || row >= goodsCount || tab != kGoodsTab) return TooltipAnswer::None;
     const GoodsRow& g = goods[row];
     if (!g.description.HasText()) return TooltipAnswer::Hidden;
-    out->text = g.description.Raw();
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(g.pictureId)) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(g.description.Raw(), g.pictureId, out);
 }
 
 // ---- drawing ----

@@ -52,16 +52,6 @@ WindowLook Look() {
 
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
 
-uint32_t QualityColour(int quality) {
-    switch (quality) {
-    case 1: return 0x00FFFF;
-    case 2: return 0xFFFF00;
-    case 3: return 0xF076FC;
-    case 4: return 0x00FF00;
-    default: return 0xFFFFFF;
-    }
-}
-
 template <void (StallWnd::*F)()>
 void Call(void* user) {
     (static_cast<StallWnd*>(user)->*F)();
@@ -727,13 +717,7 @@ TooltipAnswer StallWnd::TooltipFor(int subject, TooltipContent* out) {
     if (bag == nullptr || position < 0 || position >= kItemRows || !bag->HasItem(position)) return TooltipAnswer::None;
     const char* description = bag->GetItemDescription(position);
     if (!TooltipDescriptionPresent(description)) return TooltipAnswer::Hidden;
-    out->text = description;
-    out->drawer = TooltipDrawer::TextBox;
-    if (TcbImage* big = LoadItemBigIcon(bag->GetItemPicture(position))) {
-        out->drawer = TooltipDrawer::IconBox;
-        out->icon = big;
-    }
-    return TooltipAnswer::Show;
+    return ShowItemTooltip(description, bag->GetItemPicture(position), out);
 }
 
 // ---- drawing ----
