@@ -13,6 +13,7 @@
 #include "protocol/router.h"
 #include "support/tempdir.h"
 #include "wnd/character/learnwnd.h"
+#include "wnd/social/orgwnd.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/decompoundwnd.h"
 #include "wnd/trade/equiprefinewnd.h"
@@ -55,6 +56,45 @@ TEST_F(RecipeDispatch, TheBookFeedsTheSkillAndLearningWindows) {
     EXPECT_LT(Life().RowOf(kSmith), 0);
     EXPECT_EQ(learn.rows[3].level, 0);
     EXPECT_EQ(UnhandledCount("CompoundWnd"), 0);
+}
+
+TEST_F(RecipeDispatch, AProfessionTextReachesTheTribeSkillTab) {
+    struct Case {
+        const char* what;
+        bool bookKnowsIt;
+        int32_t rowId;
+        const char* text;  // null: the record ends inside the profession id
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"known profession", true, kSmith, "打造兵器", "打造兵器"},
+        {"profession not yet in the book", false, kSmith, "打造兵器", "打造兵器"},
+        {"another tribe skill", true, 7002, "打造兵器", "旧的"},
+        {"record cut inside the id", true, kSmith, nullptr, "旧的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->windows.Get<CompoundWnd>().Reset(0);
+        if (c.bookKnowsIt)
+            Route(Short(M::kCompound,
+                        Payload().u8(CompoundMessage::kProfession).i32(kSmith).u16(3).i32(10).text("铁匠")));
+        OrgWnd& org = game_->windows.Get<OrgWnd>();
+        org.skills[0].id = c.rowId;
+        org.skills[0].description.Set("旧的");
+        Payload text = Payload().u8(CompoundMessage::kProfessionText);
+        if (c.text != nullptr)
+            text.i32(kSmith).text(c.text);
+        else
+            text.u16(kSmith);
+        Route(Short(M::kCompound, text));
+        EXPECT_STREQ(org.skills[0].description.Raw(), c.expected);
+    }
+}
+
+TEST_F(RecipeDispatch, AProfessionTextMakesNoTribeWindow) {
+    Route(Short(M::kCompound, Payload().u8(CompoundMessage::kProfession).i32(kSmith).u16(3).i32(10).text("铁匠")));
+    Route(Short(M::kCompound, Payload().u8(CompoundMessage::kProfessionText).i32(kSmith).text("打造兵器")));
+    EXPECT_EQ(game_->windows.Find<OrgWnd>(), nullptr);
 }
 
 TEST_F(RecipeDispatch, ServerRecordsOpenTheDismantlingRefiningAndSparWindows) {
