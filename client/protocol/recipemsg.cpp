@@ -42,7 +42,8 @@ void OnCompoundRecord(const RecordReader& r) {
             org->SetSkillText(fields.I32(2), text);
         }
     }
-    if (sub == CompoundMessage::kDismantle) {
+    // Without its NPC id the dismantle would go to an earlier NPC or none: the record is refused.
+    if (sub == CompoundMessage::kDismantle && fields.Has(2, 4)) {
         DecompoundWnd& dismantle = g_WinGame->windows.Get<DecompoundWnd>();
         dismantle.Show(true);
         dismantle.SetNpc(fields);

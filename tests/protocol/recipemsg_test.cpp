@@ -122,6 +122,39 @@ TEST_F(RecipeDispatch, ServerRecordsOpenTheDismantlingRefiningAndSparWindows) {
     EXPECT_EQ(UnhandledCount("EquipRefineWnd"), 0);
 }
 
+TEST_F(RecipeDispatch, ADismantleRecordCutInsideItsNpcIdIsRefused) {
+    struct Case {
+        const char* what;
+        bool openedBefore;  // an earlier record opened the window on NPC 0xca0, then it was hidden
+        size_t idBytes;
+    };
+    const Case cases[] = {
+        {"no id, no window yet", false, 0},
+        {"no id", true, 0},
+        {"one byte of the id", true, 1},
+        {"two bytes of the id", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (DecompoundWnd* old = game_->windows.Find<DecompoundWnd>()) {
+            old->npcId = 0;
+            old->Show(false);
+        }
+        if (c.openedBefore) {
+            Route(Short(M::kCompound, Payload().u8(CompoundMessage::kDismantle).i32(0xca0)));
+            game_->windows.Get<DecompoundWnd>().Show(false);
+        }
+        Payload cut = Payload().u8(CompoundMessage::kDismantle);
+        for (size_t i = 0; i < c.idBytes; ++i) cut.u8(0x11);
+        Route(Short(M::kCompound, cut));
+        DecompoundWnd* dismantle = game_->windows.Find<DecompoundWnd>();
+        EXPECT_FALSE(Shown(dismantle));
+        if (dismantle != nullptr) {
+            EXPECT_EQ(dismantle->npcId, c.openedBefore ? 0xca0 : 0);
+        }
+    }
+}
+
 TEST_F(RecipeDispatch, RandomRecipeAndRefineRecordsStayInBounds) {
     RandomRouting run;
     std::mt19937& rng = run.rng;
