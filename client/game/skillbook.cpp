@@ -1,5 +1,6 @@
 #include "game/skillbook.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -355,6 +356,15 @@ void SkillBook::RemoveLifeSkill(int32_t id) {
     const int row = life.RowOf(id);
     if (row < 0 || id == 0) return;
     CloseRowGap(life, row);
+    // The highlight stays with the profession it marked; a removed one leaves no row chosen
+    // rather than passing to the row that moved up into its place.
+    if (life.selected == row)
+        life.selected = -1;
+    else if (life.selected > row)
+        --life.selected;
+    if (life.highest >= row && life.highest > 0) --life.highest;
+    life.RecomputeScrollRange();
+    if (life.top > life.scrollRange - 1) life.top = std::max(0, life.scrollRange - 1);
 }
 
 void SkillBook::SetSkillEntry(const SkillCostRecord& costs) {

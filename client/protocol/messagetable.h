@@ -192,7 +192,13 @@ enum class FriendMessage : uint8_t {
 };
 
 // Type 96, byte 2: the recipe book's records; sub-type 10 opens the dismantling window.
-enum class CompoundMessage : uint8_t { kRemove = 0, kProfession = 1, kDismantle = 10, kDescription = 11 };
+enum class CompoundMessage : uint8_t {
+    kRemove = 0,
+    kProfession = 1,
+    kProfessionText = 2,
+    kDismantle = 10,
+    kDescription = 11
+};
 // Type 37, byte 2: the refining rate, then the spar and the refining windows opened.
 enum class RefineMessage : uint8_t { kRate = 0, kOpenSpar = 2, kOpenRefine = 3 };
 

@@ -4,6 +4,7 @@
 #include "net/recordreader.h"
 #include "protocol/messagetable.h"
 #include "wnd/character/learnwnd.h"
+#include "wnd/social/orgwnd.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/decompoundwnd.h"
 #include "wnd/trade/equiprefinewnd.h"
@@ -32,7 +33,17 @@ void OnCompoundRecord(const RecordReader& r) {
         g_WinGame->skills.RemoveLifeSkill(change.id);
         if (learn != nullptr) learn->SetFamilyLevel(change.id, 0);
     }
-    if (fields.U8(1) == static_cast<uint8_t>(CompoundMessage::kDismantle)) {
+    const auto sub = static_cast<CompoundMessage>(fields.U8(1));
+    // The tribe window's skill tab shows life professions too; it gets the text as received.
+    if (sub == CompoundMessage::kProfessionText && fields.Has(2, 4) && fields.Has(6, 1)) {
+        if (OrgWnd* org = g_WinGame->windows.Find<OrgWnd>()) {
+            char text[129];
+            fields.Text(6, text, sizeof text);
+            org->SetSkillText(fields.I32(2), text);
+        }
+    }
+    // Without its NPC id the dismantle would go to an earlier NPC or none: the record is refused.
+    if (sub == CompoundMessage::kDismantle && fields.Has(2, 4)) {
         DecompoundWnd& dismantle = g_WinGame->windows.Get<DecompoundWnd>();
         dismantle.Show(true);
         dismantle.SetNpc(fields);

@@ -13,6 +13,7 @@
 #include "protocol/router.h"
 #include "support/tempdir.h"
 #include "wnd/character/learnwnd.h"
+#include "wnd/social/orgwnd.h"
 #include "wnd/trade/compoundwnd.h"
 #include "wnd/trade/decompoundwnd.h"
 #include "wnd/trade/equiprefinewnd.h"
@@ -57,6 +58,45 @@ TEST_F(RecipeDispatch, TheBookFeedsTheSkillAndLearningWindows) {
     EXPECT_EQ(UnhandledCount("CompoundWnd"), 0);
 }
 
+TEST_F(RecipeDispatch, AProfessionTextReachesTheTribeSkillTab) {
+    struct Case {
+        const char* what;
+        bool bookKnowsIt;
+        int32_t rowId;
+        const char* text;  // null: the record ends inside the profession id
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"known profession", true, kSmith, "打造兵器", "打造兵器"},
+        {"profession not yet in the book", false, kSmith, "打造兵器", "打造兵器"},
+        {"another tribe skill", true, 7002, "打造兵器", "旧的"},
+        {"record cut inside the id", true, kSmith, nullptr, "旧的"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->windows.Get<CompoundWnd>().Reset(0);
+        if (c.bookKnowsIt)
+            Route(Short(M::kCompound,
+                        Payload().u8(CompoundMessage::kProfession).i32(kSmith).u16(3).i32(10).text("铁匠")));
+        OrgWnd& org = game_->windows.Get<OrgWnd>();
+        org.skills[0].id = c.rowId;
+        org.skills[0].description.Set("旧的");
+        Payload text = Payload().u8(CompoundMessage::kProfessionText);
+        if (c.text != nullptr)
+            text.i32(kSmith).text(c.text);
+        else
+            text.u16(kSmith);
+        Route(Short(M::kCompound, text));
+        EXPECT_STREQ(org.skills[0].description.Raw(), c.expected);
+    }
+}
+
+TEST_F(RecipeDispatch, AProfessionTextMakesNoTribeWindow) {
+    Route(Short(M::kCompound, Payload().u8(CompoundMessage::kProfession).i32(kSmith).u16(3).i32(10).text("铁匠")));
+    Route(Short(M::kCompound, Payload().u8(CompoundMessage::kProfessionText).i32(kSmith).text("打造兵器")));
+    EXPECT_EQ(game_->windows.Find<OrgWnd>(), nullptr);
+}
+
 TEST_F(RecipeDispatch, ServerRecordsOpenTheDismantlingRefiningAndSparWindows) {
     Route(Short(M::kCompound, Payload().u8(CompoundMessage::kDismantle).i32(0xca0)));
     DecompoundWnd* dismantle = game_->windows.Find<DecompoundWnd>();
@@ -80,6 +120,39 @@ TEST_F(RecipeDispatch, ServerRecordsOpenTheDismantlingRefiningAndSparWindows) {
     EXPECT_TRUE(Shown(game_->windows.Find<SparCompoundWnd>()));
     EXPECT_TRUE(Shown(game_->windows.Find<ItemWnd>()));
     EXPECT_EQ(UnhandledCount("EquipRefineWnd"), 0);
+}
+
+TEST_F(RecipeDispatch, ADismantleRecordCutInsideItsNpcIdIsRefused) {
+    struct Case {
+        const char* what;
+        bool openedBefore;  // an earlier record opened the window on NPC 0xca0, then it was hidden
+        size_t idBytes;
+    };
+    const Case cases[] = {
+        {"no id, no window yet", false, 0},
+        {"no id", true, 0},
+        {"one byte of the id", true, 1},
+        {"two bytes of the id", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (DecompoundWnd* old = game_->windows.Find<DecompoundWnd>()) {
+            old->npcId = 0;
+            old->Show(false);
+        }
+        if (c.openedBefore) {
+            Route(Short(M::kCompound, Payload().u8(CompoundMessage::kDismantle).i32(0xca0)));
+            game_->windows.Get<DecompoundWnd>().Show(false);
+        }
+        Payload cut = Payload().u8(CompoundMessage::kDismantle);
+        for (size_t i = 0; i < c.idBytes; ++i) cut.u8(0x11);
+        Route(Short(M::kCompound, cut));
+        DecompoundWnd* dismantle = game_->windows.Find<DecompoundWnd>();
+        EXPECT_FALSE(Shown(dismantle));
+        if (dismantle != nullptr) {
+            EXPECT_EQ(dismantle->npcId, c.openedBefore ? 0xca0 : 0);
+        }
+    }
 }
 
 TEST_F(RecipeDispatch, RandomRecipeAndRefineRecordsStayInBounds) {

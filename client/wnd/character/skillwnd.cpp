@@ -90,6 +90,7 @@ SkillEntry* SkillWnd::EntryAt(int wx, int wy, bool* onGrid, int* place) {
         return &skills.basic.entries[cell];
     }
     SkillRowTable& t = tab == kLifeTab ? skills.life : skills.profession;
+    if (t.selected < 0 || t.selected >= SkillRowTable::kRows) return nullptr;
     return &t.entries[t.selected][cell];
 }
 

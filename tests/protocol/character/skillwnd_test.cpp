@@ -3,6 +3,7 @@
 // assistant casts, and a bounded random run of the skill records through the dispatcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -180,6 +181,50 @@ TEST_F(SkillBookTest, LifeSkillsFilterThreeNamesAndKeepOthers) {
     EXPECT_EQ(Skills().Shortcut(0)->kind, 2);
     EXPECT_EQ(Skills().Shortcut(0)->position, 101);
     EXPECT_EQ(Skills().ShortcutEntry(0), &Skills().life.entries[1][0]);
+}
+
+TEST_F(SkillBookTest, RemovingALifeProfessionKeepsTheHighlightAndScrollInStep) {
+    struct Case {
+        const char* what;
+        int rows, selected, top, removed;
+        int selectedAfter, topAfter, scrollRangeAfter;  // selected -1: no row chosen
+    };
+    const Case cases[] = {
+        {"the chosen row removed", 10, 4, 0, 4, -1, 0, 2},
+        {"the last row, chosen, removed", 10, 9, 2, 9, -1, 1, 2},
+        {"a row above the chosen one", 10, 6, 0, 2, 5, 0, 2},
+        {"a row below the chosen one", 10, 1, 0, 5, 1, 0, 2},
+        {"scrolled to the end, first row removed", 10, 8, 2, 0, 7, 1, 2},
+        {"the only row removed", 1, 0, 0, 0, -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_.reset();
+        ActiveWindowStack().Clear();
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        SkillRowTable& life = Skills().life;
+        for (int i = 0; i < c.rows; ++i) Skills().SetLifeSkillEntry(1000 + i, "行", nullptr, 1, 0, 1);
+        life.selected = c.selected;
+        life.top = c.top;
+        Skills().RemoveLifeSkill(1000 + c.removed);
+        EXPECT_LT(life.RowOf(1000 + c.removed), 0);
+        EXPECT_EQ(life.selected, c.selectedAfter);
+        if (c.selected != c.removed) {
+            EXPECT_EQ(life.ids[life.selected], 1000 + c.selected) << "follows its profession";
+        }
+        EXPECT_EQ(life.highest, std::max(0, c.rows - 2));
+        EXPECT_EQ(life.scrollRange, c.scrollRangeAfter);
+        EXPECT_EQ(life.top, c.topAfter);
+        // With no row chosen the life tab's grid has no entries.
+        SkillWnd& w = Window();
+        w.SelectTab(SkillWnd::kLifeTab);
+        bool onGrid = false;
+        int place = -1;
+        if (c.selectedAfter < 0) {
+            EXPECT_EQ(w.EntryAt(30, 395, &onGrid, &place), nullptr);
+        }
+    }
 }
 
 TEST_F(SkillBookTest, SkillEntryRecordsCarryCostsAndOnlyReachTheProfessionTable) {
