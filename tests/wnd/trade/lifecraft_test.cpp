@@ -218,6 +218,7 @@ protected:
         Put(5, 0x401, 1, 201, 0, "小还丹");
         Put(6, 0x204, 1, 151012, 31, "10级宝石");
         Put(7, 0x205, 1, 151012, 31, "3级宝石");
+        Put(8, 0x102, 2, 160045, 30, "精炼石");  // a material with a type, as the demo's
     }
     MetCompWnd& Window() {
         MetCompWnd& w = game_->windows.Get<MetCompWnd>();
@@ -257,6 +258,8 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
         {"a gem of another name", {1, 3}, 1, {true, false}, "成功率:0%", false},
         {"two gems of a name", {1, 2}, 1, {true, true}, "成功率:0%", false},
         {"equipment after a gem sets it", {1, 4}, 2, {true, true}, "成功率:100%", true},
+        {"a material after a gem is no equipment", {1, 8}, 1, {true, false}, "成功率:0%", false},
+        {"a material after equipment is no gem", {4, 8}, 2, {true, false}, "成功率:0%", false},
         {"equipment, then a non-gem", {4, 5}, 2, {true, false}, "成功率:0%", false},
         {"equipment, then a gem of grade 10", {4, 6}, 2, {true, true}, "成功率:1%", true},
         {"equipment, then a gem of grade 3", {4, 7}, 2, {true, true}, "成功率:76%", true},
