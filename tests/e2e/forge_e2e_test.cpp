@@ -67,13 +67,16 @@ TEST_P(ForgeE2E, TheSmithForgesASwordThatLandsInTheBag) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2E, ::testing::Values("zvmain", "vorlek"));
 
-// The smith's compounding and order windows in zvmain: the 铁剑 (bag cell 4) and the
+// The smith's compounding and order windows in zvmain and vorlek: the 铁剑 (bag cell 4) and the
 // 3级宝石 (bag cell 18) carried into the cross set the gem at 76 %, sent as "vita 138c#
 // 141c#" (the cross then closed); the order window on forging opens its level list and submits "vita 10 1 0
 // BLADE". Both windows are saved (ShotPath).
-TEST(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
-    const std::string compound = FreshShotPath("zvmain_metcomp.bmp");
-    const std::string order = FreshShotPath("zvmain_lifecs.bmp");
+class ForgeE2EWindows : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
+    const std::string program = GetParam();
+    const std::string compound = FreshShotPath(program + "_metcomp.bmp");
+    const std::string order = FreshShotPath(program + "_lifecs.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     auto option = [](int i) { return At(kOptionX, 255 + 150 + 6 + 22 * i + 11); };
@@ -88,7 +91,7 @@ TEST(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
         ";30:chars i;40:click " + At(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + At(280 + 202 + 8, 200 + 113 + 10) +
         ";40:move 420,380;60:shot " + order + ";62:click " + At(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
-    ProgramRun run("zvmain", {}, demo.game.Folder(),
+    ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
@@ -100,5 +103,7 @@ TEST(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     EXPECT_TRUE(c.Load(compound));
     EXPECT_TRUE(o.Load(order));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2EWindows, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace
