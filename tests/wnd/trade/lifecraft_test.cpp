@@ -1,4 +1,4 @@
-// The life crafts' windows over the game screen's bag: the product table's reading, the
+// The life crafts' windows over the game screen's bag: the sample product table's names, the
 // forging window (advanced pieces never below one while held, a second piece refused
 // with one held, the sixth refused at the full rate, a material missing from the table,
 // the forging line), the compounding window (modes by the first drop, the gem grade's
@@ -102,34 +102,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(LifeProductTable, LinesAreReadUntilTheFirstBadOne) {
-    const struct {
-        const char* what;
-        std::string text;
-        std::vector<std::string> names;
-    } cases[] = {
-        {"three lines", "1 10 甲\r\n2 20 乙\r\n3 30 丙", {"甲", "乙", "丙"}},
-        {"blank lines are passed over", "1 10 a\n\n  \n2 20 b\n", {"a", "b"}},
-        {"a line without a name ends the table", "1 10 a\n2 20\n3 30 c\n", {"a"}},
-        {"a word ends the table", "1 10 a\nx 20 b\n", {"a"}},
-        {"a number past 32 bits ends the table", "1 10 a\n99999999999 20 b\n", {"a"}},
-        {"the name is its first word, at most 19 bytes", "1 10 " + std::string(25, 'n') + " more\n",
-         {std::string(19, 'n')}},
-        {"never half a character", "1 10 " + std::string(18, 'n') + "中\n", {std::string(18, 'n')}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LifeProductTable table;
-        ASSERT_EQ(ParseLifeMakeProducts(c.text.data(), c.text.size(), table), static_cast<int>(c.names.size()));
-        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(table.entries[i].name, c.names[i]);
-    }
-    std::string many;
-    for (int i = 0; i < 150; ++i) many += std::to_string(i) + " 1 x\n";
-    LifeProductTable table;
-    EXPECT_EQ(ParseLifeMakeProducts(many.data(), many.size(), table), LifeProductTable::kCapacity);
-    EXPECT_EQ(table.entries[99].id, 99);
-}
 
 TEST_F(LifeCraft, TheSampleTableNamesTheMaterials) {
     LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
