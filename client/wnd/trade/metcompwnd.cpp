@@ -191,6 +191,8 @@ bool MetCompWnd::DropCarried(int slot) {
         return true;
     }
     if (materialPicture <= 0) {
+        // A material the table doesn't know compounds into nothing: it stays on the cursor.
+        if (FindPictureByName(name) < 0) return false;
         CopyGbkText(firstName, sizeof firstName, name, strnlen(name, sizeof firstName));
         materialPicture = FindPictureByName(firstName);
         materialBagPosition = bag->FindByName(firstName);

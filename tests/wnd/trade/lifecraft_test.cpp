@@ -191,6 +191,7 @@ protected:
         Put(6, 0x204, 1, 151012, 31, "10级宝石");
         Put(7, 0x205, 1, 151012, 31, "3级宝石");
         Put(8, 0x102, 2, 160045, 30, "精炼石");  // a material with a type, as the demo's
+        Put(9, 0x103, 2, 160030, 30, "杂矿");    // a material missing from the table
     }
     MetCompWnd& Window() {
         MetCompWnd& w = game_->windows.Get<MetCompWnd>();
@@ -225,6 +226,8 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
         {"a material", {0}, 0, {true}, "成功率:0%", false},
         {"three pieces of a stack of three", {0, 0, 0}, 0, {true, true, true}, "成功率:50%", true},
         {"a fourth piece with three held", {0, 0, 0, 0}, 0, {true, true, true, false}, "成功率:50%", true},
+        {"a material missing from the table", {9}, 0, {false}, "成功率:0%", false},
+        {"a missing material after a known one", {0, 9}, 0, {true, false}, "成功率:0%", false},
         {"a gem", {1}, 1, {true}, "成功率:0%", false},
         {"the same gem twice", {1, 1}, 1, {true, false}, "成功率:0%", false},
         {"a gem of another name", {1, 3}, 1, {true, false}, "成功率:0%", false},
@@ -245,8 +248,8 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
         ASSERT_NE(w.RateText(), nullptr);
         EXPECT_STREQ(w.RateText(), c.rate);
         EXPECT_EQ(w.CompoundEnabled(), c.enabled);
-        EXPECT_EQ(game_->cursor.mode == 0, c.filled.back() || c.drops.back() != 0)
-            << "only a refused material stays on the cursor";
+        const bool refusedMaterial = !c.filled.back() && (c.drops.back() == 0 || c.drops.back() == 9);
+        EXPECT_EQ(game_->cursor.mode == 0, !refusedMaterial) << "only a refused material stays on the cursor";
     }
 }
 
