@@ -18,16 +18,13 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The demo's login flow with the starting bag and the smith on (22, 19) with his
-// materials, in the town's scene of the hero alone on (24, 22).
-std::string LoginScript() {
-    std::string script = LoginScriptWith({"bag.script", "forge.script"});
-    const std::string entry = std::string(" ; ") + kTownScene;
-    const std::string entered = "event entered";
-    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
-        script.insert(at + entered.size(), entry);
-    return script;
-}
+// The demo's whole login flow, every played script as the run command plays it (the
+// repairer's and the lottery's bag cells among them), in the town's scene of the hero
+// alone on (24, 22).
+std::string LoginScript() { return LoginScriptWithScene(); }
+
+// The last person the flow places: every earlier script's bag cells are written by then.
+constexpr char kFlowPlaced[] = "wait person 3220;";
 
 // The smith's figure; the dialogue's first option; the forging window centred (250 x 330)
 // with its OK button and close button; bag cell 19 of the bag at (450, 127).
@@ -47,7 +44,7 @@ TEST_P(ForgeE2E, TheSmithForgesASwordThatLandsInTheBag) {
     const std::string after = FreshShotPath(program + "_forge_after.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
-    const std::string input = std::string(kDemoLoginInput) + "wait person 3260;55:key 13;60:chars i;80:move 300,560;" +
+    const std::string input = std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:chars i;80:move 300,560;" +
                               "82:shot " + before + ";84:click " + At(kSmithX, kSmithY) + ";wait shown TalkWnd;30:click " +
                               At(kOptionX, kFirstOptionY) + ";wait shown LifeMakeWnd;wait ready;20:move 300,560;" +
                               "40:shot " + window + ";42:click " + At(kForgeX + 170 + 30, kForgeY + 272 + 10) +
@@ -70,20 +67,23 @@ TEST_P(ForgeE2E, TheSmithForgesASwordThatLandsInTheBag) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2E, ::testing::Values("zvmain", "vorlek"));
 
-// The smith's compounding and order windows in zvmain: the 铁剑 (bag cell 4) and the
+// The smith's compounding and order windows in zvmain and vorlek: the 铁剑 (bag cell 4) and the
 // 3级宝石 (bag cell 18) carried into the cross set the gem at 76 %, sent as "vita 138c#
-// 13f4#" (the cross then closed); the order window on forging opens its level list and submits "vita 10 1 0
+// 141c#" (the cross then closed); the order window on forging opens its level list and submits "vita 10 1 0
 // BLADE". Both windows are saved (ShotPath).
-TEST(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
-    const std::string compound = FreshShotPath("zvmain_metcomp.bmp");
-    const std::string order = FreshShotPath("zvmain_lifecs.bmp");
+class ForgeE2EWindows : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
+    const std::string program = GetParam();
+    const std::string compound = FreshShotPath(program + "_metcomp.bmp");
+    const std::string order = FreshShotPath(program + "_lifecs.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     auto option = [](int i) { return At(kOptionX, 255 + 150 + 6 + 22 * i + 11); };
     // The cross at (270, 215): slot 0 at (51, 49), slot 4 at (51, 121); the order window
     // at (280, 200) with its level arrow and submit button.
     const std::string input =
-        std::string(kDemoLoginInput) + "wait person 3260;55:key 13;60:click " + At(kSmithX, kSmithY) +
+        std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:click " + At(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;40:click " + At(577 + 19, 199 + 19) +
         ";50:click " + At(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + At(653 + 19, 275 + 19) + ";70:click " +
         At(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
@@ -91,17 +91,19 @@ TEST(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
         ";30:chars i;40:click " + At(kSmithX, kSmithY) +
         ";wait shown TalkWnd;30:click " + option(2) + ";wait shown LifeCsWnd;20:click " + At(280 + 202 + 8, 200 + 113 + 10) +
         ";40:move 420,380;60:shot " + order + ";62:click " + At(280 + 39 + 30, 200 + 169 + 10) + ";wait ready;80:quit";
-    ProgramRun run("zvmain", {}, demo.game.Folder(),
+    ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith compound"));
-    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 138c# 13f4#"));
+    EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 138c# 141c#"));
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith order 1"));
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 10 1 0 BLADE"));
     BmpPicture c, o;
     EXPECT_TRUE(c.Load(compound));
     EXPECT_TRUE(o.Load(order));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2EWindows, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace

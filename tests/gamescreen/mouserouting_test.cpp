@@ -39,6 +39,7 @@
 #include "ui/editbox.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
+#include "ui/listctrl.h"
 #include "ui/linktag.h"
 #include "ui/tooltip.h"
 #include "world/gamemap.h"
@@ -50,6 +51,7 @@
 #include "wnd/guide/tutorialhelper.h"
 #include "wnd/packwindow.h"
 #include "wnd/trade/itemwnd.h"
+#include "wnd/trade/lifecswnd.h"
 #include "wnd/trade/shopwnd.h"
 
 namespace {
@@ -157,6 +159,39 @@ TEST_F(MouseRouting, AShownWindowTakesThePressBeforeTheWorld) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("go2 100,100 ", 0), 0u) << lines[0];
     EXPECT_EQ(g_WindowDrag.window, nullptr);
+}
+
+TEST_F(MouseRouting, AnOpenOrderListTakesPressesOnRowsBelowTheWindow) {
+    g_HeroData->level = 115;  // every level entry
+    LifeCsWnd* made = nullptr;
+    {
+        ScopedCwd game(ZV_GAME_DIR);  // the lists' pictures give them their height
+        made = &PlainWindow<LifeCsWnd>(200, 100);
+    }
+    LifeCsWnd& w = *made;
+    w.Show(true);
+    w.FillLists();
+    const int bottom = w.y + w.height;
+    for (int which : {1, 2}) {
+        SCOPED_TRACE(which);
+        ComboBoxCtrl& list = *w.List(which);
+        list.ShowList(true);
+        const ListCtrl& rows = *list.GetList();
+        // The lowest row shown, below the window's bottom edge.
+        const int row = rows.GetTopRow() + rows.GetVisibleRows() - 1;
+        const int rowY = rows.GetScreenY() + rows.GetMargin() + (rows.GetVisibleRows() - 1) * rows.GetRowHeight() +
+                         rows.GetRowHeight() / 2;
+        ASSERT_GT(rowY, bottom) << "the row hangs below the window";
+        const PackedPoint onRow = At(rows.GetScreenX() + rows.rect.width / 2, rowY);
+        EXPECT_EQ(game_->OnLButtonDown(0, onRow), 1);
+        screen().HandleLButtonUp(0, onRow);
+        EXPECT_EQ(which == 1 ? w.levelChoice : w.qualityChoice, row);
+        EXPECT_FALSE(list.IsListShown());
+        EXPECT_TRUE(Sent().empty()) << "the press never reaches the world";
+        EXPECT_EQ(own_->end_x, 100);
+        // Closed, the same point is the world's again.
+        EXPECT_FALSE(w.HitTest(PackedX(onRow), PackedY(onRow)));
+    }
 }
 
 TEST_F(MouseRouting, TheChatControlsTakeTheirPresses) {

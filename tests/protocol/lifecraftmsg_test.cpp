@@ -14,6 +14,7 @@
 #include "wnd/trade/lifecswnd.h"
 #include "wnd/trade/lifemakewnd.h"
 #include "wnd/trade/metcompwnd.h"
+#include "wnd/producttable.h"
 
 namespace {
 
@@ -129,7 +130,6 @@ TEST_F(LifeCraftDispatch, RandomLifeCraftRecordsStayInBounds) {
 
 TEST(LifeProductTableFuzz, RandomTablesKeepTheirLimits) {
     std::mt19937 rng(20261214);
-    LifeProductTable table;
     for (int round = 0; round < 5000; ++round) {
         std::string text;
         const int lines = static_cast<int>(rng() % 130);
@@ -154,13 +154,13 @@ TEST(LifeProductTableFuzz, RandomTablesKeepTheirLimits) {
         // A buffer of exactly the text's size: a read past it is caught.
         std::unique_ptr<char[]> bytes(new char[text.size()]);
         std::memcpy(bytes.get(), text.data(), text.size());
-        const int n = ParseLifeMakeProducts(bytes.get(), text.size(), table);
-        ASSERT_GE(n, 0);
-        ASSERT_LE(n, LifeProductTable::kCapacity);
-        for (int i = 0; i < n; ++i) {
-            ASSERT_LT(std::strlen(table.entries[i].name), sizeof table.entries[i].name);
-            ASSERT_GT(std::strlen(table.entries[i].name), 0u);
-            ASSERT_TRUE(WholeCharacters(table.entries[i].name));
+        const auto table = ParseProductTable(std::string_view(bytes.get(), text.size()),
+                                             ProductFieldOrder::kIdPictureName, kLifeProductLimit);
+        ASSERT_LE(table.size(), kLifeProductLimit);
+        for (const ProductTableEntry& entry : table) {
+            ASSERT_LT(strnlen(entry.name, sizeof entry.name), sizeof entry.name);
+            ASSERT_GT(std::strlen(entry.name), 0u);
+            ASSERT_TRUE(WholeCharacters(entry.name));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "wnd/trade/lifecswnd.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/lifecraftcommands.h"
@@ -159,15 +160,23 @@ ImageButton* LifeCsWnd::ButtonUnder(int px, int py) const {
     return wndkit::ButtonAt(list, 2, *this, px, py);
 }
 
-int LifeCsWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
+bool LifeCsWnd::HitTest(int px, int py) {
+    if (GameWindowBase::HitTest(px, py)) return true;
+    for (const auto& list : lists_) {
+        if (!list || !list->IsListShown()) continue;
+        const ListCtrl& rows = *list->GetList();
+        const ScrollBar& bar = *list->GetScrollBar();
+        const int left = rows.GetScreenX(), top = rows.GetScreenY();
+        const int right = std::max(left + rows.rect.width, bar.GetScreenX() + bar.rect.width);
+        if (px >= left && px <= right && py >= top && py <= top + rows.rect.height) return true;
     }
-    if (CloseButtonAt(PackedX(point), PackedY(point)) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
+    return false;
+}
+
+int LifeCsWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     dirty = 1;
-    // An open list lies over the fields below it: it takes the press first, and closes
-    // when the press falls outside it.
+    // An open list lies over the fields and buttons below it: it takes the press first,
+    // and closes when the press falls outside it.
     for (auto& list : lists_) {
         if (!list->IsListShown()) continue;
         if (list->OnLButtonDown(keyState, point) != 0) {
@@ -176,6 +185,11 @@ int LifeCsWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         }
         list->ShowList(false);
     }
+    if (ImageButton* b = ButtonUnder(PackedX(point), PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    if (CloseButtonAt(PackedX(point), PackedY(point)) != nullptr) return PackWindow::OnLButtonDown(keyState, point);
     for (int i = 0; i < 3; ++i) {
         if (lists_[i]->OnLButtonDown(keyState, point) == 0) continue;
         lists_[i]->OnLButtonUp(keyState, point);

@@ -31,6 +31,8 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int Reset(int unused) override;
+    // The window's rectangle and an open list's rows and scroll bar, which hang below it.
+    bool HitTest(int px, int py) override;
 
     // The lists for the current craft: its kinds, the levels the hero's level allows and
     // the nine qualities; every choice back to the first entry.

@@ -17,13 +17,13 @@
 #include "ui/gamescreenparts.h"
 #include "ui/inputcount.h"
 #include "ui/inputfocus.h"
+#include "wnd/producttable.h"
 #include "wnd/windowkit.h"
 
 namespace {
 
 constexpr int32_t kCarryMode = 16;
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000;
-constexpr uint64_t kProductFileLimit = 1 << 16;
 constexpr int kColumnLeft = 35, kColumnPitch = 41;
 
 WindowLook Look() {
@@ -42,26 +42,6 @@ void OkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
 void CancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
 
 Bag* TheBag() { return g_WinGame != nullptr ? g_WinGame->bag.get() : nullptr; }
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-// A decimal number of the 32-bit range after blanks; false without one.
-bool ReadNumber(const char* text, size_t end, size_t& p, int32_t& out) {
-    while (p < end && Blank(text[p])) ++p;
-    bool negative = false;
-    if (p < end && (text[p] == '-' || text[p] == '+')) negative = text[p++] == '-';
-    const size_t digits = p;
-    int64_t value = 0;
-    while (p < end && text[p] >= '0' && text[p] <= '9') {
-        value = value * 10 + (text[p++] - '0');
-        if (value > int64_t{INT32_MAX} + 1) return false;
-    }
-    if (p == digits) return false;
-    if (negative) value = -value;
-    if (value > INT32_MAX || value < INT32_MIN) return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
 
 }  // namespace
 
@@ -82,40 +62,17 @@ int LifeProductTable::FindByName(const char* name) const {
 
 const char* LifeProductTable::NameAt(int index) const { return index >= 0 && index < count ? entries[index].name : ""; }
 
-int ParseLifeMakeProducts(const char* text, size_t size, LifeProductTable& table) {
-    table.count = 0;
-    if (text == nullptr) return 0;
-    size_t line = 0;
-    while (line < size && table.count < LifeProductTable::kCapacity) {
-        size_t end = line;
-        while (end < size && text[end] != '\n' && text[end] != '\0') ++end;
-        size_t p = line;
-        while (p < end && Blank(text[p])) ++p;
-        if (p < end) {
-            LifeProductEntry entry;
-            if (!ReadNumber(text, end, p, entry.id) || !ReadNumber(text, end, p, entry.pictureId)) break;
-            while (p < end && Blank(text[p])) ++p;
-            size_t word = p;
-            while (word < end && !Blank(text[word])) ++word;
-            if (word == p) break;
-            CopyGbkText(entry.name, sizeof entry.name, text + p, word - p);
-            table.entries[table.count++] = entry;
-        }
-        if (end >= size || text[end] == '\0') break;
-        line = end + 1;
-    }
-    return table.count;
-}
-
 int LoadLifeMakeProducts(LifeProductTable& table) {
     table.count = 0;
-    WFile file;
-    if (file.Open("menu/lifemake/product.txt") != 0) return 0;
-    std::vector<uint8_t> bytes;
-    file.ReadUpTo(&bytes, kProductFileLimit);
-    file.Close();
-    ParseLifeMakeProducts(reinterpret_cast<const char*>(bytes.data()), bytes.size(), table);
-    for (int i = 0; i < table.count; ++i) ToDisplayTextInPlace(table.entries[i].name);
+    for (const ProductTableEntry& entry :
+         ReadProductTable("menu/lifemake/product.txt", ProductFieldOrder::kIdPictureName, kLifeProductLimit)) {
+        LifeProductEntry& kept = table.entries[table.count++];
+        kept.id = entry.id;
+        kept.pictureId = entry.picture;
+        static_assert(sizeof kept.name == sizeof entry.name);
+        std::memcpy(kept.name, entry.name, sizeof kept.name);
+        if (table.count == LifeProductTable::kCapacity) break;
+    }
     return table.count;
 }
 

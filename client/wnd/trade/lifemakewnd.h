@@ -30,12 +30,8 @@ struct LifeProductTable {
     const char* NameAt(int index) const;
 };
 
-// Lines of "ID PICTURE NAME", the next one after each line feed, read until a line lacks
-// a field, a number leaves the 32-bit range, the text ends or the table is full. A name
-// is one word of at most 19 bytes (a longer word is cut, never inside a character).
-// Returns the entries read.
-int ParseLifeMakeProducts(const char* text, size_t size, LifeProductTable& table);
-// The table from the registered packs, names display-converted; empty without the file.
+// The table from the registered packs (the shared product reader, "ID PICTURE NAME"
+// lines), names display-converted; empty without the file.
 int LoadLifeMakeProducts(LifeProductTable& table);
 
 // The forging step of the life crafts: one recipe with up to five materials and the

@@ -116,9 +116,11 @@ bool MetCompWnd::DropCarried(int slot) {
     const int32_t itemId = bag->GetItemId(carried);
     const char* name = bag->GetItemName(carried);
     const int position = bag->FindItem(itemId);
-    const bool equipment = position >= 0 && bag->GetItemType(position) > 0;
     const bool gem = IsGem(picture);
     const bool material = IsMaterial(picture);
+    // Materials and gems carry a type as well: the id ranges decide before the type does,
+    // or a material after a gem would turn into the piece a gem is set in.
+    const bool equipment = !gem && !material && position >= 0 && bag->GetItemType(position) > 0;
     dirty = 1;
 
     if (piecesPlaced == 0) {
@@ -180,6 +182,8 @@ bool MetCompWnd::DropCarried(int slot) {
         return true;
     }
     if (materialPicture <= 0) {
+        // A material the table doesn't know compounds into nothing: it stays on the cursor.
+        if (FindPictureByName(name) < 0) return false;
         CopyGbkText(firstName, sizeof firstName, name, strnlen(name, sizeof firstName));
         materialPicture = FindPictureByName(firstName);
         materialBagPosition = bag->FindByName(firstName);

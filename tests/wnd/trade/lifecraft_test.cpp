@@ -1,4 +1,4 @@
-// The life crafts' windows over the game screen's bag: the product table's reading, the
+// The life crafts' windows over the game screen's bag: the sample product table's names, the
 // forging window (advanced pieces never below one while held, a second piece refused
 // with one held, the sixth refused at the full rate, a material missing from the table,
 // the forging line), the compounding window (modes by the first drop, the gem grade's
@@ -103,34 +103,6 @@ protected:
 
 }  // namespace
 
-TEST(LifeProductTable, LinesAreReadUntilTheFirstBadOne) {
-    const struct {
-        const char* what;
-        std::string text;
-        std::vector<std::string> names;
-    } cases[] = {
-        {"three lines", "1 10 甲\r\n2 20 乙\r\n3 30 丙", {"甲", "乙", "丙"}},
-        {"blank lines are passed over", "1 10 a\n\n  \n2 20 b\n", {"a", "b"}},
-        {"a line without a name ends the table", "1 10 a\n2 20\n3 30 c\n", {"a"}},
-        {"a word ends the table", "1 10 a\nx 20 b\n", {"a"}},
-        {"a number past 32 bits ends the table", "1 10 a\n99999999999 20 b\n", {"a"}},
-        {"the name is its first word, at most 19 bytes", "1 10 " + std::string(25, 'n') + " more\n",
-         {std::string(19, 'n')}},
-        {"never half a character", "1 10 " + std::string(18, 'n') + "中\n", {std::string(18, 'n')}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LifeProductTable table;
-        ASSERT_EQ(ParseLifeMakeProducts(c.text.data(), c.text.size(), table), static_cast<int>(c.names.size()));
-        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(table.entries[i].name, c.names[i]);
-    }
-    std::string many;
-    for (int i = 0; i < 150; ++i) many += std::to_string(i) + " 1 x\n";
-    LifeProductTable table;
-    EXPECT_EQ(ParseLifeMakeProducts(many.data(), many.size(), table), LifeProductTable::kCapacity);
-    EXPECT_EQ(table.entries[99].id, 99);
-}
-
 TEST_F(LifeCraft, TheSampleTableNamesTheMaterials) {
     LifeMakeWnd& w = game_->windows.Get<LifeMakeWnd>();
     ASSERT_GE(w.FindProduct(kStone), 0);
@@ -218,6 +190,8 @@ protected:
         Put(5, 0x401, 1, 201, 0, "小还丹");
         Put(6, 0x204, 1, 151012, 31, "10级宝石");
         Put(7, 0x205, 1, 151012, 31, "3级宝石");
+        Put(8, 0x102, 2, 160045, 30, "精炼石");  // a material with a type, as the demo's
+        Put(9, 0x103, 2, 160030, 30, "杂矿");    // a material missing from the table
     }
     MetCompWnd& Window() {
         MetCompWnd& w = game_->windows.Get<MetCompWnd>();
@@ -252,11 +226,15 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
         {"a material", {0}, 0, {true}, "成功率:0%", false},
         {"three pieces of a stack of three", {0, 0, 0}, 0, {true, true, true}, "成功率:50%", true},
         {"a fourth piece with three held", {0, 0, 0, 0}, 0, {true, true, true, false}, "成功率:50%", true},
+        {"a material missing from the table", {9}, 0, {false}, "成功率:0%", false},
+        {"a missing material after a known one", {0, 9}, 0, {true, false}, "成功率:0%", false},
         {"a gem", {1}, 1, {true}, "成功率:0%", false},
         {"the same gem twice", {1, 1}, 1, {true, false}, "成功率:0%", false},
         {"a gem of another name", {1, 3}, 1, {true, false}, "成功率:0%", false},
         {"two gems of a name", {1, 2}, 1, {true, true}, "成功率:0%", false},
         {"equipment after a gem sets it", {1, 4}, 2, {true, true}, "成功率:100%", true},
+        {"a material after a gem is no equipment", {1, 8}, 1, {true, false}, "成功率:0%", false},
+        {"a material after equipment is no gem", {4, 8}, 2, {true, false}, "成功率:0%", false},
         {"equipment, then a non-gem", {4, 5}, 2, {true, false}, "成功率:0%", false},
         {"equipment, then a gem of grade 10", {4, 6}, 2, {true, true}, "成功率:1%", true},
         {"equipment, then a gem of grade 3", {4, 7}, 2, {true, true}, "成功率:76%", true},
@@ -270,8 +248,8 @@ TEST_F(Compound, TheFirstDropDecidesTheMode) {
         ASSERT_NE(w.RateText(), nullptr);
         EXPECT_STREQ(w.RateText(), c.rate);
         EXPECT_EQ(w.CompoundEnabled(), c.enabled);
-        EXPECT_EQ(game_->cursor.mode == 0, c.filled.back() || c.drops.back() != 0)
-            << "only a refused material stays on the cursor";
+        const bool refusedMaterial = !c.filled.back() && (c.drops.back() == 0 || c.drops.back() == 9);
+        EXPECT_EQ(game_->cursor.mode == 0, !refusedMaterial) << "only a refused material stays on the cursor";
     }
 }
 
