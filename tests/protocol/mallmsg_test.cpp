@@ -4,11 +4,14 @@
 // the driven clock and the bag records it holds until the highlight stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/recordreader.h"
+#include "engine/wcanvas.h"
 #include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
 #include "support/screenparts.h"
@@ -403,6 +406,51 @@ TEST_F(MallDispatch, TheFirstLayoutRollsLocallyAndStopsOnTheServer) {
     const Record start = Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart));
     w.LoadPrizes(RecordReader::ForRecord(start.data(), start.size()));
     EXPECT_FALSE(w.rolling);
+}
+
+// Once "openbox" has gone, the draw is under way until its highlight stops: a second press,
+// on the button or by its call, would cost or grant a second prize and restart the ring.
+TEST_F(MallDispatch, PressesOfPlayWhileADrawRunsSendNothing) {
+    TestClock clock(50000);
+    struct Case {
+        const char* what;
+        int stage;  // 0 asked, 1 rolling, 2 result known and records held, 3 the first layout rolling
+    };
+    for (const Case& c : {Case{"openbox sent, no roll yet", 0}, Case{"rolling", 1},
+                          Case{"result known, highlight still running", 2}, Case{"first layout rolling", 3}}) {
+        SCOPED_TRACE(c.what);
+        LotteryWithPrizes();
+        LotteryWnd& w = Lottery();
+        if (c.stage == 3) w.SetMode(true);
+        w.OnPlayClick();
+        if (c.stage == 1 || c.stage == 2) Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        if (c.stage == 2) {
+            w.position = (SlotOfKey(5) + 2) % 8;
+            Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(5)));
+            Route(Short(M::kBagItem, BagRecord(6200, 45, 201, 1, "held")));
+            ASSERT_EQ(w.HeldCount(), 1u);
+        }
+        w.Animate(clock.Now() + 10);
+        SentCommandLines().clear();
+        const int position = w.position;
+        const uint32_t interval = w.interval, started = w.rollStart;
+        EXPECT_EQ(w.PlayButton()->state, kButtonDisabled) << "shown disabled";
+        for (int press = 0; press < 3; ++press) {
+            w.OnPlayClick();
+            w.OnLButtonDown(0, MakePackedPoint(w.x + 80 + 6, w.y + 85 + 6));
+        }
+        EXPECT_TRUE(SentCommandLines().empty());
+        EXPECT_EQ(w.position, position) << "the ring goes on where it was";
+        EXPECT_EQ(w.interval, interval);
+        EXPECT_EQ(w.rollStart, started);
+        EXPECT_EQ(w.HeldCount(), c.stage == 2 ? 1u : 0u);
+        w.Show(false);
+    }
+    // The next draw the server opens takes a press again.
+    LotteryWithPrizes();
+    SentCommandLines().clear();
+    Lottery().OnLButtonDown(0, MakePackedPoint(Lottery().x + 80 + 6, Lottery().y + 85 + 6));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"openbox\r\n"});
 }
 
 // ---- bounded random records ----

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -115,7 +116,7 @@ void LotteryWnd::Show(bool on) {
     if (on) {
         firstLayout = 1;
         frameCounter = 0;
-        rolling = resultKnown = stopPressed = 0;
+        rolling = resultKnown = stopPressed = awaitingRoll = 0;
         for (PrizeRecord& p : prizes) p = PrizeRecord();
         // A new draw: whatever an unfinished one still held reaches the bag first.
         holding = 1;
@@ -183,6 +184,7 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
                 break;
             }
         resultKnown = 1;
+        awaitingRoll = 0;
         lastStep = timeGetTime();
         PlaySoundEffect(kResultSound);
         // Only a running highlight stops on the prize; a result naming no prize, or one
@@ -197,6 +199,7 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
     case 7:
         Show(true);
         finished = 0;
+        awaitingRoll = 0;
         if (play_) play_->state = kButtonNormal;
         break;
     default:
@@ -207,6 +210,8 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
 
 void LotteryWnd::StartRoll() {
     rolling = 1;
+    awaitingRoll = 0;
+    if (play_) play_->state = kButtonDisabled;
     interval = kStartInterval;
     position = win::rand() % kPrizes;
     rollStart = timeGetTime();
@@ -218,7 +223,18 @@ void LotteryWnd::Finish() {
     rolling = 0;
     if (winningSlot >= 1 && winningSlot <= kPrizes) position = winningSlot - 1;
     if (play_) play_->state = kButtonDisabled;
+    DropPlayHover();
     FlushResults();
+}
+
+void LotteryWnd::DropPlayHover() {
+    if (play_ == nullptr || HoveredImageButton != play_.get()) return;
+    HoveredImageButton = nullptr;
+    play_->OnMouseLeave(0, MakePackedPoint(0, 0));
+    play_->state = kButtonDisabled;
+    // The button's hint would stay pinned over the ring while the mouse rests.
+    TooltipBox* tip = g_GameScreenParts.tooltip;
+    if (tip != nullptr && std::strcmp(tip->text, play_->tooltip) == 0) tip->SetText(nullptr);
 }
 
 // ---- the held bag records ----
@@ -249,8 +265,11 @@ void LotteryWnd::FlushResults() {
 
 // ---- the buttons ----
 
+bool LotteryWnd::DrawUnderWay() const { return rolling != 0 || resultKnown != 0 || holding != 0 || awaitingRoll != 0; }
+
 void LotteryWnd::OnPlayClick() {
-    if (finished != 0 || !IsReady()) return;
+    // One draw at a time: a second "openbox" could cost or grant a second prize.
+    if (finished != 0 || !IsReady() || DrawUnderWay()) return;
     PlaySoundEffect(kPlaySound);
     if (firstLayout != 0) {
         StartRoll();
@@ -258,6 +277,9 @@ void LotteryWnd::OnPlayClick() {
         if (stop_) stop_->state = kButtonNormal;
     } else {
         SendOpenBox();
+        awaitingRoll = 1;
+        if (play_) play_->state = kButtonDisabled;
+        DropPlayHover();
     }
 }
 
@@ -290,7 +312,7 @@ void LotteryWnd::Animate(uint32_t now) {
                 lastStep = now;
             }
         }
-        if (play_) play_->state = 1 + win::rand() % 2;
+        if (play_) play_->state = kButtonDisabled;
         return;
     }
     if (finished != 0) return;
@@ -307,7 +329,7 @@ void LotteryWnd::Animate(uint32_t now) {
             return;
         }
     }
-    if (play_) play_->state = 1 + win::rand() % 2;
+    if (play_) play_->state = kButtonDisabled;
 }
 
 // ---- the mouse ----

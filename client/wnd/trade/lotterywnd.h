@@ -71,6 +71,9 @@ public:
     bool HasPrize(int slot) const;
     const char* GetPrize(int slot) const;
 
+    // Whether a draw runs: asked for, rolling, or its result not yet shown.
+    bool DrawUnderWay() const;
+
     void OnPlayClick();
     void OnStartClick();
     void OnCloseClick();
@@ -97,6 +100,7 @@ public:
     uint8_t holding = 0;
     uint8_t firstLayout = 1;
     uint8_t stopPressed = 0;
+    uint8_t awaitingRoll = 0;  // "openbox" sent, no roll start yet
 
     static constexpr int kSlotX[kPrizes] = {22, 80, 139, 139, 139, 80, 22, 22};
     static constexpr int kSlotY[kPrizes] = {38, 38, 38, 85, 131, 131, 131, 85};
@@ -104,6 +108,8 @@ public:
 private:
     void StartRoll();
     void Finish();
+    // The play button no longer answers: its hover and its hint go.
+    void DropPlayHover();
     void ApplyHeld(const std::vector<uint8_t>& record);
     std::vector<ImageButton*> Active() const;
 
