@@ -453,6 +453,75 @@ TEST_F(MallDispatch, PressesOfPlayWhileADrawRunsSendNothing) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"openbox\r\n"});
 }
 
+// What the ring shows, as pixels of the window drawn on a canvas.
+struct RingPicture {
+    std::vector<uint16_t> pixels;
+    int x0 = 0, y0 = 0;
+    static constexpr int kW = 200, kH = 180;
+    explicit RingPicture(LotteryWnd& w) : pixels(kW * kH), x0(w.x), y0(w.y) {
+        WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        w.Draw(&canvas);
+        canvas.CopyRect(w.x, w.y, kW, kH, pixels.data(), kW);
+    }
+    // Pixels that differ within a rectangle of window coordinates.
+    int Differing(const RingPicture& o, int x, int y, int wd, int ht) const {
+        int n = 0;
+        for (int yy = y; yy < y + ht; ++yy)
+            for (int xx = x; xx < x + wd; ++xx) n += pixels[yy * kW + xx] != o.pixels[yy * kW + xx];
+        return n;
+    }
+    // The box (window coordinates) of the pixels that differ; false when none do.
+    bool DifferingBox(const RingPicture& o, int* left, int* top, int* right, int* bottom) const {
+        *left = *top = 1 << 20;
+        *right = *bottom = -1;
+        for (int yy = 0; yy < kH; ++yy)
+            for (int xx = 0; xx < kW; ++xx)
+                if (pixels[yy * kW + xx] != o.pixels[yy * kW + xx]) {
+                    *left = std::min(*left, xx);
+                    *top = std::min(*top, yy);
+                    *right = std::max(*right, xx);
+                    *bottom = std::max(*bottom, yy);
+                }
+        return *right >= 0;
+    }
+};
+
+// A result naming no prize ends the draw with the ring as it stood before the roll: no
+// winner frame, no icon dimmed as if another had won. A named prize gets both.
+TEST_F(MallDispatch, AResultNamingNoPrizeMarksNoWinner) {
+    TestClock clock(50000);
+    struct Case {
+        const char* what;
+        int key;
+        bool won;
+    };
+    for (const Case& c : {Case{"no prize", 99, false}, Case{"key 0", 0, false}, Case{"prize of key 5", 5, true}}) {
+        SCOPED_TRACE(c.what);
+        LotteryWithPrizes();
+        LotteryWnd& w = Lottery();
+        const RingPicture before(w);
+        w.OnPlayClick();
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(c.key)));
+        for (uint32_t now = clock.Now(); !w.finished && now < clock.Now() + 20000; now += 100) w.Animate(now);
+        ASSERT_TRUE(w.finished);
+        const RingPicture after(w);
+        const int winner = SlotOfKey(5);
+        for (int s = 0; s < LotteryWnd::kPrizes; ++s) {
+            SCOPED_TRACE(s);
+            const int changed =
+                after.Differing(before, LotteryWnd::kSlotX[s] - 2, LotteryWnd::kSlotY[s] - 2, 42, 42);
+            if (c.won) {
+                EXPECT_GT(changed, 0) << (s == winner ? "the winner's frame" : "dimmed");
+            } else {
+                EXPECT_EQ(changed, 0);
+            }
+        }
+        EXPECT_EQ(w.HighlightSlot(), c.won ? winner : -1);
+        w.Show(false);
+    }
+}
+
 // ---- bounded random records ----
 
 TEST_F(MallDispatch, RandomMallConsignLotteryAndBagRecordsStayInBounds) {

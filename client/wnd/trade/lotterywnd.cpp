@@ -398,13 +398,25 @@ TooltipAnswer LotteryWnd::TooltipFor(int subject, TooltipContent* out) {
 
 // ---- drawing ----
 
+int LotteryWnd::HighlightSlot() const {
+    if (rolling != 0) return position;
+    // A result naming no prize ends the draw with no winner to mark.
+    if (finished != 0 && winningSlot >= 1 && winningSlot <= kPrizes) return position;
+    return -1;
+}
+
+int LotteryWnd::IconAlpha(int slot) const {
+    const bool won = winningSlot >= 1 && winningSlot <= kPrizes;
+    return finished != 0 && won && slot + 1 != winningSlot ? 128 : 255;
+}
+
 void LotteryWnd::Draw(WCanvas* canvas) {
     Animate(timeGetTime());
     if (canvas == nullptr) return;
     for (ImageButton* b : Active()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
-    if (rolling != 0 || finished != 0) {
+    if (const int at = HighlightSlot(); at >= 0) {
         const int frame = finished != 0 ? frameCounter / 3 : 0;
-        DrawFrame(canvas, sel_, frame, x + kSlotX[position] - 2, y + kSlotY[position] - 2);
+        DrawFrame(canvas, sel_, frame, x + kSlotX[at] - 2, y + kSlotY[at] - 2);
     }
     const bool alt = wndkit::AltHeld();
     for (int s = 0; s < kPrizes; ++s) {
@@ -418,10 +430,9 @@ void LotteryWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kBlack, 40);
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {
-            const bool dim = finished != 0 && s + 1 != winningSlot;
             // Centred in the slot.
             DrawPicture(canvas, *p.icon, x + kSlotX[s] + 18 - p.icon->width / 2, y + kSlotY[s] + 18 - p.icon->height / 2,
-                        dim ? 128 : 255);
+                        IconAlpha(s));
         }
     }
     if (firstLayout != 0) {

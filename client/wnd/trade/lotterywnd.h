@@ -73,6 +73,10 @@ public:
 
     // Whether a draw runs: asked for, rolling, or its result not yet shown.
     bool DrawUnderWay() const;
+    // The slot the highlight is drawn on, -1 for none.
+    int HighlightSlot() const;
+    // The alpha of prize slot (0..7)'s icon: half for the prizes not won once a draw ended.
+    int IconAlpha(int slot) const;
 
     void OnPlayClick();
     void OnStartClick();
