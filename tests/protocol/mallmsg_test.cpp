@@ -522,6 +522,78 @@ TEST_F(MallDispatch, AResultNamingNoPrizeMarksNoWinner) {
     }
 }
 
+// Each prize's icon is centred on its slot's icon point, 15 pixels right of and below the
+// slot's corner.
+TEST_F(MallDispatch, PrizeIconsAreCentredOnTheirSlotsIconPoint) {
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    const RingPicture all(w);
+    for (int s : {1, 3, 6}) {
+        SCOPED_TRACE(s);
+        std::unique_ptr<TcbImage> icon = std::move(w.prizes[s].icon);
+        const RingPicture without(w);
+        w.prizes[s].icon = std::move(icon);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(all.DifferingBox(without, &left, &top, &right, &bottom));
+        const int cx = LotteryWnd::kSlotX[s] + 15, cy = LotteryWnd::kSlotY[s] + 15;
+        const int half = w.prizes[s].icon->width / 2;
+        EXPECT_GE(left, cx - half);
+        EXPECT_LT(right, cx + half);
+        EXPECT_GE(top, cy - half);
+        EXPECT_LT(bottom, cy + half);
+        EXPECT_NEAR((left + right + 1) / 2.0, cx, 1.0);
+        EXPECT_NEAR((top + bottom + 1) / 2.0, cy, 1.0);
+    }
+}
+
+// Small rules of the ring: an empty description leaves no blank box and is asked for
+// again only after ten seconds; the play button's hint goes once its draw has started and
+// does not come back after the stop; a roll start after the draw has its result moves
+// nothing.
+TEST_F(MallDispatch, EmptyDescriptionsThePlayHintAndAStrayRollStart) {
+    TestClock clock(90000);
+    clock.SetCalendar(1765000000);
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    const int slot = SlotOfKey(2);
+    w.HoverSlot(slot);
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kPrizeText).i32(7002).text("")));
+    EXPECT_FALSE(w.HasPrize(slot + 1));
+    TooltipContent content;
+    EXPECT_NE(w.TooltipFor(slot + 1, &content), TooltipAnswer::Show);
+    w.HoverSlot(slot);
+    clock.SetCalendar(1765000011);
+    w.HoverSlot(slot);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"zgdict rock ? 1b5a#\r\n", "zgdict rock ? 1b5a#\r\n"}));
+
+    // The hint under the play button.
+    SentCommandLines().clear();
+    const PackedPoint overPlay = MakePackedPoint(w.x + 80 + 6, w.y + 85 + 6);
+    w.OnMouseMove(0, overPlay);
+    ASSERT_NE(TooltipText().find("启动游戏"), std::string::npos);
+    w.OnLButtonDown(0, overPlay);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"openbox\r\n"});
+    EXPECT_EQ(TooltipText(), "");
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+    const int winner = SlotOfKey(5);
+    w.position = (winner + 3) % 8;
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(5)));
+    for (uint32_t now = clock.Now(); !w.finished && now < clock.Now() + 60000; now += 100) {
+        w.OnMouseMove(0, overPlay);
+        w.Animate(now);
+    }
+    w.OnMouseMove(0, overPlay);
+    EXPECT_EQ(TooltipText(), "");
+
+    // A stray roll start: the ring stays stopped on the prize.
+    for (int k = 0; k < 4; ++k) {
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        w.Animate(clock.Now() + 100000 + k);
+        EXPECT_FALSE(w.rolling);
+        EXPECT_EQ(w.HighlightSlot(), winner);
+    }
+}
+
 // ---- bounded random records ----
 
 TEST_F(MallDispatch, RandomMallConsignLotteryAndBagRecordsStayInBounds) {

@@ -166,13 +166,16 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
                 char text[ItemDescText::kSize];
                 r.Text(7, text, sizeof text, 499);
                 ToDisplayTextInPlace(text);
-                p.description.Set(text[0] != '\0' ? text : " ");
+                // An empty answer keeps the asked mark: no blank tooltip, asked again after
+                // the usual wait.
+                if (text[0] != '\0') p.description.Set(text);
                 break;
             }
         break;
     }
     case 4:
-        if (firstLayout == 0) StartRoll();
+        // A draw that has its result keeps its highlight; a late or repeated start is ignored.
+        if (firstLayout == 0 && finished == 0 && resultKnown == 0) StartRoll();
         break;
     case 5: {
         if (!r.Has(3, 1)) return;
@@ -430,9 +433,9 @@ void LotteryWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kBlack, 40);
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {
-            // Centred in the slot.
-            DrawPicture(canvas, *p.icon, x + kSlotX[s] + 18 - p.icon->width / 2, y + kSlotY[s] + 18 - p.icon->height / 2,
-                        IconAlpha(s));
+            // Centred on the slot's icon point, as the bag icons of the shortcut bar.
+            DrawPicture(canvas, *p.icon, x + kSlotX[s] + kIconPoint - p.icon->width / 2,
+                        y + kSlotY[s] + kIconPoint - p.icon->height / 2, IconAlpha(s));
         }
     }
     if (firstLayout != 0) {

@@ -23,6 +23,8 @@ public:
     // Held bag records beyond this many go to the bag at once, oldest first, so that
     // none is lost and the order stays.
     static constexpr size_t kMaxHeld = 4096;
+    // A prize's icon is centred on this point of its slot.
+    static constexpr int kIconPoint = 15;
 
     struct PrizeRecord {
         std::unique_ptr<TcbImage> icon;  // made when the prize is placed
