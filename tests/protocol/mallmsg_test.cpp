@@ -546,6 +546,41 @@ TEST_F(MallDispatch, PrizeIconsAreCentredOnTheirSlotsIconPoint) {
     }
 }
 
+// The first layout holds its pace after the fast phase until stop is pressed, then slows
+// by 3 ms a step.
+TEST_F(MallDispatch, TheFirstLayoutSlowsByThreeAStepOnlyAfterStop) {
+    TestClock clock(70000);
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    w.SetMode(true);
+    w.OnPlayClick();
+    ASSERT_TRUE(w.rolling);
+    const uint32_t start = w.rollStart;
+    w.Animate(start + 280);
+    EXPECT_EQ(w.interval, 260u) << "the fast phase as in the server's layout";
+    w.interval = 100;
+    struct Step {
+        uint32_t at;
+        bool stop;  // stop pressed before this step
+        uint32_t interval;
+        int moved;
+    };
+    const Step steps[] = {
+        {4100, false, 100, 1}, {4200, false, 100, 0},  // exactly the interval: not yet
+        {4201, false, 100, 1}, {4302, true, 103, 1},  {4405, false, 103, 0},
+        {4406, false, 106, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.at);
+        if (st.stop) w.OnStartClick();
+        const int before = w.position;
+        w.Animate(start + st.at);
+        EXPECT_EQ((w.position - before + 8) % 8, st.moved);
+        EXPECT_EQ(w.interval, st.interval);
+    }
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"zgdict rock start\r\n"});
+}
+
 // Small rules of the ring: an empty description leaves no blank box and is asked for
 // again only after ten seconds; the play button's hint goes once its draw has started and
 // does not come back after the stop; a roll start after the draw has its result moves
