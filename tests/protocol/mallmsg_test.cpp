@@ -489,6 +489,7 @@ struct RingPicture {
 // A result naming no prize ends the draw with the ring as it stood before the roll: no
 // winner frame, no icon dimmed as if another had won. A named prize gets both.
 TEST_F(MallDispatch, AResultNamingNoPrizeMarksNoWinner) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);  // the ring's pictures: the highlight frame and the background
     TestClock clock(50000);
     struct Case {
         const char* what;
@@ -525,6 +526,7 @@ TEST_F(MallDispatch, AResultNamingNoPrizeMarksNoWinner) {
 // Each prize's icon is centred on its slot's icon point, 15 pixels right of and below the
 // slot's corner.
 TEST_F(MallDispatch, PrizeIconsAreCentredOnTheirSlotsIconPoint) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);  // the ring's pictures: the highlight frame and the background
     LotteryWithPrizes();
     LotteryWnd& w = Lottery();
     const RingPicture all(w);
