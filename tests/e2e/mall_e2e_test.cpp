@@ -1,11 +1,14 @@
 // The demo's mall keeper in both programs (login.script's mall rules): his dialogue opens the item
 // mall on its first catalogue and the point-card market, and the reward lottery, whose
 // play button sends "openbox"; the prize's bag record, sent with the result, reaches the
-// bag only once the highlight has stopped on the prize. Pictures of the mall, the market,
-// the lottery mid-roll and stopped and the bag before and after are saved (ShotPath).
+// bag only once the highlight has stopped on the prize: the bag stands open through the draw,
+// and every picture taken while the ring still runs, also after the result's chat line came
+// with the record, shows the prize's cell as before. Pictures of the mall, the market, the
+// lottery mid-roll and stopped and the bag before and after are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,24 @@ const Rect kSlot12 = {450 + 13 + 38 * 5, 127 + 72 + 38, 450 + 13 + 38 * 6, 127 +
 // The lottery centred on the 800 x 600 screen at its large size (200 x 260); its play button
 // at (80, 85) within it.
 constexpr int kLotteryX = 300, kLotteryY = 170;
+// The ring's slots left of the bag (the bag covers the right-hand column from x 450).
+constexpr int kOpenSlots[] = {0, 1, 5, 6, 7};
+constexpr int kSlotX[] = {22, 80, 139, 139, 139, 80, 22, 22}, kSlotY[] = {38, 38, 38, 85, 131, 131, 131, 85};
+// The chat display left of the lottery, where the result's line comes.
+const Rect kChat = {35, 445, 290, 560};
+// Pictures taken every few frames through the draw.
+constexpr int kRollShots = 70, kRollShotFrames = 8;
+
+// Whether the ring still runs: most open slots differ from the stopped ring, whose prizes
+// but the winner are dimmed.
+bool RingRuns(const BmpPicture& shot, const BmpPicture& stopped) {
+    int differing = 0;
+    for (int s : kOpenSlots) {
+        const int x0 = kLotteryX + kSlotX[s] + 3, y0 = kLotteryY + kSlotY[s] + 3;
+        differing += Differing(shot, stopped, {x0, y0, x0 + 24, y0 + 24}, 16) > 40 ? 1 : 0;
+    }
+    return differing >= 3;
+}
 
 class MallE2E : public ::testing::TestWithParam<const char*> {};
 
@@ -79,10 +100,16 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     step(30, "click " + Option(4));
     step.input += "wait shown LotteryWnd;";
     step.frame = 0;
-    step(40, "click " + std::to_string(kLotteryX + 80 + 18) + "," + std::to_string(kLotteryY + 85 + 18));
-    step(60, "shot " + rolling);
-    step(600, "shot " + stopped);
-    step(2, "chars i");
+    step(20, "chars i");
+    step(20, "click " + std::to_string(kLotteryX + 80 + 18) + "," + std::to_string(kLotteryY + 85 + 18));
+    std::vector<std::string> series;
+    for (int i = 0; i < kRollShots; ++i) {
+        series.push_back(ShotPath(program + "_lottery_roll_" + std::to_string(i) + ".bmp"));
+        std::filesystem::remove(series.back());
+        step(kRollShotFrames, "shot " + series.back());
+        if (i == 6) step(1, "shot " + rolling);
+    }
+    step(300, "shot " + stopped);
     step(20, "shot " + bagAfter);
     step(2, "quit");
     ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
@@ -104,6 +131,28 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     ASSERT_TRUE(after.Load(bagAfter));
     // The prize's cell was empty before the draw and holds its picture after the stop.
     EXPECT_GT(Differing(before, after, kSlot12, 24), 60);
+    // Through the draw: while the ring runs the cell stays as it was, also once the result
+    // (its chat line) and the record have come.
+    BmpPicture first;
+    ASSERT_TRUE(first.Load(series.front()));
+    int running = 0, resultSeen = 0, heldSeen = 0;
+    for (const std::string& path : series) {
+        BmpPicture shot;
+        ASSERT_TRUE(shot.Load(path)) << path;
+        const bool runs = RingRuns(shot, stop), result = Differing(first, shot, kChat, 24) > 30;
+        running += runs ? 1 : 0;
+        resultSeen += result ? 1 : 0;
+        if (runs) {
+            EXPECT_LE(Differing(before, shot, kSlot12, 24), 60) << path << ": the prize reached the bag mid-roll";
+        }
+        heldSeen += runs && result ? 1 : 0;
+    }
+    EXPECT_GT(running, 0) << "no picture of the running ring";
+    EXPECT_GT(resultSeen, 0) << "the pictures end before the result";
+    // A highlight standing on the prize when the result comes stops at once; otherwise the
+    // record waited in front of the camera.
+    std::cout << program << ": " << heldSeen << " pictures show the result come and the prize held\n";
+    for (const std::string& path : series) std::filesystem::remove(path);
     // The stopped ring dims the seven prizes that were not drawn.
     EXPECT_GT(Differing(midRoll, stop, {kLotteryX, kLotteryY, kLotteryX + 200, kLotteryY + 180}, 16), 200);
 }

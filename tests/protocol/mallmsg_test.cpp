@@ -4,11 +4,14 @@
 // the driven clock and the bag records it holds until the highlight stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/recordreader.h"
+#include "engine/wcanvas.h"
 #include "platform/clock.h"
 #include "protocol/dispatchfixture.h"
 #include "support/screenparts.h"
@@ -403,6 +406,229 @@ TEST_F(MallDispatch, TheFirstLayoutRollsLocallyAndStopsOnTheServer) {
     const Record start = Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart));
     w.LoadPrizes(RecordReader::ForRecord(start.data(), start.size()));
     EXPECT_FALSE(w.rolling);
+}
+
+// Once "openbox" has gone, the draw is under way until its highlight stops: a second press,
+// on the button or by its call, would cost or grant a second prize and restart the ring.
+TEST_F(MallDispatch, PressesOfPlayWhileADrawRunsSendNothing) {
+    TestClock clock(50000);
+    struct Case {
+        const char* what;
+        int stage;  // 0 asked, 1 rolling, 2 result known and records held, 3 the first layout rolling
+    };
+    for (const Case& c : {Case{"openbox sent, no roll yet", 0}, Case{"rolling", 1},
+                          Case{"result known, highlight still running", 2}, Case{"first layout rolling", 3}}) {
+        SCOPED_TRACE(c.what);
+        LotteryWithPrizes();
+        LotteryWnd& w = Lottery();
+        if (c.stage == 3) w.SetMode(true);
+        w.OnPlayClick();
+        if (c.stage == 1 || c.stage == 2) Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        if (c.stage == 2) {
+            w.position = (SlotOfKey(5) + 2) % 8;
+            Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(5)));
+            Route(Short(M::kBagItem, BagRecord(6200, 45, 201, 1, "held")));
+            ASSERT_EQ(w.HeldCount(), 1u);
+        }
+        w.Animate(clock.Now() + 10);
+        SentCommandLines().clear();
+        const int position = w.position;
+        const uint32_t interval = w.interval, started = w.rollStart;
+        EXPECT_EQ(w.PlayButton()->state, kButtonDisabled) << "shown disabled";
+        for (int press = 0; press < 3; ++press) {
+            w.OnPlayClick();
+            w.OnLButtonDown(0, MakePackedPoint(w.x + 80 + 6, w.y + 85 + 6));
+        }
+        EXPECT_TRUE(SentCommandLines().empty());
+        EXPECT_EQ(w.position, position) << "the ring goes on where it was";
+        EXPECT_EQ(w.interval, interval);
+        EXPECT_EQ(w.rollStart, started);
+        EXPECT_EQ(w.HeldCount(), c.stage == 2 ? 1u : 0u);
+        w.Show(false);
+    }
+    // The next draw the server opens takes a press again.
+    LotteryWithPrizes();
+    SentCommandLines().clear();
+    Lottery().OnLButtonDown(0, MakePackedPoint(Lottery().x + 80 + 6, Lottery().y + 85 + 6));
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"openbox\r\n"});
+}
+
+// What the ring shows, as pixels of the window drawn on a canvas.
+struct RingPicture {
+    std::vector<uint16_t> pixels;
+    int x0 = 0, y0 = 0;
+    static constexpr int kW = 200, kH = 180;
+    explicit RingPicture(LotteryWnd& w) : pixels(kW * kH), x0(w.x), y0(w.y) {
+        WCanvas canvas(WCanvas::kViewWidth, WCanvas::kViewHeight);
+        w.Draw(&canvas);
+        canvas.CopyRect(w.x, w.y, kW, kH, pixels.data(), kW);
+    }
+    // Pixels that differ within a rectangle of window coordinates.
+    int Differing(const RingPicture& o, int x, int y, int wd, int ht) const {
+        int n = 0;
+        for (int yy = y; yy < y + ht; ++yy)
+            for (int xx = x; xx < x + wd; ++xx) n += pixels[yy * kW + xx] != o.pixels[yy * kW + xx];
+        return n;
+    }
+    // The box (window coordinates) of the pixels that differ; false when none do.
+    bool DifferingBox(const RingPicture& o, int* left, int* top, int* right, int* bottom) const {
+        *left = *top = 1 << 20;
+        *right = *bottom = -1;
+        for (int yy = 0; yy < kH; ++yy)
+            for (int xx = 0; xx < kW; ++xx)
+                if (pixels[yy * kW + xx] != o.pixels[yy * kW + xx]) {
+                    *left = std::min(*left, xx);
+                    *top = std::min(*top, yy);
+                    *right = std::max(*right, xx);
+                    *bottom = std::max(*bottom, yy);
+                }
+        return *right >= 0;
+    }
+};
+
+// A result naming no prize ends the draw with the ring as it stood before the roll: no
+// winner frame, no icon dimmed as if another had won. A named prize gets both.
+TEST_F(MallDispatch, AResultNamingNoPrizeMarksNoWinner) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);  // the ring's pictures: the highlight frame and the background
+    TestClock clock(50000);
+    struct Case {
+        const char* what;
+        int key;
+        bool won;
+    };
+    for (const Case& c : {Case{"no prize", 99, false}, Case{"key 0", 0, false}, Case{"prize of key 5", 5, true}}) {
+        SCOPED_TRACE(c.what);
+        LotteryWithPrizes();
+        LotteryWnd& w = Lottery();
+        const RingPicture before(w);
+        w.OnPlayClick();
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(c.key)));
+        for (uint32_t now = clock.Now(); !w.finished && now < clock.Now() + 20000; now += 100) w.Animate(now);
+        ASSERT_TRUE(w.finished);
+        const RingPicture after(w);
+        const int winner = SlotOfKey(5);
+        for (int s = 0; s < LotteryWnd::kPrizes; ++s) {
+            SCOPED_TRACE(s);
+            const int changed =
+                after.Differing(before, LotteryWnd::kSlotX[s] - 2, LotteryWnd::kSlotY[s] - 2, 42, 42);
+            if (c.won) {
+                EXPECT_GT(changed, 0) << (s == winner ? "the winner's frame" : "dimmed");
+            } else {
+                EXPECT_EQ(changed, 0);
+            }
+        }
+        EXPECT_EQ(w.HighlightSlot(), c.won ? winner : -1);
+        w.Show(false);
+    }
+}
+
+// Each prize's icon is centred on its slot's icon point, 15 pixels right of and below the
+// slot's corner.
+TEST_F(MallDispatch, PrizeIconsAreCentredOnTheirSlotsIconPoint) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);  // the ring's pictures: the highlight frame and the background
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    const RingPicture all(w);
+    for (int s : {1, 3, 6}) {
+        SCOPED_TRACE(s);
+        std::unique_ptr<TcbImage> icon = std::move(w.prizes[s].icon);
+        const RingPicture without(w);
+        w.prizes[s].icon = std::move(icon);
+        int left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(all.DifferingBox(without, &left, &top, &right, &bottom));
+        const int cx = LotteryWnd::kSlotX[s] + 15, cy = LotteryWnd::kSlotY[s] + 15;
+        const int half = w.prizes[s].icon->width / 2;
+        EXPECT_GE(left, cx - half);
+        EXPECT_LT(right, cx + half);
+        EXPECT_GE(top, cy - half);
+        EXPECT_LT(bottom, cy + half);
+        EXPECT_NEAR((left + right + 1) / 2.0, cx, 1.0);
+        EXPECT_NEAR((top + bottom + 1) / 2.0, cy, 1.0);
+    }
+}
+
+// The first layout holds its pace after the fast phase until stop is pressed, then slows
+// by 3 ms a step.
+TEST_F(MallDispatch, TheFirstLayoutSlowsByThreeAStepOnlyAfterStop) {
+    TestClock clock(70000);
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    w.SetMode(true);
+    w.OnPlayClick();
+    ASSERT_TRUE(w.rolling);
+    const uint32_t start = w.rollStart;
+    w.Animate(start + 280);
+    EXPECT_EQ(w.interval, 260u) << "the fast phase as in the server's layout";
+    w.interval = 100;
+    struct Step {
+        uint32_t at;
+        bool stop;  // stop pressed before this step
+        uint32_t interval;
+        int moved;
+    };
+    const Step steps[] = {
+        {4100, false, 100, 1}, {4200, false, 100, 0},  // exactly the interval: not yet
+        {4201, false, 100, 1}, {4302, true, 103, 1},  {4405, false, 103, 0},
+        {4406, false, 106, 1},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.at);
+        if (st.stop) w.OnStartClick();
+        const int before = w.position;
+        w.Animate(start + st.at);
+        EXPECT_EQ((w.position - before + 8) % 8, st.moved);
+        EXPECT_EQ(w.interval, st.interval);
+    }
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"zgdict rock start\r\n"});
+}
+
+// Small rules of the ring: an empty description leaves no blank box and is asked for
+// again only after ten seconds; the play button's hint goes once its draw has started and
+// does not come back after the stop; a roll start after the draw has its result moves
+// nothing.
+TEST_F(MallDispatch, EmptyDescriptionsThePlayHintAndAStrayRollStart) {
+    TestClock clock(90000);
+    clock.SetCalendar(1765000000);
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    const int slot = SlotOfKey(2);
+    w.HoverSlot(slot);
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kPrizeText).i32(7002).text("")));
+    EXPECT_FALSE(w.HasPrize(slot + 1));
+    TooltipContent content;
+    EXPECT_NE(w.TooltipFor(slot + 1, &content), TooltipAnswer::Show);
+    w.HoverSlot(slot);
+    clock.SetCalendar(1765000011);
+    w.HoverSlot(slot);
+    EXPECT_EQ(SentCommandLines(), (std::vector<std::string>{"zgdict rock ? 1b5a#\r\n", "zgdict rock ? 1b5a#\r\n"}));
+
+    // The hint under the play button.
+    SentCommandLines().clear();
+    const PackedPoint overPlay = MakePackedPoint(w.x + 80 + 6, w.y + 85 + 6);
+    w.OnMouseMove(0, overPlay);
+    ASSERT_NE(TooltipText().find("启动游戏"), std::string::npos);
+    w.OnLButtonDown(0, overPlay);
+    EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"openbox\r\n"});
+    EXPECT_EQ(TooltipText(), "");
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+    const int winner = SlotOfKey(5);
+    w.position = (winner + 3) % 8;
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(5)));
+    for (uint32_t now = clock.Now(); !w.finished && now < clock.Now() + 60000; now += 100) {
+        w.OnMouseMove(0, overPlay);
+        w.Animate(now);
+    }
+    w.OnMouseMove(0, overPlay);
+    EXPECT_EQ(TooltipText(), "");
+
+    // A stray roll start: the ring stays stopped on the prize.
+    for (int k = 0; k < 4; ++k) {
+        Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+        w.Animate(clock.Now() + 100000 + k);
+        EXPECT_FALSE(w.rolling);
+        EXPECT_EQ(w.HighlightSlot(), winner);
+    }
 }
 
 // ---- bounded random records ----

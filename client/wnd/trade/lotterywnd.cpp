@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/winrand.h"
 #include "ui/cursorstate.h"
+#include "ui/gamescreenparts.h"
 #include "wnd/windowkit.h"
 #include "wnd/itemtext.h"
 
@@ -106,7 +107,7 @@ void LotteryWnd::Show(bool on) {
     if (on) {
         firstLayout = 1;
         frameCounter = 0;
-        rolling = resultKnown = stopPressed = 0;
+        rolling = resultKnown = stopPressed = awaitingRoll = 0;
         for (PrizeRecord& p : prizes) p = PrizeRecord();
         // A new draw: whatever an unfinished one still held reaches the bag first.
         holding = 1;
@@ -156,13 +157,16 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
                 char text[ItemDescText::kSize];
                 r.Text(7, text, sizeof text, 499);
                 ToDisplayTextInPlace(text);
-                p.description.Set(text[0] != '\0' ? text : " ");
+                // An empty answer keeps the asked mark: no blank tooltip, asked again after
+                // the usual wait.
+                if (text[0] != '\0') p.description.Set(text);
                 break;
             }
         break;
     }
     case 4:
-        if (firstLayout == 0) StartRoll();
+        // A draw that has its result keeps its highlight; a late or repeated start is ignored.
+        if (firstLayout == 0 && finished == 0 && resultKnown == 0) StartRoll();
         break;
     case 5: {
         if (!r.Has(3, 1)) return;
@@ -174,6 +178,7 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
                 break;
             }
         resultKnown = 1;
+        awaitingRoll = 0;
         lastStep = timeGetTime();
         PlaySoundEffect(kResultSound);
         // Only a running highlight stops on the prize; a result naming no prize, or one
@@ -188,6 +193,7 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
     case 7:
         Show(true);
         finished = 0;
+        awaitingRoll = 0;
         if (play_) play_->state = kButtonNormal;
         break;
     default:
@@ -198,6 +204,8 @@ void LotteryWnd::LoadPrizes(const RecordReader& r) {
 
 void LotteryWnd::StartRoll() {
     rolling = 1;
+    awaitingRoll = 0;
+    if (play_) play_->state = kButtonDisabled;
     interval = kStartInterval;
     position = win::rand() % kPrizes;
     rollStart = timeGetTime();
@@ -209,7 +217,18 @@ void LotteryWnd::Finish() {
     rolling = 0;
     if (winningSlot >= 1 && winningSlot <= kPrizes) position = winningSlot - 1;
     if (play_) play_->state = kButtonDisabled;
+    DropPlayHover();
     FlushResults();
+}
+
+void LotteryWnd::DropPlayHover() {
+    if (play_ == nullptr || HoveredImageButton != play_.get()) return;
+    HoveredImageButton = nullptr;
+    play_->OnMouseLeave(0, MakePackedPoint(0, 0));
+    play_->state = kButtonDisabled;
+    // The button's hint would stay pinned over the ring while the mouse rests.
+    TooltipBox* tip = g_GameScreenParts.tooltip;
+    if (tip != nullptr && std::strcmp(tip->text, play_->tooltip) == 0) tip->SetText(nullptr);
 }
 
 // ---- the held bag records ----
@@ -240,8 +259,11 @@ void LotteryWnd::FlushResults() {
 
 // ---- the buttons ----
 
+bool LotteryWnd::DrawUnderWay() const { return rolling != 0 || resultKnown != 0 || holding != 0 || awaitingRoll != 0; }
+
 void LotteryWnd::OnPlayClick() {
-    if (finished != 0 || !IsReady()) return;
+    // One draw at a time: a second "openbox" could cost or grant a second prize.
+    if (finished != 0 || !IsReady() || DrawUnderWay()) return;
     PlaySoundEffect(kPlaySound);
     if (firstLayout != 0) {
         StartRoll();
@@ -249,6 +271,9 @@ void LotteryWnd::OnPlayClick() {
         if (stop_) stop_->state = kButtonNormal;
     } else {
         SendOpenBox();
+        awaitingRoll = 1;
+        if (play_) play_->state = kButtonDisabled;
+        DropPlayHover();
     }
 }
 
@@ -281,7 +306,7 @@ void LotteryWnd::Animate(uint32_t now) {
                 lastStep = now;
             }
         }
-        if (play_) play_->state = 1 + win::rand() % 2;
+        if (play_) play_->state = kButtonDisabled;
         return;
     }
     if (finished != 0) return;
@@ -298,7 +323,7 @@ void LotteryWnd::Animate(uint32_t now) {
             return;
         }
     }
-    if (play_) play_->state = 1 + win::rand() % 2;
+    if (play_) play_->state = kButtonDisabled;
 }
 
 // ---- the mouse ----
@@ -367,13 +392,25 @@ TooltipAnswer LotteryWnd::TooltipFor(int subject, TooltipContent* out) {
 
 // ---- drawing ----
 
+int LotteryWnd::HighlightSlot() const {
+    if (rolling != 0) return position;
+    // A result naming no prize ends the draw with no winner to mark.
+    if (finished != 0 && winningSlot >= 1 && winningSlot <= kPrizes) return position;
+    return -1;
+}
+
+int LotteryWnd::IconAlpha(int slot) const {
+    const bool won = winningSlot >= 1 && winningSlot <= kPrizes;
+    return finished != 0 && won && slot + 1 != winningSlot ? 128 : 255;
+}
+
 void LotteryWnd::Draw(WCanvas* canvas) {
     Animate(timeGetTime());
     if (canvas == nullptr) return;
     for (ImageButton* b : Active()) b->DrawAt(canvas, x, y, b->state == kButtonDisabled ? 140 : 255);
-    if (rolling != 0 || finished != 0) {
+    if (const int at = HighlightSlot(); at >= 0) {
         const int frame = finished != 0 ? frameCounter / 3 : 0;
-        DrawFrame(canvas, sel_, frame, x + kSlotX[position] - 2, y + kSlotY[position] - 2);
+        DrawFrame(canvas, sel_, frame, x + kSlotX[at] - 2, y + kSlotY[at] - 2);
     }
     const bool alt = wndkit::AltHeld();
     for (int s = 0; s < kPrizes; ++s) {
@@ -387,10 +424,9 @@ void LotteryWnd::Draw(WCanvas* canvas) {
             wndkit::DrawText12(canvas, x + kSlotX[s] + 1, y + kSlotY[s] + 1, name, kBlack, 40);
         }
         if (p.icon != nullptr && p.icon->IsLoaded()) {
-            const bool dim = finished != 0 && s + 1 != winningSlot;
-            // Centred in the slot.
-            DrawPicture(canvas, *p.icon, x + kSlotX[s] + 18 - p.icon->width / 2, y + kSlotY[s] + 18 - p.icon->height / 2,
-                        dim ? 128 : 255);
+            // Centred on the slot's icon point, as the bag icons of the shortcut bar.
+            DrawPicture(canvas, *p.icon, x + kSlotX[s] + kIconPoint - p.icon->width / 2,
+                        y + kSlotY[s] + kIconPoint - p.icon->height / 2, IconAlpha(s));
         }
     }
     if (firstLayout != 0) {

@@ -23,6 +23,8 @@ public:
     // Held bag records beyond this many go to the bag at once, oldest first, so that
     // none is lost and the order stays.
     static constexpr size_t kMaxHeld = 4096;
+    // A prize's icon is centred on this point of its slot.
+    static constexpr int kIconPoint = 15;
 
     struct PrizeRecord {
         std::unique_ptr<TcbImage> icon;  // made when the prize is placed
@@ -71,6 +73,13 @@ public:
     bool HasPrize(int slot) const;
     const char* GetPrize(int slot) const;
 
+    // Whether a draw runs: asked for, rolling, or its result not yet shown.
+    bool DrawUnderWay() const;
+    // The slot the highlight is drawn on, -1 for none.
+    int HighlightSlot() const;
+    // The alpha of prize slot (0..7)'s icon: half for the prizes not won once a draw ended.
+    int IconAlpha(int slot) const;
+
     void OnPlayClick();
     void OnStartClick();
     void OnCloseClick();
@@ -97,6 +106,7 @@ public:
     uint8_t holding = 0;
     uint8_t firstLayout = 1;
     uint8_t stopPressed = 0;
+    uint8_t awaitingRoll = 0;  // "openbox" sent, no roll start yet
 
     static constexpr int kSlotX[kPrizes] = {22, 80, 139, 139, 139, 80, 22, 22};
     static constexpr int kSlotY[kPrizes] = {38, 38, 38, 85, 131, 131, 131, 85};
@@ -104,6 +114,8 @@ public:
 private:
     void StartRoll();
     void Finish();
+    // The play button no longer answers: its hover and its hint go.
+    void DropPlayHover();
     void ApplyHeld(const std::vector<uint8_t>& record);
     std::vector<ImageButton*> Active() const;
 
