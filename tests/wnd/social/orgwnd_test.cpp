@@ -926,6 +926,42 @@ TEST_F(OrgTabs, FundsDonationBoxAndItsLine) {
     EXPECT_STREQ(w.donationBox.GetText(), "1");
 }
 
+// A press on another tab takes the keyboard from the box of the tab left (it is no longer
+// drawn); the same tab keeps it.
+TEST_F(OrgTabs, ATabSwitchTakesTheKeyboardFromTheBoxLeft) {
+    OrgWnd& w = Org();
+    Send(Record(0x29).I32(0x1f4).U8(8).Text(""));  // the deputy may edit the notes
+    const int tabX[OrgWnd::kTabs] = {40, 85, 130, 180, 225};
+    struct Case {
+        int32_t from, to;
+        bool kept;
+    };
+    const Case cases[] = {{OrgWnd::kFundsTab, OrgWnd::kRosterTab, false}, {OrgWnd::kFundsTab, OrgWnd::kSkillTab, false},
+                          {OrgWnd::kFundsTab, OrgWnd::kNotesTab, false},  {OrgWnd::kFundsTab, OrgWnd::kWarTab, false},
+                          {OrgWnd::kFundsTab, OrgWnd::kFundsTab, true},   {OrgWnd::kNotesTab, OrgWnd::kRosterTab, false},
+                          {OrgWnd::kNotesTab, OrgWnd::kFundsTab, false},  {OrgWnd::kNotesTab, OrgWnd::kSkillTab, false},
+                          {OrgWnd::kNotesTab, OrgWnd::kWarTab, false},    {OrgWnd::kNotesTab, OrgWnd::kNotesTab, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        w.OnLButtonDown(0, At(tabX[c.from], 55));
+        ASSERT_EQ(w.shownTab, c.from);
+        const void* box = nullptr;
+        if (c.from == OrgWnd::kFundsTab) {
+            w.OnLButtonDown(0, At(40, 325));
+            box = &w.donationBox;
+        } else {
+            Press(w.editButton);
+            box = &w.noteBox;
+        }
+        ASSERT_EQ(InputFocusTarget(), box);
+        w.OnLButtonDown(0, At(tabX[c.to], 55));
+        w.OnLButtonUp(0, At(tabX[c.to], 55));
+        ASSERT_EQ(w.shownTab, c.to);
+        EXPECT_EQ(InputFocusTarget() == box, c.kept);
+        EXPECT_EQ(c.from == OrgWnd::kFundsTab ? w.donationBox.focus : w.noteBox.focus, c.kept ? 1 : 0);
+    }
+}
+
 TEST_F(OrgTabs, NotesAreEditedAndSentWithCaretN) {
     OrgWnd& w = Org();
     Record notice(0x28);
