@@ -280,3 +280,19 @@ TEST_F(TribeWindows, StatusWindowFiguresHeaderAndUpgrade) {
     WCanvas canvas(800, 600);
     s.Draw(&canvas);
 }
+
+// The status window at its home place: its picture holds the diplomacy bar and the window
+// stays on the 800 x 600 screen (the bar is not drawn over the HUD beside it).
+TEST_F(TribeWindows, StatusWindowHoldsItsBarOnTheScreen) {
+    OrgStateWnd& s = game_->windows.Get<OrgStateWnd>();
+    s.Reset(0);
+    ASSERT_TRUE(s.HasBackground());
+    const WidgetRect& bar = s.Bar().rect;
+    EXPECT_GE(bar.x, 0);
+    EXPECT_LE(bar.x + bar.width, s.width);
+    EXPECT_LE(bar.y + bar.height, s.height);
+    EXPECT_GE(s.x, 0);
+    EXPECT_GE(s.y, 0);
+    EXPECT_LE(s.x + s.width, 800);
+    EXPECT_LE(s.y + s.height, 600);
+}
