@@ -405,6 +405,7 @@ void OrgWnd::ShowDonorRanking() {
     }
     ScrollBar& bar = *bars_[kRankingBar];
     const int lines = static_cast<int>(donorLines.size());
-    bar.SetRange(lines < 12 ? 0 : lines);
+    // The first drawn line runs 0..lines-10, so the last donor can come into view.
+    bar.SetRange(lines > kRankingLinesShown ? lines - kRankingLinesShown + 1 : 0);
     bar.SetPos(0);
 }

@@ -378,6 +378,28 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     EXPECT_EQ(Org().donorRanking[0], 3);
 }
 
+// The tab draws ten donor lines: the bar scrolls exactly far enough for the last donor to
+// be the tenth line drawn, and not at all while every donor fits.
+TEST_F(OrgWindow, DonorRankingScrollsToItsLastDonor) {
+    const struct {
+        int donors;
+        int range;
+    } cases[] = {{1, 0}, {10, 0}, {11, 2}, {12, 3}, {50, 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.donors);
+        Org().Reset(0);
+        Send(Header(0x0A, 1, 9));
+        for (int i = 1; i <= c.donors; ++i)
+            Send(Member(i, ("m" + std::to_string(i)).c_str(), "勇士", 1, 1, 1000 - i));
+        Send(Record(0x3C).I32(0x1f4).I32(12345));
+        ASSERT_EQ(Org().donorLines.size(), static_cast<size_t>(c.donors));
+        ScrollBar& bar = Org().Bar(OrgWnd::kRankingBar);
+        EXPECT_EQ(bar.GetRange(), c.range);
+        bar.MoveThumbTo(0, 0, 10000);  // the thumb dragged to the bottom
+        EXPECT_EQ(bar.GetPos(), std::max(0, c.donors - OrgWnd::kRankingLinesShown));
+    }
+}
+
 // ---- the window ----
 
 TEST_F(OrgWindow, FirstVisitRequestsGoOncePerShowing) {
