@@ -176,6 +176,9 @@ void OrgWnd::ClearWars() {
     for (TribeWarRow& w : wars) w = TribeWarRow();
     warCount = 0;
     warTop = 0;
+    // The bar's thumb goes back to the top with the list it scrolls.
+    UpdateListRange(kWarBar);
+    if (bars_[kWarBar]) bars_[kWarBar]->SetPos(0);
     selectedWar = -1;
     warText[0] = '\0';
 }

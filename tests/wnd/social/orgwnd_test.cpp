@@ -1072,6 +1072,30 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war\r\n"});
 }
 
+// The war tab draws twelve rows: the bar reaches the last war as the twelfth row, and
+// hiding puts the thumb back on top with the emptied list.
+TEST_F(OrgTabs, WarBarReachesTheLastWarAndReturnsOnHiding) {
+    OrgWnd& w = Org();
+    const struct {
+        int wars, range;
+    } cases[] = {{12, 1}, {13, 2}, {20, 9}, {OrgWnd::kWars, OrgWnd::kWars - 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wars);
+        w.Show(false);
+        w.Show(true);
+        WarHeader(9, 0);
+        for (int i = 0; i < c.wars; ++i) WarRow(0x3000 + i, ("寨" + std::to_string(i)).c_str());
+        ScrollBar& bar = w.Bar(OrgWnd::kWarBar);
+        EXPECT_EQ(bar.GetRange(), c.range);
+        bar.MoveThumbTo(0, 0, 10000);  // the thumb dragged to the bottom
+        EXPECT_EQ(w.warTop + OrgWnd::kWarRowsShown, c.wars);
+        w.Show(false);
+        w.Show(true);
+        EXPECT_EQ(bar.GetPos(), 0);
+        EXPECT_EQ(w.warTop, 0);
+    }
+}
+
 TEST_F(OrgTabs, TabsDrawWithoutFault) {
     WCanvas canvas(800, 600);
     Roster(9);
