@@ -2,7 +2,8 @@
 // takes a donation, its notes tab an edited notice (sent back by the server and shown),
 // the skills and war tabs fill from their first visits; the join list shows a tribe's
 // card; the tribe table sorts by power and applies to the chosen tribe; the status window
-// shows the tribe's figures. Each view is saved (ShotPath).
+// shows the tribe's figures. On the run command's own flow a typed donation and a skill
+// lesson reach the server. Each view is saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +122,51 @@ TEST_P(TribeTabsE2E, DonationNoticeTableApplicationAndStatus) {
         BmpPicture pic;
         EXPECT_TRUE(pic.Load(s)) << s;
     }
+}
+
+// The run command's own flow (the real login.script, whose hero has 12,345 coins and
+// potential to spend): a typed donation goes out whole and the selected skill is learnt.
+TEST_P(TribeTabsE2E, TheFullDemoFlowDonatesTheTypedAmountAndLearnsASkill) {
+    const std::string program = GetParam();
+    const std::string shot = ShotPath(program + "_tribe_full_skills.bmp");
+    std::filesystem::remove(shot);
+    DemoGame demo(ReadSourceFile("/tools/server/login.script"));
+    ASSERT_TRUE(demo.Ready());
+    DemoSteps steps;
+    steps(0, "wait person 3215");
+    steps(2, "click " + At(kElderX, kElderY));
+    steps(0, "wait shown TalkWnd");
+    steps(30, "click " + Option(0));
+    steps(0, "wait shown OrgWnd");
+    steps(0, "wait ready");
+    steps(20, "click " + Org(85, 55));  // 金库
+    steps(0, "wait ready");
+    steps(20, "click " + Org(40, 325));
+    steps(5, "chars 300");
+    steps(5, "click " + Org(212 + 16, 322 + 8));  // 捐款
+    steps(0, "wait ready");
+    steps(10, "click " + Org(130, 55));  // 技能
+    steps(0, "wait ready");
+    steps(20, "click " + Org(40, 99 + 6));  // 医术
+    steps(0, "wait ready");
+    steps(30, "shot " + shot);
+    steps(5, "click " + Org(198 + 16, 313 + 8));  // 学习
+    steps(0, "wait ready");
+    steps(20, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", steps.input}, {"ZV_QUIT_AFTER_FRAMES", "30000"}});
+    const RunResult& r = run.Wait(180000);
+    const std::string log = demo.server.Log();
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    const std::vector<std::string> lines = demo.server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "talk c8f# savings\\.300"));
+    EXPECT_TRUE(SentLine(lines, "desc skl 560010"));
+    EXPECT_TRUE(SentLine(lines, "learn c8f# ! 560010"));
+    EXPECT_TRUE(demo.server.WaitLine("E donated 300", 1000)) << log;
+    EXPECT_TRUE(demo.server.WaitLine("E tribe skill described 560010", 1000)) << log;
+    EXPECT_TRUE(demo.server.WaitLine("E learned 560010", 1000)) << log;
+    BmpPicture pic;
+    EXPECT_TRUE(pic.Load(shot)) << shot;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TribeTabsE2E, ::testing::Values("zvmain", "vorlek"));

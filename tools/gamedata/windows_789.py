@@ -27,7 +27,7 @@ WINDOWS = [
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
     ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
     ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
-    ("orgstate", "menu/orgstate/back.tcb", 275, 480, "", (44, 36, 32)),
+    ("orgstate", "menu/orgstate/back.tcb", 296, 480, "", (44, 36, 32)),  # wide enough for the bar at x 284
     ("lookorg", "menu/lookorg/back.tcb", 250, 340, "", (44, 36, 32)),
     ("gourd", "menu/gourd/back.tcb", 260, 170, "经验葫芦", (36, 44, 32)),
     ("gourd", "menu/gourd/channel_back.tcb", 290, 210, "葫芦列表", (36, 44, 32)),

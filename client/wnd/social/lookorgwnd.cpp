@@ -144,9 +144,9 @@ int TribeListWnd::CardText(int i, char* out, size_t size) const {
     out[0] = '\0';
     if (i < 0 || i >= rowCount || entries[i].name[0] == '\0') return 0;
     const TribeListEntry& e = entries[i];
-    const char* country = kind == Kind::kVisit ? ToServerText(e.country) : e.country;
+    // The country was converted for display once, on arrival, like the names beside it.
     int n = std::snprintf(out, size, ToDisplayText("帮派名称：%s\n帮主：%s\n帮派势力：%d\n帮派规模：%3d 级\n所属国家：%s\n帮派人数：%2d / %2d"),
-                          e.name, e.chief, e.power, e.scale, country, e.members, e.maximum);
+                          e.name, e.chief, e.power, e.scale, e.country, e.members, e.maximum);
     if (n < 0) n = 0;
     if (e.members >= e.maximum && static_cast<size_t>(n) < size)
         n += std::snprintf(out + n, size - static_cast<size_t>(n), "%s", ToDisplayText("(已达上限)"));

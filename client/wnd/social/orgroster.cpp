@@ -273,6 +273,15 @@ void OrgWnd::Confirm(const std::string& line, const char* question) {
 
 void OrgWnd::SelectTab(int32_t tab) {
     if (tab < kRosterTab || tab >= kTabs) return;
+    // The boxes of the tab left are no longer drawn: typing goes back to the chat line.
+    if (tab != kFundsTab) {
+        donationBox.focus = 0;
+        if (InputFocusTarget() == &donationBox) ReleaseInputFocus();
+    }
+    if (tab != kNotesTab) {
+        noteBox.focus = 0;
+        if (InputFocusTarget() == &noteBox) ReleaseInputFocus();
+    }
     shownTab = tab;
     if (requestPending[tab] != 0) {
         static const char* const kRequests[kTabs] = {"info", "savings", "skill", "note", "war"};

@@ -16,10 +16,11 @@ WindowLook Look() {
     WindowLook look;
     look.pack = "orgstate";
     look.background = "menu/orgstate/back.tcb";
-    look.width = 275;
+    look.width = 296;  // the diplomacy bar at x 284 stands inside
     look.height = 480;
     look.closeX = 248;
     look.closeY = 15;
+    // Up from y 150: a 480-pixel window starting there would run past the 600-pixel screen.
     look.home = {500, 110, 600};
     return look;
 }

@@ -176,6 +176,9 @@ void OrgWnd::ClearWars() {
     for (TribeWarRow& w : wars) w = TribeWarRow();
     warCount = 0;
     warTop = 0;
+    // The bar's thumb goes back to the top with the list it scrolls.
+    UpdateListRange(kWarBar);
+    if (bars_[kWarBar]) bars_[kWarBar]->SetPos(0);
     selectedWar = -1;
     warText[0] = '\0';
 }
@@ -383,8 +386,7 @@ void OrgWnd::DrawTabs(WCanvas* canvas) {
     char number[32];
     switch (shownTab) {
     case kFundsTab: {
-        // Ten lines fit above the purse lines.
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < kRankingLinesShown; ++k) {
             const int line = bars_[kRankingBar]->GetPos() + k;
             if (line < 0 || line >= static_cast<int>(donorLines.size())) break;
             wndkit::DrawText12(canvas, x + 28, y + 100 + 16 * k, donorLines[static_cast<size_t>(line)].c_str(), kGreen);

@@ -78,7 +78,10 @@ int OrgWnd::RowsUpToFirstEmpty(ListBar bar) const {
 void OrgWnd::UpdateListRange(ListBar bar) {
     if (bar < 0 || bar >= kBars || !bars_[bar]) return;
     // A range of n gives the first shown row 0..n-1, so the last row can come into view.
-    const int shownRows = bar == kMemberBar ? kMemberRowsShown : bar == kApplicantBar ? kApplicantRowsShown : 11;
+    const int shownRows = bar == kMemberBar      ? kMemberRowsShown
+                          : bar == kApplicantBar ? kApplicantRowsShown
+                          : bar == kWarBar       ? kWarRowsShown
+                                                 : 11;
     bars_[bar]->SetRange(RowsUpToFirstEmpty(bar) - shownRows + 1);
 }
 
@@ -405,6 +408,7 @@ void OrgWnd::ShowDonorRanking() {
     }
     ScrollBar& bar = *bars_[kRankingBar];
     const int lines = static_cast<int>(donorLines.size());
-    bar.SetRange(lines < 12 ? 0 : lines);
+    // The first drawn line runs 0..lines-10, so the last donor can come into view.
+    bar.SetRange(lines > kRankingLinesShown ? lines - kRankingLinesShown + 1 : 0);
     bar.SetPos(0);
 }

@@ -106,6 +106,7 @@ public:
     static constexpr int kApplicantRowsShown = 7;
     static constexpr int kSkillRowsShown = 4;
     static constexpr int kWarRowsShown = 12;
+    static constexpr int kRankingLinesShown = 10;  // above the purse lines
     static constexpr int kNoteLineBytes = 2047;
     static constexpr uint8_t kNotRanked = 0xFF;
     enum Tab : int32_t { kRosterTab = 0, kFundsTab = 1, kSkillTab = 2, kNotesTab = 3, kWarTab = 4, kTabs = 5 };

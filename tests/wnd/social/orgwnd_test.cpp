@@ -378,6 +378,28 @@ TEST_F(OrgWindow, DonorRankingOnTiesAndZeros) {
     EXPECT_EQ(Org().donorRanking[0], 3);
 }
 
+// The tab draws ten donor lines: the bar scrolls exactly far enough for the last donor to
+// be the tenth line drawn, and not at all while every donor fits.
+TEST_F(OrgWindow, DonorRankingScrollsToItsLastDonor) {
+    const struct {
+        int donors;
+        int range;
+    } cases[] = {{1, 0}, {10, 0}, {11, 2}, {12, 3}, {50, 41}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.donors);
+        Org().Reset(0);
+        Send(Header(0x0A, 1, 9));
+        for (int i = 1; i <= c.donors; ++i)
+            Send(Member(i, ("m" + std::to_string(i)).c_str(), "勇士", 1, 1, 1000 - i));
+        Send(Record(0x3C).I32(0x1f4).I32(12345));
+        ASSERT_EQ(Org().donorLines.size(), static_cast<size_t>(c.donors));
+        ScrollBar& bar = Org().Bar(OrgWnd::kRankingBar);
+        EXPECT_EQ(bar.GetRange(), c.range);
+        bar.MoveThumbTo(0, 0, 10000);  // the thumb dragged to the bottom
+        EXPECT_EQ(bar.GetPos(), std::max(0, c.donors - OrgWnd::kRankingLinesShown));
+    }
+}
+
 // ---- the window ----
 
 TEST_F(OrgWindow, FirstVisitRequestsGoOncePerShowing) {
@@ -926,6 +948,42 @@ TEST_F(OrgTabs, FundsDonationBoxAndItsLine) {
     EXPECT_STREQ(w.donationBox.GetText(), "1");
 }
 
+// A press on another tab takes the keyboard from the box of the tab left (it is no longer
+// drawn); the same tab keeps it.
+TEST_F(OrgTabs, ATabSwitchTakesTheKeyboardFromTheBoxLeft) {
+    OrgWnd& w = Org();
+    Send(Record(0x29).I32(0x1f4).U8(8).Text(""));  // the deputy may edit the notes
+    const int tabX[OrgWnd::kTabs] = {40, 85, 130, 180, 225};
+    struct Case {
+        int32_t from, to;
+        bool kept;
+    };
+    const Case cases[] = {{OrgWnd::kFundsTab, OrgWnd::kRosterTab, false}, {OrgWnd::kFundsTab, OrgWnd::kSkillTab, false},
+                          {OrgWnd::kFundsTab, OrgWnd::kNotesTab, false},  {OrgWnd::kFundsTab, OrgWnd::kWarTab, false},
+                          {OrgWnd::kFundsTab, OrgWnd::kFundsTab, true},   {OrgWnd::kNotesTab, OrgWnd::kRosterTab, false},
+                          {OrgWnd::kNotesTab, OrgWnd::kFundsTab, false},  {OrgWnd::kNotesTab, OrgWnd::kSkillTab, false},
+                          {OrgWnd::kNotesTab, OrgWnd::kWarTab, false},    {OrgWnd::kNotesTab, OrgWnd::kNotesTab, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        w.OnLButtonDown(0, At(tabX[c.from], 55));
+        ASSERT_EQ(w.shownTab, c.from);
+        const void* box = nullptr;
+        if (c.from == OrgWnd::kFundsTab) {
+            w.OnLButtonDown(0, At(40, 325));
+            box = &w.donationBox;
+        } else {
+            Press(w.editButton);
+            box = &w.noteBox;
+        }
+        ASSERT_EQ(InputFocusTarget(), box);
+        w.OnLButtonDown(0, At(tabX[c.to], 55));
+        w.OnLButtonUp(0, At(tabX[c.to], 55));
+        ASSERT_EQ(w.shownTab, c.to);
+        EXPECT_EQ(InputFocusTarget() == box, c.kept);
+        EXPECT_EQ(c.from == OrgWnd::kFundsTab ? w.donationBox.focus : w.noteBox.focus, c.kept ? 1 : 0);
+    }
+}
+
 TEST_F(OrgTabs, NotesAreEditedAndSentWithCaretN) {
     OrgWnd& w = Org();
     Record notice(0x28);
@@ -1012,6 +1070,30 @@ TEST_F(OrgTabs, WarChallengeRowsAndHiding) {
     SentCommandLines().clear();
     w.SelectTab(OrgWnd::kWarTab);
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 1f4# war\r\n"});
+}
+
+// The war tab draws twelve rows: the bar reaches the last war as the twelfth row, and
+// hiding puts the thumb back on top with the emptied list.
+TEST_F(OrgTabs, WarBarReachesTheLastWarAndReturnsOnHiding) {
+    OrgWnd& w = Org();
+    const struct {
+        int wars, range;
+    } cases[] = {{12, 1}, {13, 2}, {20, 9}, {OrgWnd::kWars, OrgWnd::kWars - 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wars);
+        w.Show(false);
+        w.Show(true);
+        WarHeader(9, 0);
+        for (int i = 0; i < c.wars; ++i) WarRow(0x3000 + i, ("寨" + std::to_string(i)).c_str());
+        ScrollBar& bar = w.Bar(OrgWnd::kWarBar);
+        EXPECT_EQ(bar.GetRange(), c.range);
+        bar.MoveThumbTo(0, 0, 10000);  // the thumb dragged to the bottom
+        EXPECT_EQ(w.warTop + OrgWnd::kWarRowsShown, c.wars);
+        w.Show(false);
+        w.Show(true);
+        EXPECT_EQ(bar.GetPos(), 0);
+        EXPECT_EQ(w.warTop, 0);
+    }
 }
 
 TEST_F(OrgTabs, TabsDrawWithoutFault) {

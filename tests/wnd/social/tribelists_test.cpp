@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
@@ -162,6 +164,35 @@ TEST_F(TribeWindows, ListCardsFullTribesAndTheRowUnderTheMouse) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 2# join.恶%s\r\n"});
 }
 
+// With the traditional display, both lists' cards show the country as its row stored it
+// on arrival (Big5), never converted back to the server's GBK.
+TEST_F(TribeWindows, ListCardsShowTheCountryInTheDisplayForm) {
+    auto table = std::make_unique<GbkBig5Table>();
+    g_GbkBig5Table = table.get();
+    const struct {
+        uint8_t tag;
+        bool join;
+    } cases[] = {{0x35, true}, {0x36, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        TribeListWnd& w = c.join ? static_cast<TribeListWnd&>(game_->windows.Get<LookOrgWnd>())
+                                 : static_cast<TribeListWnd&>(game_->windows.Get<LookOrgTravelWnd>());
+        SetTraditionalDisplay(true);
+        w.OnServerData(ListStart(c.tag, 1).Reader());
+        Bytes row(c.tag);
+        row.U8(2).I32(300).U8(3).I16(10).I16(20).Field("中", 4).Field("青龙", 12).Field("老大", 12);
+        w.OnServerData(row.Reader());
+        char card[512];
+        w.CardText(0, card, sizeof card);
+        SetTraditionalDisplay(false);
+        EXPECT_STREQ(w.entries[0].country, "\xA4\xA4");
+        const std::string text = card;
+        EXPECT_NE(text.find("\xA4\xA4\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\xD6\xD0"), std::string::npos) << text;  // the GBK form
+    }
+    g_GbkBig5Table = nullptr;
+}
+
 TEST_F(TribeWindows, TableRowsUpdateInPlaceAndSort) {
     CheckOrgStateWnd& t = game_->windows.Get<CheckOrgStateWnd>();
     t.OnServerData(TableRow(1, 500, 10, 604800 * 3, "楚", "甲").Reader());
@@ -279,4 +310,20 @@ TEST_F(TribeWindows, StatusWindowFiguresHeaderAndUpgrade) {
     EXPECT_EQ(SentCommandLines(), std::vector<std::string>{"talk 2a# upgrade\r\n"});
     WCanvas canvas(800, 600);
     s.Draw(&canvas);
+}
+
+// The status window at its home place: its picture holds the diplomacy bar and the window
+// stays on the 800 x 600 screen (the bar is not drawn over the HUD beside it).
+TEST_F(TribeWindows, StatusWindowHoldsItsBarOnTheScreen) {
+    OrgStateWnd& s = game_->windows.Get<OrgStateWnd>();
+    s.Reset(0);
+    ASSERT_TRUE(s.HasBackground());
+    const WidgetRect& bar = s.Bar().rect;
+    EXPECT_GE(bar.x, 0);
+    EXPECT_LE(bar.x + bar.width, s.width);
+    EXPECT_LE(bar.y + bar.height, s.height);
+    EXPECT_GE(s.x, 0);
+    EXPECT_GE(s.y, 0);
+    EXPECT_LE(s.x + s.width, 800);
+    EXPECT_LE(s.y + s.height, 600);
 }
