@@ -160,20 +160,20 @@ bool GameScreen::CharToTradeCounts(uint32_t ch, uint32_t keyData) {
     const OpenWindowStack& stack = ActiveWindowStack();
     GameWindowBase* front = stack.count > 0 ? stack.entries[0] : nullptr;
     if (front == nullptr || !front->IsVisible()) return false;
-    // The front trade window takes every character (its unfocused boxes drop it), so no
-    // letter shortcut fires behind it; the stall's name box types as the keyboard target.
+    // The front stall takes every character (its unfocused box drops it), so no letter
+    // shortcut fires behind it; its name box types as the keyboard target.
     if (StallWnd* stall = windows.Find<StallWnd>(); stall == front) {
         if (stall->nameBox.focus != 0) return false;
         stall->OnChar(ch, keyData);
         return true;
     }
-    // The shop types only into its quantity box; otherwise the chat line and the letter
-    // keys stay the player's.
+    // The shop and the consignment type only into their boxes; otherwise the chat line and
+    // the letter keys stay the player's.
     if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front && shop->quantity.focus != 0) {
         shop->OnChar(ch, keyData);
         return true;
     }
-    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front) {
+    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front && consign->priceBox.focus != 0) {
         consign->OnChar(ch, keyData);
         return true;
     }

@@ -402,17 +402,18 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
 
 // Typed characters reach the stall, shop or consignment window while it is in front (its
 // focused count box types them, no letter shortcut fires); behind another window, or with
-// the stall's name being edited, they do not. The shop takes them only for its focused
-// quantity box, so that the chat line still types while shopping.
+// the stall's name being edited, they do not. The shop and the consignment take them only
+// for their focused box, so that the chat line still types while shopping.
 TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
     GameScreen& g = Screen();
     const struct {
         const char* name;
         GameWindowBase* window;
         EditBox* box;
-    } windows[] = {{"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox},
-                   {"shop", &g.windows.Get<ShopWnd>(), &g.windows.Get<ShopWnd>().quantity},
-                   {"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox}};
+        bool onlyWithFocus;  // with its box unfocused the window leaves the characters alone
+    } windows[] = {{"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox, false},
+                   {"shop", &g.windows.Get<ShopWnd>(), &g.windows.Get<ShopWnd>().quantity, true},
+                   {"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox, true}};
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
         w.box->Clear();
@@ -433,8 +434,8 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         w.box->focus = 0;
         // Only the shop tells the server it closed.
         const bool shop = w.window == g.windows.Find<ShopWnd>();
-        if (shop) {
-            // With its box unfocused the shop takes nothing: the open chat line types.
+        if (w.onlyWithFocus) {
+            // With its box unfocused the window takes nothing: the open chat line types.
             g.chatEdit->Clear();
             SetChatLineFocus(true);
             g.chatEdit->focus = 1;
