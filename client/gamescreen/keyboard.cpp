@@ -132,11 +132,11 @@ void GameScreen::UseShortcutKey(uint32_t key) {
 int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     if (std::exchange(dropEnterChar_, 0) != 0 && (ch == 13 || ch == 10)) return -1;
     if (int result = 0; CharToMapsAndCount(ch, keyData, &result)) return result;
+    // The shown trade window takes the characters it uses first: Escape leaves the trade,
+    // digits go to its money box while that has the keyboard, even behind another window.
+    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (CharToTradeCounts(ch, keyData)) return -1;
     if (CharToLayoutTool(ch, keyData)) return -1;
-    // The shown trade window takes the characters it uses: Escape leaves the trade, digits
-    // go to its money box while that has the keyboard.
-    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
     // Enter is the GM form's send key, refused or not: its character is no line break in the text.
     if (GmHelpWnd* gm = windows.Find<GmHelpWnd>(); ch == 13 && keyUsedByWindow_ == VK_RETURN && Shown(gm) &&

@@ -521,6 +521,52 @@ TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
     EXPECT_FALSE(trade.IsVisible());
 }
 
+// The shown trade is asked before the trade windows in front: its pressed money box keeps
+// the digits and Escape leaves the trade; what it does not use reaches the front window.
+TEST_F(GameKeys, TheShownTradeTakesItsCharactersBeforeTheFrontWindows) {
+    GameScreen& g = Screen();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    HeroData hero{};
+    hero.money = 500;
+    HeroData* before = g_HeroData;
+    g_HeroData = &hero;
+    trade.OnLButtonDown(0, MakePackedPoint(trade.x + 30, trade.y + 155));
+    ASSERT_NE(trade.moneyBox.focus, 0);
+    const struct {
+        const char* name;
+        GameWindowBase* window;
+        EditBox* box;
+    } fronts[] = {{"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox},
+                  {"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox}};
+    for (const auto& f : fronts) {
+        SCOPED_TRACE(f.name);
+        trade.moneyBox.Clear();
+        f.box->Clear();
+        f.window->Show(true);
+        f.box->focus = 1;
+        EXPECT_EQ(g.OnChar('7', 0), -1);
+        EXPECT_STREQ(trade.moneyBox.GetText(), "7");
+        EXPECT_STREQ(f.box->GetText(), "");
+        f.box->focus = 0;
+        f.window->Show(false);
+    }
+    trade.moneyBox.focus = 0;
+    ReleaseInputFocus();
+    ConsignWnd& consign = g.windows.Get<ConsignWnd>();
+    consign.Show(true);
+    consign.priceBox.Clear();
+    consign.priceBox.focus = 1;
+    g.OnChar('3', 0);
+    EXPECT_STREQ(consign.priceBox.GetText(), "3") << "the trade leaves what it does not use";
+    g.OnChar(27, 0);
+    EXPECT_STREQ(consign.priceBox.GetText(), "3");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    consign.priceBox.focus = 0;
+    g_HeroData = before;
+}
+
 // X with a trade window up cancels the trade with the partner, not only the window.
 TEST_F(GameKeys, XCancelsAShownTrade) {
     GameScreen& g = Screen();
