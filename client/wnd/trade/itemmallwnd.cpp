@@ -259,19 +259,17 @@ void ItemMallWnd::PutItem(const RecordReader& r) {
     WithoutLineEnds(fresh.shortText);
     ToDisplayTextInPlace(fresh.shortText);
     fresh.hasIcon = true;
+    // A record sits at the place its index names, so a row's number is the server's number
+    // for the good in every command, also when a refresh re-sends the goods of emptied rows.
     std::deque<MallItem>& list = catalogues_[t - 1];
-    for (MallItem& item : list)
-        if (item.index == fresh.index && item.name[0] != '\0') {
-            fresh.detail = item.detail;
-            fresh.hasIcon = item.hasIcon;
-            item = fresh;
-            return;
-        }
-    list.push_back(fresh);
-    if (list.size() > kMaxRows) {
-        list.pop_front();
-        if (t == tab) ClearChoice();
+    const size_t at = static_cast<size_t>(fresh.index);
+    if (at < list.size()) {
+        fresh.detail = list[at].detail;
+        list[at] = fresh;
+        return;
     }
+    list.resize(at);  // places the server skipped stay empty rows
+    list.push_back(fresh);
 }
 
 void ItemMallWnd::PutDetail(const RecordReader& r) {
@@ -379,7 +377,9 @@ bool ItemMallWnd::BuyEnabled(int k) const { return k >= 0 && k < 3 && buy_[k] &&
 void ItemMallWnd::ChooseRow(int row) {
     if (row < 0 || row >= kRowsPerPage) return;
     const int index = page * kRowsPerPage + row;
-    if (index >= static_cast<int>(catalogues_[Clamp(tab)].size())) {
+    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+    // An emptied or skipped row holds no good to ask for or buy.
+    if (index >= static_cast<int>(list.size()) || !list[index].hasIcon) {
         chosenItem = chosenRow = -1;
         return;
     }

@@ -18,7 +18,8 @@ public:
     static constexpr int kTabs = 6;
     static constexpr int kRowsPerPage = 7;
     static constexpr int kBulletinsPerPage = 18;
-    // A catalogue or the bulletins keep this many rows; the oldest go first.
+    // The bulletins keep this many rows; the oldest go first. A catalogue holds a row per
+    // item index (one byte), so at most 256.
     static constexpr size_t kMaxRows = 1000;
     static constexpr int32_t kMaxCount = 9999;
     enum Panel : int32_t { kBulletinList = 0, kBulletin = 1, kItemDetail = 2, kUseHelp = 3 };
@@ -32,7 +33,7 @@ public:
         char shortText[200] = {};
         ItemDescText detail;
         uint16_t pictureId = 0;
-        bool hasIcon = false;
+        bool hasIcon = false;  // false for a row emptied by a refresh or never sent
     };
     struct Bulletin {
         int32_t number = 0;  // the server's number - 1
