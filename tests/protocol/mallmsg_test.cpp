@@ -4,6 +4,7 @@
 // the driven clock and the bag records it holds until the highlight stops.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,18 +134,38 @@ TEST_F(MallDispatch, TotalsTakeSixtyFourBitsAndTheCountStopsAt9999) {
 TEST_F(MallDispatch, HeaderNumbersAndTheMallCurrencyNeedTheirWholeFields) {
     Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(1)));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(-5).i32(0)));
-    EXPECT_STREQ(Mall().HeaderText(), "-5");
+    EXPECT_STREQ(Mall().HeaderText(), "-0元宝5金");
     EXPECT_EQ(Consign().currentValue, -5);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(70000).i32(3)));
-    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_STREQ(Mall().HeaderText(), "700元宝0金 / 3");
     EXPECT_EQ(Consign().MallText(), "70,000");
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(9).u8(1)));  // cut short
-    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_STREQ(Mall().HeaderText(), "700元宝0金 / 3");
     EXPECT_EQ(Consign().currentValue, 70000);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).i32(-123456)));
     EXPECT_EQ(Hero().mallCurrency, -123456);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).u8(1).u8(2)));
     EXPECT_EQ(Hero().mallCurrency, -123456);
+}
+
+// Prices, totals and the header are mall currency in hundredths: 元宝 grouped by three, then 金.
+TEST(MallAmountText, ShowsYuanbaoGroupedAndJin) {
+    const struct {
+        int64_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0元宝0金"},
+        {100, "1元宝0金"},
+        {1250, "12元宝50金"},
+        {99, "0元宝99金"},
+        {500000, "5,000元宝0金"},
+        {123456789, "1,234,567元宝89金"},
+        {int64_t(2000000000) * 9999, "199,980,000,000元宝0金"},
+        {-150, "-1元宝50金"},
+        {INT32_MIN, "-21,474,836元宝48金"},
+        {INT64_MIN, "-92,233,720,368,547,758元宝8金"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ItemMallWnd::AmountText(c.value), c.text) << c.value;
 }
 
 TEST_F(MallDispatch, BulletinsPageOpenAndGo) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/tcimage.h"
@@ -75,6 +76,8 @@ public:
 
     const std::deque<MallItem>& Catalogue(int tab) const { return catalogues_[Clamp(tab)]; }
     const std::vector<Bulletin>& Bulletins() const { return bulletins_; }
+    // A mall-currency amount (hundredths of a 元宝) as the player reads it: "1,234元宝5金".
+    static std::string AmountText(int64_t value);
     // The text of the header numbers of message 69/2.
     const char* HeaderText() const { return headerText_; }
     const char* TopUpAddress() const { return topUpAddress_; }
@@ -115,7 +118,7 @@ private:
     std::deque<MallItem> catalogues_[kTabs];
     std::vector<Bulletin> bulletins_;
     int64_t totals_[3] = {};
-    char headerText_[32] = {};
+    char headerText_[64] = {};
     char topUpAddress_[256] = {};
     int64_t lastBulletinPress_ = -1;
     int32_t lastBulletinRow_ = -1;
