@@ -554,8 +554,12 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
         const MallItem& item = list[i];
         const int ry = 48 * r;
         DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, kWhite);
-        wndkit::DrawText12(canvas, x + 150, y + 126 + ry, AmountText(item.price[0]).c_str(), kYellow);
-        DrawWrapped(canvas, x + 190, y + 122 + ry, item.shortText, 40, 2, kWhite);
+        // The price in 元宝 and 金 takes two lines, and the text starts after its widest.
+        const std::string price = AmountText(item.price[0]);
+        const size_t jin = price.find("元宝") + std::strlen("元宝");
+        wndkit::DrawText12(canvas, x + 150, y + 120 + ry, price.substr(0, jin).c_str(), kYellow);
+        wndkit::DrawText12(canvas, x + 150, y + 134 + ry, price.substr(jin).c_str(), kYellow);
+        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, kWhite);
         if (!item.hasIcon) continue;
         // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
