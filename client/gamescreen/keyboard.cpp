@@ -132,11 +132,11 @@ void GameScreen::UseShortcutKey(uint32_t key) {
 int GameScreen::OnChar(uint32_t ch, uint32_t keyData) {
     if (std::exchange(dropEnterChar_, 0) != 0 && (ch == 13 || ch == 10)) return -1;
     if (int result = 0; CharToMapsAndCount(ch, keyData, &result)) return result;
+    // The shown trade window takes the characters it uses first: Escape leaves the trade,
+    // digits go to its money box while that has the keyboard, even behind another window.
+    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (CharToTradeCounts(ch, keyData)) return -1;
     if (CharToLayoutTool(ch, keyData)) return -1;
-    // The shown trade window takes the characters it uses: Escape leaves the trade, digits
-    // go to its money box while that has the keyboard.
-    if (ExchangeWnd* trade = windows.Find<ExchangeWnd>(); Shown(trade) && trade->OnChar(ch, keyData) == 0) return -1;
     if (ch == 3 && (CopyHoveredPerson() || CopyBagItem() || CopyChatLinePlayer())) return -1;
     // Enter is the GM form's send key, refused or not: its character is no line break in the text.
     if (GmHelpWnd* gm = windows.Find<GmHelpWnd>(); ch == 13 && keyUsedByWindow_ == VK_RETURN && Shown(gm) &&
@@ -160,20 +160,20 @@ bool GameScreen::CharToTradeCounts(uint32_t ch, uint32_t keyData) {
     const OpenWindowStack& stack = ActiveWindowStack();
     GameWindowBase* front = stack.count > 0 ? stack.entries[0] : nullptr;
     if (front == nullptr || !front->IsVisible()) return false;
-    // The front trade window takes every character (its unfocused boxes drop it), so no
-    // letter shortcut fires behind it; the stall's name box types as the keyboard target.
+    // The front stall takes every character (its unfocused box drops it), so no letter
+    // shortcut fires behind it; its name box types as the keyboard target.
     if (StallWnd* stall = windows.Find<StallWnd>(); stall == front) {
         if (stall->nameBox.focus != 0) return false;
         stall->OnChar(ch, keyData);
         return true;
     }
-    // The shop types only into its quantity box; otherwise the chat line and the letter
-    // keys stay the player's.
+    // The shop and the consignment type only into their boxes; otherwise the chat line and
+    // the letter keys stay the player's.
     if (ShopWnd* shop = windows.Find<ShopWnd>(); shop == front && shop->quantity.focus != 0) {
         shop->OnChar(ch, keyData);
         return true;
     }
-    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front) {
+    if (ConsignWnd* consign = windows.Find<ConsignWnd>(); consign == front && consign->priceBox.focus != 0) {
         consign->OnChar(ch, keyData);
         return true;
     }

@@ -1,5 +1,6 @@
 // The demo's mall keeper in both programs (login.script's mall rules): his dialogue opens the item
-// mall on its first catalogue and the point-card market, and the reward lottery, whose
+// mall on its first catalogue (the second tab's goods come when it is chosen), the
+// point-card market and the reward lottery, whose
 // play button sends "openbox"; the prize's bag record, sent with the result, reaches the
 // bag only once the highlight has stopped on the prize: the bag stands open through the draw,
 // and every picture taken while the ring still runs, also after the result's chat line came
@@ -63,12 +64,12 @@ class MallE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTheBagAtTheStop) {
     const std::string program = GetParam();
-    const std::string mall = ShotPath(program + "_mall.bmp"), market = ShotPath(program + "_consign_market.bmp"),
+    const std::string mall = ShotPath(program + "_mall.bmp"), mallTab2 = ShotPath(program + "_mall_tab2.bmp"), market = ShotPath(program + "_consign_market.bmp"),
                       rolling = ShotPath(program + "_lottery_rolling.bmp"),
                       stopped = ShotPath(program + "_lottery_stopped.bmp"),
                       bagBefore = ShotPath(program + "_lottery_bag_before.bmp"),
                       bagAfter = ShotPath(program + "_lottery_bag_after.bmp");
-    for (const std::string& s : {mall, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
+    for (const std::string& s : {mall, mallTab2, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
@@ -85,6 +86,9 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     step.frame = 0;
     step(20, "click 75,170");  // the first good of the catalogue, its window centred at (35, 40)
     step(40, "shot " + mall);
+    step(2, "click 144,130");  // the second tab (60 wide, one pixel after the first at x 18)
+    step(30, "click 75,170");  // its first good
+    step(40, "shot " + mallTab2);
     step(2, "key 27");
     step(10, "click 526,300");
     step.input += "wait shown TalkWnd;";
@@ -119,6 +123,9 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     EXPECT_TRUE(SentLine(lines, "look c94#"));
     EXPECT_TRUE(SentLine(lines, "mall open"));
     EXPECT_TRUE(SentLine(lines, "buyitem desc 1 0"));
+    // The second tab's goods came with it: its first good is asked for by its own number.
+    EXPECT_TRUE(SentLine(lines, "buyitem 2"));
+    EXPECT_TRUE(SentLine(lines, "buyitem desc 2 0"));
     EXPECT_TRUE(SentLine(lines, "consign market"));
     EXPECT_TRUE(SentLine(lines, "lottery open"));
     EXPECT_TRUE(SentLine(lines, "openbox"));

@@ -402,17 +402,18 @@ TEST_F(GameKeys, FRechecksThePendingMessagesForTheMailButton) {
 
 // Typed characters reach the stall, shop or consignment window while it is in front (its
 // focused count box types them, no letter shortcut fires); behind another window, or with
-// the stall's name being edited, they do not. The shop takes them only for its focused
-// quantity box, so that the chat line still types while shopping.
+// the stall's name being edited, they do not. The shop and the consignment take them only
+// for their focused box, so that the chat line still types while shopping.
 TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
     GameScreen& g = Screen();
     const struct {
         const char* name;
         GameWindowBase* window;
         EditBox* box;
-    } windows[] = {{"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox},
-                   {"shop", &g.windows.Get<ShopWnd>(), &g.windows.Get<ShopWnd>().quantity},
-                   {"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox}};
+        bool onlyWithFocus;  // with its box unfocused the window leaves the characters alone
+    } windows[] = {{"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox, false},
+                   {"shop", &g.windows.Get<ShopWnd>(), &g.windows.Get<ShopWnd>().quantity, true},
+                   {"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox, true}};
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
         w.box->Clear();
@@ -433,8 +434,8 @@ TEST_F(GameKeys, TypedDigitsFillTheFrontTradeWindowsCountBox) {
         w.box->focus = 0;
         // Only the shop tells the server it closed.
         const bool shop = w.window == g.windows.Find<ShopWnd>();
-        if (shop) {
-            // With its box unfocused the shop takes nothing: the open chat line types.
+        if (w.onlyWithFocus) {
+            // With its box unfocused the window takes nothing: the open chat line types.
             g.chatEdit->Clear();
             SetChatLineFocus(true);
             g.chatEdit->focus = 1;
@@ -518,6 +519,52 @@ TEST_F(GameKeys, TypedDigitsFillTheTradeMoneyOnceAndTheTradeIsLeftOnce) {
     g.OnChar('x', 0);
     EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
     EXPECT_FALSE(trade.IsVisible());
+}
+
+// The shown trade is asked before the trade windows in front: its pressed money box keeps
+// the digits and Escape leaves the trade; what it does not use reaches the front window.
+TEST_F(GameKeys, TheShownTradeTakesItsCharactersBeforeTheFrontWindows) {
+    GameScreen& g = Screen();
+    ExchangeWnd& trade = g.windows.Get<ExchangeWnd>();
+    trade.partnerNumber = 4321;
+    trade.Show(true);
+    HeroData hero{};
+    hero.money = 500;
+    HeroData* before = g_HeroData;
+    g_HeroData = &hero;
+    trade.OnLButtonDown(0, MakePackedPoint(trade.x + 30, trade.y + 155));
+    ASSERT_NE(trade.moneyBox.focus, 0);
+    const struct {
+        const char* name;
+        GameWindowBase* window;
+        EditBox* box;
+    } fronts[] = {{"consignment", &g.windows.Get<ConsignWnd>(), &g.windows.Get<ConsignWnd>().priceBox},
+                  {"stall", &g.windows.Get<StallWnd>(), &g.windows.Get<StallWnd>().priceBox}};
+    for (const auto& f : fronts) {
+        SCOPED_TRACE(f.name);
+        trade.moneyBox.Clear();
+        f.box->Clear();
+        f.window->Show(true);
+        f.box->focus = 1;
+        EXPECT_EQ(g.OnChar('7', 0), -1);
+        EXPECT_STREQ(trade.moneyBox.GetText(), "7");
+        EXPECT_STREQ(f.box->GetText(), "");
+        f.box->focus = 0;
+        f.window->Show(false);
+    }
+    trade.moneyBox.focus = 0;
+    ReleaseInputFocus();
+    ConsignWnd& consign = g.windows.Get<ConsignWnd>();
+    consign.Show(true);
+    consign.priceBox.Clear();
+    consign.priceBox.focus = 1;
+    g.OnChar('3', 0);
+    EXPECT_STREQ(consign.priceBox.GetText(), "3") << "the trade leaves what it does not use";
+    g.OnChar(27, 0);
+    EXPECT_STREQ(consign.priceBox.GetText(), "3");
+    EXPECT_EQ(Sent(), std::vector<std::string>{"exchange - 4321"});
+    consign.priceBox.focus = 0;
+    g_HeroData = before;
 }
 
 // X with a trade window up cancels the trade with the partner, not only the window.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -136,18 +137,38 @@ TEST_F(MallDispatch, TotalsTakeSixtyFourBitsAndTheCountStopsAt9999) {
 TEST_F(MallDispatch, HeaderNumbersAndTheMallCurrencyNeedTheirWholeFields) {
     Route(Short(M::kConsign, Payload().u8(ConsignMessage::kShow).u8(1)));
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(-5).i32(0)));
-    EXPECT_STREQ(Mall().HeaderText(), "-5");
+    EXPECT_STREQ(Mall().HeaderText(), "-0元宝5金");
     EXPECT_EQ(Consign().currentValue, -5);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(70000).i32(3)));
-    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_STREQ(Mall().HeaderText(), "700元宝0金 / 3");
     EXPECT_EQ(Consign().MallText(), "70,000");
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kHeader).i32(9).u8(1)));  // cut short
-    EXPECT_STREQ(Mall().HeaderText(), "70000 / 3");
+    EXPECT_STREQ(Mall().HeaderText(), "700元宝0金 / 3");
     EXPECT_EQ(Consign().currentValue, 70000);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).i32(-123456)));
     EXPECT_EQ(Hero().mallCurrency, -123456);
     Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kCurrency).u8(1).u8(2)));
     EXPECT_EQ(Hero().mallCurrency, -123456);
+}
+
+// Prices, totals and the header are mall currency in hundredths: 元宝 grouped by three, then 金.
+TEST(MallAmountText, ShowsYuanbaoGroupedAndJin) {
+    const struct {
+        int64_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0元宝0金"},
+        {100, "1元宝0金"},
+        {1250, "12元宝50金"},
+        {99, "0元宝99金"},
+        {500000, "5,000元宝0金"},
+        {123456789, "1,234,567元宝89金"},
+        {int64_t(2000000000) * 9999, "199,980,000,000元宝0金"},
+        {-150, "-1元宝50金"},
+        {INT32_MIN, "-21,474,836元宝48金"},
+        {INT64_MIN, "-92,233,720,368,547,758元宝8金"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ItemMallWnd::AmountText(c.value), c.text) << c.value;
 }
 
 TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
@@ -180,12 +201,56 @@ TEST_F(MallDispatch, BulletinsPageOpenAndGo) {
     EXPECT_STREQ(Mall().Bulletins()[0].title, "t2");
 }
 
-TEST_F(MallDispatch, CataloguesKeepAtMostAThousandRows) {
+// After a refresh (tab 0 empties every record) the re-sent goods refill the rows their
+// indexes name, and the row the player picks asks for and buys the good the server numbers so.
+TEST_F(MallDispatch, ARefreshRefillsTheRowsTheIndexesName) {
+    const struct {
+        const char* what;
+        std::vector<int> resent;  // indexes re-sent after the refresh, in order
+        size_t rows;
+        int row;                  // the row picked on its page
+        int page;
+        std::vector<std::string> lines;  // what the pick and one buy send
+    } cases[] = {
+        {"all again in order", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 0, {"buyitem desc 1 0\r\n", "buyitem 1 0 1\r\n"}},
+        {"the second page", {0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 1, {"buyitem desc 1 7\r\n", "buyitem 1 7 1\r\n"}},
+        {"out of order", {5, 2}, 8, 5, 0, {"buyitem desc 1 5\r\n", "buyitem 1 5 1\r\n"}},
+        {"an emptied row not re-sent", {5}, 8, 4, 0, {}},
+        {"beyond the old end", {10}, 11, 3, 1, {"buyitem desc 1 10\r\n", "buyitem 1 10 1\r\n"}},
+        {"a skipped place", {10}, 11, 2, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();  // a fresh screen for each case
+        SetUp();
+        Route(Short(M::kItemMall, Payload().u8(ItemMallMessage::kShow).u8(0)));
+        Items(1, 8);
+        Route(Short(M::kItemMall, MallItem(0, 0, 0, 0, 0, 0, "")));
+        ASSERT_EQ(Mall().Catalogue(1).size(), 8u) << "the list keeps its length";
+        for (const auto& row : Mall().Catalogue(1)) EXPECT_STREQ(row.name, "");
+        for (int i : c.resent) Route(Short(M::kItemMall, MallItem(1, i, 100, 0, 0, 201, "good" + std::to_string(i))));
+        ASSERT_EQ(Mall().Catalogue(1).size(), c.rows);
+        for (int i : c.resent) EXPECT_EQ(Mall().Catalogue(1)[i].name, "good" + std::to_string(i));
+        SentCommandLines().clear();
+        for (int p = 0; p < c.page; ++p) Mall().OnPageDown();
+        Mall().ChooseRow(c.row);
+        Mall().OnBuyClick();
+        EXPECT_EQ(SentCommandLines(), c.lines);
+        if (!c.lines.empty()) {
+            ASSERT_NE(Mall().ChosenItem(), nullptr);
+            EXPECT_EQ(Mall().ChosenItem()->name, "good" + std::to_string(c.page * 7 + c.row));
+        }
+    }
+}
+
+TEST_F(MallDispatch, RefreshRoundsKeepARowPerIndex) {
     for (int round = 0; round < 5; ++round) {
         Items(4, 256);
-        Route(Short(M::kItemMall, MallItem(0, 0, 0, 0, 0, 0, "")));  // tab 0 empties the records
+        Route(Short(M::kItemMall, MallItem(0, 0, 0, 0, 0, 0, "")));
     }
-    EXPECT_EQ(Mall().Catalogue(4).size(), ItemMallWnd::kMaxRows);
+    Items(4, 256);
+    ASSERT_EQ(Mall().Catalogue(4).size(), 256u);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(Mall().Catalogue(4)[i].index, i);
 }
 
 // ---- the consignment ----

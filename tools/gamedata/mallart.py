@@ -71,7 +71,7 @@ def ring(w, h, colour, frames=4):
 def mall_panel(title, right_colour):
     rows = framed(730, 520, (36, 32, 44), GOLD)
     text.draw(rows, 16, 10, title, LIGHT, size=14, bold=True)
-    text.draw(rows, 420, 52, "元宝:", LIGHT, size=12)
+    text.draw(rows, 420, 52, "余额:", LIGHT, size=12)
     fill(rows, 18, 108, 455, 340, (26, 24, 32), (110, 95, 65))       # the catalogue
     for r in range(7):
         fill(rows, 25, 116 + 48 * r, 36, 37, (16, 16, 20), (120, 100, 60))

@@ -15,6 +15,7 @@ LINKS = [
     ("Web", "https://example.com/"),
     ("Register", "https://example.com/register"),
     ("Pay", "https://example.com/pay"),
+    ("Shop", "https://example.com/shop"),  # the item mall's top-up button
 ]
 
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commands/mallcommands.h"
 #include "core/appsound.h"
@@ -51,6 +52,15 @@ void WithoutLineEnds(char* text) {
     *w = '\0';
 }
 
+// Digits grouped by three with ",", for any 64-bit amount.
+std::string GroupedDigits(int64_t value) {
+    const bool negative = value < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    std::string digits = std::to_string(magnitude);
+    for (size_t at = digits.size() > 3 ? digits.size() - 3 : 0; at > 0; at = at > 3 ? at - 3 : 0) digits.insert(at, ",");
+    return negative ? "-" + digits : digits;
+}
+
 void DrawFrame(WCanvas* canvas, const TcaAnimation& anim, int frame, int x, int y) {
     if (FrameSprite* f = anim.Frame(frame); f != nullptr && f->IsValid()) canvas->SetPos(x, y)->Draw(f, 0);
 }
@@ -67,6 +77,13 @@ void DrawCentred(WCanvas* canvas, int left, int width, int y, const char* text, 
 }
 
 }  // namespace
+
+std::string ItemMallWnd::AmountText(int64_t value) {
+    const bool negative = value < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    return (negative ? "-" : "") + GroupedDigits(static_cast<int64_t>(magnitude / 100)) + "元宝" +
+           std::to_string(magnitude % 100) + "金";
+}
 
 ItemMallWnd::ItemMallWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
     GetPrivateProfileStringA("URLLINK", "Shop", "http://", topUpAddress_, sizeof topUpAddress_, "\\play.ini");
@@ -213,8 +230,12 @@ void ItemMallWnd::OnServerMessage(const RecordReader& r) {
         if (!r.Has(3, 8)) return;
         header[0] = r.I32(3);
         header[1] = r.I32(7);
-        if (header[1] < 1) std::snprintf(headerText_, sizeof headerText_, "%d", header[0]);
-        else std::snprintf(headerText_, sizeof headerText_, "%d / %d", header[0], header[1]);
+        {
+            // The first number is the player's mall currency, drawn as every mall amount.
+            std::string text = AmountText(header[0]);
+            if (header[1] >= 1) text += " / " + GroupedDigits(header[1]);
+            std::snprintf(headerText_, sizeof headerText_, "%s", text.c_str());
+        }
         break;
     case 3:
         PutItem(r);
@@ -259,19 +280,17 @@ void ItemMallWnd::PutItem(const RecordReader& r) {
     WithoutLineEnds(fresh.shortText);
     ToDisplayTextInPlace(fresh.shortText);
     fresh.hasIcon = true;
+    // A record sits at the place its index names, so a row's number is the server's number
+    // for the good in every command, also when a refresh re-sends the goods of emptied rows.
     std::deque<MallItem>& list = catalogues_[t - 1];
-    for (MallItem& item : list)
-        if (item.index == fresh.index && item.name[0] != '\0') {
-            fresh.detail = item.detail;
-            fresh.hasIcon = item.hasIcon;
-            item = fresh;
-            return;
-        }
-    list.push_back(fresh);
-    if (list.size() > kMaxRows) {
-        list.pop_front();
-        if (t == tab) ClearChoice();
+    const size_t at = static_cast<size_t>(fresh.index);
+    if (at < list.size()) {
+        fresh.detail = list[at].detail;
+        list[at] = fresh;
+        return;
     }
+    list.resize(at);  // places the server skipped stay empty rows
+    list.push_back(fresh);
 }
 
 void ItemMallWnd::PutDetail(const RecordReader& r) {
@@ -379,7 +398,9 @@ bool ItemMallWnd::BuyEnabled(int k) const { return k >= 0 && k < 3 && buy_[k] &&
 void ItemMallWnd::ChooseRow(int row) {
     if (row < 0 || row >= kRowsPerPage) return;
     const int index = page * kRowsPerPage + row;
-    if (index >= static_cast<int>(catalogues_[Clamp(tab)].size())) {
+    const std::deque<MallItem>& list = catalogues_[Clamp(tab)];
+    // An emptied or skipped row holds no good to ask for or buy.
+    if (index >= static_cast<int>(list.size()) || !list[index].hasIcon) {
         chosenItem = chosenRow = -1;
         return;
     }
@@ -533,9 +554,12 @@ void ItemMallWnd::DrawRows(WCanvas* canvas) {
         const MallItem& item = list[i];
         const int ry = 48 * r;
         DrawWrapped(canvas, x + 83, y + 122 + ry, item.name, 8, 2, kWhite);
-        std::snprintf(text, sizeof text, "%d", item.price[0]);
-        wndkit::DrawText12(canvas, x + 150, y + 126 + ry, text, kYellow);
-        DrawWrapped(canvas, x + 190, y + 122 + ry, item.shortText, 40, 2, kWhite);
+        // The price in 元宝 and 金 takes two lines, and the text starts after its widest.
+        const std::string price = AmountText(item.price[0]);
+        const size_t jin = price.find("元宝") + std::strlen("元宝");
+        wndkit::DrawText12(canvas, x + 150, y + 120 + ry, price.substr(0, jin).c_str(), kYellow);
+        wndkit::DrawText12(canvas, x + 150, y + 134 + ry, price.substr(jin).c_str(), kYellow);
+        DrawWrapped(canvas, x + 210, y + 122 + ry, item.shortText, 40, 2, kWhite);
         if (!item.hasIcon) continue;
         // The icon stands centred on its point.
         const int lift = r == hoveredRow && static_cast<int>(i) != chosenItem ? 2 : 0;
@@ -569,17 +593,14 @@ void ItemMallWnd::DrawPanel(WCanvas* canvas) {
             if (TcbImage* icon = LoadItemBagIcon(item->pictureId); icon != nullptr && icon->IsLoaded() && item->hasIcon)
                 DrawPicture(canvas, *icon, x + 519 - icon->width / 2, y + 133 - icon->height / 2);
             wndkit::DrawText12(canvas, x + 590, y + 116, item->name, kYellow);
-            std::snprintf(text, sizeof text, "%d", item->price[0]);
-            wndkit::DrawText12(canvas, x + 590, y + 133, text, kWhite);
-            std::snprintf(text, sizeof text, "%d", item->price[2]);
-            wndkit::DrawText12(canvas, x + 625, y + 148, text, kWhite);
+            wndkit::DrawText12(canvas, x + 590, y + 133, AmountText(item->price[0]).c_str(), kWhite);
+            wndkit::DrawText12(canvas, x + 625, y + 148, AmountText(item->price[2]).c_str(), kWhite);
             DrawWrapped(canvas, x + 500, y + 180, item->detail.Shown(), 32, 8, kWhite);
         }
         std::snprintf(text, sizeof text, "%d", count);
         DrawCentred(canvas, x + 610, 53, y + 353, text, kWhite);
         for (int k = 0; k < 3; ++k) {
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(totals_[k]));
-            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, text, kWhite);
+            DrawCentred(canvas, x + 602, 72, y + 375 + 25 * k, AmountText(totals_[k]).c_str(), kWhite);
         }
         break;
     default:

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/tcimage.h"
@@ -18,7 +19,8 @@ public:
     static constexpr int kTabs = 6;
     static constexpr int kRowsPerPage = 7;
     static constexpr int kBulletinsPerPage = 18;
-    // A catalogue or the bulletins keep this many rows; the oldest go first.
+    // The bulletins keep this many rows; the oldest go first. A catalogue holds a row per
+    // item index (one byte), so at most 256.
     static constexpr size_t kMaxRows = 1000;
     static constexpr int32_t kMaxCount = 9999;
     enum Panel : int32_t { kBulletinList = 0, kBulletin = 1, kItemDetail = 2, kUseHelp = 3 };
@@ -32,7 +34,7 @@ public:
         char shortText[200] = {};
         ItemDescText detail;
         uint16_t pictureId = 0;
-        bool hasIcon = false;
+        bool hasIcon = false;  // false for a row emptied by a refresh or never sent
     };
     struct Bulletin {
         int32_t number = 0;  // the server's number - 1
@@ -74,6 +76,8 @@ public:
 
     const std::deque<MallItem>& Catalogue(int tab) const { return catalogues_[Clamp(tab)]; }
     const std::vector<Bulletin>& Bulletins() const { return bulletins_; }
+    // A mall-currency amount (hundredths of a 元宝) as the player reads it: "1,234元宝5金".
+    static std::string AmountText(int64_t value);
     // The text of the header numbers of message 69/2.
     const char* HeaderText() const { return headerText_; }
     const char* TopUpAddress() const { return topUpAddress_; }
@@ -114,7 +118,7 @@ private:
     std::deque<MallItem> catalogues_[kTabs];
     std::vector<Bulletin> bulletins_;
     int64_t totals_[3] = {};
-    char headerText_[32] = {};
+    char headerText_[64] = {};
     char topUpAddress_[256] = {};
     int64_t lastBulletinPress_ = -1;
     int32_t lastBulletinRow_ = -1;

@@ -50,6 +50,16 @@ TEST_F(TopUp, OnlyWebAddressesReachTheOpener) {
     }
 }
 
+// The sample game's play.ini names a top-up address, so the button opens it in the demo.
+TEST_F(TopUp, TheSampleGameOpensItsShopAddress) {
+    ScopedCwd cwd(ZV_GAME_DIR);
+    ItemMallWnd mall;
+    mall.OnTopUpClick();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0][1].rfind("https://", 0), 0u) << started[0][1];
+    EXPECT_EQ(started[0][1], mall.TopUpAddress());
+}
+
 TEST_F(TopUp, ControlBytesAndBlanksAreRefused) {
     for (const char* url : {"http://example.com/\r\nx", "https://a b", "http://a\x7f", "https://"}) {
         EXPECT_FALSE(OpenUrl(url)) << url;
