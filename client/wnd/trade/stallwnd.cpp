@@ -158,6 +158,8 @@ void StallWnd::Clear() {
         row.price = 0;
     }
     for (int32_t& id : onSalePetIds) id = 0;
+    // The count follows the list it counts, or a new stall would refuse pets it never had.
+    petsOnSale = 0;
     selectedItemRow = -1;
     selectedPet = selectedPetRow = selectedPetColumn = -1;
     tab = 0;
@@ -230,6 +232,18 @@ void StallWnd::RecolourPets() {
 
 void StallWnd::RemovePetRow(int row) {
     if (row < 0 || row >= kPetRows) return;
+    // A pet that left the hero (sold off the stall, say) no longer holds a place on sale.
+    const int32_t gone = pets[row].petId;
+    if (gone != 0) {
+        int w = 0;
+        bool wasListed = false;
+        for (int32_t id : onSalePetIds) {
+            if (id == gone) wasListed = true;
+            else if (id != 0) onSalePetIds[w++] = id;
+        }
+        while (w < kPetRows) onSalePetIds[w++] = 0;
+        if ((wasListed || pets[row].onSale != 0) && petsOnSale > 0) --petsOnSale;
+    }
     for (int i = row; i < kPetRows - 1; ++i) pets[i] = pets[i + 1];
     pets[kPetRows - 1] = PetRow();
     if (selectedPet == row) selectedPet = selectedPetRow = selectedPetColumn = -1;

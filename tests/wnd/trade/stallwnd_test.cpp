@@ -272,6 +272,61 @@ TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
     EXPECT_EQ(Sent(), std::vector<std::string>{"store + 4e24# 1000 \r\n"});
 }
 
+// The count of pets on sale always matches the pets on sale: a reopened stall starts with
+// its three places free, and a pet that leaves the hero frees its place.
+TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
+    const struct {
+        const char* what;
+        void (*after)(Stall&);
+        int stillOnSale;
+        int placesFree;
+    } cases[] = {
+        {"hidden, then reopened with K (a new stall)",
+         [](Stall& t) {
+             t.Window().Show(false);
+             t.Feed(Record(StallWnd::kOpen).u8(1).u8(1));
+         },
+         0, 3},
+        {"the second pet on sale sold and gone from the hero",
+         [](Stall& t) {
+             t.game_->petBook.Remove(1);
+             t.Window().RemovePetRow(1);
+         },
+         2, 1},
+        {"a pet not on sale gone from the hero", [](Stall& t) { t.Window().RemovePetRow(3); }, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActiveWindowStack().Clear();
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        for (int k = 0; k < 6; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
+        StallWnd& w = Opened();
+        Press(w.PetsTabButton());
+        auto put = [&](int pet) {
+            w.OnPetGridClick(0, pet / 2, pet % 2);
+            w.priceBox.SetText("1000");
+            w.OnPriceOk();
+        };
+        for (int k = 0; k < 3; ++k) put(k);
+        ASSERT_EQ(w.petsOnSale, 3);
+        c.after(*this);
+        Sent();
+        int listed = 0;
+        for (int32_t id : w.onSalePetIds) listed += id != 0 ? 1 : 0;
+        EXPECT_EQ(w.petsOnSale, c.stillOnSale);
+        EXPECT_EQ(listed, c.stillOnSale);
+        // Every pet not on sale is offered: as many as there are free places go through.
+        if (w.tab != 1) Press(w.PetsTabButton());
+        HideNotice();
+        for (int k = 0; k < StallWnd::kPetRows; ++k)
+            if (w.pets[k].petId != 0 && w.pets[k].onSale == 0) put(k);
+        EXPECT_EQ(static_cast<int>(Sent().size()), c.placesFree);
+        EXPECT_EQ(w.petsOnSale, 3);
+        EXPECT_EQ(ShownNotice(), "宠物上架数量已达上限！");
+    }
+}
+
 TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
     TempDir dir;
     dir.Write("menu/chatwnd/banstr.dat", Complemented("chatban*坏蛋"));
