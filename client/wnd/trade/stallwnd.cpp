@@ -42,7 +42,7 @@ WindowLook Look() {
     WindowLook look;
     look.pack = "sell";
     look.background = "menu/sell/tradeitems.tcb";
-    look.width = 240;
+    look.width = 256;
     look.height = 345;
     look.closeX = 193;
     look.closeY = 16;
@@ -98,6 +98,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     petGrid.SetOwnerCallback(PetGridCallback, 0);
     {
         WindowPackScope pack("sell");
+        petsBackground_.Load("menu/sell/tradepet.tcb");
         using wndkit::MakeButton;
         itemsTab_ = MakeButton(this, 103, 44, "menu/share/new_button.tca", "物品交易", nullptr,
                                Call<&StallWnd::ShowItemsTab>, this);
@@ -817,7 +818,7 @@ void StallWnd::Draw(WCanvas* canvas) {
     nameBox.DrawAt(canvas, x, y, nameBox.focus ? 0 : -1);
     priceBox.DrawAt(canvas, x, y, priceBox.focus ? 0 : -1);
     BeginBackground(canvas);
-    DrawPicture(canvas, background_, x, y);
+    DrawPicture(canvas, tab == 1 && petsBackground_.IsLoaded() ? petsBackground_ : background_, x, y);
     EndBackground(canvas);
     dirty = 0;
 }

@@ -327,6 +327,27 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
     }
 }
 
+// Each tab has its own panel, and every button a tab shows lies inside the window.
+TEST_F(Stall, EachTabsButtonsLieInsideItsPanel) {
+    StallWnd& w = Opened();
+    ASSERT_TRUE(w.HasBackground());
+    EXPECT_TRUE(w.HasPetsBackground());
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        Press(tab == 0 ? w.ItemsTabButton() : w.PetsTabButton());
+        ASSERT_EQ(w.tab, tab);
+        for (ImageButton* b : {w.ItemsTabButton(), w.PetsTabButton(), w.TradeLogButton(), w.CloseStallButton(),
+                               w.PutOnSaleButton(), w.TakeOffButton()}) {
+            if (!w.Live(b)) continue;
+            SCOPED_TRACE(b->rect.x);
+            EXPECT_GE(b->rect.x, 0);
+            EXPECT_LE(b->rect.x + b->rect.width, w.width);
+            EXPECT_LE(b->rect.y + b->rect.height, w.height);
+        }
+        EXPECT_LE(w.priceBox.rect.x + w.priceBox.rect.width, w.width);
+    }
+}
+
 TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
     TempDir dir;
     dir.Write("menu/chatwnd/banstr.dat", Complemented("chatban*坏蛋"));
