@@ -353,6 +353,9 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
             ownStallOpen = 1;
             closeStall_->state = kButtonNormal;
             SetStallMarks(true);
+            // Until the server names it, the sign over the hero reads the name box's default.
+            if (OwnPerson != nullptr && OwnPerson->shopname[0] == '\0')
+                CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, kDefaultName);
             Show(true);
         }
         dirty = 1;

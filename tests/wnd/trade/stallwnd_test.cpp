@@ -190,6 +190,23 @@ TEST_F(Stall, TheServersReportsOpenPriceNameIncomeAndClose) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The sign over the hero never opens empty: without a name from the server it reads the
+// default, and a name the server gave is kept through a reopen.
+TEST_F(Stall, AnOpenedStallsSignHasTheDefaultNameUntilTheServerNamesIt) {
+    const struct {
+        const char* known;  // the own person's stall name before the stall opens
+        const char* shown;
+    } cases[] = {{"", "杂货铺"}, {"阿福的小摊", "阿福的小摊"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::strcpy(own_.shopname, c.known);
+        Opened();
+        EXPECT_EQ(own_.shopflag, 1);
+        EXPECT_STREQ(own_.shopname, c.shown);
+        Feed(Record(StallWnd::kOpen).u8(0).u8(0));
+    }
+}
+
 TEST_F(Stall, TakingOffSaleAndTheCloseButtonSendTheirLines) {
     Opened();
     PutOnSale(3, "800");
