@@ -99,6 +99,7 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     {
         WindowPackScope pack("sell");
         petsBackground_.Load("menu/sell/tradepet.tcb");
+        selection_.Load("menu/share/selbox.tcb");
         using wndkit::MakeButton;
         itemsTab_ = MakeButton(this, 103, 44, "menu/share/new_button.tca", "物品交易", nullptr,
                                Call<&StallWnd::ShowItemsTab>, this);
@@ -798,8 +799,7 @@ void StallWnd::Draw(WCanvas* canvas) {
                 DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
                 DrawText12(canvas, x + cx, y + cy, row.name, QualityColour(row.quality));
             }
-            if (k == selectedItemRow && g_WinGame != nullptr)
-                DrawPicture(canvas, g_WinGame->hud.select, x + 12 + kDrawPitch * c, y + 74 + kHitPitch * r);
+            if (k == selectedItemRow) DrawPicture(canvas, selection_, x + 12 + kDrawPitch * c, y + 74 + kHitPitch * r);
         }
         if (selectedItemRow >= 0 && items[selectedItemRow].itemId != 0) {
             const ItemRow& row = items[selectedItemRow];

@@ -344,11 +344,13 @@ TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
     }
 }
 
-// Each tab has its own panel, and every button a tab shows lies inside the window.
-TEST_F(Stall, EachTabsButtonsLieInsideItsPanel) {
+// Each tab has its own panel, the selected item its shared frame, and every button a tab
+// shows lies inside the window.
+TEST_F(Stall, TheTabsPanelsAndFramesAreLoadedAndTheirButtonsLieInside) {
     StallWnd& w = Opened();
     ASSERT_TRUE(w.HasBackground());
     EXPECT_TRUE(w.HasPetsBackground());
+    EXPECT_TRUE(w.HasSelectionFrame()) << "the shared item frame of menu/share.dat";
     for (const int tab : {0, 1}) {
         SCOPED_TRACE(tab);
         Press(tab == 0 ? w.ItemsTabButton() : w.PetsTabButton());
