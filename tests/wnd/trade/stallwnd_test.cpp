@@ -253,6 +253,33 @@ TEST_F(Stall, LocksAreReleasedOnHideResetAndALostConnection) {
     }
 }
 
+// Message 123/0 and the locks: a stall that closes (open flag 0, with or without its reset
+// flag) hides the window, which releases every lock; a reset of a stall that stays open
+// renews the rows but leaves the locks to the server's items still on sale.
+TEST_F(Stall, TheOpenMessagesResetFlagAndTheLocks) {
+    const struct {
+        uint8_t open, reset;
+        bool locked, shown;
+    } cases[] = {{0, 1, false, false}, {0, 0, false, false}, {1, 1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.open) + "/" + std::to_string(c.reset));
+        Opened();
+        PutOnSale(0, "100");
+        Feed(Record(1).i32(100));
+        ASSERT_TRUE(Locked(0));
+        ASSERT_EQ(Window().items[0].onSale, 1);
+        Sent();
+        Feed(Record(StallWnd::kOpen).u8(c.open).u8(c.reset));
+        EXPECT_EQ(Locked(0), c.locked);
+        EXPECT_EQ(Window().IsVisible(), c.shown);
+        if (c.reset == 1) {
+            EXPECT_EQ(Window().items[0].onSale, 0);
+        }
+        EXPECT_TRUE(Sent().empty());
+        Window().Show(false);
+    }
+}
+
 TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
     for (int k = 0; k < 4; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
     StallWnd& w = Opened();
