@@ -1,5 +1,5 @@
-"""Placeholder art of the own stall's window, pack "menu/sell.dat" (240 x 345): the items
-panel with its name box at (75, 15), the tab row at y 44, the six-by-four item grid from
+"""Placeholder art of the own stall's window, pack "menu/sell.dat" (256 x 345, wide enough
+for the pets tab's 下架 at x 189, 64 pixels wide): the items panel with its name box at (75, 15), the tab row at y 44, the six-by-four item grid from
 (13, 74) on a 38-pixel pitch, the labels' column, the price box at (80, 273) and the income
 line; the pets panel with the pet grid at (29, 84), 194 x 130, and its price box at
 (81, 247); and the count buttons. The selection frame is the shared
@@ -14,7 +14,7 @@ from gamedata import text
 from gamedata.ui_share import fill, framed
 
 GOLD = (180, 150, 90)
-W, H = 240, 345
+W, H = 256, 345
 PACK = "menu/sell.dat"
 
 

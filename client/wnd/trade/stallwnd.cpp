@@ -42,7 +42,7 @@ WindowLook Look() {
     WindowLook look;
     look.pack = "sell";
     look.background = "menu/sell/tradeitems.tcb";
-    look.width = 240;
+    look.width = 256;
     look.height = 345;
     look.closeX = 193;
     look.closeY = 16;
@@ -88,6 +88,8 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
     petGrid.SetOwnerCallback(PetGridCallback, 0);
     {
         WindowPackScope pack("sell");
+        petsBackground_.Load("menu/sell/tradepet.tcb");
+        selection_.Load("menu/share/selbox.tcb");
         using wndkit::MakeButton;
         itemsTab_ = MakeButton(this, 103, 44, "menu/share/new_button.tca", "物品交易", nullptr,
                                Call<&StallWnd::ShowItemsTab>, this);
@@ -148,6 +150,8 @@ void StallWnd::Clear() {
         row.price = 0;
     }
     for (int32_t& id : onSalePetIds) id = 0;
+    // The count follows the list it counts, or a new stall would refuse pets it never had.
+    petsOnSale = 0;
     selectedItemRow = -1;
     selectedPet = selectedPetRow = selectedPetColumn = -1;
     tab = 0;
@@ -220,6 +224,18 @@ void StallWnd::RecolourPets() {
 
 void StallWnd::RemovePetRow(int row) {
     if (row < 0 || row >= kPetRows) return;
+    // A pet that left the hero (sold off the stall, say) no longer holds a place on sale.
+    const int32_t gone = pets[row].petId;
+    if (gone != 0) {
+        int w = 0;
+        bool wasListed = false;
+        for (int32_t id : onSalePetIds) {
+            if (id == gone) wasListed = true;
+            else if (id != 0) onSalePetIds[w++] = id;
+        }
+        while (w < kPetRows) onSalePetIds[w++] = 0;
+        if ((wasListed || pets[row].onSale != 0) && petsOnSale > 0) --petsOnSale;
+    }
     for (int i = row; i < kPetRows - 1; ++i) pets[i] = pets[i + 1];
     pets[kPetRows - 1] = PetRow();
     if (selectedPet == row) selectedPet = selectedPetRow = selectedPetColumn = -1;
@@ -328,6 +344,9 @@ void StallWnd::OnServerMessage(const RecordReader& r) {
             ownStallOpen = 1;
             closeStall_->state = kButtonNormal;
             SetStallMarks(true);
+            // Until the server names it, the sign over the hero reads the name box's default.
+            if (OwnPerson != nullptr && OwnPerson->shopname[0] == '\0')
+                CopyGbkText(OwnPerson->shopname, sizeof OwnPerson->shopname, kDefaultName);
             Show(true);
         }
         dirty = 1;
@@ -764,8 +783,7 @@ void StallWnd::Draw(WCanvas* canvas) {
                 DrawText12(canvas, x + cx + 1, y + cy + 1, row.name, 0x000000);
                 DrawText12(canvas, x + cx, y + cy, row.name, QualityColour(row.quality));
             }
-            if (k == selectedItemRow && g_WinGame != nullptr)
-                DrawPicture(canvas, g_WinGame->hud.select, x + 12 + kDrawPitch * c, y + 74 + kHitPitch * r);
+            if (k == selectedItemRow) DrawPicture(canvas, selection_, x + 12 + kDrawPitch * c, y + 74 + kHitPitch * r);
         }
         if (selectedItemRow >= 0 && items[selectedItemRow].itemId != 0) {
             const ItemRow& row = items[selectedItemRow];
@@ -787,7 +805,7 @@ void StallWnd::Draw(WCanvas* canvas) {
     nameBox.DrawAt(canvas, x, y, nameBox.focus ? 0 : -1);
     priceBox.DrawAt(canvas, x, y, priceBox.focus ? 0 : -1);
     BeginBackground(canvas);
-    DrawPicture(canvas, background_, x, y);
+    DrawPicture(canvas, tab == 1 && petsBackground_.IsLoaded() ? petsBackground_ : background_, x, y);
     EndBackground(canvas);
     dirty = 0;
 }

@@ -123,6 +123,8 @@ public:
     // Whether a button takes part in the current tab.
     bool Live(const ImageButton* button) const;
     const char* UnitText() const { return unitText; }
+    bool HasPetsBackground() const { return petsBackground_.IsLoaded(); }
+    bool HasSelectionFrame() const { return selection_.IsLoaded(); }
     GridListCtrl& PetGrid() { return petGrid; }
 
     int32_t incomeTotal = 0;
@@ -150,6 +152,8 @@ private:
     int LiveButtons(ImageButton** out) const;
 
     std::unique_ptr<ImageButton> itemsTab_, petsTab_, tradeLog_, closeStall_, putOnSale_, takeOff_, add_, sub_;
+    TcbImage petsBackground_;  // the pets tab's panel; the items tab's is the window's own
+    TcbImage selection_;       // the shared frame round the selected item
     bool petListFilled_ = false;
     bool itemTakeOffLive_ = false;  // the items tab shows 下架 in place of 上架
 };

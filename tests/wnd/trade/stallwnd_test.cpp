@@ -190,6 +190,23 @@ TEST_F(Stall, TheServersReportsOpenPriceNameIncomeAndClose) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// The sign over the hero never opens empty: without a name from the server it reads the
+// default, and a name the server gave is kept through a reopen.
+TEST_F(Stall, AnOpenedStallsSignHasTheDefaultNameUntilTheServerNamesIt) {
+    const struct {
+        const char* known;  // the own person's stall name before the stall opens
+        const char* shown;
+    } cases[] = {{"", "杂货铺"}, {"阿福的小摊", "阿福的小摊"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::strcpy(own_.shopname, c.known);
+        Opened();
+        EXPECT_EQ(own_.shopflag, 1);
+        EXPECT_STREQ(own_.shopname, c.shown);
+        Feed(Record(StallWnd::kOpen).u8(0).u8(0));
+    }
+}
+
 TEST_F(Stall, TakingOffSaleAndTheCloseButtonSendTheirLines) {
     Opened();
     PutOnSale(3, "800");
@@ -236,6 +253,33 @@ TEST_F(Stall, LocksAreReleasedOnHideResetAndALostConnection) {
     }
 }
 
+// Message 123/0 and the locks: a stall that closes (open flag 0, with or without its reset
+// flag) hides the window, which releases every lock; a reset of a stall that stays open
+// renews the rows but leaves the locks to the server's items still on sale.
+TEST_F(Stall, TheOpenMessagesResetFlagAndTheLocks) {
+    const struct {
+        uint8_t open, reset;
+        bool locked, shown;
+    } cases[] = {{0, 1, false, false}, {0, 0, false, false}, {1, 1, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.open) + "/" + std::to_string(c.reset));
+        Opened();
+        PutOnSale(0, "100");
+        Feed(Record(1).i32(100));
+        ASSERT_TRUE(Locked(0));
+        ASSERT_EQ(Window().items[0].onSale, 1);
+        Sent();
+        Feed(Record(StallWnd::kOpen).u8(c.open).u8(c.reset));
+        EXPECT_EQ(Locked(0), c.locked);
+        EXPECT_EQ(Window().IsVisible(), c.shown);
+        if (c.reset == 1) {
+            EXPECT_EQ(Window().items[0].onSale, 0);
+        }
+        EXPECT_TRUE(Sent().empty());
+        Window().Show(false);
+    }
+}
+
 TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
     for (int k = 0; k < 4; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
     StallWnd& w = Opened();
@@ -270,6 +314,84 @@ TEST_F(Stall, AFourthPetIsRefusedAndAPetTakenOffFreesItsPlace) {
     EXPECT_EQ(w.PetGrid().GetCellColor(0, 1), StallWnd::kWhite);
     put(3, "1000");
     EXPECT_EQ(Sent(), std::vector<std::string>{"store + 4e24# 1000 \r\n"});
+}
+
+// The count of pets on sale always matches the pets on sale: a reopened stall starts with
+// its three places free, and a pet that leaves the hero frees its place.
+TEST_F(Stall, PetPlacesFollowThePetsOnSaleAfterAReopenOrASale) {
+    const struct {
+        const char* what;
+        void (*after)(Stall&);
+        int stillOnSale;
+        int placesFree;
+    } cases[] = {
+        {"hidden, then reopened with K (a new stall)",
+         [](Stall& t) {
+             t.Window().Show(false);
+             t.Feed(Record(StallWnd::kOpen).u8(1).u8(1));
+         },
+         0, 3},
+        {"the second pet on sale sold and gone from the hero",
+         [](Stall& t) {
+             t.game_->petBook.Remove(1);
+             t.Window().RemovePetRow(1);
+         },
+         2, 1},
+        {"a pet not on sale gone from the hero", [](Stall& t) { t.Window().RemovePetRow(3); }, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActiveWindowStack().Clear();
+        game_ = std::make_unique<WinGame>();
+        g_WinGame = game_.get();
+        for (int k = 0; k < 6; ++k) AddPet(0x4E21 + k, ("宠物" + std::to_string(k)).c_str());
+        StallWnd& w = Opened();
+        Press(w.PetsTabButton());
+        auto put = [&](int pet) {
+            w.OnPetGridClick(0, pet / 2, pet % 2);
+            w.priceBox.SetText("1000");
+            w.OnPriceOk();
+        };
+        for (int k = 0; k < 3; ++k) put(k);
+        ASSERT_EQ(w.petsOnSale, 3);
+        c.after(*this);
+        Sent();
+        int listed = 0;
+        for (int32_t id : w.onSalePetIds) listed += id != 0 ? 1 : 0;
+        EXPECT_EQ(w.petsOnSale, c.stillOnSale);
+        EXPECT_EQ(listed, c.stillOnSale);
+        // Every pet not on sale is offered: as many as there are free places go through.
+        if (w.tab != 1) Press(w.PetsTabButton());
+        HideNotice();
+        for (int k = 0; k < StallWnd::kPetRows; ++k)
+            if (w.pets[k].petId != 0 && w.pets[k].onSale == 0) put(k);
+        EXPECT_EQ(static_cast<int>(Sent().size()), c.placesFree);
+        EXPECT_EQ(w.petsOnSale, 3);
+        EXPECT_EQ(ShownNotice(), "宠物上架数量已达上限！");
+    }
+}
+
+// Each tab has its own panel, the selected item its shared frame, and every button a tab
+// shows lies inside the window.
+TEST_F(Stall, TheTabsPanelsAndFramesAreLoadedAndTheirButtonsLieInside) {
+    StallWnd& w = Opened();
+    ASSERT_TRUE(w.HasBackground());
+    EXPECT_TRUE(w.HasPetsBackground());
+    EXPECT_TRUE(w.HasSelectionFrame()) << "the shared item frame of menu/share.dat";
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        Press(tab == 0 ? w.ItemsTabButton() : w.PetsTabButton());
+        ASSERT_EQ(w.tab, tab);
+        for (ImageButton* b : {w.ItemsTabButton(), w.PetsTabButton(), w.TradeLogButton(), w.CloseStallButton(),
+                               w.PutOnSaleButton(), w.TakeOffButton()}) {
+            if (!w.Live(b)) continue;
+            SCOPED_TRACE(b->rect.x);
+            EXPECT_GE(b->rect.x, 0);
+            EXPECT_LE(b->rect.x + b->rect.width, w.width);
+            EXPECT_LE(b->rect.y + b->rect.height, w.height);
+        }
+        EXPECT_LE(w.priceBox.rect.x + w.priceBox.rect.width, w.width);
+    }
 }
 
 TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
