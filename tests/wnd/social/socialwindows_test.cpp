@@ -84,7 +84,7 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<FindFriendWnd>("FindFriendWnd", 192, 340),
         Case<ChatWnd>("ChatWnd", 245, 345),
         Case<CompeteWnd>("CompeteWnd", 225, 340),
-        Case<OrgStateWnd>("OrgStateWnd", 275, 480),
+        Case<OrgStateWnd>("OrgStateWnd", 296, 480),
         Case<LookOrgTravelWnd>("LookOrgTravelWnd", 250, 340),
         Case<LookOrgWnd>("LookOrgWnd", 250, 340),
         Case<GourdWnd>("GourdWnd", 260, 170),

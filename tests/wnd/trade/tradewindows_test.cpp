@@ -60,7 +60,7 @@ TEST(TradeWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
         Case<ExchangeWnd>("ExchangeWnd", 240, 340),
         Case<ShopWnd>("ShopWnd", 240, 345),
-        Case<StallWnd>("StallWnd", 240, 345),
+        Case<StallWnd>("StallWnd", 256, 345),
         Case<PawnWnd>("PawnWnd", 250, 340),
         Case<GiveWnd>("GiveWnd", 160, 165),
         Case<RepairWnd>("RepairWnd", 262, 470),
