@@ -5,6 +5,9 @@
 // its list. Pictures of each step are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,5 +75,78 @@ TEST(PartyE2E, TheHeroJoinsThePartyAndBidsForTheDroppedGem) {
         EXPECT_GT(Differing(withShare, done, kShareArea), kShareArea.Area() / 4) << "the distribution window hid";
         // The party the hero joined: its rows fill the panel at the left.
         EXPECT_GT(CountNear(withShare, kPanelArea, 0xFFFFFF) + CountNear(withShare, kPanelArea, 0xFF0000), 50);
+    }
+}
+
+// The demo server answers every command of the party menus with the team record that shows
+// the change: the first rule of login.script whose pattern takes the whole line (as the
+// server picks it) sends message 84 of the sub-type that belongs to it.
+TEST(PartyE2E, ThePartyMenusCommandsGetTheirTeamRecords) {
+    struct Case {
+        const char* line;  // as the menus send it, without CR LF
+        const char* sent;  // what the rule's commands must hold
+    };
+    const Case cases[] = {
+        {"team - 1", "short 84 0 i32:$1 ; short 84 255"},  // 离队: the team ends for the hero
+        {"team - 2", "short 84 0 i32:$1 ; short 84 255"},
+        {"team - 2003", "short 84 0 i32:$1"},  // 驱逐
+        {"team = 2002", "short 84 1 i32:$1"},  // 提升队长
+        {"team = 1", "short 84 1 i32:$1"},
+        {"team gain mode 0", "short 84 23 i32:$1"},
+        {"team gain mode 4", "short 84 23 i32:$1"},
+        {"team gain type 1", "short 84 24 i32:-1+$1"},  // the colour's index is the type less 1
+        {"team gain type 2", "short 84 24 i32:-1+$1"},
+        {"team + 5088", "event team invite"},
+    };
+    std::vector<std::pair<std::regex, std::string>> rules;
+    std::istringstream script(ReadSourceFile("/tools/server/login.script"));
+    const std::regex rule(R"re(^match "((?:[^"\\]|\\.)*)"\s*:\s*(.*)$)re");
+    for (std::string text; std::getline(script, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, rule)) continue;
+        try {
+            rules.emplace_back(std::regex(m[1].str()), m[2].str());
+        } catch (const std::regex_error&) {
+            ADD_FAILURE() << "a pattern this test cannot read: " << m[1].str();
+        }
+    }
+    ASSERT_GT(rules.size(), 50u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = c.line;
+        const auto taken = std::find_if(rules.begin(), rules.end(),
+                                        [&](const auto& r) { return std::regex_match(line, r.first); });
+        ASSERT_NE(taken, rules.end()) << "no rule answers";
+        EXPECT_NE(taken->second.find(c.sent), std::string::npos) << taken->second;
+    }
+}
+
+// 离队 in the leader's party menu in the running program: the server's departure and
+// dissolution close the party panel.
+TEST(PartyE2E, TheHeroLeavesThePartyThroughItsMenu) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        const std::string p(program);
+        DemoGame demo(LoginScriptWithScene());
+        ASSERT_TRUE(demo.Ready());
+        const ScriptedServer& server = demo.server;
+        const std::string before = FreshShotPath(p + "_party_before_leaving.bmp");
+        const std::string after = FreshShotPath(p + "_party_after_leaving.bmp");
+        // The leader's party menu opens at the press (40, 40), rows of 18 pixels: the attack
+        // mode, the loot mode, 分配颜色设定, 邀请组队, then 离队 (40 + 4 * 18).
+        const std::string input = std::string(kDemoLoginInput) +
+                                  "wait at 24,22;10:chars lead;15:key 13;wait leader;60:shot " + before +
+                                  ";70:rclick 40,40;90:click 70,121;160:shot " + after + ";170:quit";
+        ProgramRun run(program, {}, demo.game.Folder(),
+                       Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
+        const RunResult& r = run.Wait(120000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+
+        EXPECT_TRUE(SentLine(server.ClientLines(), "^team - [12]$")) << server.Log();
+        EXPECT_TRUE(server.WaitLine("E team left", 5000)) << server.Log();
+        BmpPicture shown, gone;
+        ASSERT_TRUE(shown.Load(before));
+        ASSERT_TRUE(gone.Load(after));
+        EXPECT_GT(Differing(shown, gone, kPanelArea), kPanelArea.Area() / 10) << "the party panel closed";
     }
 }
