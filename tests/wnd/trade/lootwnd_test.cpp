@@ -120,7 +120,9 @@ TEST_F(LootWindows, TheRowsShowTheRosterNamesAsDisplayed) {
         SetTraditionalDisplay(traditional);
         char shown[TeamRoster::kNameBytes] = {};
         CopyGbkText(shown, sizeof shown, ToDisplayText("青云"));
-        if (traditional) EXPECT_STRNE(shown, "青云") << "the table converts the name";
+        if (traditional) {
+            EXPECT_STRNE(shown, "青云") << "the table converts the name";
+        }
         std::strcpy(game_->roster.name[1], shown);
         DistributeWnd& share = Share({2002});
         ASSERT_EQ(share.MemberCount(), 1);
