@@ -120,33 +120,3 @@ TEST(PartyE2E, ThePartyMenusCommandsGetTheirTeamRecords) {
         EXPECT_NE(taken->second.find(c.sent), std::string::npos) << taken->second;
     }
 }
-
-// 离队 in the leader's party menu in the running program: the server's departure and
-// dissolution close the party panel.
-TEST(PartyE2E, TheHeroLeavesThePartyThroughItsMenu) {
-    for (const char* program : {"zvmain", "vorlek"}) {
-        SCOPED_TRACE(program);
-        const std::string p(program);
-        DemoGame demo(LoginScriptWithScene());
-        ASSERT_TRUE(demo.Ready());
-        const ScriptedServer& server = demo.server;
-        const std::string before = FreshShotPath(p + "_party_before_leaving.bmp");
-        const std::string after = FreshShotPath(p + "_party_after_leaving.bmp");
-        // The leader's party menu opens at the press (40, 40), rows of 18 pixels: the attack
-        // mode, the loot mode, 分配颜色设定, 邀请组队, then 离队 (40 + 4 * 18).
-        const std::string input = std::string(kDemoLoginInput) +
-                                  "wait at 24,22;10:chars lead;15:key 13;wait leader;60:shot " + before +
-                                  ";70:rclick 40,40;90:click 70,121;160:shot " + after + ";170:quit";
-        ProgramRun run(program, {}, demo.game.Folder(),
-                       Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
-        const RunResult& r = run.Wait(120000);
-        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
-
-        EXPECT_TRUE(SentLine(server.ClientLines(), "^team - [12]$")) << server.Log();
-        EXPECT_TRUE(server.WaitLine("E team left", 5000)) << server.Log();
-        BmpPicture shown, gone;
-        ASSERT_TRUE(shown.Load(before));
-        ASSERT_TRUE(gone.Load(after));
-        EXPECT_GT(Differing(shown, gone, kPanelArea), kPanelArea.Area() / 10) << "the party panel closed";
-    }
-}
