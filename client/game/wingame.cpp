@@ -109,6 +109,7 @@ WinGame::WinGame(void*, int x0, int y0, int w, int h) : GameWindowBase(x0, y0, w
     map = std::make_unique<GameMap>();
     g_GameMap = map.get();
     g_PersonDrawing = &personDrawing;
+    personDrawing.roster = &roster;
 
     targetArea.cellImage.Load("menu/share/block.tcb");
 

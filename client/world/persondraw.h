@@ -9,6 +9,7 @@ class AppFonts;
 class HeroData;
 class Person;
 class TcaAnimation;
+class TeamRoster;
 class WCanvas;
 class WObject;
 
@@ -41,6 +42,7 @@ struct PersonDrawContext {
     // bottom-left, bottom, bottom-right; missing pieces leave the bubble plain.
     const WObject* bubble[kBubblePieces] = {};
     const EmoteTable* emotes = nullptr;  // the "#NN" pictures of speech bubbles
+    const TeamRoster* roster = nullptr;  // the party: a listed player comes into view as a member
     uint8_t playersShown = 1;   // F11
     uint8_t monsterLabels = 1;  // Shift+F9: names of every person
     uint8_t altHeld = 0;

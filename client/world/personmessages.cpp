@@ -15,6 +15,7 @@
 #include "core/textconv.h"
 #include "model/herodata.h"
 #include "model/session.h"
+#include "model/teamroster.h"
 #include "net/recordreader.h"
 #include "platform/clock.h"
 #include "ui/chatlog.h"
@@ -25,6 +26,7 @@
 #include "world/performfx.h"
 #include "world/person.h"
 #include "world/personaction.h"
+#include "world/persondraw.h"
 #include "world/personupdates.h"
 #include "world/previewfigure.h"
 #include "world/questmarkers.h"
@@ -360,6 +362,9 @@ void PlaceOtherPerson(const RecordReader& r, PersonFollowUps& out) {
     p->real_id = r.I32(at + 1);
     if (p->cType == 128 && g_GameMap != nullptr) g_GameMap->SetBlock(x, y, 1);
     p->is_player = p->cType > 127 ? 0 : 1;
+    // A party member who comes into view is drawn as one (life bar, team colour) at once.
+    const TeamRoster* party = PersonDrawing().roster;
+    if (p->is_player != 0 && party != nullptr && party->FindMember(p->real_id) >= 0) p->is_player = 2;
     char text[64] = {};
     if (p->is_player != 0) {
         r.Text(at + 5, text, 17, 16);

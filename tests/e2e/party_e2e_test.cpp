@@ -5,6 +5,9 @@
 // its list. Pictures of each step are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,9 +19,9 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-// Both windows stand centred on 800 x 600: the throw window (180 x 90) over the
-// distribution window (120 x 200).
-constexpr int kDiceX = (800 - 180) / 2, kDiceY = (600 - 90) / 2;
+// Both windows stand centred across 800 x 600: the distribution window (120 x 200) centred
+// down too, the throw window (180 x 90) just above it.
+constexpr int kDiceX = (800 - 180) / 2, kDiceY = (600 - 200) / 2 - 90 - 4;
 constexpr int kShareX = (800 - 120) / 2, kShareY = (600 - 200) / 2;
 const std::string kBet = At(kDiceX + 126 + 10, kDiceY + 48 + 8);
 const std::string kFirstMember = At(kShareX + 7 + 50, kShareY + 48 + 7);
@@ -72,5 +75,48 @@ TEST(PartyE2E, TheHeroJoinsThePartyAndBidsForTheDroppedGem) {
         EXPECT_GT(Differing(withShare, done, kShareArea), kShareArea.Area() / 4) << "the distribution window hid";
         // The party the hero joined: its rows fill the panel at the left.
         EXPECT_GT(CountNear(withShare, kPanelArea, 0xFFFFFF) + CountNear(withShare, kPanelArea, 0xFF0000), 50);
+    }
+}
+
+// The demo server answers every command of the party menus with the team record that shows
+// the change: the first rule of login.script whose pattern takes the whole line (as the
+// server picks it) sends message 84 of the sub-type that belongs to it.
+TEST(PartyE2E, ThePartyMenusCommandsGetTheirTeamRecords) {
+    struct Case {
+        const char* line;  // as the menus send it, without CR LF
+        const char* sent;  // what the rule's commands must hold
+    };
+    const Case cases[] = {
+        {"team - 1", "short 84 0 i32:$1 ; short 84 255"},  // 离队: the team ends for the hero
+        {"team - 2", "short 84 0 i32:$1 ; short 84 255"},
+        {"team - 2003", "short 84 0 i32:$1"},  // 驱逐
+        {"team = 2002", "short 84 1 i32:$1"},  // 提升队长
+        {"team = 1", "short 84 1 i32:$1"},
+        {"team gain mode 0", "short 84 23 i32:$1"},
+        {"team gain mode 4", "short 84 23 i32:$1"},
+        {"team gain type 1", "short 84 24 i32:-1+$1"},  // the colour's index is the type less 1
+        {"team gain type 2", "short 84 24 i32:-1+$1"},
+        {"team + 5088", "event team invite"},
+    };
+    std::vector<std::pair<std::regex, std::string>> rules;
+    std::istringstream script(ReadSourceFile("/tools/server/login.script"));
+    const std::regex rule(R"re(^match "((?:[^"\\]|\\.)*)"\s*:\s*(.*)$)re");
+    for (std::string text; std::getline(script, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, rule)) continue;
+        try {
+            rules.emplace_back(std::regex(m[1].str()), m[2].str());
+        } catch (const std::regex_error&) {
+            ADD_FAILURE() << "a pattern this test cannot read: " << m[1].str();
+        }
+    }
+    ASSERT_GT(rules.size(), 50u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string line = c.line;
+        const auto taken = std::find_if(rules.begin(), rules.end(),
+                                        [&](const auto& r) { return std::regex_match(line, r.first); });
+        ASSERT_NE(taken, rules.end()) << "no rule answers";
+        EXPECT_NE(taken->second.find(c.sent), std::string::npos) << taken->second;
     }
 }

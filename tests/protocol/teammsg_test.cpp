@@ -171,6 +171,14 @@ Payload Member(int32_t id, const std::string& name) {
     return Payload().i32(id).i32(10000 + id).u8(30 + id % 100).field(name, 19);
 }
 
+// Leader 10 and the members 11 to 21: every slot taken; then the records that follow.
+std::vector<std::pair<int, Payload>> FullRosterThen(std::vector<std::pair<int, Payload>> then) {
+    std::vector<std::pair<int, Payload>> records{{1, Member(10, "lead")}};
+    for (int32_t id = 11; id <= 21; ++id) records.push_back({2, Member(id, "m")});
+    records.insert(records.end(), then.begin(), then.end());
+    return records;
+}
+
 TEST_F(TeamRecordTest, SequencesLeaveSlotsMarksLeaderFlagPanelShakeAndLootTexts) {
     const TeamSequence cases[] = {
         {"the bare record shakes the team button and nothing else",
@@ -201,6 +209,20 @@ TEST_F(TeamRecordTest, SequencesLeaveSlotsMarksLeaderFlagPanelShakeAndLootTexts)
         {"dissolution clears every slot, the flag and the panel",
          {{1, Member(kOwnNumber, "小龙")}, {2, Member(6, "six")}, {255, Payload()}},
          {}, 0, false, 0, 1, "自由拣取", "蓝色"},
+        {"dissolution resets the marks of members behind an empty slot 0 as well",
+         {{1, Member(5, "lead")}, {2, Member(6, "six")}, {0, Payload().i32(5)}, {255, Payload()}},
+         {}, 0, false, 0, 1, "自由拣取", "蓝色"},
+        {"a leader numbered 0 or less lists nobody, opens nothing and marks nobody",
+         {{1, Member(0, "zero")}, {1, Member(-6, "minus")}}, {}, 0, false, 0, 1, "自由拣取", "蓝色"},
+        {"a leader numbered 0 or less leaves a listed leader and the flag as they were",
+         {{1, Member(kOwnNumber, "小龙")}, {2, Member(6, "six")}, {1, Member(-1, "minus")}},
+         {kOwnNumber, 6}, 1, true, 0, 2, "自由拣取", "蓝色"},
+        {"the own character leads: the old leader moves to the first free slot",
+         {{1, Member(10, "lead")}, {2, Member(6, "six")}, {1, Member(kOwnNumber, "小龙")}},
+         {kOwnNumber, 6, 10}, 1, true, 0, 2, "自由拣取", "蓝色"},
+        {"the own character leads a full roster: the old leader is overwritten",
+         FullRosterThen({{1, Member(kOwnNumber, "小龙")}}),
+         {kOwnNumber, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, 1, true, 0, 1, "自由拣取", "蓝色"},
     };
     for (const TeamSequence& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 
 #include "core/unhandled.h"
 #include "model/session.h"
+#include "model/teamroster.h"
 #include "platform/charset.h"
 #include "personscene.h"
 #include "world/personupdates.h"
@@ -286,6 +287,39 @@ TEST_F(PersonMessages, TheDemosPersonsShowTheirNamesWithoutTheNpcMarker) {
     EXPECT_TRUE(sawPet);
     EXPECT_GT(checked, 20);
     ClearPersonTable();
+}
+
+// A player who comes into view carries the team mark when the party lists his number,
+// wherever in the roster he sits; strangers, creatures and a screen without a roster do not.
+TEST_F(PersonMessages, FullRecordOfAListedPlayerCarriesTheTeamMark) {
+    struct Case {
+        const char* name;
+        bool withRoster;
+        int slot;          // the slot holding the player's number, -1 none
+        bool creature;
+        int wantMark;
+    };
+    const Case cases[] = {
+        {"leader", true, 0, false, 2},
+        {"member in the last slot", true, 11, false, 2},
+        {"member behind an empty slot", true, 5, false, 2},
+        {"stranger", true, -1, false, 1},
+        {"no roster", false, 0, false, 1},
+        {"creature", true, -1, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamRoster roster;
+        roster.memberId[1] = 4242;
+        if (c.slot >= 0) roster.memberId[c.slot] = 5000 + kOther;
+        drawing_.roster = c.withRoster ? &roster : nullptr;
+        Person* p = c.creature ? Place(CreatureRecord(kOther, 50, 60), kOther)
+                               : Place(PlayerRecord(kOther, 50, 60, "阿福"), kOther);
+        drawing_.roster = nullptr;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->is_player, c.wantMark);
+        ClearPersonTable();
+    }
 }
 
 TEST_F(PersonMessages, FullRecordsFillThePersonAndTheTableHolds400) {

@@ -46,6 +46,8 @@ TeamMessageResult RemoveTeamMember(TeamRoster& roster, int32_t id, int32_t ownId
 TeamMessageResult SetTeamLeader(TeamRoster& roster, const TeamMember& member, int32_t ownId) {
     TeamMessageResult result;
     const int32_t id = member.id;
+    // No player has a number of 0 or less: such a record would list a phantom leader.
+    if (id <= 0) return result;
     result.leaderFlag = id == ownId ? 1 : 0;
     const int slot = SlotOf(roster, id);
     if (slot == 0) return result;
@@ -65,9 +67,11 @@ TeamMessageResult SetTeamLeader(TeamRoster& roster, const TeamMember& member, in
         return result;
     }
     MarkPerson(id, 2);
+    // The own character takes the lead: the old leader stays listed when a slot is free; in
+    // a full roster he is the one overwritten, the members keep their slots.
     if (id == ownId && roster.memberId[0] != 0) {
         const int empty = FirstEmpty(roster, 1);
-        roster.CopySlot(empty >= 0 ? empty : TeamRoster::kSlots - 1, 0);
+        if (empty >= 0) roster.CopySlot(empty, 0);
     }
     FillMember(roster, 0, member);
     result.openPanel = true;
@@ -85,6 +89,8 @@ TeamMessageResult DissolveTeam(TeamRoster& roster) {
     TeamMessageResult result;
     result.leaderFlag = 0;
     result.closePanel = true;
+    // Every listed member in view goes back to a plain player, also those behind an empty
+    // slot: no former member keeps the team's life bar once the team is gone.
     for (int s = 0; s < TeamRoster::kSlots; ++s) {
         if (roster.memberId[s] > 0) MarkPerson(roster.memberId[s], 1);
         roster.ClearSlot(s);

@@ -96,7 +96,8 @@ bool DistributeWnd::AddItem(const RecordReader& item) {
         Member& m = members[memberCount_++];
         m.id = id;
         CopyGbkText(m.name, sizeof m.name, roster->name[slot]);
-        list_->AddRow(ToDisplayText(m.name));
+        // The roster's names are display text already (converted as they arrived).
+        list_->AddRow(m.name);
     }
     dirty = 1;
     return true;

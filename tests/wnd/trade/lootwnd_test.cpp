@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/itemicons.h"
+#include "core/textconv.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "platform/clock.h"
@@ -106,6 +108,39 @@ TEST_F(LootWindows, TheLeaderGivesTheItemToTheChosenMemberOnly) {
     share.OnMemberSelected(0, 1);
     share.OnOkClick();
     EXPECT_EQ(Sent(), std::vector<std::string>{"team give 2003 5022#\r\n"});
+}
+
+// The rows show the roster's names as the roster holds them: in the traditional display
+// they arrived converted, and a second conversion would garble them.
+TEST_F(LootWindows, TheRowsShowTheRosterNamesAsDisplayed) {
+    GbkBig5Table table;
+    g_GbkBig5Table = &table;
+    for (const bool traditional : {false, true}) {
+        SCOPED_TRACE(traditional ? "traditional" : "simplified");
+        SetTraditionalDisplay(traditional);
+        char shown[TeamRoster::kNameBytes] = {};
+        CopyGbkText(shown, sizeof shown, ToDisplayText("青云"));
+        if (traditional) {
+            EXPECT_STRNE(shown, "青云") << "the table converts the name";
+        }
+        std::strcpy(game_->roster.name[1], shown);
+        DistributeWnd& share = Share({2002});
+        ASSERT_EQ(share.MemberCount(), 1);
+        EXPECT_STREQ(share.List().GetCellText(0, 0), shown);
+        SetTraditionalDisplay(false);
+    }
+    g_GbkBig5Table = nullptr;
+}
+
+// The two windows come together; the throw window leaves the member list in sight.
+TEST_F(LootWindows, TheThrowWindowStandsClearOfTheMemberList) {
+    DistributeWnd& share = Share({2002, 2003});
+    DiceWnd& dice = Dice(30);
+    EXPECT_EQ(dice.x, (800 - dice.width) / 2);
+    EXPECT_EQ(share.x, (800 - share.width) / 2);
+    EXPECT_EQ(share.y, (600 - share.height) / 2);
+    EXPECT_LE(dice.y + dice.height, share.y) << "the throw window covers the distribution window";
+    EXPECT_GE(dice.y, 0);
 }
 
 TEST_F(LootWindows, ARightPressOffTheButtonHidesTheDistribution) {
