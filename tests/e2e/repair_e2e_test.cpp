@@ -1,11 +1,11 @@
 // Both programs at the demo town's repairer (login.script's repair rules, repair.script's
 // items): his dialogue opens the repair layout with the hero's figure and the worn items;
 // a click on the worn necklace asks its repair, the server's cost comes in the message
-// box, and its OK sends the same request again, which the server takes as the yes. His
-// identify option opens the identify layout, where the worn-out vest is identified. The
-// steal skill's records of the trader 阿福 open the steal window, where a click on a
-// filled cell casts on it. Pictures of the repair layout, the identify layout and the
-// steal window are saved (ShotPath).
+// box, and its OK sends the same request again, which the server takes as the yes; the
+// worn sword in the weapon slot is repaired the same way. His identify option opens the
+// identify layout, where the worn-out vest is identified. The steal skill's records of the
+// trader 阿福 open the steal window, where a click on a filled cell casts on it. Pictures
+// of the repair layout, the identify layout and the steal window are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,8 +32,7 @@ std::string LoginScript() {
     const std::string placed = "i32:3230 i16:26 i16:23", north = "i32:3230 i16:24 i16:20";
     for (size_t at = script.find(placed); at != std::string::npos; at = script.find(placed, at))
         script.replace(at, placed.size(), north);
-    // The steal skill's answer also for the word "steal" said in the chat line, so that the
-    // run needs no target and no shortcut key.
+    // The steal skill's answer also for the word "steal" said in the chat line.
     const std::string cast = "match \"pf6? (-?\\d+ )?3632 .*\": ";
     const size_t at = script.find(cast);
     if (at != std::string::npos) {
@@ -71,8 +70,14 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     step.input += "wait shown RepairWnd;";
     step.frame = 0;
     step(20, "move " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // resting on the necklace asks its text
+    step(40, "move 600,480");                                    // off the items: the figure shows
     step(60, "shot " + repairShot);
     step(2, "click " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // the necklace: its cost
+    step.input += "wait shown MessageWnd;";
+    step.frame = 0;
+    step(20, "click " + kOkAt);
+    step(60, "move " + At(kWndX + 20 + 18, kWndY + 171 + 18));
+    step(120, "click " + At(kWndX + 20 + 18, kWndY + 171 + 18));  // the sword in the weapon slot
     step.input += "wait shown MessageWnd;";
     step.frame = 0;
     step(20, "click " + kOkAt);
@@ -103,11 +108,14 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     int asks = 0;
     for (const std::string& line : lines) asks += line == "repair > c9e# 13a7#";
     EXPECT_EQ(asks, 2) << "the request, then the same line as the yes";
+    int swordAsks = 0;
+    for (const std::string& line : lines) swordAsks += line == "repair > c9e# 1393#";
+    EXPECT_EQ(swordAsks, 2) << "the worn sword sits in the weapon slot and is repairable";
     EXPECT_TRUE(SentLine(lines, "repairer identify"));
     EXPECT_TRUE(SentLine(lines, "repair < c9e# 13a9#"));
     EXPECT_TRUE(SentLine(lines, "pf 3632 5900 14"));
-    for (const char* event : {"E steal shown", "E stole 14", "E repair opened", "E repair cost 13a7#", "E repaired 13a7#", "E identify opened",
-                              "E identified 13a9#"})
+    for (const char* event : {"E steal shown", "E stole 14", "E repair opened", "E repair cost 13a7#", "E repaired 13a7#",
+                              "E repaired 1393#", "E identify opened", "E identified 13a9#"})
         EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
 
     BmpPicture repair, identify, steal;

@@ -1,7 +1,7 @@
 """Skill pictures of the demo hero in "menu/pic.dat": one 32 x 32 square per skill id
 ("menu/pic/%d.tcb"), a sword stroke for the attacks and a ring for the guard, each on its own
-colour. The skills and their ids are those tools/server/skills.script and guide.script give
-the hero."""
+colour. The skills and their ids are those tools/server/skills.script, guide.script and
+repair.script give the hero."""
 import math
 
 import tcimage
@@ -12,6 +12,7 @@ SKILLS = {
     5102: ((70, 120, 210), "ring"),
     510020: ((210, 170, 60), "stroke"),
     4091: ((90, 180, 120), "ring"),
+    3632: ((150, 90, 170), "stroke"),
 }
 
 

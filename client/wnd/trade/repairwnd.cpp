@@ -314,9 +314,9 @@ void RepairWnd::OnRepairAllClick() {
 }
 
 void RepairWnd::OnCostConfirmed() {
+    // The player agreed to a cost: the request goes even if the window was closed meanwhile.
     if (g_WinGame == nullptr) return;
-    if (RepairWnd* repair = g_WinGame->windows.Find<RepairWnd>(); repair != nullptr && repair->IsVisible())
-        repair->SendRepairItem();
+    if (RepairWnd* repair = g_WinGame->windows.Find<RepairWnd>()) repair->SendRepairItem();
 }
 
 // ---- the mouse ----

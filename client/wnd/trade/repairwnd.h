@@ -89,7 +89,7 @@ public:
     // The cost box's OK: the remembered request again, in its form.
     void SendRepairItem();
     void OnRepairAllClick();
-    // The message box's OK action: the shown window's SendRepairItem.
+    // The message box's OK action: the window's SendRepairItem, shown or not.
     static void OnCostConfirmed();
 
     // The bag position the selection stands for, -1 for none.

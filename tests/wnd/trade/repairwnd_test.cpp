@@ -180,13 +180,16 @@ TEST_F(Repair, TheCostsOkSendsAgainTheRequestThatAskedForIt) {
     struct Case {
         const char* name;
         int mode;
-        bool all;  // the last request before the cost came was the repair-all
+        bool all;     // the last request before the cost came was the repair-all
+        bool closed;  // the window was closed while the box asked
         std::string again;
     } const cases[] = {
-        {"an item", RepairWnd::kModeOrdinary, false, "repair > c9e# 13a7#\r\n"},
-        {"an item, special", RepairWnd::kModeSpecial, false, "repair >> c9e# 13a7#\r\n"},
-        {"everything after an item", RepairWnd::kModeOrdinary, true, "repair > c9e# all\r\n"},
-        {"everything, special", RepairWnd::kModeSpecial, true, "repair >> c9e# all\r\n"},
+        {"an item", RepairWnd::kModeOrdinary, false, false, "repair > c9e# 13a7#\r\n"},
+        {"an item, special", RepairWnd::kModeSpecial, false, false, "repair >> c9e# 13a7#\r\n"},
+        {"everything after an item", RepairWnd::kModeOrdinary, true, false, "repair > c9e# all\r\n"},
+        {"everything, special", RepairWnd::kModeSpecial, true, false, "repair >> c9e# all\r\n"},
+        {"an item, the window closed", RepairWnd::kModeOrdinary, false, true, "repair > c9e# 13a7#\r\n"},
+        {"everything, the window closed", RepairWnd::kModeSpecial, true, true, "repair >> c9e# all\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +206,8 @@ TEST_F(Repair, TheCostsOkSendsAgainTheRequestThatAskedForIt) {
         EXPECT_EQ(w.cost, 1234);
         // A mode changed by the server after the request does not change what goes again.
         w.mode = RepairWnd::kModeOrdinary + RepairWnd::kModeSpecial - c.mode;
+        // The player confirmed a cost: it is paid even when the window has gone meanwhile.
+        if (c.closed) w.Show(false);
         Box()->OnOk();
         EXPECT_EQ(Sent(), std::vector<std::string>{c.again});
         const std::vector<int> sounds = TakeSounds();
