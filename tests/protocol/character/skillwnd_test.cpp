@@ -200,6 +200,7 @@ TEST_F(SkillBookTest, RemovingALifeProfessionKeepsTheHighlightAndScrollInStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game_.reset();
+        g_WinGame = nullptr;  // the new screen's windows must not reach the old one
         ActiveWindowStack().Clear();
         game_ = std::make_unique<WinGame>();
         g_WinGame = game_.get();
