@@ -1,8 +1,11 @@
 #include "app/applinks.h"
 
 #include "app/clientapp.h"
+#include "core/globals.h"
+#include "gamescreen/gamescreen.h"
 #include "screens/loginscreens.h"
 #include "wnd/guide/helpwnd.h"
+#include "wnd/social/sysmsgwnd.h"
 
 void AppShellLinks::UpdateTitle() {
     if (g_App != nullptr) g_App->UpdateTitle();
@@ -38,9 +41,18 @@ void AppShellLinks::PlaceGameView() {
 
 void AppHelpLinks::OpenHelpPage(std::string_view name, std::string_view title) { ::OpenHelpPage(name, title); }
 
+void AppTradeLogLink::OpenTradeLog() {
+    if (g_GameScreen == nullptr) return;
+    SysMsgWnd& w = g_GameScreen->windows.Get<SysMsgWnd>();
+    w.Show(true);
+    w.SetCurrentTab(3);
+}
+
 void ConnectClientLibraries() {
     static AppShellLinks shell;
     ConnectShell(shell);
     static AppHelpLinks help;
     ConnectHelp(help);
+    static AppTradeLogLink tradeLog;
+    ConnectTradeLog(tradeLog);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/shellscreens.h"
 #include "wnd/helplink.h"
+#include "wnd/tradeloglink.h"
 
 // The application object's side of what the lower libraries ask of it.
 class AppShellLinks final : public ShellLink {
@@ -19,6 +20,12 @@ public:
 class AppHelpLinks final : public HelpLink {
 public:
     void OpenHelpPage(std::string_view name, std::string_view title) override;
+};
+
+// The stall's trade-log button: the game screen's system message window on its trade tab.
+class AppTradeLogLink final : public TradeLogLink {
+public:
+    void OpenTradeLog() override;
 };
 
 // Makes one implementation of every interface the libraries own and connects them all.

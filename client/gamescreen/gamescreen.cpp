@@ -58,19 +58,10 @@ void SystemMessagesClicked(void* screen) {
     }
 }
 
-// The stall's trade-log button: the system message window on the stall's tab.
-void OpenStallTradeLog() {
-    if (g_GameScreen == nullptr) return;
-    SysMsgWnd& w = g_GameScreen->windows.Get<SysMsgWnd>();
-    w.Show(true);
-    w.SetCurrentTab(3);
-}
-
 }  // namespace
 
 GameScreen::GameScreen() {
     g_GameScreen = this;
-    StallWnd::tradeLogOpener = OpenStallTradeLog;
     chatEdit->SetEnterFunction(RunScreenChatLine);
     // The windows that stand from the start: the friend list, the chat windows, the shop
     // and the tutorial helper, which the tutorial's flag switches on.

@@ -29,8 +29,8 @@
 #include "wnd/windowkit.h"
 #include "wnd/trade/itemwnd.h"
 #include "world/person.h"
+#include "wnd/tradeloglink.h"
 
-StallWnd::TradeLogFn StallWnd::tradeLogOpener = nullptr;
 
 namespace {
 
@@ -549,7 +549,7 @@ void StallWnd::OnCloseClick() {
 }
 
 void StallWnd::OnTradeLogClick() {
-    if (tradeLogOpener != nullptr) tradeLogOpener();
+    WindowTradeLog().OpenTradeLog();
 }
 
 void StallWnd::ShowItemsTab() {

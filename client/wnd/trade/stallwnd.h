@@ -51,10 +51,6 @@ public:
         uint8_t onSale = 0;
     };
 
-    // Called by the trade-log button: the game screen opens the system message window on
-    // the stall's tab (that window lives in a library above this one).
-    using TradeLogFn = void (*)();
-    static TradeLogFn tradeLogOpener;
 
     StallWnd(void* instance, int x, int y, int w, int h);
     StallWnd() : StallWnd(nullptr, 0, 0, 0, 0) {}

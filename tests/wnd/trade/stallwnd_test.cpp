@@ -22,6 +22,7 @@
 #include "ui/inputfocus.h"
 #include "wnd/trade/itemwnd.h"
 #include "wnd/trade/stallwnd.h"
+#include "wnd/tradeloglink.h"
 #include "world/person.h"
 
 namespace {
@@ -447,15 +448,17 @@ TEST_F(Stall, EscapeEmptiesTheFocusedBoxAndTypedCharactersReachIt) {
     EXPECT_EQ(w.OnKey('A', 0), 1);
 }
 
-TEST_F(Stall, TheTradeLogButtonCallsTheScreensOpener) {
-    static int opened = 0;
-    opened = 0;
-    StallWnd::TradeLogFn before = StallWnd::tradeLogOpener;
-    StallWnd::tradeLogOpener = [] { ++opened; };
+TEST_F(Stall, TheTradeLogButtonOpensTheConnectedTradeLog) {
+    struct Recorder : TradeLogLink {
+        int opened = 0;
+        void OpenTradeLog() override { ++opened; }
+    };
+    static Recorder log;
+    log.opened = 0;
+    ConnectTradeLog(log);
     Opened();
     Press(Window().TradeLogButton());
-    EXPECT_EQ(opened, 1);
-    StallWnd::tradeLogOpener = before;
+    EXPECT_EQ(log.opened, 1);
 }
 
 TEST_F(Stall, HoveringAnItemWithoutItsDescriptionAsksForItOnce) {
