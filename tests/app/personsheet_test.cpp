@@ -69,6 +69,8 @@ TEST_F(PersonSheet, KeysOpenTheTabsAndTheServerAnswersTheirLines) {
     EXPECT_EQ(HeroAllocation::points, 1);
     // Taking off equipment number 1 moves it into the bag.
     Sheet()->OnRButtonDown(0, At(40, 92));
+    // The sheet may clear the slot before the line reaches the server: wait for the answer.
+    ASSERT_TRUE(WaitEvent("E removed 1")) << server.Log();
     ASSERT_TRUE(Pump([&] { return !g_WinGame->bag->HasItem(96); })) << server.Log();
     EXPECT_TRUE(ServerGot("remove 1"));
 
