@@ -18,12 +18,13 @@
 namespace {
 
 // The demo flow with the bag's, the sheet's and the tribe's scripts in place of their
-// "play" (the test server plays files only from its own folder), without the scene and
-// the skills.
+// "play" (the test server plays files only from its own folder), without the scene, the
+// skills and the repairer (who moves the worn sword out of equipment slot 1).
 std::string SheetScript() {
     std::string script = ReadServerScript("login.script");
     const std::pair<std::string, std::string> plays[] = {{" ; play scene.script", ""},
                                                          {" ; play skills.script", ""},
+                                                         {" ; play repair.script", ""},
                                                          {"play bag.script", JoinedServerScript("bag.script")},
                                                          {"play person.script", JoinedServerScript("person.script")},
                                                          {"play tribe.script", JoinedServerScript("tribe.script")}};
@@ -67,9 +68,10 @@ TEST_F(PersonSheet, KeysOpenTheTabsAndTheServerAnswersTheirLines) {
     EXPECT_TRUE(ServerGot("gift 13 10 8 9 11"));
     EXPECT_EQ(HeroAllocation::pending[0], 13);
     EXPECT_EQ(HeroAllocation::points, 1);
-    // Taking off equipment number 1 moves it into the bag.
+    // Taking off equipment number 1 moves it into the bag. The worn items may come a few
+    // frames after the level.
+    ASSERT_TRUE(Pump([&] { return g_WinGame->bag->HasItem(96); })) << server.Log();
     Sheet()->OnRButtonDown(0, At(40, 92));
-    // The sheet may clear the slot before the line reaches the server: wait for the answer.
     ASSERT_TRUE(WaitEvent("E removed 1")) << server.Log();
     ASSERT_TRUE(Pump([&] { return !g_WinGame->bag->HasItem(96); })) << server.Log();
     EXPECT_TRUE(ServerGot("remove 1"));
