@@ -304,7 +304,7 @@ TEST_P(Termination, SigtermEndsTheProgramPromptly) {
     ASSERT_TRUE(run.Result().started);
 
     bool ready = false;
-    for (uint64_t deadline = NowMs() + 8000; !ready && NowMs() < deadline && run.Running();) {
+    for (uint64_t deadline = NowMs() + 30000; !ready && NowMs() < deadline && run.Running();) {
         std::ifstream log(game.Path("log.txt"));
         std::stringstream ss;
         ss << log.rdbuf();

@@ -582,6 +582,7 @@ TEST_F(TraceTest, RandomTraceFilesNeverBreakTheReplay) {
 // A map change loads the map in the frame that takes it: it is the last record of its
 // frame, so a flood of them costs one load a frame and the frame goes on.
 TEST_F(TraceTest, OneMapChangeIsTakenAFrame) {
+    TestClock clock(0x500);  // time stands still: a slow machine ends no frame early
     const Record mapChange = Short(MessageType::kMapChange, {3, 0, 24, 0, 22, 0, 'm', 0});
     auto walk = [](uint8_t i) { return Short(MessageType::kWalk, {i}); };
     auto client = ClientWith({walk(0), mapChange, walk(1), mapChange, mapChange, walk(2)});
