@@ -1208,7 +1208,7 @@ class Soak:
         out += short_record(84, struct.pack("<biiB", 2, 2002 + n % 3, 10003, 20 + n % 40) + gbk(name) + bytes(4))
         tribe = gbk(name + str(n % 200))[:12]
         out += short_record(149, struct.pack("<BiiBiiB", 11, 5000 + n % 200, 1730326400, 1, n % 100, 30, 23) + tribe +
-                            bytes(13 - len(tribe)) + gbk("长老") + bytes(9))
+                            bytes(12 - len(tribe)) + gbk("长老") + bytes(8))
         out += short_record(123, struct.pack("<B", 0xFE) + gbk("%s买走了小还丹x1，单价%d。" % (name, 100 + n)))
         out += short_record(123, struct.pack("<Bi", 0xFD, 100 + n))
         item = gbk("烈焰刀")
