@@ -10,10 +10,14 @@
 // world (scene pass with the persons and objects), the persons alone, the ground and the
 // present. References in the same run: the frame with every figure drawn layer by layer
 // (BM_WholeFrameLayered) and with the canvas's span loops one pixel at a time
-// (BM_WholeFrameOneByOne).
+// (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows draws the frame of 400 persons with every
+// trade, social and guide window open and its lists full, interleaved frame by frame with the
+// same frame without them, and reports the time the windows add.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
+#include "gamescreen/windowclasses.h"
 #include "platform/clock.h"
 #include "world/figurecache.h"
 #include "world/person.h"
@@ -127,6 +132,99 @@ void BM_WholeFrameOneByOne(benchmark::State& state) {
     SetSpanSimd(true);
 }
 BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// Every trade, social and guide window open, front to back in table order, with what their
+// lists hold at most where the window keeps a list of its own texts.
+template <class... W>
+struct OpenWindows {
+    static int Open(GameWindowTable& t) {
+        (t.Get<W>().Show(true), ...);
+        return static_cast<int>(sizeof...(W));
+    }
+    static void Hide(GameWindowTable& t) { (t.Get<W>().Show(false), ...); }
+};
+using BenchWindows =
+    OpenWindows<ItemWnd, ShopWnd, ItemMallWnd, DistributeWnd, DiceWnd, ExchangeWnd, PawnWnd, StallWnd, GiveWnd,
+                RepairWnd, StealWnd, ConsignWnd, MakeWnd, DecompoundWnd, EquipRefineWnd, SparCompoundWnd, CompoundWnd,
+                LifeCsWnd, LifeMakeWnd, MetCompWnd, LotteryWnd, FriendWnd, ChatWnd, FindWnd, AutoReplyWnd,
+                FindFriendWnd, OrgWnd, LookOrgWnd, LookOrgTravelWnd, CheckOrgStateWnd, OrgStateWnd, SysMsgWnd,
+                OnLineMsgWnd, GmHelpWnd, TalkWnd, QuestWnd, AnswerWnd, TipsWnd, TakeTaskWnd, HelpWnd, NpcFindWnd,
+                BookWnd>;
+
+int FillWindowTexts(GameWindowTable& t) {
+    char line[128];
+    int lines = 0;
+    SysMsgWnd& sys = t.Get<SysMsgWnd>();
+    for (int i = 0; i < 300; ++i) {
+        std::snprintf(line, sizeof line, "\x1bY系统消息 %d：队伍、部落、交易与摆摊的记录", i);
+        sys.AddNotice(line);
+        for (int c = 1; c < 9; ++c) sys.AddMessage(c, line);
+        lines += 9;
+    }
+    ChatWnd& chat = t.Get<ChatWnd>();
+    chat.OpenWith(2001, "阿明");
+    for (int i = 0; i < ChatWnd::kLines; ++i) {
+        std::snprintf(line, sizeof line, "第%d句：我在城门口等你，带上药水和卷轴。", i);
+        chat.AppendConversation(2001, "阿明", line);
+        chat.AppendHistory(2001, "阿明", line);
+        lines += 2;
+    }
+    chat.ToggleHistory(true);
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += "旅行者，城里的商人都在等你。";
+    t.Get<TalkWnd>().SetDialogue(body.c_str());
+    t.Get<OnLineMsgWnd>().SetText(body.c_str());
+    return lines;
+}
+
+void BM_WholeFrameAllWindows(benchmark::State& state) {
+    World& w = TheWorld();
+    benchsetup::FrameWorld& f = w.frame;
+    f.SetPersons(benchload::kFramePersons);
+    f.Load();
+    WinGame& g = *f.screen.game;
+    WCanvas& c = *f.screen.canvas;
+    const int lines = FillWindowTexts(g.windows);
+    const int opened = BenchWindows::Open(g.windows);
+    const int stacked = ActiveWindowStack().count;
+    BenchWindows::Hide(g.windows);
+    // The front pass (HUD and windows) on its own too: the frame draws front first, so what
+    // the windows cover of the world is not drawn again behind them.
+    double front = 0;
+    const auto frameNs = [&] {
+        f.screen.PrepareFull();
+        g.frame.lastCommandTime = timeGetTime();
+        ++g_GameFrameCounter;
+        const double t0 = NowNs();
+        g.DrawFrameFront(&c);
+        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
+        front = NowNs() - t0;
+        g.DrawFrameWorld(&c);
+        g.DrawGround(&c);
+        c.Blit2DC(f.dc.get(), 0, 0);
+        return NowNs() - t0;
+    };
+    frameNs();
+    double plain = 0, withWindows = 0, plainFront = 0, windowsFront = 0;
+    for (auto _ : state) {
+        plain += frameNs();
+        plainFront += front;
+        BenchWindows::Open(g.windows);
+        withWindows += frameNs();
+        windowsFront += front;
+        BenchWindows::Hide(g.windows);
+    }
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["plain_ms"] = plain / n / 1e6;
+    state.counters["windows_ms"] = withWindows / n / 1e6;
+    state.counters["added_ms"] = (withWindows - plain) / n / 1e6;
+    state.counters["front_plain_ms"] = plainFront / n / 1e6;
+    state.counters["front_windows_ms"] = windowsFront / n / 1e6;
+    state.counters["windows"] = opened;
+    state.counters["stacked"] = stacked;
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_WholeFrameAllWindows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

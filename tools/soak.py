@@ -42,12 +42,22 @@ LOGIN_INPUT = ("5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 
                "8:key 13;wait selection;3:click 310,200;10:key 13;wait game")
 
 
-def soak_script(folder):
+def soak_script(folder, social=0, phase=0):
     """The login flow with the soak played after the world entry's own files; the played
-    files lie beside it."""
+    files lie beside it. With social, the soak adds that many rounds a tick of the trade and
+    social windows' records, taking turns with plain stretches of phase ms when phase is set."""
     for name in os.listdir(SERVER):
         if name.endswith(".script"):
             shutil.copy(os.path.join(SERVER, name), folder)
+    if social > 0:
+        path = os.path.join(folder, "soak.script")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        text, count = re.subn(r"^soak 0$", "soak 0 social=%d phase=%d" % (social, phase), text, flags=re.M)
+        if count != 1:
+            raise SystemExit("soak: soak.script has no line \"soak 0\"")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
     with open(os.path.join(SERVER, "login.script"), encoding="utf-8") as f:
         text = f.read()
     text, count = re.subn(r"(; event entered ;)", r"\1 play soak.script ;", text)
@@ -134,6 +144,11 @@ def main():
                         help="ms of processor time of the game screen's mean frame (--check; 60 frames a second)")
     parser.add_argument("--reference", action="store_true",
                         help="also measure bench_frame's whole frame of 400 persons now, on the same machine")
+    parser.add_argument("--social", type=int, default=0,
+                        help="rounds a tick of chat on every channel, mail, friend status, party, tribe, stall "
+                             "and mall records")
+    parser.add_argument("--phase", type=int, default=10000,
+                        help="with --social: ms of each stretch, plain and social taking turns (0: social always)")
     parser.add_argument("--keep", action="store_true", help="keep the folder with the logs")
     parser.add_argument("--shot", help="a BMP of the world this many frames into the game: FRAMES:FILE")
     args = parser.parse_args()
@@ -149,7 +164,7 @@ def main():
     problems = []
     try:
         server = subprocess.Popen(["/usr/bin/python3", os.path.join(SERVER, "zvserver.py"), "--port", "0",
-                                   "--script", soak_script(folder), "--log", server_log],
+                                   "--script", soak_script(folder, args.social, args.phase), "--log", server_log],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=folder)
         first = server.stdout.readline().decode()
         m = re.match(r"listening [\d.]+:(\d+)", first)
@@ -221,6 +236,15 @@ def main():
         else:
             problems.append("the client printed no frame time at exit")
         print("server: %s" % (totals[-1] if totals else "no soak totals"))
+        stretch = dict((k, int(v)) for k, v in re.findall(r"(plain_records|plain_ms|social_records|social_ms)=(\d+)",
+                                                         totals[-1] if totals else ""))
+        if args.social > 0 and stretch:
+            rate = lambda kind: stretch[kind + "_records"] * 1000.0 / max(stretch[kind + "_ms"], 1)
+            print("records per second: plain stretches %.0f (%d in %.1f s), with the social records %.0f (%d in %.1f s)"
+                  % (rate("plain"), stretch["plain_records"], stretch["plain_ms"] / 1000.0, rate("social"),
+                     stretch["social_records"], stretch["social_ms"] / 1000.0))
+            if stretch["social_records"] == 0:
+                problems.append("the soak sent no social records")
         print("SIGTERM: exit code %d after %.2f s" % (code, exit_seconds))
         if not totals or not re.search(r"placed=[1-9]", totals[-1]):
             problems.append("the server placed no persons")

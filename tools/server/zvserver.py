@@ -143,6 +143,18 @@ def short_record(rtype, payload, terminator=0):
     return bytes([n, rtype]) + payload + bytes([terminator])
 
 
+def count_records(data):
+    """How many whole short and long records the bytes hold."""
+    i, n = 0, 0
+    while i < len(data):
+        if data[i] == 0xFF and i + 3 < len(data) and data[i + 1] == 0xFF:
+            i += 3 + int.from_bytes(data[i + 2:i + 4], "little")
+        else:
+            i += data[i] + 1
+        n += 1
+    return n
+
+
 def long_record(rtype, payload, terminator=0):
     n = len(payload) + 3
     if n > 0xFFFF:
@@ -1048,7 +1060,13 @@ class Soak:
     tick), items (one every N ticks), x, y, r (the square), seed."""
 
     DEFAULTS = {"tick": 50, "persons": 280, "place": 1, "walks": 20, "attacks": 2, "chat": 1, "items": 5,
-                "x": 24, "y": 22, "r": 10, "seed": 31}
+                "x": 24, "y": 22, "r": 10, "seed": 31, "social": 0, "phase": 0}
+    # social=N adds N rounds a tick of the trade and social windows' records (chat on every
+    # channel, mail, friend status, party rows, tribe roster rows, stall reports, mall
+    # catalogue rows); with phase=MS the ticks take turns, MS each, without them and with
+    # them, and the summary gives the records and seconds of each kind of stretch.
+    CHANNELS = (2, 3, 4, 6, 11, 17)
+    SOCIAL_NAMES = ("阿明", "小梅", "阿秀", "青云", "阿强")
     PLAYER_LOOKS = (10002, 10003, 10004, 10005, 10006, 11002, 11003, 11004, 11005, 11006)
     NAME_COLOURS = (0, 1, 2, 4, 16, 17, 20)
     MONSTERS = ((1201, "史莱姆|||| 怪物"), (1202, "蓝史莱姆|||| 怪物"), (1203, "灰狼|||| 怪物"),
@@ -1074,7 +1092,9 @@ class Soak:
         self.next_item = 900000
         self.bag = {}        # slot -> item id
         self.counts = {"placed": 0, "walks": 0, "attacks": 0, "deaths": 0, "left": 0, "chat": 0, "items": 0,
-                       "used": 0, "ticks": 0}
+                       "used": 0, "ticks": 0, "social": 0}
+        # Records and seconds of the stretches without and with the social records.
+        self.stretch = {"plain_records": 0, "plain_ms": 0, "social_records": 0, "social_ms": 0}
 
     def person(self, pid, x, y):
         direction = self.rng.randint(1, 8)
@@ -1172,8 +1192,34 @@ class Soak:
         self.counts["items"] += 1
         return out
 
+    def social(self, tick):
+        """One round of the trade and social windows' records, varied by the tick."""
+        out = bytearray()
+        n = self.counts["social"]
+        name = self.SOCIAL_NAMES[n % len(self.SOCIAL_NAMES)]
+        friend = 2001 + n % 2
+        gbk = lambda t: t.encode("gbk")
+        for channel in self.CHANNELS:
+            text = "%s：第%d轮，%s" % (name, n, self.rng.choice(self.WORDS))
+            out += short_record(67, struct.pack("<bi", channel, 0 if channel == 17 else friend) + gbk(text))
+        out += short_record(77, struct.pack("<bi", 0, 3001) + gbk("2026-12-14 10:%02d:00" % (n % 60)) +
+                            gbk("阿秀") + b" " * 8 + gbk("第%d封信：明天城门口见。" % n))
+        out += short_record(70, struct.pack("<bi", 9 if n % 2 else 8, friend))
+        out += short_record(84, struct.pack("<biiB", 2, 2002 + n % 3, 10003, 20 + n % 40) + gbk(name) + bytes(4))
+        tribe = gbk(name + str(n % 200))[:12]
+        out += short_record(149, struct.pack("<BiiBiiB", 11, 5000 + n % 200, 1730326400, 1, n % 100, 30, 23) + tribe +
+                            bytes(12 - len(tribe)) + gbk("长老") + bytes(8))
+        out += short_record(123, struct.pack("<B", 0xFE) + gbk("%s买走了小还丹x1，单价%d。" % (name, 100 + n)))
+        out += short_record(123, struct.pack("<Bi", 0xFD, 100 + n))
+        item = gbk("烈焰刀")
+        out += short_record(69, struct.pack("<BBBiiiHhBB", 3, 1, n % 8, 2000, 0, 1800, 304, 0, 0, 0) + item +
+                            bytes(20 - len(item)) + gbk("攻击附带火焰伤害"))
+        self.counts["social"] += 1
+        return out
+
     def summary(self):
-        return " ".join("%s=%d" % kv for kv in self.counts.items()) + " in_view=%d" % len(self.alive)
+        return (" ".join("%s=%d" % kv for kv in self.counts.items()) + " in_view=%d " % len(self.alive) +
+                " ".join("%s=%d" % kv for kv in self.stretch.items()))
 
     def run(self):
         o = self.opt
@@ -1183,12 +1229,19 @@ class Soak:
         deadline = start + self.seconds if self.seconds > 0 else None
         next_report = start + 10
         tick = 0
+        tick_start = start
         while not self.session.closed and (deadline is None or time.time() < deadline):
             batch = self.place(tick) + self.walk() + self.talk()
             if o["items"] > 0 and tick % o["items"] == 0:
                 batch += self.item()
+            with_social = o["social"] > 0 and (o["phase"] <= 0 or
+                                               int((time.time() - start) * 1000 // o["phase"]) % 2 == 1)
+            for _ in range(o["social"] if with_social else 0):
+                batch += self.social(tick)
             if not self.session.write(bytes(batch)):
                 break
+            kind = "social" if with_social else "plain"
+            self.stretch[kind + "_records"] += count_records(batch)
             tick += 1
             self.counts["ticks"] = tick
             now = time.time()
@@ -1197,6 +1250,9 @@ class Soak:
                 next_report += 10
             # Ticks keep their pace on the wall clock; a late tick does not bunch the next.
             time.sleep(max(0.0, start + tick * o["tick"] / 1000.0 - time.time()))
+            ended = time.time()
+            self.stretch[kind + "_ms"] += int(round((ended - tick_start) * 1000))
+            tick_start = ended
         log.event("soak ended: %s" % self.summary())
 
 

@@ -130,6 +130,8 @@ int StallWnd::Reset(int unused) {
     selectedItemRow = -1;
     selectedPet = selectedPetRow = selectedPetColumn = -1;
     petsOnSale = 0;
+    // A stall that ends with the connection takes its sign off the hero as a closing does.
+    if (ownStallOpen != 0) SetStallMarks(false);
     ownStallOpen = 0;
     nameBox.Clear();
     priceBox.Clear();
