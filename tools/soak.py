@@ -111,6 +111,8 @@ def read(path):
 FRAME_LINE = re.compile(r"frame time(?: at exit)?: (?:(\d+) s, )?(\d+) frames, mean ([\d.]+) ms \(cpu ([\d.]+) ms\), "
                         r"longest ([\d.]+) ms; game screen (\d+) frames, mean ([\d.]+) ms \(cpu ([\d.]+) ms\), "
                         r"longest ([\d.]+) ms")
+MEDIAN_LINE = re.compile(r"median ([\d.]+) ms, game screen median ([\d.]+) ms")
+CPU_LONGEST = re.compile(r"longest cpu ([\d.]+) ms \(([^)]*)\)")
 
 
 def frame_lines(output):
@@ -123,6 +125,12 @@ def frame_lines(output):
         figures = {"frames": int(m.group(2)), "mean": float(m.group(3)), "cpu": float(m.group(4)),
                    "longest": float(m.group(5)), "game_frames": int(m.group(6)), "game_mean": float(m.group(7)),
                    "game_cpu": float(m.group(8)), "game_longest": float(m.group(9))}
+        med = MEDIAN_LINE.search(line)
+        if med:
+            figures.update({"median": float(med.group(1)), "game_median": float(med.group(2))})
+        cpu = CPU_LONGEST.search(line)
+        if cpu:
+            figures.update({"cpu_longest": float(cpu.group(1)), "cpu_longest_phases": cpu.group(2)})
         if "at exit" in line:
             at_exit = figures
         else:
@@ -228,11 +236,18 @@ def main():
                      last_s["game_cpu"], last_s["game_longest"]))
         if game_stretches:
             print("game frame by stretch (cpu ms): " + ", ".join("%.1f" % s["game_cpu"] for s in game_stretches))
+            print("longest frame by stretch (cpu ms): "
+                  + ", ".join("%.1f" % s.get("cpu_longest", 0) for s in game_stretches))
         if at_exit:
             print("frame time of the run: %d frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; game screen %d "
                   "frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms"
                   % (at_exit["frames"], at_exit["mean"], at_exit["cpu"], at_exit["longest"], at_exit["game_frames"],
                      at_exit["game_mean"], at_exit["game_cpu"], at_exit["game_longest"]))
+            if "game_median" in at_exit:
+                print("median frame of the run: %.3f ms; game screen %.3f ms" % (at_exit["median"], at_exit["game_median"]))
+            if "cpu_longest" in at_exit:
+                print("longest frame in processor time: %.3f ms (%s)" % (at_exit["cpu_longest"],
+                                                                         at_exit["cpu_longest_phases"]))
         else:
             problems.append("the client printed no frame time at exit")
         print("server: %s" % (totals[-1] if totals else "no soak totals"))

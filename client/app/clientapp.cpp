@@ -248,6 +248,7 @@ void ClientApp::Idle() {
     } else if (g_NetClient != nullptr) {
         ReceiveNetworkMessages(*g_NetClient, RouteServerMessage);
     }
+    DiagnosticFramePhaseEnd(FramePhase::kReceive);
 
     int cursorX = 0, cursorY = 0;
     GetCursorPos(&cursorX, &cursorY);
@@ -267,6 +268,7 @@ void ClientApp::Idle() {
         view.scrollY = viewY;
     }
 
+    DiagnosticFramePhaseEnd(FramePhase::kStep);
     ShellScreen* gameView = GameExists() ? gameView_.get() : nullptr;
     if (!windowed) {
         if (systemCursorShown) ShowSystemCursor(false);
@@ -293,6 +295,7 @@ void ClientApp::Idle() {
     if (canvas->pending == 0) canvas->wholeRedraw = 0;
     canvas->Clear(0);
     if (narrowed) canvas->ResetClip();
+    DiagnosticFramePhaseEnd(FramePhase::kDraw);
 
     if (windowed) {
         int cx = cursorX - clientOriginX, cy = cursorY - clientOriginY;

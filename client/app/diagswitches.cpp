@@ -61,6 +61,8 @@ bool g_waitArmed = false;
 bool g_frameTimes = false;
 double g_frameTimeEvery = 0;
 double g_frameBegin = -1, g_frameCpuBegin = 0;
+// The open frame's processor time at the end of each of its phases (0: not reached).
+double g_phaseEnds[static_cast<int>(FramePhase::kCount)] = {};
 double g_stretchBegin = 0;
 FrameTimeStats g_stretch, g_run;
 
@@ -146,11 +148,24 @@ bool WaitOver(const DiagnosticInput& e) {
 void CountFrameTime() {
     if (!g_frameTimes || g_frameBegin < 0) return;
     const double now = MonotonicMs();
-    const double ms = now - g_frameBegin, cpu = ThreadCpuMs() - g_frameCpuBegin;
+    const double cpuNow = ThreadCpuMs();
+    const double ms = now - g_frameBegin, cpu = cpuNow - g_frameCpuBegin;
+    // A phase the frame did not reach (the game screen's step before the game) takes
+    // nothing; the present runs to the frame's end.
+    constexpr int kPhases = static_cast<int>(FramePhase::kCount);
+    g_phaseEnds[kPhases - 1] = cpuNow;
+    double phases[kPhases] = {};
+    double from = g_frameCpuBegin;
+    for (int k = 0; k < kPhases; ++k) {
+        if (g_phaseEnds[k] == 0) continue;
+        phases[k] = g_phaseEnds[k] - from;
+        from = g_phaseEnds[k];
+        g_phaseEnds[k] = 0;
+    }
     g_frameBegin = -1;
     const bool game = GameInFront();
-    g_stretch.Add(ms, cpu, game);
-    g_run.Add(ms, cpu, game);
+    g_stretch.Add(ms, cpu, game, phases);
+    g_run.Add(ms, cpu, game, phases);
     if (g_frameTimeEvery > 0 && now - g_stretchBegin >= g_frameTimeEvery * 1000.0) {
         std::printf("frame time: %.0f s, %s\n", (now - g_stretchBegin) / 1000.0, g_stretch.Describe().c_str());
         std::fflush(stdout);
@@ -434,7 +449,12 @@ std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text) {
     return out;
 }
 
-void FrameTimeStats::Add(double ms, double cpu, bool game) {
+void FrameTimeStats::Add(double ms, double cpu, bool game, const double* phases) {
+    if (cpu > longestCpuMs) {
+        longestCpuMs = cpu;
+        for (int k = 0; k < static_cast<int>(FramePhase::kCount); ++k)
+            longestCpuPhases[k] = phases != nullptr ? phases[k] : 0;
+    }
     const int step = ms > 0 ? static_cast<int>(std::min(ms / kStepMs, static_cast<double>(kSteps - 1))) : 0;
     if (steps.empty()) steps.assign(kSteps, 0);
     ++steps[static_cast<size_t>(step)];
@@ -466,14 +486,16 @@ double FrameTimeStats::MedianMs(bool game) const {
 
 std::string FrameTimeStats::Describe() const {
     auto mean = [](double total, uint64_t n) { return n != 0 ? total / static_cast<double>(n) : 0.0; };
-    char text[320];
+    char text[480];
+    const double* p = longestCpuPhases;
     std::snprintf(text, sizeof text,
                   "%llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
                   "game screen %llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
-                  "median %.3f ms, game screen median %.3f ms",
+                  "median %.3f ms, game screen median %.3f ms; "
+                  "longest cpu %.3f ms (receive %.1f, step %.1f, draw %.1f, present %.1f)",
                   static_cast<unsigned long long>(frames), mean(totalMs, frames), mean(cpuMs, frames), longestMs,
                   static_cast<unsigned long long>(gameFrames), mean(gameMs, gameFrames), mean(gameCpuMs, gameFrames),
-                  gameLongestMs, MedianMs(false), MedianMs(true));
+                  gameLongestMs, MedianMs(false), MedianMs(true), longestCpuMs, p[0], p[1], p[2], p[3]);
     return text;
 }
 
@@ -481,6 +503,12 @@ void DiagnosticFrameBegin() {
     if (!g_frameTimes) return;
     g_frameBegin = MonotonicMs();
     g_frameCpuBegin = ThreadCpuMs();
+    for (double& end : g_phaseEnds) end = 0;
+}
+
+void DiagnosticFramePhaseEnd(FramePhase phase) {
+    if (!g_frameTimes || g_frameBegin < 0 || phase >= FramePhase::kCount) return;
+    g_phaseEnds[static_cast<int>(phase)] = ThreadCpuMs();
 }
 
 void ReportDiagnosticFrameTimes() {

@@ -27,6 +27,12 @@ struct StartupOptions;
 void InstallDiagnosticSwitches(StartupOptions* options);
 // The start of every frame (the frame time's clock).
 void DiagnosticFrameBegin();
+// The parts of a frame, in their order: the server's records, the world's step (the own
+// person, the game screen's timers), the drawing, the present (up to the frame's end).
+enum class FramePhase { kReceive, kStep, kDraw, kPresent, kCount };
+// The end of a part of the open frame: what it took of the main thread's processor time,
+// for the phases of the longest frame.
+void DiagnosticFramePhaseEnd(FramePhase phase);
 // The end of every frame: the script's due input, the notices, the pictures.
 void DiagnosticFrameEnd();
 // After the loop: the run's frame time line (ZV_PRINT_FRAME_TIME).
@@ -41,12 +47,17 @@ struct FrameTimeStats {
     uint64_t frames = 0, gameFrames = 0;
     double totalMs = 0, gameMs = 0, longestMs = 0, gameLongestMs = 0;
     double cpuMs = 0, gameCpuMs = 0;
+    // The frame that took the most processor time, and its parts (FramePhase): a wall
+    // clock's longest frame on a busy machine is mostly time the process was not running.
+    double longestCpuMs = 0;
+    double longestCpuPhases[static_cast<int>(FramePhase::kCount)] = {};
     std::vector<uint32_t> steps, gameSteps;
-    void Add(double ms, double cpu, bool game);
+    void Add(double ms, double cpu, bool game, const double* phases = nullptr);
     // The middle frame's time (to kStepMs), of all frames or of the game screen's.
     double MedianMs(bool game) const;
     // "N frames, mean X ms (cpu C ms), longest Y ms; game screen G frames, mean Z ms (cpu D
-    // ms), longest W ms; median M ms, game screen median K ms"
+    // ms), longest W ms; median M ms, game screen median K ms; longest cpu C ms (receive R,
+    // step S, draw D, present P)"
     std::string Describe() const;
 };
 

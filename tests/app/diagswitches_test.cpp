@@ -160,7 +160,8 @@ TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
     FrameTimeStats none;
     EXPECT_EQ(none.Describe(), "0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
                                "game screen 0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
-                               "median 0.000 ms, game screen median 0.000 ms");
+                               "median 0.000 ms, game screen median 0.000 ms; "
+                               "longest cpu 0.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0)");
     FrameTimeStats s;
     s.Add(1.0, 0.5, false);
     s.Add(9.0, 1.5, false);
@@ -170,7 +171,26 @@ TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
     EXPECT_EQ(s.gameFrames, 2u);
     EXPECT_EQ(s.Describe(), "4 frames, mean 4.000 ms (cpu 1.500 ms), longest 9.000 ms; "
                             "game screen 2 frames, mean 3.000 ms (cpu 2.000 ms), longest 4.000 ms; "
-                            "median 2.025 ms, game screen median 2.025 ms");
+                            "median 2.025 ms, game screen median 2.025 ms; "
+                            "longest cpu 3.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0)");
+}
+
+// The longest frame in processor time keeps its own parts, whichever frame was longest on
+// the wall clock (a busy machine stalls a cheap frame) and whichever came later.
+TEST(DiagnosticFrameTime, LongestProcessorFrameKeepsItsPhases) {
+    FrameTimeStats s;
+    const double cheap[] = {0.5, 0.1, 1.0, 0.4};
+    const double burst[] = {21.0, 0.5, 6.0, 0.5};
+    const double after[] = {1.0, 0.2, 9.0, 0.8};
+    s.Add(300.0, 2.0, true, cheap);
+    s.Add(30.0, 28.0, true, burst);
+    s.Add(12.0, 11.0, true, after);
+    EXPECT_DOUBLE_EQ(s.longestMs, 300.0);
+    EXPECT_DOUBLE_EQ(s.longestCpuMs, 28.0);
+    const std::string text = s.Describe();
+    EXPECT_NE(text.find("longest 300.000 ms;"), std::string::npos) << text;
+    EXPECT_NE(text.find("; longest cpu 28.000 ms (receive 21.0, step 0.5, draw 6.0, present 0.5)"), std::string::npos)
+        << text;
 }
 
 // The median is the middle frame's time, unmoved by a few very long frames (which the mean
