@@ -653,10 +653,10 @@ class Session:
         self.write(short_record(43, bytes(payload)))
 
     def shift(self, args):
-        """shift ID POSITION | shift ID to PAGE: the bag's item ID moves to bag position
-        POSITION (1-based), or to the first free cell of bag page PAGE (24 cells each); what
-        stood there takes its place (92: the two slots). An item not in the bag, a position
-        outside the bag or a full page leaves the bag as it is."""
+        """shift ID SLOT | shift ID to PAGE: the bag's item ID moves to server slot SLOT
+        (1 to 96, the bag position + 1 the client sends), or to the first free slot of bag
+        page PAGE (24 slots each); what stood there takes its place (92: the two slots). An
+        item not in the bag, a slot outside the bag or a full page leaves the bag as it is."""
         if len(args) not in (2, 3) or (len(args) == 3 and args[1] != "to"):
             raise ScriptError("shift ID POSITION | shift ID to PAGE")
         item = number(args[0])
@@ -668,15 +668,15 @@ class Session:
             source = self.bag[item][4]
             if len(args) == 3:
                 page = number(args[2])
-                free = [s for s in range((page - 1) * 24, page * 24) if 0 <= s < 96 and s not in held]
+                free = [s for s in range((page - 1) * 24 + 1, page * 24 + 1) if 1 <= s <= 96 and s not in held]
                 if page < 1 or not free:
                     self.log.event("shift: page %d full" % page)
                     return
                 target = free[0]
             else:
-                target = number(args[1]) - 1
-                if not 0 <= target < 96:
-                    self.log.event("shift: no position %d" % (target + 1))
+                target = number(args[1])
+                if not 1 <= target <= 96:
+                    self.log.event("shift: no slot %d" % target)
                     return
             if target == source:
                 return
