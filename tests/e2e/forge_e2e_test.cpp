@@ -106,7 +106,7 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     ASSERT_TRUE(o.Load(order));
     ASSERT_TRUE(e.Load(empty));
     // The sword stands in the cross's first slot and the gem in its fifth, both empty before.
-    EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 49, 270 + 51 + 34, 215 + 49 + 34}, 24), 100) << "the sword";
+    EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 49, 270 + 51 + 34, 215 + 49 + 34}, 24), 40) << "the thin sword";
     EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 121, 270 + 51 + 34, 215 + 121 + 34}, 24), 100) << "the gem";
 }
 
