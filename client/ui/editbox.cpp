@@ -225,7 +225,8 @@ void EditBox::Enter() {
 int EditBox::OnChar(uint32_t c, uint32_t) {
     if (!focus) return 0;
     const uint8_t ch = static_cast<uint8_t>(c);
-    if (marked && ch != 1) {
+    // Enter confirms the marked text as it stands: only typing replaces it.
+    if (marked && ch != 1 && ch != 13) {
         if (ch == 3) {  // copying the marked text keeps it
             CopyToClipboard();
             return 0;

@@ -58,10 +58,10 @@ TEST_F(DemoFind, ABlackListRequestWithoutANameIsAnswered) {
     }
 }
 
-// "集合" in the chat brings the leader's call, naming the roster's leader 阿强.
+// "集合" in the chat brings the leader's call, naming the roster's leader 阿明.
 TEST_F(DemoFind, ThePartyCallNamesTheLeader) {
     Enter();
     SendChannelChat(ChatChannel::kSay, "大家集合");
-    ASSERT_TRUE(Pump([&] { return ChatHas("队长阿强"); })) << server.Log();
+    ASSERT_TRUE(Pump([&] { return ChatHas("队长阿明"); })) << server.Log();
     EXPECT_FALSE(ChatHas("队长阿飞"));
 }

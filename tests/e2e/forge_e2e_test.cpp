@@ -70,13 +70,14 @@ INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2E, ::testing::Values("zvmain", "vorlek
 // The smith's compounding and order windows in zvmain and vorlek: the 铁剑 (bag cell 4) and the
 // 3级宝石 (bag cell 18) carried into the cross set the gem at 76 %, sent as "vita 138c#
 // 141c#" (the cross then closed); the order window on forging opens its level list and submits "vita 10 1 0
-// BLADE". Both windows are saved (ShotPath).
+// BLADE". Both windows are saved (ShotPath), the cross also empty, before the items go in.
 class ForgeE2EWindows : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     const std::string program = GetParam();
     const std::string compound = FreshShotPath(program + "_metcomp.bmp");
     const std::string order = FreshShotPath(program + "_lifecs.bmp");
+    const std::string empty = FreshShotPath(program + "_metcomp_empty.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     auto option = [](int i) { return At(kOptionX, 255 + 150 + 6 + 22 * i + 11); };
@@ -84,7 +85,8 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     // at (280, 200) with its level arrow and submit button.
     const std::string input =
         std::string(kDemoLoginInput) + kFlowPlaced + "wait person 3260;55:key 13;60:click " + At(kSmithX, kSmithY) +
-        ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;40:click " + At(577 + 19, 199 + 19) +
+        ";wait shown TalkWnd;30:click " + option(1) + ";wait shown MetCompWnd;10:chars i;30:move 300,560;36:shot " + empty +
+        ";40:click " + At(577 + 19, 199 + 19) +
         ";50:click " + At(270 + 51 + 17, 215 + 49 + 17) + ";60:click " + At(653 + 19, 275 + 19) + ";70:click " +
         At(270 + 51 + 17, 215 + 121 + 17) + ";80:move 300,560;100:shot " + compound + ";102:click " +
         At(270 + 139 + 30, 215 + 128 + 10) + ";wait ready;20:click " + At(270 + 196 + 9, 215 + 16 + 9) +
@@ -99,9 +101,13 @@ TEST_P(ForgeE2EWindows, CompoundingSetsAGemAndAnOrderIsSubmitted) {
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 138c# 141c#"));
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "smith order 1"));
     EXPECT_TRUE(SentLine(demo.server.ClientLines(), "vita 10 1 0 BLADE"));
-    BmpPicture c, o;
-    EXPECT_TRUE(c.Load(compound));
-    EXPECT_TRUE(o.Load(order));
+    BmpPicture c, o, e;
+    ASSERT_TRUE(c.Load(compound));
+    ASSERT_TRUE(o.Load(order));
+    ASSERT_TRUE(e.Load(empty));
+    // The sword stands in the cross's first slot and the gem in its fifth, both empty before.
+    EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 49, 270 + 51 + 34, 215 + 49 + 34}, 24), 40) << "the thin sword";
+    EXPECT_GT(Differing(e, c, Rect{270 + 51, 215 + 121, 270 + 51 + 34, 215 + 121 + 34}, 24), 100) << "the gem";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ForgeE2EWindows, ::testing::Values("zvmain", "vorlek"));

@@ -97,6 +97,51 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
     EXPECT_GT(CountNear(teleport, {300 + 28, 144 + 104, 300 + 161, 144 + 122}, 0xFFFFFF), 10);
 }
 
+// The word "prompt" said in the chat line starts login.script's row of prompts, each answer
+// bringing the next: a number box that takes no letter and holds at most 99; a remembered
+// number offered marked (Enter takes it); another whose Up key brings the first back; a
+// name cut at six letters; a password drawn as stars; and a prompt whose first byte is no
+// mode. The name and the password are the same six letters: the boxes differ only by the
+// mask. The herbalist's test covers the quantity and the name modes.
+TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
+    const std::string program = GetParam();
+    const std::string nameShot = FreshShotPath(program + "_prompt_name.bmp"),
+                      secretShot = FreshShotPath(program + "_prompt_secret.bmp"),
+                      plainShot = FreshShotPath(program + "_prompt_plain.bmp");
+    DemoGame demo(LoginScript());
+    ASSERT_TRUE(demo.Ready());
+    // Each answer's Enter hides the prompt at once; the wait after it is for the next one.
+    const std::string next = "20:key 13;40:wait shown AnswerWnd;";
+    const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars prompt;15:key 13;wait shown AnswerWnd;" +
+                              "10:chars a150;" + next + next + "10:key 38;" + next + "10:chars abc1234;15:move 600,80;" +
+                              "18:shot " + nameShot + ";" + next + "10:chars abc123;15:move 600,80;18:shot " + secretShot +
+                              ";" + next + "15:move 600,80;18:shot " + plainShot + ";20:chars hello;25:key 13;60:quit";
+    ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    const std::vector<std::string> lines = demo.server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "say prompt"));
+    EXPECT_TRUE(SentLine(lines, "prompt age 99")) << "no letter, and 150 held to the largest value";
+    EXPECT_TRUE(SentLine(lines, "prompt lucky 7")) << "the offered value";
+    EXPECT_TRUE(SentLine(lines, "prompt again 7")) << "Up brings back the value remembered before";
+    EXPECT_TRUE(SentLine(lines, "prompt name abc123")) << "six letters at most";
+    EXPECT_TRUE(SentLine(lines, "prompt secret abc123"));
+    EXPECT_TRUE(SentLine(lines, "prompt words hello"));
+    EXPECT_TRUE(demo.server.WaitLine("E prompt words hello", 1000)) << demo.server.Log();
+
+    BmpPicture name, secret, plain;
+    ASSERT_TRUE(name.Load(nameShot));
+    ASSERT_TRUE(secret.Load(secretShot));
+    ASSERT_TRUE(plain.Load(plainShot));
+    // The prompt stands centred over the upper 450 rows at (300, 144): its box at (28, 104).
+    const Rect box{300 + 28, 144 + 104, 300 + 161, 144 + 122};
+    EXPECT_GT(CountNear(name, box, 0xFFFFFF), 10) << "the name typed in the box";
+    EXPECT_GT(CountNear(secret, box, 0xFFFFFF), 10) << "the stars in the box";
+    EXPECT_GT(Differing(name, secret, box, 40), 30) << "the same letters drawn masked";
+    // The last prompt's text, its first character the byte that stood for the mode.
+    EXPECT_GT(CountNear(plain, {300 + 28, 144 + 28, 300 + 190, 144 + 60}, 0xFFFFFF), 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, GuideE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace

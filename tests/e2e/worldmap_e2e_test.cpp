@@ -64,7 +64,7 @@ TEST(WorldMapE2E, TheTownsMapShowsThePetAndTheParty) {
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
         BmpPicture map;
         ASSERT_TRUE(map.Load(shot));
-        // 小白 came at (26, 20) beside the hero and may have strayed a cell or two; 阿强
+        // 小白 came at (26, 20) beside the hero and may have strayed a cell or two; 阿明
         // leads from (30, 20) and 青云 stands at (28, 24), both in the town; 风行 stands on
         // the field at (12, 40).
         EXPECT_TRUE(Near(map, OnMap(26, 20), kPet, 24)) << "the pet";

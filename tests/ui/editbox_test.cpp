@@ -200,6 +200,18 @@ TEST(EditBox, CtrlATypesOverAndCtrlACtrlCCopiesTheWholeText) {
     EXPECT_EQ(b.Text(), "z");  // typing replaces the marked text
 }
 
+// An offered value stands marked: Enter confirms it as it stands.
+TEST(EditBox, EnterConfirmsTheMarkedText) {
+    Box b;
+    std::string entered;
+    b.box.SetEnterFunction([](const char* text, void* user) { *static_cast<std::string*>(user) = text; }, &entered);
+    b.box.SetText("7");
+    b.box.marked = 1;
+    b.box.OnChar(13, 0);
+    EXPECT_EQ(entered, "7");
+    EXPECT_EQ(b.Text(), "7");
+}
+
 TEST(EditBox, ClipboardRoundTripsInBothDirections) {
     ClipboardScope clip;
     Box from;

@@ -587,6 +587,8 @@ class Session:
             self.stack(args)
         elif name == "take":
             self.take(args)
+        elif name == "shift":
+            self.shift(args)
         elif name == "when":
             if len(args) < 2:
                 raise ScriptError("when VALUE COMMAND ...")
@@ -661,6 +663,40 @@ class Session:
                 payload[9:11] = struct.pack("<h", max(-32768, min(32767, count)))
         self.note(43, bytes(payload))
         self.write(short_record(43, bytes(payload)))
+
+    def shift(self, args):
+        """shift ID SLOT | shift ID to PAGE: the bag's item ID moves to server slot SLOT
+        (1 to 96, the bag position + 1 the client sends), or to the first free slot of bag
+        page PAGE (24 slots each); what stood there takes its place (92: the two slots). An
+        item not in the bag, a slot outside the bag or a full page leaves the bag as it is."""
+        if len(args) not in (2, 3) or (len(args) == 3 and args[1] != "to"):
+            raise ScriptError("shift ID POSITION | shift ID to PAGE")
+        item = number(args[0])
+        with self.world_lock:
+            if item not in self.bag:
+                self.log.event("shift: no item %#x" % item)
+                return
+            held = {bytes(r)[4]: iid for iid, r in self.bag.items()}
+            source = self.bag[item][4]
+            if len(args) == 3:
+                page = number(args[2])
+                free = [s for s in range((page - 1) * 24 + 1, page * 24 + 1) if 1 <= s <= 96 and s not in held]
+                if page < 1 or not free:
+                    self.log.event("shift: page %d full" % page)
+                    return
+                target = free[0]
+            else:
+                target = number(args[1])
+                if not 1 <= target <= 96:
+                    self.log.event("shift: no slot %d" % target)
+                    return
+            if target == source:
+                return
+            other = held.get(target)
+            self.bag[item][4] = target
+            if other is not None:
+                self.bag[other][4] = source
+        self.write(short_record(92, bytes([source, target])))
 
     def take(self, args):
         """take ID COUNT [ID COUNT ...]: COUNT of the bag's item ID go (45 when none is left,
