@@ -47,6 +47,8 @@ DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h)
     }
     titleBox.colour = kWhite;
     textBox.colour = kWhite;
+    // Centred once; a reset later leaves the window where the player put it.
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -56,9 +58,10 @@ DeclarationWnd::~DeclarationWnd() {
     if (InputFocusTarget() == &titleBox) ForgetInputFocus(&titleBox);
 }
 
-int DeclarationWnd::Reset(int unused) {
+int DeclarationWnd::Reset(int) {
     EndEditing();
-    PackWindow::Reset(unused);
+    Hide();
+    dirty = 1;
     return 1;
 }
 

@@ -31,6 +31,7 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnKey(uint32_t key, uint32_t keyData) override;
+    // Hidden where it stands; the texts stay.
     int Reset(int unused) override;
 
     // 169/13: a non-zero byte after the sub-type opens the editor.

@@ -69,6 +69,8 @@ StarPromoteWnd::StarPromoteWnd(void*, int x0, int y0, int w, int h) : PackWindow
             wndkit::MakeButton(this, 129, 157, "menu/share/newbutton.tca", "晋升", nullptr, PromoteClicked, this);
         starImage.Load("menu/mastersys/star.tcb");
     }
+    // Centred once; a reset later leaves the window where the player put it.
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -76,8 +78,9 @@ StarPromoteWnd::~StarPromoteWnd() {
     if (promoteButton && HoveredImageButton == promoteButton.get()) HoveredImageButton = nullptr;
 }
 
-int StarPromoteWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int StarPromoteWnd::Reset(int) {
+    Hide();
+    dirty = 1;
     currentStar = 1;
     nextStar = 2;
     return 1;

@@ -33,6 +33,7 @@ public:
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Hidden where it stands, the levels back to 1 and 2.
     int Reset(int unused) override;
 
     // 169/12: the star level after the sub-type; the window shows.

@@ -94,8 +94,8 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<MasterListWnd>("MasterListWnd", 430, 340),
         Case<RookieListWnd>("RookieListWnd", 430, 340),
         Case<PartnerInfoWnd>("PartnerInfoWnd", 240, 340),
-        Case<DeclarationWnd>("DeclarationWnd", 296, 220),
-        Case<StarPromoteWnd>("StarPromoteWnd", 296, 204),
+        Case<DeclarationWnd>("DeclarationWnd", 296, 220, wndtest::OnReset::kHidesInPlace),
+        Case<StarPromoteWnd>("StarPromoteWnd", 296, 204, wndtest::OnReset::kHidesInPlace),
         Case<GmHelpWnd>("GmHelpWnd", 430, 350),
         Case<OnLineMsgWnd>("OnLineMsgWnd", 430, 345),
     };

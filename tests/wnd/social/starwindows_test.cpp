@@ -200,11 +200,13 @@ TEST_F(MasterWindows, StarWindowMouseAndReset) {
     w.OnServerData(Reader(shortRecord));
     EXPECT_FALSE(w.IsVisible());
     EXPECT_EQ(w.currentStar, 3);
+    EXPECT_EQ(w.x, (800 - w.width) / 2);
+    EXPECT_EQ(w.y, (600 - w.height) / 2);
+    w.x = 40;
     w.Reset(0);
     EXPECT_EQ(w.currentStar, 1);
     EXPECT_EQ(w.nextStar, 2);
-    EXPECT_EQ(w.x, (800 - w.width) / 2);
-    EXPECT_EQ(w.y, (600 - w.height) / 2);
+    EXPECT_EQ(w.x, 40) << "a reset leaves the window in place";
 }
 
 // ---------------------------------------------------------------- the declaration
