@@ -3,7 +3,7 @@
 // go out as the two teacher lines; his second the star window at level 2, whose "晋升"
 // asks the promotion; his third the separation list of the hero's master and seven
 // apprentices, where the second row chosen and "驱逐" expel that apprentice. Pictures of
-// the star window and the separation list are saved (ShotPath).
+// the declaration editor, the star window and the separation list are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +42,8 @@ class StarE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     const std::string program = GetParam();
-    const std::string starShot = FreshShotPath(program + "_star_window.bmp"),
+    const std::string declarationShot = FreshShotPath(program + "_declaration.bmp"),
+                      starShot = FreshShotPath(program + "_star_window.bmp"),
                       listShot = FreshShotPath(program + "_separation_list.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
@@ -58,6 +59,7 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     step(5, "chars Masters");
     step(5, "click " + At(kDeclX + 60, kDeclY + 100));  // the text box
     step(5, "chars Come and learn");
+    step(10, "shot " + declarationShot);
     step(5, "click " + At(kDeclX + 77 + 32, kDeclY + 187 + 11));  // 发布
     step(20, "click " + At(kDeclX + 169 + 32, kDeclY + 187 + 11));  // 关闭
     step(20, "click " + At(kNpcX, kNpcY));
@@ -97,9 +99,13 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
                               "E star promotion asked", "E unchain opened", "E expelled 5101"})
         EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
 
-    BmpPicture star, list;
+    BmpPicture declaration, star, list;
+    ASSERT_TRUE(declaration.Load(declarationShot));
     ASSERT_TRUE(star.Load(starShot));
     ASSERT_TRUE(list.Load(listShot));
+    // The typed title and text stand in their boxes: white letters on the dark fields.
+    EXPECT_GT(CountNear(declaration, Rect{kDeclX + 82, kDeclY + 46, kDeclX + 215, kDeclY + 62}, 0xFFFFFF), 20);
+    EXPECT_GT(CountNear(declaration, Rect{kDeclX + 28, kDeclY + 74, kDeclX + 268, kDeclY + 92}, 0xFFFFFF), 40);
     // The star window stands where the list later does not, and the other way round.
     EXPECT_GT(Differing(star, list, Rect{kStarX + 10, kStarY + 60, kStarX + 120, kStarY + 190}, 24), 2000);
     EXPECT_GT(Differing(star, list, Rect{kListX + 27, kListY + 100, kListX + 187, kListY + 196}, 24), 1000);
