@@ -31,6 +31,7 @@
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
 #include "protocol/stallmsg.h"
+#include "protocol/starmsg.h"
 #include "protocol/talkmsg.h"
 #include "protocol/teammsg.h"
 #include "protocol/textinventory.h"
@@ -335,6 +336,10 @@ const MessageRow kRows[] = {
     NotBuilt(M::kGourd, "GourdWnd"),
     NotBuilt(M::kScreenTexts, "ScreenTexts"),
     Row(M::kBook, "BookWnd", Short<OnBookRecord>),
+    Row(M::kRelations, Sub(MasterStarMessage::kStarLevel), "StarPromoteWnd", Short<OnStarLevel>),
+    Row(M::kRelations, Sub(MasterStarMessage::kDeclaration), "DeclarationWnd", Short<OnDeclarationOpen>),
+    Row(M::kRelations, Sub(MasterStarMessage::kRelation), "UnchainRelationWnd", Short<OnRelationEntry>),
+    Row(M::kRelations, Sub(MasterStarMessage::kRelationAction), "UnchainRelationWnd", Short<OnRelationAction>),
     NotBuilt(M::kRelations, "MasterListWnd"),
 
     // The persons in view and the scene.

@@ -364,6 +364,15 @@ enum class TeamMessage : uint8_t {
     kDissolved = 255,
 };
 
+// Sub-types of message 169 for a master's own windows: the star window, the declaration
+// editor and the separation list with its show and clear actions.
+enum class MasterStarMessage : uint8_t {
+    kStarLevel = 12,
+    kDeclaration = 13,
+    kRelation = 14,
+    kRelationAction = 15,
+};
+
 // Long message types (byte 4 of FF FF N N type ...).
 enum class LongMessageType : uint8_t {
     kSystemNotice = 34,

@@ -25,7 +25,6 @@ WINDOWS = [
     # social and organisation
     ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
     ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
-    ("UnchainRelation", "menu/UnchainRelation/back.tcb", 280, 230, "解除师徒", (40, 36, 44)),
     ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
     ("orgstate", "menu/orgstate/back.tcb", 296, 480, "", (44, 36, 32)),  # wide enough for the bar at x 284
     ("lookorg", "menu/lookorg/back.tcb", 250, 340, "", (44, 36, 32)),
@@ -36,8 +35,6 @@ WINDOWS = [
     ("mastersys", "menu/mastersys/back.tcb", 430, 340, "师父列表", (40, 36, 44)),
     ("mastersys", "menu/mastersys/rookieback.tcb", 430, 340, "徒弟列表", (40, 36, 44)),
     ("mastersys", "menu/mastersys/par_info_back.tcb", 240, 340, "师父资料", (40, 36, 44)),
-    ("mastersys", "menu/mastersys/enounce_back.tcb", 270, 220, "师父宣言", (40, 36, 44)),
-    ("mastersys", "menu/mastersys/promoteback.tcb", 270, 190, "星级晋升", (40, 36, 44)),
     # quests, dialogue and guides
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "", (30, 36, 44)),

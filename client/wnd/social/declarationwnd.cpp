@@ -1,21 +1,186 @@
 #include "wnd/social/declarationwnd.h"
 
+#include <cstring>
+
+#include "commands/commandtext.h"
+#include "commands/sendline.h"
+#include "core/appsound.h"
+#include "core/textconv.h"
+#include "net/recordreader.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "ui/noticebox.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/enounce_back.tcb";
-    look.width = 270;
+    look.width = 296;
     look.height = 220;
     return look;
 }
 
+DeclarationWnd* Self(void* user) { return static_cast<DeclarationWnd*>(user); }
+void CloseClicked(void* user) { Self(user)->Show(false); }
+void SaveClicked(void* user) { Self(user)->OnSave(); }
+
+void SendLine(const char* verb, const std::string& text) {
+    CommandLine line;
+    line.Word(verb).Word(text.c_str());
+    std::string sent = line.Finish();
+    SendCommandLine(sent.data(), static_cast<int>(sent.size()));
+}
+
 }  // namespace
 
-DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+DeclarationWnd::DeclarationWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()), titleBox(this, 82, 48, 133, 12, 0), textBox(this, 28, 74, 240, 103) {
+    {
+        WindowPackScope pack("mastersys");
+        closeButton = wndkit::MakeButton(this, 169, 187, "menu/share/newbutton.tca", "关闭", nullptr, CloseClicked, this);
+        saveButton = wndkit::MakeButton(this, 77, 187, "menu/share/newbutton.tca", "发布", nullptr, SaveClicked, this);
+    }
+    titleBox.colour = kWhite;
+    textBox.colour = kWhite;
+    // Centred once; a reset later leaves the window where the player put it.
+    PlaceAtHome();
+    Reset(0);
+}
 
-int DeclarationWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+DeclarationWnd::~DeclarationWnd() {
+    for (ImageButton* b : {closeButton.get(), saveButton.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+    if (InputFocusTarget() == &titleBox) ForgetInputFocus(&titleBox);
+}
+
+int DeclarationWnd::Reset(int) {
+    EndEditing();
+    Hide();
+    dirty = 1;
     return 1;
+}
+
+void DeclarationWnd::EndEditing() {
+    const void* target = InputFocusTarget();
+    if (target == &titleBox || target == &textBox) ReleaseInputFocus();
+    titleBox.focus = 0;
+    textBox.focus = 0;
+}
+
+void DeclarationWnd::Show(bool on) {
+    PackWindow::Show(on);
+    // A hidden window keeps no keyboard at all; a shown one starts outside the text box.
+    if (!on) EndEditing();
+    if (InputFocusTarget() == &textBox) ReleaseInputFocus();
+    textBox.focus = 0;
+}
+
+void DeclarationWnd::OnServerData(const RecordReader& r) {
+    if (!r.Has(3, 1) || r.U8(3) == 0) return;
+    Show(true);
+}
+
+std::string DeclarationWnd::SentTitle() const {
+    return CommandArgText(titleBox.GetText(), CommandLine::kLineLimit, LineBreak::kCaretN);
+}
+
+std::string DeclarationWnd::SentText() const {
+    return CommandArgText(textBox.GetText(), CommandLine::kLineLimit, LineBreak::kCaretN);
+}
+
+void DeclarationWnd::OnSave() {
+    const std::string title = SentTitle();
+    const std::string text = SentText();
+    if (title.empty()) return TimedNotice("请输入标题!");
+    if (title.size() > kTitleBytes) return TimedNotice("标题超长!");
+    if (text.empty()) return TimedNotice("请输入宣言!");
+    if (text.size() >= kTextRefused) return TimedNotice("请不要超过150个中文字符!");
+    SendLine("teacher 1.", title);
+    SendLine("teacher 2.", text);
+}
+
+ImageButton* DeclarationWnd::ButtonAt(int px, int py) const {
+    for (ImageButton* b : {closeButton.get(), saveButton.get()})
+        if (b != nullptr && b->rect.StrictlyContains(px, py, x, y)) return b;
+    return nullptr;
+}
+
+namespace {
+
+bool Inside(const WidgetRect& r, int rx, int ry) {
+    return rx >= r.x && rx <= r.x + r.width && ry >= r.y && ry <= r.y + r.height;
+}
+
+}  // namespace
+
+int DeclarationWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    const int rx = px - x, ry = py - y;
+    EndEditing();
+    if (Inside(titleBox.rect, rx, ry)) {
+        titleBox.focus = 1;
+        SetInputFocus(&titleBox);
+        titleBox.OnClick(keyState, MakePackedPoint(rx, ry));
+        dirty = 1;
+        return 1;
+    }
+    if (Inside(textBox.rect, rx, ry)) {
+        SetInputFocus(&textBox);
+        textBox.focus = 1;
+        textBox.OnClick(rx, ry);
+        dirty = 1;
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int DeclarationWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int DeclarationWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int DeclarationWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ButtonAt(px, py) != nullptr || Inside(titleBox.rect, px - x, py - y) || Inside(textBox.rect, px - x, py - y))
+        return 1;
+    Show(false);
+    return 1;
+}
+
+// The boxes take their keys through the keyboard focus; the window keeps none.
+int DeclarationWnd::OnKey(uint32_t, uint32_t) { return 1; }
+
+void DeclarationWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    const char* caption = "修改宣言";
+    const int bytes = static_cast<int>(std::strlen(caption));
+    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, ToDisplayText(caption), kWhite);
+    wndkit::DrawPlain(canvas, x + 34, y + 50, ToDisplayText("标题"), kWhite);
+    for (ImageButton* b : {closeButton.get(), saveButton.get()}) {
+        if (b == nullptr) continue;
+        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
+        b->DrawAt(canvas, x, y, 140);
+    }
+    titleBox.DrawAt(canvas, x, y, 1);
+    textBox.DrawAt(canvas, x, y);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

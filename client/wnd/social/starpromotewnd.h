@@ -1,19 +1,60 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "core/tcimage.h"
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
 #include "wnd/packwindow.h"
 
-// A master's star level and the next one he may rise to.
+class RecordReader;
+
+// A master's star level with its benefits beside the next level with its requirements;
+// "晋升" asks the server for the next level.
 class StarPromoteWnd : public PackWindow {
 public:
+    static constexpr int kLevels = 7;
+
+    // One star level: what it requires and what it gives; shown only, never sent.
+    struct StarLevel {
+        int32_t level;         // the character level required
+        int32_t merit;         // merit points required
+        int32_t attackBonus;   // the apprentices' attack bonus, per cent
+        int32_t experience;    // experience per merit point
+    };
+    static const StarLevel kStarTable[kLevels];
+
     StarPromoteWnd(void* instance, int x, int y, int w, int h);
     StarPromoteWnd() : StarPromoteWnd(nullptr, 0, 0, 0, 0) {}
+    ~StarPromoteWnd() override;
 
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Hidden where it stands, the levels back to 1 and 2.
     int Reset(int unused) override;
+
+    // 169/12: the star level after the sub-type; the window shows.
+    void OnServerData(const RecordReader& r);
+    // "晋升": refused at the top level, else "teacher 1" and the window hides.
+    void OnPromote();
+    // The table row a level is shown with (row 0 for a level outside 1..7).
+    static int RowOf(int32_t level);
+    // How many stars a level draws (none below 1, at most seven).
+    static int StarsOf(int32_t level);
+    bool AtTop() const { return currentStar > 6; }
+    int StarWidth() const { return starImage.IsLoaded() ? starImage.sprite.GetW() : 0; }
 
     int32_t currentStar = 1;
     int32_t nextStar = 2;
+    std::unique_ptr<ImageButton> promoteButton;
+    TcbImage starImage;
+
+private:
+    ImageButton* ButtonAt(int px, int py) const;
+    void DrawStars(WCanvas* canvas, int left, int count) const;
 };
 
 template <>

@@ -1,27 +1,213 @@
 #include "wnd/social/unchainrelationwnd.h"
 
+#include <cstring>
+
+#include "commands/commandtext.h"
+#include "commands/sendline.h"
+#include "core/textconv.h"
+#include "engine/wcanvas.h"
+#include "net/recordreader.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+// The selection bar, 0xFD20 in the 16-bit colour of the canvas.
+constexpr uint32_t kSelectionColour = 0xFFA500;
+constexpr int kListLeft = 31, kListRight = 189, kListTop = 100, kListBottom = 199, kRowHeight = 16;
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "UnchainRelation";
     look.background = "menu/UnchainRelation/back.tcb";
-    look.width = 280;
+    look.width = 296;
     look.height = 230;
     look.closeX = 253;
     look.closeY = 15;
     return look;
 }
 
+UnchainRelationWnd* Self(void* user) { return static_cast<UnchainRelationWnd*>(user); }
+void LeaveClicked(void* user) { Self(user)->SendTeacher4(); }
+void ExpelClicked(void* user) { Self(user)->SendTeacher3(); }
+void BarMoved(void* user, int position, int) { Self(user)->OnScroll(position); }
+
+void SendTeacher(int verb, int32_t id) {
+    CommandLine line;
+    line.Word("teacher ").Number(verb).Word(" ").Number(id);
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
 }  // namespace
 
-UnchainRelationWnd::UnchainRelationWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+UnchainRelationWnd::UnchainRelationWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      scrollBar(this, 192, 95, 10, 104, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+    {
+        WindowPackScope pack("UnchainRelation");
+        leaveButton = wndkit::MakeButton(this, 220, 53, "menu/share/newbutton.tca", "叛师", nullptr, LeaveClicked, this);
+        expelButton = wndkit::MakeButton(this, 220, 95, "menu/share/newbutton.tca", "驱逐", nullptr, ExpelClicked, this);
+    }
+    leaveButton->state = kButtonDisabled;
+    expelButton->state = kButtonDisabled;
+    scrollBar.SetChangeTarget(this);
+    scrollBar.SetChangeCallback(BarMoved, 0);
     Reset(0);
 }
 
+UnchainRelationWnd::~UnchainRelationWnd() {
+    for (ImageButton* b : {leaveButton.get(), expelButton.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
+
 int UnchainRelationWnd::Reset(int unused) {
+    // Against the right edge, a little above the middle.
+    home_.x = WCanvas::kViewWidth - width;
+    home_.y = (600 - height) / 2 - 12;
     PackWindow::Reset(unused);
-    selected = -1;
+    ClearRelations();
+    scrollBar.SetRange(1);
+    scrollBar.SetPos(0);
     topRow = 0;
+    selected = -1;
     return 1;
+}
+
+void UnchainRelationWnd::ClearRelations() {
+    for (Relation& r : relations) r = Relation();
+    dirty = 1;
+}
+
+void UnchainRelationWnd::Show(bool on) { ApplyShow(on, 0); }
+
+int UnchainRelationWnd::FilledCount() const {
+    int n = 0;
+    while (n < kRelations && relations[n].apprenticeId != 0) ++n;
+    return n;
+}
+
+void UnchainRelationWnd::OnServerData(const RecordReader& r) {
+    // Two ids and two 12-byte names after the sub-type (the reader counts the length byte).
+    if (!r.Has(3, 8 + 2 * kNameBytes)) return;
+    Relation entry;
+    entry.apprenticeId = r.I32(3);
+    entry.masterId = r.I32(7);
+    r.Text(11, entry.apprenticeName, sizeof entry.apprenticeName, kNameBytes);
+    r.Text(23, entry.masterName, sizeof entry.masterName, kNameBytes);
+    ToDisplayTextInPlace(entry.apprenticeName);
+    ToDisplayTextInPlace(entry.masterName);
+    for (Relation& slot : relations) {
+        if (slot.apprenticeId != 0) continue;
+        slot = entry;
+        selected = 0;
+        break;
+    }
+    scrollBar.SetRange(FilledCount() - (kVisibleRows - 1));
+    leaveButton->state = kButtonNormal;
+    expelButton->state = kButtonNormal;
+    dirty = 1;
+}
+
+void UnchainRelationWnd::OnAction(const RecordReader& r) {
+    if (!r.Has(3, 1)) return;
+    switch (r.U8(3)) {
+        case kShow: Show(true); break;
+        case kClear: ClearRelations(); break;
+        default: break;
+    }
+}
+
+const UnchainRelationWnd::Relation* UnchainRelationWnd::SelectedRelation() const {
+    if (selected < 0 || selected >= kRelations || relations[selected].apprenticeId == 0) return nullptr;
+    return &relations[selected];
+}
+
+void UnchainRelationWnd::SendTeacher4() {
+    if (const Relation* r = SelectedRelation()) SendTeacher(4, r->masterId);
+}
+
+void UnchainRelationWnd::SendTeacher3() {
+    if (const Relation* r = SelectedRelation()) SendTeacher(3, r->apprenticeId);
+}
+
+void UnchainRelationWnd::OnScroll(int position) {
+    topRow = position;
+    dirty = 1;
+}
+
+ImageButton* UnchainRelationWnd::ButtonAt(int px, int py) const {
+    if (ImageButton* b = CloseButtonAt(px, py)) return b;
+    for (ImageButton* b : {leaveButton.get(), expelButton.get()})
+        if (b != nullptr && b->rect.StrictlyContains(px, py, x, y)) return b;
+    return nullptr;
+}
+
+int UnchainRelationWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (scrollBar.OnLButtonDown(keyState, point)) return 1;
+    const int px = PackedX(point), py = PackedY(point);
+    const int rx = px - x, ry = py - y;
+    if (rx >= kListLeft && rx <= kListRight && ry >= kListTop && ry <= kListBottom) {
+        // Only the six drawn rows choose; the strip below the last one takes the press.
+        const int row = (ry - kListTop) / kRowHeight;
+        const int i = topRow + row;
+        if (row < kVisibleRows && i >= 0 && i < kRelations && relations[i].apprenticeId > 0) selected = i;
+        dirty = 1;
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int UnchainRelationWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (scrollBar.OnLButtonUp(keyState, point)) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int UnchainRelationWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (scrollBar.OnMouseMove(keyState, point)) {
+        dirty = 1;
+        return 1;
+    }
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int UnchainRelationWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    Show(false);
+    return 1;
+}
+
+int UnchainRelationWnd::OnKey(uint32_t, uint32_t) { return 1; }
+
+void UnchainRelationWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    scrollBar.Draw(canvas, 0, 255);
+    for (ImageButton* b : {close_.get(), leaveButton.get(), expelButton.get()}) {
+        if (b == nullptr) continue;
+        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
+        b->DrawAt(canvas, x, y, 140);
+    }
+    const char* caption = "解除师徒关系";
+    const int bytes = static_cast<int>(std::strlen(caption));
+    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, ToDisplayText(caption), kWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 55, ToDisplayText("当前师傅:"), kWhite);
+    wndkit::DrawPlain(canvas, x + 100, y + 55, relations[0].masterName, kWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 78, ToDisplayText("当前徒弟:"), kWhite);
+    for (int row = 0; row < kVisibleRows; ++row) {
+        const int i = topRow + row;
+        if (i < 0 || i >= kRelations || relations[i].apprenticeId == 0) continue;
+        const int rowY = y + kListTop + kRowHeight * row;
+        wndkit::DrawPlain(canvas, x + 30, rowY, relations[i].apprenticeName, kWhite);
+        if (i == selected) wndkit::DrawBar(canvas, x + 27, rowY, 160, 16, kSelectionColour);
+    }
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

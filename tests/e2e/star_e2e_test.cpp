@@ -1,0 +1,122 @@
+// Both programs at the demo town's 月老 (login.script's master star rules, star.script's
+// placement): his first option opens the declaration editor, where a typed title and text
+// go out as the two teacher lines; his second the star window at level 2, whose "晋升"
+// asks the promotion; his third the separation list of the hero's master and seven
+// apprentices, where the second row chosen and "驱逐" expel that apprentice. Pictures of
+// the declaration editor, the star window and the separation list are saved (ShotPath).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/programrun.h"
+#include "support/demoscript.h"
+#include "support/shots.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The demo's login flow with 月老's placement, in the town's scene of the hero alone on
+// (24, 22) with 月老 one cell east.
+std::string LoginScript() {
+    std::string script = LoginScriptWith({"star.script"});
+    const std::string entry = std::string(" ; ") + kTownScene;
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// 月老 on screen; his dialogue's options; the declaration editor and the star window
+// centred, the separation list against the right edge.
+constexpr int kNpcX = 478, kNpcY = 262;
+constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11, kOptionStep = 17;
+constexpr int kDeclX = (800 - 296) / 2, kDeclY = (600 - 220) / 2;
+constexpr int kStarX = (800 - 296) / 2, kStarY = (600 - 204) / 2;
+constexpr int kListX = 800 - 296, kListY = (600 - 230) / 2 - 12;
+
+class StarE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
+    const std::string program = GetParam();
+    const std::string declarationShot = FreshShotPath(program + "_declaration.bmp"),
+                      starShot = FreshShotPath(program + "_star_window.bmp"),
+                      listShot = FreshShotPath(program + "_separation_list.bmp");
+    DemoGame demo(LoginScript());
+    ASSERT_TRUE(demo.Ready());
+    DemoSteps step;
+    step.input += "wait person 3271;";
+    step(10, "click " + At(kNpcX, kNpcY));
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + At(kOptionX, kFirstOptionY));  // 发布宣言
+    step.input += "wait shown DeclarationWnd;";
+    step.frame = 0;
+    step(20, "click " + At(kDeclX + 90, kDeclY + 52));  // the title box
+    step(5, "chars Masters");
+    step(5, "click " + At(kDeclX + 60, kDeclY + 100));  // the text box
+    step(5, "chars Come and learn");
+    step(10, "shot " + declarationShot);
+    step(5, "click " + At(kDeclX + 77 + 32, kDeclY + 187 + 11));  // 发布
+    step(20, "click " + At(kDeclX + 169 + 32, kDeclY + 187 + 11));  // 关闭
+    step(20, "click " + At(kNpcX, kNpcY));
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 申请升星
+    step.input += "wait shown StarPromoteWnd;";
+    step.frame = 0;
+    step(20, "move 700,560");
+    step(40, "shot " + starShot);
+    step(2, "click " + At(kStarX + 129 + 32, kStarY + 157 + 11));  // 晋升
+    step(20, "click " + At(kNpcX, kNpcY));
+    step.input += "wait shown TalkWnd;";
+    step.frame = 0;
+    step(30, "click " + At(kOptionX, kFirstOptionY + 2 * kOptionStep));  // 解除关系
+    step.input += "wait shown UnchainRelationWnd;";
+    step.frame = 0;
+    step(20, "click " + At(kListX + 60, kListY + 100 + 16 + 8));  // the second row: 阿青
+    step(5, "click " + At(kListX + 220 + 32, kListY + 95 + 11));   // 驱逐
+    step(5, "move 300,560");
+    step(40, "shot " + listShot);
+    step(2, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    const RunResult& r = run.Wait(90000);
+    EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
+    const std::vector<std::string> lines = demo.server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "look cc7#"));
+    EXPECT_TRUE(SentLine(lines, "yuelao declare"));
+    EXPECT_TRUE(SentLine(lines, "teacher 1\\.Masters"));
+    EXPECT_TRUE(SentLine(lines, "teacher 2\\.Come and learn"));
+    EXPECT_TRUE(SentLine(lines, "yuelao star"));
+    EXPECT_TRUE(SentLine(lines, "teacher 1"));
+    EXPECT_TRUE(SentLine(lines, "yuelao unchain"));
+    EXPECT_TRUE(SentLine(lines, "teacher 3 5101"));
+    for (const char* event : {"E declaration opened", "E declaration published", "E star opened",
+                              "E star promotion asked", "E unchain opened", "E expelled 5101"})
+        EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
+
+    BmpPicture declaration, star, list;
+    ASSERT_TRUE(declaration.Load(declarationShot));
+    ASSERT_TRUE(star.Load(starShot));
+    ASSERT_TRUE(list.Load(listShot));
+    // The typed title and text stand in their boxes: white letters on the dark fields.
+    EXPECT_GT(CountNear(declaration, Rect{kDeclX + 82, kDeclY + 46, kDeclX + 215, kDeclY + 62}, 0xFFFFFF), 20);
+    EXPECT_GT(CountNear(declaration, Rect{kDeclX + 28, kDeclY + 74, kDeclX + 268, kDeclY + 92}, 0xFFFFFF), 40);
+    // The star window stands where the list later does not, and the other way round.
+    EXPECT_GT(Differing(star, list, Rect{kStarX + 10, kStarY + 60, kStarX + 120, kStarY + 190}, 24), 2000);
+    EXPECT_GT(Differing(star, list, Rect{kListX + 27, kListY + 100, kListX + 187, kListY + 196}, 24), 1000);
+    // Two stars of the current level and three of the next in the star picture: the
+    // stars' gold.
+    EXPECT_GT(CountNear(star, Rect{kStarX + 22, kStarY + 80, kStarX + 22 + 12 * 2, kStarY + 92}, 0xFFD640), 20);
+    EXPECT_GT(CountNear(star, Rect{kStarX + 183, kStarY + 80, kStarX + 183 + 12 * 3, kStarY + 92}, 0xFFD640), 30);
+    // The chosen row's orange bar in the list.
+    EXPECT_GT(CountNear(list, Rect{kListX + 150, kListY + 116, kListX + 187, kListY + 132}, 0xFFA500), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, StarE2E, ::testing::Values("zvmain", "vorlek"));
+
+}  // namespace
