@@ -33,9 +33,6 @@ WINDOWS = [
     ("gourd", "menu/gourd/channel_back.tcb", 290, 210, "葫芦列表", (36, 44, 32)),
     ("gourd", "menu/gourd/quest_back.tcb", 210, 110, "葫芦等级", (36, 44, 32)),
     ("checkorgstate", "menu/checkorgstate/back.tcb", 430, 345, "", (44, 36, 32)),
-    ("mastersys", "menu/mastersys/back.tcb", 430, 340, "师父列表", (40, 36, 44)),
-    ("mastersys", "menu/mastersys/rookieback.tcb", 430, 340, "徒弟列表", (40, 36, 44)),
-    ("mastersys", "menu/mastersys/par_info_back.tcb", 240, 340, "师父资料", (40, 36, 44)),
     ("mastersys", "menu/mastersys/enounce_back.tcb", 270, 220, "师父宣言", (40, 36, 44)),
     ("mastersys", "menu/mastersys/promoteback.tcb", 270, 190, "星级晋升", (40, 36, 44)),
     # quests, dialogue and guides

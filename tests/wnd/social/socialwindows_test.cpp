@@ -93,7 +93,7 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<CheckOrgStateWnd>("CheckOrgStateWnd", 430, 345),
         Case<MasterListWnd>("MasterListWnd", 430, 340),
         Case<RookieListWnd>("RookieListWnd", 430, 340),
-        Case<PartnerInfoWnd>("PartnerInfoWnd", 240, 340),
+        Case<PartnerInfoWnd>("PartnerInfoWnd", 300, 220),
         Case<DeclarationWnd>("DeclarationWnd", 270, 220),
         Case<StarPromoteWnd>("StarPromoteWnd", 270, 190),
         Case<GmHelpWnd>("GmHelpWnd", 430, 350),
