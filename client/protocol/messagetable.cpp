@@ -22,6 +22,7 @@
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
 #include "protocol/recipemsg.h"
+#include "protocol/relationsmsg.h"
 #include "protocol/repairmsg.h"
 #include "protocol/longmessages.h"
 #include "protocol/lifecraftmsg.h"
@@ -340,7 +341,11 @@ const MessageRow kRows[] = {
     Row(M::kRelations, Sub(MasterStarMessage::kDeclaration), "DeclarationWnd", Short<OnDeclarationOpen>),
     Row(M::kRelations, Sub(MasterStarMessage::kRelation), "UnchainRelationWnd", Short<OnRelationEntry>),
     Row(M::kRelations, Sub(MasterStarMessage::kRelationAction), "UnchainRelationWnd", Short<OnRelationAction>),
-    NotBuilt(M::kRelations, "MasterListWnd"),
+    Row(M::kRelations, Sub(RelationsMessage::kMasterEntry), "MasterListWnd", Short<OnMasterListRecord>),
+    Row(M::kRelations, Sub(RelationsMessage::kMasterList), "MasterListWnd", Short<OnMasterListRecord>),
+    Row(M::kRelations, Sub(RelationsMessage::kRookieEntry), "RookieListWnd", Short<OnRookieListRecord>),
+    Row(M::kRelations, Sub(RelationsMessage::kRookieList), "RookieListWnd", Short<OnRookieListRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kRelations), kAnySubType, "RelationsOther", nullptr, H::kIgnored},
 
     // The persons in view and the scene.
     Row(M::kOwnPlaced, "OwnPlaced", PersonRecord<OnOwnPlacedRecord>),

@@ -176,6 +176,16 @@ enum class SignMessage : uint8_t { kCleared = 0, kSet = 1, kShop = 2, kShopGoods
 enum class LifeCraftMessage : uint8_t { kOpen = 0, kRecipe = 1 };
 enum class LifeCraftWindow : uint8_t { kForgingOrder = 1, kTailoringOrder = 2, kAlchemyOrder = 3, kCompounding = 5 };
 
+// Type 169, byte 2: the master and apprentice windows' records. The list records carry
+// an action byte (RelationsListAction).
+enum class RelationsMessage : uint8_t {
+    kMasterEntry = 7,
+    kMasterList = 8,
+    kRookieEntry = 10,
+    kRookieList = 11,
+};
+enum class RelationsListAction : uint8_t { kShow = 1, kClear = 2 };
+
 // Type 32, byte 2: the black list loses or gains the player whose id follows.
 enum class BlacklistMessage : uint8_t { kRemove = 0, kAdd = 1 };
 // Type 70, byte 2: the friends (and the player search's answer), each about the player

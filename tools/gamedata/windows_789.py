@@ -32,9 +32,6 @@ WINDOWS = [
     ("gourd", "menu/gourd/channel_back.tcb", 290, 210, "葫芦列表", (36, 44, 32)),
     ("gourd", "menu/gourd/quest_back.tcb", 210, 110, "葫芦等级", (36, 44, 32)),
     ("checkorgstate", "menu/checkorgstate/back.tcb", 430, 345, "", (44, 36, 32)),
-    ("mastersys", "menu/mastersys/back.tcb", 430, 340, "师父列表", (40, 36, 44)),
-    ("mastersys", "menu/mastersys/rookieback.tcb", 430, 340, "徒弟列表", (40, 36, 44)),
-    ("mastersys", "menu/mastersys/par_info_back.tcb", 240, 340, "师父资料", (40, 36, 44)),
     # quests, dialogue and guides
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),
     ("tips", "menu/tips/back.tcb", 388, 120, "", (30, 36, 44)),

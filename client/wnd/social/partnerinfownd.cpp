@@ -1,21 +1,125 @@
 #include "wnd/social/partnerinfownd.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/textconv.h"
+#include "net/recordreader.h"
+#include "ui/inputcount.h"
+#include "wnd/social/masterlistwnd.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kMaxStars = 5;
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "mastersys";
     look.background = "menu/mastersys/par_info_back.tcb";
-    look.width = 240;
-    look.height = 340;
+    look.width = 300;
+    look.height = 220;
     return look;
 }
 
+PartnerInfoWnd* Self(void* o) { return static_cast<PartnerInfoWnd*>(o); }
+void ApplyClicked(void* o) { Self(o)->OnApply(); }
+void CloseClicked(void* o) { Self(o)->Show(false); }
+
 }  // namespace
 
-PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("mastersys");
+        const char* image = "menu/share/newbutton.tca";
+        closeButton_ = wndkit::MakeButton(this, 169, 187, image, "关闭", nullptr, CloseClicked, this);
+        apply_ = wndkit::MakeButton(this, 77, 187, image, "拜师", nullptr, ApplyClicked, this);
+        star_.Load("menu/mastersys/star.tcb");
+    }
+    Reset(0);
+}
+
+PartnerInfoWnd::~PartnerInfoWnd() {
+    for (ImageButton* b : {apply_.get(), closeButton_.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
 
 int PartnerInfoWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     return 1;
+}
+
+void PartnerInfoWnd::SetMaster(const MasterEntry& m) {
+    id = m.id;
+    sex = m.sex;
+    level = m.level;
+    stars = m.stars;
+    CopyField(profession, sizeof profession, m.profession);
+    CopyField(name, sizeof name, m.name);
+    CopyField(title, sizeof title, m.title);
+    CopyField(text, sizeof text, m.text);
+    dirty = 1;
+}
+
+void PartnerInfoWnd::OnApply() { SendTeacherRequest(1, id); }
+
+ImageButton* PartnerInfoWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[2] = {apply_.get(), closeButton_.get()};
+    return wndkit::ButtonAt(list, 2, *this, px, py);
+}
+
+int PartnerInfoWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
+        dirty = 1;
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int PartnerInfoWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    dirty = 1;
+    return 1;
+}
+
+int PartnerInfoWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
+    return 1;
+}
+
+int PartnerInfoWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
+    return 1;
+}
+
+void PartnerInfoWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    const char* heading = "详细信息";
+    const int length = static_cast<int>(std::strlen(heading));
+    wndkit::DrawText12(canvas, x + 71 + (157 - 7 * length) / 2, y + 15, ToDisplayText(heading), kWhite);
+    wndkit::DrawText12(canvas, x + 34, y + 50, title, kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 71, text, kWhite, 236);
+    char number[16];
+    wndkit::DrawText12(canvas, x + 31, y + 138, ToDisplayText("姓名："), kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 138, name, kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 154, ToDisplayText("职业："), kWhite);
+    wndkit::DrawText12(canvas, x + 81, y + 154, profession, kWhite);
+    wndkit::DrawText12(canvas, x + 31, y + 170, ToDisplayText("等级："), kWhite);
+    std::snprintf(number, sizeof number, "%d", level);
+    wndkit::DrawText12(canvas, x + 81, y + 170, number, kWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 138, ToDisplayText("ID："), kWhite);
+    std::snprintf(number, sizeof number, "%d", id);
+    wndkit::DrawText12(canvas, x + 214, y + 138, number, kWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 154, ToDisplayText("性别："), kWhite);
+    wndkit::DrawText12(canvas, x + 214, y + 154, ToDisplayText(RelationSexText(sex)), kWhite);
+    wndkit::DrawText12(canvas, x + 164, y + 170, ToDisplayText("星级："), kWhite);
+    const int shown = std::clamp(stars, 0, kMaxStars);
+    for (int s = 0; s < shown && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 218 + star_.width * s, y + 170);
+    for (ImageButton* b : {apply_.get(), closeButton_.get()}) b->DrawAt(canvas, x, y, 140);
+    PackWindow::Draw(canvas);
 }

@@ -93,9 +93,15 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<CheckOrgStateWnd>("CheckOrgStateWnd", 430, 345),
         Case<MasterListWnd>("MasterListWnd", 430, 340),
         Case<RookieListWnd>("RookieListWnd", 430, 340),
+<<<<<<< HEAD
         Case<PartnerInfoWnd>("PartnerInfoWnd", 240, 340),
         Case<DeclarationWnd>("DeclarationWnd", 296, 220, wndtest::OnReset::kHidesInPlace),
         Case<StarPromoteWnd>("StarPromoteWnd", 296, 204, wndtest::OnReset::kHidesInPlace),
+=======
+        Case<PartnerInfoWnd>("PartnerInfoWnd", 300, 220),
+        Case<DeclarationWnd>("DeclarationWnd", 270, 220),
+        Case<StarPromoteWnd>("StarPromoteWnd", 270, 190),
+>>>>>>> master
         Case<GmHelpWnd>("GmHelpWnd", 430, 350),
         Case<OnLineMsgWnd>("OnLineMsgWnd", 430, 345),
     };
