@@ -27,6 +27,7 @@
 #include "protocol/lifecraftmsg.h"
 #include "protocol/mailmsg.h"
 #include "protocol/mallmsg.h"
+#include "protocol/meritmsg.h"
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
@@ -330,11 +331,14 @@ const MessageRow kRows[] = {
     Row(M::kProgress, "ProgressWnd", Short<OnProgress>),
     Row(M::kTutorialTip, "TutorialHelper", Short<OnTutorialTip>),
     Row(M::kTribe, "OrgWnd", Short<OnTribeRecord>),
-    NotBuilt(M::kCompete, "CompeteWnd"),
+    Row(M::kCompete, Sub(CompeteMessage::kCandidate), "CompeteWnd", Short<OnCompeteRecord>),
+    Row(M::kCompete, Sub(CompeteMessage::kStatement), "CompeteWnd", Short<OnCompeteRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kCompete), kAnySubType, "CompeteOther", nullptr, H::kIgnored},
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
     NotBuilt(M::kGourd, "GourdWnd"),
     NotBuilt(M::kScreenTexts, "ScreenTexts"),
     Row(M::kBook, "BookWnd", Short<OnBookRecord>),
+    Row(M::kRelations, Sub(MasterRewardMessage::kReward), "ApprenticeRewardWnd", Short<OnMasterReward>),
     NotBuilt(M::kRelations, "MasterListWnd"),
 
     // The persons in view and the scene.
