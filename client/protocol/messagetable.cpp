@@ -28,6 +28,7 @@
 #include "protocol/lifecraftmsg.h"
 #include "protocol/mailmsg.h"
 #include "protocol/mallmsg.h"
+#include "protocol/meritmsg.h"
 #include "protocol/pawnmsg.h"
 #include "protocol/serverdialog.h"
 #include "protocol/shopmsg.h"
@@ -332,7 +333,9 @@ const MessageRow kRows[] = {
     Row(M::kProgress, "ProgressWnd", Short<OnProgress>),
     Row(M::kTutorialTip, "TutorialHelper", Short<OnTutorialTip>),
     Row(M::kTribe, "OrgWnd", Short<OnTribeRecord>),
-    NotBuilt(M::kCompete, "CompeteWnd"),
+    Row(M::kCompete, Sub(CompeteMessage::kCandidate), "CompeteWnd", Short<OnCompeteRecord>),
+    Row(M::kCompete, Sub(CompeteMessage::kStatement), "CompeteWnd", Short<OnCompeteRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kCompete), kAnySubType, "CompeteOther", nullptr, H::kIgnored},
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
     NotBuilt(M::kGourd, "GourdWnd"),
     NotBuilt(M::kScreenTexts, "ScreenTexts"),
@@ -345,6 +348,7 @@ const MessageRow kRows[] = {
     Row(M::kRelations, Sub(RelationsMessage::kMasterList), "MasterListWnd", Short<OnMasterListRecord>),
     Row(M::kRelations, Sub(RelationsMessage::kRookieEntry), "RookieListWnd", Short<OnRookieListRecord>),
     Row(M::kRelations, Sub(RelationsMessage::kRookieList), "RookieListWnd", Short<OnRookieListRecord>),
+    Row(M::kRelations, Sub(MasterRewardMessage::kReward), "ApprenticeRewardWnd", Short<OnMasterReward>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kRelations), kAnySubType, "RelationsOther", nullptr, H::kIgnored},
 
     // The persons in view and the scene.

@@ -216,6 +216,10 @@ enum class RefineMessage : uint8_t { kRate = 0, kOpenSpar = 2, kOpenRefine = 3 }
 enum class RepairMessage : uint8_t { kCost = 0, kOrdinary = 1, kSpecial = 2 };
 // Type 97, byte 2: 1 opens the identify layout; any other closes it.
 enum class IdentifyMessage : uint8_t { kOpen = 1 };
+// Type 169, byte 2: the master's unclaimed apprentice rewards and merit points.
+enum class MasterRewardMessage : uint8_t { kReward = 16 };
+// Type 160, byte 2: an election's candidate and a candidate's statement.
+enum class CompeteMessage : uint8_t { kCandidate = 1, kStatement = 2 };
 // Type 69, byte 2: sub-type 7 is the hero's mall currency (the item mall has the others).
 enum class ItemMallMessage : uint8_t {
     kShow = 1,

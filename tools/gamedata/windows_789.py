@@ -5,7 +5,7 @@ notice's nine frame pieces.
 
   menu/<pack>/<background>.tcb   the panel; its size is the window's size
   menu/share/cancel.tca          the round close button of the crafting and form windows
-  menu/<pack>/close.tca          the close buttons of their own (task, election, ...)
+  menu/<pack>/close.tca          the close buttons of their own (task, tribe state)
   menu/notice/1.tcb .. 9.tcb     the corner notice: corners 9 x 14, edges 7 x 14, middle 7 x 14"""
 import tcimage
 
@@ -23,9 +23,6 @@ WINDOWS = [
     ("DianCard", "menu/DianCard/sales.tcb", 410, 455, "点卡寄售", (44, 40, 30)),
     ("ernie", "menu/ernie/back.tcb", 200, 260, "抽奖", (48, 36, 36)),
     # social and organisation
-    ("Encouragement", "menu/Encouragement/back1.tcb", 280, 190, "徒弟奖励", (40, 36, 44)),
-    ("Encouragement", "menu/Encouragement/back2.tcb", 280, 190, "功勋兑换", (40, 36, 44)),
-    ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
     ("orgstate", "menu/orgstate/back.tcb", 296, 480, "", (44, 36, 32)),  # wide enough for the bar at x 284
     ("lookorg", "menu/lookorg/back.tcb", 250, 340, "", (44, 36, 32)),
     ("gourd", "menu/gourd/back.tcb", 260, 170, "经验葫芦", (36, 44, 32)),
@@ -42,7 +39,6 @@ WINDOWS = [
 # Close buttons a window loads from its own pack.
 OWN_CLOSE = [
     ("taketask", "menu/taketask/close.tca"),
-    ("compete", "menu/compete/close.tca"),
     ("checkorgstate", "menu/checkorgstate/close.tca"),
 ]
 

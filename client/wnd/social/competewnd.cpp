@@ -1,6 +1,28 @@
 #include "wnd/social/competewnd.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "commands/commandtext.h"
+#include "commands/gamecommands.h"
+#include "core/globals.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "ui/inputcount.h"
+#include "ui/inputfocus.h"
+#include "wnd/windowkit.h"
+#include "world/person.h"
+
 namespace {
+
+constexpr int kListX = 16, kListY = 54, kListW = 190, kListH = 134;
+constexpr int kNameWidth = 74, kSecondWidth = 76;
+// Rows of a fixed height: eight show, whatever the font.
+constexpr int kRowHeight = 16;
+constexpr int kAlignCentre = 2;
+constexpr uint32_t kStatementColour = 0x29AA31;
 
 WindowLook Look() {
     WindowLook look;
@@ -11,16 +33,293 @@ WindowLook Look() {
     look.closeX = 194;
     look.closeY = 7;
     look.closeImage = "menu/compete/close.tca";
+    look.home = {0, 0, 600};
     return look;
 }
 
+CompeteWnd* Self(void* o) { return static_cast<CompeteWnd*>(o); }
+void HelpClicked(void*) {}
+void VoteClicked(void* o) { Self(o)->OnVote(); }
+void EditClicked(void* o) { Self(o)->OnEditStatement(); }
+void ConfirmClicked(void* o) { Self(o)->OnSaveStatement(); }
+void BarMoved(void* o, int pos, int) {
+    Self(o)->List().SetTopRow(pos);
+    Self(o)->dirty = 1;
+}
+
+int32_t OwnId() { return OwnPerson != nullptr ? OwnPerson->real_id : 0; }
+
 }  // namespace
 
-CompeteWnd::CompeteWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+CompeteWnd::CompeteWnd(void*, int x0, int y0, int w, int h)
+    : PackWindow(x0, y0, w, h, Look()),
+      statementBox(this, 20, 224, 190, 76),
+      list_(this, kListX, kListY, kListW, kListH, nullptr, 0),
+      bar_(this, 209, 54, 10, 138, "menu/share/scroll.tca", ScrollBar::kVertical, nullptr) {
+    {
+        WindowPackScope pack("compete");
+        help_ = wndkit::MakeButton(this, 19, 7, "menu/compete/help.tca", nullptr, nullptr, HelpClicked, this);
+        vote_ = wndkit::MakeButton(this, 95, 312, "menu/compete/vote.tca", nullptr, nullptr, VoteClicked, this);
+        edit_ = wndkit::MakeButton(this, 129, 197, "menu/compete/edit.tca", nullptr, nullptr, EditClicked, this);
+        confirm_ = wndkit::MakeButton(this, 176, 197, "menu/compete/confirm.tca", nullptr, nullptr, ConfirmClicked, this);
+    }
+    buttons_[kHelp] = help_.get();
+    buttons_[kClose] = close_.get();
+    buttons_[kVote] = vote_.get();
+    buttons_[kEdit] = edit_.get();
+    buttons_[kConfirm] = confirm_.get();
+    statementBox.colour = kStatementColour;
+    list_.SetDefaultColor(0);
+    list_.SetRowHeight(kRowHeight);
+    list_.SetSelectionBarColor(0xE0B060, 0);
+    bar_.SetChangeTarget(this);
+    bar_.SetChangeCallback(BarMoved, 0);
+    Reset(0);
+}
+
+CompeteWnd::~CompeteWnd() {
+    for (ImageButton* b : buttons_)
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+    if (InputFocusTarget() == &statementBox) ForgetInputFocus(&statementBox);
+}
+
+void CompeteWnd::EndEditing() {
+    if (InputFocusTarget() == &statementBox) ReleaseInputFocus();
+    statementBox.focus = 0;
+    statementBox.readOnly = 1;
+}
+
+void CompeteWnd::Empty() {
+    EndEditing();
+    for (CandidateRecord& c : candidates) c = CandidateRecord();
+    candidateCount = 0;
+    activeButtons_ = kBaseButtons;
+    list_.Clear();
+    list_.SetColumnCount(3);
+    list_.SetColumnWidth(0, kNameWidth);
+    list_.SetColumnWidth(1, kSecondWidth);
+    list_.SetColumnWidth(2, kListW - kNameWidth - kSecondWidth);
+    list_.SetColumnAlign(kAlignCentre, 2);
+    list_.SetSelectedRow(-1);
+    list_.SetTopRow(0);
+    statementBox.Clear();
+    bar_.SetRange(0);
+    bar_.SetPos(0);
+    dirty = 1;
+}
 
 int CompeteWnd::Reset(int unused) {
     PackWindow::Reset(unused);
-    candidateCount = 0;
-    selected = -1;
+    npcId = 0;
+    Empty();
     return 1;
+}
+
+void CompeteWnd::Show(bool on) {
+    if (!on) Empty();
+    PackWindow::Show(on);
+}
+
+const CandidateRecord* CompeteWnd::Selected() const {
+    const int row = list_.GetSelectedRow();
+    return row >= 0 && row < candidateCount ? &candidates[row] : nullptr;
+}
+
+void CompeteWnd::Rebuild(int32_t keepId) {
+    std::stable_sort(candidates, candidates + candidateCount,
+                     [](const CandidateRecord& a, const CandidateRecord& b) { return a.votes > b.votes; });
+    const int top = list_.GetTopRow();
+    list_.Clear();
+    int selected = -1;
+    char number[16];
+    for (int i = 0; i < candidateCount; ++i) {
+        const CandidateRecord& c = candidates[i];
+        const int row = list_.AddRow(c.name) - 1;
+        std::snprintf(number, sizeof number, "%d", c.second);
+        list_.SetCellText(number, row, 1);
+        std::snprintf(number, sizeof number, "%d", c.votes);
+        list_.SetCellText(number, row, 2);
+        if (keepId != 0 && c.id == keepId) selected = row;
+    }
+    // The selection stays on its candidate wherever the votes moved him.
+    list_.SetSelectedRow(selected);
+    const int over = candidateCount - list_.GetVisibleRows();
+    bar_.SetRange(over > 0 ? over + 1 : 0);
+    list_.SetTopRow(std::min(top, over > 0 ? over : 0));
+    bar_.SetPos(list_.GetTopRow());
+    dirty = 1;
+}
+
+void CompeteWnd::OnServerData(const RecordReader& r) {
+    switch (r.U8(2)) {
+    case kCandidateRecord: {
+        // Candidate id, NPC id, the second value and the votes: a shorter record carries no
+        // candidate.
+        if (!r.Has(3, 12)) return;
+        Show(true);
+        npcId = r.I32(7);
+        const CandidateRecord* chosen = Selected();
+        const int32_t keep = chosen != nullptr ? chosen->id : 0;
+        const int32_t id = r.I32(3);
+        CandidateRecord* c = std::find_if(candidates, candidates + candidateCount,
+                                          [id](const CandidateRecord& e) { return e.id == id; });
+        if (c == candidates + candidateCount) {
+            if (candidateCount >= kMaxCandidates) return;
+            c = &candidates[candidateCount++];
+            *c = CandidateRecord();
+            c->id = id;
+            r.Text(15, c->name, sizeof c->name, 39);
+            ToDisplayTextInPlace(c->name);
+        }
+        c->second = r.U16(11);
+        c->votes = r.U16(13);
+        Rebuild(keep);
+        return;
+    }
+    case kStatementRecord: {
+        if (!r.Has(3, 4)) return;
+        const CandidateRecord* chosen = Selected();
+        if (chosen == nullptr || chosen->id != r.I32(3)) return;
+        char text[MultiLineEditBox::kTextSize];
+        r.Text(7, text, sizeof text);
+        ToDisplayTextInPlace(text);
+        statementBox.Clear();
+        statementBox.SetText(text);
+        dirty = 1;
+        return;
+    }
+    default: return;
+    }
+}
+
+void CompeteWnd::SelectRow(int row) {
+    if (row < 0 || row >= candidateCount) return;
+    list_.SetSelectedRow(row);
+    const CandidateRecord& c = candidates[row];
+    char line[64];
+    std::snprintf(line, sizeof line, "talk %s info.1.%d", HexIdText(npcId).c_str(), c.id);
+    SendCommandText(line);
+    statementBox.Clear();
+    const int32_t own = OwnId();
+    if (own != 0 && c.id == own) {
+        activeButtons_ = kButtonCount;
+    } else {
+        activeButtons_ = kBaseButtons;
+        EndEditing();
+    }
+    dirty = 1;
+}
+
+void CompeteWnd::OnVote() {
+    const CandidateRecord* c = Selected();
+    if (c == nullptr) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "talk %s vote.%d", HexIdText(npcId).c_str(), c->id);
+    SendCommandText(line);
+}
+
+void CompeteWnd::OnEditStatement() {
+    ReleaseInputFocus();
+    statementBox.readOnly = 0;
+    statementBox.focus = 1;
+    SetInputFocus(&statementBox);
+    statementBox.rect.dirty = 1;
+    dirty = 1;
+}
+
+std::string CompeteWnd::StatementLine() const {
+    char head[64];
+    std::snprintf(head, sizeof head, "talk %s info.2.%d.", HexIdText(npcId).c_str(), OwnId());
+    std::string line = head;
+    const size_t room = kStatementLineBytes > line.size() ? kStatementLineBytes - line.size() : 0;
+    std::string text = CommandArgText(statementBox.GetText(), room, LineBreak::kCaretN);
+    // A cut between the two characters of a line break takes the whole break.
+    const std::string whole = CommandArgText(statementBox.GetText(), SIZE_MAX, LineBreak::kCaretN);
+    if (text.size() < whole.size() && !text.empty() && text.back() == '^' && whole[text.size()] == 'N')
+        text.pop_back();
+    return line + text;
+}
+
+void CompeteWnd::OnSaveStatement() {
+    EndEditing();
+    const std::string line = StatementLine();
+    SendCommandText(line.c_str(), kStatementLineBytes);
+    dirty = 1;
+}
+
+int CompeteWnd::RowAt(int px, int py) const {
+    const int lx = px - list_.GetScreenX(), local = py - list_.GetScreenY() - list_.GetMargin();
+    if (lx < 0 || lx >= kListW || local < 0 || list_.GetRowHeight() <= 0) return -1;
+    const int shown = local / list_.GetRowHeight();
+    const int row = list_.GetTopRow() + shown;
+    return shown < list_.GetVisibleRows() && row < candidateCount ? row : -1;
+}
+
+ImageButton* CompeteWnd::ButtonAt(int px, int py) const { return wndkit::ButtonAt(buttons_, activeButtons_, *this, px, py); }
+
+int CompeteWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ImageButton* b = ButtonAt(px, py)) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    const int lx = px - list_.GetScreenX(), ly = py - list_.GetScreenY();
+    if (lx >= 0 && lx < kListW && ly >= 0 && ly < kListH) {
+        // A press on an empty row leaves the selection and asks nothing.
+        const int row = RowAt(px, py);
+        if (row >= 0) SelectRow(row);
+        return 1;
+    }
+    if (statementBox.readOnly == 0 && statementBox.rect.StrictlyContains(px, py, x, y)) {
+        if (InputFocusTarget() != &statementBox) OnEditStatement();
+        statementBox.OnClick(px - x, py - y);
+        return 1;
+    }
+    if (bar_.OnLButtonDown(keyState, point)) {
+        list_.SetTopRow(bar_.GetPos());
+        dirty = 1;
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int CompeteWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    list_.OnLButtonUp(keyState, point);
+    if (bar_.OnLButtonUp(keyState, point)) list_.SetTopRow(bar_.GetPos());
+    return 1;
+}
+
+int CompeteWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    CancelUntargetedCursorMode();
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    if (bar_.OnMouseMove(keyState, point)) {
+        list_.SetTopRow(bar_.GetPos());
+        dirty = 1;
+        return 1;
+    }
+    list_.HoverAt(keyState, point);
+    return 1;
+}
+
+int CompeteWnd::OnRButtonDown(uint32_t, PackedPoint) {
+    Show(false);
+    return 1;
+}
+
+void CompeteWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    list_.Paint(canvas);
+    bar_.Draw(canvas, 0, 255);
+    statementBox.DrawAt(canvas, x, y);
+    for (int i = 0; i < activeButtons_; ++i)
+        if (buttons_[i] != nullptr) buttons_[i]->DrawAt(canvas, x, y, 140);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

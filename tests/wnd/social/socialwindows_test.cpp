@@ -78,8 +78,8 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<OrgWnd>("OrgWnd", 260, 470),
         Case<AutoReplyWnd>("AutoReplyWnd", 160, 165, wndtest::OnReset::kKeeps),
         Case<SysMsgWnd>("SysMsgWnd", 440, 350),
-        Case<ApprenticeRewardWnd>("ApprenticeRewardWnd", 280, 190),
-        Case<MeritWnd>("MeritWnd", 280, 190),
+        Case<ApprenticeRewardWnd>("ApprenticeRewardWnd", 292, 190),
+        Case<MeritWnd>("MeritWnd", 292, 190),
         Case<UnchainRelationWnd>("UnchainRelationWnd", 296, 230),
         Case<FindFriendWnd>("FindFriendWnd", 192, 340),
         Case<ChatWnd>("ChatWnd", 245, 345),
@@ -93,15 +93,9 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
         Case<CheckOrgStateWnd>("CheckOrgStateWnd", 430, 345),
         Case<MasterListWnd>("MasterListWnd", 430, 340),
         Case<RookieListWnd>("RookieListWnd", 430, 340),
-<<<<<<< HEAD
-        Case<PartnerInfoWnd>("PartnerInfoWnd", 240, 340),
+        Case<PartnerInfoWnd>("PartnerInfoWnd", 300, 220),
         Case<DeclarationWnd>("DeclarationWnd", 296, 220, wndtest::OnReset::kHidesInPlace),
         Case<StarPromoteWnd>("StarPromoteWnd", 296, 204, wndtest::OnReset::kHidesInPlace),
-=======
-        Case<PartnerInfoWnd>("PartnerInfoWnd", 300, 220),
-        Case<DeclarationWnd>("DeclarationWnd", 270, 220),
-        Case<StarPromoteWnd>("StarPromoteWnd", 270, 190),
->>>>>>> master
         Case<GmHelpWnd>("GmHelpWnd", 430, 350),
         Case<OnLineMsgWnd>("OnLineMsgWnd", 430, 345),
     };

@@ -1,0 +1,10 @@
+#pragma once
+
+class RecordReader;
+
+// Message 169/16: the master's unclaimed apprentice rewards and merit points, for the
+// reward window and the merit window (both made on first use).
+void OnMasterReward(const RecordReader& r);
+// Message 160: an election's candidates and statements for the election window (made on
+// first use).
+void OnCompeteRecord(const RecordReader& r);

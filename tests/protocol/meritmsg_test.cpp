@@ -1,0 +1,120 @@
+// Messages 169/16 and 160 through the dispatcher: the reward record makes and feeds the
+// reward and merit windows, other sub-types of 169 make nothing; the election's records
+// make the election window; random records of both types keep the windows in their limits
+// and every line they send whole.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "protocol/dispatchfixture.h"
+#include "protocol/router.h"
+#include "support/tempdir.h"
+#include "wnd/social/apprenticerewardwnd.h"
+#include "wnd/social/competewnd.h"
+#include "wnd/social/meritwnd.h"
+
+namespace {
+
+using M = MessageType;
+
+class MeritDispatch : public GameScreenDispatchTest {
+protected:
+    ApprenticeRewardWnd* Reward() { return game_->windows.Find<ApprenticeRewardWnd>(); }
+    MeritWnd* Merit() { return game_->windows.Find<MeritWnd>(); }
+    CompeteWnd* Compete() { return game_->windows.Find<CompeteWnd>(); }
+};
+
+}  // namespace
+
+TEST_F(MeritDispatch, TheRewardRecordReachesBothWindows) {
+    Route(Short(M::kRelations, Payload().u8(MasterRewardMessage::kReward).i32(120).i32(3500).i32(40).i32(2)));
+    ASSERT_NE(Reward(), nullptr);
+    ASSERT_NE(Merit(), nullptr);
+    EXPECT_TRUE(Reward()->IsVisible());
+    EXPECT_EQ(Reward()->minutes, 120);
+    EXPECT_EQ(Reward()->upgradeContribution, 3500);
+    EXPECT_EQ(Merit()->meritPoints, 40);
+    EXPECT_EQ(Merit()->starLevel, 2);
+    EXPECT_FALSE(Merit()->IsVisible());
+}
+
+TEST_F(MeritDispatch, OtherRelationRecordsAndShortRewardsMakeNoRewardWindow) {
+    for (int sub : {0, 7, 15, 17, 255})
+        Route(Short(M::kRelations, Payload().u8(sub).i32(120).i32(3500).i32(40).i32(2)));
+    EXPECT_EQ(Reward(), nullptr);
+    Route(Short(M::kRelations, Payload().u8(MasterRewardMessage::kReward).i32(120).i32(3500).i32(40)));
+    ASSERT_NE(Reward(), nullptr);
+    EXPECT_FALSE(Reward()->IsVisible()) << "a reward shorter than its four values is refused";
+    EXPECT_EQ(Reward()->minutes, 0);
+}
+
+TEST_F(MeritDispatch, TheElectionRecordsReachTheElectionWindow) {
+    Route(Short(M::kCompete, Payload().u8(CompeteMessage::kCandidate).i32(5101).i32(0xcc8).u16(45).u16(25).text("李逍遥")));
+    ASSERT_NE(Compete(), nullptr);
+    EXPECT_TRUE(Compete()->IsVisible());
+    EXPECT_EQ(Compete()->npcId, 0xcc8);
+    ASSERT_EQ(Compete()->candidateCount, 1);
+    EXPECT_STREQ(Compete()->candidates[0].name, "李逍遥");
+    EXPECT_EQ(Compete()->candidates[0].votes, 25);
+    EXPECT_EQ(Compete()->candidates[0].second, 45);
+    // A record cut before the votes is no candidate; another sub-type is dropped.
+    Route(Short(M::kCompete, Payload().u8(CompeteMessage::kCandidate).i32(5102).i32(0xcc8).u16(45)));
+    Route(Short(M::kCompete, Payload().u8(3).i32(5103).i32(0xcc8).u16(45).u16(25).text("x")));
+    EXPECT_EQ(Compete()->candidateCount, 1);
+}
+
+// Random records of 160 and 169 in buffers of exactly their size (or less): the windows
+// stay within their limits, and what their buttons send is one whole line.
+TEST_F(MeritDispatch, RandomElectionAndRewardRecordsStayInBounds) {
+    RandomRouting run;
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    std::mt19937& rng = run.rng;
+    auto pick = [&run](int bound) { return run.Pick(bound); };
+    for (int round = 0; round < 20000; ++round) {
+        const uint8_t type = pick(2) == 0 ? static_cast<uint8_t>(M::kCompete) : static_cast<uint8_t>(M::kRelations);
+        FramedRecord r = FrameRecord(type, static_cast<size_t>(pick(60) == 0 ? pick(254) : pick(40)), false);
+        for (size_t i = r.bodyAt; i < r.end; ++i) r.bytes[i] = static_cast<uint8_t>(rng());
+        if (r.end > r.bodyAt && pick(4) != 0)
+            r.bytes[r.bodyAt] = type == static_cast<uint8_t>(M::kCompete) ? static_cast<uint8_t>(1 + pick(2)) : 16;
+        // Few candidate ids, so that records meet candidates already listed.
+        if (type == static_cast<uint8_t>(M::kCompete) && r.end >= r.bodyAt + 5 && pick(2) == 0) {
+            r.bytes[r.bodyAt + 1] = static_cast<uint8_t>(pick(30));
+            r.bytes[r.bodyAt + 2] = r.bytes[r.bodyAt + 3] = r.bytes[r.bodyAt + 4] = 0;
+        }
+        if (pick(3) == 0) r.bytes[r.end] = 0xA1;
+        RouteWholeOrCut(r.bytes, rng);
+
+        if (CompeteWnd* w = Compete()) {
+            ASSERT_LE(w->candidateCount, CompeteWnd::kMaxCandidates);
+            ASSERT_EQ(w->List().GetRowCount(), w->candidateCount);
+            for (int i = 1; i < w->candidateCount; ++i) ASSERT_GE(w->candidates[i - 1].votes, w->candidates[i].votes);
+            for (int i = 0; i < w->candidateCount; ++i) ASSERT_LT(strnlen(w->candidates[i].name, 40), 40u);
+            if (w->IsVisible() && w->candidateCount > 0 && pick(8) == 0) {
+                w->SelectRow(pick(w->candidateCount));
+                if (pick(2) == 0) w->OnVote();
+                if (pick(3) == 0) w->OnSaveStatement();
+            }
+            w->Draw(nullptr);
+        }
+        if (ApprenticeRewardWnd* w = Reward()) {
+            if (w->IsVisible() && pick(10) == 0) {
+                w->minutesBox.SetText(std::to_string(pick(200)).c_str());
+                w->OnClaim();
+            }
+        }
+        if (MeritWnd* m = Merit()) {
+            ASSERT_LE(m->StarsDrawn(), MeritWnd::kMaxStarsDrawn);
+            ASSERT_GE(m->StarsDrawn(), 0);
+        }
+        for (const std::string& line : SentCommandLines()) {
+            ASSERT_LE(line.size(), CompeteWnd::kStatementLineBytes + 2);
+            ASSERT_EQ(line.find('\n'), line.size() - 1);
+            ASSERT_TRUE(WholeCharacters(line));
+        }
+        SentCommandLines().clear();
+        run.DropSent();
+    }
+}
