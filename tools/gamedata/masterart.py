@@ -8,8 +8,8 @@
   menu/mastersys/rookieback.tcb    the new players' list, the same layout, buttons at y 308
   menu/mastersys/par_info_back.tcb the details (300 x 220): the declaration's frame, the
                                    two columns of fields, the button shelf at y 183
-  menu/mastersys/star.tcb          one star (13 x 13)
-  menu/mastersys/sel.tcb           the selection bar over a row (390 x 16)"""
+  menu/mastersys/sel.tcb           the selection bar over a row (390 x 16)
+The star the rows draw comes with the star window's pictures (starart.py)."""
 import tcimage
 
 from gamedata.ui_share import fill, framed
@@ -45,31 +45,6 @@ def info_back():
     return rows
 
 
-def star():
-    n = 13
-    c = (n - 1) / 2
-    rows = [[(0, 0, 0, 0)] * n for _ in range(n)]
-    import math
-    points = []
-    for k in range(10):
-        r = 6.2 if k % 2 == 0 else 2.6
-        a = -math.pi / 2 + k * math.pi / 5
-        points.append((c + r * math.cos(a), c + r * math.sin(a)))
-    for y in range(n):
-        for x in range(n):
-            inside = False
-            j = len(points) - 1
-            for i in range(len(points)):
-                xi, yi = points[i]
-                xj, yj = points[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    inside = not inside
-                j = i
-            if inside:
-                rows[y][x] = (255, 214, 60, 255)
-    return rows
-
-
 def selection():
     return framed(390, 16, (150, 96, 40), (230, 180, 90))
 
@@ -79,5 +54,4 @@ def build(ctx):
     ctx.member(pack, "menu/mastersys/back.tcb", tcimage.tcb(list_back(304), full=True))
     ctx.member(pack, "menu/mastersys/rookieback.tcb", tcimage.tcb(list_back(308), full=True))
     ctx.member(pack, "menu/mastersys/par_info_back.tcb", tcimage.tcb(info_back(), full=True))
-    ctx.member(pack, "menu/mastersys/star.tcb", tcimage.tcb(star(), full=True))
     ctx.member(pack, "menu/mastersys/sel.tcb", tcimage.tcb(selection(), full=True))
