@@ -565,7 +565,7 @@ class Session:
                 if self.own_id is None:
                     self.own_id = pid
                     if self.server.hostile is not None:
-                        Hostile(self, self.server.hostile).start()
+                        Hostile(self, self.server.hostile, self.server.hostile_count).start()
                 elif pid != self.own_id:
                     self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
                                          "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
@@ -1260,13 +1260,17 @@ class Hostile:
     hero's arrival until the connection ends. Every TICK seconds PER records go out, each
     of a type (and sub-type) the trade, social and guide windows read, short or long, laid
     out as the window expects (TEMPLATES) and then damaged one way: cut short, oversized,
-    negative counts, indexes and ids, unterminated texts and fields (the record's closing
-    byte not 0 either), or texts holding CR, LF, NUL, "%n", "$", ESC and half double-byte
+    negative counts, indexes and ids, unterminated texts and fields (running to the
+    record's end), or texts holding CR, LF, NUL, "%n", "$", ESC and half double-byte
     characters. The counts by type go to the log every 5 seconds and at the end
-    ("E hostile ...")."""
+    ("E hostile ..."). With --hostile-count N the person DONE_PERSON is placed beside the
+    hero once N records went out, and the stream goes on."""
 
-    TICK = 0.04
-    PER = 3
+    TICK = 0.02
+    PER = 4
+    # The person placed beside the hero once the first COUNT records went out, for an
+    # input script to wait for ("wait person 955055").
+    DONE_PERSON = 955055
     # Fields: b u8, w i16, d i32, z a text and its 0, fN an N-byte text field, r a text to
     # the record's end. (form, type, sub-type or None, fields); the sub-type is byte 2.
     TEMPLATES = (
@@ -1319,10 +1323,11 @@ class Hostile:
     HOSTILE_TEXT = (b"\r", b"\n", b"\x00", b"%n", b"%s%s%s%s", b"$", b"$%d", b"\x1b", b"\xb0",
                     "测试".encode("gbk"), b"%n%n%n", b"\r\n", b"\xff", b"x")
 
-    def __init__(self, session, seed):
+    def __init__(self, session, seed, count=0):
         self.session = session
         self.rng = random.Random(seed)
         self.counts = {}
+        self.count = count
 
     def start(self):
         threading.Thread(target=self.run, daemon=True).start()
@@ -1384,10 +1389,11 @@ class Hostile:
             fill = bytes(rng.randrange(1, 256) for _ in range(max(0, want - len(body))))
             body += fill
         body = bytes(body[:limit])
-        end = 0x55 if way in ("unterminated", "oversized") and rng.random() < 0.7 else 0
+        # The record itself stays framed: a bad closing byte is a corrupt stream, which ends
+        # the connection before any window reads it (the "badshort" command covers that).
         if form == "short":
-            return short_record(rtype, body, terminator=end)
-        return long_record(rtype, body, terminator=end)
+            return short_record(rtype, body)
+        return long_record(rtype, body)
 
     def summary(self):
         return " ".join("%s=%d" % (k, v) for k, v in sorted(self.counts.items(), key=lambda kv: (kv[0][0] == "L", int(kv[0].lstrip("L")))))
@@ -1404,6 +1410,12 @@ class Hostile:
                 batch += self.record(form, rtype, sub, fields)
                 key = ("L" if form == "long" else "") + str(rtype)
                 self.counts[key] = self.counts.get(key, 0) + 1
+            total = sum(self.counts.values())
+            if self.count and self.count <= total < self.count + self.PER:
+                with self.session.world_lock:
+                    x, y = self.session.hero or (24, 22)
+                batch += Soak(self.session, ["0"]).person(self.DONE_PERSON, x + 1, y)
+                log.event("hostile done: %d records" % total)
             if not self.session.write(bytes(batch)):
                 break
             if time.time() >= next_report:
@@ -1415,9 +1427,10 @@ class Hostile:
 # ------------------------------------------------------------------ server
 
 class Server:
-    def __init__(self, host, port, script_path, log_path, hostile=None):
+    def __init__(self, host, port, script_path, log_path, hostile=None, hostile_count=0):
         self.log = Log(log_path)
         self.hostile = hostile
+        self.hostile_count = hostile_count
         self.folder = os.path.dirname(os.path.abspath(script_path)) if script_path else os.getcwd()
         self.script, self.rules, self.matches, self.fallbacks = self.load_script(script_path)
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -1512,8 +1525,10 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--hostile", type=int, metavar="SEED",
                         help="mix damaged records of the windows' types into the play (see Hostile)")
+    parser.add_argument("--hostile-count", type=int, default=0, metavar="N",
+                        help="after N damaged records place person %d beside the hero" % Hostile.DONE_PERSON)
     args = parser.parse_args()
-    server = Server(args.host, args.port, args.script, args.log, args.hostile)
+    server = Server(args.host, args.port, args.script, args.log, args.hostile, args.hostile_count)
     host, port = server.listener.getsockname()
     print("listening %s:%d" % (host, port), flush=True)
     threading.Thread(target=server.control, daemon=True).start()
