@@ -249,6 +249,8 @@ const MessageRow kRows[] = {
     Row(M::kTitleAndGroup, Sub(TitleMessage::kValue3), "MarkersHidden", Short<OnMarkersHidden>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kValue4), "TitleValue4", Short<OnTitleValue4>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kPersonGroup), "PersonGroup", Short<OnPersonGroup>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kGroupMember), "GroupMemberText", Short<OnGroupMemberText>),
+    Row(M::kTitleAndGroup, Sub(TitleMessage::kGroupShown), "OwnGroup", Short<OnOwnGroup>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kOwnGroup), "OwnGroup", Short<OnOwnGroup>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kOwnTribeColour), "OwnTribeColour", Short<OnOwnTribeColour>),
     Row(M::kTitleAndGroup, Sub(TitleMessage::kTribeColour), "TribeColour", Short<OnTribeColour>),
@@ -257,6 +259,9 @@ const MessageRow kRows[] = {
     Row(M::kTitleAndGroup, Sub(TitleMessage::kBulletin), "OnLineMsgWnd", Short<OnBulletin>),
     Row(M::kScreenTexts, Sub(ScreenTextsMessage::kCentreTitle), "CentreTitle", Short<OnCentreTitle>),
     Row(M::kScreenTexts, Sub(ScreenTextsMessage::kTargetChoice), "TargetChoice", Short<OnTargetChoice>),
+    // The other sub-types of 162 and 165 feed nothing of this client.
+    {RecordForm::kShort, static_cast<uint8_t>(M::kTitleAndGroup), kAnySubType, "TitleAndGroupOther", nullptr, H::kIgnored},
+    {RecordForm::kShort, static_cast<uint8_t>(M::kScreenTexts), kAnySubType, "ScreenTextsOther", nullptr, H::kIgnored},
     Row(M::kSignShop, Sub(SignMessage::kCleared), "PersonSign", Short<OnPersonSign>),
     Row(M::kSignShop, Sub(SignMessage::kSet), "PersonSign", Short<OnPersonSign>),
 
@@ -274,7 +279,7 @@ const MessageRow kRows[] = {
     Row(M::kPawnSlot, "PawnWnd", Short<OnPawnSlot>),
     Row(M::kPawnItemText, "PawnItemText", Short<OnPawnItemText>),
     // The trade between two players.
-    Row(M::kTradeMessage, "HandleTradeMessage", Short<OnTradeRecord>),
+    Row(M::kTradeMessage, "OnTradeRecord", Short<OnTradeRecord>),
     // The give window the server opens on a person.
     Row(M::kGiveOpen, "GiveWnd", Short<OnGiveOpen>),
     // The recipe book and the dismantling, refining and spar windows.
@@ -336,9 +341,7 @@ const MessageRow kRows[] = {
     Row(M::kCompete, Sub(CompeteMessage::kCandidate), "CompeteWnd", Short<OnCompeteRecord>),
     Row(M::kCompete, Sub(CompeteMessage::kStatement), "CompeteWnd", Short<OnCompeteRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kCompete), kAnySubType, "CompeteOther", nullptr, H::kIgnored},
-    NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
     NotBuilt(M::kGourd, "GourdWnd"),
-    NotBuilt(M::kScreenTexts, "ScreenTexts"),
     Row(M::kBook, "BookWnd", Short<OnBookRecord>),
     Row(M::kRelations, Sub(MasterStarMessage::kStarLevel), "StarPromoteWnd", Short<OnStarLevel>),
     Row(M::kRelations, Sub(MasterStarMessage::kDeclaration), "DeclarationWnd", Short<OnDeclarationOpen>),
@@ -419,7 +422,7 @@ const MessageRow kRows[] = {
     LongRow(L::kTribe, Tag(6), "TribeSheet", LongAsShort<OnTribeSheet>),
     LongRow(L::kTribe, Tag(7), "TribeSheet", LongAsShort<OnTribeSheet>),
     LongRow(L::kTitleAndGroup, Sub(TitleMessage::kBulletin), "OnLineMsgWnd", LongAsShort<OnBulletin>),
-    LongRow(L::kTrade, "HandleTradeMessage", LongAsShort<OnTradeRecord>),
+    LongRow(L::kTrade, "OnTradeRecord", LongAsShort<OnTradeRecord>),
     LongRow(L::kShopGoodsText, "ShopGoodsText", LongAsShort<OnShopGoodsText>),
     LongRow(L::kPawnItemText, "PawnItemText", LongAsShort<OnPawnItemText>),
     LongRow(L::kTalk, "TalkWnd", LongAsShort<OnLongTalk>),

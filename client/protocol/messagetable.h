@@ -149,6 +149,8 @@ enum class TitleMessage : uint8_t {
     kValue3 = 3,
     kValue4 = 4,
     kPersonGroup = 6,        // a person in view by player number
+    kGroupMember = 7,        // a team group's member text from byte 7: a chat-log line
+    kGroupShown = 8,         // no group menu is ever shown: taken as kOwnGroup
     kOwnGroup = 10,
     kHairChange = 11,
     kOwnTribeColour = 12,    // the own person keeps the value, then as kTribeColour

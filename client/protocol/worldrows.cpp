@@ -6,6 +6,7 @@
 #include "core/branding.h"
 #include "core/globals.h"
 #include "core/textconv.h"
+#include "game/screenmessages.h"
 #include "game/settingwnd.h"
 #include "game/wingame.h"
 #include "model/herodata.h"
@@ -16,6 +17,9 @@
 #include "world/persondraw.h"
 
 namespace {
+
+// A group member's line in the chat log.
+constexpr size_t kGroupMemberLineBytes = 255;
 
 // Cells of the walking grid are far below this; a larger value is no cell.
 constexpr int32_t kCellLimit = 65536;
@@ -91,6 +95,22 @@ void OnPkMode(const RecordReader& r) {
 void OnPersonGroup(const RecordReader& r) {
     if (!r.Has(3, 5)) return;
     if (Person* p = InViewByNumber(r.I32(3))) p->groupValue = r.U8(7);
+}
+
+void OnGroupMemberText(const RecordReader& r) {
+    if (!r.Has(7, 1)) return;
+    const std::string text = r.TextString(7);
+    // Control bytes (CR, LF, ESC and the like) would break or colour the line: they go.
+    std::string plain;
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) plain.push_back(c);
+    }
+    char line[kGroupMemberLineBytes + 1];
+    CopyGbkText(line, sizeof line, plain.data(), plain.size());
+    if (line[0] == 0) return;
+    ToDisplayTextInPlace(line);
+    AddChatLogMessage(line, 0);
 }
 
 void OnOwnGroup(const RecordReader& r) {

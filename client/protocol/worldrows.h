@@ -9,12 +9,15 @@ class RecordReader;
 // over from its byte 3 on) and refuses one too short for its fields.
 
 // 162: sub-types 1 and 2 the own titles, 3, 4 and 16 values of the hero record, 6 a
-// person's group, 10 the own group, 12 and 13 the tribe name colours, 17 the PK value.
+// person's group, 7 a group member's text, 8 and 10 the own group, 12 and 13 the tribe name colours, 17 the PK value.
 void OnTitleSet(const RecordReader& r);
 void OnTitleRemoved(const RecordReader& r);
 void OnMarkersHidden(const RecordReader& r);
 void OnTitleValue4(const RecordReader& r);
 void OnPersonGroup(const RecordReader& r);
+// 162 sub-type 7: the text from byte 7 (after a 32-bit value at 3) becomes a chat-log line,
+// without control bytes, cut on a character boundary; a record without text adds nothing.
+void OnGroupMemberText(const RecordReader& r);
 void OnOwnGroup(const RecordReader& r);
 void OnOwnTribeColour(const RecordReader& r);
 void OnTribeColour(const RecordReader& r);

@@ -68,7 +68,7 @@ int HarnessMs(int ms) {
 
 // ---- server ----
 
-ScriptedServer::ScriptedServer(const std::string& script) {
+ScriptedServer::ScriptedServer(const std::string& script, const std::vector<std::string>& options) {
     // The demo flow's played scripts lie beside the test's script, where "play" finds them.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(ZV_SOURCE_DIR) + "/tools/server", ec))
@@ -78,6 +78,7 @@ ScriptedServer::ScriptedServer(const std::string& script) {
     std::string logPath = (dir_.path() / "server.log").string();
     std::vector<std::string> args = {"python3", std::string(ZV_SOURCE_DIR) + "/tools/server/zvserver.py",
                                      "--port", "0", "--script", scriptPath, "--log", logPath};
+    args.insert(args.end(), options.begin(), options.end());
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t fa;

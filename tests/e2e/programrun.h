@@ -17,7 +17,9 @@
 // test wrote; its log holds "C <line>" for every client line and "E <text>" for events.
 class ScriptedServer {
 public:
-    explicit ScriptedServer(const std::string& script);
+    explicit ScriptedServer(const std::string& script) : ScriptedServer(script, {}) {}
+    // With the server's own options after the script's ("--hostile", "7").
+    ScriptedServer(const std::string& script, const std::vector<std::string>& options);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;

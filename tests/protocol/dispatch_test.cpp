@@ -2,6 +2,7 @@
 // connection statuses (255) and the teardown of a lost session.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -136,17 +137,18 @@ TEST_F(DispatchLandingTest, ATypeWithoutARowIsCountedAndLandsNowhere) {
 }
 
 TEST_F(DispatchLandingTest, SubTypesAndMinimumLengthsDecideTheLanding) {
-    // Sub-type 5 of 165 is a category of the basic skills; the other sub-types stay counted.
+    // Sub-type 5 of 165 is a category of the basic skills.
     Clear();
     Route(Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kSkill).u8(0).u8(1).text("a")));
     EXPECT_EQ(Landings(), std::vector<std::string>{"skill"});
-    // Sub-type 11 of 162 opens the hair change window; its neighbours stay counted.
+    // Sub-type 11 of 162 opens the hair change window; a neighbour without a row is dropped.
     Clear();
     Route(Short(MessageType::kTitleAndGroup, Payload().u8(TitleMessage::kHairChange).zero(8)));
     EXPECT_EQ(Landings(), std::vector<std::string>{"character"});
     Clear();
-    Route(Short(MessageType::kTitleAndGroup, Payload().u8(7).zero(8)));
-    EXPECT_EQ(Landings(), std::vector<std::string>{"TitleAndGroup"});
+    Route(Short(MessageType::kTitleAndGroup, Payload().u8(9).zero(8)));
+    EXPECT_TRUE(Landings().empty());
+    EXPECT_EQ(Unknown(), 0);
     // Sub-type 4 is the dak map's: the payload from byte 3 (the prefix and what follows).
     Clear();
     Route(Short(MessageType::kScreenTexts, Payload().u8(ScreenTextsMessage::kDakMap).text("say ").u8(0)));
@@ -1031,11 +1033,20 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
         EXPECT_EQ(Unknown(), 0);
         for (const char* counted : {"TitleAndGroup", "ScreenTexts", "SignShop"}) EXPECT_EQ(UnhandledCount(counted), 0) << counted;
     }
-    // The neighbours left to other windows stay counted.
-    for (int sub : {7, 8}) {
-        Clear();
-        Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kTitleAndGroup), sub));
-        EXPECT_EQ(UnhandledCount("TitleAndGroup"), 1) << sub;
+    // Sub-types without a row of their own are dropped, never counted.
+    for (MessageType type : {MessageType::kTitleAndGroup, MessageType::kScreenTexts}) {
+        for (int sub = 0; sub < 256; ++sub) {
+            const MessageRow* row = FindMessageRow(RecordForm::kShort, static_cast<uint8_t>(type), static_cast<uint8_t>(sub));
+            ASSERT_NE(row, nullptr);
+            if (row->subType != kAnySubType) continue;
+            SCOPED_TRACE(std::to_string(static_cast<int>(type)) + "/" + std::to_string(sub));
+            EXPECT_EQ(row->status, MessageStatus::kIgnored);
+            Clear();
+            Route(Short(type, Payload().u8(static_cast<uint8_t>(sub)).i32(1).text("x")));
+            EXPECT_TRUE(Landings().empty());
+            EXPECT_EQ(Unknown(), 0);
+            EXPECT_TRUE(ChatLog().empty());
+        }
     }
     // The sign records past the shop's are dropped, not counted.
     for (int sub : {5, 6, 255}) {
@@ -1043,5 +1054,37 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
         Route(RecordOf(RecordForm::kShort, static_cast<uint8_t>(MessageType::kSignShop), sub));
         EXPECT_EQ(Unknown(), 0) << sub;
         EXPECT_EQ(UnhandledCount("SignOther"), 0) << sub;
+    }
+}
+
+// Every type the dispatcher feeds the windows and the world with, short and long, reaches a
+// handler or is dropped on purpose: none is left to the registry of rows not built. The
+// election, gourd and master windows' types may still be counted, under their window's name.
+TEST(MessageTableRows, NoWindowTypeIsLeftToTheRegistry) {
+    const int windowTypes[] = {
+        // texts and notices; descriptions; the inventory, goods and trade windows
+        33, 34, 39, 57, 62, 93, 163, 49, 51, 52, 53, 54, 55, 130, 132, 37, 40, 41, 170, 168, 43, 45, 48, 92, 78, 69,
+        82, 97, 91, 96, 118, 123, 145, 146, 185, 144, 38, 75,
+        // skills, quests, dialogue and the social windows; mail; the persons
+        44, 56, 58, 59, 63, 80, 81, 83, 85, 86, 87, 89, 90, 99, 100, 115, 137, 149, 160, 161, 164, 166, 169, 32, 70,
+        84, 162, 165, 77, 68, 88, 102, 107, 135, 138, 139, 140, 129, 131};
+    const std::map<int, std::string> builtAlongside = {{160, "CompeteWnd"}, {164, "GourdWnd"}, {169, "MasterListWnd"}};
+    for (int type : windowTypes) {
+        for (int sub = 0; sub < 256; ++sub) {
+            const MessageRow* row = FindMessageRow(RecordForm::kShort, static_cast<uint8_t>(type), static_cast<uint8_t>(sub));
+            ASSERT_NE(row, nullptr) << type << "/" << sub;
+            if (row->status != MessageStatus::kNotBuilt) continue;
+            const auto along = builtAlongside.find(type);
+            ASSERT_NE(along, builtAlongside.end()) << type << "/" << sub << " " << row->name;
+            EXPECT_EQ(row->name, along->second);
+        }
+    }
+    for (const MessageRow& row : MessageTable()) {
+        SCOPED_TRACE(row.name);
+        if (row.status == MessageStatus::kNotBuilt) {
+            EXPECT_EQ(builtAlongside.count(row.type), 1u);
+        }
+        for (const char* gone : {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage", "LongWindowMessage"})
+            EXPECT_STRNE(row.name, gone);
     }
 }

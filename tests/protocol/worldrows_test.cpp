@@ -122,6 +122,12 @@ TEST_F(WorldRowsTest, TitleRowsInBothBrandings) {
                     std::to_string(t.game_->groupChanged);
          },
          "3 3 1", "3 3 1"},
+        {"sub-type 8 shows no group menu and goes on as the own group", {}, Payload().u8(T::kGroupShown).u8(6),
+         [](WorldRowsTest& t) {
+             return std::to_string(t.Hero().groupValue) + " " + std::to_string(OwnPerson->groupValue) + " " +
+                    std::to_string(t.game_->groupChanged);
+         },
+         "6 6 1", "6 6 1"},
         {"the same tribe is named in blue", {}, Payload().u8(T::kTribeColour).i32(5001).text("青龙"),
          [](WorldRowsTest& t) { return std::to_string(t.P2001().customNameColour) + " " + Hex(t.P2001().nameColour); },
          "1 ff", "1 ff"},
@@ -290,5 +296,42 @@ TEST_F(WorldRowsTest, ALineOfType93JoinsTheChatDisplayAsData) {
         EXPECT_EQ(LastChat(), "【队伍】%s%n集合！");
         Route(Long(LongMessageType::kSecondTextDisplay, Payload().text("长的一行")));
         EXPECT_EQ(LastChat(), "长的一行");
+    }
+}
+
+TEST_F(WorldRowsTest, AGroupMembersTextBecomesOneCleanChatLine) {
+    using T = TitleMessage;
+    const std::string lead = "\xb0";  // the first byte of a two-byte character
+    struct Case {
+        const char* name;
+        Payload record;
+        std::string line;  // the chat log afterwards (a long line wraps into several); "": none
+    };
+    const std::vector<Case> cases = {
+        {"the text from byte 7", Payload().u8(T::kGroupMember).i32(5001).text("张三加入了队伍"), "张三加入了队伍"},
+        {"no format is read, control bytes go",
+         Payload().u8(T::kGroupMember).i32(1).text("a\r\nb\x1b" "Rc%n%s$1\x7f"), "abRc%n%s$1"},
+        {"a half character at the record's end goes", Payload().u8(T::kGroupMember).i32(1).text("队" + lead), "队"},
+        {"the longest text", Payload().u8(T::kGroupMember).i32(1).text(std::string(246, 'a') + lead + "x"),
+         std::string(246, 'a') + lead + "x"},
+        {"no text adds nothing", Payload().u8(T::kGroupMember).i32(1), ""},
+        {"only control bytes add nothing", Payload().u8(T::kGroupMember).i32(1).text("\r\n"), ""},
+        {"a record cut inside its value adds nothing", Payload().u8(T::kGroupMember).u8(1).u8(2), ""},
+    };
+    for (const Branding* branding : {&FirstBranding(), &SecondBranding()}) {
+        SetCurrentBranding(*branding);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(branding->programName) + ": " + c.name);
+            Fresh();
+            game_->chatLog->Clear();
+            std::vector<uint8_t> record = Short(MessageType::kTitleAndGroup, c.record);
+            record.back() = 'Z';  // without its terminator the text still ends with the record
+            Route(record);
+            std::string line;
+            for (const auto& part : ChatLog()) line += part.first;
+            EXPECT_EQ(line, c.line);
+            EXPECT_EQ(ChatLog().empty(), c.line.empty());
+            EXPECT_EQ(UnhandledCount("TitleAndGroup"), 0);
+        }
     }
 }

@@ -36,8 +36,14 @@ comes again as its answer).
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
 bag items; tools/soak.py runs it against the real client.
 
+With --hostile SEED, once the hero stands in the world (its first full person record,
+105) the connection also gets a stream of damaged records of every type the trade,
+social and guide windows read (see the Hostile class), among the demo flow's own records.
+
 The log holds one line per event: "C <line>" for every line the client sent (without
-CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events.
+CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events. A client
+line that is not one well-formed command line (empty, holding CR, LF or NUL, or not GBK)
+is logged as "F <why>: <line>" (control bytes escaped in hexadecimal) in place of its "C" line.
 """
 
 import argparse
@@ -202,6 +208,45 @@ def parse_der_public_key(der):
     n, pos = read_tlv(body, 0, 0x02)
     e, pos = read_tlv(body, pos, 0x02)
     return int.from_bytes(n, "big"), int.from_bytes(e, "big")
+
+
+# ------------------------------------------------------------------ client lines
+
+def gbk_fault(data):
+    """Where a text breaks the two-byte GBK form (lead 0x81..0xFE, trail 0x40..0x7E or
+    0x80..0xFE; 0x80 and 0xFF stand nowhere alone), or None."""
+    i = 0
+    while i < len(data):
+        b = data[i]
+        if b < 0x80:
+            i += 1
+            continue
+        if b == 0x80 or b == 0xFF:
+            return i
+        if i + 1 >= len(data):
+            return i
+        t = data[i + 1]
+        if not (0x40 <= t <= 0x7E or 0x80 <= t <= 0xFE):
+            return i
+        i += 2
+    return None
+
+
+def line_fault(line):
+    """Why a client line (without its CR LF) is not one well-formed command line, or ""."""
+    if not line:
+        return "empty"
+    for byte, name in ((b"\r", "CR"), (b"\n", "LF"), (b"\x00", "NUL")):
+        if byte in line:
+            return name + " inside"
+    at = gbk_fault(line)
+    if at is not None:
+        return "not GBK at %d" % at
+    return ""
+
+
+def escaped(line):
+    return b"".join(b"\\x%02x" % c if c < 0x20 or c == 0x7F else bytes([c]) for c in line)
 
 
 # ------------------------------------------------------------------ log
@@ -395,7 +440,8 @@ class Session:
                 end = plain.find(b"\r\n")
                 if end < 0:
                     break
-                line = bytes(plain[:end]).replace(b"\x00", b"")
+                # The padding of a line whose end closed a block arrives with the next one.
+                line = bytes(plain[:end]).lstrip(b"\x00")
                 del plain[:end + 2]
                 # Zero padding after a line belongs to it.
                 while plain[:1] == b"\x00":
@@ -406,7 +452,11 @@ class Session:
         self.line = line
         with self.world_lock:
             self.line_count += 1
-        self.log.write("C", line)
+        why = line_fault(line)
+        if why:
+            self.log.write("F", why.encode() + b": " + escaped(line))
+        else:
+            self.log.write("C", line)
         self.seen.append(line)
         self.lines.put(line)
         for prefix, commands in self.server.rules:
@@ -526,6 +576,8 @@ class Session:
                 pid, x, y = struct.unpack("<ihh", bytes(payload[1:9]))
                 if self.own_id is None:
                     self.own_id = pid
+                    if self.server.hostile is not None:
+                        Hostile(self, self.server.hostile, self.server.hostile_count).start()
                 elif pid != self.own_id:
                     self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
                                          "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
@@ -1292,11 +1344,185 @@ class Soak:
         log.event("soak ended: %s" % self.summary())
 
 
+
+# ------------------------------------------------------------------ hostile records
+
+class Hostile:
+    """--hostile SEED: damaged records among the play, on a thread of their own, from the
+    hero's arrival until the connection ends. Every TICK seconds PER records go out, each
+    of a type (and sub-type) the trade, social and guide windows read, short or long, laid
+    out as the window expects (TEMPLATES) and then damaged one way: cut short, oversized,
+    negative counts, indexes and ids, unterminated texts and fields (running to the
+    record's end), or texts holding CR, LF, NUL, "%n", "$", ESC and half double-byte
+    characters. The counts by type go to the log every 5 seconds and at the end
+    ("E hostile ..."). With --hostile-count N the person DONE_PERSON is placed beside the
+    hero once N records went out, and the stream goes on."""
+
+    TICK = 0.02
+    PER = 4
+    # The person placed beside the hero once the first COUNT records went out, for an
+    # input script to wait for ("wait person 955055").
+    DONE_PERSON = 955055
+    # Fields: b u8, w i16, d i32, z a text and its 0, fN an N-byte text field, r a text to
+    # the record's end. (form, type, sub-type or None, fields); the sub-type is byte 2.
+    TEMPLATES = (
+        ("short", 32, 0, "dz"), ("short", 32, 1, "dz"),
+        ("short", 34, None, "r"), ("short", 93, None, "r"),
+        ("short", 37, 0, "b"), ("short", 37, 2, ""), ("short", 37, 3, ""),
+        ("short", 38, 1, "d f20"), ("short", 38, 2, "dddwb" * 6 + "d"), ("short", 38, 3, ""),
+        ("short", 38, 6, "dr"), ("short", 38, 7, "ddwb" * 6 + "dr"),
+        ("short", 40, 0, "d f20 dddwbb d f20 dddwbb"), ("short", 40, 1, "bd f20 ddd"),
+        ("short", 41, 0, "d f20 dddwbb"), ("short", 170, 0, "d f20 dddwbb"),
+        ("short", 43, None, "db ddwbbbb f16"), ("short", 49, None, "dr"),
+        ("short", 51, None, "br"), ("short", 52, None, "br"),
+        ("short", 56, None, "d" + "d" * 50),
+        ("short", 58, 1, "r"), ("short", 58, 3, "wr"), ("short", 58, 5, "r"),
+        ("short", 59, 1, "r"), ("short", 63, None, "r"),
+        ("short", 69, 1, "b"), ("short", 69, 2, "dd f20 r"), ("short", 69, 3, "ddd f20 dd"), ("short", 69, 4, "dr"),
+        ("short", 69, 5, "r"), ("short", 69, 6, "r"),
+        ("short", 70, 0, "d"), ("short", 70, 1, "dr"), ("short", 70, 2, "dr"), ("short", 70, 9, "d"),
+        ("short", 70, 10, "d"), ("short", 70, 12, "dr"),
+        ("short", 77, 255, "dr"), ("short", 77, 1, "bd f31 r"), ("short", 77, 2, "bdr"),
+        ("short", 81, None, "bdwr"), ("short", 82, 0, "dd"), ("short", 82, 1, "ddr"), ("short", 82, 2, "ddr"),
+        ("short", 84, 1, "dwwr"), ("short", 84, 3, "dwwr"), ("short", 84, 12, "dww"), ("short", 84, 20, "dww"),
+        ("short", 84, 21, "dww"), ("short", 84, 30, "bbdr"),
+        ("short", 87, None, "r"), ("short", 90, 1, "ddr"), ("short", 91, 0, "bdd"), ("short", 91, 1, "bdd wb f20"),
+        ("short", 96, 1, "dr"), ("short", 96, 2, "dr"), ("short", 96, 10, "dr"), ("short", 96, 11, "dr"),
+        ("short", 97, 1, "ddr"), ("short", 99, None, "r"),
+        ("short", 118, 1, "ddr"), ("short", 118, 2, "dwb f20"),
+        ("short", 123, 1, "ddwbr"), ("short", 123, 3, "ddwbr"), ("short", 123, 5, "r"),
+        ("short", 144, None, "bddddd"),
+        ("short", 145, 2, "bddr"), ("short", 145, 3, "br"), ("short", 145, 5, "bd"),
+        ("short", 146, 1, "dddr"), ("short", 146, 2, "ddd f20 d"), ("short", 146, 3, "ddd f20 d"),
+        ("short", 149, 0x0A, "ddr"), ("short", 149, 0x0B, "ddr"), ("short", 149, 0x50, "ddr"),
+        ("short", 149, 0x52, "dd f20 dr"), ("short", 149, 3, "ddr"),
+        ("short", 160, 1, "ddww f39"), ("short", 160, 2, "dz"),
+        ("short", 162, 7, "dr"), ("short", 162, 15, "r"),
+        ("short", 164, 1, "ddddd f12"), ("short", 164, 2, "ddd f19"),
+        ("short", 165, 1, "r"), ("short", 165, 4, "r"),
+        ("short", 166, 1, "dr"), ("short", 166, 2, "dr"),
+        ("short", 168, 2, "br"), ("short", 168, 3, "r"), ("short", 168, 4, "br"),
+        ("short", 169, 7, "bdddd f6 f12 f20 f149"), ("short", 169, 8, "b"), ("short", 169, 10, "dbd f6 f19"),
+        ("short", 169, 11, "b"), ("short", 169, 12, "dddd"), ("short", 169, 14, "ddr"), ("short", 169, 16, "dddd"),
+        ("short", 185, 0, "b"), ("short", 185, 1, "d" * 12),
+        ("long", 38, 7, "ddwb" * 6 + "dr"), ("long", 49, None, "dr"), ("long", 51, None, "br"),
+        ("long", 52, None, "br"), ("long", 58, 1, "r"), ("long", 59, 1, "r"), ("long", 77, 255, "dr"),
+        ("long", 81, None, "bdwr"), ("long", 87, None, "r"), ("long", 145, 3, "br"), ("long", 149, 0x0A, "ddr"),
+        ("long", 162, 15, "r"), ("long", 166, 1, "dr"),
+    )
+    WAYS = ("cut", "oversized", "negative", "unterminated", "texts")
+    WORDS = ("队伍", "商店", "张三", "abc", "物品", "1", "%d")
+    HOSTILE_TEXT = (b"\r", b"\n", b"\x00", b"%n", b"%s%s%s%s", b"$", b"$%d", b"\x1b", b"\xb0",
+                    "测试".encode("gbk"), b"%n%n%n", b"\r\n", b"\xff", b"x")
+
+    def __init__(self, session, seed, count=0):
+        self.session = session
+        self.rng = random.Random(seed)
+        self.counts = {}
+        self.count = count
+
+    def start(self):
+        threading.Thread(target=self.run, daemon=True).start()
+
+    def text(self, way, width=None):
+        rng = self.rng
+        if way == "texts":
+            out = b"".join(rng.choice(self.HOSTILE_TEXT) for _ in range(rng.randint(1, 24)))
+            if rng.random() < 0.5:
+                out += b"\xb0"  # the lead byte of a character cut off
+        else:
+            out = "".join(rng.choice(self.WORDS) for _ in range(rng.randint(0, 8))).encode("gbk")
+        if width is not None:
+            if way in ("unterminated", "texts"):
+                out = (out + b"x" * width)[:width].replace(b"\x00", b"y") if way == "unterminated" else \
+                    (out * (width // max(1, len(out)) + 1))[:width]
+            else:
+                out = out[:width] + bytes(max(0, width - len(out)))
+        return out
+
+    def number(self, way, bits):
+        rng = self.rng
+        if way == "negative" or rng.random() < 0.1:
+            low = -(1 << (bits - 1))
+            return rng.choice((-1, low, low + 1, -2, -100))
+        if bits == 8:
+            return rng.choice((0, 1, 2, 3, 5, 6, 9, 12, 24, 100, 255))
+        return rng.choice((0, 1, 2, 5, 24, 96, 105, 1000, 4016, 7, 12, 200000))
+
+    def payload(self, sub, fields, way):
+        out = bytearray()
+        if sub is not None:
+            out.append(sub)
+        tokens = re.findall(r"f\d+|[bwdzr]", fields)
+        for tok in tokens:
+            if tok == "b":
+                out.append(self.number(way, 8) & 0xFF)
+            elif tok == "w":
+                out += (self.number(way, 16) & 0xFFFF).to_bytes(2, "little")
+            elif tok == "d":
+                out += (self.number(way, 32) & 0xFFFFFFFF).to_bytes(4, "little")
+            elif tok == "z":
+                out += self.text(way) + (b"" if way == "unterminated" else b"\x00")
+            elif tok == "r":
+                out += self.text(way)
+            else:
+                out += self.text(way, int(tok[1:]))
+        return out
+
+    def record(self, form, rtype, sub, fields):
+        rng = self.rng
+        way = rng.choice(self.WAYS)
+        body = self.payload(sub, fields, way)
+        limit = 253 if form == "short" else 6000
+        if way == "cut":
+            body = body[:rng.randint(0, max(0, len(body) - 1))]
+        elif way == "oversized":
+            want = rng.randint(limit // 2, limit) if form == "short" else rng.randint(300, limit)
+            fill = bytes(rng.randrange(1, 256) for _ in range(max(0, want - len(body))))
+            body += fill
+        body = bytes(body[:limit])
+        # The record itself stays framed: a bad closing byte is a corrupt stream, which ends
+        # the connection before any window reads it (the "badshort" command covers that).
+        if form == "short":
+            return short_record(rtype, body)
+        return long_record(rtype, body)
+
+    def summary(self):
+        return " ".join("%s=%d" % (k, v) for k, v in sorted(self.counts.items(), key=lambda kv: (kv[0][0] == "L", int(kv[0].lstrip("L")))))
+
+    def run(self):
+        log = self.session.log
+        time.sleep(3.0)  # the demo flow's first records, and the player's first windows, go first
+        log.event("hostile started")
+        next_report = time.time() + 5
+        while not self.session.closed:
+            batch = bytearray()
+            for _ in range(self.PER):
+                form, rtype, sub, fields = self.rng.choice(self.TEMPLATES)
+                batch += self.record(form, rtype, sub, fields)
+                key = ("L" if form == "long" else "") + str(rtype)
+                self.counts[key] = self.counts.get(key, 0) + 1
+            total = sum(self.counts.values())
+            if self.count and self.count <= total < self.count + self.PER:
+                with self.session.world_lock:
+                    x, y = self.session.hero or (24, 22)
+                batch += Soak(self.session, ["0"]).person(self.DONE_PERSON, x + 1, y)
+                log.event("hostile done: %d records" % total)
+            if not self.session.write(bytes(batch)):
+                break
+            if time.time() >= next_report:
+                log.event("hostile sent: %s" % self.summary())
+                next_report += 5
+            time.sleep(self.TICK)
+        log.event("hostile ended: total=%d %s" % (sum(self.counts.values()), self.summary()))
+
 # ------------------------------------------------------------------ server
 
 class Server:
-    def __init__(self, host, port, script_path, log_path):
+    def __init__(self, host, port, script_path, log_path, hostile=None, hostile_count=0):
         self.log = Log(log_path)
+        self.hostile = hostile
+        self.hostile_count = hostile_count
         self.folder = os.path.dirname(os.path.abspath(script_path)) if script_path else os.getcwd()
         self.script, self.rules, self.matches, self.fallbacks = self.load_script(script_path)
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -1389,8 +1615,12 @@ def main():
     parser.add_argument("--port", type=int, default=8888)
     parser.add_argument("--script")
     parser.add_argument("--log")
+    parser.add_argument("--hostile", type=int, metavar="SEED",
+                        help="mix damaged records of the windows' types into the play (see Hostile)")
+    parser.add_argument("--hostile-count", type=int, default=0, metavar="N",
+                        help="after N damaged records place person %d beside the hero" % Hostile.DONE_PERSON)
     args = parser.parse_args()
-    server = Server(args.host, args.port, args.script, args.log)
+    server = Server(args.host, args.port, args.script, args.log, args.hostile, args.hostile_count)
     host, port = server.listener.getsockname()
     print("listening %s:%d" % (host, port), flush=True)
     threading.Thread(target=server.control, daemon=True).start()
