@@ -29,9 +29,6 @@ WINDOWS = [
     ("compete", "menu/compete/back.tcb", 225, 340, "竞选", (44, 36, 32)),
     ("orgstate", "menu/orgstate/back.tcb", 296, 480, "", (44, 36, 32)),  # wide enough for the bar at x 284
     ("lookorg", "menu/lookorg/back.tcb", 250, 340, "", (44, 36, 32)),
-    ("gourd", "menu/gourd/back.tcb", 260, 170, "经验葫芦", (36, 44, 32)),
-    ("gourd", "menu/gourd/channel_back.tcb", 290, 210, "葫芦列表", (36, 44, 32)),
-    ("gourd", "menu/gourd/quest_back.tcb", 210, 110, "葫芦等级", (36, 44, 32)),
     ("checkorgstate", "menu/checkorgstate/back.tcb", 430, 345, "", (44, 36, 32)),
     ("mastersys", "menu/mastersys/back.tcb", 430, 340, "师父列表", (40, 36, 44)),
     ("mastersys", "menu/mastersys/rookieback.tcb", 430, 340, "徒弟列表", (40, 36, 44)),
