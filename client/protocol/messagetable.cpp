@@ -19,6 +19,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/friendmsg.h"
 #include "protocol/givemsg.h"
+#include "protocol/gourdmsg.h"
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
 #include "protocol/recipemsg.h"
@@ -332,7 +333,9 @@ const MessageRow kRows[] = {
     Row(M::kTribe, "OrgWnd", Short<OnTribeRecord>),
     NotBuilt(M::kCompete, "CompeteWnd"),
     NotBuilt(M::kTitleAndGroup, "TitleAndGroup"),
-    NotBuilt(M::kGourd, "GourdWnd"),
+    Row(M::kGourd, Sub(GourdMessage::kGourd), "GourdWnd", Short<OnGourdRecord>),
+    Row(M::kGourd, Sub(GourdMessage::kClaimEntry), "GourdListWnd", Short<OnGourdClaimRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kGourd), kAnySubType, "GourdOther", nullptr, H::kIgnored},
     NotBuilt(M::kScreenTexts, "ScreenTexts"),
     Row(M::kBook, "BookWnd", Short<OnBookRecord>),
     NotBuilt(M::kRelations, "MasterListWnd"),
