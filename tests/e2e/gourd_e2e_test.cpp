@@ -1,7 +1,7 @@
 // Both programs at the demo town's gourd keeper (login.script's gourd rules, gourd.script's
 // keeper): his first option brings the own gourd, given out and carried by 青青, and the
-// gourd window comes up; a right click on the carrier's name opens the carrier menu; the
-// call-back button sends its "hulu" line; the list
+// gourd window comes up; a right click on the carrier's name opens the carrier menu, whose
+// "列入黑名单" sends the black-list line; the call-back button sends its "hulu" line; the list
 // button asks for the claim list, which comes up with the server's seven gourds; the
 // second of them (the owner numbered 256) is selected and claimed. Pictures of the gourd
 // and of the claim list are saved (ShotPath).
@@ -67,6 +67,7 @@ TEST_P(GourdE2E, TheKeeperOpensTheGourdAndItsListAndAGourdIsClaimed) {
     step(5, "rclick " + At(kNameX, kNameY));
     step(10, "move " + At(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
     step(20, "shot " + menuShot);
+    step(10, "click " + At(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
     step(20, "click " + At(kGourdX + 177 + 28, kGourdY + 52 + 10));  // call back
     step(40, "click " + At(kGourdX + 117 + 28, kGourdY + 75 + 10));  // the claim list
     step.input += "wait shown GourdListWnd;";
@@ -83,6 +84,7 @@ TEST_P(GourdE2E, TheKeeperOpensTheGourdAndItsListAndAGourdIsClaimed) {
     const std::vector<std::string> lines = demo.server.ClientLines();
     EXPECT_TRUE(SentLine(lines, "look cca#"));
     EXPECT_TRUE(SentLine(lines, "gourd open"));
+    EXPECT_TRUE(SentLine(lines, "black \\+ 1002 .+")) << "the carrier menu's black list with the carrier's name";
     EXPECT_TRUE(SentLine(lines, "hulu 3"));
     EXPECT_TRUE(SentLine(lines, "hulu 4 256"));
     int lists = 0;
