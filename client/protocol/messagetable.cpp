@@ -19,6 +19,7 @@
 #include "protocol/dispatch.h"
 #include "protocol/friendmsg.h"
 #include "protocol/givemsg.h"
+#include "protocol/gourdmsg.h"
 #include "protocol/guidemsg.h"
 #include "protocol/questmsg.h"
 #include "protocol/recipemsg.h"
@@ -341,7 +342,9 @@ const MessageRow kRows[] = {
     Row(M::kCompete, Sub(CompeteMessage::kCandidate), "CompeteWnd", Short<OnCompeteRecord>),
     Row(M::kCompete, Sub(CompeteMessage::kStatement), "CompeteWnd", Short<OnCompeteRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kCompete), kAnySubType, "CompeteOther", nullptr, H::kIgnored},
-    NotBuilt(M::kGourd, "GourdWnd"),
+    Row(M::kGourd, Sub(GourdMessage::kGourd), "GourdWnd", Short<OnGourdRecord>),
+    Row(M::kGourd, Sub(GourdMessage::kClaimEntry), "GourdListWnd", Short<OnGourdClaimRecord>),
+    {RecordForm::kShort, static_cast<uint8_t>(M::kGourd), kAnySubType, "GourdOther", nullptr, H::kIgnored},
     Row(M::kBook, "BookWnd", Short<OnBookRecord>),
     Row(M::kRelations, Sub(MasterStarMessage::kStarLevel), "StarPromoteWnd", Short<OnStarLevel>),
     Row(M::kRelations, Sub(MasterStarMessage::kDeclaration), "DeclarationWnd", Short<OnDeclarationOpen>),

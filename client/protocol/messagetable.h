@@ -243,6 +243,9 @@ enum class LotteryMessage : uint8_t {
     kShown = 7,
 };
 
+// Type 164, byte 2: the experience gourd and one entry of its claim list.
+enum class GourdMessage : uint8_t { kGourd = 1, kClaimEntry = 2 };
+
 // Type 146, byte 2: the point-card consignment.
 enum class ConsignMessage : uint8_t { kHide = 0, kShow = 1, kMarketEntry = 2, kOwnEntry = 3 };
 

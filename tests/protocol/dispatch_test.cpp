@@ -1058,8 +1058,7 @@ TEST_F(DispatchLandingTest, TheWorldsRowsAreHandledAndNeverCounted) {
 }
 
 // Every type the dispatcher feeds the windows and the world with, short and long, reaches a
-// handler or is dropped on purpose: none is left to the registry of rows not built. The
-// election, gourd and master windows' types may still be counted, under their window's name.
+// handler or is dropped on purpose: none is left to the registry of rows not built.
 TEST(MessageTableRows, NoWindowTypeIsLeftToTheRegistry) {
     const int windowTypes[] = {
         // texts and notices; descriptions; the inventory, goods and trade windows
@@ -1068,22 +1067,16 @@ TEST(MessageTableRows, NoWindowTypeIsLeftToTheRegistry) {
         // skills, quests, dialogue and the social windows; mail; the persons
         44, 56, 58, 59, 63, 80, 81, 83, 85, 86, 87, 89, 90, 99, 100, 115, 137, 149, 160, 161, 164, 166, 169, 32, 70,
         84, 162, 165, 77, 68, 88, 102, 107, 135, 138, 139, 140, 129, 131};
-    const std::map<int, std::string> builtAlongside = {{160, "CompeteWnd"}, {164, "GourdWnd"}, {169, "MasterListWnd"}};
     for (int type : windowTypes) {
         for (int sub = 0; sub < 256; ++sub) {
             const MessageRow* row = FindMessageRow(RecordForm::kShort, static_cast<uint8_t>(type), static_cast<uint8_t>(sub));
             ASSERT_NE(row, nullptr) << type << "/" << sub;
-            if (row->status != MessageStatus::kNotBuilt) continue;
-            const auto along = builtAlongside.find(type);
-            ASSERT_NE(along, builtAlongside.end()) << type << "/" << sub << " " << row->name;
-            EXPECT_EQ(row->name, along->second);
+            EXPECT_NE(row->status, MessageStatus::kNotBuilt) << type << "/" << sub << " " << row->name;
         }
     }
     for (const MessageRow& row : MessageTable()) {
         SCOPED_TRACE(row.name);
-        if (row.status == MessageStatus::kNotBuilt) {
-            EXPECT_EQ(builtAlongside.count(row.type), 1u);
-        }
+        EXPECT_NE(row.status, MessageStatus::kNotBuilt);
         for (const char* gone : {"TextInventoryMessage", "WindowFeedMessage", "HandleTradeMessage", "LongWindowMessage"})
             EXPECT_STRNE(row.name, gone);
     }

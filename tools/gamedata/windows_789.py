@@ -25,9 +25,6 @@ WINDOWS = [
     # social and organisation
     ("orgstate", "menu/orgstate/back.tcb", 296, 480, "", (44, 36, 32)),  # wide enough for the bar at x 284
     ("lookorg", "menu/lookorg/back.tcb", 250, 340, "", (44, 36, 32)),
-    ("gourd", "menu/gourd/back.tcb", 260, 170, "经验葫芦", (36, 44, 32)),
-    ("gourd", "menu/gourd/channel_back.tcb", 290, 210, "葫芦列表", (36, 44, 32)),
-    ("gourd", "menu/gourd/quest_back.tcb", 210, 110, "葫芦等级", (36, 44, 32)),
     ("checkorgstate", "menu/checkorgstate/back.tcb", 430, 345, "", (44, 36, 32)),
     # quests, dialogue and guides
     ("progress", "menu/progress/back.tcb", 140, 24, "", (60, 50, 30)),

@@ -1,23 +1,216 @@
 #include "wnd/social/gourdlistwnd.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands/commandtext.h"
+#include "commands/sendline.h"
+#include "core/textconv.h"
+#include "net/recordreader.h"
+#include "ui/inputcount.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+// Offsets in the record from the owner id on.
+constexpr size_t kOwnerId = 0, kRight = 4, kLeft = 8, kName = 12;
+constexpr size_t kReceivedNameBytes = 19;
+constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr int kBarColumns = 155;
+constexpr const char kHelpText[] =
+    "领取经验未满的济世葫芦在身上，可以增加你打怪获得的经验的10％,每人一次只可以从济世葫芦领取频道领取一个济世葫芦。";
 
 WindowLook Look() {
     WindowLook look;
     look.pack = "gourd";
     look.background = "menu/gourd/channel_back.tcb";
-    look.width = 290;
-    look.height = 210;
+    look.width = 400;
+    look.height = 250;
     return look;
+}
+
+GourdListWnd* Self(void* o) { return static_cast<GourdListWnd*>(o); }
+void ClaimClicked(void* o) { Self(o)->OnClaim(); }
+void BarMoved(void* o, int position, int) { Self(o)->OnScroll(position); }
+
+void SendLine(const CommandLine& line) {
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace
 
-GourdListWnd::GourdListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+GourdListWnd::GourdListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) {
+    {
+        WindowPackScope pack("gourd");
+        selBack_.Load("menu/gourd/sel_back.tcb");
+        drawButton = wndkit::MakeButton(this, 203, 118, "menu/gourd/draw.tca", nullptr, nullptr, ClaimClicked, this);
+        bar = std::make_unique<ScrollBar>(this, 180, 47, 10, 147, "menu/share/scroll.tca", ScrollBar::kVertical,
+                                          nullptr);
+    }
+    bar->SetChangeCallback(BarMoved, 0);
+    Reset(0);
+}
+
+GourdListWnd::~GourdListWnd() {
+    if (drawButton && HoveredImageButton == drawButton.get()) HoveredImageButton = nullptr;
+}
 
 int GourdListWnd::Reset(int unused) {
     PackWindow::Reset(unused);
     selected = -1;
     topRow = 0;
+    UpdateRange();
     return 1;
+}
+
+void GourdListWnd::Show(bool on) {
+    if (on) {
+        selected = -1;
+        topRow = 0;
+        UpdateRange();
+    }
+    PackWindow::Show(on);
+}
+
+int GourdListWnd::MaxTopRow() const {
+    const int count = static_cast<int>(entries_.size());
+    return count > kVisibleRows ? count - kVisibleRows : 0;
+}
+
+// The bar's positions are the top rows that still fill the six rows; the view never
+// scrolls past the last entry.
+void GourdListWnd::UpdateRange() {
+    const int maxTop = MaxTopRow();
+    if (!entries_.empty() && topRow > maxTop) topRow = maxTop;
+    bar->SetRange(maxTop > 0 ? maxTop + 1 : 0);
+    bar->SetPos(topRow);
+    dirty = 1;
+}
+
+bool GourdListWnd::AddEntry(const RecordReader& r) {
+    if (!r.Has(kOwnerId, kName)) return false;
+    const int32_t owner = r.I32(kOwnerId);
+    if (owner == 0) return false;
+    auto same = std::find_if(entries_.begin(), entries_.end(),
+                             [owner](const GourdClaimEntry& e) { return e.ownerId == owner; });
+    GourdClaimEntry* e = nullptr;
+    if (same != entries_.end()) {
+        e = &*same;
+    } else {
+        if (entries_.size() >= kMaxEntries) {
+            // The oldest gourd goes; the selection follows the entry it named.
+            entries_.erase(entries_.begin());
+            if (selected >= 0) --selected;
+        }
+        entries_.emplace_back();
+        e = &entries_.back();
+        e->ownerId = owner;
+    }
+    e->rightValue = r.I32(kRight);
+    e->leftValue = r.I32(kLeft);
+    std::memset(e->ownerName, 0, sizeof e->ownerName);
+    r.Text(kName, e->ownerName, sizeof e->ownerName, kReceivedNameBytes);
+    ToDisplayTextInPlace(e->ownerName);
+    UpdateRange();
+    return true;
+}
+
+void GourdListWnd::Clear() {
+    entries_.clear();
+    bar->SetRange(0);
+    dirty = 1;
+}
+
+const GourdClaimEntry* GourdListWnd::Selected() const {
+    return selected >= 0 && selected < static_cast<int>(entries_.size()) ? &entries_[static_cast<size_t>(selected)]
+                                                                          : nullptr;
+}
+
+void GourdListWnd::OnClaim() {
+    const GourdClaimEntry* e = Selected();
+    if (e == nullptr) return;
+    CommandLine claim;
+    claim.Word("hulu 4 ").Number(e->ownerId);
+    SendLine(claim);
+    Clear();
+    CommandLine again;
+    again.Word("hulu 8");
+    SendLine(again);
+}
+
+void GourdListWnd::OnScroll(int position) {
+    topRow = std::clamp(position, 0, MaxTopRow());
+    dirty = 1;
+}
+
+int GourdListWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (bar->OnLButtonDown(keyState, point)) return 1;
+    const int px = PackedX(point), py = PackedY(point), lx = px - x, ly = py - y;
+    if (lx >= kListLeft && lx <= kListRight && ly >= kListTop && ly <= kListBottom) {
+        selected = topRow + (ly - kListTop) / kRowHeight;
+        dirty = 1;
+        return 1;
+    }
+    if (drawButton->rect.StrictlyContains(px, py, x, y)) {
+        wndkit::PressButton(drawButton.get(), keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int GourdListWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    bar->OnLButtonUp(keyState, point);
+    if (drawButton->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) drawButton->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int GourdListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (bar->OnMouseMove(keyState, point)) return 1;
+    if (drawButton->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) {
+        if (drawButton->state != kButtonPressed) wndkit::HoverButton(drawButton.get(), *this, keyState, point);
+        return 1;
+    }
+    CancelUntargetedCursorMode();
+    return 1;
+}
+
+int GourdListWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    if (!drawButton->rect.StrictlyContains(PackedX(point), PackedY(point), x, y)) Show(false);
+    return 1;
+}
+
+int GourdListWnd::OnKey(uint32_t, uint32_t) { return 1; }
+
+void GourdListWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    drawButton->DrawAt(canvas, x, y, 255);
+    bar->Draw(canvas, 0, 255);
+    if (!entries_.empty()) {
+        if (const GourdClaimEntry* e = Selected()) {
+            const int row = selected - topRow;
+            if (row >= 0 && row < kVisibleRows) {
+                wndkit::DrawPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, kWhite);
+                if (selBack_.IsLoaded())
+                    for (int i = 0; i < kBarColumns; ++i)
+                        DrawPicture(canvas, selBack_, x + 19 + i, y + 53 + kRowHeight * row);
+            }
+            wndkit::DrawPlain(canvas, x + 240, y + 52, e->ownerName, kWhite);
+            char values[32];
+            const int n = std::snprintf(values, sizeof values, "%d / %d", e->leftValue, e->rightValue);
+            wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, kWhite);
+        }
+        const int last = std::min(static_cast<int>(entries_.size()), topRow + kVisibleRows);
+        for (int i = topRow; i < last; ++i)
+            wndkit::DrawPlain(canvas, x + 20, y + 51 + kRowHeight * (i - topRow), entries_[static_cast<size_t>(i)].ownerName,
+                              kBlack);
+    }
+    wndkit::DrawText12(canvas, x + 204, y + 142, ToDisplayText(kHelpText), kBlack, 178);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

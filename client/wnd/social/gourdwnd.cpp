@@ -1,6 +1,24 @@
 #include "wnd/social/gourdwnd.h"
 
+#include <cstdio>
+
+#include "commands/commandtext.h"
+#include "commands/sendline.h"
+#include "core/textconv.h"
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "ui/inputcount.h"
+#include "wnd/social/gourdlevelwnd.h"
+#include "wnd/social/gourdlistwnd.h"
+#include "wnd/social/playeractions.h"
+#include "wnd/windowkit.h"
+
 namespace {
+
+// Offsets in the record from the first value on.
+constexpr size_t kFirst = 0, kSecond = 4, kGivenOut = 8, kTaken = 12, kCarrierId = 16, kCarrierName = 20;
+constexpr size_t kReceivedNameBytes = 12;
+constexpr uint32_t kWhite = 0xFFFFFF;
 
 WindowLook Look() {
     WindowLook look;
@@ -11,11 +29,202 @@ WindowLook Look() {
     return look;
 }
 
+GourdWnd* Self(void* o) { return static_cast<GourdWnd*>(o); }
+void ExpandClicked(void* o) { Self(o)->OnExpand(); }
+void GiveOutClicked(void* o) { Self(o)->OnGiveOut(); }
+void TakeClicked(void* o) { Self(o)->OnTakeExperience(); }
+void CallBackClicked(void* o) { Self(o)->OnCallBack(); }
+void ListClicked(void* o) { Self(o)->OnList(); }
+void MenuChosen(void* o, int action, int) { Self(o)->OnPlayerMenu(action); }
+
+void SendHulu(int what) {
+    CommandLine line;
+    line.Word("hulu ").Number(what);
+    std::string text = line.Finish();
+    SendCommandLine(text.data(), static_cast<int>(text.size()));
+}
+
 }  // namespace
 
-GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()) { Reset(0); }
+GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()), playerMenu(this, 1) {
+    {
+        WindowPackScope pack("gourd");
+        expandButton = wndkit::MakeButton(this, 117, 29, "menu/gourd/expand.tca", nullptr,
+                                          "  消耗一个济世宝玉，\n增加葫芦的可存经验5万。", ExpandClicked, this);
+        giveOutButton = wndkit::MakeButton(this, 177, 29, "menu/gourd/giveout.tca", nullptr,
+                                           "放出葫芦到葫芦管理员处，\n让其他玩家领取你的葫芦帮你累积经验。",
+                                           GiveOutClicked, this);
+        takeButton = wndkit::MakeButton(this, 117, 52, "menu/gourd/pickupexp.tca", nullptr,
+                                        "提取葫芦的已存经验作为己用。\n每次提取都要消耗等价的可存经验上限。",
+                                        TakeClicked, this);
+        callBackButton = wndkit::MakeButton(this, 177, 52, "menu/gourd/callback.tca", nullptr,
+                                            "回收你已经放出的济世葫芦。", CallBackClicked, this);
+        listButton = wndkit::MakeButton(this, 117, 75, "menu/gourd/drawtable.tca", nullptr,
+                                        "打开济世葫芦领取列表，\n查找其他玩家放出的济世葫芦。", ListClicked, this);
+    }
+    giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
+    playerMenu.rowHeight = 17;
+    struct Entry {
+        const char* text;
+        int action;
+    };
+    static constexpr Entry kEntries[] = {{"悄悄话", kWhisper},       {"邀请加入队伍", kInviteToTeam},
+                                         {"加为好友", kAddFriend},   {"查询玩家", kDescribe},
+                                         {"列入黑名单", kBlacklist}, {"邀请加入帮派", kTribeInvite}};
+    for (const Entry& e : kEntries) {
+        playerMenu.entryCallbacks[playerMenu.count] = PopupMenu::EntryCallback{MenuChosen, 0};
+        playerMenu.values[playerMenu.count] = e.action;
+        playerMenu.AddItem(e.text, 0);
+    }
+    Reset(0);
+    PlaceAtHome();
+}
 
-int GourdWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+GourdWnd::~GourdWnd() {
+    for (ImageButton* b :
+         {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()})
+        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
+}
+
+int GourdWnd::Reset(int) {
+    // Unlike the other windows the gourd keeps its place on the screen and its shown state.
+    firstValue = secondValue = givenOut = taken = carrierId = 0;
+    carrierName[0] = '\0';
+    playerMenu.open = 0;
+    dirty = 1;
     return 1;
+}
+
+bool GourdWnd::OnServerData(const RecordReader& r) {
+    if (!r.Has(kFirst, kCarrierName)) return false;
+    firstValue = r.I32(kFirst);
+    secondValue = r.I32(kSecond);
+    givenOut = r.I32(kGivenOut);
+    taken = r.I32(kTaken);
+    carrierId = r.I32(kCarrierId);
+    r.Text(kCarrierName, carrierName, sizeof carrierName, kReceivedNameBytes);
+    ToDisplayTextInPlace(carrierName);
+    if (taken == 0) playerMenu.open = 0;
+    SetStateButtons();
+    dirty = 1;
+    return true;
+}
+
+void GourdWnd::SetStateButtons() {
+    const bool out = givenOut != 0;
+    giveOutButton->state = out ? kButtonDisabled : kButtonNormal;
+    takeButton->state = out ? kButtonDisabled : kButtonNormal;
+    callBackButton->state = out ? kButtonNormal : kButtonDisabled;
+    for (ImageButton* b : {giveOutButton.get(), takeButton.get(), callBackButton.get()}) {
+        b->rect.dirty = b->changed = 1;
+        if (b->state == kButtonDisabled && HoveredImageButton == b) HoveredImageButton = nullptr;
+    }
+}
+
+const char* GourdWnd::StatusText() const {
+    if (taken == 1) return "已被领取";
+    if (givenOut == 1) return "未被领取";
+    return "未被放出";
+}
+
+void GourdWnd::OnExpand() { SendHulu(5); }
+void GourdWnd::OnTakeExperience() { SendHulu(6); }
+void GourdWnd::OnCallBack() { SendHulu(3); }
+
+void GourdWnd::OnGiveOut() {
+    if (g_WinGame == nullptr) return;
+    g_WinGame->windows.Get<GourdLevelWnd>().Show(true);
+}
+
+void GourdWnd::OnList() {
+    if (g_WinGame == nullptr) return;
+    GourdListWnd& list = g_WinGame->windows.Get<GourdListWnd>();
+    if (list.IsVisible()) {
+        list.Show(false);
+        return;
+    }
+    SendHulu(8);
+    list.Show(true);
+    list.Clear();
+}
+
+void GourdWnd::OnPlayerMenu(int action) {
+    playerMenu.open = 0;
+    if (carrierId <= 0) return;
+    switch (action) {
+    case kWhisper: playeractions::Whisper(carrierId); break;
+    case kInviteToTeam: playeractions::InviteToTeam(carrierId); break;
+    case kAddFriend: playeractions::AddFriend(carrierId); break;
+    case kDescribe: playeractions::Describe(carrierId); break;
+    case kBlacklist: playeractions::Blacklist(carrierId, carrierName); break;
+    default: break;  // the tribe invitation asks nothing of the server here
+    }
+}
+
+ImageButton* GourdWnd::ButtonAt(int px, int py) const {
+    ImageButton* const list[5] = {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(),
+                                  listButton.get()};
+    return wndkit::ButtonAt(list, 5, *this, px, py);
+}
+
+int GourdWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
+    if (playerMenu.IsOpen() && playerMenu.OnClick(keyState, point) > 0) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        wndkit::PressButton(b, keyState, point);
+        return 1;
+    }
+    SetDraggedWindow(this);
+    return 1;
+}
+
+int GourdWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
+    return 1;
+}
+
+int GourdWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
+    if (playerMenu.IsOpen() && playerMenu.OnMouseMove(keyState, point) > 0) return 1;
+    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) {
+        if (b->state != kButtonPressed) wndkit::HoverButton(b, *this, keyState, point);
+        return 1;
+    }
+    CancelUntargetedCursorMode();
+    return 1;
+}
+
+int GourdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
+    const int px = PackedX(point), py = PackedY(point);
+    if (ButtonAt(px, py) != nullptr) return 1;
+    const int lx = px - x, ly = py - y;
+    const bool onName = lx >= kNameLeft && lx <= kNameRight && ly >= kNameTop && ly <= kNameBottom;
+    if (onName && taken != 0 && playerMenu.Count() > 0) {
+        playerMenu.Show(px, py);
+        dirty = 1;
+        return 1;
+    }
+    Show(false);
+    return 1;
+}
+
+int GourdWnd::OnKey(uint32_t, uint32_t) { return 1; }
+
+void GourdWnd::Draw(WCanvas* canvas) {
+    if (canvas == nullptr) return;
+    for (ImageButton* b :
+         {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()}) {
+        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
+        b->DrawAt(canvas, x, y, 140);
+    }
+    playerMenu.Draw(canvas);
+    wndkit::DrawPlain(canvas, x + 27, y + 33, ToDisplayText(StatusText()), kWhite);
+    if (taken == 1) wndkit::DrawPlain(canvas, x + 17, y + 81, carrierName, kWhite);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", firstValue);
+    wndkit::DrawPlain(canvas, x + 87, y + 107, number, kWhite);
+    std::snprintf(number, sizeof number, "%d", secondValue);
+    wndkit::DrawPlain(canvas, x + 87, y + 138, number, kWhite);
+    BeginBackground(canvas);
+    DrawPicture(canvas, background_, x, y);
+    EndBackground(canvas);
+    dirty = 0;
 }

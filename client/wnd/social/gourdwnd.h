@@ -1,19 +1,69 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "game/gamewindowtable.h"
+#include "ui/buttons.h"
+#include "ui/popupmenu.h"
 #include "wnd/packwindow.h"
 
-// The player's experience gourd: its state and the experience it holds.
+class RecordReader;
+
+// The player's experience gourd: whether it is given out and carried, the two numbers the
+// server keeps for it, the "hulu" buttons and a menu on the player who carries it.
 class GourdWnd : public PackWindow {
 public:
+    static constexpr int kNameBytes = 13;
+    // The carrier menu's entries, in their order.
+    enum MenuAction : int { kWhisper = 1, kInviteToTeam, kAddFriend, kDescribe, kBlacklist, kTribeInvite };
+    // The carrier name's area, window-local and edges included.
+    static constexpr int kNameLeft = 17, kNameRight = 107, kNameTop = 79, kNameBottom = 95;
+
     GourdWnd(void* instance, int x, int y, int w, int h);
     GourdWnd() : GourdWnd(nullptr, 0, 0, 0, 0) {}
+    ~GourdWnd() override;
 
+    void Draw(WCanvas* canvas) override;
+    int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
+    int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
+    int OnMouseMove(uint32_t keyState, PackedPoint point) override;
+    int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
+    // Takes no key.
+    int OnKey(uint32_t key, uint32_t keyData) override;
+    // Forgets the gourd; the window stays shown or hidden as it is.
     int Reset(int unused) override;
 
-    uint8_t givenOut = 0;
-    uint8_t taken = 0;
+    // The own gourd's record from its first value on (the five numbers, then the carrier's
+    // name); false, and nothing changes, when the numbers do not all lie in it.
+    bool OnServerData(const RecordReader& r);
+    // The status line: carried, given out or at home.
+    const char* StatusText() const;
+
+    void OnExpand();
+    void OnGiveOut();
+    void OnTakeExperience();
+    void OnCallBack();
+    // Opens the claim list (asking the server to fill it) or closes it.
+    void OnList();
+    void OnPlayerMenu(int action);
+
+    int32_t firstValue = 0;
+    int32_t secondValue = 0;
+    int32_t givenOut = 0;
+    int32_t taken = 0;
+    int32_t carrierId = 0;
+    char carrierName[kNameBytes] = {};
+
+    std::unique_ptr<ImageButton> expandButton;
+    std::unique_ptr<ImageButton> giveOutButton;
+    std::unique_ptr<ImageButton> takeButton;
+    std::unique_ptr<ImageButton> callBackButton;
+    std::unique_ptr<ImageButton> listButton;
+    PopupMenu playerMenu;
+
+private:
+    ImageButton* ButtonAt(int px, int py) const;
+    void SetStateButtons();
 };
 
 template <>

@@ -1,0 +1,31 @@
+#include "protocol/gourdmsg.h"
+
+#include "game/wingame.h"
+#include "net/recordreader.h"
+#include "wnd/social/gourdlistwnd.h"
+#include "wnd/social/gourdwnd.h"
+
+namespace {
+
+// Byte 0 the length, 1 the type, 2 the sub-type; the fields follow.
+constexpr size_t kFields = 3;
+// The five numbers of the own gourd and the three of a claim-list entry; the names after
+// them may end early with the record.
+constexpr size_t kGourdNumbers = 20, kClaimNumbers = 12;
+
+}  // namespace
+
+void OnGourdRecord(const RecordReader& r) {
+    // A record that cannot fill the window does not make one.
+    if (g_WinGame == nullptr || !r.Has(kFields, kGourdNumbers)) return;
+    GourdWnd& gourd = g_WinGame->windows.Get<GourdWnd>();
+    // Nothing else opens the window: the server sends the gourd when the player opens it
+    // and after each of its commands.
+    if (gourd.OnServerData(r.From(kFields)) && !gourd.IsVisible()) gourd.Show(true);
+}
+
+void OnGourdClaimRecord(const RecordReader& r) {
+    if (g_WinGame == nullptr || !r.Has(kFields, kClaimNumbers)) return;
+    GourdListWnd& list = g_WinGame->windows.Get<GourdListWnd>();
+    if (list.AddEntry(r.From(kFields)) && !list.IsVisible()) list.Show(true);
+}
