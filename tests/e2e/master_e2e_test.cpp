@@ -98,7 +98,7 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     // The stars of the first row (赵师傅, four) in their gold, none in a fifth place; the
     // new players' list has none.
     auto starsAt = [](const BmpPicture& p, int x, int y, int from, int to) {
-        return CountNear(p, Rect{x + 13 * from, y, x + 13 * to, y + 13}, 0xFFD63C);
+        return CountNear(p, Rect{x + 12 * from, y, x + 12 * to, y + 12}, 0xFFD640);  // 12-pixel stars
     };
     EXPECT_GT(starsAt(plain, kListX + 204, kListY + 76, 0, 4), 4 * 20);
     EXPECT_EQ(starsAt(plain, kListX + 204, kListY + 76, 4, 5), 0);

@@ -54,6 +54,8 @@ public:
 
     // Showing starts at the first row with nothing selected.
     void Show(bool on) override;
+    // A row's stars stand one picture's width apart.
+    int StarWidth() const { return star_.width; }
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;

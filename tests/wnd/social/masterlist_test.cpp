@@ -338,7 +338,7 @@ TEST_F(MasterLists, RowsShowAtMostFiveStars) {
         WCanvas canvas(800, 600);
         w.dirty = 1;
         w.Draw(&canvas);
-        const uint16_t p = canvas.GetPixel(w.x + 204 + 13 * k + 6, w.y + 76 + 6);
+        const uint16_t p = canvas.GetPixel(w.x + 204 + w.StarWidth() * k + 6, w.y + 76 + 6);
         return (p >> 11) > 24 && ((p >> 5) & 0x3F) > 40;  // the star's gold
     };
     const struct {
