@@ -197,11 +197,16 @@ int PopupMenu::OnMouseMove(uint32_t keyState, PackedPoint point) {
     return hovered + 1;
 }
 
-int PopupMenu::OnClick(uint32_t, PackedPoint) {
+int PopupMenu::OnClick(uint32_t, PackedPoint point) {
     clicked = 0;
     if (!open) return 0;
     open = 0;
-    if (!MouseOnMenu()) return 0;
+    // The press picks the row under it: the last move may have gone to something else
+    // (or come before the menu opened), and a quick click must not pick a stale row.
+    mouseX = PackedX(point);
+    mouseY = PackedY(point);
+    if (!MouseOnMenu() || rowHeight <= 0) return 0;
+    hovered = (mouseY - y) / rowHeight;
     if (hovered < 0 || hovered >= count || entryCallbacks[hovered].fn == nullptr) return 0;
     const EntryCallback& e = entryCallbacks[hovered];
     clicked = 1;

@@ -39,7 +39,8 @@ public:
     int SetOwnerRect(int x, int y, int w, int h);
     // The row under the mouse + 1 (0 on none), or -3 when the menu is closed.
     int OnMouseMove(uint32_t keyState, PackedPoint point);
-    // Any click that reaches an open menu closes it; 1 when an entry's callback ran.
+    // Any click that reaches an open menu closes it; the row under the press runs its
+    // callback (1).
     int OnClick(uint32_t keyState, PackedPoint point);
     void Draw(WCanvas* canvas);
 

@@ -107,7 +107,7 @@ TEST_F(PopupMenuTest, AFullMenuOfThirtyEntriesWorks) {
     m->Draw(&canvas);
     canvas.EndFrame();
     EXPECT_EQ(canvas.GetPixel(20, 10), kFrame);
-    EXPECT_EQ(m->OnClick(1, P(0, 0)), 1);
+    EXPECT_EQ(m->OnClick(1, P(30, lastRowY)), 1);
     ASSERT_EQ(wnd.ran.size(), 1u);
     EXPECT_EQ(wnd.ran[0], 129);
     EXPECT_FALSE(m->IsOpen());
@@ -139,7 +139,7 @@ TEST_F(PopupMenuTest, AClickAfterTheMouseLeftOnlyCloses) {
     m->Show(100, 50);
     m->OnMouseMove(0, P(110, 60));
     m->OnMouseMove(0, P(300, 300));
-    EXPECT_EQ(m->OnClick(1, P(110, 60)), 0);  // the press point is not used
+    EXPECT_EQ(m->OnClick(1, P(300, 300)), 0);
     EXPECT_FALSE(m->IsOpen());
     EXPECT_TRUE(wnd.ran.empty());
     // Closed: moves report -3 and clicks do nothing.
@@ -149,9 +149,37 @@ TEST_F(PopupMenuTest, AClickAfterTheMouseLeftOnlyCloses) {
     m->Show(100, 50);
     m->entryCallbacks[1] = {};
     m->OnMouseMove(0, P(110, 70));
-    EXPECT_EQ(m->OnClick(1, P(0, 0)), 0);
+    EXPECT_EQ(m->OnClick(1, P(110, 70)), 0);
     EXPECT_FALSE(m->IsOpen());
     EXPECT_TRUE(wnd.ran.empty());
+}
+
+// The press picks the row under it whatever the last move the menu saw: a move that went
+// elsewhere, one made before the menu opened, or one over another row.
+TEST_F(PopupMenuTest, APressRunsTheRowUnderItWhateverTheLastMove) {
+    struct Case {
+        const char* what;
+        bool moveBeforeOpening;
+        int moveX, moveY;  // the last move the menu saw; none when moveX < 0
+        int pressY, ran;
+    };
+    const Case cases[] = {
+        {"no move at all", false, -1, -1, 90, 102},
+        {"the opening press's move only", true, 100, 50, 70, 101},
+        {"a move over another row", false, 110, 55, 90, 102},
+        {"a move off the menu", false, 300, 300, 55, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wnd.ran.clear();
+        auto m = Menu(3);
+        if (c.moveBeforeOpening) m->OnMouseMove(0, P(c.moveX, c.moveY));
+        m->Show(100, 50);
+        if (!c.moveBeforeOpening && c.moveX >= 0) m->OnMouseMove(0, P(c.moveX, c.moveY));
+        EXPECT_EQ(m->OnClick(1, P(110, c.pressY)), 1);
+        EXPECT_EQ(wnd.ran, std::vector<int>{c.ran});
+        EXPECT_FALSE(m->IsOpen());
+    }
 }
 
 TEST_F(PopupMenuTest, HoverCallbackFiresOncePerNewPositionWhileTheOwnerRectIsSet) {
