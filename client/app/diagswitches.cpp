@@ -23,6 +23,7 @@
 #include "screens/selpersonwnd.h"
 #include "ui/chatlog.h"
 #include "ui/noticebox.h"
+#include "ui/popupmenu.h"
 #include "world/person.h"
 
 namespace {
@@ -134,6 +135,12 @@ bool WaitOver(const DiagnosticInput& e) {
     case T::kLeader:
         return g_WinGame != nullptr && g_HeroData != nullptr && g_HeroData->heroNumber != 0 &&
                g_WinGame->roster.memberId[0] == g_HeroData->heroNumber;
+    case T::kMenu:
+        for (int i = 0; i < PopupMenuCount(); ++i) {
+            PopupMenu* m = PopupMenuAt(i);
+            if (m != nullptr && m->IsOpen() && m->Owner() != nullptr && m->Owner()->IsVisible()) return true;
+        }
+        return false;
     case T::kSlots: {
         SelPersonWnd* s = g_LoginScreens.selPerson;
         if (s == nullptr || !s->IsVisible()) return false;
@@ -348,7 +355,8 @@ bool ReadTarget(const std::string& s, DiagnosticInput::Target* out) {
                   {"newchar", DiagnosticInput::kNewCharacter}, {"selection", DiagnosticInput::kSelection},
                   {"staff", DiagnosticInput::kStaff},          {"agreement", DiagnosticInput::kAgreement},
                   {"game", DiagnosticInput::kGame},            {"notice", DiagnosticInput::kNotice},
-                  {"ready", DiagnosticInput::kReady},          {"leader", DiagnosticInput::kLeader}};
+                  {"ready", DiagnosticInput::kReady},          {"leader", DiagnosticInput::kLeader},
+                  {"menu", DiagnosticInput::kMenu}};
     for (const auto& n : kNames)
         if (s == n.name) {
             *out = n.target;

@@ -89,7 +89,8 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //                  is in view), "map N" (the hero is on map N) or "at X,Y" (the hero
 //                  stands on cell X,Y: its steps taken, its walk answered) or "slots N"
 //                  (the character selection is in front holding N characters) or
-//                  leader (the party roster names the hero its leader)
+//                  leader (the party roster names the hero its leader) or menu (a popup
+//                  menu is open on a shown owner, drawn at the next frame)
 //   shot FILE      the picture of that frame as a 24-bit BMP
 //   quit           the loop ends after that frame (the exit picture is taken)
 //   close          the window's close button (WM_CLOSE)
@@ -98,7 +99,7 @@ struct DiagnosticInput {
     enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease, kHold, kLetGo };
     enum Target : uint8_t {
         kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
-        kShown, kPerson, kMap, kAt, kSlots, kLeader
+        kShown, kPerson, kMap, kAt, kSlots, kLeader, kMenu
     };
     uint32_t frame = 0;
     Kind kind = kClick;

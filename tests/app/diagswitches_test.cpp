@@ -52,9 +52,9 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     const std::string script = std::string(
                                    " 10:click 460,490 ;20:key 9;22:chars abc;wait login;0x1e:key 0x1b;"
                                    "3:shot /tmp/a b.bmp;quit;7:wait ready;4:close;wait leader;1:chars ") +
-                               reinterpret_cast<const char*>(u8"青青");
+                               reinterpret_cast<const char*>(u8"青青") + ";wait menu";
     std::vector<DiagnosticInput> in = ParseDiagnosticInput(script.c_str());
-    ASSERT_EQ(in.size(), 11u);
+    ASSERT_EQ(in.size(), 12u);
     EXPECT_EQ(in[0].kind, DiagnosticInput::kClick);
     EXPECT_EQ(in[0].frame, 10u);
     EXPECT_EQ(in[0].x, 460);
@@ -76,10 +76,11 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     EXPECT_EQ(in[8].frame, 4u);
     EXPECT_EQ(in[9].target, DiagnosticInput::kLeader);
     EXPECT_EQ(in[10].text, "青青");  // typed as GBK
+    EXPECT_EQ(in[11].target, DiagnosticInput::kMenu);
 
     const char* bad[] = {
         "click 800,10",    "click 10,600",  "click -1,5",  "click 5",       "click a,b",  "key 0",
-        "key 256",         "key",           "chars",       "wait nowhere",  "wait",       "shot", "wait slots 7",
+        "key 256",         "key",           "chars",       "wait nowhere",  "wait",       "wait menu 1",       "shot", "wait slots 7",
         "quit now",        "close it",      "fly 3",         "5 click 1,1", "x:click 1,1",   "2000000:quit", "12",
         ":quit",           "5:",            "",            "   ",
     };
