@@ -133,9 +133,9 @@ TEST(FindE2E, TheLeadersPartyMenuInvitesAFoundPlayer) {
         // rows of 18 pixels: the attack mode, the loot mode, 分配颜色设定, then 邀请组队
         // (40 + 3 * 18). The search as in the run above.
         const std::string input = std::string(kDemoLoginInput) +
-                                  "wait at 24,22;10:chars lead;15:key 13;wait leader;20:rclick 40,40;70:shot " + menuShot +
-                                  ";75:click 70,103;90:click 339,216;100:" + U8(u8"chars 阿飞") +
-                                  ";110:click 362,285;190:shot " + foundShot + ";200:click 450,285;280:quit";
+                                  "wait at 24,22;10:chars lead;15:key 13;wait leader;20:rclick 40,40;wait menu;1:shot " +
+                                  menuShot + ";2:click 70,103;wait shown FindWnd;15:click 339,216;25:" + U8(u8"chars 阿飞") +
+                                  ";35:click 362,285;115:shot " + foundShot + ";125:click 450,285;205:quit";
         ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
         const RunResult& r = run.Wait(120000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
