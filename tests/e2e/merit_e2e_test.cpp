@@ -99,8 +99,24 @@ TEST_P(MeritE2E, TheElectionAsksVotesAndTakesTheOwnStatement) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, MeritE2E, ::testing::Values("zvmain", "vorlek"));
 
-TEST(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
-    const std::string shot = FreshShotPath("zvmain_reward.bmp");
+// Dark window pixels in a rectangle of a picture (the world behind is grass and stone).
+int DarkPixels(const BmpPicture& picture, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t c = picture.At(x, y);
+            n += ((c >> 16) & 0xFF) < 70 && ((c >> 8) & 0xFF) < 70 && (c & 0xFF) < 70;
+        }
+    return n;
+}
+
+class MeritRewardE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
+    const std::string program = GetParam();
+    const std::string shot = FreshShotPath(program + "_reward.bmp");
+    const std::string claimed = FreshShotPath(program + "_reward_claimed.bmp");
+    const std::string exchanged = FreshShotPath(program + "_reward_exchanged.bmp");
     DemoGame demo(LoginScript("3273"));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
@@ -114,6 +130,8 @@ TEST(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
     step(20, "click " + At(kRewardX + 130, kRewardY + 92));  // the minutes box
     step(5, "chars 120");
     step(5, "click " + At(kRewardX + 220 + 32, kRewardY + 78 + 11));  // claim
+    step(5, "move 700,560");
+    step(30, "shot " + claimed);
     step(20, "click " + At(kRewardX + 220 + 32, kRewardY + 123 + 11));  // the merit window
     step.input += "wait shown MeritWnd;";
     step.frame = 0;
@@ -122,8 +140,10 @@ TEST(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
     step(5, "move 700,560");
     step(30, "shot " + shot);
     step(5, "click " + At(kMeritX + 100 + 32, kMeritY + 150 + 11));  // exchange
-    step(30, "quit");
-    ProgramRun run("zvmain", {}, demo.game.Folder(),
+    step(5, "move 700,560");
+    step(30, "shot " + exchanged);
+    step(5, "quit");
+    ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
@@ -149,6 +169,19 @@ TEST(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
     EXPECT_GT(yellow(kMeritX + 67), 10);
     EXPECT_GT(yellow(kMeritX + 81), 10);
     EXPECT_EQ(yellow(kMeritX + 95), 0);
+    // The claim leaves the reward window open (its top band, above the merit window's);
+    // the exchange closes both.
+    BmpPicture afterClaim, afterExchange;
+    ASSERT_TRUE(afterClaim.Load(claimed));
+    ASSERT_TRUE(afterExchange.Load(exchanged));
+    constexpr int kBandArea = 180 * 14, kMeritArea = 240 * 90;
+    EXPECT_GT(DarkPixels(afterClaim, kRewardX + 10, kRewardY + 4, 180, 14), kBandArea / 2) << "reward window after the claim";
+    EXPECT_GT(DarkPixels(picture, kRewardX + 10, kRewardY + 4, 180, 14), kBandArea / 2) << "reward window under the merit window";
+    EXPECT_GT(DarkPixels(picture, kMeritX + 20, kMeritY + 45, 240, 90), kMeritArea / 2) << "merit window";
+    EXPECT_LT(DarkPixels(afterExchange, kRewardX + 10, kRewardY + 4, 180, 14), kBandArea / 10) << "reward window after the exchange";
+    EXPECT_LT(DarkPixels(afterExchange, kMeritX + 20, kMeritY + 45, 240, 90), kMeritArea / 10) << "merit window after the exchange";
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, MeritRewardE2E, ::testing::Values("zvmain", "vorlek"));
 
 }  // namespace

@@ -177,11 +177,12 @@ void CompeteWnd::OnServerData(const RecordReader& r) {
         return;
     }
     case kStatementRecord: {
-        if (!r.Has(3, 4)) return;
+        // The id, then four unused bytes, then the text at offset 10.
+        if (!r.Has(3, 8)) return;
         const CandidateRecord* chosen = Selected();
         if (chosen == nullptr || chosen->id != r.I32(3)) return;
         char text[MultiLineEditBox::kTextSize];
-        r.Text(7, text, sizeof text);
+        r.Text(11, text, sizeof text);
         ToDisplayTextInPlace(text);
         statementBox.Clear();
         statementBox.SetText(text);

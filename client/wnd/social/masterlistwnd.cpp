@@ -94,6 +94,7 @@ MasterListWnd::MasterListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
     bar_->SetChangeCallback(BarMoved, 0);
     bar_->SetRange(0);
     bar_->SetPos(0);
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -102,8 +103,10 @@ MasterListWnd::~MasterListWnd() {
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
-int MasterListWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int MasterListWnd::Reset(int) {
+    // A reset hides the window where the player left it.
+    Hide();
+    dirty = 1;
     topRow = 0;
     return 1;
 }
@@ -143,9 +146,15 @@ void MasterListWnd::Insert(const MasterEntry& entry) {
     // Before the first entry of an equal or lower attack: the newest first among equals.
     auto at = std::find_if(entries_.begin(), entries_.end(),
                            [&](const MasterEntry& listed) { return listed.attack <= entry.attack; });
+    const int placed = static_cast<int>(at - entries_.begin());
     entries_.insert(at, entry);
+    // The selection stays on the master the player picked.
+    if (selected >= placed) ++selected;
     // A full list drops its lowest-ranked entry (the oldest of the lowest attack).
-    if (static_cast<int>(entries_.size()) > kMaxEntries) entries_.pop_back();
+    if (static_cast<int>(entries_.size()) > kMaxEntries) {
+        entries_.pop_back();
+        if (selected >= static_cast<int>(entries_.size())) selected = -1;
+    }
     const int count = static_cast<int>(entries_.size());
     if (count > kShownRows) {
         bar_->SetRange(count - kShownRows);

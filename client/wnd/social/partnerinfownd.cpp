@@ -38,6 +38,7 @@ PartnerInfoWnd::PartnerInfoWnd(void*, int x0, int y0, int w, int h) : PackWindow
         apply_ = wndkit::MakeButton(this, 77, 187, image, "拜师", nullptr, ApplyClicked, this);
         star_.Load("menu/mastersys/star.tcb");
     }
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -46,8 +47,10 @@ PartnerInfoWnd::~PartnerInfoWnd() {
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
-int PartnerInfoWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int PartnerInfoWnd::Reset(int) {
+    // A reset hides the window where the player left it.
+    Hide();
+    dirty = 1;
     return 1;
 }
 
@@ -63,7 +66,10 @@ void PartnerInfoWnd::SetMaster(const MasterEntry& m) {
     dirty = 1;
 }
 
-void PartnerInfoWnd::OnApply() { SendTeacherRequest(1, id); }
+void PartnerInfoWnd::OnApply() {
+    // Like the list's own button: no request for a master without an id.
+    if (id > 0) SendTeacherRequest(1, id);
+}
 
 ImageButton* PartnerInfoWnd::ButtonAt(int px, int py) const {
     ImageButton* const list[2] = {apply_.get(), closeButton_.get()};

@@ -62,6 +62,7 @@ RookieListWnd::RookieListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
     bar_->SetChangeCallback(BarMoved, 0);
     bar_->SetRange(0);
     bar_->SetPos(0);
+    PlaceAtHome();
     Reset(0);
 }
 
@@ -70,8 +71,10 @@ RookieListWnd::~RookieListWnd() {
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
-int RookieListWnd::Reset(int unused) {
-    PackWindow::Reset(unused);
+int RookieListWnd::Reset(int) {
+    // A reset hides the window where the player left it.
+    Hide();
+    dirty = 1;
     topRow = 0;
     return 1;
 }

@@ -287,6 +287,81 @@ TEST_F(MasterLists, AMasterWithIdZeroCanOnlyBeChattedWithAndOnesOwnEntryIsRefuse
     PressButton(w, w.ChatButton());
     EXPECT_EQ(ShownNotice(), "请不要自言自语!");
     EXPECT_FALSE(game_->windows.Find<ChatWnd>()->IsVisible());
+    // The details window of the master without an id asks for nothing either.
+    PressRow(w, 0);
+    PressButton(w, w.DetailsButton());
+    PartnerInfoWnd* info = game_->windows.Find<PartnerInfoWnd>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->IsVisible());
+    EXPECT_EQ(info->id, 0);
+    PressButton(*info, info->ApplyButton());
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(MasterLists, TheSelectionStaysOnItsMasterWhenEntriesArrive) {
+    struct Case {
+        const char* name;
+        int32_t attack;  // of the entry arriving after the pick
+        int32_t expectedSelectedId;
+    };
+    // Picked: 5302 (attack 30) between 5301 (50) and 5303 (10).
+    const Case cases[] = {
+        {"above the pick", 80, 5302},
+        {"equal to the pick (newest first)", 30, 5302},
+        {"below the pick", 5, 5302},
+        {"at the very bottom", -100, 5302},
+    };
+    MasterListWnd& w = Masters();
+    auto selectedId = [&w]() -> int32_t {
+        return w.selected >= 0 && w.selected < static_cast<int>(w.Entries().size()) ? w.Entries()[w.selected].id : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Feed(ListAction(8, 2));
+        AddMaster({.id = 5301, .attack = 50});
+        AddMaster({.id = 5302, .attack = 30});
+        AddMaster({.id = 5303, .attack = 10});
+        w.Show(true);
+        PressRow(w, 1);
+        ASSERT_EQ(selectedId(), 5302);
+        AddMaster({.id = 5399, .attack = c.attack});
+        EXPECT_EQ(selectedId(), c.expectedSelectedId);
+        SentCommandLines().clear();
+        PressButton(w, w.ApplyButton());
+        EXPECT_EQ(Sent(), (std::vector<std::string>{"teacher 1 " + std::to_string(c.expectedSelectedId) + "\r\n"}));
+    }
+    // A full list that drops the picked lowest entry leaves no selection.
+    Feed(ListAction(8, 2));
+    for (int i = 0; i < MasterListWnd::kMaxEntries; ++i) AddMaster({.id = 1000 + i, .attack = 100});
+    AddMaster({.id = 42, .attack = 1});  // newest of the lowest: dropped at once
+    w.Show(true);
+    const int last = static_cast<int>(w.Entries().size()) - 1;
+    w.selected = last;
+    const int32_t lastId = selectedId();
+    AddMaster({.id = 7, .attack = 200});
+    EXPECT_EQ(w.selected, -1);
+    for (const MasterEntry& e : w.Entries()) EXPECT_NE(e.id, lastId);
+}
+
+TEST_F(MasterLists, AResetHidesTheWindowsWhereThePlayerLeftThem) {
+    MasterListWnd& masters = Masters();
+    RookieListWnd& rookies = Rookies();
+    PartnerInfoWnd& info = game_->windows.Get<PartnerInfoWnd>();
+    for (PackWindow* w : std::vector<PackWindow*>{&masters, &rookies, &info}) {
+        // Made centred on the 800 by 600 screen.
+        EXPECT_EQ(w->x, (800 - w->width) / 2);
+        EXPECT_EQ(w->y, (600 - w->height) / 2);
+        w->Show(true);
+        w->x = 12;
+        w->y = 34;
+        w->Reset(0);
+        EXPECT_FALSE(w->IsVisible());
+        EXPECT_EQ(w->x, 12);
+        EXPECT_EQ(w->y, 34);
+        w->Show(true);
+        EXPECT_EQ(w->x, 12);
+        EXPECT_EQ(w->y, 34);
+    }
 }
 
 TEST_F(MasterLists, TheRookieListAcceptsAndChats) {

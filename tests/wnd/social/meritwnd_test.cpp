@@ -75,7 +75,7 @@ protected:
         Compete().OnServerData(RecordReader::ForRecord(r.data(), r.size()));
     }
     void Statement(int32_t id, const std::string& text) {
-        const std::vector<uint8_t> r = ShortRecord(160, Payload().u8(2).i32(id).text(text));
+        const std::vector<uint8_t> r = ShortRecord(160, Payload().u8(2).i32(id).i32(0).text(text));
         Compete().OnServerData(RecordReader::ForRecord(r.data(), r.size()));
     }
     std::vector<std::string> Names() {
@@ -352,6 +352,35 @@ TEST_F(MeritScreen, ARowAsksItsStatementAndOnlyTheOwnEntryOffersTheEdit) {
     PressRow(0);
     PressButton(w, *w.ButtonOf(CompeteWnd::kEdit));
     EXPECT_NE(InputFocusTarget(), &w.statementBox);
+}
+
+TEST_F(MeritScreen, AStatementIsReadAfterItsIdAndFourUnusedBytes) {
+    Candidate(5101, 25, "李逍遥");
+    CompeteWnd& w = Compete();
+    PressRow(0);
+    struct Case {
+        const char* what;
+        Payload record;
+        const char* shown;
+    };
+    // The bytes at offsets 6..9 carry no text: whatever they hold, the text starts at 10.
+    const Case cases[] = {
+        {"zeros before the text", Payload().u8(2).i32(5101).i32(0).text("带领大家"), "带领大家"},
+        {"the NPC id before the text", Payload().u8(2).i32(5101).i32(kNpc).text("剿灭黑风寨"), "剿灭黑风寨"},
+        {"letters before the text", Payload().u8(2).i32(5101).text("ABCD").text("一定不负众望"), "一定不负众望"},
+        {"nothing after the unused bytes", Payload().u8(2).i32(5101).i32(0x41414141), ""},
+    };
+    for (const Case& c : cases) {
+        w.statementBox.SetText("旧的");
+        const std::vector<uint8_t> r = ShortRecord(160, c.record);
+        w.OnServerData(RecordReader::ForRecord(r.data(), r.size()));
+        EXPECT_STREQ(w.statementBox.GetText(), c.shown) << c.what;
+    }
+    // Cut inside the unused bytes: refused, the box keeps its text.
+    w.statementBox.SetText("旧的");
+    const std::vector<uint8_t> cut = ShortRecord(160, Payload().u8(2).i32(5101).u8(0).u8(0));
+    w.OnServerData(RecordReader::ForRecord(cut.data(), cut.size()));
+    EXPECT_STREQ(w.statementBox.GetText(), "旧的");
 }
 
 TEST_F(MeritScreen, AStatementFillsTheBoxOnlyForTheSelectedCandidate) {
