@@ -277,16 +277,29 @@ TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
     return pen;
 }
 
-TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+namespace {
+
+TextPen DrawPlainLine(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
+                      bool convert) {
     TextPen pen{x, y};
     WFont* font = fonts.Get(kAppFontDefault);
     if (canvas == nullptr || text == nullptr || !font->IsCreated()) return pen;
     char copy[100] = {};
     std::strncpy(copy, text, 99);
-    if (TraditionalDisplay()) ToBig5InPlace(copy);
+    if (convert && TraditionalDisplay()) ToBig5InPlace(copy);
     canvas->SetPos(x, y);
     pen.x += font->Draw(canvas, copy, Rgb888To565(colour), 1);
     return pen;
+}
+
+}  // namespace
+
+TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+    return DrawPlainLine(canvas, fonts, x, y, text, colour, true);
+}
+
+TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+    return DrawPlainLine(canvas, fonts, x, y, text, colour, false);
 }
 
 void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* outlineFont, uint32_t code,

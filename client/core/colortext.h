@@ -63,6 +63,9 @@ TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* s
 // A plain text with the default font: at most 99 bytes, converted to Big5 first in the
 // traditional display mode; no colour codes.
 TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
+// The same for a text already in its display form (received names kept converted): no
+// second conversion, which would turn Big5 into other glyphs.
+TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 
 // Text with a one-pixel black outline (names over persons); the colour is RGB565 and
 // colour codes are skipped. Pen advance: glyph width + 2.

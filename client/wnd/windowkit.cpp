@@ -59,6 +59,11 @@ void DrawPlain(WCanvas* canvas, int x, int y, const char* text, uint32_t colour)
         DrawPlainText(canvas, *g_AppFonts, x, y, text, colour);
 }
 
+void DrawShownPlain(WCanvas* canvas, int x, int y, const char* text, uint32_t colour) {
+    if (canvas != nullptr && g_AppFonts != nullptr && text != nullptr && text[0] != 0)
+        DrawShownPlainText(canvas, *g_AppFonts, x, y, text, colour);
+}
+
 void DrawBar(WCanvas* canvas, int x, int y, int width, int height, uint32_t colour, int alpha) {
     if (canvas == nullptr || width < 1 || height < 1) return;
     WBitmap bar;

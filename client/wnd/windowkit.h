@@ -27,7 +27,10 @@ bool AltHeld();
 // without the fonts.
 void DrawText12(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, int wrap = 0);
 void DrawText14(WCanvas* canvas, int x, int y, const char* text, uint32_t colour, int wrap = 0);
+// DrawPlain takes the GBK text and converts it for display itself; DrawShownPlain takes a
+// text already converted (a name kept in display form) and draws it as it is.
 void DrawPlain(WCanvas* canvas, int x, int y, const char* text, uint32_t colour);
+void DrawShownPlain(WCanvas* canvas, int x, int y, const char* text, uint32_t colour);
 // A flat bar of a 24-bit colour (gauges and row strips).
 void DrawBar(WCanvas* canvas, int x, int y, int width, int height, uint32_t colour, int alpha = 255);
 

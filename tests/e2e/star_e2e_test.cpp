@@ -2,8 +2,10 @@
 // placement): his first option opens the declaration editor, where a typed title and text
 // go out as the two teacher lines; his second the star window at level 2, whose "晋升"
 // asks the promotion; his third the separation list of the hero's master and seven
-// apprentices, where the second row chosen and "驱逐" expel that apprentice. Pictures of
-// the declaration editor, the star window and the separation list are saved (ShotPath).
+// apprentices, where the second row chosen and "驱逐" expel that apprentice: the list
+// comes again without him, its first row (the hero's master) chosen, and "叛师" leaves that
+// master. Pictures of the declaration editor, the star window and the separation list
+// before and after the expulsion are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +22,7 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // The demo's login flow with 月老's placement, in the town's scene of the hero alone on
 // (24, 22) with 月老 one cell east.
 std::string LoginScript() {
-    std::string script = LoginScriptWith({"star.script"});
+    std::string script = LoginScriptWith({"star.script", "unchain.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
@@ -44,7 +46,8 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     const std::string program = GetParam();
     const std::string declarationShot = FreshShotPath(program + "_declaration.bmp"),
                       starShot = FreshShotPath(program + "_star_window.bmp"),
-                      listShot = FreshShotPath(program + "_separation_list.bmp");
+                      listShot = FreshShotPath(program + "_separation_list.bmp"),
+                      expelledShot = FreshShotPath(program + "_separation_list_expelled.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
@@ -78,10 +81,13 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     step.input += "wait shown UnchainRelationWnd;";
     step.frame = 0;
     step(20, "click " + At(kListX + 60, kListY + 100 + 16 + 8));  // the second row: 阿青
-    step(5, "click " + At(kListX + 220 + 32, kListY + 95 + 11));   // 驱逐
     step(5, "move 300,560");
     step(40, "shot " + listShot);
-    step(2, "quit");
+    step(2, "click " + At(kListX + 220 + 32, kListY + 95 + 11));  // 驱逐
+    step(5, "move 300,560");
+    step(60, "shot " + expelledShot);
+    step(2, "click " + At(kListX + 220 + 32, kListY + 53 + 11));  // 叛师, on the chosen first row
+    step(30, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -95,14 +101,17 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     EXPECT_TRUE(SentLine(lines, "teacher 1"));
     EXPECT_TRUE(SentLine(lines, "yuelao unchain"));
     EXPECT_TRUE(SentLine(lines, "teacher 3 5101"));
+    EXPECT_TRUE(SentLine(lines, "teacher 4 5301"));
     for (const char* event : {"E declaration opened", "E declaration published", "E star opened",
-                              "E star promotion asked", "E unchain opened", "E expelled 5101"})
+                              "E star promotion asked", "E unchain opened", "E expelled 5101",
+                              "E left master 5301"})
         EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
 
-    BmpPicture declaration, star, list;
+    BmpPicture declaration, star, list, expelled;
     ASSERT_TRUE(declaration.Load(declarationShot));
     ASSERT_TRUE(star.Load(starShot));
     ASSERT_TRUE(list.Load(listShot));
+    ASSERT_TRUE(expelled.Load(expelledShot));
     // The typed title and text stand in their boxes: white letters on the dark fields.
     EXPECT_GT(CountNear(declaration, Rect{kDeclX + 82, kDeclY + 46, kDeclX + 215, kDeclY + 62}, 0xFFFFFF), 20);
     EXPECT_GT(CountNear(declaration, Rect{kDeclX + 28, kDeclY + 74, kDeclX + 268, kDeclY + 92}, 0xFFFFFF), 40);
@@ -115,6 +124,20 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     EXPECT_GT(CountNear(star, Rect{kStarX + 183, kStarY + 80, kStarX + 183 + 12 * 3, kStarY + 92}, 0xFFD640), 30);
     // The chosen row's orange bar in the list.
     EXPECT_GT(CountNear(list, Rect{kListX + 150, kListY + 116, kListX + 187, kListY + 132}, 0xFFA500), 100);
+    // After the expulsion the list came again: the first row chosen, and the names one row
+    // up (石头, third before, is second now).
+    EXPECT_GT(CountNear(expelled, Rect{kListX + 150, kListY + 100, kListX + 187, kListY + 116}, 0xFFA500), 100);
+    auto whiteLetters = [](const BmpPicture& p, int rowY) {
+        std::vector<int> at;
+        for (int y = 0; y < 16; ++y)
+            for (int x = kListX + 28; x < kListX + 150; ++x)
+                if (CountNear(p, Rect{x, rowY + y, x + 1, rowY + y + 1}, 0xFFFFFF) > 0) at.push_back(y * 800 + x);
+        return at;
+    };
+    const auto shiTouBefore = whiteLetters(list, kListY + 100 + 32);
+    EXPECT_GT(shiTouBefore.size(), 20u);
+    EXPECT_EQ(whiteLetters(expelled, kListY + 100 + 16), shiTouBefore);
+    EXPECT_NE(whiteLetters(list, kListY + 100 + 16), shiTouBefore) << "阿青 stood there before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StarE2E, ::testing::Values("zvmain", "vorlek"));

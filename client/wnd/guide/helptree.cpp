@@ -240,7 +240,7 @@ std::string HelpTreeRows::Draw(WCanvas* canvas, const TcaAnimation* expander, co
         const std::string text = ShownText(row, rootLabel);
         const int textX = rx + expanderWidth + 2;
         const bool selected = row.row == selectedRow;
-        wndkit::DrawPlain(canvas, textX, ry, DrawnText(row, rootLabel).c_str(), selected ? 0xFFFF64 : 0xFFFFFF);
+        wndkit::DrawShownPlain(canvas, textX, ry, DrawnText(row, rootLabel).c_str(), selected ? 0xFFFF64 : 0xFFFFFF);
         if (selected) {
             selectedText = text;
             if (selection != nullptr && selection->IsLoaded()) {

@@ -165,7 +165,7 @@ void ApprenticeRewardWnd::Draw(WCanvas* canvas) {
     }
     const char* title = "领取奖励";
     const int titleX = 71 + (169 - 7 * static_cast<int>(std::strlen(title))) / 2;
-    wndkit::DrawPlain(canvas, x + titleX, y + 18, ToDisplayText(title), kWhite);
+    wndkit::DrawPlain(canvas, x + titleX, y + 18, title, kWhite);
     char text[96];
     wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("您还有以下徒弟贡献没有领取:"), kWhite);
     std::snprintf(text, sizeof text, "%s%d%s", "天之祝福贡献: ", minutes, "  分钟");

@@ -182,7 +182,7 @@ ImageButton* AutoReplyWnd::ButtonAt(int px, int py) const {
 
 void AutoReplyWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 28, y + 17, ToDisplayText(kTitle), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 28, y + 17, kTitle, 0xFFFFFF);
     for (int b = 0; b < kButtons; ++b)
         if (b != kSwitch || active) buttons_[b]->DrawAt(canvas, x, y, 140);
     input.DrawAt(canvas, x, y);

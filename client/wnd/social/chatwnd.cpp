@@ -250,9 +250,12 @@ void ChatWnd::SetTitle(const char* title) { CopyGbkText(title_, sizeof title_, t
 
 void ChatWnd::OpenWith(int32_t id, const char* name) {
     partnerId = id;
-    char title[kTitleBytes + 16];
-    std::snprintf(title, sizeof title, "与%s聊天中", name != nullptr ? name : "");
-    SetTitle(title);
+    // The name arrives in display form; the title is kept whole in display form so that
+    // drawing it converts nothing twice.
+    std::string title = ToDisplayText("与");
+    title += name != nullptr ? name : "";
+    title += ToDisplayText("聊天中");
+    SetTitle(title.c_str());
     Show(true);
 }
 
@@ -298,7 +301,7 @@ void ChatWnd::DrawTrough(WCanvas* canvas, int x0, int y0, int pieces) {
 
 void ChatWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 80, y + 20, title_, 0xFFFFFF);
+    wndkit::DrawShownPlain(canvas, x + 80, y + 20, title_, 0xFFFFFF);
     bars_[0]->Paint(canvas);
     DrawTrough(canvas, 223, 66, 23);
     bars_[1]->Paint(canvas);

@@ -170,8 +170,8 @@ void DeclarationWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     const char* caption = "修改宣言";
     const int bytes = static_cast<int>(std::strlen(caption));
-    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, ToDisplayText(caption), kWhite);
-    wndkit::DrawPlain(canvas, x + 34, y + 50, ToDisplayText("标题"), kWhite);
+    wndkit::DrawPlain(canvas, x + 71 + (157 - 7 * bytes) / 2, y + 15, caption, kWhite);
+    wndkit::DrawPlain(canvas, x + 34, y + 50, "标题", kWhite);
     for (ImageButton* b : {closeButton.get(), saveButton.get()}) {
         if (b == nullptr) continue;
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;

@@ -57,7 +57,7 @@ void AddEntry(PopupMenu& menu, UiCallbackFn fn, int value, const char* text) {
 // A menu text centred in the 54-pixel box right of its label.
 void DrawChoice(WCanvas* canvas, int wx, int wy, const char* text) {
     const int bytes = static_cast<int>(std::strlen(text));
-    wndkit::DrawPlain(canvas, wx + 72 + (54 - 7 * bytes) / 2, wy, ToDisplayText(text), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, wx + 72 + (54 - 7 * bytes) / 2, wy, text, 0xFFFFFF);
 }
 
 }  // namespace
@@ -248,10 +248,10 @@ int FindFriendWnd::OnRButtonDown(uint32_t keyState, PackedPoint point) {
 void FindFriendWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     DropStaleResults();
-    wndkit::DrawPlain(canvas, x + 62, y + 17, ToDisplayText("查询好友"), 0xFFFFFF);
-    wndkit::DrawPlain(canvas, x + 28, y + 58, ToDisplayText("性别"), 0xFFFFFF);
-    wndkit::DrawPlain(canvas, x + 28, y + 85, ToDisplayText("门派"), 0xFFFFFF);
-    wndkit::DrawPlain(canvas, x + 28, y + 109, ToDisplayText("等级"), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 62, y + 17, "查询好友", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 28, y + 58, "性别", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 28, y + 85, "门派", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 28, y + 109, "等级", 0xFFFFFF);
     sexMenu.Draw(canvas);
     classMenu.Draw(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

@@ -216,10 +216,10 @@ void FindWnd::Draw(WCanvas* canvas) {
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;
         b->DrawAt(canvas, x, y, 140);
     }
-    if (mode == kAddFriend) wndkit::DrawPlain(canvas, x + 60, y + 12, ToDisplayText("添加好友"), 0xFFFFFF);
-    else if (mode == kBlacklist) wndkit::DrawPlain(canvas, x + 60, y + 12, ToDisplayText("添加黑名"), 0xFFFFFF);
-    wndkit::DrawPlain(canvas, x + 17, y + 42, ToDisplayText("请输入查询的名称"), 0xFFFFFF);
-    wndkit::DrawPlain(canvas, x + 17, y + 88, ToDisplayText("请输入查询的ID"), 0xFFFFFF);
+    if (mode == kAddFriend) wndkit::DrawPlain(canvas, x + 60, y + 12, "添加好友", 0xFFFFFF);
+    else if (mode == kBlacklist) wndkit::DrawPlain(canvas, x + 60, y + 12, "添加黑名", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 17, y + 42, "请输入查询的名称", 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 17, y + 88, "请输入查询的ID", 0xFFFFFF);
     BeginBackground(canvas);
     DrawPicture(canvas, background_, x, y);
     EndBackground(canvas);

@@ -157,7 +157,7 @@ void GmHelpWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
     sendButton->DrawAt(canvas, x, y, 140);
     if (close_) close_->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 170, y + 18, ToDisplayText("GM求助频道"), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 170, y + 18, "GM求助频道", 0xFFFFFF);
     for (int k = 0; k < kCategories; ++k)
         wndkit::DrawText12(canvas, x + kLabelX[k], y + 50, ToDisplayText(kCategoryNames[k]),
                            k == category ? kCurrentColour : kOtherColour);

@@ -193,19 +193,19 @@ void GourdListWnd::Draw(WCanvas* canvas) {
         if (const GourdClaimEntry* e = Selected()) {
             const int row = selected - topRow;
             if (row >= 0 && row < kVisibleRows) {
-                wndkit::DrawPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, kWhite);
+                wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * row, e->ownerName, kWhite);
                 if (selBack_.IsLoaded())
                     for (int i = 0; i < kBarColumns; ++i)
                         DrawPicture(canvas, selBack_, x + 19 + i, y + 53 + kRowHeight * row);
             }
-            wndkit::DrawPlain(canvas, x + 240, y + 52, e->ownerName, kWhite);
+            wndkit::DrawShownPlain(canvas, x + 240, y + 52, e->ownerName, kWhite);
             char values[32];
             const int n = std::snprintf(values, sizeof values, "%d / %d", e->leftValue, e->rightValue);
             wndkit::DrawPlain(canvas, x + 203 + (180 - 7 * n) / 2, y + 96, values, kWhite);
         }
         const int last = std::min(static_cast<int>(entries_.size()), topRow + kVisibleRows);
         for (int i = topRow; i < last; ++i)
-            wndkit::DrawPlain(canvas, x + 20, y + 51 + kRowHeight * (i - topRow), entries_[static_cast<size_t>(i)].ownerName,
+            wndkit::DrawShownPlain(canvas, x + 20, y + 51 + kRowHeight * (i - topRow), entries_[static_cast<size_t>(i)].ownerName,
                               kBlack);
     }
     wndkit::DrawText12(canvas, x + 204, y + 142, ToDisplayText(kHelpText), kBlack, 178);

@@ -216,8 +216,8 @@ void GourdWnd::Draw(WCanvas* canvas) {
         b->DrawAt(canvas, x, y, 140);
     }
     playerMenu.Draw(canvas);
-    wndkit::DrawPlain(canvas, x + 27, y + 33, ToDisplayText(StatusText()), kWhite);
-    if (taken == 1) wndkit::DrawPlain(canvas, x + 17, y + 81, carrierName, kWhite);
+    wndkit::DrawPlain(canvas, x + 27, y + 33, StatusText(), kWhite);
+    if (taken == 1) wndkit::DrawShownPlain(canvas, x + 17, y + 81, carrierName, kWhite);
     char number[16];
     std::snprintf(number, sizeof number, "%d", firstValue);
     wndkit::DrawPlain(canvas, x + 87, y + 107, number, kWhite);

@@ -161,7 +161,7 @@ void MeritWnd::Draw(WCanvas* canvas) {
     if (exchangeButton) exchangeButton->DrawAt(canvas, x, y, 140);
     const char* title = "领取奖励";
     const int titleX = 71 + (169 - 7 * static_cast<int>(std::strlen(title))) / 2;
-    wndkit::DrawPlain(canvas, x + titleX, y + 18, ToDisplayText(title), kWhite);
+    wndkit::DrawPlain(canvas, x + titleX, y + 18, title, kWhite);
     char text[96];
     wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("你目前的状态"), kWhite);
     std::snprintf(text, sizeof text, "%s%d", "功德点:", meritPoints);

@@ -87,7 +87,7 @@ void OnLineMsgWnd::Draw(WCanvas* canvas) {
     ok_->DrawAt(canvas, x, y, 140);
     if (close_) close_->DrawAt(canvas, x, y, 140);
     // The title in the script of the bulletin under it.
-    wndkit::DrawPlain(canvas, x + 170, y + 18, ToDisplayText(kTitle), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 170, y + 18, kTitle, 0xFFFFFF);
     scrollBar.Paint(canvas);
     text.DrawAt(canvas, x, y);
     BeginBackground(canvas);

@@ -132,7 +132,7 @@ void SysMsgWnd::Draw(WCanvas* canvas) {
     for (int k = 0; k < kTabs; ++k)
         wndkit::DrawText12(canvas, x + 40 + kTabStep * k, y + 53, ToDisplayText(kLabels[k]),
                            k == currentTab_ ? 0xFFFF8E : 0xFFB63C);
-    wndkit::DrawPlain(canvas, x + 183, y + 14, ToDisplayText(kTitle), 0xFFFFFF);
+    wndkit::DrawPlain(canvas, x + 183, y + 14, kTitle, 0xFFFFFF);
     views_[currentTab_]->DrawAt(canvas, x, y);
     CurrentBar().Paint(canvas);
     if (close_) close_->DrawAt(canvas, x, y, 140);

@@ -195,15 +195,15 @@ void UnchainRelationWnd::Draw(WCanvas* canvas) {
     }
     const char* caption = "解除师徒关系";
     const int bytes = static_cast<int>(std::strlen(caption));
-    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, ToDisplayText(caption), kWhite);
-    wndkit::DrawPlain(canvas, x + 30, y + 55, ToDisplayText("当前师傅:"), kWhite);
-    wndkit::DrawPlain(canvas, x + 100, y + 55, relations[0].masterName, kWhite);
-    wndkit::DrawPlain(canvas, x + 30, y + 78, ToDisplayText("当前徒弟:"), kWhite);
+    wndkit::DrawPlain(canvas, x + 71 + (169 - 7 * bytes) / 2, y + 18, caption, kWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 55, "当前师傅:", kWhite);
+    wndkit::DrawShownPlain(canvas, x + 100, y + 55, relations[0].masterName, kWhite);
+    wndkit::DrawPlain(canvas, x + 30, y + 78, "当前徒弟:", kWhite);
     for (int row = 0; row < kVisibleRows; ++row) {
         const int i = topRow + row;
         if (i < 0 || i >= kRelations || relations[i].apprenticeId == 0) continue;
         const int rowY = y + kListTop + kRowHeight * row;
-        wndkit::DrawPlain(canvas, x + 30, rowY, relations[i].apprenticeName, kWhite);
+        wndkit::DrawShownPlain(canvas, x + 30, rowY, relations[i].apprenticeName, kWhite);
         if (i == selected) wndkit::DrawBar(canvas, x + 27, rowY, 160, 16, kSelectionColour);
     }
     BeginBackground(canvas);

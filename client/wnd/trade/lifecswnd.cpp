@@ -236,7 +236,7 @@ void LifeCsWnd::Draw(WCanvas* canvas) {
     for (auto& list : lists_)
         if (!list->IsListShown()) list->Draw(canvas, 0, 255);
     for (ImageButton* b : {submit_.get(), cancel_.get()}) b->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 108, y + 14, ToDisplayText(kTitles[craft >= 0 && craft < kCrafts ? craft : 0]),
+    wndkit::DrawPlain(canvas, x + 108, y + 14, kTitles[craft >= 0 && craft < kCrafts ? craft : 0],
                       kWhite);
     for (int i = 0; i < 3; ++i) wndkit::DrawText12(canvas, x + 53, y + kLabelY[i], ToDisplayText(kLabels[i]), kWhite);
     PackWindow::Draw(canvas);

@@ -267,7 +267,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
     const TcaAnimation* mask = g_WinGame != nullptr ? &g_WinGame->hud.freeze : nullptr;
     for (ImageButton* b : {ok_.get(), cancel_.get()})
         if (b != nullptr) b->DrawAt(canvas, x, y, 140);
-    wndkit::DrawPlain(canvas, x + 88, y + 14, ToDisplayText("打造合成"), kWhite);
+    wndkit::DrawPlain(canvas, x + 88, y + 14, "打造合成", kWhite);
     char text[48];
     for (int i = 0; i < materialCount; ++i) {
         const int cx = x + kColumnLeft + kColumnPitch * i;

@@ -288,8 +288,8 @@ int MetCompWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
 
 void MetCompWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    wndkit::DrawPlain(canvas, x + 92, y + 14, ToDisplayText("材料合成"), kWhite);
-    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, ToDisplayText(rate), kWhite);
+    wndkit::DrawPlain(canvas, x + 92, y + 14, "材料合成", kWhite);
+    if (const char* rate = RateText()) wndkit::DrawPlain(canvas, x + 144, y + 60, rate, kWhite);
     for (ImageButton* b : {compound_.get(), clear_.get()}) b->DrawAt(canvas, x, y, 140);
     const Bag* bag = TheBag();
     const bool alt = wndkit::AltHeld();

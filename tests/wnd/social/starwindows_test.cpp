@@ -21,6 +21,7 @@
 #include "wnd/social/declarationwnd.h"
 #include "wnd/social/starpromotewnd.h"
 #include "wnd/social/unchainrelationwnd.h"
+#include "wnd/windowkit.h"
 
 namespace {
 
@@ -157,6 +158,48 @@ TEST_F(MasterWindows, StarLevelsShowTheirRowsAndStars) {
     EXPECT_EQ(StarPromoteWnd::kStarTable[StarPromoteWnd::RowOf(7)].merit, 16000);
     EXPECT_EQ(StarPromoteWnd::kStarTable[StarPromoteWnd::RowOf(7)].level, 105);
     EXPECT_EQ(StarPromoteWnd::kStarTable[StarPromoteWnd::RowOf(1)].experience, 10000);
+}
+
+// The requirements of the next row as drawn: the white pixels where they stand are those
+// of the expected texts drawn alone.
+TEST_F(MasterWindows, TheNextRowsRequirementsAreDrawn) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    g_AppFonts = &fonts;
+    struct Case {
+        int level;
+        const char* merit;
+        const char* required;
+    };
+    const Case cases[] = {
+        {6, "功德点：16000", "Lv:105"},
+        {0, "功德点：0", "Lv:55"},
+        {2, "功德点：1000", "Lv:75"},
+    };
+    StarPromoteWnd& w = Star();
+    auto whites = [&](WCanvas& canvas, int x0, int y0, int x1, int y1) {
+        std::vector<int> at;
+        for (int py = w.y + y0; py < w.y + y1; ++py)
+            for (int px = w.x + x0; px < w.x + x1; ++px)
+                if (canvas.GetPixel(px, py) == 0xFFFF) at.push_back(py * 800 + px);
+        return at;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        StarLevel(c.level);
+        WCanvas drawn(800, 600);
+        w.dirty = 1;
+        w.Draw(&drawn);
+        WCanvas alone(800, 600);
+        wndkit::DrawText12(&alone, w.x + 124, w.y + 59, c.merit, 0xFFFFFF, 52);
+        wndkit::DrawText12(&alone, w.x + 124, w.y + 93, c.required, 0xFFFFFF, 52);
+        const auto expected = whites(alone, 120, 59, 190, 91);
+        EXPECT_GT(expected.size(), 20u);
+        EXPECT_EQ(whites(drawn, 120, 59, 190, 91), expected) << c.merit;
+        const auto level = whites(alone, 120, 93, 190, 109);
+        EXPECT_GT(level.size(), 10u);
+        EXPECT_EQ(whites(drawn, 120, 93, 190, 109), level) << c.required;
+    }
 }
 
 TEST_F(MasterWindows, PromotionGoesBelowTheTopAndIsRefusedAtIt) {
