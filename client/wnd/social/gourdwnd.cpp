@@ -96,7 +96,7 @@ int GourdWnd::Reset(int) {
 }
 
 bool GourdWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(kFirst, kCarrierName)) return false;
+    if (!r.Has(kFirst, kCarrierName + kReceivedNameBytes)) return false;
     firstValue = r.I32(kFirst);
     secondValue = r.I32(kSecond);
     givenOut = r.I32(kGivenOut);

@@ -34,7 +34,7 @@ public:
     int Reset(int unused) override;
 
     // The own gourd's record from its first value on (the five numbers, then the carrier's
-    // name); false, and nothing changes, when the numbers do not all lie in it.
+    // 12-byte name); false, and nothing changes, when the record is shorter than that.
     bool OnServerData(const RecordReader& r);
     // The status line: carried, given out or at home.
     const char* StatusText() const;
