@@ -274,6 +274,47 @@ TEST_F(Gourd, TheCarrierMenuActsOnTheCarrier) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(Gourd, TheCarrierMenuClosesWhenTheWindowHidesOrMoves) {
+    struct Case {
+        const char* what;
+        void (*act)(GourdWnd&);
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"nothing happens", [](GourdWnd&) {}, true},
+        {"a right press elsewhere hides the window", [](GourdWnd& w) { w.OnRButtonDown(0, At(w, 230, 150)); }, false},
+        {"the window is hidden", [](GourdWnd& w) { w.Show(false); }, false},
+        {"the window is dragged",
+         [](GourdWnd& w) {
+             g_WindowDrag.window = &w;
+             g_WindowDrag.leftHeld = true;
+             g_WindowDrag.lastX = g_WindowDrag.lastY = 300;
+             StackMouseMove(ActiveWindowStack(), 1, MakePackedPoint(340, 310));
+             EndWindowDrag();
+         },
+         false},
+        {"the windows go home", [](GourdWnd&) { StackGoHome(ActiveWindowStack()); }, false},
+    };
+    GourdWnd& w = Own();
+    WCanvas canvas(800, 600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Reset(0);
+        w.x = 200;
+        w.y = 150;
+        w.Show(true);
+        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        w.OnRButtonDown(0, At(w, GourdWnd::kNameLeft + 5, GourdWnd::kNameTop + 5));
+        ASSERT_TRUE(w.playerMenu.IsOpen());
+        c.act(w);
+        // The next gourd record brings a hidden window back; then a frame is drawn.
+        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        if (!w.IsVisible()) w.Show(true);
+        w.Draw(&canvas);
+        EXPECT_EQ(w.playerMenu.IsOpen(), c.stays);
+    }
+}
+
 TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
     GourdWnd& w = Own();
     w.Show(true);
