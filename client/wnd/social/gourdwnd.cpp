@@ -75,8 +75,9 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
         playerMenu.values[playerMenu.count] = e.action;
         playerMenu.AddItem(e.text, 0);
     }
+    ClearFields();
+    // Until the server tells the gourd's state only the stateless buttons can be pressed.
     giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
-    Reset(0);
     PlaceAtHome();
 }
 
@@ -86,12 +87,17 @@ GourdWnd::~GourdWnd() {
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
-int GourdWnd::Reset(int) {
-    // Unlike the other windows the gourd keeps its place on the screen and its shown state.
+void GourdWnd::ClearFields() {
     firstValue = secondValue = givenOut = taken = carrierId = 0;
     carrierName[0] = '\0';
     playerMenu.open = 0;
     dirty = 1;
+}
+
+int GourdWnd::Reset(int) {
+    // Unlike the other windows the gourd keeps its place on the screen and its shown state.
+    ClearFields();
+    SetStateButtons();
     return 1;
 }
 

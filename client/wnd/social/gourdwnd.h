@@ -32,7 +32,8 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     // Takes no key.
     int OnKey(uint32_t key, uint32_t keyData) override;
-    // Forgets the gourd; the window stays shown or hidden as it is.
+    // Forgets the gourd (its buttons as the empty gourd allows them); the window stays
+    // shown or hidden as it is.
     int Reset(int unused) override;
 
     // The own gourd's record from its first value on (the five numbers, then the carrier's
@@ -66,6 +67,7 @@ public:
 private:
     ImageButton* ButtonAt(int px, int py) const;
     void SetStateButtons();
+    void ClearFields();
 
     // Where the window stood when the carrier menu opened: the menu stays at its screen
     // point, so it closes once the window stands elsewhere.

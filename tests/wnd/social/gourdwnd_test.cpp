@@ -325,6 +325,10 @@ TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
     EXPECT_EQ(w.carrierId, 0);
     EXPECT_STREQ(w.carrierName, "");
     EXPECT_STREQ(w.StatusText(), "未被放出");
+    // The buttons follow the gourd at home, as its status says.
+    EXPECT_NE(w.giveOutButton->state, kButtonDisabled);
+    EXPECT_NE(w.takeButton->state, kButtonDisabled);
+    EXPECT_EQ(w.callBackButton->state, kButtonDisabled);
     EXPECT_EQ(w.OnKey(13, 0), 1) << "keys go on to the game screen";
 }
 
