@@ -9,15 +9,15 @@ namespace {
 
 // Byte 0 the length, 1 the type, 2 the sub-type; the fields follow.
 constexpr size_t kFields = 3;
-// The five numbers of the own gourd and the three of a claim-list entry; the names after
-// them may end early with the record.
-constexpr size_t kGourdNumbers = 20, kClaimNumbers = 12;
+// The own gourd's five numbers and 12-byte carrier name; a claim-list entry's three numbers
+// and 19-byte owner name.
+constexpr size_t kGourdFields = 20 + 12, kClaimFields = 12 + 19;
 
 }  // namespace
 
 void OnGourdRecord(const RecordReader& r) {
     // A record that cannot fill the window does not make one.
-    if (g_WinGame == nullptr || !r.Has(kFields, kGourdNumbers)) return;
+    if (g_WinGame == nullptr || !r.Has(kFields, kGourdFields)) return;
     GourdWnd& gourd = g_WinGame->windows.Get<GourdWnd>();
     // Nothing else opens the window: the server sends the gourd when the player opens it
     // and after each of its commands.
@@ -25,7 +25,7 @@ void OnGourdRecord(const RecordReader& r) {
 }
 
 void OnGourdClaimRecord(const RecordReader& r) {
-    if (g_WinGame == nullptr || !r.Has(kFields, kClaimNumbers)) return;
+    if (g_WinGame == nullptr || !r.Has(kFields, kClaimFields)) return;
     GourdListWnd& list = g_WinGame->windows.Get<GourdListWnd>();
     if (list.AddEntry(r.From(kFields)) && !list.IsVisible()) list.Show(true);
 }

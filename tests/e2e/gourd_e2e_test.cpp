@@ -1,10 +1,10 @@
 // Both programs at the demo town's gourd keeper (login.script's gourd rules, gourd.script's
 // keeper): his first option brings the own gourd, given out and carried by 青青, and the
 // gourd window comes up; a right click on the carrier's name opens the carrier menu, whose
-// "列入黑名单" sends the black-list line; the call-back button sends its "hulu" line; the list
-// button asks for the claim list, which comes up with the server's seven gourds; the
-// second of them (the owner numbered 256) is selected and claimed. Pictures of the gourd
-// and of the claim list are saved (ShotPath).
+// "列入黑名单" sends the black-list line. Then the gourd is expanded, called back, the claim
+// list opened and its second gourd (the owner numbered 256) claimed, the gourd emptied and
+// given out to the equal band; the picture after each step shows the gourd as the server
+// keeps it. Pictures of every step, the claim list and the level bands are saved (ShotPath).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,15 +44,39 @@ constexpr int kBlacklistRow = 4;
 
 class GourdE2E : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(GourdE2E, TheKeeperOpensTheGourdAndItsListAndAGourdIsClaimed) {
+// The gourd window's parts (window-local): the status plate, the carrier's name plate, the
+// two numbers' plates and the three buttons that follow the gourd's state.
+Rect Part(int x0, int y0, int w, int h) { return Rect{kGourdX + x0, kGourdY + y0, kGourdX + x0 + w, kGourdY + y0 + h}; }
+const Rect kStatus = Part(20, 28, 90, 20), kName = Part(16, 78, 93, 19), kStored = Part(84, 103, 100, 20),
+           kRoom = Part(84, 134, 100, 20), kStateButtons = Part(117, 29, 116, 43);
+constexpr int kLevelX = (800 - 210) / 2, kLevelY = (600 - 110) / 2;
+
+bool Same(const BmpPicture& a, const BmpPicture& b, Rect r) { return Differing(a, b, r, 24) == 0; }
+bool Changed(const BmpPicture& a, const BmpPicture& b, Rect r) { return Differing(a, b, r, 24) > 20; }
+
+TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesTheList) {
     const std::string program = GetParam();
     const std::string beforeShot = FreshShotPath(program + "_gourd_before.bmp"),
                       gourdShot = FreshShotPath(program + "_gourd.bmp"),
                       menuShot = FreshShotPath(program + "_gourd_carrier_menu.bmp"),
-                      listShot = FreshShotPath(program + "_gourd_list.bmp");
+                      expandedShot = FreshShotPath(program + "_gourd_expanded.bmp"),
+                      calledShot = FreshShotPath(program + "_gourd_called_back.bmp"),
+                      listShot = FreshShotPath(program + "_gourd_list.bmp"),
+                      claimedShot = FreshShotPath(program + "_gourd_list_claimed.bmp"),
+                      afterListShot = FreshShotPath(program + "_gourd_after_list.bmp"),
+                      takenShot = FreshShotPath(program + "_gourd_taken.bmp"),
+                      levelShot = FreshShotPath(program + "_gourd_level.bmp"),
+                      givenShot = FreshShotPath(program + "_gourd_given_out.bmp");
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
+    auto button = [](int bx, int by) { return At(kGourdX + bx + 28, kGourdY + by + 10); };
+    // A button pressed, the server's answer drawn, the mouse away from the tooltips.
+    auto press = [&](const std::string& where, const std::string& shot) {
+        step(20, "click " + where);
+        step(40, "move 600,480");
+        step(30, "shot " + shot);
+    };
     step.input += "wait person 3274;";
     step(10, "move 600,480");
     step(20, "shot " + beforeShot);
@@ -68,43 +92,87 @@ TEST_P(GourdE2E, TheKeeperOpensTheGourdAndItsListAndAGourdIsClaimed) {
     step(10, "move " + At(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
     step(20, "shot " + menuShot);
     step(10, "click " + At(kNameX + 8, kNameY + 17 * kBlacklistRow + 8));
-    step(20, "click " + At(kGourdX + 177 + 28, kGourdY + 52 + 10));  // call back
-    step(40, "click " + At(kGourdX + 117 + 28, kGourdY + 75 + 10));  // the claim list
+    press(button(117, 29), expandedShot);  // 扩充 while carried
+    press(button(177, 52), calledShot);    // 回收
+    step(20, "click " + button(117, 75));  // the claim list
     step.input += "wait shown GourdListWnd;";
     step.frame = 0;
     step(40, "click " + At(kListX + 30, kListY + 47 + 25 + 10));  // the second gourd
     step(20, "move 600,480");
     step(30, "shot " + listShot);
     step(5, "click " + At(kListX + 203 + 32, kListY + 118 + 10));  // 领取
-    step(60, "quit");
+    step(60, "move 600,480");
+    step(20, "shot " + claimedShot);
+    step(5, "rclick " + At(kListX + 300, kListY + 220));  // the list goes
+    step(20, "move 600,480");
+    step(30, "shot " + afterListShot);
+    press(button(117, 52), takenShot);  // 提取经验
+    step(20, "click " + button(177, 29));  // 放出
+    step.input += "wait shown GourdLevelWnd;";
+    step.frame = 0;
+    step(20, "move 600,480");
+    step(30, "shot " + levelShot);
+    press(At(kLevelX + 122 + 28, kLevelY + 50 + 12), givenShot);  // 同等级
+    step(10, "quit");
     ProgramRun run(program, {}, demo.game.Folder(),
                    Env{{"ZV_INPUT_AT_START", step.input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
-    const RunResult& r = run.Wait(90000);
+    const RunResult& r = run.Wait(120000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
     const std::vector<std::string> lines = demo.server.ClientLines();
     EXPECT_TRUE(SentLine(lines, "look cca#"));
     EXPECT_TRUE(SentLine(lines, "gourd open"));
     EXPECT_TRUE(SentLine(lines, "black \\+ 1002 .+")) << "the carrier menu's black list with the carrier's name";
-    EXPECT_TRUE(SentLine(lines, "hulu 3"));
-    EXPECT_TRUE(SentLine(lines, "hulu 4 256"));
+    for (const char* line : {"hulu 5", "hulu 3", "hulu 4 256", "hulu 6", "hulu 1"})
+        EXPECT_TRUE(SentLine(lines, line)) << line;
     int lists = 0;
     for (const std::string& line : lines) lists += line == "hulu 8";
     EXPECT_EQ(lists, 2) << "the list button, then the claim";
-    for (const char* event : {"E gourd opened", "E hulu call back", "E hulu list", "E hulu claim 256"})
+    for (const char* event : {"E gourd opened", "E hulu expand", "E hulu call back", "E hulu list",
+                              "E hulu claim 256", "E hulu take", "E hulu give out 1"})
         EXPECT_TRUE(demo.server.WaitLine(event, 1000)) << event << "\n" << demo.server.Log();
 
-    BmpPicture before, gourd, menu, list;
-    ASSERT_TRUE(before.Load(beforeShot));
-    ASSERT_TRUE(menu.Load(menuShot));
-    ASSERT_TRUE(gourd.Load(gourdShot));
-    ASSERT_TRUE(list.Load(listShot));
+    BmpPicture before, gourd, menu, expanded, called, list, claimed, afterList, taken, level, given;
+    for (auto [picture, path] : {std::pair{&before, beforeShot}, {&gourd, gourdShot}, {&menu, menuShot},
+                                 {&expanded, expandedShot}, {&called, calledShot}, {&list, listShot},
+                                 {&claimed, claimedShot}, {&afterList, afterListShot}, {&taken, takenShot},
+                                 {&level, levelShot}, {&given, givenShot}})
+        ASSERT_TRUE(picture->Load(path)) << path;
     EXPECT_GT(Differing(before, gourd, Rect{kGourdX, kGourdY, kGourdX + 260, kGourdY + 170}, 24), 260 * 170 / 2)
         << "the gourd window stands centred";
     // The carrier menu's six rows open below the carrier's name.
     EXPECT_GT(Differing(gourd, menu, Rect{kNameX + 4, kNameY + 4, kNameX + 90, kNameY + 6 * 17}, 24), 2000);
-    // The claim list's selection bar lies on its second row.
+    // Expanded while carried: still carried by 青青, more room.
+    EXPECT_TRUE(Same(gourd, expanded, kStatus));
+    EXPECT_TRUE(Same(gourd, expanded, kName));
+    EXPECT_TRUE(Same(gourd, expanded, kStateButtons));
+    EXPECT_TRUE(Same(gourd, expanded, kStored));
+    EXPECT_TRUE(Changed(gourd, expanded, kRoom));
+    // Called back: at home, nobody's name, the buttons turned; the room stays expanded.
+    EXPECT_TRUE(Changed(expanded, called, kStatus));
+    EXPECT_TRUE(Changed(expanded, called, kName));
+    EXPECT_TRUE(Changed(expanded, called, kStateButtons));
+    EXPECT_TRUE(Same(expanded, called, kRoom));
+    // The claim list's selection bar lies on its second row; after the claim 石头 is gone
+    // and the second row names the next gourd with its own numbers.
     EXPECT_GT(CountColour(list, Rect{kListX + 19, kListY + 53 + 25, kListX + 174, kListY + 53 + 25 + 20}, 0x284696),
               1000);
+    EXPECT_TRUE(Changed(list, claimed, Rect{kListX + 200, kListY + 48, kListX + 388, kListY + 110}));
+    EXPECT_TRUE(Changed(list, claimed, Rect{kListX + 19, kListY + 47 + 25, kListX + 174, kListY + 47 + 50}));
+    // Neither the list nor the claim changed the own gourd.
+    EXPECT_TRUE(Same(called, afterList, Rect{kGourdX, kGourdY, kGourdX + 260, kGourdY + 170}));
+    // Emptied at home: both numbers change, the status stays.
+    EXPECT_TRUE(Changed(afterList, taken, kStored));
+    EXPECT_TRUE(Changed(afterList, taken, kRoom));
+    EXPECT_TRUE(Same(afterList, taken, kStatus));
+    // The level bands' window comes up centred, over the gourd's panel of the same colour.
+    EXPECT_GT(Differing(taken, level, Rect{kLevelX, kLevelY, kLevelX + 210, kLevelY + 110}, 24), 210 * 110 / 3);
+    // Given out: waiting for a carrier, the buttons as when it was carried, the numbers kept.
+    EXPECT_TRUE(Changed(taken, given, kStatus));
+    EXPECT_TRUE(Changed(gourd, given, kStatus));
+    EXPECT_TRUE(Same(gourd, given, kStateButtons));
+    EXPECT_TRUE(Same(taken, given, kName));
+    EXPECT_TRUE(Same(taken, given, kStored));
+    EXPECT_TRUE(Same(taken, given, kRoom));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GourdE2E, ::testing::Values("zvmain", "vorlek"));

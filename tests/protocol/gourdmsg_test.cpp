@@ -1,6 +1,6 @@
 // Message 164 through the dispatcher: the own gourd (164/1) fills the gourd window and shows
 // it when hidden, a claim-list record (164/2) adds to the claim list and shows it, a record
-// cut inside its numbers makes and changes nothing, other sub-types are dropped; random
+// shorter than its fields makes and changes nothing, other sub-types are dropped; random
 // records of the type keep both windows in their limits.
 #include <gtest/gtest.h>
 
@@ -69,18 +69,22 @@ TEST_F(GourdDispatch, ClaimEntriesFillAndShowTheListIncludingOwner256) {
     EXPECT_EQ(List()->selected, 1) << "an entry arriving while shown keeps the selection";
 }
 
-TEST_F(GourdDispatch, RecordsCutInsideTheirNumbersAndOtherSubTypesAreDropped) {
+TEST_F(GourdDispatch, RecordsShorterThanTheirFieldsAndOtherSubTypesAreDropped) {
     struct Case {
         const char* what;
         Payload payload;
     };
-    Payload ownCut = OwnGourd(1, 1, 1, 5, "");
-    ownCut.bytes.resize(1 + 19);
-    Payload claimCut = Claim(77, 1, "");
-    claimCut.bytes.resize(1 + 11);
+    auto cut = [](Payload p, size_t length) {
+        p.bytes.resize(length);
+        return p;
+    };
     const std::vector<Case> cases = {
-        {"the own gourd without its carrier's last byte", ownCut},
-        {"a claim without its left value's last byte", claimCut},
+        {"the own gourd without its carrier's last byte", cut(OwnGourd(1, 1, 1, 5, ""), 1 + 19)},
+        {"the own gourd cut inside the carrier's name", cut(OwnGourd(1, 1, 1, 5, "青青"), 1 + 24)},
+        {"the own gourd without its name's last byte", cut(OwnGourd(1, 1, 1, 5, "青青"), 1 + 31)},
+        {"a claim without its left value's last byte", cut(Claim(77, 1, ""), 1 + 11)},
+        {"a claim cut inside the owner's name", cut(Claim(77, 1, "石头"), 1 + 14)},
+        {"a claim without its name's last byte", cut(Claim(77, 1, "石头"), 1 + 30)},
         {"sub-type 0", Payload().u8(0).i32(1).i32(2).i32(3).i32(4).i32(5).zero(12)},
         {"sub-type 3", Payload().u8(3).i32(1).i32(2).i32(3).i32(4).i32(5).zero(12)},
         {"no sub-type", Payload()},

@@ -30,7 +30,7 @@ COMMAND ..." runs COMMAND only on a connection so marked (unmarked ones count as
 rule answering both demo characters alike picks what differs by it. "flip WORD" sets or
 clears a flag of the connection; "flagged WORD COMMAND ..." and "unflagged WORD COMMAND
 ..." run COMMAND only while it is set, or not (a question asked before the same line
-comes again as its answer).
+comes again as its answer); in a record's number "@WORD" is 1 while the flag is set, else 0.
 
 "soak MS" (a command of scripts and played files, see the Soak class) floods the client
 with a busy world of persons placed, walking, fighting, dying and leaving, chat lines and
@@ -544,6 +544,13 @@ class Session:
             self.command(name, args)
         flush()
 
+    def flag_numbers(self, token):
+        """In a number of a record, "@WORD" stands for 1 while the connection's flag WORD
+        is set and for 0 otherwise ("i32:50000+50000*@big"; WORD of letters, digits and "_")."""
+        if "@" not in token or token.startswith(("text:", "hex:")):
+            return token
+        return re.sub(r"@(\w+)", lambda m: "1" if m.group(1) in self.flags else "0", token)
+
     def build(self, name, args):
         if name == "raw":
             return parse_values(args)
@@ -553,7 +560,7 @@ class Session:
             return bytes(rng.randrange(256) for _ in range(count))
         if not args:
             raise ScriptError("%s needs a type" % name)
-        rtype, payload = int(args[0], 0), parse_values(args[1:])
+        rtype, payload = int(args[0], 0), parse_values([self.flag_numbers(a) for a in args[1:]])
         if name == "short":
             self.note(rtype, payload)
         if name == "short":

@@ -91,7 +91,7 @@ void GourdListWnd::UpdateRange() {
 }
 
 bool GourdListWnd::AddEntry(const RecordReader& r) {
-    if (!r.Has(kOwnerId, kName)) return false;
+    if (!r.Has(kOwnerId, kName + kReceivedNameBytes)) return false;
     const int32_t owner = r.I32(kOwnerId);
     if (owner == 0) return false;
     auto same = std::find_if(entries_.begin(), entries_.end(),

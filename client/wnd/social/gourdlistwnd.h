@@ -46,8 +46,8 @@ public:
     int Reset(int unused) override;
 
     // A claim-list record from its owner id on: a new gourd, or new values and name of one
-    // listed; false when the list did not take it (a record without its three numbers, or
-    // an owner id of 0, which names nobody).
+    // listed; false when the list did not take it (a record shorter than its three numbers
+    // and 19 bytes of name, or an owner id of 0, which names nobody).
     bool AddEntry(const RecordReader& r);
     // Empties the list; the selection and the top row stay.
     void Clear();

@@ -62,7 +62,6 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
         listButton = wndkit::MakeButton(this, 117, 75, "menu/gourd/drawtable.tca", nullptr,
                                         "打开济世葫芦领取列表，\n查找其他玩家放出的济世葫芦。", ListClicked, this);
     }
-    giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
     playerMenu.rowHeight = 17;
     struct Entry {
         const char* text;
@@ -76,7 +75,9 @@ GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, 
         playerMenu.values[playerMenu.count] = e.action;
         playerMenu.AddItem(e.text, 0);
     }
-    Reset(0);
+    ClearFields();
+    // Until the server tells the gourd's state only the stateless buttons can be pressed.
+    giveOutButton->state = takeButton->state = callBackButton->state = kButtonDisabled;
     PlaceAtHome();
 }
 
@@ -86,17 +87,27 @@ GourdWnd::~GourdWnd() {
         if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
 }
 
-int GourdWnd::Reset(int) {
-    // Unlike the other windows the gourd keeps its place on the screen and its shown state.
+void GourdWnd::ClearFields() {
     firstValue = secondValue = givenOut = taken = carrierId = 0;
     carrierName[0] = '\0';
     playerMenu.open = 0;
     dirty = 1;
+}
+
+int GourdWnd::Reset(int) {
+    // Unlike the other windows the gourd keeps its place on the screen and its shown state.
+    ClearFields();
+    SetStateButtons();
     return 1;
 }
 
+void GourdWnd::Show(bool on) {
+    if (!on || !IsVisible()) playerMenu.open = 0;
+    PackWindow::Show(on);
+}
+
 bool GourdWnd::OnServerData(const RecordReader& r) {
-    if (!r.Has(kFirst, kCarrierName)) return false;
+    if (!r.Has(kFirst, kCarrierName + kReceivedNameBytes)) return false;
     firstValue = r.I32(kFirst);
     secondValue = r.I32(kSecond);
     givenOut = r.I32(kGivenOut);
@@ -199,6 +210,8 @@ int GourdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const bool onName = lx >= kNameLeft && lx <= kNameRight && ly >= kNameTop && ly <= kNameBottom;
     if (onName && taken != 0 && playerMenu.Count() > 0) {
         playerMenu.Show(px, py);
+        menuAtX_ = x;
+        menuAtY_ = y;
         dirty = 1;
         return 1;
     }
@@ -210,6 +223,10 @@ int GourdWnd::OnKey(uint32_t, uint32_t) { return 1; }
 
 void GourdWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
+    // The frame draws the windows shifted by the canvas's view, as the menu draws itself.
+    if (playerMenu.IsOpen() &&
+        (x - canvas->GetViewX() != menuAtX_ || y - canvas->GetViewY() != menuAtY_))
+        playerMenu.open = 0;
     for (ImageButton* b :
          {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()}) {
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;

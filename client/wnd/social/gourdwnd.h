@@ -23,6 +23,8 @@ public:
     GourdWnd() : GourdWnd(nullptr, 0, 0, 0, 0) {}
     ~GourdWnd() override;
 
+    // The carrier menu does not outlive the window's hiding.
+    void Show(bool on) override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
@@ -30,11 +32,12 @@ public:
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     // Takes no key.
     int OnKey(uint32_t key, uint32_t keyData) override;
-    // Forgets the gourd; the window stays shown or hidden as it is.
+    // Forgets the gourd (its buttons as the empty gourd allows them); the window stays
+    // shown or hidden as it is.
     int Reset(int unused) override;
 
     // The own gourd's record from its first value on (the five numbers, then the carrier's
-    // name); false, and nothing changes, when the numbers do not all lie in it.
+    // 12-byte name); false, and nothing changes, when the record is shorter than that.
     bool OnServerData(const RecordReader& r);
     // The status line: carried, given out or at home.
     const char* StatusText() const;
@@ -64,6 +67,11 @@ public:
 private:
     ImageButton* ButtonAt(int px, int py) const;
     void SetStateButtons();
+    void ClearFields();
+
+    // Where the window stood when the carrier menu opened: the menu stays at its screen
+    // point, so it closes once the window stands elsewhere.
+    int32_t menuAtX_ = 0, menuAtY_ = 0;
 };
 
 template <>

@@ -115,22 +115,34 @@ TEST_F(Gourd, TheRecordSetsTheStatusAndTheButtonsItAllows) {
     }
 }
 
-TEST_F(Gourd, ARecordWithoutItsNumbersIsRefusedAndAShortNameIsTaken) {
+TEST_F(Gourd, ARecordShorterThanItsFieldsIsRefused) {
+    struct Case {
+        const char* what;
+        size_t length;
+    };
+    // Five numbers, then twelve bytes of name.
+    const std::vector<Case> cases = {
+        {"the carrier id's last byte missing", 19},
+        {"no name at all", 20},
+        {"the name cut after one character", 22},
+        {"the name's last byte missing", 31},
+    };
     GourdWnd& w = Own();
     ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
-    Payload cut = GourdFields(7, 8, 0, 0, 5);
-    cut.bytes.resize(19);  // the carrier id's last byte missing
-    EXPECT_FALSE(w.OnServerData(Reader(cut)));
-    EXPECT_EQ(w.firstValue, 1);
-    EXPECT_STREQ(w.carrierName, "青青");
-    // The name may end with the record.
-    Payload shortName = Payload().i32(3).i32(4).i32(1).i32(1).i32(77).text("阿");
-    ASSERT_TRUE(w.OnServerData(Reader(shortName)));
-    EXPECT_STREQ(w.carrierName, "阿");
-    EXPECT_EQ(w.carrierId, 77);
-    // Twelve bytes at most are the name.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Payload cut = GourdFields(7, 8, 0, 0, 77, "阿");
+        cut.bytes.resize(c.length);
+        EXPECT_FALSE(w.OnServerData(Reader(cut)));
+        EXPECT_EQ(w.firstValue, 1);
+        EXPECT_EQ(w.carrierId, 1002);
+        EXPECT_STREQ(w.carrierName, "青青");
+        EXPECT_STREQ(w.StatusText(), "已被领取");
+    }
+    // Twelve bytes at most are the name, however long the record.
     ASSERT_TRUE(w.OnServerData(Reader(Payload().i32(3).i32(4).i32(1).i32(1).i32(77).text("一二三四五六七八"))));
     EXPECT_STREQ(w.carrierName, "一二三四五六");
+    EXPECT_EQ(w.carrierId, 77);
 }
 
 TEST_F(Gourd, ButtonsSendTheirHuluLinesOnlyWhenEnabled) {
@@ -262,6 +274,47 @@ TEST_F(Gourd, TheCarrierMenuActsOnTheCarrier) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(Gourd, TheCarrierMenuClosesWhenTheWindowHidesOrMoves) {
+    struct Case {
+        const char* what;
+        void (*act)(GourdWnd&);
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"nothing happens", [](GourdWnd&) {}, true},
+        {"a right press elsewhere hides the window", [](GourdWnd& w) { w.OnRButtonDown(0, At(w, 230, 150)); }, false},
+        {"the window is hidden", [](GourdWnd& w) { w.Show(false); }, false},
+        {"the window is dragged",
+         [](GourdWnd& w) {
+             g_WindowDrag.window = &w;
+             g_WindowDrag.leftHeld = true;
+             g_WindowDrag.lastX = g_WindowDrag.lastY = 300;
+             StackMouseMove(ActiveWindowStack(), 1, MakePackedPoint(340, 310));
+             EndWindowDrag();
+         },
+         false},
+        {"the windows go home", [](GourdWnd&) { StackGoHome(ActiveWindowStack()); }, false},
+    };
+    GourdWnd& w = Own();
+    WCanvas canvas(800, 600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Reset(0);
+        w.x = 200;
+        w.y = 150;
+        w.Show(true);
+        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        w.OnRButtonDown(0, At(w, GourdWnd::kNameLeft + 5, GourdWnd::kNameTop + 5));
+        ASSERT_TRUE(w.playerMenu.IsOpen());
+        c.act(w);
+        // The next gourd record brings a hidden window back; then a frame is drawn.
+        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        if (!w.IsVisible()) w.Show(true);
+        w.Draw(&canvas);
+        EXPECT_EQ(w.playerMenu.IsOpen(), c.stays);
+    }
+}
+
 TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
     GourdWnd& w = Own();
     w.Show(true);
@@ -272,6 +325,10 @@ TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
     EXPECT_EQ(w.carrierId, 0);
     EXPECT_STREQ(w.carrierName, "");
     EXPECT_STREQ(w.StatusText(), "未被放出");
+    // The buttons follow the gourd at home, as its status says.
+    EXPECT_NE(w.giveOutButton->state, kButtonDisabled);
+    EXPECT_NE(w.takeButton->state, kButtonDisabled);
+    EXPECT_EQ(w.callBackButton->state, kButtonDisabled);
     EXPECT_EQ(w.OnKey(13, 0), 1) << "keys go on to the game screen";
 }
 
@@ -290,10 +347,15 @@ TEST_F(Gourd, EntriesAreAddedOrUpdatedInPlaceAndOwnerZeroIsNobody) {
     EXPECT_EQ(list.Entries()[0].rightValue, 60000);
     EXPECT_EQ(list.Entries()[0].leftValue, 100);
     EXPECT_STREQ(list.Entries()[0].ownerName, "牛");
-    // A record without its three numbers is refused; a name of more than 19 bytes is cut.
-    Payload cut = ClaimFields(3000, 5, 6, "");
-    cut.bytes.resize(11);
-    EXPECT_FALSE(list.AddEntry(Reader(cut)));
+    // A record shorter than its three numbers and 19 bytes of name is refused; a longer
+    // name is cut.
+    for (size_t length : {11u, 12u, 16u, 30u}) {
+        SCOPED_TRACE(length);
+        Payload cut = ClaimFields(3000, 5, 6, "小五");
+        cut.bytes.resize(length);
+        EXPECT_FALSE(list.AddEntry(Reader(cut)));
+        EXPECT_EQ(list.Entries().size(), 2u);
+    }
     ASSERT_TRUE(list.AddEntry(Reader(Payload().i32(3001).i32(1).i32(2).text("一二三四五六七八九十"))));
     EXPECT_STREQ(list.Entries().back().ownerName, "一二三四五六七八九");
     EXPECT_EQ(list.Entries().size(), 3u);
