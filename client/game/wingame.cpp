@@ -63,11 +63,9 @@ constexpr int32_t kChannelTargets[WinGame::kChannelSlots] = {0, 4, 5, 7, 1, 6};
 
 // Windows a lost connection leaves as they are: they keep state of their own across a
 // new login, or are no windows of the session.
-constexpr WindowSlot kKeptOnReset[] = {
-    WindowSlot::kAutoReplyWnd,    WindowSlot::kApprenticeRewardWnd, WindowSlot::kMeritWnd,
-    WindowSlot::kUnchainRelationWnd, WindowSlot::kPetCmdWnd,        WindowSlot::kHairChangeWnd,
-    WindowSlot::kUIMakerWnd,      WindowSlot::kWorldMap,            WindowSlot::kDakMap,
-    WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect};
+constexpr WindowSlot kKeptOnReset[] = {WindowSlot::kAutoReplyWnd, WindowSlot::kPetCmdWnd,  WindowSlot::kHairChangeWnd,
+                                       WindowSlot::kUIMakerWnd,   WindowSlot::kWorldMap,   WindowSlot::kDakMap,
+                                       WindowSlot::kParticleEmitter, WindowSlot::kDeerCarEffect};
 
 // Each emitter of the winter scene: its Init step and LoadImages (count, first).
 struct EmitterSetup {

@@ -67,6 +67,7 @@ TEST_F(DemoAnswers, EveryOtherWindowCommandIsAnswered) {
         {[] { SendRepairItem(true, 0xc9e, 0x13a7); }, "E repair cost 13a7#"},
         {[] { SendRepairAll(true, 0xc9e); }, "E repair all cost"},
         {[] { SendLotteryStart(); }, "E lottery result"},
+        {[] { SendMakeRateQuery(0x1389, 0, 0x138a); }, "E make rate 1389# 0# 138a#"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);

@@ -4,6 +4,7 @@
 // bag and of the hero's sign, and the auto reply stays on for the next session.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -170,4 +171,49 @@ TEST_F(LostConnection, EveryWindowResetsAsItsOwnRulesSayAndTheServerListComesBac
          }},
     };
     for (const Kept& k : kept) EXPECT_TRUE(k.holds()) << k.what;
+}
+
+// The master's windows hold the session's relations, minutes and merit: after a lost
+// connection the next login (perhaps another character) starts them empty.
+TEST_F(LostConnection, TheSeparationRewardAndMeritWindowsForgetTheSession) {
+    Enter();
+    GameWindowTable& w = Windows();
+    UnchainRelationWnd& unchain = w.Get<UnchainRelationWnd>();
+    for (int k = 0; k < 3; ++k) {
+        unchain.relations[k].apprenticeId = 4100 + k;
+        unchain.relations[k].masterId = 1001;
+        std::snprintf(unchain.relations[k].apprenticeName, sizeof unchain.relations[k].apprenticeName, "徒弟%d", k);
+    }
+    unchain.selected = 2;
+    unchain.topRow = 1;
+    ApprenticeRewardWnd& reward = w.Get<ApprenticeRewardWnd>();
+    reward.minutes = 90;
+    reward.upgradeContribution = 12000;
+    reward.minutesBox.SetText("30");
+    if (reward.claimButton) reward.claimButton->state = kButtonNormal;
+    MeritWnd& merit = w.Get<MeritWnd>();
+    merit.SetValues(40, 3);
+    merit.meritBox.SetText("10");
+    unchain.Show(true);
+    reward.Show(true);
+    merit.Show(true);
+
+    Drop();
+
+    struct Expect {
+        const char* what;
+        std::function<bool()> holds;
+    };
+    const Expect expects[] = {
+        {"separation window hidden", [&] { return !unchain.IsVisible(); }},
+        {"every relation cleared", [&] { return unchain.FilledCount() == 0 && unchain.relations[2].apprenticeId == 0; }},
+        {"no relation selected, list at its top", [&] { return unchain.selected == -1 && unchain.topRow == 0; }},
+        {"reward window hidden", [&] { return !reward.IsVisible(); }},
+        {"no minutes or upgrade experience", [&] { return reward.minutes == 0 && reward.upgradeContribution == 0; }},
+        {"minutes box empty, claim disabled", [&] { return reward.minutesBox.GetText()[0] == 0 && !reward.ClaimEnabled(); }},
+        {"merit window hidden", [&] { return !merit.IsVisible(); }},
+        {"no merit points or stars", [&] { return merit.meritPoints == 0 && merit.starLevel == 0; }},
+        {"merit box empty", [&] { return merit.meritBox.GetText()[0] == 0; }},
+    };
+    for (const Expect& e : expects) EXPECT_TRUE(e.holds()) << e.what;
 }

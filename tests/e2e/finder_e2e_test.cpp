@@ -112,3 +112,40 @@ TEST(FinderE2E, ChosenEntriesWalkTheHeroToTheirCells) {
         }
     }
 }
+
+// The smith, one of the entries the crafting NPCs brought: his row in the town's node walks
+// the hero to his cell, in both programs. The smith's script stays out so that his cell is
+// free to end the walk on.
+TEST(FinderE2E, TheSmithsEntryWalksTheHeroToHisCell) {
+    for (const char* program : {"zvmain", "vorlek"}) {
+        SCOPED_TRACE(program);
+        std::string script = LoginScriptWithScene();
+        for (size_t at = script.find(" ; play forge.script"); at != std::string::npos;
+             at = script.find(" ; play forge.script"))
+            script.erase(at, std::string(" ; play forge.script").size());
+        ScriptedServer server(script);
+        GameCopy game;
+        ASSERT_TRUE(server.Started() && game.Copied());
+        game.WriteServerList(server.Port());
+        game.WriteConfig(server.Port(), 1, false);
+        const std::string shot = FreshShotPath(std::string(program) + "_finder_smith.bmp");
+        // Rows: NPC, 中原, 新手村, 村长, 任务使者, 卫兵, then 铁匠 (row 7).
+        const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:key 13;20:click 676,46;30:shot " +
+                                  shot + ";5:click " + Row(7) + ";wait at 22,19;20:quit";
+        ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "1000000"}});
+        const RunResult& r = run.Wait(90000);
+        ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
+        const std::string log = server.Log();
+        const std::vector<Walk> walks = ServerWalks(log);
+        ASSERT_FALSE(walks.empty()) << log;
+        EXPECT_EQ(walks.front().fromX, 24);
+        EXPECT_EQ(walks.front().fromY, 22);
+        EXPECT_EQ(walks.back().toX, 22) << log;
+        EXPECT_EQ(walks.back().toY, 19) << log;
+        EXPECT_EQ(log.find("E walk refused"), std::string::npos) << log;
+        // The tree's rows are drawn in the finder's panel.
+        BmpPicture p;
+        ASSERT_TRUE(p.Load(shot));
+        EXPECT_GT(CountNear(p, {321, 185, 427, 375}, 0xFFFFFF), 40);
+    }
+}

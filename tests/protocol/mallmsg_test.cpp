@@ -414,6 +414,29 @@ TEST_F(MallDispatch, TheHighlightKeepsItsTimingAndTheHeldRecordsReachTheBagInOrd
     EXPECT_FALSE(w.IsVisible());
 }
 
+// A connection lost while the highlight still runs: the held prize belongs to the old
+// session and never reaches the bag, not even at the next draw.
+TEST_F(MallDispatch, TheGameScreensResetDropsTheHeldRecordsOfAnUnfinishedDraw) {
+    LotteryWithPrizes();
+    LotteryWnd& w = Lottery();
+    w.OnPlayClick();
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kRollStart)));
+    w.position = (SlotOfKey(5) + 2) % 8;
+    Route(Short(M::kLottery, Payload().u8(LotteryMessage::kResult).u8(5)));
+    Route(Short(M::kBagItem, BagRecord(6300, 46, 201, 1, "stale")));
+    ASSERT_EQ(w.HeldCount(), 1u);
+
+    w.Reset(0);
+    EXPECT_FALSE(w.IsVisible());
+    EXPECT_EQ(w.HeldCount(), 0u);
+    EXPECT_FALSE(w.holding);
+
+    LotteryWithPrizes();
+    ASSERT_TRUE(w.IsVisible());
+    EXPECT_LT(TheBag().FindItem(6300), 0) << "the next draw brings no old prize";
+    EXPECT_EQ(w.HeldCount(), 0u);
+}
+
 TEST_F(MallDispatch, AResultNamingNoPrizeOrComingWithoutARollHoldsNothing) {
     for (bool rolled : {true, false}) {
         SCOPED_TRACE(rolled);

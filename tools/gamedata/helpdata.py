@@ -17,6 +17,7 @@
 import tcimage
 
 from gamedata.guide_windows import inset
+from gamedata.npcfind import NPCS
 from gamedata.ui_share import framed
 
 GOLD = (180, 150, 90)
@@ -38,8 +39,12 @@ TREE = """帮助
 \t\t#商店(0009)
 \t\t#仓库(0010)
 \t\t#交易(0011)
+\t\t#打造与修理(0015)
+\t部落与师徒
+\t\t#部落与师徒(0016)
 \t城镇与野外
 \t\t#城镇地点(0012)
+\t\t#城镇人物(0014)
 \t\t野外地图
 \t\t\t中原
 \t\t\t\t#南郊(0013)
@@ -58,6 +63,8 @@ DESCRIPTIONS = """#帮助
 怎样打怪、使用技能和带宠物作战。
 #交易与物品
 商店、仓库和玩家之间的交易。
+#部落与师徒
+部落、长老选举、拜师收徒和济世葫芦。
 #城镇与野外
 新手村和它周围的野外地图。
 #野外地图
@@ -70,6 +77,27 @@ PAGE = "00FF00"
 
 def link(colour, target, label):
     return "<#%s,[%s] %s #>" % (colour, target, label)
+
+
+TOWN = {name: (x, y) for name, x, y in NPCS[100]}
+
+
+def beside(name):
+    """A free cell next to a town NPC: the hero stops there, and a click talks to him."""
+    x, y = TOWN[name]
+    taken = set(TOWN.values())
+    for dx, dy in ((0, 1), (-1, 0), (1, 0), (0, -1), (-1, 1), (1, 1), (-1, -1), (1, -1)):
+        if (x + dx, y + dy) not in taken:
+            return x + dx, y + dy
+    raise SystemExit("helpdata: no free cell beside " + name)
+
+
+def near(name, label=None):
+    return link(PLACE, "(100,%d,%d)" % beside(name), label or name)
+
+
+def roles(pairs):
+    return "".join(near(name) + " " + what + "\n" for name, what in pairs)
 
 
 PAGES = {
@@ -94,8 +122,9 @@ PAGES = {
        "买宠物找" + link(PLACE, "(100,27,22)", "宠物商人") + "。\n",
     9: "和商人对话选择\"买些杂货\"打开商店。把物品拖到商店上就是卖出。\n"
        + link(PLACE, "(100,25,18)", "商人") + "  " + link(PLACE, "(100,28,25)", "金币商人") + "\n"
+       "奇珍异宝和点卡寄售找" + near("珍宝商人") + "。\n"
        "另见" + link(PAGE, "help\\0010", "仓库") + "和" + link(PAGE, "help\\0011", "交易") + "。\n",
-    10: "仓库管理员替你保管物品和存款，一共五页。\n" + link(PLACE, "(100,24,21)", "去仓库") + "\n",
+    10: "仓库管理员替你保管物品和存款，物品分页存放。\n" + link(PLACE, "(100,24,21)", "去仓库") + "\n",
     11: "按 X 再点一个玩家就可以和他交易。双方都确认后交易才完成。\n"
         "不想交易时按 Esc 或者取消。\n",
     12: "新手村的地点：\n"
@@ -110,6 +139,19 @@ PAGES = {
     13: "中原：南郊、西岭和关口，从新手村的西门一路向西。\n"
         "北疆：雪原和冰川，要从关口过去。\n"
         "先去" + link(PLACE, "(101,12,25)", "南郊") + "看看。\n",
+    14: "新手村的人物，点名字就走过去：\n"
+        + roles((("任务使者", "委托"), ("村长", "技能"), ("卫兵", "守城"), ("商人", "杂货"),
+                 ("宠物商人", "宠物"), ("招牌商人", "招牌"), ("金币商人", "金币货"), ("珍宝商人", "珍宝与寄售"),
+                 ("仓库管理员", "仓库"), ("铁匠", "打造"), ("修理匠", "修理"), ("精炼师", "精炼"),
+                 ("匠师", "配方"), ("武师", "教头"), ("老婆婆", "收礼"), ("部落长老", "部落"),
+                 ("选举官", "选举"), ("师傅", "拜师"), ("师徒使者", "师徒奖励"), ("月老", "名师"),
+                 ("葫芦仙", "葫芦"))),
+    15: "兵器衣甲的打造、修理和精炼：\n"
+        + roles((("铁匠", "打造、合成宝石、订做"), ("修理匠", "修理、鉴定"), ("精炼师", "分解、精炼、合成晶石"),
+                 ("匠师", "学习配方"))),
+    16: "部落、选举和师徒的事找他们：\n"
+        + roles((("部落长老", "部落事务"), ("选举官", "长老选举"), ("师傅", "拜师收徒"),
+                 ("师徒使者", "徒弟贡献、功德"), ("月老", "名师声明"), ("葫芦仙", "济世葫芦"))),
 }
 
 # Pages other windows open by name ("help\\0029.dat").

@@ -73,6 +73,10 @@ LotteryWnd::~LotteryWnd() {
 int LotteryWnd::Reset(int) {
     Hide();
     dirty = 0;
+    // Bag records of a draw the lost session never finished would land in the next
+    // session's bag at its first draw.
+    held_.clear();
+    holding = 0;
     return 1;
 }
 

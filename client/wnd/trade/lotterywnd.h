@@ -48,7 +48,7 @@ public:
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;
     int OnRButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnKey(uint32_t, uint32_t) override { return 1; }
-    // Hides the window; the prizes and the roll stay.
+    // Hides the window and drops the held bag records; the prizes and the roll stay.
     int Reset(int unused) override;
     TooltipAnswer TooltipFor(int subject, TooltipContent* out) override;
 
