@@ -175,11 +175,14 @@ TEST(Flood, FrameKeepsDrawingAndSigtermEndsTheProgramAtOnce) {
     std::printf("flood: %.1f frames/s, %.0f records/s taken; SIGTERM to exit %.3f s\n", fps, recordsPerSecond,
                 exitSeconds);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r);
-    EXPECT_LT(exitSeconds, 1.0) << Describe(r);
-    EXPECT_GE(fps, 30.0) << frames << " frames in " << seconds << " s";
+    // The sanitizer tree's program runs several times slower: its pace is measured against
+    // the same goals stretched as the harness stretches its waits.
+    const double slower = HarnessMs(1000) / 1000.0;
+    EXPECT_LT(exitSeconds, 1.0 * slower) << Describe(r);
+    EXPECT_GE(fps, 30.0 / slower) << frames << " frames in " << seconds << " s";
     // The flood was still running: the server had more to send than the client took.
     EXPECT_EQ(log.find("E flood ended"), std::string::npos) << log.substr(0, 2000);
-    EXPECT_GT(recordsPerSecond, 1000.0);
+    EXPECT_GT(recordsPerSecond, 1000.0 / slower);
 
     std::string problem;
     size_t floodLines = CheckRecordLines(ReadAll(f.game.Path("record.txt")), &problem);
