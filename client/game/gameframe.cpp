@@ -294,8 +294,8 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
 }
 
 void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
-    // Front first: the tip box, the others bar's panel, the windows, the pet bars (behind
-    // the windows, so that a window over them stays readable), the hotkey bar and what hangs over them, the button column, the notices, then the HUD
+    // Front first: the tip box, the others bar's panel and the pet bars, the windows, the
+    // hotkey bar and what hangs over them, the button column, the notices, then the HUD
     // panels, which thereby stay in front of the world's names and numbers drawn after them,
     // and the pet command bar behind the shortcut bar. The tip box fades by itself outside
     // the stack, in front of the windows and the casting bar: a tip that comes with an
@@ -303,6 +303,7 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
     if (GameWindowBase* tips = windows.Find(WindowSlot::kTipsWnd); tips != nullptr && tips->IsVisible())
         tips->DrawAt(canvas, ox, oy);
     DrawOthersPanel(*this, canvas, ox, oy);
+    DrawPetBars(canvas);
     // The pet command bar stays out of the stack's pass: it lies behind the shortcut bar.
     GameWindowBase* petCommands = windows.Find(WindowSlot::kPetCmdWnd);
     OpenWindowStack& stack = ActiveWindowStack();
@@ -310,7 +311,6 @@ void WinGame::DrawFrameWindows(WCanvas* canvas, int ox, int oy, uint32_t now) {
         GameWindowBase* w = stack.entries[i];
         if (w != nullptr && w != petCommands && w->IsVisible()) w->DrawAt(canvas, ox, oy);
     }
-    DrawPetBars(canvas);
     hotkeys.Draw(canvas, ox, oy, switches.useChatFirst != 0);
     DrawProgressBar(canvas, ox, oy);
     DrawPinnedDescription(canvas);

@@ -137,6 +137,7 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     mouse.pressX = x;
     mouse.pressY = y;
     g_WindowDrag.window = nullptr;
+    if (PressPetPanel(point)) return 1;
 
     // The whisper-target box and the chat input.
     if (whisperTarget) {
@@ -162,8 +163,6 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
     }
 
     if (OfferOpenWindows(keyState, point) != 0) return 1;
-    // The pet panel lies behind the windows: a window over it takes the press first.
-    if (PressPetPanel(point)) return 1;
     // A press outside every window while a storage item is dragged puts it back.
     if (PawnWnd* pawn = windows.Find<PawnWnd>(); cursor.mode == PawnWnd::kDragMode && pawn != nullptr) {
         pawn->ClearCarried();

@@ -629,30 +629,6 @@ protected:
     }
 };
 
-TEST_F(FrameOrder, AWindowOverThePetPanelTakesThePressThePanelOnlyWhereUncovered) {
-    hero_.petCount = 1;
-    hero_.selectedPet = 0;
-    hero_.pets[0].id = 0x4e21;
-    const int x0 = game_->panels.petPanelX, y0 = game_->panels.petPanelY;
-    BoxWindow corner(0, 0, 240, 120, 0x07E0);
-    corner.shown = 1;
-    UpdateWindowStack(ActiveWindowStack(), &corner);
-    // Covered: the press is the window's; a move does not drag the panel.
-    game_->OnLButtonDown(0, MakePackedPoint(x0 + 60, y0 + 30));
-    game_->OnMouseMove(0, MakePackedPoint(x0 + 160, y0 + 130));
-    static_cast<GameScreen&>(*game_).HandleLButtonUp(0, MakePackedPoint(x0 + 160, y0 + 130));
-    EXPECT_EQ(game_->panels.petPanelX, x0);
-    EXPECT_EQ(game_->panels.petPanelY, y0);
-    // Uncovered: the panel is dragged.
-    corner.shown = 0;
-    UpdateWindowStack(ActiveWindowStack(), &corner);
-    game_->OnLButtonDown(0, MakePackedPoint(x0 + 60, y0 + 30));
-    game_->OnMouseMove(0, MakePackedPoint(x0 + 160, y0 + 130));
-    static_cast<GameScreen&>(*game_).HandleLButtonUp(0, MakePackedPoint(x0 + 160, y0 + 130));
-    EXPECT_EQ(game_->panels.petPanelX, x0 + 100);
-    EXPECT_EQ(game_->panels.petPanelY, y0 + 100);
-}
-
 TEST_F(FrameOrder, TheEarlierStepLiesInFrontWhereTwoOverlap) {
     QuitWnd& quit = static_cast<GameScreen&>(*game_).QuitWindow();
     auto quitShown = [&](bool on) {
@@ -677,19 +653,6 @@ TEST_F(FrameOrder, TheEarlierStepLiesInFrontWhereTwoOverlap) {
         if (on && !ActiveWindowStack().Contains(&box)) UpdateWindowStack(ActiveWindowStack(), &box);
     };
     auto channelMenu = [&](bool on) { game_->hudButtons->channelMenuOpen = on ? 1 : 0; };
-    // A window at the top left corner, where the election window stands, and the bars of a
-    // summoned pet at the pet panel's place.
-    BoxWindow corner(0, 0, 240, 120, 0x07E0);
-    auto cornerWindow = [&](bool on) {
-        corner.shown = on ? 1 : 0;
-        if (on && !ActiveWindowStack().Contains(&corner)) UpdateWindowStack(ActiveWindowStack(), &corner);
-    };
-    auto petBars = [&](bool on) {
-        hero_.petCount = on ? 1 : 0;
-        hero_.selectedPet = on ? 0 : -1;
-        hero_.pets[0].id = 0x4e21;
-        KeepPet(game_->petBook, 0x4e21, {50, 100, 30, 60});
-    };
 
     struct Case {
         const char* name;
@@ -699,7 +662,6 @@ TEST_F(FrameOrder, TheEarlierStepLiesInFrontWhereTwoOverlap) {
         {"quit window over the world map", quitShown, worldMap},
         {"banner over the centre text", banner, centreText},
         {"window over the channel menu", window, channelMenu},
-        {"window over the pet bars", cornerWindow, petBars},
     };
     for (const Case& c : cases) {
         const Outcome o = Compare(c.front, c.back);
