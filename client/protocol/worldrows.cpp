@@ -123,7 +123,7 @@ void OnOwnGroup(const RecordReader& r) {
 
 void OnOwnTribeColour(const RecordReader& r) {
     if (!r.Has(3, 4)) return;
-    if (OwnPerson != nullptr) OwnPerson->groupValue = r.I32(3);
+    if (OwnPerson != nullptr) OwnPerson->tribeColourNumber = r.I32(3);
     OnTribeColour(r);
 }
 
