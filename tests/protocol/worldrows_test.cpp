@@ -17,6 +17,7 @@
 #include "protocol/messagetable.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/progresswnd.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -205,6 +206,30 @@ TEST_F(WorldRowsTest, CentreTitleTargetChoiceAndSignsInBothBrandings) {
          [leader](WorldRowsTest& t) {
              leader(5001)(t);
              OwnPerson->iBusy = 1;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
+        {"a walking hero follows the leader",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateWalking;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "2001", "2001"},
+        {"an attacking hero drops the target",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateAttack;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
+        {"a dead hero drops the target",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateDead;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
+        {"a hero in the combat stance drops the target",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateCombat;
          },
          Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
         {"the shown casting bar drops the target",
