@@ -317,7 +317,7 @@ const MessageRow kRows[] = {
     Row(M::kConsign, Sub(ConsignMessage::kOwnEntry), "ConsignWnd", Short<OnConsignRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kConsign), kAnySubType, "ConsignOther", nullptr, H::kIgnored},
 
-    // Windows this client does not have: logged once and ignored.
+    // The friend window's black list and friends, and the player search's results.
     Row(M::kBlacklist, Sub(BlacklistMessage::kRemove), "FriendWnd", Short<OnBlacklistRecord>),
     Row(M::kBlacklist, Sub(BlacklistMessage::kAdd), "FriendWnd", Short<OnBlacklistRecord>),
     {RecordForm::kShort, static_cast<uint8_t>(M::kBlacklist), kAnySubType, "BlacklistOther", nullptr, H::kIgnored},

@@ -14,6 +14,7 @@
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/progresswnd.h"
 #include "world/person.h"
+#include "world/personaction.h"
 #include "world/persondraw.h"
 
 namespace {
@@ -123,7 +124,7 @@ void OnOwnGroup(const RecordReader& r) {
 
 void OnOwnTribeColour(const RecordReader& r) {
     if (!r.Has(3, 4)) return;
-    if (OwnPerson != nullptr) OwnPerson->groupValue = r.I32(3);
+    if (OwnPerson != nullptr) OwnPerson->tribeColourNumber = r.I32(3);
     OnTribeColour(r);
 }
 
@@ -167,8 +168,10 @@ void OnTargetChoice(const RecordReader& r) {
     Person* own = OwnPerson;
     if (game == nullptr || own == nullptr) return;
     // The dispatcher's switch of the screen (set from the start) lets the server steer the
-    // hero; the casting bar and a held hero keep it where it is.
-    bool steer = game->tutorialFlag != 0 && own->iBusy == 0;
+    // hero while it stands or walks; the casting bar, a held hero and any other state (an
+    // attack, a cast, death) keep it where it is.
+    const bool movable = own->action == kStateStanding || own->action == kStateWalking;
+    bool steer = game->tutorialFlag != 0 && own->iBusy == 0 && movable;
     if (ProgressWnd* bar = game->windows.Find<ProgressWnd>(); bar != nullptr && bar->IsVisible()) steer = false;
     if (!steer || !r.Has(3, 12)) {
         own->autoTarget.Clear();

@@ -263,6 +263,7 @@ struct PersonScalars {
     int32_t questListCount = 0;
     int32_t rankValue = 0;
     int32_t groupValue = 0;  // message 162: the person's group
+    int32_t tribeColourNumber = 0;  // the own person: the player number of the last 162/12
     static constexpr int kStateEffects = 10;
     StateEffectEntry stateEffects[kStateEffects] = {};
 

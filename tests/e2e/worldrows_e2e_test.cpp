@@ -1,7 +1,8 @@
 // Both programs in the demo world (tools/server/login.script with rows.script): the signs
 // and tribe colours arrive with the scene, and a chat line holding "集合" brings the party
-// leader's call, whose target choice (165 sub-type 2) walks the hero toward the leader's
-// cell. The pictures before and after the call are saved (ShotPath) to be looked at.
+// leader's call, whose group member's text (162 sub-type 7) joins the chat display and
+// whose target choice (165 sub-type 2) walks the hero toward the leader's cell. The
+// pictures before and after the call are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,11 +45,14 @@ TEST_P(WorldRowsE2E, ThePartyCallTitlesTheWorldAndWalksTheHero) {
                               "300:move 540,180;"
                               "330:shot " + before + ";340:chars " + reinterpret_cast<const char*>(u8"集合") +
                               ";350:key 13;390:shot " + after + ";400:quit";
-    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+    ProgramRun run(program, {}, game.Folder(),
+                   Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}, {"ZV_PRINT_CHAT", "1"}});
     const RunResult& r = run.Wait(90000);
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
     EXPECT_TRUE(server.WaitLine("E played rows.script", 0)) << server.Log();
     EXPECT_TRUE(server.WaitLine("E party call", 0)) << server.Log();
+    // The member's line of the call stands in the chat display as it came.
+    EXPECT_NE(r.output.find(U8(u8"chat: 【组员】青云：我也到城东去。")), std::string::npos) << r.output;
     // The call's target choice names the leader out of view: the hero's walk line follows it.
     const std::vector<std::string> lines = server.ClientLines();
     const auto said = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("say ", 0) == 0; });

@@ -17,6 +17,7 @@
 #include "protocol/messagetable.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/progresswnd.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -143,9 +144,14 @@ TEST_F(WorldRowsTest, TitleRowsInBothBrandings) {
              return std::to_string(t.P2001().customNameColour) + " " + Hex(t.P2001().nameColour) + " " + Hex(OwnPerson->nameColour);
          },
          "0 ff0000 ff", "0 ff0000 ff"},
-        {"sub-type 12 keeps the value on the own person first", {}, Payload().u8(T::kOwnTribeColour).i32(5001).text("白虎"),
-         [](WorldRowsTest& t) { return std::to_string(OwnPerson->groupValue) + " " + Hex(t.P2001().nameColour); },
-         "5001 ff0000", "5001 ff0000"},
+        {"sub-type 12 keeps the value on the own person first, apart from the own group",
+         [](WorldRowsTest& t) { t.Route(t.Title(Payload().u8(T::kOwnGroup).u8(3), false)); },
+         Payload().u8(T::kOwnTribeColour).i32(5001).text("白虎"),
+         [](WorldRowsTest& t) {
+             return std::to_string(OwnPerson->tribeColourNumber) + " " + Hex(t.P2001().nameColour) + " group " +
+                    std::to_string(OwnPerson->groupValue) + " " + std::to_string(t.Hero().groupValue);
+         },
+         "5001 ff0000 group 3 3", "5001 ff0000 group 3 3"},
         {"a number of 0 names nobody", {}, Payload().u8(T::kTribeColour).i32(0).text("青龙"),
          [](WorldRowsTest& t) { return std::to_string(t.P2001().customNameColour); }, "0", "0"},
     };
@@ -200,6 +206,30 @@ TEST_F(WorldRowsTest, CentreTitleTargetChoiceAndSignsInBothBrandings) {
          [leader](WorldRowsTest& t) {
              leader(5001)(t);
              OwnPerson->iBusy = 1;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
+        {"a walking hero follows the leader",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateWalking;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "2001", "2001"},
+        {"an attacking hero drops the target",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateAttack;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
+        {"a dead hero drops the target",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateDead;
+         },
+         Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
+        {"a hero in the combat stance drops the target",
+         [leader](WorldRowsTest& t) {
+             leader(5001)(t);
+             OwnPerson->action = kStateCombat;
          },
          Payload().u8(S::kTargetChoice).i32(5001).i32(30).i32(22), target, "none", "none"},
         {"the shown casting bar drops the target",

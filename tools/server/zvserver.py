@@ -1357,7 +1357,7 @@ class Soak:
 class Hostile:
     """--hostile SEED: damaged records among the play, on a thread of their own, from the
     hero's arrival until the connection ends. Every TICK seconds PER records go out, each
-    of a type (and sub-type) the trade, social and guide windows read, short or long, laid
+    of a type (and sub-type) the windows and rows of this client read, short or long, laid
     out as the window expects (TEMPLATES) and then damaged one way: cut short, oversized,
     negative counts, indexes and ids, unterminated texts and fields (running to the
     record's end), or texts holding CR, LF, NUL, "%n", "$", ESC and half double-byte
@@ -1371,7 +1371,8 @@ class Hostile:
     # input script to wait for ("wait person 955055").
     DONE_PERSON = 955055
     # Fields: b u8, w i16, d i32, z a text and its 0, fN an N-byte text field, r a text to
-    # the record's end. (form, type, sub-type or None, fields); the sub-type is byte 2.
+    # the record's end, n a signed 32-bit count and up to 14 ids after it. (form, type,
+    # sub-type or None, fields); the sub-type is byte 2.
     TEMPLATES = (
         ("short", 32, 0, "dz"), ("short", 32, 1, "dz"),
         ("short", 34, None, "r"), ("short", 93, None, "r"),
@@ -1387,7 +1388,7 @@ class Hostile:
         ("short", 59, 1, "r"), ("short", 63, None, "r"),
         ("short", 69, 1, "b"), ("short", 69, 2, "dd f20 r"), ("short", 69, 3, "ddd f20 dd"), ("short", 69, 4, "dr"),
         ("short", 69, 5, "r"), ("short", 69, 6, "r"),
-        ("short", 70, 0, "d"), ("short", 70, 1, "dr"), ("short", 70, 2, "dr"), ("short", 70, 9, "d"),
+        ("short", 70, 0, "d"), ("short", 70, 1, "d bbbb w f6 f10 f19"), ("short", 70, 2, "dr"), ("short", 70, 9, "d"),
         ("short", 70, 10, "d"), ("short", 70, 12, "dr"),
         ("short", 77, 255, "dr"), ("short", 77, 1, "bd f31 r"), ("short", 77, 2, "bdr"),
         ("short", 81, None, "bdwr"), ("short", 82, 0, "dd"), ("short", 82, 1, "ddr"), ("short", 82, 2, "ddr"),
@@ -1412,10 +1413,41 @@ class Hostile:
         ("short", 169, 7, "bdddd f6 f12 f20 f149"), ("short", 169, 8, "b"), ("short", 169, 10, "dbd f6 f19"),
         ("short", 169, 11, "b"), ("short", 169, 12, "dddd"), ("short", 169, 14, "ddr"), ("short", 169, 16, "dddd"),
         ("short", 185, 0, "b"), ("short", 185, 1, "d" * 12),
+        # The team's records: the shake record (the type alone), the members, the loot
+        # settings and both loot windows (84/26: a signed member count, then the ids).
+        ("short", 84, None, ""), ("short", 84, 0, "d"), ("short", 84, 2, "ddb f19"), ("short", 84, 4, "dww"),
+        ("short", 84, 5, "db"), ("short", 84, 10, "dwww"), ("short", 84, 23, "d"), ("short", 84, 24, "d"),
+        ("short", 84, 25, "ddd r"), ("short", 84, 26, "n dd f19"), ("short", 84, 27, "ddww r"),
+        ("short", 84, 28, "dddd"), ("short", 84, 29, "dd"), ("short", 84, 255, ""),
+        # The chat line on the channels that bubble, whisper, make banners or go as they are.
+        ("short", 67, None, "bdr"), ("short", 67, 6, "dr"), ("short", 67, 11, "dr"), ("short", 67, 17, "dr"),
+        ("short", 61, 72, "d"), ("short", 61, 80, "r"),
+        ("short", 53, None, "dr"), ("short", 54, None, "dr"), ("short", 55, None, "dr"),
+        ("short", 86, 0, "r"), ("short", 86, 101, "dwb f20 r"), ("short", 86, 255, "dwbb r"),
+        ("short", 86, 254, "d" + "w" * 9 + "bbww r"),
+        ("short", 166, 6, "r"), ("short", 169, 13, "b"), ("short", 169, 15, "b"),
+        ("short", 145, 4, ""), ("short", 145, 6, ""), ("short", 145, 7, ""),
+        ("short", 146, 0, ""), ("short", 58, 0, ""), ("short", 58, 2, "r"), ("short", 58, 4, "wr"),
+        ("short", 38, 0, ""), ("short", 38, 4, ""), ("short", 38, 5, ""),
+        ("short", 70, 8, "d"), ("short", 70, 11, "d"),
+        ("short", 69, 7, "d"), ("short", 123, 0, "bb"),
+        ("short", 96, 3, "dwwbwwr"), ("short", 96, 6, "dwdr"), ("short", 96, 7, "dwdww"), ("short", 96, 9, "dwdbb"),
+        # Every sub-type of 162 and 165, those without a row too.
+        ("short", 162, 0, "r"), ("short", 162, 1, "dr"), ("short", 162, 2, "d"), ("short", 162, 3, "b"),
+        ("short", 162, 4, "b"), ("short", 162, 5, "dr"), ("short", 162, 6, "db"), ("short", 162, 8, "b"),
+        ("short", 162, 9, "dr"), ("short", 162, 10, "b"), ("short", 162, 11, ""), ("short", 162, 12, "d f10"),
+        ("short", 162, 13, "d f10"), ("short", 162, 14, "dr"), ("short", 162, 16, "b"), ("short", 162, 17, "d"),
+        ("short", 162, 200, "dr"),
+        ("short", 165, 0, "r"), ("short", 165, 2, "ddd"), ("short", 165, 3, "r"), ("short", 165, 5, "r"),
+        ("short", 165, 9, "r"),
+        ("short", 168, 0, "d"), ("short", 168, 1, "dbr"),
         ("long", 38, 7, "ddwb" * 6 + "dr"), ("long", 49, None, "dr"), ("long", 51, None, "br"),
         ("long", 52, None, "br"), ("long", 58, 1, "r"), ("long", 59, 1, "r"), ("long", 77, 255, "dr"),
         ("long", 81, None, "bdwr"), ("long", 87, None, "r"), ("long", 145, 3, "br"), ("long", 149, 0x0A, "ddr"),
         ("long", 162, 15, "r"), ("long", 166, 1, "dr"),
+        ("long", 53, None, "dr"), ("long", 54, None, "dr"), ("long", 55, None, "dr"),
+        ("long", 86, 0, "r"), ("long", 86, 101, "dwb f20 r"), ("long", 86, 254, "d" + "w" * 9 + "bbww r"),
+        ("long", 93, None, "r"), ("long", 145, 4, ""), ("long", 145, 6, ""),
     )
     WAYS = ("cut", "oversized", "negative", "unterminated", "texts")
     WORDS = ("队伍", "商店", "张三", "abc", "物品", "1", "%d")
@@ -1460,9 +1492,20 @@ class Hostile:
         out = bytearray()
         if sub is not None:
             out.append(sub)
-        tokens = re.findall(r"f\d+|[bwdzr]", fields)
+        tokens = re.findall(r"f\d+|[bwdzrn]", fields)
         for tok in tokens:
-            if tok == "b":
+            if tok == "n":
+                # A signed count, negative or past what the record holds as often as not,
+                # then up to 14 ids; exactly as many as it says some of the time.
+                if way == "negative":
+                    count = self.rng.choice((-1, -2, -12, -(1 << 31)))
+                else:
+                    count = self.rng.choice((-1, -(1 << 31), 0, 1, 3, 12, 13, 40, (1 << 31) - 1))
+                out += (count & 0xFFFFFFFF).to_bytes(4, "little")
+                ids = count if 0 <= count <= 14 and self.rng.random() < 0.5 else self.rng.randint(0, 14)
+                for _ in range(ids):
+                    out += (self.number(way, 32) & 0xFFFFFFFF).to_bytes(4, "little")
+            elif tok == "b":
                 out.append(self.number(way, 8) & 0xFF)
             elif tok == "w":
                 out += (self.number(way, 16) & 0xFFFF).to_bytes(2, "little")
@@ -1494,20 +1537,37 @@ class Hostile:
             return short_record(rtype, body)
         return long_record(rtype, body)
 
+    @staticmethod
+    def key(form, rtype, sub):
+        """How the counts name a template: "84/26", "84" without a sub-type, "L162/15" long."""
+        return ("L" if form == "long" else "") + str(rtype) + ("" if sub is None else "/%d" % sub)
+
     def summary(self):
-        return " ".join("%s=%d" % (k, v) for k, v in sorted(self.counts.items(), key=lambda kv: (kv[0][0] == "L", int(kv[0].lstrip("L")))))
+        def order(kv):
+            parts = kv[0].lstrip("L").split("/")
+            return (kv[0][0] == "L", int(parts[0]), int(parts[1]) if len(parts) > 1 else -1)
+        return " ".join("%s=%d" % (k, v) for k, v in sorted(self.counts.items(), key=order))
+
+    def templates(self):
+        """The templates without end, each round every one once in an order of its own:
+        after len(TEMPLATES) records every type and sub-type has gone out."""
+        while True:
+            round_ = list(self.TEMPLATES)
+            self.rng.shuffle(round_)
+            yield from round_
 
     def run(self):
         log = self.session.log
         time.sleep(3.0)  # the demo flow's first records, and the player's first windows, go first
         log.event("hostile started")
         next_report = time.time() + 5
+        chosen = self.templates()
         while not self.session.closed:
             batch = bytearray()
             for _ in range(self.PER):
-                form, rtype, sub, fields = self.rng.choice(self.TEMPLATES)
+                form, rtype, sub, fields = next(chosen)
                 batch += self.record(form, rtype, sub, fields)
-                key = ("L" if form == "long" else "") + str(rtype)
+                key = self.key(form, rtype, sub)
                 self.counts[key] = self.counts.get(key, 0) + 1
             total = sum(self.counts.values())
             if self.count and self.count <= total < self.count + self.PER:
