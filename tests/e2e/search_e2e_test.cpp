@@ -123,7 +123,12 @@ TEST(FindE2E, TheLeadersPartyMenuInvitesAFoundPlayer) {
     for (const char* program : {"zvmain", "vorlek"}) {
         SCOPED_TRACE(program);
         const std::string name = program;
-        DemoGame demo(LoginScriptWithScene());
+        // Without the HUD's party, whose roster may come after "lead" on a slow machine and
+        // make the hero a member again.
+        std::string script = LoginScriptWithScene();
+        for (size_t at = script.find(" ; play hud.script"); at != std::string::npos; at = script.find(" ; play hud.script"))
+            script.erase(at, std::string(" ; play hud.script").size());
+        DemoGame demo(script);
         ASSERT_TRUE(demo.Ready());
         const ScriptedServer& server = demo.server;
         const GameCopy& game = demo.game;
