@@ -42,8 +42,9 @@ social and guide windows read (see the Hostile class), among the demo flow's own
 
 The log holds one line per event: "C <line>" for every line the client sent (without
 CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events. A client
-line that is not one well-formed command line (empty, holding CR, LF or NUL, or not GBK)
-is logged as "F <why>: <line>" (control bytes escaped in hexadecimal) in place of its "C" line.
+line that is not one well-formed command line (holding CR, LF or NUL, or not GBK) is logged
+as "F <why>: <line>" (control bytes escaped in hexadecimal) in place of its "C" line; an
+empty line, the client's keep-alive, as "E keep-alive".
 """
 
 import argparse
@@ -453,7 +454,10 @@ class Session:
         with self.world_lock:
             self.line_count += 1
         why = line_fault(line)
-        if why:
+        if not line:
+            # The client's keep-alive: an empty line after 150 seconds without a command.
+            self.log.event("keep-alive")
+        elif why:
             self.log.write("F", why.encode() + b": " + escaped(line))
         else:
             self.log.write("C", line)
@@ -584,7 +588,8 @@ class Session:
                 if self.own_id is None:
                     self.own_id = pid
                     if self.server.hostile is not None:
-                        Hostile(self, self.server.hostile, self.server.hostile_count).start()
+                        Hostile(self, self.server.hostile, self.server.hostile_count,
+                                self.server.hostile_without, self.server.hostile_only).start()
                 elif pid != self.own_id:
                     self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
                                          "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
@@ -1454,11 +1459,17 @@ class Hostile:
     HOSTILE_TEXT = (b"\r", b"\n", b"\x00", b"%n", b"%s%s%s%s", b"$", b"$%d", b"\x1b", b"\xb0",
                     "测试".encode("gbk"), b"%n%n%n", b"\r\n", b"\xff", b"x")
 
-    def __init__(self, session, seed, count=0):
+    def __init__(self, session, seed, count=0, without=(), only=()):
         self.session = session
         self.rng = random.Random(seed)
         self.counts = {}
         self.count = count
+        # Templates left out by their key ("165/4"): a run that clicks in the windows keeps
+        # the records out that open the full-screen maps over them.
+        self.without = set(without)
+        # Or only the templates named: a run that clicks in one window's rows fills them
+        # with damaged names while no other window comes in front of it.
+        self.only = set(only)
 
     def start(self):
         threading.Thread(target=self.run, daemon=True).start()
@@ -1552,7 +1563,8 @@ class Hostile:
         """The templates without end, each round every one once in an order of its own:
         after len(TEMPLATES) records every type and sub-type has gone out."""
         while True:
-            round_ = list(self.TEMPLATES)
+            round_ = [t for t in self.TEMPLATES
+                      if self.key(*t[:3]) not in self.without and (not self.only or self.key(*t[:3]) in self.only)]
             self.rng.shuffle(round_)
             yield from round_
 
@@ -1586,8 +1598,11 @@ class Hostile:
 # ------------------------------------------------------------------ server
 
 class Server:
-    def __init__(self, host, port, script_path, log_path, hostile=None, hostile_count=0):
+    def __init__(self, host, port, script_path, log_path, hostile=None, hostile_count=0, hostile_without=(),
+                 hostile_only=()):
         self.log = Log(log_path)
+        self.hostile_without = hostile_without
+        self.hostile_only = hostile_only
         self.hostile = hostile
         self.hostile_count = hostile_count
         self.folder = os.path.dirname(os.path.abspath(script_path)) if script_path else os.getcwd()
@@ -1686,8 +1701,14 @@ def main():
                         help="mix damaged records of the windows' types into the play (see Hostile)")
     parser.add_argument("--hostile-count", type=int, default=0, metavar="N",
                         help="after N damaged records place person %d beside the hero" % Hostile.DONE_PERSON)
+    parser.add_argument("--hostile-without", default="", metavar="KEYS",
+                        help="templates the damaged records leave out, by key: 165/4,L93")
+    parser.add_argument("--hostile-only", default="", metavar="KEYS",
+                        help="the only templates the damaged records are made of, by key: 32/0,70/1")
     args = parser.parse_args()
-    server = Server(args.host, args.port, args.script, args.log, args.hostile, args.hostile_count)
+    without = [k for k in args.hostile_without.split(",") if k]
+    only = [k for k in args.hostile_only.split(",") if k]
+    server = Server(args.host, args.port, args.script, args.log, args.hostile, args.hostile_count, without, only)
     host, port = server.listener.getsockname()
     print("listening %s:%d" % (host, port), flush=True)
     threading.Thread(target=server.control, daemon=True).start()
