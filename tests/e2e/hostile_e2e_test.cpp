@@ -1,10 +1,16 @@
-// zvmain in the demo flow with the test server's hostile mode: once the hero stands in
-// the town, damaged records of every type the trade, social and guide windows read
-// (cut short, oversized, negative counts and indexes, unterminated fields, texts holding
-// CR, LF, NUL, "%n", "$" and half characters) come among the demo's own, while the item,
-// friend, quest and help windows are open. The program keeps running, quits cleanly,
-// sends only well-formed lines (the server flags any other with "F") and, in the
-// sanitizer tree, draws no sanitizer report.
+// The demo flow with the test server's hostile mode: once the hero stands in the town,
+// damaged records of every type the trade, social and guide windows read (cut short,
+// oversized, negative counts and indexes, unterminated fields, texts holding CR, LF, NUL,
+// "%n", "$" and half characters) come among the demo's own. Both programs take the whole
+// stream with the friend, quest, help and item windows open; in a second vorlek run only
+// the friend window's records come, and its player clicks the rows they filled, their
+// menus and the window's buttons, so that the commands built from received names go out. Each program keeps
+// running, quits cleanly, sends only well-formed lines (the server flags any other with
+// "F") and, in the sanitizer tree, draws no sanitizer report.
+//
+// The chat line holds the keys when the hero arrives: Enter gives them to the game's hot
+// keys first, else the window keys are typed into the chat line and every wait for a
+// window lasts until the frame limit.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -28,34 +34,112 @@ std::vector<std::string> LogLines(const std::string& log, const std::string& pre
     return lines;
 }
 
-}  // namespace
+void ExpectCleanRun(const RunResult& r, const std::string& log, int records) {
+    const std::vector<std::string> summary = LogLines(log, "E hostile ended");
+    ASSERT_EQ(summary.size(), 1u) << log;
+    std::cout << summary[0] << " in " << r.seconds << " s\n";
+    EXPECT_EQ(LogLines(log, "E hostile done: " + std::to_string(records) + " records").size(), 1u) << summary[0];
+    // Every line the client sent was one well-formed command line.
+    const std::vector<std::string> flagged = LogLines(log, "F ");
+    EXPECT_TRUE(flagged.empty()) << flagged.front();
+    EXPECT_FALSE(LogLines(log, "C ").empty());
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
+        EXPECT_EQ(r.output.find(report), std::string::npos) << report << "\n" << r.output;
+}
 
-TEST(HostileServer, WindowsOutliveDamagedRecordsAmongThePlay) {
-    ScriptedServer server(ReadSourceFile("/tools/server/login.script"), {"--hostile", "55", "--hostile-count", "2400"});
+// The friend window at (584, 177): its list at (612, 264) with rows of 14 pixels, menus
+// of 17-pixel rows opening at the right click, tab headers 44 pixels apart at y 233, the
+// buttons 组队 and 断交 in its last column.
+constexpr int kFriendX = 584, kFriendY = 177;
+constexpr int kListX = kFriendX + 28, kListY = kFriendY + 87, kRow = 14, kMenuRow = 17;
+std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string RowPoint(int row) { return Point(kListX + 30, kListY + kRow * row + kRow / 2); }
+std::string EntryPoint(int row, int entry) {
+    return Point(kListX + 42, kListY + kRow * row + kRow / 2 + kMenuRow * entry + kMenuRow / 2);
+}
+std::string TabPoint(int tab) { return Point(kFriendX + 28 + 44 * tab + 20, kFriendY + 56); }
+const std::string kTeamButton = Point(745, 461), kBreakButton = Point(745, 483);
+
+// The whole stream in one program: count damaged records go out before the end.
+void PlayWholeStream(const std::string& program, int count) {
+    ScriptedServer server(ReadSourceFile("/tools/server/login.script"),
+                          {"--hostile", "55", "--hostile-count", std::to_string(count)});
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
-    const std::string shot = FreshShotPath("hostile_end.bmp");
+    const std::string shot = FreshShotPath(program + "_hostile_end.bmp");
     // The windows open before the damaged records start (three seconds after the hero
-    // arrives); the server places person 955055 once 2,400 records went out.
+    // arrives; the records may show or hide them after that, so only the first is waited
+    // for); the server places person 955055 once count records went out.
     const std::string input = std::string(kDemoLoginInput) +
-                              "20:chars f;5:chars q;5:chars h;5:chars i;wait person 955055;5:shot " + shot + ";20:quit";
-    ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
+                              "wait ready;55:key 13;60:chars f;wait shown FriendWnd;5:chars q;5:chars h;5:chars i;"
+                              "wait person 955055;5:shot " +
+                              shot + ";20:quit";
+    // The frame limit bounds a wait that never ends, within the harness's limit in both trees.
+    ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "6000"}});
     const RunResult& r = run.Wait(60000);
     const bool ended = server.WaitLine("E hostile ended", 5000);
     const std::string log = server.Log();
     ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
     ASSERT_TRUE(ended) << log;
-    // The damaged records did flow while the program ran.
-    const std::vector<std::string> summary = LogLines(log, "E hostile ended");
-    ASSERT_EQ(summary.size(), 1u);
-    std::cout << summary[0] << " in " << r.seconds << " s\n";
-    EXPECT_EQ(LogLines(log, "E hostile done: 2400 records").size(), 1u) << summary[0];
-    // Every line the client sent was one well-formed command line.
-    EXPECT_TRUE(LogLines(log, "F ").empty()) << LogLines(log, "F ").front();
-    EXPECT_FALSE(LogLines(log, "C ").empty());
-    // No sanitizer spoke.
-    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"})
-        EXPECT_EQ(r.output.find(report), std::string::npos) << report << "\n" << r.output;
+    // The friend window was shown and the damaged records went out before the end.
+    BmpPicture end;
+    EXPECT_TRUE(end.Load(shot)) << "a wait lasted until the frame limit:\n" << r.output;
+    ExpectCleanRun(r, log, count);
+}
+
+}  // namespace
+
+TEST(HostileServer, WindowsOutliveDamagedRecordsAmongThePlay) { PlayWholeStream("zvmain", 2400); }
+
+// The second branding through five rounds of the templates, in the optimised tree only
+// (the sanitizer tree's run would take over a minute; zvmain's covers the same handlers).
+TEST(HostileVorlek, WindowsOutliveDamagedRecordsAmongThePlay) { PlayWholeStream("vorlek", 1200); }
+
+// Kept out of the sanitizer tree's filter: there the run takes over a minute (the figures
+// are in the notes); the zvmain run above covers the handlers under the sanitizers.
+TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
+    // The friend list's, strangers' and black list's records and the friends' status, damaged,
+    // among the demo's own: the rows fill with names holding CR, LF, NUL, "%n", "$" and
+    // half characters, and with negative and oversized ids.
+    ScriptedServer server(ReadSourceFile("/tools/server/login.script"),
+                          {"--hostile", "55", "--hostile-count", "300", "--hostile-only",
+                           "32/0,32/1,70/0,70/1,70/2,70/8,70/9,70/10,70/11,70/12,77/1,77/2,77/255"});
+    GameCopy game;
+    ASSERT_TRUE(server.Started() && game.Copied());
+    game.WriteServerList(server.Port());
+    game.WriteConfig(server.Port(), 1, false);
+    const std::string shot = FreshShotPath("vorlek_hostile_friends.bmp");
+    // Friends menu: 聊天 0, 邀请组队 1, 部落邀请 2 while the hero has a tribe (which the
+    // records give and take), 上线通知, 刷新资料, 黑名单, 删除, 取消; strangers: six
+    // entries; black list: 删除.
+    std::string input = std::string(kDemoLoginInput) + "wait ready;55:key 13;60:chars f;wait shown FriendWnd;" +
+                        "wait person 955055;";
+    for (const auto& [row, entry] : {std::pair{0, 5}, {1, 1}, {2, 2}, {3, 3}, {4, 6}, {0, 4}, {1, 5}, {2, 4}, {3, 5}})
+        input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, entry) + ";";
+    for (int row : {0, 2, 3})
+        input += "5:click " + RowPoint(row) + ";5:click " + kTeamButton + ";5:click " + RowPoint(row) + ";5:click " +
+                 kBreakButton + ";";
+    input += "5:shot " + shot + ";5:click " + TabPoint(1) + ";";
+    for (const auto& [row, entry] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 4}, {1, 5}})
+        input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, entry) + ";";
+    input += "5:click " + TabPoint(2) + ";";
+    for (int row : {0, 1, 2}) input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, 0) + ";";
+    input += "20:quit";
+    ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "6000"}});
+    const RunResult& r = run.Wait(40000);
+    const bool ended = server.WaitLine("E hostile ended", 5000);
+    const std::string log = server.Log();
+    ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << log;
+    ASSERT_TRUE(ended) << log;
+    BmpPicture clicked;
+    EXPECT_TRUE(clicked.Load(shot)) << "the friend window was never shown or the records never went out:\n" << r.output;
+    ExpectCleanRun(r, log, 300);
+    // The clicks reached the rows: the party, the removal, the status and the black list took
+    // their ids, and names, from the damaged rows (which rows hold what depends on the
+    // records' timing, so any of them).
+    const std::vector<std::string> lines = server.ClientLines();
+    EXPECT_TRUE(SentLine(lines, "^team \\+ -?[0-9]+$"));
+    EXPECT_TRUE(SentLine(lines, "^(friend [-!/] -?[0-9]+|black [-+] -?[0-9]+.*|org invite -?[0-9]+)$"));
 }
