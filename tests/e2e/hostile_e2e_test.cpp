@@ -63,21 +63,24 @@ const std::string kTeamButton = Point(745, 461), kBreakButton = Point(745, 483);
 // The whole stream in one program: count damaged records go out before the end.
 void PlayWholeStream(const std::string& program, int count) {
     ScriptedServer server(ReadSourceFile("/tools/server/login.script"),
-                          {"--hostile", "55", "--hostile-count", std::to_string(count)});
+                          {"--hostile", "55", "--hostile-count", std::to_string(count), "--hostile-after",
+                           "friend refresh"});
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     const std::string shot = FreshShotPath(program + "_hostile_end.bmp");
-    // The windows open before the damaged records start (three seconds after the hero
-    // arrives; the records may show or hide them after that, so only the first is waited
-    // for); the server places person 955055 once count records went out.
+    // The damaged records start once the friend window asked for its list (its
+    // "friend refresh"), the quest, help and item windows open among them (which the records
+    // may show or hide, so they are not waited for); the server places person 955055 once
+    // count records went out.
     const std::string input = std::string(kDemoLoginInput) +
                               "wait ready;55:key 13;60:chars f;wait shown FriendWnd;5:chars q;5:chars h;5:chars i;"
                               "wait person 955055;5:shot " +
                               shot + ";20:quit";
-    // The frame limit bounds a wait that never ends, within the harness's limit in both trees.
+    // A wait that never ends meets the frame limit or the harness's (HarnessMs) first.
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "6000"}});
+    ASSERT_TRUE(server.WaitLine("C friend refresh", 30000)) << "the friend window did not open\n" << server.Log();
     const RunResult& r = run.Wait(60000);
     const bool ended = server.WaitLine("E hostile ended", 5000);
     const std::string log = server.Log();
@@ -104,8 +107,8 @@ TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
     // among the demo's own: the rows fill with names holding CR, LF, NUL, "%n", "$" and
     // half characters, and with negative and oversized ids.
     ScriptedServer server(ReadSourceFile("/tools/server/login.script"),
-                          {"--hostile", "55", "--hostile-count", "300", "--hostile-only",
-                           "32/0,32/1,70/0,70/1,70/2,70/8,70/9,70/10,70/11,70/12,77/1,77/2,77/255"});
+                          {"--hostile", "55", "--hostile-count", "300", "--hostile-after", "friend refresh",
+                           "--hostile-only", "32/0,32/1,70/0,70/1,70/2,70/8,70/9,70/10,70/11,70/12,77/1,77/2,77/255"});
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
     game.WriteServerList(server.Port());
@@ -128,6 +131,7 @@ TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
     for (int row : {0, 1, 2}) input += "5:rclick " + RowPoint(row) + ";8:click " + EntryPoint(row, 0) + ";";
     input += "20:quit";
     ProgramRun run("vorlek", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "6000"}});
+    ASSERT_TRUE(server.WaitLine("C friend refresh", 30000)) << "the friend window did not open\n" << server.Log();
     const RunResult& r = run.Wait(40000);
     const bool ended = server.WaitLine("E hostile ended", 5000);
     const std::string log = server.Log();

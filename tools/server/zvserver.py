@@ -589,7 +589,8 @@ class Session:
                     self.own_id = pid
                     if self.server.hostile is not None:
                         Hostile(self, self.server.hostile, self.server.hostile_count,
-                                self.server.hostile_without, self.server.hostile_only).start()
+                                self.server.hostile_without, self.server.hostile_only,
+                                self.server.hostile_after).start()
                 elif pid != self.own_id:
                     self.persons[pid] = {"x": x, "y": y, "home": (x, y), "record": bytes(payload),
                                          "npc": payload[0] == 128 and len(payload) > 10 and payload[10] == 128}
@@ -1459,7 +1460,7 @@ class Hostile:
     HOSTILE_TEXT = (b"\r", b"\n", b"\x00", b"%n", b"%s%s%s%s", b"$", b"$%d", b"\x1b", b"\xb0",
                     "测试".encode("gbk"), b"%n%n%n", b"\r\n", b"\xff", b"x")
 
-    def __init__(self, session, seed, count=0, without=(), only=()):
+    def __init__(self, session, seed, count=0, without=(), only=(), after=None):
         self.session = session
         self.rng = random.Random(seed)
         self.counts = {}
@@ -1470,6 +1471,9 @@ class Hostile:
         # Or only the templates named: a run that clicks in one window's rows fills them
         # with damaged names while no other window comes in front of it.
         self.only = set(only)
+        # A client line (its beginning, as bytes) the stream waits for after the three
+        # seconds: an input script's windows are open before the first damaged record.
+        self.after = after
 
     def start(self):
         threading.Thread(target=self.run, daemon=True).start()
@@ -1571,6 +1575,9 @@ class Hostile:
     def run(self):
         log = self.session.log
         time.sleep(3.0)  # the demo flow's first records, and the player's first windows, go first
+        while self.after is not None and not self.session.closed and \
+                not any(line.startswith(self.after) for line in list(self.session.seen)):
+            time.sleep(0.05)
         log.event("hostile started")
         next_report = time.time() + 5
         chosen = self.templates()
@@ -1599,8 +1606,9 @@ class Hostile:
 
 class Server:
     def __init__(self, host, port, script_path, log_path, hostile=None, hostile_count=0, hostile_without=(),
-                 hostile_only=()):
+                 hostile_only=(), hostile_after=None):
         self.log = Log(log_path)
+        self.hostile_after = hostile_after
         self.hostile_without = hostile_without
         self.hostile_only = hostile_only
         self.hostile = hostile
@@ -1705,10 +1713,14 @@ def main():
                         help="templates the damaged records leave out, by key: 165/4,L93")
     parser.add_argument("--hostile-only", default="", metavar="KEYS",
                         help="the only templates the damaged records are made of, by key: 32/0,70/1")
+    parser.add_argument("--hostile-after", metavar="LINE",
+                        help="the damaged records wait for a client line beginning so: \"friend refresh\"")
     args = parser.parse_args()
     without = [k for k in args.hostile_without.split(",") if k]
     only = [k for k in args.hostile_only.split(",") if k]
-    server = Server(args.host, args.port, args.script, args.log, args.hostile, args.hostile_count, without, only)
+    after = args.hostile_after.encode("gbk") if args.hostile_after else None
+    server = Server(args.host, args.port, args.script, args.log, args.hostile, args.hostile_count, without, only,
+                    after)
     host, port = server.listener.getsockname()
     print("listening %s:%d" % (host, port), flush=True)
     threading.Thread(target=server.control, daemon=True).start()
