@@ -96,12 +96,11 @@ void PlayWholeStream(const std::string& program, int count) {
 
 TEST(HostileServer, WindowsOutliveDamagedRecordsAmongThePlay) { PlayWholeStream("zvmain", 2400); }
 
-// The second branding through five rounds of the templates, in the optimised tree only
-// (the sanitizer tree's run would take over a minute; zvmain's covers the same handlers).
+// The second branding through five rounds of the templates, in the optimised tree only:
+// the sanitizer tree's time goes to zvmain's run, which covers the same handlers.
 TEST(HostileVorlek, WindowsOutliveDamagedRecordsAmongThePlay) { PlayWholeStream("vorlek", 1200); }
 
-// Kept out of the sanitizer tree's filter: there the run takes over a minute (the figures
-// are in the notes); the zvmain run above covers the handlers under the sanitizers.
+// In the optimised tree only, as the vorlek run above.
 TEST(HostileFriends, ClicksInTheRowsSendWellFormedLinesFromDamagedNames) {
     // The friend list's, strangers' and black list's records and the friends' status, damaged,
     // among the demo's own: the rows fill with names holding CR, LF, NUL, "%n", "$" and
