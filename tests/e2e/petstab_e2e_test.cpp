@@ -51,9 +51,9 @@ TEST(PetsTabE2E, TheSelectedPetStandsInTheTabInItsOwnColour) {
         game.WriteServerList(server.Port());
         game.WriteConfig(server.Port(), 1, false);
         const std::string input = std::string(kDemoLoginInput) +
-                                  "wait shown PetCmdWnd;wait person 20001;10:key 13;10:chars c;"
-                                  "wait shown PersonWnd;wait ready;5:click 600,104;5:click 530," +
-                                  std::to_string(c.rowY) + ";5:shot " + shot + ";2:quit";
+                                  "wait shown PetCmdWnd;wait person 20001;10:key 13;30:chars c;"
+                                  "wait shown PersonWnd;wait ready;20:click 600,104;40:click 530," +
+                                  std::to_string(c.rowY) + ";60:shot " + shot + ";62:quit";
         ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

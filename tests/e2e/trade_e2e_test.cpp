@@ -101,9 +101,9 @@ TEST_P(TradeE2E, TheTraderHandsBackAnEmptyOfferAndWithdrawsWithTheHero) {
     // withdrawal and his offer placed again.
     const std::string input = std::string(kDemoLoginInput) + "wait person 3300;300:key 13;310:chars x;325:click 526,300;" +
                               "wait shown ExchangeWnd;20:click " + tick + ";wait record 38;10:click " +
-                              At(kTradeX + 32, kTradeY + 158) + ";5:chars 5;10:click " + tick + ";20:click " + tick +
+                              At(kTradeX + 32, kTradeY + 158) + ";15:chars 5;25:click " + tick + ";45:click " + tick +
                               ";wait record 38;2:shot " + withdrawn + ";wait record 38;2:shot " + back +
-                              ";10:key 27;30:quit";
+                              ";10:key 27;40:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
