@@ -62,6 +62,7 @@ constexpr int kWindowRookies = 1000;
 constexpr int kWindowCandidates = 20;       // CompeteWnd::kMaxCandidates
 constexpr int kWindowGourdClaims = 1000;    // GourdListWnd::kMaxEntries
 constexpr int kWindowTribesListed = 100;    // LookOrgWnd::kRows, and the visit list's
+constexpr int kWindowQuestEntries = 250;    // QuestWnd::kTabSlots, both tabs
 // A log view keeps one line fewer than its ring's slots: the end slot is the line filling.
 constexpr int kWindowSystemLines = 199;     // SysMsgWnd::kViewLines - 1, every tab
 constexpr int kWindowChatLines = 299;       // ChatWnd::kLines - 1
@@ -136,6 +137,7 @@ struct WindowsLoad {
     int gourdClaims = 0;
     int tribesToJoin = 0;
     int tribesToVisit = 0;
+    int questEntries = 0;  // the fewer of the quest log's two tabs
     int systemLines = 0;  // the fewest lines of any tab of the system messages
     int chatLines = 0;    // the conversation, and the history beside it
     int chatHistory = 0;
@@ -149,7 +151,7 @@ void SetAllWindowsShown(WinGame& game, bool on);
 // Fills the lists of game's trade, social and guide windows to the loads stated above:
 // the friends, strangers and black list, the tribe roster and table and the consignment
 // market, the grocer's goods, the storage box, the item mall's catalogues, the master and new-player
-// lists, the election's candidates, the gourd claims and the tribes to join and visit
+// lists, the election's candidates, the gourd claims, the tribes to join and visit and the quest log
 // through the server's records routed as received; the system messages, the
 // private chat, the dialogue and the bulletin through the calls their handlers make.
 // Returns the lines of text added.

@@ -169,6 +169,20 @@ void FillTownLists() {
     }
 }
 
+// The quest log's two tabs (81): quests of one step each, a header and its step a slot
+// apiece, until every slot of the tab is taken.
+void FillQuests() {
+    char title[64];
+    for (int tab = 1; tab <= 2; ++tab)
+        for (int q = 0; q < benchload::kWindowQuestEntries / 2; ++q) {
+            const int key = tab * 1000 + q + 1;
+            std::snprintf(title, sizeof title, "%s第%d章", tab == 1 ? "日常任务" : "主线剧情", q + 1);
+            Record(81).U8(tab).U8(1).I16(key).Text(title).Route();
+            std::snprintf(title, sizeof title, "找到城东的铁匠，带回%d块铁矿", q + 1);
+            Record(81).U8(tab).U8(2).I16(key).I16(1).Text(title).Route();
+        }
+}
+
 // Every trade, social and guide window, front to back in table order.
 template <class... W>
 struct WindowList {
@@ -236,6 +250,7 @@ int FillWindowLists(WinGame& game) {
     FillMall();
     FillRelations();
     FillTownLists();
+    FillQuests();
     return lines;
 }
 
@@ -260,6 +275,7 @@ std::string WindowsLoadMismatch(const WindowsLoad& load) {
                  {"gourd claims", load.gourdClaims, kWindowGourdClaims},
                  {"tribes to join", load.tribesToJoin, kWindowTribesListed},
                  {"tribes to visit", load.tribesToVisit, kWindowTribesListed},
+                 {"quest log", load.questEntries, kWindowQuestEntries},
                  {"system messages", load.systemLines, kWindowSystemLines},
                  {"chat", load.chatLines, kWindowChatLines},
                  {"chat history", load.chatHistory, kWindowChatLines}};
@@ -295,6 +311,8 @@ WindowsLoad ReadWindowLists(WinGame& game) {
     load.gourdClaims = static_cast<int>(t.Get<GourdListWnd>().Entries().size());
     load.tribesToJoin = t.Get<LookOrgWnd>().rowCount;
     load.tribesToVisit = t.Get<LookOrgTravelWnd>().rowCount;
+    QuestWnd& quests = t.Get<QuestWnd>();
+    load.questEntries = std::min(quests.List(1).GetRowCount(), quests.List(2).GetRowCount());
     load.systemLines = MinSystemLines(t.Get<SysMsgWnd>());
     ChatWnd& chat = t.Get<ChatWnd>();
     load.chatLines = chat.conversation.LineCount();
