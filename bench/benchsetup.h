@@ -62,6 +62,7 @@ constexpr int kWindowRookies = 1000;
 constexpr int kWindowCandidates = 20;       // CompeteWnd::kMaxCandidates
 constexpr int kWindowGourdClaims = 1000;    // GourdListWnd::kMaxEntries
 constexpr int kWindowTribesListed = 100;    // LookOrgWnd::kRows, and the visit list's
+constexpr int kWindowLootMembers = 12;      // DistributeWnd::kMembers: the HUD's party
 constexpr int kWindowQuestEntries = 250;    // QuestWnd::kTabSlots, both tabs
 // A log view keeps one line fewer than its ring's slots: the end slot is the line filling.
 constexpr int kWindowSystemLines = 199;     // SysMsgWnd::kViewLines - 1, every tab
@@ -137,6 +138,7 @@ struct WindowsLoad {
     int gourdClaims = 0;
     int tribesToJoin = 0;
     int tribesToVisit = 0;
+    int lootMembers = 0;
     int questEntries = 0;  // the fewer of the quest log's two tabs
     int systemLines = 0;  // the fewest lines of any tab of the system messages
     int chatLines = 0;    // the conversation, and the history beside it
@@ -148,13 +150,13 @@ int OpenAllWindows(WinGame& game);
 // Sets the shown byte of each of them alone: the frame draws them or leaves them out, and
 // nothing a Show does (emptying a list, a sound, a request) happens.
 void SetAllWindowsShown(WinGame& game, bool on);
-// Fills the lists of game's trade, social and guide windows to the loads stated above:
-// the friends, strangers and black list, the tribe roster and table and the consignment
-// market, the grocer's goods, the storage box, the item mall's catalogues, the master and new-player
-// lists, the election's candidates, the gourd claims, the tribes to join and visit and the quest log
-// through the server's records routed as received; the system messages, the
-// private chat, the dialogue and the bulletin through the calls their handlers make.
-// Returns the lines of text added.
+// Fills the lists of game's trade, social and guide windows to the loads stated above.
+// Through the server's records, routed as received: the friends, strangers and black list,
+// the tribe roster and table, the consignment market, the grocer's goods, the storage box,
+// the item mall's catalogues, the master and new-player lists, the election's candidates,
+// the gourd claims, the tribes to join and to visit, the quest log and the leader's loot
+// sharing among the party. Through the calls their handlers make: the system messages,
+// the private chat, the dialogue and the bulletin. Returns the lines of text added.
 int FillWindowLists(WinGame& game);
 WindowsLoad ReadWindowLists(WinGame& game);
 // The lists whose load differs from the stated one, as "name built of stated, ..."; empty

@@ -169,6 +169,14 @@ void FillTownLists() {
     }
 }
 
+// A loot item the leader hands out (84/26) to every member of the HUD's party.
+void FillLoot(WinGame& game) {
+    Record r(84);
+    r.U8(26).I32(DistributeWnd::kMembers);
+    for (int s = 0; s < DistributeWnd::kMembers; ++s) r.I32(game.roster.memberId[s]);
+    r.I32(0x2711).I32(210).Text("烈焰刀").Route();
+}
+
 // The quest log's two tabs (81): quests of one step each, a header and its step a slot
 // apiece, until every slot of the tab is taken.
 void FillQuests() {
@@ -251,6 +259,7 @@ int FillWindowLists(WinGame& game) {
     FillRelations();
     FillTownLists();
     FillQuests();
+    FillLoot(game);
     return lines;
 }
 
@@ -275,6 +284,7 @@ std::string WindowsLoadMismatch(const WindowsLoad& load) {
                  {"gourd claims", load.gourdClaims, kWindowGourdClaims},
                  {"tribes to join", load.tribesToJoin, kWindowTribesListed},
                  {"tribes to visit", load.tribesToVisit, kWindowTribesListed},
+                 {"loot members", load.lootMembers, kWindowLootMembers},
                  {"quest log", load.questEntries, kWindowQuestEntries},
                  {"system messages", load.systemLines, kWindowSystemLines},
                  {"chat", load.chatLines, kWindowChatLines},
@@ -311,6 +321,7 @@ WindowsLoad ReadWindowLists(WinGame& game) {
     load.gourdClaims = static_cast<int>(t.Get<GourdListWnd>().Entries().size());
     load.tribesToJoin = t.Get<LookOrgWnd>().rowCount;
     load.tribesToVisit = t.Get<LookOrgTravelWnd>().rowCount;
+    load.lootMembers = t.Get<DistributeWnd>().MemberCount();
     QuestWnd& quests = t.Get<QuestWnd>();
     load.questEntries = std::min(quests.List(1).GetRowCount(), quests.List(2).GetRowCount());
     load.systemLines = MinSystemLines(t.Get<SysMsgWnd>());

@@ -73,6 +73,7 @@ TEST(BenchLoad, TheWindowsHoldTheListsTheAllWindowsFrameStates) {
     EXPECT_EQ(load.gourdClaims, benchload::kWindowGourdClaims);
     EXPECT_EQ(load.tribesToJoin, benchload::kWindowTribesListed);
     EXPECT_EQ(load.tribesToVisit, benchload::kWindowTribesListed);
+    EXPECT_EQ(load.lootMembers, benchload::kWindowLootMembers);
     EXPECT_EQ(load.questEntries, benchload::kWindowQuestEntries);
     EXPECT_EQ(load.systemLines, benchload::kWindowSystemLines);
     EXPECT_EQ(load.chatLines, benchload::kWindowChatLines);
