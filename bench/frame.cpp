@@ -11,7 +11,8 @@
 // present. References in the same run: the frame with every figure drawn layer by layer
 // (BM_WholeFrameLayered) and with the canvas's span loops one pixel at a time
 // (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows draws the frame of 400 persons with every
-// trade, social and guide window open and its lists full, interleaved frame by frame with the
+// trade, social and guide window open and its lists at the loads benchsetup.h states (the
+// benchmark fails naming a list that holds another), interleaved frame by frame with the
 // same frame without them, and reports the time the windows add.
 #include <benchmark/benchmark.h>
 
