@@ -51,6 +51,7 @@ constexpr int kWindowFriends = 50;          // the friend rows that show a card
 constexpr int kWindowStrangers = 200;       // FriendWnd::kStrangerLimit
 constexpr int kWindowBlacklist = 50;        // FriendWnd::kBlacklistLimit
 constexpr int kWindowTribeMembers = 200;    // OrgWnd::kMembers
+constexpr int kWindowTribeApplicants = 30;  // OrgWnd::kApplicants
 constexpr int kWindowTribeTable = 200;      // CheckOrgStateWnd::kRows
 constexpr int kWindowConsignRows = 1000;    // ConsignWnd::kMaxRows
 constexpr int kWindowShopGoods = 24;        // ShopWnd::kGoods
@@ -126,6 +127,7 @@ struct WindowsLoad {
     int strangers = 0;
     int blacklist = 0;
     int tribeMembers = 0;
+    int tribeApplicants = 0;
     int tribeTable = 0;
     int consignRows = 0;
     int shopGoods = 0;
@@ -152,11 +154,12 @@ int OpenAllWindows(WinGame& game);
 void SetAllWindowsShown(WinGame& game, bool on);
 // Fills the lists of game's trade, social and guide windows to the loads stated above.
 // Through the server's records, routed as received: the friends, strangers and black list,
-// the tribe roster and table, the consignment market, the grocer's goods, the storage box,
-// the item mall's catalogues, the master and new-player lists, the election's candidates,
-// the gourd claims, the tribes to join and to visit, the quest log and the leader's loot
-// sharing among the party. Through the calls their handlers make: the system messages,
-// the private chat, the dialogue and the bulletin. Returns the lines of text added.
+// the tribe roster, its applicants and the table of tribes, the consignment market, the
+// grocer's goods, the storage box, the item mall's catalogues, the master and new-player
+// lists, the election's candidates, the gourd claims, the tribes to join and to visit, the
+// quest log and the leader's loot sharing among the party. Through the calls their
+// handlers make: the system messages, the private chat, the dialogue and the bulletin.
+// Returns the lines of text added.
 int FillWindowLists(WinGame& game);
 WindowsLoad ReadWindowLists(WinGame& game);
 // The lists whose load differs from the stated one, as "name built of stated, ..."; empty

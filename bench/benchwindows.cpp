@@ -78,13 +78,17 @@ void FillContacts() {
     }
 }
 
-// The tribe roster (149/11) and the table of tribes (149/97).
+// The tribe roster (149/11), its applicants (149/21) and the table of tribes (149/97).
 void FillTribe() {
     char name[32];
     for (int i = 0; i < benchload::kWindowTribeMembers; ++i) {
         std::snprintf(name, sizeof name, "部众%d", i);
         Record(149).U8(11).I32(100 + i).I32(1726438400 + i * 3600).U8(i % 2).I32(i * 7).I32(20 + i % 80)
             .U8(10 + i % 50).Field(name, 12).Field(i % 3 == 0 ? "精英" : "勇士", 12).Route();
+    }
+    for (int i = 0; i < benchload::kWindowTribeApplicants; ++i) {
+        std::snprintf(name, sizeof name, "申请人%d", i);
+        Record(149).U8(0x15).I32(800 + i).I16(10 + i).Field(name, 12).Route();
     }
     for (int i = 0; i < benchload::kWindowTribeTable; ++i) {
         std::snprintf(name, sizeof name, "部落%d", i);
@@ -272,6 +276,7 @@ std::string WindowsLoadMismatch(const WindowsLoad& load) {
                  {"strangers", load.strangers, kWindowStrangers},
                  {"black list", load.blacklist, kWindowBlacklist},
                  {"tribe roster", load.tribeMembers, kWindowTribeMembers},
+                 {"tribe applicants", load.tribeApplicants, kWindowTribeApplicants},
                  {"tribe table", load.tribeTable, kWindowTribeTable},
                  {"consignment", load.consignRows, kWindowConsignRows},
                  {"shop", load.shopGoods, kWindowShopGoods},
@@ -305,6 +310,7 @@ WindowsLoad ReadWindowLists(WinGame& game) {
     load.strangers = static_cast<int>(friends.strangers.size());
     load.blacklist = static_cast<int>(friends.blacklist.size());
     load.tribeMembers = t.Get<OrgWnd>().MemberCount();
+    load.tribeApplicants = t.Get<OrgWnd>().ApplicantCount();
     load.tribeTable = t.Get<CheckOrgStateWnd>().rowCount;
     load.consignRows = static_cast<int>(t.Get<ConsignWnd>().Market().size());
     load.shopGoods = t.Get<ShopWnd>().goodsCount;

@@ -61,6 +61,7 @@ TEST(BenchLoad, TheWindowsHoldTheListsTheAllWindowsFrameStates) {
     EXPECT_EQ(load.strangers, benchload::kWindowStrangers);
     EXPECT_EQ(load.blacklist, benchload::kWindowBlacklist);
     EXPECT_EQ(load.tribeMembers, benchload::kWindowTribeMembers);
+    EXPECT_EQ(load.tribeApplicants, benchload::kWindowTribeApplicants);
     EXPECT_EQ(load.tribeTable, benchload::kWindowTribeTable);
     EXPECT_EQ(load.consignRows, benchload::kWindowConsignRows);
     EXPECT_EQ(load.shopGoods, benchload::kWindowShopGoods);
