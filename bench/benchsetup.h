@@ -45,6 +45,30 @@ constexpr int kFigureFrames = 8;
 constexpr size_t kFigureFileMinBytes = 20 * 1024;
 constexpr size_t kFigureFileMaxBytes = 640 * 1024;
 
+// bench_frame's all-windows frame: the lists of the trade, social and guide windows, each
+// at its cap, filled through the records the server sends them.
+constexpr int kWindowFriends = 50;          // the friend rows that show a card
+constexpr int kWindowStrangers = 200;       // FriendWnd::kStrangerLimit
+constexpr int kWindowBlacklist = 50;        // FriendWnd::kBlacklistLimit
+constexpr int kWindowTribeMembers = 200;    // OrgWnd::kMembers
+constexpr int kWindowTribeApplicants = 30;  // OrgWnd::kApplicants
+constexpr int kWindowTribeTable = 200;      // CheckOrgStateWnd::kRows
+constexpr int kWindowConsignRows = 1000;    // ConsignWnd::kMaxRows
+constexpr int kWindowShopGoods = 24;        // ShopWnd::kGoods
+constexpr int kWindowStorageSlots = 24;     // PawnWnd::kSlots, the page shown
+constexpr int kWindowStoragePages = 16;     // PawnWnd::kMaxPages
+constexpr int kWindowMallRows = 256;        // every catalogue: a row per item index
+constexpr int kWindowMasters = 1000;        // relationlist::kMaxEntries
+constexpr int kWindowRookies = 1000;
+constexpr int kWindowCandidates = 20;       // CompeteWnd::kMaxCandidates
+constexpr int kWindowGourdClaims = 1000;    // GourdListWnd::kMaxEntries
+constexpr int kWindowTribesListed = 100;    // LookOrgWnd::kRows, and the visit list's
+constexpr int kWindowLootMembers = 12;      // DistributeWnd::kMembers: the HUD's party
+constexpr int kWindowQuestEntries = 250;    // QuestWnd::kTabSlots, both tabs
+// A log view keeps one line fewer than its ring's slots: the end slot is the line filling.
+constexpr int kWindowSystemLines = 199;     // SysMsgWnd::kViewLines - 1, every tab
+constexpr int kWindowChatLines = 299;       // ChatWnd::kLines - 1
+
 // bench_fonts_chat: the chat panel.
 constexpr int kChatPanelLines = 40;
 
@@ -94,6 +118,53 @@ public:
     SkillBook* skills = nullptr;
     int frame = 0;
 };
+
+// ---- Every trade, social and guide window with its lists full ----
+
+// What the windows' lists hold, read back from the windows.
+struct WindowsLoad {
+    int friends = 0;
+    int strangers = 0;
+    int blacklist = 0;
+    int tribeMembers = 0;
+    int tribeApplicants = 0;
+    int tribeTable = 0;
+    int consignRows = 0;
+    int shopGoods = 0;
+    int storageSlots = 0;
+    int storagePages = 0;
+    int mallRows = 0;  // the fewest rows of any catalogue
+    int masters = 0;
+    int rookies = 0;
+    int candidates = 0;
+    int gourdClaims = 0;
+    int tribesToJoin = 0;
+    int tribesToVisit = 0;
+    int lootMembers = 0;
+    int questEntries = 0;  // the fewer of the quest log's two tabs
+    int systemLines = 0;  // the fewest lines of any tab of the system messages
+    int chatLines = 0;    // the conversation, and the history beside it
+    int chatHistory = 0;
+};
+
+// Shows every trade, social and guide window, front to back (46 of them); returns how many.
+int OpenAllWindows(WinGame& game);
+// Sets the shown byte of each of them alone: the frame draws them or leaves them out, and
+// nothing a Show does (emptying a list, a sound, a request) happens.
+void SetAllWindowsShown(WinGame& game, bool on);
+// Fills the lists of game's trade, social and guide windows to the loads stated above.
+// Through the server's records, routed as received: the friends, strangers and black list,
+// the tribe roster, its applicants and the table of tribes, the consignment market, the
+// grocer's goods, the storage box, the item mall's catalogues, the master and new-player
+// lists, the election's candidates, the gourd claims, the tribes to join and to visit, the
+// quest log and the leader's loot sharing among the party. Through the calls their
+// handlers make: the system messages, the private chat, the dialogue and the bulletin.
+// Returns the lines of text added.
+int FillWindowLists(WinGame& game);
+WindowsLoad ReadWindowLists(WinGame& game);
+// The lists whose load differs from the stated one, as "name built of stated, ..."; empty
+// when every list holds its stated load.
+std::string WindowsLoadMismatch(const WindowsLoad& load);
 
 // ---- The crowded game frame ----
 

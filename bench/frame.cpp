@@ -11,7 +11,8 @@
 // present. References in the same run: the frame with every figure drawn layer by layer
 // (BM_WholeFrameLayered) and with the canvas's span loops one pixel at a time
 // (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows draws the frame of 400 persons with every
-// trade, social and guide window open and its lists full, interleaved frame by frame with the
+// trade, social and guide window open and its lists at the loads benchsetup.h states (the
+// benchmark fails naming a list that holds another), interleaved frame by frame with the
 // same frame without them, and reports the time the windows add.
 #include <benchmark/benchmark.h>
 
@@ -133,50 +134,6 @@ void BM_WholeFrameOneByOne(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
-// Every trade, social and guide window open, front to back in table order, with what their
-// lists hold at most where the window keeps a list of its own texts.
-template <class... W>
-struct OpenWindows {
-    static int Open(GameWindowTable& t) {
-        (t.Get<W>().Show(true), ...);
-        return static_cast<int>(sizeof...(W));
-    }
-    static void Hide(GameWindowTable& t) { (t.Get<W>().Show(false), ...); }
-};
-using BenchWindows =
-    OpenWindows<ItemWnd, ShopWnd, ItemMallWnd, DistributeWnd, DiceWnd, ExchangeWnd, PawnWnd, StallWnd, GiveWnd,
-                RepairWnd, StealWnd, ConsignWnd, MakeWnd, DecompoundWnd, EquipRefineWnd, SparCompoundWnd, CompoundWnd,
-                LifeCsWnd, LifeMakeWnd, MetCompWnd, LotteryWnd, FriendWnd, ChatWnd, FindWnd, AutoReplyWnd,
-                FindFriendWnd, OrgWnd, LookOrgWnd, LookOrgTravelWnd, CheckOrgStateWnd, OrgStateWnd, SysMsgWnd,
-                OnLineMsgWnd, GmHelpWnd, TalkWnd, QuestWnd, AnswerWnd, TipsWnd, TakeTaskWnd, HelpWnd, NpcFindWnd,
-                BookWnd>;
-
-int FillWindowTexts(GameWindowTable& t) {
-    char line[128];
-    int lines = 0;
-    SysMsgWnd& sys = t.Get<SysMsgWnd>();
-    for (int i = 0; i < 300; ++i) {
-        std::snprintf(line, sizeof line, "\x1bY系统消息 %d：队伍、部落、交易与摆摊的记录", i);
-        sys.AddNotice(line);
-        for (int c = 1; c < 9; ++c) sys.AddMessage(c, line);
-        lines += 9;
-    }
-    ChatWnd& chat = t.Get<ChatWnd>();
-    chat.OpenWith(2001, "阿明");
-    for (int i = 0; i < ChatWnd::kLines; ++i) {
-        std::snprintf(line, sizeof line, "第%d句：我在城门口等你，带上药水和卷轴。", i);
-        chat.AppendConversation(2001, "阿明", line);
-        chat.AppendHistory(2001, "阿明", line);
-        lines += 2;
-    }
-    chat.ToggleHistory(true);
-    std::string body;
-    for (int i = 0; i < 40; ++i) body += "旅行者，城里的商人都在等你。";
-    t.Get<TalkWnd>().SetDialogue(body.c_str());
-    t.Get<OnLineMsgWnd>().SetText(body.c_str());
-    return lines;
-}
-
 void BM_WholeFrameAllWindows(benchmark::State& state) {
     World& w = TheWorld();
     benchsetup::FrameWorld& f = w.frame;
@@ -184,10 +141,13 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     f.Load();
     WinGame& g = *f.screen.game;
     WCanvas& c = *f.screen.canvas;
-    const int lines = FillWindowTexts(g.windows);
-    const int opened = BenchWindows::Open(g.windows);
+    // Opened as the game opens them, then filled as the server fills them.
+    const int opened = benchsetup::OpenAllWindows(g);
+    const int lines = benchsetup::FillWindowLists(g);
     const int stacked = ActiveWindowStack().count;
-    BenchWindows::Hide(g.windows);
+    // Between the frames the windows are taken out of the picture by their shown byte alone:
+    // showing a window anew empties lists the server refills (the consignment market).
+    benchsetup::SetAllWindowsShown(g, false);
     // The front pass (HUD and windows) on its own too: the frame draws front first, so what
     // the windows cover of the world is not drawn again behind them.
     double front = 0;
@@ -209,10 +169,10 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     for (auto _ : state) {
         plain += frameNs();
         plainFront += front;
-        BenchWindows::Open(g.windows);
+        benchsetup::SetAllWindowsShown(g, true);
         withWindows += frameNs();
         windowsFront += front;
-        BenchWindows::Hide(g.windows);
+        benchsetup::SetAllWindowsShown(g, false);
     }
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["plain_ms"] = plain / n / 1e6;
@@ -220,9 +180,18 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     state.counters["added_ms"] = (withWindows - plain) / n / 1e6;
     state.counters["front_plain_ms"] = plainFront / n / 1e6;
     state.counters["front_windows_ms"] = windowsFront / n / 1e6;
+    // What the windows held as the last frame drew them.
+    benchsetup::SetAllWindowsShown(g, true);
+    const benchsetup::WindowsLoad lists = benchsetup::ReadWindowLists(g);
+    benchsetup::SetAllWindowsShown(g, false);
     state.counters["windows"] = opened;
     state.counters["stacked"] = stacked;
     state.counters["lines"] = lines;
+    state.counters["friends"] = lists.friends;
+    state.counters["tribe_members"] = lists.tribeMembers;
+    state.counters["consign_rows"] = lists.consignRows;
+    const std::string mismatch = benchsetup::WindowsLoadMismatch(lists);
+    if (!mismatch.empty()) state.SkipWithError(("the windows' lists do not hold the load they state: " + mismatch).c_str());
 }
 BENCHMARK(BM_WholeFrameAllWindows)->Unit(benchmark::kMillisecond);
 

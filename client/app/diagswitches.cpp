@@ -19,6 +19,7 @@
 #include "game/wingame.h"
 #include "model/herodata.h"
 #include "platform/charset.h"
+#include "protocol/dispatch.h"
 #include "screens/loginscreens.h"
 #include "screens/selpersonwnd.h"
 #include "ui/chatlog.h"
@@ -55,6 +56,8 @@ int32_t g_lastCountdown = 0;
 // Notices the box started to show, and the count when the current wait began.
 uint64_t g_noticeCount = 0;
 uint64_t g_waitNoticeBase = 0;
+// Records of the awaited type handled when the current wait began.
+uint64_t g_waitRecordBase = 0;
 bool g_waitArmed = false;
 
 // ZV_PRINT_FRAME_TIME: whether it is on, the seconds between lines, the open frame's start,
@@ -141,6 +144,8 @@ bool WaitOver(const DiagnosticInput& e) {
             if (m != nullptr && m->IsOpen() && m->Owner() != nullptr && m->Owner()->IsVisible()) return true;
         }
         return false;
+    case T::kRecord:
+        return HandledMessageCount(RecordForm::kShort, static_cast<uint8_t>(e.number)) > g_waitRecordBase;
     case T::kSlots: {
         SelPersonWnd* s = g_LoginScreens.selPerson;
         if (s == nullptr || !s->IsVisible()) return false;
@@ -227,6 +232,8 @@ void RunInput() {
             if (!g_waitArmed) {
                 g_waitArmed = true;
                 g_waitNoticeBase = g_noticeCount;
+                if (e.target == DiagnosticInput::kRecord)
+                    g_waitRecordBase = HandledMessageCount(RecordForm::kShort, static_cast<uint8_t>(e.number));
             }
             if (!WaitOver(e)) return;
             g_waitArmed = false;
@@ -302,7 +309,7 @@ bool ReadNumber(const std::string& s, long low, long high, long* out) {
     return true;
 }
 
-// A wait on what the server's answers bring: "shown NAME", "person ID", "map N",
+// A wait on what the server's answers bring: "shown NAME", "person ID", "map N", "record T",
 // "at X,Y" or "slots N".
 bool ReadAnswerTarget(const std::string& s, DiagnosticInput* e) {
     const size_t space = s.find_first_of(" \t");
@@ -327,6 +334,11 @@ bool ReadAnswerTarget(const std::string& s, DiagnosticInput* e) {
     }
     if (word == "slots" && ReadNumber(arg, 0, SelPersonWnd::kSlots, &n)) {
         e->target = DiagnosticInput::kSlots;
+        e->number = static_cast<int32_t>(n);
+        return true;
+    }
+    if (word == "record" && ReadNumber(arg, 0, 255, &n)) {
+        e->target = DiagnosticInput::kRecord;
         e->number = static_cast<int32_t>(n);
         return true;
     }

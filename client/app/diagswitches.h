@@ -90,7 +90,8 @@ int ParseDiagnosticChars(const char* text, unsigned out[64]);
 //                  stands on cell X,Y: its steps taken, its walk answered) or "slots N"
 //                  (the character selection is in front holding N characters) or
 //                  leader (the party roster names the hero its leader) or menu (a popup
-//                  menu is open on a shown owner, drawn at the next frame)
+//                  menu is open on a shown owner, drawn at the next frame) or "record T"
+//                  (a short server record of type T handled since the wait began)
 //   shot FILE      the picture of that frame as a 24-bit BMP
 //   quit           the loop ends after that frame (the exit picture is taken)
 //   close          the window's close button (WM_CLOSE)
@@ -99,14 +100,15 @@ struct DiagnosticInput {
     enum Kind : uint8_t { kClick, kKey, kChars, kWait, kShot, kQuit, kRightClick, kMove, kClose, kPress, kDrag, kRelease, kHold, kLetGo };
     enum Target : uint8_t {
         kServer, kLogin, kNewCharacter, kSelection, kStaff, kAgreement, kGame, kNotice, kReady,
-        kShown, kPerson, kMap, kAt, kSlots, kLeader, kMenu
+        kShown, kPerson, kMap, kAt, kSlots, kLeader, kMenu, kRecord
     };
     uint32_t frame = 0;
     Kind kind = kClick;
     int x = 0, y = 0;    // click; wait: the hero's cell (kAt)
     uint32_t code = 0;   // key
     Target target = kServer;  // wait
-    int32_t number = 0;  // wait: the window's slot (kShown), the person's id, the map, the characters
+    int32_t number = 0;  // wait: the window's slot (kShown), the person's id, the map, the characters,
+                         // the record's type
     std::string text;    // chars (GBK), shot (the path)
 };
 std::vector<DiagnosticInput> ParseDiagnosticInput(const char* text);

@@ -221,6 +221,7 @@ const char* NetStatusText(uint8_t code) {
 namespace {
 // Main thread only, like every handler.
 int g_unknownCounts[2][256];
+uint64_t g_handledCounts[2][256];
 }  // namespace
 
 void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t* message, size_t capacity) {
@@ -235,6 +236,7 @@ void RunMessageRow(const MessageRow* row, RecordForm form, uint8_t type, uint8_t
     switch (row->status) {
     case MessageStatus::kHandled:
         if (row->handler != nullptr) row->handler(message, capacity);
+        ++g_handledCounts[static_cast<size_t>(form)][type];
         return;
     case MessageStatus::kNotBuilt:
         NoteUnhandled(row->name);
@@ -257,6 +259,10 @@ void RefuseRecord(const RecordReader& r, const char* record, const char* why) {
 }
 
 int UnknownMessageCount(RecordForm form, uint8_t type) { return g_unknownCounts[static_cast<size_t>(form)][type]; }
+
+uint64_t HandledMessageCount(RecordForm form, uint8_t type) {
+    return g_handledCounts[static_cast<size_t>(form)][type];
+}
 
 void ResetUnknownMessageCounts() { std::memset(g_unknownCounts, 0, sizeof g_unknownCounts); }
 

@@ -29,6 +29,8 @@ void RefuseRecord(const RecordReader& r, const char* record, const char* why);
 
 // Records of a type without a row, by form, since the start (or the last reset).
 int UnknownMessageCount(RecordForm form, uint8_t type);
+// Records of a type whose row handled them, by form, since the start.
+uint64_t HandledMessageCount(RecordForm form, uint8_t type);
 void ResetUnknownMessageCounts();
 
 // The status texts of the local type-255 records (null for codes without one).

@@ -100,8 +100,8 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     std::vector<DiagnosticInput> answers = ParseDiagnosticInput(
         "wait shown LookWnd;3:wait person 3101;wait map 101;wait at 47, 17;wait shown NoSuchWnd;wait shown;"
         "wait person;wait person -1;wait map 40000;wait at 5;wait at -1,2;wait shown ChatEditBox;"
-        "wait shown  LearnWnd ");
-    ASSERT_EQ(answers.size(), 5u);
+        "wait shown  LearnWnd ;wait record 38;wait record 256;wait record;wait record -1");
+    ASSERT_EQ(answers.size(), 6u);
     EXPECT_EQ(answers[0].target, DiagnosticInput::kShown);
     EXPECT_EQ(answers[0].number, static_cast<int32_t>(WindowSlot::kLookWnd));
     EXPECT_EQ(answers[1].target, DiagnosticInput::kPerson);
@@ -114,6 +114,8 @@ TEST(DiagnosticInput, ReadsEveryActionAndSkipsBadEntries) {
     EXPECT_EQ(answers[3].y, 17);
     EXPECT_EQ(answers[4].target, DiagnosticInput::kShown);
     EXPECT_EQ(answers[4].number, static_cast<int32_t>(WindowSlot::kLearnWnd));
+    EXPECT_EQ(answers[5].target, DiagnosticInput::kRecord);
+    EXPECT_EQ(answers[5].number, 38);
     // The right button and a bare move take a point like a click.
     std::vector<DiagnosticInput> mouse = ParseDiagnosticInput("4:rclick 40,41;move 799,599;rclick 800,1;move 5");
     ASSERT_EQ(mouse.size(), 2u);

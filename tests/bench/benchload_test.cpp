@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "benchsetup.h"
+#include "game/wingame.h"
 #include "core/globals.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
@@ -41,6 +42,48 @@ TEST(BenchLoad, TheFrameBuildsAndDrawsThePersonsObjectsLayersAndHudItStates) {
     EXPECT_TRUE(hud.target);
     EXPECT_TRUE(hud.minimapShown);
     EXPECT_TRUE(hud.serverNotice);
+}
+
+// The all-windows frame: every list its setup states is filled to that count through the
+// records and calls the windows take from the server, read back from the windows.
+TEST(BenchLoad, TheWindowsHoldTheListsTheAllWindowsFrameStates) {
+    benchsetup::GameScreen screen(ZV_GAME_DIR);
+    EXPECT_GT(benchsetup::OpenAllWindows(*screen.game), 40);
+    EXPECT_GT(benchsetup::FillWindowLists(*screen.game), 0);
+    // As the benchmark measures them: taken out of the frame and back by their shown byte.
+    benchsetup::SetAllWindowsShown(*screen.game, false);
+    benchsetup::SetAllWindowsShown(*screen.game, true);
+    GameWindowBase* consign = screen.game->windows.Find(WindowSlot::kConsignWnd);
+    ASSERT_NE(consign, nullptr);
+    EXPECT_TRUE(consign->IsVisible());
+    const benchsetup::WindowsLoad load = benchsetup::ReadWindowLists(*screen.game);
+    EXPECT_EQ(load.friends, benchload::kWindowFriends);
+    EXPECT_EQ(load.strangers, benchload::kWindowStrangers);
+    EXPECT_EQ(load.blacklist, benchload::kWindowBlacklist);
+    EXPECT_EQ(load.tribeMembers, benchload::kWindowTribeMembers);
+    EXPECT_EQ(load.tribeApplicants, benchload::kWindowTribeApplicants);
+    EXPECT_EQ(load.tribeTable, benchload::kWindowTribeTable);
+    EXPECT_EQ(load.consignRows, benchload::kWindowConsignRows);
+    EXPECT_EQ(load.shopGoods, benchload::kWindowShopGoods);
+    EXPECT_EQ(load.storageSlots, benchload::kWindowStorageSlots);
+    EXPECT_EQ(load.storagePages, benchload::kWindowStoragePages);
+    EXPECT_EQ(load.mallRows, benchload::kWindowMallRows);
+    EXPECT_EQ(load.masters, benchload::kWindowMasters);
+    EXPECT_EQ(load.rookies, benchload::kWindowRookies);
+    EXPECT_EQ(load.candidates, benchload::kWindowCandidates);
+    EXPECT_EQ(load.gourdClaims, benchload::kWindowGourdClaims);
+    EXPECT_EQ(load.tribesToJoin, benchload::kWindowTribesListed);
+    EXPECT_EQ(load.tribesToVisit, benchload::kWindowTribesListed);
+    EXPECT_EQ(load.lootMembers, benchload::kWindowLootMembers);
+    EXPECT_EQ(load.questEntries, benchload::kWindowQuestEntries);
+    EXPECT_EQ(load.systemLines, benchload::kWindowSystemLines);
+    EXPECT_EQ(load.chatLines, benchload::kWindowChatLines);
+    EXPECT_EQ(load.chatHistory, benchload::kWindowChatLines);
+    EXPECT_EQ(benchsetup::WindowsLoadMismatch(load), "");
+    // A list short of its load is named with what it holds.
+    benchsetup::WindowsLoad shortOne = load;
+    shortOne.gourdClaims = 7;
+    EXPECT_EQ(benchsetup::WindowsLoadMismatch(shortOne), "gourd claims 7 of 1000");
 }
 
 // The figure packs: the cold look shows ten layers, each its own member, and the map's

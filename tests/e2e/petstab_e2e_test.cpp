@@ -1,7 +1,8 @@
 // The pets tab of the real program's character sheet: with the demo's pets (tools/server/
 // pets.script), C typed opens the sheet, a click on its 宠物 tab and one on a pet's row show
 // the pet's figure standing at (165, 205) of the sheet: 小白 a plain white slime, 阿黄 its
-// yellow slime under the orange colour the server gave it.
+// yellow slime under the orange colour the server gave it. The sheet opens once the last of
+// the pets' records (小白 in view, person 20001) is in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,9 +51,9 @@ TEST(PetsTabE2E, TheSelectedPetStandsInTheTabInItsOwnColour) {
         game.WriteServerList(server.Port());
         game.WriteConfig(server.Port(), 1, false);
         const std::string input = std::string(kDemoLoginInput) +
-                                  "wait shown PetCmdWnd;"
-                                  "60:key 13;80:chars c;wait shown PersonWnd;20:click 600,104;40:click 530," +
-                                  std::to_string(c.rowY) + ";80:shot " + shot + ";82:quit";
+                                  "wait shown PetCmdWnd;wait person 20001;10:key 13;30:chars c;"
+                                  "wait shown PersonWnd;wait ready;20:click 600,104;40:click 530," +
+                                  std::to_string(c.rowY) + ";60:shot " + shot + ";62:quit";
         ProgramRun run("zvmain", {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
         const RunResult& r = run.Wait(90000);
         ASSERT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();

@@ -30,6 +30,11 @@ std::string PartnerCell(int c) { return At(kTradeX + 18 + 38 * (c % 3) + 17, kTr
 // The partner's first pet row and the menu a right click on it opens.
 const std::string kPartnerPet = At(kTradeX + 138 + 10, kTradeY + 215 + 8), kPetMenu = At(kTradeX + 158 + 20, kTradeY + 231 + 8);
 
+// The trader stands two cells right of the hero and one up, on screen at (526, 300) while
+// the hero stands on his cell (24, 22): the click waits for that, not for a frame count.
+constexpr char kHeroHome[] = "wait at 24,22;";
+constexpr char kTrader[] = "526,300";
+
 class TradeE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
@@ -44,16 +49,17 @@ TEST_P(TradeE2E, TheHeroTradesItemsMoneyAndAPetWithTheTrader) {
     // The trader, the bag and the pets come from the demo's played scripts, the last a
     // moment after the game screen.
     auto openTrade = [](int at) {
-        return std::to_string(at) + ":chars x;" + std::to_string(at + 15) + ":click 526,300;wait shown ExchangeWnd;";
+        return std::to_string(at) + ":chars x;" + std::to_string(at + 15) + ":click " + kTrader + ";wait shown ExchangeWnd;";
     };
     const std::string input =
-        std::string(kDemoLoginInput) + "wait person 3300;300:key 13;" + openTrade(310) + "20:click " + BagCell(3) +
+        std::string(kDemoLoginInput) + "wait person 3300;300:key 13;" + kHeroHome + openTrade(10) + "20:click " + BagCell(3) +
         ";30:click " + OwnCell(0) + ";40:click " + BagCell(0) + ";50:click " + OwnCell(1) + ";60:key 8;62:chars 3;" +
         "65:key 13;70:click " + At(kTradeX + 32, kTradeY + 158) + ";75:chars 100;85:click " +
         At(kTradeX + 138 + 10, kTradeY + 62 + 8) + ";90:click " + At(kTradeX + 153 + 20, kTradeY + 156 + 10) +
         ";100:click " + At(kTradeX + 153 + 6, kTradeY + 179 + 6) + ";110:move " + PartnerCell(0) + ";200:shot " +
         offers + ";205:rclick " + kPartnerPet + ";215:click " + kPetMenu + ";225:click " +
-        At(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + openTrade(290) + "20:key 27;60:quit";
+        At(kTradeX + 20 + 25, kTradeY + 179 + 10) + ";280:shot " + after + ";" + kHeroHome + openTrade(10) +
+        "20:key 27;60:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
@@ -97,10 +103,13 @@ TEST_P(TradeE2E, TheTraderHandsBackAnEmptyOfferAndWithdrawsWithTheHero) {
     game.WriteServerList(server.Port());
     game.WriteConfig(server.Port(), 1, false);
     const std::string tick = At(kTradeX + 153 + 6, kTradeY + 179 + 6);
-    const std::string input = std::string(kDemoLoginInput) + "wait person 3300;300:key 13;310:chars x;325:click 526,300;" +
-                              "wait shown ExchangeWnd;20:click " + tick + ";60:click " + At(kTradeX + 32, kTradeY + 158) +
-                              ";65:chars 5;75:click " + tick + ";110:click " + tick + ";140:shot " + withdrawn +
-                              ";500:shot " + back + ";510:key 27;540:quit";
+    // Each step waits for the trade record (38) that answers it: the handed-back offer, his
+    // withdrawal and his offer placed again.
+    const std::string input = std::string(kDemoLoginInput) + "wait person 3300;300:key 13;" + kHeroHome +
+                              "10:chars x;25:click " + kTrader + ";wait shown ExchangeWnd;20:click " + tick + ";wait record 38;10:click " +
+                              At(kTradeX + 32, kTradeY + 158) + ";15:chars 5;25:click " + tick + ";45:click " + tick +
+                              ";wait record 38;2:shot " + withdrawn + ";wait record 38;2:shot " + back +
+                              ";10:key 27;40:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << server.Log();
