@@ -106,6 +106,11 @@ void GourdWnd::Show(bool on) {
     PackWindow::Show(on);
 }
 
+void GourdWnd::OnMoved() {
+    playerMenu.open = 0;
+    dirty = 1;
+}
+
 bool GourdWnd::OnServerData(const RecordReader& r) {
     if (!r.Has(kFirst, kCarrierName + kReceivedNameBytes)) return false;
     firstValue = r.I32(kFirst);
@@ -210,8 +215,6 @@ int GourdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const bool onName = lx >= kNameLeft && lx <= kNameRight && ly >= kNameTop && ly <= kNameBottom;
     if (onName && taken != 0 && playerMenu.Count() > 0) {
         playerMenu.Show(px, py);
-        menuAtX_ = x;
-        menuAtY_ = y;
         dirty = 1;
         return 1;
     }
@@ -223,10 +226,6 @@ int GourdWnd::OnKey(uint32_t, uint32_t) { return 1; }
 
 void GourdWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    // The frame draws the windows shifted by the canvas's view, as the menu draws itself.
-    if (playerMenu.IsOpen() &&
-        (x - canvas->GetViewX() != menuAtX_ || y - canvas->GetViewY() != menuAtY_))
-        playerMenu.open = 0;
     for (ImageButton* b :
          {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()}) {
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;
