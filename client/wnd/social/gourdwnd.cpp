@@ -37,14 +37,14 @@ void CallBackClicked(void* o) { Self(o)->OnCallBack(); }
 void ListClicked(void* o) { Self(o)->OnList(); }
 void MenuChosen(void* o, int action, int) { Self(o)->OnPlayerMenu(action); }
 
+}  // namespace
+
 void SendHulu(int what) {
     CommandLine line;
     line.Word("hulu ").Number(what);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
-
-}  // namespace
 
 GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()), playerMenu(this, 1) {
     {

@@ -9,6 +9,9 @@
 
 class RecordReader;
 
+// "hulu WHAT": the gourd's commands.
+void SendHulu(int what);
+
 // The player's experience gourd: whether it is given out and carried, the two numbers the
 // server keeps for it, the "hulu" buttons and a menu on the player who carries it.
 class GourdWnd : public PackWindow {
