@@ -165,6 +165,7 @@ bool StackMouseMove(OpenWindowStack& s, uint32_t keyState, PackedPoint point) {
     if (w->homeX == GameWindowBase::kUnplaced) w->homeX = w->x;
     if (w->homeY == GameWindowBase::kUnplaced) w->homeY = w->y;
     w->dirty = 1;
+    if (dx != 0 || dy != 0) w->OnMoved();
     if (s.count == 0 || s.entries[0] != w) w->Show(true);
     return true;
 }
@@ -203,9 +204,11 @@ void StackGoHome(OpenWindowStack& s) {
     for (int i = 0; i < s.count; ++i) {
         GameWindowBase* w = s.entries[i];
         if (w == nullptr) continue;
+        const int32_t oldX = w->x, oldY = w->y;
         if (w->homeX != GameWindowBase::kUnplaced) w->x = w->homeX;
         if (w->homeY != GameWindowBase::kUnplaced) w->y = w->homeY;
         w->dirty = 1;
+        if (w->x != oldX || w->y != oldY) w->OnMoved();
     }
 }
 

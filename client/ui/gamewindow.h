@@ -36,6 +36,9 @@ public:
     virtual int OnHover(int x, int y);
     virtual int Reset(int unused);
     virtual bool HitTest(int px, int py);
+    // Called after the kit moved the window (a drag, the windows going home, the home
+    // place); whatever stands at the window's old screen place lets go here.
+    virtual void OnMoved() {}
 
     // Draws the window as if it stood dx, dy further right and down; returns 1.
     int DrawAt(WCanvas* canvas, int dx, int dy);

@@ -1,15 +1,12 @@
 #include "wnd/social/apprenticerewardwnd.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
 #include "ui/inputfocus.h"
-#include "ui/noticebox.h"
 #include "wnd/social/meritwnd.h"
 #include "wnd/windowkit.h"
 
@@ -44,25 +41,17 @@ ApprenticeRewardWnd::ApprenticeRewardWnd(void*, int x0, int y0, int w, int h)
         dot_.Load("menu/Encouragement/dot.tcb");
         dotMarked_.Load("menu/Encouragement/dot1.tcb");
     }
+    amount_.SetButtons({close_.get(), claimButton.get(), meritButton.get()});
     claimButton->state = kButtonDisabled;
     minutesBox.SetNumeric(1);
     minutesBox.colour = kWhite;
     Reset(0);
 }
 
-ApprenticeRewardWnd::~ApprenticeRewardWnd() {
-    for (ImageButton* b : {claimButton.get(), meritButton.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
-    if (InputFocusTarget() == &minutesBox) ForgetInputFocus(&minutesBox);
-}
-
-void ApprenticeRewardWnd::GiveKeyboardBack() {
-    if (InputFocusTarget() == &minutesBox) ReleaseInputFocus();
-    minutesBox.focus = 0;
-}
+ApprenticeRewardWnd::~ApprenticeRewardWnd() = default;
 
 int ApprenticeRewardWnd::Reset(int unused) {
-    GiveKeyboardBack();
+    amount_.GiveKeyboardBack();
     PackWindow::Reset(unused);
     minutesBox.Clear();
     minutes = 0;
@@ -73,7 +62,7 @@ int ApprenticeRewardWnd::Reset(int unused) {
 }
 
 void ApprenticeRewardWnd::Show(bool on) {
-    if (!on) GiveKeyboardBack();
+    if (!on) amount_.GiveKeyboardBack();
     ApplyShow(on, 0);
 }
 
@@ -89,16 +78,8 @@ void ApprenticeRewardWnd::OnServerData(const RecordReader& r) {
 }
 
 void ApprenticeRewardWnd::OnClaim() {
-    const char* typed = minutesBox.GetText();
-    if (typed[0] == '\0') {
-        TimedNotice("请输入领取时间!");
-        return;
-    }
-    const long long v = std::strtoll(typed, nullptr, 10);
-    if (v <= 0 || v > minutes) {
-        TimedNotice("请输入正确的数值!");
-        return;
-    }
+    long long v = 0;
+    if (!amount_.Typed(1, minutes, "请输入领取时间!", v)) return;
     char line[24];
     std::snprintf(line, sizeof line, "%lld", v);
     SendCommandText(line);
@@ -109,63 +90,23 @@ void ApprenticeRewardWnd::OpenMerit() {
     if (g_WinGame != nullptr) g_WinGame->windows.Get<MeritWnd>().Show(true);
 }
 
-ImageButton* ApprenticeRewardWnd::ButtonAt(int px, int py) const {
-    if (ImageButton* b = CloseButtonAt(px, py)) return b;
-    for (ImageButton* b : {claimButton.get(), meritButton.get()})
-        if (b != nullptr && b->rect.StrictlyContains(px, py, x, y)) return b;
-    return nullptr;
-}
-
-bool ApprenticeRewardWnd::InMinutesBox(int px, int py) const {
-    const int lx = px - x, ly = py - y;
-    return lx > 114 && lx < 164 && ly > 85 && ly < 103;
-}
-
 int ApprenticeRewardWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    const int px = PackedX(point), py = PackedY(point);
-    if (InMinutesBox(px, py)) {
-        ReleaseInputFocus();
-        minutesBox.focus = 1;
-        SetInputFocus(&minutesBox);
-        minutesBox.OnClick(keyState, MakePackedPoint(px - x, py - y));
-        dirty = 1;
-        return 1;
-    }
-    GiveKeyboardBack();
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
-    }
-    SetDraggedWindow(this);
-    return 1;
+    return amount_.LButtonDown(keyState, point);
 }
 
 int ApprenticeRewardWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
-    return 1;
+    return amount_.LButtonUp(keyState, point);
 }
 
 int ApprenticeRewardWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
-    return 1;
+    return amount_.MouseMove(keyState, point);
 }
 
-int ApprenticeRewardWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
-    return 1;
-}
+int ApprenticeRewardWnd::OnRButtonDown(uint32_t, PackedPoint point) { return amount_.RButtonDown(point); }
 
 void ApprenticeRewardWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    minutesBox.DrawAt(canvas, x, y, 1);
-    for (ImageButton* b : {close_.get(), claimButton.get(), meritButton.get()}) {
-        if (b == nullptr) continue;
-        b->dimmed = b->state == kButtonDisabled ? 1 : 0;
-        b->DrawAt(canvas, x, y, 140);
-    }
-    const char* title = "领取奖励";
-    const int titleX = 71 + (169 - 7 * static_cast<int>(std::strlen(title))) / 2;
-    wndkit::DrawPlain(canvas, x + titleX, y + 18, title, kWhite);
+    amount_.DrawControls(canvas, "领取奖励");
     char text[96];
     wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("您还有以下徒弟贡献没有领取:"), kWhite);
     std::snprintf(text, sizeof text, "%s%d%s", "天之祝福贡献: ", minutes, "  分钟");

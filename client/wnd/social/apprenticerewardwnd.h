@@ -7,6 +7,7 @@
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "wnd/packwindow.h"
+#include "wnd/social/amountbox.h"
 
 class RecordReader;
 
@@ -48,11 +49,8 @@ public:
     EditBox minutesBox;
 
 private:
-    ImageButton* ButtonAt(int px, int py) const;
-    bool InMinutesBox(int px, int py) const;
-    void GiveKeyboardBack();
-
     TcbImage dot_, dotMarked_;
+    AmountBox amount_{*this, minutesBox, {114, 85, 164, 103}};
 };
 
 template <>

@@ -1,10 +1,7 @@
 #include "wnd/social/gourdlevelwnd.h"
 
-#include <string>
-
-#include "commands/commandtext.h"
-#include "commands/sendline.h"
 #include "ui/inputcount.h"
+#include "wnd/social/gourdwnd.h"
 #include "wnd/windowkit.h"
 
 namespace {
@@ -21,13 +18,6 @@ WindowLook Look() {
 GourdLevelWnd* Self(void* o) { return static_cast<GourdLevelWnd*>(o); }
 void HigherClicked(void* o) { Self(o)->OnHigherBand(); }
 void EqualClicked(void* o) { Self(o)->OnEqualBand(); }
-
-void SendHulu(int what) {
-    CommandLine line;
-    line.Word("hulu ").Number(what);
-    std::string text = line.Finish();
-    SendCommandLine(text.data(), static_cast<int>(text.size()));
-}
 
 }  // namespace
 

@@ -37,14 +37,14 @@ void CallBackClicked(void* o) { Self(o)->OnCallBack(); }
 void ListClicked(void* o) { Self(o)->OnList(); }
 void MenuChosen(void* o, int action, int) { Self(o)->OnPlayerMenu(action); }
 
+}  // namespace
+
 void SendHulu(int what) {
     CommandLine line;
     line.Word("hulu ").Number(what);
     std::string text = line.Finish();
     SendCommandLine(text.data(), static_cast<int>(text.size()));
 }
-
-}  // namespace
 
 GourdWnd::GourdWnd(void*, int x0, int y0, int w, int h) : PackWindow(x0, y0, w, h, Look()), playerMenu(this, 1) {
     {
@@ -104,6 +104,11 @@ int GourdWnd::Reset(int) {
 void GourdWnd::Show(bool on) {
     if (!on || !IsVisible()) playerMenu.open = 0;
     PackWindow::Show(on);
+}
+
+void GourdWnd::OnMoved() {
+    playerMenu.open = 0;
+    dirty = 1;
 }
 
 bool GourdWnd::OnServerData(const RecordReader& r) {
@@ -210,8 +215,6 @@ int GourdWnd::OnRButtonDown(uint32_t, PackedPoint point) {
     const bool onName = lx >= kNameLeft && lx <= kNameRight && ly >= kNameTop && ly <= kNameBottom;
     if (onName && taken != 0 && playerMenu.Count() > 0) {
         playerMenu.Show(px, py);
-        menuAtX_ = x;
-        menuAtY_ = y;
         dirty = 1;
         return 1;
     }
@@ -223,10 +226,6 @@ int GourdWnd::OnKey(uint32_t, uint32_t) { return 1; }
 
 void GourdWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    // The frame draws the windows shifted by the canvas's view, as the menu draws itself.
-    if (playerMenu.IsOpen() &&
-        (x - canvas->GetViewX() != menuAtX_ || y - canvas->GetViewY() != menuAtY_))
-        playerMenu.open = 0;
     for (ImageButton* b :
          {expandButton.get(), giveOutButton.get(), takeButton.get(), callBackButton.get(), listButton.get()}) {
         b->dimmed = b->state == kButtonDisabled ? 1 : 0;

@@ -9,6 +9,9 @@
 
 class RecordReader;
 
+// "hulu WHAT": the gourd's commands.
+void SendHulu(int what);
+
 // The player's experience gourd: whether it is given out and carried, the two numbers the
 // server keeps for it, the "hulu" buttons and a menu on the player who carries it.
 class GourdWnd : public PackWindow {
@@ -23,8 +26,10 @@ public:
     GourdWnd() : GourdWnd(nullptr, 0, 0, 0, 0) {}
     ~GourdWnd() override;
 
-    // The carrier menu does not outlive the window's hiding.
+    // The carrier menu does not outlive the window's hiding, nor its move: the menu stays
+    // at its screen point.
     void Show(bool on) override;
+    void OnMoved() override;
     void Draw(WCanvas* canvas) override;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
@@ -68,10 +73,6 @@ private:
     ImageButton* ButtonAt(int px, int py) const;
     void SetStateButtons();
     void ClearFields();
-
-    // Where the window stood when the carrier menu opened: the menu stays at its screen
-    // point, so it closes once the window stands elsewhere.
-    int32_t menuAtX_ = 0, menuAtY_ = 0;
 };
 
 template <>

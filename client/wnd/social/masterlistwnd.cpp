@@ -10,7 +10,6 @@
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "net/recordreader.h"
-#include "ui/inputcount.h"
 #include "ui/noticebox.h"
 #include "wnd/social/partnerinfownd.h"
 #include "wnd/social/playeractions.h"
@@ -56,11 +55,6 @@ void ApplyClicked(void* o) { Self(o)->OnApply(); }
 void ChatClicked(void* o) { Self(o)->OnChat(); }
 void BarMoved(void* o, int position, int) { Self(o)->OnScroll(position); }
 
-void ReadText(const RecordReader& r, size_t offset, size_t bytes, char* out, size_t size) {
-    r.Text(offset, out, size, bytes);
-    ToDisplayTextInPlace(out);
-}
-
 }  // namespace
 
 const char* RelationSexText(int32_t sex) {
@@ -68,8 +62,6 @@ const char* RelationSexText(int32_t sex) {
     if (sex == 2) return "女";
     return "";
 }
-
-bool relationlist::InRows(int lx, int ly) { return lx >= 17 && lx <= 407 && ly >= kRowTop && ly <= 295; }
 
 void SendTeacherRequest(int kind, int32_t id) {
     CommandLine line;
@@ -86,22 +78,15 @@ MasterListWnd::MasterListWnd(void*, int x0, int y0, int w, int h) : PackWindow(x
         details_ = wndkit::MakeButton(this, 118, 308, image, "详细信息", nullptr, DetailsClicked, this);
         apply_ = wndkit::MakeButton(this, 188, 308, image, " 拜 师 ", nullptr, ApplyClicked, this);
         chat_ = wndkit::MakeButton(this, 328, 308, image, " 聊 天 ", nullptr, ChatClicked, this);
-        bar_ = std::make_unique<ScrollBar>(this, 413, 71, 10, 228, "menu/share/scroll.tca", ScrollBar::kVertical,
-                                           nullptr);
+        rows_.Load(BarMoved);
         star_.Load("menu/mastersys/star.tcb");
-        selection_.Load("menu/mastersys/sel.tcb");
     }
-    bar_->SetChangeCallback(BarMoved, 0);
-    bar_->SetRange(0);
-    bar_->SetPos(0);
+    rows_.SetButtons({close_.get(), describe_.get(), details_.get(), apply_.get(), chat_.get()});
     PlaceAtHome();
     Reset(0);
 }
 
-MasterListWnd::~MasterListWnd() {
-    for (ImageButton* b : {describe_.get(), details_.get(), apply_.get(), chat_.get()})
-        if (b != nullptr && HoveredImageButton == b) HoveredImageButton = nullptr;
-}
+MasterListWnd::~MasterListWnd() = default;
 
 int MasterListWnd::Reset(int) {
     // A reset hides the window where the player left it.
@@ -112,10 +97,7 @@ int MasterListWnd::Reset(int) {
 }
 
 void MasterListWnd::Show(bool on) {
-    if (on) {
-        topRow = 0;
-        selected = -1;
-    }
+    if (on) rows_.Restart();
     PackWindow::Show(on);
 }
 
@@ -135,10 +117,10 @@ void MasterListWnd::OnServerData(const RecordReader& r) {
     e.stars = r.I32(kStarsAt);
     e.id = r.I32(kIdAt);
     e.level = r.I32(kLevelAt);
-    ReadText(r, kProfessionAt, kProfessionBytes, e.profession, sizeof e.profession);
-    ReadText(r, kNameAt, kNameBytes, e.name, sizeof e.name);
-    ReadText(r, kTitleAt, kTitleBytes, e.title, sizeof e.title);
-    ReadText(r, kTextAt, kTextBytes, e.text, sizeof e.text);
+    relationlist::ReadText(r, kProfessionAt, kProfessionBytes, e.profession, sizeof e.profession);
+    relationlist::ReadText(r, kNameAt, kNameBytes, e.name, sizeof e.name);
+    relationlist::ReadText(r, kTitleAt, kTitleBytes, e.title, sizeof e.title);
+    relationlist::ReadText(r, kTextAt, kTextBytes, e.text, sizeof e.text);
     Insert(e);
 }
 
@@ -155,30 +137,15 @@ void MasterListWnd::Insert(const MasterEntry& entry) {
         entries_.pop_back();
         if (selected >= static_cast<int>(entries_.size())) selected = -1;
     }
-    const int count = static_cast<int>(entries_.size());
-    if (count > kShownRows) {
-        bar_->SetRange(count - kShownRows);
-        bar_->SetPos(0);
-        topRow = 0;
-    }
-    dirty = 1;
+    rows_.Listed(Count());
 }
 
 void MasterListWnd::Clear() {
-    // The rows start again from the first: a kept top row would hide the next entries.
     entries_.clear();
-    bar_->SetRange(0);
-    bar_->SetPos(0);
-    topRow = 0;
-    selected = -1;
-    dirty = 1;
+    rows_.Clear();
 }
 
-void MasterListWnd::OnScroll(int position) {
-    const int count = static_cast<int>(entries_.size());
-    if (count > kShownRows && position >= 0 && position + kShownRows <= count) topRow = position;
-    dirty = 1;
-}
+void MasterListWnd::OnScroll(int position) { rows_.Scroll(Count(), position); }
 
 const MasterEntry* MasterListWnd::Selected() const {
     if (selected < 0 || selected >= static_cast<int>(entries_.size())) return nullptr;
@@ -218,52 +185,15 @@ void ChatWithListed(int32_t id, const char* name) {
     playeractions::ChatWith(id, name);
 }
 
-ImageButton* MasterListWnd::ButtonAt(int px, int py) const {
-    ImageButton* const list[5] = {close_.get(), describe_.get(), details_.get(), apply_.get(), chat_.get()};
-    return wndkit::ButtonAt(list, 5, *this, px, py);
-}
-
 int MasterListWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    if (bar_->OnLButtonDown(keyState, point)) return 1;
-    const int px = PackedX(point), py = PackedY(point);
-    if (relationlist::InRows(px - x, py - y)) {
-        const int row = topRow + (py - y - relationlist::kRowTop) / relationlist::kRowHeight;
-        selected = row < static_cast<int>(entries_.size()) ? row : -1;
-        dirty = 1;
-        return 1;
-    }
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::PressButton(b, keyState, point);
-        dirty = 1;
-        return 1;
-    }
-    selected = -1;
-    dirty = 1;
-    SetDraggedWindow(this);
-    return 1;
+    return rows_.LButtonDown(keyState, point, Count());
 }
 
-int MasterListWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    bar_->OnLButtonUp(keyState, point);
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
-    dirty = 1;
-    return 1;
-}
+int MasterListWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) { return rows_.LButtonUp(keyState, point); }
 
-int MasterListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (bar_->OnMouseMove(keyState, point)) {
-        dirty = 1;
-        return 1;
-    }
-    CancelUntargetedCursorMode();
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
-    return 1;
-}
+int MasterListWnd::OnMouseMove(uint32_t keyState, PackedPoint point) { return rows_.MouseMove(keyState, point); }
 
-int MasterListWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
-    return 1;
-}
+int MasterListWnd::OnRButtonDown(uint32_t, PackedPoint point) { return rows_.RButtonDown(point); }
 
 void MasterListWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
@@ -272,24 +202,15 @@ void MasterListWnd::Draw(WCanvas* canvas) {
     wndkit::DrawText12(canvas, x + 122, y + 50, ToDisplayText("分享攻击"), kWhite);
     wndkit::DrawText12(canvas, x + 209, y + 50, ToDisplayText("星    级"), kWhite);
     wndkit::DrawText12(canvas, x + 320, y + 50, ToDisplayText("宣    言"), kWhite);
-    for (ImageButton* b : {describe_.get(), details_.get(), apply_.get(), chat_.get()}) b->DrawAt(canvas, x, y, 140);
-    bar_->Draw(canvas, 0, 255);
-    const int count = static_cast<int>(entries_.size());
-    char number[16];
-    for (int i = topRow; i < count && i < topRow + kShownRows; ++i) {
+    rows_.Draw(canvas, Count(), [&](int i, int ry) {
         const MasterEntry& e = entries_[static_cast<size_t>(i)];
-        const int ry = y + relationlist::kRowTop + relationlist::kRowHeight * (i - topRow);
+        char number[16];
         wndkit::DrawText12(canvas, x + 18, ry, e.name, kWhite);
         std::snprintf(number, sizeof number, "%d", e.attack);
         wndkit::DrawText12(canvas, x + 116, ry, number, kWhite);
         const int stars = std::clamp(e.stars, 0, kMaxStars);
         for (int s = 0; s < stars && star_.IsLoaded(); ++s) DrawPicture(canvas, star_, x + 204 + star_.width * s, ry);
         wndkit::DrawText12(canvas, x + 271, ry, e.title, kWhite);
-    }
-    if (selected >= topRow && selected < topRow + kShownRows && selected < count) {
-        const int sy = y + 73 + relationlist::kRowHeight * (selected - topRow);
-        if (selection_.IsLoaded()) DrawPicture(canvas, selection_, x + 17, sy);
-        else wndkit::DrawBar(canvas, x + 17, sy, 390, 16, 0xE08840, 120);
-    }
+    });
     PackWindow::Draw(canvas);
 }

@@ -7,6 +7,7 @@
 #include "game/gamewindowtable.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
+#include "wnd/social/relationrows.h"
 
 class RecordReader;
 
@@ -25,16 +26,6 @@ struct MasterEntry {
 
 // "男" for 1, "女" for 2, nothing for any other value.
 const char* RelationSexText(int32_t sex);
-// The list of the master and new-player lists: the first row shown and the selected entry
-// over a list of count entries, and the rules both windows share.
-namespace relationlist {
-inline constexpr int kShownRows = 14;
-inline constexpr int kMaxEntries = 1000;
-inline constexpr int kRowTop = 76, kRowHeight = 16;
-// Whether a window-local point lies in the rows' area (edges included).
-bool InRows(int lx, int ly);
-}  // namespace relationlist
-
 // "teacher KIND ID": 1 asks a master to teach, 2 takes a new player as apprentice.
 void SendTeacherRequest(int kind, int32_t id);
 // The private chat with a listed player; one's own entry is refused with a notice.
@@ -76,7 +67,7 @@ public:
     void OnScroll(int position);
 
     const std::vector<MasterEntry>& Entries() const { return entries_; }
-    ScrollBar& Bar() { return *bar_; }
+    ScrollBar& Bar() { return rows_.Bar(); }
     ImageButton* DescribeButton() const { return describe_.get(); }
     ImageButton* DetailsButton() const { return details_.get(); }
     ImageButton* ApplyButton() const { return apply_.get(); }
@@ -89,12 +80,12 @@ private:
     void Insert(const MasterEntry& entry);
     void Clear();
     const MasterEntry* Selected() const;
-    ImageButton* ButtonAt(int px, int py) const;
+    int Count() const { return static_cast<int>(entries_.size()); }
 
     std::vector<MasterEntry> entries_;
     std::unique_ptr<ImageButton> describe_, details_, apply_, chat_;
-    std::unique_ptr<ScrollBar> bar_;
-    TcbImage star_, selection_;
+    TcbImage star_;
+    RelationRows rows_{*this, selected, topRow};
 };
 
 template <>

@@ -1,14 +1,11 @@
 #include "wnd/social/meritwnd.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "commands/gamecommands.h"
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "ui/inputfocus.h"
-#include "ui/noticebox.h"
 #include "wnd/social/apprenticerewardwnd.h"
 #include "wnd/windowkit.h"
 
@@ -40,23 +37,16 @@ MeritWnd::MeritWnd(void*, int x0, int y0, int w, int h)
             wndkit::MakeButton(this, 100, 150, "menu/share/newbutton.tca", "兑换", nullptr, ExchangeClicked, this);
         star_.Load("menu/Encouragement/star.tcb");
     }
+    amount_.SetButtons({close_.get(), exchangeButton.get()});
     meritBox.SetNumeric(1);
     meritBox.colour = kWhite;
     Reset(0);
 }
 
-MeritWnd::~MeritWnd() {
-    if (exchangeButton && HoveredImageButton == exchangeButton.get()) HoveredImageButton = nullptr;
-    if (InputFocusTarget() == &meritBox) ForgetInputFocus(&meritBox);
-}
-
-void MeritWnd::GiveKeyboardBack() {
-    if (InputFocusTarget() == &meritBox) ReleaseInputFocus();
-    meritBox.focus = 0;
-}
+MeritWnd::~MeritWnd() = default;
 
 int MeritWnd::Reset(int unused) {
-    GiveKeyboardBack();
+    amount_.GiveKeyboardBack();
     PackWindow::Reset(unused);
     meritBox.Clear();
     meritPoints = 0;
@@ -66,7 +56,7 @@ int MeritWnd::Reset(int unused) {
 
 void MeritWnd::Show(bool on) {
     if (!on) {
-        GiveKeyboardBack();
+        amount_.GiveKeyboardBack();
         meritBox.Clear();
     }
     PackWindow::Show(on);
@@ -90,16 +80,8 @@ int MeritWnd::StarsDrawn() const {
 }
 
 void MeritWnd::OnExchange() {
-    const char* typed = meritBox.GetText();
-    if (typed[0] == '\0') {
-        TimedNotice("请输入兑换功德点!");
-        return;
-    }
-    const long long v = std::strtoll(typed, nullptr, 10);
-    if (v < 0 || v > meritPoints) {
-        TimedNotice("请输入正确的数值!");
-        return;
-    }
+    long long v = 0;
+    if (!amount_.Typed(0, meritPoints, "请输入兑换功德点!", v)) return;
     char line[32];
     std::snprintf(line, sizeof line, "teacher 5 %lld", v);
     SendCommandText(line);
@@ -109,59 +91,17 @@ void MeritWnd::OnExchange() {
         if (ApprenticeRewardWnd* reward = g_WinGame->windows.Find<ApprenticeRewardWnd>()) reward->Show(false);
 }
 
-ImageButton* MeritWnd::ButtonAt(int px, int py) const {
-    if (ImageButton* b = CloseButtonAt(px, py)) return b;
-    if (exchangeButton && exchangeButton->rect.StrictlyContains(px, py, x, y)) return exchangeButton.get();
-    return nullptr;
-}
+int MeritWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) { return amount_.LButtonDown(keyState, point); }
 
-bool MeritWnd::InMeritBox(int px, int py) const {
-    const int lx = px - x, ly = py - y;
-    return lx > 170 && lx < 220 && ly > 115 && ly < 133;
-}
+int MeritWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) { return amount_.LButtonUp(keyState, point); }
 
-int MeritWnd::OnLButtonDown(uint32_t keyState, PackedPoint point) {
-    const int px = PackedX(point), py = PackedY(point);
-    if (InMeritBox(px, py)) {
-        ReleaseInputFocus();
-        meritBox.focus = 1;
-        SetInputFocus(&meritBox);
-        meritBox.OnClick(keyState, MakePackedPoint(px - x, py - y));
-        dirty = 1;
-        return 1;
-    }
-    GiveKeyboardBack();
-    if (ImageButton* b = ButtonAt(px, py)) {
-        wndkit::PressButton(b, keyState, point);
-        return 1;
-    }
-    SetDraggedWindow(this);
-    return 1;
-}
+int MeritWnd::OnMouseMove(uint32_t keyState, PackedPoint point) { return amount_.MouseMove(keyState, point); }
 
-int MeritWnd::OnLButtonUp(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) b->OnMouseUp(keyState, point);
-    return 1;
-}
-
-int MeritWnd::OnMouseMove(uint32_t keyState, PackedPoint point) {
-    if (ImageButton* b = ButtonAt(PackedX(point), PackedY(point))) wndkit::HoverButton(b, *this, keyState, point);
-    return 1;
-}
-
-int MeritWnd::OnRButtonDown(uint32_t, PackedPoint point) {
-    if (ButtonAt(PackedX(point), PackedY(point)) == nullptr) Show(false);
-    return 1;
-}
+int MeritWnd::OnRButtonDown(uint32_t, PackedPoint point) { return amount_.RButtonDown(point); }
 
 void MeritWnd::Draw(WCanvas* canvas) {
     if (canvas == nullptr) return;
-    meritBox.DrawAt(canvas, x, y, 1);
-    if (close_) close_->DrawAt(canvas, x, y, 140);
-    if (exchangeButton) exchangeButton->DrawAt(canvas, x, y, 140);
-    const char* title = "领取奖励";
-    const int titleX = 71 + (169 - 7 * static_cast<int>(std::strlen(title))) / 2;
-    wndkit::DrawPlain(canvas, x + titleX, y + 18, title, kWhite);
+    amount_.DrawControls(canvas, "领取奖励");
     char text[96];
     wndkit::DrawText12(canvas, x + 35, y + 48, ToDisplayText("你目前的状态"), kWhite);
     std::snprintf(text, sizeof text, "%s%d", "功德点:", meritPoints);

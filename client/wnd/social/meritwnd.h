@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/editbox.h"
 #include "wnd/packwindow.h"
+#include "wnd/social/amountbox.h"
 
 // A master exchanges merit points for experience at the rate of his star level.
 class MeritWnd : public PackWindow {
@@ -45,11 +46,8 @@ public:
     EditBox meritBox;
 
 private:
-    ImageButton* ButtonAt(int px, int py) const;
-    bool InMeritBox(int px, int py) const;
-    void GiveKeyboardBack();
-
     TcbImage star_;
+    AmountBox amount_{*this, meritBox, {170, 115, 220, 133}};
 };
 
 template <>

@@ -7,6 +7,7 @@
 #include "game/gamewindowtable.h"
 #include "ui/scrollbar.h"
 #include "wnd/packwindow.h"
+#include "wnd/social/relationrows.h"
 
 class RecordReader;
 
@@ -46,7 +47,7 @@ public:
     void OnScroll(int position);
 
     const std::vector<RookieEntry>& Entries() const { return entries_; }
-    ScrollBar& Bar() { return *bar_; }
+    ScrollBar& Bar() { return rows_.Bar(); }
     ImageButton* ChatButton() const { return chat_.get(); }
     ImageButton* AcceptButton() const { return accept_.get(); }
 
@@ -56,12 +57,11 @@ public:
 private:
     void Clear();
     const RookieEntry* Selected() const;
-    ImageButton* ButtonAt(int px, int py) const;
+    int Count() const { return static_cast<int>(entries_.size()); }
 
     std::vector<RookieEntry> entries_;
     std::unique_ptr<ImageButton> chat_, accept_;
-    std::unique_ptr<ScrollBar> bar_;
-    TcbImage selection_;
+    RelationRows rows_{*this, selected, topRow};
 };
 
 template <>

@@ -315,6 +315,60 @@ TEST_F(Gourd, TheCarrierMenuClosesWhenTheWindowHidesOrMoves) {
     }
 }
 
+namespace {
+
+// The mouse held on a window and moved by dx, dy, as the game screen drags it.
+void DragBy(GameWindowBase& dragged, int dx, int dy) {
+    g_WindowDrag.window = &dragged;
+    g_WindowDrag.leftHeld = true;
+    g_WindowDrag.lastX = g_WindowDrag.lastY = 300;
+    StackMouseMove(ActiveWindowStack(), 1, MakePackedPoint(300 + dx, 300 + dy));
+    EndWindowDrag();
+}
+
+}  // namespace
+
+// The menu stands at its screen point, so a move of the window closes it there and then,
+// before any frame is drawn; a move of nothing, or of another window, leaves it open.
+TEST_F(Gourd, TheCarrierMenuClosesTheMomentTheWindowMoves) {
+    struct Case {
+        const char* what;
+        void (*act)(GourdWnd&, GameWindowBase& other);
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"dragged 40 right and 10 down", [](GourdWnd& w, GameWindowBase&) { DragBy(w, 40, 10); }, false},
+        {"dragged one pixel up", [](GourdWnd& w, GameWindowBase&) { DragBy(w, 0, -1); }, false},
+        {"a drag that does not move", [](GourdWnd& w, GameWindowBase&) { DragBy(w, 0, 0); }, true},
+        {"another window dragged", [](GourdWnd&, GameWindowBase& other) { DragBy(other, 40, 10); }, true},
+        {"the windows go home from elsewhere",
+         [](GourdWnd&, GameWindowBase&) { StackGoHome(ActiveWindowStack()); }, false},
+        {"the windows go home while it stands at home",
+         [](GourdWnd& w, GameWindowBase&) {
+             w.x = w.homeX;
+             w.y = w.homeY;
+             StackGoHome(ActiveWindowStack());
+         },
+         true},
+    };
+    GourdWnd& w = Own();
+    GourdListWnd& other = List();
+    other.Show(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Reset(0);
+        w.x = w.homeX + 60;
+        w.y = w.homeY + 20;
+        w.Show(true);
+        ASSERT_TRUE(w.OnServerData(Reader(GourdFields(1, 2, 1, 1, 1002, "青青"))));
+        w.OnRButtonDown(0, At(w, GourdWnd::kNameLeft + 5, GourdWnd::kNameTop + 5));
+        ASSERT_TRUE(w.playerMenu.IsOpen());
+        c.act(w, other);
+        EXPECT_EQ(w.playerMenu.IsOpen(), c.stays);
+        EXPECT_TRUE(w.IsVisible());
+    }
+}
+
 TEST_F(Gourd, ResetForgetsTheGourdButKeepsTheWindowShown) {
     GourdWnd& w = Own();
     w.Show(true);
