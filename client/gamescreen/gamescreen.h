@@ -140,6 +140,8 @@ private:
     bool HoverStateIcons(int x, int y);
     bool HoverTargetStates(int x, int y);
     int OnMiniMapHover(int x, int y);
+    // True on the shown mini-map's disc, whose presses are its own.
+    bool MiniMapDiscAt(int x, int y) const;
     void FollowTargetArea(int x, int y);
     PetCmdWnd* CollapsedPetBar();
 };

@@ -249,15 +249,20 @@ bool GameScreen::HoverTargetStates(int x, int y) {
 
 // The mini-map's names: the map's named places, the own pets and the party members on
 // this map, each within 4 pixels of its mark.
+bool GameScreen::MiniMapDiscAt(int x, int y) const {
+    if (minimapShown == 0 || !hudButtons) return false;
+    const int w = hudButtons->minimap.MaskWidth();
+    if (w <= 0 || !Inside(x, y, 670, 27, 793, 151)) return false;
+    const int circleW = hudButtons->mapCircle.IsLoaded() ? hudButtons->mapCircle.width : 0;
+    const int dx = x - (807 - circleW + w / 2), dy = y - (14 + w / 2);
+    return 4 * (dx * dx + dy * dy) <= w * w;
+}
+
 int GameScreen::OnMiniMapHover(int x, int y) {
-    if (minimapShown == 0 || !hudButtons || map == nullptr) return 0;
+    if (map == nullptr || !MiniMapDiscAt(x, y) || hudButtons->minimap.MapNumber() < 0) return 0;
     const Minimap& mini = hudButtons->minimap;
-    const int w = mini.MaskWidth();
-    if (w <= 0 || mini.MapNumber() < 0 || !Inside(x, y, 670, 27, 793, 151)) return 0;
     const int circleW = hudButtons->mapCircle.IsLoaded() ? hudButtons->mapCircle.width : 0;
     const int left = 807 - circleW, top = 14;
-    const int dx = x - (left + w / 2), dy = y - (top + w / 2);
-    if (4 * (dx * dx + dy * dy) > w * w) return 0;
     if (!Cursor::IsHeldMode(cursor.mode)) cursor.CancelMode();
     const int pw = mini.PictureWidth(), ph = mini.PictureHeight();
     auto near = [&](int cellX, int cellY, const char* name) {

@@ -236,6 +236,8 @@ int GameScreen::OnLButtonDown(uint32_t keyState, PackedPoint point) {
         SendDescribeSelf();
         return 1;
     }
+    // The mini-map is no window to the ground behind it: a press there walks nowhere.
+    if (MiniMapDiscAt(x, y)) return 1;
     if ((y <= 526 || x >= 360) && y <= 550 + frame.hudButtons.offset) {
         // Persons walk under a still pointer: the hover is taken again for what is under
         // it now, so that the press attacks the creature there rather than walking.

@@ -51,6 +51,10 @@ InputCountWnd::InputCountWnd(void*, int x0, int y0, int w, int h)
     minButton.SetClick(MinClicked, this);
     maxButton.SetClick(MaxClicked, this);
     edit.SetNumeric(1);
+    // A button strip wider than the layout's gap would hide the number's first digits
+    // under "Min": the number then starts just right of that button.
+    const int minRight = minButton.rect.x + minButton.rect.width + 2;
+    if (edit.rect.x < minRight) edit.rect.x = minRight;
     slider.LoadThumb("menu/inputcount/bar.tca");
     slider.changeFn = SliderChanged;
     slider.changeOffset = 0;

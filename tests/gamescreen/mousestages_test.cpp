@@ -134,6 +134,29 @@ TEST_F(MouseStages, AGroundPressDuringANavigationEndsItAndTheHeroStaysWhereItWal
     EXPECT_EQ(ChatLines().size(), before);
 }
 
+TEST_F(MouseStages, APressOnTheMiniMapWalksNowhereAndBesideItWalks) {
+    ASSERT_EQ(game_->minimapShown, 1);
+    const HudButtons& hud = *game_->hudButtons;
+    const int w = hud.minimap.MaskWidth();
+    ASSERT_GT(w, 0);
+    const int circleW = hud.mapCircle.IsLoaded() ? hud.mapCircle.width : 0;
+    const int cx = 807 - circleW + w / 2, cy = 14 + w / 2;
+    const int fromX = own_->end_x, fromY = own_->end_y;
+    // The disc's centre and a point just inside its lower edge.
+    for (const PackedPoint p : {MakePackedPoint(cx, cy), MakePackedPoint(cx, cy + w / 2 - 3)}) {
+        clock_.Advance(1000);
+        Click(p);
+        Follow(60);
+        EXPECT_EQ(own_->end_x, fromX);
+        EXPECT_EQ(own_->end_y, fromY);
+    }
+    // Below the disc the ground takes the press.
+    clock_.Advance(1000);
+    Click(MakePackedPoint(cx, cy + w / 2 + 40));
+    Follow(60);
+    EXPECT_NE(std::make_pair(own_->end_x, own_->end_y), std::make_pair(fromX, fromY));
+}
+
 // ---- the pet portrait and the pet panel ----
 
 namespace {

@@ -188,6 +188,24 @@ TEST_F(InputCountTest, DrawsOnACanvas) {
     EXPECT_EQ(canvas.GetPixel(dialog->x + 2, dialog->y + 105), 0x2104);
 }
 
+TEST_F(InputCountTest, TheNumberStandsClearOfTheMinButton) {
+    // The strip's buttons are 64 pixels wide: "Min" at 9 ends at 73, past the layout's 70.
+    InputCountWnd::Ask(dialog, 500, OnOk, nullptr, 388);
+    WCanvas canvas(800, 600);
+    dialog->Draw(&canvas);
+    const uint16_t white = 0xFFFF;
+    int underMin = 0, beside = 0;
+    for (int py = dialog->y + 37; py < dialog->y + 59; ++py) {
+        for (int px = dialog->x + 9; px < dialog->x + 73; ++px) underMin += canvas.GetPixel(px, py) == white;
+        for (int px = dialog->x + 73; px < dialog->x + 128; ++px) beside += canvas.GetPixel(px, py) == white;
+    }
+    EXPECT_EQ(underMin, 0);
+    EXPECT_GT(beside, 12);  // three digits
+    // The field still takes the keyboard where the number stands.
+    Click(80, 39 + 9);
+    EXPECT_EQ(dialog->edit.focus, 1);
+}
+
 TEST_F(InputCountTest, RandomKeysKeepFieldAndSliderWithinTheLimits) {
     std::mt19937 rng(5);
     for (int round = 0; round < 40; ++round) {

@@ -42,9 +42,10 @@ social and guide windows read (see the Hostile class), among the demo flow's own
 
 The log holds one line per event: "C <line>" for every line the client sent (without
 CR LF, bytes as received, undecodable bytes escaped), "E <text>" for events. A client
-line that is not one well-formed command line (holding CR, LF or NUL, or not GBK) is logged
-as "F <why>: <line>" (control bytes escaped in hexadecimal) in place of its "C" line; an
-empty line, the client's keep-alive, as "E keep-alive".
+line that is not one well-formed command line (empty, holding CR, LF or NUL, or not GBK)
+is logged as "F <why>: <line>" (control bytes escaped in hexadecimal) in place of its "C" line,
+but for the game screen's keep-alive: an empty line at least 145 seconds after the
+connection began and after the last keep-alive is logged as "E keep-alive".
 """
 
 import argparse
@@ -246,6 +247,25 @@ def line_fault(line):
     return ""
 
 
+# The game screen's keep-alive is an empty line after 150 seconds without a walk or an
+# action (the first counted from the screen's start), so two of them, or the first and
+# the connection's start, lie at least that far apart; an empty line sooner is a fault.
+KEEP_ALIVE_GAP = 145.0
+
+
+class KeepAlive:
+    """Tells the client's keep-alive from an empty line sent by mistake."""
+
+    def __init__(self, start):
+        self.last = start
+
+    def take(self, now):
+        if now - self.last < KEEP_ALIVE_GAP:
+            return False
+        self.last = now
+        return True
+
+
 def escaped(line):
     return b"".join(b"\\x%02x" % c if c < 0x20 or c == 0x7F else bytes([c]) for c in line)
 
@@ -324,6 +344,7 @@ class Session:
         self.rng = random.Random(number)
         self.wandering = False
         self.line_count = 0
+        self.keep_alive = KeepAlive(time.monotonic())
         # The hero's bag and purses as the records sent so far tell them: items by id
         # (their type 43 payloads; 45 removes one), the money (61/70) and the mall
         # currency (69/7), for the shop rules' "stack", "take", "money" and "gold".
@@ -454,8 +475,7 @@ class Session:
         with self.world_lock:
             self.line_count += 1
         why = line_fault(line)
-        if not line:
-            # The client's keep-alive: an empty line after 150 seconds without a command.
+        if why == "empty" and self.keep_alive.take(time.monotonic()):
             self.log.event("keep-alive")
         elif why:
             self.log.write("F", why.encode() + b": " + escaped(line))

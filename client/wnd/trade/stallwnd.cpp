@@ -103,7 +103,8 @@ StallWnd::StallWnd(void*, int x0, int y0, int w, int h)
                                 Call<&StallWnd::OnPriceOk>, this);
         takeOff_ = MakeButton(this, kItemSaleX, kItemSaleY, "menu/share/newbutton.tca", "下架", nullptr,
                               Call<&StallWnd::OnWithdrawClick>, this);
-        add_ = MakeButton(this, 71, 252, "menu/sell/add.tca", nullptr, nullptr, Call<&StallWnd::OnAddCount>, this);
+        // "+" stands right of the label "商品数量" (four 12-pixel characters from x 30), not on it.
+        add_ = MakeButton(this, 82, 252, "menu/sell/add.tca", nullptr, nullptr, Call<&StallWnd::OnAddCount>, this);
         sub_ = MakeButton(this, 140, 252, "menu/sell/sub.tca", nullptr, nullptr, Call<&StallWnd::OnSubCount>, this);
     }
     tooltipSource = this;

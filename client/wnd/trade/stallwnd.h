@@ -116,6 +116,8 @@ public:
     ImageButton* CloseStallButton() const { return closeStall_.get(); }
     ImageButton* PutOnSaleButton() const { return putOnSale_.get(); }
     ImageButton* TakeOffButton() const { return takeOff_.get(); }
+    ImageButton* AddCountButton() const { return add_.get(); }
+    ImageButton* SubCountButton() const { return sub_.get(); }
     // Whether a button takes part in the current tab.
     bool Live(const ImageButton* button) const;
     const char* UnitText() const { return unitText; }

@@ -395,6 +395,18 @@ TEST_F(Stall, TheTabsPanelsAndFramesAreLoadedAndTheirButtonsLieInside) {
     }
 }
 
+TEST_F(Stall, TheCountButtonsFrameTheCountAndLeaveItsLabelWhole) {
+    StallWnd& w = Opened();
+    ImageButton* add = w.AddCountButton();
+    ImageButton* sub = w.SubCountButton();
+    ASSERT_TRUE(add != nullptr && sub != nullptr);
+    // The label "商品数量" runs 48 pixels from x 30; the count is drawn from x 100.
+    EXPECT_GE(add->rect.x, 30 + 48);
+    EXPECT_LE(add->rect.x + add->rect.width, 100);
+    EXPECT_GE(sub->rect.x, 100 + 4 * 6);
+    EXPECT_EQ(add->rect.y, sub->rect.y);
+}
+
 TEST_F(Stall, TheNameIsCheckedMaskedAndCleanedOnBothCommitPaths) {
     TempDir dir;
     dir.Write("menu/chatwnd/banstr.dat", Complemented("chatban*坏蛋"));
