@@ -37,9 +37,10 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SERVER = os.path.join(ROOT, "tools", "server")
 
-# Log in on the login window, enter with the first character (as the end-to-end tests do).
+# Log in on the login window, enter with the first character and close the server's
+# bulletin with a right click (as the end-to-end tests do).
 LOGIN_INPUT = ("5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-               "8:key 13;wait selection;3:click 310,200;10:key 13;wait game")
+               "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;wait shown OnLineMsgWnd;rclick 310,200")
 
 
 def soak_script(folder, social=0, phase=0):

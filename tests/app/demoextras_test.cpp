@@ -45,6 +45,7 @@ protected:
         g_LoginScreens.selPerson->EnterGame();
         ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && g_WinGame->skills.basic.entries[2].id != 0; }))
             << server.Log();
+        CloseBulletin();
         SetChatLineFocus(false);
         SetGameChatLine(GameChatLine::kClosed);
     }

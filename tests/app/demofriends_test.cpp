@@ -14,6 +14,7 @@
 #include "core/textconv.h"
 #include "game/wingame.h"
 #include "support/demoscript.h"
+#include "ui/chatlog.h"
 #include "wnd/social/friendwnd.h"
 
 namespace {
@@ -37,6 +38,11 @@ protected:
         g_LoginScreens.selPerson->EnterGame();
         ASSERT_TRUE(Pump([&] { return g_WinGame->IsVisible() && Friends().IsFriend(3001) && Friends().IsStranger(3002); }))
             << server.Log();
+    }
+    bool ChatHas(const std::string& text) const {
+        for (const ChatLogBox::Line& line : g_WinGame->chatLog->Lines())
+            if (line.text.find(text) != std::string::npos) return true;
+        return false;
     }
     FriendWnd& Friends() { return g_WinGame->windows.Get<FriendWnd>(); }
     const FriendEntry* Friend(int32_t id) { return Friends().GetFriendEntry(Friends().FindFriendIndex(id)); }
@@ -85,4 +91,15 @@ TEST_F(DemoFriends, TheNoticeBellTurnsAndARefreshListsEveryFriend) {
     SendFriendRefresh();
     ASSERT_TRUE(Pump([&] { return Named(3001, "阿秀"); })) << server.Log();
     EXPECT_TRUE(Named(2001, "阿明") && Named(2002, "小梅"));
+}
+
+// 阿明 writes first, unasked: his whisper reaches the chat display with his name as a link,
+// and he becomes the one the chat line's whisper mode answers.
+TEST_F(DemoFriends, TheFriendWhispersFirstAfterLogin) {
+    Enter();
+    ASSERT_TRUE(Pump([&] { return ChatHas("对你说：你上线啦！我在城东，有空一起去南郊？"); })) << server.Log();
+    EXPECT_TRUE(ChatHas("[阿明]"));
+    EXPECT_STREQ(g_HeroData->whisperName, "[阿明]");
+    EXPECT_EQ(g_HeroData->whisperNumber, 2001);
+    EXPECT_TRUE(WaitEvent("E friend whispered 2001")) << server.Log();
 }

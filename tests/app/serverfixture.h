@@ -32,6 +32,7 @@
 #include "ui/inputfocus.h"
 #include "ui/noticebox.h"
 #include "world/person.h"
+#include "wnd/social/onlinemsgwnd.h"
 
 inline std::string LoginScript() {
     std::ifstream f(std::string(ZV_SOURCE_DIR) + "/tools/server/login.script");
@@ -115,6 +116,15 @@ protected:
                 return check();
             },
             timeoutMs);
+    }
+    // The server's bulletin, which comes with the demo's entry, closed as its OK button
+    // closes it: while it is shown it keeps every key.
+    void CloseBulletin() {
+        ASSERT_TRUE(Pump([&] {
+            OnLineMsgWnd* b = g_WinGame->windows.Find<OnLineMsgWnd>();
+            return b != nullptr && b->IsVisible();
+        })) << server.Log();
+        g_WinGame->windows.Find<OnLineMsgWnd>()->Close();
     }
     // Runs the frame's receive step until the server's log holds the text.
     bool WaitEvent(const std::string& text) {

@@ -89,11 +89,12 @@ TEST_P(GameEntry, LogInEnterTheGameAndTypeInTheChatLine) {
     const std::string selection = (game.dir().path() / "selection.bmp").string();
     const std::string shot = ShotPath(std::string("game_screen_") + program.name + ".bmp");
     std::filesystem::remove(shot);
-    // The login window, the first character of the selection, Enter; in the game a line
-    // typed into the chat line (the game gives it the keys).
+    // The login window, the first character of the selection, Enter; in the game the
+    // bulletin closed by a right click where the pointer stands, then a line typed into the
+    // chat line (the game gives it the keys).
     const std::string input = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
                               "8:key 13;wait selection;3:click 310,200;8:shot " + selection +
-                              ";10:key 13;wait game;20:" + U8(u8"chars 你好abc") + ";40:shot " + shot + ";42:quit";
+                              ";10:key 13;wait game;wait shown OnLineMsgWnd;rclick 310,200;20:" + U8(u8"chars 你好abc") + ";40:shot " + shot + ";42:quit";
     ProgramRun run(program.name, {}, game.Folder(),
                    Env{{"ZV_INPUT_AT_START", input}, {"ZV_PRINT_NOTICES", "1"}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(30000);

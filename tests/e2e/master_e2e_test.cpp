@@ -17,23 +17,21 @@ namespace {
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // The demo's login flow with the master keeper's script, in the town's scene of the hero
-// alone on (24, 22) with the keeper two cells north.
+// alone on (24, 22) with the keeper where the run command places him (23, 23).
 std::string LoginScript() {
     std::string script = LoginScriptWith({"master.script"});
     const std::string entry = std::string(" ; ") + kTownScene;
     const std::string entered = "event entered";
     for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
         script.insert(at + entered.size(), entry);
-    const std::string placed = "i32:3270 i16:23 i16:21", north = "i32:3270 i16:24 i16:20";
-    for (size_t at = script.find(placed); at != std::string::npos; at = script.find(placed, at))
-        script.replace(at, placed.size(), north);
     return script;
 }
 
 std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
-// The keeper's dialogue options; the master list centred (430 x 340), its rows from y 76,
-// 16 apart; its details window centred (300 x 220) with "拜师" at (77, 187).
+// The keeper on screen (up left of the hero); the dialogue options; the master list
+// centred (430 x 340), its rows from y 76, 16 apart; its details window centred (300 x 220)
+// with "拜师" at (77, 187).
 constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11, kOptionStep = 17;
 constexpr int kListX = (800 - 430) / 2, kListY = (600 - 340) / 2;
 constexpr int kInfoX = (800 - 300) / 2, kInfoY = (600 - 220) / 2;
@@ -49,7 +47,7 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.input += "wait person 3270;";
-    step(10, "click 430,332");
+    step(10, "click 382,235");
     step.input += "wait shown TalkWnd;";
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 师傅名录
@@ -66,7 +64,7 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     step(2, "click " + At(kInfoX + 77 + 32, kInfoY + 187 + 11));  // 拜师
     step(60, "key 27");
     step(5, "key 27");
-    step(10, "click 430,332");
+    step(10, "click 382,235");
     step.input += "wait shown TalkWnd;";
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 新手名录

@@ -348,7 +348,8 @@ std::string LoginScriptWithScene(const std::string& scene) {
 }
 
 const char kDemoLoginInput[] = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
-                               "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;";
+                               "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;"
+                               "wait shown OnLineMsgWnd;rclick 310,200;";
 
 std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly) {
     std::string script = ReadSourceFile("/tools/server/login.script");

@@ -146,8 +146,9 @@ std::string U8(const char8_t* text);
 extern const char kTownScene[];
 std::string LoginScriptWithScene(const std::string& scene = kTownScene);
 
-// The input entries that log in as "demo", enter the world with the first character and
-// wait for the game screen.
+// The input entries that log in as "demo", enter the world with the first character, wait
+// for the game screen and close the server's bulletin with a right click on it, as a player
+// would (it keeps every key while it is shown).
 extern const char kDemoLoginInput[];
 
 // The test server on a script and a copy of the sample game whose server list and

@@ -1,5 +1,5 @@
-// Both programs, entered through the demo's login flow, with the mall (through its keeper's
-// dialogue), the friend list, the bag, the quest log, the help, the character sheet, the
+// Both programs, entered through the demo's login flow, with the reward lottery and the mall
+// (both through their keeper's dialogue), the friend list, the bag, the quest log, the help, the character sheet, the
 // skills and the own stall open at once: SIGTERM, and the input script's quit, end the run
 // with exit code 0, and no sanitizer speaks up while the windows, the stall and the screen
 // are taken down (the sanitizer tree runs the same test).
@@ -53,11 +53,15 @@ TEST_P(WindowsExitE2E, EveryWindowOpenTheProgramEndsCleanly) {
     steps.input += "wait person 3220;";
     steps(55, "key 13");
     steps(10, "click 526,300;wait shown TalkWnd");
+    steps(30, "click " + Option(4) + ";wait shown LotteryWnd");  // 幸运抽奖
+    steps(20, "click 526,300;wait shown TalkWnd");
     steps(30, "click " + Option(0) + ";wait shown ItemMallWnd");
     for (const char* open : {"chars f;wait shown FriendWnd", "chars q;wait shown QuestWnd", "chars h;wait shown HelpWnd",
                              "chars c;wait shown PersonWnd", "chars t;wait shown SkillWnd", "chars k;wait shown StallWnd",
                              "chars i;wait shown ItemWnd"})
         steps(20, open);
+    // The lottery opened first is still among them.
+    steps.input += "wait shown LotteryWnd;";
     steps(30, "shot " + shot);
     if (!e.bySignal) steps(10, "quit");
     ProgramRun run(e.program, {}, demo.game.Folder(),
