@@ -275,12 +275,12 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
         }
     }
 
-    // Keep-alive: an empty line after 150 seconds without a command (counted from the
-    // first frame of the screen when nothing was sent yet).
-    if (frame.lastCommandTime == 0) frame.lastCommandTime = now;
-    if (now - frame.lastCommandTime > GameFrameState::kKeepAliveMs) {
+    // Keep-alive: an empty line after 150 seconds without a walk, turn or action line
+    // (counted from the first frame of the screen when nothing was sent yet).
+    if (walk.lastCommandTime == 0) walk.lastCommandTime = now;
+    if (now - walk.lastCommandTime > GameFrameState::kKeepAliveMs) {
         SendKeepAlive();
-        frame.lastCommandTime = now;
+        walk.lastCommandTime = now;
         ++frame.keepAlives;
     }
 

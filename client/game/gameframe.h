@@ -63,7 +63,6 @@ struct GameFrameState {
     HudSlide skillBar{0, 0, 0, 1};
     HudSlide petBar;
     HudSlide hudButtons;
-    uint32_t lastCommandTime = 0;
     uint32_t drawStart = 0;  // the time the frame's front half started at; its windows' hover reads it
     uint32_t lastMouseMoveTime = 0;
     int32_t mailBlink = 0, teamBlink = 0;

@@ -62,6 +62,7 @@ protected:
 };
 
 TEST_F(GameFrame, KeepAliveSendsCrLfAfter150SecondsWithoutACommand) {
+    StandHeroInView();
     Frames(1);  // the wait starts with the first frame
     EXPECT_EQ(KeepAliveLines(), 0);
     clock_.Advance(150000);
@@ -71,14 +72,18 @@ TEST_F(GameFrame, KeepAliveSendsCrLfAfter150SecondsWithoutACommand) {
     Frames(3);
     EXPECT_EQ(KeepAliveLines(), 1);
     EXPECT_EQ(SentCommandLines().back(), "\r\n");
-    EXPECT_EQ(game_->frame.lastCommandTime, timeGetTime());
-    // A command sent in between moves the wait.
+    // A walk line sent in between moves the wait: a walking hero sends no keep-alive.
     clock_.Advance(100000);
-    game_->frame.lastCommandTime = timeGetTime();
+    game_->SendWalkLine("1", false, false);
+    ASSERT_EQ(SentCommandLines().back().rfind("go", 0), 0u) << SentCommandLines().back();
     clock_.Advance(100000);
     Frames(1);
     EXPECT_EQ(KeepAliveLines(), 1);
     clock_.Advance(50001);
+    Frames(1);
+    EXPECT_EQ(KeepAliveLines(), 2);
+    // The keep-alive itself starts the next wait.
+    clock_.Advance(150000);
     Frames(1);
     EXPECT_EQ(KeepAliveLines(), 2);
 }
