@@ -229,19 +229,17 @@ void WDrawTarget::AddAt(int x, int y, uint16_t colour, int a) {
 template <bool kAdditive, typename Source>
 void WDrawTarget::SpanGroup(size_t rowBase, int cx0, unsigned open, unsigned partial, uint64_t& cov, uint64_t& part,
                             int bit0, Source source) {
-    alignas(16) uint16_t colour[8], alpha[8];
+    // The lanes are set from registers: eight small stores read back as one vector would
+    // stall on the store forwarding.
+    SpanPixel px[8];
     for (int k = 0; k < 8; ++k) {
-        if ((open >> k) & 1) {
-            const SpanPixel px = source(cx0 + k);
-            colour[k] = px.colour;
-            alpha[k] = static_cast<uint16_t>(std::clamp(px.a256, 0, 256));
-        } else {
-            colour[k] = 0;
-            alpha[k] = 0;
-        }
+        px[k] = ((open >> k) & 1) != 0 ? source(cx0 + k) : SpanPixel{0, 0};
+        px[k].a256 = std::clamp(px[k].a256, 0, 256);
     }
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(colour));
-    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(alpha));
+    const auto colourLanes = [&px](auto... k) { return _mm_setr_epi16(static_cast<short>(px[k].colour)...); };
+    const auto alphaLanes = [&px](auto... k) { return _mm_setr_epi16(static_cast<short>(px[k].a256)...); };
+    const __m128i c = colourLanes(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i a = alphaLanes(0, 1, 2, 3, 4, 5, 6, 7);
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
     const __m128i drawn = _mm_andnot_si128(_mm_cmpeq_epi16(a, zero), LaneMask(open));
     if (partial == 0) {

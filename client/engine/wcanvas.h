@@ -116,8 +116,10 @@ private:
     void CoverPartial(size_t i, uint16_t colour);
     // The same for the pixels of a state word: bit k closes pixel base + k with colours[k].
     void CoverPartials(size_t base, uint64_t bits, const uint16_t* colours);
-    template <typename Src>
-    void PutOpaque(int x, int y, int n, Src src);
+    // run(p, k0, k1) writes pixels k0..k1-1 of the span to p[k0..k1-1] at once: a copy
+    // or a fill instead of a pixel at a time.
+    template <typename Src, typename Run>
+    void PutOpaque(int x, int y, int n, Src src, Run run);
     // The shared walk of the translucent and additive spans: source(k) gives the colour
     // and the 0..256 alpha of pixel k of the span as it was asked for (before clipping).
     struct SpanPixel {
@@ -146,8 +148,9 @@ private:
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;
 };
 
-// The span loops take eight pixels at a time with SSE2 where it is there (on by default);
-// off, every pixel goes one by one. The pictures are the same either way.
+// The span loops take eight pixels at a time with SSE2 where it is there, and opaque
+// spans write their open runs as one copy or fill (on by default); off, every pixel goes
+// one by one. The pictures are the same either way.
 void SetSpanSimd(bool on);
 bool SpanSimdOn();
 
@@ -156,10 +159,19 @@ bool SpanSimdOn();
 // Opaque spans go a state word (64 pixels) at a time: a covered word is skipped, the
 // untouched pixels are written as runs, partly covered ones are closed one by one.
 // src(k) gives the colour of pixel k of the span.
-template <typename Src>
-inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
+template <typename Src, typename Run>
+inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src, Run run) {
     const size_t rowBase = static_cast<size_t>(y) * width_;
     uint16_t* p = pixels_ + rowBase + x;  // p[k]: pixel k of the span
+    // With the wide loops off, pixel by pixel: the reference the runs are checked against.
+    const bool runs = SpanSimdOn();
+    const auto write = [&](int k0, int k1) {
+        if (runs) {
+            run(p, k0, k1);
+            return;
+        }
+        for (int k = k0; k < k1; ++k) p[k] = src(k);
+    };
     uint64_t* cov = cov_ + static_cast<size_t>(y) * words_;
     uint64_t* part = part_ + static_cast<size_t>(y) * words_;
     const int end = x + n;
@@ -174,7 +186,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
         cov[w] = c | m;
         const int k0 = wordStart - x;  // span index of the word's bit 0
         if (open == m && (part[w] & m) == 0) {
-            for (int k = k0 + lo; k < k0 + hi; ++k) p[k] = src(k);
+            write(k0 + lo, k0 + hi);
             continue;
         }
         const uint64_t partial = part[w] & open;
@@ -183,7 +195,7 @@ inline void WDrawTarget::PutOpaque(int x, int y, int n, Src src) {
             const int s = __builtin_ctzll(fresh);
             const uint64_t rest = ~(fresh >> s);
             const int e = rest == 0 ? 64 : s + __builtin_ctzll(rest);
-            for (int k = k0 + s; k < k0 + e; ++k) p[k] = src(k);
+            write(k0 + s, k0 + e);
             fresh &= ~SpanMask(s, e);
         }
         if (partial != 0) {
@@ -207,7 +219,10 @@ inline void WDrawTarget::PutIndexed(int x, int y, const uint8_t* index, int n, c
         for (int k = 0; k < n; ++k) p[k] = palette[index[k]];
         return;
     }
-    PutOpaque(x, y, n, [index, palette](int k) { return palette[index[k]]; });
+    const auto src = [index, palette](int k) { return palette[index[k]]; };
+    PutOpaque(x, y, n, src, [src](uint16_t* p, int k0, int k1) {
+        for (int k = k0; k < k1; ++k) p[k] = src(k);
+    });
 }
 
 inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n) {
@@ -218,7 +233,9 @@ inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n
         std::memcpy(pixels_ + static_cast<size_t>(y) * width_ + x, colours, static_cast<size_t>(n) * 2);
         return;
     }
-    PutOpaque(x, y, n, [colours](int k) { return colours[k]; });
+    PutOpaque(x, y, n, [colours](int k) { return colours[k]; }, [colours](uint16_t* p, int k0, int k1) {
+        std::memcpy(p + k0, colours + k0, static_cast<size_t>(k1 - k0) * 2);
+    });
 }
 
 inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
@@ -229,7 +246,8 @@ inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {
         std::fill(p, p + n, colour);
         return;
     }
-    PutOpaque(x, y, n, [colour](int) { return colour; });
+    PutOpaque(x, y, n, [colour](int) { return colour; },
+              [colour](uint16_t* p, int k0, int k1) { std::fill(p + k0, p + k1, colour); });
 }
 
 inline void WDrawTarget::PutIndexedMask(int x, int y, uint64_t mask, const uint8_t* index,

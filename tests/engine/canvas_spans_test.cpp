@@ -255,16 +255,19 @@ std::vector<uint16_t> DrawFrames(const std::vector<std::vector<SpanCall>>& frame
 
 }  // namespace
 
-// The eight-lane span loops against the pixel-by-pixel ones: random spans at every start
-// within a word and across word and canvas edges, lengths 0..40, every kind of span, alphas
-// from 0 through the translucent levels to 255, over untouched, partly covered and covered
-// pixels; a width of 150 leaves a row's last word short of eight-pixel groups.
+// The eight-lane span loops and the opaque runs against the pixel-by-pixel ones: random
+// spans at every start within a word and across word and canvas edges, lengths 0..40 (up to
+// whole rows of several words on the widest canvas, as a ground copy over a scene), every
+// kind of span, alphas from 0 through the translucent levels to 255, over untouched, partly
+// covered and covered pixels; a width of 150 leaves a row's last word short of eight-pixel
+// groups.
 TEST(CanvasSpans, EightLaneLoopsDrawTheSamePixelsAsOneByOne) {
     std::mt19937 rng(2024);
     uint16_t palette[256];
     for (auto& c : palette) c = static_cast<uint16_t>(rng());
     const int alphas[] = {0, 1, 2, 31, 64, 100, 127, 128, 129, 200, 254, 255};
-    for (int w : {150, 64, 9}) {
+    for (int w : {150, 64, 9, 333}) {
+        const int longest = w > 200 ? w + 16 : 40;
         const int h = 6;
         std::vector<std::vector<SpanCall>> frames(12);
         int start = -8;
@@ -275,7 +278,7 @@ TEST(CanvasSpans, EightLaneLoopsDrawTheSamePixelsAsOneByOne) {
                 // Starts run through every offset of a word in turn, then at random.
                 c.x = i < 80 ? start++ % (w + 16) : static_cast<int>(rng() % static_cast<unsigned>(w + 16)) - 8;
                 c.y = static_cast<int>(rng() % (h + 1)) - (rng() % 8 == 0 ? 1 : 0);
-                c.n = static_cast<int>(rng() % 41);
+                c.n = static_cast<int>(rng() % static_cast<unsigned>(rng() % 4 == 0 ? longest + 1 : 41));
                 c.alpha = alphas[rng() % std::size(alphas)];
                 c.colours.resize(static_cast<size_t>(std::max(c.n, 1)));
                 c.bytes.resize(static_cast<size_t>(std::max(c.n, 1)));
