@@ -36,6 +36,7 @@ struct BusyScope {
 constexpr uint16_t kConnectRequest = 0;
 constexpr uint16_t kCloseRequest = 0xFFFF;
 constexpr int kConnectTimeoutMilliseconds = 20000;
+constexpr int kPassWithoutWakeMs = 10;
 // Held bytes this few are moved to the front of the receive buffer whenever no record
 // waits, so that the reads keep to the buffer's first, cached, bytes.
 constexpr size_t kSmallHeldBytes = 4096;
@@ -631,7 +632,8 @@ void NetClient::OpenConnection(const char* address) {
                 if (waited >= static_cast<uint64_t>(kConnectTimeoutMilliseconds)) break;
                 // A stop request wakes the wait through the wake-up descriptor.
                 pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
-                int n = poll(p, wakeFd_ >= 0 ? 2 : 1, kConnectTimeoutMilliseconds - static_cast<int>(waited));
+                const int left = kConnectTimeoutMilliseconds - static_cast<int>(waited);
+                int n = poll(p, wakeFd_ >= 0 ? 2 : 1, wakeFd_ >= 0 ? left : std::min(left, kPassWithoutWakeMs));
                 wakeups_.fetch_add(1, std::memory_order_relaxed);
                 if (n > 0 && p[0].revents) {
                     int error = 0;
@@ -768,7 +770,8 @@ void NetClient::ThreadMain() {
         pollfd polls[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
         int count = fd >= 0 && !full ? 2 : 1;
         parked_.store(true, std::memory_order_release);
-        int r = poll(polls, static_cast<nfds_t>(count), -1);
+        // Without a wake-up descriptor (none could be made) the thread looks round each pass.
+        int r = poll(polls, static_cast<nfds_t>(count), wakeFd_ >= 0 ? -1 : kPassWithoutWakeMs);
         parked_.store(false, std::memory_order_relaxed);
         wakeups_.fetch_add(1, std::memory_order_relaxed);
         if (r > 0 && (polls[0].revents & POLLIN)) DrainWake();
