@@ -25,7 +25,8 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" >/dev/null
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF \
     -DZV_WERROR=OFF -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
-# The thread tests of the world and the game screen (the ground worker) under ThreadSanitizer.
+# The thread tests of the world, the game screen (the ground worker) and the network link
+# under ThreadSanitizer.
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 step "configured"
@@ -40,7 +41,7 @@ unreachable=$!
 declare -A builds=()
 cmake --build "$root/build" -j"$jobs" -- -l"$jobs" >"$logs/build" 2>&1 & builds[build]=$!
 cmake --build "$root/build-asan" -j"$jobs" -- -l"$jobs" >"$logs/build-asan" 2>&1 & builds[build-asan]=$!
-cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game -- -l"$jobs" >"$logs/build-tsan" 2>&1 & builds[build-tsan]=$!
+cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game test_net -- -l"$jobs" >"$logs/build-tsan" 2>&1 & builds[build-tsan]=$!
 built=1
 for tree in build build-tsan build-asan; do
   if wait "${builds[$tree]}"; then
@@ -59,8 +60,8 @@ step "checked for code that never runs"
 
 # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*' \
-    ctest --output-on-failure -j"$jobs" -R '^test_(world|game)$') || status=1
+    GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*:NetLink.*' \
+    ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)$') || status=1
 step "ran the ThreadSanitizer tests"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs") || status=1
 step "ran the sanitizer tree's tests"

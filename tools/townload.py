@@ -3,12 +3,12 @@
 or on the character selection screen, against the test server's demo (login.script).
 
     tools/townload.py [--build DIR] [--program PATH] [--screen town|selection]
-                      [--seconds 30] [--warmup 15] [--xvfb]
+                      [--seconds 30] [--warmup 15] [--xvfb | --display :N]
 
 The client logs in as demo/demo123 (and enters with the first character for the town),
 waits --warmup seconds, then its user and system time (/proc/PID/stat) is read over
 --seconds of wall clock. With --xvfb it draws into a fresh Xvfb display (the real window
-path); otherwise it runs headless. Its own frame time lines (ZV_PRINT_FRAME_TIME) are
+path), with --display into a running X server; otherwise it runs headless. Its own frame time lines (ZV_PRINT_FRAME_TIME) are
 printed too.
 """
 
@@ -41,6 +41,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--warmup", type=float, default=15)
     parser.add_argument("--xvfb", action="store_true")
+    parser.add_argument("--display", help="an X display already running (e.g. :74)")
     args = parser.parse_args()
     program = args.program or os.path.join(args.build, "zvmain")
     folder = tempfile.mkdtemp(prefix="zvload-")
@@ -70,6 +71,8 @@ def main():
             procs.append(xvfb)
             time.sleep(1.5)
             env.update({"DISPLAY": display, "SDL_VIDEODRIVER": "x11"})
+        elif args.display:
+            env.update({"DISPLAY": args.display, "SDL_VIDEODRIVER": "x11"})
         else:
             env.update({"SDL_VIDEODRIVER": "dummy", "ZV_HEADLESS": "1"})
         out_path = os.path.join(folder, "client.txt")

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 // Every process-wide object of the client, grouped by how long it lives. Each is defined
 // by the library that owns its type; code that uses one includes that type's header too.
@@ -42,8 +43,41 @@ extern WSound* g_SoundEffectPlayer;      // the first sound object: effects
 extern WSound* g_MusicPlayer;            // the second sound object: the chat line's music
 extern SelectedServerRecord SelectedServer;  // every login step connects to it
 
-// Written by the main thread, read by the network thread.
-extern std::atomic<uint8_t> NetStopFlag;   // 1: the network thread ends, received records are dropped
+// 1: the network thread ends, received records are dropped. Written by the main thread,
+// read by the network thread, which sleeps on its socket: raising the flag wakes it.
+class NetStopSignal {
+public:
+    constexpr explicit NetStopSignal(uint8_t value) : value_(value) {}
+    NetStopSignal(const NetStopSignal&) = delete;
+    NetStopSignal& operator=(const NetStopSignal&) = delete;
+
+    uint8_t load() const { return value_.load(); }
+    void store(uint8_t value) {
+        value_.store(value);
+        if (value == 0) return;
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        if (wake_ != nullptr) wake_(wakeContext_);
+    }
+    // The running network thread's wake-up; cleared only by the one that set it.
+    void SetWake(void (*wake)(void*), void* context) {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        wake_ = wake;
+        wakeContext_ = context;
+    }
+    void ClearWake(void* context) {
+        std::lock_guard<std::mutex> lock(wakeMutex_);
+        if (wakeContext_ != context) return;
+        wake_ = nullptr;
+        wakeContext_ = nullptr;
+    }
+
+private:
+    std::atomic<uint8_t> value_;
+    std::mutex wakeMutex_;
+    void (*wake_)(void*) = nullptr;
+    void* wakeContext_ = nullptr;
+};
+extern NetStopSignal NetStopFlag;
 extern std::atomic<int32_t> NetBusyCount;  // operations under way, plus one for a running thread
 
 // Set by the quit signals' handler; the frame and its long steps stop when they see it.

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/threads.h"
 
@@ -20,7 +21,7 @@
 #include <emmintrin.h>
 #endif
 
-std::atomic<uint8_t> NetStopFlag{1};
+NetStopSignal NetStopFlag{1};
 std::atomic<int32_t> NetBusyCount{0};
 NetClient* g_NetClient = nullptr;
 
@@ -34,8 +35,8 @@ struct BusyScope {
 
 constexpr uint16_t kConnectRequest = 0;
 constexpr uint16_t kCloseRequest = 0xFFFF;
-constexpr int kPassMilliseconds = 10;
 constexpr int kConnectTimeoutMilliseconds = 20000;
+constexpr int kPassWithoutWakeMs = 10;
 // Held bytes this few are moved to the front of the receive buffer whenever no record
 // waits, so that the reads keep to the buffer's first, cached, bytes.
 constexpr size_t kSmallHeldBytes = 4096;
@@ -43,6 +44,13 @@ constexpr size_t kSmallHeldBytes = 4096;
 constexpr size_t kWrapBelowBytes = 16384;
 
 void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+// The real clock, in milliseconds: the tests' driven clock must not stretch a connect wait.
+uint64_t MonotonicMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
 
 }  // namespace
 
@@ -154,6 +162,7 @@ void NetClient::Init(const std::string& cipherFolder) {
 NetClient::~NetClient() {
     Disconnect();
     StopThread();
+    NetStopFlag.ClearWake(this);
     if (wakeFd_ >= 0) close(wakeFd_);
     // No thread runs any more: the socket is ours to close.
     int fd = socket_.exchange(-1);
@@ -208,6 +217,8 @@ void NetClient::Connect(const char* address) {
     sendRing_.Push(payload, 2 + length + 1);
     threadRunning_.store(true);
     NetBusyCount.fetch_add(1);  // the thread's hold, released when it ends
+    // The flag is raised from many places; the sleeping thread must see it at once.
+    NetStopFlag.SetWake([](void* self) { static_cast<NetClient*>(self)->WakeThread(); }, this);
     thread_ = std::thread([this] { ThreadMain(); });
 }
 
@@ -268,6 +279,9 @@ int NetClient::Receive(void* buffer, size_t capacity) {
         }
         // Released: the thread may read over its bytes from now on.
         slotRead_.store(r + 1, std::memory_order_release);
+        // Pairs with the thread's fence between asking for room and looking again.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (roomWanted_.load(std::memory_order_relaxed) && roomWanted_.exchange(false)) WakeThread();
         if (n > 0) return n;
     }
 }
@@ -612,17 +626,23 @@ void NetClient::OpenConnection(const char* address) {
         int r = connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
         if (r != 0 && errno == EINPROGRESS) {
             ok = false;
-            for (int waited = 0; waited < kConnectTimeoutMilliseconds && !NetStopFlag.load();
-                 waited += kPassMilliseconds) {
-                pollfd p{fd, POLLOUT, 0};
-                int n = poll(&p, 1, kPassMilliseconds);
-                if (n > 0) {
+            const uint64_t started = MonotonicMs();
+            while (!NetStopFlag.load()) {
+                const uint64_t waited = MonotonicMs() - started;
+                if (waited >= static_cast<uint64_t>(kConnectTimeoutMilliseconds)) break;
+                // A stop request wakes the wait through the wake-up descriptor.
+                pollfd p[2] = {{fd, POLLOUT, 0}, {wakeFd_, POLLIN, 0}};
+                const int left = kConnectTimeoutMilliseconds - static_cast<int>(waited);
+                int n = poll(p, wakeFd_ >= 0 ? 2 : 1, wakeFd_ >= 0 ? left : std::min(left, kPassWithoutWakeMs));
+                wakeups_.fetch_add(1, std::memory_order_relaxed);
+                if (n > 0 && p[0].revents) {
                     int error = 0;
                     socklen_t len = sizeof error;
                     getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len);
                     ok = error == 0;
                     break;
                 }
+                if (n > 0 && (p[1].revents & POLLIN)) DrainWake();
                 if (n < 0 && errno != EINTR) break;
             }
         } else {
@@ -717,9 +737,19 @@ void NetClient::ReadSocket() {
     AfterRead();
 }
 
+void NetClient::DrainWake() {
+    uint64_t value;
+    ssize_t drained = read(wakeFd_, &value, sizeof value);
+    (void)drained;
+}
+
+bool NetClient::OutOfRoom(int fd) { return (frameBlocked_ && !FrameReady()) || (fd >= 0 && ReadRoom() == 0); }
+
 void NetClient::ThreadMain() {
     RaiseCurrentThreadPriority();
     uint8_t payload[kSendRingBytes];
+    // The thread sleeps until there is something to do: the socket is readable, or the
+    // wake-up descriptor says a line was queued, a record taken or a stop asked for.
     for (;;) {
         while (HasSendPending()) {
             int n = sendRing_.Pop(payload, sizeof payload);
@@ -728,21 +758,24 @@ void NetClient::ThreadMain() {
         }
         if (NetStopFlag.load()) break;
         int fd = socket_.load();
-        // The queue or the buffer is full: leave the data in the socket until there is room.
-        if ((frameBlocked_ && !FrameReady()) || (fd >= 0 && ReadRoom() == 0)) {
-            pollfd p{wakeFd_, POLLIN, 0};
-            poll(&p, 1, 1);
-            continue;
+        // The queue or the buffer is full: leave the data in the socket until the main
+        // thread takes a record (it wakes the thread when asked to).
+        bool full = OutOfRoom(fd);
+        if (full) {
+            roomWanted_.store(true, std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            full = OutOfRoom(fd);
+            if (!full) roomWanted_.store(false, std::memory_order_relaxed);
         }
         pollfd polls[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
-        int count = fd >= 0 ? 2 : 1;
-        int r = poll(polls, static_cast<nfds_t>(count), kPassMilliseconds);
-        if (r > 0 && (polls[0].revents & POLLIN)) {
-            uint64_t value;
-            ssize_t drained = read(wakeFd_, &value, sizeof value);
-            (void)drained;
-        }
-        if (fd >= 0 && r > 0 && polls[1].revents) ReadSocket();
+        int count = fd >= 0 && !full ? 2 : 1;
+        parked_.store(true, std::memory_order_release);
+        // Without a wake-up descriptor (none could be made) the thread looks round each pass.
+        int r = poll(polls, static_cast<nfds_t>(count), wakeFd_ >= 0 ? -1 : kPassWithoutWakeMs);
+        parked_.store(false, std::memory_order_relaxed);
+        wakeups_.fetch_add(1, std::memory_order_relaxed);
+        if (r > 0 && (polls[0].revents & POLLIN)) DrainWake();
+        if (count == 2 && r > 0 && polls[1].revents) ReadSocket();
     }
     sendRing_.Clear();
     CloseSocket();

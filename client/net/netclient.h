@@ -147,6 +147,10 @@ public:
     bool ThreadRunning() const { return threadRunning_.load(); }
     // Bytes the waiting records take (for tests and diagnostics).
     size_t ReceivedBytesWaiting() const;
+    // The times the network thread's waits have ended, and whether it sleeps in one now
+    // (a wait without a deadline); for tests and diagnostics.
+    uint64_t ThreadWakeups() const { return wakeups_.load(std::memory_order_relaxed); }
+    bool ThreadParked() const { return parked_.load(std::memory_order_acquire); }
 
     // --- network-thread side; public so that tests and the benchmark can drive the
     // receive path without a socket (never while a thread runs) ---
@@ -184,6 +188,9 @@ private:
     void Consume(size_t count);
     bool PushReceived(const void* bytes, size_t length, bool wait);
     void WakeThread();
+    void DrainWake();
+    // The receive queue or buffer has no room for more of the socket's bytes.
+    bool OutOfRoom(int fd);
 
     // Where one waiting record is: its position in the receive buffer (modulo its size)
     // and its length, or kStatusSlot for the next record of the status ring.
@@ -226,6 +233,9 @@ private:
     std::atomic<int> socket_{-1};
     std::atomic<bool> closeRequested_{false};
     int wakeFd_ = -1;
+    std::atomic<bool> roomWanted_{false};  // the thread waits for the main thread to take a record
+    std::atomic<bool> parked_{false};
+    std::atomic<uint64_t> wakeups_{0};
     std::thread thread_;
     std::atomic<bool> threadRunning_{false};
 };

@@ -480,10 +480,41 @@ void AddMark(const TcaAnimation& animation, int mx, int my, int& x0, int& y0, in
         y1 = std::max(y1, my + f->GetH());
     }
 }
+
+
+// The next DrawAt draws the picture the last one drew: the same layers, direction and frame.
+bool PreviewDrawsAsBefore(const PreviewFigure& preview) {
+    if (preview.kind > 2 || preview.model == 0) return true;  // draws nothing
+    const Person& figure = preview.figure;
+    if (figure.LayersStale() || figure.LayersEmpty()) return false;
+    return figure.cur_dir == (preview.direction & 7) && figure.cur_frame == preview.CurrentFrame();
+}
+
+// The next draw of a mark shows the frame the last one showed (one frame every 3 draws).
+bool MarkDrawsAsBefore(const TcaAnimation& animation, int32_t drawCounter) {
+    if (animation.frameCount <= 0) return true;
+    return (drawCounter / 3) % animation.frameCount == ((drawCounter + 1) / 3) % animation.frameCount;
+}
 }  // namespace
+
+bool SelPersonWnd::NextDrawUnchanged() const {
+    if (selected >= 0 && selected < kSlots) {
+        if (!MarkDrawsAsBefore(selMark, frameCounter)) return false;
+        if (SlotFilled(selected) && !MarkDrawsAsBefore(charMark, frameCounter)) return false;
+    }
+    for (int k = 0; k < kSlots; ++k)
+        if (SlotFilled(k) && !PreviewDrawsAsBefore(slots[k].preview)) return false;
+    return true;
+}
 
 bool SelPersonWnd::AnimatedArea(int* x, int* y, int* w, int* h) const {
     if (dirty != 0 || busy != 0 || ShownDialog() != nullptr) return false;
+    // Between the animations' steps the frame draws nothing new: an empty area keeps the
+    // counters running while every picture is clipped away.
+    if (NextDrawUnchanged()) {
+        *x = *y = *w = *h = 0;
+        return true;
+    }
     int x0 = WCanvas::kViewWidth, y0 = WCanvas::kViewHeight, x1 = 0, y1 = 0;
     for (int k = 0; k < kSlots; ++k) {
         if (!SlotFilled(k)) continue;

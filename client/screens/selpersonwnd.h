@@ -36,6 +36,8 @@ public:
     // slots and the selected slot's marks (view pixels). False while the screen is marked
     // for a redraw, waits, or lends its input to the prompt or the dialogue.
     bool AnimatedArea(int* x, int* y, int* w, int* h) const;
+    // The next Draw shows what the last one did: no mark nor preview steps to a new frame.
+    bool NextDrawUnchanged() const;
     int OnLButtonDown(uint32_t keyState, PackedPoint point) override;
     int OnLButtonUp(uint32_t keyState, PackedPoint point) override;
     int OnMouseMove(uint32_t keyState, PackedPoint point) override;

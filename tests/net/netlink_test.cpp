@@ -220,6 +220,39 @@ TEST_F(NetLink, MessagesTakenWhileTheThreadReadsArriveWhole) {
     for (size_t i = 0; i < sent.size(); ++i) ASSERT_EQ(records[i + 1], sent[i]) << i;
 }
 
+// The thread sleeps without a deadline: a queued line wakes it once and leaves, and a
+// quiet connection costs no wake-ups while the server pauses between two records.
+TEST_F(NetLink, ThreadSleepsUntilALineOrARecordWakesIt) {
+    TestServer server("hello plain\nexpect go\nshort 61 1\npause 300\nshort 62 2\n");
+    ASSERT_TRUE(server.Started());
+    client->Connect(server.Address().c_str());
+    ASSERT_EQ(CollectUntil(*client, Status(kNetConnected)).back(), Status(kNetConnected));
+    ASSERT_TRUE(WaitUntil([&] { return client->HandshakeState() == -1 && client->ThreadParked(); }));
+
+    uint64_t before = client->ThreadWakeups();
+    EXPECT_EQ(client->Send("go\r\n", 4), 16);
+    EXPECT_EQ(CollectUntil(*client, Short(61, {1})).back(), Short(61, {1}));
+    EXPECT_TRUE(server.WaitLog("C go"));
+    // Woken by the line, then by the record's arrival (a read may take two wake-ups).
+    EXPECT_LE(client->ThreadWakeups() - before, 3u);
+
+    ASSERT_TRUE(WaitUntil([&] { return client->ThreadParked(); }));
+    before = client->ThreadWakeups();
+    EXPECT_EQ(CollectUntil(*client, Short(62, {2})).back(), Short(62, {2}));
+    EXPECT_LE(client->ThreadWakeups() - before, 2u) << "woken while the server paused";
+}
+
+// Raising the stop flag from anywhere ends a sleeping thread.
+TEST_F(NetLink, StopFlagWakesTheSleepingThread) {
+    TestServer server("hello plain\n");
+    ASSERT_TRUE(server.Started());
+    client->Connect(server.Address().c_str());
+    ASSERT_TRUE(WaitUntil([&] { return client->HandshakeState() == -1 && client->ThreadParked(); }));
+    NetStopFlag.store(1);
+    EXPECT_TRUE(WaitUntil([&] { return !client->ThreadRunning(); }));
+    EXPECT_TRUE(server.WaitLog("E closed by client"));
+}
+
 TEST_F(NetLink, ConnectFailures) {
     struct Case {
         const char* address;

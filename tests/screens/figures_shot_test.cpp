@@ -116,6 +116,7 @@ TEST_F(FigurePictures, SelectionAndNewCharacterShowTheirFigures) {
 // Standing still, the selection redraws only its animated area (the frame narrows the clip
 // to it and clears only there): every frame shows the same picture as a whole redraw, over
 // many steps of the figures' and the marks' animations and after the selection moves.
+// Between the animations' steps the area is empty: those frames draw nothing new.
 TEST_F(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture) {
     CreateLoginScreen(StartScreens::kCharacterSelection);
     SelPersonWnd& sel = *g_LoginScreens.selPerson;
@@ -145,7 +146,7 @@ TEST_F(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture
             sel.slots[k].preview.clock = c.clock[k];
         }
     };
-    int narrowedFrames = 0, changes = 0;
+    int narrowedFrames = 0, changes = 0, emptyFrames = 0;
     std::vector<uint16_t> before(800 * 600), pictureA(800 * 600), pictureB(800 * 600);
     for (int step = 0; step < 90; ++step) {
         if (step == 45) sel.SelectSlot(1);
@@ -171,11 +172,16 @@ TEST_F(FigurePictures, TheSelectionsAnimatedAreaRedrawnAloneShowsTheWholePicture
         whole.CopyRect(0, 0, 800, 600, pictureA.data(), 800);
         narrowed.CopyRect(0, 0, 800, 600, pictureB.data(), 800);
         ASSERT_EQ(pictureA, pictureB) << "frame " << step;
+        if (narrow && w * h == 0) {
+            ++emptyFrames;
+            EXPECT_EQ(pictureA, before) << "an empty area, yet the picture changed at frame " << step;
+        }
         changes += pictureA != before ? 1 : 0;
         before = pictureA;
     }
     EXPECT_GT(narrowedFrames, 80);
     EXPECT_GT(changes, 10) << "the figures and marks moved";
+    EXPECT_GT(emptyFrames, 5) << "the frames between the steps";
 }
 
 }  // namespace
