@@ -562,7 +562,7 @@ int I16At(const std::vector<uint8_t>& r, size_t at) { return static_cast<int16_t
 // server would send: the own person flashes; a dart flies from the own cell by the offsets.
 TEST_F(ChatCommands, DodgeAndThrowFeedTheDispatcherLocalRecords) {
     Routed().clear();
-    NetStopFlag = 0;  // as once the game runs
+    NetStopFlag.store(0);  // as once the game runs
     EXPECT_TRUE(Type("dodge").empty());
     EXPECT_TRUE(Type("throw 3,-2").empty());
     EXPECT_TRUE(Type("throw nowhere").empty());
@@ -592,7 +592,7 @@ TEST_F(ChatCommands, DodgeAndThrowFeedTheDispatcherLocalRecords) {
     ReceiveNetworkMessages(client_, &Capture);
     EXPECT_EQ(Routed().size(), 2u);
     Type("dodge");
-    NetStopFlag = 1;
+    NetStopFlag.store(1);
     ReceiveNetworkMessages(client_, &Capture);
     EXPECT_EQ(Routed().size(), 2u);
 }
