@@ -1,6 +1,7 @@
 // The demo town as the test server's login flow lays it out: every NPC stands on a cell of
-// his own, with no other NPC and no item on the ground there, so that a click on him in the
-// crowd reaches him and not a coin or a neighbour drawn over him.
+// his own, with no other NPC and no item on the ground there and no NPC on the cells in
+// front of him, so that a click on him in the crowd reaches him and not a coin or a
+// neighbour drawn over him.
 #include <fstream>
 #include <map>
 #include <regex>
@@ -65,6 +66,16 @@ TEST(TownNpcCells, EveryNpcOfTheDemoTownHasHisCellToHimself) {
         std::string list;
         for (const std::string& t : things) list += t + "; ";
         EXPECT_EQ(things.size(), 1u) << "cell (" << cell.first << ", " << cell.second << "): " << list;
+        // The cell one row nearer the screen's bottom, (x, y - 1), is drawn over the lower
+        // half of his figure: an NPC there leaves only a band of him to the click.
+        for (const auto& [dx, dy] : {std::pair{0, -1}}) {
+            const auto front = town.byCell.find({cell.first + dx, cell.second + dy});
+            if (front == town.byCell.end()) continue;
+            for (const std::string& t : front->second)
+                EXPECT_NE(t.rfind("npc ", 0), 0u) << list << "at (" << cell.first << ", " << cell.second
+                                                  << ") stands behind " << t << " at (" << cell.first + dx << ", "
+                                                  << cell.second + dy << ")";
+        }
     }
     EXPECT_GT(npcs, 15);
 }

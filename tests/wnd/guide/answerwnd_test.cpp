@@ -323,9 +323,20 @@ TEST_F(AnswerTest, TheLineIsCleanAndCutOnACharacter) {
 }
 
 // The remembered mode keeps its numbers in a ring of 20 across prompts: a number given
-// twice is kept once; Up and Down walk the ring, skipping empty entries and stopping at
-// the write index; other modes leave the keys to the game screen.
+// twice is kept once; Up and Down walk the ring, skipping empty entries; at the ring's end
+// (an empty write index) the box keeps its number; other modes leave the keys to the game
+// screen.
 TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
+    const uint32_t up = 38, down = 40;
+    // The first prompt's offered number is the only one: neither key replaces it.
+    Open(Record(3, 999, "who", 7));
+    for (uint32_t key : {up, down, up}) {
+        EXPECT_EQ(answer->OnKey(key, 0), 0);
+        EXPECT_STREQ(answer->edit.GetText(), "7");
+        EXPECT_EQ(answer->historyCursor, 0);
+    }
+    answer->Reset(0);
+
     for (int v : {11, 22, 11, 33}) Open(Record(3, 999, "who", v));
     EXPECT_STREQ(answer->edit.GetText(), "33");
     EXPECT_EQ(answer->edit.marked, 1);
@@ -335,21 +346,19 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     EXPECT_EQ(answer->history[2], 11);
     EXPECT_EQ(answer->history[3], 33);
     EXPECT_EQ(answer->historyWrite, 4);
-    const uint32_t up = 38, down = 40;
     EXPECT_EQ(answer->OnKey(up, 0), 0);
     EXPECT_STREQ(answer->edit.GetText(), "11");
     answer->OnKey(up, 0);
     EXPECT_STREQ(answer->edit.GetText(), "22");
-    answer->OnKey(up, 0);  // past the empty entries, round to the write index
-    EXPECT_STREQ(answer->edit.GetText(), "0");
-    EXPECT_EQ(answer->historyCursor, 4);
-    answer->OnKey(down, 0);  // round past the empty entries the other way
+    EXPECT_EQ(answer->OnKey(up, 0), 0);  // past the empty entries round to the ring's end
     EXPECT_STREQ(answer->edit.GetText(), "22");
+    EXPECT_EQ(answer->historyCursor, 1);
     answer->OnKey(down, 0);
     answer->OnKey(down, 0);
     EXPECT_STREQ(answer->edit.GetText(), "33");
     answer->OnKey(down, 0);
-    EXPECT_EQ(answer->historyCursor, 4);
+    EXPECT_STREQ(answer->edit.GetText(), "33");
+    EXPECT_EQ(answer->historyCursor, 3);
     EXPECT_EQ(answer->OnKey('A', 0), 1);
 
     // A default of 0 is typed but not kept; the ring wraps after 20.
@@ -359,6 +368,10 @@ TEST_F(AnswerTest, TheRememberedNumbersFormARing) {
     for (int v = 100; v < 120; ++v) Open(Record(3, 999, "who", v));
     EXPECT_EQ(answer->historyWrite, 4);
     EXPECT_EQ(answer->history[3], 119);
+    // A full ring: the write index holds the oldest number, one Down from the newest.
+    answer->OnKey(down, 0);
+    EXPECT_STREQ(answer->edit.GetText(), "100");
+    EXPECT_EQ(answer->historyCursor, 4);
     // Another mode: the keys go on.
     Open(Record(1, 999, "n"));
     EXPECT_EQ(answer->OnKey(up, 0), 1);
