@@ -72,7 +72,7 @@ void BM_WholeFrame(benchmark::State& state) {
     int drawn = 0, objects = 0;
     for (auto _ : state) {
         f.screen.PrepareFull();
-        g.frame.lastCommandTime = timeGetTime();
+        g.walk.lastCommandTime = timeGetTime();
         ++g_GameFrameCounter;
         const double t0 = NowNs();
         // The frame's front and the windows and HUD, as the screen draws them.
@@ -153,7 +153,7 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     double front = 0;
     const auto frameNs = [&] {
         f.screen.PrepareFull();
-        g.frame.lastCommandTime = timeGetTime();
+        g.walk.lastCommandTime = timeGetTime();
         ++g_GameFrameCounter;
         const double t0 = NowNs();
         g.DrawFrameFront(&c);
