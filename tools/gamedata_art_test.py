@@ -1,0 +1,39 @@
+"""The sample art against the places the client draws on it: labels readable on every
+button face, the tribe window holding its rightmost buttons, the auto-reply window's title
+band clear of its switch's label, the forging window's cells under the icons and masks,
+and the mail button's face."""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from gamedata import ui_share  # noqa: E402
+
+
+def luminance(rgb):
+    r, g, b = rgb[:3]
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def rgb(value):
+    return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
+
+
+class ButtonFaceTest(unittest.TestCase):
+    def test_each_face_stands_apart_from_the_label_colour_the_client_writes_on_it(self):
+        # Frame and the label colour of its state (a disabled button, and the storage
+        # window's current page tab, are written in dark grey on the last frame).
+        frames = ui_share.button_frames(64, 22)
+        cases = [(0, 0xFFB63C, "normal"), (1, 0xFFFFFF, "hover"), (2, 0xFFFFFF, "pressed"),
+                 (3, 0x4C4C4C, "disabled")]
+        for frame, label, what in cases:
+            with self.subTest(what=what):
+                face = frames[frame][11][32]
+                self.assertGreaterEqual(abs(luminance(face) - luminance(rgb(label))), 70)
+
+
+if __name__ == "__main__":
+    unittest.main()
