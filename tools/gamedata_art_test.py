@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gamedata import ui_share  # noqa: E402
+from gamedata import orgwnd, ui_share  # noqa: E402
 
 
 def luminance(rgb):
@@ -33,6 +33,17 @@ class ButtonFaceTest(unittest.TestCase):
             with self.subTest(what=what):
                 face = frames[frame][11][32]
                 self.assertGreaterEqual(abs(luminance(face) - luminance(rgb(label))), 70)
+
+
+class TribeWindowTest(unittest.TestCase):
+    def test_the_window_holds_its_rightmost_buttons(self):
+        back = orgwnd.back(3)
+        width = len(back[0])
+        button = len(ui_share.button_frames(64, 22)[0][0])
+        # The rightmost buttons of its tabs, in window coordinates.
+        for label, x in [("确定", 217), ("捐款", 212), ("战书", 202), ("学习", 198), ("编辑", 170)]:
+            with self.subTest(button=label):
+                self.assertLessEqual(x + button, width - 2)
 
 
 if __name__ == "__main__":
