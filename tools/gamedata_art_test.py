@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gamedata import orgwnd, ui_share  # noqa: E402
+from gamedata import chatart, orgwnd, ui_share  # noqa: E402
 
 
 def luminance(rgb):
@@ -44,6 +44,26 @@ class TribeWindowTest(unittest.TestCase):
         for label, x in [("确定", 217), ("捐款", 212), ("战书", 202), ("学习", 198), ("编辑", 170)]:
             with self.subTest(button=label):
                 self.assertLessEqual(x + button, width - 2)
+
+
+class AutoReplyWindowTest(unittest.TestCase):
+    def test_the_title_band_holds_the_title_and_leaves_the_switch_label_whole(self):
+        rows = chatart.auto_back()
+        gold = chatart.GOLD + (255,)
+        band = [y for y in range(len(rows)) if rows[y][50] == gold and 2 < y < 50]
+        top, bottom = min(band), max(band)
+        # The client writes the 12-pixel title at (28, 17).
+        self.assertLess(top, 17)
+        self.assertGreaterEqual(bottom, 17 + 12)
+        # The label's strokes: brighter than any rim or box of the picture.
+        label = [(x, y) for y in range(len(rows)) for x in range(len(rows[0])) if rows[y][x][0] > 205]
+        self.assertTrue(label)
+        x0, x1 = min(x for x, _ in label), max(x for x, _ in label)
+        y0, y1 = min(y for _, y in label), max(y for _, y in label)
+        overlaps_x = x0 <= 99 and x1 >= 20
+        overlaps_y = y0 <= bottom + 1 and y1 >= top
+        self.assertFalse(overlaps_x and overlaps_y, "label %s..%s x %s..%s" % (x0, x1, y0, y1))
+        self.assertLess(x1, 118, "the label stands left of the switch")
 
 
 if __name__ == "__main__":
