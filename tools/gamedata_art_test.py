@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gamedata import chatart, orgwnd, ui_share  # noqa: E402
+from gamedata import chatart, lifecraft, orgwnd, ui_share  # noqa: E402
 
 
 def luminance(rgb):
@@ -64,6 +64,21 @@ class AutoReplyWindowTest(unittest.TestCase):
         overlaps_y = y0 <= bottom + 1 and y1 >= top
         self.assertFalse(overlaps_x and overlaps_y, "label %s..%s x %s..%s" % (x0, x1, y0, y1))
         self.assertLess(x1, 118, "the label stands left of the switch")
+
+
+class ForgeWindowTest(unittest.TestCase):
+    def test_each_cell_lies_under_its_icon_and_its_mask(self):
+        rows = lifecraft.lifemake_panel()
+        cell = lifecraft.CELL + (255,)
+        # Icons are centred on these points; a missing material's 32-pixel mask is drawn
+        # from 15 pixels up and left of them.
+        for i in range(5):
+            for cy in (87, 165):
+                cx = 35 + 41 * i
+                with self.subTest(slot=i, y=cy):
+                    for x, y in [(cx - 15, cy - 15), (cx + 15, cy - 15), (cx - 15, cy + 15), (cx + 15, cy + 15),
+                                 (cx, cy)]:
+                        self.assertEqual(rows[y][x], cell, (x, y))
 
 
 if __name__ == "__main__":
