@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from gamedata import chatart, lifecraft, orgwnd, ui_share  # noqa: E402
+from gamedata import chatart, hudbuttons, lifecraft, orgwnd, ui_share  # noqa: E402
 
 
 def luminance(rgb):
@@ -79,6 +79,16 @@ class ForgeWindowTest(unittest.TestCase):
                     for x, y in [(cx - 15, cy - 15), (cx + 15, cy - 15), (cx - 15, cy + 15), (cx + 15, cy + 15),
                                  (cx, cy)]:
                         self.assertEqual(rows[y][x], cell, (x, y))
+
+
+class MailButtonTest(unittest.TestCase):
+    def test_the_face_is_a_light_envelope(self):
+        for state, frame in enumerate(hudbuttons.envelope_frames(28, 20)):
+            with self.subTest(state=state):
+                face = luminance(frame[1][1])
+                middle = [frame[y][x] for y in range(6, 15) for x in range(8, 20)]
+                light = sum(1 for p in middle if luminance(p) > face + 60)
+                self.assertGreater(light, len(middle) // 2)
 
 
 if __name__ == "__main__":
