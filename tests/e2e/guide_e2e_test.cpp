@@ -100,9 +100,10 @@ TEST_P(GuideE2E, TheHerbalistsPromptsAndOfferAreAnswered) {
 // The word "prompt" said in the chat line starts login.script's row of prompts, each answer
 // bringing the next: a number box that takes no letter and holds at most 99; a remembered
 // number offered marked (Enter takes it); another whose Up key brings the first back; a
-// name cut at six letters; a password drawn as stars; and a prompt whose first byte is no
-// mode. The name and the password are the same six letters: the boxes differ only by the
-// mask. The herbalist's test covers the quantity and the name modes.
+// name cut at six letters; a password drawn as stars; and a line of words that takes a
+// sentence, cut at forty characters. The name and the password are the same six letters:
+// the boxes differ only by the mask. The herbalist's test covers the quantity and the name
+// modes.
 TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     const std::string program = GetParam();
     const std::string nameShot = FreshShotPath(program + "_prompt_name.bmp"),
@@ -115,7 +116,7 @@ TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     const std::string input = std::string(kDemoLoginInput) + "wait at 24,22;10:chars prompt;15:key 13;wait shown AnswerWnd;" +
                               "10:chars a150;" + next + next + "10:key 38;" + next + "10:chars abc1234;15:move 600,80;" +
                               "18:shot " + nameShot + ";" + next + "10:chars abc123;15:move 600,80;18:shot " + secretShot +
-                              ";" + next + "15:move 600,80;18:shot " + plainShot + ";20:chars hello;25:key 13;60:quit";
+                              ";" + next + "15:move 600,80;18:shot " + plainShot + ";20:chars hello village chief, see you at the well at eight;25:key 13;60:quit";
     ProgramRun run(program, {}, demo.game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
     EXPECT_TRUE(r.exited && r.exitCode == 0) << Describe(r) << "\nserver log:\n" << demo.server.Log();
@@ -126,8 +127,9 @@ TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     EXPECT_TRUE(SentLine(lines, "prompt again 7")) << "Up brings back the value remembered before";
     EXPECT_TRUE(SentLine(lines, "prompt name abc123")) << "six letters at most";
     EXPECT_TRUE(SentLine(lines, "prompt secret abc123"));
-    EXPECT_TRUE(SentLine(lines, "prompt words hello"));
-    EXPECT_TRUE(demo.server.WaitLine("E prompt words hello", 1000)) << demo.server.Log();
+    EXPECT_TRUE(SentLine(lines, "prompt words hello village chief, see you at the well")) << demo.server.Log();
+    EXPECT_TRUE(demo.server.WaitLine("E prompt words hello village chief, see you at the well", 1000))
+        << demo.server.Log();
 
     BmpPicture name, secret, plain;
     ASSERT_TRUE(name.Load(nameShot));
@@ -138,7 +140,7 @@ TEST_P(GuideE2E, TheChatWordsPromptsAskInEveryMode) {
     EXPECT_GT(CountNear(name, box, 0xFFFFFF), 10) << "the name typed in the box";
     EXPECT_GT(CountNear(secret, box, 0xFFFFFF), 10) << "the stars in the box";
     EXPECT_GT(Differing(name, secret, box, 40), 30) << "the same letters drawn masked";
-    // The last prompt's text, its first character the byte that stood for the mode.
+    // The last prompt's text over its panel.
     EXPECT_GT(CountNear(plain, {300 + 28, 144 + 28, 300 + 190, 144 + 60}, 0xFFFFFF), 30);
 }
 

@@ -47,11 +47,11 @@ int TextShapeMismatch(const BmpPicture& a, uint32_t colourA, const BmpPicture& b
 }
 
 // The elder's figure; the dialogue's first option; the tribe window centred over 550 rows
-// (260 x 470 at (270, 40)), its member rows 18 apart from y 113 and its applicants from
+// (286 x 470 at (257, 40)), its member rows 18 apart from y 113 and its applicants from
 // y 95; the question box's OK.
 constexpr int kElderX = 574, kElderY = 206;
 constexpr int kOptionX = 380, kFirstOptionY = 255 + 150 + 6 + 11;
-constexpr int kOrgX = 270, kOrgY = 40;
+constexpr int kOrgX = 257, kOrgY = 40;
 int MemberRowY(int k) { return kOrgY + 113 + 18 * k + 8; }
 int ApplicantRowY(int k) { return kOrgY + 95 + 18 * k + 8; }
 const std::string kQuestionOkAt = At((800 - 222) / 2 + 36 + 32, (600 - 162) / 2 + 128 + 11);

@@ -30,11 +30,11 @@ std::string LoginScript() {
 std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // The elder's figure and his dialogue's options (22 rows apart); the tribe window at
-// (270, 40); the join list at (520, 200); the table centred (430 x 345); the status window
+// (257, 40); the join list at (520, 200); the table centred (430 x 345); the status window
 // at (500, 110).
 constexpr int kElderX = 574, kElderY = 206;
 std::string Option(int i) { return At(380, 255 + 150 + 6 + 22 * i + 11); }
-constexpr int kOrgX = 270, kOrgY = 40;
+constexpr int kOrgX = 257, kOrgY = 40;
 constexpr int kListX = 520, kListY = 200;
 constexpr int kTableX = (800 - 430) / 2, kTableY = (600 - 345) / 2;
 constexpr int kStateX = 500, kStateY = 110;

@@ -9,7 +9,7 @@
   menu/chatwnd/addfriend.tca     22 x 22, four states: a "+"
   menu/others/up.tcb, mid.tcb, down.tcb (in the chat pack)  10 x 6: the scroll troughs
   menu/Auto/back.tcb             160 x 165: the panel, the text frame at (11, 53) 118 x 76,
-                                 the switch box at (118, 28) 18 x 18 and its label
+                                 the switch box at (118, 28) 18 x 18 and its label beside it, below the title band
   menu/Auto/check.tca            16 x 16, four states: the switch's tick
   menu/chatwnd/button.tca, menu/Auto/button.tca
                                  44 x 22, four states: the bottom buttons of these windows,
@@ -102,10 +102,11 @@ def trough(piece):
 
 def auto_back():
     rows = framed(160, 165, (32, 40, 48), GOLD)
-    fill(rows, 20, 12, 80, 22, (22, 28, 36), GOLD)              # the title band
+    # The client writes the title at (28, 17); the band ends above the switch's label.
+    fill(rows, 20, 10, 80, 20, (22, 28, 36), GOLD)              # the title band
     fill(rows, 11, 53, 118, 76, (12, 14, 20), FRAME)            # the reply's box
     fill(rows, 118, 28, 18, 18, (12, 14, 20), (200, 190, 160))  # the switch
-    text.draw(rows, 60, 31, "开启", TITLE, size=12)
+    text.draw(rows, 92, 33, "开启", TITLE, size=12)
     return rows
 
 

@@ -30,7 +30,6 @@ GLYPHS = {
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
     "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
     "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-    "W": ["10001", "10001", "10001", "10101", "10101", "11011", "10001"],
     "^": ["00000", "00100", "01110", "11111", "00000", "00000", "00000"],
     "v": ["00000", "00000", "00000", "11111", "01110", "00100", "00000"],
     "<": ["00010", "00110", "01110", "11110", "01110", "00110", "00010"],
@@ -82,6 +81,28 @@ def button(w, h, state, text, scale=1):
 
 def button_frames(w, h, text, scale=1):
     return [button(w, h, s, text, scale) for s in range(4)]
+
+
+def envelope_frames(w, h):
+    """The mail button: a light envelope with its flap's V on the button's face."""
+    frames = []
+    for state in range(4):
+        face, border, letter = STATES[state]
+        rows = box(w, h, face, border)
+        ew, eh = w - 10, h - 6
+        x0, y0 = (w - ew) // 2, (h - eh) // 2
+        paper = tuple(min(255, c) for c in letter)
+        ink = tuple(c // 3 for c in face)
+        for y in range(y0, y0 + eh):
+            for x in range(x0, x0 + ew):
+                edge = y in (y0, y0 + eh - 1) or x in (x0, x0 + ew - 1)
+                rows[y][x] = (ink if edge else paper) + (255,)
+        half = (ew - 1) / 2
+        for i in range(ew):  # the flap: from both top corners down to the middle
+            y = y0 + round((half - abs(i - half)) * (eh * 0.55) / half)
+            rows[y][x0 + i] = ink + (255,)
+        frames.append(rows)
+    return frames
 
 
 def ring(n, inner, outer, colour, edge):
@@ -247,7 +268,7 @@ def build(ctx):
         ctx.member(MAIN, SKIN + name, tcimage.tca(button_frames(w, h, text), full=True))
     ctx.member(MAIN, "menu/main/gm.tca", tcimage.tca(button_frames(14, 14, "G"), full=True))
     ctx.member(MAIN, "menu/main/findnpc.tca", tcimage.tca(button_frames(14, 14, "N"), full=True))
-    ctx.member(MAIN, "menu/main/mail.tca", tcimage.tca(button_frames(28, 20, "W", 2), full=True))
+    ctx.member(MAIN, "menu/main/mail.tca", tcimage.tca(envelope_frames(28, 20), full=True))
     ctx.member(MAIN, "menu/main/openbook.tca", tcimage.tca(book_frames(60), full=True))
 
     # The stills: chat input frames, the channel list's frame, the minimap's ring and frame,

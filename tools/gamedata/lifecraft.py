@@ -54,9 +54,11 @@ def panel(w, h):
 
 def lifemake_panel():
     rows = panel(250, 330)
+    # The client centres the materials' icons on (35 + 41i, 87) and the advanced ones on
+    # (35 + 41i, 165), the missing ones' masks from 15 pixels up and left of those points.
     for i in range(5):
-        fill(rows, 35 + 41 * i - 2, 85, 36, 36, CELL, CELL_RIM)
-        fill(rows, 35 + 41 * i - 2, 163, 36, 36, CELL, CELL_RIM)
+        fill(rows, 35 + 41 * i - 18, 69, 36, 36, CELL, CELL_RIM)
+        fill(rows, 35 + 41 * i - 18, 147, 36, 36, CELL, CELL_RIM)
     fill(rows, 30, 294, 38, 38 if 294 + 38 < 330 else 330 - 294 - 2, CELL, CELL_RIM)
     fill(rows, 14, 240, 222, 1, CELL_RIM)
     return rows

@@ -1,7 +1,8 @@
-"""Placeholder art of the tribe window, pack "menu/org.dat" (260 x 470): six backgrounds,
+"""Placeholder art of the tribe window, pack "menu/org.dat" (286 x 470): six backgrounds,
 one per view, each with the title plate, the tab strip (y 47 to 63: 名册 to x 65, 金库 to
 109, 技能 to 156, 公告 to 201, 战争 after), the list well (x 18 to 240, y 92 to 312) and
-the scroll track at x 247; the help button at (18, 7); and the tribe skill pictures of
+the scroll track at x 247; wide enough for the notes tab's "确定" at x 217 in the shared
+64-pixel button; the help button at (18, 7); and the tribe skill pictures of
 "menu/share.dat".
 
   menu/org/back1.tcb .. back6.tcb   the roster, funds, skills, notes, war and applicant
@@ -14,7 +15,7 @@ from gamedata import text
 from gamedata.ui_share import fill, framed
 
 GOLD = (180, 150, 90)
-W, H = 260, 470
+W, H = 286, 470
 TABS = [(0, 65), (66, 109), (110, 156), (157, 201), (202, 245)]
 # The list well's tint per view: roster, funds, skills, notes, war, applicants.
 WELLS = [(22, 24, 30), (30, 28, 18), (20, 30, 24), (28, 24, 22), (34, 20, 20), (20, 26, 32)]

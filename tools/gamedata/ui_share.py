@@ -1,7 +1,8 @@
 """Placeholder art of the toolkit's shared pictures: the button strip and the close
 button of "menu/share.dat", the fallback picture of "menu/pic.dat", the notice box's and
 the message box's backgrounds. Button strips hold four frames: normal, hover, pressed,
-disabled."""
+disabled. The disabled face is light: the client writes a disabled
+button's label, and the current page tab's of the storage window, in dark grey (0x4C4C4C)."""
 import tcimage
 
 
@@ -36,7 +37,7 @@ def button_frames(w, h):
         framed(w, h, (60, 80, 130), (170, 150, 90)),    # normal
         framed(w, h, (80, 110, 170), (230, 210, 120)),  # hover
         framed(w, h, (40, 55, 95), (230, 210, 120)),    # pressed
-        framed(w, h, (70, 70, 70), (110, 110, 110)),    # disabled
+        framed(w, h, (176, 174, 166), (110, 110, 110)), # disabled, under a dark grey label
     ]
 
 

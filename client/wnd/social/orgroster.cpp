@@ -37,7 +37,7 @@ WindowLook Look() {
     WindowLook look;
     look.pack = "org";
     look.background = "menu/org/back1.tcb";
-    look.width = 260;
+    look.width = 286;
     look.height = 470;
     look.closeX = 210;
     look.closeY = 17;

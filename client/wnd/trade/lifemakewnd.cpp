@@ -38,6 +38,12 @@ WindowLook Look() {
     return look;
 }
 
+// A bag icon's point is its centre, as in the bag's cells: the mask drawn 15 pixels up and
+// left of that point then lies over the icon.
+void DrawIconAt(WCanvas* canvas, const TcbImage& icon, int cx, int cy) {
+    DrawPicture(canvas, icon, cx - icon.width / 2, cy - icon.height / 2);
+}
+
 void OkClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnOkClick(); }
 void CancelClicked(void* user) { static_cast<LifeMakeWnd*>(user)->OnCancelClick(); }
 
@@ -275,7 +281,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
         const int32_t held = HeldOf(m.index);
         if (alt) wndkit::DrawText12(canvas, cx - 15, y + 72, products.NameAt(m.index), kWhite, 40);
         if (held < m.count && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 72, 255);
-        if (TcbImage* icon = LoadItemBagIcon(materialPictures_[i])) DrawPicture(canvas, *icon, cx, y + 87);
+        if (TcbImage* icon = LoadItemBagIcon(materialPictures_[i])) DrawIconAt(canvas, *icon, cx, y + 87);
         std::snprintf(text, sizeof text, "%d/%d", held < m.count ? held : m.count, m.count);
         wndkit::DrawText12(canvas, cx - 12, y + 107, text, kWhite);
     }
@@ -286,7 +292,7 @@ void LifeMakeWnd::Draw(WCanvas* canvas) {
         const bool placed = j + 1 <= piecesPlaced;
         if (!placed && mask != nullptr) DrawFreeze(canvas, *mask, 0, cx - 15, y + 150, 255);
         wndkit::DrawText12(canvas, cx - 5, y + 185, placed ? "1/1" : "0/1", kWhite);
-        if (advancedIcon != nullptr) DrawPicture(canvas, *advancedIcon, cx, y + 165);
+        if (advancedIcon != nullptr) DrawIconAt(canvas, *advancedIcon, cx, y + 165);
     }
     wndkit::DrawText14(canvas, x + 84, y + 53, ToDisplayText("一般材料:"), kWhite);
     wndkit::DrawText14(canvas, x + 84, y + 129, ToDisplayText("高级材料:"), kWhite);

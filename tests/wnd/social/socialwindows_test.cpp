@@ -75,7 +75,7 @@ TEST(SocialWindowTable, EveryWindowShowsHidesAndResets) {
     const std::vector<wndtest::WindowCase> cases = {
         Case<FriendWnd>("FriendWnd", 192, 400),
         Case<FindWnd>("FindWnd", 210, 165),
-        Case<OrgWnd>("OrgWnd", 260, 470),
+        Case<OrgWnd>("OrgWnd", 286, 470),
         Case<AutoReplyWnd>("AutoReplyWnd", 160, 165, wndtest::OnReset::kKeeps),
         Case<SysMsgWnd>("SysMsgWnd", 440, 350),
         Case<ApprenticeRewardWnd>("ApprenticeRewardWnd", 292, 190),

@@ -6,6 +6,7 @@
 // window (the level list, each craft's default line, shoes, the choices kept).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -174,6 +175,45 @@ TEST_F(LifeCraft, AMaterialMissingFromTheTableIsNeverAtHand) {
     Draw(again);
     EXPECT_EQ(again.piecesPlaced, 0);
     EXPECT_EQ(again.OkButton()->state, kButtonDisabled);
+}
+
+// A bag icon's point is its centre: each material's icon lies under the mask drawn 15
+// pixels up and left of that point (32 pixels square), in both rows. Two recipes that
+// differ only in the slot's material show where its icon is drawn.
+TEST_F(LifeCraft, EachMaterialIconLiesUnderItsMask) {
+    struct Row {
+        const char* what;
+        int32_t ore, advanced;
+        int px, py;  // the icon's point in the window
+    };
+    const Row rows[] = {
+        {"ordinary material", 102, kStone, 35, 87},
+        {"advanced piece", kOre, 201, 35, 165},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WCanvas a(800, 600), b(800, 600);
+        LifeMakeWnd& first = Forge(kStone, {{kOre, 3}});
+        first.Draw(&a);
+        LifeMakeWnd& second = Forge(row.advanced, {{row.ore, 3}});
+        second.Draw(&b);
+        const int ox = second.x, oy = second.y;
+        int x0 = 800, y0 = 600, x1 = -1, y1 = -1;
+        // The slot's own span: the next slot's icon begins 41 - 16 pixels on.
+        for (int y = oy + row.py - 24; y <= oy + row.py + 24; ++y)
+            for (int x = ox + row.px - 24; x <= ox + row.px + 24; ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y)) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        ASSERT_GE(x1, 0) << "the two icons differ";
+        EXPECT_NEAR((x0 + x1) / 2 - ox, row.px, 2);
+        EXPECT_NEAR((y0 + y1) / 2 - oy, row.py, 2);
+        const int mx = ox + row.px - 15, my = oy + row.py - 15;
+        EXPECT_GE(x0, mx - 1);
+        EXPECT_GE(y0, my - 1);
+        EXPECT_LE(x1, mx + 32);
+        EXPECT_LE(y1, my + 32);
+    }
 }
 
 // ---- compounding ----

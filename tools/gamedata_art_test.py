@@ -1,0 +1,95 @@
+"""The sample art against the places the client draws on it: labels readable on every
+button face, the tribe window holding its rightmost buttons, the auto-reply window's title
+band clear of its switch's label, the forging window's cells under the icons and masks,
+and the mail button's face."""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from gamedata import chatart, hudbuttons, lifecraft, orgwnd, ui_share  # noqa: E402
+
+
+def luminance(rgb):
+    r, g, b = rgb[:3]
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def rgb(value):
+    return ((value >> 16) & 255, (value >> 8) & 255, value & 255)
+
+
+class ButtonFaceTest(unittest.TestCase):
+    def test_each_face_stands_apart_from_the_label_colour_the_client_writes_on_it(self):
+        # Frame and the label colour of its state (a disabled button, and the storage
+        # window's current page tab, are written in dark grey on the last frame).
+        frames = ui_share.button_frames(64, 22)
+        cases = [(0, 0xFFB63C, "normal"), (1, 0xFFFFFF, "hover"), (2, 0xFFFFFF, "pressed"),
+                 (3, 0x4C4C4C, "disabled")]
+        for frame, label, what in cases:
+            with self.subTest(what=what):
+                face = frames[frame][11][32]
+                self.assertGreaterEqual(abs(luminance(face) - luminance(rgb(label))), 70)
+
+
+class TribeWindowTest(unittest.TestCase):
+    def test_the_window_holds_its_rightmost_buttons(self):
+        back = orgwnd.back(3)
+        width = len(back[0])
+        button = len(ui_share.button_frames(64, 22)[0][0])
+        # The rightmost buttons of its tabs, in window coordinates.
+        for label, x in [("确定", 217), ("捐款", 212), ("战书", 202), ("学习", 198), ("编辑", 170)]:
+            with self.subTest(button=label):
+                self.assertLessEqual(x + button, width - 2)
+
+
+class AutoReplyWindowTest(unittest.TestCase):
+    def test_the_title_band_holds_the_title_and_leaves_the_switch_label_whole(self):
+        rows = chatart.auto_back()
+        gold = chatart.GOLD + (255,)
+        band = [y for y in range(len(rows)) if rows[y][50] == gold and 2 < y < 50]
+        top, bottom = min(band), max(band)
+        # The client writes the 12-pixel title at (28, 17).
+        self.assertLess(top, 17)
+        self.assertGreaterEqual(bottom, 17 + 12)
+        # The label's strokes: brighter than any rim or box of the picture.
+        label = [(x, y) for y in range(len(rows)) for x in range(len(rows[0])) if rows[y][x][0] > 205]
+        self.assertTrue(label)
+        x0, x1 = min(x for x, _ in label), max(x for x, _ in label)
+        y0, y1 = min(y for _, y in label), max(y for _, y in label)
+        overlaps_x = x0 <= 99 and x1 >= 20
+        overlaps_y = y0 <= bottom + 1 and y1 >= top
+        self.assertFalse(overlaps_x and overlaps_y, "label %s..%s x %s..%s" % (x0, x1, y0, y1))
+        self.assertLess(x1, 118, "the label stands left of the switch")
+
+
+class ForgeWindowTest(unittest.TestCase):
+    def test_each_cell_lies_under_its_icon_and_its_mask(self):
+        rows = lifecraft.lifemake_panel()
+        cell = lifecraft.CELL + (255,)
+        # Icons are centred on these points; a missing material's 32-pixel mask is drawn
+        # from 15 pixels up and left of them.
+        for i in range(5):
+            for cy in (87, 165):
+                cx = 35 + 41 * i
+                with self.subTest(slot=i, y=cy):
+                    for x, y in [(cx - 15, cy - 15), (cx + 15, cy - 15), (cx - 15, cy + 15), (cx + 15, cy + 15),
+                                 (cx, cy)]:
+                        self.assertEqual(rows[y][x], cell, (x, y))
+
+
+class MailButtonTest(unittest.TestCase):
+    def test_the_face_is_a_light_envelope(self):
+        for state, frame in enumerate(hudbuttons.envelope_frames(28, 20)):
+            with self.subTest(state=state):
+                face = luminance(frame[1][1])
+                middle = [frame[y][x] for y in range(6, 15) for x in range(8, 20)]
+                light = sum(1 for p in middle if luminance(p) > face + 60)
+                self.assertGreater(light, len(middle) // 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
