@@ -2,6 +2,7 @@
 #include "game/otherswnd.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,31 @@ uint32_t Faded(uint32_t rgb, int alpha) {
     return (r << 16) | (g << 8) | b;
 }
 
+// The subtitle: white, red after ESC 'R', yellow after ESC 'Y' (codes are not drawn); its
+// shadow stays black whatever the colour, and both fade with the counter.
+void DrawCentreSubtitle(WCanvas* canvas, const char* text, int x, int y, int shadow, int alpha) {
+    const size_t n = strnlen(text, 256);
+    uint32_t colour = 0xFFFFFF;
+    std::string run;
+    auto flush = [&] {
+        if (run.empty()) return;
+        DrawFadedText14(canvas, *g_AppFonts, x, y, run.c_str(), colour, alpha);
+        x = DrawFadedText14(canvas, *g_AppFonts, x + shadow, y + shadow, run.c_str(), 0x000000, alpha).x - shadow;
+        run.clear();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == '\x1b' && i + 1 < n) {
+            flush();
+            if (text[i + 1] == 'R') colour = 0xFF0000;
+            if (text[i + 1] == 'Y') colour = 0xFFFF00;
+            ++i;
+            continue;
+        }
+        run += text[i];
+    }
+    flush();
+}
+
 // A centre text: white at its place with its black copy 3 pixels right and down (drawn
 // after, so it lies behind; a banner's copy fades with it), centred on x 431 by cells of
 // the font's width.
@@ -62,8 +88,7 @@ void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool bi
         DrawColorText18(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0);
         DrawFadedText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000000, alpha);
     } else {
-        DrawColorText14(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0, false);
-        DrawColorText14(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0, false);
+        DrawCentreSubtitle(canvas, text, x, oy + y, shadow, alpha);
     }
 }
 
