@@ -138,48 +138,6 @@ bool HudSlide::Step(int end, uint8_t shownState, uint8_t hiddenState) {
     return false;
 }
 
-void FrameEffectList::DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy) {
-    for (size_t i = 0; i < nodes_.size();) {
-        FrameEffectNode& n = nodes_[i];
-        if ((n.layer > 1) != above) {
-            ++i;
-            continue;
-        }
-        const TcaAnimation* a = n.animation;
-        const int per = std::max(n.framesPerImage, 1);
-        const int frames = a != nullptr ? a->frameCount : 0;
-        if (frames > 0) {
-            int image = n.counter / per;
-            if (image >= frames) {
-                image = frames - 1;
-                n.counter = image * per;
-            }
-            if (canvas != nullptr) {
-                if (FrameSprite* s = a->Frame(image); s != nullptr && s->IsValid()) {
-                    const int x = wx + (n.cellX - hx) * 48 + 430, y = wy + (hy - n.cellY) * 32 + 314;
-                    canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
-                }
-            }
-        }
-        ++n.counter;
-        if (n.counter / per < frames) {
-            ++i;
-            continue;
-        }
-        if (n.followUp != -1 && n.followUp != 0) {
-            n.animation = PerformAnimation(AcquirePerformAnimation(n.followUp));
-            n.counter = 0;
-            n.followUp = -1;
-            ++i;
-        } else if (n.mode == 2) {
-            n.counter = 0;
-            ++i;
-        } else {
-            nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
-}
-
 void WinGame::SetCentreTitle(const char* text) {
     // The first "|" that is a character of its own, not the second byte of a GBK one.
     const char* bar = nullptr;
@@ -450,7 +408,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     }
     if (OwnPerson != nullptr && OwnPerson->id != -1) FollowPath(*OwnPerson);
     const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
-    frame.effects.DrawPass(canvas, true, view.originX, view.originY, hx, hy);
+    PlacedEffects().DrawPass(canvas, true, view.originX, view.originY, hx, hy);
     PruneNearPersons();
     DrawNearPersons(canvas, 0, 0);
 
@@ -506,5 +464,5 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     DrawScene(canvas, g_GameMap, g_MapObjectImages, scene);
     frameTimeTotal = scene.frameTimeTotal;
     frameTimeCount = scene.frameTimeCount;
-    frame.effects.DrawPass(canvas, false, view.originX, view.originY, hx, hy);
+    PlacedEffects().DrawPass(canvas, false, view.originX, view.originY, hx, hy);
 }

@@ -227,23 +227,24 @@ TEST_F(GameFrame, SlidesMoveFourPixelsAFrameToTheirEnds) {
 }
 
 TEST_F(GameFrame, EffectListPassesChainsLoopsAndFrees) {
-    const TcaAnimation* a = PerformAnimation(AcquirePerformAnimation(820007));
+    const int32_t slot = AcquirePerformAnimation(820007);
+    const TcaAnimation* a = PerformAnimation(slot);
     ASSERT_NE(a, nullptr);
     const int frames = a->frameCount;
     ASSERT_GT(frames, 0);
-    FrameEffectList list;
-    FrameEffectNode once;
-    once.animation = a;
+    EffectList list;
+    EffectNode once;
+    once.slot = slot;
     once.framesPerImage = 2;
     once.layer = 2;
-    FrameEffectNode chained = once;
+    EffectNode chained = once;
     chained.followUp = 820008;
-    FrameEffectNode looping = once;
+    EffectNode looping = once;
     looping.mode = 2;
-    FrameEffectNode below = once;
+    EffectNode below = once;
     below.layer = 1;
     below.framesPerImage = 0;  // no frame time: one image a frame, no division
-    for (const FrameEffectNode& n : {once, chained, looping, below}) list.Add(n);
+    for (const EffectNode& n : {once, chained, looping, below}) list.Add(n);
 
     // The pass above the persons leaves the layer-1 node alone.
     for (int i = 0; i < 2 * frames - 1; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
@@ -253,8 +254,8 @@ TEST_F(GameFrame, EffectListPassesChainsLoopsAndFrees) {
     ASSERT_EQ(list.Size(), 3u);  // the single play went; the chain switched
     EXPECT_EQ(list.Nodes()[0].followUp, -1);
     EXPECT_EQ(list.Nodes()[0].counter, 0);
-    EXPECT_NE(list.Nodes()[0].animation, nullptr);
-    const int next = list.Nodes()[0].animation->frameCount;
+    ASSERT_NE(PerformAnimation(list.Nodes()[0].slot), nullptr);
+    const int next = PerformAnimation(list.Nodes()[0].slot)->frameCount;
     for (int i = 0; i < 2 * next; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
     EXPECT_EQ(list.Size(), 2u);  // the follow-up played once
     EXPECT_EQ(list.Nodes()[0].mode, 2);
