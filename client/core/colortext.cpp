@@ -41,7 +41,8 @@ void CopyScaled(const WGlyph& src, WGlyph& dst, int alpha) {
     int a = std::clamp(alpha, 0, 255);
     for (size_t k = 0; k < src.coverage.size(); ++k) {
         uint8_t v = src.coverage[k];
-        if (v != 0) dst.coverage[k] = static_cast<uint8_t>(v * a / 256);
+        // Every byte: the scratch glyph may hold another face's image of the same code.
+        dst.coverage[k] = static_cast<uint8_t>(v * a / 256);
     }
     dst.Touch();
 }
@@ -255,10 +256,11 @@ TextPen DrawFadingText(WCanvas* canvas, int x, int y, WFont* glyphFont, WFont* s
     return pen;
 }
 
-TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha) {
+namespace {
+
+TextPen DrawFadedLine(WCanvas* canvas, WFont* font, WFont* scratch, int x, int y, const char* text, uint32_t colour,
+                      int alpha) {
     TextPen pen{x, y};
-    WFont* font = fonts.Get(kAppFont18Bold);
-    WFont* scratch = fonts.Get(kAppFontFadeScratch2);
     if (canvas == nullptr || text == nullptr || !font->IsCreated() || !scratch->IsCreated()) return pen;
     const size_t n = strnlen(text, 1023);
     WChar glyph;
@@ -275,6 +277,16 @@ TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
         pen.x += glyph.GetWidth();
     }
     return pen;
+}
+
+}  // namespace
+
+TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha) {
+    return DrawFadedLine(canvas, fonts.Get(kAppFont18Bold), fonts.Get(kAppFontFadeScratch2), x, y, text, colour, alpha);
+}
+
+TextPen DrawFadedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha) {
+    return DrawFadedLine(canvas, fonts.Get(kAppFont14), fonts.Get(kAppFontFadeScratch1), x, y, text, colour, alpha);
 }
 
 namespace {

@@ -39,6 +39,8 @@ TextPen DrawColorText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const ch
 // One line in the 18 px bold face with every glyph's coverage scaled by alpha (0..255):
 // a text of any colour, black too, fades over what lies behind it.
 TextPen DrawFadedText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha);
+// The same in the 14 px normal face, without colour codes.
+TextPen DrawFadedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour, int alpha);
 TextPen DrawPlainText18(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold);
 

@@ -2,6 +2,7 @@
 #include "game/otherswnd.h"
 
 #include <algorithm>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,31 @@ uint32_t Faded(uint32_t rgb, int alpha) {
     return (r << 16) | (g << 8) | b;
 }
 
+// The subtitle: white, red after ESC 'R', yellow after ESC 'Y' (codes are not drawn); its
+// shadow stays black whatever the colour, and both fade with the counter.
+void DrawCentreSubtitle(WCanvas* canvas, const char* text, int x, int y, int shadow, int alpha) {
+    const size_t n = strnlen(text, 256);
+    uint32_t colour = 0xFFFFFF;
+    std::string run;
+    auto flush = [&] {
+        if (run.empty()) return;
+        DrawFadedText14(canvas, *g_AppFonts, x, y, run.c_str(), colour, alpha);
+        x = DrawFadedText14(canvas, *g_AppFonts, x + shadow, y + shadow, run.c_str(), 0x000000, alpha).x - shadow;
+        run.clear();
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == '\x1b' && i + 1 < n) {
+            flush();
+            if (text[i + 1] == 'R') colour = 0xFF0000;
+            if (text[i + 1] == 'Y') colour = 0xFFFF00;
+            ++i;
+            continue;
+        }
+        run += text[i];
+    }
+    flush();
+}
+
 // A centre text: white at its place with its black copy 3 pixels right and down (drawn
 // after, so it lies behind; a banner's copy fades with it), centred on x 431 by cells of
 // the font's width.
@@ -62,8 +88,7 @@ void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool bi
         DrawColorText18(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0);
         DrawFadedText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000000, alpha);
     } else {
-        DrawColorText14(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0, false);
-        DrawColorText14(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000001, 0, false);
+        DrawCentreSubtitle(canvas, text, x, oy + y, shadow, alpha);
     }
 }
 
@@ -111,48 +136,6 @@ bool HudSlide::Step(int end, uint8_t shownState, uint8_t hiddenState) {
         }
     }
     return false;
-}
-
-void FrameEffectList::DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy) {
-    for (size_t i = 0; i < nodes_.size();) {
-        FrameEffectNode& n = nodes_[i];
-        if ((n.layer > 1) != above) {
-            ++i;
-            continue;
-        }
-        const TcaAnimation* a = n.animation;
-        const int per = std::max(n.framesPerImage, 1);
-        const int frames = a != nullptr ? a->frameCount : 0;
-        if (frames > 0) {
-            int image = n.counter / per;
-            if (image >= frames) {
-                image = frames - 1;
-                n.counter = image * per;
-            }
-            if (canvas != nullptr) {
-                if (FrameSprite* s = a->Frame(image); s != nullptr && s->IsValid()) {
-                    const int x = wx + (n.cellX - hx) * 48 + 430, y = wy + (hy - n.cellY) * 32 + 314;
-                    canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
-                }
-            }
-        }
-        ++n.counter;
-        if (n.counter / per < frames) {
-            ++i;
-            continue;
-        }
-        if (n.followUp != -1 && n.followUp != 0) {
-            n.animation = PerformAnimation(AcquirePerformAnimation(n.followUp));
-            n.counter = 0;
-            n.followUp = -1;
-            ++i;
-        } else if (n.mode == 2) {
-            n.counter = 0;
-            ++i;
-        } else {
-            nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
 }
 
 void WinGame::SetCentreTitle(const char* text) {
@@ -425,7 +408,7 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     }
     if (OwnPerson != nullptr && OwnPerson->id != -1) FollowPath(*OwnPerson);
     const int hx = OwnPerson != nullptr ? OwnPerson->x : 0, hy = OwnPerson != nullptr ? OwnPerson->y : 0;
-    frame.effects.DrawPass(canvas, true, view.originX, view.originY, hx, hy);
+    PlacedEffects().DrawPass(canvas, true, view.originX, view.originY, hx, hy);
     PruneNearPersons();
     DrawNearPersons(canvas, 0, 0);
 
@@ -481,5 +464,5 @@ void WinGame::DrawFrameWorld(WCanvas* canvas) {
     DrawScene(canvas, g_GameMap, g_MapObjectImages, scene);
     frameTimeTotal = scene.frameTimeTotal;
     frameTimeCount = scene.frameTimeCount;
-    frame.effects.DrawPass(canvas, false, view.originX, view.originY, hx, hy);
+    PlacedEffects().DrawPass(canvas, false, view.originX, view.originY, hx, hy);
 }

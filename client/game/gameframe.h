@@ -5,36 +5,7 @@
 
 #include "world/scenedraw.h"
 
-class TcaAnimation;
 class WCanvas;
-
-// One placed effect animation of the frame: drawn at its cell, one image per
-// framesPerImage frames; at its end it chains to its follow-up, loops (mode 2) or goes.
-struct FrameEffectNode {
-    const TcaAnimation* animation = nullptr;
-    int32_t counter = 0;
-    int32_t framesPerImage = 1;
-    int32_t cellX = 0, cellY = 0;
-    int32_t mode = 0;      // 2 loops
-    int32_t layer = 0;     // above the persons when greater than 1
-    int32_t followUp = -1; // perform id played next; -1 or 0 none
-};
-
-// The effect list the frame draws in two passes: the layers above the persons before
-// the scene (front), the layers 0 and 1 after it (behind).
-class FrameEffectList {
-public:
-    void Add(const FrameEffectNode& node) { nodes_.push_back(node); }
-    void Clear() { nodes_.clear(); }
-    size_t Size() const { return nodes_.size(); }
-    const std::vector<FrameEffectNode>& Nodes() const { return nodes_; }
-    // Draws and advances the nodes of one pass; (wx, wy) the world origin, (hx, hy) the
-    // hero's cell.
-    void DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy);
-
-private:
-    std::vector<FrameEffectNode> nodes_;
-};
 
 // A slide of the HUD: offset in pixels moved 4 a frame toward 0 (showing) or its end.
 struct HudSlide {
@@ -69,7 +40,6 @@ struct GameFrameState {
     uint8_t teamButtonMoved = 0;
     int32_t tooltipRepaint = 0;
     int32_t ambientCounter = 0, ambientPlaced = 0;
-    FrameEffectList effects;
     std::vector<MouseTrackPoint> mouseTrack;
     SceneDrawState scene;
     // Keep-alive lines sent (diagnostics and tests).

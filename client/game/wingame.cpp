@@ -514,7 +514,7 @@ void WinGame::EmptyScene() {
         RemovePersonFromView(p);
     }
     if (OwnPerson != nullptr) UnfilePersonFromMap(OwnPerson);
-    GroundEffects().Clear();
+    PlacedEffects().Clear();
     map->ClearTileIndex();
     g_GameScreenPointers = {};
 }

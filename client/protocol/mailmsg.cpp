@@ -68,12 +68,15 @@ void OnOnlineNotice(WinGame& game, const RecordReader& r) {
     PlaySoundEffect(isFriend ? kSoundFriendMail : kSoundOtherMail);
     char text[kTextBytes];
     r.Text(kNoticeText, text, sizeof text);
-    // A TAB right after the first line break marks an auto-reply, which is never answered;
-    // nor is the system (id 0), which reads no mail.
+    // A TAB right after any line break marks an auto-reply, which is never answered;
+    // nor is the system (id 0), which reads no mail. Only the first such TAB turns blank.
     bool autoReply = false;
-    if (char* lf = std::strchr(text, '\n'); lf != nullptr && lf[1] == '\t') {
-        lf[1] = ' ';
-        autoReply = true;
+    for (char* lf = std::strchr(text, '\n'); lf != nullptr; lf = std::strchr(lf + 1, '\n')) {
+        if (lf[1] == '\t') {
+            lf[1] = ' ';
+            autoReply = true;
+            break;
+        }
     }
     NoticeWnd& notice = game.windows.Get<NoticeWnd>();
     if (game.chatFilter) game.chatFilter->Mask(text);

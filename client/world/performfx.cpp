@@ -9,6 +9,7 @@
 
 #include "core/appsound.h"
 #include "core/tcimage.h"
+#include "engine/wcanvas.h"
 #include "engine/wfile.h"
 #include "engine/wsound.h"
 #include "platform/winpath.h"
@@ -83,36 +84,79 @@ int CastFacing(int digit) {
     return kFacing[digit - 1];
 }
 
-void GroundEffectList::Update(const void* animation, int x, int y, int mode, int value, int state) {
+void EffectList::Update(int32_t slot, int x, int y, int mode, int layer, int framesPerImage) {
     if (mode == 0) {
-        for (GroundEffectNode& n : nodes_) {
-            if (n.x == x && n.y == y && n.animation == animation) {
+        for (EffectNode& n : nodes_) {
+            if (n.cellX == x && n.cellY == y && n.slot == slot) {
                 n.mode = 1;
-                n.time = 10000;
-                n.phase = 0;
+                n.counter = 10000;
+                n.followUp = 0;
             }
         }
         return;
     }
-    GroundEffectNode node;
-    node.animation = animation;
-    node.x = x;
-    node.y = y;
-    node.value = value;
+    if (nodes_.size() >= kMaxNodes) return;
+    EffectNode node;
+    node.slot = slot;
+    node.cellX = x;
+    node.cellY = y;
+    node.layer = layer;
     node.mode = mode;
-    node.state = state;
-    node.time = 0;
-    node.phase = -1;
+    node.framesPerImage = framesPerImage;
+    node.counter = 0;
+    node.followUp = -1;
     const int64_t order = static_cast<int64_t>(y) - x;
     auto it = nodes_.begin();
-    while (it != nodes_.end() && static_cast<int64_t>(it->y) - it->x <= order) ++it;
+    while (it != nodes_.end() && static_cast<int64_t>(it->cellY) - it->cellX <= order) ++it;
     nodes_.insert(it, node);
+}
+
+void EffectList::DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy) {
+    for (size_t i = 0; i < nodes_.size();) {
+        EffectNode& n = nodes_[i];
+        if ((n.layer > 1) != above) {
+            ++i;
+            continue;
+        }
+        const TcaAnimation* a = PerformAnimation(n.slot);
+        const int per = std::max(n.framesPerImage, 1);
+        const int frames = a != nullptr ? a->frameCount : 0;
+        if (frames > 0) {
+            int image = n.counter / per;
+            if (image >= frames) {
+                image = frames - 1;
+                n.counter = image * per;
+            }
+            if (canvas != nullptr) {
+                if (FrameSprite* s = a->Frame(image); s != nullptr && s->IsValid()) {
+                    const int x = wx + (n.cellX - hx) * 48 + 430, y = wy + (hy - n.cellY) * 32 + 314;
+                    canvas->SetPos(x - s->GetX(), y - s->GetY())->Draw(s, kDrawNormal);
+                }
+            }
+        }
+        ++n.counter;
+        if (n.counter / per < frames) {
+            ++i;
+            continue;
+        }
+        if (n.followUp != -1 && n.followUp != 0) {
+            n.slot = AcquirePerformAnimation(n.followUp);
+            n.counter = 0;
+            n.followUp = -1;
+            ++i;
+        } else if (n.mode == 2 && frames > 0) {
+            n.counter = 0;
+            ++i;
+        } else {
+            nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 // ---- Spawning ----
 
 namespace {
-GroundEffectList g_groundEffects;
+EffectList g_placedEffects;
 std::vector<Person*> g_ambient;
 int g_ambientCount = 0;
 std::unique_ptr<TcpAnimation> g_fixed[kFixedPerformEffects];
@@ -154,7 +198,7 @@ void StartFixedEffect(Person* p, int slot, int32_t effectId) {
 }
 }  // namespace
 
-GroundEffectList& GroundEffects() { return g_groundEffects; }
+EffectList& PlacedEffects() { return g_placedEffects; }
 
 TcpAnimation* FixedPerformAnimation(int slot) {
     if (slot < 0 || slot >= kFixedPerformEffects) return nullptr;
@@ -269,9 +313,8 @@ void SpawnCastEffect(int32_t personId, int x, int y, int digit, int32_t effectId
 }
 
 void UpdateEffectList(int x, int y, int32_t effectId, int mode, int value, int state) {
-    // The slot value names the animation: it stays the same while the slot holds the id.
-    const intptr_t slot = AcquirePerformAnimation(effectId);
-    g_groundEffects.Update(reinterpret_cast<const void*>(slot), x, y, mode, value, state);
+    // The record's two bytes: the layer, then the frames each image stays.
+    g_placedEffects.Update(AcquirePerformAnimation(effectId), x, y, mode, value, state);
 }
 
 const std::vector<Person*>& AmbientPersons() { return g_ambient; }
@@ -335,7 +378,7 @@ void DrawNearPersons(WCanvas* canvas, int x, int flag) {
 }
 
 void ReleasePerformEffects() {
-    g_groundEffects.Clear();
+    g_placedEffects.Clear();
     g_ambient.clear();
     g_ambientCount = 0;
     for (auto& a : g_fixed) a.reset();

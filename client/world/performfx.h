@@ -33,32 +33,48 @@ MissileMotion ComputeMissileMotion(int dx, int dy, bool arc);
 // A cast effect's direction digit '1'..'8' as 1..8 (anything else counts as 1) to the facing.
 int CastFacing(int digit);
 
-// The ground effects in diamond drawing order: ascending (cell y - cell x), a new node
-// after the nodes of equal order.
-struct GroundEffectNode {
-    const void* animation = nullptr;
-    PersonRef person;  // the person the effect stays with, if any
-    int32_t time = 0;
-    int32_t value = 0;
-    int32_t x = 0, y = 0;
-    int32_t mode = 0;
-    int32_t state = 0;
-    int32_t phase = 0;
+// One placed effect animation: drawn at its cell, one image per framesPerImage frames;
+// at its end it chains to its follow-up, loops (mode 2) or goes. The animation is held by
+// its perform-cache slot value, looked up at each draw (a slot's animation may be replaced).
+struct EffectNode {
+    int32_t slot = 0;
+    int32_t counter = 0;
+    int32_t framesPerImage = 1;
+    int32_t cellX = 0, cellY = 0;
+    int32_t mode = 0;       // 2 loops
+    int32_t layer = 0;      // above the persons when greater than 1
+    int32_t followUp = -1;  // perform id played next; -1 or 0 none
 };
-class GroundEffectList {
+
+// The placed effects in diamond drawing order (ascending cell y - cell x, a new node after
+// the nodes of equal order). The frame draws them in two passes: the layers above the
+// persons before the scene, the layers 0 and 1 after it.
+class EffectList {
 public:
-    // Mode 0 ends every node at (x, y) with that animation (mode 1, time 10000, phase 0);
-    // any other mode adds a node {animation, x, y, value, mode, state, time 0, phase -1}.
-    void Update(const void* animation, int x, int y, int mode, int value, int state);
+    // More than this many live nodes at once and new ones are dropped: a server that keeps
+    // placing loops cannot grow the list without end.
+    static constexpr size_t kMaxNodes = 1024;
+
+    // Mode 0 ends every node at (x, y) with that slot (mode 1, counter 10000, follow-up 0);
+    // any other mode adds a node {slot, x, y, layer, mode, framesPerImage, counter 0,
+    // follow-up -1}.
+    void Update(int32_t slot, int x, int y, int mode, int layer, int framesPerImage);
+    void Add(const EffectNode& node) {
+        if (nodes_.size() < kMaxNodes) nodes_.push_back(node);
+    }
     void Clear() { nodes_.clear(); }
-    const std::vector<GroundEffectNode>& Nodes() const { return nodes_; }
+    size_t Size() const { return nodes_.size(); }
+    const std::vector<EffectNode>& Nodes() const { return nodes_; }
+    // Draws and advances the nodes of one pass; (wx, wy) the world origin, (hx, hy) the
+    // hero's cell.
+    void DrawPass(WCanvas* canvas, bool above, int wx, int wy, int hx, int hy);
 
 private:
-    std::vector<GroundEffectNode> nodes_;
+    std::vector<EffectNode> nodes_;
 };
 
-// The ground effects the game screen draws under the persons (emptied at exit).
-GroundEffectList& GroundEffects();
+// The effects the game screen draws (emptied at the session's reset and at exit).
+EffectList& PlacedEffects();
 
 // ---- Spawning perform effects into the person table ----
 

@@ -55,7 +55,7 @@ protected:
         ClearPersonTable();
         delete OwnPerson;
         OwnPerson = nullptr;
-        GroundEffects().Clear();
+        PlacedEffects().Clear();
         g_HeroData = nullptr;
         g_AppFonts = nullptr;
         g_ClientConfig = savedConfig_;

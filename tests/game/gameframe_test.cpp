@@ -144,6 +144,48 @@ TEST_F(GameFrame, TheBannersBlackCopyFadesWithItsCounter) {
         EXPECT_EQ(blackPixels(c.counter) > 0, c.black) << c.counter;
 }
 
+// A coloured subtitle keeps its black shadow and fades with its counter like the white one.
+TEST_F(GameFrame, ACodedSubtitleKeepsABlackShadowAndFades) {
+    struct Count {
+        int black = 0, coloured = 0;
+    };
+    auto subtitlePixels = [this](const char* title, int counter, uint16_t colour) {
+        game_->SetCentreTitle(title);
+        game_->frame.titleFade = counter;
+        canvas_->Clear(0xFFFF);
+        canvas_->EndFrame();
+        Frames(1);
+        Count n;
+        // The subtitle's rows, above the title's.
+        for (int y = 70; y < 84; ++y)
+            for (int x = 360; x < 520; ++x) {
+                n.black += canvas_->GetPixel(x, y) == 0;
+                n.coloured += canvas_->GetPixel(x, y) == colour;
+            }
+        game_->frame.centreTitle[0] = 0;
+        game_->frame.centreSubtitle[0] = 0;
+        return n;
+    };
+    struct Case {
+        const char* title;
+        uint16_t colour;
+        int counter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"标|\x1bR红色字", 0xF800, 100, true},
+        {"标|\x1bY黄色字", 0xFFE0, 100, true},
+        {"标|白\x1bR红", 0xF800, 100, true},
+        {"标|\x1bR红色字", 0xF800, 2, false},
+        {"标|\x1bY黄色字", 0xFFE0, 190, false},
+    };
+    for (const Case& c : cases) {
+        const Count n = subtitlePixels(c.title, c.counter, c.colour);
+        EXPECT_EQ(n.black > 0, c.shown) << c.title << " at " << c.counter << ": the shadow stays black";
+        EXPECT_EQ(n.coloured > 0, c.shown) << c.title << " at " << c.counter << ": the colour fades";
+    }
+}
+
 // The hero's step into a new area puts the area's name in the notice box and the centre
 // banner once.
 TEST_F(GameFrame, EnteringAnAreaNamesItInTheCentreBanner) {
@@ -185,23 +227,24 @@ TEST_F(GameFrame, SlidesMoveFourPixelsAFrameToTheirEnds) {
 }
 
 TEST_F(GameFrame, EffectListPassesChainsLoopsAndFrees) {
-    const TcaAnimation* a = PerformAnimation(AcquirePerformAnimation(820007));
+    const int32_t slot = AcquirePerformAnimation(820007);
+    const TcaAnimation* a = PerformAnimation(slot);
     ASSERT_NE(a, nullptr);
     const int frames = a->frameCount;
     ASSERT_GT(frames, 0);
-    FrameEffectList list;
-    FrameEffectNode once;
-    once.animation = a;
+    EffectList list;
+    EffectNode once;
+    once.slot = slot;
     once.framesPerImage = 2;
     once.layer = 2;
-    FrameEffectNode chained = once;
+    EffectNode chained = once;
     chained.followUp = 820008;
-    FrameEffectNode looping = once;
+    EffectNode looping = once;
     looping.mode = 2;
-    FrameEffectNode below = once;
+    EffectNode below = once;
     below.layer = 1;
     below.framesPerImage = 0;  // no frame time: one image a frame, no division
-    for (const FrameEffectNode& n : {once, chained, looping, below}) list.Add(n);
+    for (const EffectNode& n : {once, chained, looping, below}) list.Add(n);
 
     // The pass above the persons leaves the layer-1 node alone.
     for (int i = 0; i < 2 * frames - 1; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
@@ -211,8 +254,8 @@ TEST_F(GameFrame, EffectListPassesChainsLoopsAndFrees) {
     ASSERT_EQ(list.Size(), 3u);  // the single play went; the chain switched
     EXPECT_EQ(list.Nodes()[0].followUp, -1);
     EXPECT_EQ(list.Nodes()[0].counter, 0);
-    EXPECT_NE(list.Nodes()[0].animation, nullptr);
-    const int next = list.Nodes()[0].animation->frameCount;
+    ASSERT_NE(PerformAnimation(list.Nodes()[0].slot), nullptr);
+    const int next = PerformAnimation(list.Nodes()[0].slot)->frameCount;
     for (int i = 0; i < 2 * next; ++i) list.DrawPass(nullptr, true, 0, 0, 0, 0);
     EXPECT_EQ(list.Size(), 2u);  // the follow-up played once
     EXPECT_EQ(list.Nodes()[0].mode, 2);

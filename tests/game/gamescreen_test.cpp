@@ -77,7 +77,7 @@ protected:
         ClearPersonTable();
         delete OwnPerson;
         OwnPerson = nullptr;
-        GroundEffects().Clear();
+        PlacedEffects().Clear();
     }
 
     std::unique_ptr<ScopedCwd> cwd_ = std::make_unique<ScopedCwd>(ZV_GAME_DIR);
@@ -420,14 +420,13 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
         others[i]->id = 2000 + i;
         MovePersonToCell(others[i], 101 + i, 400, 1);
     }
-    int effectKey = 0;
-    GroundEffects().Update(&effectKey, 100, 400, 1, 0, 0);
+    PlacedEffects().Update(10000 + 1, 100, 400, 1, 0, 0);
     ASSERT_NE(g.map->CellPersons(100, 400)->list, nullptr);
     int tileX = 0, tileY = 0;
     g.map->TileOfCell(100, 400, &tileX, &tileY);
     ASSERT_NE(g.map->TileEntry(tileX, tileY), nullptr);
     ASSERT_NE(g.map->TileEntry(tileX, tileY)->list, nullptr);
-    ASSERT_EQ(GroundEffects().Nodes().size(), 1u);
+    ASSERT_EQ(PlacedEffects().Nodes().size(), 1u);
 
     g.ResetGameScreen();
 
@@ -470,7 +469,7 @@ TEST_F(WinGameScreen, ResetOnALostConnectionHidesEveryWindowEmptiesTheScreenAndT
     EXPECT_EQ(g.map->TileEntry(tileX, tileY)->main, nullptr);
     EXPECT_EQ(others[0]->id, -1);
     EXPECT_EQ(others[1]->id, -1);
-    EXPECT_TRUE(GroundEffects().Nodes().empty());
+    EXPECT_TRUE(PlacedEffects().Nodes().empty());
 
     // A second session reuses the same windows.
     g.windows.Get<MessageWnd>().SetText("another question");

@@ -406,15 +406,15 @@ protected:
         CreateOwnPerson();
         Figure(OwnPerson, 1001, 10002, 30, 25);
         game_->map->SetViewCenter(30, 25);
-        FrameEffectNode effect;
-        effect.animation = PerformAnimation(AcquirePerformAnimation(820007));
-        ASSERT_NE(effect.animation, nullptr);
+        EffectNode effect;
+        effect.slot = AcquirePerformAnimation(820007);
+        ASSERT_NE(PerformAnimation(effect.slot), nullptr);
         effect.framesPerImage = 1000;  // one still image for the test
         effect.mode = 2;
         effect.layer = 2;
         effect.cellX = 30;
         effect.cellY = 25;
-        game_->frame.effects.Add(effect);
+        PlacedEffects().Add(effect);
     }
     static void Figure(Person* p, int32_t id, int32_t cloth, int x, int y) {
         p->id = id;

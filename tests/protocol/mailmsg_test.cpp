@@ -136,13 +136,24 @@ TEST_F(MailDispatch, TheAutoReplyAnswersOnceAndNeverAnotherAutoReply) {
     Route(Short(M::kMail, OnlineNotice(44, "路人 10:00\n在吗")));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"mail 44 \t对不起,我很忙\r\n", "mail\r\n"}));
 
-    // A TAB right after the first line break: shown with a blank, not answered.
-    Route(Short(M::kMail, OnlineNotice(44, "路人 10:00\n\t我不在")));
-    EXPECT_EQ(NoticeText(), "路人 10:00\n 我不在");
-    EXPECT_EQ(Sent(), std::vector<std::string>{"mail\r\n"});
-    // A TAB elsewhere is no mark.
-    Route(Short(M::kMail, OnlineNotice(44, "路人\t10:00\n在吗\n\t!")));
-    EXPECT_EQ(Sent().size(), 2u);
+    // A TAB right after any line break marks an auto-reply: its first such TAB is shown
+    // as a blank and nothing is answered. A TAB elsewhere is no mark.
+    struct Case {
+        const char* text;
+        const char* shown;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"路人 10:00\n\t我不在", "路人 10:00\n 我不在", false},
+        {"路人\t10:00\n在吗\n\t!", "路人\t10:00\n在吗\n !", false},
+        {"路人\t10:00\n在\t吗", "路人\t10:00\n在\t吗", true},
+        {"路人 10:00\n在吗\n", "路人 10:00\n在吗\n", true},
+    };
+    for (const Case& c : cases) {
+        Route(Short(M::kMail, OnlineNotice(44, c.text)));
+        EXPECT_EQ(NoticeText(), c.shown) << c.text;
+        EXPECT_EQ(Sent().size(), c.answered ? 2u : 1u) << c.text;
+    }
 
     // A reply can never carry a second command.
     std::strcpy(reply.replies[0], "忙\r\nmail 1 x");
@@ -211,6 +222,7 @@ TEST_F(MailDispatch, PrivateMessagesReachTheContactsAndTheChatWindow) {
         {"a stranger, kind 1", Short(M::kMail, MailRecordBytes(1, 55, "路人", "在吗")), 55, true},
         {"the long form", Long(L::kMail, MailRecordBytes(0, 56, "过客", "长的")), 56, false},
         {"the system name", Short(M::kMail, MailRecordBytes(0, 77, "万事通", "提示")), 0, false},
+        {"an id whose low byte is 0", Short(M::kMail, MailRecordBytes(0, 256, "葫芦主", "喂")), 256, false},
         {"id 0 with another name", Long(L::kMail, MailRecordBytes(1, 0, "假冒", "x")), -1, false},
         {"black-listed", Short(M::kMail, MailRecordBytes(1, 33, "坏人", "x")), -1, false},
     };

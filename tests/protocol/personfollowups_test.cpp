@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/wcanvas.h"
 #include "protocol/dispatchfixture.h"
 #include "support/tempdir.h"
 #include "wnd/character/personwnd.h"
 #include "wnd/guide/answerwnd.h"
 #include "wnd/guide/tutorialhelper.h"
+#include "world/performcache.h"
+#include "world/performfx.h"
 #include "world/personaction.h"
 #include "world/personupdates.h"
 
@@ -50,6 +53,57 @@ protected:
         game_->bag->SetItem(id, serverSlot, r);
     }
 };
+
+// Message 79 places its effects where the frame draws them: drawn at the cell, one image
+// per frame time, gone after the last image; a mode-0 record ends a loop in place.
+TEST_F(PersonFollowUpsTest, PerformEffectsAreDrawnAtTheirCellAndFreedAfterTheirAnimation) {
+    ScopedCwd gameFolder(ZV_GAME_DIR);
+    PlacedEffects().Clear();
+    const int32_t kEffect = 820007;
+    // Source 30, target 25, one effect of layer 1 at two frames an image, mode 1 (once).
+    auto perform = [](int mode) {
+        return Short(MessageType::kPerformEffects, Payload().u16(30).u16(25).i32(kEffect).u8(1).u8(2).u8(mode));
+    };
+    Route(perform(1));
+    ASSERT_EQ(PlacedEffects().Size(), 1u);
+    const EffectNode node = PlacedEffects().Nodes()[0];
+    EXPECT_EQ(node.cellX, 30);
+    EXPECT_EQ(node.cellY, 25);
+    EXPECT_EQ(node.layer, 1);
+    EXPECT_EQ(node.framesPerImage, 2);
+    const TcaAnimation* animation = PerformAnimation(node.slot);
+    ASSERT_NE(animation, nullptr);
+    const int frames = animation->frameCount;
+    ASSERT_GT(frames, 0);
+
+    // With the hero on the same cell it lies around the view's middle (430, 314).
+    WCanvas canvas(992, 728);
+    auto drawnPixels = [&canvas](bool above) {
+        canvas.Clear(0);
+        canvas.EndFrame();
+        PlacedEffects().DrawPass(&canvas, above, 0, 0, 30, 25);
+        canvas.EndFrame();
+        int n = 0;
+        for (int y = 200; y < 450; ++y)
+            for (int x = 300; x < 560; ++x) n += canvas.GetPixel(x, y) != 0;
+        return n;
+    };
+    EXPECT_EQ(drawnPixels(true), 0) << "a layer-1 effect is not drawn above the persons";
+    EXPECT_GT(drawnPixels(false), 0);
+    for (int i = 1; i < 2 * frames - 1; ++i) drawnPixels(false);
+    EXPECT_EQ(PlacedEffects().Size(), 1u) << "still on its last image";
+    drawnPixels(false);
+    EXPECT_EQ(PlacedEffects().Size(), 0u) << "freed after its last image";
+
+    // A loop (mode 2) stays until the mode-0 record for its cell ends it.
+    Route(perform(2));
+    for (int i = 0; i < 4 * frames; ++i) drawnPixels(false);
+    EXPECT_EQ(PlacedEffects().Size(), 1u);
+    Route(perform(0));
+    drawnPixels(false);  // its last image, held for its frame time
+    drawnPixels(false);
+    EXPECT_EQ(PlacedEffects().Size(), 0u);
+}
 
 TEST_F(PersonFollowUpsTest, AnInstanceMapHidesTheShownAnswerWindow) {
     // Without an answer window none is made.

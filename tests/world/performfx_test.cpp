@@ -68,24 +68,28 @@ TEST(CastEffects, FacingAndFixedIds) {
     EXPECT_EQ(FixedPerformEffectSlot(520011), -1);
 }
 
-TEST(GroundEffects, KeptInDiamondOrderAndEndedInPlace) {
-    GroundEffectList list;
-    int a = 0, b = 0;
-    list.Update(&a, 5, 5, 2, 1, 0);    // order 0
-    list.Update(&a, 10, 5, 2, 2, 0);   // -5
-    list.Update(&b, 0, 7, 2, 3, 0);    // 7
-    list.Update(&b, 3, 3, 2, 4, 0);    // 0, after the equal one
+TEST(PlacedEffects, KeptInDiamondOrderEndedInPlaceAndBounded) {
+    EffectList list;
+    const int32_t a = 10000 + 1, b = 10000 + 2;  // slot values of two built-in effects
+    list.Update(a, 5, 5, 2, 1, 0);    // order 0
+    list.Update(a, 10, 5, 2, 2, 0);   // -5
+    list.Update(b, 0, 7, 2, 3, 0);    // 7
+    list.Update(b, 3, 3, 2, 4, 0);    // 0, after the equal one
     ASSERT_EQ(list.Nodes().size(), 4u);
-    EXPECT_EQ(list.Nodes()[0].value, 2);
-    EXPECT_EQ(list.Nodes()[1].value, 1);
-    EXPECT_EQ(list.Nodes()[2].value, 4);
-    EXPECT_EQ(list.Nodes()[3].value, 3);
-    EXPECT_EQ(list.Nodes()[1].phase, -1);
-    list.Update(&a, 5, 5, 0, 0, 0);  // ends the node of that animation at that cell only
+    EXPECT_EQ(list.Nodes()[0].layer, 2);
+    EXPECT_EQ(list.Nodes()[1].layer, 1);
+    EXPECT_EQ(list.Nodes()[2].layer, 4);
+    EXPECT_EQ(list.Nodes()[3].layer, 3);
+    EXPECT_EQ(list.Nodes()[1].followUp, -1);
+    list.Update(a, 5, 5, 0, 0, 0);  // ends the node of that animation at that cell only
     EXPECT_EQ(list.Nodes()[1].mode, 1);
-    EXPECT_EQ(list.Nodes()[1].time, 10000);
-    EXPECT_EQ(list.Nodes()[1].phase, 0);
+    EXPECT_EQ(list.Nodes()[1].counter, 10000);
+    EXPECT_EQ(list.Nodes()[1].followUp, 0);
     EXPECT_EQ(list.Nodes()[2].mode, 2);
-    list.Update(&b, 5, 5, 0, 0, 0);  // another animation: nothing
+    list.Update(b, 5, 5, 0, 0, 0);  // another animation: nothing
     EXPECT_EQ(list.Nodes()[2].mode, 2);
+
+    // A server placing loops without end fills the list only to its bound.
+    for (size_t i = 0; i < 2 * EffectList::kMaxNodes; ++i) list.Update(a, 1, 1, 2, 0, 1);
+    EXPECT_EQ(list.Size(), EffectList::kMaxNodes);
 }

@@ -321,17 +321,17 @@ TEST_F(PerformSpawn, ReusingAListedCreaturesSlotTakesItOffTheList) {
     EXPECT_EQ(creature->id, 0);
 }
 
-TEST_F(PerformSpawn, GroundEffectsByPerformSlot) {
+TEST_F(PerformSpawn, PlacedEffectsByPerformSlot) {
     UpdateEffectList(5, 5, 1001, 2, 7, 1);
     UpdateEffectList(3, 9, 2002, 2, 8, 1);
     UpdateEffectList(5, 5, 2002, 2, 9, 1);
-    ASSERT_EQ(GroundEffects().Nodes().size(), 3u);
+    ASSERT_EQ(PlacedEffects().Nodes().size(), 3u);
     UpdateEffectList(5, 5, 1001, 0, 0, 0);  // ends the 1001 node at (5, 5) only
     int ended = 0;
-    for (const GroundEffectNode& n : GroundEffects().Nodes()) ended += n.mode == 1 && n.time == 10000;
+    for (const EffectNode& n : PlacedEffects().Nodes()) ended += n.mode == 1 && n.counter == 10000;
     EXPECT_EQ(ended, 1);
     ReleasePerformEffects();
-    EXPECT_TRUE(GroundEffects().Nodes().empty());
+    EXPECT_TRUE(PlacedEffects().Nodes().empty());
 }
 
 TEST_F(PerformSpawn, CorruptPerformPackLeavesEmptyFixedAnimations) {
@@ -402,7 +402,7 @@ TEST_F(PerformSpawn, ReleaseEmptiesListsCacheMapAndPersons) {
     for (Person* p : PersonTable) EXPECT_EQ(p, nullptr);
     EXPECT_TRUE(AmbientPersons().empty());
     EXPECT_EQ(AmbientCount(), 0);
-    EXPECT_TRUE(GroundEffects().Nodes().empty());
+    EXPECT_TRUE(PlacedEffects().Nodes().empty());
     EXPECT_EQ(PerformCacheId(1), 0);
     EXPECT_EQ(PerformAnimation(1), nullptr);
     // A fixed animation asked for again is loaded afresh.
