@@ -1,5 +1,5 @@
 // Both programs talk to the demo's NPCs (login.script's dialogue rules): a click on the
-// merchant sends "look c87#" and his three-option dialogue opens under his portrait; its
+// merchant sends "look c87#" and his four-option dialogue opens under his portrait; its
 // second option sends "merchant news", which the server logs and answers with a long body
 // in the long form, shown with its scroll bar; a click on the quest messenger brings twelve
 // options in two columns. Pictures of the three are saved (ShotPath) to be looked at.
