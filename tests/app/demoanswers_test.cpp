@@ -3,6 +3,7 @@
 // and every other command finds its rule (the server's event names the rule taken).
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "app/serverfixture.h"
@@ -11,18 +12,22 @@
 
 namespace {
 
-// The login flow with the starting bag joined into its rule and nothing else played.
-std::string ScriptWithBag() {
+// The login flow with the named scripts joined into its rule and nothing else played.
+std::string ScriptWith(std::initializer_list<const char*> names) {
     std::string script = LoginScript();
-    const std::string play = "play bag.script", joined = JoinedServerScript("bag.script");
-    for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
-        script.replace(at, play.size(), joined);
+    for (const char* name : names) {
+        const std::string play = std::string("play ") + name, joined = JoinedServerScript(name);
+        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + joined.size()))
+            script.replace(at, play.size(), joined);
+    }
     return WithoutPlays(script);
 }
+std::string ScriptWithBag() { return ScriptWith({"bag.script"}); }
 
 class DemoAnswers : public ProgramWithServer {
 protected:
     DemoAnswers() : ProgramWithServer(ScriptWithBag()) {}
+    explicit DemoAnswers(const std::string& script) : ProgramWithServer(script) {}
 
     void Enter() {
         OpenSession();
@@ -36,7 +41,42 @@ protected:
     }
 };
 
+// The starting bag with the HUD's shortcut bindings (小还丹, 回气散 and 金创药 on keys 4 to 6).
+class DemoPotions : public DemoAnswers {
+protected:
+    DemoPotions() : DemoAnswers(ScriptWith({"bag.script", "hudb.script"})) {}
+    int32_t ShortcutCount(int slot) const {
+        const ShortcutSlot* s = g_WinGame->skills.Shortcut(slot);
+        return s != nullptr && s->HoldsItem() ? s->count : -1;
+    }
+};
+
 }  // namespace
+
+// A potion used from the bag comes back as the count record: its stack shrinks by one and
+// the shortcut slot holding its name shows the sum of every stack of that name again.
+TEST_F(DemoPotions, AUsedPotionLowersItsStackAndTheShortcutSum) {
+    Enter();
+    ASSERT_TRUE(Pump([&] { return ShortcutCount(3) == 30 && ShortcutCount(5) == 5; })) << server.Log();
+    struct Case {
+        int32_t item;
+        int shortcut;
+        int32_t stack, sum;
+    };
+    const Case cases[] = {
+        {0x1389, 3, 19, 29},  // 小还丹 of the first cell (20 + 10 in two stacks)
+        {0x138d, 3, 9, 28},   // the other 小还丹 stack
+        {0x138a, 4, 14, 14},  // 回气散
+        {0x1389, 3, 18, 27},  // the server's count goes on from the last one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        SendUseItem(c.item);
+        EXPECT_TRUE(Pump([&] { return g_WinGame->bag->GetItemCount(IndexOf(c.item)) == c.stack; })) << server.Log();
+        EXPECT_TRUE(Pump([&] { return ShortcutCount(c.shortcut) == c.sum; })) << ShortcutCount(c.shortcut);
+    }
+    EXPECT_EQ(server.Log().find("rule failed"), std::string::npos) << server.Log();
+}
 
 // 小还丹 (first cell) carried to the twelfth cell, then onto the second page's tab: the
 // server's swaps put it there, and 回气散 of the second cell stays where it was.

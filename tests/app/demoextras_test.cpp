@@ -8,9 +8,11 @@
 #include <string>
 
 #include "app/serverfixture.h"
+#include "commands/gamecommands.h"
 #include "support/demoscript.h"
 #include "core/globals.h"
 #include "game/bag.h"
+#include "model/herodata.h"
 #include "gamescreen/gamescreen.h"
 #include "ui/chatlog.h"
 #include "ui/inputfocus.h"
@@ -20,6 +22,7 @@
 #include "wnd/character/petstab.h"
 #include "wnd/character/skillwnd.h"
 #include "world/person.h"
+#include "world/personaction.h"
 
 namespace {
 
@@ -56,7 +59,58 @@ protected:
     }
 };
 
+// The login flow with only the sparring player's records (sparring.script) in one write.
+class DemoSparring : public ProgramWithServer {
+protected:
+    DemoSparring() : ProgramWithServer(ScriptWithSparring()) {}
+    static std::string ScriptWithSparring() {
+        std::string script = ReadServerScript("login.script");
+        const std::string play = "play sparring.script", with = JoinedServerScript("sparring.script");
+        for (size_t at = script.find(play); at != std::string::npos; at = script.find(play, at + with.size()))
+            script.replace(at, play.size(), with);
+        return WithoutPlays(script);
+    }
+};
+
 }  // namespace
+
+// The sparring player of the run command: his flash, state text, rush and thrown missile
+// reach the person he is, and asking him to spar targets him and colours the hero's name.
+TEST_F(DemoSparring, TheSparringPlayerFlashesTakesHisColourAndStateRushesAndThrows) {
+    OpenSession();
+    g_LoginScreens.selPerson->EnterGame();
+    ASSERT_TRUE(WaitEvent("E sparring throw")) << server.Log();
+    const Person* missile = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        missile = nullptr;
+        for (const Person* p : PersonTable)
+            if (p != nullptr && p->iFlag == kPersonFlyingEffect && p->ownerId == 3300) missile = p;
+        return missile != nullptr;
+    })) << server.Log();
+    EXPECT_EQ(missile->end_x, 25);
+    EXPECT_EQ(missile->end_y, 23);
+    EXPECT_EQ(missile->arc, 1);
+    const Person* sparring = FindPersonById(3300);
+    ASSERT_NE(sparring, nullptr);
+    EXPECT_EQ(sparring->flash[0], 1);
+    const int state = sparring->FindState(810005);
+    ASSERT_GE(state, 0);
+    EXPECT_STREQ(sparring->states[state].text, "怒气：武师正在蓄力。");
+    bool rush = false;
+    for (int i = sparring->begin; i != sparring->end; i = (i + 1) % Person::kActionRing) {
+        const ActionEntry& e = sparring->actionRing[i];
+        if (e.code == ActionCode::kSlide + 2 && e.fromX == 27 && e.toX == 29 && e.toY == 24) rush = true;
+    }
+    EXPECT_TRUE(rush) << "the rush from (27, 24) to (29, 24) is queued";
+    // Asked to spar in the chat line, the server makes him the hero's target by his player id
+    // and gives the hero's name its colour for the bout.
+    SendChannelChat(ChatChannel::kSay, "切磋");
+    ASSERT_TRUE(Pump([&] { return g_HeroData->attackTarget == sparring; })) << server.Log();
+    EXPECT_EQ(g_HeroData->targetIsPlayer, 1);
+    EXPECT_EQ(g_HeroData->targetId, 3300);
+    ASSERT_TRUE(Pump([&] { return OwnPerson != nullptr && OwnPerson->customNameColour == 1; })) << server.Log();
+    EXPECT_EQ(OwnPerson->nameColour, 0xff4040);
+}
 
 // The rope on shortcut key 7, used on a slime, opens the catching window; its throw names
 // the rope and the slime, and the server's verdict reaches the window.

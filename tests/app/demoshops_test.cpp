@@ -100,3 +100,20 @@ TEST_F(DemoShops, TheSignGoldAndPetDealersDeliverWhatTheyCharge) {
     ASSERT_TRUE(Pump([&] { return shop != nullptr || (shop = g_WinGame->windows.Find<ShopWnd>()) != nullptr; }));
     ASSERT_TRUE(Pump([&] { return shop->shopId == 7 && shop->petCount == 2; })) << server.Log();
 }
+
+// The grocer's third option opens his point counter (message 41): the goods come priced in
+// points, and a purchase there is refused with the server's line.
+TEST_F(DemoShops, TheGrocersPointCounterPricesItsGoodsInPoints) {
+    Enter();
+    SendDialogAnswer("merchant points");
+    ShopWnd* shop = nullptr;
+    ASSERT_TRUE(Pump([&] {
+        shop = g_WinGame->windows.Find<ShopWnd>();
+        return shop != nullptr && shop->IsVisible() && shop->shopId == 3225 && shop->goodsCount == 3;
+    })) << server.Log();
+    EXPECT_EQ(shop->mode, ShopWnd::kModePoints);
+    EXPECT_STREQ(shop->UnitText(), "点");
+    SendShopBuy(0xc99, 1, 1);
+    EXPECT_TRUE(Pump([&] { return ChatHas("老王：你的积分不够"); })) << server.Log();
+    EXPECT_EQ(Slot(11).itemId, 0);
+}

@@ -1,8 +1,9 @@
 // Both programs talk to the demo's NPCs (login.script's dialogue rules): a click on the
-// merchant sends "look c87#" and his three-option dialogue opens under his portrait; its
+// merchant sends "look c87#" and his four-option dialogue opens under his portrait; its
 // second option sends "merchant news", which the server logs and answers with a long body
-// in the long form, shown with its scroll bar; a click on the quest messenger brings twelve
-// options in two columns. Pictures of the three are saved (ShotPath) to be looked at.
+// in the long form, shown with its scroll bar, and his third opens his point counter (a shop
+// priced in points); a click on the quest messenger brings twelve options in two columns.
+// Pictures of the four are saved (ShotPath) to be looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,10 +41,11 @@ class TalkE2E : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     const std::string program = GetParam();
-    const std::string three = ShotPath(program + "_talk_three_options.bmp"),
+    const std::string four = ShotPath(program + "_talk_four_options.bmp"),
                       longBody = ShotPath(program + "_talk_long_body.bmp"),
-                      twelve = ShotPath(program + "_talk_twelve_options.bmp");
-    for (const std::string& s : {three, longBody, twelve}) std::filesystem::remove(s);
+                      twelve = ShotPath(program + "_talk_twelve_options.bmp"),
+                      points = ShotPath(program + "_talk_point_counter.bmp");
+    for (const std::string& s : {four, longBody, twelve, points}) std::filesystem::remove(s);
     ScriptedServer server(LoginScript());
     GameCopy game;
     ASSERT_TRUE(server.Started() && game.Copied());
@@ -52,8 +54,10 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     // The merchant's feet at (526, 334), the messenger's at (334, 334): the clicks take
     // their chests.
     const std::string input = std::string(kDemoLoginInput) + "wait person 3190;10:click 526,300;wait shown TalkWnd;30:shot " +
-                              three + ";32:click 380," + std::to_string(OptionY(1)) + ";wait shown TalkWnd;30:shot " +
+                              four + ";32:click 380," + std::to_string(OptionY(1)) + ";wait shown TalkWnd;30:shot " +
                               longBody + ";32:click 380," + std::to_string(OptionY(0)) +
+                              ";40:click 526,300;wait shown TalkWnd;20:click 380," + std::to_string(OptionY(2)) +
+                              ";wait shown ShopWnd;20:shot " + points +
                               ";50:click 334,300;wait shown TalkWnd;30:shot " + twelve + ";32:quit";
     ProgramRun run(program, {}, game.Folder(), Env{{"ZV_INPUT_AT_START", input}, {"ZV_QUIT_AFTER_FRAMES", "20000"}});
     const RunResult& r = run.Wait(90000);
@@ -64,15 +68,18 @@ TEST_P(TalkE2E, TheMerchantsDialogueSendsItsOptionAndTheMessengerShowsTwelve) {
     EXPECT_TRUE(SentLine(lines, "merchant thanks"));
     EXPECT_TRUE(SentLine(lines, "look c76#"));
     EXPECT_TRUE(server.WaitLine("E option merchant news", 1000)) << server.Log();
+    // The third option opens the point counter: the shop window with the goods priced in points.
+    EXPECT_TRUE(SentLine(lines, "merchant points"));
+    EXPECT_TRUE(std::filesystem::exists(points)) << server.Log();
 
     BmpPicture pic;
-    // Three options: three rows of the option strip's colour, the portrait's face above
+    // Four options: four rows of the option strip's colour, the portrait's face above
     // the panel's top edge.
-    ASSERT_TRUE(pic.Load(three));
+    ASSERT_TRUE(pic.Load(four));
     const uint32_t row = 0x302A24;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_GT(CountColour(pic, {kTalkX + 10, OptionY(i) - 10, kTalkX + 420, OptionY(i) + 10}, row), 500) << i;
-    EXPECT_LT(CountColour(pic, {kTalkX + 10, OptionY(4) - 10, kTalkX + 420, OptionY(4) + 10}, row), 100);
+    EXPECT_LT(CountColour(pic, {kTalkX + 10, OptionY(5) - 10, kTalkX + 420, OptionY(5) + 10}, row), 100);
     EXPECT_GT(CountColour(pic, {kTalkX + 40, kTalkY + 35 - 110, kTalkX + 130, kTalkY + 35}, 0xE6BE96), 300);
     // The long body: the scroll bar's thumb picture at (417, 47) of the panel.
     BmpPicture withBar;

@@ -622,6 +622,10 @@ class Session:
                 self.persons.pop(struct.unpack("<i", bytes(payload))[0], None)
             elif rtype == 43 and len(payload) >= 11:
                 self.bag[struct.unpack("<i", bytes(payload[:4]))[0]] = bytearray(payload)
+            elif rtype == 78 and len(payload) >= 6:
+                held = self.bag.get(struct.unpack("<i", bytes(payload[:4]))[0])
+                if held is not None:
+                    held[9:11] = payload[4:6]
             elif rtype == 45 and len(payload) >= 4:
                 self.bag.pop(struct.unpack("<i", bytes(payload[:4]))[0], None)
             elif rtype == 61 and len(payload) >= 5 and payload[0] == 70:
@@ -672,6 +676,8 @@ class Session:
             self.stack(args)
         elif name == "take":
             self.take(args)
+        elif name == "spend":
+            self.take(args, counted=True)
         elif name == "shift":
             self.shift(args)
         elif name == "when":
@@ -783,9 +789,10 @@ class Session:
                 self.bag[other][4] = source
         self.write(short_record(92, bytes([source, target])))
 
-    def take(self, args):
+    def take(self, args, counted=False):
         """take ID COUNT [ID COUNT ...]: COUNT of the bag's item ID go (45 when none is left,
-        else 43 with the rest). With several pairs, a pair "0 0" (an empty slot of a give
+        else 43 with the rest; "spend" sends the rest as the count record 78 instead, as a
+        server does for a used item). With several pairs, a pair "0 0" (an empty slot of a give
         line) is passed over. An item not in the bag, or a count of 0 or less, stops the rule
         before anything is taken."""
         if len(args) < 2 or len(args) % 2:
@@ -805,7 +812,10 @@ class Session:
                     left = struct.unpack("<h", bytes(held[9:11]))[0] - count
                     if left > 0:
                         held[9:11] = struct.pack("<h", left)
-                        records.append(short_record(43, bytes(held)))
+                        if counted:
+                            records.append(short_record(78, struct.pack("<ih", item, left)))
+                        else:
+                            records.append(short_record(43, bytes(held)))
                     else:
                         del self.bag[item]
                         records.append(short_record(45, struct.pack("<i", item)))
