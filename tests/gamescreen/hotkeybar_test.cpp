@@ -42,6 +42,8 @@ protected:
         bag_.AttachSkills(&skills_);
         bar_.Attach(&bag_, &cursor_, &skills_);
         g_HeroData = &hero_;
+        // A game screen made by an earlier test gives the keys to the chat line.
+        SetChatLineFocus(false);
     }
     void TearDown() override {
         g_HeroData = nullptr;
