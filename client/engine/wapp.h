@@ -97,7 +97,10 @@ private:
 // frames that far apart on average (late frames are not made up in a burst), and the
 // renderer presents in step with the refresh where it can. Frame-counted timers of the
 // client (a notice's frames, a figure's animation steps) count at this rate whatever the
-// display's refresh.
+// display's refresh. The rate is the one those counts were made for: a frame adds 10 to
+// an action clock that runs 300 units a second, a walking figure's step clock grows 10
+// a frame beside it, the hero's timed step adds 33 ms a frame, and a speech bubble's 300
+// frames are ten seconds.
 //
 // When kQuietFramesBeforeWait frames in a row took no input, changed no picture and were
 // not marked busy by the application, the loop waits for the next event for at most
@@ -107,7 +110,7 @@ private:
 // events (runs that count frames end as soon as before).
 class FramePacer {
 public:
-    static constexpr int kFrameHz = 60;
+    static constexpr int kFrameHz = 30;
     static constexpr uint32_t kHeadlessFrameMs = 5;
     static constexpr int kQuietFramesBeforeWait = 30;
     static constexpr uint32_t kQuietWaitMs = 100;

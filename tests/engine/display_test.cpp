@@ -158,17 +158,17 @@ FramePacer::Frame Changed() {
 
 }  // namespace
 
-TEST(FramePace, LimiterKeepsSixtyFramesASecondWithoutDrift) {
+TEST(FramePace, LimiterKeepsThirtyFramesASecondWithoutDrift) {
     // Starting near the 32-bit wrap of the millisecond clock changes nothing.
     for (uint32_t start : {1000u, 0xFFFFFF00u}) {
         PacedRun run(false, start);
         uint32_t first = run.now;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 30; ++i) {
             FramePacer::Pause p = run.Frame(2, Changed());
             EXPECT_EQ(p.eventWaitMs, 0u);
-            EXPECT_TRUE(p.sleepMs == 14 || p.sleepMs == 15) << i << ": " << p.sleepMs;
+            EXPECT_TRUE(p.sleepMs == 31 || p.sleepMs == 32) << i << ": " << p.sleepMs;
         }
-        // 60 frames take one second, within the rounding of one millisecond.
+        // 30 frames take one second, within the rounding of one millisecond.
         EXPECT_NEAR(static_cast<double>(run.now - first), 1000.0, 1.0) << start;
     }
 }
@@ -178,18 +178,18 @@ TEST(FramePace, LateFrameIsNotMadeUpInABurst) {
     for (int i = 0; i < 5; ++i) run.Frame(1, Changed());
     EXPECT_EQ(run.Frame(80, Changed()).sleepMs, 0u);  // a long frame: no pause after it
     // The next frames are paced again at once, not started back to back to catch up.
-    for (int i = 0; i < 5; ++i) EXPECT_GE(run.Frame(1, Changed()).sleepMs, 14u) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_GE(run.Frame(1, Changed()).sleepMs, 31u) << i;
 }
 
 TEST(FramePace, UnevenFramesKeepTheAverageRate) {
     PacedRun run(false);
     run.Frame(1, Changed());
-    // A frame whose present waited for the next refresh (17 ms): no pause after it.
-    EXPECT_EQ(run.Frame(17, Changed()).sleepMs, 0u);
-    // Long and short frames by turns: the count goes on from the ideal starts, and 60
+    // A frame whose present waited two refreshes of a 60 Hz display (34 ms): no pause after it.
+    EXPECT_EQ(run.Frame(34, Changed()).sleepMs, 0u);
+    // Long and short frames by turns: the count goes on from the ideal starts, and 30
     // frames still take one second.
     uint32_t first = run.now;
-    for (int i = 0; i < 60; ++i) run.Frame(i % 2 == 0 ? 12 : 3, Changed());
+    for (int i = 0; i < 30; ++i) run.Frame(i % 2 == 0 ? 24 : 6, Changed());
     EXPECT_NEAR(static_cast<double>(run.now - first), 1000.0, 2.0);
 }
 
