@@ -43,13 +43,6 @@
 
 namespace {
 
-// A colour scaled by an alpha: the fades of the centre texts over the dark world.
-uint32_t Faded(uint32_t rgb, int alpha) {
-    const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
-    const uint32_t r = ((rgb >> 16) & 0xFF) * a / 255, g = ((rgb >> 8) & 0xFF) * a / 255, b = (rgb & 0xFF) * a / 255;
-    return (r << 16) | (g << 8) | b;
-}
-
 // The subtitle: white, red after ESC 'R', yellow after ESC 'Y' (codes are not drawn); its
 // shadow stays black whatever the colour, and both fade with the counter.
 void DrawCentreSubtitle(WCanvas* canvas, const char* text, int x, int y, int shadow, int alpha) {
@@ -85,7 +78,7 @@ void DrawCentreText(WCanvas* canvas, const char* text, int y, int alpha, bool bi
     const int x = ox + 431 - len * cell / 4;
     const int shadow = big ? 3 : 2;
     if (big) {
-        DrawColorText18(canvas, *g_AppFonts, x, oy + y, text, Faded(0xFFFFFF, alpha), 0);
+        DrawFadedText18(canvas, *g_AppFonts, x, oy + y, text, 0xFFFFFF, alpha);
         DrawFadedText18(canvas, *g_AppFonts, x + shadow, oy + y + shadow, text, 0x000000, alpha);
     } else {
         DrawCentreSubtitle(canvas, text, x, oy + y, shadow, alpha);

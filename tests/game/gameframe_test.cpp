@@ -144,6 +144,21 @@ TEST_F(GameFrame, TheBannersBlackCopyFadesWithItsCounter) {
         EXPECT_EQ(blackPixels(c.counter) > 0, c.black) << c.counter;
 }
 
+// The banner's white fades in over the world by its alpha: early in its fade the grey world
+// under it stays grey, not darkened by a dimmed white.
+TEST_F(GameFrame, TheBannerFadesInOverTheWorldNotByDarkening) {
+    game_->SetCentreBanner("新手村");
+    game_->frame.bannerFade = 2;
+    Frames(1);
+    int dark = 0;
+    for (int y = 84; y < 84 + 24; ++y)
+        for (int x = 380; x < 500; ++x) {
+            const uint16_t p = canvas_->GetPixel(x, y);
+            dark += ((p >> 11) & 0x1F) < 12;  // the world's grey has 16 of 31 red
+        }
+    EXPECT_EQ(dark, 0);
+}
+
 // A coloured subtitle keeps its black shadow and fades with its counter like the white one.
 TEST_F(GameFrame, ACodedSubtitleKeepsABlackShadowAndFades) {
     struct Count {
