@@ -233,6 +233,7 @@ void WinGame::DrawFrameFront(WCanvas* canvas) {
     if (frame.skillBar.Step(60, 1, 0)) dirty = 1;
     if (frame.petBar.Step(60, 0, 1)) dirty = 1;
     if (frame.hudButtons.Step(56, 0, 1)) dirty = 1;
+    if (hudButtons) hudButtons->DrawBook(canvas, ox, oy);
     // The others bar may be dragged sideways only.
     if (OthersWnd* others = windows.Find<OthersWnd>()) {
         others->y = othersBarY;

@@ -461,10 +461,13 @@ void HudButtons::Draw(WCanvas* canvas, int ox, int oy) {
         b->dimmed = k == kPageUp || k == kPageDown ? 1 : 0;
         b->DrawAt(canvas, ox, oy + dy, 140);
     }
-    if (game_.bookFlag != 0 && book.frameCount > 0) {
-        bookFrame = (bookFrame + 1) % (book.frameCount * 4);
-        if (FrameSprite* f = book.Frame(bookFrame / 4)) canvas->SetPos(ox + kBookX, oy + kBookY)->Draw(f, kDrawNormal);
-    }
+}
+
+void HudButtons::DrawBook(WCanvas* canvas, int ox, int oy) {
+    if (canvas == nullptr || game_.bookFlag == 0 || book.frameCount <= 0) return;
+    canvas->Change();
+    bookFrame = (bookFrame + 1) % (book.frameCount * 4);
+    if (FrameSprite* f = book.Frame(bookFrame / 4)) canvas->SetPos(ox + kBookX, oy + kBookY)->Draw(f, kDrawNormal);
 }
 
 void HudButtons::DrawChannelMenu(WCanvas* canvas, int ox, int oy) {

@@ -82,6 +82,9 @@ public:
 
     // The buttons of the frame (column, secondaries, book), front first.
     void Draw(WCanvas* canvas, int ox, int oy);
+    // The level book's animation while the book flag is set: in front of the windows, it is
+    // drawn early in the frame.
+    void DrawBook(WCanvas* canvas, int ox, int oy);
     // The open channel list, in front of the windows; the chat panel's pieces (the channel
     // label, the input frame); the background tiles behind the chat display (drawn after
     // it: it lies behind).

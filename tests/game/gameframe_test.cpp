@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "model/herodata.h"
 #include "platform/clock.h"
 #include "support/sentlines.h"
+#include "ui/gamewindow.h"
 #include "support/tempdir.h"
 #include "support/screenparts.h"
 #include "world/gamemap.h"
@@ -157,6 +159,30 @@ TEST_F(GameFrame, TheBannerFadesInOverTheWorldNotByDarkening) {
             dark += ((p >> 11) & 0x1F) < 12;  // the world's grey has 16 of 31 red
         }
     EXPECT_EQ(dark, 0);
+}
+
+// The level book's animation lies in front of the windows: a window over its place
+// leaves it seen.
+TEST_F(GameFrame, TheLevelBookLiesInFrontOfTheWindows) {
+    struct Cover : GameWindowBase {
+        Cover() : GameWindowBase(700, 260, 100, 100) {}
+        void Draw(WCanvas* canvas) override { canvas->SetPos(x, y)->SetOvlRect(width, height); }
+    } cover;
+    cover.Show(true);
+    ASSERT_TRUE(ActiveWindowStack().Contains(&cover));
+    auto bookArea = [this](uint8_t flag) {
+        game_->bookFlag = flag;
+        canvas_->Clear(0);
+        canvas_->EndFrame();
+        Frames(1);
+        std::vector<uint16_t> pixels;
+        for (int y = 276; y < 356; ++y)
+            for (int x = 720; x < 800; ++x) pixels.push_back(canvas_->GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint16_t> without = bookArea(0);
+    EXPECT_NE(bookArea(1), without);
+    cover.Show(false);
 }
 
 // A coloured subtitle keeps its black shadow and fades with its counter like the white one.
