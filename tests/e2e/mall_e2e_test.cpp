@@ -21,21 +21,6 @@ namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// The demo's login flow with its bag, in the town's scene of the hero alone on (24, 22)
-// with the mall keeper two cells right and one up.
-std::string LoginScript() {
-    std::string script = LoginScriptWith({"bag.script"});
-    const std::string entry =
-        std::string(" ; ") + kTownScene +
-        U8(u8" ; short 105 128 i32:3220 i16:26 i16:21 2 128 1 i32:2001 0 0 i32:0 \"text:珍宝商人|||| 珍宝\" zero:39");
-    const std::string entered = "event entered";
-    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
-        script.insert(at + entered.size(), entry);
-    return script;
-}
-
-// The dialogue's option i (its panel at y 255, 150 high, rows of 22 after 6 pixels).
-std::string Option(int i) { return "380," + std::to_string(255 + 150 + 6 + 22 * i + 11); }
 // The bag (I) at x 450, y 127: server slot 12 is the twelfth cell, the sixth of row two.
 const Rect kSlot12 = {450 + 13 + 38 * 5, 127 + 72 + 38, 450 + 13 + 38 * 6, 127 + 72 + 76};
 // The lottery centred on the 800 x 600 screen at its large size (200 x 260); its play button
@@ -70,7 +55,7 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
                       bagBefore = ShotPath(program + "_lottery_bag_before.bmp"),
                       bagAfter = ShotPath(program + "_lottery_bag_after.bmp");
     for (const std::string& s : {mall, mallTab2, market, rolling, stopped, bagBefore, bagAfter}) std::filesystem::remove(s);
-    DemoGame demo(LoginScript());
+    DemoGame demo(LoginScriptWithMallKeeper({"bag.script"}));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
     step.input += "wait person 3220;";
@@ -81,7 +66,7 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     step(10, "click 526,300");
     step.input += "wait shown TalkWnd;";
     step.frame = 0;
-    step(30, "click " + Option(0));
+    step(30, "click " + DialogueOption(0));
     step.input += "wait shown ItemMallWnd;";
     step.frame = 0;
     step(20, "click 75,170");  // the first good of the catalogue, its window centred at (35, 40)
@@ -93,7 +78,7 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     step(10, "click 526,300");
     step.input += "wait shown TalkWnd;";
     step.frame = 0;
-    step(30, "click " + Option(1));
+    step(30, "click " + DialogueOption(1));
     step.input += "wait shown ConsignWnd;";
     step.frame = 0;
     step(40, "shot " + market);
@@ -101,7 +86,7 @@ TEST_P(MallE2E, TheMallKeeperOpensTheMallTheMarketAndALotteryWhosePrizeReachesTh
     step(10, "click 526,300");
     step.input += "wait shown TalkWnd;";
     step.frame = 0;
-    step(30, "click " + Option(4));
+    step(30, "click " + DialogueOption(4));
     step.input += "wait shown LotteryWnd;";
     step.frame = 0;
     step(20, "chars i");

@@ -347,6 +347,19 @@ std::string LoginScriptWithScene(const std::string& scene) {
     return script;
 }
 
+std::string LoginScriptWithMallKeeper(const std::vector<std::string>& played) {
+    std::string script = LoginScriptWith(played);
+    const std::string entry =
+        std::string(" ; ") + kTownScene +
+        U8(u8" ; short 105 128 i32:3220 i16:26 i16:21 2 128 1 i32:2001 0 0 i32:0 \"text:珍宝商人|||| 珍宝\" zero:39");
+    const std::string entered = "event entered";
+    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
+        script.insert(at + entered.size(), entry);
+    return script;
+}
+
+std::string DialogueOption(int i) { return "380," + std::to_string(255 + 150 + 6 + 22 * i + 11); }
+
 const char kDemoLoginInput[] = "5:key 13;wait login;3:click 448,266;4:key 27;5:chars demo;6:key 9;7:chars demo123;"
                                "8:key 13;wait selection;3:click 310,200;10:key 13;wait game;"
                                "wait shown OnLineMsgWnd;rclick 310,200;";

@@ -137,6 +137,15 @@ std::string ReadSourceFile(const std::string& path);
 // script named firstLineOnly only its first line. The rest of the demo stays out.
 std::string LoginScriptWith(const std::vector<std::string>& played, const std::string& firstLineOnly = "");
 
+// The demo's login flow with the named played scripts, in the town's scene of the hero
+// alone on (24, 22) with the mall keeper 珍宝商人 two cells right and one up (on screen at
+// 526, 300).
+std::string LoginScriptWithMallKeeper(const std::vector<std::string>& played);
+
+// A click point on the NPC dialogue's option i (its panel at y 255, 150 high, rows of 22
+// after 6 pixels).
+std::string DialogueOption(int i);
+
 // UTF-8 text of a u8 literal (the scripts, the input scripts and the programs' printed
 // lines are UTF-8).
 std::string U8(const char8_t* text);

@@ -25,37 +25,22 @@ struct Ending {
     bool bySignal;  // SIGTERM once every window is open, else the script's quit
 };
 
-// The demo's login flow with its bag, friends and mail, in the town's scene of the hero
-// alone on (24, 22) with the mall keeper two cells right and one up (on screen at 526, 300).
-std::string ExitScript() {
-    std::string script = LoginScriptWith({"bag.script", "friends.script", "mail.script"});
-    const std::string entry =
-        std::string(" ; ") + kTownScene +
-        U8(u8" ; short 105 128 i32:3220 i16:26 i16:21 2 128 1 i32:2001 0 0 i32:0 \"text:珍宝商人|||| 珍宝\" zero:39");
-    const std::string entered = "event entered";
-    for (size_t at = script.find(entered); at != std::string::npos; at = script.find(entered, at + entry.size()))
-        script.insert(at + entered.size(), entry);
-    return script;
-}
-
-// The dialogue's option i (its panel at y 255, 150 high, rows of 22 after 6 pixels).
-std::string Option(int i) { return "380," + std::to_string(255 + 150 + 6 + 22 * i + 11); }
 
 class WindowsExitE2E : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(WindowsExitE2E, EveryWindowOpenTheProgramEndsCleanly) {
     const Ending e = GetParam();
     const std::string shot = FreshShotPath(std::string(e.program) + (e.bySignal ? "_exit_sigterm.bmp" : "_exit_quit.bmp"));
-    DemoGame demo(ExitScript());
+    DemoGame demo(LoginScriptWithMallKeeper({"bag.script", "friends.script", "mail.script"}));
     ASSERT_TRUE(demo.Ready());
     DemoSteps steps;
     steps(0, "wait ready");
     steps.input += "wait person 3220;";
     steps(55, "key 13");
     steps(10, "click 526,300;wait shown TalkWnd");
-    steps(30, "click " + Option(4) + ";wait shown LotteryWnd");  // 幸运抽奖
+    steps(30, "click " + DialogueOption(4) + ";wait shown LotteryWnd");  // 幸运抽奖
     steps(20, "click 526,300;wait shown TalkWnd");
-    steps(30, "click " + Option(0) + ";wait shown ItemMallWnd");
+    steps(30, "click " + DialogueOption(0) + ";wait shown ItemMallWnd");
     for (const char* open : {"chars f;wait shown FriendWnd", "chars q;wait shown QuestWnd", "chars h;wait shown HelpWnd",
                              "chars c;wait shown PersonWnd", "chars t;wait shown SkillWnd", "chars k;wait shown StallWnd",
                              "chars i;wait shown ItemWnd"})
