@@ -1,15 +1,17 @@
 #!/usr/bin/python3
-"""Processor load of the running client: the share of a core it takes in the sample town
-or on the character selection screen, against the test server's demo (login.script).
+"""Processor load of the running client: the share of a core it takes in the sample town,
+standing still where nothing moves, or on the character selection screen, against the test
+server's demo (login.script).
 
-    tools/townload.py [--build DIR] [--program PATH] [--screen town|selection]
+    tools/townload.py [--build DIR] [--program PATH] [--screen town|still|selection]
                       [--seconds 30] [--warmup 15] [--xvfb | --display :N]
 
-The client logs in as demo/demo123 (and enters with the first character for the town),
-waits --warmup seconds, then its user and system time (/proc/PID/stat) is read over
+The client logs in as demo/demo123 (and enters with the first character for the town and
+still), waits --warmup seconds, then its user and system time (/proc/PID/stat) is read over
 --seconds of wall clock. With --xvfb it draws into a fresh Xvfb display (the real window
 path), with --display into a running X server; otherwise it runs headless. Its own frame time lines (ZV_PRINT_FRAME_TIME) are
-printed too.
+printed too. For still the first character's world entry plays still.script in place of the
+demo world's files: the hero alone on a field map, nothing moving in view.
 """
 
 import argparse
@@ -27,6 +29,21 @@ import soak  # noqa: E402  (the game folder and the login input)
 SELECTION_INPUT = soak.LOGIN_INPUT.split(";3:click 310,200")[0]
 
 
+def still_script(folder):
+    """login.script with the first demo character's world entry ending after the bulletin
+    in still.script."""
+    with open(os.path.join(soak.SERVER, "login.script"), encoding="utf-8") as f:
+        text = f.read()
+    first = r'(match "LOGIN [^"]* demo [0-9A-F]+ 1":.*event bulletin) ;[^\n]*'
+    text, count = re.subn(first, r"\1 ; play still.script", text)
+    if count != 1:
+        raise SystemExit("townload: login.script has no world entry of the first demo character")
+    path = os.path.join(folder, "still-login.script")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
 def cpu_ticks(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -37,7 +54,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(soak.ROOT, "build"))
     parser.add_argument("--program")
-    parser.add_argument("--screen", choices=["town", "selection"], default="town")
+    parser.add_argument("--screen", choices=["town", "still", "selection"], default="town")
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--warmup", type=float, default=15)
     parser.add_argument("--xvfb", action="store_true")
@@ -47,12 +64,12 @@ def main():
     folder = tempfile.mkdtemp(prefix="zvload-")
     procs = []
     try:
-        shutil.copy(os.path.join(soak.SERVER, "login.script"), folder)
         for name in os.listdir(soak.SERVER):
             if name.endswith(".script"):
                 shutil.copy(os.path.join(soak.SERVER, name), folder)
+        script = still_script(folder) if args.screen == "still" else os.path.join(folder, "login.script")
         server = subprocess.Popen(["/usr/bin/python3", os.path.join(soak.SERVER, "zvserver.py"), "--port", "0",
-                                   "--script", os.path.join(folder, "login.script"), "--log",
+                                   "--script", script, "--log",
                                    os.path.join(folder, "server.log")],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, cwd=folder)
         procs.append(server)
@@ -63,7 +80,7 @@ def main():
         game = soak.write_game(folder, args.build, int(m.group(1)))
         env = {k: v for k, v in os.environ.items() if not k.startswith("ZV_")}
         env.update({"SDL_AUDIODRIVER": "dummy", "ZV_PRINT_FRAME_TIME": str(int(args.seconds)),
-                    "ZV_INPUT_AT_START": soak.LOGIN_INPUT if args.screen == "town" else SELECTION_INPUT})
+                    "ZV_INPUT_AT_START": SELECTION_INPUT if args.screen == "selection" else soak.LOGIN_INPUT})
         if args.xvfb:
             display = ":%d" % (90 + os.getpid() % 100)
             xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
