@@ -7,13 +7,14 @@
 // benchsetup.h; the counters persons, layers, objects_placed and objects_drawn say what
 // was built and drawn. Reported against one plain copy of a 992 x 728 RGB565 frame
 // measured in the same run (vs_copy), with the frame's time split: HUD and windows, the
-// world (scene pass with the persons and objects), the persons alone, the ground and the
-// present. References in the same run: the frame with every figure drawn layer by layer
-// (BM_WholeFrameLayered) and with the canvas's span loops one pixel at a time
-// (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows draws the frame of 400 persons with every
-// trade, social and guide window open and its lists at the loads benchsetup.h states (the
-// benchmark fails naming a list that holds another), interleaved frame by frame with the
-// same frame without them, and reports the time the windows add.
+// world (scene pass with the persons and objects), the persons alone, the ground (wall
+// clock and this thread's processor time) and the present. References in the same run:
+// the frame with every figure drawn layer by layer (BM_WholeFrameLayered) and with the
+// canvas's span loops one pixel at a time (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows
+// draws the frame of 400 persons with every trade, social and guide window open and its
+// lists at the loads benchsetup.h states (the benchmark fails naming a list that holds
+// another), interleaved frame by frame with the same frame without them, and reports the
+// time the windows add.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +36,14 @@
 namespace {
 
 using benchutil::NowNs;
+
+// This thread's processor time: on a shared machine the ground's share of the frame is
+// read from it rather than from the wall clock.
+double ThreadCpuNs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
 
 constexpr int kW = 992, kH = 728;
 
@@ -68,7 +77,7 @@ void BM_WholeFrame(benchmark::State& state) {
     // The first frame renders the ground layer; the frames measured show it.
     g.Draw(&c);
     c.Blit2DC(f.dc.get(), 0, 0);
-    double hud = 0, world = 0, ground = 0, present = 0;
+    double hud = 0, world = 0, ground = 0, present = 0, groundCpu = 0;
     int drawn = 0, objects = 0;
     for (auto _ : state) {
         f.screen.PrepareFull();
@@ -81,7 +90,9 @@ void BM_WholeFrame(benchmark::State& state) {
         const double t1 = NowNs();
         g.DrawFrameWorld(&c);
         const double t2 = NowNs();
+        const double c0 = ThreadCpuNs();
         g.DrawGround(&c);
+        groundCpu += ThreadCpuNs() - c0;
         const double t3 = NowNs();
         c.Blit2DC(f.dc.get(), 0, 0);
         const double t4 = NowNs();
@@ -103,6 +114,7 @@ void BM_WholeFrame(benchmark::State& state) {
     state.counters["scene_ms"] = world / n / 1e6;
     state.counters["persons_ms"] = personsNs / 1e6;
     state.counters["ground_ms"] = ground / n / 1e6;
+    state.counters["ground_cpu_ms"] = groundCpu / n / 1e6;
     state.counters["present_ms"] = present / n / 1e6;
     state.counters["persons_drawn"] = drawn;
     state.counters["objects_drawn"] = objects;

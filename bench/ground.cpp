@@ -1,8 +1,9 @@
 // The ground layer on the sample tiles: one worker render of a whole 1760 x 1112 canvas
 // (a 700 x 500 map of plain, pair, transition and water tiles with 200 flat objects in
 // reach), a worker render over the shifted previous picture, the synchronous render after
-// a map change, and one frame of the direct mode (NoDraw), each against a plain copy of
-// the same canvas measured in the same run.
+// a map change, a frame of the rendered layer shown on the screen canvas and one frame of
+// the direct mode (NoDraw), each against a plain copy of the same canvas measured in the
+// same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -169,6 +170,19 @@ void BM_SynchronousRenderAfterMapChange(benchmark::State& state) {
     Report(state, benchutil::TimedNs(state, [&] { game.RedrawGroundNow(true); }));
 }
 
+// A frame of the pre-rendered layer shown on the screen canvas, nothing in front of it:
+// every frame copies the whole view of the layer.
+void BM_ShownLayerFrame(benchmark::State& state) {
+    WinGame& game = *G().game;
+    WCanvas screen(992, 728);
+    game.RedrawGroundNow(true);
+    game.DrawGround(&screen);
+    Report(state, benchutil::TimedNs(state, [&] {
+               game.DrawGround(&screen);
+               screen.EndFrame();
+           }));
+}
+
 void BM_DirectModeFrame(benchmark::State& state) {
     WinGame& game = *G().game;
     WCanvas screen(992, 728);
@@ -189,6 +203,7 @@ BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->ComputeStatistics("min",
 BENCHMARK(BM_WorkerRenderWholeCanvas)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_WorkerRenderOverShiftedPicture)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_SynchronousRenderAfterMapChange)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_ShownLayerFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 BENCHMARK(BM_DirectModeFrame)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min);
 
 int main(int argc, char** argv) {

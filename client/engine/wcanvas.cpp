@@ -700,10 +700,18 @@ void WCanvas::DrawFunc(WDrawTarget& target, int x, int y, int style) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const_cast<WCanvas*>(this)->EndFrameLocked();
     int alpha = style == kDrawAlpha ? static_cast<int>(std::min<uint32_t>(userData_, 255)) : 255;
+    // A canvas drawn whole (the ground, last in the frame) finds little of its rows in the
+    // cache: the columns inside the clip of the row kAhead on are fetched meanwhile.
+    const int c0 = std::max(target.ClipX0() - x, 0), c1 = std::min(target.ClipX1() - x, width_);
+    constexpr int kAhead = 2;
     for (int row = 0; row < height_; ++row) {
         int ty = y + row;
         if (ty < target.ClipY0() || ty >= target.ClipY1()) continue;
         const uint16_t* src = pixels_.data() + static_cast<size_t>(row) * width_;
+        if (row + kAhead < height_ && ty + kAhead < target.ClipY1()) {
+            const uint16_t* next = src + static_cast<size_t>(kAhead) * width_;
+            for (int k = c0; k < c1; k += 32) __builtin_prefetch(next + k);
+        }
         if (style == kDrawAdditive)
             target.AddSpan(x, ty, src, width_, static_cast<int>(std::min<uint32_t>(userData_, 255)));
         else if (alpha >= 255)

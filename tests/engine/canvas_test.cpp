@@ -178,6 +178,40 @@ TEST(Canvas, CanvasDrawnOntoCanvasAndViewBlit) {
     EXPECT_EQ(dc.Pixels()[(102 - 64) * 800 + (102 - 96)], kBlue);
 }
 
+// A canvas larger than the target, placed partly outside it and under a narrowed clip (the
+// ground layer around the view): every pixel inside both shows the canvas's pixel, every
+// other one keeps the last picture.
+TEST(Canvas, LargerCanvasDrawnAtAnOffsetUnderAClip) {
+    struct Case {
+        int x, y;             // where the layer is drawn
+        int cx, cy, cw, ch;  // the target's clip
+    };
+    const Case cases[] = {{-70, -30, 0, 0, 200, 100},  {-70, -30, 13, 7, 150, 61}, {50, 20, 0, 0, 200, 100},
+                          {-10, 97, 0, 0, 200, 100},   {-300, -120, 3, 90, 190, 9}, {199, -5, 0, 0, 200, 100}};
+    WCanvas layer(260, 140);
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 260; ++x) {
+            WBox dot(1, 1, static_cast<uint16_t>(x * 131 + y * 7 + 1));
+            layer.SetPos(x, y)->Draw(&dot, 0);
+        }
+    for (const Case& k : cases) {
+        WCanvas target(200, 100);
+        target.Clear(kBlue);
+        target.EndFrame();
+        target.SetClip(k.cx, k.cy, k.cw, k.ch);
+        target.SetPos(k.x, k.y)->Draw(&layer, 0);
+        target.ResetClip();
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const int lx = x - k.x, ly = y - k.y;
+                const bool shown = x >= k.cx && x < k.cx + k.cw && y >= k.cy && y < k.cy + k.ch && lx >= 0 &&
+                                   lx < 260 && ly >= 0 && ly < 140;
+                const uint16_t want = shown ? layer.GetPixel(lx, ly) : kBlue;
+                ASSERT_EQ(target.GetPixel(x, y), want) << "layer at " << k.x << "," << k.y << " pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST(Canvas, ClipRectangleLimitsDraws) {
     WCanvas c(30, 30);
     c.SetClip(5, 5, 10, 10);
