@@ -87,10 +87,20 @@ void GreySweepBitmap(WAlphaBitmap* target, const WBitmap* source, int angle, int
 }
 
 const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
-    for (const Entry& e : entries_) {
-        if (e.model == model && (model != 99 || e.npcId == npcId)) return e.picture->IsLoaded() ? e.picture.get() : nullptr;
+    const auto same = [&](const Entry& e) { return e.model == model && (model != 99 || e.npcId == npcId); };
+    const auto shown = [](const Entry& e) { return e.picture->IsLoaded() ? e.picture.get() : nullptr; };
+    if (auto hit = std::find_if(entries_.begin(), entries_.end(), same); hit != entries_.end()) return shown(*hit);
+    if (entries_.size() > kEntries - 1) {
+        keptAside_.push_back(std::move(entries_.front()));
+        entries_.pop_front();
+        if (keptAside_.size() > kKeptAside) keptAside_.pop_front();
     }
-    if (entries_.size() > kEntries - 1) entries_.pop_front();
+    ++loads_;
+    if (auto kept = std::find_if(keptAside_.begin(), keptAside_.end(), same); kept != keptAside_.end()) {
+        entries_.push_back(std::move(*kept));
+        keptAside_.erase(kept);
+        return shown(entries_.back());
+    }
     Entry e;
     e.model = model;
     e.npcId = npcId;
@@ -105,10 +115,9 @@ const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
         if (e.picture->Load(path) != 0 || !e.picture->IsLoaded())
             e.picture->Load(big ? "menu/pic/portrait/big/default.tcb" : "menu/pic/portrait/Small/npc/8112.tcb");
     }
-    ++loads_;
+    ++reads_;
     entries_.push_back(std::move(e));
-    const TcbImage* picture = entries_.back().picture.get();
-    return picture->IsLoaded() ? picture : nullptr;
+    return shown(entries_.back());
 }
 
 PartyRowLayout LayoutPartyRows(const TeamRoster& roster, int32_t ownPlayer) {

@@ -29,19 +29,28 @@ int NormaliseSweepAngle(int angle);
 
 
 // A first-in first-out cache of at most 10 portraits. Model 99 names an NPC picture by its
-// NPC id (missing: null); other models fall back to the default picture.
+// NPC id (missing: null); other models fall back to the default picture. The pictures of
+// the last evicted entries are kept aside: a party of more than ten models cycles through
+// the list every frame, and a returning model takes its picture back instead of reading
+// the pack again.
 class PortraitCache {
 public:
     static constexpr int kEntries = 10;
+    static constexpr int kKeptAside = 16;
     enum Size { kBig, kSmall };
     explicit PortraitCache(Size size) : size_(size) {}
 
     // The picture, loaded on a miss; null when no picture could be loaded.
     const TcbImage* Get(int32_t model, int32_t npcId);
     int Count() const { return static_cast<int>(entries_.size()); }
-    // Loads done (hits do not load), for tests.
+    // Entries made on misses (hits make none), and the pictures read from the packs for
+    // them (an entry whose picture was kept aside reads none), for tests.
     int Loads() const { return loads_; }
-    void Clear() { entries_.clear(); }
+    int Reads() const { return reads_; }
+    void Clear() {
+        entries_.clear();
+        keptAside_.clear();
+    }
 
 private:
     struct Entry {
@@ -50,7 +59,8 @@ private:
     };
     Size size_;
     std::deque<Entry> entries_;
-    int loads_ = 0;
+    std::deque<Entry> keptAside_;  // evicted, newest last
+    int loads_ = 0, reads_ = 0;
 };
 
 // The party rows as the panel lays them out: members from slot 0 to the first empty slot,

@@ -102,6 +102,7 @@ Minimap::~Minimap() = default;
 bool Minimap::LoadFor(int mapNumber, char* failText, size_t failSize) {
     if (mapNumber == mapNumber_ && (picture_.IsLoaded() || bitmap_.IsValid())) return true;
     mapNumber_ = mapNumber;
+    madeValid_ = false;
     picture_.Free();
     bitmap_.Destroy();
     sheet_.reset();
@@ -131,6 +132,7 @@ int Minimap::PictureWidth() const { return picture_.IsLoaded() ? picture_.width 
 int Minimap::PictureHeight() const { return picture_.IsLoaded() ? picture_.height : bitmap_.GetH(); }
 
 void Minimap::SetMask(const WAlphaBitmap* mask) {
+    madeValid_ = false;
     if (mask != nullptr && mask->IsValid()) {
         maskW_ = mask->GetW();
         maskH_ = mask->GetH();
@@ -186,6 +188,11 @@ void Minimap::DrawSheet(int mapW, int mapH, const MinimapMarks& marks) {
 
 void Minimap::Compose(int mapW, int mapH, const MinimapMarks& marks) {
     if (mask_.empty()) SetMask(nullptr);
+    Made now{marks, mapW, mapH, heroFrame,
+             {jumpMark, npcMark, tribeBaseMark, tribeMark, petMark, markerMark, partyMark, heroMark}};
+    if (madeValid_ && now == made_) return;
+    made_ = std::move(now);
+    madeValid_ = true;
     DrawSheet(mapW, mapH, marks);
     if (composed_.GetW() != maskW_ || composed_.GetH() != maskH_) composed_.Create(maskW_, maskH_);
     centre_ = {maskW_ / 2 - heroPoint_.x, maskH_ / 2 - heroPoint_.y};

@@ -39,12 +39,14 @@ int ServerNoticeRight(bool minimapShown, int pictureWidth);
 struct MinimapMarks {
     struct Named {
         int32_t kind = 0, x = 0, y = 0;
+        bool operator==(const Named&) const = default;
     };
     std::vector<Named> named;                 // the map's named positions (kind 0: exits)
     std::vector<MinimapPoint> tribeBase, tribe;
     std::vector<MinimapPoint> pets, markers, party;
     std::vector<MinimapPoint> route;          // the pending auto-path, hero first
     int32_t heroX = 0, heroY = 0;
+    bool operator==(const MinimapMarks&) const = default;
 };
 
 // The marks of the hero's map: its named positions (unless the hero's data hides them),
@@ -82,7 +84,8 @@ public:
     uint8_t MaskAlpha(int x, int y) const;
 
     // Composes the round picture for a map of mapW x mapH cells: the sheet with its marks,
-    // cut around the hero's point. The result is what Draw lays over the world.
+    // cut around the hero's point. The result is what Draw lays over the world. The same
+    // marks on the same picture with the same dot frame keep the last composition.
     void Compose(int mapW, int mapH, const MinimapMarks& marks);
     const WAlphaBitmap& Composed() const { return composed_; }
     MinimapPoint HeroPoint() const { return heroPoint_; }
@@ -103,6 +106,17 @@ public:
 
 private:
     void DrawSheet(int mapW, int mapH, const MinimapMarks& marks);
+
+    // What the last composition was made of; picture and mask changes drop it.
+    struct Made {
+        MinimapMarks marks;
+        int mapW = 0, mapH = 0;
+        int32_t heroFrame = 0;
+        const void* pictures[8] = {};
+        bool operator==(const Made&) const = default;
+    };
+    bool madeValid_ = false;
+    Made made_;
 
     int32_t mapNumber_ = -1;
     TcbImage picture_;

@@ -2,6 +2,7 @@
 // portrait caches and the hit tests of the party rows and the pet icon.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,33 @@ TEST_F(PortraitCacheTest, TheEleventhModelEvictsTheOldest) {
     cache.Get(20000, 0);  // the oldest went
     EXPECT_EQ(cache.Loads(), loads + 1);
     EXPECT_EQ(cache.Count(), PortraitCache::kEntries);
+}
+
+// A party of eleven models misses on every row of every frame; from the second frame on the
+// misses take back the pictures they read, which stay those of their models.
+TEST_F(PortraitCacheTest, ElevenModelsCycledReadEachPictureOnce) {
+    PortraitCache cache(PortraitCache::kSmall);
+    PortraitCache fresh(PortraitCache::kSmall);
+    const int models[11] = {10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008, 10009, 10010, 55555};
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int32_t m : models) {
+            const TcbImage* got = cache.Get(m, 0);
+            ASSERT_NE(got, nullptr);
+            const TcbImage* read = fresh.Get(m, 0);
+            ASSERT_NE(read, nullptr);
+            ASSERT_EQ(got->bufferLength, read->bufferLength) << m;
+            EXPECT_EQ(std::memcmp(got->pixelBuffer.get(), read->pixelBuffer.get(), got->bufferLength), 0) << m;
+            fresh.Clear();
+        }
+    }
+    EXPECT_EQ(cache.Loads(), 33);
+    EXPECT_EQ(cache.Reads(), 11);
+    EXPECT_EQ(cache.Count(), PortraitCache::kEntries);
+    // An NPC picture that is missing stays null when it comes back.
+    for (int n = 0; n < 12; ++n) EXPECT_EQ(cache.Get(99, 9000 + n % 11), nullptr);
+    EXPECT_EQ(cache.Reads(), 22);
+    EXPECT_EQ(cache.Get(99, 9000), nullptr);
+    EXPECT_EQ(cache.Reads(), 22);
 }
 
 TEST(PartyRows, HitTestsWalkTheRosterWithoutTheOwnPlayer) {

@@ -160,6 +160,73 @@ TEST_F(MinimapPictures, PackPictureThenBmpThenFallback) {
     EXPECT_EQ(mini.MapNumber(), 4);
 }
 
+// A minimap that composes frame after frame shows what a new one composes for the same
+// state: each change (hero, dot frame, marks, route, map size, picture, mask) is seen,
+// and a state met again shows as it did.
+TEST_F(MinimapPictures, KeptCompositionMatchesAFreshOne) {
+    ASSERT_EQ(WFile::OpenDataFile("menu/main.dat"), 0);
+    TcaAnimation dot;
+    TcbImage npc, jump;
+    ASSERT_EQ(dot.Load("menu/main/map/heropos.tca"), 0);
+    ASSERT_EQ(npc.Load("menu/main/map/npcpos.tcb"), 0);
+    ASSERT_EQ(jump.Load("menu/main/map/jmppos.tcb"), 0);
+    WFile::CloseDataFile("menu/main.dat");
+    struct State {
+        int map, mapW, mapH, heroX, heroY, frame;
+        std::vector<MinimapMarks::Named> named;
+        std::vector<MinimapPoint> party, route;
+        bool customMask;
+    };
+    const std::vector<State> states = {
+        {100, 200, 200, 50, 50, 0, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
+        {100, 200, 200, 50, 50, 0, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
+        {100, 200, 200, 51, 50, 0, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
+        {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 40, 45}}, {}, {}, false},
+        {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {}, false},
+        {100, 200, 200, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {{51, 50}, {70, 60}}, false},
+        {100, 150, 220, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {{51, 50}, {70, 60}}, false},
+        {2, 150, 220, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {{51, 50}, {70, 60}}, false},
+        {2, 150, 220, 51, 50, 1, {{1, 60, 55}, {0, 41, 45}}, {{55, 52}}, {{51, 50}, {70, 60}}, true},
+        {100, 200, 200, 50, 50, 0, {{1, 60, 55}, {0, 40, 45}}, {}, {}, true},
+    };
+    WAlphaBitmap mask;
+    mask.Create(90, 70);
+    for (int i = 0; i < 90 * 70; ++i) mask.Alpha()[i] = static_cast<uint8_t>(i * 7);
+    // The mask is set when it changes, as the screen sets it once.
+    const auto setUp = [&](Minimap& m, const State& st, bool maskChanged) {
+        m.heroMark = &dot;
+        m.npcMark = &npc;
+        m.jumpMark = &jump;
+        m.partyMark = &npc;
+        m.heroFrame = st.frame;
+        m.LoadFor(st.map);
+        if (maskChanged) m.SetMask(st.customMask ? &mask : nullptr);
+    };
+    Minimap kept;
+    bool keptCustom = false;
+    for (size_t k = 0; k < states.size(); ++k) {
+        const State& st = states[k];
+        MinimapMarks marks;
+        marks.heroX = st.heroX, marks.heroY = st.heroY;
+        marks.named = st.named, marks.party = st.party, marks.route = st.route;
+        setUp(kept, st, st.customMask != keptCustom);
+        keptCustom = st.customMask;
+        kept.Compose(st.mapW, st.mapH, marks);
+        Minimap fresh;
+        setUp(fresh, st, st.customMask);
+        fresh.Compose(st.mapW, st.mapH, marks);
+        const WAlphaBitmap& a = kept.Composed();
+        const WAlphaBitmap& b = fresh.Composed();
+        ASSERT_EQ(a.GetW(), b.GetW()) << k;
+        ASSERT_EQ(a.GetH(), b.GetH()) << k;
+        const size_t n = static_cast<size_t>(a.GetW()) * a.GetH();
+        EXPECT_EQ(std::memcmp(a.Pixels(), b.Pixels(), n * 2), 0) << "state " << k;
+        EXPECT_EQ(std::memcmp(a.Alpha(), b.Alpha(), n), 0) << "state " << k;
+        EXPECT_EQ(kept.HeroPoint(), fresh.HeroPoint()) << k;
+        EXPECT_EQ(kept.Centre(), fresh.Centre()) << k;
+    }
+}
+
 TEST_F(MinimapPictures, RouteIsDrawnRedFromTheHero) {
     Minimap mini;
     mini.LoadFor(77);
