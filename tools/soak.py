@@ -17,11 +17,14 @@ the whole run, and the server's totals.
 
 With --check the run fails (exit code 1) when the client did not exit cleanly, the soak
 did not run, or, unless --sanitized (the figures of a sanitizer build mean little), the
-memory grew by more than --rss-growth MB or the game screen's mean frame passed
---frame-goal ms (the 60 frames a second of the frame pacer) in the main thread's processor
-time, which a busy machine inflates less than the wall clock. With --reference the whole
-frame of bench_frame (400 persons, its goal 8 ms on a quiet machine) is measured right
-after the soak, so that the soak's frame reads against it on the same machine and load.
+memory grew by more than --rss-growth MB, the run's longest frame passed --longest-goal
+(50 ms) or the game screen's median frame passed --median-goal (6 ms). Both are taken in
+the main thread's processor time: the main thread never waits within a frame (headless the
+pacer's 5 ms wait lies outside the frame, windowed the pacer keeps 30 frames a second), so
+what the wall clock adds is the time other processes held the cores, which a shared machine
+makes the most of. With --reference the whole frame of bench_frame (400 persons) is
+measured right after the soak, so that the soak's frame reads against it on the same
+machine and load.
 """
 
 import argparse
@@ -112,7 +115,7 @@ def read(path):
 FRAME_LINE = re.compile(r"frame time(?: at exit)?: (?:(\d+) s, )?(\d+) frames, mean ([\d.]+) ms \(cpu ([\d.]+) ms\), "
                         r"longest ([\d.]+) ms; game screen (\d+) frames, mean ([\d.]+) ms \(cpu ([\d.]+) ms\), "
                         r"longest ([\d.]+) ms")
-MEDIAN_LINE = re.compile(r"median ([\d.]+) ms, game screen median ([\d.]+) ms")
+MEDIAN_LINE = re.compile(r"median ([\d.]+) ms, game screen median ([\d.]+) ms \(cpu ([\d.]+) ms\)")
 CPU_LONGEST = re.compile(r"longest cpu ([\d.]+) ms \(([^)]*)\)")
 
 
@@ -128,7 +131,8 @@ def frame_lines(output):
                    "game_cpu": float(m.group(8)), "game_longest": float(m.group(9))}
         med = MEDIAN_LINE.search(line)
         if med:
-            figures.update({"median": float(med.group(1)), "game_median": float(med.group(2))})
+            figures.update({"median": float(med.group(1)), "game_median": float(med.group(2)),
+                            "game_cpu_median": float(med.group(3))})
         cpu = CPU_LONGEST.search(line)
         if cpu:
             figures.update({"cpu_longest": float(cpu.group(1)), "cpu_longest_phases": cpu.group(2)})
@@ -149,8 +153,10 @@ def main():
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--sanitized", action="store_true")
     parser.add_argument("--rss-growth", type=float, default=12.0, help="MB the memory may grow (--check)")
-    parser.add_argument("--frame-goal", type=float, default=16.7,
-                        help="ms of processor time of the game screen's mean frame (--check; 60 frames a second)")
+    parser.add_argument("--longest-goal", type=float, default=50.0,
+                        help="ms of processor time of the run's longest frame (--check)")
+    parser.add_argument("--median-goal", type=float, default=6.0,
+                        help="ms of processor time of the game screen's median frame (--check)")
     parser.add_argument("--reference", action="store_true",
                         help="also measure bench_frame's whole frame of 400 persons now, on the same machine")
     parser.add_argument("--social", type=int, default=0,
@@ -239,13 +245,16 @@ def main():
             print("game frame by stretch (cpu ms): " + ", ".join("%.1f" % s["game_cpu"] for s in game_stretches))
             print("longest frame by stretch (cpu ms): "
                   + ", ".join("%.1f" % s.get("cpu_longest", 0) for s in game_stretches))
+            print("median game frame by stretch (cpu ms): "
+                  + ", ".join("%.2f" % s.get("game_cpu_median", 0) for s in game_stretches))
         if at_exit:
             print("frame time of the run: %d frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; game screen %d "
                   "frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms"
                   % (at_exit["frames"], at_exit["mean"], at_exit["cpu"], at_exit["longest"], at_exit["game_frames"],
                      at_exit["game_mean"], at_exit["game_cpu"], at_exit["game_longest"]))
             if "game_median" in at_exit:
-                print("median frame of the run: %.3f ms; game screen %.3f ms" % (at_exit["median"], at_exit["game_median"]))
+                print("median frame of the run: %.3f ms; game screen %.3f ms (cpu %.3f ms)"
+                      % (at_exit["median"], at_exit["game_median"], at_exit["game_cpu_median"]))
             if "cpu_longest" in at_exit:
                 print("longest frame in processor time: %.3f ms (%s)" % (at_exit["cpu_longest"],
                                                                          at_exit["cpu_longest_phases"]))
@@ -267,9 +276,15 @@ def main():
         if args.check and not args.sanitized:
             if len(rss) >= 2 and (rss[-1] - rss[0]) / 1024 > args.rss_growth:
                 problems.append("memory grew by %.1f MB (limit %.1f)" % ((rss[-1] - rss[0]) / 1024, args.rss_growth))
-            if at_exit and at_exit["game_cpu"] > args.frame_goal:
-                problems.append("mean game frame %.3f ms of processor time above the goal of %.1f ms"
-                                % (at_exit["game_cpu"], args.frame_goal))
+            if at_exit and ("cpu_longest" not in at_exit or "game_cpu_median" not in at_exit):
+                problems.append("the client's frame time at exit has no longest or median processor time")
+            elif at_exit:
+                if at_exit["cpu_longest"] > args.longest_goal:
+                    problems.append("longest frame %.3f ms of processor time above the goal of %.1f ms"
+                                    % (at_exit["cpu_longest"], args.longest_goal))
+                if at_exit["game_cpu_median"] > args.median_goal:
+                    problems.append("median game frame %.3f ms of processor time above the goal of %.1f ms"
+                                    % (at_exit["game_cpu_median"], args.median_goal))
         if args.reference:
             bench = os.path.join(args.build, "bench", "bench_frame")
             run = subprocess.run([bench, "--benchmark_filter=WholeFrame/400", "--benchmark_repetitions=3",

@@ -475,7 +475,7 @@ void FrameTimeStats::Add(double ms, double cpu, bool game, const double* phases)
         for (int k = 0; k < static_cast<int>(FramePhase::kCount); ++k)
             longestCpuPhases[k] = phases != nullptr ? phases[k] : 0;
     }
-    const int step = ms > 0 ? static_cast<int>(std::min(ms / kStepMs, static_cast<double>(kSteps - 1))) : 0;
+    const int step = StepOf(ms);
     if (steps.empty()) steps.assign(kSteps, 0);
     ++steps[static_cast<size_t>(step)];
     ++frames;
@@ -485,15 +485,23 @@ void FrameTimeStats::Add(double ms, double cpu, bool game, const double* phases)
     if (!game) return;
     if (gameSteps.empty()) gameSteps.assign(kSteps, 0);
     ++gameSteps[static_cast<size_t>(step)];
+    if (gameCpuSteps.empty()) gameCpuSteps.assign(kSteps, 0);
+    ++gameCpuSteps[static_cast<size_t>(StepOf(cpu))];
     ++gameFrames;
     gameMs += ms;
     gameCpuMs += cpu;
     if (ms > gameLongestMs) gameLongestMs = ms;
 }
 
-double FrameTimeStats::MedianMs(bool game) const {
-    const std::vector<uint32_t>& counts = game ? gameSteps : steps;
-    const uint64_t n = game ? gameFrames : frames;
+int FrameTimeStats::StepOf(double ms) {
+    return ms > 0 ? static_cast<int>(std::min(ms / kStepMs, static_cast<double>(kSteps - 1))) : 0;
+}
+
+double FrameTimeStats::MedianMs(bool game) const { return MedianOf(game ? gameSteps : steps, game ? gameFrames : frames); }
+
+double FrameTimeStats::GameCpuMedianMs() const { return MedianOf(gameCpuSteps, gameFrames); }
+
+double FrameTimeStats::MedianOf(const std::vector<uint32_t>& counts, uint64_t n) {
     if (n == 0 || counts.empty()) return 0;
     // The step holding frame (n + 1) / 2 in the order of their times; its middle.
     uint64_t seen = 0;
@@ -511,11 +519,11 @@ std::string FrameTimeStats::Describe() const {
     std::snprintf(text, sizeof text,
                   "%llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
                   "game screen %llu frames, mean %.3f ms (cpu %.3f ms), longest %.3f ms; "
-                  "median %.3f ms, game screen median %.3f ms; "
+                  "median %.3f ms, game screen median %.3f ms (cpu %.3f ms); "
                   "longest cpu %.3f ms (receive %.1f, step %.1f, draw %.1f, present %.1f)",
                   static_cast<unsigned long long>(frames), mean(totalMs, frames), mean(cpuMs, frames), longestMs,
                   static_cast<unsigned long long>(gameFrames), mean(gameMs, gameFrames), mean(gameCpuMs, gameFrames),
-                  gameLongestMs, MedianMs(false), MedianMs(true), longestCpuMs, p[0], p[1], p[2], p[3]);
+                  gameLongestMs, MedianMs(false), MedianMs(true), GameCpuMedianMs(), longestCpuMs, p[0], p[1], p[2], p[3]);
     return text;
 }
 

@@ -41,7 +41,7 @@ void ReportDiagnosticFrameTimes();
 // The work time of a stretch of frames, split out for the game screen's frames.
 struct FrameTimeStats {
     // The medians come from counts of frames in steps of kStepMs (the last step takes
-    // every longer frame).
+    // every longer frame); the game screen's are also counted in processor time.
     static constexpr double kStepMs = 0.05;
     static constexpr int kSteps = 4000;
     uint64_t frames = 0, gameFrames = 0;
@@ -51,14 +51,20 @@ struct FrameTimeStats {
     // clock's longest frame on a busy machine is mostly time the process was not running.
     double longestCpuMs = 0;
     double longestCpuPhases[static_cast<int>(FramePhase::kCount)] = {};
-    std::vector<uint32_t> steps, gameSteps;
+    std::vector<uint32_t> steps, gameSteps, gameCpuSteps;
     void Add(double ms, double cpu, bool game, const double* phases = nullptr);
     // The middle frame's time (to kStepMs), of all frames or of the game screen's.
     double MedianMs(bool game) const;
+    // The game screen's middle frame in the main thread's processor time.
+    double GameCpuMedianMs() const;
     // "N frames, mean X ms (cpu C ms), longest Y ms; game screen G frames, mean Z ms (cpu D
-    // ms), longest W ms; median M ms, game screen median K ms; longest cpu C ms (receive R,
-    // step S, draw D, present P)"
+    // ms), longest W ms; median M ms, game screen median K ms (cpu Q ms); longest cpu C ms
+    // (receive R, step S, draw D, present P)"
     std::string Describe() const;
+
+private:
+    static int StepOf(double ms);
+    static double MedianOf(const std::vector<uint32_t>& counts, uint64_t n);
 };
 
 // The characters of a ZV_CHARS_AT_START value (at most 64; bad entries are skipped).

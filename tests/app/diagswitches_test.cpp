@@ -163,7 +163,7 @@ TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
     FrameTimeStats none;
     EXPECT_EQ(none.Describe(), "0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
                                "game screen 0 frames, mean 0.000 ms (cpu 0.000 ms), longest 0.000 ms; "
-                               "median 0.000 ms, game screen median 0.000 ms; "
+                               "median 0.000 ms, game screen median 0.000 ms (cpu 0.000 ms); "
                                "longest cpu 0.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0)");
     FrameTimeStats s;
     s.Add(1.0, 0.5, false);
@@ -174,7 +174,7 @@ TEST(DiagnosticFrameTime, CountsAllFramesAndTheGameScreensApart) {
     EXPECT_EQ(s.gameFrames, 2u);
     EXPECT_EQ(s.Describe(), "4 frames, mean 4.000 ms (cpu 1.500 ms), longest 9.000 ms; "
                             "game screen 2 frames, mean 3.000 ms (cpu 2.000 ms), longest 4.000 ms; "
-                            "median 2.025 ms, game screen median 2.025 ms; "
+                            "median 2.025 ms, game screen median 2.025 ms (cpu 1.025 ms); "
                             "longest cpu 3.000 ms (receive 0.0, step 0.0, draw 0.0, present 0.0)");
 }
 
@@ -197,14 +197,17 @@ TEST(DiagnosticFrameTime, LongestProcessorFrameKeepsItsPhases) {
 }
 
 // The median is the middle frame's time, unmoved by a few very long frames (which the mean
-// is not), and a frame past the counted range counts in the last step.
+// is not), and a frame past the counted range counts in the last step. The game screen's
+// processor time median counts apart from the wall clock's.
 TEST(DiagnosticFrameTime, MedianIgnoresTheLongFrames) {
     FrameTimeStats s;
     for (int k = 0; k < 99; ++k) s.Add(5.0, 1.0, true);
-    s.Add(470.0, 1.0, true);
-    s.Add(1e9, 1.0, false);
+    s.Add(470.0, 400.0, true);
+    s.Add(1e9, 1e9, true);
+    s.Add(1e9, 2.0, false);
     EXPECT_NEAR(s.MedianMs(true), 5.0, FrameTimeStats::kStepMs);
     EXPECT_NEAR(s.MedianMs(false), 5.0, FrameTimeStats::kStepMs);
+    EXPECT_NEAR(s.GameCpuMedianMs(), 1.0, FrameTimeStats::kStepMs);
     EXPECT_GT(s.gameMs / static_cast<double>(s.gameFrames), 9.0);
     FrameTimeStats fast;
     fast.Add(1.0, 0.5, false);
