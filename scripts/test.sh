@@ -26,9 +26,10 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZ
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=OFF \
     -DZV_WERROR=OFF -DZV_UNIT_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 # The thread tests of the world, the game screen (the ground worker) and the network link
-# under ThreadSanitizer.
+# under ThreadSanitizer; that tree builds only the test sources that can hold them.
+thread_tests='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*:NetLink.*'
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_BENCH=OFF \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
+    "-DZV_THREAD_TEST_FILTER=$thread_tests" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 step "configured"
 
 # The three trees build side by side, each as wide as the machine: one tree's last long
@@ -60,7 +61,7 @@ step "checked for code that never runs"
 
 # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
 (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    GTEST_FILTER='*Ground*:*Worker*:*Thread*:*Navigat*:*WalkTo*:*StrictSearch*:WinGameScreen.Destruction*:NetLink.*' \
+    GTEST_FILTER="$thread_tests" \
     ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)$') || status=1
 step "ran the ThreadSanitizer tests"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs") || status=1
