@@ -14,6 +14,8 @@
 #include "world/appearance.h"
 #include "world/person.h"
 
+class EmoteTable;
+class GameMap;
 class WinGame;
 class WCanvas;
 class WDC;
@@ -71,6 +73,23 @@ constexpr int kWindowChatLines = 299;       // ChatWnd::kLines - 1
 
 // bench_fonts_chat: the chat panel.
 constexpr int kChatPanelLines = 40;
+constexpr int kChatTextChars = 60;        // characters of each line's text
+constexpr int kChatLineLinks = 2;         // a name link and an item link a stored line
+constexpr int kChatLineMinEmotes = 2;     // a raised emote and a channel picture
+
+// bench_engine_frame: the whole front-first frame of the engine.
+constexpr int kEngineFigures = 400;
+constexpr int kEngineWindows = 10;
+constexpr int kEngineWindowLines = 8;
+constexpr int kEngineLineGlyphs = 24;
+
+// bench_scene: the records of a scene.
+constexpr int kScenePersons = 400;
+constexpr int kSceneWalks = 10000;
+
+// bench_ground: the ground layer's map.
+constexpr int kGroundMapW = 700, kGroundMapH = 500;
+constexpr int kGroundFlatObjects = 200;  // each on a cell of its own, in the layer's reach
 
 }  // namespace benchload
 
@@ -245,6 +264,44 @@ private:
     std::vector<std::pair<std::string, size_t>> members_;
     std::vector<std::string> packs_;
 };
+
+// ---- The engine's whole frame ----
+
+// Top-left corners of what bench_engine_frame draws on its 992 x 728 canvas, front first:
+// the windows' glyphs and panels, the figures, the ground's diamonds.
+struct EngineFrame {
+    static constexpr int kW = 992, kH = 728;
+    static constexpr int kFigureW = 100, kFigureH = 150, kPanelW = 250, kPanelH = 180;
+    std::vector<std::pair<int, int>> glyphs, windows, figures, diamonds;
+};
+EngineFrame EngineFrameLayout();
+
+// ---- The scene's records ----
+
+// The burst of bench_scene: kScenePersons players placed in a block (record 105), then
+// kSceneWalks walks (record 71) of one to three steps spread round-robin over them, each
+// starting where the last one ended. Plain records, each ending in its zero.
+std::vector<std::vector<uint8_t>> SceneBurst();
+
+// ---- The ground's map ----
+
+// A sample-like ground of kGroundMapW x kGroundMapH centred on (viewX, viewY): patches of
+// the four tiles, meadows of the pair texture, shores and water; kGroundFlatObjects flat
+// objects strewn over distinct cells around the view. Returns the objects placed.
+int FillGroundMap(GameMap& m, int viewX, int viewY);
+
+// ---- The chat panel's lines ----
+
+// kChatPanelLines texts of kChatTextChars characters, two thirds Chinese, with a colour
+// code every 10 characters.
+std::vector<std::string> ChatTexts();
+// The chat log's stored lines of those texts: each with a name link, an item link, a
+// raised emote and a channel picture, wrapped by the chat log's rules (the first line of
+// each). Empty when the emotes hold no raised emote or channel picture.
+std::vector<std::string> ChatStoredLines(const std::vector<std::string>& texts, const EmoteTable& emotes);
+// The name and item links and the emotes in a stored line.
+int ChatLinks(const std::string& stored);
+int ChatEmotes(const std::string& stored, const EmoteTable& emotes);
 
 // Little-endian words of the members and packs written here.
 void Put16(std::string& s, uint16_t v);

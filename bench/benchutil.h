@@ -44,6 +44,37 @@ double TimedNs(benchmark::State& state, Body body) {
     return state.iterations() ? total / static_cast<double>(state.iterations()) : 0;
 }
 
+// A body and its reference timed in turn, once each per iteration (which goes first
+// alternates), so that a busy machine slows both alike: the medians of each.
+struct Interleaved {
+    double bodyNs = 0, referenceNs = 0;
+    double Ratio() const { return referenceNs > 0 ? bodyNs / referenceNs : 0; }
+};
+
+template <typename Body, typename Reference>
+Interleaved InterleavedMedians(benchmark::State& state, Body body, Reference reference) {
+    std::vector<double> b, r;
+    for (auto _ : state) {
+        const bool bodyFirst = b.size() % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const double s = NowNs();
+            if ((k == 0) == bodyFirst) {
+                body();
+                b.push_back(NowNs() - s);
+            } else {
+                reference();
+                r.push_back(NowNs() - s);
+            }
+        }
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(b), median(r)};
+}
+
 // The usual reference: the median time of one plain copy of a frame of `pixels` RGB565
 // pixels, in nanoseconds.
 inline double PlainCopyNs(size_t pixels, int runs = 301) {

@@ -1,27 +1,25 @@
-// Drawing costs of the engine, each reported against one plain copy of a 992 x 728
-// RGB565 frame measured in the same run (vs_copy = time / copy time):
+// Drawing costs of the engine, each timed in turn with one plain copy of a 992 x 728
+// RGB565 frame (its reference), iteration by iteration, and reported as the median of
+// each and their ratio (vs_copy = median time / median copy time):
 //  - run-length sprites: a 64 x 32 ground diamond and a 100 x 150 figure frame (pixels/s);
-//  - one whole front-first frame: 10 windows with text-sized sprites, 400 figures and a
-//    ground of diamonds drawn last, then the view presented; and the same frame with the
-//    canvas's span loops one pixel at a time (BM_WholeFrameOneByOne, no SSE2 lanes).
+//  - one whole front-first frame: 10 windows of 8 lines of 24 text-sized sprites and a
+//    250 x 180 panel, 400 figures and a ground of diamonds drawn last, then the view
+//    presented (the load of benchsetup.h); and that frame with the canvas's span loops
+//    one pixel at a time timed in turn with the frame as it is (BM_WholeFrameLanes:
+//    lanes_speedup = one-by-one median / lanes median).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
-#include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "engine/wsprite.h"
 
 namespace {
 
-using benchutil::NowNs;
-
-constexpr int kW = 992, kH = 728;
+constexpr int kW = benchsetup::EngineFrame::kW, kH = benchsetup::EngineFrame::kH;
 
 // Sprite data from a coverage test: literal runs (up to 63) over covered pixels,
 // transparent runs elsewhere.
@@ -64,7 +62,6 @@ struct Assets {
     std::vector<uint8_t> diamondData, figureData, glyphData, panelData;
     WSprite diamond, figure, glyph, panel;
     long diamondPixels = 0, figurePixels = 0;
-    double copyNs = 0;
 
     Assets() {
         for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(i * 0x0821 + 7);
@@ -77,10 +74,10 @@ struct Assets {
             double dx = (x - 50) / 30.0, dy = (y - 80) / 65.0, hx = (x - 50) / 16.0, hy = (y - 14) / 13.0;
             return dx * dx + dy * dy <= 1.0 || hx * hx + hy * hy <= 1.0;
         };
-        figureData = BuildSprite(100, 150, inFigure, [](int x, int y) { return static_cast<uint8_t>(x ^ y); });
+        figureData = BuildSprite(benchsetup::EngineFrame::kFigureW, benchsetup::EngineFrame::kFigureH, inFigure, [](int x, int y) { return static_cast<uint8_t>(x ^ y); });
         glyphData = BuildSprite(7, 14, [](int x, int y) { return (x + y) % 3 != 0; },
                                 [](int, int) { return static_cast<uint8_t>(255); });
-        panelData = BuildSprite(250, 180, [](int, int) { return true; },
+        panelData = BuildSprite(benchsetup::EngineFrame::kPanelW, benchsetup::EngineFrame::kPanelH, [](int, int) { return true; },
                                 [](int x, int y) { return static_cast<uint8_t>((x / 8 + y / 8) & 0x3F); });
         diamond.Create(palette, diamondData.data(), diamondData.size());
         figure.Create(palette, figureData.data(), figureData.size());
@@ -90,7 +87,6 @@ struct Assets {
             for (int x = 0; x < 64; ++x) diamondPixels += diamond.IsCover(x, y);
         for (int y = 0; y < 150; ++y)
             for (int x = 0; x < 100; ++x) figurePixels += figure.IsCover(x, y);
-        copyNs = benchutil::PlainCopyNs(static_cast<size_t>(kW) * kH);
     }
 };
 
@@ -99,79 +95,99 @@ Assets& A() {
     return a;
 }
 
-template <typename Body>
-void Timed(benchmark::State& state, Body body) {
-    double per = benchutil::TimedNs(state, body);
-    state.counters["ns_per_iter"] = per;
-    state.counters["vs_copy"] = per / A().copyNs;
-}
-
-void BM_PlainCopy(benchmark::State& state) {
-    std::vector<uint16_t> a(static_cast<size_t>(kW) * kH, 0x1234), b(a.size());
-    Timed(state, [&] {
-        std::memcpy(b.data(), a.data(), a.size() * 2);
-        benchmark::DoNotOptimize(b.data());
+// The plain copy of one frame: the reference every figure here is reported against.
+class PlainCopy {
+public:
+    void operator()() {
+        std::memcpy(to_.data(), from_.data(), from_.size() * 2);
+        benchmark::DoNotOptimize(to_.data());
         benchmark::ClobberMemory();
-    });
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kW * kH * 2);
+    }
+
+private:
+    std::vector<uint16_t> from_ = std::vector<uint16_t>(static_cast<size_t>(kW) * kH, 0x1234);
+    std::vector<uint16_t> to_ = std::vector<uint16_t>(static_cast<size_t>(kW) * kH);
+};
+
+template <typename Body>
+benchutil::Interleaved VsCopy(benchmark::State& state, Body body) {
+    PlainCopy copy;
+    const benchutil::Interleaved t = benchutil::InterleavedMedians(state, body, copy);
+    state.counters["us"] = t.bodyNs / 1e3;
+    state.counters["copy_us"] = t.referenceNs / 1e3;
+    state.counters["vs_copy"] = t.Ratio();
+    return t;
 }
 
 // Sprites laid side by side over the canvas (no overlap), one frame per iteration.
 void SpriteGrid(benchmark::State& state, const WSprite& s, long pixelsEach) {
     WCanvas c(kW, kH);
     int cols = kW / s.GetW(), rows = kH / s.GetH();
-    Timed(state, [&] {
+    const benchutil::Interleaved t = VsCopy(state, [&] {
         for (int r = 0; r < rows; ++r)
             for (int k = 0; k < cols; ++k) c.SetPos(k * s.GetW(), r * s.GetH())->Draw(&s, 0);
         c.EndFrame();
     });
-    state.counters["pixels_per_s"] = benchmark::Counter(
-        static_cast<double>(pixelsEach) * cols * rows * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["pixels_per_s"] = static_cast<double>(pixelsEach) * cols * rows / (t.bodyNs * 1e-9);
 }
 
 void BM_SpriteDiamond64x32(benchmark::State& state) { SpriteGrid(state, A().diamond, A().diamondPixels); }
 void BM_SpriteFigure100x150(benchmark::State& state) { SpriteGrid(state, A().figure, A().figurePixels); }
 
-void BM_WholeFrame(benchmark::State& state) {
-    Assets& a = A();
-    WCanvas back(kW, kH);
-    back.MoveTo(96, 64);
-    WDC screen(800, 600);
-    std::mt19937 rng(42);
-    std::vector<std::pair<int, int>> figures(400), windows(10);
-    for (auto& p : figures) p = {static_cast<int>(rng() % (kW - 100)), static_cast<int>(rng() % (kH - 150))};
-    for (auto& p : windows) p = {96 + static_cast<int>(rng() % 550), 64 + static_cast<int>(rng() % 420)};
-    Timed(state, [&] {
-        // Front first: the windows (their texts, then their backgrounds), the figures, the ground.
-        for (auto& w : windows) {
-            for (int line = 0; line < 8; ++line)
-                for (int ch = 0; ch < 24; ++ch) back.SetPos(w.first + 10 + ch * 8, w.second + 12 + line * 18)->Draw(&a.glyph, 1);
-            back.SetPos(w.first, w.second)->Draw(&a.panel, 0);
+class WholeFrame {
+public:
+    WholeFrame() { back_.MoveTo(96, 64); }
+    // Front first: the windows (their texts, then their backgrounds), the figures, the ground.
+    void operator()() {
+        Assets& a = A();
+        for (size_t w = 0; w < layout_.windows.size(); ++w) {
+            const size_t glyphs = layout_.glyphs.size() / layout_.windows.size();
+            for (size_t g = w * glyphs; g < (w + 1) * glyphs; ++g)
+                back_.SetPos(layout_.glyphs[g].first, layout_.glyphs[g].second)->Draw(&a.glyph, 1);
+            back_.SetPos(layout_.windows[w].first, layout_.windows[w].second)->Draw(&a.panel, 0);
         }
-        for (auto& f : figures) back.SetPos(f.first, f.second)->Draw(&a.figure, 0);
-        for (int row = -1; row < kH / 16 + 1; ++row)
-            for (int col = -1; col < kW / 64 + 1; ++col)
-                back.SetPos(col * 64 + (row & 1) * 32, row * 16)->Draw(&a.diamond, 0);
-        back.Clear(0);
-        back.SetPos(0, 0)->Blit2DC(&screen, 0, 0);
-    });
+        for (auto& f : layout_.figures) back_.SetPos(f.first, f.second)->Draw(&a.figure, 0);
+        for (auto& d : layout_.diamonds) back_.SetPos(d.first, d.second)->Draw(&a.diamond, 0);
+        back_.Clear(0);
+        back_.SetPos(0, 0)->Blit2DC(&screen_, 0, 0);
+    }
+    const benchsetup::EngineFrame& Layout() const { return layout_; }
+
+private:
+    const benchsetup::EngineFrame layout_ = benchsetup::EngineFrameLayout();
+    WCanvas back_{kW, kH};
+    WDC screen_{800, 600};
+};
+
+void BM_WholeFrame(benchmark::State& state) {
+    WholeFrame frame;
+    VsCopy(state, [&] { frame(); });
+    state.counters["figures"] = static_cast<double>(frame.Layout().figures.size());
+    state.counters["windows"] = static_cast<double>(frame.Layout().windows.size());
+    state.counters["glyphs"] = static_cast<double>(frame.Layout().glyphs.size());
+}
+
+// The span loops one pixel at a time against the eight-lane loops, frame by frame.
+void BM_WholeFrameLanes(benchmark::State& state) {
+    WholeFrame frame;
+    const benchutil::Interleaved t = benchutil::InterleavedMedians(
+        state,
+        [&] {
+            SetSpanSimd(false);
+            frame();
+            SetSpanSimd(true);
+        },
+        [&] { frame(); });
+    state.counters["one_by_one_us"] = t.bodyNs / 1e3;
+    state.counters["lanes_us"] = t.referenceNs / 1e3;
+    state.counters["lanes_speedup"] = t.Ratio();
 }
 
 }  // namespace
 
-// With repetitions, the minimum is the figure least disturbed by other work on the machine.
-double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-BENCHMARK(BM_PlainCopy)->ComputeStatistics("min", Min);
-BENCHMARK(BM_SpriteDiamond64x32)->ComputeStatistics("min", Min);
-BENCHMARK(BM_SpriteFigure100x150)->ComputeStatistics("min", Min);
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
-// The same frame with the span loops one pixel at a time: the reference of the SSE2 lanes.
-void BM_WholeFrameOneByOne(benchmark::State& state) {
-    SetSpanSimd(false);
-    BM_WholeFrame(state);
-    SetSpanSimd(true);
-}
-BENCHMARK(BM_WholeFrameOneByOne)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Min);
+BENCHMARK(BM_SpriteDiamond64x32);
+BENCHMARK(BM_SpriteFigure100x150);
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFrameLanes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

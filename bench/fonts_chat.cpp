@@ -1,6 +1,7 @@
 // The chat panel's drawing per frame: 40 stored lines of the chat log (60 mixed GBK
 // characters with colour codes, a name link, an item link, a raised emote and a channel
-// picture each, wrapped by the chat log's rules) drawn through DrawLogLine as the panel
+// picture each, wrapped by the chat log's rules at 299 pixels: the first line of each
+// is stored; the loads of benchsetup.h) drawn through DrawLogLine as the panel
 // draws them, with the black backing cells, the shadow copy of every glyph, the links
 // underlined and the emotes of the sample game, 12-pixel font and a warm glyph cache, in
 // microseconds (BM_ChatPanel). The colour-text primitive on the same 40 lines of text
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -36,65 +36,13 @@ namespace {
 using benchutil::NowNs;
 
 constexpr int kW = 992, kH = 728;
-constexpr int kLines = benchload::kChatPanelLines, kChars = 60, kLineStep = 14;
-
-// 60 characters a line: two thirds Chinese characters, the rest ASCII, with a colour code
-// every 10 characters.
-std::vector<std::string> ChatLines() {
-    static const char* kCodes[] = {"\x1b" "R", "\x1b" "G", "\x1b[1;33m", "\x1b[36m", "\x1b" "N", "\x1b[2;37;0m"};
-    std::mt19937 rng(1);
-    std::vector<std::string> lines;
-    for (int l = 0; l < kLines; ++l) {
-        std::string s;
-        for (int c = 0; c < kChars; ++c) {
-            if (c % 10 == 0) s += kCodes[rng() % 6];
-            if (rng() % 3) {
-                // A vocabulary of 320 characters of the common level-1 block: chat repeats
-                // its words, and the 1024-character cache holds them all.
-                s += static_cast<char>(0xB0 + rng() % 8);
-                s += static_cast<char>(0xA1 + rng() % 40);
-            } else {
-                s += static_cast<char>('a' + rng() % 26);
-            }
-        }
-        lines.push_back(s);
-    }
-    return lines;
-}
-
-// The chat log's stored lines: each text with a name link, an item link, a raised emote
-// and a channel picture, wrapped by the chat log's rules (the first line of each).
-std::vector<std::string> StoredLines(const std::vector<std::string>& texts, const EmoteTable& emotes) {
-    LogLineRules rules;
-    rules.columns = 200;
-    rules.lineWidth = 299;
-    rules.chatLog = true;
-    rules.emotes = &emotes;
-    // The emotes of the sample game: the raised ones (below 89) and a channel picture.
-    std::vector<int> raised;
-    int channel = 0;
-    for (int n = 0; n < EmoteTable::kCount; ++n) {
-        if (!emotes.HasFrames(n)) continue;
-        if (n < 89) raised.push_back(n);
-        else if (channel == 0) channel = n;
-    }
-    if (raised.empty() || channel == 0) return {};
-    std::vector<std::string> out;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        char links[160];
-        std::snprintf(links, sizeof links, "##%d\t+2,侠客%zu=%zu\t-：#%02d\t*4,[青龙剑]=1,2,3\t/", channel, i, 1000 + i,
-                      raised[i % raised.size()]);
-        const std::string text = links + texts[i];
-        out.push_back(BuildLogLines(text.c_str(), text.size(), rules).front().text);
-    }
-    return out;
-}
+constexpr int kLines = benchload::kChatPanelLines, kChars = benchload::kChatTextChars, kLineStep = 14;
 
 struct Fixture {
     AppFonts fonts;
     EmoteTable emotes;
     WBitmap backing;
-    std::vector<std::string> lines = ChatLines();
+    std::vector<std::string> lines = benchsetup::ChatTexts();
     std::vector<std::string> stored;
     int areaW = 0;
     int emotesLoaded = 0;
@@ -104,7 +52,7 @@ struct Fixture {
         emotesLoaded = emotes.Load();
         backing.Create(6, 14);
         backing.Clear(0);
-        stored = StoredLines(lines, emotes);
+        stored = benchsetup::ChatStoredLines(lines, emotes);
         fonts.Create(false);
         WFont* f = fonts.Get(kAppFont12);
         for (const std::string& l : lines) areaW = std::max(areaW, f->TextWidth(l.c_str()));
@@ -203,16 +151,14 @@ void BM_ChatPanel(benchmark::State& state) {
         c.Clear(0);
         c.EndFrame();
     });
-    size_t links = 0, emotes = 0;
+    int links = 0, emotes = 0;
+    bool whole = f.stored.size() == static_cast<size_t>(kLines);
     for (const std::string& l : f.stored) {
-        for (size_t i = 0; i < l.size(); ++i) {
-            links += l[i] == kLinkTab && IsLinkTag(l.c_str() + i) ? 1 : 0;
-            int n = 0, len = 0;
-            emotes += l[i] == '#' && EmoteCodeAt(l.c_str() + i, l.size() - i, &f.emotes, &n, &len) ? 1 : 0;
-        }
+        const int k = benchsetup::ChatLinks(l), e = benchsetup::ChatEmotes(l, f.emotes);
+        whole = whole && k == benchload::kChatLineLinks && e >= benchload::kChatLineMinEmotes;
+        links += k, emotes += e;
     }
-    if (f.stored.size() != static_cast<size_t>(kLines) || links != 2 * kLines || emotes < 2 * static_cast<size_t>(kLines))
-        state.SkipWithError("the lines do not hold their links and emotes");
+    if (!whole) state.SkipWithError("the lines do not hold their links and emotes");
     state.counters["us_per_frame"] = per / 1000.0;
     state.counters["vs_primitive"] = per / f.primitiveNs;
     state.counters["vs_fill"] = per / f.fillNs;

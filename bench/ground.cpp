@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "engine/wcanvas.h"
 #include "engine/wfile.h"
@@ -24,48 +25,15 @@
 
 namespace {
 
-constexpr int kFlatObjects = 200;
-
-int32_t Plain(int tile, int v) { return (v & 63) << 10 | (tile - 1) << 5 | (tile - 1); }
-int32_t Pair(int a, int b, int v) { return (v & 63) << 10 | (b - 1) << 5 | (a - 1); }
-
-// A sample-like ground: patches of the four tiles, meadows of the pair texture, shores of
-// transitions and water with its overlays; flat objects strewn around the view.
-void FillMap(GameMap& m, int viewX, int viewY) {
-    m.SetSize(700, 500);
-    uint32_t s = 1;
-    auto next = [&s] {
-        s = s * 214013u + 2531011u;
-        return static_cast<int>((s >> 16) & 0x7FFF);
-    };
-    for (int x = 0; x < 700; ++x)
-        for (int y = 0; y < 500; ++y) {
-            const int patch = ((x / 12) * 7 + (y / 9) * 3) % 9;
-            int32_t code;
-            if (patch < 3) code = Plain(1, next() % 13);
-            else if (patch == 3) code = Plain(1, 14 + next() % 50);
-            else if (patch == 4) code = Plain(2, next() % 13);
-            else if (patch == 5) code = Plain(4, next() % 13);
-            else if (patch == 6) code = Plain(3, 12 + next() % 4);
-            else if (patch == 7) code = Pair(1, 3, next() % 60);
-            else code = Pair(1, 2, next() % 60);
-            m.SetGroundCell(x, y, code);
-            m.SetObjectCell(x, y, 0);
-        }
-    m.SetViewCenter(viewX, viewY);
-    // The layer reaches from its origin (view tile - 10) some 37 columns and 70 rows on.
-    for (int k = 0; k < kFlatObjects; ++k) {
-        const int ta = m.viewTileX - 10 + next() % 60, tb = m.viewTileY - 20 + next() % 50;
-        m.SetObjectCell(ta, tb, (1 + k % 3) << 10 | 2 << 4);
-    }
-}
+// The ground of benchsetup.h; the benchmarks skip when it holds other than its objects.
+int FillMap(GameMap& m, int viewX, int viewY) { return benchsetup::FillGroundMap(m, viewX, viewY); }
 
 struct Shared {
     Shared() {
         if (chdir(ZV_GAME_DIR) != 0) std::perror(ZV_GAME_DIR);
         WFile::OpenDataFile("surface/tile.dat");
         map = std::make_unique<GameMap>();
-        FillMap(*map, 330, 250);
+        flatObjects = FillMap(*map, 330, 250);
         tiles = std::make_unique<GroundTiles>();
         tiles->ScanOverlays();
         images = std::make_unique<MapObjectImages>();
@@ -83,6 +51,7 @@ struct Shared {
     std::unique_ptr<MapObjectImages> images;
     std::unique_ptr<WCanvas> source, target;
     double copyNs = 0;
+    int flatObjects = 0;
 };
 
 Shared& S() {
@@ -91,6 +60,8 @@ Shared& S() {
 }
 
 void Report(benchmark::State& state, double ns) {
+    state.counters["flat_objects"] = S().flatObjects;
+    if (S().flatObjects != benchload::kGroundFlatObjects) state.SkipWithError("the map does not hold the objects it states");
     state.counters["ms"] = ns * 1e-6;
     state.counters["copy_ms"] = S().copyNs * 1e-6;
     state.counters["vs_copy"] = ns / S().copyNs;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "core/appsound.h"
 #include "core/shellscreens.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr int kPersons = 400;
-constexpr int kWalks = 10000;
+constexpr int kPersons = benchload::kScenePersons;
+constexpr int kWalks = benchload::kSceneWalks;
 
 
 // No game screen exists here: the protocol's calls on it do nothing.
@@ -50,59 +51,7 @@ void CountRouted(uint8_t* message, size_t) {
 
 NoWindows g_windows;
 
-void Put16(std::vector<uint8_t>& b, int v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-}
-std::vector<uint8_t> Finish(std::vector<uint8_t> b) {
-    b[0] = static_cast<uint8_t>(b.size());
-    b.push_back(0);
-    return b;
-}
-
-// The burst: 400 players placed in a 20 x 20 block, then walks of one to three steps
-// spread round-robin over them, each starting where the last one ended.
-std::vector<std::vector<uint8_t>> Burst() {
-    std::vector<std::vector<uint8_t>> records;
-    std::vector<int> x(kPersons), y(kPersons);
-    for (int i = 0; i < kPersons; ++i) {
-        x[i] = 100 + (i % 20) * 3;
-        y[i] = 100 + (i / 20) * 3;
-        std::vector<uint8_t> b = {0, 105, 0};
-        Put32(b, 1 + i);
-        Put16(b, x[i]);
-        Put16(b, y[i]);
-        b.insert(b.end(), {1, 5, 1});
-        Put32(b, 10002);
-        Put16(b, 0);
-        b.insert(b.end(), {60, 0, 100, 0, 0, 0});
-        Put32(b, 5000 + i);
-        const char name[16] = "路人";
-        b.insert(b.end(), name, name + 16);
-        records.push_back(Finish(b));
-    }
-    const char* paths[] = {"1", "15", "373", "8", "24", "6"};
-    const int ends[][2] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}, {0, -2}, {-1, 1}};
-    for (int w = 0; w < kWalks; ++w) {
-        const int i = w % kPersons, k = (w / kPersons + i) % 6;
-        std::vector<uint8_t> b = {0, 71};
-        Put32(b, 1 + i);
-        Put32(b, 0);
-        Put16(b, x[i]);
-        Put16(b, y[i]);
-        b.push_back(static_cast<uint8_t>(ends[k][0]));
-        b.push_back(static_cast<uint8_t>(ends[k][1]));
-        b.push_back(0);
-        b.insert(b.end(), paths[k], paths[k] + std::strlen(paths[k]));
-        x[i] += ends[k][0];
-        y[i] += ends[k][1];
-        records.push_back(Finish(b));
-    }
-    return records;
-}
+std::vector<std::vector<uint8_t>> Burst() { return benchsetup::SceneBurst(); }
 
 // A new scene as the game starts one: every person in view leaves it and keeps its record
 // for the next person placed in its slot.

@@ -225,6 +225,24 @@ inline void WDrawTarget::PutIndexed(int x, int y, const uint8_t* index, int n, c
     });
 }
 
+// The pieces of an opaque span are at most a coverage word (64 pixels) long: copied in
+// place with fixed-size moves (the last one overlapping), not through a library call each.
+inline void CopyPiece(uint16_t* to, const uint16_t* from, int n) {
+    if (n >= 8) {
+        int k = 0;
+        for (; k + 8 <= n; k += 8) std::memcpy(to + k, from + k, 16);
+        if (k < n) std::memcpy(to + n - 8, from + n - 8, 16);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 4, from + n - 4, 8);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 2, from + n - 2, 4);
+    } else if (n == 1) {
+        to[0] = from[0];
+    }
+}
+
 inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n) {
     int skip;
     if (!Clip(x, y, n, skip)) return;
@@ -233,9 +251,8 @@ inline void WDrawTarget::PutColours(int x, int y, const uint16_t* colours, int n
         std::memcpy(pixels_ + static_cast<size_t>(y) * width_ + x, colours, static_cast<size_t>(n) * 2);
         return;
     }
-    PutOpaque(x, y, n, [colours](int k) { return colours[k]; }, [colours](uint16_t* p, int k0, int k1) {
-        std::memcpy(p + k0, colours + k0, static_cast<size_t>(k1 - k0) * 2);
-    });
+    PutOpaque(x, y, n, [colours](int k) { return colours[k]; },
+              [colours](uint16_t* p, int k0, int k1) { CopyPiece(p + k0, colours + k0, k1 - k0); });
 }
 
 inline void WDrawTarget::Fill(int x, int y, int n, uint16_t colour) {

@@ -16,18 +16,20 @@ namespace {
 // A crowd of 400 persons in a few poses of ten frames each fits many times over.
 constexpr size_t kDefaultBudget = size_t{64} << 20;
 
-// Hash of a palette's 256 colours: four independent lanes keep the multiplies apart.
+// Hash of a palette's 256 colours: four independent lanes keep the multiplies apart. The
+// lanes stay in scalar registers: vectorised, each 64-bit multiply is emulated and the
+// hash takes twice as long.
 uint64_t PaletteHash(const uint16_t* palette) {
-    uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    constexpr uint64_t k = 0xFF51AFD7ED558CCDull;
+    uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull, d = 0x27D4EB2F165667C5ull;
     for (int i = 0; i < 256; i += 16) {
-        for (int j = 0; j < 4; ++j) {
-            uint64_t w;
-            std::memcpy(&w, palette + i + 4 * j, 8);
-            lane[j] = (lane[j] ^ w) * 0xFF51AFD7ED558CCDull;
-            lane[j] ^= lane[j] >> 32;
-        }
+        uint64_t w[4];
+        std::memcpy(w, palette + i, sizeof w);
+        a = (a ^ w[0]) * k, b = (b ^ w[1]) * k, c = (c ^ w[2]) * k, d = (d ^ w[3]) * k;
+        a ^= a >> 32, b ^= b >> 32, c ^= c >> 32, d ^= d >> 32;
+        asm("" : "+r"(a), "+r"(b), "+r"(c), "+r"(d));
     }
-    uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    uint64_t h = a ^ (b * 3) ^ (c * 5) ^ (d * 7);
     h ^= h >> 33;
     h *= 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 29);
@@ -48,8 +50,9 @@ uint64_t HashKey(const Key& key) {
 class FigureCache {
 public:
     std::shared_ptr<const WComposedSprite> Get(const FigureLayer* layers, int count, int alpha) {
-        Key key;
-        key.reserve(static_cast<size_t>(count) * 5 + 1);
+        // Built in a buffer of the thread's own: a picture found again allocates nothing.
+        thread_local Key key;
+        key.clear();
         for (int i = 0; i < count; ++i) {
             const WSprite& s = *layers[i].sprite;
             key.push_back(reinterpret_cast<uintptr_t>(s.Data()));
@@ -69,11 +72,8 @@ public:
                 entries_.splice(entries_.begin(), entries_, it->second);
                 return it->second->picture;
             }
-        }
-        {
             // A picture is made the second time its layers are asked for: a figure shown
             // once (a walker's passing frame) costs no more than its layers.
-            std::lock_guard<std::mutex> lock(mutex_);
             if (seen_.insert(h).second) {
                 if (seen_.size() > kSeenLimit) seen_.clear();
                 return nullptr;
@@ -86,7 +86,7 @@ public:
         if (!picture->IsValid()) return nullptr;
         const size_t bytes = picture->Bytes() + key.size() * sizeof(uint64_t) + 64;
         std::lock_guard<std::mutex> lock(mutex_);
-        entries_.push_front({std::move(key), h, bytes, picture});
+        entries_.push_front({key, h, bytes, picture});
         index_.emplace(h, entries_.begin());
         bytes_ += bytes;
         Trim();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +15,8 @@
 #include "benchsetup.h"
 #include "game/wingame.h"
 #include "core/globals.h"
+#include "ui/linktag.h"
+#include "world/gamemap.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
 #include "world/person.h"
@@ -132,6 +138,115 @@ TEST(BenchLoad, TheFigurePacksGiveTenLayersOfTheirOwnAndTheMapEntryItsLooks) {
     ClearAnimationCache();
     ReleaseAnimationCache();
     g_CharDrawOrder = previous;
+    std::filesystem::current_path(before);
+}
+
+// The engine frame: every figure, window and glyph it states, each wholly on the canvas,
+// and diamonds over the whole canvas.
+TEST(BenchLoad, TheEngineFrameLaysOutTheFiguresWindowsAndGlyphsItStates) {
+    using E = benchsetup::EngineFrame;
+    const E f = benchsetup::EngineFrameLayout();
+    EXPECT_EQ(f.figures.size(), static_cast<size_t>(benchload::kEngineFigures));
+    EXPECT_EQ(f.windows.size(), static_cast<size_t>(benchload::kEngineWindows));
+    EXPECT_EQ(f.glyphs.size(), static_cast<size_t>(benchload::kEngineWindows * benchload::kEngineWindowLines *
+                                                   benchload::kEngineLineGlyphs));
+    auto inside = [](const std::pair<int, int>& p, int w, int h) {
+        return p.first >= 0 && p.second >= 0 && p.first + w <= E::kW && p.second + h <= E::kH;
+    };
+    for (const auto& p : f.figures) EXPECT_TRUE(inside(p, E::kFigureW, E::kFigureH)) << p.first << "," << p.second;
+    for (const auto& p : f.windows) EXPECT_TRUE(inside(p, E::kPanelW, E::kPanelH)) << p.first << "," << p.second;
+    // Every pixel row and column of the canvas lies under some diamond's box.
+    int minX = E::kW, minY = E::kH, maxX = 0, maxY = 0;
+    for (const auto& d : f.diamonds) {
+        minX = std::min(minX, d.first), minY = std::min(minY, d.second);
+        maxX = std::max(maxX, d.first + 64), maxY = std::max(maxY, d.second + 32);
+    }
+    EXPECT_LE(minX, 0);
+    EXPECT_LE(minY, 0);
+    EXPECT_GE(maxX, E::kW);
+    EXPECT_GE(maxY, E::kH);
+}
+
+// The scene's burst: a placing record for each person and the walks spread over them,
+// each record sized by its first byte and ended by its zero.
+TEST(BenchLoad, TheSceneBurstPlacesThePersonsAndWalksItStates) {
+    const std::vector<std::vector<uint8_t>> burst = benchsetup::SceneBurst();
+    std::set<int32_t> placed;
+    std::map<int32_t, int> walks;
+    int other = 0, malformed = 0;
+    for (const std::vector<uint8_t>& r : burst) {
+        malformed += r.size() < 7 || r[0] != r.size() - 1 || r.back() != 0 ? 1 : 0;
+        if (r.size() < 7) continue;
+        int32_t id = 0;
+        if (r[1] == 105) {
+            std::memcpy(&id, &r[3], 4);
+            placed.insert(id);
+        } else if (r[1] == 71) {
+            std::memcpy(&id, &r[2], 4);
+            ++walks[id];
+        } else {
+            ++other;
+        }
+    }
+    EXPECT_EQ(malformed, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(placed.size(), static_cast<size_t>(benchload::kScenePersons));
+    int walked = 0;
+    for (const auto& [id, n] : walks) {
+        EXPECT_TRUE(placed.count(id)) << id;
+        walked += n;
+    }
+    EXPECT_EQ(walked, benchload::kSceneWalks);
+    EXPECT_EQ(walks.size(), placed.size());  // every person walks
+}
+
+// The ground: the map's size, and every flat object on a cell of its own within the
+// layer's reach (60 cells past the layer that starts 10 columns before the view tile).
+TEST(BenchLoad, TheGroundMapHoldsTheFlatObjectsItStates) {
+    GameMap m;
+    EXPECT_EQ(benchsetup::FillGroundMap(m, 330, 250), benchload::kGroundFlatObjects);
+    int objects = 0, outOfReach = 0;
+    for (int x = 0; x < benchload::kGroundMapW; ++x)
+        for (int y = 0; y < benchload::kGroundMapH; ++y) {
+            if (m.GetObjectCell(x, y) == 0) continue;
+            ++objects;
+            outOfReach += std::abs(x - m.viewTileX) > 60 || std::abs(y - m.viewTileY) > 60 ? 1 : 0;
+        }
+    EXPECT_EQ(objects, benchload::kGroundFlatObjects);
+    EXPECT_EQ(outOfReach, 0);
+}
+
+// The chat panel: its texts of the stated characters, and each stored line with both
+// links and the emotes.
+TEST(BenchLoad, TheChatPanelHoldsTheLinesLinksAndEmotesItStates) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    ASSERT_EQ(chdir(ZV_GAME_DIR), 0);
+    EmoteTable emotes;
+    EXPECT_GT(emotes.Load(), 0);
+    const std::vector<std::string> texts = benchsetup::ChatTexts();
+    ASSERT_EQ(texts.size(), static_cast<size_t>(benchload::kChatPanelLines));
+    for (const std::string& t : texts) {
+        // Characters: a GBK pair or one ASCII byte; colour codes run from ESC to a letter.
+        int chars = 0;
+        for (size_t i = 0; i < t.size(); ++i) {
+            const auto c = static_cast<unsigned char>(t[i]);
+            if (c == 0x1b) {
+                ++i;
+                if (i < t.size() && t[i] == '[')
+                    while (i < t.size() && t[i] != 'm') ++i;
+                continue;
+            }
+            if (c >= 0x80) ++i;
+            ++chars;
+        }
+        EXPECT_EQ(chars, benchload::kChatTextChars);
+    }
+    const std::vector<std::string> stored = benchsetup::ChatStoredLines(texts, emotes);
+    ASSERT_EQ(stored.size(), static_cast<size_t>(benchload::kChatPanelLines));
+    for (const std::string& l : stored) {
+        EXPECT_EQ(benchsetup::ChatLinks(l), benchload::kChatLineLinks) << l;
+        EXPECT_GE(benchsetup::ChatEmotes(l, emotes), benchload::kChatLineMinEmotes) << l;
+    }
     std::filesystem::current_path(before);
 }
 
