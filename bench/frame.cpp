@@ -13,7 +13,9 @@
 // (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows draws the frame of 400 persons with every
 // trade, social and guide window open and its lists at the loads benchsetup.h states (the
 // benchmark fails naming a list that holds another), interleaved frame by frame with the
-// same frame without them, and reports the time the windows add.
+// same frame without them, and reports the time the windows add. BM_WholeFrameTextStamps
+// interleaves, frame by frame, the frame with the names, titles and bubble lines drawn from
+// their kept pictures and the same frame drawing them glyph by glyph.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 
 #include "benchsetup.h"
 #include "benchutil.h"
+#include "core/colortext.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "gamescreen/windowclasses.h"
@@ -133,6 +136,44 @@ void BM_WholeFrameOneByOne(benchmark::State& state) {
     SetSpanSimd(true);
 }
 BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The frame of 400 (and 100) persons with names and bubbles drawn from their kept pictures,
+// interleaved frame by frame with the same frame drawing them glyph by glyph (stamps off):
+// ms and by_glyph_ms, and the share the stamps save.
+void BM_WholeFrameTextStamps(benchmark::State& state) {
+    World& w = TheWorld();
+    benchsetup::FrameWorld& f = w.frame;
+    f.SetPersons(static_cast<int>(state.range(0)));
+    WinGame& g = *f.screen.game;
+    WCanvas& c = *f.screen.canvas;
+    g.Draw(&c);
+    c.Blit2DC(f.dc.get(), 0, 0);
+    auto frameNs = [&](bool stamps) {
+        SetTextStamps(stamps);
+        f.screen.PrepareFull();
+        g.walk.lastCommandTime = timeGetTime();
+        ++g_GameFrameCounter;
+        const double t0 = NowNs();
+        g.DrawFrameFront(&c);
+        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
+        g.DrawFrameWorld(&c);
+        g.DrawGround(&c);
+        c.Blit2DC(f.dc.get(), 0, 0);
+        return NowNs() - t0;
+    };
+    double stamped = 0, byGlyph = 0;
+    for (auto _ : state) {
+        stamped += frameNs(true);
+        byGlyph += frameNs(false);
+    }
+    SetTextStamps(true);
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["ms"] = stamped / n / 1e6;
+    state.counters["by_glyph_ms"] = byGlyph / n / 1e6;
+    state.counters["saved"] = byGlyph > 0 ? 1.0 - stamped / byGlyph : 0.0;
+    state.counters["persons"] = f.Load().persons;
+}
+BENCHMARK(BM_WholeFrameTextStamps)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
 void BM_WholeFrameAllWindows(benchmark::State& state) {
     World& w = TheWorld();
