@@ -61,6 +61,31 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy);
 
+struct FrameTimes {
+    double hud, world, ground, present;
+    double Total() const { return hud + world + ground + present; }
+};
+
+// One frame as the screen draws it, timed by part.
+FrameTimes DrawFrame(benchsetup::FrameWorld& f) {
+    WinGame& g = *f.screen.game;
+    WCanvas& c = *f.screen.canvas;
+    f.screen.PrepareFull();
+    g.walk.lastCommandTime = timeGetTime();
+    ++g_GameFrameCounter;
+    const double t0 = NowNs();
+    // The frame's front and the windows and HUD, as the screen draws them.
+    g.DrawFrameFront(&c);
+    g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
+    const double t1 = NowNs();
+    g.DrawFrameWorld(&c);
+    const double t2 = NowNs();
+    g.DrawGround(&c);
+    const double t3 = NowNs();
+    c.Blit2DC(f.dc.get(), 0, 0);
+    return FrameTimes{t1 - t0, t2 - t1, t3 - t2, NowNs() - t3};
+}
+
 void BM_WholeFrame(benchmark::State& state) {
     World& w = TheWorld();
     benchsetup::FrameWorld& f = w.frame;
@@ -74,21 +99,8 @@ void BM_WholeFrame(benchmark::State& state) {
     double hud = 0, world = 0, ground = 0, present = 0;
     int drawn = 0, objects = 0;
     for (auto _ : state) {
-        f.screen.PrepareFull();
-        g.walk.lastCommandTime = timeGetTime();
-        ++g_GameFrameCounter;
-        const double t0 = NowNs();
-        // The frame's front and the windows and HUD, as the screen draws them.
-        g.DrawFrameFront(&c);
-        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
-        const double t1 = NowNs();
-        g.DrawFrameWorld(&c);
-        const double t2 = NowNs();
-        g.DrawGround(&c);
-        const double t3 = NowNs();
-        c.Blit2DC(f.dc.get(), 0, 0);
-        const double t4 = NowNs();
-        hud += t1 - t0, world += t2 - t1, ground += t3 - t2, present += t4 - t3;
+        const FrameTimes t = DrawFrame(f);
+        hud += t.hud, world += t.world, ground += t.ground, present += t.present;
         drawn = g.frame.scene.personsDrawn;
         objects = g.frame.scene.objectsDrawn;
     }
@@ -148,23 +160,12 @@ void BM_WholeFrameTextStamps(benchmark::State& state) {
     WCanvas& c = *f.screen.canvas;
     g.Draw(&c);
     c.Blit2DC(f.dc.get(), 0, 0);
-    auto frameNs = [&](bool stamps) {
-        SetTextStamps(stamps);
-        f.screen.PrepareFull();
-        g.walk.lastCommandTime = timeGetTime();
-        ++g_GameFrameCounter;
-        const double t0 = NowNs();
-        g.DrawFrameFront(&c);
-        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
-        g.DrawFrameWorld(&c);
-        g.DrawGround(&c);
-        c.Blit2DC(f.dc.get(), 0, 0);
-        return NowNs() - t0;
-    };
     double stamped = 0, byGlyph = 0;
     for (auto _ : state) {
-        stamped += frameNs(true);
-        byGlyph += frameNs(false);
+        SetTextStamps(true);
+        stamped += DrawFrame(f).Total();
+        SetTextStamps(false);
+        byGlyph += DrawFrame(f).Total();
     }
     SetTextStamps(true);
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
