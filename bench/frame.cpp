@@ -151,7 +151,8 @@ BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::
 
 // The frame of 400 (and 100) persons with names and bubbles drawn from their kept pictures,
 // interleaved frame by frame with the same frame drawing them glyph by glyph (stamps off):
-// ms and by_glyph_ms, and the share the stamps save.
+// wall ms and by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved, the share
+// of the frame's processor time the stamps save.
 void BM_WholeFrameTextStamps(benchmark::State& state) {
     World& w = TheWorld();
     benchsetup::FrameWorld& f = w.frame;
@@ -160,18 +161,23 @@ void BM_WholeFrameTextStamps(benchmark::State& state) {
     WCanvas& c = *f.screen.canvas;
     g.Draw(&c);
     c.Blit2DC(f.dc.get(), 0, 0);
-    double stamped = 0, byGlyph = 0;
+    double stamped = 0, byGlyph = 0, stampedCpu = 0, byGlyphCpu = 0;
     for (auto _ : state) {
-        SetTextStamps(true);
-        stamped += DrawFrame(f).Total();
-        SetTextStamps(false);
-        byGlyph += DrawFrame(f).Total();
+        for (bool stamps : {true, false}) {
+            SetTextStamps(stamps);
+            const double cpu = benchutil::ThreadCpuNs();
+            const double wall = DrawFrame(f).Total();
+            (stamps ? stamped : byGlyph) += wall;
+            (stamps ? stampedCpu : byGlyphCpu) += benchutil::ThreadCpuNs() - cpu;
+        }
     }
     SetTextStamps(true);
     const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["ms"] = stamped / n / 1e6;
     state.counters["by_glyph_ms"] = byGlyph / n / 1e6;
-    state.counters["saved"] = byGlyph > 0 ? 1.0 - stamped / byGlyph : 0.0;
+    state.counters["cpu_ms"] = stampedCpu / n / 1e6;
+    state.counters["by_glyph_cpu_ms"] = byGlyphCpu / n / 1e6;
+    state.counters["cpu_saved"] = byGlyphCpu > 0 ? 1.0 - stampedCpu / byGlyphCpu : 0.0;
     state.counters["persons"] = f.Load().persons;
 }
 BENCHMARK(BM_WholeFrameTextStamps)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
