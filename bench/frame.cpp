@@ -188,7 +188,6 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     f.SetPersons(benchload::kFramePersons);
     f.Load();
     WinGame& g = *f.screen.game;
-    WCanvas& c = *f.screen.canvas;
     // Opened as the game opens them, then filled as the server fills them.
     const int opened = benchsetup::OpenAllWindows(g);
     const int lines = benchsetup::FillWindowLists(g);
@@ -200,17 +199,9 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     // the windows cover of the world is not drawn again behind them.
     double front = 0;
     const auto frameNs = [&] {
-        f.screen.PrepareFull();
-        g.walk.lastCommandTime = timeGetTime();
-        ++g_GameFrameCounter;
-        const double t0 = NowNs();
-        g.DrawFrameFront(&c);
-        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
-        front = NowNs() - t0;
-        g.DrawFrameWorld(&c);
-        g.DrawGround(&c);
-        c.Blit2DC(f.dc.get(), 0, 0);
-        return NowNs() - t0;
+        const FrameTimes t = DrawFrame(f);
+        front = t.hud;
+        return t.Total();
     };
     frameNs();
     double plain = 0, withWindows = 0, plainFront = 0, windowsFront = 0;
