@@ -18,6 +18,13 @@ inline double NowNs() {
     return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
 }
 
+// Processor time of the calling thread: steadier than the wall clock on a shared machine.
+inline double ThreadCpuNs() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
+}
+
 // The median time of a body over a number of runs, in nanoseconds: the reference figure.
 template <typename Body>
 double MedianNs(int runs, Body body) {

@@ -14,7 +14,9 @@
 // draws the frame of 400 persons with every trade, social and guide window open and its
 // lists at the loads benchsetup.h states (the benchmark fails naming a list that holds
 // another), interleaved frame by frame with the same frame without them, and reports the
-// time the windows add.
+// time the windows add. BM_WholeFrameTextStamps interleaves, frame by frame, the frame with
+// the names, titles and bubble lines drawn from their kept pictures and the same frame
+// drawing them glyph by glyph.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 
 #include "benchsetup.h"
 #include "benchutil.h"
+#include "core/colortext.h"
 #include "engine/wcanvas.h"
 #include "game/wingame.h"
 #include "gamescreen/windowclasses.h"
@@ -37,13 +40,6 @@ namespace {
 
 using benchutil::NowNs;
 
-// This thread's processor time: on a shared machine the ground's share of the frame is
-// read from it rather than from the wall clock.
-double ThreadCpuNs() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e9 + static_cast<double>(ts.tv_nsec);
-}
 
 constexpr int kW = 992, kH = 728;
 
@@ -67,6 +63,33 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy);
 
+struct FrameTimes {
+    double hud, world, ground, present, groundCpu;
+    double Total() const { return hud + world + ground + present; }
+};
+
+// One frame as the screen draws it, timed by part.
+FrameTimes DrawFrame(benchsetup::FrameWorld& f) {
+    WinGame& g = *f.screen.game;
+    WCanvas& c = *f.screen.canvas;
+    f.screen.PrepareFull();
+    g.walk.lastCommandTime = timeGetTime();
+    ++g_GameFrameCounter;
+    const double t0 = NowNs();
+    // The frame's front and the windows and HUD, as the screen draws them.
+    g.DrawFrameFront(&c);
+    g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
+    const double t1 = NowNs();
+    g.DrawFrameWorld(&c);
+    const double t2 = NowNs();
+    const double c0 = benchutil::ThreadCpuNs();
+    g.DrawGround(&c);
+    const double groundCpu = benchutil::ThreadCpuNs() - c0;
+    const double t3 = NowNs();
+    c.Blit2DC(f.dc.get(), 0, 0);
+    return FrameTimes{t1 - t0, t2 - t1, t3 - t2, NowNs() - t3, groundCpu};
+}
+
 void BM_WholeFrame(benchmark::State& state) {
     World& w = TheWorld();
     benchsetup::FrameWorld& f = w.frame;
@@ -80,23 +103,8 @@ void BM_WholeFrame(benchmark::State& state) {
     double hud = 0, world = 0, ground = 0, present = 0, groundCpu = 0;
     int drawn = 0, objects = 0;
     for (auto _ : state) {
-        f.screen.PrepareFull();
-        g.walk.lastCommandTime = timeGetTime();
-        ++g_GameFrameCounter;
-        const double t0 = NowNs();
-        // The frame's front and the windows and HUD, as the screen draws them.
-        g.DrawFrameFront(&c);
-        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
-        const double t1 = NowNs();
-        g.DrawFrameWorld(&c);
-        const double t2 = NowNs();
-        const double c0 = ThreadCpuNs();
-        g.DrawGround(&c);
-        groundCpu += ThreadCpuNs() - c0;
-        const double t3 = NowNs();
-        c.Blit2DC(f.dc.get(), 0, 0);
-        const double t4 = NowNs();
-        hud += t1 - t0, world += t2 - t1, ground += t3 - t2, present += t4 - t3;
+        const FrameTimes t = DrawFrame(f);
+        hud += t.hud, world += t.world, ground += t.ground, present += t.present, groundCpu += t.groundCpu;
         drawn = g.frame.scene.personsDrawn;
         objects = g.frame.scene.objectsDrawn;
     }
@@ -146,13 +154,45 @@ void BM_WholeFrameOneByOne(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
+// The frame of 400 (and 100) persons with names and bubbles drawn from their kept pictures,
+// interleaved frame by frame with the same frame drawing them glyph by glyph (stamps off):
+// wall ms and by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved, the share
+// of the frame's processor time the stamps save.
+void BM_WholeFrameTextStamps(benchmark::State& state) {
+    World& w = TheWorld();
+    benchsetup::FrameWorld& f = w.frame;
+    f.SetPersons(static_cast<int>(state.range(0)));
+    WinGame& g = *f.screen.game;
+    WCanvas& c = *f.screen.canvas;
+    g.Draw(&c);
+    c.Blit2DC(f.dc.get(), 0, 0);
+    double stamped = 0, byGlyph = 0, stampedCpu = 0, byGlyphCpu = 0;
+    for (auto _ : state) {
+        for (bool stamps : {true, false}) {
+            SetTextStamps(stamps);
+            const double cpu = benchutil::ThreadCpuNs();
+            const double wall = DrawFrame(f).Total();
+            (stamps ? stamped : byGlyph) += wall;
+            (stamps ? stampedCpu : byGlyphCpu) += benchutil::ThreadCpuNs() - cpu;
+        }
+    }
+    SetTextStamps(true);
+    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["ms"] = stamped / n / 1e6;
+    state.counters["by_glyph_ms"] = byGlyph / n / 1e6;
+    state.counters["cpu_ms"] = stampedCpu / n / 1e6;
+    state.counters["by_glyph_cpu_ms"] = byGlyphCpu / n / 1e6;
+    state.counters["cpu_saved"] = byGlyphCpu > 0 ? 1.0 - stampedCpu / byGlyphCpu : 0.0;
+    state.counters["persons"] = f.Load().persons;
+}
+BENCHMARK(BM_WholeFrameTextStamps)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
 void BM_WholeFrameAllWindows(benchmark::State& state) {
     World& w = TheWorld();
     benchsetup::FrameWorld& f = w.frame;
     f.SetPersons(benchload::kFramePersons);
     f.Load();
     WinGame& g = *f.screen.game;
-    WCanvas& c = *f.screen.canvas;
     // Opened as the game opens them, then filled as the server fills them.
     const int opened = benchsetup::OpenAllWindows(g);
     const int lines = benchsetup::FillWindowLists(g);
@@ -164,17 +204,9 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
     // the windows cover of the world is not drawn again behind them.
     double front = 0;
     const auto frameNs = [&] {
-        f.screen.PrepareFull();
-        g.walk.lastCommandTime = timeGetTime();
-        ++g_GameFrameCounter;
-        const double t0 = NowNs();
-        g.DrawFrameFront(&c);
-        g.DrawFrameWindows(&c, c.GetViewX(), c.GetViewY(), g.frame.drawStart);
-        front = NowNs() - t0;
-        g.DrawFrameWorld(&c);
-        g.DrawGround(&c);
-        c.Blit2DC(f.dc.get(), 0, 0);
-        return NowNs() - t0;
+        const FrameTimes t = DrawFrame(f);
+        front = t.hud;
+        return t.Total();
     };
     frameNs();
     double plain = 0, withWindows = 0, plainFront = 0, windowsFront = 0;

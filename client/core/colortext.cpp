@@ -1,10 +1,12 @@
 #include "core/colortext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "core/colorcode.h"
 #include "core/textconv.h"
+#include "core/textstamp.h"
 #include "engine/wcanvas.h"
 
 namespace {
@@ -70,13 +72,16 @@ int ColorTextVisibleLength(const char* text) {
     return n;
 }
 
-TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
-                          int wrapWidth, int lineStep, int margin, bool plain, int style) {
+namespace {
+
+// The walk of DrawColorTextWith: glyph(code, x, y, colour565) draws or keeps one character
+// with its pen at (x, y) and returns its advance.
+template <typename Glyph>
+TextPen WalkColorText(int x, int y, const char* text, uint32_t colour, int wrapWidth, int lineStep, int margin,
+                      bool plain, Glyph glyph) {
     TextPen pen{x, y};
-    if (canvas == nullptr || font == nullptr || text == nullptr) return pen;
     const size_t n = std::strlen(text);
     uint32_t current = colour;
-    WChar glyph;
     size_t i = 0;
     while (i < n) {
         if (!plain && SkipCode(text, n, i, current, colour)) continue;
@@ -88,9 +93,7 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
         }
         uint32_t code = 0;
         i += static_cast<size_t>(NextTextCode(text, n, i, &code));
-        glyph.Create(font, code, Rgb888To565(current));
-        Draw(canvas, &glyph, pen.x, pen.y, style);
-        pen.x += glyph.GetWidth();
+        pen.x += glyph(code, pen.x, pen.y, Rgb888To565(current));
         if (wrapWidth >= 1 && pen.x >= x + wrapWidth - margin) {
             pen.x = x;
             pen.y += lineStep;
@@ -99,10 +102,70 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
     return pen;
 }
 
+std::atomic<bool> g_textStamps{true};
+
+// Stamps of names and lines of speech: a town shows a few hundred, each a few kilobytes.
+TextStampCache& Stamps() {
+    static TextStampCache cache(2048);
+    return cache;
+}
+
+// The cache key: what the picture depends on. One buffer, reused: no allocation per text.
+const std::string& StampKey(char kind, const WFont* a, const WFont* b, uint32_t colour, const char* text) {
+    static std::string key;
+    key.clear();
+    key.push_back(kind);
+    for (uint64_t v : {reinterpret_cast<uintptr_t>(a), a->ImagesVersion(), reinterpret_cast<uintptr_t>(b),
+                       b != nullptr ? b->ImagesVersion() : 0, static_cast<uint64_t>(colour)})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(text);
+    return key;
+}
+
+void DrawStamp(WCanvas* canvas, const TextStamp& stamp, int x, int y) {
+    if (stamp.IsValid()) canvas->SetPos(x, y)->Draw(&stamp, 0);
+}
+
+}  // namespace
+
+void SetTextStamps(bool on) { g_textStamps.store(on, std::memory_order_relaxed); }
+
+TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char* text, uint32_t colour,
+                          int wrapWidth, int lineStep, int margin, bool plain, int style) {
+    if (canvas == nullptr || font == nullptr || text == nullptr) return TextPen{x, y};
+    WChar glyph;
+    return WalkColorText(x, y, text, colour, wrapWidth, lineStep, margin, plain,
+                         [&](uint32_t code, int px, int py, uint16_t pixel) {
+                             glyph.Create(font, code, pixel);
+                             Draw(canvas, &glyph, px, py, style);
+                             return glyph.GetWidth();
+                         });
+}
+
 TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold) {
     return DrawColorTextWith(canvas, fonts.Get(bold ? kAppFont14Bold : kAppFont14), x, y, text, colour, wrapWidth,
                              16, 16);
+}
+
+TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
+    WFont* font = fonts.Get(kAppFont14);
+    if (canvas == nullptr || text == nullptr) return TextPen{x, y};
+    if (!g_textStamps.load(std::memory_order_relaxed)) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
+    const TextStamp* stamp = Stamps().Get(StampKey('c', font, nullptr, colour, text), [&] {
+        TextStamp::Builder builder;
+        const TextPen end = WalkColorText(0, 0, text, colour, 0, 16, 16, false,
+                                          [&](uint32_t code, int px, int py, uint16_t pixel) {
+                                              const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+                                              if (g == nullptr) return 0;
+                                              builder.Add(*g, px, py, pixel);
+                                              return g->advance;
+                                          });
+        return builder.Finish(end.x, end.y);
+    });
+    if (stamp == nullptr) return DrawColorText14(canvas, fonts, x, y, text, colour, 0, false);
+    DrawStamp(canvas, *stamp, x, y);
+    return TextPen{x + stamp->PenX(), y + stamp->PenY()};
 }
 
 void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour) {
@@ -314,37 +377,60 @@ TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const
     return DrawPlainLine(canvas, fonts, x, y, text, colour, false);
 }
 
+namespace {
+
+// The outline image of a character, made in the outline font's cache the first time.
+const WGlyph* OutlineOf(WFont* glyphFont, WFont* outlineFont, uint32_t code) {
+    WGlyph* outline = outlineFont->IsCached(code) ? outlineFont->GetChar(code) : nullptr;
+    if (outline != nullptr && outline->tag == kTagOutline) return outline;
+    const WGlyph* src = glyphFont->GetChar(code);
+    outline = outlineFont->GetWiderChar(code);
+    if (src == nullptr || outline == nullptr) return nullptr;
+    const int w = src->width, h = src->height;
+    outline->left = src->left;
+    outline->top = src->top;
+    outline->width = w + 2;
+    outline->height = h + 2;
+    outline->coverage.assign(static_cast<size_t>(w + 2) * (h + 2), 0);
+    const auto level = static_cast<uint8_t>(outlineFont->GetLevel() ? outlineFont->GetLevel() : 16);
+    auto covered = [&](int sx, int sy) { return sx >= 0 && sy >= 0 && sx < w && sy < h && src->Row(sy)[sx] != 0; };
+    // Source pixel (sx, sy) is (sx + 1, sy + 1) of the outline image.
+    auto mark = [&](int sx, int sy) { outline->Row(sy + 1)[sx + 1] = level; };
+    for (int sy = 0; sy < h; ++sy)
+        for (int sx = 0; sx < w; ++sx) {
+            if (!covered(sx, sy)) continue;
+            if (!covered(sx - 1, sy)) mark(sx - 1, sy);
+            if (!covered(sx + 1, sy)) mark(sx + 1, sy);
+            if (!covered(sx, sy - 1)) mark(sx, sy - 1);
+            if (!covered(sx, sy + 1)) mark(sx, sy + 1);
+        }
+    outline->tag = kTagOutline;
+    outline->Touch();
+    return outline;
+}
+
+// The walk of outlined text: glyph(code, x) draws or keeps the character and its outline
+// with the pen at (x, y) and returns the glyph's advance.
+template <typename Glyph>
+int WalkOutlinedText(const char* text, int x, Glyph glyph) {
+    const size_t n = std::strlen(text);
+    uint32_t ignored = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (SkipCode(text, n, i, ignored, 0)) continue;
+        uint32_t code = 0;
+        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+        x += glyph(code, x) + 2;
+    }
+    return x;
+}
+
+}  // namespace
+
 void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* outlineFont, uint32_t code,
                        uint16_t pixel) {
     if (canvas == nullptr || glyphFont == nullptr || outlineFont == nullptr) return;
-    WGlyph* outline = outlineFont->IsCached(code) ? outlineFont->GetChar(code) : nullptr;
-    if (outline == nullptr || outline->tag != kTagOutline) {
-        const WGlyph* src = glyphFont->GetChar(code);
-        outline = outlineFont->GetWiderChar(code);
-        if (src == nullptr || outline == nullptr) return;
-        const int w = src->width, h = src->height;
-        outline->left = src->left;
-        outline->top = src->top;
-        outline->width = w + 2;
-        outline->height = h + 2;
-        outline->coverage.assign(static_cast<size_t>(w + 2) * (h + 2), 0);
-        const auto level = static_cast<uint8_t>(outlineFont->GetLevel() ? outlineFont->GetLevel() : 16);
-        auto covered = [&](int sx, int sy) {
-            return sx >= 0 && sy >= 0 && sx < w && sy < h && src->Row(sy)[sx] != 0;
-        };
-        // Source pixel (sx, sy) is (sx + 1, sy + 1) of the outline image.
-        auto mark = [&](int sx, int sy) { outline->Row(sy + 1)[sx + 1] = level; };
-        for (int sy = 0; sy < h; ++sy)
-            for (int sx = 0; sx < w; ++sx) {
-                if (!covered(sx, sy)) continue;
-                if (!covered(sx - 1, sy)) mark(sx - 1, sy);
-                if (!covered(sx + 1, sy)) mark(sx + 1, sy);
-                if (!covered(sx, sy - 1)) mark(sx, sy - 1);
-                if (!covered(sx, sy + 1)) mark(sx, sy + 1);
-            }
-        outline->tag = kTagOutline;
-        outline->Touch();
-    }
+    if (OutlineOf(glyphFont, outlineFont, code) == nullptr) return;
     WChar own;
     WChar* g = glyph != nullptr ? glyph : &own;
     g->Create(outlineFont, code, 0);
@@ -352,24 +438,40 @@ void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* o
     (void)pixel;
 }
 
-TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel) {
-    TextPen pen{x, y};
+TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel) {
     WFont* font = fonts.Get(kAppFontOutlineGlyph);
     WFont* outlineFont = fonts.Get(kAppFontOutline);
-    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return pen;
-    const size_t n = std::strlen(text);
-    uint32_t ignored = 0;
+    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return TextPen{x, y};
     WChar glyph;
-    size_t i = 0;
-    while (i < n) {
-        if (SkipCode(text, n, i, ignored, 0)) continue;
-        uint32_t code = 0;
-        i += static_cast<size_t>(NextTextCode(text, n, i, &code));
+    const int end = WalkOutlinedText(text, x, [&](uint32_t code, int px) {
         glyph.Create(font, code, pixel);
-        Draw(canvas, &glyph, pen.x, y, 1);
-        canvas->SetPos(pen.x - 1, y - 1);
+        Draw(canvas, &glyph, px, y, 1);
+        canvas->SetPos(px - 1, y - 1);
         DrawOutlinedGlyph(canvas, nullptr, font, outlineFont, code, pixel);
-        pen.x += glyph.GetWidth() + 2;
-    }
-    return pen;
+        return glyph.GetWidth();
+    });
+    return TextPen{end, y};
+}
+
+TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel) {
+    WFont* font = fonts.Get(kAppFontOutlineGlyph);
+    WFont* outlineFont = fonts.Get(kAppFontOutline);
+    if (canvas == nullptr || text == nullptr || !font->IsCreated()) return TextPen{x, y};
+    if (!g_textStamps.load(std::memory_order_relaxed)) return DrawOutlinedTextByGlyph(canvas, fonts, text, x, y, pixel);
+    const TextStamp* stamp = Stamps().Get(StampKey('o', font, outlineFont, pixel, text), [&] {
+        TextStamp::Builder builder;
+        const int end = WalkOutlinedText(text, 0, [&](uint32_t code, int px) {
+            const std::shared_ptr<WGlyph> g = font->SharedChar(code);
+            if (g == nullptr) return 0;
+            builder.Add(*g, px, 0, pixel);
+            if (outlineFont->IsCreated()) {
+                if (const WGlyph* outline = OutlineOf(font, outlineFont, code)) builder.Add(*outline, px - 1, -1, 0);
+            }
+            return g->advance;
+        });
+        return builder.Finish(end, 0);
+    });
+    if (stamp == nullptr) return DrawOutlinedTextByGlyph(canvas, fonts, text, x, y, pixel);
+    DrawStamp(canvas, *stamp, x, y);
+    return TextPen{x + stamp->PenX(), y};
 }

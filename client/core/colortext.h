@@ -28,6 +28,9 @@ TextPen DrawColorTextWith(WCanvas* canvas, WFont* font, int x, int y, const char
 // colour codes.
 TextPen DrawColorText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
                         int wrapWidth, bool bold);
+// The picture of DrawColorText14 without wrapping, made once and kept (names' titles, lines
+// of speech: the same texts frame after frame).
+TextPen DrawColorLine14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 // 14-px text over a black copy one pixel right and down, readable on any ground.
 void DrawShadowedText14(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 TextPen DrawColorText12(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour,
@@ -70,12 +73,18 @@ TextPen DrawPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char
 TextPen DrawShownPlainText(WCanvas* canvas, AppFonts& fonts, int x, int y, const char* text, uint32_t colour);
 
 // Text with a one-pixel black outline (names over persons); the colour is RGB565 and
-// colour codes are skipped. Pen advance: glyph width + 2.
+// colour codes are skipped. Pen advance: glyph width + 2. The picture is made once and kept.
 TextPen DrawOutlinedText(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
+// The same picture drawn glyph by glyph, each character and then its outline.
+TextPen DrawOutlinedTextByGlyph(WCanvas* canvas, AppFonts& fonts, const char* text, int x, int y, uint16_t pixel);
 // Draws the outline of one character at the canvas position, building it in the outline
 // font's cache the first time. glyph is reused for the drawing (may be null).
 void DrawOutlinedGlyph(WCanvas* canvas, WChar* glyph, WFont* glyphFont, WFont* outlineFont, uint32_t code,
                        uint16_t pixel);
+
+// With stamps off, DrawOutlinedText and DrawColorLine14 draw glyph by glyph every time:
+// the reference a measurement compares the stamps with. On by default.
+void SetTextStamps(bool on);
 
 // Copies the character's coverage from font into glyphFont's glyph of the same character,
 // each non-zero value scaled by alpha / 256, and draws that glyph in the colour (0xRRGGBB)

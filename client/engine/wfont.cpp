@@ -21,6 +21,7 @@ namespace {
 
 std::atomic<int> g_encoding{static_cast<int>(WTextEncoding::Gbk)};
 std::atomic<int> g_encodingGeneration{0};
+std::atomic<uint64_t> g_fontSerial{0};
 
 // One FreeType library for the process; faces are per font. Both live to the end of the
 // process: fonts held by objects with static lifetime are destroyed during exit.
@@ -236,8 +237,13 @@ int WFont::CreateBlank(int height, int width, bool bold, int cacheSize) {
     slots_.assign(static_cast<size_t>(cacheSize_), nullptr);
     nextVictim_ = 0;
     encodingGeneration_ = g_encodingGeneration.load();
+    serial_ = g_fontSerial.fetch_add(1) + 1;
     created_ = true;
     return 0;
+}
+
+uint64_t WFont::ImagesVersion() const {
+    return (serial_ << 32) | static_cast<uint32_t>(g_encodingGeneration.load(std::memory_order_relaxed));
 }
 
 int WFont::Create(const WFontHandle* handle, int style, int cacheSize) {

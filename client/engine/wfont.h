@@ -150,6 +150,9 @@ public:
     bool IsCached(uint32_t code) const;
     // Glyphs made since Create (cache misses), for tests and measurements.
     uint64_t GlyphsMade() const { return glyphsMade_; }
+    // Differs after every Create and every change of the text encoding: pictures made from
+    // glyphs of another version are stale.
+    uint64_t ImagesVersion() const;
 
     // Draws a text in one colour (RGB565) on one line with the top-left corner at the
     // canvas position (WCanvas::SetPos), or at (x, y) of a bitmap. Returns the advance.
@@ -183,6 +186,7 @@ private:
     std::vector<std::shared_ptr<WGlyph>> slots_;  // the cache
     size_t nextVictim_ = 0;
     uint64_t glyphsMade_ = 0;
+    uint64_t serial_ = 0;
 };
 
 // A glyph ready to draw: a character of a font in one colour. The image is shared with the

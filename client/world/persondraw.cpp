@@ -500,7 +500,7 @@ void DrawSpeechBubble(WCanvas* canvas, const Person& p, int x, int y) {
         const BubbleLine& l = split[i];
         // The last line has no room left: what would run into the frame's edge becomes "..".
         const std::string shown = i == kSpeechMaxLines - 1 ? CutSpeechLine(l.text, width - 14) : l.text;
-        if (ctx.fonts != nullptr) DrawColorText14(canvas, *ctx.fonts, left, ly + (l.tall ? 16 : 0), shown.c_str(), 0xFFFFFF, 0, false);
+        if (ctx.fonts != nullptr) DrawColorLine14(canvas, *ctx.fonts, left, ly + (l.tall ? 16 : 0), shown.c_str(), 0xFFFFFF);
         for (int e = 0; e < l.emotes && ctx.emotes != nullptr; ++e) {
             const int number = l.emoteNumbers[e];
             const TcaAnimation* a = ctx.emotes->Animation(number);
@@ -525,7 +525,7 @@ void DrawNameAndTitle(WCanvas* canvas, const Person& p, int x, int y) {
     DrawOutlinedText(canvas, *ctx.fonts, name, x - len * 7 / 2, ny, Rgb888To565(PersonNameColour(p)));
     if (p.title[0] != 0) {
         const int tl = TitleVisibleLength(p);
-        DrawColorText14(canvas, *ctx.fonts, x - tl * 7 / 2, ny + 14, p.title, kTitleColour, 0, false);
+        DrawColorLine14(canvas, *ctx.fonts, x - tl * 7 / 2, ny + 14, p.title, kTitleColour);
     }
 }
 

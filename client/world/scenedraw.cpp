@@ -45,7 +45,7 @@ void DrawName(WCanvas* canvas, const char* name, int x, int y, uint32_t colour) 
 void DrawTitle(WCanvas* canvas, const Person& p, int x, int y) {
     AppFonts* fonts = PersonDrawing().fonts;
     if (fonts == nullptr || p.title[0] == 0) return;
-    DrawColorText14(canvas, *fonts, x - TitleVisibleLength(p) * 7 / 2, y + 14, p.title, 0x39D339, 0, false);
+    DrawColorLine14(canvas, *fonts, x - TitleVisibleLength(p) * 7 / 2, y + 14, p.title, 0x39D339);
 }
 
 // The hovered person's label and bar.

@@ -13,6 +13,7 @@
 #include "core/colorcode.h"
 #include "core/colortext.h"
 #include "core/textconv.h"
+#include "core/textstamp.h"
 #include "engine/wcanvas.h"
 #include "engine/wfont.h"
 #include "engine/wprim.h"
@@ -421,4 +422,188 @@ TEST(ColorText, ScreenshotOfFontsAndCodes) {
     std::string path = ShotPath("fonts_and_codes.bmp");
     ASSERT_TRUE(canvas.SaveBMP(path.c_str()));
     EXPECT_GT(std::filesystem::file_size(path), 800u * 600u * 3u);
+}
+
+// ---- stamped texts ----
+
+namespace {
+
+// What lies around a text on the front-first canvas: drawn before the text is in front of
+// it, the ground (Clear) behind everything.
+enum class Around { Ground, TranslucentBox, FigureInFront, OtherNameInFront };
+
+// Draws one scene of a text with draw(canvas) and returns the finished picture.
+template <typename DrawText>
+std::vector<uint16_t> Scene(Around around, AppFonts& fonts, DrawText draw) {
+    WCanvas canvas(200, 60);
+    WBox box(150, 30, Rgb565(40, 80, 200));
+    switch (around) {
+    case Around::Ground: break;
+    case Around::TranslucentBox:
+        box.SetUserData(100);
+        canvas.SetPos(3, 5)->Draw(&box, kDrawAlpha);
+        break;
+    case Around::FigureInFront: {
+        WBox figure(9, 40, Rgb565(200, 30, 30));
+        canvas.SetPos(27, 0)->Draw(&figure, kDrawNormal);
+        box.SetUserData(60);
+        canvas.SetPos(60, 12)->Draw(&box, kDrawAlpha);
+        break;
+    }
+    case Around::OtherNameInFront:
+        DrawOutlinedTextByGlyph(&canvas, fonts, "前面的名字", 16, 14, Rgb565(0, 255, 0));
+        break;
+    }
+    draw(canvas);
+    canvas.Clear(Rgb565(90, 120, 60));
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) pixels.push_back(canvas.GetPixel(x, y));
+    return pixels;
+}
+
+int Differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+}  // namespace
+
+TEST(TextStamps, SamePictureAsGlyphByGlyph) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    struct Case {
+        const char* text;
+        uint32_t colour;
+    };
+    const Case names[] = {
+        {"A", 0x96FFFF},
+        {"路人7", 0xFFFFFF},
+        {"史莱姆", 0xFF0000},
+        {"\x1bY小龙\x1bN Dragon_99", 0x0A0A0A},
+        {"很长很长的名字一二三四五六七八九十 abcdefghij", 0x4867C0},
+        {"", 0xFFC800},
+    };
+    const Case lines[] = {
+        {"大家好，一起去打怪吧", 0xFFFFFF},
+        {"x", 0xFFFFFF},
+        {"\x1bR红色\x1bG绿色\x1bN 普通 words", 0xFFFFFF},
+        {"第一行\n第二行 two\n第三", 0xFFFFFF},
+        {"\x1b[1;33m称号\x1b[0m", 0x39D339},
+    };
+    const Around arounds[] = {Around::Ground, Around::TranslucentBox, Around::FigureInFront, Around::OtherNameInFront};
+    for (Around around : arounds) {
+        for (const Case& c : names) {
+            SCOPED_TRACE(std::string("name ") + c.text + " around " + std::to_string(static_cast<int>(around)));
+            const uint16_t pixel = Rgb888To565(c.colour);
+            TextPen old{}, stamped{};
+            const auto want = Scene(around, fonts, [&](WCanvas& canvas) {
+                old = DrawOutlinedTextByGlyph(&canvas, fonts, c.text, 20, 20, pixel);
+            });
+            // Twice: made, then from the cache.
+            for (int round = 0; round < 2; ++round) {
+                const auto got = Scene(around, fonts, [&](WCanvas& canvas) {
+                    stamped = DrawOutlinedText(&canvas, fonts, c.text, 20, 20, pixel);
+                });
+                EXPECT_EQ(Differing(got, want), 0);
+                EXPECT_EQ(stamped.x, old.x);
+                EXPECT_EQ(stamped.y, old.y);
+            }
+        }
+        for (const Case& c : lines) {
+            SCOPED_TRACE(std::string("line ") + c.text + " around " + std::to_string(static_cast<int>(around)));
+            TextPen old{}, stamped{};
+            const auto want = Scene(around, fonts, [&](WCanvas& canvas) {
+                old = DrawColorText14(&canvas, fonts, 8, 6, c.text, c.colour, 0, false);
+            });
+            for (int round = 0; round < 2; ++round) {
+                const auto got = Scene(around, fonts, [&](WCanvas& canvas) {
+                    stamped = DrawColorLine14(&canvas, fonts, 8, 6, c.text, c.colour);
+                });
+                EXPECT_EQ(Differing(got, want), 0);
+                EXPECT_EQ(stamped.x, old.x);
+                EXPECT_EQ(stamped.y, old.y);
+            }
+        }
+    }
+}
+
+TEST(TextStamps, ClippedAtTheCanvasEdges) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    // A name wider than 64 columns, partly off every edge in turn.
+    const char* text = "边缘上的很长的名字 Edge of the canvas";
+    for (auto [x, y] : {std::pair{-37, 20}, std::pair{150, 20}, std::pair{20, -6}, std::pair{20, 52}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const auto want = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) {
+            DrawOutlinedTextByGlyph(&canvas, fonts, text, x, y, 0xFFFF);
+        });
+        const auto got = Scene(Around::TranslucentBox, fonts, [&](WCanvas& canvas) {
+            DrawOutlinedText(&canvas, fonts, text, x, y, 0xFFFF);
+        });
+        EXPECT_EQ(Differing(got, want), 0);
+    }
+}
+
+TEST(TextStamps, AChangedInputMakesANewPicture) {
+    AppFonts fonts;
+    ASSERT_TRUE(fonts.Create(false));
+    if (!fonts.Get(kAppFont14)->HasFace()) GTEST_SKIP() << "no font with Chinese coverage installed";
+    auto draw = [&](const char* text, uint16_t pixel) {
+        return Scene(Around::Ground, fonts, [&](WCanvas& canvas) { DrawOutlinedText(&canvas, fonts, text, 20, 20, pixel); });
+    };
+    const auto white = draw("名字", 0xFFFF);
+    EXPECT_GT(Differing(draw("名字", Rgb565(255, 0, 0)), white), 0);
+    EXPECT_GT(Differing(draw("名子", 0xFFFF), white), 0);
+    EXPECT_EQ(Differing(draw("名字", 0xFFFF), white), 0);
+    // Recreated fonts are other images, though the objects are the same.
+    const uint64_t version = fonts.Get(kAppFontOutlineGlyph)->ImagesVersion();
+    ASSERT_TRUE(fonts.Create(false));
+    EXPECT_NE(fonts.Get(kAppFontOutlineGlyph)->ImagesVersion(), version);
+    EXPECT_EQ(Differing(draw("名字", 0xFFFF), white), 0);
+}
+
+TEST(TextStamps, SmoothedGlyphsAreNotStamped) {
+    WGlyph crisp, smooth;
+    crisp.width = smooth.width = 2;
+    crisp.height = smooth.height = 1;
+    crisp.coverage = {255, 0};
+    smooth.coverage = {255, 128};
+    TextStamp::Builder ok;
+    EXPECT_TRUE(ok.Add(crisp, 0, 0, 0xFFFF));
+    auto stamp = ok.Finish(7, 0);
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->GetW(), 2);
+    EXPECT_EQ(stamp->PenX(), 7);
+    TextStamp::Builder refused;
+    EXPECT_TRUE(refused.Add(crisp, 0, 0, 0xFFFF));
+    EXPECT_FALSE(refused.Add(smooth, 2, 0, 0xFFFF));
+    EXPECT_EQ(refused.Finish(4, 0), nullptr);
+}
+
+TEST(TextStamps, CacheKeepsTheRecentlyUsed) {
+    TextStampCache cache(2);
+    int made = 0;
+    auto make = [&] {
+        ++made;
+        return std::make_unique<TextStamp>();
+    };
+    const TextStamp* a = cache.Get("a", make);
+    cache.Get("b", make);
+    EXPECT_EQ(cache.Get("a", make), a);  // "a" used last: "b" goes first
+    cache.Get("c", make);
+    EXPECT_EQ(cache.Size(), 2u);
+    EXPECT_EQ(made, 3);
+    cache.Get("a", make);
+    EXPECT_EQ(made, 3);
+    cache.Get("b", make);
+    EXPECT_EQ(made, 4);
+    // A text that cannot be stamped is remembered as such.
+    int refused = 0;
+    EXPECT_EQ(cache.Get("smooth", [&] { ++refused; return std::unique_ptr<TextStamp>(); }), nullptr);
+    EXPECT_EQ(cache.Get("smooth", [&] { ++refused; return std::unique_ptr<TextStamp>(); }), nullptr);
+    EXPECT_EQ(refused, 1);
 }

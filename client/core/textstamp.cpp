@@ -1,0 +1,82 @@
+#include "core/textstamp.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/wcanvas.h"
+
+bool TextStamp::Builder::Add(const WGlyph& glyph, int x, int y, uint16_t colour) {
+    if (glyph.width <= 0 || glyph.height <= 0) return true;
+    if (glyph.coverage.size() != static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height)) return true;
+    for (uint8_t c : glyph.coverage)
+        if (c != 0 && c != 255) {
+            failed_ = true;
+            return false;
+        }
+    pieces_.push_back(Piece{x + glyph.left, y + glyph.top, glyph.width, glyph.height, colour, glyph.coverage});
+    return true;
+}
+
+std::unique_ptr<TextStamp> TextStamp::Builder::Finish(int penX, int penY) {
+    if (failed_) return nullptr;
+    auto stamp = std::make_unique<TextStamp>();
+    stamp->penX_ = penX;
+    stamp->penY_ = penY;
+    if (pieces_.empty()) return stamp;
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (const Piece& p : pieces_) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x + p.w), y1 = std::max(y1, p.y + p.h);
+    }
+    TextStamp& s = *stamp;
+    s.left_ = x0, s.top_ = y0, s.width_ = x1 - x0, s.height_ = y1 - y0;
+    s.chunks_ = (s.width_ + 63) / 64;
+    s.masks_.assign(static_cast<size_t>(s.height_) * s.chunks_, 0);
+    s.indices_.assign(static_cast<size_t>(s.height_) * s.width_, 0);
+    for (const Piece& p : pieces_) {
+        auto at = std::find(s.palette_.begin(), s.palette_.end(), p.colour);
+        if (at == s.palette_.end()) {
+            if (s.palette_.size() == 256) return nullptr;
+            at = s.palette_.insert(s.palette_.end(), p.colour);
+        }
+        const auto index = static_cast<uint8_t>(at - s.palette_.begin());
+        for (int r = 0; r < p.h; ++r) {
+            const int row = p.y + r - y0;
+            for (int c = 0; c < p.w; ++c) {
+                if (p.coverage[static_cast<size_t>(r) * p.w + c] == 0) continue;
+                const int col = p.x + c - x0;
+                uint64_t& mask = s.masks_[static_cast<size_t>(row) * s.chunks_ + col / 64];
+                const uint64_t bit = 1ull << (col % 64);
+                if (mask & bit) continue;  // an earlier glyph stays in front
+                mask |= bit;
+                s.indices_[static_cast<size_t>(row) * s.width_ + col] = index;
+            }
+        }
+    }
+    return stamp;
+}
+
+void TextStamp::DrawFunc(WDrawTarget& target, int x, int y, int /*style*/) const {
+    const int ox = x + left_, oy = y + top_;
+    const int r0 = std::max(0, target.ClipY0() - oy), r1 = std::min(height_, target.ClipY1() - oy);
+    for (int r = r0; r < r1; ++r) {
+        const uint64_t* masks = masks_.data() + static_cast<size_t>(r) * chunks_;
+        const uint8_t* indices = indices_.data() + static_cast<size_t>(r) * width_;
+        for (int c = 0; c < chunks_; ++c)
+            if (masks[c] != 0) target.PutIndexedMask(ox + 64 * c, oy + r, masks[c], indices + 64 * c, palette_.data());
+    }
+}
+
+void TextStampCache::Clear() {
+    index_.clear();
+    order_.clear();
+}
+
+void TextStampCache::Insert(const std::string& key, std::unique_ptr<TextStamp> stamp) {
+    order_.emplace_front(key, std::move(stamp));
+    index_[key] = order_.begin();
+    while (index_.size() > capacity_) {
+        index_.erase(order_.back().first);
+        order_.pop_back();
+    }
+}
