@@ -41,29 +41,17 @@ const WLozenge& BlackDiamond() {
     return black;
 }
 
-// The ground code of a map cell's diamond; -1 for a cell with none (its code only has an
-// overlay) and outside the map.
-int32_t DiamondCode(GroundTiles& tiles, const GameMap& m, int ta, int tb) {
-    if (!Inside(m, ta, tb)) return -1;
-    const int32_t code = m.GetGroundCell(ta, tb) & 0xFFFF;
-    if (tiles.HasOverlay(code) || GroundTiles::CodeTileB(code) < GroundTiles::CodeTileA(code)) return -1;
-    return code;
-}
-
-// The diamond of a map cell, black outside the map.
+// The diamond of a map cell: nothing for codes that only have an overlay.
 void DrawDiamond(WCanvas* c, GroundTiles& tiles, const GameMap& m, int ta, int tb) {
     if (!Inside(m, ta, tb)) {
         c->DrawEx(&BlackDiamond(), 0);
         return;
     }
-    const int32_t code = DiamondCode(tiles, m, ta, tb);
-    if (code < 0) return;
+    const int32_t code = m.GetGroundCell(ta, tb) & 0xFFFF;
+    if (tiles.HasOverlay(code) || GroundTiles::CodeTileB(code) < GroundTiles::CodeTileA(code)) return;
     const WLozenge d = tiles.GetLozenge(code);
     c->DrawEx(&d, 0);
 }
-
-// The layer's diamond rows and columns (from its origin tile).
-constexpr int kDiamondRow0 = -3, kDiamondCol0 = -3;
 
 // A finished picture read in place, drawn opaque. The shown canvas is copied through it
 // so that a render holds only its own canvas's lock: the frame copies the shown canvas
@@ -243,8 +231,8 @@ void RenderGroundLayer(const GroundRender& in, GroundRenderResult* out) {
 
     // Diamonds, black outside the map.
     c->SetChange(in.fullRedraw ? 1 : 0);
-    for (int row = kDiamondRow0; row <= kRows + 2; ++row) {
-        for (int col = kDiamondCol0; col <= kCols + 2; ++col) {
+    for (int row = -3; row <= kRows + 2; ++row) {
+        for (int col = -3; col <= kCols + 2; ++col) {
             if (givenUp()) return end(false);
             const LayerCell t = CellAt(a, b, row, col);
             c->SetPos(t.x - 32, 16 * row);
@@ -309,17 +297,6 @@ bool WinGame::RedrawGroundLayer(int originX, int originY, int mode, int) {
         in.previousX = groundCanvas[front]->originX;
         in.previousY = groundCanvas[front]->originY;
     }
-    // The textures this render meets first are decoded at once, not one after another
-    // within the frame.
-    std::vector<int32_t> codes;
-    for (int row = kDiamondRow0; row <= kRows + 2; ++row) {
-        for (int col = kDiamondCol0; col <= kCols + 2; ++col) {
-            const LayerCell t = CellAt(originX, originY, row, col);
-            const int32_t code = DiamondCode(*groundTiles, *map, t.ta, t.tb);
-            if (code >= 0) codes.push_back(code);
-        }
-    }
-    groundTiles->PrefetchTextures(codes);
     GroundRenderResult out;
     RenderGroundLayer(in, &out);
     // Preloading and the cache notes belong to this (the main) thread.

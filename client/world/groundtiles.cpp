@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "core/clientconfig.h"
 #include "core/globals.h"
@@ -103,66 +102,6 @@ bool GroundTiles::LoadPicture(const char* stem, WBitmap* bitmap, bool* jpeg) {
     return false;
 }
 
-bool GroundTiles::TakePictureLocked(const char* stem, WBitmap* bitmap, bool* jpeg) {
-    auto it = prefetched_.find(stem);
-    if (it == prefetched_.end()) return LoadPicture(stem, bitmap, jpeg);
-    const WBitmap& picture = *it->second.bitmap;
-    // The diamonds read the slot's own bitmap: the picture is copied into it.
-    const bool loaded = it->second.loaded && bitmap->Create(picture.GetW(), picture.GetH());
-    if (loaded) {
-        std::memcpy(bitmap->Pixels(), picture.Pixels(),
-                    static_cast<size_t>(picture.GetW()) * static_cast<size_t>(picture.GetH()) * sizeof(uint16_t));
-        *jpeg = it->second.jpeg;
-    }
-    prefetched_.erase(it);
-    return loaded;
-}
-
-std::string GroundTiles::UntriedStemLocked(int32_t code) const {
-    const int a = std::clamp(CodeTileA(code) - 1, 0, kTiles - 1), b = std::clamp(CodeTileB(code) - 1, 0, kTiles - 1);
-    char stem[16];
-    if (a != b) {
-        if (textureTried_[a + 1][b + 1]) return {};
-        std::snprintf(stem, sizeof stem, "%02d%02d", a + 1, b + 1);
-    } else if (CodeVariant(code) >= 14) {
-        if (textureTried_[a + 1][0]) return {};
-        std::snprintf(stem, sizeof stem, "%02d%02d", a + 1, a + 1);
-    } else {
-        if (textureTried_[a + 1][a + 1]) return {};
-        std::snprintf(stem, sizeof stem, "%02d", a + 1);
-    }
-    return stem;
-}
-
-void GroundTiles::PrefetchTextures(const std::vector<int32_t>& codes) {
-    std::vector<std::string> stems;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (int32_t code : codes) {
-            std::string stem = UntriedStemLocked(code);
-            if (!stem.empty() && prefetched_.count(stem) == 0 &&
-                std::find(stems.begin(), stems.end(), stem) == stems.end())
-                stems.push_back(std::move(stem));
-        }
-    }
-    if (stems.empty()) return;
-    std::vector<Prefetched> pictures(stems.size());
-    auto decode = [&](size_t first, size_t step) {
-        for (size_t k = first; k < stems.size(); k += step) {
-            pictures[k].bitmap = std::make_unique<WBitmap>();
-            pictures[k].loaded = LoadPicture(stems[k].c_str(), pictures[k].bitmap.get(), &pictures[k].jpeg);
-        }
-    };
-    // The calling thread decodes its share too.
-    const size_t threads = std::min<size_t>({stems.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(decode, t, threads);
-    decode(0, threads);
-    for (std::thread& h : helpers) h.join();
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (size_t k = 0; k < stems.size(); ++k) prefetched_.emplace(std::move(stems[k]), std::move(pictures[k]));
-}
-
 void GroundTiles::NoteLoad(const char* file) {
     ++loadCount_;
     if (g_ClientConfig.WalkMessage == 0) return;
@@ -205,7 +144,7 @@ void GroundTiles::LoadTextureLocked(const char* name) {
         std::snprintf(stem, sizeof stem, "%02d", n);
         WBitmap& bitmap = plainBitmaps_[n];
         bool jpeg = false;
-        if (TakePictureLocked(stem, &bitmap, &jpeg)) {
+        if (LoadPicture(stem, &bitmap, &jpeg)) {
             if (n > 0) plainIndex_[n - 1] = n;
             if (jpeg) NoteLoad(name);
         } else if (n != 0) {
@@ -234,7 +173,7 @@ void GroundTiles::LoadTextureLocked(const char* name) {
         const int set = transitionCount_;
         WBitmap& bitmap = transitionBitmaps_[set];
         bool jpeg = false;
-        if (!TakePictureLocked(stem, &bitmap, &jpeg)) {
+        if (!LoadPicture(stem, &bitmap, &jpeg)) {
             if (named) transitionIndex_[a - 1][b - 1] = 0;
             if (transitionCount_ > 0) return;
             // Nothing to fall back on yet: set 0 becomes grey.
@@ -251,7 +190,7 @@ void GroundTiles::LoadTextureLocked(const char* name) {
     if (a == 0) pairZero_ = 1;
     WBitmap& bitmap = pairBitmaps_[a];
     bool jpeg = false;
-    if (TakePictureLocked(stem, &bitmap, &jpeg)) {
+    if (LoadPicture(stem, &bitmap, &jpeg)) {
         if (a > 0) pairIndex_[a - 1] = a;
         if (jpeg) NoteLoad(name);
     } else if (a != 0) {

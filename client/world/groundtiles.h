@@ -1,10 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <vector>
 
 #include "engine/wbitmap.h"
 #include "engine/wprim.h"
@@ -69,11 +66,6 @@ public:
     // By ground code: A != B a transition, A == B with v >= 14 pair diamond v - 14,
     // else plain diamond v (above 12: 0).
     WLozenge GetLozenge(int32_t code);
-    // Decodes, several at once on threads of their own, the textures not yet tried that
-    // the diamonds of these codes would load, and returns when all are done: the loads
-    // that follow (in their own order, which numbers the transition sets) take the
-    // decoded pictures instead of reading the files.
-    void PrefetchTextures(const std::vector<int32_t>& codes);
     // Whether the code's overlay file exists (A == B: folder A; B < A: folder B + 32).
     int HasOverlay(int32_t code);
     // The overlay's next frame: every call moves it on by one. Loaded on first use, with
@@ -96,10 +88,6 @@ private:
     // Reads "surface/tile/<stem>.jpg", else ".bmp", into the bitmap; true on success, and
     // whether it was the JPEG.
     static bool LoadPicture(const char* stem, WBitmap* bitmap, bool* jpeg);
-    // LoadPicture, or the prefetched picture of the stem (taken out of the store).
-    bool TakePictureLocked(const char* stem, WBitmap* bitmap, bool* jpeg);
-    // The stem of the texture a diamond of the code loads; empty when it was tried.
-    std::string UntriedStemLocked(int32_t code) const;
     void NoteLoad(const char* file);
     bool EnsurePlainFallback();
     bool EnsurePairFallback();
@@ -121,9 +109,4 @@ private:
     int32_t loadCount_ = 0;
     char openedText_[16] = {};  // display form of the load log's word
     bool packsRegistered_[kOverlayFolders] = {};
-    struct Prefetched {
-        std::unique_ptr<WBitmap> bitmap;
-        bool loaded = false, jpeg = false;
-    };
-    std::map<std::string, Prefetched> prefetched_;  // by stem
 };

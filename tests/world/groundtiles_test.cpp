@@ -223,25 +223,3 @@ TEST_F(GroundTilesTest, TheLoadLogStartsEmptyAndBmpLoadsAreNotLogged) {
     g_ClientConfig.WalkMessage = saved;
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "tile.txt"));
 }
-
-// Prefetched textures are the pictures the lookups use (the files may be gone by then),
-// transition sets are still numbered in the order of the lookups, and a texture missing
-// at the prefetch falls back as an unread one does.
-TEST_F(GroundTilesTest, PrefetchedTexturesServeTheLookupsInTheirOwnOrder) {
-    WriteSolid(dir_, "0506.bmp", 384, 191, 0x0841);
-    WriteSolid(dir_, "0708.bmp", 384, 191, 0x1082);
-    WriteTexture(dir_, "09.bmp", 192, 95);
-    GroundTiles tiles;
-    tiles.PrefetchTextures({Code(7, 8, 1), Code(5, 6, 1), Code(9, 9, 3), Code(7, 8, 2), Code(4, 4, 20)});
-    std::filesystem::remove_all(dir_.path() / "surface");
-    EXPECT_EQ(Drawn(tiles.GetLozenge(Code(5, 6, 1))).bitmap.GetPixel(32, 15), 0x0841);
-    EXPECT_EQ(Drawn(tiles.GetLozenge(Code(7, 8, 1))).bitmap.GetPixel(32, 15), 0x1082);
-    EXPECT_EQ(tiles.TransitionSetOf(5, 6), 0);
-    EXPECT_EQ(tiles.TransitionSetOf(7, 8), 1);
-    EXPECT_EQ(Drawn(tiles.GetPlainLozenge(9, 3)).bitmap.GetPixel(32, 15), Where(32 + 32, 16 + 15));
-    EXPECT_EQ(Drawn(tiles.GetLozenge(Code(4, 4, 20))).bitmap.GetPixel(32, 15), 0x8410);
-    // A code whose texture was tried is not read again.
-    WriteSolid(dir_, "0506.bmp", 384, 191, 0xFFFF);
-    tiles.PrefetchTextures({Code(5, 6, 1)});
-    EXPECT_EQ(Drawn(tiles.GetLozenge(Code(5, 6, 1))).bitmap.GetPixel(32, 15), 0x0841);
-}
