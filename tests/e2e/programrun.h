@@ -174,12 +174,14 @@ struct DemoGame {
 };
 
 // The demo login's input, then each step's action the given frames after the one before.
+// The frames of each entry count from the last wait's end, as the program counts them.
 struct DemoSteps {
     std::string input = std::string(kDemoLoginInput);
     int frame = 0;
     void operator()(int after, const std::string& action) {
         frame += after;
         input += std::to_string(frame) + ":" + action + ";";
+        if (action.rfind("wait", 0) == 0) frame = 0;
     }
 };
 
