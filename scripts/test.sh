@@ -36,36 +36,58 @@ step "configured"
 # compiles and links leave the processors to the others. The check for code that never
 # runs reads the optimised tree's compile commands and runs beside them. Ninja starts no
 # further job while the load is above the machine's width, which bounds the memory.
+# A tree's tests start as soon as it is built: the end-to-end runs wait on the programs'
+# own walking clocks much of the time, which leaves processors to the trees still building.
 status=0
+declare -A running=()
 python3 "$root/tools/unreachable.py" "$root" "$root/build" >"$logs/unreachable" 2>&1 &
-unreachable=$!
-declare -A builds=()
-cmake --build "$root/build" -j"$jobs" -- -l"$jobs" >"$logs/build" 2>&1 & builds[build]=$!
-cmake --build "$root/build-asan" -j"$jobs" -- -l"$jobs" >"$logs/build-asan" 2>&1 & builds[build-asan]=$!
-cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game test_net -- -l"$jobs" >"$logs/build-tsan" 2>&1 & builds[build-tsan]=$!
-built=1
-for tree in build build-tsan build-asan; do
-  if wait "${builds[$tree]}"; then
-    step "built $tree: $(tail -n1 "$logs/$tree")"
-  else
-    cat "$logs/$tree"
-    step "building $tree failed"
-    built=0
-  fi
-done
-# Code that can never run (clang's -Wunreachable-code over the client's sources).
-wait $unreachable || status=1
-cat "$logs/unreachable"
-step "checked for code that never runs"
-[ $built -eq 1 ] || exit 1
+running[$!]=unreachable
+cmake --build "$root/build" -j"$jobs" -- -l"$jobs" >"$logs/build" 2>&1 &
+running[$!]=build:build
+cmake --build "$root/build-asan" -j"$jobs" -- -l"$jobs" >"$logs/build-asan" 2>&1 &
+running[$!]=build:build-asan
+cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game test_net -- -l"$jobs" >"$logs/build-tsan" 2>&1 &
+running[$!]=build:build-tsan
 
-# Only the tests that run threads: the rest gains nothing from the slow instrumented run.
-(cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    GTEST_FILTER="$thread_tests" \
-    ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)$') || status=1
-step "ran the ThreadSanitizer tests"
-(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs") || status=1
-step "ran the sanitizer tree's tests"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs") || status=1
-step "ran the optimised tree's tests"
+run_tests() {
+  local tree=$1
+  cd "$root/$tree"
+  case $tree in
+    # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
+    build-tsan) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_FILTER="$thread_tests" \
+                  ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)$' ;;
+    *) ctest --output-on-failure -j"$jobs" ;;
+  esac
+}
+
+declare -A said=([build]="the optimised tree's tests" [build-asan]="the sanitizer tree's tests"
+                 [build-tsan]="the ThreadSanitizer tests")
+while [ ${#running[@]} -gt 0 ]; do
+  if wait -n -p done "${!running[@]}"; then rc=0; else rc=$?; fi
+  what=${running[$done]}
+  unset "running[$done]"
+  case $what in
+    unreachable)
+      # Code that can never run (clang's -Wunreachable-code over the client's sources).
+      cat "$logs/unreachable"
+      [ $rc -eq 0 ] || status=1
+      step "checked for code that never runs" ;;
+    build:*)
+      tree=${what#build:}
+      if [ $rc -eq 0 ]; then
+        step "built $tree: $(tail -n1 "$logs/$tree")"
+        (run_tests "$tree") >"$logs/test-$tree" 2>&1 &
+        running[$!]=test:$tree
+      else
+        cat "$logs/$tree"
+        step "building $tree failed"
+        status=1
+      fi ;;
+    test:*)
+      tree=${what#test:}
+      cat "$logs/test-$tree"
+      [ $rc -eq 0 ] || status=1
+      step "ran ${said[$tree]}" ;;
+  esac
+done
 exit $status
