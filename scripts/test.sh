@@ -55,7 +55,7 @@ run_tests() {
   case $tree in
     # Only the tests that run threads: the rest gains nothing from the slow instrumented run.
     build-tsan) TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 GTEST_FILTER="$thread_tests" \
-                  ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)$' ;;
+                  ctest --output-on-failure -j"$jobs" -R '^test_(world|game|net)(_[0-9]+of[0-9]+)?$' ;;
     *) ctest --output-on-failure -j"$jobs" ;;
   esac
 }
