@@ -77,14 +77,14 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
         step(40, "move 600,480");
         step(30, "shot " + shot);
     };
-    step.input += "wait person 3274;";
+    step.Wait("person 3274");
     step(10, "move 600,480");
     step(20, "shot " + beforeShot);
     step(10, "click 430,332");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 查看济世葫芦
-    step.input += "wait shown GourdWnd;";
+    step.Wait("shown GourdWnd");
     step.frame = 0;
     step(20, "move 600,480");
     step(30, "shot " + gourdShot);
@@ -95,7 +95,7 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
     press(button(117, 29), expandedShot);  // 扩充 while carried
     press(button(177, 52), calledShot);    // 回收
     step(20, "click " + button(117, 75));  // the claim list
-    step.input += "wait shown GourdListWnd;";
+    step.Wait("shown GourdListWnd");
     step.frame = 0;
     step(40, "click " + At(kListX + 30, kListY + 47 + 25 + 10));  // the second gourd
     step(20, "move 600,480");
@@ -108,7 +108,7 @@ TEST_P(GourdE2E, TheKeeperKeepsTheGourdThroughEachCommandAndAClaimedGourdLeavesT
     step(30, "shot " + afterListShot);
     press(button(117, 52), takenShot);  // 提取经验
     step(20, "click " + button(177, 29));  // 放出
-    step.input += "wait shown GourdLevelWnd;";
+    step.Wait("shown GourdLevelWnd");
     step.frame = 0;
     step(20, "move 600,480");
     step(30, "shot " + levelShot);

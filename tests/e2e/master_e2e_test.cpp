@@ -46,18 +46,18 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    step.input += "wait person 3270;";
+    step.Wait("person 3270");
     step(10, "click 382,235");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 师傅名录
-    step.input += "wait shown MasterListWnd;";
+    step.Wait("shown MasterListWnd");
     step.frame = 0;
     step(20, "click " + At(kListX + 60, kListY + 76 + 16 * 3 + 8));  // 张师傅, the fourth row
     step(10, "move 700,560");
     step(30, "shot " + plainShot);
     step(10, "click " + At(kListX + 118 + 30, kListY + 308 + 11));   // 详细信息
-    step.input += "wait shown PartnerInfoWnd;";
+    step.Wait("shown PartnerInfoWnd");
     step.frame = 0;
     step(10, "move 700,560");
     step(30, "shot " + listShot);
@@ -65,10 +65,10 @@ TEST_P(MasterE2E, TheHeroAsksAListedMasterToTeachHim) {
     step(60, "key 27");
     step(5, "key 27");
     step(10, "click 382,235");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 新手名录
-    step.input += "wait shown RookieListWnd;";
+    step.Wait("shown RookieListWnd");
     step.frame = 0;
     step(20, "click " + At(kListX + 60, kListY + 76 + 8));  // 小虎
     step(10, "move 700,560");

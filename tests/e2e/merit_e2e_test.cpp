@@ -49,12 +49,12 @@ TEST_P(MeritE2E, TheElectionAsksVotesAndTakesTheOwnStatement) {
     DemoGame demo(LoginScript("3272"));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    step.input += "wait person 3272;";
+    step.Wait("person 3272");
     step(10, "click 430,332");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 参加选举
-    step.input += "wait shown CompeteWnd;";
+    step.Wait("shown CompeteWnd");
     step.frame = 0;
     step(30, "click " + At(60, RowY(0)));   // 李逍遥: his statement
     step(30, "click " + At(95 + 22, 312 + 11));  // the vote
@@ -120,12 +120,12 @@ TEST_P(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
     DemoGame demo(LoginScript("3273"));
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    step.input += "wait person 3273;";
+    step.Wait("person 3273");
     step(10, "click 430,332");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 领取徒弟贡献
-    step.input += "wait shown ApprenticeRewardWnd;";
+    step.Wait("shown ApprenticeRewardWnd");
     step.frame = 0;
     step(20, "click " + At(kRewardX + 130, kRewardY + 92));  // the minutes box
     step(5, "chars 120");
@@ -133,7 +133,7 @@ TEST_P(MeritRewardE2E, TheEnvoyOpensTheRewardsAndTheMeritExchange) {
     step(5, "move 700,560");
     step(30, "shot " + claimed);
     step(20, "click " + At(kRewardX + 220 + 32, kRewardY + 123 + 11));  // the merit window
-    step.input += "wait shown MeritWnd;";
+    step.Wait("shown MeritWnd");
     step.frame = 0;
     step(20, "click " + At(kMeritX + 190, kMeritY + 122));  // the merit box
     step(5, "chars 40");

@@ -181,7 +181,13 @@ struct DemoSteps {
     void operator()(int after, const std::string& action) {
         frame += after;
         input += std::to_string(frame) + ":" + action + ";";
-        if (action.rfind("wait", 0) == 0) frame = 0;
+        const size_t last = action.rfind(';');
+        if (action.compare(last == std::string::npos ? 0 : last + 1, 4, "wait") == 0) frame = 0;
+    }
+    // A wait for WHAT, as the program's input script names it.
+    void Wait(const std::string& what) {
+        input += "wait " + what + ";";
+        frame = 0;
     }
 };
 

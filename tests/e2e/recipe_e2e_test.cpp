@@ -47,14 +47,14 @@ TEST_P(RecipeE2E, TheSkillWindowOpensTheRecipeBookAtTheSmith) {
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps steps;
-    steps.input += "wait person 3232;";
+    steps.Wait("person 3232");
     steps(55, "key 13");
     steps(60, "chars t");
-    steps.input += "wait shown SkillWnd;";
+    steps.Wait("shown SkillWnd");
     steps.frame = 0;
     steps(20, "click " + At(162 + 95, 100 + 57));  // 生活 tab
     steps(30, "click " + At(162 + 60, 100 + 85));  // 铁匠
-    steps.input += "wait shown CompoundWnd;";
+    steps.Wait("shown CompoundWnd");
     steps.frame = 0;
     steps(20, "click " + Row(1, 36));  // 兵器 opens
     steps(30, "click " + Row(2, 80));  // 铁剑

@@ -58,16 +58,16 @@ TEST_P(RefinerE2E, TheRefinerDismantlesRefinesAndCompounds) {
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    step.input += "wait person 3232;";
+    step.Wait("person 3232");
     step(55, "key 13");
     step(60, "chars i");
-    step.input += "wait shown ItemWnd;";
+    step.Wait("shown ItemWnd");
     step.frame = 0;
     step(20, "click " + kRefiner);
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + Option(0));  // 分解装备
-    step.input += "wait shown DecompoundWnd;";
+    step.Wait("shown DecompoundWnd");
     step.frame = 0;
     step(20, "click " + BagPosition(4));                        // 铁剑
     step(20, "click " + At(kSplitX + 150, kSplitY + 60));       // into the slot
@@ -78,10 +78,10 @@ TEST_P(RefinerE2E, TheRefinerDismantlesRefinesAndCompounds) {
     step.frame = 0;
     step(20, "rclick " + At(kSplitX + 185, kSplitY + 100));  // done: the window goes
     step(20, "click " + kRefiner);
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + Option(1));  // 精炼装备
-    step.input += "wait shown EquipRefineWnd;";
+    step.Wait("shown EquipRefineWnd");
     step.frame = 0;
     step(20, "click " + BagPosition(6));                           // 布衣
     step(20, "click " + At(kRefineX + 14 + 16, kRefineY + 60));    // 装备
@@ -93,10 +93,10 @@ TEST_P(RefinerE2E, TheRefinerDismantlesRefinesAndCompounds) {
     step(2, "click " + At(kRefineX + 61 + 30, kRefineY + 136 + 10));  // 合成
     step(30, "rclick " + At(kRefineX + 60, kRefineY + 100));
     step(20, "click " + kRefiner);
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + Option(2));  // 晶石合成
-    step.input += "wait shown SparCompoundWnd;";
+    step.Wait("shown SparCompoundWnd");
     step.frame = 0;
     step(20, "click " + BagPosition(1));                         // 小还丹
     step(20, "click " + At(kSparX + 14 + 16, kSparY + 60));

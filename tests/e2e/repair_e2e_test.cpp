@@ -62,27 +62,27 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    step.input += "wait person 3230;";
+    step.Wait("person 3230");
     step(10, "click 430,332");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 修理装备
-    step.input += "wait shown RepairWnd;";
+    step.Wait("shown RepairWnd");
     step.frame = 0;
     step(20, "move " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // resting on the necklace asks its text
     step(40, "move 600,480");                                    // off the items: the figure shows
     step(60, "shot " + repairShot);
     step(2, "click " + At(kWndX + 20 + 18, kWndY + 93 + 18));  // the necklace: its cost
-    step.input += "wait shown MessageWnd;";
+    step.Wait("shown MessageWnd");
     step.frame = 0;
     step(20, "click " + kOkAt);
     step(60, "move " + At(kWndX + 20 + 18, kWndY + 171 + 18));
     step(120, "click " + At(kWndX + 20 + 18, kWndY + 171 + 18));  // the sword in the weapon slot
-    step.input += "wait shown MessageWnd;";
+    step.Wait("shown MessageWnd");
     step.frame = 0;
     step(20, "click " + kOkAt);
     step(60, "click 430,332");
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 鉴定物品
     step(60, "click " + At(kWndX + 13 + 38 * 4 + 19, kWndY + 72 + 38 + 19));  // the vest, cell 10
@@ -91,7 +91,7 @@ TEST_P(RepairE2E, TheRepairerAsksTheCostAndRepairsOnTheYes) {
     step(10, "click 200,577");
     step(5, "chars steal");
     step(5, "key 13");
-    step.input += "wait shown StealWnd;";
+    step.Wait("shown StealWnd");
     step.frame = 0;
     step(30, "click " + At(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));  // cell 14: the 木材
     step(10, "move " + At(kStealX + 18 + 36 + 18, kStealY + 224 + 76 + 19));

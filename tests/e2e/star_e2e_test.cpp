@@ -51,12 +51,12 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     DemoGame demo(LoginScript());
     ASSERT_TRUE(demo.Ready());
     DemoSteps step;
-    step.input += "wait person 3271;";
+    step.Wait("person 3271");
     step(10, "click " + At(kNpcX, kNpcY));
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY));  // 发布宣言
-    step.input += "wait shown DeclarationWnd;";
+    step.Wait("shown DeclarationWnd");
     step.frame = 0;
     step(20, "click " + At(kDeclX + 90, kDeclY + 52));  // the title box
     step(5, "chars Masters");
@@ -66,19 +66,19 @@ TEST_P(StarE2E, TheMatchmakerOpensTheMastersOwnWindows) {
     step(5, "click " + At(kDeclX + 77 + 32, kDeclY + 187 + 11));  // 发布
     step(20, "click " + At(kDeclX + 169 + 32, kDeclY + 187 + 11));  // 关闭
     step(20, "click " + At(kNpcX, kNpcY));
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY + kOptionStep));  // 申请升星
-    step.input += "wait shown StarPromoteWnd;";
+    step.Wait("shown StarPromoteWnd");
     step.frame = 0;
     step(20, "move 700,560");
     step(40, "shot " + starShot);
     step(2, "click " + At(kStarX + 129 + 32, kStarY + 157 + 11));  // 晋升
     step(20, "click " + At(kNpcX, kNpcY));
-    step.input += "wait shown TalkWnd;";
+    step.Wait("shown TalkWnd");
     step.frame = 0;
     step(30, "click " + At(kOptionX, kFirstOptionY + 2 * kOptionStep));  // 解除关系
-    step.input += "wait shown UnchainRelationWnd;";
+    step.Wait("shown UnchainRelationWnd");
     step.frame = 0;
     step(20, "click " + At(kListX + 60, kListY + 100 + 16 + 8));  // the second row: 阿青
     step(5, "move 300,560");

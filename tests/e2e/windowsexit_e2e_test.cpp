@@ -35,7 +35,7 @@ TEST_P(WindowsExitE2E, EveryWindowOpenTheProgramEndsCleanly) {
     ASSERT_TRUE(demo.Ready());
     DemoSteps steps;
     steps(0, "wait ready");
-    steps.input += "wait person 3220;";
+    steps.Wait("person 3220");
     steps(55, "key 13");
     steps(10, "click 526,300;wait shown TalkWnd");
     steps(30, "click " + DialogueOption(4) + ";wait shown LotteryWnd");  // 幸运抽奖
@@ -46,7 +46,7 @@ TEST_P(WindowsExitE2E, EveryWindowOpenTheProgramEndsCleanly) {
                              "chars i;wait shown ItemWnd"})
         steps(20, open);
     // The lottery opened first is still among them.
-    steps.input += "wait shown LotteryWnd;";
+    steps.Wait("shown LotteryWnd");
     steps(30, "shot " + shot);
     if (!e.bySignal) steps(10, "quit");
     ProgramRun run(e.program, {}, demo.game.Folder(),
