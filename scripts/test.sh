@@ -32,21 +32,24 @@ cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
     "-DZV_THREAD_TEST_FILTER=$thread_tests" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" >/dev/null
 step "configured"
 
-# The three trees build side by side, each as wide as the machine: one tree's last long
-# compiles and links leave the processors to the others. The check for code that never
-# runs reads the optimised tree's compile commands and runs beside them. Ninja starts no
-# further job while the load is above the machine's width, which bounds the memory.
+# The three trees build side by side with the unreachable-code check (it reads the
+# optimised tree's compile commands). The sanitizer tree and its tests are the longest
+# chain: the others run at a lower priority and narrower, so that they fill the
+# processors it leaves and no more; the job counts bound the memory (no load limit: the
+# load average lags, and waiting on it left whole minutes to one job at a time).
 # A tree's tests start as soon as it is built: the end-to-end runs wait on the programs'
 # own walking clocks much of the time, which leaves processors to the trees still building.
 status=0
 declare -A running=()
-python3 "$root/tools/unreachable.py" "$root" "$root/build" >"$logs/unreachable" 2>&1 &
+side=$(( jobs * 3 / 4 > 1 ? jobs * 3 / 4 : 1 ))
+few=$(( jobs / 2 > 1 ? jobs / 2 : 1 ))
+nice -n 5 python3 "$root/tools/unreachable.py" "$root" "$root/build" "$few" >"$logs/unreachable" 2>&1 &
 running[$!]=unreachable
-cmake --build "$root/build" -j"$jobs" -- -l"$jobs" >"$logs/build" 2>&1 &
+nice -n 5 cmake --build "$root/build" -j"$side" >"$logs/build" 2>&1 &
 running[$!]=build:build
-cmake --build "$root/build-asan" -j"$jobs" -- -l"$jobs" >"$logs/build-asan" 2>&1 &
+cmake --build "$root/build-asan" -j"$jobs" >"$logs/build-asan" 2>&1 &
 running[$!]=build:build-asan
-cmake --build "$root/build-tsan" -j"$jobs" --target test_world test_game test_net -- -l"$jobs" >"$logs/build-tsan" 2>&1 &
+nice -n 5 cmake --build "$root/build-tsan" -j"$few" --target test_world test_game test_net >"$logs/build-tsan" 2>&1 &
 running[$!]=build:build-tsan
 
 run_tests() {
