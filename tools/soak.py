@@ -18,11 +18,12 @@ the whole run, and the server's totals.
 With --check the run fails (exit code 1) when the client did not exit cleanly, the soak
 did not run, or, unless --sanitized (the figures of a sanitizer build mean little), the
 memory grew by more than --rss-growth MB, the run's longest frame passed --longest-goal
-(50 ms) or the game screen's median frame passed --median-goal (6 ms). Both are taken in
-the main thread's processor time: the main thread never waits within a frame (headless the
-pacer's 5 ms wait lies outside the frame, windowed the pacer keeps 30 frames a second), so
-what the wall clock adds is the time other processes held the cores, which a shared machine
-makes the most of. With --reference the whole frame of bench_frame (400 persons) is
+(50 ms) of processor time or --longest-wall-goal (50 ms) of wall clock, or the game screen's
+median frame passed --median-goal (6 ms) of processor time. The processor time bounds the
+main thread's own work; the wall clock bounds what a player waits, a frame blocked on the
+disk, a lock or the present included. The goals are for a quiet machine: on a shared one the
+wall clock adds the time other processes held the cores, so a run beside other work passes
+looser bounds. With --reference the whole frame of bench_frame (400 persons) is
 measured right after the soak, so that the soak's frame reads against it on the same
 machine and load.
 """
@@ -155,6 +156,8 @@ def main():
     parser.add_argument("--rss-growth", type=float, default=12.0, help="MB the memory may grow (--check)")
     parser.add_argument("--longest-goal", type=float, default=50.0,
                         help="ms of processor time of the run's longest frame (--check)")
+    parser.add_argument("--longest-wall-goal", type=float, default=50.0,
+                        help="ms of wall clock of the run's longest frame (--check; for a quiet machine)")
     parser.add_argument("--median-goal", type=float, default=6.0,
                         help="ms of processor time of the game screen's median frame (--check)")
     parser.add_argument("--reference", action="store_true",
@@ -282,6 +285,9 @@ def main():
                 if at_exit["cpu_longest"] > args.longest_goal:
                     problems.append("longest frame %.3f ms of processor time above the goal of %.1f ms"
                                     % (at_exit["cpu_longest"], args.longest_goal))
+                if at_exit["longest"] > args.longest_wall_goal:
+                    problems.append("longest frame %.3f ms of wall clock above the goal of %.1f ms"
+                                    % (at_exit["longest"], args.longest_wall_goal))
                 if at_exit["game_cpu_median"] > args.median_goal:
                     problems.append("median game frame %.3f ms of processor time above the goal of %.1f ms"
                                     % (at_exit["game_cpu_median"], args.median_goal))

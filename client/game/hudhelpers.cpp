@@ -90,18 +90,23 @@ const TcbImage* PortraitCache::Get(int32_t model, int32_t npcId) {
     const auto same = [&](const Entry& e) { return e.model == model && (model != 99 || e.npcId == npcId); };
     const auto shown = [](const Entry& e) { return e.picture->IsLoaded() ? e.picture.get() : nullptr; };
     if (auto hit = std::find_if(entries_.begin(), entries_.end(), same); hit != entries_.end()) return shown(*hit);
+    ++loads_;
+    // Taken back before the oldest entry is set aside: with the list full, setting aside
+    // first would drop the oldest kept picture, which may be this one.
+    Entry e;
+    if (auto kept = std::find_if(keptAside_.begin(), keptAside_.end(), same); kept != keptAside_.end()) {
+        e = std::move(*kept);
+        keptAside_.erase(kept);
+    }
     if (entries_.size() > kEntries - 1) {
         keptAside_.push_back(std::move(entries_.front()));
         entries_.pop_front();
         if (keptAside_.size() > kKeptAside) keptAside_.pop_front();
     }
-    ++loads_;
-    if (auto kept = std::find_if(keptAside_.begin(), keptAside_.end(), same); kept != keptAside_.end()) {
-        entries_.push_back(std::move(*kept));
-        keptAside_.erase(kept);
+    if (e.picture != nullptr) {
+        entries_.push_back(std::move(e));
         return shown(entries_.back());
     }
-    Entry e;
     e.model = model;
     e.npcId = npcId;
     e.picture = std::make_unique<TcbImage>();

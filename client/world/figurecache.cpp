@@ -70,6 +70,7 @@ public:
             for (auto it = range.first; it != range.second; ++it) {
                 if (it->second->key != key) continue;
                 entries_.splice(entries_.begin(), entries_, it->second);
+                ++given_;
                 return it->second->picture;
             }
             // A picture is made the second time its layers are asked for: a figure shown
@@ -90,6 +91,7 @@ public:
         index_.emplace(h, entries_.begin());
         bytes_ += bytes;
         Trim();
+        ++given_;
         return picture;
     }
     void SetBudget(size_t bytes) {
@@ -100,6 +102,10 @@ public:
     size_t Bytes() {
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
+    }
+    uint64_t Given() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return given_;
     }
 
 private:
@@ -130,6 +136,7 @@ private:
     std::list<Entry> entries_;  // most recently used first
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;
+    uint64_t given_ = 0;
     size_t budget_ = kDefaultBudget;
 };
 
@@ -150,3 +157,4 @@ void SetComposedFigures(bool on) { g_composedOn = on; }
 bool ComposedFiguresOn() { return g_composedOn; }
 void SetComposedFigureBudget(size_t bytes) { Cache().SetBudget(bytes); }
 size_t ComposedFigureBytes() { return Cache().Bytes(); }
+uint64_t ComposedFiguresGiven() { return Cache().Given(); }

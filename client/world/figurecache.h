@@ -29,3 +29,6 @@ void SetComposedFigures(bool on);
 bool ComposedFiguresOn();
 void SetComposedFigureBudget(size_t bytes);
 size_t ComposedFigureBytes();
+// The pictures handed out since the start, found again or made: how often a figure was
+// drawn as one picture.
+uint64_t ComposedFiguresGiven();

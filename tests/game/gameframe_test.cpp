@@ -147,18 +147,51 @@ TEST_F(GameFrame, TheBannersBlackCopyFadesWithItsCounter) {
 }
 
 // The banner's white fades in over the world by its alpha: early in its fade the grey world
-// under it stays grey, not darkened by a dimmed white.
+// under it stays grey, not darkened by a dimmed white, and the banner's pixels lie lighter
+// than the world there, more of them and lighter as the fade goes on.
 TEST_F(GameFrame, TheBannerFadesInOverTheWorldNotByDarkening) {
-    game_->SetCentreBanner("新手村");
-    game_->frame.bannerFade = 2;
-    Frames(1);
-    int dark = 0;
-    for (int y = 84; y < 84 + 24; ++y)
-        for (int x = 380; x < 500; ++x) {
-            const uint16_t p = canvas_->GetPixel(x, y);
-            dark += ((p >> 11) & 0x1F) < 12;  // the world's grey has 16 of 31 red
+    struct Area {
+        std::vector<uint16_t> pixels;
+        int dark = 0;
+    };
+    auto area = [this](int counter) {
+        if (counter > 0) {
+            game_->SetCentreBanner("新手村");
+            game_->frame.bannerFade = counter;
         }
-    EXPECT_EQ(dark, 0);
+        Frames(1);
+        game_->frame.centreBanner[0] = 0;
+        Area a;
+        for (int y = 84; y < 84 + 24; ++y)
+            for (int x = 380; x < 500; ++x) {
+                const uint16_t p = canvas_->GetPixel(x, y);
+                a.pixels.push_back(p);
+                a.dark += ((p >> 11) & 0x1F) < 12;  // the world's grey has 16 of 31 red
+            }
+        return a;
+    };
+    const Area world = area(0);
+    ASSERT_EQ(world.dark, 0);
+    int lastLighter = 0, lastGain = 0;
+    for (const int counter : {2, 8, 16, 31}) {
+        SCOPED_TRACE(counter);
+        const Area a = area(counter);
+        if (counter == 2) {
+            EXPECT_EQ(a.dark, 0);
+        }
+        int lighter = 0, gain = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            const int by = ((a.pixels[i] >> 11) & 0x1F) - ((world.pixels[i] >> 11) & 0x1F);
+            if (by <= 0) continue;
+            ++lighter;
+            gain += by;
+        }
+        EXPECT_GT(lighter, 0) << "the banner shows";
+        EXPECT_GE(lighter, lastLighter);
+        EXPECT_GT(gain, lastGain);
+        lastLighter = lighter;
+        lastGain = gain;
+    }
 }
 
 // The level book's animation lies in front of the windows: a window over its place

@@ -198,6 +198,26 @@ TEST_F(PortraitCacheTest, ElevenModelsCycledReadEachPictureOnce) {
     EXPECT_EQ(cache.Reads(), 22);
 }
 
+// A party that fills the list and every kept-aside place cycles without reading again: a
+// returning model is the oldest kept aside, and it is taken back before anything is set aside.
+TEST_F(PortraitCacheTest, AsManyModelsAsListAndKeptAsideHoldCycledReadEachPictureOnce) {
+    PortraitCache cache(PortraitCache::kSmall);
+    constexpr int kModels = PortraitCache::kEntries + PortraitCache::kKeptAside;
+    for (int frame = 0; frame < 3; ++frame)
+        for (int m = 0; m < kModels; ++m) ASSERT_NE(cache.Get(10001 + m, 0), nullptr) << frame << " " << m;
+    EXPECT_EQ(cache.Loads(), 3 * kModels);
+    EXPECT_EQ(cache.Reads(), kModels);
+    EXPECT_EQ(cache.Count(), PortraitCache::kEntries);
+    // One more model than both hold: the oldest kept picture goes, and only it is read again.
+    cache.Get(10001 + kModels, 0);
+    EXPECT_EQ(cache.Reads(), kModels + 1);
+    cache.Get(10001, 0);  // the one that went
+    EXPECT_EQ(cache.Reads(), kModels + 2);
+    cache.Get(10001 + kModels - 1, 0);  // still in the list
+    cache.Get(10001 + PortraitCache::kKeptAside, 0);  // set aside by the newcomer, taken back
+    EXPECT_EQ(cache.Reads(), kModels + 2);
+}
+
 TEST(PartyRows, HitTestsWalkTheRosterWithoutTheOwnPlayer) {
     TeamRoster roster;
     auto member = [&](int slot, int32_t id, int32_t displayMode, int32_t petId) {

@@ -1,20 +1,22 @@
 // A person's figure drawn as one composed picture must be the figure drawn layer by layer,
 // pixel for pixel: looks (layers, their order, tints), actions, directions, frames,
-// translucency and the mark, over a canvas already holding translucent and opaque
-// pieces, in both brandings; and a tint or a new layer shows at once.
+// translucency and the mark, the rush's afterimages, the glide's copies and the previews,
+// over a canvas already holding translucent and opaque pieces; each drawing is seen to
+// take the composed pictures; and a tint or a new layer shows at once.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/branding.h"
 #include "engine/wcanvas.h"
 #include "engine/wprim.h"
 #include "figurepacks.h"
 #include "personscene.h"
 #include "world/appearance.h"
+#include "world/charorder.h"
 #include "world/figurecache.h"
 #include "world/persondraw.h"
 
@@ -102,7 +104,7 @@ protected:
     void TearDown() override {
         for (int i = 0; i < Person::kLayers; ++i) p_->tcp[i] = nullptr;
         SetComposedFigures(true);
-        SetCurrentBranding(FirstBranding());
+        SetAlternativeModelSet(false);
         PersonScene::TearDown();
     }
     void Attach(int layers) {
@@ -115,19 +117,25 @@ protected:
     // Two frames of the person over translucent and opaque pieces, the second drawing it
     // twice overlapping itself; the picture after each.
     std::vector<uint16_t> Draw(bool composed) {
+        return Draw(composed, [this](WCanvas& c) { p_->Draw(&c, 0); });
+    }
+    std::vector<uint16_t> Draw(bool composed, const std::function<void(WCanvas&)>& person) {
         SetComposedFigures(composed);
         WCanvas c(kW, kH);
+        // The ground closes a frame of its own: cleared within the first frame it would
+        // cover everything drawn after it.
         c.Clear(0x2104);
+        c.EndFrame();
         std::vector<uint16_t> out;
         for (int frame = 0; frame < 2; ++frame) {
             WBox glass(60, 30, 0xF81F), wall(20, 8, 0x07FF);
             glass.SetUserData(120);
             c.SetPos(100, 95)->Draw(&glass, kDrawAlpha);
             c.SetPos(118, 104)->Draw(&wall, kDrawNormal);
-            p_->Draw(&c, 0);
+            person(c);
             if (frame == 1) {
                 p_->deltax += 5;
-                p_->Draw(&c, 0);
+                person(c);
                 p_->deltax -= 5;
             }
             c.Clear(0x2104);
@@ -135,6 +143,29 @@ protected:
             out.insert(out.end(), picture.begin(), picture.end());
         }
         return out;
+    }
+    // The drawing layer by layer and as composed pictures, each from the state `pose` sets;
+    // the composed one is drawn a second time, its layers now asked for before (a picture is
+    // made the second time), and must then have taken at least `pictures` composed pictures.
+    void ExpectComposedIsLayered(const std::function<void()>& pose, uint64_t pictures,
+                                 const std::function<void(WCanvas&)>& person) {
+        pose();
+        const uint64_t given = ComposedFiguresGiven();
+        const std::vector<uint16_t> layered = Draw(false, person);
+        EXPECT_EQ(ComposedFiguresGiven(), given) << "layer by layer takes no composed picture";
+        pose();
+        Draw(true, person);
+        pose();
+        const uint64_t before = ComposedFiguresGiven();
+        const std::vector<uint16_t> composed = Draw(true, person);
+        EXPECT_GE(ComposedFiguresGiven() - before, pictures) << "the composed pictures were drawn";
+        EXPECT_EQ(Difference(composed, layered), "");
+    }
+    void ExpectComposedIsLayered(const std::function<void()>& pose, uint64_t pictures) {
+        ExpectComposedIsLayered(pose, pictures, [this](WCanvas& c) { p_->Draw(&c, 0); });
+    }
+    void OrderInSequence() {
+        for (int l = 0; l < Person::kLayers; ++l) p_->order[l] = l;
     }
 
     AnimationCacheSlot slots_[Person::kLayers];
@@ -147,13 +178,14 @@ TEST_F(ComposedFigure, IsPixelForPixelTheLayeredFigure) {
         int layers;
         std::vector<int> order;  // first in front; -1 ends
         int action, dir, frame, alpha, marked, tintLayer;
+        bool alternative = false;
     };
     const std::vector<Case> cases = {
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 0, 0, -1, 0, -1},
         {10, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 1, 1, 2, -1, 0, -1},
         {10, {3, 0, 9, 1, 8, 2, 7, 4, 6, 5}, 2, 1, 1, -1, 0, 2},
         {5, {4, 2, 0, 1, 3, -1}, 6, 0, 2, -1, 0, -1},
-        {3, {1, 0, 2, -1}, 11, 1, 2, -1, 0, 0},  // the alternative set shows frame 1 of action 11
+        {3, {1, 0, 2, -1}, 11, 1, 2, -1, 0, 0, true},  // the alternative set shows frame 1 of action 11
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 0, 1, 90, 0, -1},
         {10, {5, 1, 7, 3, 9, 0, 2, 4, 6, 8}, 4, 1, 0, 200, 0, 4},
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 0, 2, -1, 1, -1},  // marked
@@ -162,24 +194,94 @@ TEST_F(ComposedFigure, IsPixelForPixelTheLayeredFigure) {
         {10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 1, 1, 255, 0, -1},
         {1, {0, -1}, 3, 0, 0, -1, 0, -1},
     };
-    for (const Branding* branding : {&FirstBranding(), &SecondBranding()}) {
-        SetCurrentBranding(*branding);
-        for (size_t i = 0; i < cases.size(); ++i) {
-            const Case& k = cases[i];
-            SCOPED_TRACE(::testing::Message() << "case " << i << (branding == &FirstBranding() ? " first" : " second"));
-            Attach(k.layers);
-            if (k.tintLayer >= 0) p_->TintLayer(k.tintLayer, 0x40C020);
-            for (int l = 0; l < Person::kLayers; ++l)
-                p_->order[l] = l < static_cast<int>(k.order.size()) ? k.order[static_cast<size_t>(l)] : -1;
-            p_->action = k.action;
-            p_->cur_dir = k.dir;
-            p_->cur_frame = k.frame;
-            p_->alpha = k.alpha;
-            p_->marked = k.marked;
-            const std::vector<uint16_t> layered = Draw(false);
-            const std::vector<uint16_t> composed = Draw(true);
-            EXPECT_EQ(Difference(composed, layered), "");
+    // Both programs draw persons alike: one branding stands for both.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(::testing::Message() << "case " << i);
+        SetAlternativeModelSet(k.alternative);
+        Attach(k.layers);
+        if (k.tintLayer >= 0) p_->TintLayer(k.tintLayer, 0x40C020);
+        for (int l = 0; l < Person::kLayers; ++l)
+            p_->order[l] = l < static_cast<int>(k.order.size()) ? k.order[static_cast<size_t>(l)] : -1;
+        p_->action = k.action;
+        p_->cur_dir = k.dir;
+        p_->cur_frame = k.frame;
+        p_->alpha = k.alpha;
+        p_->marked = k.marked;
+        // The composed drawing shows the figure three times, each from one picture.
+        ExpectComposedIsLayered([] {}, 3);
+    }
+}
+
+// A rushing person leaves up to ten afterimages without the layers 8 and 9, each fading by
+// one a draw, and its figure ahead of them.
+TEST_F(ComposedFigure, TheRushsAfterimagesAreTheLayeredOnes) {
+    Attach(10);
+    OrderInSequence();
+    const int afterimages = 3;
+    auto pose = [&] {
+        p_->rush = 1;
+        p_->rush_dx = 12;
+        p_->rush_dy = -4;
+        p_->rush_index = afterimages;
+        p_->afterimageCount = afterimages;
+        for (int i = 0; i < afterimages; ++i) {
+            p_->rush_x[i] = 90 + 9 * i;
+            p_->rush_y[i] = 100 + 3 * i;
+            p_->rush_frame[i] = i;
+            p_->afterimageAlpha[i] = 200 - 50 * i;
         }
+    };
+    // Three drawings, each of three afterimages and the figure.
+    ExpectComposedIsLayered(pose, 3 * (afterimages + 1));
+    // The afterimages show.
+    pose();
+    const std::vector<uint16_t> rushing = Draw(true);
+    pose();
+    p_->afterimageCount = 0;
+    EXPECT_NE(Difference(rushing, Draw(true)), "");
+}
+
+// Name class 64 gliding: three copies trail the figure, each fainter.
+TEST_F(ComposedFigure, TheGlidesCopiesAreTheLayeredOnes) {
+    Attach(10);
+    OrderInSequence();
+    p_->cType = 64;
+    p_->endSlack = 8;
+    p_->afterimageStep = 0;
+    p_->framecount = 10;
+    p_->end_x = p_->x - 2;
+    p_->end_y = p_->y;
+    p_->CountChar = 50 + 16 * 8;  // the glide's end: all three copies out
+    for (const int alpha : {-1, 150}) {
+        SCOPED_TRACE(alpha);
+        p_->alpha = alpha;
+        // Three drawings, each of three copies and the figure.
+        ExpectComposedIsLayered([] {}, 3 * 4);
+    }
+}
+
+// The previews of the selection and the windows: a dead figure's last frame and the others'
+// frames on their counter, opaque or translucent.
+TEST_F(ComposedFigure, ThePreviewFiguresAreTheLayeredOnes) {
+    Attach(10);
+    p_->cloth = 100;  // keeps the order it is given, and is not the monster set's body alone
+    struct Case {
+        int action, counter, trans;
+    };
+    for (const Case k : {Case{3, 0, 0}, Case{3, 0, 120}, Case{1, 15, 0}, Case{2, 25, 90}, Case{6, 5, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "action " << k.action << " counter " << k.counter << " trans " << k.trans);
+        auto pose = [&] {
+            OrderInSequence();
+            p_->previewMode = 0;
+            p_->action = k.action;
+            p_->cur_dir = 1;
+            p_->framecount = 10;
+            p_->maxframe = 3;
+            p_->CountChar = k.counter;
+            p_->is_trans = k.trans;
+        };
+        ExpectComposedIsLayered(pose, 3, [this](WCanvas& c) { DrawPersonAt(&c, *p_, 120 + p_->deltax, 110); });
     }
 }
 
