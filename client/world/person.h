@@ -428,8 +428,13 @@ public:
     void UpdateObjectAnimation(WCanvas* canvas);
     void StepAmbientCreature();
 
-    // The layer palettes (256 RGB565 entries each), owned.
-    uint16_t* layerPalette[kLayers] = {};
+    // The layer palettes (256 RGB565 entries each), owned. Every change goes through
+    // MutablePalette, which counts it, so a drawing knows a palette unchanged by the count
+    // alone; write through the pointer before the next draw and take it again for the next
+    // change. A layer out of range gives null.
+    const uint16_t* LayerPalette(int layer) const;
+    uint16_t* MutablePalette(int layer);
+    uint32_t PaletteChanges() const { return paletteChanges_; }
     // The persons' shared sound object (null without sound) and the sound last opened on
     // it for this person, owned.
     WSound* sound = nullptr;
@@ -439,6 +444,7 @@ public:
 
 private:
     std::unique_ptr<uint16_t[]> palettes_;
+    uint32_t paletteChanges_ = 0;
 };
 
 // The sound objects the persons hold between them: 1 while any person with sound lives

@@ -195,7 +195,7 @@ bool LayerSprite(const Person& p, int layer, bool plain, int dir, int frame, Fig
     if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return false;
     const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
     if (source == nullptr || !source->IsValid()) return false;
-    const WSprite* sprite = cache.Get(plain ? a.palette : p.layerPalette[layer], *source, s->serial);
+    const WSprite* sprite = cache.Get(plain ? a.palette : p.LayerPalette(layer), *source, s->serial);
     if (sprite == nullptr) return false;
     *out = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial};
     return true;

@@ -109,7 +109,7 @@ protected:
         for (int l = 0; l < Person::kLayers; ++l) {
             p_->tcp[l] = l < layers ? &slots_[l] : nullptr;
             p_->counts[l] = 40;
-            for (size_t i = 0; i < palettes_[l].size(); ++i) p_->layerPalette[l][i + 1] = palettes_[l][i];
+            for (size_t i = 0; i < palettes_[l].size(); ++i) p_->MutablePalette(l)[i + 1] = palettes_[l][i];
         }
     }
     // Two frames of the person over translucent and opaque pieces, the second drawing it
