@@ -66,6 +66,7 @@ public:
         const uint64_t h = HashKey(key);
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            ++lookups_;
             auto range = index_.equal_range(h);
             for (auto it = range.first; it != range.second; ++it) {
                 if (it->second->key != key) continue;
@@ -101,6 +102,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
     }
+    uint64_t Lookups() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lookups_;
+    }
 
 private:
     struct Entry {
@@ -131,6 +136,7 @@ private:
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;
     size_t budget_ = kDefaultBudget;
+    uint64_t lookups_ = 0;
 };
 
 FigureCache& Cache() {
@@ -150,3 +156,4 @@ void SetComposedFigures(bool on) { g_composedOn = on; }
 bool ComposedFiguresOn() { return g_composedOn; }
 void SetComposedFigureBudget(size_t bytes) { Cache().SetBudget(bytes); }
 size_t ComposedFigureBytes() { return Cache().Bytes(); }
+uint64_t ComposedFigureLookups() { return Cache().Lookups(); }

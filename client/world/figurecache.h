@@ -29,3 +29,5 @@ void SetComposedFigures(bool on);
 bool ComposedFiguresOn();
 void SetComposedFigureBudget(size_t bytes);
 size_t ComposedFigureBytes();
+// How often pictures were looked up (ComposedFigure calls), since the program started.
+uint64_t ComposedFigureLookups();
