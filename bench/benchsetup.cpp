@@ -338,7 +338,7 @@ void FrameWorld::SetPersons(int n) {
             p->tcp[l] = &layers[l];
             p->counts[l] = 9;
             p->order[l] = l;
-            for (int c = 1; c < 3; ++c) p->layerPalette[l][c] = static_cast<uint16_t>((l * 0x1863 + c * 0x2104 + i) | 0x0821);
+            for (int c = 1; c < 3; ++c) p->MutablePalette(l)[c] = static_cast<uint16_t>((l * 0x1863 + c * 0x2104 + i) | 0x0821);
         }
         if (i % 10 == 0) {
             std::snprintf(p->speechText, sizeof p->speechText, "%s", "大家好，一起去打怪吧");

@@ -654,14 +654,15 @@ int Person::AttachLayer(int layer, const char* path, int32_t tick) {
     tcp[layer] = s;
     s->lastTick = tick;
     counts[layer] = s->serial;
-    std::memcpy(layerPalette[layer], s->animation->palette, 256 * sizeof(uint16_t));
-    if (layerTint[layer] != 0) TintPalette565(layerPalette[layer], static_cast<uint32_t>(layerTint[layer]));
+    uint16_t* palette = MutablePalette(layer);
+    std::memcpy(palette, s->animation->palette, 256 * sizeof(uint16_t));
+    if (layerTint[layer] != 0) TintPalette565(palette, static_cast<uint32_t>(layerTint[layer]));
     return slot;
 }
 
 void Person::TintLayer(int layer, int32_t tint) {
     if (layer < 0 || layer >= kLayers) return;
-    TintPalette565(layerPalette[layer], static_cast<uint32_t>(tint));
+    TintPalette565(MutablePalette(layer), static_cast<uint32_t>(tint));
 }
 
 void Person::ApplyLayerColours(int32_t c1, int32_t c2, int32_t c3, int32_t c4, int32_t c5, int32_t c6) {
@@ -669,7 +670,7 @@ void Person::ApplyLayerColours(int32_t c1, int32_t c2, int32_t c3, int32_t c4, i
     dirty = 1;
     if (cloth == 99 || cloth < 10000) {
         if (tcp[0] == nullptr || tcp[0]->animation == nullptr) return;
-        std::memcpy(layerPalette[0], tcp[0]->animation->palette, 256 * sizeof(uint16_t));
+        std::memcpy(MutablePalette(0), tcp[0]->animation->palette, 256 * sizeof(uint16_t));
         if (c1 != 0) TintLayer(0, c1);
         return;
     }
@@ -919,7 +920,7 @@ void DrawFigureLayers(WCanvas* canvas, const Person& person, int x, int y, int d
         const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
         if (source == nullptr || !source->IsValid()) continue;
         WSprite sprite;
-        if (!sprite.CreateChecked(person.layerPalette[layer], source->Data(), source->DataLength())) continue;
+        if (!sprite.CreateChecked(person.LayerPalette(layer), source->Data(), source->DataLength())) continue;
         int style = kDrawNormal;
         if (alpha >= 0) {
             sprite.SetUserData(static_cast<uint32_t>(std::min(alpha, 255)));

@@ -66,11 +66,11 @@ public:
         const uint64_t h = HashKey(key);
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            ++lookups_;
             auto range = index_.equal_range(h);
             for (auto it = range.first; it != range.second; ++it) {
                 if (it->second->key != key) continue;
                 entries_.splice(entries_.begin(), entries_, it->second);
-                ++given_;
                 return it->second->picture;
             }
             // A picture is made the second time its layers are asked for: a figure shown
@@ -91,7 +91,6 @@ public:
         index_.emplace(h, entries_.begin());
         bytes_ += bytes;
         Trim();
-        ++given_;
         return picture;
     }
     void SetBudget(size_t bytes) {
@@ -103,9 +102,9 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return bytes_;
     }
-    uint64_t Given() {
+    uint64_t Lookups() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return given_;
+        return lookups_;
     }
 
 private:
@@ -136,8 +135,8 @@ private:
     std::list<Entry> entries_;  // most recently used first
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;
-    uint64_t given_ = 0;
     size_t budget_ = kDefaultBudget;
+    uint64_t lookups_ = 0;
 };
 
 FigureCache& Cache() {
@@ -157,4 +156,4 @@ void SetComposedFigures(bool on) { g_composedOn = on; }
 bool ComposedFiguresOn() { return g_composedOn; }
 void SetComposedFigureBudget(size_t bytes) { Cache().SetBudget(bytes); }
 size_t ComposedFigureBytes() { return Cache().Bytes(); }
-uint64_t ComposedFiguresGiven() { return Cache().Given(); }
+uint64_t ComposedFigureLookups() { return Cache().Lookups(); }

@@ -29,6 +29,5 @@ void SetComposedFigures(bool on);
 bool ComposedFiguresOn();
 void SetComposedFigureBudget(size_t bytes);
 size_t ComposedFigureBytes();
-// The pictures handed out since the start, found again or made: how often a figure was
-// drawn as one picture.
-uint64_t ComposedFiguresGiven();
+// How often pictures were looked up (ComposedFigure calls), since the program started.
+uint64_t ComposedFigureLookups();

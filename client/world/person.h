@@ -14,7 +14,9 @@ class RecordReader;
 using SceneHandler = void (*)(const RecordReader&);
 
 class Person;
+class TcpAnimation;
 class WCanvas;
+class WComposedSprite;
 class WMusic;
 class WSound;
 struct AnimationCacheSlot;
@@ -317,6 +319,27 @@ struct PersonScalars {
     bool operator==(const PersonScalars&) const = default;
 };
 
+// What decides the pixels of a person's composed figure, all cheap to read: per layer in
+// draw order the layer, its slot, the slot's load (serial and animation) and whether the
+// person still holds that load; the direction, frame and alpha; the palettes' change count.
+struct FigureMemoKey {
+    int32_t layer[PersonScalars::kLayers] = {};
+    const AnimationCacheSlot* slot[PersonScalars::kLayers] = {};
+    const TcpAnimation* animation[PersonScalars::kLayers] = {};
+    int32_t serial[PersonScalars::kLayers] = {};
+    uint8_t held[PersonScalars::kLayers] = {};
+    int32_t dir = 0, frame = 0, alpha = 0;
+    uint32_t paletteChanges = 0;
+    bool operator==(const FigureMemoKey&) const = default;
+};
+
+// A person's last composed figure and its key. The picture is held weakly: the figure
+// cache owns it, and once the cache lets it go the memo has nothing to give.
+struct FigureMemo {
+    FigureMemoKey key;
+    std::weak_ptr<const WComposedSprite> picture;
+};
+
 // Everything of a person that Person::Reset returns to its initial value.
 struct PersonFields : PersonLists, PersonScalars {
     bool operator==(const PersonFields&) const = default;
@@ -428,8 +451,13 @@ public:
     void UpdateObjectAnimation(WCanvas* canvas);
     void StepAmbientCreature();
 
-    // The layer palettes (256 RGB565 entries each), owned.
-    uint16_t* layerPalette[kLayers] = {};
+    // The layer palettes (256 RGB565 entries each), owned. Every change goes through
+    // MutablePalette, which counts it, so a drawing knows a palette unchanged by the count
+    // alone; write through the pointer before the next draw and take it again for the next
+    // change. A layer out of range gives null.
+    const uint16_t* LayerPalette(int layer) const;
+    uint16_t* MutablePalette(int layer);
+    uint32_t PaletteChanges() const { return paletteChanges_; }
     // The persons' shared sound object (null without sound) and the sound last opened on
     // it for this person, owned.
     WSound* sound = nullptr;
@@ -437,8 +465,12 @@ public:
     // Scene messages kept while the person is busy.
     std::vector<BufferedMessage> bufferedMessages;
 
+    // The composed figure last drawn and what it was drawn from; kept by the drawing.
+    mutable FigureMemo figureMemo;
+
 private:
     std::unique_ptr<uint16_t[]> palettes_;
+    uint32_t paletteChanges_ = 0;
 };
 
 // The sound objects the persons hold between them: 1 while any person with sound lives

@@ -195,7 +195,7 @@ bool LayerSprite(const Person& p, int layer, bool plain, int dir, int frame, Fig
     if (a.frames == nullptr || a.dirCount <= 0 || a.framesPerDir <= 0) return false;
     const FrameSprite* source = a.Frame(std::clamp(dir, 0, a.dirCount - 1), std::clamp(frame, 0, a.framesPerDir - 1));
     if (source == nullptr || !source->IsValid()) return false;
-    const WSprite* sprite = cache.Get(plain ? a.palette : p.layerPalette[layer], *source, s->serial);
+    const WSprite* sprite = cache.Get(plain ? a.palette : p.LayerPalette(layer), *source, s->serial);
     if (sprite == nullptr) return false;
     *out = {sprite, -sprite->GetX(), -sprite->GetY(), s->serial};
     return true;
@@ -260,19 +260,60 @@ bool FigureHidden(WCanvas* canvas, const Person& p, int x, int y) {
     return canvas->RectHidden(x + l, y + t, r - l, b - t);
 }
 
+// What the composed figure of the person's layers in order depends on: LayerSprite and
+// the figure cache read nothing else.
+FigureMemoKey MemoKey(const Person& p, int dir, int frame, int alpha) {
+    FigureMemoKey key;
+    for (int i = 0; i < Person::kLayers; ++i) {
+        const int layer = p.order[i];
+        key.layer[i] = layer;
+        if (layer < 0 || layer >= Person::kLayers || p.tcp[layer] == nullptr) continue;
+        const AnimationCacheSlot& s = *p.tcp[layer];
+        key.slot[i] = &s;
+        key.animation[i] = s.animation.get();
+        key.serial[i] = s.serial;
+        key.held[i] = s.serial == p.counts[layer];
+    }
+    key.dir = dir, key.frame = frame, key.alpha = alpha;
+    key.paletteChanges = p.PaletteChanges();
+    return key;
+}
+
+uint64_t g_composedDrawn = 0;  // persons are drawn on the main thread only
+
+void DrawComposed(WCanvas* canvas, const WComposedSprite& figure, int x, int y) {
+    ++g_composedDrawn;
+    canvas->SetPos(x + figure.Left(), y + figure.Top())->Draw(&figure, kDrawNormal);
+}
+
 // The layers in the person's order (the first listed in front), each over its own
 // palette; alpha 0..255 translucent, -1 opaque. Layers whose slot went are skipped.
 void DrawLayers(WCanvas* canvas, const Person& p, int x, int y, int dir, int frame, int alpha) {
     if (FigureHidden(canvas, p, x, y)) return;
+    // One picture of all layers where it can be had; the same pixels as the layers. A
+    // person drawn as it was last time takes its last picture without looking its layers
+    // up or hashing its palettes.
+    const bool composed = ComposedFiguresOn();
+    const int figureAlpha = alpha >= 0 ? std::min(alpha, 255) : 255;
+    FigureMemoKey key;
+    if (composed) {
+        key = MemoKey(p, dir, frame, figureAlpha);
+        if (key == p.figureMemo.key) {
+            if (auto figure = p.figureMemo.picture.lock()) {
+                DrawComposed(canvas, *figure, x, y);
+                return;
+            }
+        }
+    }
     FigureLayer layers[Person::kLayers];
     int count = 0;
     for (int i = 0; i < Person::kLayers; ++i)
         if (LayerSprite(p, p.order[i], false, dir, frame, &layers[count])) ++count;
     if (count == 0) return;
-    // One picture of all layers where it can be had; the same pixels as the layers.
-    if (ComposedFiguresOn()) {
-        if (auto figure = ComposedFigure(layers, count, alpha >= 0 ? std::min(alpha, 255) : 255)) {
-            canvas->SetPos(x + figure->Left(), y + figure->Top())->Draw(figure.get(), kDrawNormal);
+    if (composed) {
+        if (auto figure = ComposedFigure(layers, count, figureAlpha)) {
+            p.figureMemo = {key, figure};
+            DrawComposed(canvas, *figure, x, y);
             return;
         }
     }
@@ -452,6 +493,8 @@ int SplitSpeech(const char* s, BubbleLine (&lines)[kSpeechMaxLines]) {
 }
 
 }  // namespace
+
+uint64_t ComposedFiguresDrawn() { return g_composedDrawn; }
 
 std::string CutSpeechLine(const std::string& text, int limit) {
     int px = 0;

@@ -123,5 +123,8 @@ int NextItemShineCounter(int counter, int frames, int roll);
 
 // A preview figure of a window at (x, y) (kinds 1 and 2 only), advancing its own clock.
 void DrawPersonAt(WCanvas* canvas, Person& person, int x, int y);
+// Figures drawn as one composed picture since the start (from the cache or a person's
+// memo of its last picture).
+uint64_t ComposedFiguresDrawn();
 // Shared state of the previews (the state sequence and its draw counter), for tests.
 void ResetPreviewSequence();

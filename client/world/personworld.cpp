@@ -39,8 +39,17 @@ void ReleasePersonSound(WSound* sound) {
 int PersonSoundObjects() { return g_personSound != nullptr ? 1 : 0; }
 
 Person::Person(bool withSound) : palettes_(new uint16_t[kLayers * 256]()) {
-    for (int i = 0; i < kLayers; ++i) layerPalette[i] = palettes_.get() + i * 256;
     if (withSound) sound = AcquirePersonSound();
+}
+
+const uint16_t* Person::LayerPalette(int layer) const {
+    return layer >= 0 && layer < kLayers ? palettes_.get() + layer * 256 : nullptr;
+}
+
+uint16_t* Person::MutablePalette(int layer) {
+    if (layer < 0 || layer >= kLayers) return nullptr;
+    ++paletteChanges_;
+    return palettes_.get() + layer * 256;
 }
 
 Person::~Person() {

@@ -504,7 +504,7 @@ TEST_F(AppearanceTest, ExactClothesOnceKnownWinOverTheCommonOnes) {
     ASSERT_GE(AcquireTcpAnimation("char/c10000/00/01", 100), 0);
     p.LoadAppearance();
     EXPECT_EQ(LayerPath(p, 0), "char/c10000/00/01");
-    EXPECT_EQ(p.layerPalette[0][1], kGreen);
+    EXPECT_EQ(p.LayerPalette(0)[1], kGreen);
 
     // The alternative chain: exact when known, then the variant when known, then 99.
     SetAlternativeModelSet(true);
@@ -565,14 +565,14 @@ TEST_F(AppearanceTest, PalettesAreCopiedPerPersonAndTinted) {
     Dress(plain, l);
     plain.LoadAppearance();
     ASSERT_EQ(tinted.LayerSlot(0), plain.LayerSlot(0));  // one shared animation
-    EXPECT_EQ(tinted.layerPalette[0][1], 0xF000);          // half red doubled
-    EXPECT_EQ(plain.layerPalette[0][1], kRed);
+    EXPECT_EQ(tinted.LayerPalette(0)[1], 0xF000);          // half red doubled
+    EXPECT_EQ(plain.LayerPalette(0)[1], kRed);
     EXPECT_EQ(CachedAnimation(plain.LayerSlot(0))->palette[1], kRed);
     // ApplyLayerColours copies layer 0 afresh before tinting: no tint on tint.
     tinted.ApplyLayerColours(0x808080);
-    EXPECT_EQ(tinted.layerPalette[0][1], 0xF000);
+    EXPECT_EQ(tinted.LayerPalette(0)[1], 0xF000);
     tinted.ApplyLayerColours(0);
-    EXPECT_EQ(tinted.layerPalette[0][1], kRed);
+    EXPECT_EQ(tinted.LayerPalette(0)[1], kRed);
 
     // Players: layers 1, 2, 4 tinted with c1, c2, c4; layer 3 never here; layer 0 not at all.
     Person player;
@@ -584,18 +584,18 @@ TEST_F(AppearanceTest, PalettesAreCopiedPerPersonAndTinted) {
     const uint16_t grey = (16 << 11) | (32 << 5) | 16, doubled = (31 << 11) | (63 << 5) | 31;
     const uint16_t halved = (8 << 11) | (16 << 5) | 8;
     player.ApplyLayerColours(0x808080, 0x202020, 0x808080, 0x808080);
-    EXPECT_EQ(player.layerPalette[0][1], grey);
-    EXPECT_EQ(player.layerPalette[1][1], doubled);
-    EXPECT_EQ(player.layerPalette[2][1], halved);
-    EXPECT_EQ(player.layerPalette[3][1], grey);
-    EXPECT_EQ(player.layerPalette[4][1], doubled);
+    EXPECT_EQ(player.LayerPalette(0)[1], grey);
+    EXPECT_EQ(player.LayerPalette(1)[1], doubled);
+    EXPECT_EQ(player.LayerPalette(2)[1], halved);
+    EXPECT_EQ(player.LayerPalette(3)[1], grey);
+    EXPECT_EQ(player.LayerPalette(4)[1], doubled);
     // A layer's own tint goes on when it is attached.
     Person own;
     Dress(own, l);
     own.layerTint[3] = 0x202020;
     own.LoadAppearance();
-    EXPECT_EQ(own.layerPalette[3][1], halved);
-    EXPECT_EQ(own.layerPalette[2][1], grey);
+    EXPECT_EQ(own.LayerPalette(3)[1], halved);
+    EXPECT_EQ(own.LayerPalette(2)[1], grey);
 }
 
 TEST_F(AppearanceTest, CacheHitsEvictionOrderAndTheTwoFrameGuard) {
@@ -890,7 +890,7 @@ TEST_F(PreviewFigureTest, SharesTheCacheAndRunsItsStandingAnimation) {
     alt.LoadAppearance();
     EXPECT_EQ(LayerPath(alt.figure, 0), "char/b0002/99/01/01");
     EXPECT_EQ(LayerPath(alt.figure, 5), "char/h0002/99/01");
-    EXPECT_EQ(alt.figure.layerPalette[5][1], (16 << 11) | (32 << 5) | 16);
+    EXPECT_EQ(alt.figure.LayerPalette(5)[1], (16 << 11) | (32 << 5) | 16);
 }
 
 TEST_F(PreviewFigureTest, DirectionsMirrorAndTheFirstLayerInOrderLiesInFront) {

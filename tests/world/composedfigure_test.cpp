@@ -80,16 +80,8 @@ protected:
         TheHeroView().originX = TheHeroView().baseX = 120 - 430;
         TheHeroView().originY = TheHeroView().baseY = 110 - 302;
         for (int l = 0; l < Person::kLayers; ++l) {
-            std::vector<std::vector<std::string>> frames(2);
-            for (int d = 0; d < 2; ++d)
-                for (int f = 0; f < 3; ++f) frames[static_cast<size_t>(d)].push_back(Frame(l, d, f));
-            std::vector<uint16_t> colours;
-            for (int i = 0; i < 6; ++i) colours.push_back(static_cast<uint16_t>(0x1861 * (l + 1) + 0x0841 * i * 7));
-            const std::string tcp = Tcp(frames, colours, 14, 12);
-            slots_[l].animation = std::make_unique<TcpAnimation>();
-            ASSERT_EQ(slots_[l].animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size()), 0);
-            slots_[l].serial = 40;
-            palettes_[l] = colours;
+            for (int i = 0; i < 6; ++i) palettes_[l].push_back(static_cast<uint16_t>(0x1861 * (l + 1) + 0x0841 * i * 7));
+            Load(slots_[l], l, 40);
         }
         p_ = TakeFreePersonSlot();
         ASSERT_NE(p_, nullptr);
@@ -103,15 +95,28 @@ protected:
     }
     void TearDown() override {
         for (int i = 0; i < Person::kLayers; ++i) p_->tcp[i] = nullptr;
+        SetAlternativeModelSet(false);
         SetComposedFigures(true);
         SetAlternativeModelSet(false);
         PersonScene::TearDown();
+    }
+    // The slot holds the frames made for layer `content`, loaded as `serial`. The figure
+    // cache knows frames by their data's address and the serial: a serial stands for one
+    // content over one palette, whatever address the data gets.
+    void Load(AnimationCacheSlot& slot, int content, int32_t serial) {
+        std::vector<std::vector<std::string>> frames(2);
+        for (int d = 0; d < 2; ++d)
+            for (int f = 0; f < 3; ++f) frames[static_cast<size_t>(d)].push_back(Frame(content, d, f));
+        const std::string tcp = Tcp(frames, palettes_[content], 14, 12);
+        slot.animation = std::make_unique<TcpAnimation>();
+        ASSERT_EQ(slot.animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size()), 0);
+        slot.serial = serial;
     }
     void Attach(int layers) {
         for (int l = 0; l < Person::kLayers; ++l) {
             p_->tcp[l] = l < layers ? &slots_[l] : nullptr;
             p_->counts[l] = 40;
-            for (size_t i = 0; i < palettes_[l].size(); ++i) p_->layerPalette[l][i + 1] = palettes_[l][i];
+            for (size_t i = 0; i < palettes_[l].size(); ++i) p_->MutablePalette(l)[i + 1] = palettes_[l][i];
         }
     }
     // Two frames of the person over translucent and opaque pieces, the second drawing it
@@ -150,15 +155,15 @@ protected:
     void ExpectComposedIsLayered(const std::function<void()>& pose, uint64_t pictures,
                                  const std::function<void(WCanvas&)>& person) {
         pose();
-        const uint64_t given = ComposedFiguresGiven();
+        const uint64_t given = ComposedFiguresDrawn();
         const std::vector<uint16_t> layered = Draw(false, person);
-        EXPECT_EQ(ComposedFiguresGiven(), given) << "layer by layer takes no composed picture";
+        EXPECT_EQ(ComposedFiguresDrawn(), given) << "layer by layer takes no composed picture";
         pose();
         Draw(true, person);
         pose();
-        const uint64_t before = ComposedFiguresGiven();
+        const uint64_t before = ComposedFiguresDrawn();
         const std::vector<uint16_t> composed = Draw(true, person);
-        EXPECT_GE(ComposedFiguresGiven() - before, pictures) << "the composed pictures were drawn";
+        EXPECT_GE(ComposedFiguresDrawn() - before, pictures) << "the composed pictures were drawn";
         EXPECT_EQ(Difference(composed, layered), "");
     }
     void ExpectComposedIsLayered(const std::function<void()>& pose, uint64_t pictures) {
@@ -300,6 +305,86 @@ TEST_F(ComposedFigure, ATintOrAnotherLayerShowsOnTheNextDraw) {
     const std::vector<uint16_t> more = Draw(true);
     EXPECT_NE(Difference(more, tinted), "");
     EXPECT_EQ(Difference(more, Draw(false)), "");
+}
+
+// A person drawn as it was last time takes its last picture without asking the cache;
+// whatever it shows that changed gives the new figure at once, as drawn layer by layer.
+TEST_F(ComposedFigure, AFigureKeepsItsPictureUntilWhatItShowsChanges) {
+    SetAlternativeModelSet(true);  // the one set where the action alone moves the frame shown
+    // Another animation, and the next load of layer 0's slot (swapped in as the cache does).
+    AnimationCacheSlot other, next;
+    Load(other, 6, 42);
+    Load(next, 7, 41);
+    TcpAnimation* const first = slots_[0].animation.get();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"palette colour", [&] { p_->MutablePalette(0)[2] ^= 0x7BEF; }},
+        {"tint", [&] { p_->TintLayer(1, 0x2080F0); }},
+        {"another animation on a layer", [&] { p_->tcp[0] = &other; }},
+        {"layer reloaded",
+         [&] {
+             std::swap(slots_[0].animation, next.animation);
+             slots_[0].serial = p_->counts[0] = 41;
+         }},
+        {"layer's slot taken by another load", [&] { slots_[0].serial = 41; }},
+        {"draw order", [&] { std::swap(p_->order[0], p_->order[1]); }},
+        {"layer left out", [&] { p_->order[0] = -1; }},
+        {"action", [&] { p_->action = 11; }},
+        {"direction", [&] { p_->cur_dir = 2; }},  // the second stored one: 1 repeats 0
+        {"frame", [&] { p_->cur_frame = 1; }},
+        {"translucency", [&] { p_->alpha = 120; }},
+        {"mark", [&] { p_->marked = 1; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (slots_[0].animation.get() != first) std::swap(slots_[0].animation, next.animation);
+        slots_[0].serial = 40;
+        Attach(10);
+        for (int l = 0; l < Person::kLayers; ++l) p_->order[l] = l;
+        p_->action = 1;
+        p_->cur_dir = 0;
+        p_->cur_frame = 2;
+        p_->alpha = -1;
+        p_->marked = 0;
+        const std::vector<uint16_t> before = Draw(true);  // the picture is made
+        const uint64_t lookups = ComposedFigureLookups();
+        EXPECT_EQ(Difference(Draw(true), before), "");
+        EXPECT_EQ(ComposedFigureLookups(), lookups);  // standing still: no look-up at all
+        k.change();
+        const std::vector<uint16_t> after = Draw(true);
+        EXPECT_NE(Difference(after, before), "");
+        EXPECT_EQ(Difference(after, Draw(false)), "");
+        EXPECT_GT(ComposedFigureLookups(), lookups);
+    }
+    if (slots_[0].animation.get() != first) std::swap(slots_[0].animation, next.animation);
+    p_->tcp[0] = nullptr;
+}
+
+// A picture the cache let go is never drawn from a person's memo: the person asks again
+// and shows the same figure, and keeps the rebuilt picture from then on.
+TEST_F(ComposedFigure, APictureTheCacheLetGoIsAskedForAgain) {
+    for (int l = 0; l < Person::kLayers; ++l) p_->order[l] = l;
+    Attach(10);
+    p_->alpha = -1;
+    const std::vector<uint16_t> layered = Draw(false);
+    EXPECT_EQ(Difference(Draw(true), layered), "");
+    uint64_t lookups = ComposedFigureLookups();
+    SetComposedFigureBudget(1);
+    EXPECT_EQ(ComposedFigureBytes(), 0u);
+    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_GT(ComposedFigureLookups(), lookups);
+    // Beyond the budget every draw asks: the memo keeps no picture alive.
+    lookups = ComposedFigureLookups();
+    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_GT(ComposedFigureLookups(), lookups);
+    SetComposedFigureBudget(size_t{64} << 20);
+    EXPECT_EQ(Difference(Draw(true), layered), "");
+    lookups = ComposedFigureLookups();
+    EXPECT_EQ(Difference(Draw(true), layered), "");
+    EXPECT_EQ(ComposedFigureLookups(), lookups);
 }
 
 TEST_F(ComposedFigure, TheCacheKeepsToItsBudget) {

@@ -81,17 +81,20 @@ TEST_F(PersonRecord, ANewRecordIsFreeWithTheInitialValues) {
     EXPECT_EQ(p.music, nullptr);
 
     // Ten separate 512-byte palettes of its own.
-    std::set<const uint16_t*> palettes(std::begin(p.layerPalette), std::end(p.layerPalette));
+    std::set<const uint16_t*> palettes;
+    for (int i = 0; i < Person::kLayers; ++i) palettes.insert(p.LayerPalette(i));
     ASSERT_EQ(palettes.size(), 10u);
-    for (int i = 1; i < Person::kLayers; ++i) EXPECT_EQ(p.layerPalette[i] - p.layerPalette[i - 1], 256);
+    for (int i = 1; i < Person::kLayers; ++i) EXPECT_EQ(p.LayerPalette(i) - p.LayerPalette(i - 1), 256);
+    EXPECT_EQ(p.LayerPalette(-1), nullptr);
+    EXPECT_EQ(p.LayerPalette(Person::kLayers), nullptr);
 }
 
 TEST_F(PersonRecord, ResetReturnsEveryFieldButWhatItKeeps) {
     Person p(true);
     WSound* const sound = p.sound;  // whatever the audio device allowed
-    uint16_t* palettes[Person::kLayers];
-    std::memcpy(palettes, p.layerPalette, sizeof palettes);
-    p.layerPalette[3][7] = 0x1234;
+    const uint16_t* palettes[Person::kLayers];
+    for (int i = 0; i < Person::kLayers; ++i) palettes[i] = p.LayerPalette(i);
+    p.MutablePalette(3)[7] = 0x1234;
     for (int i = 0; i < 5; ++i) p.bufferedMessages.push_back({});
     const size_t capacity = p.bufferedMessages.capacity();
 
@@ -120,8 +123,8 @@ TEST_F(PersonRecord, ResetReturnsEveryFieldButWhatItKeeps) {
     }
     // What lies outside the fields stays: palettes (with their colours), the sound
     // object, the storage of the buffered messages (emptied).
-    EXPECT_EQ(std::memcmp(palettes, p.layerPalette, sizeof palettes), 0);
-    EXPECT_EQ(p.layerPalette[3][7], 0x1234);
+    for (int i = 0; i < Person::kLayers; ++i) EXPECT_EQ(p.LayerPalette(i), palettes[i]);
+    EXPECT_EQ(p.LayerPalette(3)[7], 0x1234);
     EXPECT_EQ(p.sound, sound);
     EXPECT_TRUE(p.bufferedMessages.empty());
     EXPECT_EQ(p.bufferedMessages.capacity(), capacity);

@@ -53,7 +53,7 @@ struct SyntheticFigure {
             slots[l].serial = 7;
             p.tcp[l] = &slots[l];
             p.counts[l] = 7;
-            p.layerPalette[l][1] = L.colour;
+            p.MutablePalette(l)[1] = L.colour;
         }
     }
     // Paints layer l of the figure standing at (x, y) into a bitmap (painter's order).
@@ -440,8 +440,9 @@ TEST_F(PersonDraw, AMonsterSetPreviewLoopsItsBodyAloneOnItsOwnClockTintedOnlyWhe
         SCOPED_TRACE(static_cast<int>(c.tinted));
         p_->tcp[0] = &slot;
         p_->counts[0] = 7;
-        std::memcpy(p_->layerPalette[0], slot.animation->palette, 256 * sizeof(uint16_t));
-        p_->layerPalette[0][1] = 0x8410;
+        uint16_t* palette = p_->MutablePalette(0);
+        std::memcpy(palette, slot.animation->palette, 256 * sizeof(uint16_t));
+        palette[1] = 0x8410;
         for (int i = 0; i < Person::kLayers; ++i) p_->order[i] = i < 3 ? i : -1;
         p_->tintedPreview = c.tinted;
         p_->previewMode = 2;

@@ -82,7 +82,7 @@ protected:
         s.serial = 3;
         p->tcp[0] = &s;
         p->counts[0] = 3;
-        p->layerPalette[0][1] = colour;
+        p->MutablePalette(0)[1] = colour;
         for (int i = 0; i < Person::kLayers; ++i) p->order[i] = i == 0 ? 0 : -1;
         map_->MoveInTileIndex(cx, cy, p, 1);
         return p;
@@ -90,7 +90,7 @@ protected:
     void PaintFigure(const Person& p, int px, int py) {
         const FrameSprite* f = p.tcp[0]->animation->Frame(0, 0);
         WSprite s;
-        ASSERT_TRUE(s.Create(p.layerPalette[0], f->Data(), f->DataLength()));
+        ASSERT_TRUE(s.Create(p.LayerPalette(0), f->Data(), f->DataLength()));
         reference_.DrawObject(&s, px - s.GetX(), py - s.GetY(), kDrawNormal);
     }
     void PaintObject(int ox, int oy) {
@@ -291,7 +291,7 @@ TEST_F(SceneDraw, TheHeroOutsideTheMapIsStillDrawnWithItsBar) {
     Person* stand = Creature(11, 10, 10, 0, 0, 0x07FF);
     hero->tcp[0] = stand->tcp[0];
     hero->counts[0] = stand->counts[0];
-    hero->layerPalette[0][1] = 0x07FF;
+    hero->MutablePalette(0)[1] = 0x07FF;
     for (int i = 0; i < Person::kLayers; ++i) hero->order[i] = i == 0 ? 0 : -1;
     stand->id = -1;  // the stand-in draws nothing itself
     DrawScene(canvas_.get(), map_.get(), nullptr, state_);
