@@ -194,10 +194,16 @@ struct FrameLoad {
     int objectsPlaced = 0;    // standing object cells in the scene's rows of the view
     int objectsDrawn = 0;     // drawn by the scene pass of one frame
     int personsDrawn = 0;     // the same, persons (the hero too)
+    int minDirections = 0;    // the fewest directions of a layer the persons show
+    int minFrames = 0;        // the fewest frames a direction of such a layer
 };
 
 // The game screen with its full HUD, 640 standing objects in view and n persons of ten
-// layers around the hero, the first of them the HUD's target.
+// layers around the hero, the first of them the HUD's target. The persons are not
+// updated. Standing, every layer is a picture of one direction and one frame: after a
+// person's second frame its composed figure is always found again. Stepping, every layer
+// has kFigureDirections x kFigureFrames pictures and StepPoses moves each person on by a
+// frame, and by a direction every kFigureFrames frames.
 class FrameWorld {
 public:
     explicit FrameWorld(const char* gameDir);
@@ -205,8 +211,12 @@ public:
     FrameWorld(const FrameWorld&) = delete;
     FrameWorld& operator=(const FrameWorld&) = delete;
 
+    enum class Poses { kStanding, kStepping };
     // n persons of ten layers around the hero, a tenth of them speaking, some with effects.
-    void SetPersons(int n);
+    void SetPersons(int n, Poses kind = Poses::kStanding);
+    // Person i shows frame (step + i) % frames of direction ((step + i) / frames) % dirs;
+    // then the step goes on by one.
+    void StepPoses();
     // Draws one frame (front, windows, world, ground) and reads back what it built.
     FrameLoad Load();
 
@@ -214,7 +224,10 @@ public:
     GameScreen screen;
     std::unique_ptr<WDC> dc;
     AnimationCacheSlot layers[Person::kLayers];
+    AnimationCacheSlot steppingLayers[Person::kLayers];
     int persons = -1;
+    Poses poses = Poses::kStanding;
+    int step = 0;
 
 private:
     void PlaceObjects();

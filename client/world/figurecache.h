@@ -29,3 +29,5 @@ void SetComposedFigures(bool on);
 bool ComposedFiguresOn();
 void SetComposedFigureBudget(size_t bytes);
 size_t ComposedFigureBytes();
+// The pictures recorded since the start of the process.
+uint64_t ComposedFiguresMade();
