@@ -7,16 +7,17 @@
 //  - a cold appearance of ten layers, each its own member: the nine a look takes at most
 //    through LoadAppearance (body, lower body, hair, face, weapon part, its tinted layer
 //    and glow, bow and quiver) and the tenth (a cape) attached on its own, the animation
-//    cache emptied before each, against the raw decode of the same ten members (each
-//    read from its pack and decoded into a new animation): vs_decode, and
-//    loader_overhead = vs_decode - 1;
+//    cache emptied before each, timed in turn with the raw decode of the same ten members
+//    (each read from its pack and decoded into a new animation): medians of both,
+//    vs_decode, and loader_overhead = vs_decode - 1;
 //  - a map entry: 400 persons of 40 looks of ten layers into an empty cache, every look
 //    with its own body, lower body, cape, hair, face, weapon part and glow, sharing only
 //    the two bows, two quivers and three tinted layers the loaders name alike: 287
 //    distinct members (distinct_members), from 125 packs that the loaders mount as they
-//    go (pack_mounts, the 48 packs the loaders keep not enough for them); against the raw
-//    decode of those members, once each, from registered packs;
-//  - a warm layer change (every animation cached) against one hash of the path;
+//    go (pack_mounts, the 48 packs the loaders keep not enough for them); timed in turn
+//    with the raw decode of those members, once each, from registered packs (medians);
+//  - a warm layer change (every animation cached) timed in turn with one hash of the
+//    path (medians of both);
 //  - memory: the cache's bytes with its 400 slots filled by cycling over the members
 //    written (the map's 287 and the cold look's nine walking ones), and with one large figure (8 directions of 40 frames, 256 x 256, no two equal
 //    pixels in a run) projected to 400 slots.
@@ -78,6 +79,14 @@ struct Game {
     void RegisterAll(bool on) const {
         for (const std::string& pack : packs.Packs()) on ? WFile::OpenDataFile(pack.c_str()) : WFile::CloseDataFile(pack.c_str());
     }
+    // The reference: the members decoded from every pack registered, the registering not
+    // timed. Registration is counted, so the packs the loaders keep stay theirs.
+    double TimedRawDecode(const std::vector<std::string>& members) const {
+        RegisterAll(true);
+        const double ns = benchutil::TimeNs([&] { RawDecode(members); });
+        RegisterAll(false);
+        return ns;
+    }
 };
 
 Game& TheGame() {
@@ -105,18 +114,15 @@ void BM_ColdTenLayers(benchmark::State& state) {
     const std::vector<std::string> shown = FigurePacks::Shown(p);
     if (shown != look.members) state.SkipWithError("the look does not show its ten members");
     const std::set<std::string> distinct(shown.begin(), shown.end());
-    game.RegisterAll(true);
-    const double decodeNs = benchutil::MedianNs(51, [&] { RawDecode(look.members); });
-    game.RegisterAll(false);
-    double total = 0;
-    for (auto _ : state) {
-        ClearAnimationCache();
-        FigurePacks::Dress(p, look);
-        const double s = benchutil::NowNs();
-        FigurePacks::LoadTenLayers(p, look);
-        total += benchutil::NowNs() - s;
-    }
-    const double per = total / static_cast<double>(state.iterations());
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state,
+        [&] {
+            ClearAnimationCache();
+            FigurePacks::Dress(p, look);
+            return benchutil::TimeNs([&] { FigurePacks::LoadTenLayers(p, look); });
+        },
+        [&] { return game.TimedRawDecode(look.members); });
+    const double per = t.bodyNs, decodeNs = t.referenceNs;
     int layers = 0;
     for (int i = 0; i < Person::kLayers; ++i) layers += p.HasLayer(i) ? 1 : 0;
     if (layers != benchload::kFigureLayers) state.SkipWithError("the cold load did not give ten layers");
@@ -138,25 +144,26 @@ void BM_MapEntry400PersonsOf40Looks(benchmark::State& state) {
     std::set<std::string> distinct;
     for (const auto& l : looks) distinct.insert(l.members.begin(), l.members.end());
     const std::vector<std::string> members(distinct.begin(), distinct.end());
-    game.RegisterAll(true);
-    const double decodeNs = benchutil::MedianNs(5, [&] { RawDecode(members); });
-    game.RegisterAll(false);
-    double total = 0;
     size_t whole = 0;
     uint64_t mounts = 0;
-    for (auto _ : state) {
-        ClearAnimationCache();
-        for (size_t i = 0; i < persons.size(); ++i) FigurePacks::Dress(*persons[i], looks[i % looks.size()]);
-        const uint64_t mountsBefore = WFile::PackMounts();
-        const double s = benchutil::NowNs();
-        for (size_t i = 0; i < persons.size(); ++i) FigurePacks::LoadTenLayers(*persons[i], looks[i % looks.size()]);
-        total += benchutil::NowNs() - s;
-        mounts = WFile::PackMounts() - mountsBefore;
-        whole = 0;
-        for (size_t i = 0; i < persons.size(); ++i) whole += FigurePacks::Shown(*persons[i]) == looks[i % looks.size()].members ? 1 : 0;
-    }
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state,
+        [&] {
+            ClearAnimationCache();
+            for (size_t i = 0; i < persons.size(); ++i) FigurePacks::Dress(*persons[i], looks[i % looks.size()]);
+            const uint64_t mountsBefore = WFile::PackMounts();
+            const double ns = benchutil::TimeNs([&] {
+                for (size_t i = 0; i < persons.size(); ++i) FigurePacks::LoadTenLayers(*persons[i], looks[i % looks.size()]);
+            });
+            mounts = WFile::PackMounts() - mountsBefore;
+            whole = 0;
+            for (size_t i = 0; i < persons.size(); ++i)
+                whole += FigurePacks::Shown(*persons[i]) == looks[i % looks.size()].members ? 1 : 0;
+            return ns;
+        },
+        [&] { return game.TimedRawDecode(members); });
     if (whole != persons.size()) state.SkipWithError("a person of the map does not show its ten layers");
-    const double per = total / static_cast<double>(state.iterations());
+    const double per = t.bodyNs, decodeNs = t.referenceNs;
     state.counters["persons"] = static_cast<double>(persons.size());
     state.counters["looks"] = static_cast<double>(looks.size());
     state.counters["distinct_members"] = static_cast<double>(members.size());
@@ -178,18 +185,21 @@ void BM_WarmLayerChange(benchmark::State& state) {
     p.LoadAppearance();
     const char* path = "char/b0002/99/02/01";
     // The reference: the path index's hash of one member path, nothing else.
-    const double hashNs = benchutil::MedianNs(2001, [&] {
-        uint32_t h = 0;
-        for (const char* c = path; *c != '\0'; ++c) h = h * 16u + static_cast<uint32_t>(static_cast<signed char>(*c));
-        benchmark::DoNotOptimize(h % 1000);
-    });
     const uint64_t opensBefore = WFile::OpenCalls();
     int32_t state1 = 1;
-    const double per = benchutil::TimedNs(state, [&] {
-        p.action = state1;
-        p.LoadAppearance();
-        state1 = 3 - state1;  // standing and walking in turn
-    });
+    const benchutil::Interleaved t = benchutil::InterleavedMedians(
+        state,
+        [&] {
+            p.action = state1;
+            p.LoadAppearance();
+            state1 = 3 - state1;  // standing and walking in turn
+        },
+        [&] {
+            uint32_t h = 0;
+            for (const char* c = path; *c != '\0'; ++c) h = h * 16u + static_cast<uint32_t>(static_cast<signed char>(*c));
+            benchmark::DoNotOptimize(h % 1000);
+        });
+    const double per = t.bodyNs, hashNs = t.referenceNs;
     if (WFile::OpenCalls() != opensBefore) state.SkipWithError("a warm layer change read a file");
     state.counters["us_per_change"] = per / 1e3;
     state.counters["files_read"] = static_cast<double>(WFile::OpenCalls() - opensBefore);

@@ -1,11 +1,16 @@
-// The loads of the engine frame, scene, ground and chat benchmarks, built where the load
-// test reads them back.
+// The loads of the engine frame, scene, world map, ground, chat, path search and network
+// benchmarks, built where the load test reads them back.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <set>
 
+#include "../tests/world/pathmaze.h"
 #include "benchsetup.h"
+#include "core/appsound.h"
+#include "core/globals.h"
+#include "core/shellscreens.h"
 #include "ui/linktag.h"
 #include "ui/logline.h"
 #include "world/gamemap.h"
@@ -127,14 +132,17 @@ int FillGroundMap(GameMap& m, int viewX, int viewY) {
     return placed;
 }
 
-std::vector<std::string> ChatTexts() {
-    static const char* kCodes[] = {"\x1b" "R", "\x1b" "G", "\x1b[1;33m", "\x1b[36m", "\x1b" "N", "\x1b[2;37;0m"};
-    std::mt19937 rng(1);
-    std::vector<std::string> lines;
-    for (int l = 0; l < benchload::kChatPanelLines; ++l) {
+namespace {
+
+// Texts of mixed characters, two thirds Chinese, a colour code of the list given every
+// codeEvery characters.
+std::vector<std::string> MixedTexts(uint32_t seed, int lines, int chars, int codeEvery, const std::vector<const char*>& codes) {
+    std::mt19937 rng(seed);
+    std::vector<std::string> texts;
+    for (int l = 0; l < lines; ++l) {
         std::string s;
-        for (int c = 0; c < benchload::kChatTextChars; ++c) {
-            if (c % 10 == 0) s += kCodes[rng() % 6];
+        for (int c = 0; c < chars; ++c) {
+            if (c % codeEvery == 0) s += codes[rng() % codes.size()];
             if (rng() % 3) {
                 // A vocabulary of 320 characters of the common level-1 block: chat repeats
                 // its words, and the 1024-character cache holds them all.
@@ -144,9 +152,16 @@ std::vector<std::string> ChatTexts() {
                 s += static_cast<char>('a' + rng() % 26);
             }
         }
-        lines.push_back(s);
+        texts.push_back(s);
     }
-    return lines;
+    return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> ChatTexts() {
+    return MixedTexts(1, benchload::kChatPanelLines, benchload::kChatTextChars, 10,
+                      {"\x1b" "R", "\x1b" "G", "\x1b[1;33m", "\x1b[36m", "\x1b" "N", "\x1b[2;37;0m"});
 }
 
 std::vector<std::string> ChatStoredLines(const std::vector<std::string>& texts, const EmoteTable& emotes) {
@@ -188,6 +203,233 @@ int ChatEmotes(const std::string& l, const EmoteTable& emotes) {
         found += l[i] == '#' && EmoteCodeAt(l.c_str() + i, l.size() - i, &emotes, &n, &len) ? 1 : 0;
     }
     return found;
+}
+
+}  // namespace benchsetup
+
+namespace benchsetup {
+
+namespace {
+
+// No game screen exists in the scene: the protocol's calls on it do nothing.
+struct NoWindows final : ShellLink {
+    void UpdateTitle() override {}
+    void PostQuit() override {}
+    int LaunchMode() override { return {}; }
+    bool IsFullScreen() override { return false; }
+    void ApplyScreenMode(bool) override {}
+    void ResetViewOrigin() override {}
+    void PlaceGameView() override {}
+};
+
+}  // namespace
+
+SceneWorld::SceneWorld(const char* gameDir) : map(std::make_unique<GameMap>()) {
+    // No sound or music.
+    g_GameSound = {.shown = true, .soundOn = false, .musicOn = false};
+    // The sample game's character packs, as the program finds them: a figure missing
+    // from every pack would send each new person to the file system instead.
+    std::filesystem::current_path(gameDir);
+    map->SetSize(200, 200);
+    g_GameMap = map.get();
+    static NoWindows windows;
+    ConnectShell(windows);
+    Clear();
+    OwnPerson->x = OwnPerson->end_x = 130;
+    OwnPerson->y = OwnPerson->end_y = 130;
+}
+
+namespace {
+
+void DeleteScenePersons() {
+    for (Person*& p : PersonTable) {
+        UnfilePersonFromMap(p);
+        delete p;
+        p = nullptr;
+    }
+    UnfilePersonFromMap(OwnPerson);
+    delete OwnPerson;
+    OwnPerson = nullptr;
+}
+
+}  // namespace
+
+SceneWorld::~SceneWorld() {
+    DeleteScenePersons();
+    g_GameMap = nullptr;
+}
+
+void SceneWorld::Clear() {
+    DeleteScenePersons();
+    CreateOwnPerson();
+    OwnPerson->id = 99999;
+    map->ClearTileIndex();
+}
+
+void SceneWorld::KeepWalking() {
+    const char* loop = "15151515151515151515";
+    for (Person* p : PersonTable)
+        if (p != nullptr && p->id > 0 && p->QueuedActions() < 2) p->QueueWalkPath(p->end_x, p->end_y, p->end_x, p->end_y, 0, loop, 0);
+}
+
+std::vector<std::pair<int, int>> SceneWorld::Cells() {
+    std::vector<std::pair<int, int>> cells;
+    for (const Person* p : PersonTable) cells.push_back(p != nullptr && p->id > 0 ? std::pair{p->x, p->y} : std::pair{-1, -1});
+    return cells;
+}
+
+int SceneWorld::Moved(const std::vector<std::pair<int, int>>& before, const std::vector<std::pair<int, int>>& after) {
+    int moved = 0;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        moved += before[i].first >= 0 && after[i].first >= 0 && before[i] != after[i] ? 1 : 0;
+    return moved;
+}
+
+int FileTablePersons(GameMap& map) {
+    static_assert(benchload::kWorldMapPersons <= kPersonTableSize);
+    int placed = 0;
+    for (int x = 1; x < map.walkW && placed < benchload::kWorldMapPersons; x += 3) {
+        for (int y = 1; y < map.walkH && placed < benchload::kWorldMapPersons; y += 97) {
+            if (map.GetBlock(x, y) != 0) continue;
+            Person* p = PersonTable[placed++] = new Person(true);
+            p->id = 1000 + placed;
+            p->x = p->end_x = x;
+            p->y = p->end_y = y;
+            p->iFlag = kPersonOther;
+            map.AddPerson(x, y, p, 1);
+            map.MoveInTileIndex(x, y, p, 1);
+        }
+    }
+    return placed;
+}
+
+void DeleteTablePersons() {
+    for (Person*& p : PersonTable) {
+        delete p;
+        p = nullptr;
+    }
+}
+
+std::vector<std::string> SysMsgTexts() {
+    return MixedTexts(67, benchload::kSysMsgLines, benchload::kSysMsgChars, benchload::kSysMsgCodeEvery,
+                      {"\x1b" "N", "\x1b" "Y"});
+}
+
+int TextChars(const std::string& t) {
+    int chars = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c == 0x1b) {
+            ++i;
+            if (i < t.size() && t[i] == '[')
+                while (i < t.size() && t[i] != 'm') ++i;
+            continue;
+        }
+        if (c >= 0x80) ++i;
+        ++chars;
+    }
+    return chars;
+}
+
+namespace {
+
+constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+// The first cell (in flood order, four neighbours) of the window around (fromX, fromY)
+// at the given corridor distance; false when there is none.
+bool CellAtDistance(const GameMap& map, int fromX, int fromY, int distance, int* toX, int* toY) {
+    constexpr int n = benchload::kPathWindow, half = n / 2;
+    std::vector<int> dist(n * n, -1);
+    const int x0 = fromX - half, y0 = fromY - half;
+    std::vector<int> queue{half * n + half};
+    dist[static_cast<size_t>(half * n + half)] = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int c = queue[i];
+        if (dist[static_cast<size_t>(c)] == distance) {
+            *toX = x0 + c % n;
+            *toY = y0 + c / n;
+            return true;
+        }
+        for (int s = 0; s < 4; ++s) {
+            const int x = c % n + kSteps[s][0], y = c / n + kSteps[s][1];
+            if (x < 0 || y < 0 || x >= n || y >= n || map.GetBlock(x0 + x, y0 + y) != 0) continue;
+            if (dist[static_cast<size_t>(y * n + x)] >= 0) continue;
+            dist[static_cast<size_t>(y * n + x)] = dist[static_cast<size_t>(c)] + 1;
+            queue.push_back(y * n + x);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PathGrids::PathGrids() : fine(std::make_unique<GameMap>()), maze(std::make_unique<GameMap>()) {
+    using benchload::kPathGridW, benchload::kPathGridH;
+    // Open ground with the target inside a closed ring of walls.
+    fine->SetWalkGridSize(kPathGridW, kPathGridH);
+    pathmaze::Fill(*fine, 180, 245, 11, 11, 2);
+    pathmaze::Fill(*fine, 181, 246, 9, 9, 0);
+    // A maze of one-cell corridors; the target a room kPathMazeCorridorCells away.
+    pathmaze::Maze m = pathmaze::Carve(*fine, 350, 150, 201, 201, 1, 1, 1, 1, 16);
+    throughMaze.fromX = m.RoomX(m.cols / 2);
+    throughMaze.fromY = m.RoomY(m.rows / 2);
+    if (CellAtDistance(*fine, throughMaze.fromX, throughMaze.fromY, benchload::kPathMazeCorridorCells, &throughMaze.toX,
+                       &throughMaze.toY))
+        mazeDistance = benchload::kPathMazeCorridorCells;
+    // The whole grid: corridors three cells wide between one-cell walls.
+    maze->SetWalkGridSize(kPathGridW, kPathGridH);
+    pathmaze::Carve(*maze, 0, 0, kPathGridW, kPathGridH, 3, 3, 1, 1, 4);
+}
+
+int Flood::Run(const GameMap& map, int x0, int y0, int w, int h, int fromX, int fromY, int limit) {
+    const size_t n = static_cast<size_t>(w) * h;
+    if (seen_.size() < n) {
+        seen_.resize(n);
+        queue_.resize(n);
+    }
+    std::fill(seen_.begin(), seen_.begin() + static_cast<long>(n), 0);
+    size_t head = 0, tail = 0;
+    queue_[tail++] = (fromY - y0) * w + (fromX - x0);
+    seen_[static_cast<size_t>(queue_[0])] = 1;
+    while (head < tail) {
+        const int cell = queue_[head++];
+        const int cx = cell % w, cy = cell / w;
+        for (const auto& s : kSteps) {
+            const int x = cx + s[0], y = cy + s[1];
+            if (x < 0 || y < 0 || x >= w || y >= h || x0 + x >= map.walkW || y0 + y >= map.walkH) continue;
+            const int next = y * w + x;
+            if (seen_[static_cast<size_t>(next)] || map.GetBlock(x0 + x, y0 + y) != 0) continue;
+            seen_[static_cast<size_t>(next)] = 1;
+            queue_[tail++] = next;
+            if (limit > 0 && static_cast<int>(tail) >= limit) return static_cast<int>(tail);
+        }
+    }
+    return static_cast<int>(tail);
+}
+
+NetStream NetStreamPlain() {
+    NetStream s;
+    std::mt19937 rng(7);
+    s.plain.reserve(benchload::kNetStreamBytes + 8192);
+    while (s.plain.size() < benchload::kNetStreamBytes) {
+        const size_t before = s.plain.size();
+        if (rng() % 8 == 0) {
+            const size_t payload = 200 + rng() % 4000;
+            const size_t n = payload + 3;
+            s.plain.insert(s.plain.end(), {0xFF, 0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 120});
+            for (size_t i = 0; i < payload; ++i) s.plain.push_back(static_cast<uint8_t>(rng() | 1));
+        } else {
+            const size_t payload = 4 + rng() % 120;
+            s.plain.push_back(static_cast<uint8_t>(payload + 2));
+            s.plain.push_back(static_cast<uint8_t>(1 + rng() % 200));
+            for (size_t i = 0; i < payload; ++i) s.plain.push_back(static_cast<uint8_t>(rng() | 1));
+        }
+        s.plain.push_back(0);
+        ++s.records;
+        const size_t pad = (16 - (s.plain.size() - before) % 16) % 16;
+        s.plain.insert(s.plain.end(), pad, 0);
+    }
+    return s;
 }
 
 }  // namespace benchsetup

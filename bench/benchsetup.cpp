@@ -237,17 +237,37 @@ std::string Part(int top) {
     return s;
 }
 
-// A TCP of one direction and one frame.
-std::string OneFrameTcp(const std::string& sprite) {
+// A "TCP " member of dirs x frames sprites of w x h, direction by direction, over the
+// palette colour(i) gives.
+template <typename Colour>
+std::string TcpMember(int dirs, int frames, int w, int h, Colour colour, const std::vector<std::string>& sprites) {
     std::string s = "TCP ";
-    Put16(s, 1);
-    Put16(s, 1);
-    Put16(s, 48);
-    Put16(s, 100);
-    for (int i = 0; i < 256; ++i) Put16(s, 0);
-    Put32(s, 512 + 4);
-    return s + sprite;
+    Put16(s, static_cast<uint16_t>(dirs));
+    Put16(s, static_cast<uint16_t>(frames));
+    Put16(s, static_cast<uint16_t>(w));
+    Put16(s, static_cast<uint16_t>(h));
+    for (int i = 0; i < 256; ++i) Put16(s, colour(i));
+    uint32_t at = static_cast<uint32_t>(512 + 4 * sprites.size());
+    for (const std::string& sp : sprites) {
+        Put32(s, at);
+        at += static_cast<uint32_t>(sp.size());
+    }
+    for (const std::string& sp : sprites) s += sp;
+    return s;
 }
+
+// A TCP of dirs x frames 48 x 100 sprites over an empty palette.
+std::string Tcp(int dirs, int frames, const std::vector<std::string>& sprites) {
+    return TcpMember(dirs, frames, 48, 100, [](int) { return uint16_t{0}; }, sprites);
+}
+
+void LoadSlot(AnimationCacheSlot& slot, const std::string& tcp, int32_t serial) {
+    slot.animation = std::make_unique<TcpAnimation>();
+    slot.animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size());
+    slot.serial = serial;
+}
+
+constexpr int32_t kStandingSerial = 9, kSteppingSerial = 10;
 
 // The scene pass's rows and columns (scenedraw.cpp) in view of the 992 x 728 canvas; row 1
 // is left out, as the pass draws its cells a second time as row -1.
@@ -260,10 +280,12 @@ int Mod2(int v) { return ((v % 2) + 2) % 2; }
 FrameWorld::FrameWorld(const char* gameDir) : screen(gameDir) {
     dc = std::make_unique<WDC>(800, 600);
     for (int l = 0; l < Person::kLayers; ++l) {
-        const std::string tcp = OneFrameTcp(Part(l * 6));
-        layers[l].animation = std::make_unique<TcpAnimation>();
-        layers[l].animation->LoadFromMemory(reinterpret_cast<const uint8_t*>(tcp.data()), tcp.size());
-        layers[l].serial = 9;
+        LoadSlot(layers[l], Tcp(1, 1, {Part(l * 6)}), kStandingSerial);
+        // Each pose its own picture: the body part shifted by the pose.
+        std::vector<std::string> poses;
+        for (int d = 0; d < benchload::kFigureDirections; ++d)
+            for (int f = 0; f < benchload::kFigureFrames; ++f) poses.push_back(Part(l * 6 + (d + f) % 7));
+        LoadSlot(steppingLayers[l], Tcp(benchload::kFigureDirections, benchload::kFigureFrames, poses), kSteppingSerial);
     }
     OwnPerson->weapon = 60;
     OwnPerson->is_player = 2;
@@ -308,8 +330,8 @@ void FrameWorld::PlaceObjects() {
     }
 }
 
-void FrameWorld::SetPersons(int n) {
-    if (persons == n) return;
+void FrameWorld::SetPersons(int n, Poses kind) {
+    if (persons == n && poses == kind) return;
     // Unfiled and unlinked from the layers before deletion.
     for (Person*& p : PersonTable) {
         if (p == nullptr || p == OwnPerson) continue;
@@ -334,9 +356,10 @@ void FrameWorld::SetPersons(int n) {
         p->x = p->end_x = kHeroX - 10 + i % 20;
         p->y = p->end_y = kHeroY - 10 + (i / 20) % 20;
         std::snprintf(p->charname, sizeof p->charname, "路人%d", i);
+        AnimationCacheSlot* const slots = kind == Poses::kStepping ? steppingLayers : layers;
         for (int l = 0; l < Person::kLayers; ++l) {
-            p->tcp[l] = &layers[l];
-            p->counts[l] = 9;
+            p->tcp[l] = &slots[l];
+            p->counts[l] = slots[l].serial;
             p->order[l] = l;
             for (int c = 1; c < 3; ++c) p->MutablePalette(l)[c] = static_cast<uint16_t>((l * 0x1863 + c * 0x2104 + i) | 0x0821);
         }
@@ -355,19 +378,39 @@ void FrameWorld::SetPersons(int n) {
     // The HUD's target is one of the crowd.
     screen.SelectTarget(first);
     persons = n;
+    poses = kind;
+    step = 0;
+}
+
+void FrameWorld::StepPoses() {
+    constexpr int frames = benchload::kFigureFrames, dirs = benchload::kFigureDirections;
+    int i = 0;
+    for (Person* p : PersonTable) {
+        if (p == nullptr || p == OwnPerson) continue;
+        p->cur_frame = (step + i) % frames;
+        p->cur_dir = ((step + i) / frames) % dirs;
+        ++i;
+    }
+    ++step;
 }
 
 FrameLoad FrameWorld::Load() {
     FrameLoad l;
     l.minLayers = Person::kLayers;
+    l.minDirections = l.minFrames = 1 << 15;
     for (Person* p : PersonTable) {
         if (p == nullptr || p == OwnPerson) continue;
         ++l.persons;
         int shown = 0;
-        for (int i = 0; i < Person::kLayers; ++i) shown += p->HasLayer(i) ? 1 : 0;
+        for (int i = 0; i < Person::kLayers; ++i) {
+            shown += p->HasLayer(i) ? 1 : 0;
+            const TcpAnimation* a = p->tcp[i] != nullptr ? p->tcp[i]->animation.get() : nullptr;
+            l.minDirections = std::min(l.minDirections, a != nullptr ? int{a->dirCount} : 0);
+            l.minFrames = std::min(l.minFrames, a != nullptr ? int{a->framesPerDir} : 0);
+        }
         l.minLayers = std::min(l.minLayers, shown);
     }
-    if (l.persons == 0) l.minLayers = 0;
+    if (l.persons == 0) l.minLayers = l.minDirections = l.minFrames = 0;
     // Distinct cells: the scene's rows -1 and 1 pass the same cells.
     const GameMap& map = *screen.game->map;
     std::set<std::pair<int, int>> cells;
@@ -424,19 +467,7 @@ std::string FigureMember(int dirs, int frames, int w, int h, int cover, uint32_t
             sprites.push_back(s + rows);
         }
     }
-    std::string s = "TCP ";
-    Put16(s, static_cast<uint16_t>(dirs));
-    Put16(s, static_cast<uint16_t>(frames));
-    Put16(s, static_cast<uint16_t>(w));
-    Put16(s, static_cast<uint16_t>(h));
-    for (int i = 0; i < 256; ++i) Put16(s, static_cast<uint16_t>(i * 257 + seed));
-    uint32_t at = static_cast<uint32_t>(512 + 4 * sprites.size());
-    for (const std::string& sp : sprites) {
-        Put32(s, at);
-        at += static_cast<uint32_t>(sp.size());
-    }
-    for (const std::string& sp : sprites) s += sp;
-    return s;
+    return TcpMember(dirs, frames, w, h, [seed](int i) { return static_cast<uint16_t>(i * 257 + seed); }, sprites);
 }
 
 void WriteStoredPack(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {

@@ -2,6 +2,7 @@
 // What the benchmarks build before they time anything, shared by the benchmark programs
 // and the load test: the loads their headers state live here, once, and every setup
 // reports what it really built, so that a stated load that is not built fails the test.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,9 +84,28 @@ constexpr int kEngineWindows = 10;
 constexpr int kEngineWindowLines = 8;
 constexpr int kEngineLineGlyphs = 24;
 
-// bench_scene: the records of a scene.
+// bench_scene: the records of a scene, and the frame of persons walking.
 constexpr int kScenePersons = 400;
 constexpr int kSceneWalks = 10000;
+constexpr int kSceneWalkingPersons = kScenePersons;  // every one of them on its way
+
+// bench_world_map: the persons filed on the loaded maze.
+constexpr int kWorldMapPersons = 400;
+
+// bench_chat_sysmsg: the chat lines routed.
+constexpr int kSysMsgLines = 1000;
+constexpr int kSysMsgChars = 60;
+constexpr int kSysMsgCodeEvery = 12;  // characters between colour codes
+
+// bench_path_search: the walking grids and the windows searched.
+constexpr int kPathGridW = 700, kPathGridH = 500;
+constexpr int kPathWindow = 101;               // the fine search's window, and the flood's
+constexpr int kPathOpenListCap = 1022;         // cells the walled-off search inserts
+constexpr int kPathWindowFreeCells = 10080;    // the walled-off window's cells a flood reaches
+constexpr int kPathMazeCorridorCells = 60;     // from the maze's start to its target
+
+// bench_net_receive: the enciphered stream.
+constexpr size_t kNetStreamBytes = size_t{10} * 1024 * 1024;
 
 // bench_ground: the ground layer's map.
 constexpr int kGroundMapW = 700, kGroundMapH = 500;
@@ -194,10 +214,16 @@ struct FrameLoad {
     int objectsPlaced = 0;    // standing object cells in the scene's rows of the view
     int objectsDrawn = 0;     // drawn by the scene pass of one frame
     int personsDrawn = 0;     // the same, persons (the hero too)
+    int minDirections = 0;    // the fewest directions of a layer the persons show
+    int minFrames = 0;        // the fewest frames a direction of such a layer
 };
 
 // The game screen with its full HUD, 640 standing objects in view and n persons of ten
-// layers around the hero, the first of them the HUD's target.
+// layers around the hero, the first of them the HUD's target. The persons are not
+// updated. Standing, every layer is a picture of one direction and one frame: after a
+// person's second frame its composed figure is always found again. Stepping, every layer
+// has kFigureDirections x kFigureFrames pictures and StepPoses moves each person on by a
+// frame, and by a direction every kFigureFrames frames.
 class FrameWorld {
 public:
     explicit FrameWorld(const char* gameDir);
@@ -205,8 +231,12 @@ public:
     FrameWorld(const FrameWorld&) = delete;
     FrameWorld& operator=(const FrameWorld&) = delete;
 
+    enum class Poses { kStanding, kStepping };
     // n persons of ten layers around the hero, a tenth of them speaking, some with effects.
-    void SetPersons(int n);
+    void SetPersons(int n, Poses kind = Poses::kStanding);
+    // Person i shows frame (step + i) % frames of direction ((step + i) / frames) % dirs;
+    // then the step goes on by one.
+    void StepPoses();
     // Draws one frame (front, windows, world, ground) and reads back what it built.
     FrameLoad Load();
 
@@ -214,7 +244,10 @@ public:
     GameScreen screen;
     std::unique_ptr<WDC> dc;
     AnimationCacheSlot layers[Person::kLayers];
+    AnimationCacheSlot steppingLayers[Person::kLayers];
     int persons = -1;
+    Poses poses = Poses::kStanding;
+    int step = 0;
 
 private:
     void PlaceObjects();
@@ -282,6 +315,87 @@ EngineFrame EngineFrameLayout();
 // kSceneWalks walks (record 71) of one to three steps spread round-robin over them, each
 // starting where the last one ended. Plain records, each ending in its zero.
 std::vector<std::vector<uint8_t>> SceneBurst();
+
+// ---- The scene's walking persons ----
+
+// The world of bench_scene: a 200 x 200 map, the own person at (130, 130), no sound, the
+// sample game's folder as the working one and a shell of no windows (kept for the process:
+// the shell stays connected after the world goes).
+class SceneWorld {
+public:
+    explicit SceneWorld(const char* gameDir);
+    ~SceneWorld();
+    SceneWorld(const SceneWorld&) = delete;
+    SceneWorld& operator=(const SceneWorld&) = delete;
+
+    // Every person of the table (none made yet) and the own person deleted, then made anew.
+    void Clear();
+    // Gives each placed person, whose ring is nearly empty, a new path of 20 steps.
+    static void KeepWalking();
+    // The cells of the persons of the table, in table order (-1, -1 for an empty slot).
+    static std::vector<std::pair<int, int>> Cells();
+    // The persons whose cell differs between two readings of Cells.
+    static int Moved(const std::vector<std::pair<int, int>>& before, const std::vector<std::pair<int, int>>& after);
+
+    std::unique_ptr<GameMap> map;
+};
+
+// ---- The world map's persons ----
+
+// kWorldMapPersons persons as the scene messages make them (with sound) into the person
+// table, filed at free cells of the map's walking grid from (1, 1), a column every 3 and
+// a row every 97. Returns the persons filed. DeleteTablePersons gives them back.
+int FileTablePersons(GameMap& map);
+void DeleteTablePersons();
+
+// ---- The chat lines of the system messages ----
+
+// kSysMsgLines distinct texts of kSysMsgChars characters, two thirds Chinese, with a
+// colour code every kSysMsgCodeEvery characters.
+std::vector<std::string> SysMsgTexts();
+// Characters of a text: a GBK pair or one ASCII byte; colour codes (ESC and a letter, or
+// ESC [ ... m) are not counted.
+int TextChars(const std::string& text);
+
+// ---- The path search's grids ----
+
+// bench_path_search's grids: `fine`, open ground with the walled-off target's ring and a
+// maze of one-cell corridors; `maze`, corridors three cells wide over the whole grid.
+struct PathGrids {
+    struct Window {
+        int fromX, fromY, toX, toY;
+        int X0() const { return std::max(fromX - benchload::kPathWindow / 2, 0); }
+        int Y0() const { return std::max(fromY - benchload::kPathWindow / 2, 0); }
+    };
+    PathGrids();
+    std::unique_ptr<GameMap> fine, maze;
+    Window walledOff{150, 250, 185, 250};
+    Window throughMaze{0, 0, 0, 0};
+    int mazeDistance = 0;  // of throughMaze's target, in corridor cells (0: none found)
+};
+
+// Breadth-first flood over the free cells of a rectangle of the walking grid from a start
+// cell, eight neighbours, reading the map as the search does. Returns the cells reached;
+// limit: the flood stops once that many cells are reached (0: no limit).
+class Flood {
+public:
+    int Run(const GameMap& map, int x0, int y0, int w, int h, int fromX, int fromY, int limit = 0);
+
+private:
+    std::vector<uint8_t> seen_;
+    std::vector<int> queue_;
+};
+
+// ---- The network stream ----
+
+// bench_net_receive's plain stream of at least kNetStreamBytes: mostly short records
+// (as the game sends), one in eight long (200 to 4200 bytes, the 0xFFFF form), each ended
+// by its zero and padded with zeros to whole 16-byte blocks. records: how many.
+struct NetStream {
+    std::vector<uint8_t> plain;
+    size_t records = 0;
+};
+NetStream NetStreamPlain();
 
 // ---- The ground's map ----
 

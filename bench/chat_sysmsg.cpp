@@ -10,20 +10,23 @@
 //   and AddSystemMessage into the tab): the lines as they would cost with no system
 //   message window at all.
 // Load: 1000 distinct lines of 60 characters, two thirds of them Chinese, with a colour
-// code every 12 characters, sender 5001; the game screen of the sample game with its chat
-// log and the window made; the three timed in alternating batches of 1000 lines in the
-// same run; figures in nanoseconds per line and the ratios (goal: at most 2).
+// code every 12 characters (benchsetup.h's SysMsgTexts), sender 5001; the game screen of
+// the sample game with its chat log and the window made. The three are timed in turn, a
+// batch of the 1000 lines each, the one going first moving on each iteration; figures in
+// nanoseconds per line (the medians of the batches) and the ratios of the medians (goal:
+// at most 2).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "core/appfonts.h"
 #include "core/globals.h"
@@ -41,27 +44,8 @@
 
 namespace {
 
-constexpr int kLines = 1000, kChars = 60, kSender = 5001;
+constexpr int kLines = benchload::kSysMsgLines, kSender = 5001;
 constexpr int kWithTab = 1, kWithoutTab = 4;
-
-std::vector<std::string> Texts() {
-    std::mt19937 rng(67);
-    std::vector<std::string> texts;
-    for (int l = 0; l < kLines; ++l) {
-        std::string s;
-        for (int c = 0; c < kChars; ++c) {
-            if (c % 12 == 0) s += (rng() % 2) ? "\x1bY" : "\x1bN";
-            if (rng() % 3) {
-                s += static_cast<char>(0xB0 + rng() % 8);
-                s += static_cast<char>(0xA1 + rng() % 40);
-            } else {
-                s += static_cast<char>('a' + rng() % 26);
-            }
-        }
-        texts.push_back(s);
-    }
-    return texts;
-}
 
 // Message 67 records of a channel, each in a buffer of the frame's size.
 std::vector<std::vector<uint8_t>> Records(const std::vector<std::string>& texts, int channel) {
@@ -115,7 +99,7 @@ double WindowShare(const std::vector<std::string>& texts) {
 
 void BM_ChatLineWithSystemWindow(benchmark::State& state) {
     static Screen* screen = new Screen;  // left to the end of the process, as the program's is
-    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> texts = benchsetup::SysMsgTexts();
     std::vector<std::vector<uint8_t>> with = Records(texts, kWithTab), without = Records(texts, kWithoutTab);
     // The stated load: the tab's lines arrive, the other channel's do not, both reach the log.
     RouteAll(with);
@@ -130,18 +114,15 @@ void BM_ChatLineWithSystemWindow(benchmark::State& state) {
             state.SkipWithError("a line without a tab reached the window");
             return;
         }
-    double withNs = 0, withoutNs = 0, shareNs = 0;
-    for (auto _ : state) {
-        withNs += RouteAll(with);
-        withoutNs += RouteAll(without);
-        shareNs += WindowShare(texts);
-    }
-    const double rounds = static_cast<double>(state.iterations()) * kLines;
-    state.counters["ns_per_line_with_window"] = withNs / rounds;
-    state.counters["ns_per_line_without_tab"] = withoutNs / rounds;
-    state.counters["ns_per_line_window_share"] = shareNs / rounds;
+    const std::array<double, 3> t = benchutil::RotatedMedians<3>(
+        state, {[&] { return RouteAll(with); }, [&] { return RouteAll(without); }, [&] { return WindowShare(texts); }});
+    const double withNs = t[0], withoutNs = t[1], shareNs = t[2];
+    state.counters["ns_per_line_with_window"] = withNs / kLines;
+    state.counters["ns_per_line_without_tab"] = withoutNs / kLines;
+    state.counters["ns_per_line_window_share"] = shareNs / kLines;
     state.counters["ratio"] = withoutNs > 0 ? withNs / withoutNs : 0;
     state.counters["ratio_whole"] = withNs > shareNs ? withNs / (withNs - shareNs) : 0;
+    state.counters["lines"] = static_cast<double>(texts.size());
 }
 
 }  // namespace

@@ -95,23 +95,10 @@ Assets& A() {
     return a;
 }
 
-// The plain copy of one frame: the reference every figure here is reported against.
-class PlainCopy {
-public:
-    void operator()() {
-        std::memcpy(to_.data(), from_.data(), from_.size() * 2);
-        benchmark::DoNotOptimize(to_.data());
-        benchmark::ClobberMemory();
-    }
-
-private:
-    std::vector<uint16_t> from_ = std::vector<uint16_t>(static_cast<size_t>(kW) * kH, 0x1234);
-    std::vector<uint16_t> to_ = std::vector<uint16_t>(static_cast<size_t>(kW) * kH);
-};
-
 template <typename Body>
 benchutil::Interleaved VsCopy(benchmark::State& state, Body body) {
-    PlainCopy copy;
+    // The plain copy of one frame: the reference every figure here is reported against.
+    benchutil::PlainCopy copy(static_cast<size_t>(kW) * kH);
     const benchutil::Interleaved t = benchutil::InterleavedMedians(state, body, copy);
     state.counters["us"] = t.bodyNs / 1e3;
     state.counters["copy_us"] = t.referenceNs / 1e3;

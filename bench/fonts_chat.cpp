@@ -4,15 +4,20 @@
 // is stored; the loads of benchsetup.h) drawn through DrawLogLine as the panel
 // draws them, with the black backing cells, the shadow copy of every glyph, the links
 // underlined and the emotes of the sample game, 12-pixel font and a warm glyph cache, in
-// microseconds (BM_ChatPanel). The colour-text primitive on the same 40 lines of text
-// without links and emotes (BM_ChatScreen) is the reference the panel is reported against
-// (vs_primitive, measured in the same run); both are also reported against one plain fill
-// of the text area on the same canvas, cleared and ended the same way (vs_fill).
-// us_text_only is the drawing without the frame's clear and end.
+// microseconds (BM_ChatPanel). Its references: the colour-text primitive on the same 40
+// lines of text without links and emotes (vs_primitive), and one plain fill of the text
+// area (vs_fill), each on a canvas of its own, cleared and ended the same way. The three
+// are timed in turn, frame by frame, the one that goes first moving on each frame; the
+// figures are the medians of each. BM_ChatScreen times the primitive in turn with the
+// fill the same way. us_text_only is the median of the drawing without the frame's clear
+// and end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +51,6 @@ struct Fixture {
     std::vector<std::string> stored;
     int areaW = 0;
     int emotesLoaded = 0;
-    double fillNs = 0, primitiveNs = 0;
     Fixture() {
         if (chdir(ZV_GAME_DIR) != 0) std::perror("chdir");
         emotesLoaded = emotes.Load();
@@ -61,12 +65,6 @@ struct Fixture {
         DrawAll(c);
         DrawPanel(c);
         c.EndFrame();
-        fillNs = MeasureFill();
-        primitiveNs = benchutil::MedianNs(301, [&] {
-            DrawAll(c);
-            c.Clear(0);
-            c.EndFrame();
-        });
     }
     void DrawAll(WCanvas& c) {
         for (int l = 0; l < kLines; ++l)
@@ -85,15 +83,6 @@ struct Fixture {
         for (size_t l = 0; l < stored.size(); ++l)
             DrawLogLine(&c, font, &emotes, stored[l].c_str(), stored[l].size(), 100, 60 + static_cast<int>(l) * kLineStep, style);
     }
-    double MeasureFill() const {
-        WCanvas c(kW, kH);
-        WBox box(areaW, kLines * kLineStep, Rgb565(20, 20, 20));
-        return benchutil::MedianNs(300, [&] {
-            c.SetPos(100, 60)->Draw(&box, 0);
-            c.Clear(0);
-            c.EndFrame();
-        });
-    }
 };
 
 Fixture& F() {
@@ -101,38 +90,51 @@ Fixture& F() {
     return f;
 }
 
-template <typename Body>
-void Timed(benchmark::State& state, Body body) {
-    double per = benchutil::TimedNs(state, body);
-    state.counters["us_per_frame"] = per / 1000.0;
-    state.counters["vs_fill"] = per / F().fillNs;
+// One frame of a side on its own canvas: its drawing timed alone (text), then the
+// frame's clear and end. Returns the whole frame's nanoseconds.
+class Side {
+public:
+    template <typename Draw>
+    double Frame(Draw draw) {
+        const double s = NowNs();
+        draw(canvas_);
+        text_.push_back(NowNs() - s);
+        canvas_.Clear(0);
+        canvas_.EndFrame();
+        return NowNs() - s;
+    }
+    double TextNs() { return benchutil::Median(text_); }
+
+private:
+    WCanvas canvas_{kW, kH};
+    std::vector<double> text_;
+};
+
+// The plain fill of the text area.
+std::function<void(WCanvas&)> Fill(const Fixture& f) {
+    auto box = std::make_shared<WBox>(f.areaW, kLines * kLineStep, Rgb565(20, 20, 20));
+    return [box](WCanvas& c) { c.SetPos(100, 60)->Draw(box.get(), 0); };
 }
 
 void BM_FillTextArea(benchmark::State& state) {
-    Fixture& f = F();
-    WCanvas c(kW, kH);
-    WBox box(f.areaW, kLines * kLineStep, Rgb565(20, 20, 20));
-    Timed(state, [&] {
-        c.SetPos(100, 60)->Draw(&box, 0);
-        c.Clear(0);
-        c.EndFrame();
-    });
+    Side fill;
+    const auto draw = Fill(F());
+    std::vector<double> t;
+    for (auto _ : state) t.push_back(fill.Frame(draw));
+    state.counters["us_per_frame"] = benchutil::Median(t) / 1000.0;
 }
 
 void BM_ChatScreen(benchmark::State& state) {
     Fixture& f = F();
-    WCanvas c(kW, kH);
+    Side text, fill;
+    const auto drawFill = Fill(f);
     uint64_t before = f.fonts.Get(kAppFont12)->GlyphsMade();
-    double text = 0;
-    Timed(state, [&] {
-        double s = NowNs();
-        f.DrawAll(c);
-        text += NowNs() - s;
-        c.Clear(0);
-        c.EndFrame();
-    });
-    // The glyph drawing alone, without the frame's clear and end.
-    state.counters["us_text_only"] = text / static_cast<double>(state.iterations()) / 1000.0;
+    const std::array<double, 2> t = benchutil::RotatedMedians<2>(
+        state, {[&] { return text.Frame([&](WCanvas& c) { f.DrawAll(c); }); }, [&] { return fill.Frame(drawFill); }});
+    state.counters["us_per_frame"] = t[0] / 1000.0;
+    state.counters["fill_us"] = t[1] / 1000.0;
+    state.counters["vs_fill"] = t[1] > 0 ? t[0] / t[1] : 0;
+    state.counters["us_text_only"] = text.TextNs() / 1000.0;
     // A warm cache makes no glyph during the run.
     state.counters["glyphs_made"] = static_cast<double>(f.fonts.Get(kAppFont12)->GlyphsMade() - before);
     state.counters["glyphs_per_frame"] = kLines * kChars;
@@ -141,16 +143,13 @@ void BM_ChatScreen(benchmark::State& state) {
 
 void BM_ChatPanel(benchmark::State& state) {
     Fixture& f = F();
-    WCanvas c(kW, kH);
+    Side panel, primitive, fill;
+    const auto drawFill = Fill(f);
     uint64_t before = f.fonts.Get(kAppFont12)->GlyphsMade();
-    double text = 0;
-    const double per = benchutil::TimedNs(state, [&] {
-        double s = NowNs();
-        f.DrawPanel(c);
-        text += NowNs() - s;
-        c.Clear(0);
-        c.EndFrame();
-    });
+    const std::array<double, 3> t = benchutil::RotatedMedians<3>(
+        state, {[&] { return panel.Frame([&](WCanvas& c) { f.DrawPanel(c); }); },
+                [&] { return primitive.Frame([&](WCanvas& c) { f.DrawAll(c); }); },
+                [&] { return fill.Frame(drawFill); }});
     int links = 0, emotes = 0;
     bool whole = f.stored.size() == static_cast<size_t>(kLines);
     for (const std::string& l : f.stored) {
@@ -159,10 +158,12 @@ void BM_ChatPanel(benchmark::State& state) {
         links += k, emotes += e;
     }
     if (!whole) state.SkipWithError("the lines do not hold their links and emotes");
-    state.counters["us_per_frame"] = per / 1000.0;
-    state.counters["vs_primitive"] = per / f.primitiveNs;
-    state.counters["vs_fill"] = per / f.fillNs;
-    state.counters["us_text_only"] = text / static_cast<double>(state.iterations()) / 1000.0;
+    state.counters["us_per_frame"] = t[0] / 1000.0;
+    state.counters["primitive_us"] = t[1] / 1000.0;
+    state.counters["fill_us"] = t[2] / 1000.0;
+    state.counters["vs_primitive"] = t[1] > 0 ? t[0] / t[1] : 0;
+    state.counters["vs_fill"] = t[2] > 0 ? t[0] / t[2] : 0;
+    state.counters["us_text_only"] = panel.TextNs() / 1000.0;
     state.counters["glyphs_made"] = static_cast<double>(f.fonts.Get(kAppFont12)->GlyphsMade() - before);
     state.counters["lines"] = static_cast<double>(f.stored.size());
     state.counters["links"] = static_cast<double>(links);

@@ -4,19 +4,36 @@
 // states, target, party of 12, marquee and banners, minimap with 40 places and 10 marks,
 // 40 chat lines, server notice, ten skills cooling down) and the windows of the screen,
 // and the pre-rendered ground drawn last, then the view presented. The loads are those of
-// benchsetup.h; the counters persons, layers, objects_placed and objects_drawn say what
-// was built and drawn. Reported against one plain copy of a 992 x 728 RGB565 frame
-// measured in the same run (vs_copy), with the frame's time split: HUD and windows, the
-// world (scene pass with the persons and objects), the persons alone, the ground (wall
-// clock and this thread's processor time) and the present. References in the same run:
-// the frame with every figure drawn layer by layer (BM_WholeFrameLayered) and with the
-// canvas's span loops one pixel at a time (BM_WholeFrameOneByOne). BM_WholeFrameAllWindows
-// draws the frame of 400 persons with every trade, social and guide window open and its
-// lists at the loads benchsetup.h states (the benchmark fails naming a list that holds
-// another), interleaved frame by frame with the same frame without them, and reports the
-// time the windows add. BM_WholeFrameTextStamps interleaves, frame by frame, the frame with
-// the names, titles and bubble lines drawn from their kept pictures and the same frame
-// drawing them glyph by glyph.
+// benchsetup.h; the counters persons, layers, directions, frames_per_direction,
+// objects_placed and objects_drawn say what was built and drawn. The persons are not
+// updated (no walking, no pose chosen by the game).
+// Every figure below is the median over the frames timed, each frame timed in turn with
+// its reference (which goes first alternates):
+//  - BM_WholeFrame: standing persons, every layer a picture of one direction and one
+//    frame, so from a person's second frame on its composed figure is always found again
+//    (composed_made_per_frame 0). Against one plain copy of a 992 x 728 RGB565 frame
+//    (copy_ms, vs_copy = ms / copy_ms), with this thread's processor time of the frame
+//    (cpu_ms) and the frame's parts: HUD and windows, the world (scene pass with the
+//    persons and objects), the ground (wall clock and this thread's processor time) and
+//    the present; persons_ms, the persons alone, is a median of 20 draws after the run.
+//  - BM_WholeFrameStepping: the same with layers of 8 directions of 8 frames, every person
+//    on to its next frame each frame and to its next direction every 8 frames (each in a
+//    pose of its own, a palette of its own), after 128 frames untimed that ask for every
+//    pose twice: composed figures are looked up, made on their second asking
+//    (composed_made_per_frame) and dropped when their budget is full (composed_MB); 400
+//    persons of 64 poses each are more pictures than the budget holds. Against the plain
+//    copy.
+//  - BM_WholeFrameComposedVsLayered: the frame against the same frame with every figure
+//    drawn layer by layer (off_ms; speedup = off_ms / ms).
+//  - BM_WholeFrameLanesVsOneByOne: the frame against the same frame with the canvas's span
+//    loops one pixel at a time instead of eight lanes (off_ms; speedup).
+//  - BM_WholeFrameTextStamps: the frame with the names, titles and bubble lines drawn from
+//    their kept pictures against the same frame drawing them glyph by glyph: wall ms and
+//    by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved.
+//  - BM_WholeFrameAllWindows: the frame of 400 persons with every trade, social and guide
+//    window open and its lists at the loads benchsetup.h states (the benchmark fails
+//    naming a list that holds another) against the same frame without them (plain_ms):
+//    added_ms, the time the windows add.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,12 +57,10 @@ namespace {
 
 using benchutil::NowNs;
 
-
 constexpr int kW = 992, kH = 728;
 
 struct World {
     benchsetup::FrameWorld frame{ZV_GAME_DIR};
-    double copyNs = benchutil::PlainCopyNs(kW * kH);
 };
 
 World& TheWorld() {
@@ -53,18 +68,8 @@ World& TheWorld() {
     return world;
 }
 
-void BM_PlainCopy(benchmark::State& state) {
-    std::vector<uint16_t> from(kW * kH, 0x1234), to(kW * kH);
-    const double ns = benchutil::TimedNs(state, [&] {
-        std::memcpy(to.data(), from.data(), from.size() * 2);
-        benchmark::DoNotOptimize(to.data());
-    });
-    state.counters["ms"] = ns / 1e6;
-}
-BENCHMARK(BM_PlainCopy);
-
 struct FrameTimes {
-    double hud, world, ground, present, groundCpu;
+    double hud, world, ground, present, groundCpu, cpu;
     double Total() const { return hud + world + ground + present; }
 };
 
@@ -73,8 +78,10 @@ FrameTimes DrawFrame(benchsetup::FrameWorld& f) {
     WinGame& g = *f.screen.game;
     WCanvas& c = *f.screen.canvas;
     f.screen.PrepareFull();
+    if (f.poses == benchsetup::FrameWorld::Poses::kStepping) f.StepPoses();
     g.walk.lastCommandTime = timeGetTime();
     ++g_GameFrameCounter;
+    const double cpu0 = benchutil::ThreadCpuNs();
     const double t0 = NowNs();
     // The frame's front and the windows and HUD, as the screen draws them.
     g.DrawFrameFront(&c);
@@ -87,103 +94,153 @@ FrameTimes DrawFrame(benchsetup::FrameWorld& f) {
     const double groundCpu = benchutil::ThreadCpuNs() - c0;
     const double t3 = NowNs();
     c.Blit2DC(f.dc.get(), 0, 0);
-    return FrameTimes{t1 - t0, t2 - t1, t3 - t2, NowNs() - t3, groundCpu};
+    const double t4 = NowNs();
+    return FrameTimes{t1 - t0, t2 - t1, t3 - t2, t4 - t3, groundCpu, benchutil::ThreadCpuNs() - cpu0};
 }
 
-void BM_WholeFrame(benchmark::State& state) {
-    World& w = TheWorld();
-    benchsetup::FrameWorld& f = w.frame;
-    f.SetPersons(static_cast<int>(state.range(0)));
+// The frame's parts over the frames timed: medians of each.
+struct FrameParts {
+    std::vector<double> hud, world, ground, present, groundCpu, cpu;
+    double Add(const FrameTimes& t) {
+        hud.push_back(t.hud), world.push_back(t.world), ground.push_back(t.ground);
+        present.push_back(t.present), groundCpu.push_back(t.groundCpu), cpu.push_back(t.cpu);
+        return t.Total();
+    }
+    void Report(benchmark::State& state) {
+        state.counters["cpu_ms"] = benchutil::Median(cpu) / 1e6;
+        state.counters["hud_ms"] = benchutil::Median(hud) / 1e6;
+        state.counters["scene_ms"] = benchutil::Median(world) / 1e6;
+        state.counters["ground_ms"] = benchutil::Median(ground) / 1e6;
+        state.counters["ground_cpu_ms"] = benchutil::Median(groundCpu) / 1e6;
+        state.counters["present_ms"] = benchutil::Median(present) / 1e6;
+    }
+};
+
+// The world of n persons with the poses given, its first frame drawn (it renders the
+// ground layer; the frames measured show it).
+benchsetup::FrameLoad Ready(int persons, benchsetup::FrameWorld::Poses poses) {
+    benchsetup::FrameWorld& f = TheWorld().frame;
+    f.SetPersons(persons, poses);
     const benchsetup::FrameLoad load = f.Load();
+    f.screen.game->Draw(f.screen.canvas.get());
+    f.screen.canvas->Blit2DC(f.dc.get(), 0, 0);
+    return load;
+}
+
+// The frame timed in turn with one plain copy of a frame, medians of each.
+void WholeFrameVsCopy(benchmark::State& state, benchsetup::FrameWorld::Poses poses) {
+    benchsetup::FrameWorld& f = TheWorld().frame;
+    const benchsetup::FrameLoad load = Ready(static_cast<int>(state.range(0)), poses);
     WinGame& g = *f.screen.game;
     WCanvas& c = *f.screen.canvas;
-    // The first frame renders the ground layer; the frames measured show it.
-    g.Draw(&c);
-    c.Blit2DC(f.dc.get(), 0, 0);
-    double hud = 0, world = 0, ground = 0, present = 0, groundCpu = 0;
-    int drawn = 0, objects = 0;
-    for (auto _ : state) {
-        const FrameTimes t = DrawFrame(f);
-        hud += t.hud, world += t.world, ground += t.ground, present += t.present, groundCpu += t.groundCpu;
-        drawn = g.frame.scene.personsDrawn;
-        objects = g.frame.scene.objectsDrawn;
-    }
-    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    const double total = (hud + world + ground + present) / n;
+    const bool stepping = poses == benchsetup::FrameWorld::Poses::kStepping;
+    const int poseCount = stepping ? benchload::kFigureDirections * benchload::kFigureFrames : 1;
+    // Every pose asked for twice before the timing: the frames timed are the steady state.
+    for (int i = 0; stepping && i < 2 * poseCount; ++i) DrawFrame(f);
+    FrameParts parts;
+    benchutil::PlainCopy copy(static_cast<size_t>(kW) * kH);
+    const uint64_t madeBefore = ComposedFiguresMade();
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state, [&] { return parts.Add(DrawFrame(f)); },
+        [&] {
+            const double s = NowNs();
+            copy();
+            return NowNs() - s;
+        });
+    const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    const double made = static_cast<double>(ComposedFiguresMade() - madeBefore);
+    const int drawn = g.frame.scene.personsDrawn, objects = g.frame.scene.objectsDrawn;
     // The persons alone: every person drawn once on a fresh frame, front first.
     const double personsNs = benchutil::MedianNs(20, [&] {
         for (Person* p : PersonTable)
             if (p != nullptr) p->Draw(&c, 0);
         c.EndFrame();
     });
-    state.counters["ms"] = total / 1e6;
-    state.counters["vs_copy"] = total / w.copyNs;
-    state.counters["hud_ms"] = hud / n / 1e6;
-    state.counters["scene_ms"] = world / n / 1e6;
+    state.counters["ms"] = t.bodyNs / 1e6;
+    state.counters["copy_ms"] = t.referenceNs / 1e6;
+    state.counters["vs_copy"] = t.Ratio();
+    parts.Report(state);
     state.counters["persons_ms"] = personsNs / 1e6;
-    state.counters["ground_ms"] = ground / n / 1e6;
-    state.counters["ground_cpu_ms"] = groundCpu / n / 1e6;
-    state.counters["present_ms"] = present / n / 1e6;
+    state.counters["composed_made_per_frame"] = made / frames;
+    state.counters["composed_MB"] = static_cast<double>(ComposedFigureBytes()) / (1024.0 * 1024.0);
     state.counters["persons_drawn"] = drawn;
     state.counters["objects_drawn"] = objects;
     state.counters["persons"] = load.persons;
     state.counters["layers"] = load.minLayers;
+    state.counters["directions"] = load.minDirections;
+    state.counters["frames_per_direction"] = load.minFrames;
     state.counters["objects_placed"] = load.objectsPlaced;
     state.counters["chat_lines"] = f.screen.Load().chatLines;
     if (load.objectsPlaced != benchload::kFrameObjects || objects != benchload::kFrameObjects ||
-        load.persons != state.range(0) || load.minLayers != benchload::kFrameLayers)
+        load.persons != state.range(0) || load.minLayers != benchload::kFrameLayers ||
+        load.minDirections * load.minFrames != poseCount)
         state.SkipWithError("the frame does not hold the load it states");
 }
+
+void BM_WholeFrame(benchmark::State& state) { WholeFrameVsCopy(state, benchsetup::FrameWorld::Poses::kStanding); }
 BENCHMARK(BM_WholeFrame)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
-// The same frame with every figure drawn layer by layer (no composed figures): the
-// reference of the composed drawing, in the same run.
-void BM_WholeFrameLayered(benchmark::State& state) {
-    SetComposedFigures(false);
-    BM_WholeFrame(state);
-    SetComposedFigures(true);
-}
-BENCHMARK(BM_WholeFrameLayered)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+// Every person a new pose each frame: the composed figures are made and looked up anew.
+void BM_WholeFrameStepping(benchmark::State& state) { WholeFrameVsCopy(state, benchsetup::FrameWorld::Poses::kStepping); }
+BENCHMARK(BM_WholeFrameStepping)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
-// The same frame with the canvas's span loops one pixel at a time (no SSE2 lanes): the
-// reference of the eight-lane loops, in the same run.
-void BM_WholeFrameOneByOne(benchmark::State& state) {
-    SetSpanSimd(false);
-    BM_WholeFrame(state);
-    SetSpanSimd(true);
+// The frame drawn as it is, timed frame by frame in turn with the same frame under a
+// switch turned off: ms and off_ms (medians), and speedup = off_ms / ms.
+template <typename Switch>
+void FrameVsSwitchedOff(benchmark::State& state, Switch set) {
+    benchsetup::FrameWorld& f = TheWorld().frame;
+    const benchsetup::FrameLoad load = Ready(static_cast<int>(state.range(0)), benchsetup::FrameWorld::Poses::kStanding);
+    // The frame drawn with the switch off once first: what it keeps is warm on both sides.
+    set(false);
+    DrawFrame(f);
+    set(true);
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state, [&] { return DrawFrame(f).Total(); },
+        [&] {
+            set(false);
+            const double ns = DrawFrame(f).Total();
+            set(true);
+            return ns;
+        });
+    state.counters["ms"] = t.bodyNs / 1e6;
+    state.counters["off_ms"] = t.referenceNs / 1e6;
+    state.counters["speedup"] = t.bodyNs > 0 ? t.referenceNs / t.bodyNs : 0;
+    state.counters["persons"] = load.persons;
 }
-BENCHMARK(BM_WholeFrameOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// Composed figures against every figure drawn layer by layer (off_ms).
+void BM_WholeFrameComposedVsLayered(benchmark::State& state) { FrameVsSwitchedOff(state, SetComposedFigures); }
+BENCHMARK(BM_WholeFrameComposedVsLayered)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
+
+// The canvas's eight-lane span loops against the same loops one pixel at a time (off_ms).
+void BM_WholeFrameLanesVsOneByOne(benchmark::State& state) { FrameVsSwitchedOff(state, SetSpanSimd); }
+BENCHMARK(BM_WholeFrameLanesVsOneByOne)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
 // The frame of 400 (and 100) persons with names and bubbles drawn from their kept pictures,
 // interleaved frame by frame with the same frame drawing them glyph by glyph (stamps off):
-// wall ms and by_glyph_ms, processor cpu_ms and by_glyph_cpu_ms, and cpu_saved, the share
-// of the frame's processor time the stamps save.
+// medians of wall ms and by_glyph_ms, of processor cpu_ms and by_glyph_cpu_ms, and
+// cpu_saved, the share of the frame's processor time the stamps save (of the medians).
 void BM_WholeFrameTextStamps(benchmark::State& state) {
-    World& w = TheWorld();
-    benchsetup::FrameWorld& f = w.frame;
-    f.SetPersons(static_cast<int>(state.range(0)));
-    WinGame& g = *f.screen.game;
-    WCanvas& c = *f.screen.canvas;
-    g.Draw(&c);
-    c.Blit2DC(f.dc.get(), 0, 0);
-    double stamped = 0, byGlyph = 0, stampedCpu = 0, byGlyphCpu = 0;
-    for (auto _ : state) {
-        for (bool stamps : {true, false}) {
-            SetTextStamps(stamps);
-            const double cpu = benchutil::ThreadCpuNs();
-            const double wall = DrawFrame(f).Total();
-            (stamps ? stamped : byGlyph) += wall;
-            (stamps ? stampedCpu : byGlyphCpu) += benchutil::ThreadCpuNs() - cpu;
-        }
-    }
+    benchsetup::FrameWorld& f = TheWorld().frame;
+    const benchsetup::FrameLoad load = Ready(static_cast<int>(state.range(0)), benchsetup::FrameWorld::Poses::kStanding);
+    std::vector<double> stampedCpu, byGlyphCpu;
+    const auto frame = [&](bool stamps) {
+        SetTextStamps(stamps);
+        const double cpu = benchutil::ThreadCpuNs();
+        const double wall = DrawFrame(f).Total();
+        (stamps ? stampedCpu : byGlyphCpu).push_back(benchutil::ThreadCpuNs() - cpu);
+        return wall;
+    };
+    const benchutil::Interleaved t =
+        benchutil::InterleavedSelfTimedMedians(state, [&] { return frame(true); }, [&] { return frame(false); });
     SetTextStamps(true);
-    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["ms"] = stamped / n / 1e6;
-    state.counters["by_glyph_ms"] = byGlyph / n / 1e6;
-    state.counters["cpu_ms"] = stampedCpu / n / 1e6;
-    state.counters["by_glyph_cpu_ms"] = byGlyphCpu / n / 1e6;
-    state.counters["cpu_saved"] = byGlyphCpu > 0 ? 1.0 - stampedCpu / byGlyphCpu : 0.0;
-    state.counters["persons"] = f.Load().persons;
+    const double cpu = benchutil::Median(stampedCpu), byGlyph = benchutil::Median(byGlyphCpu);
+    state.counters["ms"] = t.bodyNs / 1e6;
+    state.counters["by_glyph_ms"] = t.referenceNs / 1e6;
+    state.counters["cpu_ms"] = cpu / 1e6;
+    state.counters["by_glyph_cpu_ms"] = byGlyph / 1e6;
+    state.counters["cpu_saved"] = byGlyph > 0 ? 1.0 - cpu / byGlyph : 0.0;
+    state.counters["persons"] = load.persons;
 }
 BENCHMARK(BM_WholeFrameTextStamps)->Arg(benchload::kFramePersons)->Arg(benchload::kFrameFewPersons)->Unit(benchmark::kMillisecond);
 
@@ -209,21 +266,26 @@ void BM_WholeFrameAllWindows(benchmark::State& state) {
         return t.Total();
     };
     frameNs();
-    double plain = 0, withWindows = 0, plainFront = 0, windowsFront = 0;
-    for (auto _ : state) {
-        plain += frameNs();
-        plainFront += front;
-        benchsetup::SetAllWindowsShown(g, true);
-        withWindows += frameNs();
-        windowsFront += front;
-        benchsetup::SetAllWindowsShown(g, false);
-    }
-    const double n = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-    state.counters["plain_ms"] = plain / n / 1e6;
-    state.counters["windows_ms"] = withWindows / n / 1e6;
-    state.counters["added_ms"] = (withWindows - plain) / n / 1e6;
-    state.counters["front_plain_ms"] = plainFront / n / 1e6;
-    state.counters["front_windows_ms"] = windowsFront / n / 1e6;
+    std::vector<double> plainFront, windowsFront;
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state,
+        [&] {
+            benchsetup::SetAllWindowsShown(g, true);
+            const double ns = frameNs();
+            windowsFront.push_back(front);
+            benchsetup::SetAllWindowsShown(g, false);
+            return ns;
+        },
+        [&] {
+            const double ns = frameNs();
+            plainFront.push_back(front);
+            return ns;
+        });
+    state.counters["plain_ms"] = t.referenceNs / 1e6;
+    state.counters["windows_ms"] = t.bodyNs / 1e6;
+    state.counters["added_ms"] = (t.bodyNs - t.referenceNs) / 1e6;
+    state.counters["front_plain_ms"] = benchutil::Median(plainFront) / 1e6;
+    state.counters["front_windows_ms"] = benchutil::Median(windowsFront) / 1e6;
     // What the windows held as the last frame drew them.
     benchsetup::SetAllWindowsShown(g, true);
     const benchsetup::WindowsLoad lists = benchsetup::ReadWindowLists(g);

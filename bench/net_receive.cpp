@@ -1,5 +1,6 @@
 // The network client's receive path (decipher in place, frame, copy each record out) on a
-// 10 MB enciphered stream of mixed short and long records, against a plain AES-256 decipher
+// 10 MB enciphered stream of mixed short and long records (benchsetup.h's NetStreamPlain;
+// stream_MB and records say what was built), against a plain AES-256 decipher
 // of the same bytes read by read (the reference). Path and reference run in turn,
 // repetition by repetition (the one that goes first alternates), so that a busy machine
 // slows both alike; the figures are the medians of each over the repetitions, and the
@@ -11,16 +12,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "net/netclient.h"
 
 namespace {
 
-constexpr size_t kStreamBytes = 10 * 1024 * 1024;
 constexpr size_t kReadBytes = 65536;  // what one socket read might deliver
 const uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                           17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
@@ -30,33 +30,13 @@ struct Stream {
     size_t records = 0;
 };
 
-// Mostly short records (as the game sends), some long ones up to 4 KB; each "write" of
-// the server is zero-padded to whole blocks, so lone zeros appear between them (the
-// framer consumes those without queueing them).
+// The plain stream of benchsetup.h (NetStreamPlain), enciphered as the server sends it.
 const Stream& TestStream() {
     static Stream stream = [] {
         Stream s;
-        std::mt19937 rng(7);
-        std::vector<uint8_t> plain;
-        plain.reserve(kStreamBytes + 8192);
-        while (plain.size() < kStreamBytes) {
-            size_t before = plain.size();
-            if (rng() % 8 == 0) {
-                size_t payload = 200 + rng() % 4000;
-                size_t n = payload + 3;
-                plain.insert(plain.end(), {0xFF, 0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 120});
-                for (size_t i = 0; i < payload; ++i) plain.push_back(static_cast<uint8_t>(rng() | 1));
-            } else {
-                size_t payload = 4 + rng() % 120;
-                plain.push_back(static_cast<uint8_t>(payload + 2));
-                plain.push_back(static_cast<uint8_t>(1 + rng() % 200));
-                for (size_t i = 0; i < payload; ++i) plain.push_back(static_cast<uint8_t>(rng() | 1));
-            }
-            plain.push_back(0);
-            ++s.records;
-            size_t pad = (16 - (plain.size() - before) % 16) % 16;
-            plain.insert(plain.end(), pad, 0);
-        }
+        const benchsetup::NetStream net = benchsetup::NetStreamPlain();
+        const std::vector<uint8_t>& plain = net.plain;
+        s.records = net.records;
         s.cipher.resize(plain.size());
         EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
         EVP_EncryptInit_ex(ctx, EVP_aes_256_ecb(), nullptr, kKey, nullptr);
@@ -114,11 +94,6 @@ size_t ReceiveAll(NetClient& client, const Stream& stream, std::vector<uint8_t>&
     return records;
 }
 
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 struct Result {
     double pathNs = 0, referenceNs = 0;
     bool done = false;
@@ -148,8 +123,8 @@ void BM_ReceivePathVsAes(benchmark::State& state) {
         }
     }
     if (lost) state.SkipWithError("records lost");
-    g_result.pathNs = Median(path);
-    g_result.referenceNs = Median(ref);
+    g_result.pathNs = benchutil::Median(path);
+    g_result.referenceNs = benchutil::Median(ref);
     g_result.done = true;
     const double mb = static_cast<double>(stream.cipher.size()) / (1024.0 * 1024.0);
     state.counters["path_ms"] = g_result.pathNs / 1e6;
@@ -158,6 +133,9 @@ void BM_ReceivePathVsAes(benchmark::State& state) {
     state.counters["aes_MBps"] = mb / (g_result.referenceNs / 1e9);
     state.counters["share_of_aes"] = g_result.referenceNs / g_result.pathNs;
     state.counters["repetitions"] = static_cast<double>(path.size());
+    state.counters["stream_MB"] = mb;
+    state.counters["records"] = static_cast<double>(stream.records);
+    if (stream.cipher.size() < benchload::kNetStreamBytes) state.SkipWithError("the stream is shorter than it states");
 }
 BENCHMARK(BM_ReceivePathVsAes)->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -1,5 +1,5 @@
 // The grid path search, each figure reported against a plain breadth-first flood measured
-// in the same run (vs_flood = time / flood time):
+// in the same run (vs_flood = search median / flood median):
 //  - fine search worst cases in a 101 x 101 window: a target walled off on open ground
 //    (the open list fills), and a target 60 corridor cells away through a maze; the
 //    reference floods the same window. The two sides do not count the same: in the
@@ -10,16 +10,21 @@
 //    against like;
 //  - the coarse table of the whole 700 x 501 grid, and a strict coarse search across a
 //    700 x 500 maze (with the fine searches it ran); the reference floods the whole grid.
+// Each search is timed in turn with its references, the one going first moving on each
+// iteration; the figures are the medians of each. The grids and the counts stated are
+// benchsetup.h's (PathGrids), held by the load test.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "../tests/world/pathmaze.h"
 #include "core/globals.h"
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "world/gamemap.h"
 #include "world/pathsearch.h"
@@ -27,111 +32,19 @@
 
 namespace {
 
-constexpr int kSteps[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+using benchsetup::Flood;
+using Window = benchsetup::PathGrids::Window;
 
-// Breadth-first flood over the free cells of a rectangle of the walking grid from a start
-// cell, eight neighbours, reading the map as the search does. Returns the cells reached.
-class Flood {
-public:
-    // limit: the flood stops once that many cells are reached (0: no limit).
-    int Run(const GameMap& map, int x0, int y0, int w, int h, int fromX, int fromY, int limit = 0) {
-        size_t n = static_cast<size_t>(w) * h;
-        if (seen_.size() < n) {
-            seen_.resize(n);
-            queue_.resize(n);
-        }
-        std::fill(seen_.begin(), seen_.begin() + static_cast<long>(n), 0);
-        size_t head = 0, tail = 0;
-        queue_[tail++] = (fromY - y0) * w + (fromX - x0);
-        seen_[static_cast<size_t>(queue_[0])] = 1;
-        while (head < tail) {
-            int cell = queue_[head++];
-            int cx = cell % w, cy = cell / w;
-            for (const auto& s : kSteps) {
-                int x = cx + s[0], y = cy + s[1];
-                if (x < 0 || y < 0 || x >= w || y >= h || x0 + x >= map.walkW || y0 + y >= map.walkH) continue;
-                int next = y * w + x;
-                if (seen_[static_cast<size_t>(next)] || map.GetBlock(x0 + x, y0 + y) != 0) continue;
-                seen_[static_cast<size_t>(next)] = 1;
-                queue_[tail++] = next;
-                if (limit > 0 && static_cast<int>(tail) >= limit) return static_cast<int>(tail);
-            }
-        }
-        return static_cast<int>(tail);
-    }
-
-private:
-    std::vector<uint8_t> seen_;
-    std::vector<int> queue_;
-};
-
-struct Window {
-    int fromX, fromY, toX, toY;
-    double floodNs = 0;
-    int floodCells = 0;
-    double cappedFloodNs = 0;  // stopped after as many cells as the search inserts
-    int cappedFloodCells = 0;
-};
-
-struct Fixture {
-    std::unique_ptr<GameMap> fine = std::make_unique<GameMap>();
-    std::unique_ptr<GameMap> maze = std::make_unique<GameMap>();
-    Window walledOff{150, 250, 185, 250};
-    Window throughMaze{0, 0, 0, 0};
-    int mazeDistance = 0;
-    double gridFloodNs = 0;
-    int gridFloodCells = 0;
-
+// The grids, and the cells each fine search inserts: where its capped flood stops.
+struct Fixture : benchsetup::PathGrids {
+    int walledOffCap = 0, throughMazeCap = 0;
     Fixture() {
-        // Open ground with the target inside a closed ring of walls.
-        fine->SetWalkGridSize(700, 500);
-        pathmaze::Fill(*fine, 180, 245, 11, 11, 2);
-        pathmaze::Fill(*fine, 181, 246, 9, 9, 0);
-        // A maze of one-cell corridors; the target is a room 60 corridor cells away.
-        pathmaze::Maze m = pathmaze::Carve(*fine, 350, 150, 201, 201, 1, 1, 1, 1, 16);
-        throughMaze.fromX = m.RoomX(m.cols / 2);
-        throughMaze.fromY = m.RoomY(m.rows / 2);
-        PickMazeTarget(60);
-        Flood flood;
-        for (Window* w : {&walledOff, &throughMaze}) {
-            int x0 = std::max(w->fromX - 50, 0), y0 = std::max(w->fromY - 50, 0);
-            w->floodNs = benchutil::MedianNs(301, [&] { w->floodCells = flood.Run(*fine, x0, y0, 101, 101, w->fromX, w->fromY); });
-            g_GameMap = fine.get();
+        g_GameMap = fine.get();
+        for (auto [w, cap] : {std::pair{&walledOff, &walledOffCap}, std::pair{&throughMaze, &throughMazeCap}}) {
             GridPathSearch search;
             char out[101];
             search.FindPath(w->fromX, w->fromY, w->toX, w->toY, out, 100);
-            const int cap = search.InsertedCount();
-            w->cappedFloodNs = benchutil::MedianNs(301, [&] {
-                w->cappedFloodCells = flood.Run(*fine, x0, y0, 101, 101, w->fromX, w->fromY, cap);
-            });
-        }
-        // The whole grid: corridors three cells wide between one-cell walls.
-        maze->SetWalkGridSize(700, 500);
-        pathmaze::Carve(*maze, 0, 0, 700, 500, 3, 3, 1, 1, 4);
-        gridFloodNs = benchutil::MedianNs(21, [&] { gridFloodCells = flood.Run(*maze, 0, 0, 700, 500, 1, 1); });
-    }
-
-    // The first cell (in flood order, four neighbours) at the given corridor distance.
-    void PickMazeTarget(int distance) {
-        std::vector<int> dist(101 * 101, -1);
-        int x0 = throughMaze.fromX - 50, y0 = throughMaze.fromY - 50;
-        std::vector<int> queue{50 * 101 + 50};
-        dist[50 * 101 + 50] = 0;
-        for (size_t i = 0; i < queue.size(); ++i) {
-            int c = queue[i];
-            if (dist[static_cast<size_t>(c)] == distance) {
-                throughMaze.toX = x0 + c % 101;
-                throughMaze.toY = y0 + c / 101;
-                mazeDistance = distance;
-                return;
-            }
-            for (int s = 0; s < 4; ++s) {
-                int x = c % 101 + kSteps[s][0], y = c / 101 + kSteps[s][1];
-                if (x < 0 || y < 0 || x > 100 || y > 100 || fine->GetBlock(x0 + x, y0 + y) != 0) continue;
-                if (dist[static_cast<size_t>(y * 101 + x)] >= 0) continue;
-                dist[static_cast<size_t>(y * 101 + x)] = dist[static_cast<size_t>(c)] + 1;
-                queue.push_back(y * 101 + x);
-            }
+            *cap = search.InsertedCount();
         }
     }
 };
@@ -141,31 +54,51 @@ Fixture& F() {
     return f;
 }
 
-void FineSearch(benchmark::State& state, const Window& w) {
+// The flood of the whole maze grid, timed; cells gets the cells reached.
+double TimedGridFlood(Flood& flood, int& cells) {
+    return benchutil::TimeNs([&] { cells = flood.Run(*F().maze, 0, 0, benchload::kPathGridW, benchload::kPathGridH, 1, 1); });
+}
+
+void FineSearch(benchmark::State& state, const Window& w, int cap) {
     g_GameMap = F().fine.get();
     GridPathSearch search;
+    Flood flood;
     char out[101];
-    double ns = benchutil::TimedNs(state, [&] {
-        search.FindPath(w.fromX, w.fromY, w.toX, w.toY, out, 100);
-        benchmark::DoNotOptimize(out);
-    });
-    state.counters["us_per_search"] = ns / 1000.0;
-    state.counters["vs_flood"] = ns / w.floodNs;
-    state.counters["flood_us"] = w.floodNs / 1000.0;
-    state.counters["flood_cells"] = w.floodCells;
-    state.counters["vs_capped_flood"] = ns / w.cappedFloodNs;
-    state.counters["capped_flood_cells"] = w.cappedFloodCells;
+    int floodCells = 0, cappedCells = 0;
+    const std::array<double, 3> t = benchutil::RotatedMedians<3>(
+        state, {[&] {
+                    return benchutil::TimeNs([&] {
+                        search.FindPath(w.fromX, w.fromY, w.toX, w.toY, out, 100);
+                        benchmark::DoNotOptimize(out);
+                    });
+                },
+                [&] { return benchutil::TimeNs([&] { floodCells = flood.Run(*F().fine, w.X0(), w.Y0(), benchload::kPathWindow, benchload::kPathWindow, w.fromX, w.fromY); }); },
+                [&] {
+                    return benchutil::TimeNs(
+                        [&] { cappedCells = flood.Run(*F().fine, w.X0(), w.Y0(), benchload::kPathWindow, benchload::kPathWindow, w.fromX, w.fromY, cap); });
+                }});
+    state.counters["us_per_search"] = t[0] / 1000.0;
+    state.counters["vs_flood"] = t[1] > 0 ? t[0] / t[1] : 0;
+    state.counters["flood_us"] = t[1] / 1000.0;
+    state.counters["flood_cells"] = floodCells;
+    state.counters["vs_capped_flood"] = t[2] > 0 ? t[0] / t[2] : 0;
+    state.counters["capped_flood_us"] = t[2] / 1000.0;
+    state.counters["capped_flood_cells"] = cappedCells;
     state.counters["cells_inserted"] = search.InsertedCount();
     state.counters["digits"] = static_cast<double>(std::strlen(out));
     GridPathSearch::Cell end = search.PathCell(search.PathLength() - 1);
     state.counters["target_reached"] = end.x == w.toX && end.y == w.toY;
 }
 
-void BM_FineTargetWalledOff(benchmark::State& state) { FineSearch(state, F().walledOff); }
+void BM_FineTargetWalledOff(benchmark::State& state) {
+    FineSearch(state, F().walledOff, F().walledOffCap);
+    if (F().walledOffCap != benchload::kPathOpenListCap) state.SkipWithError("the walled-off search inserts another count of cells");
+}
 
 void BM_FineThroughMaze(benchmark::State& state) {
-    FineSearch(state, F().throughMaze);
+    FineSearch(state, F().throughMaze, F().throughMazeCap);
     state.counters["corridor_cells"] = F().mazeDistance;
+    if (F().mazeDistance != benchload::kPathMazeCorridorCells) state.SkipWithError("the maze has no target at its distance");
 }
 
 void BM_FloodWindow(benchmark::State& state) {
@@ -173,18 +106,25 @@ void BM_FloodWindow(benchmark::State& state) {
     const Window& w = F().walledOff;
     Flood flood;
     int cells = 0;
-    double ns = benchutil::TimedNs(state, [&] { cells = flood.Run(*g_GameMap, w.fromX - 50, w.fromY - 50, 101, 101, w.fromX, w.fromY); });
-    state.counters["us_per_flood"] = ns / 1000.0;
+    std::vector<double> t;
+    for (auto _ : state)
+        t.push_back(benchutil::TimeNs([&] { cells = flood.Run(*g_GameMap, w.X0(), w.Y0(), benchload::kPathWindow, benchload::kPathWindow, w.fromX, w.fromY); }));
+    state.counters["us_per_flood"] = benchutil::Median(t) / 1000.0;
     state.counters["cells"] = cells;
 }
 
 void BM_BuildCoarseGrid(benchmark::State& state) {
     g_GameMap = F().maze.get();
     auto world = std::make_unique<WorldMap>();
-    double ns = benchutil::TimedNs(state, [&] { world->BuildCoarseGrid(); });
-    state.counters["ms_per_build"] = ns / 1e6;
-    state.counters["vs_grid_flood"] = ns / F().gridFloodNs;
-    state.counters["grid_flood_ms"] = F().gridFloodNs / 1e6;
+    Flood flood;
+    int cells = 0;
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state, [&] { return benchutil::TimeNs([&] { world->BuildCoarseGrid(); }); },
+        [&] { return TimedGridFlood(flood, cells); });
+    state.counters["ms_per_build"] = t.bodyNs / 1e6;
+    state.counters["vs_grid_flood"] = t.Ratio();
+    state.counters["grid_flood_ms"] = t.referenceNs / 1e6;
+    state.counters["grid_flood_cells"] = cells;
 }
 
 // From the left edge toward the right one, beyond what one search reaches: the search
@@ -195,13 +135,21 @@ void BM_StrictCoarseAcrossMaze(benchmark::State& state) {
     world->BuildCoarseGrid();
     world->searchFlag = true;
     GridPathSearch search;
+    Flood flood;
     char out[101];
-    double ns = benchutil::TimedNs(state, [&] {
-        search.FindCoarsePath(*world, 0, 50, 99, 50, out, 100, true);
-        benchmark::DoNotOptimize(out);
-    });
-    state.counters["ms_per_search"] = ns / 1e6;
-    state.counters["vs_grid_flood"] = ns / F().gridFloodNs;
+    int cells = 0;
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state,
+        [&] {
+            return benchutil::TimeNs([&] {
+                search.FindCoarsePath(*world, 0, 50, 99, 50, out, 100, true);
+                benchmark::DoNotOptimize(out);
+            });
+        },
+        [&] { return TimedGridFlood(flood, cells); });
+    state.counters["ms_per_search"] = t.bodyNs / 1e6;
+    state.counters["vs_grid_flood"] = t.Ratio();
+    state.counters["grid_flood_ms"] = t.referenceNs / 1e6;
     state.counters["fine_searches"] = search.FineSearchCount();
     state.counters["coarse_inserted"] = search.InsertedCount();
     state.counters["digits"] = static_cast<double>(std::strlen(out));

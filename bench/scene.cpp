@@ -2,20 +2,21 @@
 // dispatcher: a burst of 400 persons placed, then 10,000 walk records spread over them,
 // against the same stream framed and routed to a table look-up that only counts them (each burst
 // starts a new scene, as a map change does; the program's first scene, which makes every
-// person record, is reported beside it); and one frame's update of 400 walking persons.
+// person record, is reported beside it); and one frame's update of 400 walking persons
+// (each given a new path of 20 steps whenever its ring runs low; walked counts the persons
+// whose cell changed over the run), timed frame by frame in turn with one plain pass over
+// the same persons (medians of both).
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "benchsetup.h"
 #include "benchutil.h"
-#include "core/appsound.h"
-#include "core/shellscreens.h"
 #include "net/netclient.h"
 #include "platform/clock.h"
 #include "protocol/dispatch.h"
@@ -32,24 +33,11 @@ constexpr int kPersons = benchload::kScenePersons;
 constexpr int kWalks = benchload::kSceneWalks;
 
 
-// No game screen exists here: the protocol's calls on it do nothing.
-struct NoWindows final : ShellLink {
-    void UpdateTitle() override {}
-    void PostQuit() override {}
-    int LaunchMode() override { return {}; }
-    bool IsFullScreen() override { return false; }
-    void ApplyScreenMode(bool fullScreen) override {}
-    void ResetViewOrigin() override {}
-    void PlaceGameView() override {}
-};
-
 // Routing only: each record finds its row of the message table and is counted.
 size_t g_routed = 0;
 void CountRouted(uint8_t* message, size_t) {
     g_routed += FindMessageRow(RecordForm::kShort, message[1], message[2]) != nullptr;
 }
-
-NoWindows g_windows;
 
 std::vector<std::vector<uint8_t>> Burst() { return benchsetup::SceneBurst(); }
 
@@ -58,18 +46,6 @@ std::vector<std::vector<uint8_t>> Burst() { return benchsetup::SceneBurst(); }
 void LeaveScene() {
     for (Person* p : PersonTable)
         if (p != nullptr && p->id != -1) RemovePersonFromView(p);
-}
-
-// The table as the program starts: no person records made yet.
-void ClearWorld() {
-    for (Person*& p : PersonTable) {
-        UnfilePersonFromMap(p);
-        delete p;
-        p = nullptr;
-    }
-    UnfilePersonFromMap(OwnPerson);
-    delete OwnPerson;
-    OwnPerson = nullptr;
 }
 
 const uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
@@ -116,27 +92,6 @@ size_t PlayStream(NetClient& client, const std::vector<uint8_t>& cipher, std::ve
     return records;
 }
 
-struct World {
-    World() {
-        // No sound or music.
-        g_GameSound = {.shown = true, .soundOn = false, .musicOn = false};
-        // The sample game's character packs, as the program finds them: a figure missing
-        // from every pack would send each new person to the file system instead.
-        std::filesystem::current_path(ZV_GAME_DIR);
-        map.SetSize(200, 200);
-        g_GameMap = &map;
-        CreateOwnPerson();
-        OwnPerson->id = 99999;
-        OwnPerson->x = OwnPerson->end_x = 130;
-        OwnPerson->y = OwnPerson->end_y = 130;
-    }
-    ~World() {
-        ClearWorld();
-        g_GameMap = nullptr;
-    }
-    GameMap map;
-};
-
 void BM_SceneRecords(benchmark::State& state) {
     const auto burst = Burst();
     const std::vector<uint8_t> wire = Wire(burst.begin(), burst.end());
@@ -144,18 +99,14 @@ void BM_SceneRecords(benchmark::State& state) {
     NetClient client{std::string()};
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
-    World w;
-    ConnectShell(g_windows);
+    benchsetup::SceneWorld w(ZV_GAME_DIR);
     // The reference: the same stream framed and routed only.
     const double routeNs = benchutil::MedianNs(15, [&] { PlayStream(client, wire, record, CountRouted); });
     // The first scene of the program: every person record is made.
     double coldNs = 0;
     int coldRuns = 0;
     for (int i = 0; i < 5; ++i) {
-        ClearWorld();
-        CreateOwnPerson();
-        OwnPerson->id = 99999;
-        w.map.ClearTileIndex();
+        w.Clear();
         const double s = benchutil::NowNs();
         if (PlayStream(client, wire, record) != burst.size()) state.SkipWithError("records lost");
         coldNs += benchutil::NowNs() - s;
@@ -187,37 +138,37 @@ void BM_SceneRecords(benchmark::State& state) {
 BENCHMARK(BM_SceneRecords)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Update400Walking(benchmark::State& state) {
-    World w;
-    ConnectShell(g_windows);
+    benchsetup::SceneWorld w(ZV_GAME_DIR);
     const auto burst = Burst();
     NetClient client{std::string()};
     client.StartSession(kKey, 1);
     std::vector<uint8_t> record(kRecordBufferBytes);
     PlayStream(client, Wire(burst.begin(), burst.end()), record);
-    // Each person keeps walking: a new path whenever its ring runs dry.
-    const char* loop = "15151515151515151515";
-    double total = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (Person* p : PersonTable)
-            if (p != nullptr && p->id > 0 && p->QueuedActions() < 2) p->QueueWalkPath(p->end_x, p->end_y, p->end_x, p->end_y, 0, loop, 0);
-        state.ResumeTiming();
-        const double s = benchutil::NowNs();
-        for (Person* p : PersonTable)
-            if (p != nullptr && p->id >= 0) p->Update(nullptr, 33);
-        total += benchutil::NowNs() - s;
-        ++frames;
-    }
-    // The reference: one pass over the same persons reading their cells.
-    const double touchNs = benchutil::MedianNs(101, [&] {
-        int64_t sum = 0;
-        for (Person* p : PersonTable)
-            if (p != nullptr) sum += p->x + p->CountChar;
-        benchmark::DoNotOptimize(sum);
-    });
-    state.counters["frame_ms"] = total / frames * 1e-6;
-    state.counters["vs_plain_pass"] = (total / frames) / touchNs;
+    const std::vector<std::pair<int, int>> before = benchsetup::SceneWorld::Cells();
+    // Timed in turn with the reference: one pass over the same persons reading their cells.
+    const benchutil::Interleaved t = benchutil::InterleavedSelfTimedMedians(
+        state,
+        [&] {
+            benchsetup::SceneWorld::KeepWalking();
+            return benchutil::TimeNs([] {
+                for (Person* p : PersonTable)
+                    if (p != nullptr && p->id >= 0) p->Update(nullptr, 33);
+            });
+        },
+        [] {
+            return benchutil::TimeNs([] {
+                int64_t sum = 0;
+                for (Person* p : PersonTable)
+                    if (p != nullptr) sum += p->x + p->CountChar;
+                benchmark::DoNotOptimize(sum);
+            });
+        });
+    const int walked = benchsetup::SceneWorld::Moved(before, benchsetup::SceneWorld::Cells());
+    state.counters["frame_ms"] = t.bodyNs * 1e-6;
+    state.counters["plain_pass_us"] = t.referenceNs * 1e-3;
+    state.counters["vs_plain_pass"] = t.Ratio();
+    state.counters["walked"] = walked;
+    if (walked != benchload::kSceneWalkingPersons) state.SkipWithError("fewer persons walked than it states");
 }
 BENCHMARK(BM_Update400Walking)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

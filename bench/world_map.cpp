@@ -1,9 +1,10 @@
 // Loading a 700 x 500 map pack (the maze of the tests' fixture writer, stored, and the
 // sample game's maze, deflated), in milliseconds, against a reference measured in the same
-// run (vs_read = load time / read time): registering the same pack and reading the same
-// members whole, without looking at a byte. And the memory the world adds to the process:
-// the resident size before and after making the map, loading the maze and filing 400
-// table persons.
+// run (vs_read = load median / read median, the two timed in turn): registering the same
+// pack and reading the same members whole, without looking at a byte. And the memory the
+// world adds to the process: the resident size before and after making the map, loading
+// the maze and filing 400 table persons (benchsetup.h's FileTablePersons; persons says
+// how many were filed).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "benchsetup.h"
 #include "benchutil.h"
 #include "engine/wfile.h"
 #include "support/mappack.h"
@@ -67,14 +69,14 @@ Folders& Dirs() {
 
 void LoadFrom(benchmark::State& state, const std::string& folder) {
     std::filesystem::current_path(folder);
-    const double readNs = benchutil::MedianNs(21, [] { ReadMembers(kMazeBase); });
     auto map = std::make_unique<GameMap>();
     bool ok = true;
-    const double per = benchutil::TimedNs(state, [&] { ok = map->Load(kMazeBase) && ok; });
+    const benchutil::Interleaved t =
+        benchutil::InterleavedMedians(state, [&] { ok = map->Load(kMazeBase) && ok; }, [] { ReadMembers(kMazeBase); });
     if (!ok || map->walkW != 700 || map->walkH != 500) state.SkipWithError("the maze did not load");
-    state.counters["ms_per_load"] = per / 1e6;
-    state.counters["read_ms"] = readNs / 1e6;
-    state.counters["vs_read"] = per / readNs;
+    state.counters["ms_per_load"] = t.bodyNs / 1e6;
+    state.counters["read_ms"] = t.referenceNs / 1e6;
+    state.counters["vs_read"] = t.Ratio();
 }
 
 // Made first, so that no earlier map's memory is counted before.
@@ -84,32 +86,17 @@ void BM_WorldMemory(benchmark::State& state) {
         const double before = ResidentMb();
         g_GameMap = new GameMap();
         g_GameMap->Load(kMazeBase);
-        // 400 persons as the scene messages make them (with sound), filed at free cells.
-        int placed = 0;
-        for (int x = 1; x < g_GameMap->walkW && placed < kPersonTableSize; x += 3) {
-            for (int y = 1; y < g_GameMap->walkH && placed < kPersonTableSize; y += 97) {
-                if (g_GameMap->GetBlock(x, y) != 0) continue;
-                Person* p = PersonTable[placed++] = new Person(true);
-                p->id = 1000 + placed;
-                p->x = p->end_x = x;
-                p->y = p->end_y = y;
-                p->iFlag = kPersonOther;
-                g_GameMap->AddPerson(x, y, p, 1);
-                g_GameMap->MoveInTileIndex(x, y, p, 1);
-            }
-        }
+        const int placed = benchsetup::FileTablePersons(*g_GameMap);
         const double after = ResidentMb();
         state.counters["persons"] = placed;
         state.counters["rss_before_MB"] = before;
         state.counters["rss_after_MB"] = after;
         state.counters["added_MB"] = after - before;
         state.counters["added_vs_limit"] = (after - before) / 80.0;
+        if (placed != benchload::kWorldMapPersons) state.SkipWithError("the maze did not take the persons it states");
         delete g_GameMap;
         g_GameMap = nullptr;
-        for (Person*& p : PersonTable) {
-            delete p;
-            p = nullptr;
-        }
+        benchsetup::DeleteTablePersons();
     }
 }
 

@@ -25,7 +25,8 @@ disk, a lock or the present included. The goals are for a quiet machine: on a sh
 wall clock adds the time other processes held the cores, so a run beside other work passes
 looser bounds. With --reference the whole frame of bench_frame (400 persons) is
 measured right after the soak, so that the soak's frame reads against it on the same
-machine and load.
+machine and load: the processor time of both, the benchmark's median frame against the
+soak's median game frame.
 """
 
 import argparse
@@ -296,11 +297,12 @@ def main():
             run = subprocess.run([bench, "--benchmark_filter=WholeFrame/400", "--benchmark_repetitions=3",
                                   "--benchmark_report_aggregates_only=true"], capture_output=True, text=True,
                                  cwd=args.build, timeout=600)
-            m = re.search(r"WholeFrame/400_median.*?\bms=([\d.]+)", run.stdout)
-            if m and at_exit:
+            # Processor time on both sides: the benchmark's median frame and the soak's.
+            m = re.search(r"WholeFrame/400_median.*?\bcpu_ms=([\d.]+)", run.stdout)
+            if m and at_exit and "game_cpu_median" in at_exit:
                 ms = float(m.group(1))
-                print("reference: bench_frame's whole frame of 400 persons %.3f ms now; the soak's game frame "
-                      "%.2f times it (processor time)" % (ms, at_exit["game_cpu"] / ms))
+                print("reference: bench_frame's whole frame of 400 persons %.3f ms of processor time (median) now; "
+                      "the soak's median game frame %.2f times it (processor time)" % (ms, at_exit["game_cpu_median"] / ms))
             else:
                 print("reference: bench_frame gave no figure (%s)" % bench)
     except RuntimeError:

@@ -85,6 +85,7 @@ public:
         for (int i = 0; i < count; ++i) picture->Add(*layers[i].sprite, layers[i].x, layers[i].y, alpha);
         picture->Finish();
         if (!picture->IsValid()) return nullptr;
+        made_.fetch_add(1, std::memory_order_relaxed);
         const size_t bytes = picture->Bytes() + key.size() * sizeof(uint64_t) + 64;
         std::lock_guard<std::mutex> lock(mutex_);
         entries_.push_front({key, h, bytes, picture});
@@ -106,6 +107,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return lookups_;
     }
+    uint64_t Made() const { return made_.load(std::memory_order_relaxed); }
 
 private:
     struct Entry {
@@ -137,6 +139,7 @@ private:
     size_t bytes_ = 0;
     size_t budget_ = kDefaultBudget;
     uint64_t lookups_ = 0;
+    std::atomic<uint64_t> made_{0};
 };
 
 FigureCache& Cache() {
@@ -157,3 +160,4 @@ bool ComposedFiguresOn() { return g_composedOn; }
 void SetComposedFigureBudget(size_t bytes) { Cache().SetBudget(bytes); }
 size_t ComposedFigureBytes() { return Cache().Bytes(); }
 uint64_t ComposedFigureLookups() { return Cache().Lookups(); }
+uint64_t ComposedFiguresMade() { return Cache().Made(); }

@@ -31,3 +31,5 @@ void SetComposedFigureBudget(size_t bytes);
 size_t ComposedFigureBytes();
 // How often pictures were looked up (ComposedFigure calls), since the program started.
 uint64_t ComposedFigureLookups();
+// The pictures recorded since the start of the process.
+uint64_t ComposedFiguresMade();

@@ -15,17 +15,21 @@
 #include "benchsetup.h"
 #include "game/wingame.h"
 #include "core/globals.h"
+#include "platform/clock.h"
 #include "ui/linktag.h"
 #include "world/gamemap.h"
 #include "world/appearance.h"
 #include "world/charorder.h"
 #include "world/person.h"
+#include "world/pathsearch.h"
+#include "protocol/dispatch.h"
+#include "support/mappack.h"
 
 namespace {
 
 using benchsetup::FigurePacks;
 
-TEST(BenchLoad, TheFrameBuildsAndDrawsThePersonsObjectsLayersAndHudItStates) {
+TEST(BenchLoad, TheFrameBuildsAndDrawsThePersonsObjectsLayersPosesAndHudItStates) {
     benchsetup::FrameWorld world(ZV_GAME_DIR);
     for (int persons : {benchload::kFramePersons, benchload::kFrameFewPersons}) {
         SCOPED_TRACE(persons);
@@ -36,7 +40,34 @@ TEST(BenchLoad, TheFrameBuildsAndDrawsThePersonsObjectsLayersAndHudItStates) {
         EXPECT_EQ(load.objectsPlaced, benchload::kFrameObjects);
         EXPECT_EQ(load.objectsDrawn, benchload::kFrameObjects);
         EXPECT_EQ(load.personsDrawn, persons + 1);  // and the hero
+        EXPECT_EQ(load.minDirections, 1);  // standing: one picture a layer
+        EXPECT_EQ(load.minFrames, 1);
     }
+    // Stepping: every layer in every pose, and each person through all of them in as many
+    // frames, a frame further each step and a direction further every kFigureFrames.
+    world.SetPersons(benchload::kFrameFewPersons, benchsetup::FrameWorld::Poses::kStepping);
+    const benchsetup::FrameLoad stepping = world.Load();
+    EXPECT_EQ(stepping.persons, benchload::kFrameFewPersons);
+    EXPECT_EQ(stepping.minLayers, benchload::kFrameLayers);
+    EXPECT_EQ(stepping.minDirections, benchload::kFigureDirections);
+    EXPECT_EQ(stepping.minFrames, benchload::kFigureFrames);
+    constexpr int poses = benchload::kFigureDirections * benchload::kFigureFrames;
+    std::map<Person*, std::set<std::pair<int, int>>> seen;
+    std::map<Person*, int> lastFrame;
+    int stalled = 0;  // a person's step that did not move it on by one frame
+    for (int step = 0; step < poses; ++step) {
+        world.StepPoses();
+        for (Person* p : PersonTable) {
+            if (p == nullptr || p == OwnPerson) continue;
+            if (lastFrame.count(p)) stalled += (lastFrame[p] + 1) % benchload::kFigureFrames == p->cur_frame ? 0 : 1;
+            lastFrame[p] = p->cur_frame;
+            seen[p].insert({p->cur_dir, p->cur_frame});
+        }
+    }
+    int everyPose = 0;
+    for (const auto& [p, s] : seen) everyPose += s.size() == static_cast<size_t>(poses) ? 1 : 0;
+    EXPECT_EQ(everyPose, benchload::kFrameFewPersons);
+    EXPECT_EQ(stalled, 0);
     world.screen.PrepareFull();  // as every frame of the benchmark
     const benchsetup::HudLoad hud = world.screen.Load();
     EXPECT_EQ(hud.partyMembers, benchload::kHudPartyMembers);
@@ -225,22 +256,7 @@ TEST(BenchLoad, TheChatPanelHoldsTheLinesLinksAndEmotesItStates) {
     EXPECT_GT(emotes.Load(), 0);
     const std::vector<std::string> texts = benchsetup::ChatTexts();
     ASSERT_EQ(texts.size(), static_cast<size_t>(benchload::kChatPanelLines));
-    for (const std::string& t : texts) {
-        // Characters: a GBK pair or one ASCII byte; colour codes run from ESC to a letter.
-        int chars = 0;
-        for (size_t i = 0; i < t.size(); ++i) {
-            const auto c = static_cast<unsigned char>(t[i]);
-            if (c == 0x1b) {
-                ++i;
-                if (i < t.size() && t[i] == '[')
-                    while (i < t.size() && t[i] != 'm') ++i;
-                continue;
-            }
-            if (c >= 0x80) ++i;
-            ++chars;
-        }
-        EXPECT_EQ(chars, benchload::kChatTextChars);
-    }
+    for (const std::string& t : texts) EXPECT_EQ(benchsetup::TextChars(t), benchload::kChatTextChars);
     const std::vector<std::string> stored = benchsetup::ChatStoredLines(texts, emotes);
     ASSERT_EQ(stored.size(), static_cast<size_t>(benchload::kChatPanelLines));
     for (const std::string& l : stored) {
@@ -248,6 +264,138 @@ TEST(BenchLoad, TheChatPanelHoldsTheLinesLinksAndEmotesItStates) {
         EXPECT_GE(benchsetup::ChatEmotes(l, emotes), benchload::kChatLineMinEmotes) << l;
     }
     std::filesystem::current_path(before);
+}
+
+// The chat lines routed to the system messages: as many distinct lines as stated, each
+// of the stated characters with a colour code every kSysMsgCodeEvery of them.
+TEST(BenchLoad, TheSystemMessageLinesAreTheDistinctLinesOfTheCharactersTheyState) {
+    const std::vector<std::string> texts = benchsetup::SysMsgTexts();
+    EXPECT_EQ(texts.size(), static_cast<size_t>(benchload::kSysMsgLines));
+    EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
+    const int codes = (benchload::kSysMsgChars + benchload::kSysMsgCodeEvery - 1) / benchload::kSysMsgCodeEvery;
+    for (const std::string& t : texts) {
+        EXPECT_EQ(benchsetup::TextChars(t), benchload::kSysMsgChars);
+        EXPECT_EQ(std::count(t.begin(), t.end(), '\x1b'), codes);
+    }
+    // A colour code is not a character; a GBK pair is one.
+    EXPECT_EQ(benchsetup::TextChars("\x1b" "Y\xb0\xa1" "a\x1b[1;33mb"), 3);
+}
+
+// The scene's walking frame: every person the burst places walks when kept walking.
+TEST(BenchLoad, EveryPersonOfTheSceneWalksWhenKeptWalking) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    {
+        TestClock clock;
+        benchsetup::SceneWorld world(ZV_GAME_DIR);
+        int placed = 0;
+        for (std::vector<uint8_t>& r : benchsetup::SceneBurst()) {
+            if (r[1] != 105) continue;
+            DispatchServerMessage(r.data(), r.size());
+            ++placed;
+        }
+        ASSERT_EQ(placed, benchload::kScenePersons);
+        const std::vector<std::pair<int, int>> start = benchsetup::SceneWorld::Cells();
+        EXPECT_EQ(std::count_if(start.begin(), start.end(), [](const auto& c) { return c.first >= 0; }), benchload::kScenePersons);
+        // As the benchmark's frames do, for at most as many frames as it runs.
+        int walked = 0;
+        for (int frame = 0; frame < 2000 && walked < benchload::kSceneWalkingPersons; ++frame) {
+            clock.Advance(33);
+            benchsetup::SceneWorld::KeepWalking();
+            for (Person* p : PersonTable)
+                if (p != nullptr && p->id >= 0) p->Update(nullptr, 33);
+            walked = benchsetup::SceneWorld::Moved(start, benchsetup::SceneWorld::Cells());
+        }
+        EXPECT_EQ(walked, benchload::kSceneWalkingPersons);
+        // Standing persons are not counted as walking.
+        EXPECT_EQ(benchsetup::SceneWorld::Moved(start, start), 0);
+    }
+    std::filesystem::current_path(before);
+}
+
+// The world map's persons: all of them filed at free cells of the benchmark's maze.
+TEST(BenchLoad, TheWorldMapMazeTakesThePersonsItStates) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zvbenchload-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    MazeFixture(4).WriteTo(folder.string(), "map/0004");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    {
+        GameMap map;
+        ASSERT_TRUE(map.Load("map/0004"));
+        EXPECT_EQ(benchsetup::FileTablePersons(map), benchload::kWorldMapPersons);
+        int onFreeCells = 0;
+        for (const Person* p : PersonTable)
+            onFreeCells += p != nullptr && map.GetBlock(p->x, p->y) == 0 ? 1 : 0;
+        EXPECT_EQ(onFreeCells, benchload::kWorldMapPersons);
+        benchsetup::DeleteTablePersons();
+    }
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+}
+
+// The path search's grids: the windows' sizes and the counts the benchmark's header
+// states, the walled-off target out of reach and the maze's target at its distance.
+TEST(BenchLoad, ThePathGridsHoldTheWindowsAndCountsTheSearchStates) {
+    benchsetup::PathGrids grids;
+    for (const GameMap* m : {grids.fine.get(), grids.maze.get()}) {
+        EXPECT_EQ(m->walkW, benchload::kPathGridW);
+        EXPECT_EQ(m->walkH, benchload::kPathGridH);
+    }
+    GameMap* const previous = g_GameMap;
+    g_GameMap = grids.fine.get();
+    benchsetup::Flood flood;
+    char out[101];
+    {
+        const auto& w = grids.walledOff;
+        GridPathSearch search;
+        search.FindPath(w.fromX, w.fromY, w.toX, w.toY, out, 100);
+        EXPECT_EQ(search.InsertedCount(), benchload::kPathOpenListCap);
+        const GridPathSearch::Cell end = search.PathCell(search.PathLength() - 1);
+        EXPECT_FALSE(end.x == w.toX && end.y == w.toY);
+        EXPECT_EQ(flood.Run(*grids.fine, w.X0(), w.Y0(), benchload::kPathWindow, benchload::kPathWindow, w.fromX, w.fromY),
+                  benchload::kPathWindowFreeCells);
+        EXPECT_EQ(flood.Run(*grids.fine, w.X0(), w.Y0(), benchload::kPathWindow, benchload::kPathWindow, w.fromX, w.fromY,
+                            benchload::kPathOpenListCap),
+                  benchload::kPathOpenListCap);
+    }
+    {
+        const auto& w = grids.throughMaze;
+        EXPECT_EQ(grids.mazeDistance, benchload::kPathMazeCorridorCells);
+        GridPathSearch search;
+        search.FindPath(w.fromX, w.fromY, w.toX, w.toY, out, 100);
+        const GridPathSearch::Cell end = search.PathCell(search.PathLength() - 1);
+        EXPECT_EQ(end.x, w.toX);
+        EXPECT_EQ(end.y, w.toY);
+    }
+    g_GameMap = previous;
+}
+
+// The network stream: at least the bytes stated, in whole blocks, and every record it
+// counts read back from it.
+TEST(BenchLoad, TheNetworkStreamHoldsTheBytesAndRecordsItStates) {
+    const benchsetup::NetStream s = benchsetup::NetStreamPlain();
+    EXPECT_GE(s.plain.size(), benchload::kNetStreamBytes);
+    EXPECT_LT(s.plain.size(), benchload::kNetStreamBytes + 8192);
+    EXPECT_EQ(s.plain.size() % 16, 0u);
+    size_t records = 0, at = 0;
+    bool framed = true;
+    while (at < s.plain.size() && framed) {
+        if (s.plain[at] == 0) {  // a block's padding
+            ++at;
+            continue;
+        }
+        size_t length;  // the record's bytes before its ending zero
+        if (s.plain[at] == 0xFF && at + 4 < s.plain.size() && s.plain[at + 1] == 0xFF)
+            length = 2 + (s.plain[at + 2] | s.plain[at + 3] << 8);
+        else
+            length = s.plain[at];
+        framed = at + length < s.plain.size() && s.plain[at + length] == 0;
+        at += length + 1;
+        records += framed ? 1 : 0;
+    }
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(records, s.records);
+    EXPECT_GT(s.records, 10000u);
 }
 
 }  // namespace
