@@ -23,7 +23,7 @@ namespace {
 using figurepacks::PutU32;
 using figurepacks::Tcp;
 
-constexpr int kW = 240, kH = 200;
+constexpr int kComposedFigureW = 240, kComposedFigureH = 200;
 
 // A 14 x 12 frame of layer `layer`, direction d, frame f, with every kind of operation:
 // a skip, a literal run, a solid run, a pixel at an alpha level, a translucent run.
@@ -64,11 +64,11 @@ std::string Frame(int layer, int d, int f) {
 
 std::vector<uint16_t> Pixels(WCanvas& c) {
     const uint16_t* p = c.Pixels();
-    return std::vector<uint16_t>(p, p + kW * kH);
+    return std::vector<uint16_t>(p, p + kComposedFigureW * kComposedFigureH);
 }
 
-std::string Difference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
-    return PixelDifference(got, want, kW);
+std::string ComposedFigureDifference(const std::vector<uint16_t>& got, const std::vector<uint16_t>& want) {
+    return PixelDifference(got, want, kComposedFigureW);
 }
 
 class ComposedFigure : public PersonScene {
@@ -116,7 +116,7 @@ protected:
     // twice overlapping itself; the picture after each.
     std::vector<uint16_t> Draw(bool composed) {
         SetComposedFigures(composed);
-        WCanvas c(kW, kH);
+        WCanvas c(kComposedFigureW, kComposedFigureH);
         c.Clear(0x2104);
         std::vector<uint16_t> out;
         for (int frame = 0; frame < 2; ++frame) {
@@ -178,7 +178,7 @@ TEST_F(ComposedFigure, IsPixelForPixelTheLayeredFigure) {
             p_->marked = k.marked;
             const std::vector<uint16_t> layered = Draw(false);
             const std::vector<uint16_t> composed = Draw(true);
-            EXPECT_EQ(Difference(composed, layered), "");
+            EXPECT_EQ(ComposedFigureDifference(composed, layered), "");
         }
     }
 }
@@ -192,12 +192,12 @@ TEST_F(ComposedFigure, ATintOrAnotherLayerShowsOnTheNextDraw) {
     const std::vector<uint16_t> plain = Draw(true);
     p_->TintLayer(0, 0x2080F0);
     const std::vector<uint16_t> tinted = Draw(true);
-    EXPECT_NE(Difference(tinted, plain), "");
-    EXPECT_EQ(Difference(tinted, Draw(false)), "");
+    EXPECT_NE(ComposedFigureDifference(tinted, plain), "");
+    EXPECT_EQ(ComposedFigureDifference(tinted, Draw(false)), "");
     p_->tcp[3] = &slots_[3];
     const std::vector<uint16_t> more = Draw(true);
-    EXPECT_NE(Difference(more, tinted), "");
-    EXPECT_EQ(Difference(more, Draw(false)), "");
+    EXPECT_NE(ComposedFigureDifference(more, tinted), "");
+    EXPECT_EQ(ComposedFigureDifference(more, Draw(false)), "");
 }
 
 TEST_F(ComposedFigure, TheCacheKeepsToItsBudget) {
@@ -208,7 +208,7 @@ TEST_F(ComposedFigure, TheCacheKeepsToItsBudget) {
     const std::vector<uint16_t> first = Draw(true);
     EXPECT_EQ(ComposedFigureBytes(), 0u);
     SetComposedFigureBudget(size_t{64} << 20);
-    EXPECT_EQ(Difference(Draw(true), first), "");
+    EXPECT_EQ(ComposedFigureDifference(Draw(true), first), "");
     EXPECT_GT(ComposedFigureBytes(), 0u);
 }
 
@@ -227,23 +227,23 @@ TEST_F(ComposedFigure, ShowsThroughAnyOpenPixelAndIsPassedOverWhenWhollyCovered)
         c.Clear(ground);
         c.EndFrame();
     };
-    WCanvas open(kW, kH);
+    WCanvas open(kComposedFigureW, kComposedFigureH);
     fresh(open);
     p_->Draw(&open, 0);
     const std::vector<uint16_t> want = Pixels(open);
     int shown = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            if (want[static_cast<size_t>(y * kW + x)] == ground) continue;
+    for (int y = 0; y < kComposedFigureH; ++y)
+        for (int x = 0; x < kComposedFigureW; ++x) {
+            if (want[static_cast<size_t>(y * kComposedFigureW + x)] == ground) continue;
             ++shown;
-            WCanvas c(kW, kH);
+            WCanvas c(kComposedFigureW, kComposedFigureH);
             fresh(c);
-            c.SetPos(0, 0)->SetOvlRect(kW, y);
-            c.SetPos(0, y + 1)->SetOvlRect(kW, kH - y - 1);
+            c.SetPos(0, 0)->SetOvlRect(kComposedFigureW, y);
+            c.SetPos(0, y + 1)->SetOvlRect(kComposedFigureW, kComposedFigureH - y - 1);
             c.SetPos(0, y)->SetOvlRect(x, 1);
-            c.SetPos(x + 1, y)->SetOvlRect(kW - x - 1, 1);
+            c.SetPos(x + 1, y)->SetOvlRect(kComposedFigureW - x - 1, 1);
             p_->Draw(&c, 0);
-            ASSERT_EQ(c.GetPixel(x, y), want[static_cast<size_t>(y * kW + x)]) << "open pixel " << x << "," << y;
+            ASSERT_EQ(c.GetPixel(x, y), want[static_cast<size_t>(y * kComposedFigureW + x)]) << "open pixel " << x << "," << y;
         }
     EXPECT_GT(shown, 100);
     // Wholly covered, a pose never drawn is asked for again and again: its layers are not
@@ -251,10 +251,10 @@ TEST_F(ComposedFigure, ShowsThroughAnyOpenPixelAndIsPassedOverWhenWhollyCovered)
     p_->cur_dir = 0;
     p_->cur_frame = 1;
     const size_t before = ComposedFigureBytes();
-    WCanvas c(kW, kH);
+    WCanvas c(kComposedFigureW, kComposedFigureH);
     for (int frame = 0; frame < 3; ++frame) {
         fresh(c);
-        c.SetPos(0, 0)->SetOvlRect(kW, kH);
+        c.SetPos(0, 0)->SetOvlRect(kComposedFigureW, kComposedFigureH);
         p_->Draw(&c, 0);
     }
     EXPECT_EQ(ComposedFigureBytes(), before);
